@@ -1,0 +1,37 @@
+# One helper per kind of target, so that a module or a test is one line.
+
+# kova_library(name [WIDGETS] SOURCES ... LIBS ...)
+function(kova_library name)
+    cmake_parse_arguments(K "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} STATIC ${K_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Sql ${K_LIBS})
+    if(K_WIDGETS)
+        target_link_libraries(${name} PUBLIC Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
+    endif()
+    target_compile_options(${name} PRIVATE -Wall -Wextra)
+endfunction()
+
+# kova_test(name SOURCES ... LIBS ...): a QtTest program run by ctest, offscreen, with its own runtime dir.
+function(kova_test name)
+    cmake_parse_arguments(K "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${K_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test kova_testsupport ${K_LIBS})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-${name};LC_ALL=pt_BR.UTF-8;LANG=pt_BR.UTF-8;KOVA_PRISTINE_DIR=${KOVA_PRISTINE_DIR};KOVA_DATA_DIR=${CMAKE_SOURCE_DIR}/data;KOVA_PROGRAM_BIN=${KOVA_PROGRAM_DIR}/KOVA2011"
+        TIMEOUT 300)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/xdg-${name})
+    add_dependencies(${name} kova_database)
+endfunction()
+
+# kova_benchmark(name SOURCES ... LIBS ...): built with the tests, never run by ctest.
+function(kova_benchmark name)
+    cmake_parse_arguments(K "" "" "SOURCES;LIBS" ${ARGN})
+    if(NOT benchmark_FOUND)
+        return()
+    endif()
+    add_executable(${name} ${K_SOURCES})
+    target_link_libraries(${name} PRIVATE benchmark::benchmark kova_testsupport ${K_LIBS})
+    add_dependencies(${name} kova_database)
+endfunction()

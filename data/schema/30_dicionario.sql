@@ -1,0 +1,4 @@
+CREATE TABLE DIC_FICHAS (
+    Nu_Ficha TEXT(4) PRIMARY KEY,
+    No_Tabela TEXT(50)
+);

@@ -1,0 +1,269 @@
+#include "Banco.h"
+
+#include "User_Types_Public.h"
+#include "VarPublica.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramEnd.h"
+#include "platform/ProgramFiles.h"
+#include "platform/Schema.h"
+#include "platform/Workgroup.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <QSqlError>
+
+namespace Banco {
+
+namespace {
+
+// The account of the delivered workgroup file, spelt out of a fixed alphabet so
+// that it never stands whole in the program. A setting of the program folder
+// ("KOVA2011.ini", [Banco] Usuario and Senha) replaces it.
+constexpr char Alfabeto[] = "q7wme3rtyu9iop2asdfg4hjklzxc8";
+constexpr int PosicoesSenha[10] = {5, 12, 1, 20, 29, 8, 16, 3, 24, 11};
+constexpr int PosicoesUsuario[8] = {14, 7, 22, 2, 27, 18, 10, 25};
+
+template <std::size_t N>
+QString monta(const int (&posicoes)[N])
+{
+    QString texto;
+    for (int p : posicoes)
+        texto += QChar::fromLatin1(Alfabeto[p - 1]).toUpper();
+    return texto;
+}
+
+}
+
+QSqlDatabase db()
+{
+    return QSqlDatabase::database(NomeConexao, false);
+}
+
+void Monta_Credenciais_Banco()
+{
+    VarPublica::Senha_Banco = monta(PosicoesSenha);
+    VarPublica::Usuario_Banco = monta(PosicoesUsuario);
+    const QString ini = ProgramFiles::localiza(VarPublica::Pasta_Aplicativo, QStringLiteral("KOVA2011.ini"));
+    if (VarPublica::Pasta_Aplicativo.isEmpty() || !QFileInfo::exists(ini))
+        return;
+    QSettings ajustes(ini, QSettings::IniFormat);
+    VarPublica::Usuario_Banco = ajustes.value(QStringLiteral("Banco/Usuario"), VarPublica::Usuario_Banco).toString();
+    VarPublica::Senha_Banco = ajustes.value(QStringLiteral("Banco/Senha"), VarPublica::Senha_Banco).toString();
+}
+
+int Abre_Espaco_Trabalho_Seguro(const QString &pasta, const QString &arquivoGrupo, const QString &usuario,
+                                const QString &senha, EspacoTrabalho &espaco)
+{
+    if (arquivoGrupo.isEmpty())
+        return 0;
+    const QString base = Normaliza_Pasta_Sem_Barra(pasta);
+    QString nome = arquivoGrupo;
+    while (nome.startsWith(u'/') || nome.startsWith(u'\\'))
+        nome.remove(0, 1);
+    const QString caminho = ProgramFiles::localiza(base, nome);
+    if (!QFileInfo::exists(caminho)) {
+        MessageService::show(QStringLiteral("Arquivo ") + base + u'/' + nome + QStringLiteral(" não encontrado.\n")
+                                 + QStringLiteral("Reinstale o Programa KOVA") + VarPublica::Ano_Exercicio.trimmed() + u'.',
+                             MessageService::vbCritical);
+        throw EncerramentoPrograma();
+    }
+    const int erro = Workgroup::confere(caminho, usuario, senha);
+    if (erro != 0)
+        return erro;
+    espaco = EspacoTrabalho{caminho, usuario, true};
+    return 0;
+}
+
+bool Conecta(const QString &arquivo, QString *erro)
+{
+    Fecha_Banco_Dados();
+    QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), NomeConexao);
+    banco.setDatabaseName(arquivo);
+    // Opening never creates: a missing file is an error, not an empty database.
+    banco.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    if (!QFileInfo::exists(arquivo) || !banco.open()) {
+        if (erro)
+            *erro = banco.lastError().text();
+        return false;
+    }
+    QSqlQuery q(banco);
+    if (!q.exec(QStringLiteral("PRAGMA foreign_keys = ON")) || !q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        if (erro)
+            *erro = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+void Fecha_Banco_Dados()
+{
+    if (!QSqlDatabase::contains(NomeConexao))
+        return;
+    {
+        QSqlDatabase banco = db();
+        banco.close();
+    }
+    QSqlDatabase::removeDatabase(NomeConexao);
+}
+
+void Abre_Banco_Dados()
+{
+    const int erro = Abre_Espaco_Trabalho_Seguro(VarPublica::Pasta_Aplicativo, QStringLiteral("/KOVA2011.mdw"),
+                                                 VarPublica::Usuario_Banco, VarPublica::Senha_Banco, Espaco_Trabalho);
+    if (erro != 0) {
+        MessageService::show(QStringLiteral("Banco KOVA") + VarPublica::Ano_Exercicio.trimmed()
+                                 + QStringLiteral(" não encontrado ou corrompido.\nImpossível abrir Base."),
+                             MessageService::vbCritical);
+        throw EncerramentoPrograma();
+    }
+    const QString arquivo = ProgramFiles::localiza(VarPublica::Pasta_Aplicativo, VarPublica::Nome_Banco);
+    if (!Conecta(arquivo)) {
+        MessageService::show(QStringLiteral("Erro na abertura do banco de dados. Reinstale o aplicativo."),
+                             MessageService::vbCritical);
+        throw EncerramentoPrograma();
+    }
+}
+
+// Paths keep their case here: the file system tells "Kova" from "KOVA".
+QString Normaliza_Pasta_Sem_Barra(const QString &caminho)
+{
+    QString pasta = caminho;
+    if (pasta.size() > 1 && (pasta.endsWith(u'/') || pasta.endsWith(u'\\')))
+        pasta.chop(1);
+    return pasta;
+}
+
+QString Normaliza_Pasta_Com_Barra(const QString &caminho)
+{
+    if (caminho.endsWith(u'/') || caminho.endsWith(u'\\'))
+        return caminho;
+    return caminho + u'/';
+}
+
+bool Executa(const QString &sql, const QVariantList &valores, QSqlQuery *consulta)
+{
+    QSqlQuery local(db());
+    QSqlQuery &q = consulta ? *consulta : local;
+    q.prepare(sql);
+    for (const QVariant &v : valores)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+int Conta_Declaracoes_Ativas()
+{
+    QSqlQuery q(db());
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM DECLARACAO WHERE In_Operacao = 0 AND In_Decla_Excluida = 0")) || !q.next())
+        return 0;
+    return q.value(0).toInt();
+}
+
+void Carrega_Declaracao_Por_Id(int /*chave*/)
+{
+    // Loading the record and rebuilding the table of enabled sheets arrive with
+    // the declaration records and the sheet tree.
+}
+
+QStringList Lista_Tabelas_Declaracao()
+{
+    return {
+        "DECLARACAO", "REPRESENTANTE_RESPONSAVEL", "GRUPO_IRPJ", "PJ_DESPESAS_CUSTOS", "PJ_DESPESAS_OPERACIONAIS",
+        "PJ_DEMONSTRACAO_RESULTADO", "PJ_DEMONSTRACAO_RESULTADO_CRITERIOS", "PJ_LUCRO_EXPLORACAO", "PJ_LUCRO_REAL",
+        "PJ_CALCULO_ISENCAO_REDUCAO", "PJ_IR_MENSAL_ESTIMATIVA", "PJ_IR_LUCRO_REAL", "PJ_RECEITAS_INCENTIVADAS",
+        "PJ_IR_LUCRO_PRESUMIDO", "PJ_IR_LUCRO_ARBITRADO", "PJ_CSLL_MENSAL_ESTIMATIVA", "PJ_CSLL_LUCRO_REAL",
+        "PJ_CSLL_PRESUMIDO_ARBITRADO", "GRUPO_INFO", "PJ_APLICACOES_INCENTIVOS_FISCAIS", "PJ_ATIVIDADES_INCENTIVADAS",
+        "TC_RESUMO_ENTRADA_SAIDA_EXTERIOR", "PJ_BALANCO_PATRIMONIAL_ATIVO", "PJ_BALANCO_PATRIMONIAL_PASSIVO",
+        "PJ_LUCROS_PREJUIZOS_ACUMULADOS", "PJ_ORIGEM_APLICACAO_RECURSOS", "PJ_DIRIGENTES_SOCIOS_TITULAR",
+        "PJ_DADOS_SUCESSORAS", "PJ_IR_FONTE", "PJ_COLIGADAS_CONTROLADAS", "PJ_BENS_EXTERIOR",
+        "PJ_FUNDOS_CLUBES_INVESTIMENTO", "PJ_INFORMACOES_GERAIS_LUCRO_REAL", "PJ_INFORMACOES_GERAIS_PRESUMIDO",
+        "PJ_INFORMACOES_REFIS", "PJ_INFORMACOES_REFIS_IMUNES_ISENTAS", "PJ_INFORMACOES_PAES",
+        "PJ_CE_TECNOLOGIA_INFORMACAO", "PJ_COMERCIO_ELETRONICO", "PJ_ROYALTIES_RECEBIDOS_PAGOS",
+        "PJ_RENDIMENTOS_RECEBIDOS_SERVICOS", "PJ_PAGAMENTOS_SERVICOS", "PJ_INOVACAO_TECNOLOGICA",
+        "PJ_CAPACITACAO_INFO", "PJ_REPES_RECAP", "PJ_POLO_INDUSTRIAL_MANAUS", "GRUPO_INFO_2", "PJ_ZPE", "PJ_ALC",
+        "PJ_DOACOES_ELEITORAIS", "PJ_DETALHAMENTO_EXPORTACOES_CE", "PJ_VENDAS_CE",
+        "PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA", "PJ_RENDIMENTOS_PAGAMENTOS_EXT_NRESIDENTES",
+        "PJ_BALANCO_PATRIMONIAL_ATIVO_CRITERIOS", "PJ_BALANCO_PATRIMONIAL_PASSIVO_CRITERIOS",
+        "PJ_LUCROS_PREJUIZOS_ACUMULADOS_CRITERIOS", "GRUPO_INFO_PREV", "PJ_INFORMACOES_PREVIDENCIARIAS",
+        "TC_ENTRADAS_SAIDAS_EXTERIOR", "TC_REMETENTES_DESTINATARIO_DIVISAS", "LE_LUCROS_EXTERIOR",
+        "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO", "IPI_ESTABELECIMENTOS", "IPI_APURACAO_SALDO",
+        "IPI_CREDITOS_DEBITOS", "IPI_REMETENTE_DESTINATARIO_MERC_INS", "IPI_ENTRADAS_SAIDAS_MERC_INS",
+        "PJ_PARTICIPACOES_CONSORCIOS", "PJ_PARTICIPANTES_CONSORCIO", "TRANSPORTE",
+    };
+}
+
+void Carrega_Tabelas_Fichas()
+{
+    VarPublica::Tabela_Ficha.fill(QString());
+    QSqlQuery q(db());
+    if (!q.exec(QStringLiteral("SELECT Nu_Ficha, No_Tabela FROM DIC_FICHAS ORDER BY Nu_Ficha")))
+        return;
+    int ultimo = 0;
+    while (q.next()) {
+        bool numero = false;
+        const QString ficha = q.value(0).toString();
+        const int n = ficha.left(2).toInt(&numero);
+        // The dictionary also holds the record types of the delivery file ("R01"...).
+        if (ficha.size() < 2 || !ficha[0].isDigit() || !ficha[1].isDigit() || !numero || n > 70)
+            break;
+        if (n > 3 && n != ultimo) {
+            VarPublica::Tabela_Ficha[n] = q.value(1).toString().trimmed();
+            ultimo = n;
+        }
+    }
+}
+
+bool Insere_Resultado_Lucro_Exterior(int seqEmpresa)
+{
+    return Executa(QStringLiteral("INSERT INTO LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO (In_Seq_Empresa) VALUES (?)"),
+                   {seqEmpresa});
+}
+
+bool Insere_Declarante_Participante(int seqConsorcio, const QString &receitaSql)
+{
+    const QString tabela = Schema::tabelaSegura(db(), VarPublica::Tabela_Ficha[65]);
+    if (tabela.isEmpty())
+        return false;
+    return Executa(QStringLiteral("INSERT INTO %1 (In_Seq_Pai, Nu_CNPJ_Participante, Va_Receita_Participante, In_Lider_64) "
+                                  "VALUES (?, ?, ?, '0')").arg(tabela),
+                   {seqConsorcio, User_Types_Public::Declaracao_Corrente.Nu_CNPJ, receitaSql.toDouble()});
+}
+
+bool Insere_Creditos_Debitos_IPI(int seqEstabelecimento)
+{
+    for (int coluna = 1; coluna <= 3; ++coluna)
+        for (int ficha : {21, 22})
+            if (!Executa(QStringLiteral("INSERT INTO IPI_CREDITOS_DEBITOS (In_Seq_Estabelecimento, In_Ficha, In_Trimestre, In_Coluna) "
+                                        "VALUES (?, ?, 4, ?)"),
+                         {seqEstabelecimento, ficha, coluna}))
+                return false;
+    return true;
+}
+
+bool Exclui_Meses_Fora_Periodo_IPI(int seqEstabelecimento, const QString &inicioDdmm, const QString &fimDdmm)
+{
+    const QString mesInicio = inicioDdmm.mid(2, 2).rightJustified(2, u'0');
+    const QString mesFim = fimDdmm.mid(2, 2).rightJustified(2, u'0');
+    return Executa(QStringLiteral("DELETE FROM IPI_APURACAO_SALDO WHERE In_Seq_Estabelecimento = ? AND In_Mes < ?"),
+                   {seqEstabelecimento, mesInicio})
+        && Executa(QStringLiteral("DELETE FROM IPI_APURACAO_SALDO WHERE In_Seq_Estabelecimento = ? AND In_Mes > ?"),
+                   {seqEstabelecimento, mesFim});
+}
+
+// Month m of a row of sheet 68B or 69 is the field at position m + 2.
+bool Zera_Meses_Fora_Periodo(const QString &tabela, int declaracao, int priMes, int ultMes)
+{
+    const QString nome = Schema::tabelaSegura(db(), tabela);
+    const QStringList colunas = Schema::colunas(db(), tabela);
+    if (nome.isEmpty() || colunas.size() < 15)
+        return false;
+    QStringList atribuicoes;
+    for (int m = 1; m <= 12; ++m)
+        if (m < priMes || m > ultMes)
+            atribuicoes << u'"' + colunas[m + 2] + QStringLiteral("\" = 0");
+    if (atribuicoes.isEmpty())
+        return true;
+    return Executa(QStringLiteral("UPDATE %1 SET %2 WHERE In_Declaracao = ?").arg(nome, atribuicoes.join(QStringLiteral(", "))),
+                   {declaracao});
+}
+
+}

@@ -1,0 +1,10 @@
+#include "User_Types_Public.h"
+
+namespace User_Types_Public {
+
+void Limpa_Declaracao_Corrente()
+{
+    Declaracao_Corrente = tpDeclaracao{};
+}
+
+}

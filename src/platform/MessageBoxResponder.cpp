@@ -1,0 +1,62 @@
+#include "MessageBoxResponder.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace MessageBoxResponder {
+
+namespace {
+QMessageBox::StandardButton botaoDe(int resposta)
+{
+    using MB = QMessageBox;
+    switch (resposta) {
+    case MessageService::vbOK: return MB::Ok;
+    case MessageService::vbCancel: return MB::Cancel;
+    case MessageService::vbAbort: return MB::Abort;
+    case MessageService::vbRetry: return MB::Retry;
+    case MessageService::vbIgnore: return MB::Ignore;
+    case MessageService::vbYes: return MB::Yes;
+    default: return MB::No;
+    }
+}
+
+QMessageBox::Icon iconeDe(int icone)
+{
+    switch (icone) {
+    case MessageService::vbCritical: return QMessageBox::Critical;
+    case MessageService::vbQuestion: return QMessageBox::Question;
+    case MessageService::vbExclamation: return QMessageBox::Warning;
+    case MessageService::vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+}
+
+int responde(const MessageService::Pedido &pedido)
+{
+    QMessageBox caixa(iconeDe(pedido.icone()),
+                      pedido.titulo.isEmpty() ? QApplication::applicationName() : pedido.titulo,
+                      pedido.texto);
+    const QList<int> respostas = MessageService::respostasDoEstilo(pedido.estilo);
+    for (int r : respostas)
+        caixa.addButton(botaoDe(r));
+    caixa.setDefaultButton(botaoDe(MessageService::respostaPadrao(pedido.estilo)));
+    if (pedido.estilo & MessageService::vbSystemModal)
+        caixa.setWindowModality(Qt::ApplicationModal);
+    caixa.exec();
+    const auto escolhido = caixa.standardButton(caixa.clickedButton());
+    for (int r : respostas)
+        if (botaoDe(r) == escolhido)
+            return r;
+    // Closed with Esc or the close box: Cancel when offered, else the default.
+    return respostas.contains(MessageService::vbCancel) ? int(MessageService::vbCancel)
+                                                          : MessageService::respostaPadrao(pedido.estilo);
+}
+
+void instala()
+{
+    MessageService::setResponder(&responde);
+}
+
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The one way a message reaches the user. Callers speak the original's numbers:
+// a style is buttons + icon + default button (+ system modal), an answer is 1..7.
+// The program installs a responder that shows a real box; tests install a
+// scripted one. Without a responder the default button's answer is returned.
+namespace MessageService {
+
+constexpr int vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5;
+constexpr int vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64;
+constexpr int vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512, vbSystemModal = 4096;
+constexpr int vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7;
+
+struct Pedido
+{
+    QString texto;
+    int estilo = 0;
+    QString titulo;
+
+    int botoes() const { return estilo & 7; }
+    int icone() const { return estilo & 0x70; }
+    int botaoPadrao() const { return (estilo >> 8) & 3; }
+};
+
+using Responder = std::function<int(const Pedido &)>;
+
+// Installs the responder and returns the one it replaces.
+Responder setResponder(Responder responder);
+
+int show(const QString &texto, int estilo = vbOKOnly, const QString &titulo = QString());
+
+// The answers a style offers, in button order, and the answer of its default button.
+QList<int> respostasDoEstilo(int estilo);
+int respostaPadrao(int estilo);
+
+}

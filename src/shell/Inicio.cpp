@@ -1,0 +1,300 @@
+#include "Inicio.h"
+
+#include "foundation/Banco.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramEnd.h"
+#include "platform/ProgramFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace Inicio {
+
+namespace {
+
+const QString ArquivoTemporario = QStringLiteral("NwKOVA2011.MDB");
+
+void encerra(const QString &texto, int estilo = MessageService::vbCritical, const QString &titulo = QString())
+{
+    MessageService::show(texto, estilo, titulo);
+    throw EncerramentoPrograma();
+}
+
+QString mensagemPasta(const QString &pasta)
+{
+    return QStringLiteral("O programa KOVA 2011 não pode ser executado a partir do diretório ") + pasta
+        + QStringLiteral(" .\nInstale novamente o programa num diretório válido.");
+}
+
+void falhaReparo(int numero, const QString &descricao)
+{
+    encerra(QStringLiteral("Não foi possível reparar o Banco de Dados!\rErro numero: %1\r%2").arg(numero).arg(descricao));
+}
+
+QString caminhoBanco()
+{
+    return ProgramFiles::localiza(VarPublica::Pasta_Aplicativo, VarPublica::Nome_Banco);
+}
+
+struct Requisito
+{
+    int numero;
+    int grupo;
+    QString exigido;
+    bool soPrimeiro;   // only the first character is compared
+    bool maiusculas;   // compared in upper case
+};
+
+const Requisito Requisitos[] = {
+    {22, Moeda, QStringLiteral(","), false, false},
+    {23, Moeda, QStringLiteral("."), false, false},
+    {24, Moeda, QStringLiteral("3"), true, false},
+    {25, Moeda, QStringLiteral("2"), true, false},
+    {14, Numero, QStringLiteral(","), false, false},
+    {15, Numero, QStringLiteral("."), false, false},
+    {16, Numero, QStringLiteral("3"), true, false},
+    {17, Numero, QStringLiteral("2"), false, false},
+    {29, Data, QStringLiteral("/"), false, false},
+    {31, Data, QStringLiteral("DD/MM/YYYY"), false, true},
+};
+
+}
+
+Ambiente Ambiente::doSistema()
+{
+    Ambiente a;
+    a.regionais = RegionalSettings::fromSystem();
+    a.resolveFonte = [](const QString &familia) { return QFontInfo(QFont(familia)).family(); };
+    if (const QScreen *tela = QGuiApplication::primaryScreen())
+        a.larguraTela = tela->geometry().width();
+    return a;
+}
+
+QString Texto_Ate_Nulo(const QString &texto)
+{
+    const qsizetype nulo = texto.indexOf(QChar(0));
+    return nulo < 0 ? QString() : texto.left(nulo);
+}
+
+QStringList Lista_Arquivos_Programa()
+{
+    return {QString(), QStringLiteral("KOVA2011.EXE"), QStringLiteral("KOVA2011.CHM"), QStringLiteral("KOVA2011.MDB"),
+            QStringLiteral("KOVA2011.MDW")};
+}
+
+QList<int> Confere_Configuracoes_Regionais(const RegionalSettings &regionais)
+{
+    QList<int> grupos;
+    for (const Requisito &r : Requisitos) {
+        QString valor = regionais.valor(r.numero);
+        if (r.soPrimeiro)
+            valor = valor.left(1);
+        if (r.maiusculas)
+            valor = valor.toUpper();
+        if (valor != r.exigido && !grupos.contains(r.grupo))
+            grupos << r.grupo;
+    }
+    std::sort(grupos.begin(), grupos.end());
+    return grupos;
+}
+
+QString Mensagem_Configuracao(int grupo)
+{
+    const QString inicio = QStringLiteral("Para o sistema funcionar corretamente, alterar em Configurações Regionais/Opções Regionais do Painel de Controle, ");
+    switch (grupo) {
+    case Moeda:
+        return inicio + QStringLiteral("na guia Moeda, o símbolo decimal para ',' e o símbolo de agrupamento de dígitos para '.'");
+    case Numero:
+        return inicio + QStringLiteral("na guia Número, o símbolo decimal para ',' , o número de dígitos decimais para 2, o símbolo de agrupamento de dígitos para '.' e o número de dígitos de grupo para 3.");
+    default:
+        return inicio + QStringLiteral("na guia Data, o símbolo separador para '/' e o formato da Data para 'dd/mm/aaaa'.");
+    }
+}
+
+QString Substituta_Fonte(const QString &nome)
+{
+    if (nome == QStringLiteral("Arial"))
+        return QStringLiteral("Liberation Sans");
+    if (nome == QStringLiteral("MS Sans Serif"))
+        return QStringLiteral("Liberation Sans");
+    if (nome == QStringLiteral("Courier New"))
+        return QStringLiteral("Liberation Mono");
+    return QString();
+}
+
+bool Fonte_Instalada(const QString &nome, const std::function<QString(const QString &)> &resolveFonte)
+{
+    if (resolveFonte(nome) == nome)
+        return true;
+    const QString substituta = Substituta_Fonte(nome);
+    return !substituta.isEmpty() && resolveFonte(substituta) == substituta;
+}
+
+QString Mensagem_Fonte(const QString &nome)
+{
+    return QStringLiteral("Para o sistema funcionar corretamente, desmarque a opção ''Mostrar somente as TrueTypes nos programas de meu computador'' ou, se for o caso, instale a fonte '")
+        + nome + QStringLiteral("', a partir da opção 'Fontes' do 'Painel de Controle'.");
+}
+
+// A network path ("\\server\..." or "//server/...") cannot hold the program.
+bool Pasta_Invalida(const QString &pasta)
+{
+    return pasta.startsWith(u'\\') || pasta.startsWith(QStringLiteral("//"));
+}
+
+void Define_Pasta_Aplicativo(const QString &pastaExecutavel)
+{
+    VarPublica::Pasta_Aplicativo = Banco::Normaliza_Pasta_Sem_Barra(pastaExecutavel);
+    VarPublica::Nome_Banco = QStringLiteral("KOVA2011.MDB");
+}
+
+std::unique_ptr<QLockFile> Trava_Instancia()
+{
+    auto trava = std::make_unique<QLockFile>(VarPublica::Pasta_Aplicativo + QStringLiteral("/KOVA2011.lck"));
+    // A lock whose process is gone is stale and taken over at once.
+    trava->setStaleLockTime(0);
+    if (!trava->tryLock(0)) {
+        encerra(QStringLiteral("Já existe uma seção aberta para o aplicativo. "),
+                MessageService::vbInformation | MessageService::vbSystemModal, QStringLiteral("KOVA 2011 - Kova."));
+    }
+    return trava;
+}
+
+void Verifica_Ambiente(const Ambiente &ambiente)
+{
+    const QString pasta = VarPublica::Pasta_Aplicativo;
+    if (pasta.size() > 1 && (pasta.endsWith(u'\\') || pasta.endsWith(u'/')))
+        encerra(mensagemPasta(pasta));
+
+    const QList<int> grupos = Confere_Configuracoes_Regionais(ambiente.regionais);
+    for (int grupo : grupos)
+        MessageService::show(Mensagem_Configuracao(grupo), MessageService::vbCritical);
+    if (!grupos.isEmpty())
+        throw EncerramentoPrograma();
+
+    for (const QString &fonte : {QStringLiteral("Arial"), QStringLiteral("MS Sans Serif")})
+        if (!Fonte_Instalada(fonte, ambiente.resolveFonte))
+            encerra(Mensagem_Fonte(fonte));
+
+    const QString ajuda = Lista_Arquivos_Programa().at(2);
+    if (!ProgramFiles::existe(pasta, ajuda))
+        encerra(QStringLiteral("Arquivo do sistema, ") + pasta + u'/' + ajuda
+                + QStringLiteral(" não encontrado. Sistema corrompido.\nReinstale o Programa KOVA 2011"));
+
+    if (ambiente.larguraTela < 800)
+        MessageService::show(QStringLiteral("É recomendável que o monitor de vídeo esteja configurado para: \r\n")
+                                 + QStringLiteral("    Resolução de 800 x 600 pixels (fontes pequenas) e, no mínimo, com 256 cores."),
+                             MessageService::vbCritical);
+
+    Repara_Banco();
+    Compacta_Banco();
+}
+
+// The check reads the file only: a damaged file is reported and left as it is.
+void Repara_Banco()
+{
+    const QString arquivo = caminhoBanco();
+    const QString conexao = QStringLiteral("kova_reparo_") + QUuid::createUuid().toString(QUuid::Id128);
+    int numero = 0;
+    QString descricao;
+    {
+        QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
+        banco.setDatabaseName(arquivo);
+        banco.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!QFileInfo::exists(arquivo)) {
+            numero = 3024;
+            descricao = QStringLiteral("Arquivo ") + arquivo + QStringLiteral(" não encontrado.");
+        } else if (!banco.open()) {
+            numero = banco.lastError().nativeErrorCode().toInt();
+            descricao = banco.lastError().databaseText();
+        } else {
+            QSqlQuery q(banco);
+            if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
+                numero = q.lastError().nativeErrorCode().toInt();
+                descricao = q.lastError().databaseText();
+            } else if (!q.next() || q.value(0).toString() != QStringLiteral("ok")) {
+                numero = 11; // SQLITE_CORRUPT
+                descricao = q.value(0).toString();
+            }
+        }
+        banco.close();
+    }
+    QSqlDatabase::removeDatabase(conexao);
+    if (numero != 0 || !descricao.isEmpty())
+        falhaReparo(numero, descricao);
+}
+
+// Compacts into a fresh copy and puts it in place in one rename: at every
+// moment there is a complete database under the program's name.
+void Compacta_Banco()
+{
+    const int erroConta = Banco::Abre_Espaco_Trabalho_Seguro(VarPublica::Pasta_Aplicativo, QStringLiteral("/KOVA2011.mdw"),
+                                                             VarPublica::Usuario_Banco, VarPublica::Senha_Banco,
+                                                             Banco::Espaco_Trabalho);
+    if (erroConta != 0)
+        encerra(QStringLiteral("Banco KOVA") + VarPublica::Ano_Exercicio.trimmed()
+                + QStringLiteral(" não encontrado ou corrompido.\nImpossível abrir Base."));
+
+    const QString arquivo = caminhoBanco();
+    const QString copia = VarPublica::Pasta_Aplicativo + u'/' + ArquivoTemporario;
+    const QString sobra = ProgramFiles::localiza(VarPublica::Pasta_Aplicativo, ArquivoTemporario);
+    if (QFileInfo::exists(sobra) && !QFile::remove(sobra))
+        falhaReparo(75, QStringLiteral("Não foi possível excluir ") + sobra);
+
+    const QString conexao = QStringLiteral("kova_compacta_") + QUuid::createUuid().toString(QUuid::Id128);
+    int numero = 0;
+    QString descricao;
+    {
+        QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
+        banco.setDatabaseName(arquivo);
+        if (!banco.open()) {
+            numero = banco.lastError().nativeErrorCode().toInt();
+            descricao = banco.lastError().databaseText();
+        } else {
+            QSqlQuery q(banco);
+            q.prepare(QStringLiteral("VACUUM INTO ?"));
+            q.addBindValue(copia);
+            if (!q.exec()) {
+                numero = q.lastError().nativeErrorCode().toInt();
+                descricao = q.lastError().databaseText();
+            }
+        }
+        banco.close();
+    }
+    QSqlDatabase::removeDatabase(conexao);
+    if (numero != 0) {
+        QFile::remove(copia);
+        falhaReparo(numero, descricao);
+    }
+    QString erro;
+    if (!ProgramFiles::substituiAtomico(copia, arquivo, &erro)) {
+        QFile::remove(copia);
+        falhaReparo(75, erro);
+    }
+}
+
+std::unique_ptr<QLockFile> Prepara_Aplicativo(const QString &pastaExecutavel, const Ambiente &ambiente)
+{
+    Define_Pasta_Aplicativo(pastaExecutavel);
+    if (Pasta_Invalida(VarPublica::Pasta_Aplicativo))
+        encerra(mensagemPasta(VarPublica::Pasta_Aplicativo));
+    QDir::setCurrent(VarPublica::Pasta_Aplicativo);
+    auto trava = Trava_Instancia();
+    VarPublica::Arquivo_Ajuda = ProgramFiles::localiza(VarPublica::Pasta_Aplicativo, QStringLiteral("KOVA2011.chm"));
+    Banco::Monta_Credenciais_Banco();
+    Verifica_Ambiente(ambiente);
+    return trava;
+}
+
+}

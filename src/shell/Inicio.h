@@ -1,0 +1,56 @@
+#pragma once
+#include "platform/RegionalSettings.h"
+
+#include <QLockFile>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+// The start of the program: the program folder, the single instance, the machine
+// checks, the repair and the compaction of the database.
+namespace Inicio {
+
+// What the machine checks read, so that a test can hand in another machine.
+struct Ambiente
+{
+    RegionalSettings regionais;
+    // The family that the font system gives for a requested family.
+    std::function<QString(const QString &)> resolveFonte;
+    int larguraTela = 1024;
+
+    static Ambiente doSistema();
+};
+
+enum GrupoRegional { Moeda = 1, Numero = 2, Data = 3 };
+
+QString Texto_Ate_Nulo(const QString &texto);
+QStringList Lista_Arquivos_Programa();
+
+// The groups of regional settings in mismatch, in the order their messages show.
+QList<int> Confere_Configuracoes_Regionais(const RegionalSettings &regionais);
+QString Mensagem_Configuracao(int grupo);
+
+// A required font is present when the font system resolves it, or the installed
+// metric-compatible family that stands in for it, to exactly that family: a
+// fallback to any other font does not count.
+bool Fonte_Instalada(const QString &nome, const std::function<QString(const QString &)> &resolveFonte);
+QString Substituta_Fonte(const QString &nome);
+QString Mensagem_Fonte(const QString &nome);
+
+bool Pasta_Invalida(const QString &pasta);
+
+// Sets the program folder and the file names from the folder of the executable.
+void Define_Pasta_Aplicativo(const QString &pastaExecutavel);
+// Refuses a second instance: the lock lives as long as the returned object.
+std::unique_ptr<QLockFile> Trava_Instancia();
+
+void Verifica_Ambiente(const Ambiente &ambiente);
+void Repara_Banco();
+void Compacta_Banco();
+
+// The headless steps of the start, from the program folder to the clearing of
+// the current declaration (the splash's animation aside).
+std::unique_ptr<QLockFile> Prepara_Aplicativo(const QString &pastaExecutavel, const Ambiente &ambiente);
+
+}

@@ -1,0 +1,99 @@
+#include "frmAbertura.h"
+
+#include "Inicio.h"
+#include "MDIKova.h"
+#include "foundation/User_Types_Public.h"
+#include "platform/ProgramEnd.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int TwipsPorPixel = 15;
+
+QPixmap logotipo()
+{
+    QPixmap imagem(1260 / TwipsPorPixel, 1110 / TwipsPorPixel);
+    imagem.fill(QColor(0, 51, 102));
+    QPainter p(&imagem);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(255, 204, 0));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(imagem.rect().adjusted(8, 8, -8, -8));
+    p.setPen(QColor(0, 51, 102));
+    QFont f(QStringLiteral("Arial"), 18, QFont::Bold);
+    p.setFont(f);
+    p.drawText(imagem.rect(), Qt::AlignCenter, QStringLiteral("K"));
+    return imagem;
+}
+}
+
+frmAbertura::frmAbertura(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setFixedSize(420, 220);
+    Picture4 = new QWidget(this);
+    Picture4->setGeometry(0, 0, 150, 220);
+    Picture4->setAutoFillBackground(true);
+    QPalette escura = Picture4->palette();
+    escura.setColor(QPalette::Window, QColor(0, 32, 64));
+    Picture4->setPalette(escura);
+    Image1 = new QLabel(Picture4);
+    Image1->setScaledContents(true);
+    Image1->setPixmap(logotipo());
+    Image1->setGeometry(630 / TwipsPorPixel, 330 / TwipsPorPixel, 1260 / TwipsPorPixel, 1110 / TwipsPorPixel);
+
+    auto *titulo = new QLabel(QStringLiteral("KOVA 2011\nDeclaração de Informações\nda Pessoa Jurídica"), this);
+    titulo->setGeometry(165, 40, 240, 140);
+    titulo->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
+
+    if (const QScreen *tela = QGuiApplication::primaryScreen()) {
+        const QRect r = tela->geometry();
+        move((r.width() - width()) / 2, (r.height() - height()) / 2);
+    }
+    Timer1.setSingleShot(true);
+    Timer1.setInterval(1000);
+    connect(&Timer1, &QTimer::timeout, this, &frmAbertura::Timer1_Timer);
+    Timer1.start();
+}
+
+frmAbertura::~frmAbertura() = default;
+
+// The image shrinks by 10 twips a step towards its centre until it is at most
+// 10 twips wide; its height stops at 0.
+void frmAbertura::Anima_Abertura()
+{
+    double esquerda = 630, topo = 330, largura = 1260, altura = 1110;
+    while (largura > 10) {
+        QCoreApplication::processEvents();
+        largura -= 10;
+        altura = std::max(0.0, altura - 10);
+        esquerda += 5;
+        topo += 5;
+        Image1->setGeometry(int(esquerda / TwipsPorPixel), int(topo / TwipsPorPixel),
+                            int(largura / TwipsPorPixel), int(altura / TwipsPorPixel));
+    }
+}
+
+void frmAbertura::Timer1_Timer()
+{
+    Timer1.stop();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    try {
+        trava = Inicio::Prepara_Aplicativo(QCoreApplication::applicationDirPath(), Inicio::Ambiente::doSistema());
+        QCoreApplication::processEvents();
+        Anima_Abertura();
+        User_Types_Public::Limpa_Declaracao_Corrente();
+        principal = new MDIKova;
+        principal->Form_Load();
+        principal->show();
+        QApplication::restoreOverrideCursor();
+        hide();
+    } catch (const EncerramentoPrograma &fim) {
+        QApplication::restoreOverrideCursor();
+        QCoreApplication::exit(fim.codigo);
+    }
+}

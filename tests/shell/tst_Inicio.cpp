@@ -1,0 +1,251 @@
+#include "TestSupport.h"
+#include "foundation/Banco.h"
+#include "foundation/VarPublica.h"
+#include "platform/ProgramEnd.h"
+#include "platform/Workgroup.h"
+#include "shell/Inicio.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+RegionalSettings regionaisBrasil()
+{
+    RegionalSettings r;
+    r.valores = {{14, ","}, {15, "."}, {16, "3;3"}, {17, "2"}, {22, ","}, {23, "."}, {24, "3;3"}, {25, "2"},
+                 {29, "/"}, {31, "dd/MM/yyyy"}};
+    return r;
+}
+
+Inicio::Ambiente ambienteBom()
+{
+    Inicio::Ambiente a;
+    a.regionais = regionaisBrasil();
+    a.resolveFonte = [](const QString &f) { return f == "Liberation Sans" || f == "Arial" ? QString("Liberation Sans") : QString("DejaVu Sans"); };
+    a.larguraTela = 1024;
+    return a;
+}
+
+QByteArray conteudo(const QString &arquivo)
+{
+    QFile f(arquivo);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+}
+
+class tst_Inicio : public QObject
+{
+    Q_OBJECT
+
+    // Runs the checks; returns true when the program would go on.
+    bool verifica(const Inicio::Ambiente &a)
+    {
+        try {
+            Inicio::Verifica_Ambiente(a);
+            return true;
+        } catch (const EncerramentoPrograma &) {
+            return false;
+        }
+    }
+
+private slots:
+    void regional_settings_data()
+    {
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QList<int>>("grupos");
+        const QList<int> nenhum, moeda{Inicio::Moeda}, numero{Inicio::Numero}, data{Inicio::Data};
+        QTest::newRow("all right") << 0 << QString() << nenhum;
+        QTest::newRow("dd/MM/yyyy upper-cased passes") << 31 << "dd/MM/yyyy" << nenhum;
+        QTest::newRow("dd/mm/yy fails") << 31 << "dd/mm/yy" << data;
+        QTest::newRow("d/M/yyyy fails") << 31 << "d/M/yyyy" << data;
+        QTest::newRow("date separator") << 29 << "-" << data;
+        QTest::newRow("grouping 3;0 passes") << 16 << "3;0" << nenhum;
+        QTest::newRow("grouping 4") << 16 << "4;0" << numero;
+        QTest::newRow("digits exactly 2") << 17 << "2" << nenhum;
+        QTest::newRow("digits 20 fail (whole text)") << 17 << "20" << numero;
+        QTest::newRow("currency digits 2x pass (first char)") << 25 << "20" << nenhum;
+        QTest::newRow("currency decimal point") << 22 << "." << moeda;
+        QTest::newRow("thousand separator blank") << 15 << "" << numero;
+    }
+    void regional_settings()
+    {
+        QFETCH(int, numero);
+        QFETCH(QString, valor);
+        QFETCH(QList<int>, grupos);
+        RegionalSettings r = regionaisBrasil();
+        if (numero)
+            r.valores[numero] = valor;
+        QCOMPARE(Inicio::Confere_Configuracoes_Regionais(r), grupos);
+    }
+
+    void mismatching_groups_show_their_messages_in_order_then_end()
+    {
+        ProgramaTemporario programa;
+        ScriptedResponder r;
+        Inicio::Ambiente a = ambienteBom();
+        a.regionais.valores[31] = "d/M/yyyy";
+        a.regionais.valores[22] = ".";
+        QVERIFY(!verifica(a));
+        QCOMPARE(r.pedidos.size(), 2);
+        QVERIFY(r.pedidos[0].texto.contains("guia Moeda"));
+        QVERIFY(r.pedidos[1].texto.contains("guia Data"));
+        QCOMPARE(r.pedidos[1].icone(), int(MessageService::vbCritical));
+    }
+
+    void fonts_resolve_to_themselves_or_their_installed_stand_in()
+    {
+        auto liberation = [](const QString &f) { return f == "Arial" || f == "Liberation Sans" ? QString("Liberation Sans") : QString("DejaVu Sans"); };
+        auto semNada = [](const QString &) { return QString("DejaVu Sans"); };
+        auto windows = [](const QString &f) { return f; };
+        QVERIFY(Inicio::Fonte_Instalada("Arial", liberation));
+        QVERIFY(Inicio::Fonte_Instalada("MS Sans Serif", liberation));
+        QVERIFY(Inicio::Fonte_Instalada("MS Sans Serif", windows));
+        QVERIFY(!Inicio::Fonte_Instalada("Arial", semNada));
+        QVERIFY(!Inicio::Fonte_Instalada("MS Sans Serif", semNada));
+    }
+
+    void arial_missing_ends_before_ms_sans_serif_is_tested()
+    {
+        ProgramaTemporario programa;
+        ScriptedResponder r;
+        Inicio::Ambiente a = ambienteBom();
+        a.resolveFonte = [](const QString &) { return QString("DejaVu Sans"); };
+        QVERIFY(!verifica(a));
+        QCOMPARE(r.textos(), QStringList{Inicio::Mensagem_Fonte("Arial")});
+    }
+
+    void helpers_of_the_start()
+    {
+        QCOMPARE(Inicio::Texto_Ate_Nulo(QString("abc") + QChar(0) + "lixo"), QString("abc"));
+        QCOMPARE(Inicio::Texto_Ate_Nulo("sem nulo"), QString());
+        QVERIFY(Inicio::Pasta_Invalida("\\\\servidor\\kova"));
+        QVERIFY(Inicio::Pasta_Invalida("//servidor/kova"));
+        QVERIFY(!Inicio::Pasta_Invalida("/opt/Kova D'Ávila 2011"));
+        QCOMPARE(Banco::Normaliza_Pasta_Sem_Barra("/opt/Kova D'Ávila 2011/"), QString("/opt/Kova D'Ávila 2011"));
+        QCOMPARE(Banco::Normaliza_Pasta_Com_Barra("/opt/Kova"), QString("/opt/Kova/"));
+    }
+
+    void a_missing_help_file_ends_the_start()
+    {
+        ProgramaTemporario programa;
+        QFile::remove(programa.pasta() + "/KOVA2011.chm");
+        ScriptedResponder r;
+        QVERIFY(!verifica(ambienteBom()));
+        QCOMPARE(r.textos(), QStringList{"Arquivo do sistema, " + programa.pasta() + "/KOVA2011.CHM"
+                                         " não encontrado. Sistema corrompido.\nReinstale o Programa KOVA 2011"});
+    }
+
+    void the_help_file_name_is_matched_without_case()
+    {
+        ProgramaTemporario programa;
+        QVERIFY(QFile::rename(programa.pasta() + "/KOVA2011.chm", programa.pasta() + "/kova2011.CHM"));
+        ScriptedResponder r;
+        QVERIFY(verifica(ambienteBom()));
+        QVERIFY(r.pedidos.isEmpty());
+    }
+
+    void a_narrow_screen_only_warns()
+    {
+        ProgramaTemporario programa;
+        ScriptedResponder r;
+        Inicio::Ambiente a = ambienteBom();
+        a.larguraTela = 640;
+        QVERIFY(verifica(a));
+        QCOMPARE(r.pedidos.size(), 1);
+        QVERIFY(r.pedidos[0].texto.startsWith("É recomendável"));
+    }
+
+    void compaction_leaves_one_sound_database_with_every_row()
+    {
+        ProgramaTemporario programa;
+        QVERIFY(programa.abre());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(Banco::Executa("INSERT INTO DECLARACAO (Nu_CNPJ) VALUES (?)", {"11222333000181"}));
+        Banco::Fecha_Banco_Dados();
+        QFile sobra(programa.pasta() + "/NwKOVA2011.MDB");
+        QVERIFY(sobra.open(QIODevice::WriteOnly));
+        sobra.write("left by a cut start");
+        sobra.close();
+
+        ScriptedResponder r;
+        QVERIFY(verifica(ambienteBom()));
+        QVERIFY(r.pedidos.isEmpty());
+        QVERIFY(!QFile::exists(programa.pasta() + "/NwKOVA2011.MDB"));
+        QVERIFY(programa.abre());
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec("PRAGMA integrity_check") && q.next());
+        QCOMPARE(q.value(0).toString(), QString("ok"));
+        QVERIFY(q.exec("SELECT count(*) FROM DECLARACAO") && q.next());
+        QCOMPARE(q.value(0).toInt(), 3);
+    }
+
+    void broken_files_end_the_start_and_are_left_as_they_were_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("inicioMensagem");
+        QTest::newRow("not a database") << "lixo" << "Não foi possível reparar o Banco de Dados!";
+        QTest::newRow("truncated") << "truncado" << "Não foi possível reparar o Banco de Dados!";
+        QTest::newRow("no database") << "ausente" << "Não foi possível reparar o Banco de Dados!";
+        QTest::newRow("wrong password") << "senha" << "Banco KOVA";
+        QTest::newRow("foreign workgroup") << "grupo" << "Banco KOVA";
+        QTest::newRow("no workgroup") << "semgrupo" << "Arquivo ";
+    }
+    void broken_files_end_the_start_and_are_left_as_they_were()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, inicioMensagem);
+        ProgramaTemporario programa;
+        const QString banco = programa.banco();
+        if (caso == "lixo") {
+            QFile f(banco);
+            f.open(QIODevice::WriteOnly);
+            f.write(QByteArray(8192, 'x'));
+        } else if (caso == "truncado") {
+            QFile f(banco);
+            f.open(QIODevice::ReadWrite);
+            f.resize(f.size() / 2);
+        } else if (caso == "ausente") {
+            QFile::remove(banco);
+        } else if (caso == "senha") {
+            VarPublica::Senha_Banco = "ERRADA";
+        } else if (caso == "grupo") {
+            QFile f(programa.pasta() + "/KOVA2011.mdw");
+            f.open(QIODevice::WriteOnly);
+            f.write("outro arquivo qualquer\n");
+        } else if (caso == "semgrupo") {
+            QFile::remove(programa.pasta() + "/KOVA2011.mdw");
+        }
+        const QByteArray antes = conteudo(banco);
+        ScriptedResponder r;
+        QVERIFY(!verifica(ambienteBom()));
+        QCOMPARE(r.pedidos.size(), 1);
+        QVERIFY2(r.pedidos[0].texto.startsWith(inicioMensagem), qPrintable(r.pedidos[0].texto));
+        QCOMPARE(conteudo(banco), antes);
+        QVERIFY(!QFile::exists(programa.pasta() + "/NwKOVA2011.MDB"));
+    }
+
+    void a_second_instance_is_refused()
+    {
+        ProgramaTemporario programa;
+        ScriptedResponder r;
+        auto primeira = Inicio::Trava_Instancia();
+        QVERIFY(primeira);
+        QVERIFY_THROWS_EXCEPTION(EncerramentoPrograma, Inicio::Trava_Instancia());
+        QCOMPARE(r.pedidos.size(), 1);
+        QCOMPARE(r.pedidos[0].texto, QString("Já existe uma seção aberta para o aplicativo. "));
+        QCOMPARE(r.pedidos[0].titulo, QString("KOVA 2011 - Kova."));
+        QCOMPARE(r.pedidos[0].icone(), int(MessageService::vbInformation));
+        primeira.reset();
+        QVERIFY(Inicio::Trava_Instancia());
+    }
+};
+
+QTEST_MAIN(tst_Inicio)
+#include "tst_Inicio.moc"

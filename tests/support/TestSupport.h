@@ -1,0 +1,42 @@
+#pragma once
+#include "platform/MessageService.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Answers the message service in tests: records every request and gives the
+// queued answers in order, then the default button's answer.
+class ScriptedResponder
+{
+public:
+    ScriptedResponder();
+    ~ScriptedResponder();
+
+    void responde(int resposta) { respostas << resposta; }
+    QList<MessageService::Pedido> pedidos;
+    QStringList textos() const;
+
+private:
+    QList<int> respostas;
+    MessageService::Responder anterior;
+};
+
+// A program folder of its own for a test: a copy of the pristine delivered
+// database, workgroup file and help file, set as the program folder.
+class ProgramaTemporario
+{
+public:
+    ProgramaTemporario();
+    ~ProgramaTemporario();
+
+    QString pasta() const { return dir.path(); }
+    QString banco() const { return dir.path() + QStringLiteral("/KOVA2011.MDB"); }
+    // Opens the copy on the program's connection, as the main window's load does.
+    bool abre();
+
+    static QString pastaIntacta();
+
+private:
+    QTemporaryDir dir;
+};

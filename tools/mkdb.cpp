@@ -1,0 +1,75 @@
+// Makes the delivered database, its workgroup file and the help file from the
+// readable files of data/.
+//   kova_mkdb <data folder> <pristine folder> <program folder>
+#include "foundation/Banco.h"
+#include "foundation/VarPublica.h"
+#include "platform/DatabaseBuilder.h"
+#include "platform/ProgramFiles.h"
+#include "platform/Workgroup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+namespace {
+
+int falha(const QString &texto)
+{
+    QTextStream(stderr) << "kova_mkdb: " << texto << '\n';
+    return 1;
+}
+
+bool copia(const QString &origem, const QString &destino)
+{
+    QFile::remove(destino);
+    return QFile::copy(origem, destino);
+}
+
+bool instalaAjuda(const QString &dados, const QString &pasta)
+{
+    return copia(dados + QStringLiteral("/help/KOVA2011.chm"), pasta + QStringLiteral("/KOVA2011.chm"));
+}
+
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 4)
+        return falha(QStringLiteral("uso: kova_mkdb <dados> <pasta intacta> <pasta do programa>"));
+    const QString dados = args[1], intacta = args[2], programa = args[3];
+    QDir().mkpath(intacta);
+    QDir().mkpath(programa);
+
+    QString erro;
+    const QString banco = intacta + QStringLiteral("/KOVA2011.MDB");
+    const QString novo = banco + QStringLiteral(".novo");
+    if (!DatabaseBuilder::constroi(dados, novo, &erro) || !ProgramFiles::substituiAtomico(novo, banco, &erro))
+        return falha(erro);
+
+    // The pristine folder is a complete program folder for the tests.
+    VarPublica::Pasta_Aplicativo = intacta;
+    Banco::Monta_Credenciais_Banco();
+    if (!Workgroup::escreve(intacta + QStringLiteral("/KOVA2011.mdw"), VarPublica::Usuario_Banco, VarPublica::Senha_Banco, &erro))
+        return falha(erro);
+    if (!instalaAjuda(dados, intacta))
+        return falha(QStringLiteral("arquivo de ajuda"));
+
+    bool mantido = false;
+    const QString destino = ProgramFiles::localiza(programa, QStringLiteral("KOVA2011.MDB"));
+    if (DatabaseBuilder::instala(dados, destino, &mantido, &erro)) {
+        VarPublica::Pasta_Aplicativo = programa;
+        Banco::Monta_Credenciais_Banco();
+        if (!Workgroup::escreve(programa + QStringLiteral("/KOVA2011.mdw"), VarPublica::Usuario_Banco, VarPublica::Senha_Banco, &erro))
+            return falha(erro);
+    } else if (mantido) {
+        QTextStream(stdout) << "kova_mkdb: " << destino << " guarda declarações e foi mantido\n";
+    } else {
+        return falha(erro);
+    }
+    if (!instalaAjuda(dados, programa))
+        return falha(QStringLiteral("arquivo de ajuda"));
+    return 0;
+}

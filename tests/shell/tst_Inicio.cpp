@@ -85,6 +85,13 @@ private slots:
         QCOMPARE(Inicio::Confere_Configuracoes_Regionais(r), grupos);
     }
 
+    void this_machine_under_pt_BR_passes()
+    {
+        QCOMPARE(Inicio::Confere_Configuracoes_Regionais(RegionalSettings::fromSystem()), QList<int>());
+        QVERIFY(Inicio::Fonte_Instalada("Arial", Inicio::Ambiente::doSistema().resolveFonte));
+        QVERIFY(Inicio::Fonte_Instalada("MS Sans Serif", Inicio::Ambiente::doSistema().resolveFonte));
+    }
+
     void mismatching_groups_show_their_messages_in_order_then_end()
     {
         ProgramaTemporario programa;

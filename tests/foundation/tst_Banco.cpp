@@ -5,6 +5,40 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+namespace {
+
+qlonglong insere(const QString &sql, const QVariantList &valores)
+{
+    QSqlQuery q(Banco::db());
+    return Banco::Executa(sql, valores, &q) ? q.lastInsertId().toLongLong() : 0;
+}
+
+qlonglong novaDeclaracao()
+{
+    return insere("INSERT INTO DECLARACAO (Nu_CNPJ) VALUES (?)", {"11222333000181"});
+}
+
+qlonglong novoEstabelecimento(qlonglong declaracao)
+{
+    return insere("INSERT INTO IPI_ESTABELECIMENTOS (In_Declaracao, Nu_CNPJ_Estabelecimento) VALUES (?, '000181')",
+                  {declaracao});
+}
+
+QStringList mesesIPI(qlonglong estabelecimento)
+{
+    QStringList meses;
+    QSqlQuery q(Banco::db());
+    if (Banco::Executa("SELECT In_Mes FROM IPI_APURACAO_SALDO WHERE In_Seq_Estabelecimento = ? ORDER BY In_Mes",
+                       {estabelecimento}, &q))
+        while (q.next())
+            meses << q.value(0).toString();
+    return meses;
+}
+
+const QStringList DozeMeses = {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12"};
+
+}
+
 class tst_Banco : public QObject
 {
     Q_OBJECT
@@ -47,6 +81,101 @@ private slots:
         QCOMPARE(tabelas[18], QString("GRUPO_INFO"));
         QCOMPARE(tabelas[63], QString("IPI_ESTABELECIMENTOS"));
         QCOMPARE(tabelas.last(), QString("TRANSPORTE"));
+    }
+
+    // Sheets 21 and 22 of a new establishment: one row per value column, quarter 4.
+    void a_new_establishment_gets_six_credit_and_debit_rows_in_order()
+    {
+        ProgramaTemporario programa;
+        QVERIFY(programa.abre());
+        const qlonglong estabelecimento = novoEstabelecimento(novaDeclaracao());
+        QVERIFY(estabelecimento > 0);
+
+        QVERIFY(Banco::Insere_Creditos_Debitos_IPI(estabelecimento));
+
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa("SELECT In_Ficha, In_Coluna, In_Trimestre, Linha_01 FROM IPI_CREDITOS_DEBITOS "
+                               "WHERE In_Seq_Estabelecimento = ? ORDER BY rowid", {estabelecimento}, &q));
+        QStringList linhas;
+        while (q.next()) {
+            linhas << q.value(0).toString() + "/" + q.value(1).toString();
+            QCOMPARE(q.value(2).toInt(), 4);
+            QCOMPARE(q.value(3).toDouble(), 0.0);
+        }
+        QCOMPARE(linhas, (QStringList{"21/1", "22/1", "21/2", "22/2", "21/3", "22/3"}));
+    }
+
+    void an_establishment_period_keeps_only_its_months_data()
+    {
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("fim");
+        QTest::addColumn<QStringList>("mantidos");
+        QTest::newRow("April to September") << "0104" << "3009" << QStringList{"04", "05", "06", "07", "08", "09"};
+        QTest::newRow("whole year") << "0101" << "3112" << DozeMeses;
+        QTest::newRow("one month") << "0107" << "3107" << QStringList{"07"};
+    }
+
+    void an_establishment_period_keeps_only_its_months()
+    {
+        QFETCH(QString, inicio);
+        QFETCH(QString, fim);
+        QFETCH(QStringList, mantidos);
+        ProgramaTemporario programa;
+        QVERIFY(programa.abre());
+        const qlonglong declaracao = novaDeclaracao();
+        const qlonglong estabelecimento = novoEstabelecimento(declaracao);
+        const qlonglong vizinho = novoEstabelecimento(declaracao);
+        for (qlonglong e : {estabelecimento, vizinho})
+            for (const QString &mes : DozeMeses)
+                QVERIFY(Banco::Executa("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, In_Periodo) "
+                                       "VALUES (?, ?, '00')", {e, mes}));
+
+        QVERIFY(Banco::Exclui_Meses_Fora_Periodo_IPI(estabelecimento, inicio, fim));
+
+        QCOMPARE(mesesIPI(estabelecimento), mantidos);
+        QCOMPARE(mesesIPI(vizinho), DozeMeses);
+    }
+
+    // Sheets 68B and 69 hold month m at field m + 2; months outside the period become 0.
+    void months_outside_the_period_are_zeroed_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<int>("primeiro");
+        QTest::addColumn<int>("ultimo");
+        QTest::newRow("68B, April to September") << "PJ_INFORMACOES_REFIS_IMUNES_ISENTAS" << 4 << 9;
+        QTest::newRow("69, April to September") << "PJ_INFORMACOES_PAES" << 4 << 9;
+        QTest::newRow("69, whole year") << "PJ_INFORMACOES_PAES" << 1 << 12;
+        QTest::newRow("69, December alone") << "PJ_INFORMACOES_PAES" << 12 << 12;
+    }
+
+    void months_outside_the_period_are_zeroed()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(int, primeiro);
+        QFETCH(int, ultimo);
+        ProgramaTemporario programa;
+        QVERIFY(programa.abre());
+        const qlonglong declaracao = novaDeclaracao();
+        const qlonglong outra = novaDeclaracao();
+        QStringList meses;
+        for (int m = 1; m <= 12; ++m)
+            meses << QString("Linha_%1 = %2").arg(m, 2, 10, QChar('0')).arg(m * 10);
+        for (qlonglong d : {declaracao, outra}) {
+            QVERIFY(Banco::Executa(QString("INSERT INTO %1 (In_Declaracao, In_Trimestre, In_Coluna) VALUES (?, 4, 1)")
+                                       .arg(tabela), {d}));
+            QVERIFY(Banco::Executa(QString("UPDATE %1 SET %2 WHERE In_Declaracao = ?").arg(tabela, meses.join(", ")), {d}));
+        }
+
+        QVERIFY(Banco::Zera_Meses_Fora_Periodo(tabela, declaracao, primeiro, ultimo));
+
+        for (qlonglong d : {declaracao, outra}) {
+            QSqlQuery q(Banco::db());
+            QVERIFY(Banco::Executa(QString("SELECT * FROM %1 WHERE In_Declaracao = ?").arg(tabela), {d}, &q) && q.next());
+            for (int m = 1; m <= 12; ++m) {
+                const bool zerado = d == declaracao && (m < primeiro || m > ultimo);
+                QCOMPARE(q.value(m + 2).toDouble(), zerado ? 0.0 : m * 10.0);
+            }
+        }
     }
 };
 

@@ -1,0 +1,70 @@
+#include "Cadeia.h"
+
+#include "platform/MessageService.h"
+
+namespace Cadeia {
+
+QString Apara(const QString &texto)
+{
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    while (inicio < fim && texto[inicio] == u' ')
+        ++inicio;
+    while (fim > inicio && texto[fim - 1] == u' ')
+        --fim;
+    return texto.sliced(inicio, fim - inicio);
+}
+
+int Procura_Texto(const QString &texto, const QString &procurado, int direcao)
+{
+    if (direcao < 1 || direcao > 2 || texto.isEmpty() || procurado.isEmpty()
+        || Apara(procurado).size() > Apara(texto).size()) {
+        MessageService::show(QStringLiteral("Parâmetro Inválido"), MessageService::vbCritical);
+        return 0;
+    }
+    // A match may start anywhere before the trailing blanks: they are padding
+    // of the field, while leading blanks are part of what the caller counts.
+    qsizetype ultimoInicio = texto.size();
+    while (ultimoInicio > 0 && texto[ultimoInicio - 1] == u' ')
+        --ultimoInicio;
+    ultimoInicio = qMin(ultimoInicio, texto.size() - procurado.size() + 1);
+
+    if (direcao == 1) {
+        for (qsizetype i = 0; i < ultimoInicio; ++i)
+            if (QStringView(texto).sliced(i, procurado.size()) == procurado)
+                return int(i + 1);
+    } else {
+        for (qsizetype i = ultimoInicio - 1; i >= 0; --i)
+            if (QStringView(texto).sliced(i, procurado.size()) == procurado)
+                return int(i + 1);
+    }
+    return 0;
+}
+
+QString Remove_Caracter(QString &texto, const QString &caracter)
+{
+    if (caracter.size() == 1)
+        texto.remove(caracter[0]);
+    return texto;
+}
+
+int Conta_Pontos(const QString &texto, qsizetype n)
+{
+    if (n <= 0)
+        return 0;
+    return int(QStringView(texto).left(n).count(u'.'));
+}
+
+QString Formata_Campo_Fixo(const QString &valor, int largura, int tipo)
+{
+    const QString aparado = Apara(valor);
+    if (valor.isEmpty() || largura <= 0 || aparado.size() > largura || tipo < 0 || tipo > 1)
+        return QString();
+    if (tipo == 1)
+        return aparado.leftJustified(largura, u' ');
+    if (aparado.startsWith(u'-'))
+        return QChar(u'-') + aparado.mid(1).rightJustified(largura - 1, u'0');
+    return aparado.rightJustified(largura, u'0');
+}
+
+}

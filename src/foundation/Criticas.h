@@ -1,0 +1,50 @@
+#pragma once
+#include <QString>
+
+// Checks applied to what the user types and to what an imported file carries.
+// None of them fails loudly: an invalid input gives false, 0 or an empty text.
+namespace Criticas {
+
+// Character classes of Classifica_Caracteres.
+enum ClasseCaracteres {
+    Vazio = 0,            // empty, or a lone "-"
+    SoDigitos = 1,
+    DigitosELetras = 2,   // digits with letters or blanks (a leading "-" allowed)
+    SoLetras = 3,         // letters A-Z, a-z and blanks (a leading "-" allowed)
+    Outros = 4,           // anything else present: accents, punctuation, an inner "-"
+    SoBrancos = 5,
+    NegativoDigitos = 6,  // a leading "-" followed by digits only
+};
+
+// The length of the text without its leading and trailing blanks.
+int Obtem_Tamanho_Sem_Espacos(const QString &texto);
+
+// Whether the digit at `posicao` (1-based) is the modulo-11 check digit of the
+// digits before it, weights 2, 3, ... from the right, restarting at 2 after
+// `pesoMaximo`. Anything that is not a digit counts as 0.
+bool Confere_Digito_Modulo11(const QString &digitos, int posicao, int pesoMaximo);
+// The check digit ("0".."9") that belongs at `posicao`; empty for a position
+// below 1 or a maximum weight below 2.
+QString Calcula_Digito_Modulo11(const QString &digitos, int posicao, int pesoMaximo);
+
+bool Valida_CNPJ(const QString &texto);
+bool Valida_CPF(const QString &texto);
+// A CPF by 11 characters, a CNPJ by 14 (once trimmed); any other length fails.
+bool Valida_CPF_CNPJ(const QString &texto);
+// The receipt number of a declaration: 12 digits, not all zeros, the last two
+// being check digits.
+bool Valida_Numero_Recibo(const QString &texto);
+
+// A date of digits only: DDMMYY (year 19YY) or DDMMYYYY.
+bool Valida_Data(const QString &texto);
+// 0 when the dates are equal or cannot be compared, 1 when data2 is earlier
+// than data1, 2 when it is later. `digitos` is 6 or 8; `formato` is 0 for plain
+// digits, 1 for dates with separators (DD/MM/YY, DD/MM/YYYY).
+int Compara_Datas(const QString &data1, const QString &data2, int digitos, int formato);
+
+int Classifica_Caracteres(const QString &texto);
+
+// Gregorian: every fourth year, except the centuries not divisible by 400.
+bool Ano_Bissexto(int ano);
+
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <functional>
+
+// What the foundation asks of the main window and the sheet tree, which are
+// built on top of it. The window installs its routines here when it loads;
+// until then (and in headless runs) each hook does nothing.
+namespace UiHooks {
+
+// Switches the main window's navigation (folder buttons, tree, toolbar, menus) off or on.
+inline std::function<void(bool)> Habilita_Navegacao = [](bool) {};
+// Gives the focus back to the sheet tree after a message box.
+inline std::function<void()> Devolve_Foco_Arvore = [] {};
+// Puts the screen's mouse pointer back to the default one.
+inline std::function<void()> Restaura_Ponteiro_Padrao = [] {};
+
+}

@@ -1,0 +1,157 @@
+#include "MountTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace MountTable {
+
+namespace {
+
+Sources &fontesAtuais()
+{
+    static Sources s;
+    return s;
+}
+
+// The mount table writes a blank, a tab, a line break and a backslash of a name
+// as three octal digits after a backslash.
+QString desescapa(const QString &campo)
+{
+    QString r;
+    r.reserve(campo.size());
+    const auto octal = [&](qsizetype k) { return k < campo.size() && campo[k] >= u'0' && campo[k] <= u'7'; };
+    for (qsizetype i = 0; i < campo.size(); ++i) {
+        if (campo[i] == u'\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+            r += QChar(campo.mid(i + 1, 3).toInt(nullptr, 8));
+            i += 3;
+            continue;
+        }
+        r += campo[i];
+    }
+    return r;
+}
+
+bool contem(const QString &ponto, const QString &caminho)
+{
+    if (ponto == u'/')
+        return caminho.startsWith(u'/');
+    return caminho == ponto || caminho.startsWith(ponto + u'/');
+}
+
+bool tipoRemoto(const QString &tipo)
+{
+    static const QStringList remotos = {
+        QStringLiteral("nfs"), QStringLiteral("nfs4"), QStringLiteral("cifs"), QStringLiteral("smb3"),
+        QStringLiteral("smbfs"), QStringLiteral("ncpfs"), QStringLiteral("9p"), QStringLiteral("afs"),
+        QStringLiteral("ceph"), QStringLiteral("glusterfs"), QStringLiteral("davfs"), QStringLiteral("lustre"),
+        QStringLiteral("fuse.sshfs"), QStringLiteral("fuse.glusterfs"), QStringLiteral("fuse.davfs2"),
+        QStringLiteral("fuse.rclone"), QStringLiteral("fuse.s3fs"),
+    };
+    return remotos.contains(tipo);
+}
+
+QString nomeDoDispositivo(const QString &dispositivo)
+{
+    const QFileInfo info(dispositivo);
+    // /dev/disk/by-label/... and /dev/cdrom are links to the kernel's own name.
+    const QString real = info.exists() ? info.canonicalFilePath() : QString();
+    return QFileInfo(real.isEmpty() ? dispositivo : real).fileName();
+}
+
+// A block device is removable when the kernel says so of it or of the disk it
+// is a partition of, or when it hangs off a USB bus (external disks often
+// report themselves as fixed).
+bool dispositivoRemovivel(const QString &nome)
+{
+    const QString sys = fontesAtuais().sys;
+    const QFileInfo entrada(sys + QStringLiteral("/class/block/") + nome);
+    if (!entrada.exists())
+        return false;
+    const QString real = entrada.canonicalFilePath();
+    const QString raiz = QFileInfo(sys).canonicalFilePath();
+    if (real.mid(raiz.size()).contains(QStringLiteral("/usb")))
+        return true;
+    for (const QString &pasta : {real, QFileInfo(real).path()}) {
+        QFile marca(pasta + QStringLiteral("/removable"));
+        if (marca.open(QIODevice::ReadOnly))
+            return marca.readAll().trimmed() == "1";
+    }
+    return false;
+}
+
+// The nearest folder of the path that exists, with its links resolved: a
+// destination not yet created lies on the unit of its parent.
+QString pastaExistente(const QString &caminho)
+{
+    QString atual = QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
+    while (!QFileInfo::exists(atual)) {
+        const QString acima = QFileInfo(atual).path();
+        if (acima == atual)
+            break;
+        atual = acima;
+    }
+    const QString real = QFileInfo(atual).canonicalFilePath();
+    return real.isEmpty() ? atual : real;
+}
+
+}
+
+QList<Mount> parse(const QString &texto)
+{
+    static const QRegularExpression brancos(QStringLiteral("[ \\t]+"));
+    QList<Mount> montagens;
+    for (const QString &linha : texto.split(u'\n')) {
+        const QStringList campos = linha.trimmed().split(brancos, Qt::SkipEmptyParts);
+        if (campos.size() < 3)
+            continue;
+        montagens.append(Mount{desescapa(campos[0]), desescapa(campos[1]), campos[2]});
+    }
+    return montagens;
+}
+
+const Mount *mountOf(const QList<Mount> &montagens, const QString &caminho)
+{
+    const Mount *escolhida = nullptr;
+    for (const Mount &m : montagens)
+        if (contem(m.point, caminho) && (!escolhida || m.point.size() >= escolhida->point.size()))
+            escolhida = &m;
+    return escolhida;
+}
+
+Sources setSources(const Sources &fontes)
+{
+    const Sources anteriores = fontesAtuais();
+    fontesAtuais() = fontes;
+    return anteriores;
+}
+
+Kind classify(const Mount &montagem)
+{
+    const QString nome = nomeDoDispositivo(montagem.device);
+    if (montagem.type == u"iso9660" || montagem.type == u"udf" || nome.startsWith(QStringLiteral("sr")))
+        return Kind::Optical;
+    if (tipoRemoto(montagem.type) || montagem.device.startsWith(QStringLiteral("//"))
+        || (!montagem.device.startsWith(u'/') && montagem.device.contains(QStringLiteral(":/"))))
+        return Kind::Remote;
+    if (montagem.type == u"tmpfs" || montagem.type == u"ramfs")
+        return Kind::RamDisk;
+    if (montagem.device.startsWith(QStringLiteral("/dev/")) && dispositivoRemovivel(nome))
+        return Kind::Removable;
+    return Kind::Fixed;
+}
+
+Kind kindOf(const QString &caminho)
+{
+    if (caminho.trimmed().isEmpty())
+        return Kind::NoRoot;
+    QFile tabela(fontesAtuais().mounts);
+    if (!tabela.open(QIODevice::ReadOnly))
+        return Kind::Undetermined;
+    const QList<Mount> montagens = parse(QString::fromLocal8Bit(tabela.readAll()));
+    const Mount *m = mountOf(montagens, pastaExistente(caminho));
+    return m ? classify(*m) : Kind::Undetermined;
+}
+
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+// What kind of unit holds a path, read from the kernel's mount table. The kinds
+// carry the numbers the program has always used for them.
+namespace MountTable {
+
+enum class Kind {
+    Undetermined = 0,
+    NoRoot = 1,          // no path given
+    Removable = 2,
+    Fixed = 3,
+    Remote = 4,
+    Optical = 5,
+    RamDisk = 6,
+};
+
+struct Mount
+{
+    QString device;
+    QString point;
+    QString type;        // file system type
+};
+
+// The lines of a mount table (the /proc/self/mounts format, octal escapes undone).
+QList<Mount> parse(const QString &texto);
+
+// The mount holding an absolute path: the longest mount point that contains it,
+// the last one mounted when two share a point.
+const Mount *mountOf(const QList<Mount> &montagens, const QString &caminho);
+
+// Where the mount table and the kernel's block-device folder are read from.
+// Tests point them at a fixture of their own.
+struct Sources
+{
+    QString mounts = QStringLiteral("/proc/self/mounts");
+    QString sys = QStringLiteral("/sys");
+};
+Sources setSources(const Sources &fontes);
+
+Kind classify(const Mount &montagem);
+// The kind of unit of a path (a folder or a file on it, existing or not).
+Kind kindOf(const QString &caminho);
+
+}

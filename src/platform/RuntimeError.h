@@ -1,0 +1,64 @@
+#pragma once
+#include <QFileDevice>
+#include <QSqlError>
+#include <QString>
+
+#include <exception>
+
+// The program reports file, device and database failures by the error numbers
+// of the run time it was first written for, so that one routine can choose the
+// message and the buttons of each. This is the one place where a failure of
+// this platform (errno, QFileDevice, SQLite) becomes such a number.
+namespace RuntimeError {
+
+constexpr long BadFileNameOrNumber = 52;
+constexpr long FileNotFound = 53;
+constexpr long FileAlreadyOpen = 55;
+constexpr long DeviceIOError = 57;
+constexpr long FileAlreadyExists = 58;
+constexpr long DiskFull = 61;
+constexpr long InputPastEndOfFile = 62;
+constexpr long BadFileName = 64;
+constexpr long TooManyFiles = 67;
+constexpr long DeviceUnavailable = 68;
+constexpr long PermissionDenied = 70;
+constexpr long DiskNotReady = 71;
+constexpr long PathFileAccessError = 75;
+constexpr long PathNotFound = 76;
+constexpr long PrinterError = 482;
+constexpr long FieldTooSmall = 3163;
+
+// SQLite's generic error, for a database failure that carries no code of its own.
+constexpr long SqliteGenericError = 1;
+
+struct Error
+{
+    long number = 0;               // 0: no error
+    QString description;
+
+    bool isSet() const { return number != 0; }
+    void clear() { *this = Error(); }
+};
+
+// Raised by a routine that hands a failure to its caller instead of reporting it.
+struct Raised : std::exception
+{
+    explicit Raised(Error e) : error(std::move(e)) {}
+    const char *what() const noexcept override { return "run-time error"; }
+    Error error;
+};
+
+// An errno value of a failed system call.
+Error fromErrno(int codigo);
+
+// A failed QFile/QSaveFile operation. The system's code, when the caller kept
+// it (errno right after the call), is more precise than Qt's coarse kind.
+Error fromFileError(QFileDevice::FileError tipo, const QString &descricao, int codigoSistema = 0);
+Error fromFile(const QFileDevice &arquivo, int codigoSistema = 0);
+
+// A database failure: SQLite's own (extended) code and text. None of SQLite's
+// codes coincides with a number that has a message of its own, so every
+// database failure is reported with its number and description.
+Error fromSql(const QSqlError &erro);
+
+}

@@ -1,0 +1,200 @@
+#include "Valor.h"
+
+#include <charconv>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+using i128 = __int128;
+
+constexpr i128 Maximo = std::numeric_limits<qint64>::max();
+constexpr i128 Minimo = std::numeric_limits<qint64>::min();
+
+Valor cabe(i128 v)
+{
+    if (v > Maximo || v < Minimo)
+        throw FalhaCalculo::estouro();
+    return Valor::deBruto(qint64(v));
+}
+
+// The exact quotient rounded to an integer, halves to even.
+i128 divideAoPar(i128 dividendo, i128 divisor)
+{
+    if (divisor < 0) {
+        dividendo = -dividendo;
+        divisor = -divisor;
+    }
+    i128 q = dividendo / divisor;
+    i128 r = dividendo % divisor;
+    if (r < 0) {
+        r += divisor;
+        --q;
+    }
+    if (2 * r > divisor || (2 * r == divisor && (q & 1)))
+        ++q;
+    return q;
+}
+
+// A display pattern made only of digit places with at least a "0" right before
+// the decimal point (or at its end): formatting and reading back only rounds to
+// its decimals. Gives the decimals, or -1 for any other pattern.
+int decimaisDeMascaraSimples(QStringView mascara)
+{
+    qsizetype ponto = -1;
+    for (qsizetype i = 0; i < mascara.size(); ++i) {
+        const QChar c = mascara[i];
+        if (c == u'.') {
+            if (ponto >= 0)
+                return -1;
+            ponto = i;
+        } else if (c != u'#' && c != u'0') {
+            return -1;
+        }
+    }
+    const qsizetype fimInteiro = ponto >= 0 ? ponto : mascara.size();
+    if (fimInteiro == 0 || mascara[fimInteiro - 1] != u'0')
+        return -1;
+    return ponto >= 0 ? int(mascara.size() - ponto - 1) : 0;
+}
+
+}
+
+FalhaCalculo::FalhaCalculo(QString descricao)
+    : m_descricao(std::move(descricao))
+    , m_utf8(m_descricao.toUtf8())
+{
+}
+
+FalhaCalculo FalhaCalculo::estouro()
+{
+    return FalhaCalculo(QStringLiteral("Estouro de capacidade: o resultado do cálculo excede o maior valor que o programa representa."));
+}
+
+FalhaCalculo FalhaCalculo::divisaoPorZero()
+{
+    return FalhaCalculo(QStringLiteral("Divisão por zero."));
+}
+
+FalhaCalculo FalhaCalculo::naoNumero(QStringView texto)
+{
+    return FalhaCalculo(QStringLiteral("Tipos incompatíveis: \"%1\" não é um número.").arg(texto));
+}
+
+void Valor::estoura()
+{
+    throw FalhaCalculo::estouro();
+}
+
+Valor Valor::deInteiro(qint64 n)
+{
+    return cabe(i128(n) * Escala);
+}
+
+Valor Valor::deDouble(double d)
+{
+    // The scaled value is rounded by the current rounding mode: to nearest, halves to even.
+    const double escalado = std::nearbyint(d * double(Escala));
+    if (!(escalado >= -9223372036854775808.0 && escalado < 9223372036854775808.0))
+        throw FalhaCalculo::estouro();
+    return deBruto(qint64(escalado));
+}
+
+Mascara::Leitura Valor::tentaLer(QStringView texto, Valor &valor)
+{
+    qint64 bruto = 0;
+    const Mascara::Leitura leitura = Mascara::leRegional(texto, bruto);
+    if (leitura == Mascara::Leitura::Numero)
+        valor = deBruto(bruto);
+    return leitura;
+}
+
+Valor Valor::leRegional(QStringView texto)
+{
+    Valor v;
+    switch (tentaLer(texto, v)) {
+    case Mascara::Leitura::Numero: return v;
+    case Mascara::Leitura::Estouro: throw FalhaCalculo::estouro();
+    case Mascara::Leitura::Nao_Numero: break;
+    }
+    throw FalhaCalculo::naoNumero(texto);
+}
+
+Valor Valor::leLeniente(QStringView texto)
+{
+    Valor v;
+    if (tentaLer(texto, v) == Mascara::Leitura::Estouro)
+        throw FalhaCalculo::estouro();
+    return v;
+}
+
+double Valor::leNumeroInicial(QStringView texto)
+{
+    std::string numero = "0";       // so that "." and ".5" read as numbers
+    bool negativo = false, inicio = true, ponto = false;
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u == u' ' || u == u'\t' || u == u'\n' || u == u'\r')
+            continue;
+        if (inicio && (u == u'+' || u == u'-')) {
+            negativo = u == u'-';
+            inicio = false;
+            continue;
+        }
+        inicio = false;
+        if (u == u'.' && !ponto)
+            ponto = true;
+        else if (u < u'0' || u > u'9')
+            break;
+        numero += char(u);
+    }
+    double v = 0;
+    if (std::from_chars(numero.data(), numero.data() + numero.size(), v).ec == std::errc::result_out_of_range) {
+        const bool grande = std::min(numero.find('.'), numero.size()) > 300;
+        v = grande ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return negativo ? -v : v;
+}
+
+QString Valor::texto() const
+{
+    return Mascara::textoRegional(m_bruto);
+}
+
+QString Valor::formata(QStringView mascara) const
+{
+    return Mascara::formata(m_bruto, mascara);
+}
+
+Valor Valor::arredondaMascara(QStringView mascara) const
+{
+    if (mascara.isEmpty())
+        return *this;
+    const int decimais = decimaisDeMascaraSimples(mascara);
+    if (decimais < 0)
+        return leRegional(formata(mascara));
+    if (decimais >= 4)
+        return *this;
+    i128 divisor = 1;
+    for (int i = decimais; i < 4; ++i)
+        divisor *= 10;
+    i128 q = m_bruto / divisor;
+    const i128 r = m_bruto % divisor;
+    if (2 * (r < 0 ? -r : r) >= divisor)
+        q += r < 0 ? -1 : 1;
+    return cabe(q * divisor);
+}
+
+Valor operator*(Valor a, Valor b)
+{
+    return cabe(divideAoPar(i128(a.m_bruto) * b.m_bruto, Valor::Escala));
+}
+
+Valor operator/(Valor a, Valor b)
+{
+    if (b.m_bruto == 0)
+        throw FalhaCalculo::divisaoPorZero();
+    return cabe(divideAoPar(i128(a.m_bruto) * Valor::Escala, b.m_bruto));
+}

@@ -1,0 +1,114 @@
+#pragma once
+#include "foundation/Mascara.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <compare>
+#include <exception>
+
+// A failure inside a calculation: a value beyond the range of an amount, a
+// quotient by zero, a text read as a number that is not one. The calculation
+// that meets it stops; its caller shows the description and goes on.
+class FalhaCalculo : public std::exception
+{
+public:
+    explicit FalhaCalculo(QString descricao);
+
+    const QString &descricao() const { return m_descricao; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+    static FalhaCalculo estouro();
+    static FalhaCalculo divisaoPorZero();
+    static FalhaCalculo naoNumero(QStringView texto);
+
+private:
+    QString m_descricao;
+    QByteArray m_utf8;
+};
+
+// The one amount type of the program: a signed 64-bit count of ten-thousandths
+// (-922.337.203.685.477,5808 to 922.337.203.685.477,5807). Sums, differences,
+// products and quotients that leave the range throw FalhaCalculo::estouro(),
+// never wrap. Products and quotients are computed exactly in 128 bits and
+// rounded to four decimals, halves to even.
+class Valor
+{
+public:
+    static constexpr qint64 Escala = 10000;
+
+    constexpr Valor() = default;
+    static constexpr Valor deBruto(qint64 dezMilesimos)
+    {
+        Valor v;
+        v.m_bruto = dezMilesimos;
+        return v;
+    }
+    static Valor deInteiro(qint64 n);
+    // Rounded to four decimals, halves to even (0,03125 gives 0,0312; 0,09375 gives 0,0938).
+    static Valor deDouble(double d);
+
+    // The regional reading (decimal comma, grouping dots, blanks around ignored):
+    // whether the text is a number at all, and the amount it holds.
+    static Mascara::Leitura tentaLer(QStringView texto, Valor &valor);
+    // The regional reading that insists: a text that is not a number fails.
+    static Valor leRegional(QStringView texto);
+    // The lenient reading: an empty text, or one that is not a number, gives 0.
+    static Valor leLeniente(QStringView texto);
+    // The leading-number reading, with "." as the decimal point: blanks skipped,
+    // an optional sign, digits and at most one "."; it stops at any other
+    // character and gives 0 without digits ("0.15x" gives 0.15, "0,15" gives 0).
+    static double leNumeroInicial(QStringView texto);
+
+    constexpr qint64 bruto() const { return m_bruto; }
+    double paraDouble() const { return double(m_bruto) / double(Escala); }
+
+    // The plain text of the amount in the regional notation ("1234,5").
+    QString texto() const;
+    // The amount formatted by a display pattern ("###,###,###,##0.00" gives "1.234,50").
+    QString formata(QStringView mascara) const;
+    // The amount formatted by a pattern and read back: rounded to the pattern's
+    // decimals, halves away from zero (10,005 with two decimals gives 10,01, and
+    // -10,005 gives -10,01). An empty pattern keeps the value; a pattern whose
+    // text cannot be read back fails.
+    Valor arredondaMascara(QStringView mascara) const;
+
+    // The range of an amount in a declaration: -99.999.999.999,99 to 999.999.999.999,99.
+    static constexpr Valor minimoDeclaracao() { return deBruto(-999'999'999'999'900); }
+    static constexpr Valor maximoDeclaracao() { return deBruto(9'999'999'999'999'900); }
+    constexpr bool naFaixaDeclaracao() const
+    {
+        return m_bruto >= minimoDeclaracao().m_bruto && m_bruto <= maximoDeclaracao().m_bruto;
+    }
+
+    friend constexpr bool operator==(Valor, Valor) = default;
+    friend constexpr auto operator<=>(Valor, Valor) = default;
+
+    friend Valor operator+(Valor a, Valor b)
+    {
+        qint64 r;
+        if (__builtin_add_overflow(a.m_bruto, b.m_bruto, &r))
+            estoura();
+        return deBruto(r);
+    }
+    friend Valor operator-(Valor a, Valor b)
+    {
+        qint64 r;
+        if (__builtin_sub_overflow(a.m_bruto, b.m_bruto, &r))
+            estoura();
+        return deBruto(r);
+    }
+    Valor operator-() const { return Valor() - *this; }
+    friend Valor operator*(Valor a, Valor b);
+    // Division by zero throws FalhaCalculo::divisaoPorZero().
+    friend Valor operator/(Valor a, Valor b);
+
+    Valor &operator+=(Valor b) { return *this = *this + b; }
+    Valor &operator-=(Valor b) { return *this = *this - b; }
+
+private:
+    [[noreturn]] static void estoura();
+
+    qint64 m_bruto = 0;
+};

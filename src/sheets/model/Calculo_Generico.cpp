@@ -25,7 +25,7 @@ FalhaCalculo argumentoInvalido()
 }
 
 // Positions in a formula count from 1; a length or start below that is a fault
-// of the formula's text, never a silent empty piece.
+// of the formula's text, never a silent empty token.
 QStringView esquerda(QStringView s, qsizetype n)
 {
     if (n < 0)
@@ -119,7 +119,7 @@ Valor avaliaPlana(const Fonte &fonte, QStringView s, int coluna)
 }
 
 // Cuts a formula with parentheses into groups and the operators between them.
-// "/" is not an operator here: it stays inside the piece that follows it.
+// "/" is not an operator here: it stays inside the token that follows it.
 std::vector<QStringView> corta(QStringView formula)
 {
     std::vector<QStringView> pecas;
@@ -174,7 +174,7 @@ Valor avaliaAgrupada(const Fonte &fonte, QStringView formula, int coluna)
     const std::vector<QStringView> pecas = corta(formula);
     const qsizetype n = qsizetype(pecas.size());
 
-    // Groups are evaluated up to the first piece that begins with "%"; the
+    // Groups are evaluated up to the first token that begins with "%"; the
     // values reach only as far as the last group evaluated.
     std::vector<Valor> valores;
     for (qsizetype i = 0; i < n; ++i) {

@@ -5,6 +5,12 @@
 
 using Calculo_Generico::Avalia_Formula;
 
+// Shows a failing comparison of amounts by their text.
+char *toString(const Valor &valor)
+{
+    return qstrdup(valor.texto().toUtf8().constData());
+}
+
 namespace {
 
 // A sheet in memory: the line of item n is row n - 1 and shows the same text in
@@ -59,7 +65,7 @@ private slots:
         QTest::addColumn<QString>("formula");
         QTest::addColumn<QStringList>("celulas");
         QTest::addColumn<QString>("esperado");
-        QTest::addColumn<QStringList>("mensagens");   // a piece of each message shown, in order
+        QTest::addColumn<QStringList>("mensagens");   // a fragment of each message shown, in order
 
         // Flat: strictly left to right.
         QTest::newRow("no precedence") << "02*03+01" << Celulas << "1600" << QStringList();

@@ -9,6 +9,12 @@
 
 Q_DECLARE_METATYPE(Mascara::Leitura)
 
+// Shows a failing comparison of amounts by their text.
+char *toString(const Valor &valor)
+{
+    return qstrdup(valor.texto().toUtf8().constData());
+}
+
 namespace {
 
 constexpr qint64 Maximo = std::numeric_limits<qint64>::max();

@@ -4,12 +4,14 @@
 #include "foundation/Banco.h"
 #include "foundation/VarPublica.h"
 #include "platform/DatabaseBuilder.h"
+#include "platform/HelpFile.h"
 #include "platform/ProgramFiles.h"
 #include "platform/Workgroup.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -20,15 +22,27 @@ int falha(const QString &texto)
     return 1;
 }
 
-bool copia(const QString &origem, const QString &destino)
+// The help file: one HTML page per topic id, made from help/topicos.tsv.
+bool montaAjuda(const QString &dados, QString *html, QString *erro)
 {
-    QFile::remove(destino);
-    return QFile::copy(origem, destino);
+    QFile lista(dados + QStringLiteral("/help/topicos.tsv"));
+    if (!lista.open(QIODevice::ReadOnly)) {
+        *erro = lista.fileName() + QStringLiteral(": ") + lista.errorString();
+        return false;
+    }
+    QList<HelpFile::Topico> topicos;
+    if (!HelpFile::leTopicos(QString::fromUtf8(lista.readAll()), &topicos, erro)) {
+        *erro = lista.fileName() + QStringLiteral(", ") + *erro;
+        return false;
+    }
+    *html = HelpFile::monta(topicos);
+    return true;
 }
 
-bool instalaAjuda(const QString &dados, const QString &pasta)
+bool instalaAjuda(const QString &html, const QString &pasta)
 {
-    return copia(dados + QStringLiteral("/help/KOVA2011.chm"), pasta + QStringLiteral("/KOVA2011.chm"));
+    QSaveFile arquivo(ProgramFiles::localiza(pasta, QStringLiteral("KOVA2011.chm")));
+    return arquivo.open(QIODevice::WriteOnly) && arquivo.write(html.toUtf8()) >= 0 && arquivo.commit();
 }
 
 }
@@ -44,6 +58,9 @@ int main(int argc, char *argv[])
     QDir().mkpath(programa);
 
     QString erro;
+    QString ajuda;
+    if (!montaAjuda(dados, &ajuda, &erro))
+        return falha(erro);
     const QString banco = intacta + QStringLiteral("/KOVA2011.MDB");
     const QString novo = banco + QStringLiteral(".novo");
     if (!DatabaseBuilder::constroi(dados, novo, &erro) || !ProgramFiles::substituiAtomico(novo, banco, &erro))
@@ -54,7 +71,7 @@ int main(int argc, char *argv[])
     Banco::Monta_Credenciais_Banco();
     if (!Workgroup::escreve(intacta + QStringLiteral("/KOVA2011.mdw"), VarPublica::Usuario_Banco, VarPublica::Senha_Banco, &erro))
         return falha(erro);
-    if (!instalaAjuda(dados, intacta))
+    if (!instalaAjuda(ajuda, intacta))
         return falha(QStringLiteral("arquivo de ajuda"));
 
     bool mantido = false;
@@ -69,7 +86,7 @@ int main(int argc, char *argv[])
     } else {
         return falha(erro);
     }
-    if (!instalaAjuda(dados, programa))
+    if (!instalaAjuda(ajuda, programa))
         return falha(QStringLiteral("arquivo de ajuda"));
     return 0;
 }

@@ -1,10 +1,12 @@
 #include "Banco.h"
 
+#include "UiHooks.h"
 #include "User_Types_Public.h"
 #include "VarPublica.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramEnd.h"
 #include "platform/ProgramFiles.h"
+#include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 #include "platform/Workgroup.h"
 
@@ -158,10 +160,17 @@ int Conta_Declaracoes_Ativas()
     return q.value(0).toInt();
 }
 
-void Carrega_Declaracao_Por_Id(int /*chave*/)
+void Carrega_Declaracao_Por_Id(int chave)
 {
-    // Loading the record and rebuilding the table of enabled sheets arrive with
-    // the declaration records and the sheet tree.
+    QSqlQuery q(db());
+    if (!Executa(QStringLiteral("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?"), {chave}, &q))
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    if (!q.next())
+        throw RuntimeError::Raised(RuntimeError::Error{
+            RuntimeError::NoCurrentRecord, QStringLiteral("Declaração inexistente: %1").arg(chave)});
+    User_Types_Public::Carrega_Declaracao_Corrente(q);
+    q.finish();
+    UiHooks::Monta_Arvore_Fichas();
 }
 
 QStringList Lista_Tabelas_Declaracao()

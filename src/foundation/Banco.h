@@ -37,6 +37,8 @@ QString Normaliza_Pasta_Sem_Barra(const QString &caminho);
 QString Normaliza_Pasta_Com_Barra(const QString &caminho);
 
 int Conta_Declaracoes_Ativas();
+// Loads a stored declaration into the current record and rebuilds its tree and
+// table of enabled sheets. A key that is not stored raises NoCurrentRecord.
 void Carrega_Declaracao_Por_Id(int chave);
 QStringList Lista_Tabelas_Declaracao();
 void Carrega_Tabelas_Fichas();
@@ -46,6 +48,30 @@ bool Insere_Declarante_Participante(int seqConsorcio, const QString &receitaSql)
 bool Insere_Creditos_Debitos_IPI(int seqEstabelecimento);
 bool Exclui_Meses_Fora_Periodo_IPI(int seqEstabelecimento, const QString &inicioDdmm, const QString &fimDdmm);
 bool Zera_Meses_Fora_Periodo(const QString &tabela, int declaracao, int priMes, int ultMes);
+
+// The quarters (4 characters) and the months (12) that a sheet has in the open
+// declaration, by its form of taxation; sheet codes are compared exactly.
+QString Obtem_Mascara_Trimestres_Ficha(const QString &ficha);
+QString Obtem_Mascara_Meses_Ficha(const QString &ficha);
+// The value columns per period of a sheet, from its column code (the sheet's
+// Nu_Max_Colunas, 1 + periods x value columns); 0 for a code of no known shape.
+int Colunas_Valor_Periodo(const QString &codigoColunas);
+// Creates the rows of the open declaration, just loaded, from its table of
+// enabled sheets, just built: its GRUPO_INFO, GRUPO_INFO_2, GRUPO_INFO_PREV and
+// GRUPO_IRPJ rows, and one row per active period and value column of every
+// quarterly, annual and monthly sheet, its amounts at their default 0. All in
+// one transaction: a failing insert undoes them all and is raised
+// (RuntimeError::Raised). A sheet whose column code, data table or key columns
+// the dictionary gives wrong is reported through the central error routine
+// and gets no rows.
+void Cria_Registros_Declaracao();
+// One sheet's rows, by quarter (periodicity "T", "A" or "TA"; an annual row is
+// stored as quarter 4) or by month. VarPublica::Trimestres_Ficha takes the
+// sheet's quarter mask. Failures as above.
+void Cria_Linhas_Trimestrais(const QString &codigoColunas, const QString &ficha, const QString &tabela,
+                             const QString &periodicidade);
+void Cria_Linhas_Mensais(const QString &codigoColunas, const QString &ficha, const QString &tabela,
+                         const QString &periodicidade);
 
 // Runs a prepared statement with its values bound in order.
 bool Executa(const QString &sql, const QVariantList &valores = {}, QSqlQuery *consulta = nullptr);

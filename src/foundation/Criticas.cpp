@@ -1,6 +1,12 @@
 #include "Criticas.h"
 
+#include "Banco.h"
 #include "Cadeia.h"
+#include "platform/RuntimeError.h"
+#include "platform/Schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace Criticas {
 
@@ -181,6 +187,55 @@ int Classifica_Caracteres(const QString &texto)
     if (letraOuBranco)
         return digito ? DigitosELetras : SoLetras;
     return Vazio;
+}
+
+namespace {
+
+// A lookup that runs on the open database: its failure goes to the caller.
+bool temLinha(QSqlQuery &q)
+{
+    if (!q.exec())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    return q.next();
+}
+
+}
+
+bool Existe_UF(const QString &uf)
+{
+    QSqlQuery q(Banco::db());
+    q.prepare(QStringLiteral("SELECT 1 FROM CB_UF WHERE Co_Uf = ? COLLATE NOCASE"));
+    q.addBindValue(uf);
+    return temLinha(q);
+}
+
+bool Existe_Pais_Duplicado(const QString &codigoPais, const QString &tabela, int declaracao, int ordemEditada,
+                           const QString &ficha)
+{
+    const QSqlDatabase db = Banco::db();
+    const QString nome = Schema::tabelaSegura(db, tabela);
+    if (nome.isEmpty())
+        throw RuntimeError::Raised({RuntimeError::TableNotFound, QStringLiteral("Tabela inexistente: ") + tabela});
+    QStringList colunas{QStringLiteral("In_Declaracao"), QStringLiteral("Co_Pais"), QStringLiteral("N")};
+    if (!ficha.isEmpty())
+        colunas << QStringLiteral("In_Ficha");
+    for (const QString &coluna : colunas)
+        if (!Schema::colunaExiste(db, tabela, coluna))
+            throw RuntimeError::Raised(
+                {RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente: %1.%2").arg(tabela, coluna)});
+
+    // "IS NOT": a row without a list number is another row too.
+    QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE In_Declaracao = ? AND Co_Pais = ? AND N IS NOT ?").arg(nome);
+    if (!ficha.isEmpty())
+        sql += QStringLiteral(" AND In_Ficha = ?");
+    QSqlQuery q(db);
+    q.prepare(sql + QStringLiteral(" LIMIT 1"));
+    q.addBindValue(declaracao);
+    q.addBindValue(codigoPais);
+    q.addBindValue(ordemEditada);
+    if (!ficha.isEmpty())
+        q.addBindValue(ficha);
+    return temLinha(q);
 }
 
 }

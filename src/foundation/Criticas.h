@@ -47,4 +47,20 @@ int Classifica_Caracteres(const QString &texto);
 // Gregorian: every fourth year, except the centuries not divisible by 400.
 bool Ano_Bissexto(int ano);
 
+// Whether CB_UF holds the state code (compared without regard to case, as the
+// fields upper-case what the user types). A failing database raises
+// RuntimeError::Raised.
+bool Existe_UF(const QString &uf);
+
+// Whether a row of a record list other than the one being edited holds the
+// country: the rows of the table for the declaration (and, for a table that
+// several sheets share, for the sheet) whose list-order number "N" is not
+// `ordemEditada` (a row being added has none of the list's numbers yet: pass
+// 0). Every such row is looked at, so a repeated country is found whichever of
+// its rows is edited. A table without the columns Co_Pais and N (and In_Ficha
+// when a sheet is given) raises RuntimeError::Raised (TableNotFound or
+// ItemNotFound), and so does a failing database.
+bool Existe_Pais_Duplicado(const QString &codigoPais, const QString &tabela, int declaracao, int ordemEditada,
+                           const QString &ficha = QString());
+
 }

@@ -1,18 +1,152 @@
 #include "Formularios.h"
 
+#include "Banco.h"
 #include "Criticas.h"
 #include "Geral.h"
 #include "UiHooks.h"
 #include "VarPublica.h"
 #include "platform/MessageService.h"
 #include "platform/MountTable.h"
+#include "platform/TransactionScope.h"
 
 #include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <functional>
 
 namespace Formularios {
 
-// The replacement journal's recovery; the start already calls it in its place.
-void Recupera_Operacoes_Interrompidas() {}
+namespace {
+
+// One row of the replacement journal: a declaration and the key it points to.
+struct Linha_Diario
+{
+    int declaracao = 0;
+    int outra = 0;
+};
+
+bool Executa(const QString &sql, const QVariantList &valores, RuntimeError::Error &erro)
+{
+    QSqlQuery q(Banco::db());
+    if (Banco::Executa(sql, valores, &q))
+        return true;
+    erro = RuntimeError::fromSql(q.lastError());
+    return false;
+}
+
+bool Desmarca(int declaracaoNova, RuntimeError::Error &erro)
+{
+    return Executa(QStringLiteral("UPDATE DECLARACAO SET In_Decla_Excluida = 0, In_Operacao = 0 WHERE In_Declaracao = "
+                                  "(SELECT In_Declaracao FROM DECLARACAO WHERE In_Decla_Excluida = ? "
+                                  "ORDER BY In_Declaracao LIMIT 1)"),
+                   {declaracaoNova}, erro);
+}
+
+const QString Operacao_Recuperacao = QStringLiteral("Recuperação de Operações Interrompidas");
+const QString Rotina_Recuperacao = QStringLiteral("(Recupera_Operacoes_Interrompidas)");
+
+void Informa_Falha(int declaracao, const RuntimeError::Error &erro)
+{
+    VarPublica::Operacao_Corrente = Operacao_Recuperacao;
+    Trata_Erro_Execucao(erro.number,
+                        QStringLiteral("A recuperação da declaração %1 não foi concluída; ela será tentada de novo "
+                                       "no próximo início do programa. ")
+                                .arg(declaracao)
+                            + erro.description);
+}
+
+// The rows of one pass, read whole before any of them is repaired.
+QList<Linha_Diario> Le_Passo(const QString &condicao)
+{
+    QList<Linha_Diario> linhas;
+    QSqlQuery q(Banco::db());
+    if (!q.exec(QStringLiteral("SELECT In_Declaracao, In_Decla_Excluida FROM DECLARACAO WHERE ") + condicao
+                + QStringLiteral(" ORDER BY In_Declaracao"))) {
+        Informa_Falha(0, RuntimeError::fromSql(q.lastError()));
+        return linhas;
+    }
+    while (q.next())
+        linhas << Linha_Diario{q.value(0).toInt(), q.value(1).toInt()};
+    return linhas;
+}
+
+// Repairs one declaration in one transaction: all its steps, or none of them.
+void Repara(const Linha_Diario &linha, const std::function<bool(RuntimeError::Error &)> &passos)
+{
+    VarPublica::Operacao_Corrente = Operacao_Recuperacao;
+    VarPublica::Rotina_Corrente = Rotina_Recuperacao;
+    RuntimeError::Error erro;
+    TransactionScope escopo(Banco::db());
+    if (!escopo.active()) {
+        Informa_Falha(linha.declaracao, RuntimeError::Error{RuntimeError::SqliteGenericError, escopo.lastError()});
+        return;
+    }
+    if (!passos(erro)) {
+        escopo.rollback();
+        Informa_Falha(linha.declaracao, erro);
+        return;
+    }
+    if (!escopo.commit())
+        Informa_Falha(linha.declaracao, RuntimeError::Error{RuntimeError::SqliteGenericError, escopo.lastError()});
+}
+
+const QString Volta_Ao_Normal =
+    QStringLiteral("UPDATE DECLARACAO SET In_Decla_Excluida = 0, In_Operacao = 0 WHERE In_Declaracao = ?");
+
+}
+
+bool MarcaDeclaracaoExistente(int declaracaoSubstituida, int declaracaoNova)
+{
+    VarPublica::Rotina_Corrente = QStringLiteral("(MarcaDeclaracaoExistente)");
+    RuntimeError::Error erro;
+    return Executa(QStringLiteral("UPDATE DECLARACAO SET In_Decla_Excluida = ?, In_Operacao = 999 WHERE In_Declaracao = ?"),
+                   {declaracaoNova, declaracaoSubstituida}, erro);
+}
+
+bool DesmarcaDeclaracaoExistente(int declaracaoNova)
+{
+    VarPublica::Rotina_Corrente = QStringLiteral("(DesmarcaDeclaracaoExistente)");
+    RuntimeError::Error erro;
+    return Desmarca(declaracaoNova, erro);
+}
+
+// Deleting a DECLARACAO row deletes the whole declaration (cascading keys).
+void Recupera_Operacoes_Interrompidas()
+{
+    // An old declaration whose replacing row is gone: the replacement was
+    // abandoned, and the declaration is listed again. One whose replacing row
+    // exists is settled by the passes below.
+    for (const Linha_Diario &linha : Le_Passo(QStringLiteral("In_Operacao = 999")))
+        Repara(linha, [&](RuntimeError::Error &erro) {
+            QSqlQuery q(Banco::db());
+            if (!Banco::Executa(QStringLiteral("SELECT 1 FROM DECLARACAO WHERE In_Declaracao = ?"), {linha.outra}, &q)) {
+                erro = RuntimeError::fromSql(q.lastError());
+                return false;
+            }
+            return q.next() || Executa(Volta_Ao_Normal, {linha.declaracao}, erro);
+        });
+
+    // A new declaration left unfinished by an import, a restore or an
+    // alteration goes; the declaration it was to replace is listed again.
+    for (const Linha_Diario &linha : Le_Passo(QStringLiteral("In_Operacao IN (1, 3, 7, 9)")))
+        Repara(linha, [&](RuntimeError::Error &erro) {
+            return Executa(QStringLiteral("DELETE FROM Chaves_TXT WHERE In_Declaracao = ?"), {linha.declaracao}, erro)
+                && Executa(QStringLiteral("DELETE FROM DECLARACAO WHERE In_Declaracao = ?"), {linha.declaracao}, erro)
+                && Desmarca(linha.declaracao, erro);
+        });
+
+    // A new declaration that was complete: the declaration it replaces goes,
+    // if still there, and the new one is listed.
+    for (const Linha_Diario &linha : Le_Passo(QStringLiteral("In_Operacao = 2")))
+        Repara(linha, [&](RuntimeError::Error &erro) {
+            // A row pointing to itself would delete the very declaration kept.
+            if (linha.outra != linha.declaracao
+                && !Executa(QStringLiteral("DELETE FROM DECLARACAO WHERE In_Declaracao = ?"), {linha.outra}, erro))
+                return false;
+            return Executa(Volta_Ao_Normal, {linha.declaracao}, erro);
+        });
+}
 
 QString Obtem_Dia_Anterior(const QString &dia, const QString &mes, const QString &ano)
 {

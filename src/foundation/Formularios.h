@@ -6,7 +6,24 @@
 // Routines shared by the forms: error handling and the recovery at start.
 namespace Formularios {
 
-// Repairs the declarations left by an interrupted import, restore or alteration.
+// The replacement journal kept in DECLARACAO.In_Operacao and In_Decla_Excluida:
+// 0 an ordinary declaration; 1 a new one being filled by an import or a
+// restore; 2 a new one complete, whose In_Decla_Excluida is to be deleted; 3
+// the import's temporary row; 7 and 9 a new one made by an alteration; 999 an
+// old one being replaced, pointing to the row replacing it. Only 0/0 rows are
+// listed to the user.
+
+// Puts the declaration being replaced in state 999, pointing to the new one
+// (no row changes when it does not exist). False on a database failure, which
+// the caller, inside its own transaction, decides about.
+bool MarcaDeclaracaoExistente(int declaracaoSubstituida, int declaracaoNova);
+// Lists again the declaration that the given new row was to replace.
+bool DesmarcaDeclaracaoExistente(int declaracaoNova);
+
+// Repairs, at start, the declarations left by an interrupted import, restore
+// or alteration: each in one transaction, so that a failure leaves it as it
+// was (for the next start) and is reported through the central error routine;
+// the other declarations are still repaired and the start goes on.
 void Recupera_Operacoes_Interrompidas();
 
 // The day before DD/MM/YYYY as DDMM, in the same year: the day before the 1st

@@ -1,24 +1,155 @@
 #include "Geral.h"
 
 #include "Banco.h"
+#include "Formularios.h"
 #include "UiHooks.h"
 #include "VarPublica.h"
 #include "backup/F_GravarCopia.h"
 #include "platform/MessageService.h"
 #include "platform/RuntimeError.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <array>
+
 namespace Geral {
 
-// Filled in by the dictionary caches and the main window's menus; the start
-// already calls them in their place.
-void Carrega_Simbolos() {}
-void Carrega_Mascaras() {}
-void Carrega_Dicionario_Fichas() {}
-void Ajusta_Menus_Por_Quantidade(int) {}
-void Ajusta_Botoes_Por_Quantidade(int) {}
+namespace {
+
+// The columns of the dictionary cache, in order; the folder's name comes from DIC_PASTAS.
+constexpr const char *Colunas_Dicionario[30] = {
+    "a.Nu_Ficha", "a.In_Mensal_Trimestral_Anual", "a.No_Descricao", "a.No_Descricao_Impressao", "b.No_Pasta",
+    "a.Nu_Max_Colunas", "a.Nu_Max_Linhas", "a.Nu_Pri_Col_Captacaocol1", "a.Nu_Ult_Col_Captacaocol1",
+    "a.Nu_Pri_Lin_Util_col1", "a.Nu_Ult_Lin_Util_col1", "a.Nu_Pri_Lin_Foco_col1", "a.Nu_Pri_Col_Captacaocol2",
+    "a.Nu_Ult_Col_Captacaocol2", "a.Nu_Pri_Lin_Util_col2", "a.Nu_Ult_Lin_Util_col2", "a.Nu_Pri_Lin_Foco_col2",
+    "a.Nu_Pri_Col_Captacaocol3", "a.Nu_Ult_Col_Captacaocol3", "a.Nu_Pri_Lin_Util_col3", "a.Nu_Ult_Lin_Util_col3",
+    "a.Nu_Pri_Lin_Foco_col3", "a.Ds_Cabec_Col1", "a.Ds_Cabec_Col2", "a.Ds_Cabec_Col3", "a.No_Tabela",
+    "a.Nu_Tamanho_Registro", "a.Nu_Pri_Cpo_Tabela", "a.nu_ult_cpo_tabela", "a.Nu_Qtd_Colunas",
+};
+
+// Columns held as text, a Null as ""; the others as the database gives them.
+bool Coluna_Texto(int coluna)
+{
+    switch (coluna) {
+    case 1: case 3: case 4: case 22: case 23: case 24: case 25:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The sheet codes already reported as missing from the dictionary in this run.
+QSet<QString> &Fichas_Ausentes_Informadas()
+{
+    static QSet<QString> codigos;
+    return codigos;
+}
+
+QSqlQuery Consulta(const QString &sql)
+{
+    QSqlQuery q(Banco::db());
+    if (!q.exec(sql))
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    return q;
+}
+
+// Each row makes the table one entry larger and stores its name at its code:
+// codes from 0 up, one per row, fill it exactly; a code beyond its end grows it.
+QStringList Carrega_Tabela_Codigos(const QString &sql)
+{
+    QStringList tabela;
+    QSqlQuery q = Consulta(sql);
+    while (q.next()) {
+        tabela.append(QString());
+        if (q.value(0).isNull())
+            continue;
+        const int codigo = q.value(0).toInt();
+        if (codigo < 0)
+            continue;
+        while (tabela.size() <= codigo)
+            tabela.append(QString());
+        tabela[codigo] = q.value(1).isNull() ? QString() : q.value(1).toString();
+    }
+    return tabela;
+}
+
+}
+
+void Carrega_Simbolos()
+{
+    VarPublica::Tabela_Simbolos =
+        Carrega_Tabela_Codigos(QStringLiteral("SELECT Co_Simbolo, No_Simbolo FROM DIC_SIMBOLO ORDER BY Co_Simbolo"));
+}
+
+void Carrega_Mascaras()
+{
+    VarPublica::Tabela_Mascaras =
+        Carrega_Tabela_Codigos(QStringLiteral("SELECT Co_Mascara, No_Mascara FROM DIC_MASCARA ORDER BY Co_Mascara"));
+}
+
+// Sheets whose folder is not in DIC_PASTAS are left out. The order is fixed, so
+// that a row index means the same sheet on every run.
+void Carrega_Dicionario_Fichas()
+{
+    QStringList colunas;
+    for (const char *c : Colunas_Dicionario)
+        colunas << QString::fromLatin1(c);
+    QSqlQuery q = Consulta(QStringLiteral("SELECT %1 FROM DIC_FICHAS a JOIN DIC_PASTAS b ON a.Nu_Pasta = b.Nu_Pasta "
+                                          "ORDER BY a.Nu_Ficha")
+                               .arg(colunas.join(QStringLiteral(", "))));
+    QList<std::array<QVariant, 30>> dicionario;
+    while (q.next()) {
+        std::array<QVariant, 30> linha;
+        for (int c = 0; c < 30; ++c) {
+            const QVariant v = q.value(c);
+            linha[c] = Coluna_Texto(c) ? QVariant(v.isNull() ? QString() : v.toString()) : v;
+        }
+        dicionario.append(linha);
+    }
+    VarPublica::Dicionario_Fichas = dicionario;
+    VarPublica::Ultima_Ficha_Dicionario = static_cast<short>(dicionario.size() - 1);
+    Fichas_Ausentes_Informadas().clear();
+}
+
+QVariant Obtem_Atributo_Ficha(const QString &ficha, int coluna)
+{
+    if (coluna < 0 || coluna >= 30)
+        return QVariant();
+    const auto &dicionario = VarPublica::Dicionario_Fichas;
+    const int ultima = std::min<int>(VarPublica::Ultima_Ficha_Dicionario, dicionario.size() - 1);
+    for (int linha = 0; linha <= ultima; ++linha)
+        if (dicionario[linha][0].toString() == ficha)
+            return dicionario[linha][coluna];
+    // The callers rely on getting a value; but a sheet the program asks for and
+    // the delivered dictionary lacks means broken data, which must not pass unseen.
+    if (!Fichas_Ausentes_Informadas().contains(ficha)) {
+        Fichas_Ausentes_Informadas().insert(ficha);
+        Formularios::Trata_Erro_Execucao(
+            RuntimeError::NoCurrentRecord,
+            QStringLiteral("A ficha \"%1\" não consta do dicionário de fichas. Os dados do programa estão "
+                           "incompletos: reinstale o aplicativo.")
+                .arg(ficha));
+    }
+    return ultima >= 0 ? dicionario[0][coluna] : QVariant();
+}
+
+void Ajusta_Menus_Por_Quantidade(int quantidade)
+{
+    UiHooks::Ajusta_Menus_Por_Quantidade(quantidade);
+}
+
+void Ajusta_Botoes_Por_Quantidade(int quantidade)
+{
+    UiHooks::Ajusta_Botoes_Por_Quantidade(quantidade);
+}
+
+void Habilita_Navegacao(bool ligada)
+{
+    UiHooks::Habilita_Navegacao(ligada);
+}
 
 QString Obtem_Mensagem(const QString &codigo)
 {

@@ -1,19 +1,43 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
 // Common routines of the program.
 namespace Geral {
 
-// The caches of the sheet dictionary, loaded once at start.
+// The caches of the sheet dictionary, loaded once at start
+// (VarPublica::Tabela_Simbolos, Tabela_Mascaras, Dicionario_Fichas). A
+// database failure is raised (RuntimeError::Raised).
 void Carrega_Simbolos();
 void Carrega_Mascaras();
 void Carrega_Dicionario_Fichas();
+// The value of a column (0 to 29) of the cached definition of a sheet, found by
+// its exact code. A code the dictionary lacks gives the value of the first
+// cached sheet, as callers expect a value, and is reported once per run through
+// the central error routine.
+QVariant Obtem_Atributo_Ficha(const QString &ficha, int coluna);
 
-// Menus and toolbar set by the number of stored declarations.
+// Derives the period fields of User_Types_Public::Nova_Declaracao (the fields
+// marked derived) from the period limits (ddmm; a blank start is "0101") and
+// its form of taxation and of assessment, Refis and situation answers, the
+// quarters ticked as arbitrated (forms 4 and 5) and the quarter assessments
+// (forms 8 and 9). Forms 2, 3, 5, 8 and 9 are always assessed quarterly: the
+// form of assessment becomes "2". For forms 8 and 9 the estimate quarters come
+// from CB_COMBINACAO_TRIMESTRE_IRPJ_CSLL; a combination it lacks leaves them
+// "0000" (the dialog refuses it). A database failure is raised
+// (RuntimeError::Raised).
+void Calcula_Mascaras_Periodo(const QString &inicio, const QString &fim);
+
+// The main window's menus, and its toolbar, set for no declaration open and
+// that many declarations stored. The window's other routines are in
+// shell/Geral_Janela.h; these reach it through UiHooks.
 void Ajusta_Menus_Por_Quantidade(int quantidade);
 void Ajusta_Botoes_Por_Quantidade(int quantidade);
+// Switches the main window's navigation off or on: the folder buttons in use,
+// the tree panel, the three top menus and every toolbar button but Ajuda.
+void Habilita_Navegacao(bool ligada);
 
 // The text of a message code from CB_MENSAGENS, as it is stored; for a code the
 // table lacks, a notice that names the code. A database failure is raised

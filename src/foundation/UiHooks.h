@@ -12,5 +12,12 @@ inline std::function<void(bool)> Habilita_Navegacao = [](bool) {};
 inline std::function<void()> Devolve_Foco_Arvore = [] {};
 // Puts the screen's mouse pointer back to the default one.
 inline std::function<void()> Restaura_Ponteiro_Padrao = [] {};
+// Sets the main window's menus, and its toolbar, for no declaration open and
+// that many declarations stored.
+inline std::function<void(int)> Ajusta_Menus_Por_Quantidade = [](int) {};
+inline std::function<void(int)> Ajusta_Botoes_Por_Quantidade = [](int) {};
+// Rebuilds the open declaration's tree and its table of enabled sheets
+// (Tree_View::Monta_Arvore_Fichas) after a declaration is loaded by its key.
+inline std::function<void()> Monta_Arvore_Fichas = [] {};
 
 }

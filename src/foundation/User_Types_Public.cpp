@@ -1,5 +1,14 @@
 #include "User_Types_Public.h"
 
+#include "Mascara.h"
+#include "RetornaDados.h"
+#include "VarPublica.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cmath>
+
 const std::array<QString tpDeclaracao::*, 31> tpDeclaracao::Respostas = {
     &tpDeclaracao::In_PJ_Sujeita_Aliquota_CSLL_15, &tpDeclaracao::In_Oper_Exterior,
     &tpDeclaracao::In_Oper_Exterior_Pessoa, &tpDeclaracao::In_Doacoes_Eleitorais,
@@ -32,11 +41,235 @@ QString Texto_Fixo(const QString &texto, int largura)
     return texto.left(largura).leftJustified(largura, u' ');
 }
 
-// Loading, clearing and copying the records arrive with the records module;
-// the start clears the open declaration through this routine.
+namespace {
+
+// A column of the row as text: a Null, or a column the row lacks, gives "".
+QString texto(const QSqlRecord &linha, const char *coluna)
+{
+    const QVariant v = linha.value(QString::fromLatin1(coluna));
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString fixo(const QSqlRecord &linha, const char *coluna, int largura)
+{
+    return Texto_Fixo(texto(linha, coluna), largura);
+}
+
+short curto(const QSqlRecord &linha, const char *coluna)
+{
+    return static_cast<short>(linha.value(QString::fromLatin1(coluna)).toInt());
+}
+
+// The gross revenue is stored as an amount and held as its regional text ("1234,5").
+QString Texto_Receita(const QSqlRecord &linha)
+{
+    const QVariant v = linha.value(QStringLiteral("Va_RBT"));
+    if (v.isNull())
+        return Texto_Fixo(QString(), 14);
+    bool numero = false;
+    const double valor = v.toDouble(&numero);
+    if (!numero || v.typeId() == QMetaType::QString)
+        return Texto_Fixo(v.toString(), 14);
+    return Texto_Fixo(Mascara::textoRegional(std::llround(valor * 10000.0)), 14);
+}
+
+QString Nome_Do_Codigo(const QString &codigo, const char *tabela, const char *coluna, const char *campo, int largura)
+{
+    if (codigo.isEmpty())
+        return Texto_Fixo(QString(), largura);
+    return Texto_Fixo(RetornaDados::Obtem_Descricao(QString::fromLatin1(tabela), QString::fromLatin1(coluna), codigo,
+                                                    QString::fromLatin1(campo)),
+                      largura);
+}
+
+struct Campo_Texto
+{
+    QString tpDeclaracao::*campo;
+    const char *coluna;
+    int largura;
+};
+
+// The fixed-width fields of the record between the type of entity and the
+// answers, and between the answers and the company's name, in record order.
+const Campo_Texto Identificacao[] = {
+    {&tpDeclaracao::Nu_CNPJ, "Nu_CNPJ", 14},
+    {&tpDeclaracao::In_Situacao_Declaracao, "In_Situacao_Declaracao", 1},
+    {&tpDeclaracao::In_Evento, "In_Evento", 1},
+    {&tpDeclaracao::Da_Evento, "Da_Evento", 8},
+    {&tpDeclaracao::In_Desenquadramento, "In_Desenquadramento", 1},
+    {&tpDeclaracao::Da_Desenquadramento, "Da_Desenquadramento", 8},
+    {&tpDeclaracao::In_Retificadora, "In_Retificadora", 1},
+    {&tpDeclaracao::Nu_RecDecRetificada, "Nu_RecDecRetificada", 12},
+    {&tpDeclaracao::Da_Periodo_Inicial, "Da_Periodo_Inicial", 4},
+    {&tpDeclaracao::Da_Periodo_Final, "Da_Periodo_Final", 4},
+    {&tpDeclaracao::In_Forma_Tributacao, "In_Forma_Tributacao", 1},
+    {&tpDeclaracao::In_Forma_Apuracao, "In_Forma_Apuracao", 1},
+    {&tpDeclaracao::In_Qualificacao_PJ, "In_Qualificacao_PJ", 1},
+    {&tpDeclaracao::In_Tipo_Entidade_Imunes_Isentas, "In_Tipo_Entidade_Imunes_Isentas", 2},
+};
+
+const Campo_Texto Mascaras[] = {
+    {&tpDeclaracao::In_Trimestres_Real, "In_Trimestres_Real", 4},
+    {&tpDeclaracao::In_Trimestres_Presumido, "In_Trimestres_Presumido", 4},
+    {&tpDeclaracao::In_Trimestres_Arbitramento, "In_Trimestres_Arbitramento", 4},
+    {&tpDeclaracao::In_Trimestres_Periodo, "In_Trimestres_Periodo", 4},
+    {&tpDeclaracao::In_Periodos_Estimativa, "In_Periodos_Estimativa", 4},
+    {&tpDeclaracao::In_Meses_Real, "In_Meses_Real", 12},
+    {&tpDeclaracao::In_Meses_Presumido, "In_Meses_Presumido", 12},
+    {&tpDeclaracao::In_Meses_Arbitramento, "In_Meses_Arbitramento", 12},
+    {&tpDeclaracao::In_Meses_Periodo, "In_Meses_Periodo", 12},
+    {&tpDeclaracao::In_Trimestres_Apuracao_IR_CSLL, "In_Trimestres_Apuracao_IR_CSLL", 4},
+    {&tpDeclaracao::In_Meses_Apuracao_IR_CSLL, "In_Meses_Apuracao_IR_CSLL", 12},
+    {&tpDeclaracao::No_Nome_Empresarial, "No_Nome_Empresarial", 150},
+};
+
+struct Contador
+{
+    short tpDeclaracao::*campo;
+    const char *coluna;
+};
+
+const Contador Contadores[] = {
+    {&tpDeclaracao::Pri_Trimestre_Periodo, "Pri_Trimestre_Periodo"},
+    {&tpDeclaracao::Ult_Trimestre_Periodo, "Ult_Trimestre_Periodo"},
+    {&tpDeclaracao::Pri_Mes_Periodo, "Pri_Mes_Periodo"},
+    {&tpDeclaracao::Ult_Mes_Periodo, "Ult_Mes_Periodo"},
+    {&tpDeclaracao::Pri_Trimestre_Arbitramento, "Pri_Trimestre_Arbitramento"},
+    {&tpDeclaracao::In_Qtd_Trimestres_Periodo, "In_Qtd_Trimestres_Periodo"},
+    {&tpDeclaracao::In_Qtd_Meses_Periodo, "In_Qtd_Meses_Periodo"},
+};
+
+}
+
+void Carrega_Declaracao_Corrente(const QSqlRecord &linha)
+{
+    tpDeclaracao &d = Declaracao_Corrente;
+    d.In_Declaracao = linha.value(QStringLiteral("In_Declaracao")).toInt();
+    for (const Campo_Texto &c : Identificacao)
+        d.*c.campo = fixo(linha, c.coluna, c.largura);
+    // Each answer goes to its own slot, whatever the order of the columns.
+    for (std::size_t slot = 0; slot < tpDeclaracao::Respostas.size(); ++slot)
+        d.*tpDeclaracao::Respostas[slot] = fixo(linha, tpDeclaracao::Colunas_Respostas[slot], 1);
+    for (const Campo_Texto &c : Mascaras)
+        d.*c.campo = fixo(linha, c.coluna, c.largura);
+
+    d.Co_Natureza_Juridica = texto(linha, "Co_Natureza_Juridica").trimmed().left(4);
+    d.No_Natureza_Juridica = Nome_Do_Codigo(d.Co_Natureza_Juridica, "CB_NATUREZA_JURIDICA", "Co_Natureza_Juridica",
+                                            "No_Natureza_Juridica", 70);
+    d.Co_Atividade_Economica = texto(linha, "Co_Atividade_Economica").trimmed().left(7);
+    d.No_Atividade = Nome_Do_Codigo(d.Co_Atividade_Economica, "CB_ATIVIDADE_ECONOMICA", "Co_Atividade",
+                                    "No_Atividade", 195);
+
+    d.Co_UF_Logradouro = fixo(linha, "Co_UF_Logradouro", 2);
+    for (const Contador &c : Contadores)
+        d.*c.campo = curto(linha, c.coluna);
+    d.Va_RBT = Texto_Receita(linha);
+}
+
+void Carrega_Declaracao_Corrente(const QSqlQuery &consulta)
+{
+    Carrega_Declaracao_Corrente(consulta.record());
+}
+
 void Limpa_Declaracao_Corrente()
 {
-    Declaracao_Corrente = tpDeclaracao{};
+    tpDeclaracao d;
+    for (const Campo_Texto &c : Identificacao)
+        d.*c.campo = Texto_Fixo(QString(), c.largura);
+    for (const Campo_Texto &c : Mascaras)
+        d.*c.campo = Texto_Fixo(QString(), c.largura);
+    for (auto resposta : tpDeclaracao::Respostas)
+        d.*resposta = QStringLiteral("0");
+    d.In_Desenquadramento = QStringLiteral("0");
+    d.In_Retificadora = QStringLiteral("0");
+    d.Co_Natureza_Juridica = Texto_Fixo(QString(), 4);
+    d.No_Natureza_Juridica = Texto_Fixo(QString(), 70);
+    d.Co_Atividade_Economica = Texto_Fixo(QString(), 7);
+    d.No_Atividade = Texto_Fixo(QString(), 195);
+    d.Co_UF_Logradouro = Texto_Fixo(QString(), 2);
+    d.Va_RBT = Texto_Fixo(QStringLiteral("0"), 14);
+    Declaracao_Corrente = d;
+}
+
+void Salva_Declaracao_Corrente()
+{
+    Declaracao_Salva = Declaracao_Corrente;
+}
+
+void Restaura_Declaracao_Corrente()
+{
+    Declaracao_Corrente = Declaracao_Salva;
+}
+
+void Carrega_Estabelecimento_Corrente(const QSqlRecord &linha)
+{
+    if (linha.isEmpty() || linha.value(QStringLiteral("In_Declaracao")).isNull())
+        return;
+    tpEstabelecimento &e = Estabelecimento_Corrente;
+    e.In_Declaracao = linha.value(QStringLiteral("In_Declaracao")).toInt();
+    e.In_Seq_Estabelecimento = linha.value(QStringLiteral("In_Seq_Estabelecimento")).toInt();
+    e.Nu_CNPJ_Estabelecimento = fixo(linha, "Nu_CNPJ_Estabelecimento", 14);
+    e.Co_Tipo_Estabelecimento = fixo(linha, "Co_Tipo_Estabelecimento", 2);
+    // The types below "06" are industrial; the others are treated as industrial.
+    const QString prefixo = e.Co_Tipo_Estabelecimento < QStringLiteral("06") ? QStringLiteral("Industrial / ")
+                                                              : QStringLiteral("Equiparados a Industrial / ");
+    e.No_Tipo_Estabelecimento = prefixo
+        + RetornaDados::Obtem_Descricao(QStringLiteral("CB_TIPO_ESTABELECIMENTO"), QStringLiteral("Co_Tipo_Estabelecimento"),
+                                        e.Co_Tipo_Estabelecimento, QStringLiteral("No_Tipo_Estabelecimento"));
+    e.In_Substituto = linha.value(QStringLiteral("In_Substituto")).toBool();
+    e.In_Substituido = linha.value(QStringLiteral("In_Substituido")).toBool();
+    e.In_Escrit_Eletronico = linha.value(QStringLiteral("In_Escrit_Eletronico")).toBool();
+    e.Da_Periodo_Inicial = fixo(linha, "Da_Periodo_Inicial", 4);
+    e.Da_Periodo_Final = fixo(linha, "Da_Periodo_Final", 4);
+    e.In_Cria_IPI_Meses = fixo(linha, "In_Cria_IPI_Meses", 12);
+}
+
+void Carrega_Estabelecimento_Corrente(const QSqlQuery &consulta)
+{
+    if (!consulta.isValid())
+        return;
+    Carrega_Estabelecimento_Corrente(consulta.record());
+}
+
+void Limpa_Estabelecimento_Corrente()
+{
+    tpEstabelecimento e;
+    e.Nu_CNPJ_Estabelecimento = Texto_Fixo(QString(), 14);
+    e.Co_Tipo_Estabelecimento = Texto_Fixo(QString(), 2);
+    e.Da_Periodo_Inicial = Texto_Fixo(QString(), 4);
+    e.Da_Periodo_Final = Texto_Fixo(QString(), 4);
+    e.In_Cria_IPI_Meses = Texto_Fixo(QString(), 12);
+    Estabelecimento_Corrente = e;
+}
+
+void Salva_Estabelecimento_Corrente()
+{
+    Estabelecimento_Salvo = Estabelecimento_Corrente;
+}
+
+void Restaura_Estabelecimento_Corrente()
+{
+    Estabelecimento_Corrente = Estabelecimento_Salvo;
+}
+
+void Guarda_Registros_Correntes()
+{
+    Salva_Declaracao_Corrente();
+    Salva_Estabelecimento_Corrente();
+    Seq_Empresa_Salva = VarPublica::Seq_Empresa_Corrente;
+}
+
+void Restaura_Registros_Correntes()
+{
+    Restaura_Declaracao_Corrente();
+    Restaura_Estabelecimento_Corrente();
+    VarPublica::Seq_Empresa_Corrente = Seq_Empresa_Salva;
+}
+
+void Limpa_Registros_Correntes()
+{
+    Limpa_Declaracao_Corrente();
+    Limpa_Estabelecimento_Corrente();
 }
 
 }

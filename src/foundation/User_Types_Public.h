@@ -1,6 +1,11 @@
 #pragma once
+#include "User_Types_Public_Nova.h"
+
 #include <QString>
 #include <array>
+
+class QSqlQuery;
+class QSqlRecord;
 
 // The record of one DECLARACAO row. Text fields are fixed width: shorter values
 // are padded with blanks on the right, longer ones cut (see Texto_Fixo).
@@ -107,6 +112,45 @@ struct tpEstabelecimento
     bool operator==(const tpEstabelecimento &) const = default;
 };
 
+// The definition of one sheet: the 30 fields of its DIC_FICHAS row, in the
+// order of the columns of the dictionary cache, with the folder's name from
+// DIC_PASTAS in place of the folder's number.
+struct tpDefinicaoFicha
+{
+    QString Nu_Ficha;
+    QString In_Mensal_Trimestral_Anual;        // periodicity: "A", "T", "TA", "M" ...
+    QString No_Descricao;
+    QString No_Descricao_Impressao;
+    QString No_Pasta;
+    short Nu_Max_Colunas = 0;
+    short Nu_Max_Linhas = 0;
+    short Nu_Pri_Col_Captacaocol1 = 0;
+    short Nu_Ult_Col_Captacaocol1 = 0;
+    short Nu_Pri_Lin_Util_col1 = 0;
+    short Nu_Ult_Lin_Util_col1 = 0;
+    short Nu_Pri_Lin_Foco_col1 = 0;
+    short Nu_Pri_Col_Captacaocol2 = 0;
+    short Nu_Ult_Col_Captacaocol2 = 0;
+    short Nu_Pri_Lin_Util_col2 = 0;
+    short Nu_Ult_Lin_Util_col2 = 0;
+    short Nu_Pri_Lin_Foco_col2 = 0;
+    short Nu_Pri_Col_Captacaocol3 = 0;
+    short Nu_Ult_Col_Captacaocol3 = 0;
+    short Nu_Pri_Lin_Util_col3 = 0;
+    short Nu_Ult_Lin_Util_col3 = 0;
+    short Nu_Pri_Lin_Foco_col3 = 0;
+    QString Ds_Cabec_Col1;
+    QString Ds_Cabec_Col2;
+    QString Ds_Cabec_Col3;
+    QString No_Tabela;
+    short Nu_Tamanho_Registro = 0;
+    short Nu_Pri_Cpo_Tabela = 0;
+    short nu_ult_cpo_tabela = 0;
+    short Nu_Qtd_Colunas = 0;
+
+    bool operator==(const tpDefinicaoFicha &) const = default;
+};
+
 // The records of the open declaration and establishment.
 namespace User_Types_Public {
 
@@ -115,10 +159,69 @@ inline tpDeclaracao Declaracao_Salva;
 inline tpEstabelecimento Estabelecimento_Corrente;
 inline tpEstabelecimento Estabelecimento_Salvo;
 inline int Seq_Empresa_Salva = 0;
+// The sheet being built or shown.
+inline tpDefinicaoFicha Definicao_Ficha;
 
 // A text laid in a fixed-width field: padded with blanks or cut.
 QString Texto_Fixo(const QString &texto, int largura);
 
+// Copies a DECLARACAO row (every column read by name, a Null as blanks or 0)
+// into Declaracao_Corrente and looks up the names of its legal nature and
+// economic activity. The query must stand on the row; it is neither moved nor
+// closed.
+void Carrega_Declaracao_Corrente(const QSqlRecord &linha);
+void Carrega_Declaracao_Corrente(const QSqlQuery &consulta);
+// No declaration: key 0, answers and flags "0", Va_RBT "0", other texts blank.
 void Limpa_Declaracao_Corrente();
+void Salva_Declaracao_Corrente();
+void Restaura_Declaracao_Corrente();
+
+// Copies an IPI_ESTABELECIMENTOS row into Estabelecimento_Corrente, with the
+// group and name of its type. Nothing happens for a query that stands on no
+// row, or for a row without a declaration (one being added).
+void Carrega_Estabelecimento_Corrente(const QSqlRecord &linha);
+void Carrega_Estabelecimento_Corrente(const QSqlQuery &consulta);
+void Limpa_Estabelecimento_Corrente();
+void Salva_Estabelecimento_Corrente();
+void Restaura_Estabelecimento_Corrente();
+
+// Around a dialog of the main window: the declaration, the establishment and
+// the current company abroad (VarPublica::Seq_Empresa_Corrente) kept and put back.
+void Guarda_Registros_Correntes();
+void Restaura_Registros_Correntes();
+void Limpa_Registros_Correntes();
+
+// Transported values (User_Types_Public_Transporte.cpp): the values carried into
+// the receiving lines of the sheet being worked on, indexed [slot 1..62]
+// [period 0..12][value column 0..2]. Entry (s, 0, 0) is the key of slot s, the
+// receiving line's item number as text ("15"), empty while the slot is free;
+// entry (s, p, c), p 1..12 and c 1..2, is the value carried into that line for
+// that period and column, a regional number text ("1234,56"), empty when none.
+// Slot 0 is never used. The table TRANSPORTE keeps them per declaration and
+// sheet, as numbers.
+inline constexpr int Qtd_Posicoes_Transporte = 62;
+inline std::array<std::array<std::array<QString, 3>, 13>, Qtd_Posicoes_Transporte + 1> Valores_Transporte;
+
+// Empties the values and loads the rows that TRANSPORTE holds for the sheet of
+// the open declaration; the slots keep the numbers they were written under. A
+// failing database raises RuntimeError::Raised.
+void Carrega_Valores_Transportados(const QString &ficha);
+// The value held for the item's line, period and column; "0" when the entry is
+// empty or no slot holds the item. The sheet is not looked at.
+QString Obtem_Valor_Transportado(const QString &ficha, int item, int periodo, int coluna);
+// Records the value for the item's line: in the slot whose key is the item, or
+// else in the first free slot, which takes the item as its key. When every slot
+// holds another item the value is not recorded and the overflow is reported
+// through the central error routine, once per item until the next load. False
+// when nothing was recorded (no free slot, a period outside 1..12 or a column
+// outside 1..2).
+bool Armazena_Valor_Transportado(const QString &ficha, int item, int periodo, int coluna, const QString &valor);
+// Writes every non-empty value to TRANSPORTE for the sheet of the open
+// declaration, as a number: a slot's key row (period and column 0, the item as
+// value) with its first value, then one row per period and column, updated
+// when it exists. An entry left empty keeps its last stored value. All or
+// nothing: a value that is not a regional number raises RuntimeError::Raised
+// (TypeMismatch), a failing database its own error, and nothing is written.
+void Grava_Valores_Transportados(const QString &ficha);
 
 }

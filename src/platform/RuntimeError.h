@@ -11,6 +11,12 @@
 // this platform (errno, QFileDevice, SQLite) becomes such a number.
 namespace RuntimeError {
 
+// An argument a routine cannot work with (a code of no known shape in the
+// delivered data), a value of the wrong kind where a number is expected, and
+// an index beyond the places of a fixed array.
+constexpr long InvalidProcedureCall = 5;
+constexpr long SubscriptOutOfRange = 9;
+constexpr long TypeMismatch = 13;
 constexpr long BadFileNameOrNumber = 52;
 constexpr long FileNotFound = 53;
 constexpr long FileAlreadyOpen = 55;
@@ -30,6 +36,13 @@ constexpr long FieldTooSmall = 3163;
 
 // SQLite's generic error, for a database failure that carries no code of its own.
 constexpr long SqliteGenericError = 1;
+
+// Data that the program expects in its database and does not find there: a row
+// (a key that must exist, a sheet missing from the dictionary), a table, or a
+// column. The numbers are those of the engine the program was first written for.
+constexpr long NoCurrentRecord = 3021;
+constexpr long TableNotFound = 3078;
+constexpr long ItemNotFound = 3265;
 
 struct Error
 {

@@ -11,6 +11,9 @@
 // checks, the repair and the compaction of the database.
 namespace Inicio {
 
+// The build date, shown in the about box.
+inline QString Data_Versao;
+
 // What the machine checks read, so that a test can hand in another machine.
 struct Ambiente
 {

@@ -1,5 +1,6 @@
 #include "Principal.h"
 
+#include "Inicio.h"
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
 #include "foundation/Geral.h"
@@ -45,10 +46,13 @@ const Municipio MunicipiosNovos[] = {
 
 void Define_Versoes()
 {
+    // The last three digits of major, minor and revision written one after the
+    // other: 1.0.0 gives "100" and 1.0.12 gives "012".
     const QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
-    auto ultimo = [](int n) { return QString::number(n).right(3); };
-    VarPublica::Versao_Aplicativo = ultimo(v.majorVersion()) + ultimo(v.minorVersion()) + ultimo(v.microVersion());
+    VarPublica::Versao_Aplicativo = (QString::number(v.majorVersion()) + QString::number(v.minorVersion())
+                                     + QString::number(v.microVersion())).right(3);
     VarPublica::Complemento_Versao = QStringLiteral("   ");
+    Inicio::Data_Versao = QStringLiteral("18/04/2011");
     VarPublica::Versao_Banco = QStringLiteral("KOVA2011") + QStringLiteral("100");
 }
 

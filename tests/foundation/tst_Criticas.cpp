@@ -1,6 +1,10 @@
+#include "TestSupport.h"
+#include "foundation/Banco.h"
 #include "foundation/Criticas.h"
 #include "foundation/Formularios.h"
+#include "platform/RuntimeError.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 class tst_Criticas : public QObject
@@ -257,6 +261,89 @@ private slots:
         QFETCH(QString, ano);
         QFETCH(QString, anterior);
         QCOMPARE(Formularios::Obtem_Dia_Anterior(dia, mes, ano), anterior);
+    }
+
+    // Against the delivered table: the fields upper-case what is typed, and a
+    // quote in the code is a value like any other.
+    void existe_uf_data()
+    {
+        QTest::addColumn<QString>("uf");
+        QTest::addColumn<bool>("existe");
+        QTest::newRow("SP") << "SP" << true;
+        QTest::newRow("ES") << "ES" << true;
+        QTest::newRow("lower case") << "df" << true;
+        QTest::newRow("unknown") << "XX" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("quote") << "SP' OR '1'='1" << false;
+    }
+    void existe_uf()
+    {
+        QFETCH(QString, uf);
+        QFETCH(bool, existe);
+        ProgramaTemporario programa;
+        QVERIFY(programa.abre());
+        QCOMPARE(Criticas::Existe_UF(uf), existe);
+    }
+
+    // Two declarations; the first lists the United States twice (rows 1 and 2)
+    // and Germany once (row 3); the second lists China. The shared royalty table
+    // holds the United States under sheet 45 only.
+    void existe_pais_duplicado_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("pais");
+        QTest::addColumn<int>("ordemEditada");
+        QTest::addColumn<bool>("duplicado");
+        const QString lista = "PJ_COMERCIO_ELETRONICO";
+        QTest::newRow("editing the first of two rows") << lista << "" << "249" << 1 << true;
+        QTest::newRow("editing the second of two rows") << lista << "" << "249" << 2 << true;
+        QTest::newRow("a row keeping its own country") << lista << "" << "023" << 3 << false;
+        QTest::newRow("a row taking a listed country") << lista << "" << "023" << 1 << true;
+        QTest::newRow("a new row with a listed country") << lista << "" << "023" << 0 << true;
+        QTest::newRow("a country of another declaration") << lista << "" << "160" << 0 << false;
+        QTest::newRow("a country not listed") << lista << "" << "105" << 0 << false;
+        const QString royalties = "PJ_ROYALTIES_RECEBIDOS_PAGOS";
+        QTest::newRow("shared table, same sheet") << royalties << "45" << "249" << 0 << true;
+        QTest::newRow("shared table, other sheet") << royalties << "46" << "249" << 0 << false;
+    }
+    void existe_pais_duplicado()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(QString, ficha);
+        QFETCH(QString, pais);
+        QFETCH(int, ordemEditada);
+        QFETCH(bool, duplicado);
+        ProgramaTemporario programa;
+        QVERIFY(programa.abre());
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa("INSERT INTO DECLARACAO (Nu_CNPJ) VALUES ('11222333000181')", {}, &q));
+        const int declaracao = q.lastInsertId().toInt();
+        QVERIFY(Banco::Executa("INSERT INTO DECLARACAO (Nu_CNPJ) VALUES ('11222333000262')", {}, &q));
+        const int outra = q.lastInsertId().toInt();
+        const QString insere = "INSERT INTO PJ_COMERCIO_ELETRONICO (In_Declaracao, Co_Pais, N) VALUES (?, ?, ?)";
+        QVERIFY(Banco::Executa(insere, {declaracao, "249", 1}));
+        QVERIFY(Banco::Executa(insere, {declaracao, "249", 2}));
+        QVERIFY(Banco::Executa(insere, {declaracao, "023", 3}));
+        QVERIFY(Banco::Executa(insere, {outra, "160", 1}));
+        QVERIFY(Banco::Executa("INSERT INTO PJ_ROYALTIES_RECEBIDOS_PAGOS (In_Declaracao, In_Ficha, Co_Pais, N) "
+                               "VALUES (?, '45', '249', 1)", {declaracao}));
+
+        QCOMPARE(Criticas::Existe_Pais_Duplicado(pais, tabela, declaracao, ordemEditada, ficha), duplicado);
+    }
+
+    void existe_pais_duplicado_refuses_a_table_without_the_list_columns()
+    {
+        ProgramaTemporario programa;
+        QVERIFY(programa.abre());
+        for (const QString &tabela : {QString("PJ_INEXISTENTE"), QString("PJ_BENS_EXTERIOR")}) {
+            try {
+                Criticas::Existe_Pais_Duplicado("249", tabela, 1, 0);
+                QFAIL(qPrintable(tabela + " accepted"));
+            } catch (const RuntimeError::Raised &e) {
+                QVERIFY(e.error.number == RuntimeError::TableNotFound || e.error.number == RuntimeError::ItemNotFound);
+            }
+        }
     }
 };
 

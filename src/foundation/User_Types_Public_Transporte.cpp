@@ -1,0 +1,194 @@
+#include "User_Types_Public.h"
+
+#include "Banco.h"
+#include "Formularios.h"
+#include "Mascara.h"
+#include "platform/RuntimeError.h"
+#include "platform/TransactionScope.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace User_Types_Public {
+
+namespace {
+
+// Items whose value found no free slot since the last load: each is reported once.
+QSet<int> &itensSemPosicao()
+{
+    static QSet<int> itens;
+    return itens;
+}
+
+QString chaveDoItem(int item)
+{
+    return QString::number(item);
+}
+
+// The slot whose key is the item, or else the first free slot; 0 when there is neither.
+int posicaoDoItem(const QString &chave, bool aceitaLivre)
+{
+    for (int s = 1; s <= Qtd_Posicoes_Transporte; ++s) {
+        const QString &chaveSlot = Valores_Transporte[s][0][0];
+        if (chaveSlot == chave || (aceitaLivre && chaveSlot.isEmpty()))
+            return s;
+    }
+    return 0;
+}
+
+bool indicesDeValor(int periodo, int coluna)
+{
+    return periodo >= 1 && periodo <= 12 && coluna >= 1 && coluna <= 2;
+}
+
+[[noreturn]] void falhaBanco(const QSqlQuery &q)
+{
+    throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+}
+
+// Runs a prepared statement with these values in its places.
+void executa(QSqlQuery &q, const QVariantList &valores)
+{
+    for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, valores[i]);
+    if (!q.exec())
+        falhaBanco(q);
+}
+
+// A number as the database gives it back in text ("1234.56", "15.0",
+// "1.2e-13"), as the regional text of the amount ("1234,56", "15", "0").
+// SQLite writes a real with 15 significant digits, enough for every amount
+// of a declaration to come back exactly.
+QString textoRegionalDoArmazenado(const QVariant &armazenado)
+{
+    if (armazenado.isNull())
+        return QString();
+    QString texto = armazenado.toString();
+    texto.replace(u'.', u',');
+    qint64 dezMilesimos = 0;
+    if (Mascara::leRegional(texto, dezMilesimos) != Mascara::Leitura::Numero)
+        return QString();
+    return Mascara::textoRegional(dezMilesimos);
+}
+
+// The regional text of a value as the number the table stores.
+double numeroDoTexto(const QString &texto)
+{
+    qint64 dezMilesimos = 0;
+    if (Mascara::leRegional(texto, dezMilesimos) != Mascara::Leitura::Numero)
+        throw RuntimeError::Raised(RuntimeError::Error{
+            RuntimeError::TypeMismatch, QStringLiteral("Valor transportado não numérico: \"%1\"").arg(texto)});
+    return double(dezMilesimos) / 10000.0;
+}
+
+void reportaSemPosicao(const QString &ficha, int item)
+{
+    if (itensSemPosicao().contains(item))
+        return;
+    itensSemPosicao().insert(item);
+    Formularios::Trata_Erro_Execucao(
+        RuntimeError::SubscriptOutOfRange,
+        QStringLiteral("As %1 posições de valores transportados da ficha %2 estão ocupadas: "
+                       "o valor transportado para a linha %3 não foi registrado.")
+            .arg(Qtd_Posicoes_Transporte)
+            .arg(ficha.trimmed(), chaveDoItem(item)));
+}
+
+}
+
+void Carrega_Valores_Transportados(const QString &ficha)
+{
+    for (auto &posicao : Valores_Transporte)
+        for (auto &periodo : posicao)
+            periodo.fill(QString());
+    itensSemPosicao().clear();
+
+    QSqlQuery q(Banco::db());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT Seq_Campo, In_Periodo, In_Coluna, CAST(Va_Transporte AS TEXT) FROM TRANSPORTE "
+                             "WHERE In_Declaracao = ? AND In_Ficha = ?"));
+    executa(q, {Declaracao_Corrente.In_Declaracao, ficha});
+    while (q.next()) {
+        const int s = q.value(0).toInt();
+        const int p = q.value(1).toInt();
+        const int c = q.value(2).toInt();
+        if (s < 1 || s > Qtd_Posicoes_Transporte)
+            continue;
+        if (p == 0)
+            Valores_Transporte[s][0][0] = textoRegionalDoArmazenado(q.value(3)).trimmed();
+        else if (indicesDeValor(p, c))
+            Valores_Transporte[s][p][c] = textoRegionalDoArmazenado(q.value(3));
+    }
+}
+
+QString Obtem_Valor_Transportado(const QString & /*ficha*/, int item, int periodo, int coluna)
+{
+    const int s = posicaoDoItem(chaveDoItem(item), false);
+    if (s == 0 || !indicesDeValor(periodo, coluna) || Valores_Transporte[s][periodo][coluna].isEmpty())
+        return QStringLiteral("0");
+    return Valores_Transporte[s][periodo][coluna];
+}
+
+bool Armazena_Valor_Transportado(const QString &ficha, int item, int periodo, int coluna, const QString &valor)
+{
+    if (!indicesDeValor(periodo, coluna))
+        return false;
+    const QString chave = chaveDoItem(item);
+    const int s = posicaoDoItem(chave, true);
+    if (s == 0) {
+        reportaSemPosicao(ficha, item);
+        return false;
+    }
+    Valores_Transporte[s][0][0] = chave;
+    Valores_Transporte[s][periodo][coluna] = valor;
+    return true;
+}
+
+void Grava_Valores_Transportados(const QString &ficha)
+{
+    const int declaracao = Declaracao_Corrente.In_Declaracao;
+    TransactionScope escopo(Banco::db());
+    if (!escopo.active())
+        throw RuntimeError::Raised(RuntimeError::Error{RuntimeError::SqliteGenericError, escopo.lastError()});
+
+    QSqlQuery atualiza(Banco::db());
+    atualiza.prepare(QStringLiteral("UPDATE TRANSPORTE SET Va_Transporte = ? WHERE In_Declaracao = ? AND In_Ficha = ? "
+                                    "AND Seq_Campo = ? AND In_Periodo = ? AND In_Coluna = ?"));
+    QSqlQuery insere(Banco::db());
+    insere.prepare(QStringLiteral("INSERT INTO TRANSPORTE (In_Declaracao, In_Ficha, Seq_Campo, In_Periodo, In_Coluna, "
+                                  "Va_Transporte) VALUES (?, ?, ?, ?, ?, ?)"));
+    QSqlQuery temChave(Banco::db());
+    temChave.prepare(QStringLiteral("SELECT 1 FROM TRANSPORTE WHERE In_Declaracao = ? AND In_Ficha = ? "
+                                    "AND Seq_Campo = ? AND In_Periodo = 0 AND In_Coluna = 0"));
+
+    for (int s = 1; s <= Qtd_Posicoes_Transporte; ++s) {
+        const QString &chave = Valores_Transporte[s][0][0];
+        if (chave.isEmpty())
+            continue;
+        bool chaveGravada = false;
+        for (int p = 1; p <= 12; ++p) {
+            for (int c = 1; c <= 2; ++c) {
+                const QString &texto = Valores_Transporte[s][p][c];
+                if (texto.isEmpty())
+                    continue;
+                const double valor = numeroDoTexto(texto);
+                executa(atualiza, {valor, declaracao, ficha, s, p, c});
+                if (atualiza.numRowsAffected() > 0)
+                    continue;
+                if (!chaveGravada) {
+                    executa(temChave, {declaracao, ficha, s});
+                    if (!temChave.next())
+                        executa(insere, {declaracao, ficha, s, 0, 0, numeroDoTexto(chave)});
+                    temChave.finish();
+                    chaveGravada = true;
+                }
+                executa(insere, {declaracao, ficha, s, p, c, valor});
+            }
+        }
+    }
+    if (!escopo.commit())
+        throw RuntimeError::Raised(RuntimeError::Error{RuntimeError::SqliteGenericError, escopo.lastError()});
+}
+
+}

@@ -1,0 +1,190 @@
+#include "Geral_Janela.h"
+
+#include "Estado_Janela.h"
+#include "MDIKova.h"
+#include "Tree_View.h"
+#include "Tree_View_Janela.h"
+#include "foundation/Banco.h"
+#include "foundation/Geral.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "platform/DesktopShell.h"
+#include "platform/HelpViewer.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramFiles.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QScreen>
+
+namespace Geral {
+
+namespace {
+
+MDIKova *janela()
+{
+    return MDIKova::Instancia();
+}
+
+QString arquivoAjuda()
+{
+    if (!VarPublica::Arquivo_Ajuda.isEmpty())
+        return VarPublica::Arquivo_Ajuda;
+    return ProgramFiles::localiza(VarPublica::Pasta_Aplicativo, QStringLiteral("KOVA2011.chm"));
+}
+
+void escreve(QLabel *rotulo, const Estado_Janela::Texto_Painel &texto)
+{
+    rotulo->setText(texto.legenda);
+    rotulo->setToolTip(texto.dica);
+}
+
+// F1 pressed in any window of the program.
+class TeclaAjuda : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::KeyPress || !objeto->isWidgetType())
+            return false;
+        auto *tecla = static_cast<QKeyEvent *>(evento);
+        if (tecla->key() != Qt::Key_F1 || tecla->modifiers() != Qt::NoModifier)
+            return false;
+        auto *w = static_cast<QWidget *>(objeto);
+        Mostra_Topico_Ajuda(w->window(), HelpViewer::contextoAcima(w));
+        return true;
+    }
+};
+
+}
+
+void Fecha_Visao_Declaracao()
+{
+    MDIKova *j = janela();
+    if (j && j->Ficha_Carregada())
+        Tree_View::Guarda_Posicao_Arvore();
+    Descarrega_Formularios_Fichas();
+    Limpa_Identificacao_Barra();
+    Tree_View::Limpa_Arvores();
+    Tree_View::Oculta_Painel_Arvore();
+    const int quantidade = Banco::Conta_Declaracoes_Ativas();
+    Ajusta_Menus_Por_Quantidade(quantidade);
+    Ajusta_Botoes_Por_Quantidade(quantidade);
+    VarPublica::Titulo_Raiz_Expandida.clear();
+}
+
+void Reabre_Visao_Declaracao(int modo)
+{
+    Mostra_Identificacao_Barra();
+    Tree_View::Monta_Arvore_Fichas();
+    Mostra_Paineis_Identificacao();
+    VarPublica::Titulo_Raiz_Expandida.clear();
+    Habilita_Menus_Principais(true);
+    Habilita_Botoes_Principais(true);
+    Habilita_Menus_Declaracao_Aberta();
+    Habilita_Botoes_Declaracao_Aberta();
+    Tree_View::Restaura_Posicao_Arvore(modo);
+}
+
+void Habilita_Menus_Principais(bool ligados)
+{
+    if (MDIKova *j = janela())
+        j->Aplica(Estado_Janela::Topo(ligados));
+}
+
+void Habilita_Botoes_Principais(bool ligados)
+{
+    if (MDIKova *j = janela())
+        j->Aplica(Estado_Janela::Botoes_Principais(ligados));
+}
+
+void Habilita_Menus_Declaracao_Aberta()
+{
+    if (MDIKova *j = janela())
+        j->Aplica(Estado_Janela::Menus_Declaracao_Aberta());
+}
+
+void Habilita_Botoes_Declaracao_Aberta()
+{
+    if (MDIKova *j = janela())
+        j->Aplica(Estado_Janela::Botoes_Declaracao_Aberta(), true);
+}
+
+void Mostra_Identificacao_Barra()
+{
+    MDIKova *j = janela();
+    if (!j)
+        return;
+    const tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
+    escreve(j->lblCnpj, Estado_Janela::Painel_Cnpj(d.Nu_CNPJ));
+    escreve(j->lblSituacao, Estado_Janela::Painel_Situacao(d.In_Situacao_Declaracao, VarPublica::Ano_Calendario,
+                                                            VarPublica::Ano_Exercicio));
+    escreve(j->lblRazao, Estado_Janela::Painel_Razao(d.No_Nome_Empresarial));
+}
+
+void Limpa_Identificacao_Barra()
+{
+    MDIKova *j = janela();
+    if (!j)
+        return;
+    for (QLabel *rotulo : {j->lblCnpj, j->lblSituacao, j->lblRazao})
+        escreve(rotulo, {});
+    j->Mostra_Paineis(false);
+}
+
+void Mostra_Paineis_Identificacao()
+{
+    if (MDIKova *j = janela())
+        j->Mostra_Paineis(true);
+}
+
+void Descarrega_Formularios_Fichas()
+{
+    MDIKova *j = janela();
+    if (!j)
+        return;
+    QList<QMdiSubWindow *> fichas = j->mdiArea->subWindowList(QMdiArea::CreationOrder);
+    if (fichas.size() > 1)
+        MessageService::show(QStringLiteral("Problemas, mais de duas telas abertas"), MessageService::vbOKOnly);
+    for (qsizetype i = fichas.size() - 1; i >= 0; --i) {
+        QMdiSubWindow *ficha = fichas[i];
+        ficha->close();
+        delete ficha;
+    }
+}
+
+void Mostra_Topico_Ajuda(QWidget *dono, int topico)
+{
+    HelpViewer::mostra(dono, arquivoAjuda(), topico);
+}
+
+int Abre_Com_Shell(const QString &endereco)
+{
+    return DesktopShell::abre(endereco, VarPublica::Pasta_Aplicativo) ? 33 : 2;
+}
+
+void Instala_Tecla_Ajuda()
+{
+    static TeclaAjuda *filtro = nullptr;
+    if (filtro || !qApp)
+        return;
+    filtro = new TeclaAjuda(qApp);
+    qApp->installEventFilter(filtro);
+}
+
+void Centraliza_Janela(QWidget *janela)
+{
+    const QScreen *tela = janela->screen() ? janela->screen() : QGuiApplication::primaryScreen();
+    if (!tela)
+        return;
+    const QRect r = tela->geometry();
+    janela->move(r.x() + (r.width() - janela->width()) / 2,
+                 r.y() + (r.height() - janela->height()) / 2 + MDIKova::Pixels(500));
+}
+
+}

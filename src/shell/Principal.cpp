@@ -1,9 +1,11 @@
 #include "Principal.h"
 
 #include "Inicio.h"
+#include "Tree_View.h"
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
 #include "foundation/Geral.h"
+#include "foundation/UiHooks.h"
 #include "foundation/VarPublica.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramEnd.h"
@@ -102,6 +104,8 @@ void Inclui_Municipios_Novos()
 int Carrega_Principal()
 {
     Define_Versoes();
+    // Loading a declaration by its key rebuilds its sheets, window or not.
+    UiHooks::Monta_Arvore_Fichas = [] { Tree_View::Monta_Arvore_Fichas(); };
     VarPublica::Item_Arvore_Corrente = 0;
     VarPublica::Modo_Edicao = QStringLiteral("Edicao");
     Banco::Abre_Banco_Dados();

@@ -2,6 +2,9 @@
 
 #include "Banco.h"
 #include "Cadeia.h"
+#include "Geral.h"
+#include "VarPublica.h"
+#include "platform/MessageService.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 
@@ -236,6 +239,44 @@ bool Existe_Pais_Duplicado(const QString &codigoPais, const QString &tabela, int
     if (!ficha.isEmpty())
         q.addBindValue(ficha);
     return temLinha(q);
+}
+
+}
+
+namespace Criticas {
+
+Resultado_CPF_Representante Valida_CPF_Representante(const QString &valor, const QString &tipoCampo,
+                                                     const QString &cpfRepresentante,
+                                                     const QString &cpfResponsavel, const QString &titulo)
+{
+    Resultado_CPF_Representante r;
+    const bool editando = VarPublica::Modo_Edicao == u"Edicao" && VarPublica::Mensagens_Ativas == -1;
+    r.atualizaDados = editando;
+    const QString cpf = Cadeia::Apara(valor);
+    if (cpf.isEmpty())
+        return r;
+    const bool doRepresentante = tipoCampo.toUpper() == u"CPF_REPRESENTANTE";
+    if (!Valida_CPF(cpf)) {
+        Geral::Exibe_Mensagem(QStringLiteral("030040"), MessageService::vbCritical, titulo);
+        r.valorDevolvido = doRepresentante ? cpfRepresentante : cpfResponsavel;
+        r.devolveFoco = true;
+        r.recusa = true;
+        return r;
+    }
+    if (doRepresentante && cpf != Cadeia::Apara(cpfRepresentante)) {
+        Geral::Exibe_Mensagem(QStringLiteral("030055"), MessageService::vbInformation, titulo);
+        r.devolveFoco = true;
+        r.recusa = editando;
+    }
+    return r;
+}
+
+void Avisa_Retificadora(int &valorCaixa, const QString &titulo)
+{
+    if (valorCaixa != 1)
+        return;
+    Geral::Exibe_Mensagem(QStringLiteral("000053"), MessageService::vbInformation, titulo);
+    valorCaixa = 1;
 }
 
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <optional>
+
 // Checks applied to what the user types and to what an imported file carries.
 // None of them fails loudly: an invalid input gives false, 0 or an empty text.
 namespace Criticas {
@@ -62,5 +64,34 @@ bool Existe_UF(const QString &uf);
 // ItemNotFound), and so does a failing database.
 bool Existe_Pais_Duplicado(const QString &codigoPais, const QString &tabela, int declaracao, int ordemEditada,
                            const QString &ficha = QString());
+
+}
+
+namespace Criticas {
+
+// What leaving a CPF field of sheet 03 calls for.
+struct Resultado_CPF_Representante
+{
+    bool recusa = false;                       // the field is not left (its value is not accepted yet)
+    bool devolveFoco = false;                  // the focus goes back to the field, when it is enabled
+    std::optional<QString> valorDevolvido;     // the stored CPF the field shows again
+    bool atualizaDados = false;                // the row is written and read again
+};
+
+// The CPF typed into the representative's field (kind "CPF_REPRESENTANTE", in
+// any case) or the person responsible's (any other kind), against the row's
+// stored CPFs. An empty value passes. A CPF that is not valid shows message
+// 030040 and is refused, the field getting back its stored CPF. A valid
+// representative's CPF other than the stored one shows notice 030055 and is
+// refused once, while the user edits with messages allowed; the row is written
+// all the same, so that leaving the field again accepts it. The title of the
+// form goes with the messages. While the user edits with messages allowed the
+// row is written whatever the outcome.
+Resultado_CPF_Representante Valida_CPF_Representante(const QString &valor, const QString &tipoCampo,
+                                                     const QString &cpfRepresentante,
+                                                     const QString &cpfResponsavel, const QString &titulo);
+
+// The notice 000053 when the rectifying box is ticked (value 1); the box stays ticked.
+void Avisa_Retificadora(int &valorCaixa, const QString &titulo);
 
 }

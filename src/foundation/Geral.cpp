@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "Formularios.h"
 #include "UiHooks.h"
+#include "User_Types_Public.h"
 #include "VarPublica.h"
 #include "backup/F_GravarCopia.h"
 #include "platform/MessageService.h"
@@ -222,6 +223,25 @@ int Exibe_Mensagem(const QString &codigo, int estilo, const QString & /*titulo*/
         UiHooks::Devolve_Foco_Arvore();
     }
     return resposta;
+}
+
+}
+
+namespace Geral {
+
+QString Monta_Titulo_Trimestre(int trimestre)
+{
+    const QString &estimativa = User_Types_Public::Declaracao_Corrente.In_Periodos_Estimativa;
+    int quantidade = 0;
+    for (QChar c : estimativa)
+        if (c >= u'0' && c <= u'9')
+            quantidade += c.unicode() - u'0';
+    const bool porEstimativa = trimestre >= 1 && trimestre <= estimativa.size() && estimativa[trimestre - 1] == u'1';
+    if (!porEstimativa)
+        return QString::number(trimestre) + QStringLiteral("º Trimestre");
+    if (quantidade >= 2)
+        return trimestre <= 2 ? QStringLiteral("1º Período") : QStringLiteral("2º Período");
+    return VarPublica::Ficha_Corrente == u"27" ? QStringLiteral(" ") : QString();
 }
 
 }

@@ -62,3 +62,13 @@ int Exibe_Mensagem(const QString &codigo, int estilo, const QString &titulo = QS
                    const QString &textoSubstituto = QString());
 
 }
+
+namespace Geral {
+
+// The caption of a quarterly value column of the open declaration: "3º
+// Trimestre"; for a quarter assessed by monthly estimates, "1º Período"
+// (quarters 1 and 2) or "2º Período" (3 and 4) when two or more quarters are,
+// else nothing (one blank on sheet 27, whose layout needs a caption).
+QString Monta_Titulo_Trimestre(int trimestre);
+
+}

@@ -622,3 +622,27 @@ QString le(QStringView texto, QStringView mascara)
 }
 
 }
+
+namespace Mascara {
+
+QString mascaraEntradaQt(QStringView mascara)
+{
+    // The characters that mean something in a Qt input mask.
+    static const QString especiais = QStringLiteral("AaNnXx90Dd#HhBb<>![]{}\\;");
+    QString qt;
+    for (qsizetype i = 0; i < mascara.size(); ++i) {
+        QChar c = mascara[i];
+        if (c == u'9') {
+            qt += u'0';
+            continue;
+        }
+        if (c == u'\\' && i + 1 < mascara.size())
+            c = mascara[++i];
+        if (especiais.contains(c))
+            qt += u'\\';
+        qt += c;
+    }
+    return qt;
+}
+
+}

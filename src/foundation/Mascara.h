@@ -83,4 +83,9 @@ QString le(QStringView texto, QStringView mascara);
 // The number that a text shown with a number pattern holds.
 Leitura leNumero(QStringView texto, QStringView mascara, qint64 &dezMilesimos);
 
+// The input mask of a masked field (QLineEdit::setInputMask) for an input mask
+// of the program ("99\.999\.999\/9999\-99"): each "9" a digit that may be
+// left blank, every other character shown as it stands.
+QString mascaraEntradaQt(QStringView mascara);
+
 }

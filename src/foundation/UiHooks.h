@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+
 #include <functional>
 
 // What the foundation asks of the main window and the sheet tree, which are
@@ -19,5 +21,12 @@ inline std::function<void(int)> Ajusta_Botoes_Por_Quantidade = [](int) {};
 // Rebuilds the open declaration's tree and its table of enabled sheets
 // (Tree_View::Monta_Arvore_Fichas) after a declaration is loaded by its key.
 inline std::function<void()> Monta_Arvore_Fichas = [] {};
+// Shows (true) or hides the children of a node of a folder's tree, found by its
+// title (Tree_View::Ajusta_Filhos_No).
+inline std::function<void(const QString &pasta, const QString &titulo, bool mostra)> Ajusta_Filhos_No =
+    [](const QString &, const QString &, bool) {};
+// Writes the current IPI establishment's CNPJ into its node of the tree
+// (Tree_View::Atualiza_No_Estabelecimento_Corrente).
+inline std::function<void()> Atualiza_No_Estabelecimento_Corrente = [] {};
 
 }

@@ -1,0 +1,199 @@
+#include "FiltroCampos.h"
+
+#include "foundation/Formularios.h"
+#include "platform/KeyCodes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace {
+
+// The character code that a key rule gives a character of a text.
+int Codigo_Filtrado(QChar c, const QString &tipo, bool separadorDecimal, bool sinalMenos)
+{
+    int codigo = KeyCodes::ansiCode(c.unicode());
+    Formularios::Filtra_Tecla_Campo(codigo, tipo, separadorDecimal, sinalMenos);
+    return codigo;
+}
+
+QLineEdit *Edicao_Do_Campo(QWidget *campo)
+{
+    if (auto *edicao = qobject_cast<QLineEdit *>(campo))
+        return edicao;
+    if (auto *combo = qobject_cast<QComboBox *>(campo))
+        return combo->lineEdit();
+    return nullptr;
+}
+
+}
+
+FiltroCampos::FiltroCampos(QWidget *formulario, bool teclasControle)
+    : QObject(formulario), m_formulario(formulario), m_teclasControle(teclasControle)
+{
+    // Installed on the application, so that a widget the form creates later,
+    // and the line edit inside a combo box, are filtered too.
+    qApp->installEventFilter(this);
+}
+
+void FiltroCampos::filtra(QWidget *campo, const QString &tipo, bool separadorDecimal, bool sinalMenos)
+{
+    if (!campo)
+        return;
+    m_campos.insert(campo, Tipo{tipo, separadorDecimal, sinalMenos});
+    connect(campo, &QObject::destroyed, this, [this](QObject *o) { m_campos.remove(o); });
+    if (QLineEdit *edicao = Edicao_Do_Campo(campo))
+        edicao->setValidator(new ValidadorCampo(edicao, tipo, separadorDecimal, sinalMenos));
+}
+
+bool FiltroCampos::aceitaColagem(const QWidget *campo) const
+{
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    if (m_teclasControle
+        && Formularios::Filtra_Teclas_Controle(KeyCodes::virtualKey(Qt::Key_V, ctrl), KeyCodes::shiftState(ctrl)) == 0)
+        return false;
+    if (const Tipo *t = tipoDe(campoDe(campo))) {
+        int codigo = KeyCodes::keyAscii(Qt::Key_V, ctrl, QString());
+        Formularios::Filtra_Tecla_Campo(codigo, t->tipo, t->separadorDecimal, t->sinalMenos);
+        if (codigo == 0)
+            return false;
+    }
+    return true;
+}
+
+bool FiltroCampos::pertence(const QWidget *w) const
+{
+    return w && m_formulario && (w == m_formulario || m_formulario->isAncestorOf(w));
+}
+
+const QWidget *FiltroCampos::campoDe(const QWidget *w) const
+{
+    if (!w)
+        return nullptr;
+    if (m_campos.contains(w))
+        return w;
+    if (const QWidget *pai = w->parentWidget(); pai && m_campos.contains(pai) && qobject_cast<const QComboBox *>(pai))
+        return pai;
+    return w;
+}
+
+const FiltroCampos::Tipo *FiltroCampos::tipoDe(const QWidget *campo) const
+{
+    const auto it = m_campos.constFind(campo);
+    return it == m_campos.cend() ? nullptr : &*it;
+}
+
+bool FiltroCampos::eventFilter(QObject *objeto, QEvent *evento)
+{
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        break;
+    default:
+        return false;
+    }
+    auto *w = qobject_cast<QWidget *>(objeto);
+    if (!pertence(w))
+        return false;
+    switch (evento->type()) {
+    case QEvent::ContextMenu:
+        return menuDeContexto(w, evento);
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        // The middle button pastes the selection where the platform has one.
+        return static_cast<QMouseEvent *>(evento)->button() == Qt::MiddleButton && Edicao_Do_Campo(w)
+            && !aceitaColagem(w);
+    default:
+        return teclaPressionada(w, evento);
+    }
+}
+
+bool FiltroCampos::teclaPressionada(QWidget *w, QEvent *evento)
+{
+    auto *tecla = static_cast<QKeyEvent *>(evento);
+    if (m_teclasControle) {
+        const int codigo = KeyCodes::virtualKey(tecla->key(), tecla->modifiers());
+        if (codigo != 0
+            && Formularios::Filtra_Teclas_Controle(codigo, KeyCodes::shiftState(tecla->modifiers())) == 0) {
+            // Taken from the shortcuts too: a blocked key does nothing at all.
+            evento->accept();
+            return true;
+        }
+    }
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    // Every paste key of the platform (Shift+Insert among them) goes where Ctrl+V goes.
+    if (tecla->matches(QKeySequence::Paste) && !aceitaColagem(w))
+        return true;
+    const Tipo *t = tipoDe(campoDe(w));
+    if (!t)
+        return false;
+    const int original = KeyCodes::keyAscii(tecla->key(), tecla->modifiers(), tecla->text());
+    if (original == 0)
+        return false;
+    int codigo = original;
+    Formularios::Filtra_Tecla_Campo(codigo, t->tipo, t->separadorDecimal, t->sinalMenos);
+    if (codigo == original)
+        return false;
+    if (codigo != 0) {
+        QKeyEvent trocada(QEvent::KeyPress, Qt::Key_unknown, tecla->modifiers(), KeyCodes::textFromAnsi(codigo),
+                          tecla->isAutoRepeat(), tecla->count());
+        QCoreApplication::sendEvent(w, &trocada);
+    }
+    return true;
+}
+
+bool FiltroCampos::menuDeContexto(QWidget *w, QEvent *evento)
+{
+    auto *edicao = qobject_cast<QLineEdit *>(w);
+    if (!edicao || aceitaColagem(w))
+        return false;
+    QMenu *menu = edicao->createStandardContextMenu();
+    for (QAction *acao : menu->actions())
+        if (acao->objectName() == u"edit-paste")
+            acao->setEnabled(false);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(static_cast<QContextMenuEvent *>(evento)->globalPos());
+    return true;
+}
+
+ValidadorCampo::ValidadorCampo(QLineEdit *campo, const QString &tipo, bool separadorDecimal, bool sinalMenos)
+    : QValidator(campo), m_tipo(tipo), m_separadorDecimal(separadorDecimal), m_sinalMenos(sinalMenos),
+      m_campo(campo), m_anterior(campo->text())
+{
+    connect(campo, &QLineEdit::textChanged, this, [this](const QString &texto) { m_anterior = texto; });
+}
+
+int ValidadorCampo::recusados(const QString &texto) const
+{
+    int n = 0;
+    for (QChar c : texto)
+        if (Codigo_Filtrado(c, m_tipo, m_separadorDecimal, m_sinalMenos) == 0)
+            ++n;
+    return n;
+}
+
+QValidator::State ValidadorCampo::validate(QString &texto, int &) const
+{
+    if (recusados(texto) > recusados(m_anterior))
+        return Invalid;
+    // A mask's own literals are never turned into other characters.
+    if (!m_campo || !m_campo->hasMaskedInput()) {
+        for (QChar &c : texto) {
+            const int codigo = Codigo_Filtrado(c, m_tipo, m_separadorDecimal, m_sinalMenos);
+            if (codigo != 0 && codigo != KeyCodes::ansiCode(c.unicode()))
+                c = KeyCodes::fromAnsi(codigo);
+        }
+    }
+    return Acceptable;
+}

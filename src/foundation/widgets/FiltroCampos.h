@@ -1,0 +1,83 @@
+#pragma once
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QValidator>
+
+class QLineEdit;
+class QWidget;
+
+// The key rules of one editing form, installed once by the form: the keys that
+// a record-list form blocks in all its widgets (Formularios::Filtra_Teclas_Controle)
+// and the characters each field accepts by its kind
+// (Formularios::Filtra_Tecla_Campo), with "." arriving as "," where the kind
+// says so. Text can reach a field without a key: a paste from the context menu
+// or the middle button is allowed only where Ctrl+V would be, and each filtered
+// line edit gets a validator of its kind, which refuses any text that brings in
+// a character the kind refuses (a drop, an input method).
+//
+//     auto *filtro = new FiltroCampos(this, true);
+//     filtro->filtra(txtNome, QStringLiteral("2"));
+//     filtro->filtra(txtValor, QStringLiteral("1"), true);
+class FiltroCampos : public QObject
+{
+    Q_OBJECT
+public:
+    // Lives as long as the form. With `teclasControle` the control keys are
+    // blocked in every widget of the form, those created later included.
+    explicit FiltroCampos(QWidget *formulario, bool teclasControle = false);
+
+    // The field's kind ("1" to "4"; any other lets every key pass). A line edit,
+    // or an editable combo box, also gets the validator of the kind.
+    void filtra(QWidget *campo, const QString &tipo, bool separadorDecimal = false, bool sinalMenos = false);
+
+    // Whether Ctrl+V would reach the field: pasting follows the same rule.
+    bool aceitaColagem(const QWidget *campo) const;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    struct Tipo
+    {
+        QString tipo;
+        bool separadorDecimal = false;
+        bool sinalMenos = false;
+    };
+
+    bool pertence(const QWidget *w) const;
+    // The field an event's widget belongs to: itself, or the combo box whose
+    // line edit it is.
+    const QWidget *campoDe(const QWidget *w) const;
+    const Tipo *tipoDe(const QWidget *campo) const;
+    bool teclaPressionada(QWidget *w, QEvent *evento);
+    bool menuDeContexto(QWidget *w, QEvent *evento);
+
+    QPointer<QWidget> m_formulario;
+    bool m_teclasControle;
+    QHash<const QObject *, Tipo> m_campos;
+};
+
+// Refuses a change that brings into the text more characters that the field's
+// kind refuses than the text already had: a stored value keeps what it holds
+// and stays editable. Where the kind turns a character into another ("." into
+// ","), the text takes the new one.
+class ValidadorCampo : public QValidator
+{
+    Q_OBJECT
+public:
+    ValidadorCampo(QLineEdit *campo, const QString &tipo, bool separadorDecimal, bool sinalMenos);
+
+    State validate(QString &texto, int &posicao) const override;
+
+    // The number of characters of the text that the kind refuses.
+    int recusados(const QString &texto) const;
+
+private:
+    QString m_tipo;
+    bool m_separadorDecimal;
+    bool m_sinalMenos;
+    QPointer<QLineEdit> m_campo;
+    QString m_anterior;
+};

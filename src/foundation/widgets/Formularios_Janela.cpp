@@ -1,0 +1,153 @@
+#include "Formularios_Janela.h"
+
+#include "foundation/Cadeia.h"
+#include "foundation/Formularios.h"
+#include "foundation/Mascara.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+
+#include <array>
+
+namespace Formularios {
+
+QColor Cor_Qt(long corBGR)
+{
+    return QColor(int(corBGR & 0xFF), int((corBGR >> 8) & 0xFF), int((corBGR >> 16) & 0xFF));
+}
+
+void Colore_Campos_Estado(QWidget *formulario, const QString &modo, int grupo, int tipoCor)
+{
+    if (!formulario)
+        return;
+    for (QWidget *campo : formulario->findChildren<QWidget *>()) {
+        const QString tag = campo->property("Tag").toString();
+        if (tag.isEmpty())
+            continue;
+        const auto cor = Obtem_Cor_Tag_Grupo(tag, modo, grupo, tipoCor);
+        if (!cor)
+            continue;
+        QPalette paleta = campo->palette();
+        paleta.setColor(QPalette::Base, Cor_Qt(*cor));
+        // A closed combo box shows its face, not its list.
+        if (qobject_cast<QComboBox *>(campo))
+            paleta.setColor(QPalette::Button, Cor_Qt(*cor));
+        campo->setPalette(paleta);
+    }
+}
+
+void Aplica_Mascara_CNPJ_CPF(const QString &numero, QLineEdit *campo)
+{
+    const auto mascara = Obtem_Mascara_CNPJ_CPF(numero);
+    if (!campo || !mascara)
+        return;
+    campo->setInputMask(Mascara::mascaraEntradaQt(mascara->mascara));
+    campo->setText(mascara->valor);
+}
+
+// The input mask's positions: each character of the mask part (before an
+// unescaped ";") is one position of the shown text, but for the case marks and
+// the reserved brackets; a backslash makes the next character a literal.
+QString Valor_Campo(const QLineEdit *campo)
+{
+    if (!campo)
+        return QString();
+    const QString mascara = campo->inputMask();
+    if (mascara.isEmpty())
+        return campo->text();
+    static const QString entradas = QStringLiteral("AaNnXx90Dd#HhBb");
+    static const QString semPosicao = QStringLiteral("<>![]{}");
+    QList<bool> ehEntrada;
+    QChar branco = u' ';
+    for (qsizetype i = 0; i < mascara.size(); ++i) {
+        const QChar c = mascara[i];
+        if (c == u'\\' && i + 1 < mascara.size()) {
+            ehEntrada << false;
+            ++i;
+        } else if (c == u';') {
+            if (i + 1 < mascara.size())
+                branco = mascara[i + 1];
+            break;
+        } else if (!semPosicao.contains(c)) {
+            ehEntrada << entradas.contains(c);
+        }
+    }
+    const QString exibido = campo->displayText();
+    QString valor;
+    for (qsizetype i = 0; i < exibido.size() && i < ehEntrada.size(); ++i)
+        if (ehEntrada[i])
+            valor += exibido[i] == branco ? QChar(u' ') : exibido[i];
+    return Cadeia::Apara(valor);
+}
+
+void Preenche_Identificacao_Declaracao(QWidget *dialogo, const QSqlRecord &linha)
+{
+    if (!dialogo)
+        return;
+    const Identificacao_Declaracao id = Obtem_Identificacao_Declaracao(linha);
+    const std::pair<const char *, QString> rotulos[] = {
+        {"lblNome", id.nome}, {"lblCGC", id.cnpj}, {"lblAnoCalendario", id.ano}, {"lblTipo", id.tipo}};
+    for (const auto &[nome, texto] : rotulos) {
+        if (QLabel *rotulo = dialogo->findChild<QLabel *>(QLatin1String(nome))) {
+            rotulo->setText(texto);
+            rotulo->update();
+        }
+    }
+}
+
+void Ajusta_Colunas_Declaracoes(QTableView *grade)
+{
+    // The widths in twips of the lists' first layout, 15 twips a pixel.
+    static constexpr std::array<double, 6> Larguras = {1635.024, 2654.929, 1049.953, 1365.165, 2234.835, 900.2835};
+    if (!grade)
+        return;
+    for (int coluna = 0; coluna < int(Larguras.size()); ++coluna)
+        grade->setColumnWidth(coluna, qRound(Larguras[coluna] / 15.0));
+}
+
+void Mostra_Dica_Item_Lista(QAbstractItemView *lista, const QPoint &ponto, int tipoLista)
+{
+    if (!lista)
+        return;
+    const QModelIndex indice = lista->indexAt(ponto);
+    QString dica;
+    if (indice.isValid()) {
+        dica = indice.data(Qt::DisplayRole).toString();
+        if (tipoLista == 2) {
+            const QString caminho = indice.data(QFileSystemModel::FilePathRole).toString();
+            if (!caminho.isEmpty())
+                dica = caminho;
+        }
+    }
+    lista->setToolTip(dica);
+}
+
+}
+
+DelegadoColunasFicha::DelegadoColunasFicha(const QString &tag, QObject *pai, const QSqlQueryModel *tiposEstabelecimento)
+    : QStyledItemDelegate(pai), m_tag(tag), m_tipos(tiposEstabelecimento)
+{
+}
+
+void DelegadoColunasFicha::initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const
+{
+    QStyledItemDelegate::initStyleOption(opcao, indice);
+    QVariant valor = indice.data(Qt::DisplayRole);
+    Formularios::Formata_Coluna_Ficha(m_tag, indice.column(), valor, m_tipos);
+    opcao->text = valor.toString();
+}
+
+void DelegadoColunasDeclaracoes::initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const
+{
+    QStyledItemDelegate::initStyleOption(opcao, indice);
+    QVariant valor = indice.data(Qt::DisplayRole);
+    Formularios::Formata_Coluna_Declaracoes(indice.column(), valor);
+    opcao->text = valor.toString();
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include <QColor>
+#include <QString>
+#include <QStyledItemDelegate>
+
+class QAbstractItemView;
+class QLineEdit;
+class QPoint;
+class QSqlQueryModel;
+class QSqlRecord;
+class QTableView;
+class QWidget;
+
+// The routines of module Formularios that work on the forms' widgets. The rules
+// they apply are in foundation/Formularios.h; the key filter of the editing
+// forms is FiltroCampos.
+namespace Formularios {
+
+// A BackColor value (0xBBGGRR) as a colour.
+QColor Cor_Qt(long corBGR);
+
+// Paints the fields of the form that belong to the group (their "Tag"
+// property, "CPO1" to "CPO12") for the editing mode ("GRID", "INCLUIR",
+// "ALTERAR") and colour kind (1 to 3); fields of no group are left alone.
+void Colore_Campos_Estado(QWidget *formulario, const QString &modo, int grupo, int tipoCor);
+
+// Gives a CPF-or-CNPJ field the mask and value of a stored number: 14
+// characters the CNPJ mask, 11 the CPF mask; other lengths leave it unchanged.
+void Aplica_Mascara_CNPJ_CPF(const QString &numero, QLineEdit *campo);
+
+// The value a field stores: its text without the input mask's literals and
+// blanks around ("11.222.333/0001-81" gives "11222333000181").
+QString Valor_Campo(const QLineEdit *campo);
+
+// Fills the dialog's labels lblNome, lblCGC, lblAnoCalendario and lblTipo with
+// the identification of a DECLARACAO row.
+void Preenche_Identificacao_Declaracao(QWidget *dialogo, const QSqlRecord &linha);
+
+// The widths of columns 0 to 5 of a declaration list.
+void Ajusta_Colunas_Declaracoes(QTableView *grade);
+
+// The list's tooltip becomes the item at the point (in the list's viewport):
+// for a folder list (kind 2) the folder's whole path, for any other list the
+// item's text; empty away from every item.
+void Mostra_Dica_Item_Lista(QAbstractItemView *lista, const QPoint &ponto, int tipoLista);
+
+}
+
+// Shows the cells of a record-list grid as Formularios::Formata_Coluna_Ficha
+// says for the form's Tag; the IPI establishment form gives its list of
+// establishment types.
+class DelegadoColunasFicha : public QStyledItemDelegate
+{
+public:
+    DelegadoColunasFicha(const QString &tag, QObject *pai, const QSqlQueryModel *tiposEstabelecimento = nullptr);
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override;
+
+private:
+    QString m_tag;
+    const QSqlQueryModel *m_tipos;
+};
+
+// Shows the cells of a declaration list (Formularios::Formata_Coluna_Declaracoes).
+class DelegadoColunasDeclaracoes : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override;
+};

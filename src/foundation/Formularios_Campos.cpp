@@ -200,13 +200,15 @@ void Atualiza_Estabelecimentos_Arvore(const QString &pasta, const QSqlQueryModel
     if (linhaCorrente >= 0 && linhaCorrente < estabelecimentos.rowCount())
         User_Types_Public::Carrega_Estabelecimento_Corrente(estabelecimentos.record(linhaCorrente));
 
+    // The count of the tree's own routine, which lives above this module.
     QSqlQuery q(Banco::db());
     if (!Banco::Executa(QStringLiteral("SELECT count(*) FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?"),
                         {User_Types_Public::Declaracao_Corrente.In_Declaracao}, &q)
         || !q.next())
         throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    UiHooks::Ajusta_Filhos_No(Pasta_IPI, No_Estabelecimentos, q.value(0).toInt() > 0);
-    UiHooks::Atualiza_No_Estabelecimento_Corrente();
+    UiHooks::Ajusta_Filhos_No(Pasta_IPI, No_Estabelecimentos, q.value(0).toInt());
+    UiHooks::Atualiza_No_Estabelecimento_Corrente(No_Estabelecimentos,
+                                                  User_Types_Public::Estabelecimento_Corrente.Nu_CNPJ_Estabelecimento);
 }
 
 }

@@ -277,11 +277,19 @@ QString formataNumero(qint64 bruto, const Padrao &padrao)
         texto += sep.menos;
     texto += invertido;
 
-    // Decimal places: "#" places drop trailing zeros.
-    qsizetype ultimoSignificativo = -1;
+    // Decimal places: "#" places after the last "0" place drop trailing zeros;
+    // a "#" before a "0" place is always shown ("0.#0" gives two decimals).
+    qsizetype ultimoMostrado = -1;
     for (qsizetype i = 0; i < fracao.size(); ++i) {
         if (fracao[i] != u'0')
-            ultimoSignificativo = i;
+            ultimoMostrado = i;
+    }
+    for (qsizetype j = fimInteiro, d = 0; j < qsizetype(el.size()); ++j) {
+        if (!el[j].lugarDeDigito())
+            continue;
+        if (el[j].tipo == Tipo::Zero)
+            ultimoMostrado = std::max(ultimoMostrado, d);
+        ++d;
     }
     qsizetype d = 0;
     for (qsizetype j = fimInteiro; j < qsizetype(el.size()); ++j) {
@@ -289,7 +297,7 @@ QString formataNumero(qint64 bruto, const Padrao &padrao)
         if (e.tipo == Tipo::Ponto) {
             texto += sep.decimal;
         } else if (e.lugarDeDigito()) {
-            if (e.tipo == Tipo::Zero || d <= ultimoSignificativo)
+            if (d <= ultimoMostrado)
                 texto += fracao[d];
             ++d;
         } else {

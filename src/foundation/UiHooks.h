@@ -21,12 +21,13 @@ inline std::function<void(int)> Ajusta_Botoes_Por_Quantidade = [](int) {};
 // Rebuilds the open declaration's tree and its table of enabled sheets
 // (Tree_View::Monta_Arvore_Fichas) after a declaration is loaded by its key.
 inline std::function<void()> Monta_Arvore_Fichas = [] {};
-// Shows (true) or hides the children of a node of a folder's tree, found by its
-// title (Tree_View::Ajusta_Filhos_No).
-inline std::function<void(const QString &pasta, const QString &titulo, bool mostra)> Ajusta_Filhos_No =
-    [](const QString &, const QString &, bool) {};
-// Writes the current IPI establishment's CNPJ into its node of the tree
-// (Tree_View::Atualiza_No_Estabelecimento_Corrente).
-inline std::function<void()> Atualiza_No_Estabelecimento_Corrente = [] {};
+// Hides (quantidade 0) or shows the nodes under the node of that title in the
+// folder of that name (Tree_View::Ajusta_Filhos_No).
+inline std::function<void(const QString &pasta, const QString &titulo, int quantidade)> Ajusta_Filhos_No =
+    [](const QString &, const QString &, int) {};
+// Names the current establishment's node, under the node of that title, after
+// the establishment's stored number (Tree_View::Atualiza_No_Estabelecimento_Corrente).
+inline std::function<void(const QString &titulo, const QString &numero)> Atualiza_No_Estabelecimento_Corrente =
+    [](const QString &, const QString &) {};
 
 }

@@ -39,6 +39,14 @@ inline int Pasta_Corrente = 0;                 // index of the open folder
 inline QString Origem_Acao;                    // "cmdForms", "TrvForms", "mnuVerif_Pend_Click", "CmdExcluir"
 inline QString Titulo_Raiz_Expandida;          // root group last expanded in "Informações" or "IPI"
 inline QString Mensagem_Impeditiva;            // what the blocking window shows in place of a sheet
+inline int Contexto_Ajuda = 0;                 // help topic of the sheet form being opened
+// -1 from a node's click until the opening of its sheet handles it.
+inline int Clique_No_Pendente = 0;
+inline int Item_Arvore_Clicado = 0;            // tree index of the node last opened
+// The place in the tree kept while a command closes the declaration's view:
+// the folder and the selected node's title in upper case ("Dados Cadastrais": none).
+inline int Pasta_Lembrada = 0;
+inline QString Titulo_No_Lembrado = QStringLiteral("Dados Cadastrais");
 // What the print-message dialog prints: the current sheet, the whole
 // declaration, or (both false) the folders chosen in it.
 inline bool Impressao_Ficha_Corrente = false;
@@ -62,8 +70,53 @@ inline std::array<std::array<QString, 7>, 102> Fichas_Declaracao;
 // whose periods the sheet model last laid out.
 inline QString Trimestres_Ficha;
 
+// The line sheet last laid out by the sheet model (Config_Fichas): its kind of
+// period ("A" annual, "T" quarterly, "M" monthly), its value columns per period
+// (1 to 3) and the quarter of the grid's current column (first the sheet's
+// first quarter).
+inline QString Tipo_Periodo;
+inline short Valores_Por_Periodo = 0;
+inline short Trimestre_Corrente = 0;
+// Its lines, from DIC_LINHAS in running order, 31 texts each (the columns are
+// named in Config_Fichas::Col_Linha).
+inline QList<std::array<QString, 31>> Linhas_Ficha;
+// Rows of Linhas_Ficha by the capture code of each value column, ascending; an
+// empty list is the single marker -1. Digitadas 1, Bloqueadas 2/5/6/7,
+// Calculadas_Editaveis 3/4, Total 2, Transporte 4/7, Formula 2/3.
+inline QList<int> Linhas_Digitadas_Col1{-1}, Linhas_Digitadas_Col2{-1}, Linhas_Digitadas_Col3{-1};
+inline QList<int> Linhas_Bloqueadas_Col1{-1}, Linhas_Bloqueadas_Col2{-1}, Linhas_Bloqueadas_Col3{-1};
+inline QList<int> Linhas_Calculadas_Editaveis_Col1{-1}, Linhas_Calculadas_Editaveis_Col2{-1},
+    Linhas_Calculadas_Editaveis_Col3{-1};
+inline QList<int> Linhas_Total_Col1{-1}, Linhas_Total_Col2{-1}, Linhas_Total_Col3{-1};
+inline QList<int> Linhas_Transporte_Col1{-1}, Linhas_Transporte_Col2{-1}, Linhas_Transporte_Col3{-1};
+inline QList<int> Linhas_Formula_Col1{-1}, Linhas_Formula_Col2{-1}, Linhas_Formula_Col3{-1};
+// The row of each item number (entry 0 unused); sized to the last line's item,
+// an item no line carries holds 0.
+inline QList<int> Linha_Por_Item;
+// The cells of the sheet as the grid shows them: one row per line, columns 0
+// (description), 1 (symbol) and 2 to Nu_Max_Colunas (the values).
+inline QList<QStringList> Matriz_Valores;
+// Set by the main window: -1 while it shows a modal dialog over the open sheet,
+// and while its verification runs.
+inline short Dialogo_Modal_Aberto = 0;
+inline short Verificacao_Em_Curso = 0;
+
 // The current company abroad of sheet 34 (its In_Seq_Empresa; 0 none).
 inline int Seq_Empresa_Corrente = 0;
+// The current parent rows of the other dependent sheets (0 none): the export
+// of sheet 30 and the import of sheet 32 (In_Seq_Ent_Sai), the consortium of
+// sheet 64 (In_Seq_Participacoes).
+inline int Seq_Exportacao_Corrente = 0;
+inline int Seq_Importacao_Corrente = 0;
+inline int Seq_Participacao_Corrente = 0;
+
+// The editing mode of each family of record lists: "GRID" while the list is
+// browsed, "INCLUIR" while a record is added, "ALTERAR" while one is changed,
+// empty before the family's form was first opened.
+inline QString Modo_Lista_SO, Modo_Lista_DS, Modo_Lista_PP, Modo_Lista_DEM, Modo_Lista_FCI, Modo_Lista_PC,
+    Modo_Lista_PR, Modo_Lista_RO, Modo_Lista_CE, Modo_Lista_AIN, Modo_Lista_DEL, Modo_Lista_COM_EXP, Modo_Lista_VC,
+    Modo_Lista_RP_Ext, Modo_Lista_TC, Modo_Lista_BE, Modo_Lista_LE, Modo_Lista_IPI_Estabelecimento,
+    Modo_Lista_IPI_Saldo, Modo_Lista_RECB;
 
 // The caches of the sheet dictionary, loaded once at start (Geral::Carrega_*).
 // Dicionario_Fichas[row][column]: one row per DIC_FICHAS sheet whose folder is
@@ -74,5 +127,17 @@ inline QList<std::array<QVariant, 30>> Dicionario_Fichas;
 inline short Ultima_Ficha_Dicionario = -1;
 inline QStringList Tabela_Simbolos;            // No_Simbolo by Co_Simbolo
 inline QStringList Tabela_Mascaras;            // No_Mascara by Co_Mascara
+
+// The exchange with the summary dialog of a new declaration: 0 and 1 the
+// descriptions of the new and of the stored declaration (title line, then the
+// characteristics), 2 and 4 the codes of the messages at its top and bottom,
+// 3 the button panel shown ("0" Ok/Cancelar, "1" Abrir/action/Cancelar), 5 the
+// answer ("0" until a button is pressed, then its tag: "1" Ok, "2" Cancelar,
+// "3" Abrir, "4" the action), 6 the new declaration's identification, 8 the
+// caption of the action button.
+inline std::array<QString, 9> Dados_Resumo;
+// -1 while a recalculation of every sheet stores all transported values
+// unconditionally; the recalculation clears it.
+inline short Recalculo_Pendente = 0;
 
 }

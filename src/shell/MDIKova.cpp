@@ -462,6 +462,11 @@ void MDIKova::Cria_Painel_Arvore()
         arvore->setHeaderHidden(true);
         arvore->setColumnCount(1);
         arvore->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // The tree's own double-click handling decides what expands.
+        arvore->setExpandsOnDoubleClick(false);
+        // Long titles scroll sideways rather than being cut.
+        arvore->header()->setStretchLastSection(false);
+        arvore->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         arvore->setGeometry(Pixels(30), Pixels(5930), Pixels(1635), Pixels(30));
         arvore->hide();
         arvore->setEnabled(false);
@@ -479,6 +484,7 @@ void MDIKova::Cria_Painel_Arvore()
     cmdTreeView->setObjectName(QStringLiteral("cmdTreeView"));
     cmdTreeView->setGeometry(-200, -200, 10, 10);
     cmdTreeView->installEventFilter(this);
+    picTreeView->installEventFilter(this);
 }
 
 void MDIKova::Ajusta_Botoes_Pastas()
@@ -553,6 +559,9 @@ bool MDIKova::eventFilter(QObject *objeto, QEvent *evento)
     }
     if (objeto == cmdTreeView && tipo == QEvent::FocusIn)
         Seleciona_No_Corrente();
+    // The buttons after the open folder stand at the bottom of the panel, whatever its height.
+    if (objeto == picTreeView && tipo == QEvent::Resize)
+        Tree_View::Dispoe_Pasta_Aberta();
     return QMainWindow::eventFilter(objeto, evento);
 }
 
@@ -655,7 +664,8 @@ void MDIKova::Instala_Ganchos()
 {
     anteriores = {UiHooks::Habilita_Navegacao, UiHooks::Devolve_Foco_Arvore, UiHooks::Restaura_Ponteiro_Padrao,
                   UiHooks::Monta_Arvore_Fichas, Tree_View::Ajusta_Botoes_Pastas,
-                  UiHooks::Ajusta_Menus_Por_Quantidade, UiHooks::Ajusta_Botoes_Por_Quantidade};
+                  UiHooks::Ajusta_Menus_Por_Quantidade, UiHooks::Ajusta_Botoes_Por_Quantidade,
+                  UiHooks::Ajusta_Filhos_No, UiHooks::Atualiza_No_Estabelecimento_Corrente};
     UiHooks::Habilita_Navegacao = [this](bool ligada) { Habilita_Navegacao(ligada); };
     UiHooks::Devolve_Foco_Arvore = [] { Tree_View::Devolve_Foco_Arvore(); };
     UiHooks::Restaura_Ponteiro_Padrao = [] {
@@ -666,6 +676,12 @@ void MDIKova::Instala_Ganchos()
     Tree_View::Ajusta_Botoes_Pastas = [this] { Ajusta_Botoes_Pastas(); };
     UiHooks::Ajusta_Menus_Por_Quantidade = [this](int n) { Aplica(Estado_Janela::Menus_Por_Quantidade(n)); };
     UiHooks::Ajusta_Botoes_Por_Quantidade = [this](int n) { Aplica(Estado_Janela::Botoes_Por_Quantidade(n), true); };
+    UiHooks::Ajusta_Filhos_No = [](const QString &pasta, const QString &titulo, int quantidade) {
+        Tree_View::Ajusta_Filhos_No(pasta, titulo, quantidade);
+    };
+    UiHooks::Atualiza_No_Estabelecimento_Corrente = [](const QString &titulo, const QString &numero) {
+        Tree_View::Atualiza_No_Estabelecimento_Corrente(titulo, numero);
+    };
 }
 
 void MDIKova::Restaura_Ganchos()
@@ -677,4 +693,6 @@ void MDIKova::Restaura_Ganchos()
     Tree_View::Ajusta_Botoes_Pastas = anteriores.botoesPastas;
     UiHooks::Ajusta_Menus_Por_Quantidade = anteriores.menus;
     UiHooks::Ajusta_Botoes_Por_Quantidade = anteriores.botoes;
+    UiHooks::Ajusta_Filhos_No = anteriores.filhosNo;
+    UiHooks::Atualiza_No_Estabelecimento_Corrente = anteriores.noEstabelecimento;
 }

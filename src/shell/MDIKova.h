@@ -120,5 +120,7 @@ private:
         std::function<void(bool)> navegacao;
         std::function<void()> focoArvore, ponteiro, montaArvore, botoesPastas;
         std::function<void(int)> menus, botoes;
+        std::function<void(const QString &, const QString &, int)> filhosNo;
+        std::function<void(const QString &, const QString &)> noEstabelecimento;
     } anteriores;
 };

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 // The folders and sheets of the open declaration, chosen in code from its
 // answers, and the table of its enabled sheets. A model without widgets: the
@@ -58,5 +59,63 @@ int Monta_Pasta_Previdenciarias(int pasta);
 // Rebuilds the folders (Escolhe_Pastas) and then VarPublica::Fichas_Declaracao:
 // every sheet of the tree in tree order, with its dictionary facts.
 void Monta_Arvore_Fichas();
+
+// ---------------------------------------------------------------- opening a sheet
+// What opening a node decides, apart from the widgets (Tree_View_Fichas.cpp).
+// The counts and look-ups work on the open declaration
+// (User_Types_Public::Declaracao_Corrente); a failing database, or a table name
+// the schema lacks, raises RuntimeError::Raised.
+
+// The titles that the opening and the hiding of nodes look for.
+inline const QString Titulo_Estabelecimentos = QStringLiteral("Estabelecimentos Industriais ou Equiparados - F19");
+inline const QString Titulo_Estabelecimento_Corrente = QStringLiteral("Estabelecimento Corrente");
+
+// The form that shows a sheet, and the help topic set before it is shown.
+struct tpFormularioFicha
+{
+    QString Formulario;                // the form's name: "frmGenericoUmaColuna", "frmDadPJ" ...
+    int Contexto_Ajuda = -1;           // -1: VarPublica::Contexto_Ajuda is left as it is
+    QString Pai;                       // the sheet whose rows the sheet depends on: "30", "32", "34", "64"
+};
+
+// The form of a sheet code; nothing for a code no form shows (a group's empty code).
+std::optional<tpFormularioFicha> Formulario_Ficha(const QString &ficha);
+
+// Rows of a table that belong to the open declaration.
+int Conta_Registros_Declaracao(const QString &tabela);
+// Rows of a sheet in a table shared by several sheets (In_Ficha); for sheet
+// "34" the rows of the declaration in the table.
+int Conta_Linhas_Ficha(const QString &ficha, const QString &tabela);
+// The key of the first row of a sheet by its order (In_Seq_Ent_Sai by
+// Nu_Ordem; for "34", In_Seq_Empresa in stored order); 0 when it has none.
+int Obtem_Primeira_Sequencia(const QString &ficha, const QString &tabela);
+// Consortia of sheet 64 led by the declarant (In_Condicao_Declarante "1").
+int Conta_Consorcios_Lider();
+// Whether the current consortium (VarPublica::Seq_Participacao_Corrente) is one
+// the declarant does not lead; false when it is not stored.
+bool Consorcio_Corrente_Nao_Lider();
+// The first consortium of sheet 64; 0 when there is none.
+int Obtem_Primeiro_Consorcio();
+
+// The root group of the node numbered numero (from 1) in a folder's table: the
+// title of the nearest entry at or before it that has no parent.
+QString Titulo_Raiz(int pasta, int numero);
+
+// Opening a node under a root group of "Informações" or "IPI": chooses the
+// first row as the current parent of the dependent sheets of that group where
+// none is current, and says whether the root is to be expanded.
+bool Prepara_Raiz(const QString &raiz);
+
+// The reason a dependent sheet (31, 33, 35, 65) cannot be filled now, shown in
+// the blocking window in place of its form; empty when the form may open. A
+// current parent row that is no longer stored (deleted since it was chosen)
+// gives way to the first remaining row, or to none.
+QString Verifica_Ficha_Dependente(const QString &ficha);
+
+// The text of the node "Estabelecimento Corrente": the declarant's root (the
+// first eight digits of its CNPJ) and the establishment's six stored digits,
+// read as one number and shown with a hyphen before its last two digits.
+// Empty when the establishment has no number.
+QString Texto_No_Estabelecimento(const QString &cnpjDeclarante, const QString &numero);
 
 }

@@ -2,6 +2,8 @@
 #include "foundation/Banco.h"
 #include "foundation/Criticas.h"
 #include "foundation/Formularios.h"
+#include "foundation/Geral.h"
+#include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
 
 #include <QSqlQuery>
@@ -344,6 +346,75 @@ private slots:
                 QVERIFY(e.error.number == RuntimeError::TableNotFound || e.error.number == RuntimeError::ItemNotFound);
             }
         }
+    }
+
+    // Leaving a CPF field of sheet 03, whose row stores the representative's
+    // CPF 11111111111 and the person responsible's 22222222222.
+    void valida_cpf_representante_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("modo");
+        QTest::addColumn<int>("ativas");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<bool>("recusa");
+        QTest::addColumn<QString>("devolvido");
+        const QString repr = "CPF_REPRESENTANTE", resp = "CPF_RESPONSAVEL";
+        QTest::newRow("empty") << "   " << repr << "Edicao" << -1 << "" << false << "-";
+        QTest::newRow("invalid representative") << "12345678900" << repr << "Edicao" << -1 << "030040" << true
+                                                << "11111111111";
+        QTest::newRow("invalid responsible") << "12345678900" << resp << "Edicao" << -1 << "030040" << true
+                                             << "22222222222";
+        QTest::newRow("invalid, no box allowed") << "12345678900" << repr << "Edicao" << 0 << "" << true
+                                                 << "11111111111";
+        QTest::newRow("new representative") << "12345678909" << repr << "Edicao" << -1 << "030055" << true << "-";
+        QTest::newRow("kind in lower case") << "12345678909" << "cpf_representante" << "Edicao" << -1 << "030055"
+                                            << true << "-";
+        QTest::newRow("new representative, not editing") << "12345678909" << repr << "Menu" << 0 << "030055"
+                                                         << false << "-";
+        QTest::newRow("same representative") << " 11111111111" << repr << "Edicao" << -1 << "" << false << "-";
+        QTest::newRow("new responsible") << "12345678909" << resp << "Edicao" << -1 << "" << false << "-";
+    }
+    void valida_cpf_representante()
+    {
+        QFETCH(QString, valor);
+        QFETCH(QString, tipo);
+        QFETCH(QString, modo);
+        QFETCH(int, ativas);
+        QFETCH(QString, mensagem);
+        QFETCH(bool, recusa);
+        QFETCH(QString, devolvido);
+        ProgramaTemporario programa;
+        QVERIFY(programa.abre());
+        ScriptedResponder respostas;
+        VarPublica::Modo_Edicao = modo;
+        VarPublica::Mensagens_Ativas = short(ativas);
+        const auto r = Criticas::Valida_CPF_Representante(valor, tipo, "11111111111", "22222222222", "Ficha 03");
+        VarPublica::Modo_Edicao.clear();
+        VarPublica::Mensagens_Ativas = 0;
+
+        QCOMPARE(respostas.pedidos.size(), mensagem.isEmpty() ? 0 : 1);
+        if (!mensagem.isEmpty())
+            QCOMPARE(respostas.pedidos[0].estilo, mensagem == u"030040" ? 16 : 64);
+        QCOMPARE(r.recusa, recusa);
+        QCOMPARE(r.devolveFoco, !mensagem.isEmpty() || recusa);
+        QCOMPARE(r.valorDevolvido.value_or("-"), devolvido);
+        QCOMPARE(r.atualizaDados, modo == u"Edicao" && ativas == -1);
+    }
+
+    void avisa_retificadora()
+    {
+        ProgramaTemporario programa;
+        QVERIFY(programa.abre());
+        ScriptedResponder respostas;
+        int marcada = 1, desmarcada = 0;
+        Criticas::Avisa_Retificadora(desmarcada, "Nova Declaração");
+        QVERIFY(respostas.pedidos.isEmpty());
+        Criticas::Avisa_Retificadora(marcada, "Nova Declaração");
+        QCOMPARE(marcada, 1);
+        QCOMPARE(respostas.pedidos.size(), 1);
+        QCOMPARE(respostas.pedidos[0].estilo, 64);
+        QCOMPARE(respostas.pedidos[0].texto, Geral::Obtem_Mensagem("000053"));
     }
 };
 

@@ -123,6 +123,7 @@ private slots:
         QTest::newRow("no integer zero place") << "#.##" << "0,5" << ",5";
         QTest::newRow("optional decimals dropped") << "0.0#" << "1,5" << "1,5";
         QTest::newRow("optional decimals kept") << "0.0#" << "1,25" << "1,25";
+        QTest::newRow("optional decimal before a zero place shown") << "#,###,##0.#0" << "1234" << "1.234,00";
         QTest::newRow("zero places pad") << "000" << "7" << "007";
         QTest::newRow("literal prefix after the sign") << "R$ #,##0.00" << "-5" << "-R$ 5,00";
         QTest::newRow("fill from the left") << "!@@@@" << "ab" << "ab  ";

@@ -66,6 +66,19 @@ bool FiltroCampos::aceitaColagem(const QWidget *campo) const
     return true;
 }
 
+// The item is known by its label, in the language the line edit uses, with
+// or without the shortcut that the platform may show after a tab.
+QAction *FiltroCampos::acaoColar(const QMenu *menu)
+{
+    if (!menu)
+        return nullptr;
+    const QString rotulo = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction *acao : menu->actions())
+        if (acao->text() == rotulo || acao->text().startsWith(rotulo + u'\t'))
+            return acao;
+    return nullptr;
+}
+
 bool FiltroCampos::pertence(const QWidget *w) const
 {
     return w && m_formulario && (w == m_formulario || m_formulario->isAncestorOf(w));
@@ -159,9 +172,8 @@ bool FiltroCampos::menuDeContexto(QWidget *w, QEvent *evento)
     if (!edicao || aceitaColagem(w))
         return false;
     QMenu *menu = edicao->createStandardContextMenu();
-    for (QAction *acao : menu->actions())
-        if (acao->objectName() == u"edit-paste")
-            acao->setEnabled(false);
+    if (QAction *colar = acaoColar(menu))
+        colar->setEnabled(false);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(static_cast<QContextMenuEvent *>(evento)->globalPos());
     return true;
@@ -174,26 +186,31 @@ ValidadorCampo::ValidadorCampo(QLineEdit *campo, const QString &tipo, bool separ
     connect(campo, &QLineEdit::textChanged, this, [this](const QString &texto) { m_anterior = texto; });
 }
 
-int ValidadorCampo::recusados(const QString &texto) const
-{
-    int n = 0;
-    for (QChar c : texto)
-        if (Codigo_Filtrado(c, m_tipo, m_separadorDecimal, m_sinalMenos) == 0)
-            ++n;
-    return n;
-}
-
 QValidator::State ValidadorCampo::validate(QString &texto, int &) const
 {
-    if (recusados(texto) > recusados(m_anterior))
-        return Invalid;
-    // A mask's own literals are never turned into other characters.
-    if (!m_campo || !m_campo->hasMaskedInput()) {
-        for (QChar &c : texto) {
-            const int codigo = Codigo_Filtrado(c, m_tipo, m_separadorDecimal, m_sinalMenos);
-            if (codigo != 0 && codigo != KeyCodes::ansiCode(c.unicode()))
-                c = KeyCodes::fromAnsi(codigo);
-        }
+    // A masked field takes only what its mask lets in; a text the form sets
+    // (the field is not modified) is taken as it comes.
+    if (!m_campo || !m_campo->inputMask().isEmpty() || !m_campo->isModified())
+        return Acceptable;
+    // What the change brought in: the text between what it kept of the old
+    // text at the start and at the end.
+    const QString &anterior = m_anterior;
+    qsizetype inicio = 0;
+    while (inicio < anterior.size() && inicio < texto.size() && anterior[inicio] == texto[inicio])
+        ++inicio;
+    qsizetype fimAnterior = anterior.size(), fim = texto.size();
+    while (fimAnterior > inicio && fim > inicio && anterior[fimAnterior - 1] == texto[fim - 1]) {
+        --fimAnterior;
+        --fim;
     }
+    QString trazido = texto.mid(inicio, fim - inicio);
+    for (QChar &c : trazido) {
+        const int codigo = Codigo_Filtrado(c, m_tipo, m_separadorDecimal, m_sinalMenos);
+        if (codigo == 0)
+            return Invalid;
+        if (codigo != KeyCodes::ansiCode(c.unicode()))
+            c = KeyCodes::fromAnsi(codigo);
+    }
+    texto.replace(inicio, fim - inicio, trazido);
     return Acceptable;
 }

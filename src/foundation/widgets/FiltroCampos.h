@@ -5,7 +5,9 @@
 #include <QString>
 #include <QValidator>
 
+class QAction;
 class QLineEdit;
+class QMenu;
 class QWidget;
 
 // The key rules of one editing form, installed once by the form: the keys that
@@ -35,6 +37,9 @@ public:
     // Whether Ctrl+V would reach the field: pasting follows the same rule.
     bool aceitaColagem(const QWidget *campo) const;
 
+    // The paste item of a line edit's standard context menu.
+    static QAction *acaoColar(const QMenu *menu);
+
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
@@ -59,10 +64,11 @@ private:
     QHash<const QObject *, Tipo> m_campos;
 };
 
-// Refuses a change that brings into the text more characters that the field's
-// kind refuses than the text already had: a stored value keeps what it holds
-// and stays editable. Where the kind turns a character into another ("." into
-// ","), the text takes the new one.
+// Refuses a change that brings into the text a character that the field's kind
+// refuses; what the text already held is not judged again, so that a stored
+// value stays editable. Where the kind turns a character into another ("." into
+// ","), the characters brought in take the new one. A masked field is left to
+// its mask, and a text the form sets is taken as it comes.
 class ValidadorCampo : public QValidator
 {
     Q_OBJECT
@@ -70,9 +76,6 @@ public:
     ValidadorCampo(QLineEdit *campo, const QString &tipo, bool separadorDecimal, bool sinalMenos);
 
     State validate(QString &texto, int &posicao) const override;
-
-    // The number of characters of the text that the kind refuses.
-    int recusados(const QString &texto) const;
 
 private:
     QString m_tipo;

@@ -1,0 +1,397 @@
+#include "Config_Fichas.h"
+
+#include "foundation/Banco.h"
+#include "foundation/Mascara.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "platform/RuntimeError.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace Config_Fichas {
+
+namespace {
+
+using Linha = std::array<QString, 31>;
+
+constexpr int Marca_Lista_Vazia = -1;
+
+// The name of a cached code (symbol or mask); a code the table lacks, or a
+// Null, gives the empty text.
+QString Texto_Codigo(const QStringList &tabela, const QVariant &codigo)
+{
+    if (codigo.isNull())
+        return QString();
+    bool numero = false;
+    const int c = codigo.toInt(&numero);
+    return numero && c >= 0 && c < tabela.size() ? tabela[c] : QString();
+}
+
+void Analisa_Coluna(Linha &linha, int k)
+{
+    const Mascara_Analisada m = Analisa_Mascara(linha[Col_Linha::Mascara_Valor(k)]);
+    linha[Col_Linha::Mascara_Reduzida(k)] = m.reduzida;
+    linha[Col_Linha::Comprimento(k)] = QString::number(m.comprimento);
+    linha[Col_Linha::Decimais(k)] = QString::number(m.decimais);
+}
+
+// A line of the dictionary, its codes resolved through the caches.
+Linha Le_Linha(const QSqlQuery &q)
+{
+    const QSqlRecord r = q.record();
+    auto texto = [&r](const QString &campo) {
+        const QVariant v = r.value(campo);
+        return v.isNull() ? QString() : v.toString();
+    };
+    Linha l;
+    l[Col_Linha::Corrida] = texto(QStringLiteral("Nu_Linha_Corrida"));
+    l[Col_Linha::Item] = QString::number(r.value(QStringLiteral("Nu_item")).toInt());
+    l[Col_Linha::Descricao] = texto(QStringLiteral("No_Descricao"));
+    l[Col_Linha::Simbolo] = Texto_Codigo(VarPublica::Tabela_Simbolos, r.value(QStringLiteral("Co_Simbolo")));
+    for (int k = 1; k <= 3; ++k) {
+        const QString n = QString::number(k);
+        l[Col_Linha::Captacao(k)] = texto(QStringLiteral("In_Captacao_Col") + n);
+        l[Col_Linha::Tipo_Valor(k)] = texto(QStringLiteral("In_Valor_Col") + n);
+        l[Col_Linha::Mascara_Valor(k)] =
+            Texto_Codigo(VarPublica::Tabela_Mascaras, r.value(QStringLiteral("Co_Mascara_VCol") + n));
+        l[Col_Linha::Mascara_Entrada(k)] =
+            Texto_Codigo(VarPublica::Tabela_Mascaras, r.value(QStringLiteral("Co_Mascara_ICol") + n));
+        Analisa_Coluna(l, k);
+        l[Col_Linha::Total(k)] = texto(QStringLiteral("Ds_Total_Col") + n);
+        l[Col_Linha::Transporte(k)] = texto(QStringLiteral("Ds_Transp_Col") + n);
+    }
+    return l;
+}
+
+// Not applicable in value column k: no capture, no kind, the masks "0".
+void Torna_Nao_Aplicavel(Linha &l, int k)
+{
+    l[Col_Linha::Captacao(k)] = QStringLiteral("6");
+    l[Col_Linha::Tipo_Valor(k)] = QStringLiteral("0");
+    l[Col_Linha::Mascara_Valor(k)] = QStringLiteral("0");
+    l[Col_Linha::Mascara_Entrada(k)] = QStringLiteral("0");
+    l[Col_Linha::Mascara_Reduzida(k)] = QString();
+    l[Col_Linha::Comprimento(k)] = QStringLiteral("0");
+    l[Col_Linha::Decimais(k)] = QStringLiteral("0");
+}
+
+bool Entre(int item, int de, int ate)
+{
+    return item >= de && item <= ate;
+}
+
+bool Uma_De(const QString &valor, std::initializer_list<const char16_t *> opcoes)
+{
+    const QString v = valor.trimmed();
+    return std::any_of(opcoes.begin(), opcoes.end(), [&v](const char16_t *o) { return v == QStringView(o); });
+}
+
+// What the open declaration's answers make of some lines of some sheets.
+void Aplica_Regra_Linha(Linha &l, const QString &ficha)
+{
+    const tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
+    const int item = l[Col_Linha::Item].toInt();
+    const bool normal = d.In_Situacao_Declaracao.trimmed() == u"0";
+    const QString apuracao = d.In_Forma_Apuracao.trimmed();
+    const QString tributacao = d.In_Forma_Tributacao.trimmed();
+    const bool semRefis = d.In_Refis.trimmed() == u"0";
+    const bool semLucroExterior = d.In_Lucro_Exterior.trimmed() == u"0";
+    auto naoAplicavel = [&l](bool simboloBranco = false, bool semTransporte = false) {
+        Torna_Nao_Aplicavel(l, 1);
+        if (simboloBranco)
+            l[Col_Linha::Simbolo] = QStringLiteral(" ");
+        if (semTransporte)
+            l[Col_Linha::Transporte(1)].clear();
+    };
+
+    if (ficha == u"12A") {
+        if (normal && item == 8)
+            naoAplicavel();
+    } else if (ficha == u"12B") {
+        const bool anualOuTrimestral = apuracao == u"1" || apuracao == u"2";
+        if ((normal && anualOuTrimestral && item == 7) || (apuracao == u"2" && (item == 15 || item == 16)))
+            naoAplicavel();
+    } else if (ficha == u"14A") {
+        if ((semRefis && (item == 16 || item == 17 || item == 30)) || (!semRefis && semLucroExterior && item == 16))
+            naoAplicavel();
+    } else if (ficha == u"14B") {
+        if (semLucroExterior && item == 16)
+            naoAplicavel();
+    } else if (ficha == u"18A") {
+        if ((semRefis && (item == 12 || item == 13 || item == 28)) || (!semRefis && semLucroExterior && item == 12))
+            naoAplicavel(true, true);
+    } else if (ficha == u"18B") {
+        const bool entidade = Uma_De(d.In_Tipo_Entidade_Imunes_Isentas, {u"06", u"11"});
+        if ((!entidade && item == 3) || (apuracao == u"2" && (item == 4 || item == 5)))
+            naoAplicavel(true);
+    } else if (ficha == u"37C") {
+        const bool imuneOuIsenta = tributacao == u"7" && d.In_Tipo_Entidade_Imunes_Isentas.trimmed() == u"12";
+        if (imuneOuIsenta ? Entre(item, 92, 106) : Entre(item, 107, 113)) {
+            for (int k = 1; k <= 2; ++k) {
+                Torna_Nao_Aplicavel(l, k);
+                l[Col_Linha::Transporte(k)].clear();
+            }
+        }
+    } else if (ficha == u"38" || ficha == u"38A") {
+        if (!(tributacao == u"1" && apuracao == u"1") && (item == 5 || item == 8)) {
+            l[Col_Linha::Captacao(1)] = QStringLiteral("1");
+            l[Col_Linha::Tipo_Valor(1)] = item == 5 ? QStringLiteral("3") : QStringLiteral("2");
+            l[Col_Linha::Simbolo] = QStringLiteral(" ");
+            l[Col_Linha::Transporte(1)].clear();
+        }
+    } else if (ficha == u"46") {
+        if (Uma_De(tributacao, {u"2", u"3", u"5"}) && Entre(item, 10, 15))
+            naoAplicavel();
+    } else if (ficha == u"67A") {
+        if (normal && item == 3)
+            naoAplicavel();
+    } else if (ficha == u"68A") {
+        if (Uma_De(tributacao, {u"2", u"3", u"5"}) && (item == 9 || item == 10))
+            naoAplicavel(true);
+    } else if (ficha == u"70") {
+        if (d.In_Qualificacao_PJ.trimmed() != u"1" && (Entre(item, 1, 3) || Entre(item, 18, 32)))
+            naoAplicavel(true);
+    }
+}
+
+void Acrescenta_Linha_Lista(QList<int> &lista, int linha)
+{
+    if (lista.size() == 1 && lista.first() == Marca_Lista_Vazia)
+        lista.first() = linha;
+    else
+        lista.append(linha);
+}
+
+// The lists a capture code puts a row into.
+void Distribui_Linha(int r, const Linha &l)
+{
+    for (int k = 1; k <= 3; ++k) {
+        const int captacao = l[Col_Linha::Captacao(k)].toInt();
+        auto poe = [&](Lista lista) { Acrescenta_Linha_Lista(Linhas_Lista(lista, k), r); };
+        switch (captacao) {
+        case 1: poe(Lista::Digitadas); break;
+        case 2: poe(Lista::Bloqueadas); poe(Lista::Total); poe(Lista::Formula); break;
+        case 3: poe(Lista::Calculadas_Editaveis); poe(Lista::Formula); break;
+        case 4: poe(Lista::Calculadas_Editaveis); poe(Lista::Transporte); break;
+        case 5: case 6: poe(Lista::Bloqueadas); break;
+        case 7: poe(Lista::Bloqueadas); poe(Lista::Transporte); break;
+        default: break;
+        }
+    }
+}
+
+}
+
+QList<int> &Linhas_Lista(Lista lista, int colunaValor)
+{
+    using namespace VarPublica;
+    static QList<int> *const listas[6][3] = {
+        {&Linhas_Digitadas_Col1, &Linhas_Digitadas_Col2, &Linhas_Digitadas_Col3},
+        {&Linhas_Bloqueadas_Col1, &Linhas_Bloqueadas_Col2, &Linhas_Bloqueadas_Col3},
+        {&Linhas_Calculadas_Editaveis_Col1, &Linhas_Calculadas_Editaveis_Col2, &Linhas_Calculadas_Editaveis_Col3},
+        {&Linhas_Total_Col1, &Linhas_Total_Col2, &Linhas_Total_Col3},
+        {&Linhas_Transporte_Col1, &Linhas_Transporte_Col2, &Linhas_Transporte_Col3},
+        {&Linhas_Formula_Col1, &Linhas_Formula_Col2, &Linhas_Formula_Col3},
+    };
+    return *listas[static_cast<int>(lista)][std::clamp(colunaValor, 1, 3) - 1];
+}
+
+void Inclui_Linha_Lista(QList<int> &lista, int linha)
+{
+    if (lista.contains(linha))
+        return;
+    lista.removeAll(Marca_Lista_Vazia);
+    lista.insert(std::lower_bound(lista.begin(), lista.end(), linha), linha);
+}
+
+void Retira_Linha_Lista(QList<int> &lista, int linha)
+{
+    if (lista.removeAll(linha) > 0 && lista.isEmpty())
+        lista.append(Marca_Lista_Vazia);
+}
+
+Mascara_Analisada Analisa_Mascara(const QString &mascara)
+{
+    const bool caracteres = mascara.startsWith(u'@');
+    Mascara_Analisada m;
+    for (const QChar c : mascara) {
+        if (c == u',' || c == u' ' || c == u'\\' || c == u'/' || c == u'%' || c == u'-' || (caracteres && c == u'.'))
+            continue;
+        m.reduzida += c;
+    }
+    m.comprimento = static_cast<int>(m.reduzida.size());
+    const qsizetype ponto = m.reduzida.indexOf(u'.');
+    if (ponto >= 0 && !caracteres)
+        m.decimais = static_cast<int>(m.reduzida.size() - ponto - 1);
+    return m;
+}
+
+void Ajusta_Linha_Situacao_Especial(int linha, const QString &ficha)
+{
+    if (User_Types_Public::Declaracao_Corrente.In_Situacao_Declaracao.trimmed() == u"0" || ficha == u"29A")
+        return;
+    if (linha < 0 || linha >= VarPublica::Linhas_Ficha.size())
+        return;
+    Linha &l = VarPublica::Linhas_Ficha[linha];
+    bool mudou = false;
+    for (int k = 1; k <= 3; ++k) {
+        QString &captacao = l[Col_Linha::Captacao(k)];
+        if (captacao.trimmed() != u"3" && captacao.trimmed() != u"4")
+            continue;
+        captacao = QStringLiteral("1");
+        l[Col_Linha::Total(k)].clear();
+        l[Col_Linha::Transporte(k)].clear();
+        mudou = true;
+    }
+    if (mudou)
+        l[Col_Linha::Simbolo] = QStringLiteral(" ");
+    short &foco = User_Types_Public::Definicao_Ficha.Nu_Pri_Lin_Foco_col1;
+    if (linha < foco)
+        foco = static_cast<short>(linha);
+}
+
+void Desabilita_Linha(int item, int coluna, int colunaValor)
+{
+    const int k = colunaValor == 1 ? 1 : 2;
+    if (item < 1 || item >= VarPublica::Linha_Por_Item.size())
+        return;
+    const int r = VarPublica::Linha_Por_Item[item];
+    if (r < 0 || r >= VarPublica::Linhas_Ficha.size() || VarPublica::Linhas_Ficha[r][Col_Linha::Item].toInt() != item)
+        return;
+    Linha &l = VarPublica::Linhas_Ficha[r];
+    const int antiga = l[Col_Linha::Captacao(k)].toInt();
+    if (antiga == 6)
+        return;
+    Torna_Nao_Aplicavel(l, k);
+    l[Col_Linha::Simbolo] = QStringLiteral(" ");
+    l[Col_Linha::Total(k)].clear();
+    l[Col_Linha::Transporte(k)].clear();
+    if (r < VarPublica::Matriz_Valores.size()) {
+        QStringList &celulas = VarPublica::Matriz_Valores[r];
+        if (coluna >= 0 && coluna < celulas.size())
+            celulas[coluna].clear();
+        if (celulas.size() > 1)
+            celulas[1] = QStringLiteral(" ");
+    }
+
+    auto lista = [k](Lista l) -> QList<int> & { return Linhas_Lista(l, k); };
+    switch (antiga) {
+    case 1:
+        Inclui_Linha_Lista(lista(Lista::Bloqueadas), r);
+        Retira_Linha_Lista(lista(Lista::Digitadas), r);
+        break;
+    case 2:
+        Retira_Linha_Lista(lista(Lista::Total), r);
+        Retira_Linha_Lista(lista(Lista::Formula), r);
+        break;
+    case 3:
+        Retira_Linha_Lista(lista(Lista::Formula), r);
+        Inclui_Linha_Lista(lista(Lista::Bloqueadas), r);
+        Retira_Linha_Lista(lista(Lista::Calculadas_Editaveis), r);
+        break;
+    case 4:
+        Inclui_Linha_Lista(lista(Lista::Bloqueadas), r);
+        Retira_Linha_Lista(lista(Lista::Calculadas_Editaveis), r);
+        Retira_Linha_Lista(lista(Lista::Transporte), r);
+        break;
+    default:
+        break;
+    }
+}
+
+void Carrega_Linhas_Ficha(int apresentacao, const QString &ficha)
+{
+    for (int lista = 0; lista < 6; ++lista)
+        for (int k = 1; k <= 3; ++k)
+            Linhas_Lista(static_cast<Lista>(lista), k) = {Marca_Lista_Vazia};
+    VarPublica::Linhas_Ficha.clear();
+    VarPublica::Linha_Por_Item = {0};
+    VarPublica::Matriz_Valores.clear();
+
+    QSqlQuery q(Banco::db());
+    q.setForwardOnly(true);
+    if (!Banco::Executa(QStringLiteral("SELECT * FROM DIC_LINHAS WHERE Nu_Ficha = ? "
+                                       "AND (In_Tipo_Apresentacao = 0 OR In_Tipo_Apresentacao = ?) "
+                                       "ORDER BY Nu_Linha_Corrida"),
+                        {ficha, apresentacao}, &q))
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+
+    // The later lines of 67A and 67B are answers that their forms show.
+    const int limite = ficha == u"67A" ? 14 : ficha == u"67B" ? 12 : -1;
+    const int colunas = std::max<int>(User_Types_Public::Definicao_Ficha.Nu_Max_Colunas, 1) + 1;
+    while (q.next() && VarPublica::Linhas_Ficha.size() != limite) {
+        const int r = static_cast<int>(VarPublica::Linhas_Ficha.size());
+        VarPublica::Linhas_Ficha.append(Le_Linha(q));
+        VarPublica::Matriz_Valores.append(QStringList(QList<QString>(colunas)));
+        Aplica_Regra_Linha(VarPublica::Linhas_Ficha[r], ficha);
+        Ajusta_Linha_Situacao_Especial(r, ficha);
+
+        const Linha &l = VarPublica::Linhas_Ficha[r];
+        VarPublica::Matriz_Valores[r][0] = l[Col_Linha::Descricao];
+        VarPublica::Matriz_Valores[r][1] = l[Col_Linha::Simbolo];
+        Distribui_Linha(r, l);
+        if (const int item = l[Col_Linha::Item].toInt(); item > 0) {
+            VarPublica::Linha_Por_Item.resize(item + 1);
+            VarPublica::Linha_Por_Item[item] = r;
+        }
+    }
+
+    // One line a month: the months outside the sheet's mask do not apply.
+    if (ficha == u"68B" || ficha == u"69") {
+        const QString meses = Banco::Obtem_Mascara_Meses_Ficha(ficha);
+        for (int m = 1; m <= 12; ++m)
+            if (meses.mid(m - 1, 1) == u"0")
+                Desabilita_Linha(m, 2, 1);
+    }
+}
+
+void MudaCor_Total(int linha, Estilo_Linha &estilo)
+{
+    if (VarPublica::Dialogo_Modal_Aberto != 0 || linha < 0 || linha >= VarPublica::Linhas_Ficha.size())
+        return;
+    const Linha &l = VarPublica::Linhas_Ficha[linha];
+    const bool azul = l[Col_Linha::Simbolo] == u"=" || l[Col_Linha::Captacao(1)].trimmed() == u"7";
+    estilo.corTexto = azul ? Cor_Azul : Cor_Preta;
+    if (VarPublica::Ficha_Corrente == u"38" && linha >= 19 && linha <= 21)
+        estilo.destaque = 1;
+}
+
+QString Formata_Valor_Celula(int linha, int coluna, Valor valor)
+{
+    const int k = Coluna_Valor_Grade(coluna);
+    QString mascara;
+    if (k > 0 && linha >= 0 && linha < VarPublica::Linhas_Ficha.size())
+        mascara = VarPublica::Linhas_Ficha[linha][Col_Linha::Mascara_Valor(k)];
+    return Mascara::formata(valor.bruto(), mascara);
+}
+
+int Fonte_Ficha::linhaDoItem(int item) const
+{
+    return item >= 1 && item < VarPublica::Linha_Por_Item.size() ? VarPublica::Linha_Por_Item[item] : -1;
+}
+
+QStringView Fonte_Ficha::celula(int linha, int coluna) const
+{
+    if (linha < 0 || linha >= VarPublica::Matriz_Valores.size())
+        return {};
+    const QStringList &celulas = VarPublica::Matriz_Valores[linha];
+    return coluna >= 0 && coluna < celulas.size() ? QStringView(celulas[coluna]) : QStringView();
+}
+
+QStringView Fonte_Ficha::mascaraReduzida(int linha, int colunaValor) const
+{
+    if (linha < 0 || linha >= VarPublica::Linhas_Ficha.size() || colunaValor < 1 || colunaValor > 3)
+        return {};
+    return VarPublica::Linhas_Ficha[linha][Col_Linha::Mascara_Reduzida(colunaValor)];
+}
+
+int Fonte_Ficha::valoresPorPeriodo() const
+{
+    return VarPublica::Valores_Por_Periodo;
+}
+
+}

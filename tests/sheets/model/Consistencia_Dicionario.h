@@ -1,0 +1,46 @@
+#pragma once
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+// The checks that the sheet dictionary of a database must pass for the sheet
+// engine to build its sheets: the delivered data, or a fixture.
+namespace Consistencia_Dicionario {
+
+enum class Falta {
+    Tabela_Inexistente,          // No_Tabela is not a table of the schema
+    Pasta_Inexistente,           // Nu_Pasta is not a row of DIC_PASTAS
+    Campo_Vazio,                 // a column the engine copies as it stands is empty
+    Colunas_Invalidas,           // Nu_Max_Colunas does not fit the sheet's periods and value columns
+    Periodicidade_Invalida,      // an unknown periodicity, or one that the sheet's layout contradicts
+    Ficha_Sem_Linhas,            // a line sheet without DIC_LINHAS rows
+    Item_Sem_Campo,              // the sheet's table has no Linha_ column for an item
+    Itens_Fora_De_Ordem,         // item numbers that do not increase along the running order
+    Item_No_Marcador,            // an item at or beyond the end marker 199
+    Linhas_Demais,               // more lines than rows below the end marker
+    Mascara_Inexistente,         // a mask code that DIC_MASCARA lacks
+    Simbolo_Inexistente,         // a symbol code that DIC_SIMBOLO lacks
+    Editaveis_Demais,            // more than 62 lines computed or transported but editable
+    Editavel_Na_Coluna_3,        // a line computed or transported but editable in value column 3
+};
+
+struct Falha
+{
+    Falta falta;
+    QString ficha;
+    QString texto;
+};
+
+struct Opcoes
+{
+    // Line sheets without lines are accepted (the lines of a dictionary still
+    // being filled in).
+    bool aceitaFichasSemLinhas = false;
+};
+
+QList<Falha> Verifica(const QSqlDatabase &db, const Opcoes &opcoes = {});
+
+// The faults one a line, for a test's failure message.
+QString Descreve(const QList<Falha> &falhas);
+
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+// Databases for the sheet engine's tests: the delivered schema and rows, with
+// the rows of a fixture folder (its rows/<TABLE>.tsv) in place of the delivered
+// files of the same names.
+namespace Dicionario_Teste {
+
+// The data folder of the program (KOVA_DATA_DIR) and the small dictionary kept
+// with these tests.
+QString Pasta_Dados();
+QString Pasta_Fixture();
+
+// Builds the database file; false with the builder's error. An empty fixture
+// folder gives the delivered database.
+bool Monta_Banco(const QString &pastaFixture, const QString &arquivo, QString *erro);
+
+}

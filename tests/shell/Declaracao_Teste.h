@@ -1,0 +1,100 @@
+#pragma once
+#include "foundation/Banco.h"
+#include "foundation/User_Types_Public.h"
+
+#include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+// Stored declarations and their parent rows, written straight into the test's
+// database copy.
+namespace Declaracao_Teste {
+
+// A DECLARACAO row of the usual shape: CNPJ 11.222.333/0001-81, normal
+// situation, the whole year, every answer "0"; form 1 (real profit),
+// qualification 1, quarterly. The names given ("In_IPI") are answered "1";
+// "In_Forma_Tributacao=2" gives a column that value. Returns its key, 0 on failure.
+inline int Insere(const QStringList &respostas = {})
+{
+    QMap<QString, QVariant> campos;
+    for (const char *coluna : tpDeclaracao::Colunas_Respostas)
+        campos[QString::fromLatin1(coluna)] = QStringLiteral("0");
+    campos[QStringLiteral("Nu_CNPJ")] = QStringLiteral("11222333000181");
+    campos[QStringLiteral("No_Nome_Empresarial")] = QStringLiteral("Metalurgica Horizonte Ltda");
+    campos[QStringLiteral("In_Situacao_Declaracao")] = QStringLiteral("0");
+    campos[QStringLiteral("In_Evento")] = QStringLiteral("0");
+    campos[QStringLiteral("Da_Evento")] = QStringLiteral("00000000");
+    campos[QStringLiteral("In_Desenquadramento")] = QStringLiteral("0");
+    campos[QStringLiteral("Da_Desenquadramento")] = QStringLiteral("00000000");
+    campos[QStringLiteral("In_Retificadora")] = QStringLiteral("0");
+    campos[QStringLiteral("Da_Periodo_Inicial")] = QStringLiteral("0101");
+    campos[QStringLiteral("Da_Periodo_Final")] = QStringLiteral("3112");
+    campos[QStringLiteral("In_Forma_Tributacao")] = QStringLiteral("1");
+    campos[QStringLiteral("In_Forma_Apuracao")] = QStringLiteral("2");
+    campos[QStringLiteral("In_Qualificacao_PJ")] = QStringLiteral("1");
+    campos[QStringLiteral("In_Tipo_Entidade_Imunes_Isentas")] = QStringLiteral("00");
+    campos[QStringLiteral("In_Trimestres_Real")] = QStringLiteral("1111");
+    campos[QStringLiteral("In_Trimestres_Periodo")] = QStringLiteral("1111");
+    campos[QStringLiteral("In_Trimestres_Apuracao_IR_CSLL")] = QStringLiteral("0000");
+    campos[QStringLiteral("In_Meses_Real")] = QStringLiteral("000000000000");
+    for (const QString &resposta : respostas) {
+        const QString nome = resposta.section(u'=', 0, 0);
+        campos[nome] = resposta.contains(u'=') ? resposta.section(u'=', 1) : QStringLiteral("1");
+    }
+    QStringList marcas;
+    for (qsizetype i = 0; i < campos.size(); ++i)
+        marcas << QStringLiteral("?");
+    QSqlQuery q(Banco::db());
+    if (!Banco::Executa(QStringLiteral("INSERT INTO DECLARACAO (%1) VALUES (%2)")
+                            .arg(campos.keys().join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                        campos.values(), &q))
+        return 0;
+    return q.lastInsertId().toInt();
+}
+
+inline int Ultima_Chave(const QString &sql, const QVariantList &valores)
+{
+    QSqlQuery q(Banco::db());
+    return Banco::Executa(sql, valores, &q) ? q.lastInsertId().toInt() : 0;
+}
+
+// An operation of sheet 30 (exports) or 32 (imports).
+inline int Insere_Operacao(int declaracao, const QString &ficha, int ordem)
+{
+    return Ultima_Chave(QStringLiteral("INSERT INTO TC_ENTRADAS_SAIDAS_EXTERIOR (In_Declaracao, In_Ficha, Nu_Ordem, "
+                                       "No_Descricao) VALUES (?, ?, ?, ?)"),
+                        {declaracao, ficha, ordem, QStringLiteral("Operação %1").arg(ordem)});
+}
+
+// A company abroad of sheet 34.
+inline int Insere_Empresa(int declaracao)
+{
+    return Ultima_Chave(QStringLiteral("INSERT INTO LE_LUCROS_EXTERIOR (In_Declaracao, No_Empresa) VALUES (?, ?)"),
+                        {declaracao, QStringLiteral("Horizonte Holdings SA")});
+}
+
+// A consortium of sheet 64: condicao "1" led by the declarant, "2" not.
+inline int Insere_Consorcio(int declaracao, const QString &condicao)
+{
+    return Ultima_Chave(QStringLiteral("INSERT INTO PJ_PARTICIPACOES_CONSORCIOS (In_Declaracao, Nu_CNPJ_Consorcio, "
+                                       "In_Condicao_Declarante) VALUES (?, ?, ?)"),
+                        {declaracao, QStringLiteral("33444555000166"), condicao});
+}
+
+// An IPI establishment of sheet 19, by its six branch and check digits.
+inline int Insere_Estabelecimento(int declaracao, const QString &digitos)
+{
+    return Ultima_Chave(QStringLiteral("INSERT INTO IPI_ESTABELECIMENTOS (In_Declaracao, Nu_CNPJ_Estabelecimento, "
+                                       "Co_Tipo_Estabelecimento, Da_Periodo_Inicial, Da_Periodo_Final) "
+                                       "VALUES (?, ?, '01', '0101', '3112')"),
+                        {declaracao, digitos});
+}
+
+inline bool Exclui(const QString &tabela, const QString &chave, int valor)
+{
+    return Banco::Executa(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tabela, chave), {valor});
+}
+
+}

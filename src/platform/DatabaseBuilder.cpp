@@ -84,7 +84,9 @@ QString desescapa(const QString &campo)
 
 bool carregaLinhas(QSqlDatabase db, const QString &arquivo, QString *erro)
 {
-    const QString tabela = QFileInfo(arquivo).completeBaseName();
+    // "DIC_LINHAS.irpj.tsv" and "DIC_LINHAS.tsv" both load into DIC_LINHAS: a large table may
+    // be kept in several files.
+    const QString tabela = QFileInfo(arquivo).baseName();
     const QString nomeTabela = Schema::tabelaSegura(db, tabela);
     if (nomeTabela.isEmpty()) {
         *erro = arquivo + QStringLiteral(": tabela inexistente no esquema");

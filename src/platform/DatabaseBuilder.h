@@ -2,7 +2,7 @@
 #include <QString>
 
 // Makes the delivered database from the readable files of the data folder:
-// schema/*.sql run in name order, then rows/<TABLE>.tsv (a header line of
+// schema/*.sql run in name order, then rows/<TABLE>[.part].tsv (a header line of
 // column names, then one tab-separated row a line; "\N" is NULL, and "\t",
 // "\n", "\\" escape a tab, a line break and a backslash).
 namespace DatabaseBuilder {

@@ -61,6 +61,20 @@ private slots:
         QCOMPARE(dois.value(1).toString(), QString("linha\num"));
     }
 
+    void a_table_may_be_kept_in_several_files()
+    {
+        const QString pasta = dados("1\tprimeiro\tx\n");
+        QFile outro(pasta + "/rows/DECLARACAO.parte2.tsv");
+        QVERIFY(outro.open(QIODevice::WriteOnly));
+        outro.write("In_Declaracao\tNo_Texto\n2\tsegundo\n");
+        outro.close();
+        QString erro;
+        const QString banco = dir.filePath("partes.db");
+        QVERIFY2(DatabaseBuilder::constroi(pasta, banco, &erro), qPrintable(erro));
+        QCOMPARE(linha(banco, 1).value(0).toString(), QString("primeiro"));
+        QCOMPARE(linha(banco, 2).value(0).toString(), QString("segundo"));
+    }
+
     void reports_a_row_with_the_wrong_field_count()
     {
         QString erro;

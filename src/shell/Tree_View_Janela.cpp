@@ -354,15 +354,21 @@ void Abre(int f)
         arvore->move(arvore->x(), botao->y() + botao->height() + MDIKova::Pixels(10));
         VarPublica::Item_Arvore_Corrente = 1;
         const QString nome = Nome_Pasta(f);
+        int estabelecimentos = 0;
         if (nome == Pasta_IPI) {
-            Ajusta_Filhos_No(Pasta_IPI, Titulo_Estabelecimentos,
-                             Conta_Registros_Declaracao(QStringLiteral("IPI_ESTABELECIMENTOS")));
+            estabelecimentos = Conta_Registros_Declaracao(QStringLiteral("IPI_ESTABELECIMENTOS"));
+            Ajusta_Filhos_No(Pasta_IPI, Titulo_Estabelecimentos, estabelecimentos);
         } else if (nome == Pasta_Informacoes) {
             for (const char16_t *titulo : {u"Incentivos Fiscais", u"Preços de Transferência", u"Participações no Exterior",
                                            u"Demonstrações Financeiras", u"Informações Econômicas", u"Informações Gerais"})
                 Ajusta_Filhos_No(Pasta_Informacoes, QString::fromUtf16(titulo), 1);
         }
         Preenche_Arvore(f);
+        // The establishment's node shows the current establishment from the start.
+        const tpEstabelecimento &corrente = User_Types_Public::Estabelecimento_Corrente;
+        if (estabelecimentos > 0 && corrente.In_Seq_Estabelecimento != 0
+            && corrente.In_Declaracao == User_Types_Public::Declaracao_Corrente.In_Declaracao)
+            Atualiza_No_Estabelecimento_Corrente(Titulo_Estabelecimentos, corrente.Nu_CNPJ_Estabelecimento);
         Empilha_Botoes_Base(f);
         j->picTreeView->update();
         if (arvore->isEnabled())

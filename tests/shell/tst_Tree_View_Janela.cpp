@@ -382,6 +382,14 @@ private slots:
         QVERIFY(corrente->isExpanded());
         QVERIFY(no("IPI", "Insumos e Mercadorias")->isExpanded());
 
+        // Filled again, the folder names the establishment at once.
+        abrePasta("Cadastro");
+        abrePasta("IPI");
+        ipi = arvore("IPI");
+        raiz = ipi->topLevelItem(0);
+        QCOMPARE(Textos(ipi).size(), 11);
+        QCOMPARE(raiz->child(0)->text(0), QString("112223330002-62"));
+
         clica("IPI", "Saídas e Débitos - F22");
         QCOMPARE(VarPublica::Ficha_Corrente, QString("22"));
         QCOMPARE(nomeFicha(), QString("frmIPIGenericoTresColunas"));

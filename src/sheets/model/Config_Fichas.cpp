@@ -7,8 +7,10 @@
 
 #include <QVariant>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 
 namespace Config_Fichas {
 

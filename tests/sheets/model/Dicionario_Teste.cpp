@@ -49,10 +49,17 @@ bool Monta_Banco(const QString &pastaFixture, const QString &arquivo, QString *e
         || !Copia(QDir(dados.filePath(QStringLiteral("rows"))), QStringLiteral("*.tsv"),
                   QDir(destino.filePath(QStringLiteral("rows"))), erro))
         return false;
-    if (!pastaFixture.isEmpty()
-        && !Copia(QDir(pastaFixture + QStringLiteral("/rows")), QStringLiteral("*.tsv"),
-                  QDir(destino.filePath(QStringLiteral("rows"))), erro))
-        return false;
+    if (!pastaFixture.isEmpty()) {
+        // A table the fixture gives loses every delivered file of its rows.
+        const QDir fixture(pastaFixture + QStringLiteral("/rows"));
+        const QDir linhas(destino.filePath(QStringLiteral("rows")));
+        for (const QFileInfo &dado : fixture.entryInfoList({QStringLiteral("*.tsv")}, QDir::Files))
+            for (const QFileInfo &entregue : linhas.entryInfoList({QStringLiteral("*.tsv")}, QDir::Files))
+                if (entregue.baseName() == dado.baseName())
+                    QFile::remove(entregue.filePath());
+        if (!Copia(fixture, QStringLiteral("*.tsv"), linhas, erro))
+            return false;
+    }
     return DatabaseBuilder::constroi(pasta.path(), arquivo, erro);
 }
 

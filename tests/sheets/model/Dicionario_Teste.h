@@ -2,8 +2,8 @@
 #include <QString>
 
 // Databases for the sheet engine's tests: the delivered schema and rows, with
-// the rows of a fixture folder (its rows/<TABLE>.tsv) in place of the delivered
-// files of the same names.
+// the rows of a fixture folder (its rows/<TABLE>.tsv) in place of every
+// delivered row file of the same tables.
 namespace Dicionario_Teste {
 
 // The data folder of the program (KOVA_DATA_DIR) and the small dictionary kept

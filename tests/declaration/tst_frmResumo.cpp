@@ -1,0 +1,122 @@
+#include "TestSupport.h"
+#include "declaration/Resumo_Declaracao.h"
+#include "declaration/frmResumo.h"
+#include "foundation/Geral.h"
+#include "foundation/VarPublica.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The entries the commit sets for an alteration (classes 7 and 9), with two
+// descriptions as the comparison writes them.
+void Dados_Alteracao()
+{
+    auto &d = VarPublica::Dados_Resumo;
+    d = {};
+    d[0] = QStringLiteral("Refis: NÃO     Paes: NÃO     Retificadora: NÃO\r\n\r\nPeríodo:  01/01/2010 a 31/12/2010\r\n"
+                          "Lucro Presumido\r\n");
+    d[1] = QStringLiteral("Refis: SIM     Paes: NÃO     Retificadora: NÃO\r\n\r\nPeríodo:  01/01/2010 a 31/12/2010\r\n"
+                          "Lucro Real\r\n");
+    d[2] = QStringLiteral("000190");
+    d[3] = QStringLiteral("1");
+    d[4] = QStringLiteral("000195");
+    d[5] = QStringLiteral("4");
+    d[6] = QStringLiteral("11.222.333/0001-81          Ano-calendário 2010");
+    d[8] = QStringLiteral("A&lterar");
+}
+
+}
+
+class tst_frmResumo : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramaTemporario> programa;
+
+private slots:
+    void init()
+    {
+        programa = std::make_unique<ProgramaTemporario>();
+        QVERIFY(programa->abre());
+        Dados_Alteracao();
+    }
+
+    void cleanup() { programa.reset(); }
+
+    void the_screen_splits_each_description_into_title_and_characteristics()
+    {
+        const auto tela = Resumo_Declaracao::Monta_Tela_Resumo(VarPublica::Dados_Resumo);
+        QCOMPARE(tela.Identificacao, QString("CNPJ: 11.222.333/0001-81          Ano-calendário 2010"));
+        QCOMPARE(tela.Titulo_Nova, QString("Refis: NÃO     Paes: NÃO     Retificadora: NÃO"));
+        QCOMPARE(tela.Titulo_Existente, QString("Refis: SIM     Paes: NÃO     Retificadora: NÃO"));
+        QCOMPARE(tela.Caracteristicas_Nova, QString("Período:  01/01/2010 a 31/12/2010\r\nLucro Presumido"));
+        QCOMPARE(tela.Caracteristicas_Existente, QString("Período:  01/01/2010 a 31/12/2010\r\nLucro Real"));
+        QCOMPARE(tela.Mensagem_Topo, Geral::Obtem_Mensagem(QStringLiteral("000190")));
+        QCOMPARE(tela.Mensagem_Base, Geral::Obtem_Mensagem(QStringLiteral("000195")));
+        QVERIFY(!tela.Mensagem_Topo.contains(QStringLiteral("Mensagem não disponível")));
+        QVERIFY(!tela.Mensagem_Base.contains(QStringLiteral("Mensagem não disponível")));
+        QCOMPARE(tela.Painel, 1);
+        QCOMPARE(tela.Legenda_Acao, QString("A&lterar"));
+    }
+
+    // The summary messages the commit names are delivered.
+    void every_summary_message_is_delivered()
+    {
+        for (const char *codigo : {"000180", "000185", "000190", "000195", "000200"})
+            QVERIFY2(!Geral::Obtem_Mensagem(QLatin1String(codigo)).contains(QStringLiteral("Mensagem não disponível")),
+                     codigo);
+    }
+
+    void each_button_answers_its_tag_data()
+    {
+        QTest::addColumn<QString>("painel");
+        QTest::addColumn<int>("botao");
+        QTest::addColumn<QString>("resposta");
+        QTest::newRow("Abrir") << "1" << 0 << "3";
+        QTest::newRow("the action") << "1" << 1 << "4";
+        QTest::newRow("Cancelar of the three") << "1" << 2 << "2";
+        QTest::newRow("Ok") << "0" << 3 << "1";
+        QTest::newRow("Cancelar of the two") << "0" << 4 << "2";
+    }
+
+    void each_button_answers_its_tag()
+    {
+        QFETCH(QString, painel);
+        QFETCH(int, botao);
+        QFETCH(QString, resposta);
+        VarPublica::Dados_Resumo[3] = painel;
+        frmResumo dialogo;
+        QCOMPARE(VarPublica::Dados_Resumo[5], QString("0"));
+        QCOMPARE(dialogo.lblIdentNova->text(), QString("CNPJ: 11.222.333/0001-81          Ano-calendário 2010"));
+        QCOMPARE(dialogo.lblTitulo[3]->text(), QString("Refis: SIM     Paes: NÃO     Retificadora: NÃO"));
+        QCOMPARE(dialogo.cmdBotoes[1]->text(), QString("A&lterar"));
+        dialogo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
+        const int mostrado = painel.toInt();
+        QVERIFY(dialogo.PicBotoes[mostrado]->isVisible());
+        QVERIFY(!dialogo.PicBotoes[1 - mostrado]->isVisible());
+
+        QTest::mouseClick(dialogo.cmdBotoes[botao], Qt::LeftButton);
+        QCOMPARE(VarPublica::Dados_Resumo[5], resposta);
+        QVERIFY(!dialogo.isVisible());
+    }
+
+    // Closed by Escape: no button answered, and the commit stays in the dialog.
+    void closing_without_a_button_answers_0()
+    {
+        frmResumo dialogo;
+        dialogo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
+        QTest::keyClick(&dialogo, Qt::Key_Escape);
+        QVERIFY(!dialogo.isVisible());
+        QCOMPARE(VarPublica::Dados_Resumo[5], QString("0"));
+    }
+};
+
+QTEST_MAIN(tst_frmResumo)
+#include "tst_frmResumo.moc"

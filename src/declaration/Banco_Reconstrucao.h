@@ -2,8 +2,9 @@
 #include <QString>
 
 // The rebuild of a declaration whose header answers changed, and the copies
-// that carry a stored declaration's sheet rows into its successor. Part of the
-// database layer (Banco), kept beside the declaration's life cycle that uses it.
+// that carry a stored declaration's sheet rows into its successor. They belong
+// to the database layer (Banco) and live beside the declaration's life cycle,
+// which alone uses them.
 namespace Banco {
 
 // Gives the target declaration (a DECLARACAO row just created beside the

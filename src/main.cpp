@@ -1,3 +1,6 @@
+#include "declaration/Dialogos_Declaracao.h"
+#include "declaration/Grava_Nova_Declaracao_Janela.h"
+#include "declaration/Registro_Fichas_Cadastro.h"
 #include "platform/MessageBoxResponder.h"
 #include "shell/frmAbertura.h"
 #include "foundation/Banco.h"
@@ -21,6 +24,9 @@ int main(int argc, char *argv[])
     // The forms ask for the original's screen font; its metric-compatible stand-in draws it.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     MessageBoxResponder::instala();
+    Dialogos_Declaracao::Registra();
+    Registro_Fichas_Cadastro::Registra();
+    Grava_Nova_Declaracao::Instala();
 
     frmAbertura abertura;
     abertura.show();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -100,6 +101,21 @@ inline QList<QStringList> Matriz_Valores;
 // and while its verification runs.
 inline short Dialogo_Modal_Aberto = 0;
 inline short Verificacao_Em_Curso = 0;
+// Set to 0 by the pending-issue check when it ends the cell edit of the bound
+// sheet form's grid.
+inline short Grade_Em_Edicao = 0;
+// The keys of the declarations that the print-message dialog prints.
+inline QList<int> Declaracoes_Impressao;
+// True while the toolbar's write button runs the write command: the write
+// dialog then takes the open declaration without asking.
+inline bool Gravacao_Declaracao_Aberta = false;
+// What the receipt dialog is shown for: "Recibo" printing a receipt, "Vetrix"
+// handing a written declaration to the transmission program.
+inline QString Modo_Recibo;
+// The open dialog's answer: -1 when a declaration was chosen with Ok, else 0.
+inline short Escolha_Confirmada = 0;
+// The number of declarations selected in the delete dialog.
+inline int Qtd_Declaracoes_Selecionadas = 0;
 
 // The current company abroad of sheet 34 (its In_Seq_Empresa; 0 none).
 inline int Seq_Empresa_Corrente = 0;
@@ -139,5 +155,41 @@ inline std::array<QString, 9> Dados_Resumo;
 // -1 while a recalculation of every sheet stores all transported values
 // unconditionally; the recalculation clears it.
 inline short Recalculo_Pendente = 0;
+// -1 when the new-declaration dialog closed having created a declaration or
+// made a stored one current; 0 when it closed otherwise. The main window
+// resets it before it shows the dialog.
+inline short Nova_Declaracao_Criada = 0;
+// Last year's rows of the CNPJ of a new declaration, read from last year's
+// database and kept after it is closed: its declarations joined with their
+// representative rows (the first is the one the data come from), the closing
+// assets and liabilities of that declaration, and its assets abroad.
+inline QList<QSqlRecord> Declaracao_Ano_Anterior;
+inline QList<QSqlRecord> Ativo_Ano_Anterior;
+inline QList<QSqlRecord> Passivo_Ano_Anterior;
+inline QList<QSqlRecord> Bens_Exterior_Ano_Anterior;
+
+// The basis of the monthly estimate of sheets 11 and 16, by month 1..12: "1"
+// a balance sheet, "0" (or empty) the gross revenue.
+inline std::array<QString, 13> Forma_Calculo_Mes;
+// The first and last month of the declaration's period, as the last month
+// count of the calculation read them.
+inline short Mes_Inicial_Periodo = 0;
+inline short Mes_Final_Periodo = 0;
+
+// The grid column for which the option rules of the sheet last ran; 99: none,
+// so that the next call runs (Config_Fichas).
+inline short Ultima_Coluna_Regras = 99;
+// -1 once a sheet was built: the grid layer does nothing before.
+inline short Grade_Configurada = 0;
+// The sheets to rebuild and save before a sheet that depends on them is
+// shown, by two-digit number (1: stale). Config_Fichas keeps them for the open
+// declaration only: they are cleared when another declaration is open.
+inline std::array<quint8, 71> Ficha_Desatualizada{};
+// The answers of the information sheets, one character each, read and written
+// with the rows of their sheet.
+inline QString Ficha_29A_PJ_Enquadrada;
+inline QString Ficha_67A_Linha_15, Ficha_67A_Linha_16, Ficha_67A_Linha_17, Ficha_67A_Linha_18;
+inline QString Ficha_67B_Linha_13, Ficha_67B_Linha_14, Ficha_67B_Linha_15;
+inline QString Ficha_70_Imune_Isenta;
 
 }

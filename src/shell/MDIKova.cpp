@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -652,9 +653,11 @@ void MDIKova::Conclui_Edicao_Ficha()
 void MDIKova::closeEvent(QCloseEvent *evento)
 {
     if (!Comandos::Permite_Fechamento()) {
+        statusBar()->showMessage(Comandos::Motivo_Fechamento_Recusado, 15000);
         evento->ignore();
         return;
     }
+    Comandos::Encerra_Janela();
     evento->accept();
 }
 

@@ -323,10 +323,11 @@ private slots:
     // A memo keeps its text: a numeric-looking message is not turned into a number.
     void a_memo_keeps_leading_zeros()
     {
-        QVERIFY(Banco::Executa("INSERT INTO CB_MENSAGENS (CO_MENSAGEM, No_Mensagem) VALUES ('000010', '00123')"));
+        // A code no delivered message uses.
+        QVERIFY(Banco::Executa("INSERT INTO CB_MENSAGENS (CO_MENSAGEM, No_Mensagem) VALUES ('000000', '00123')"));
         QSqlQuery q(Banco::db());
         QVERIFY(q.exec("SELECT CO_MENSAGEM, No_Mensagem FROM CB_MENSAGENS WHERE No_Mensagem = '00123'") && q.next());
-        QCOMPARE(q.value(0).toString(), QString("000010"));
+        QCOMPARE(q.value(0).toString(), QString("000000"));
         QCOMPARE(q.value(1).toString(), QString("00123"));
     }
 

@@ -1,7 +1,10 @@
 #pragma once
 #include "sheets/model/Valor.h"
 
+#include <QString>
 #include <QStringView>
+
+#include <optional>
 
 // The total formulas of the line sheets.
 //
@@ -57,5 +60,93 @@ Valor Avalia_Expressao(const Fonte &fonte, QStringView expressao, int coluna);
 // The lenient reading of a cell: empty text, or text that is not a number, gives 0.
 // A number beyond the range of an amount throws FalhaCalculo.
 Valor Converte_Texto_Valor(QStringView texto);
+
+// ---- The passes over the sheet in memory -----------------------------------
+//
+// They work on the sheet last built (VarPublica::Linhas_Ficha, Matriz_Valores
+// and the period state of Config_Fichas) and on the transported-value cache
+// User_Types_Public::Valores_Transporte. An editable line (computed, capture 3,
+// or transported, capture 4) is rewritten only when the value computed differs
+// from the one the cache remembers, so that a value the user typed over it
+// stays until its inputs change; while VarPublica::Recalculo_Pendente is set
+// only the cache receives the new values.
+
+// The total formulas of the computed lines (capture 2 and 3), value column 1
+// first, line after line in running order, each across its grid columns; with
+// a grid column, only in that column's period. Returns "-1", or the item
+// number of the first total outside -99.999.999.999,99 .. 999.999.999.999,99,
+// at which the pass stopped without writing it.
+QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna = std::nullopt);
+
+// The transport formulas of the transported lines (capture 4 and 7), read from
+// what the source sheets last saved. In a declaration of special situation only
+// the sheets 06 are transported. A failure is shown and ends the pass; the cells
+// already written keep their values.
+void Calcula_Transportes_Ficha(const QString &ficha);
+
+// The value a line's transport formula gives for a period and value column:
+// a value reference ("F09A  I88C1") or a coded transport rule ("#F08   I16"),
+// 0 outside the range of a declaration, rounded to the line's mask in the value
+// column of the grid column. A failure throws FalhaCalculo.
+Valor Avalia_Transporte(int linha, int colunaValor, int periodo, int item, int coluna);
+
+// The stored value that a reference names: "F" + sheet code in five characters
+// + "I" + two-digit item + "C" + value column, for a quarter (or month) of the
+// open declaration; 0 when the row or its value is missing. The sheet's table
+// must be keyed by declaration: a sheet whose rows differ by establishment or
+// company cannot be named. A failure throws FalhaCalculo.
+Valor Obtem_Valor_Gravado(QStringView referencia, int periodo);
+
+// ---- Month counts and the surcharge -----------------------------------------
+
+// The base of the 10 % surcharge (set by the rules that compute one, just
+// before Calcula_Adicional) and the surcharge last computed for sheet 10.
+inline Valor Base_Adicional;
+inline Valor Valor_Adicional;
+
+// The months of a period of the open declaration (a quarter, or with the
+// indicator the months of the sheet's period); they set
+// VarPublica::Mes_Inicial_Periodo and Mes_Final_Periodo.
+int Conta_Meses_Periodo(int periodo, bool comIndicador = false);
+// The months of a monthly estimate up to a month.
+int Conta_Meses_Estimativa(int mes);
+// 10 % of the part of Base_Adicional above 20.000 a month of the period. A
+// month count beyond 0..255 throws FalhaCalculo.
+Valor Calcula_Adicional(int periodo, bool comIndicador = false);
+// The real profit of a quarter stored in sheet 09A (09AR for rural activity,
+// both columns), its negative parts as 0.
+Valor Obtem_Base_Lucro_Real(int trimestre);
+
+// ---- The coded rules ------------------------------------------------------
+
+// A total rule named "#F" + sheet code in five characters + "I" + two-digit item
+// ("#F11   I03"), for the line and grid column of the sheet that a source
+// serves: adds what it computes to `resultado` (a rule that sums terms has the
+// terms added so far there when it fails). A name the table lacks adds nothing.
+// A failure throws FalhaCalculo.
+void Avalia_Regra_Total(const Fonte &fonte, QStringView formula, int linha, int coluna, QStringView ficha,
+                        Valor &resultado);
+// A transport rule: chosen by the sheet that the name gives and by the item of
+// the line that carries it; 0 for a pair the table lacks. A failure throws
+// FalhaCalculo.
+Valor Avalia_Regra_Transporte(QStringView formula, int item, int periodo, int colunaValor);
+
+// Whether the tables hold a total rule, or a transport rule, for a sheet and item.
+bool Existe_Regra_Total(QStringView ficha, int item);
+bool Existe_Regra_Transporte(QStringView ficha, int item);
+// The sheet and item a rule name gives; false for a text of another shape.
+bool Le_Nome_Regra(QStringView formula, QString &ficha, int &item);
+
+// ---- The whole declaration ----------------------------------------------------
+
+// Rebuilds in memory every computed line sheet of the open declaration in
+// tree order (VarPublica::Fichas_Declaracao), 21 and 22 once per IPI
+// establishment and 35 once per company abroad: with modo -1 each is saved,
+// otherwise only its transported values are written (TRANSPORTE). One
+// transaction; a sheet whose save fails is rolled back alone and reported.
+// Clears VarPublica::Recalculo_Pendente, and gives back the current
+// establishment and company abroad that it found. A failing database outside
+// the sheets raises RuntimeError::Raised.
+void Recalcula_Todas_Fichas(short modo);
 
 }

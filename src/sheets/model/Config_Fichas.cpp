@@ -248,7 +248,7 @@ int Obtem_Captacao_Celula(int linha, int coluna)
     const int k = Coluna_Valor_Grade(coluna);
     if (k == 0 || linha < 0 || linha >= VarPublica::Linhas_Ficha.size())
         return 0;
-    return VarPublica::Linhas_Ficha[linha][Col_Linha::Captacao(k)].toInt();
+    return VarPublica::Linhas_Ficha.at(linha)[Col_Linha::Captacao(k)].toInt();
 }
 
 int Obtem_Decendio_Coluna(int coluna)

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <optional>
@@ -199,6 +200,191 @@ public:
     QStringView celula(int linha, int coluna) const override;
     QStringView mascaraReduzida(int linha, int colunaValor) const override;
     int valoresPorPeriodo() const override;
+    // The rules coded per sheet and item (Calculo_Generico::Avalia_Regra_Total).
+    void avaliaRegraCodificada(QStringView formula, int linha, int coluna, QStringView ficha,
+                               Valor &resultado) const override;
 };
+
+// ---- The open sheet --------------------------------------------------------
+
+// Save the line sheet open in the sheet form into its table, and rebuild it in
+// its form from the stored values; the main window calls them around its
+// commands (pending issues, printing the current sheet, closing).
+// Instala_Rotinas puts Grava_Ficha_Aberta and Reabre_Ficha_Aberta in them;
+// until then they do nothing.
+inline std::function<void()> Grava_Ficha_Ativa = [] {};
+inline std::function<void()> Reabre_Ficha_Ativa = [] {};
+
+// ---- Enabling lines and the option rules ------------------------------------
+
+// Enables the line of an item in value column 1 (colunaValor 1) or 2 (any
+// other) with a capture code 1 to 4: its symbol (also in the row's cell 1),
+// value kind, display and input masks (by mask code), total and transport
+// formulas; an empty cell at the grid column becomes "0", and the index lists
+// follow the change of code. A change the lists do not provide for is
+// reported ("Habilita Tipo"), and the line takes the new code all the same.
+// An item the sheet does not carry is left alone.
+void Altera_Captacao_Linha(int captacao, int item, int coluna, const QString &total, const QString &transporte,
+                           int colunaValor, int mascara, int tipoValor);
+// Adds the row to the target list, then takes it from the source list.
+void Move_Linha_Lista(QList<int> &origem, QList<int> &destino, int linha);
+
+// The option rules of the sheets whose lines change period by period with the
+// declaration's answers and the assessment of each quarter. Each runs once
+// per grid column (VarPublica::Ultima_Coluna_Regras; 99 lets the next call
+// run) and then recomputes the column's totals (18A its transports first),
+// unless semRecalculo. The period is the quarter (4 for an annual sheet) or,
+// for 11, 16 and 68A, the month.
+void Aplica_Regras_Ficha_04A(const QString &ficha, int trimestre, int coluna, bool semRecalculo = false);
+void Aplica_Regras_Ficha_11_16(const QString &ficha, int mes, int coluna, bool semRecalculo = false);
+void Aplica_Regras_Ficha_12A(const QString &ficha, int trimestre, int coluna, bool semRecalculo = false);
+void Aplica_Regras_Ficha_17(const QString &ficha, int trimestre, int coluna, bool semRecalculo = false);
+void Aplica_Regras_Ficha_18A(const QString &ficha, int trimestre, int coluna, bool semRecalculo = false);
+void Aplica_Regras_Ficha_68A(const QString &ficha, int mes, int coluna, bool semRecalculo = false);
+// Whether a sheet has option rules (04A, 04AR, 11, 16, 12A, codes beginning
+// "17", 18A, 68A), and its rule run for a period and grid column.
+bool Tem_Regras_Ficha(const QString &ficha);
+void Aplica_Regras_Ficha(const QString &ficha, int periodo, int coluna, bool semRecalculo = false);
+// The period the build gives a sheet's rule in a grid column: the month for
+// 11, 16 and 68A; for 04A and 12A the quarter, or 4 under annual assessment;
+// otherwise the column's quarter.
+int Periodo_Regras_Coluna(const QString &ficha, int coluna);
+
+// ---- The stored values ------------------------------------------------------
+
+// The rows of a line sheet in its data table: every key field the table has
+// before its first value field that tells sheets apart takes part
+// (In_Declaracao, In_Ficha, In_Seq_Estabelecimento, In_Seq_Empresa), wherever
+// it stands, so that a save never touches the rows of another declaration,
+// establishment, company abroad or sheet variant. Names are checked against
+// the schema; the values are bound. A sheet without a data table, or whose
+// table has none of those keys, raises RuntimeError::Raised.
+struct Selecao_Ficha
+{
+    QString tabela;                    // quoted for SQL text
+    QString condicao;                  // "In_Declaracao = ? AND In_Ficha = ?"
+    QVariantList valores;              // in the order of the condition's marks
+    QString ordem;                     // period, ten-day period, value column, storage order
+};
+Selecao_Ficha Monta_Selecao_Ficha(const QString &ficha);
+
+// Default cells of the sheet built: " " for date, CPF and CNPJ lines, "0" for
+// the others, nothing for lines not editable but totals.
+void Inicializa_Valores_Grade();
+
+// Fills the matrix of a sheet just laid out from its stored rows, taken in
+// order of period and value column, the n-th row in grid column n + 1, with
+// the answers kept in the rows and the option rules of every column; then
+// loads its transported values. A sheet without rows gets the default cells
+// (and a message). A row that cannot be read (a value field the table lacks,
+// a stored value that is not a number, more rows than columns) is reported
+// and ends the load: false, and the sheet is never saved until it is built
+// again.
+bool Carrega_Valores_Ficha(const QString &ficha);
+
+// Saves the sheet in memory under its code: its stored rows are replaced by
+// one row per grid column (the option rules of each column applied again with
+// recalculation), its transported values are written and the sheets that
+// depend on it flagged as stale, all as one level of TransactionScope. Every
+// value is read as an amount and stored as a number; text fields keep their
+// text. A failure rolls that level back, so the stored rows stay as they
+// were, and is reported through the central error routine: false.
+// Nothing is saved (false) for a sheet whose load failed or that was built for
+// printing, and a code, declaration, establishment or company other than the
+// build's is refused and reported. Asked while a message box is up
+// (VarPublica::Mensagem_Aberta), the save waits until the box is closed.
+bool Grava_Ficha(const QString &ficha);
+// Whether a save waits for a message box to close; and the waiting saves
+// done now, when no box is up (the program runs them from its event loop).
+bool Gravacao_Adiada();
+void Conclui_Gravacao_Adiada();
+
+// The stale sheets of the open declaration, by two-digit sheet number: set by
+// a save for the sheets that read the saved one, cleared by the opening of a
+// sheet once it rebuilt them. Flags of another declaration are dropped.
+bool Ficha_Desatualizada(int numero);
+void Marca_Ficha_Desatualizada(int numero, bool desatualizada);
+void Marca_Dependentes_Desatualizadas(const QString &ficha);
+
+// ---- Building a sheet -------------------------------------------------------
+
+// The grid of the sheet form that shows the open sheet. A sheet form gives it
+// to Abre_Ficha when it loads and takes it back (Libera_Grade_Ficha) when it
+// closes: while no sheet form is open (the blocking window, a record list),
+// the main window's save and rebuild of the open sheet do nothing.
+class Grade_Formulario
+{
+public:
+    virtual ~Grade_Formulario() = default;
+    // The fixed look of sheet grids.
+    virtual void formata() {}
+    // Shows VarPublica::Matriz_Valores: its number of rows, refreshed.
+    virtual void vincula() {}
+    // After the main window rebuilt the sheet: the focus, the first row, the
+    // current column at Nu_Pri_Col_Captacaocol1 and the line of the sheet's
+    // first focus (the definition in User_Types_Public::Definicao_Ficha).
+    virtual void reposiciona() {}
+};
+inline Grade_Formulario *Grade_Ficha = nullptr;
+void Libera_Grade_Ficha(const Grade_Formulario *grade);
+void Formata_Grade_Ficha();
+
+// The sheet whose lines and matrix are in memory, as the last build left it.
+struct Ficha_Montada
+{
+    QString ficha;                     // empty: none
+    int apresentacao = 0;              // 1 screen, 2 printing
+    bool formulario = false;           // built into the open form's grid
+    bool cargaFalhou = false;          // its rows could not all be read
+    int declaracao = 0;
+    int estabelecimento = 0;
+    int empresa = 0;
+    quint64 geracao = 0;               // counts the builds
+};
+const Ficha_Montada &Ficha_Em_Memoria();
+
+// Builds the open sheet (VarPublica::Ficha_Corrente) into the form's grid:
+// first, unless semFontes, the stale sheets that feed it are rebuilt and saved
+// in a fixed order; then the line sheets are laid out, loaded, transported,
+// ruled and totalled, and the dependent record lists handed to their form.
+void Abre_Ficha(Grade_Formulario *grade, bool semFontes = false);
+// The build: periods, lines, stored values, transports, option rules and
+// column totals. Without a sheet code the sheet is VarPublica::Ficha_Corrente
+// and the form's grid is laid out and bound; with one, nothing visible is
+// touched and a screen build (apresentacao 1) is saved, unless semGravar.
+// False when the stored values could not all be read, or the save failed.
+bool Monta_Ficha(int apresentacao, const QString &tipoPeriodo, int valores,
+                 const std::optional<QString> &ficha = std::nullopt, bool semGravar = false);
+// Builds any line sheet in memory (false, and nothing done, for another
+// code): a screen build is saved unless semGravar; a build for printing is
+// never saved.
+bool Monta_Ficha_Oculta(const QString &ficha, int apresentacao, bool semGravar = false);
+
+// What Grava_Ficha_Ativa and Reabre_Ficha_Ativa run once installed: the save
+// of the open sheet before a command of the main window (sheet 54 only
+// recomputes the gross revenue, sheet 35 stores its net profit first), and its
+// rebuild in its form afterwards, without its stale sources.
+void Grava_Ficha_Aberta();
+void Reabre_Ficha_Aberta();
+
+// Recomputes the company's gross revenue and stores it in the open
+// declaration's row and record (Va_RBT). A failing database raises
+// RuntimeError::Raised.
+void Atualiza_Receita_Bruta();
+// Whether a sheet is in the open declaration's table of enabled sheets.
+bool Ficha_Habilitada(const QString &ficha);
+
+// Routines of other modules that the build calls, installed by them: the
+// gross revenue of the establishments' list (until then Atualiza_Receita_Bruta
+// stores nothing), the set-up of a dependent record list in its form, and the
+// net profit that the form of sheet 35 stores before its save.
+inline std::function<Valor()> Calcula_Receita_Bruta_Total;
+inline std::function<void(const QString &ficha)> Configura_Ficha_Lista = [](const QString &) {};
+inline std::function<void()> Atualiza_Lucro_Liquido = [] {};
+
+// Installs the sheet engine's routines in the hooks that the main window and
+// the declaration's commit call: Grava_Ficha_Ativa, Reabre_Ficha_Ativa and
+// Recalculo_Declaracao::Recalcula_Todas_Fichas. Called at start.
+void Instala_Rotinas();
 
 }

@@ -353,7 +353,7 @@ void MudaCor_Total(int linha, Estilo_Linha &estilo)
 {
     if (VarPublica::Dialogo_Modal_Aberto != 0 || linha < 0 || linha >= VarPublica::Linhas_Ficha.size())
         return;
-    const Linha &l = VarPublica::Linhas_Ficha[linha];
+    const Linha &l = VarPublica::Linhas_Ficha.at(linha);
     const bool azul = l[Col_Linha::Simbolo] == u"=" || l[Col_Linha::Captacao(1)].trimmed() == u"7";
     estilo.corTexto = azul ? Cor_Azul : Cor_Preta;
     if (VarPublica::Ficha_Corrente == u"38" && linha >= 19 && linha <= 21)
@@ -365,7 +365,7 @@ QString Formata_Valor_Celula(int linha, int coluna, Valor valor)
     const int k = Coluna_Valor_Grade(coluna);
     QString mascara;
     if (k > 0 && linha >= 0 && linha < VarPublica::Linhas_Ficha.size())
-        mascara = VarPublica::Linhas_Ficha[linha][Col_Linha::Mascara_Valor(k)];
+        mascara = VarPublica::Linhas_Ficha.at(linha)[Col_Linha::Mascara_Valor(k)];
     return Mascara::formata(valor.bruto(), mascara);
 }
 
@@ -378,15 +378,15 @@ QStringView Fonte_Ficha::celula(int linha, int coluna) const
 {
     if (linha < 0 || linha >= VarPublica::Matriz_Valores.size())
         return {};
-    const QStringList &celulas = VarPublica::Matriz_Valores[linha];
-    return coluna >= 0 && coluna < celulas.size() ? QStringView(celulas[coluna]) : QStringView();
+    const QStringList &celulas = VarPublica::Matriz_Valores.at(linha);
+    return coluna >= 0 && coluna < celulas.size() ? QStringView(celulas.at(coluna)) : QStringView();
 }
 
 QStringView Fonte_Ficha::mascaraReduzida(int linha, int colunaValor) const
 {
     if (linha < 0 || linha >= VarPublica::Linhas_Ficha.size() || colunaValor < 1 || colunaValor > 3)
         return {};
-    return VarPublica::Linhas_Ficha[linha][Col_Linha::Mascara_Reduzida(colunaValor)];
+    return VarPublica::Linhas_Ficha.at(linha)[Col_Linha::Mascara_Reduzida(colunaValor)];
 }
 
 int Fonte_Ficha::valoresPorPeriodo() const

@@ -22,6 +22,14 @@ enum class Falta {
     Simbolo_Inexistente,         // a symbol code that DIC_SIMBOLO lacks
     Editaveis_Demais,            // more than 62 lines computed or transported but editable
     Editavel_Na_Coluna_3,        // a line computed or transported but editable in value column 3
+    Formula_Invalida,            // a total formula that is not an expression of two-digit items
+    Formula_Item_Inexistente,    // a total formula names an item that no line of its sheet carries
+    Formula_Lida_Diferente,      // the evaluator reads the formula otherwise than its arithmetic says
+    Regra_Inexistente,           // a rule name ("#F11   I03") that the coded rules lack
+    Referencia_Invalida,         // a transport that is neither a value reference nor a rule name
+    Referencia_Inexistente,      // a reference to a sheet, item or value column that does not exist
+    Referencia_Sem_Chave,        // a reference to a sheet whose rows differ by establishment or company
+    Referencia_Outro_Periodo,    // a reference between a monthly sheet and a sheet of other periods
 };
 
 struct Falha

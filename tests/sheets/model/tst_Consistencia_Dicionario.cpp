@@ -146,6 +146,48 @@ private slots:
         QTest::newRow("editable transported line in value column 3")
             << QStringList{"UPDATE DIC_LINHAS SET In_Captacao_Col3 = 4 WHERE Nu_Ficha = '21' AND Nu_item = 1"}
             << Falta::Editavel_Na_Coluna_3 << "21";
+
+        // Total formulas.
+        auto total = [](const QString &ficha, int item, const QString &formula) {
+            // The formula holds "%": it is joined to the text, not substituted.
+            return QStringList{QStringLiteral("UPDATE DIC_LINHAS SET Ds_Total_Col1 = '") + formula
+                               + QStringLiteral("' WHERE Nu_Ficha = '%1' AND Nu_item = %2").arg(ficha).arg(item)};
+        };
+        QTest::newRow("an item of three digits") << total("37C", 1, "91+92+106") << Falta::Formula_Invalida << "37C";
+        QTest::newRow("a blank inside") << total("04A", 4, "01+02 +03") << Falta::Formula_Invalida << "04A";
+        QTest::newRow("an unknown operator") << total("04A", 4, "01x02") << Falta::Formula_Invalida << "04A";
+        QTest::newRow("a percentage with a decimal comma") << total("04A", 4, "01%0,15") << Falta::Formula_Invalida << "04A";
+        QTest::newRow("an opening parenthesis at the end") << total("04A", 4, "01+(") << Falta::Formula_Invalida << "04A";
+        QTest::newRow("an item the sheet lacks") << total("04A", 4, "01+05") << Falta::Formula_Item_Inexistente << "04A";
+        QTest::newRow("a sum before a product") << total("04A", 4, "01+02*03") << Falta::Formula_Lida_Diferente << "04A";
+        QTest::newRow("a product of groups") << total("21", 3, "(01+02)*(01+02)") << Falta::Formula_Lida_Diferente << "21";
+        QTest::newRow("a percentage that ends the expression")
+            << total("04A", 4, "01%0.15+02") << Falta::Formula_Lida_Diferente << "04A";
+        QTest::newRow("a one-character percentage of a group")
+            << total("04A", 4, "(01+02)%5") << Falta::Formula_Lida_Diferente << "04A";
+        QTest::newRow("a quotient of groups") << total("04A", 4, "(01+02)/(03)") << Falta::Formula_Lida_Diferente << "04A";
+        QTest::newRow("a coded rule the tables lack") << total("11", 3, "#F11   I09") << Falta::Regra_Inexistente << "11";
+
+        // Transports.
+        auto transporte = [](const QString &ficha, int item, int k, const QString &formula) {
+            return QStringList{QStringLiteral("UPDATE DIC_LINHAS SET Ds_Transp_Col%1 = '").arg(k) + formula
+                               + QStringLiteral("' WHERE Nu_Ficha = '%1' AND Nu_item = %2").arg(ficha).arg(item)};
+        };
+        QTest::newRow("a transport rule the tables lack")
+            << transporte("04A", 3, 1, "#F04A  I03") << Falta::Regra_Inexistente << "04A";
+        QTest::newRow("a sheet code of four places")
+            << transporte("04A", 3, 1, "F09A I02C1") << Falta::Referencia_Invalida << "04A";
+        QTest::newRow("an item the source lacks")
+            << transporte("04A", 3, 1, "F09A  I03C1") << Falta::Referencia_Inexistente << "04A";
+        QTest::newRow("value column 2 of a one-value sheet")
+            << transporte("04A", 3, 2, "F09A  I02C2") << Falta::Referencia_Inexistente << "04A";
+        QTest::newRow("a list sheet") << transporte("04A", 3, 1, "F19   I01C1") << Falta::Referencia_Inexistente << "04A";
+        QTest::newRow("the rows of an establishment")
+            << transporte("04A", 3, 1, "F21   I01C1") << Falta::Referencia_Sem_Chave << "04A";
+        QTest::newRow("the rows of a company abroad")
+            << transporte("38", 8, 1, "F35   I01C1") << Falta::Referencia_Sem_Chave << "38";
+        QTest::newRow("a monthly sheet reading quarters")
+            << transporte("11", 1, 1, "F09A  I88C1") << Falta::Referencia_Outro_Periodo << "11";
     }
     void a_broken_fixture_fails()
     {
@@ -162,6 +204,31 @@ private slots:
             return f.falta == falta && f.ficha == ficha;
         });
         QVERIFY2(achou, qPrintable(Consistencia_Dicionario::Descreve(falhas)));
+    }
+
+    // Formulas whose grammar reads as their arithmetic: each left to right
+    // where that is the arithmetic's order, groups combined by sums, constant
+    // factors.
+    void formulas_read_as_written_pass_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::newRow("sums and differences") << "01+02-03";
+        QTest::newRow("a product first") << "02*03+01";
+        QTest::newRow("a quotient first") << "01/02-03";
+        QTest::newRow("a percentage") << "03%0.15";
+        QTest::newRow("difference of groups") << "(01+02)-(03)";
+        QTest::newRow("percentage of a group") << "(01+02)%0.15";
+        QTest::newRow("constant factor of a group") << "(01+02+03)*(0.5)";
+        QTest::newRow("items before a group") << "01-(02+03)";
+    }
+    void formulas_read_as_written_pass()
+    {
+        QFETCH(QString, formula);
+        abre(fixture);
+        QVERIFY(Executa(QStringLiteral("UPDATE DIC_LINHAS SET Ds_Total_Col1 = '") + formula
+                        + QStringLiteral("' WHERE Nu_Ficha = '04A' AND Nu_item = 4")));
+        const auto falhas = Consistencia_Dicionario::Verifica(Banco::db());
+        QVERIFY2(falhas.isEmpty(), qPrintable(Consistencia_Dicionario::Descreve(falhas)));
     }
 
     // Exactly 62 editable lines fill the transported-value slots and pass.

@@ -1,0 +1,37 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QSqlRecord>
+
+class QTableView;
+class RecordSourceModel;
+
+// The grid of stored declarations of the open and delete dialogs: six columns
+// (CNPJ, company name, type, year, event, event date) over a list bound to the
+// active declarations, each row's key and whole record at hand.
+class Lista_Declaracoes : public QAbstractTableModel
+{
+public:
+    // The list the grid shows; it follows the list's resets.
+    Lista_Declaracoes(RecordSourceModel *fonte, QObject *pai);
+
+    // Binds the list to the active declarations (CarregaDados) and runs it. A
+    // failing database raises RuntimeError::Raised.
+    void Carrega();
+    // Runs the list again, after declarations were deleted.
+    void Recarrega();
+
+    int Chave(int linha) const;
+    QSqlRecord Registro(int linha) const;
+
+    int rowCount(const QModelIndex &pai = QModelIndex()) const override;
+    int columnCount(const QModelIndex &pai = QModelIndex()) const override;
+    QVariant data(const QModelIndex &indice, int papel = Qt::DisplayRole) const override;
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
+
+    // Lays a grid out over the list: whole rows, the cell formats and widths
+    // of the declaration lists, no editing, no context menu.
+    static void Prepara_Grade(QTableView *grade, Lista_Declaracoes *lista);
+
+private:
+    RecordSourceModel *m_fonte;
+};

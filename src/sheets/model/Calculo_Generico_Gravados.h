@@ -1,0 +1,65 @@
+#pragma once
+#include "sheets/model/Valor.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+// What the calculation reads of the sheet tables of the open declaration: the
+// rows the sheets last saved. A table is read once while a scope lives (one
+// pass over a sheet, or one evaluation outside a pass) and forgotten when the
+// scope ends, so that nothing read outlives the pass: the next pass sees the
+// next save.
+namespace Calculo_Generico::Gravados {
+
+class Escopo
+{
+public:
+    Escopo();
+    ~Escopo();
+    Escopo(const Escopo &) = delete;
+    Escopo &operator=(const Escopo &) = delete;
+};
+
+// The open declaration's rows of one sheet table, ordered by period, value
+// column and the order they were stored in.
+struct Tabela
+{
+    QString nome;
+    int campoFicha = -1;               // In_Ficha, In_Trimestre, In_Mes, In_Coluna: -1 when the table lacks it
+    int campoTrimestre = -1;
+    int campoMes = -1;
+    int campoColuna = -1;
+    std::vector<int> campoDoItem;      // the field Linha_nn of item nn; -1 when none
+    std::vector<QList<QVariant>> linhas;
+    // Each row's period (quarter or month) and value column, -1 where the
+    // table has no such field or the row no number there.
+    std::vector<int> periodoDaLinha, colunaDaLinha;
+
+    // The field of an item; a FalhaCalculo when the table has none.
+    int campo(int item) const;
+    // The rows of a quarter (or month), in value column order.
+    std::vector<const QList<QVariant> *> linhasDoPeriodo(int periodo) const;
+};
+
+// The rows of a table (its name checked against the schema). A table that
+// is not keyed by declaration (the rows of an establishment or of a company
+// abroad), or that cannot be read, throws FalhaCalculo. Valid while the
+// innermost scope lives; the caller keeps a scope open.
+const Tabela &Le_Tabela(const QString &nome);
+
+// The data table of a sheet code in the dictionary cache; a FalhaCalculo when
+// the dictionary has no such sheet or no table for it.
+QString Tabela_Da_Ficha(const QString &ficha);
+
+// The stored value of an item in a value column of a sheet, for a quarter (or
+// month): 0 when there is no such row or its field is empty.
+Valor Valor_Referencia(const QString &ficha, int item, int coluna, int periodo);
+
+// A stored field as an amount. Strict: an empty (Null) field is a failure;
+// lenient: it counts 0. A text that is not a number is a failure either way.
+Valor Valor_Campo(const QVariant &campo, bool estrito);
+
+}

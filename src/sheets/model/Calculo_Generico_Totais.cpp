@@ -1,0 +1,110 @@
+#include "Calculo_Generico.h"
+#include "Calculo_Generico_Gravados.h"
+
+#include "foundation/Mascara.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "platform/MessageService.h"
+#include "sheets/model/Config_Fichas.h"
+
+namespace Calculo_Generico {
+
+namespace {
+
+using namespace Config_Fichas;
+
+// The grid column of value column k in the period of grid column g, for v
+// value columns per period.
+int colunaNoPeriodo(int v, int k, int g)
+{
+    switch (v) {
+    case 1: return g;
+    case 2: return k == 1 ? (g % 2 == 0 ? g : g - 1) : (g % 2 == 0 ? g + 1 : g);
+    case 3: {
+        static constexpr int desloca[3][3] = {{-1, 0, 1}, {-2, -1, 0}, {0, 1, 2}};   // by g mod 3, then k
+        return g + desloca[g % 3][k - 1];
+    }
+    default: return g;
+    }
+}
+
+// The item a total out of range is reported by: the line's own, else the
+// lowest item whose index points at the row, else one past the highest.
+QString itemDaLinha(int r)
+{
+    const int proprio = VarPublica::Linhas_Ficha.at(r)[Col_Linha::Item].toInt();
+    if (proprio > 0)
+        return QString::number(proprio);
+    const QList<int> &porItem = VarPublica::Linha_Por_Item;
+    for (int item = 1; item < porItem.size(); ++item)
+        if (porItem[item] == r)
+            return QString::number(item);
+    return QString::number(std::max<int>(int(porItem.size()), 1));
+}
+
+// A total is shown with the line's value mask; a percentage mask would scale
+// it, so such a line shows its mask without literals.
+QString textoExibido(int r, int k, Valor valor)
+{
+    const auto &l = VarPublica::Linhas_Ficha.at(r);
+    const QString &mascara = l[Col_Linha::Mascara_Valor(k)];
+    return Mascara::formata(valor.bruto(), mascara.contains(u'%') ? l[Col_Linha::Mascara_Reduzida(k)] : mascara);
+}
+
+}
+
+QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna)
+{
+    const Fonte_Ficha fonte;
+    Gravados::Escopo escopo;
+    const int v = VarPublica::Valores_Por_Periodo;
+    const int ultima = VarPublica::Matriz_Valores.isEmpty() ? 0 : int(VarPublica::Matriz_Valores.first().size()) - 1;
+    const bool especial = User_Types_Public::Declaracao_Corrente.In_Situacao_Declaracao.trimmed() == u"1";
+    const bool mensal = VarPublica::Tipo_Periodo == u"M";
+    try {
+        for (int k = 1; k <= 3 && (k == 1 || v >= k); ++k) {
+            const QList<int> linhas = Linhas_Lista(Lista::Formula, k);
+            for (int r : linhas) {
+                if (r < 0 || r >= VarPublica::Linhas_Ficha.size() || r >= VarPublica::Matriz_Valores.size())
+                    continue;
+                const auto &l = VarPublica::Linhas_Ficha.at(r);
+                const QString formula = l[Col_Linha::Total(k)];
+                if (formula.isEmpty() || (especial && l[Col_Linha::Captacao(k)].trimmed() == u"3"))
+                    continue;
+                const int item = l[Col_Linha::Item].toInt();
+                const int primeira = coluna ? colunaNoPeriodo(v, k, *coluna) : 1 + k;
+                const int limite = coluna ? primeira : ultima;
+                for (int c = std::max(primeira, 2); c <= std::min(limite, ultima); c += std::max(v, 1)) {
+                    const Valor valor = Avalia_Formula(fonte, formula, r, c, ficha);
+                    if (!valor.naFaixaDeclaracao())
+                        return itemDaLinha(r);
+                    const int colunaValor = Obtem_Coluna_Valor(c, VarPublica::Tipo_Periodo);
+                    const int periodo = mensal ? Obtem_Mes_Coluna(c, ficha) : Obtem_Trimestre_Coluna(c);
+                    if (periodo == 0)
+                        continue;
+                    QString &celula = VarPublica::Matriz_Valores[r][c];
+                    if (Obtem_Captacao_Celula(r, c) == 2) {
+                        celula = textoExibido(r, k, valor);
+                        continue;
+                    }
+                    const QString texto = valor.texto();
+                    if (VarPublica::Recalculo_Pendente != 0) {
+                        User_Types_Public::Armazena_Valor_Transportado(ficha, item, periodo, colunaValor, texto);
+                        continue;
+                    }
+                    const QString guardado =
+                        User_Types_Public::Obtem_Valor_Transportado(ficha, item, periodo, colunaValor);
+                    if (valor == Valor::leLeniente(guardado))
+                        continue;
+                    celula = textoExibido(r, k, valor);
+                    User_Types_Public::Armazena_Valor_Transportado(ficha, item, periodo, colunaValor, texto);
+                }
+            }
+        }
+    } catch (const FalhaCalculo &falha) {
+        MessageService::show(falha.descricao(), MessageService::vbCritical);
+    }
+    return QStringLiteral("-1");
+}
+
+}

@@ -1,0 +1,357 @@
+#include "Calculo_Generico.h"
+#include "Calculo_Generico_Gravados.h"
+
+#include "foundation/Banco.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "platform/MessageService.h"
+#include "platform/Schema.h"
+#include "sheets/model/Config_Fichas.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <memory>
+
+namespace Calculo_Generico {
+
+namespace Gravados {
+
+namespace {
+
+struct Cache
+{
+    int profundidade = 0;
+    QHash<QString, std::shared_ptr<Tabela>> tabelas;
+    QHash<QString, QString> tabelaDaFicha;
+};
+
+Cache &cache()
+{
+    static Cache c;
+    return c;
+}
+
+// The fields of a table, in order; none when the database lacks it. The schema
+// is the delivered one and does not change while a database is open: it is
+// read once per database file and table.
+const QStringList &camposDaTabela(const QSqlDatabase &db, const QString &nome)
+{
+    static QHash<QString, QStringList> campos;
+    const QString chave = db.databaseName() + u'|' + nome;
+    auto it = campos.constFind(chave);
+    if (it == campos.cend())
+        it = campos.insert(chave, Schema::tabelaExiste(db, nome) ? Schema::colunas(db, nome) : QStringList());
+    return it.value();
+}
+
+QString aspas(const QString &nome)
+{
+    return u'"' + nome + u'"';
+}
+
+// The fields before the first value field are the row's key. A reference
+// names a row by declaration, sheet, period and value column; fields that
+// tell the rows of one establishment, one company abroad or one ten-day period
+// apart it cannot name.
+bool chaveQueReferenciaNaoDiz(const QString &campo)
+{
+    return campo.startsWith(u"In_Seq_", Qt::CaseInsensitive) || campo.compare(u"In_Periodo", Qt::CaseInsensitive) == 0
+        || campo.compare(u"In_Decendio", Qt::CaseInsensitive) == 0;
+}
+
+int numero(const QVariant &campo)
+{
+    bool ok = false;
+    const int v = campo.toInt(&ok);
+    return ok ? v : -1;
+}
+
+std::shared_ptr<Tabela> carrega(const QString &nome)
+{
+    const QSqlDatabase db = Banco::db();
+    const QStringList &campos = camposDaTabela(db, nome);
+    if (campos.isEmpty())
+        throw FalhaCalculo(QStringLiteral("A tabela \"%1\" não existe no banco de dados.").arg(nome));
+
+    auto t = std::make_shared<Tabela>();
+    t->nome = nome;
+    bool temDeclaracao = false;
+    bool chave = true;
+    for (int i = 0; i < campos.size(); ++i) {
+        const QString &campo = campos[i];
+        if (campo.startsWith(u"Linha_", Qt::CaseInsensitive)) {
+            chave = false;
+            bool ehNumero = false;
+            const int item = campo.mid(6).toInt(&ehNumero);
+            if (ehNumero && item >= 0 && item < 1000) {
+                if (int(t->campoDoItem.size()) <= item)
+                    t->campoDoItem.resize(item + 1, -1);
+                if (t->campoDoItem[item] < 0)
+                    t->campoDoItem[item] = i;
+            }
+            continue;
+        }
+        if (!chave)
+            continue;
+        if (chaveQueReferenciaNaoDiz(campo))
+            throw FalhaCalculo(QStringLiteral("As linhas da tabela \"%1\" se distinguem por \"%2\", que uma referência "
+                                              "entre fichas não informa.")
+                                   .arg(nome, campo));
+        if (campo.compare(u"In_Declaracao", Qt::CaseInsensitive) == 0)
+            temDeclaracao = true;
+        else if (campo.compare(u"In_Ficha", Qt::CaseInsensitive) == 0)
+            t->campoFicha = i;
+        else if (campo.compare(u"In_Trimestre", Qt::CaseInsensitive) == 0)
+            t->campoTrimestre = i;
+        else if (campo.compare(u"In_Mes", Qt::CaseInsensitive) == 0)
+            t->campoMes = i;
+        else if (campo.compare(u"In_Coluna", Qt::CaseInsensitive) == 0)
+            t->campoColuna = i;
+    }
+    if (!temDeclaracao)
+        throw FalhaCalculo(
+            QStringLiteral("As linhas da tabela \"%1\" não pertencem a uma declaração: uma referência entre fichas "
+                           "não as distingue.")
+                .arg(nome));
+
+    // The first row of a period and column is the one stored first. The names
+    // come from the schema's own list.
+    QString ordem;
+    for (int campo : {t->campoTrimestre, t->campoMes, t->campoColuna})
+        if (campo >= 0)
+            ordem += aspas(campos[campo]) + QStringLiteral(", ");
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT * FROM %1 WHERE In_Declaracao = ? ORDER BY %2rowid").arg(aspas(nome), ordem));
+    q.addBindValue(User_Types_Public::Declaracao_Corrente.In_Declaracao);
+    if (!q.exec())
+        throw FalhaCalculo(q.lastError().text());
+    const int n = q.record().count();
+    const int campoPeriodo = t->campoTrimestre >= 0 ? t->campoTrimestre : t->campoMes;
+    while (q.next()) {
+        QList<QVariant> linha;
+        linha.reserve(n);
+        for (int i = 0; i < n; ++i)
+            linha.append(q.value(i));
+        t->periodoDaLinha.push_back(campoPeriodo >= 0 ? numero(linha[campoPeriodo]) : -1);
+        t->colunaDaLinha.push_back(t->campoColuna >= 0 ? numero(linha[t->campoColuna]) : -1);
+        t->linhas.push_back(std::move(linha));
+    }
+    return t;
+}
+
+}
+
+Escopo::Escopo()
+{
+    // Tables read outside any scope are never taken into a new one.
+    if (cache().profundidade++ == 0) {
+        cache().tabelas.clear();
+        cache().tabelaDaFicha.clear();
+    }
+}
+
+Escopo::~Escopo()
+{
+    if (--cache().profundidade == 0) {
+        cache().tabelas.clear();
+        cache().tabelaDaFicha.clear();
+    }
+}
+
+int Tabela::campo(int item) const
+{
+    const int i = item >= 0 && item < int(campoDoItem.size()) ? campoDoItem[item] : -1;
+    if (i < 0)
+        throw FalhaCalculo(QStringLiteral("A tabela \"%1\" não tem o campo \"Linha_%2\".")
+                               .arg(nome)
+                               .arg(item, 2, 10, QLatin1Char('0')));
+    return i;
+}
+
+std::vector<const QList<QVariant> *> Tabela::linhasDoPeriodo(int periodo) const
+{
+    const bool temPeriodo = campoTrimestre >= 0 || campoMes >= 0;
+    std::vector<const QList<QVariant> *> doPeriodo;
+    for (std::size_t i = 0; i < linhas.size(); ++i)
+        if (!temPeriodo || periodoDaLinha[i] == periodo)
+            doPeriodo.push_back(&linhas[i]);
+    return doPeriodo;
+}
+
+const Tabela &Le_Tabela(const QString &nome)
+{
+    Q_ASSERT(cache().profundidade > 0);
+    auto &tabelas = cache().tabelas;
+    auto it = tabelas.find(nome);
+    if (it == tabelas.end())
+        it = tabelas.insert(nome, carrega(nome));
+    return *it.value();
+}
+
+QString Tabela_Da_Ficha(const QString &ficha)
+{
+    // Looked up once a pass.
+    if (cache().profundidade > 0) {
+        const auto it = cache().tabelaDaFicha.constFind(ficha);
+        if (it != cache().tabelaDaFicha.cend())
+            return it.value();
+    }
+    const auto &dicionario = VarPublica::Dicionario_Fichas;
+    const int ultima = std::min<int>(VarPublica::Ultima_Ficha_Dicionario, int(dicionario.size()) - 1);
+    for (int i = 0; i <= ultima; ++i) {
+        if (dicionario[i][0].toString() != ficha)
+            continue;
+        const QString tabela = dicionario[i][25].toString().trimmed();
+        if (tabela.isEmpty())
+            break;
+        if (cache().profundidade > 0)
+            cache().tabelaDaFicha.insert(ficha, tabela);
+        return tabela;
+    }
+    throw FalhaCalculo(QStringLiteral("A ficha \"%1\" não tem tabela de dados no dicionário.").arg(ficha));
+}
+
+Valor Valor_Campo(const QVariant &campo, bool estrito)
+{
+    if (campo.typeId() == QMetaType::Double)
+        return Valor::deDouble(campo.toDouble());
+    if (campo.isNull() || campo.toString().trimmed().isEmpty()) {
+        if (estrito)
+            throw FalhaCalculo(QStringLiteral("Uso inválido de Nulo: um valor gravado está vazio."));
+        return Valor();
+    }
+    bool ok = false;
+    const double d = campo.toDouble(&ok);
+    if (ok)
+        return Valor::deDouble(d);
+    Valor v;
+    if (Valor::tentaLer(campo.toString(), v) == Mascara::Leitura::Numero)
+        return v;
+    throw FalhaCalculo::naoNumero(campo.toString());
+}
+
+Valor Valor_Referencia(const QString &ficha, int item, int coluna, int periodo)
+{
+    Escopo escopo;
+    const Tabela &tabela = Le_Tabela(Tabela_Da_Ficha(ficha));
+    const int campo = tabela.campo(item);
+    const bool temPeriodo = tabela.campoTrimestre >= 0 || tabela.campoMes >= 0;
+    for (std::size_t i = 0; i < tabela.linhas.size(); ++i) {
+        const QList<QVariant> &l = tabela.linhas[i];
+        if ((temPeriodo && tabela.periodoDaLinha[i] != periodo)
+            || (tabela.campoColuna >= 0 && tabela.colunaDaLinha[i] != coluna)
+            || (tabela.campoFicha >= 0 && l[tabela.campoFicha].toString().trimmed() != ficha))
+            continue;
+        return Valor_Campo(l[campo], false);
+    }
+    return Valor();
+}
+
+}
+
+namespace {
+
+void relata(const FalhaCalculo &falha)
+{
+    MessageService::show(falha.descricao(), MessageService::vbCritical);
+}
+
+// The period of a grid column of the sheet laid out: its month on a monthly
+// sheet, else its quarter (4 for an annual sheet).
+int periodoDaColuna(int coluna, const QString &ficha)
+{
+    return VarPublica::Tipo_Periodo == u"M" ? Config_Fichas::Obtem_Mes_Coluna(coluna, ficha)
+                                            : Config_Fichas::Obtem_Trimestre_Coluna(coluna);
+}
+
+bool algarismos(QStringView texto)
+{
+    return !texto.isEmpty()
+        && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; });
+}
+
+}
+
+Valor Obtem_Valor_Gravado(QStringView referencia, int periodo)
+{
+    if (referencia.isEmpty())
+        return Valor();
+    const QStringView item = referencia.mid(7, 2);
+    const QStringView coluna = referencia.mid(10, 1);
+    if (item.size() != 2 || !algarismos(item) || !algarismos(coluna))
+        throw FalhaCalculo(QStringLiteral("Referência a valor de outra ficha inválida: \"%1\".").arg(referencia));
+    return Gravados::Valor_Referencia(referencia.mid(1, 5).trimmed().toString(), item.toInt(), coluna.toInt(), periodo);
+}
+
+Valor Avalia_Transporte(int linha, int colunaValor, int periodo, int item, int coluna)
+{
+    if (linha < 0 || linha >= VarPublica::Linhas_Ficha.size() || colunaValor < 1 || colunaValor > 3)
+        return Valor();
+    const auto &l = VarPublica::Linhas_Ficha.at(linha);
+    const QString &formula = l[Config_Fichas::Col_Linha::Transporte(colunaValor)];
+    if (formula.isEmpty())
+        return Valor();
+    Valor resultado = formula.startsWith(u'#') ? Avalia_Regra_Transporte(formula, item, periodo, colunaValor)
+                                               : Obtem_Valor_Gravado(formula, periodo);
+    if (!resultado.naFaixaDeclaracao())
+        resultado = Valor();
+    const int k = Config_Fichas::Coluna_Valor_Grade(coluna);
+    if (k == 0)
+        return resultado;
+    return resultado.arredondaMascara(l[Config_Fichas::Col_Linha::Mascara_Reduzida(k)]);
+}
+
+void Calcula_Transportes_Ficha(const QString &ficha)
+{
+    if (User_Types_Public::Declaracao_Corrente.In_Situacao_Declaracao.trimmed() == u"1" && !ficha.startsWith(u"06"))
+        return;
+    using namespace Config_Fichas;
+    Gravados::Escopo escopo;
+    const int v = VarPublica::Valores_Por_Periodo;
+    const int ultima = VarPublica::Matriz_Valores.isEmpty() ? 0 : int(VarPublica::Matriz_Valores.first().size()) - 1;
+    try {
+        for (int k = 1; k <= 3 && (k == 1 || v >= k); ++k) {
+            const QList<int> linhas = Linhas_Lista(Lista::Transporte, k);
+            for (int r : linhas) {
+                if (r < 0 || r >= VarPublica::Linhas_Ficha.size() || r >= VarPublica::Matriz_Valores.size())
+                    continue;
+                const auto &linha = VarPublica::Linhas_Ficha.at(r);
+                if (linha[Col_Linha::Transporte(k)].isEmpty())
+                    continue;
+                const int item = linha[Col_Linha::Item].toInt();
+                for (int c = 1 + k; c <= ultima; c += std::max(v, 1)) {
+                    const int colunaValor = Obtem_Coluna_Valor(c, VarPublica::Tipo_Periodo);
+                    const int periodo = periodoDaColuna(c, ficha);
+                    if (periodo == 0)
+                        continue;
+                    const Valor valor = Avalia_Transporte(r, colunaValor, periodo, item, c);
+                    QString &celula = VarPublica::Matriz_Valores[r][c];
+                    if (Obtem_Captacao_Celula(r, c) == 7) {
+                        celula = Formata_Valor_Celula(r, c, valor);
+                        continue;
+                    }
+                    const QString texto = valor.texto();
+                    if (VarPublica::Recalculo_Pendente != 0) {
+                        User_Types_Public::Armazena_Valor_Transportado(ficha, item, periodo, colunaValor, texto);
+                        continue;
+                    }
+                    const QString guardado =
+                        User_Types_Public::Obtem_Valor_Transportado(ficha, item, periodo, colunaValor);
+                    if (valor == Valor::leLeniente(guardado))
+                        continue;
+                    celula = texto;
+                    User_Types_Public::Armazena_Valor_Transportado(ficha, item, periodo, colunaValor, texto);
+                }
+            }
+        }
+    } catch (const FalhaCalculo &falha) {
+        relata(falha);
+    }
+}
+
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include "sheets/model/Config_Fichas.h"
+
+// What the files of the sheet build share among themselves.
+namespace Config_Fichas::Interno {
+
+// The sheet in memory; a new build starts a new generation of it.
+Ficha_Montada &Montagem();
+void Inicia_Montagem(const QString &ficha, int apresentacao, bool formulario);
+
+}

@@ -1,0 +1,948 @@
+#include "Config_Fichas.h"
+#include "Config_Fichas_Interno.h"
+
+#include "foundation/Banco.h"
+#include "foundation/Formularios.h"
+#include "foundation/Mascara.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "platform/MessageService.h"
+#include "platform/RuntimeError.h"
+#include "platform/Schema.h"
+#include "platform/TransactionScope.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace Config_Fichas {
+
+namespace {
+
+using RuntimeError::Raised;
+
+// The run time's "invalid use of Null": a stored answer that is empty.
+constexpr long Uso_Invalido_Nulo = 94;
+
+[[noreturn]] void Levanta(long numero, const QString &descricao)
+{
+    throw Raised(RuntimeError::Error{numero, descricao});
+}
+
+[[noreturn]] void Levanta_Sql(const QSqlError &erro)
+{
+    throw Raised(RuntimeError::fromSql(erro));
+}
+
+// ---------------------------------------------------------------- the sheet tables
+
+// What the load and the save need of a sheet's data table: its fields in
+// stored order, which of them hold text, the key fields before the first
+// value field, and the value field of each item.
+struct Tabela_Dados
+{
+    QString nome;
+    QString segura;
+    QStringList campos;
+    QList<bool> texto;
+    QHash<int, int> campoDoItem;
+    int primeiroValor = -1;            // the first Linha_ field
+    int declaracao = -1, ficha = -1, estabelecimento = -1, empresa = -1;
+    int mes = -1, trimestre = -1, decendio = -1, coluna = -1;
+    int formaCalc = -1, pjEnquadrada = -1, escrituracao = -1;
+
+    int indice(const QString &campo) const
+    {
+        for (int i = 0; i < campos.size(); ++i)
+            if (campos[i].compare(campo, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+    QString campoSeguro(int i) const { return u'"' + campos[i] + u'"'; }
+};
+
+// Tables are described once per database file: the schema does not change
+// while the program runs.
+const Tabela_Dados &Tabela(const QString &nome)
+{
+    static QHash<QString, std::shared_ptr<const Tabela_Dados>> tabelas;
+    const QSqlDatabase db = Banco::db();
+    const QString chave = db.databaseName() + u'|' + nome.toUpper();
+    if (auto it = tabelas.constFind(chave); it != tabelas.constEnd())
+        return **it;
+
+    auto t = std::make_shared<Tabela_Dados>();
+    t->nome = nome;
+    t->segura = Schema::tabelaSegura(db, nome);
+    if (t->segura.isEmpty())
+        Levanta(RuntimeError::TableNotFound, QStringLiteral("A tabela \"%1\" não existe no banco de dados.").arg(nome));
+    t->campos = Schema::colunas(db, nome);
+    const QStringList tipos = Schema::tipos(db, nome);
+    for (int i = 0; i < t->campos.size(); ++i) {
+        const QString tipo = tipos.value(i).trimmed().toUpper();
+        t->texto << (tipo.startsWith(u"TEXT") || tipo.startsWith(u"MEMO") || tipo.startsWith(u"CHAR")
+                     || tipo.startsWith(u"VARCHAR"));
+        const QString &campo = t->campos[i];
+        if (campo.startsWith(u"Linha_", Qt::CaseInsensitive)) {
+            if (t->primeiroValor < 0)
+                t->primeiroValor = i;
+            bool numero = false;
+            const int item = campo.mid(6).toInt(&numero);
+            if (numero && !t->campoDoItem.contains(item))
+                t->campoDoItem.insert(item, i);
+        }
+    }
+    const int fimChaves = t->primeiroValor < 0 ? int(t->campos.size()) : t->primeiroValor;
+    auto chave_ = [&](const char16_t *campo) {
+        for (int i = 0; i < fimChaves; ++i)
+            if (t->campos[i].compare(QStringView(campo), Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    t->declaracao = chave_(u"In_Declaracao");
+    t->ficha = chave_(u"In_Ficha");
+    t->estabelecimento = chave_(u"In_Seq_Estabelecimento");
+    t->empresa = chave_(u"In_Seq_Empresa");
+    t->mes = chave_(u"In_Mes");
+    t->trimestre = chave_(u"In_Trimestre");
+    t->decendio = chave_(u"In_Decendio");
+    t->coluna = chave_(u"In_Coluna");
+    t->formaCalc = chave_(u"In_Forma_Calc");
+    t->pjEnquadrada = chave_(u"In_PJ_Enquadrada");
+    t->escrituracao = chave_(u"In_Escrituracao");
+    tabelas.insert(chave, t);
+    return *t;
+}
+
+// The data table that the dictionary gives a sheet code, found exactly.
+const Tabela_Dados &Tabela_Da_Ficha(const QString &ficha)
+{
+    const auto &dicionario = VarPublica::Dicionario_Fichas;
+    const int ultima = std::min<int>(VarPublica::Ultima_Ficha_Dicionario, int(dicionario.size()) - 1);
+    for (int i = 0; i <= ultima; ++i) {
+        if (dicionario[i][0].toString() != ficha)
+            continue;
+        const QString nome = dicionario[i][25].toString().trimmed();
+        if (nome.isEmpty())
+            break;
+        return Tabela(nome);
+    }
+    Levanta(RuntimeError::ItemNotFound, QStringLiteral("A ficha %1 não tem tabela de dados no dicionário.").arg(ficha));
+}
+
+// ---------------------------------------------------------------- reading stored values
+
+bool Mascara_Caracteres_Ou_Percentual(const QString &mascara)
+{
+    return mascara == u"@@/@@/@@@@" || mascara.startsWith(u"@@/@@/") || mascara.startsWith(u"@@.@@@")
+        || mascara.contains(u'%');
+}
+
+// A stored value as an amount: numbers as they are, text read as a number
+// (the plain notation "1234.56" first, then the regional one). Null reads as
+// nothing; text that is not a number is a type mismatch.
+std::optional<Valor> Valor_Armazenado(const QVariant &v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Valor::deDouble(v.toDouble());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        return Valor::deInteiro(v.toLongLong());
+    default: break;
+    }
+    const QString texto = v.toString().trimmed();
+    if (texto.isEmpty())
+        return Valor();
+    bool ok = false;
+    const double d = QLocale::c().toDouble(texto, &ok);
+    if (ok && std::abs(d) < 9e14)
+        return Valor::deDouble(d);
+    Valor valor;
+    switch (Valor::tentaLer(texto, valor)) {
+    case Mascara::Leitura::Numero: return valor;
+    case Mascara::Leitura::Estouro: Levanta(RuntimeError::TypeMismatch, FalhaCalculo::estouro().descricao());
+    case Mascara::Leitura::Nao_Numero: break;
+    }
+    Levanta(RuntimeError::TypeMismatch, QStringLiteral("Tipos incompatíveis: \"%1\" não é um número.").arg(texto));
+}
+
+bool Nulo_Ou_Zero(const QVariant &v, bool texto)
+{
+    if (v.isNull())
+        return true;
+    if (texto) {
+        const QString t = v.toString().trimmed();
+        return t == u"0";
+    }
+    const std::optional<Valor> valor = Valor_Armazenado(v);
+    return !valor || valor->bruto() == 0;
+}
+
+// The stored value as it stands: a number in the plain regional notation
+// ("1234,5", "11222333000181"), a text as it is.
+QString Texto_Armazenado(const QVariant &v, bool texto)
+{
+    if (v.isNull())
+        return QString();
+    if (texto)
+        return v.toString();
+    return Valor_Armazenado(v).value_or(Valor()).texto();
+}
+
+// The stored value as the grid shows it with a display mask.
+QString Formata_Armazenado(const QVariant &v, bool texto, const QString &mascara)
+{
+    if (v.isNull())
+        return QString();
+    if (mascara.startsWith(u'@') || mascara.startsWith(u'&') || mascara.startsWith(u'!'))
+        return Mascara::formata(Texto_Armazenado(v, texto), mascara);
+    if (texto) {
+        Valor valor;
+        if (Valor::tentaLer(v.toString(), valor) != Mascara::Leitura::Numero)
+            return v.toString();
+        return Mascara::formata(valor.bruto(), mascara);
+    }
+    return Mascara::formata(Valor_Armazenado(v).value_or(Valor()).bruto(), mascara);
+}
+
+QString Resposta(const QVariant &v, const QString &campo)
+{
+    if (v.isNull())
+        Levanta(Uso_Invalido_Nulo, QStringLiteral("Uso inválido de Nulo: o campo \"%1\" está vazio.").arg(campo));
+    return v.toString();
+}
+
+QString Nome_Item(int item)
+{
+    return QStringLiteral("Linha_") + QString::number(item).rightJustified(2, u'0');
+}
+
+bool Na_Lista(Lista lista, int colunaValor, int linha)
+{
+    return Linhas_Lista(lista, colunaValor).contains(linha);
+}
+
+int Ultima_Coluna_Matriz()
+{
+    return VarPublica::Matriz_Valores.isEmpty() ? int(User_Types_Public::Definicao_Ficha.Nu_Max_Colunas)
+                                                : int(VarPublica::Matriz_Valores.first().size()) - 1;
+}
+
+// ---------------------------------------------------------------- writing a row
+
+// A row being added: the values given to its fields; the others keep the
+// table's defaults.
+struct Registro
+{
+    const Tabela_Dados &tabela;
+    QList<QVariant> valores;
+    QList<bool> definido;
+
+    explicit Registro(const Tabela_Dados &t) : tabela(t), valores(t.campos.size()), definido(t.campos.size(), false) {}
+
+    void define(int campo, const QVariant &valor)
+    {
+        if (campo < 0)
+            return;
+        valores[campo] = valor;
+        definido[campo] = true;
+    }
+    int inteiro(int campo) const { return campo >= 0 ? valores[campo].toInt() : 0; }
+};
+
+void Preenche_Chaves_Registro(Registro &reg, int coluna, const QString &ficha)
+{
+    const Tabela_Dados &t = reg.tabela;
+    const int mes = t.mes >= 0 || t.formaCalc >= 0 ? Obtem_Mes_Coluna(coluna, ficha) : 0;
+    reg.define(t.declaracao, User_Types_Public::Declaracao_Corrente.In_Declaracao);
+    reg.define(t.estabelecimento, User_Types_Public::Estabelecimento_Corrente.In_Seq_Estabelecimento);
+    reg.define(t.ficha, ficha);
+    reg.define(t.mes, mes);
+    if (VarPublica::Tipo_Periodo == u"A")
+        reg.define(t.trimestre, 4);
+    else if (VarPublica::Tipo_Periodo == u"T")
+        reg.define(t.trimestre, Obtem_Trimestre_Coluna(coluna));
+    reg.define(t.decendio, Obtem_Decendio_Coluna(coluna));
+    reg.define(t.coluna, Obtem_Coluna_Valor(coluna, VarPublica::Tipo_Periodo));
+    if (t.formaCalc >= 0)
+        reg.define(t.formaCalc, mes >= 1 && mes <= 12 ? VarPublica::Forma_Calculo_Mes[mes] : QString());
+    reg.define(t.pjEnquadrada, VarPublica::Ficha_29A_PJ_Enquadrada);
+    reg.define(t.escrituracao, VarPublica::Ficha_67B_Linha_13);
+    reg.define(t.empresa, VarPublica::Seq_Empresa_Corrente);
+}
+
+// A text that has not become a number yet ("", ".", "-." ...) stores 0.
+bool Numero_Inacabado(const QString &texto)
+{
+    return texto.isEmpty() || texto.startsWith(u'.') || texto.startsWith(QStringLiteral("-.")) || texto == u"-";
+}
+
+void Grava_Valor_Campo(Registro &reg, int campo, const QString &valor)
+{
+    const QString texto = valor.trimmed();
+    if (reg.tabela.texto[campo]) {
+        reg.define(campo, texto);
+        return;
+    }
+    if (Numero_Inacabado(texto)) {
+        reg.define(campo, 0.0);
+        return;
+    }
+    Valor numero;
+    switch (Valor::tentaLer(texto, numero)) {
+    case Mascara::Leitura::Numero: reg.define(campo, numero.paraDouble()); return;
+    case Mascara::Leitura::Estouro: Levanta(RuntimeError::TypeMismatch, FalhaCalculo::estouro().descricao());
+    case Mascara::Leitura::Nao_Numero: break;
+    }
+    Levanta(RuntimeError::TypeMismatch, QStringLiteral("Tipos incompatíveis: \"%1\" não é um número (campo %2).")
+                                            .arg(texto, reg.tabela.campos[campo]));
+}
+
+void Grava_Valor_Linha(Registro &reg, int item, const QString &valor)
+{
+    const int campo = reg.tabela.campoDoItem.value(item, -1);
+    if (campo < 0)
+        Levanta(RuntimeError::ItemNotFound,
+                QStringLiteral("Item não encontrado nesta coleção: %1.%2").arg(reg.tabela.nome, Nome_Item(item)));
+    Grava_Valor_Campo(reg, campo, valor);
+}
+
+void Grava_Campo(Registro &reg, const QString &nome, const QString &valor)
+{
+    const int campo = reg.tabela.indice(nome);
+    if (campo < 0)
+        Levanta(RuntimeError::ItemNotFound,
+                QStringLiteral("Item não encontrado nesta coleção: %1.%2").arg(reg.tabela.nome, nome));
+    Grava_Valor_Campo(reg, campo, valor);
+}
+
+// Adds the row, one prepared statement per set of fields given.
+class Insercoes
+{
+public:
+    void insere(const Registro &reg)
+    {
+        QString assinatura;
+        QVariantList valores;
+        QStringList campos;
+        for (int i = 0; i < reg.valores.size(); ++i) {
+            if (!reg.definido[i])
+                continue;
+            assinatura += QString::number(i) + u',';
+            campos << reg.tabela.campoSeguro(i);
+            valores << reg.valores[i];
+        }
+        auto it = comandos.find(assinatura);
+        if (it == comandos.end()) {
+            auto q = std::make_unique<QSqlQuery>(Banco::db());
+            const QString marcas = QStringList(QList<QString>(campos.size(), QStringLiteral("?"))).join(u',');
+            if (!q->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(reg.tabela.segura, campos.join(u','), marcas)))
+                Levanta_Sql(q->lastError());
+            it = comandos.emplace(assinatura, std::move(q)).first;
+        }
+        QSqlQuery &q = *it->second;
+        for (int i = 0; i < valores.size(); ++i)
+            q.bindValue(i, valores[i]);
+        if (!q.exec())
+            Levanta_Sql(q.lastError());
+    }
+
+private:
+    std::map<QString, std::unique_ptr<QSqlQuery>> comandos;
+};
+
+// ---------------------------------------------------------------- the build in memory
+
+Ficha_Montada montagem;
+quint64 geracoes = 0;
+
+// ---------------------------------------------------------------- saves that wait for a box
+
+// Everything a save reads of the sheet in memory and of the open records.
+struct Estado_Ficha
+{
+    tpDefinicaoFicha definicao;
+    QString tipoPeriodo;
+    short valores = 0;
+    QString trimestres;
+    short trimestreCorrente = 0;
+    QList<int> mesesAtivos;
+    QList<std::array<QString, 31>> linhas;
+    std::array<QList<int>, 18> listas;
+    QList<int> linhaPorItem;
+    QList<QStringList> matriz;
+    decltype(User_Types_Public::Valores_Transporte) transporte;
+    std::array<QString, 13> formaCalculo;
+    std::array<QString, 9> respostas;
+    short ultimaColuna = 99;
+    tpDeclaracao declaracao;
+    tpEstabelecimento estabelecimento;
+    int empresa = 0;
+    Ficha_Montada ficha;
+
+    static std::array<QString *, 9> Respostas()
+    {
+        using namespace VarPublica;
+        return {&Ficha_29A_PJ_Enquadrada, &Ficha_67A_Linha_15, &Ficha_67A_Linha_16, &Ficha_67A_Linha_17,
+                &Ficha_67A_Linha_18,      &Ficha_67B_Linha_13, &Ficha_67B_Linha_14, &Ficha_67B_Linha_15,
+                &Ficha_70_Imune_Isenta};
+    }
+
+    static Estado_Ficha Captura()
+    {
+        Estado_Ficha e;
+        e.definicao = User_Types_Public::Definicao_Ficha;
+        e.tipoPeriodo = VarPublica::Tipo_Periodo;
+        e.valores = VarPublica::Valores_Por_Periodo;
+        e.trimestres = VarPublica::Trimestres_Ficha;
+        e.trimestreCorrente = VarPublica::Trimestre_Corrente;
+        e.mesesAtivos = Meses_Ativos;
+        e.linhas = VarPublica::Linhas_Ficha;
+        for (int l = 0; l < 6; ++l)
+            for (int k = 1; k <= 3; ++k)
+                e.listas[l * 3 + k - 1] = Linhas_Lista(static_cast<Lista>(l), k);
+        e.linhaPorItem = VarPublica::Linha_Por_Item;
+        e.matriz = VarPublica::Matriz_Valores;
+        e.transporte = User_Types_Public::Valores_Transporte;
+        e.formaCalculo = VarPublica::Forma_Calculo_Mes;
+        const auto respostas = Respostas();
+        for (size_t i = 0; i < respostas.size(); ++i)
+            e.respostas[i] = *respostas[i];
+        e.ultimaColuna = VarPublica::Ultima_Coluna_Regras;
+        e.declaracao = User_Types_Public::Declaracao_Corrente;
+        e.estabelecimento = User_Types_Public::Estabelecimento_Corrente;
+        e.empresa = VarPublica::Seq_Empresa_Corrente;
+        e.ficha = montagem;
+        return e;
+    }
+
+    void restaura() const
+    {
+        User_Types_Public::Definicao_Ficha = definicao;
+        VarPublica::Tipo_Periodo = tipoPeriodo;
+        VarPublica::Valores_Por_Periodo = valores;
+        VarPublica::Trimestres_Ficha = trimestres;
+        VarPublica::Trimestre_Corrente = trimestreCorrente;
+        Meses_Ativos = mesesAtivos;
+        VarPublica::Linhas_Ficha = linhas;
+        for (int l = 0; l < 6; ++l)
+            for (int k = 1; k <= 3; ++k)
+                Linhas_Lista(static_cast<Lista>(l), k) = listas[l * 3 + k - 1];
+        VarPublica::Linha_Por_Item = linhaPorItem;
+        VarPublica::Matriz_Valores = matriz;
+        User_Types_Public::Valores_Transporte = transporte;
+        VarPublica::Forma_Calculo_Mes = formaCalculo;
+        const auto ponteiros = Respostas();
+        for (size_t i = 0; i < ponteiros.size(); ++i)
+            *ponteiros[i] = respostas[i];
+        VarPublica::Ultima_Coluna_Regras = ultimaColuna;
+        User_Types_Public::Declaracao_Corrente = declaracao;
+        User_Types_Public::Estabelecimento_Corrente = estabelecimento;
+        VarPublica::Seq_Empresa_Corrente = empresa;
+        montagem = ficha;
+    }
+
+    // The same sheet of the same declaration, establishment and company.
+    bool mesmaFicha(const Estado_Ficha &outro) const
+    {
+        return ficha.ficha == outro.ficha.ficha && declaracao.In_Declaracao == outro.declaracao.In_Declaracao
+            && estabelecimento.In_Seq_Estabelecimento == outro.estabelecimento.In_Seq_Estabelecimento
+            && empresa == outro.empresa;
+    }
+};
+
+std::vector<Estado_Ficha> &Adiadas()
+{
+    static std::vector<Estado_Ficha> adiadas;
+    return adiadas;
+}
+
+bool esperaAgendada = false;
+
+// The program's event loop looks again, a moment later, whether the box is gone.
+void Agenda_Conclusao()
+{
+    if (esperaAgendada || !QCoreApplication::instance())
+        return;
+    esperaAgendada = true;
+    QTimer::singleShot(50, [] {
+        esperaAgendada = false;
+        if (Adiadas().empty())
+            return;
+        if (VarPublica::Mensagem_Aberta != 0)
+            Agenda_Conclusao();
+        else
+            Conclui_Gravacao_Adiada();
+    });
+}
+
+// The save waits with a copy of the sheet as it stands; a later request for
+// the same sheet replaces it.
+void Adia_Gravacao()
+{
+    Estado_Ficha estado = Estado_Ficha::Captura();
+    auto &adiadas = Adiadas();
+    const auto igual = std::find_if(adiadas.begin(), adiadas.end(),
+                                    [&](const Estado_Ficha &e) { return e.mesmaFicha(estado); });
+    if (igual != adiadas.end())
+        *igual = std::move(estado);
+    else
+        adiadas.push_back(std::move(estado));
+    Agenda_Conclusao();
+}
+
+// ---------------------------------------------------------------- stale sheets
+
+int declaracaoDasMarcas = 0;
+
+void Confere_Declaracao_Marcas()
+{
+    const int aberta = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+    if (declaracaoDasMarcas == aberta)
+        return;
+    VarPublica::Ficha_Desatualizada.fill(0);
+    declaracaoDasMarcas = aberta;
+}
+
+// Where the failure of a save is, for the central error routine.
+struct Local_Erro
+{
+    QString operacao = VarPublica::Operacao_Corrente;
+    QString rotina = VarPublica::Rotina_Corrente;
+    Local_Erro(const QString &ficha, const QString &rotina_)
+    {
+        VarPublica::Operacao_Corrente = QStringLiteral("Ficha ") + ficha;
+        VarPublica::Rotina_Corrente = u'(' + rotina_ + u')';
+    }
+    ~Local_Erro()
+    {
+        VarPublica::Operacao_Corrente = operacao;
+        VarPublica::Rotina_Corrente = rotina;
+    }
+};
+
+void Relata(const QString &ficha, const QString &rotina, long numero, const QString &descricao)
+{
+    const Local_Erro local(ficha, rotina);
+    Formularios::Trata_Erro_Execucao(numero, descricao);
+}
+
+}
+
+// ---------------------------------------------------------------- the sheet in memory
+
+namespace Interno {
+
+Ficha_Montada &Montagem()
+{
+    return montagem;
+}
+
+void Inicia_Montagem(const QString &ficha, int apresentacao, bool formulario)
+{
+    montagem = Ficha_Montada();
+    montagem.ficha = ficha;
+    montagem.apresentacao = apresentacao;
+    montagem.formulario = formulario;
+    montagem.declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+    montagem.estabelecimento = User_Types_Public::Estabelecimento_Corrente.In_Seq_Estabelecimento;
+    montagem.empresa = VarPublica::Seq_Empresa_Corrente;
+    montagem.geracao = ++geracoes;
+}
+
+}
+
+const Ficha_Montada &Ficha_Em_Memoria()
+{
+    return montagem;
+}
+
+// ---------------------------------------------------------------- selection
+
+Selecao_Ficha Monta_Selecao_Ficha(const QString &ficha)
+{
+    const Tabela_Dados &t = Tabela_Da_Ficha(ficha);
+    Selecao_Ficha s;
+    s.tabela = t.segura;
+    QStringList condicoes;
+    auto condicao = [&](int campo, const QVariant &valor) {
+        if (campo < 0)
+            return;
+        condicoes << t.campoSeguro(campo) + QStringLiteral(" = ?");
+        s.valores << valor;
+    };
+    condicao(t.declaracao, User_Types_Public::Declaracao_Corrente.In_Declaracao);
+    condicao(t.ficha, ficha);
+    condicao(t.estabelecimento, User_Types_Public::Estabelecimento_Corrente.In_Seq_Estabelecimento);
+    condicao(t.empresa, VarPublica::Seq_Empresa_Corrente);
+    if (condicoes.isEmpty())
+        Levanta(RuntimeError::InvalidProcedureCall,
+                QStringLiteral("As linhas da tabela \"%1\" não pertencem a uma declaração, estabelecimento ou empresa: "
+                               "a ficha %2 não pode ser lida nem gravada.")
+                    .arg(t.nome, ficha));
+    s.condicao = condicoes.join(QStringLiteral(" AND "));
+
+    QStringList ordem;
+    for (int campo : {t.mes >= 0 ? t.mes : t.trimestre, t.decendio, t.coluna})
+        if (campo >= 0)
+            ordem << t.campoSeguro(campo);
+    ordem << QStringLiteral("rowid");
+    s.ordem = ordem.join(QStringLiteral(", "));
+    return s;
+}
+
+// ---------------------------------------------------------------- defaults
+
+void Inicializa_Valores_Grade()
+{
+    auto &matriz = VarPublica::Matriz_Valores;
+    const auto &linhas = VarPublica::Linhas_Ficha;
+    const int ultima = Ultima_Coluna_Matriz();
+    for (int r = 0; r < linhas.size() && r < matriz.size(); ++r) {
+        for (int c = 2; c <= ultima && c < matriz[r].size(); ++c) {
+            const int k = Coluna_Valor_Grade(c);
+            const QString mascara = k > 0 ? linhas[r][Col_Linha::Mascara_Valor(k)] : QString();
+            const bool caracteres = mascara == u"@@/@@/@@@@" || mascara.startsWith(u"@@/@@/")
+                || mascara.startsWith(u"@@@.@@") || mascara.startsWith(u"@@.@@@");
+            matriz[r][c] = caracteres ? QStringLiteral(" ") : QStringLiteral("0");
+        }
+    }
+    for (int c = 2; c <= ultima; ++c) {
+        const int k = Coluna_Valor_Grade(c);
+        if (k == 0)
+            continue;
+        for (int r : Linhas_Lista(Lista::Bloqueadas, k)) {
+            if (r < 0 || r >= linhas.size() || r >= matriz.size() || c >= matriz[r].size())
+                continue;
+            if (linhas[r][Col_Linha::Captacao(k)].trimmed() != u"2")
+                matriz[r][c].clear();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- load
+
+bool Carrega_Valores_Ficha(const QString &ficha)
+{
+    try {
+        const Tabela_Dados &t = Tabela_Da_Ficha(ficha);
+        const Selecao_Ficha s = Monta_Selecao_Ficha(ficha);
+        QSqlQuery q(Banco::db());
+        q.setForwardOnly(true);
+        if (!q.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3").arg(s.tabela, s.condicao, s.ordem)))
+            Levanta_Sql(q.lastError());
+        for (int i = 0; i < s.valores.size(); ++i)
+            q.bindValue(i, s.valores[i]);
+        if (!q.exec())
+            Levanta_Sql(q.lastError());
+        std::vector<QList<QVariant>> linhasArmazenadas;
+        const int n = q.record().count();
+        while (q.next()) {
+            QList<QVariant> valores;
+            valores.reserve(n);
+            for (int i = 0; i < n; ++i)
+                valores << q.value(i);
+            linhasArmazenadas.push_back(std::move(valores));
+        }
+        if (q.lastError().isValid())
+            Levanta_Sql(q.lastError());
+        q.finish();
+
+        if (linhasArmazenadas.empty()) {
+            MessageService::show(QStringLiteral("Erro na rotina de criação de registros da ficha ") + ficha);
+            Inicializa_Valores_Grade();
+            User_Types_Public::Carrega_Valores_Transportados(ficha);
+            return true;
+        }
+
+        const bool estimativa = ficha == u"11" || ficha == u"16";
+        if (estimativa)
+            for (int m = 1; m <= 12; ++m)
+                VarPublica::Forma_Calculo_Mes[m] = QStringLiteral("0");
+
+        auto &matriz = VarPublica::Matriz_Valores;
+        const auto &linhas = VarPublica::Linhas_Ficha;
+        const int ultima = Ultima_Coluna_Matriz();
+        const int valoresPeriodo = VarPublica::Valores_Por_Periodo;
+        int c = 2;
+        for (const QList<QVariant> &linha : linhasArmazenadas) {
+            if (c > ultima)
+                Levanta(RuntimeError::SubscriptOutOfRange,
+                        QStringLiteral("Subscrito fora do intervalo: a ficha %1 tem mais linhas gravadas que colunas.")
+                            .arg(ficha));
+            auto campo = [&](const QString &nome) {
+                const int i = t.indice(nome);
+                if (i < 0)
+                    Levanta(RuntimeError::ItemNotFound,
+                            QStringLiteral("Item não encontrado nesta coleção: %1.%2").arg(t.nome, nome));
+                return linha[i];
+            };
+            auto resposta = [&](const QString &nome) { return Resposta(campo(nome), nome); };
+
+            if (estimativa) {
+                const int mes = campo(QStringLiteral("In_Mes")).toInt();
+                if (mes < 1 || mes > 12)
+                    Levanta(RuntimeError::SubscriptOutOfRange,
+                            QStringLiteral("Subscrito fora do intervalo: mês %1 da ficha %2.").arg(mes).arg(ficha));
+                VarPublica::Forma_Calculo_Mes[mes] = resposta(QStringLiteral("In_Forma_Calc"));
+                VarPublica::Ultima_Coluna_Regras = 99;
+                Aplica_Regras_Ficha(ficha, mes, c, true);
+            } else if (Tem_Regras_Ficha(ficha)) {
+                const QString periodo = ficha == u"68A" ? QStringLiteral("In_Mes") : QStringLiteral("In_Trimestre");
+                VarPublica::Ultima_Coluna_Regras = 99;
+                Aplica_Regras_Ficha(ficha, campo(periodo).toInt(), c, true);
+            } else if (ficha == u"29A") {
+                VarPublica::Ficha_29A_PJ_Enquadrada = resposta(QStringLiteral("In_PJ_Enquadrada"));
+            } else if (ficha == u"67A") {
+                VarPublica::Ficha_67A_Linha_15 = resposta(QStringLiteral("Linha_15"));
+                VarPublica::Ficha_67A_Linha_16 = resposta(QStringLiteral("Linha_16"));
+                VarPublica::Ficha_67A_Linha_17 = resposta(QStringLiteral("Linha_17"));
+                VarPublica::Ficha_67A_Linha_18 = resposta(QStringLiteral("Linha_18"));
+            } else if (ficha == u"67B") {
+                VarPublica::Ficha_67B_Linha_13 = resposta(QStringLiteral("Linha_13"));
+                VarPublica::Ficha_67B_Linha_14 = resposta(QStringLiteral("Linha_14"));
+                VarPublica::Ficha_67B_Linha_15 = resposta(QStringLiteral("Linha_15"));
+            } else if (ficha == u"70") {
+                VarPublica::Ficha_70_Imune_Isenta = resposta(QStringLiteral("In_Entidade_Imune_Isenta"));
+            }
+
+            const int k = Coluna_Valor_Grade(c);
+            for (int r = 0; r < linhas.size() && r < matriz.size(); ++r) {
+                QString &celula = matriz[r][c];
+                const int item = linhas[r][Col_Linha::Item].toInt();
+                if (item == 0 || k == 0 || (Na_Lista(Lista::Bloqueadas, k, r) && !Na_Lista(Lista::Total, k, r))) {
+                    celula.clear();
+                    continue;
+                }
+                const int i = t.campoDoItem.value(item, -1);
+                if (i < 0)
+                    Levanta(RuntimeError::ItemNotFound,
+                            QStringLiteral("Item não encontrado nesta coleção: %1.%2").arg(t.nome, Nome_Item(item)));
+                const QVariant &v = linha[i];
+                const bool texto = t.texto[i];
+                const QString &mascara = linhas[r][Col_Linha::Mascara_Valor(k)];
+                if (valoresPeriodo > 2) {
+                    celula = Formata_Armazenado(v, texto, mascara);
+                } else if (Mascara_Caracteres_Ou_Percentual(mascara)) {
+                    celula = mascara.startsWith(u'@') && Nulo_Ou_Zero(v, texto) ? QStringLiteral(" ")
+                                                                               : Texto_Armazenado(v, texto);
+                } else if (ficha == u"38" && r > 17 && valoresPeriodo == 1) {
+                    celula = Texto_Armazenado(v, texto);
+                } else {
+                    celula = Formata_Armazenado(v, texto, mascara);
+                }
+            }
+            ++c;
+        }
+        User_Types_Public::Carrega_Valores_Transportados(ficha);
+        return true;
+    } catch (const Raised &e) {
+        montagem.cargaFalhou = true;
+        MessageService::show(QStringLiteral("%1 - %2").arg(e.error.number).arg(e.error.description));
+    } catch (const FalhaCalculo &e) {
+        montagem.cargaFalhou = true;
+        MessageService::show(QStringLiteral("%1 - %2").arg(RuntimeError::TypeMismatch).arg(e.descricao()));
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- save
+
+bool Grava_Ficha(const QString &ficha)
+{
+    if (VarPublica::Mensagem_Aberta != 0) {
+        Adia_Gravacao();
+        return false;
+    }
+    if (montagem.ficha != ficha) {
+        Relata(ficha, QStringLiteral("Grava_Ficha"), RuntimeError::InvalidProcedureCall,
+               QStringLiteral("A ficha %1 não está montada em memória (a ficha montada é \"%2\"): nada foi gravado.")
+                   .arg(ficha, montagem.ficha));
+        return false;
+    }
+    // A sheet read only in part, or laid out with the lines of a printout,
+    // would replace good rows with what it lacks.
+    if (montagem.cargaFalhou || montagem.apresentacao != 1)
+        return false;
+
+    try {
+        const Tabela_Dados &t = Tabela_Da_Ficha(ficha);
+        const bool outraDeclaracao = montagem.declaracao != User_Types_Public::Declaracao_Corrente.In_Declaracao;
+        const bool outroEstabelecimento =
+            t.estabelecimento >= 0
+            && montagem.estabelecimento != User_Types_Public::Estabelecimento_Corrente.In_Seq_Estabelecimento;
+        const bool outraEmpresa = t.empresa >= 0 && montagem.empresa != VarPublica::Seq_Empresa_Corrente;
+        if (outraDeclaracao || outroEstabelecimento || outraEmpresa)
+            Levanta(RuntimeError::InvalidProcedureCall,
+                    QStringLiteral("A ficha %1 em memória pertence a outra declaração, estabelecimento ou empresa: "
+                                   "nada foi gravado.")
+                        .arg(ficha));
+        const Selecao_Ficha s = Monta_Selecao_Ficha(ficha);
+
+        TransactionScope escopo(Banco::db());
+        if (!escopo.active())
+            Levanta(RuntimeError::SqliteGenericError, escopo.lastError());
+
+        QSqlQuery exclui(Banco::db());
+        if (!exclui.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(s.tabela, s.condicao)))
+            Levanta_Sql(exclui.lastError());
+        for (int i = 0; i < s.valores.size(); ++i)
+            exclui.bindValue(i, s.valores[i]);
+        if (!exclui.exec())
+            Levanta_Sql(exclui.lastError());
+
+        const bool estimativa = ficha == u"11" || ficha == u"16";
+        const auto &linhas = VarPublica::Linhas_Ficha;
+        Insercoes insercoes;
+        const int ultima = Ultima_Coluna_Matriz();
+        for (int c = 2; c <= ultima; ++c) {
+            const int k = Coluna_Valor_Grade(c);
+            Registro reg(t);
+            Preenche_Chaves_Registro(reg, c, ficha);
+
+            if (ficha == u"29A")
+                Grava_Campo(reg, QStringLiteral("In_PJ_Enquadrada"), VarPublica::Ficha_29A_PJ_Enquadrada);
+            else if (ficha == u"70")
+                Grava_Campo(reg, QStringLiteral("In_Entidade_Imune_Isenta"), VarPublica::Ficha_70_Imune_Isenta);
+            auto respostas = [&] {
+                if (ficha == u"67A") {
+                    Grava_Campo(reg, QStringLiteral("Linha_15"), VarPublica::Ficha_67A_Linha_15);
+                    Grava_Campo(reg, QStringLiteral("Linha_16"), VarPublica::Ficha_67A_Linha_16);
+                    Grava_Campo(reg, QStringLiteral("Linha_17"), VarPublica::Ficha_67A_Linha_17);
+                    Grava_Campo(reg, QStringLiteral("Linha_18"), VarPublica::Ficha_67A_Linha_18);
+                } else if (ficha == u"67B") {
+                    Grava_Campo(reg, QStringLiteral("Linha_13"), VarPublica::Ficha_67B_Linha_13);
+                    Grava_Campo(reg, QStringLiteral("Linha_14"), VarPublica::Ficha_67B_Linha_14);
+                    Grava_Campo(reg, QStringLiteral("Linha_15"), VarPublica::Ficha_67B_Linha_15);
+                }
+            };
+            respostas();
+
+            // What is stored agrees with the answers: the rules of the column
+            // run again, and recompute it.
+            if (Tem_Regras_Ficha(ficha)) {
+                const bool mensal = estimativa || ficha == u"68A";
+                VarPublica::Ultima_Coluna_Regras = 99;
+                Aplica_Regras_Ficha(ficha, reg.inteiro(mensal ? t.mes : t.trimestre), c, false);
+                if (estimativa && t.formaCalc >= 0) {
+                    const int mes = reg.inteiro(t.mes);
+                    reg.define(t.formaCalc, mes >= 1 && mes <= 12 ? VarPublica::Forma_Calculo_Mes[mes] : QString());
+                }
+            }
+
+            for (int r = 0; r < linhas.size() && r < VarPublica::Matriz_Valores.size(); ++r) {
+                const int item = linhas[r][Col_Linha::Item].toInt();
+                if (item == 0 || k == 0)
+                    continue;
+                if (Na_Lista(Lista::Bloqueadas, k, r) && !Na_Lista(Lista::Transporte, k, r)
+                    && !Na_Lista(Lista::Total, k, r))
+                    continue;
+                QString valor = c < VarPublica::Matriz_Valores[r].size() ? VarPublica::Matriz_Valores[r][c] : QString();
+                const QString &mascara = linhas[r][Col_Linha::Mascara_Valor(k)];
+                if (Mascara_Caracteres_Ou_Percentual(mascara)) {
+                    // Dates and identifiers are stored without the pattern's literals.
+                    if (mascara.startsWith(u'@'))
+                        valor = Mascara::le(valor, mascara);
+                    valor = Mascara::formata(valor, linhas[r][Col_Linha::Mascara_Reduzida(k)]);
+                }
+                if (ficha == u"38" && r > 17 && valor.isEmpty())
+                    valor = QStringLiteral(" ");
+                Grava_Valor_Linha(reg, item, valor);
+            }
+            // The answers win over line values of the same fields.
+            respostas();
+            insercoes.insere(reg);
+        }
+
+        User_Types_Public::Grava_Valores_Transportados(ficha);
+        if (!escopo.commit())
+            Levanta(RuntimeError::SqliteGenericError, escopo.lastError());
+    } catch (const Raised &e) {
+        Relata(ficha, QStringLiteral("Grava_Ficha"), e.error.number, e.error.description);
+        return false;
+    } catch (const FalhaCalculo &e) {
+        Relata(ficha, QStringLiteral("Grava_Ficha"), RuntimeError::TypeMismatch, e.descricao());
+        return false;
+    }
+    Marca_Dependentes_Desatualizadas(ficha);
+    return true;
+}
+
+bool Gravacao_Adiada()
+{
+    return !Adiadas().empty();
+}
+
+void Conclui_Gravacao_Adiada()
+{
+    if (VarPublica::Mensagem_Aberta != 0 || Adiadas().empty())
+        return;
+    std::vector<Estado_Ficha> adiadas;
+    adiadas.swap(Adiadas());
+    for (const Estado_Ficha &estado : adiadas) {
+        // The same build still in memory holds the latest edits; a sheet
+        // since replaced is saved as it stood when the save was asked for.
+        Estado_Ficha atual = Estado_Ficha::Captura();
+        if (estado.ficha.geracao == montagem.geracao && estado.mesmaFicha(atual)) {
+            Grava_Ficha(estado.ficha.ficha);
+            continue;
+        }
+        estado.restaura();
+        Grava_Ficha(estado.ficha.ficha);
+        atual.restaura();
+    }
+}
+
+// ---------------------------------------------------------------- stale sheets
+
+bool Ficha_Desatualizada(int numero)
+{
+    Confere_Declaracao_Marcas();
+    return numero >= 0 && numero < int(VarPublica::Ficha_Desatualizada.size())
+        && VarPublica::Ficha_Desatualizada[numero] == 1;
+}
+
+void Marca_Ficha_Desatualizada(int numero, bool desatualizada)
+{
+    Confere_Declaracao_Marcas();
+    if (numero >= 0 && numero < int(VarPublica::Ficha_Desatualizada.size()))
+        VarPublica::Ficha_Desatualizada[numero] = desatualizada ? 1 : 0;
+}
+
+void Marca_Dependentes_Desatualizadas(const QString &ficha)
+{
+    // The sheets that read, directly or through others, the sheet saved.
+    static const QHash<int, QList<int>> dependentes = {
+        {4, {4, 5, 6, 8, 9, 10, 12, 17, 38}}, {5, {5, 6, 8, 9, 10, 12, 17, 38}}, {6, {6, 8, 9, 10, 12, 17, 38}},
+        {7, {7}},                             {8, {8, 9, 10, 12, 17, 38}},       {9, {9, 10, 12, 17, 38}},
+        {10, {10, 12, 17}},                   {12, {12, 17}},                    {14, {14, 15, 18}},
+        {15, {15, 18}},                       {17, {17, 38}},                    {18, {18}},
+        {38, {38}},
+    };
+    bool numero = false;
+    const int n = ficha.left(2).trimmed().toInt(&numero);
+    if (!numero)
+        return;
+    for (int d : dependentes.value(n))
+        Marca_Ficha_Desatualizada(d, true);
+}
+
+}

@@ -1,0 +1,361 @@
+#include "Declaracao_Teste.h"
+#include "DialogosRoteirizados.h"
+#include "TestSupport.h"
+#include "declaration/Lista_Declaracoes.h"
+#include "declaration/frmAbrir_Decla.h"
+#include "declaration/frmConfirma_Exclusao.h"
+#include "declaration/frmExcluir_Decla.h"
+#include "foundation/Banco.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Three stored declarations, in the order the lists show them (by name).
+const QStringList Nomes = {QStringLiteral("Alfa Comercio Ltda"), QStringLiteral("Beta Industria Ltda"),
+                           QStringLiteral("Gama Servicos Ltda")};
+const QStringList Cnpjs = {QStringLiteral("11222333000181"), QStringLiteral("22333444000155"),
+                           QStringLiteral("33444555000120")};
+
+// Every row a declaration has, table by table, its children included.
+QMap<QString, QStringList> Retrato(int declaracao)
+{
+    QMap<QString, QStringList> retrato;
+    for (const QString &tabela : Banco::Lista_Tabelas_Declaracao())
+        retrato[tabela] = Teste::Linhas(tabela, declaracao);
+    return retrato;
+}
+
+int Linhas_Restantes(int declaracao)
+{
+    int total = 0;
+    for (const QStringList &linhas : Retrato(declaracao))
+        total += int(linhas.size());
+    return total;
+}
+
+QPushButton *Botao_Resposta(frmConfirma_Exclusao *c, const QString &resposta)
+{
+    if (resposta == u"Sim")
+        return c->cmdsim[1];
+    if (resposta == u"Não")
+        return c->cmdNao[1];
+    if (resposta == u"Todas")
+        return c->cmdTodas;
+    return c->cmdNenhuma;
+}
+
+}
+
+class tst_frmAbrir_Excluir : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramaTemporario> programa;
+    std::unique_ptr<ScriptedResponder> respostas;
+    std::unique_ptr<DialogosRoteirizados> dialogos;
+    QList<int> chaves;
+
+    // A declaration as the new-declaration dialog makes it, with its sheet
+    // rows, and rows of its own in parent and child tables.
+    int Cria(int i)
+    {
+        tpNovaDeclaracao nova = Teste::Nova();
+        nova.Nu_CNPJ = Cnpjs[i];
+        const int chave = Teste::Cria(nova);
+        if (chave == 0)
+            return 0;
+        Banco::Executa(QStringLiteral("UPDATE DECLARACAO SET No_Nome_Empresarial = ? WHERE In_Declaracao = ?"),
+                       {Nomes[i], chave});
+        QSqlQuery q(Banco::db());
+        Banco::Executa(QStringLiteral("INSERT INTO TC_ENTRADAS_SAIDAS_EXTERIOR (In_Declaracao, In_Ficha, Nu_Ordem, "
+                                      "No_Descricao) VALUES (?, '30', 1, ?)"),
+                       {chave, Nomes[i]}, &q);
+        const int operacao = q.lastInsertId().toInt();
+        Banco::Executa(QStringLiteral("INSERT INTO TC_REMETENTES_DESTINATARIO_DIVISAS (In_Seq_Ent_Sai, In_Ficha, "
+                                      "No_Empresa) VALUES (?, '31', ?)"),
+                       {operacao, Nomes[i]});
+        Banco::Executa(QStringLiteral("INSERT INTO LE_LUCROS_EXTERIOR (In_Declaracao, No_Empresa) VALUES (?, ?)"),
+                       {chave, Nomes[i]}, &q);
+        Banco::Executa(QStringLiteral("INSERT INTO LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO (In_Seq_Empresa) VALUES (?)"),
+                       {q.lastInsertId()});
+        return chave;
+    }
+
+    void Seleciona(frmExcluir_Decla &dialogo, const QList<int> &linhas)
+    {
+        for (int linha : linhas)
+            dialogo.grdExcluir->selectionModel()->select(dialogo.lista->index(linha, 0),
+                                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    bool Armazenada(int chave)
+    {
+        return Teste::Conta(QStringLiteral("SELECT count(*) FROM DECLARACAO WHERE In_Declaracao = ?"), {chave}) == 1;
+    }
+
+private slots:
+    void init()
+    {
+        programa = std::make_unique<ProgramaTemporario>();
+        QVERIFY(programa->abre());
+        Teste::Prepara_Programa();
+        respostas = std::make_unique<ScriptedResponder>();
+        dialogos = std::make_unique<DialogosRoteirizados>();
+        chaves.clear();
+        for (int i = 0; i < Nomes.size(); ++i) {
+            chaves << Cria(i);
+            QVERIFY(chaves.last() > 0);
+        }
+        User_Types_Public::Limpa_Declaracao_Corrente();
+        VarPublica::Escolha_Confirmada = 0;
+    }
+
+    void cleanup()
+    {
+        dialogos.reset();
+        respostas.reset();
+        programa.reset();
+        User_Types_Public::Limpa_Declaracao_Corrente();
+    }
+
+    // The declarations are asked about in the order they were selected (the
+    // third row, then the first, then the second), and each answer acts on
+    // the declaration it was asked about, however the list's rows moved after
+    // the deletions before it. The others keep every row.
+    void each_answer_acts_on_the_declaration_asked_about_data()
+    {
+        QTest::addColumn<QStringList>("respostas");
+        QTest::addColumn<QList<int>>("excluidas");   // rows of the list
+        QTest::newRow("Não, Sim, Não") << QStringList{"Não", "Sim", "Não"} << QList<int>{0};
+        QTest::newRow("Sim, Não, Sim") << QStringList{"Sim", "Não", "Sim"} << QList<int>{2, 1};
+        QTest::newRow("Sim, Todas") << QStringList{"Sim", "Todas"} << QList<int>{2, 0, 1};
+        QTest::newRow("Não, Todas") << QStringList{"Não", "Todas"} << QList<int>{0, 1};
+        QTest::newRow("Sim, Cancelar") << QStringList{"Sim", "Cancelar"} << QList<int>{2};
+    }
+
+    void each_answer_acts_on_the_declaration_asked_about()
+    {
+        QFETCH(QStringList, respostas);
+        QFETCH(QList<int>, excluidas);
+        const QList<int> ordem = {2, 0, 1};
+        QMap<int, QMap<QString, QStringList>> antes;
+        for (int chave : chaves) {
+            antes[chave] = Retrato(chave);
+            QVERIFY(Linhas_Restantes(chave) > 4);
+        }
+
+        frmExcluir_Decla excluir;
+        excluir.show();
+        Seleciona(excluir, ordem);
+        QCOMPARE(excluir.Selecionadas(), (QList<int>{chaves[2], chaves[0], chaves[1]}));
+        QVERIFY(excluir.cmdOk->isEnabled());
+
+        QStringList perguntados;
+        bool fechouAntes = false;
+        bool fechouNoFim = false;
+        dialogos->responde([&](QDialog *d) {
+            auto *c = qobject_cast<frmConfirma_Exclusao *>(d);
+            d->show();
+            for (const QString &resposta : respostas) {
+                if (!d->isVisible()) {
+                    fechouAntes = true;
+                    break;
+                }
+                perguntados << c->lblNome->text();
+                Botao_Resposta(c, resposta)->click();
+            }
+            fechouNoFim = !d->isVisible();
+            return d->result();
+        });
+        excluir.cmdOk->click();
+
+        QCOMPARE(dialogos->mostrados, QStringList{"frmConfirma_Exclusao"});
+        QCOMPARE(VarPublica::Qtd_Declaracoes_Selecionadas, 3);
+        QVERIFY2(!fechouAntes, "the confirmation closed before the last answer");
+        QVERIFY2(fechouNoFim, "the confirmation stayed open after the last answer");
+        QStringList esperados;
+        for (int i = 0; i < respostas.size(); ++i)
+            esperados << Nomes[ordem[i]];
+        QCOMPARE(perguntados, esperados);
+
+        for (int linha = 0; linha < chaves.size(); ++linha) {
+            const int chave = chaves[linha];
+            if (excluidas.contains(linha)) {
+                QVERIFY2(!Armazenada(chave), qPrintable(Nomes[linha]));
+                QCOMPARE(Linhas_Restantes(chave), 0);
+            } else {
+                QVERIFY2(Armazenada(chave), qPrintable(Nomes[linha]));
+                QCOMPARE(Retrato(chave), antes[chave]);
+            }
+        }
+
+        // The list shows what is left, nothing selected; with nothing left the dialog closed.
+        const int restantes = int(chaves.size() - excluidas.size());
+        QCOMPARE(excluir.lista->rowCount(), restantes);
+        QCOMPARE(excluir.isVisible(), restantes > 0);
+        if (restantes > 0) {
+            QVERIFY(!excluir.grdExcluir->selectionModel()->hasSelection());
+            QVERIFY(!excluir.cmdOk->isEnabled());
+            QVERIFY(excluir.cmdCancelar->isDefault());
+        }
+    }
+
+    // One declaration selected: only "&Sim" and "&Não". "&Não" keeps it; "&Sim"
+    // deletes it and, being the open one, clears the current record.
+    void one_declaration_is_asked_with_yes_and_no()
+    {
+        User_Types_Public::Carrega_Declaracao_Corrente(Teste::Linha_Declaracao(chaves[1]));
+        frmExcluir_Decla excluir;
+        excluir.show();
+
+        const auto responde = [&](bool sim) {
+            dialogos->responde([sim](QDialog *d) {
+                auto *c = qobject_cast<frmConfirma_Exclusao *>(d);
+                d->show();
+                if (!c->panBotoes[0]->isVisible() || c->panBotoes[1]->isVisible() || c->cmdTodas->isVisible())
+                    return -1;
+                (sim ? c->cmdsim[0] : c->cmdNao[0])->click();
+                return d->isVisible() ? -2 : d->result();
+            });
+        };
+        responde(false);
+        Seleciona(excluir, {1});
+        excluir.cmdOk->click();
+        QCOMPARE(dialogos->mostrados.size(), 1);
+        QVERIFY(Armazenada(chaves[1]));
+        QCOMPARE(User_Types_Public::Declaracao_Corrente.In_Declaracao, chaves[1]);
+
+        responde(true);
+        Seleciona(excluir, {1});
+        excluir.cmdOk->click();
+        QVERIFY(!Armazenada(chaves[1]));
+        QCOMPARE(User_Types_Public::Declaracao_Corrente.In_Declaracao, 0);
+        QVERIFY(Armazenada(chaves[0]) && Armazenada(chaves[2]));
+        QCOMPARE(excluir.lista->rowCount(), 2);
+        QVERIFY(excluir.isVisible());
+    }
+
+    // A delete the database refuses is reported, ends the questions, and keeps
+    // the declaration and the open record; those deleted before stay deleted.
+    void a_refused_delete_is_reported_and_keeps_the_open_record()
+    {
+        QVERIFY(Banco::Executa(QStringLiteral("CREATE TRIGGER recusa BEFORE DELETE ON DECLARACAO WHEN old.In_Declaracao = %1 "
+                                              "BEGIN SELECT RAISE(ABORT, 'exclusão recusada'); END")
+                                   .arg(chaves[1])));
+        User_Types_Public::Carrega_Declaracao_Corrente(Teste::Linha_Declaracao(chaves[1]));
+        const QMap<QString, QStringList> beta = Retrato(chaves[1]);
+
+        frmExcluir_Decla excluir;
+        excluir.show();
+        Seleciona(excluir, {0, 1, 2});
+        dialogos->responde([](QDialog *d) {
+            d->show();
+            qobject_cast<frmConfirma_Exclusao *>(d)->cmdTodas->click();
+            return d->result();
+        });
+        excluir.cmdOk->click();
+
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY(respostas->pedidos[0].texto.contains(QStringLiteral("exclusão recusada")));
+        QVERIFY(!Armazenada(chaves[0]));
+        QVERIFY(Armazenada(chaves[1]));
+        QCOMPARE(Retrato(chaves[1]), beta);
+        QCOMPARE(User_Types_Public::Declaracao_Corrente.In_Declaracao, chaves[1]);
+        QVERIFY2(Armazenada(chaves[2]), "the questions end at the failure");
+        QCOMPARE(excluir.lista->rowCount(), 2);
+    }
+
+    // "&Todas" selects every row (after those already selected) and, with
+    // every row selected, clears the selection; "&Ok" follows the selection.
+    void todas_toggles_the_selection()
+    {
+        frmExcluir_Decla excluir;
+        excluir.show();
+        QVERIFY(!excluir.cmdOk->isEnabled());
+        QVERIFY(excluir.cmdCancelar->isDefault());
+
+        Seleciona(excluir, {2});
+        QVERIFY(excluir.cmdOk->isEnabled());
+        QVERIFY(excluir.cmdOk->isDefault());
+        excluir.cmdTodas->click();
+        QCOMPARE(excluir.grdExcluir->selectionModel()->selectedRows().size(), 3);
+        QCOMPARE(excluir.Selecionadas(), (QList<int>{chaves[2], chaves[0], chaves[1]}));
+
+        excluir.cmdTodas->click();
+        QVERIFY(!excluir.grdExcluir->selectionModel()->hasSelection());
+        QVERIFY(excluir.Selecionadas().isEmpty());
+        QVERIFY(!excluir.cmdOk->isEnabled());
+        QVERIFY(excluir.cmdCancelar->isDefault());
+        QCOMPARE(excluir.grdExcluir->currentIndex().row(), 0);
+
+        // Enter presses "&Ok" only while it is enabled.
+        QTest::keyClick(excluir.grdExcluir, Qt::Key_Return);
+        QVERIFY(dialogos->mostrados.isEmpty());
+        QVERIFY(excluir.isVisible());
+    }
+
+    // The open dialog's list, and what opens a declaration: a double click on
+    // a row, Enter on the current row; not a double click on a column header,
+    // not "&Cancelar".
+    void the_open_dialog_opens_the_row_chosen()
+    {
+        User_Types_Public::Carrega_Declaracao_Corrente(Teste::Linha_Declaracao(chaves[0]));
+        {
+            frmAbrir_Decla abrir;
+            abrir.show();
+            QCOMPARE(abrir.lista->rowCount(), 3);
+            const QAbstractItemModel *m = abrir.grdAbrir->model();
+            QCOMPARE(m->headerData(3, Qt::Horizontal).toString(), QString("Ano-calendário"));
+            QCOMPARE(m->index(1, 1).data().toString(), Nomes[1]);
+            QCOMPARE(m->index(1, 2).data().toString(), QString("Original"));
+            QCOMPARE(m->index(1, 3).data().toString(), QString("2010"));
+
+            QHeaderView *cabecalho = abrir.grdAbrir->horizontalHeader();
+            const QPoint secao(cabecalho->sectionViewportPosition(1) + 10, cabecalho->height() / 2);
+            QTest::mouseClick(cabecalho->viewport(), Qt::LeftButton, {}, secao);
+            QTest::mouseDClick(cabecalho->viewport(), Qt::LeftButton, {}, secao);
+            QVERIFY(abrir.isVisible());
+            QCOMPARE(VarPublica::Escolha_Confirmada, short(0));
+
+            const QPoint celula = abrir.grdAbrir->visualRect(abrir.lista->index(2, 1)).center();
+            QTest::mouseClick(abrir.grdAbrir->viewport(), Qt::LeftButton, {}, celula);
+            QTest::mouseDClick(abrir.grdAbrir->viewport(), Qt::LeftButton, {}, celula);
+            QVERIFY(!abrir.isVisible());
+            QCOMPARE(abrir.result(), int(QDialog::Accepted));
+            QCOMPARE(VarPublica::Escolha_Confirmada, short(-1));
+            QCOMPARE(User_Types_Public::Declaracao_Corrente.In_Declaracao, chaves[2]);
+            QCOMPARE(User_Types_Public::Declaracao_Corrente.Nu_CNPJ, Cnpjs[2]);
+        }
+        {
+            frmAbrir_Decla abrir;
+            abrir.show();
+            QTest::keyClick(abrir.grdAbrir, Qt::Key_Down);
+            QTest::keyClick(abrir.grdAbrir, Qt::Key_Return);
+            QVERIFY(!abrir.isVisible());
+            QCOMPARE(User_Types_Public::Declaracao_Corrente.In_Declaracao, chaves[1]);
+        }
+        {
+            frmAbrir_Decla abrir;
+            abrir.show();
+            QTest::keyClick(abrir.grdAbrir, Qt::Key_Down);
+            abrir.cmdCancelar->click();
+            QVERIFY(!abrir.isVisible());
+            QCOMPARE(VarPublica::Escolha_Confirmada, short(0));
+            QCOMPARE(User_Types_Public::Declaracao_Corrente.In_Declaracao, chaves[1]);
+        }
+    }
+};
+
+QTEST_MAIN(tst_frmAbrir_Excluir)
+#include "tst_frmAbrir_Excluir.moc"

@@ -1,0 +1,534 @@
+#include "Fichas_Cadastro_Teste.h"
+#include "declaration/Registro_Fichas_Cadastro.h"
+#include "declaration/frmDadContr.h"
+#include "declaration/frmDadPJ.h"
+#include "declaration/frmDadRepre.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/widgets/Formularios_Janela.h"
+#include "shell/Geral_Janela.h"
+#include "shell/MDIKova.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <memory>
+
+using namespace Fichas_Cadastro_Teste;
+
+namespace {
+
+const QString Tabela = QStringLiteral("DECLARACAO");
+
+QStringList Itens(const QComboBox *lista)
+{
+    QStringList itens;
+    for (int i = 0; i < lista->count(); ++i)
+        itens << lista->itemText(i);
+    return itens;
+}
+
+QTreeWidgetItem *No(QTreeWidget *arvore, const QString &inicio)
+{
+    for (QTreeWidgetItemIterator it(arvore); *it; ++it)
+        if ((*it)->text(0).startsWith(inicio))
+            return *it;
+    return nullptr;
+}
+
+QPoint Ponto(QTreeWidget *arvore, QTreeWidgetItem *no)
+{
+    for (QTreeWidgetItem *pai = no->parent(); pai; pai = pai->parent())
+        pai->setExpanded(true);
+    arvore->scrollToItem(no);
+    const QRect r = arvore->visualItemRect(no);
+    return QPoint(r.left() + 20, r.center().y());
+}
+
+}
+
+class tst_frmDadPJ : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramaTemporario> programa;
+    std::unique_ptr<ScriptedResponder> respostas;
+    std::unique_ptr<frmDadPJ> ficha;
+    int declaracao = 0;
+
+    QString coluna(const QString &nome) const { return Coluna(Tabela, nome, declaracao); }
+
+    // A company in São Paulo, Ltda, accountancy, post-office box in Rio.
+    void criaDeclaracao()
+    {
+        QVERIFY(programa->abre());
+        declaracao = Cria({}, {{"Co_Natureza_Juridica", "2062"},
+                               {"Co_Atividade_Economica", "6920601"},
+                               {"Co_UF_Logradouro", "SP"},
+                               {"Co_Municipio", "7107"},
+                               {"Co_UF_Caixa_Postal", "RJ"}});
+        QVERIFY(declaracao > 0);
+    }
+
+    void abre()
+    {
+        criaDeclaracao();
+        ficha = std::make_unique<frmDadPJ>();
+        ficha->show();
+        QApplication::setActiveWindow(ficha.get());
+        QVERIFY(QTest::qWaitForWindowActive(ficha.get()));
+    }
+
+    QLineEdit *campo(const QString &nome) const { return ficha->findChild<QLineEdit *>(nome); }
+
+private slots:
+    void init()
+    {
+        Prepara_Edicao();
+        programa = std::make_unique<ProgramaTemporario>();
+        respostas = std::make_unique<ScriptedResponder>();
+    }
+
+    void cleanup()
+    {
+        ficha.reset();
+        respostas.reset();
+        programa.reset();
+        User_Types_Public::Limpa_Declaracao_Corrente();
+    }
+
+    void the_form_shows_the_stored_row()
+    {
+        abre();
+        QCOMPARE(ficha->TDBTNome->text(), QString("Metalurgica Horizonte Ltda"));
+        QCOMPARE(ficha->tdbmNatJur->text(), QString("206-2"));
+        QCOMPARE(ficha->lblNatJur->text(), QString("Sociedade Empresária Limitada"));
+        QCOMPARE(ficha->TDBMAtEcon->text(), QString("69.20-6/01"));
+        QCOMPARE(ficha->lblAtEcon->text(), QString("Atividades de contabilidade"));
+        QCOMPARE(ficha->cmbMunicipio->currentText(), QString("SAO PAULO"));
+        QVERIFY(ficha->cmbMunicipio->isEnabled());
+        QCOMPARE(ficha->cmbTipo_Logradouro->currentIndex(), -1);
+        QCOMPARE(User_Types_Public::Declaracao_Corrente.No_Natureza_Juridica.trimmed(),
+                 QString("Sociedade Empresária Limitada"));
+    }
+
+    // ---------------------------------------------------------------- states
+
+    void state_fields_take_letters_in_upper_case_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("colunaUF");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<bool>("colado");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("address, typed") << "TDBMUF_Logradouro" << "Co_UF_Logradouro" << "rj" << false << "RJ";
+        QTest::newRow("address, pasted") << "TDBMUF_Logradouro" << "Co_UF_Logradouro" << "mg" << true << "MG";
+        QTest::newRow("box, typed") << "TDBMUF_Caixa_Postal" << "Co_UF_Caixa_Postal" << "sp" << false << "SP";
+        QTest::newRow("box, digits dropped") << "TDBMUF_Caixa_Postal" << "Co_UF_Caixa_Postal" << "s1p" << false << "SP";
+        QTest::newRow("box, pasted") << "TDBMUF_Caixa_Postal" << "Co_UF_Caixa_Postal" << "ba" << true << "BA";
+    }
+
+    void state_fields_take_letters_in_upper_case()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, colunaUF);
+        QFETCH(QString, digitado);
+        QFETCH(bool, colado);
+        QFETCH(QString, esperado);
+        abre();
+        QLineEdit *uf = campo(nome);
+        if (colado) {
+            uf->setFocus(Qt::MouseFocusReason);
+            uf->selectAll();
+            QGuiApplication::clipboard()->setText(digitado);
+            uf->paste();
+        } else {
+            Digita(uf, digitado);
+        }
+        QCOMPARE(uf->text(), esperado);
+        Sai(uf);
+        QCOMPARE(coluna(colunaUF), esperado);
+        QVERIFY(respostas->pedidos.isEmpty());
+    }
+
+    void an_unknown_state_is_refused_and_the_last_valid_one_restored_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("colunaUF");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("anterior");
+        QTest::newRow("address") << "TDBMUF_Logradouro" << "Co_UF_Logradouro" << "XX" << "SP";
+        QTest::newRow("address, one letter") << "TDBMUF_Logradouro" << "Co_UF_Logradouro" << "S" << "SP";
+        QTest::newRow("post-office box") << "TDBMUF_Caixa_Postal" << "Co_UF_Caixa_Postal" << "XX" << "RJ";
+    }
+
+    void an_unknown_state_is_refused_and_the_last_valid_one_restored()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, colunaUF);
+        QFETCH(QString, digitado);
+        QFETCH(QString, anterior);
+        abre();
+        QLineEdit *uf = campo(nome);
+        Digita(uf, digitado);
+        Sai(uf);
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY(Eh_Mensagem(respostas->pedidos[0], "999992"));
+        QCOMPARE(respostas->pedidos[0].estilo, MessageService::vbCritical);
+        QCOMPARE(uf->text(), anterior);
+        QCOMPARE(QApplication::focusWidget(), uf);
+        QCOMPARE(uf->cursorPosition(), 0);
+        QCOMPARE(coluna(colunaUF), anterior);
+        QCOMPARE(coluna("Co_Municipio"), QString("7107"));
+        if (nome == "TDBMUF_Logradouro")
+            QVERIFY(!ficha->cmbMunicipio->isEnabled());
+    }
+
+    void changing_the_state_sets_the_municipality_list_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("municipio");
+        QTest::addColumn<QStringList>("lista");
+        QTest::addColumn<bool>("habilitada");
+        QTest::newRow("another state: cleared at once, the new state's list")
+            << "RJ" << "" << QStringList{"NITEROI", "PETROPOLIS", "RIO DE JANEIRO"} << true;
+        QTest::newRow("the same state typed again: kept")
+            << "SP" << "7107" << QStringList{"CAMPINAS", "RIBEIRAO PRETO", "SANTOS", "SAO JOSE DOS CAMPOS", "SAO PAULO"}
+            << true;
+        QTest::newRow("no state: cleared, no list") << "" << "" << QStringList{} << false;
+    }
+
+    void changing_the_state_sets_the_municipality_list()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, municipio);
+        QFETCH(QStringList, lista);
+        QFETCH(bool, habilitada);
+        abre();
+        Digita(ficha->TDBMUF_Logradouro, digitado);
+        // Before the field is left.
+        QCOMPARE(coluna("Co_Municipio"), municipio);
+        QCOMPARE(Itens(ficha->cmbMunicipio), lista);
+        QCOMPARE(ficha->cmbMunicipio->isEnabled(), habilitada);
+        Sai(ficha->TDBMUF_Logradouro);
+        QCOMPARE(coluna("Co_UF_Logradouro"), digitado);
+        QCOMPARE(coluna("Co_Municipio"), municipio);
+        QCOMPARE(ficha->cmbMunicipio->isEnabled(), habilitada);
+        QCOMPARE(ficha->cmbMunicipio->currentIndex() >= 0, !municipio.isEmpty());
+        QCOMPARE(User_Types_Public::Declaracao_Corrente.Co_UF_Logradouro.trimmed(), digitado);
+        QVERIFY(respostas->pedidos.isEmpty());
+    }
+
+    void a_municipality_chosen_is_stored_when_left()
+    {
+        abre();
+        Digita(ficha->TDBMUF_Logradouro, "RJ");
+        Sai(ficha->TDBMUF_Logradouro);
+        QCOMPARE(QApplication::focusWidget(), ficha->cmbMunicipio);
+        ficha->cmbMunicipio->setCurrentIndex(ficha->cmbMunicipio->findText("NITEROI"));
+        Sai(ficha->cmbMunicipio);
+        QCOMPARE(coluna("Co_Municipio"), QString("5869"));
+    }
+
+    // ---------------------------------------------------------------- name and panel
+
+    // Opened from the sheet tree of the main window, as the user opens it.
+    void the_name_is_stored_whole_and_shown_in_the_main_window()
+    {
+        Registro_Fichas_Cadastro::Registra();
+        User_Types_Public::Limpa_Declaracao_Corrente();
+        VarPublica::Ultima_Pasta = 0;
+        MDIKova janela;
+        janela.Form_Load();
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        declaracao = Cria({});
+        QVERIFY(declaracao > 0);
+        Geral::Reabre_Visao_Declaracao(0);
+        QVERIFY(qobject_cast<frmDadContr *>(janela.Formulario_Ficha()));
+
+        const auto abreFicha = [&janela](const QString &titulo) {
+            QTreeWidget *arvore = janela.trvForms[0];
+            QTreeWidgetItem *no = No(arvore, titulo);
+            QVERIFY2(no, qPrintable(titulo));
+            QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, Ponto(arvore, no));
+        };
+        abreFicha("Dados Cadastrais");
+        auto *pj = qobject_cast<frmDadPJ *>(janela.Formulario_Ficha());
+        QVERIFY(pj);
+        const QString nome = "Padaria D'Ouro & Filhos Ltda - Açaí";
+        Digita(pj->TDBTNome, nome);
+        Sai(pj->TDBTNome);
+        QCOMPARE(Coluna(Tabela, "No_Nome_Empresarial", declaracao), nome);
+        QCOMPARE(janela.lblRazao->text().trimmed(), nome);
+        QCOMPARE(User_Types_Public::Declaracao_Corrente.No_Nome_Empresarial.trimmed(), nome);
+
+        abreFicha("Dados do Representante");
+        QVERIFY(qobject_cast<frmDadRepre *>(janela.Formulario_Ficha()));
+        abreFicha("Dados Cadastrais");
+        pj = qobject_cast<frmDadPJ *>(janela.Formulario_Ficha());
+        QVERIFY(pj);
+        QCOMPARE(pj->TDBTNome->text(), nome);
+        Geral::Fecha_Visao_Declaracao();
+    }
+
+    // ---------------------------------------------------------------- codes
+
+    void an_unknown_code_is_refused_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("anterior");
+        QTest::addColumn<QString>("rotulo");
+        const QString ltda = "Sociedade Empresária Limitada", contabil = "Atividades de contabilidade";
+        QTest::newRow("nature, a group heading") << "tdbmNatJur" << "0000" << "020050" << "Co_Natureza_Juridica" << "2062" << ltda;
+        QTest::newRow("nature, partly typed") << "tdbmNatJur" << "206" << "020050" << "Co_Natureza_Juridica" << "2062" << ltda;
+        QTest::newRow("nature, not in the table") << "tdbmNatJur" << "9998" << "020050" << "Co_Natureza_Juridica" << "2062" << ltda;
+        QTest::newRow("activity, a heading") << "TDBMAtEcon" << "0000000" << "020070" << "Co_Atividade_Economica" << "6920601" << contabil;
+        QTest::newRow("activity, not in the table") << "TDBMAtEcon" << "1234567" << "020070" << "Co_Atividade_Economica" << "6920601" << contabil;
+    }
+
+    void an_unknown_code_is_refused()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, digitado);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, coluna);
+        QFETCH(QString, anterior);
+        QFETCH(QString, rotulo);
+        abre();
+        QLineEdit *codigo = campo(nome);
+        Digita(codigo, digitado);
+        Sai(codigo);
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY(Eh_Mensagem(respostas->pedidos[0], mensagem));
+        QCOMPARE(respostas->pedidos[0].estilo, MessageService::vbCritical);
+        QCOMPARE(Formularios::Valor_Campo(codigo), anterior);
+        QCOMPARE(QApplication::focusWidget(), codigo);
+        QCOMPARE(this->coluna(coluna), anterior);
+        QLabel *nomeCodigo = nome == "tdbmNatJur" ? ficha->lblNatJur : ficha->lblAtEcon;
+        QCOMPARE(nomeCodigo->text(), rotulo);
+    }
+
+    void a_known_code_typed_is_looked_up_and_an_empty_one_clears_it()
+    {
+        abre();
+        Digita(ficha->tdbmNatJur, "2135");
+        Sai(ficha->tdbmNatJur);
+        QCOMPARE(ficha->lblNatJur->text(), QString("Empresário (Individual)"));
+        QCOMPARE(coluna("Co_Natureza_Juridica"), QString("2135"));
+        QCOMPARE(User_Types_Public::Declaracao_Corrente.Co_Natureza_Juridica, QString("2135"));
+
+        Digita(ficha->TDBMAtEcon, "");
+        QCOMPARE(ficha->lblAtEcon->text(), QString());
+        Sai(ficha->TDBMAtEcon);
+        QCOMPARE(coluna("Co_Atividade_Economica"), QString());
+        QVERIFY(User_Types_Public::Declaracao_Corrente.Co_Atividade_Economica.trimmed().isEmpty());
+        QVERIFY(respostas->pedidos.isEmpty());
+    }
+
+    void a_nature_is_picked_in_its_tree_with_the_keyboard()
+    {
+        abre();
+        QVERIFY(ficha->trvNatJur->isHidden());
+        QTest::mouseClick(ficha->cmdNatJur, Qt::LeftButton);
+        QTreeWidget *arvore = ficha->trvNatJur;
+        QVERIFY(arvore->isVisible());
+        QCOMPARE(QApplication::focusWidget(), arvore);
+        QCOMPARE(arvore->topLevelItemCount(), 5);
+        // The second group, opened; its second nature.
+        QTest::keyClick(arvore, Qt::Key_Home);
+        QTest::keyClick(arvore, Qt::Key_Down);
+        QCOMPARE(arvore->currentItem()->text(0), QString("Entidades Empresariais"));
+        QTest::keyClick(arvore, Qt::Key_Right);
+        QTest::keyClick(arvore, Qt::Key_Down);
+        QTest::keyClick(arvore, Qt::Key_Down);
+        QCOMPARE(arvore->currentItem()->text(0), QString("2038 - Sociedade de Economia Mista"));
+        QTest::keyClick(arvore, Qt::Key_Return);
+        QVERIFY(arvore->isHidden());
+        QCOMPARE(QApplication::focusWidget(), ficha->tdbmNatJur);
+        QCOMPARE(Formularios::Valor_Campo(ficha->tdbmNatJur), QString("2038"));
+        QCOMPARE(ficha->lblNatJur->text(), QString("Sociedade de Economia Mista"));
+        QCOMPARE(coluna("Co_Natureza_Juridica"), QString("2038"));
+        QCOMPARE(User_Types_Public::Declaracao_Corrente.No_Natureza_Juridica.trimmed(),
+                 QString("Sociedade de Economia Mista"));
+        // Enter on a group chooses nothing.
+        QTest::mouseClick(ficha->cmdNatJur, Qt::LeftButton);
+        QTest::keyClick(arvore, Qt::Key_Home);
+        QTest::keyClick(arvore, Qt::Key_Return);
+        QVERIFY(arvore->isVisible());
+        QCOMPARE(coluna("Co_Natureza_Juridica"), QString("2038"));
+    }
+
+    void an_activity_is_picked_in_its_tree_with_the_mouse()
+    {
+        abre();
+        QTest::mouseClick(ficha->cmdAtEcon, Qt::LeftButton);
+        QTreeWidget *arvore = ficha->trvAtEcon;
+        QVERIFY(arvore->isVisible());
+
+        // A class heading: nothing chosen, the tree stays open.
+        QTreeWidgetItem *classe = No(arvore, "Transporte rodoviário de carga");
+        QVERIFY(classe);
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, Ponto(arvore, classe));
+        QTest::mouseDClick(arvore->viewport(), Qt::LeftButton, {}, Ponto(arvore, classe));
+        QVERIFY(arvore->isVisible());
+        QCOMPARE(coluna("Co_Atividade_Economica"), QString("6920601"));
+
+        // An activity whose description does not fit the label.
+        QTreeWidgetItem *atividade = No(arvore, "4930202");
+        QVERIFY(atividade);
+        const QString descricao = "Transporte rodoviário de carga, exceto produtos perigosos e mudanças, "
+                                  "intermunicipal, interestadual e internacional";
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, Ponto(arvore, atividade));
+        QVERIFY(arvore->isVisible());
+        QCOMPARE(coluna("Co_Atividade_Economica"), QString("4930202"));
+        QCOMPARE(ficha->lblAtEcon->text(), descricao.left(110));
+        QCOMPARE(ficha->lblAtEcon->toolTip(), descricao);
+        QCOMPARE(User_Types_Public::Declaracao_Corrente.No_Atividade.trimmed(), descricao);
+
+        QTest::mouseDClick(arvore->viewport(), Qt::LeftButton, {}, Ponto(arvore, atividade));
+        QVERIFY(arvore->isHidden());
+        QCOMPARE(QApplication::focusWidget(), ficha->TDBMAtEcon);
+        QCOMPARE(Formularios::Valor_Campo(ficha->TDBMAtEcon), QString("4930202"));
+
+        // Shown again as the user left it, not built again.
+        QTreeWidgetItem *primeiro = arvore->topLevelItem(0);
+        QTest::mouseClick(ficha->cmdAtEcon, Qt::LeftButton);
+        QCOMPARE(arvore->topLevelItem(0), primeiro);
+        QVERIFY(atividade->parent()->isExpanded());
+    }
+
+    // ---------------------------------------------------------------- kinds and widths
+
+    void pasted_text_keeps_to_the_fields_kind_and_width_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("colado");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("name, cut at 150") << "TDBTNome" << "No_Nome_Empresarial" << QString(200, u'A') << QString(150, u'A');
+        QTest::newRow("street, cut at 150") << "TDBTLogradouro" << "No_Logradouro" << QString(160, u'B') << QString(150, u'B');
+        QTest::newRow("number, cut at 6") << "TDBTNumero" << "Nu_Numero" << "1234567" << "123456";
+        QTest::newRow("complement, cut at 50") << "TDBTComplemento" << "No_Complemento" << QString(60, u'c') << QString(50, u'c');
+        QTest::newRow("district, cut at 50") << "TDBTBairro" << "No_Bairro" << QString(51, u'd') << QString(50, u'd');
+        QTest::newRow("area code, no letter") << "TDBTDDDTel" << "Nu_DDD_Logradouro" << "12a" << "";
+        QTest::newRow("area code, cut at 4") << "TDBTDDDTel" << "Nu_DDD_Logradouro" << "011234" << "0112";
+        QTest::newRow("telephone, cut at 8") << "TDBTTel" << "Nu_Telefone" << "3333444455" << "33334444";
+        QTest::newRow("fax area code") << "TDBTDDDFax" << "Nu_DDD_Fax" << "21x" << "";
+        QTest::newRow("fax, cut at 8") << "TDBTFax" << "Nu_Fax" << "123456789" << "12345678";
+        QTest::newRow("post-office box, cut at 6") << "TDBTCxPostal" << "Nu_Caixa_Postal" << "1234567" << "123456";
+        QTest::newRow("CEP with its dash: the digits") << "TDBMCEP" << "Nu_CEP_UF_Logradouro" << "01310-100" << "01310100";
+        QTest::newRow("box CEP: the digits") << "TDBMCEPCxPostal" << "Nu_CEP_Caixa_Postal" << "20040020" << "20040020";
+        QTest::newRow("e-mail, cut at 115") << "TDBTEMail" << "No_Email" << QString(120, u'e') << QString(115, u'e');
+        QTest::newRow("e-mail, no symbol") << "TDBTEMail" << "No_Email" << "a#b@c.com" << "";
+    }
+
+    void pasted_text_keeps_to_the_fields_kind_and_width()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, coluna);
+        QFETCH(QString, colado);
+        QFETCH(QString, esperado);
+        abre();
+        QLineEdit *c = campo(nome);
+        c->setFocus(Qt::MouseFocusReason);
+        c->selectAll();
+        c->del();
+        QGuiApplication::clipboard()->setText(colado);
+        c->paste();
+        Sai(c);
+        QCOMPARE(this->coluna(coluna), esperado);
+    }
+
+    void a_cep_typed_with_its_dash_is_stored_as_digits()
+    {
+        abre();
+        Digita(ficha->TDBMCEP, "01310-100");
+        QVERIFY(ficha->TDBMCEP->hasAcceptableInput());
+        Sai(ficha->TDBMCEP);
+        QCOMPARE(coluna("Nu_CEP_UF_Logradouro"), QString("01310100"));
+    }
+
+    void ctrl_v_pastes_no_letter_into_a_digit_field()
+    {
+        abre();
+        QGuiApplication::clipboard()->setText("12a");
+        ficha->TDBTDDDTel->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(ficha->TDBTDDDTel, Qt::Key_V, Qt::ControlModifier);
+        Sai(ficha->TDBTDDDTel);
+        QVERIFY(!coluna("Nu_DDD_Logradouro").contains(u'a'));
+    }
+
+    // ---------------------------------------------------------------- closing
+
+    void a_street_type_chosen_is_stored_when_the_form_closes()
+    {
+        abre();
+        ficha->cmbTipo_Logradouro->setFocus(Qt::MouseFocusReason);
+        ficha->cmbTipo_Logradouro->setCurrentIndex(ficha->cmbTipo_Logradouro->findText("AVENIDA"));
+        Digita(ficha->TDBTTel, "3333444");
+        ficha->close();
+        QCOMPARE(coluna("Co_Tipo_Logradouro"), QString("AV"));
+        QCOMPARE(coluna("Nu_Telefone"), QString("3333444"));
+    }
+
+    void a_refused_state_gives_way_silently_when_the_form_closes()
+    {
+        abre();
+        ficha->TDBMUF_Caixa_Postal->setFocus(Qt::MouseFocusReason);
+        Digita(ficha->TDBMUF_Caixa_Postal, "XX");
+        ficha->close();
+        QVERIFY(respostas->pedidos.isEmpty());
+        QCOMPARE(coluna("Co_UF_Caixa_Postal"), QString("RJ"));
+    }
+
+    // The main window closing (its close box, Alt+F4) speaks for a state
+    // being typed before the form goes with it.
+    void closing_the_main_window_refuses_an_unknown_state_first()
+    {
+        criaDeclaracao();
+        QWidget janela;
+        auto *pj = new frmDadPJ(&janela);
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        Digita(pj->TDBMUF_Caixa_Postal, "ZZ");
+        janela.close();
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY(Eh_Mensagem(respostas->pedidos[0], "999992"));
+        QCOMPARE(coluna("Co_UF_Caixa_Postal"), QString("RJ"));
+    }
+
+    // A real box takes the focus from the form: the write that asks for is
+    // held back, not dropped, and made when the box is gone.
+    void an_edit_written_while_a_message_box_is_up_is_kept()
+    {
+        abre();
+        QWidget outra;
+        outra.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&outra));
+        QApplication::setActiveWindow(ficha.get());
+        QVERIFY(QTest::qWaitForWindowActive(ficha.get()));
+        Caixa_Com_Acao caixa([&outra] { QApplication::setActiveWindow(&outra); });
+        ficha->cmbTipo_Logradouro->setFocus(Qt::MouseFocusReason);
+        ficha->cmbTipo_Logradouro->setCurrentIndex(ficha->cmbTipo_Logradouro->findText("RUA"));
+        Digita(ficha->TDBMUF_Caixa_Postal, "XX");
+        Sai(ficha->TDBMUF_Caixa_Postal);
+        QCOMPARE(Conta_Mensagens(caixa.pedidos, "999992"), 1);
+        // Written as the box closed, before anything else could write it.
+        QCOMPARE(coluna("Co_Tipo_Logradouro"), QString("R"));
+        QCOMPARE(coluna("Co_UF_Caixa_Postal"), QString("RJ"));
+        QCOMPARE(ficha->TDBMUF_Caixa_Postal->text(), QString("RJ"));
+    }
+};
+
+QTEST_MAIN(tst_frmDadPJ)
+#include "tst_frmDadPJ.moc"

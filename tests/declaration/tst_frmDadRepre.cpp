@@ -1,0 +1,257 @@
+#include "Fichas_Cadastro_Teste.h"
+#include "declaration/frmDadRepre.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/widgets/Formularios_Janela.h"
+
+#include <QClipboard>
+#include <QLineEdit>
+
+#include <memory>
+
+using namespace Fichas_Cadastro_Teste;
+
+namespace {
+
+const QString Tabela = QStringLiteral("REPRESENTANTE_RESPONSAVEL");
+const QString CPF_Representante = QStringLiteral("11144477735");
+const QString CPF_Responsavel = QStringLiteral("12345678909");
+
+}
+
+class tst_frmDadRepre : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramaTemporario> programa;
+    std::unique_ptr<ScriptedResponder> respostas;
+    std::unique_ptr<frmDadRepre> ficha;
+    int declaracao = 0;
+
+    QString coluna(const QString &nome) const { return Coluna(Tabela, nome, declaracao); }
+    QLineEdit *campo(const QString &nome) const { return ficha->findChild<QLineEdit *>(nome); }
+
+    void mostra()
+    {
+        ficha = std::make_unique<frmDadRepre>();
+        ficha->show();
+        QApplication::setActiveWindow(ficha.get());
+        QVERIFY(QTest::qWaitForWindowActive(ficha.get()));
+    }
+
+    void abre()
+    {
+        QVERIFY(programa->abre());
+        declaracao = Cria({}, {}, QMap<QString, QString>{{"No_Representante", "Ana Souza"},
+                                                         {"Nu_CPF_Representante", CPF_Representante},
+                                                         {"Nu_CPF_Responsavel", CPF_Responsavel},
+                                                         {"Co_UF_CRC_Responsavel", "RJ"}});
+        QVERIFY(declaracao > 0);
+        mostra();
+    }
+
+private slots:
+    void init()
+    {
+        Prepara_Edicao();
+        programa = std::make_unique<ProgramaTemporario>();
+        respostas = std::make_unique<ScriptedResponder>();
+    }
+
+    void cleanup()
+    {
+        ficha.reset();
+        respostas.reset();
+        programa.reset();
+        User_Types_Public::Limpa_Declaracao_Corrente();
+    }
+
+    void a_bad_cpf_is_refused_and_the_stored_one_restored_data()
+    {
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("colunaCPF");
+        QTest::addColumn<QString>("guardado");
+        QTest::newRow("representative, wrong check digit") << 0 << "12345678900" << "Nu_CPF_Representante" << CPF_Representante;
+        QTest::newRow("representative, too short") << 0 << "1234567" << "Nu_CPF_Representante" << CPF_Representante;
+        QTest::newRow("responsible, all zeros") << 1 << "00000000000" << "Nu_CPF_Responsavel" << CPF_Responsavel;
+    }
+
+    void a_bad_cpf_is_refused_and_the_stored_one_restored()
+    {
+        QFETCH(int, indice);
+        QFETCH(QString, digitado);
+        QFETCH(QString, colunaCPF);
+        QFETCH(QString, guardado);
+        abre();
+        QLineEdit *cpf = ficha->tdbmCPF[indice];
+        Digita(cpf, digitado);
+        Sai(cpf);
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY(Eh_Mensagem(respostas->pedidos[0], "030040"));
+        QCOMPARE(respostas->pedidos[0].estilo, MessageService::vbCritical);
+        QCOMPARE(Formularios::Valor_Campo(cpf), guardado);
+        QCOMPARE(QApplication::focusWidget(), cpf);
+        QCOMPARE(coluna(colunaCPF), guardado);
+    }
+
+    // The notice comes once; the new CPF is stored at once, and leaving the
+    // field again moves on.
+    void a_changed_representative_cpf_is_noticed_once_and_stored()
+    {
+        abre();
+        QLineEdit *cpf = ficha->tdbmCPF[0];
+        Digita(cpf, "52998224725");
+        Sai(cpf);
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY(Eh_Mensagem(respostas->pedidos[0], "030055"));
+        QCOMPARE(respostas->pedidos[0].estilo, MessageService::vbInformation);
+        QCOMPARE(coluna("Nu_CPF_Representante"), QString("52998224725"));
+        QCOMPARE(QApplication::focusWidget(), cpf);
+
+        Sai(cpf);
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QCOMPARE(QApplication::focusWidget(), ficha->TDBTDDDTel[0]);
+        QCOMPARE(coluna("Nu_CPF_Representante"), QString("52998224725"));
+    }
+
+    void the_responsible_persons_cpf_changes_without_notice()
+    {
+        abre();
+        Digita(ficha->tdbmCPF[1], "98765432100");
+        Sai(ficha->tdbmCPF[1]);
+        QVERIFY(respostas->pedidos.isEmpty());
+        QCOMPARE(coluna("Nu_CPF_Responsavel"), QString("98765432100"));
+        QCOMPARE(QApplication::focusWidget(), ficha->TDBTCRC);
+    }
+
+    void an_empty_cpf_is_accepted_and_stored_empty()
+    {
+        abre();
+        Digita(ficha->tdbmCPF[1], "");
+        Sai(ficha->tdbmCPF[1]);
+        QVERIFY(respostas->pedidos.isEmpty());
+        QCOMPARE(coluna("Nu_CPF_Responsavel"), QString());
+    }
+
+    // A write that the other fields ask for puts a bad CPF back, silently, and
+    // still stores what else was typed.
+    void closing_with_a_bad_cpf_typed_keeps_the_stored_one()
+    {
+        abre();
+        Digita(ficha->TDBTCRC, "1SP123456");
+        Digita(ficha->tdbmCPF[0], "12345678900");
+        ficha->close();
+        QVERIFY(respostas->pedidos.isEmpty());
+        QCOMPARE(coluna("Nu_CPF_Representante"), CPF_Representante);
+        QCOMPARE(coluna("Nu_CRC_Responsavel"), QString("1SP123456"));
+    }
+
+    void the_crc_state_is_upper_case_and_checked()
+    {
+        abre();
+        QLineEdit *uf = ficha->TDBMUF_CRC_Responsavel;
+        Digita(uf, "sp");
+        QCOMPARE(uf->text(), QString("SP"));
+        Sai(uf);
+        QCOMPARE(coluna("Co_UF_CRC_Responsavel"), QString("SP"));
+        QVERIFY(respostas->pedidos.isEmpty());
+
+        Digita(uf, "XX");
+        Sai(uf);
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY(Eh_Mensagem(respostas->pedidos[0], "999992"));
+        QCOMPARE(uf->text(), QString("SP"));
+        QCOMPARE(QApplication::focusWidget(), uf);
+        QCOMPARE(coluna("Co_UF_CRC_Responsavel"), QString("SP"));
+    }
+
+    // The CRC number has no exit handling of its own.
+    void the_crc_number_goes_with_the_next_write_or_the_close()
+    {
+        abre();
+        Digita(ficha->TDBTCRC, "1SP123456");
+        Sai(ficha->TDBTCRC);
+        QCOMPARE(coluna("Nu_CRC_Responsavel"), QString());
+        Sai(ficha->TDBMUF_CRC_Responsavel);
+        QCOMPARE(coluna("Nu_CRC_Responsavel"), QString("1SP123456"));
+
+        Digita(ficha->TDBTCRC, "2RJ000777");
+        ficha->close();
+        QCOMPARE(coluna("Nu_CRC_Responsavel"), QString("2RJ000777"));
+    }
+
+    // A real box takes the focus from the form: the write that asks for is
+    // held back, not dropped, and made when the box is gone.
+    void an_edit_written_while_a_message_box_is_up_is_kept()
+    {
+        abre();
+        QWidget outra;
+        outra.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&outra));
+        QApplication::setActiveWindow(ficha.get());
+        QVERIFY(QTest::qWaitForWindowActive(ficha.get()));
+        Caixa_Com_Acao caixa([&outra] { QApplication::setActiveWindow(&outra); });
+        Digita(ficha->TDBTCRC, "1SP123456");
+        Digita(ficha->TDBMUF_CRC_Responsavel, "XX");
+        Sai(ficha->TDBMUF_CRC_Responsavel);
+        QCOMPARE(Conta_Mensagens(caixa.pedidos, "999992"), 1);
+        // Written as the box closed, before anything else could write it.
+        QCOMPARE(coluna("Nu_CRC_Responsavel"), QString("1SP123456"));
+        QCOMPARE(coluna("Co_UF_CRC_Responsavel"), QString("RJ"));
+    }
+
+    void pasted_text_keeps_to_the_fields_kind_and_width_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("colado");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("name, cut at 150") << "TDBTNome_1" << "No_Responsavel" << QString(151, u'N') << QString(150, u'N');
+        QTest::newRow("CPF with its dots: the digits") << "tdbmCPF_1" << "Nu_CPF_Responsavel" << "987.654.321-00"
+                                                       << "98765432100";
+        QTest::newRow("CRC, cut at 15") << "TDBTCRC" << "Nu_CRC_Responsavel" << "1SP1234567890123" << "1SP123456789012";
+        QTest::newRow("area code, no letter") << "TDBTDDDTel_0" << "Nu_DDD_Telefone_Representante" << "12a" << "";
+        QTest::newRow("telephone, cut at 8") << "TDBTTel_1" << "Nu_Telefone_Responsavel" << "1234567890" << "12345678";
+        QTest::newRow("extension, cut at 5") << "TDBTCxPostal_0" << "Nu_Ramal_Representante" << "1234567" << "12345";
+        QTest::newRow("fax, cut at 8") << "TDBTFax_0" << "Nu_Fax_Representante" << "123456789" << "12345678";
+        QTest::newRow("e-mail, cut at 115") << "TDBTEMail_1" << "No_Email_Responsavel" << QString(116, u'e')
+                                            << QString(115, u'e');
+    }
+
+    void pasted_text_keeps_to_the_fields_kind_and_width()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, coluna);
+        QFETCH(QString, colado);
+        QFETCH(QString, esperado);
+        abre();
+        QLineEdit *c = campo(nome);
+        QVERIFY(c);
+        c->setFocus(Qt::MouseFocusReason);
+        c->selectAll();
+        c->del();
+        QGuiApplication::clipboard()->setText(colado);
+        c->paste();
+        Sai(c);
+        // The CRC number waits for the close.
+        ficha->close();
+        QVERIFY(respostas->pedidos.isEmpty());
+        QCOMPARE(this->coluna(coluna), esperado);
+    }
+
+    // A declaration stored without the row gets it when the sheet opens.
+    void the_row_is_made_for_a_declaration_that_lacks_it()
+    {
+        QVERIFY(programa->abre());
+        declaracao = Cria({});
+        QVERIFY(declaracao > 0);
+        QCOMPARE(coluna("In_Declaracao"), QString("<no row>"));
+        mostra();
+        Digita(ficha->TDBTNome[0], "Ana Souza");
+        Sai(ficha->TDBTNome[0]);
+        QCOMPARE(coluna("No_Representante"), QString("Ana Souza"));
+    }
+};
+
+QTEST_MAIN(tst_frmDadRepre)
+#include "tst_frmDadRepre.moc"

@@ -3,6 +3,7 @@
 #include "declaration/Registro_Fichas_Cadastro.h"
 #include "platform/MessageBoxResponder.h"
 #include "shell/frmAbertura.h"
+#include "sheets/model/Config_Fichas.h"
 #include "foundation/Banco.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     Dialogos_Declaracao::Registra();
     Registro_Fichas_Cadastro::Registra();
     Grava_Nova_Declaracao::Instala();
+    Config_Fichas::Instala_Rotinas();
 
     frmAbertura abertura;
     abertura.show();

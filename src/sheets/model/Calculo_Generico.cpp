@@ -77,7 +77,7 @@ Valor primeiroOperando(const Fonte &fonte, QStringView numero, int coluna)
 Valor operando(const Fonte &fonte, QStringView numero, int coluna)
 {
     const QStringView texto = celulaDoItem(fonte, numero, coluna);
-    if (texto.contains(u" %"))
+    if (texto.contains(u'%') && texto.contains(u" %"))
         return Valor::leRegional(esquerda(texto, texto.trimmed().size() - 2));
     Valor v;
     if (Valor::tentaLer(texto, v) == Mascara::Leitura::Estouro)

@@ -2,6 +2,7 @@
 #include "sheets/model/Valor.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -49,6 +50,9 @@ struct Tabela
 // abroad), or that cannot be read, throws FalhaCalculo. Valid while the
 // innermost scope lives; the caller keeps a scope open.
 const Tabela &Le_Tabela(const QString &nome);
+// The same when only the value fields of some items are needed: they alone
+// are read, unless the whole table already was.
+const Tabela &Le_Tabela(const QString &nome, const QList<int> &itens);
 
 // The data table of a sheet code in the dictionary cache; a FalhaCalculo when
 // the dictionary has no such sheet or no table for it.
@@ -57,6 +61,11 @@ QString Tabela_Da_Ficha(const QString &ficha);
 // The stored value of an item in a value column of a sheet, for a quarter (or
 // month): 0 when there is no such row or its field is empty.
 Valor Valor_Referencia(const QString &ficha, int item, int coluna, int periodo);
+// The same named by a reference text ("F09A  I88C1"), resolved once a pass.
+Valor Valor_Da_Referencia(const QString &referencia, int periodo);
+// Announces, inside a scope, a reference that the pass will evaluate: the
+// fields announced for a table are read together, and only they.
+void Planeja_Referencia(const QString &referencia);
 
 // A stored field as an amount. Strict: an empty (Null) field is a failure;
 // lenient: it counts 0. A text that is not a number is a failure either way.

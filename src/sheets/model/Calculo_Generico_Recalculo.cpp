@@ -1,6 +1,7 @@
 #include "Calculo_Generico.h"
 
 #include "foundation/Banco.h"
+#include "foundation/Formularios.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
@@ -52,20 +53,26 @@ void Recalcula_Ficha(const QString &ficha, short modo)
         return;
     }
     // Nothing read in part is written.
-    if (Config_Fichas::Monta_Ficha_Oculta(ficha, 1, true))
+    if (!Config_Fichas::Monta_Ficha_Oculta(ficha, 1, true))
+        return;
+    try {
         User_Types_Public::Grava_Valores_Transportados(ficha);
+    } catch (const RuntimeError::Raised &e) {
+        Formularios::Trata_Erro_Execucao(e.error.number, e.error.description);
+    }
 }
 
-// The current establishment and company abroad, given back when the pass ends
-// however it ends.
-struct Registros_Correntes
+// The current establishment and company abroad are given back when the pass
+// ends, however it ends; and no recalculation is pending any longer.
+struct Fim_Recalculo
 {
     tpEstabelecimento estabelecimento = User_Types_Public::Estabelecimento_Corrente;
     int empresa = VarPublica::Seq_Empresa_Corrente;
-    ~Registros_Correntes()
+    ~Fim_Recalculo()
     {
         User_Types_Public::Estabelecimento_Corrente = estabelecimento;
         VarPublica::Seq_Empresa_Corrente = empresa;
+        VarPublica::Recalculo_Pendente = 0;
     }
 };
 
@@ -73,7 +80,7 @@ struct Registros_Correntes
 
 void Recalcula_Todas_Fichas(short modo)
 {
-    const Registros_Correntes correntes;
+    const Fim_Recalculo fim;
     // One commit for the whole declaration; each sheet's save is a level of
     // its own inside it.
     TransactionScope escopo(Banco::db());
@@ -114,7 +121,6 @@ void Recalcula_Todas_Fichas(short modo)
     }
     if (!escopo.commit())
         throw RuntimeError::Raised(RuntimeError::Error{RuntimeError::SqliteGenericError, escopo.lastError()});
-    VarPublica::Recalculo_Pendente = 0;
 }
 
 }

@@ -138,11 +138,12 @@ void regra08_37(const Contexto &x, Valor &r)
     const QString tabela = VarPublica::Tabela_Ficha[7].trimmed();
     if (tabela.isEmpty())
         throw FalhaCalculo(QStringLiteral("A ficha 07 não tem tabela de dados."));
-    const auto linhas = Gravados::Le_Tabela(tabela).linhasDoPeriodo(x.trimestre());
+    static const QList<int> itens = {19, 20, 21, 22, 23, 41, 42, 43, 44, 45, 46};
+    const Gravados::Tabela &t = Gravados::Le_Tabela(tabela, itens);
+    const auto linhas = t.linhasDoPeriodo(x.trimestre());
     const bool rural = declaracao().In_AtivRural.trimmed() == u"1";
     if (linhas.empty() || (rural && linhas.size() < 2))
         throw FalhaCalculo(QStringLiteral("Nenhum registro atual: a ficha 07 não tem os valores do período."));
-    const Gravados::Tabela &t = Gravados::Le_Tabela(tabela);
     auto soma = [&](int de, int ate) {
         Valor s;
         for (std::size_t i = 0; i < (rural ? 2u : 1u); ++i)
@@ -192,7 +193,8 @@ void regra14B_incentivos(const Contexto &x, Valor &r)
     const QString tabela = VarPublica::Tabela_Ficha[13].trimmed();
     if (tabela.isEmpty())
         throw FalhaCalculo(QStringLiteral("A ficha 13 não tem tabela de dados."));
-    const Gravados::Tabela &t = Gravados::Le_Tabela(tabela);
+    static const QList<int> itens = {8, 16, 24, 32, 40, 48, 56};
+    const Gravados::Tabela &t = Gravados::Le_Tabela(tabela, itens);
     const auto linhas = t.linhasDoPeriodo(x.trimestre());
     if (linhas.empty())
         throw FalhaCalculo(QStringLiteral("Nenhum registro atual: a ficha 13 não tem os valores do período."));

@@ -161,7 +161,13 @@ Valor ficha12B(const Contexto &x)
 Valor ficha14B(const Contexto &x)
 {
     static constexpr double fatores[7] = {1, 0.75, 0.7, 0.5, 0.3333, 0.25, 0.125};
-    const Gravados::Tabela &t = Gravados::Le_Tabela(QStringLiteral("PJ_RECEITAS_INCENTIVADAS"));
+    static const QList<int> itens = [] {
+        QList<int> n;
+        for (int i = 1; i <= 72; ++i)
+            n << i;
+        return n;
+    }();
+    const Gravados::Tabela &t = Gravados::Le_Tabela(QStringLiteral("PJ_RECEITAS_INCENTIVADAS"), itens);
     const auto linhas = t.linhasDoPeriodo(x.periodo);
     if (linhas.empty())
         throw FalhaCalculo(QStringLiteral("Nenhum registro atual: a ficha 13 não tem os valores do período."));

@@ -87,9 +87,8 @@ QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna)
                         celula = textoExibido(r, k, valor);
                         continue;
                     }
-                    const QString texto = valor.texto();
                     if (VarPublica::Recalculo_Pendente != 0) {
-                        User_Types_Public::Armazena_Valor_Transportado(ficha, item, periodo, colunaValor, texto);
+                        User_Types_Public::Armazena_Valor_Transportado(ficha, item, periodo, colunaValor, valor.texto());
                         continue;
                     }
                     const QString guardado =
@@ -97,7 +96,7 @@ QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna)
                     if (valor == Valor::leLeniente(guardado))
                         continue;
                     celula = textoExibido(r, k, valor);
-                    User_Types_Public::Armazena_Valor_Transportado(ficha, item, periodo, colunaValor, texto);
+                    User_Types_Public::Armazena_Valor_Transportado(ficha, item, periodo, colunaValor, valor.texto());
                 }
             }
         }

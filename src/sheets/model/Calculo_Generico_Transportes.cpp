@@ -9,6 +9,7 @@
 #include "sheets/model/Config_Fichas.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -22,11 +23,33 @@ namespace Gravados {
 
 namespace {
 
+// A reference resolved to its table, field and value column.
+struct Referencia
+{
+    std::shared_ptr<const Tabela> tabela;
+    QString ficha;
+    int campo = -1;
+    int coluna = 0;
+};
+
 struct Cache
 {
     int profundidade = 0;
-    QHash<QString, std::shared_ptr<Tabela>> tabelas;
+    QHash<QString, std::shared_ptr<const Tabela>> tabelas;
+    // The tables read with only the fields that the pass's references name.
+    QHash<QString, std::shared_ptr<const Tabela>> parciais;
+    QHash<QString, QSet<int>> itensPlanejados;
     QHash<QString, QString> tabelaDaFicha;
+    QHash<QString, Referencia> referencias;
+
+    void limpa()
+    {
+        referencias.clear();
+        tabelas.clear();
+        parciais.clear();
+        itensPlanejados.clear();
+        tabelaDaFicha.clear();
+    }
 };
 
 Cache &cache()
@@ -70,67 +93,87 @@ int numero(const QVariant &campo)
     return ok ? v : -1;
 }
 
-std::shared_ptr<Tabela> carrega(const QString &nome)
+int itemDoCampo(const QString &campo)
+{
+    if (!campo.startsWith(u"Linha_", Qt::CaseInsensitive))
+        return -1;
+    bool ok = false;
+    const int item = campo.mid(6).toInt(&ok);
+    return ok && item >= 0 && item < 1000 ? item : -1;
+}
+
+// Reads the open declaration's rows of a table: every field, or the key and
+// the value fields of the items given.
+std::shared_ptr<const Tabela> carrega(const QString &nome, const QSet<int> *itens)
 {
     const QSqlDatabase db = Banco::db();
     const QStringList &campos = camposDaTabela(db, nome);
     if (campos.isEmpty())
         throw FalhaCalculo(QStringLiteral("A tabela \"%1\" não existe no banco de dados.").arg(nome));
 
-    auto t = std::make_shared<Tabela>();
-    t->nome = nome;
-    bool temDeclaracao = false;
-    bool chave = true;
-    for (int i = 0; i < campos.size(); ++i) {
-        const QString &campo = campos[i];
-        if (campo.startsWith(u"Linha_", Qt::CaseInsensitive)) {
-            chave = false;
-            bool ehNumero = false;
-            const int item = campo.mid(6).toInt(&ehNumero);
-            if (ehNumero && item >= 0 && item < 1000) {
-                if (int(t->campoDoItem.size()) <= item)
-                    t->campoDoItem.resize(item + 1, -1);
-                if (t->campoDoItem[item] < 0)
-                    t->campoDoItem[item] = i;
-            }
-            continue;
-        }
-        if (!chave)
-            continue;
+    // The key: the fields before the first value field.
+    QStringList chave;
+    for (const QString &campo : campos) {
+        if (campo.startsWith(u"Linha_", Qt::CaseInsensitive))
+            break;
         if (chaveQueReferenciaNaoDiz(campo))
             throw FalhaCalculo(QStringLiteral("As linhas da tabela \"%1\" se distinguem por \"%2\", que uma referência "
                                               "entre fichas não informa.")
                                    .arg(nome, campo));
-        if (campo.compare(u"In_Declaracao", Qt::CaseInsensitive) == 0)
-            temDeclaracao = true;
-        else if (campo.compare(u"In_Ficha", Qt::CaseInsensitive) == 0)
-            t->campoFicha = i;
-        else if (campo.compare(u"In_Trimestre", Qt::CaseInsensitive) == 0)
-            t->campoTrimestre = i;
-        else if (campo.compare(u"In_Mes", Qt::CaseInsensitive) == 0)
-            t->campoMes = i;
-        else if (campo.compare(u"In_Coluna", Qt::CaseInsensitive) == 0)
-            t->campoColuna = i;
+        chave << campo;
     }
-    if (!temDeclaracao)
+    if (!chave.contains(QStringLiteral("In_Declaracao"), Qt::CaseInsensitive))
         throw FalhaCalculo(
             QStringLiteral("As linhas da tabela \"%1\" não pertencem a uma declaração: uma referência entre fichas "
                            "não as distingue.")
                 .arg(nome));
 
-    // The first row of a period and column is the one stored first. The names
-    // come from the schema's own list.
+    // The names that go into the text all come from the schema's own list.
+    QStringList lidos;
+    if (itens) {
+        for (const QString &campo : campos)
+            if (!campo.startsWith(u"Linha_", Qt::CaseInsensitive) || itens->contains(itemDoCampo(campo)))
+                lidos << aspas(campo);
+    } else {
+        lidos << QStringLiteral("*");
+    }
     QString ordem;
-    for (int campo : {t->campoTrimestre, t->campoMes, t->campoColuna})
-        if (campo >= 0)
-            ordem += aspas(campos[campo]) + QStringLiteral(", ");
+    for (const QString &campo : chave)
+        if (campo.compare(u"In_Trimestre", Qt::CaseInsensitive) == 0 || campo.compare(u"In_Mes", Qt::CaseInsensitive) == 0)
+            ordem += aspas(campo) + QStringLiteral(", ");
+    for (const QString &campo : chave)
+        if (campo.compare(u"In_Coluna", Qt::CaseInsensitive) == 0)
+            ordem += aspas(campo) + QStringLiteral(", ");
+
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT * FROM %1 WHERE In_Declaracao = ? ORDER BY %2rowid").arg(aspas(nome), ordem));
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE In_Declaracao = ? ORDER BY %3rowid")
+                  .arg(lidos.join(QStringLiteral(", ")), aspas(nome), ordem));
     q.addBindValue(User_Types_Public::Declaracao_Corrente.In_Declaracao);
     if (!q.exec())
         throw FalhaCalculo(q.lastError().text());
-    const int n = q.record().count();
+
+    auto t = std::make_shared<Tabela>();
+    t->nome = nome;
+    const QSqlRecord registro = q.record();
+    const int n = registro.count();
+    for (int i = 0; i < n; ++i) {
+        const QString campo = registro.fieldName(i);
+        if (const int item = itemDoCampo(campo); item >= 0) {
+            if (int(t->campoDoItem.size()) <= item)
+                t->campoDoItem.resize(item + 1, -1);
+            if (t->campoDoItem[item] < 0)
+                t->campoDoItem[item] = i;
+        } else if (campo.compare(u"In_Ficha", Qt::CaseInsensitive) == 0) {
+            t->campoFicha = i;
+        } else if (campo.compare(u"In_Trimestre", Qt::CaseInsensitive) == 0) {
+            t->campoTrimestre = i;
+        } else if (campo.compare(u"In_Mes", Qt::CaseInsensitive) == 0) {
+            t->campoMes = i;
+        } else if (campo.compare(u"In_Coluna", Qt::CaseInsensitive) == 0) {
+            t->campoColuna = i;
+        }
+    }
     const int campoPeriodo = t->campoTrimestre >= 0 ? t->campoTrimestre : t->campoMes;
     while (q.next()) {
         QList<QVariant> linha;
@@ -144,23 +187,53 @@ std::shared_ptr<Tabela> carrega(const QString &nome)
     return t;
 }
 
+bool algarismos(QStringView texto)
+{
+    return !texto.isEmpty()
+        && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; });
+}
+
+// The sheet, item and value column of a reference; false for another shape.
+bool partes(const QString &referencia, QString &ficha, int &item, int &coluna)
+{
+    const QStringView texto(referencia);
+    const QStringView numero = texto.mid(7, 2);
+    const QStringView digito = texto.mid(10, 1);
+    if (numero.size() != 2 || !algarismos(numero) || !algarismos(digito))
+        return false;
+    ficha = referencia.mid(1, 5).trimmed();
+    item = numero.toInt();
+    coluna = digito.toInt();
+    return true;
+}
+
+Valor valorNaTabela(const Tabela &tabela, const QString &ficha, int campo, int coluna, int periodo)
+{
+    const bool temPeriodo = tabela.campoTrimestre >= 0 || tabela.campoMes >= 0;
+    for (std::size_t i = 0; i < tabela.linhas.size(); ++i) {
+        const QList<QVariant> &l = tabela.linhas[i];
+        if ((temPeriodo && tabela.periodoDaLinha[i] != periodo)
+            || (tabela.campoColuna >= 0 && tabela.colunaDaLinha[i] != coluna)
+            || (tabela.campoFicha >= 0 && l[tabela.campoFicha].toString().trimmed() != ficha))
+            continue;
+        return Valor_Campo(l[campo], false);
+    }
+    return Valor();
+}
+
 }
 
 Escopo::Escopo()
 {
     // Tables read outside any scope are never taken into a new one.
-    if (cache().profundidade++ == 0) {
-        cache().tabelas.clear();
-        cache().tabelaDaFicha.clear();
-    }
+    if (cache().profundidade++ == 0)
+        cache().limpa();
 }
 
 Escopo::~Escopo()
 {
-    if (--cache().profundidade == 0) {
-        cache().tabelas.clear();
-        cache().tabelaDaFicha.clear();
-    }
+    if (--cache().profundidade == 0)
+        cache().limpa();
 }
 
 int Tabela::campo(int item) const
@@ -189,7 +262,24 @@ const Tabela &Le_Tabela(const QString &nome)
     auto &tabelas = cache().tabelas;
     auto it = tabelas.find(nome);
     if (it == tabelas.end())
-        it = tabelas.insert(nome, carrega(nome));
+        it = tabelas.insert(nome, carrega(nome, nullptr));
+    return *it.value();
+}
+
+const Tabela &Le_Tabela(const QString &nome, const QList<int> &itens)
+{
+    Q_ASSERT(cache().profundidade > 0);
+    Cache &c = cache();
+    if (const auto inteira = c.tabelas.constFind(nome); inteira != c.tabelas.cend())
+        return *inteira.value();
+    QString chave = nome;
+    for (int item : itens)
+        chave += u'|' + QString::number(item);
+    auto it = c.parciais.find(chave);
+    if (it == c.parciais.end()) {
+        const QSet<int> conjunto(itens.begin(), itens.end());
+        it = c.parciais.insert(chave, carrega(nome, &conjunto));
+    }
     return *it.value();
 }
 
@@ -239,17 +329,49 @@ Valor Valor_Referencia(const QString &ficha, int item, int coluna, int periodo)
 {
     Escopo escopo;
     const Tabela &tabela = Le_Tabela(Tabela_Da_Ficha(ficha));
-    const int campo = tabela.campo(item);
-    const bool temPeriodo = tabela.campoTrimestre >= 0 || tabela.campoMes >= 0;
-    for (std::size_t i = 0; i < tabela.linhas.size(); ++i) {
-        const QList<QVariant> &l = tabela.linhas[i];
-        if ((temPeriodo && tabela.periodoDaLinha[i] != periodo)
-            || (tabela.campoColuna >= 0 && tabela.colunaDaLinha[i] != coluna)
-            || (tabela.campoFicha >= 0 && l[tabela.campoFicha].toString().trimmed() != ficha))
-            continue;
-        return Valor_Campo(l[campo], false);
+    return valorNaTabela(tabela, ficha, tabela.campo(item), coluna, periodo);
+}
+
+void Planeja_Referencia(const QString &referencia)
+{
+    Q_ASSERT(cache().profundidade > 0);
+    QString ficha;
+    int item = 0, coluna = 0;
+    if (!partes(referencia, ficha, item, coluna))
+        return;
+    try {
+        cache().itensPlanejados[Tabela_Da_Ficha(ficha)].insert(item);
+    } catch (const FalhaCalculo &) {
+        // Reported when the reference is evaluated, in its turn.
     }
-    return Valor();
+}
+
+Valor Valor_Da_Referencia(const QString &referencia, int periodo)
+{
+    Escopo escopo;
+    Cache &c = cache();
+    auto it = c.referencias.constFind(referencia);
+    if (it == c.referencias.cend()) {
+        Referencia r;
+        int item = 0;
+        if (!partes(referencia, r.ficha, item, r.coluna))
+            throw FalhaCalculo(QStringLiteral("Referência a valor de outra ficha inválida: \"%1\".").arg(referencia));
+        const QString nome = Tabela_Da_Ficha(r.ficha);
+        const auto planejados = c.itensPlanejados.constFind(nome);
+        if (planejados != c.itensPlanejados.cend() && planejados->contains(item)) {
+            auto parcial = c.parciais.find(nome);
+            if (parcial == c.parciais.end())
+                parcial = c.parciais.insert(nome, carrega(nome, &planejados.value()));
+            r.tabela = parcial.value();
+        } else {
+            Le_Tabela(nome);
+            r.tabela = c.tabelas.value(nome);
+        }
+        r.campo = r.tabela->campo(item);
+        it = c.referencias.insert(referencia, r);
+    }
+    const Referencia &r = it.value();
+    return valorNaTabela(*r.tabela, r.ficha, r.campo, r.coluna, periodo);
 }
 
 }
@@ -269,23 +391,13 @@ int periodoDaColuna(int coluna, const QString &ficha)
                                             : Config_Fichas::Obtem_Trimestre_Coluna(coluna);
 }
 
-bool algarismos(QStringView texto)
-{
-    return !texto.isEmpty()
-        && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; });
-}
-
 }
 
 Valor Obtem_Valor_Gravado(QStringView referencia, int periodo)
 {
     if (referencia.isEmpty())
         return Valor();
-    const QStringView item = referencia.mid(7, 2);
-    const QStringView coluna = referencia.mid(10, 1);
-    if (item.size() != 2 || !algarismos(item) || !algarismos(coluna))
-        throw FalhaCalculo(QStringLiteral("Referência a valor de outra ficha inválida: \"%1\".").arg(referencia));
-    return Gravados::Valor_Referencia(referencia.mid(1, 5).trimmed().toString(), item.toInt(), coluna.toInt(), periodo);
+    return Gravados::Valor_Da_Referencia(referencia.toString(), periodo);
 }
 
 Valor Avalia_Transporte(int linha, int colunaValor, int periodo, int item, int coluna)
@@ -297,7 +409,7 @@ Valor Avalia_Transporte(int linha, int colunaValor, int periodo, int item, int c
     if (formula.isEmpty())
         return Valor();
     Valor resultado = formula.startsWith(u'#') ? Avalia_Regra_Transporte(formula, item, periodo, colunaValor)
-                                               : Obtem_Valor_Gravado(formula, periodo);
+                                               : Gravados::Valor_Da_Referencia(formula, periodo);
     if (!resultado.naFaixaDeclaracao())
         resultado = Valor();
     const int k = Config_Fichas::Coluna_Valor_Grade(coluna);
@@ -314,6 +426,12 @@ void Calcula_Transportes_Ficha(const QString &ficha)
     Gravados::Escopo escopo;
     const int v = VarPublica::Valores_Por_Periodo;
     const int ultima = VarPublica::Matriz_Valores.isEmpty() ? 0 : int(VarPublica::Matriz_Valores.first().size()) - 1;
+    // The fields the references of the sheet name are read together, once.
+    for (int k = 1; k <= 3 && (k == 1 || v >= k); ++k)
+        for (int r : std::as_const(Linhas_Lista(Lista::Transporte, k)))
+            if (r >= 0 && r < VarPublica::Linhas_Ficha.size())
+                if (const QString &f = VarPublica::Linhas_Ficha.at(r)[Col_Linha::Transporte(k)]; f.startsWith(u'F'))
+                    Gravados::Planeja_Referencia(f);
     try {
         for (int k = 1; k <= 3 && (k == 1 || v >= k); ++k) {
             const QList<int> linhas = Linhas_Lista(Lista::Transporte, k);
@@ -335,17 +453,16 @@ void Calcula_Transportes_Ficha(const QString &ficha)
                         celula = Formata_Valor_Celula(r, c, valor);
                         continue;
                     }
-                    const QString texto = valor.texto();
                     if (VarPublica::Recalculo_Pendente != 0) {
-                        User_Types_Public::Armazena_Valor_Transportado(ficha, item, periodo, colunaValor, texto);
+                        User_Types_Public::Armazena_Valor_Transportado(ficha, item, periodo, colunaValor, valor.texto());
                         continue;
                     }
                     const QString guardado =
                         User_Types_Public::Obtem_Valor_Transportado(ficha, item, periodo, colunaValor);
                     if (valor == Valor::leLeniente(guardado))
                         continue;
-                    celula = texto;
-                    User_Types_Public::Armazena_Valor_Transportado(ficha, item, periodo, colunaValor, texto);
+                    celula = valor.texto();
+                    User_Types_Public::Armazena_Valor_Transportado(ficha, item, periodo, colunaValor, celula);
                 }
             }
         }

@@ -82,7 +82,7 @@ QList<Fonte> Fontes_Ficha(const QString &ficha)
         return fontes;
     };
 
-    static const QStringList resultado = {u"06A", u"06AR", u"06B", u"06C", u"07A", u"07AR", u"07B", u"07C"};
+    static const QStringList resultado = {"06A", "06AR", "06B", "06C", "07A", "07AR", "07B", "07C"};
     if (resultado.contains(ficha))
         return {{QStringLiteral("04") + s, 4}, {QStringLiteral("05") + s, 5}};
     if (ficha == u"08")
@@ -115,9 +115,9 @@ QList<Fonte> Fontes_Ficha(const QString &ficha)
     if (ficha == u"18A") {
         const QString tributacao = Campo(d.In_Forma_Tributacao);
         QList<Fonte> fontes;
-        if (QStringList{u"2", u"5", u"8", u"9"}.contains(tributacao))
+        if (QStringList{"2", "5", "8", "9"}.contains(tributacao))
             fontes << Fonte{QStringLiteral("14A"), 14, true};
-        if (QStringList{u"3", u"4", u"5", u"9"}.contains(tributacao))
+        if (QStringList{"3", "4", "5", "9"}.contains(tributacao))
             fontes << Fonte{QStringLiteral("15"), 15, true};
         return fontes;
     }
@@ -143,7 +143,7 @@ void Reconstroi_Fontes(const QString &ficha)
 
 bool Ficha_Lista_Dependente(const QString &ficha)
 {
-    static const QStringList listas = {u"23", u"24", u"25", u"26", u"31", u"33", u"65"};
+    static const QStringList listas = {"23", "24", "25", "26", "31", "33", "65"};
     return listas.contains(ficha);
 }
 

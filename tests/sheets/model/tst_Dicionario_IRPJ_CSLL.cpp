@@ -128,6 +128,12 @@ QList<int> Itens(const QString &texto)
     return itens;
 }
 
+double Valor_Consulta(const QString &sql)
+{
+    QSqlQuery q(Banco::db());
+    return q.exec(sql) && q.next() ? q.value(0).toDouble() : -1;
+}
+
 QList<int> Faixa(int primeiro, int ultimo, int passo = 1)
 {
     QList<int> itens;
@@ -178,6 +184,28 @@ private slots:
             if (Fichas.contains(f.ficha))
                 falhas << f;
         QVERIFY2(falhas.isEmpty(), qPrintable(Consistencia_Dicionario::Descreve(falhas)));
+    }
+
+    // The column totals compute the lines in running order, once per pass: a
+    // total that read a line computed after it would show the value of the
+    // previous pass.
+    void every_formula_reads_lines_above_it()
+    {
+        QStringList erradas;
+        for (const QString &ficha : Fichas) {
+            QVERIFY(Ficha_Teste::Monta(ficha));
+            for (int r = 0; r < VarPublica::Linhas_Ficha.size(); ++r)
+                for (int k = 1; k <= VarPublica::Valores_Por_Periodo; ++k) {
+                    const QString formula = VarPublica::Linhas_Ficha[r][Col_Linha::Total(k)];
+                    if (formula.startsWith(u'#'))
+                        continue;
+                    const QString itens = formula.section(u'%', 0, 0);
+                    for (qsizetype i = 0; i + 1 < itens.size(); i += 3)
+                        if (Ficha_Teste::Linha(itens.mid(i, 2).toInt()) >= r)
+                            erradas << QStringLiteral("%1 row %2: %3").arg(ficha).arg(r).arg(formula);
+                }
+        }
+        QVERIFY2(erradas.isEmpty(), qPrintable(erradas.join(", ")));
     }
 
     // Every item that a rule, a transport or a check of the program names is a
@@ -333,7 +361,7 @@ private slots:
     }
 
     // The printer cuts the value-column headings at fixed places: no cut falls
-    // inside a word, and no piece is blank.
+    // inside a word, and none leaves a blank caption.
     void the_printed_headings_cut_between_words_data()
     {
         QTest::addColumn<QString>("ficha");
@@ -415,6 +443,11 @@ private slots:
         QTest::newRow("04AR rural costs with a fall of the stocks")
             << "04AR" << "rural" << QStringList{"48@2=1.000,00", "55@3=50,00", "55@2=50,00", "59@2=-200,00"}
             << QStringList{"60@2=850,00", "60@3=50,00", "46@2=0"};
+        QTest::newRow("04C gross revenue and result of an insurer")
+            << "04C" << "seguradora"
+            << QStringList{"01@2=500.000,00", "13@2=100.000,00", "19@2=50.000,00", "35@2=80.000,00",
+                           "37@2=-20.000,00", "38@2=200.000,00"}
+            << QStringList{"33@2=650.000,00", "50@2=260.000,00", "51@2=390.000,00"};
         QTest::newRow("05A donations and provisions in both columns")
             << "05A" << "real" << QStringList{"07@2=2.000,00", "07@3=500,00", "25@2=300,00", "25@3=300,00"}
             << QStringList{"30@2=2.300,00", "30@3=800,00"};
@@ -521,6 +554,41 @@ private slots:
             QVERIFY2(Valor::tentaLer(obtido, v) == Mascara::Leitura::Numero && v == Valor::leRegional(c.valor),
                      qPrintable(texto + " got \"" + obtido + "\""));
         }
+    }
+
+    // The sheets built without a form from the stored rows of their sources:
+    // 09A takes the profit of 06A, the adjustment and the social contribution
+    // of 07A and is saved; 12A then takes the tax and the surcharge on the
+    // real profit that 09A stored, and totals the tax to pay.
+    void the_real_profit_chain_builds_from_the_stored_rows()
+    {
+        Declaracao("real");
+        ScriptedResponder respostas;
+        QVERIFY(Ficha_Teste::Grava_Linha("PJ_DEMONSTRACAO_RESULTADO",
+                                         {"In_Trimestre", 4, "In_Coluna", 1, "Linha_71", 400000.0}));
+        QVERIFY(Ficha_Teste::Executa("UPDATE PJ_DEMONSTRACAO_RESULTADO_CRITERIOS SET Linha_71 = 400000, "
+                                     "Linha_70 = 50000, Linha_48 = 6000, Linha_51 = 4000 "
+                                     "WHERE In_Declaracao = 1 AND In_Trimestre = 4 AND In_Coluna = 1"));
+        QVERIFY(Ficha_Teste::Grava_Linha("PJ_LUCRO_REAL", {"In_Trimestre", 4, "In_Coluna", 1}));
+        QVERIFY(Ficha_Teste::Grava_Linha("PJ_IR_LUCRO_REAL", {"In_Trimestre", 4, "In_Coluna", 1}));
+
+        QVERIFY(Monta_Ficha_Oculta("09A", 1));
+        const QStringList lucroReal{"01@2=400.000,00", "02@2=0", "06@2=50.000,00", "14@2=10.000,00",
+                                    "03@2=400.000,00", "78@2=60.000,00", "80@2=460.000,00", "88@2=460.000,00"};
+        for (const QString &texto : lucroReal) {
+            const Celula c = Le_Celula(texto);
+            QCOMPARE(Valor::leLeniente(Ficha_Teste::Celula(c.item, c.coluna)), Valor::leRegional(c.valor));
+        }
+        QCOMPARE(Valor::deDouble(Valor_Consulta("SELECT Linha_88 FROM PJ_LUCRO_REAL WHERE In_Declaracao = 1")),
+                 Valor::leRegional(QStringLiteral("460.000,00")));
+
+        QVERIFY(Monta_Ficha_Oculta("12A", 1, true));
+        // 15 % of the real profit, and 10 % of what exceeds 20.000 a month over the year.
+        for (const QString &texto : QStringList{"01@2=69.000,00", "02@2=22.000,00", "21@2=91.000,00"}) {
+            const Celula c = Le_Celula(texto);
+            QCOMPARE(Valor::leLeniente(Ficha_Teste::Celula(c.item, c.coluna)), Valor::leRegional(c.valor));
+        }
+        QVERIFY2(respostas.pedidos.isEmpty(), qPrintable(respostas.textos().join(" / ")));
     }
 };
 

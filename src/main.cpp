@@ -3,6 +3,7 @@
 #include "declaration/Registro_Fichas_Cadastro.h"
 #include "platform/MessageBoxResponder.h"
 #include "shell/frmAbertura.h"
+#include "sheets/forms/Registro_Fichas_Linhas.h"
 #include "sheets/model/Config_Fichas.h"
 #include "foundation/Banco.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     MessageBoxResponder::instala();
     Dialogos_Declaracao::Registra();
     Registro_Fichas_Cadastro::Registra();
+    Registro_Fichas_Linhas::Registra();
     Grava_Nova_Declaracao::Instala();
     Config_Fichas::Instala_Rotinas();
 

@@ -1,5 +1,6 @@
 #include "Ficha_Cadastro.h"
 
+#include "Dados_Cadastrais.h"
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
 #include "foundation/Geral.h"
@@ -10,6 +11,7 @@
 #include "foundation/widgets/Formularios_Janela.h"
 #include "platform/HelpViewer.h"
 #include "platform/KeyCodes.h"
+#include "platform/MessageService.h"
 #include "platform/RuntimeError.h"
 
 #include <QApplication>
@@ -17,12 +19,15 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -135,6 +140,39 @@ QComboBox *Ficha_Cadastro::Campo_Lista(const QString &nome, const QString &colun
     return lista;
 }
 
+QWidget *Ficha_Cadastro::Legendado(const QString &legenda, QWidget *campo, QWidget *pai)
+{
+    auto *caixa = new QWidget(pai);
+    auto *coluna = new QVBoxLayout(caixa);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    coluna->setSpacing(1);
+    auto *rotulo = new QLabel(legenda, caixa);
+    rotulo->setTextFormat(Qt::PlainText);
+    coluna->addWidget(rotulo);
+    coluna->addWidget(campo);
+    return caixa;
+}
+
+QGroupBox *Ficha_Cadastro::Quadro(const QString &nome, const QString &titulo)
+{
+    auto *quadro = new QGroupBox(titulo, this);
+    quadro->setObjectName(nome);
+    QFont negrito = font();
+    negrito.setBold(true);
+    quadro->setFont(negrito);
+    new QGridLayout(quadro);
+    return quadro;
+}
+
+void Ficha_Cadastro::Poe_No_Quadro(QGroupBox *quadro, int linha, int coluna, int colunas, const QString &legenda,
+                                   QWidget *campo)
+{
+    campo->setFont(font());
+    QWidget *caixa = Legendado(legenda, campo, quadro);
+    caixa->setFont(font());
+    static_cast<QGridLayout *>(quadro->layout())->addWidget(caixa, linha, coluna, 1, colunas);
+}
+
 QString Ficha_Cadastro::Valor(const QWidget *campo) const
 {
     if (const auto *texto = qobject_cast<const QLineEdit *>(campo))
@@ -224,6 +262,36 @@ void Ficha_Cadastro::Conclui_Gravacao_Adiada()
         return;
     m_gravacaoAdiada.stop();
     Grava_Linha();
+}
+
+void Ficha_Cadastro::Guarda_UF_Valida(QLineEdit *campo, QString &valida)
+{
+    const QString uf = campo->text().trimmed();
+    if (!uf.isEmpty() && Dados_Cadastrais::UF_Valida(uf))
+        valida = uf;
+}
+
+bool Ficha_Cadastro::Testa_UF(QLineEdit *campo, QString &valida)
+{
+    VarPublica::Mensagens_Ativas = -1;
+    const QString uf = campo->text().trimmed();
+    if (!uf.isEmpty() && !Dados_Cadastrais::UF_Valida(uf)) {
+        Mensagem(QStringLiteral("999992"), MessageService::vbCritical);
+        Define_Valor(campo, valida);
+        Devolve_Foco(campo);
+        Conclui_Gravacao_Adiada();
+        return false;
+    }
+    valida = uf;
+    Grava_Linha();
+    return true;
+}
+
+void Ficha_Cadastro::Repoe_UF_Invalida(QLineEdit *campo, const QString &valida)
+{
+    const QString uf = campo->text().trimmed();
+    if (!uf.isEmpty() && !Dados_Cadastrais::UF_Valida(uf))
+        Define_Valor(campo, valida);
 }
 
 void Ficha_Cadastro::Relata_Falha(long numero, const QString &descricao, const QString &rotina)

@@ -10,6 +10,7 @@
 
 class FiltroCampos;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QSqlQueryModel;
@@ -55,6 +56,13 @@ protected:
     QComboBox *Campo_Lista(const QString &nome, const QString &coluna, QSqlQueryModel *linhas, const QString &exibida,
                            const QString &armazenada);
 
+    // A field under its caption, in a box of its own.
+    static QWidget *Legendado(const QString &legenda, QWidget *campo, QWidget *pai);
+    // A frame of fields under a bold title, its fields in a grid.
+    QGroupBox *Quadro(const QString &nome, const QString &titulo);
+    // Puts a field under its caption in the frame's grid, in the form's font.
+    void Poe_No_Quadro(QGroupBox *quadro, int linha, int coluna, int colunas, const QString &legenda, QWidget *campo);
+
     // The value a field stores: a masked field's digits, a list's stored column.
     QString Valor(const QWidget *campo) const;
     // Sets a field without running what a change of it does.
@@ -92,6 +100,16 @@ protected:
     void Devolve_Foco(QWidget *campo);
     // Makes now a write that a message box held back.
     void Conclui_Gravacao_Adiada();
+
+    // A state field that keeps its last valid state in `valida` ("" at load).
+    // Entering it: a valid state it holds becomes the last valid one.
+    void Guarda_UF_Valida(QLineEdit *campo, QString &valida);
+    // Leaving it: a state CB_UF lacks is refused (message 999992), the last
+    // valid one comes back and the field keeps the focus; any other becomes
+    // the last valid one and the row is written.
+    bool Testa_UF(QLineEdit *campo, QString &valida);
+    // A state CB_UF lacks gives way, silently, to `valida`.
+    void Repoe_UF_Invalida(QLineEdit *campo, const QString &valida);
 
     // The closing steps, once, whatever closes the form; a form destroyed
     // without being closed (its main window went) runs them from its destructor.

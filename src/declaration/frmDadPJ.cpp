@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,20 +36,6 @@ tpDeclaracao &registro()
 QString chave(const QTreeWidgetItem *no)
 {
     return no ? no->data(0, Papel_Chave).toString() : QString();
-}
-
-// A field under its caption.
-QWidget *Legendado(const QString &legenda, QWidget *campo, QWidget *pai)
-{
-    auto *caixa = new QWidget(pai);
-    auto *coluna = new QVBoxLayout(caixa);
-    coluna->setContentsMargins(0, 0, 0, 0);
-    coluna->setSpacing(1);
-    auto *rotulo = new QLabel(legenda, caixa);
-    rotulo->setTextFormat(Qt::PlainText);
-    coluna->addWidget(rotulo);
-    coluna->addWidget(campo);
-    return caixa;
 }
 
 QLabel *Rotulo_Nome(const QString &nome, QWidget *pai)
@@ -171,17 +156,9 @@ void frmDadPJ::Monta_Tela()
     linhaCodigo(QStringLiteral("Código da Natureza Jurídica"), cmdNatJur, tdbmNatJur, lblNatJur, 60);
     linhaCodigo(QStringLiteral("Código da Atividade Econômica (CNAE-Fiscal)"), cmdAtEcon, TDBMAtEcon, lblAtEcon, 90);
 
-    auto *fraEndereco = new QGroupBox(QStringLiteral("Endereço"), this);
-    fraEndereco->setObjectName(QStringLiteral("fraEndereco"));
-    QFont negrito = font();
-    negrito.setBold(true);
-    fraEndereco->setFont(negrito);
-    auto *grade = new QGridLayout(fraEndereco);
+    QGroupBox *fraEndereco = Quadro(QStringLiteral("fraEndereco"), QStringLiteral("Endereço"));
     const auto poe = [&](int linha, int coluna, int colunas, const QString &legenda, QWidget *campo) {
-        campo->setFont(font());
-        QWidget *caixa = Legendado(legenda, campo, fraEndereco);
-        caixa->setFont(font());
-        grade->addWidget(caixa, linha, coluna, 1, colunas);
+        Poe_No_Quadro(fraEndereco, linha, coluna, colunas, legenda, campo);
     };
     poe(0, 0, 2, QStringLiteral("Tipo de Logradouro"), cmbTipo_Logradouro);
     poe(0, 2, 5, QStringLiteral("Logradouro"), TDBTLogradouro);
@@ -330,7 +307,7 @@ void frmDadPJ::Sai_Campo(QWidget *campo)
     } else if (campo == TDBMUF_Logradouro) {
         Testa_UF_Logradouro();
     } else if (campo == TDBMUF_Caixa_Postal) {
-        Testa_UF_Caixa_Postal();
+        Testa_UF(TDBMUF_Caixa_Postal, UF_Caixa_Postal_Valida);
     } else if (campo == trvNatJur || campo == trvAtEcon) {
         // Leaving a tree closes it; nothing is chosen by leaving.
         campo->hide();
@@ -345,11 +322,8 @@ void frmDadPJ::Sai_Campo(QWidget *campo)
 
 void frmDadPJ::Entra_Campo(QWidget *campo)
 {
-    if (campo != TDBMUF_Caixa_Postal)
-        return;
-    const QString uf = TDBMUF_Caixa_Postal->text().trimmed();
-    if (!uf.isEmpty() && UF_Valida(uf))
-        UF_Caixa_Postal_Valida = uf;
+    if (campo == TDBMUF_Caixa_Postal)
+        Guarda_UF_Valida(TDBMUF_Caixa_Postal, UF_Caixa_Postal_Valida);
 }
 
 // ---------------------------------------------------------------- codes
@@ -611,22 +585,6 @@ bool frmDadPJ::Testa_UF_Logradouro()
     return true;
 }
 
-bool frmDadPJ::Testa_UF_Caixa_Postal()
-{
-    VarPublica::Mensagens_Ativas = -1;
-    const QString uf = TDBMUF_Caixa_Postal->text().trimmed();
-    if (!uf.isEmpty() && !UF_Valida(uf)) {
-        Mensagem(QStringLiteral("999992"), MessageService::vbCritical);
-        Define_Valor(TDBMUF_Caixa_Postal, UF_Caixa_Postal_Valida);
-        Devolve_Foco(TDBMUF_Caixa_Postal);
-        Conclui_Gravacao_Adiada();
-        return false;
-    }
-    UF_Caixa_Postal_Valida = uf;
-    Grava_Linha();
-    return true;
-}
-
 // ---------------------------------------------------------------- keys and closing
 
 void frmDadPJ::Tecla_Colar()
@@ -638,18 +596,14 @@ void frmDadPJ::Tecla_Colar()
 void frmDadPJ::Fechamento_Janela()
 {
     Testa_UF_Logradouro();
-    Testa_UF_Caixa_Postal();
+    Testa_UF(TDBMUF_Caixa_Postal, UF_Caixa_Postal_Valida);
 }
 
 void frmDadPJ::Descarrega()
 {
     // A state CB_UF lacks gives way, silently, to the last valid one.
-    const QString ufCaixa = TDBMUF_Caixa_Postal->text().trimmed();
-    if (!ufCaixa.isEmpty() && !UF_Valida(ufCaixa))
-        Define_Valor(TDBMUF_Caixa_Postal, UF_Caixa_Postal_Valida);
-    const QString ufEndereco = TDBMUF_Logradouro->text().trimmed();
-    if (!ufEndereco.isEmpty() && !UF_Valida(ufEndereco))
-        Define_Valor(TDBMUF_Logradouro, registro().Co_UF_Logradouro.trimmed());
+    Repoe_UF_Invalida(TDBMUF_Caixa_Postal, UF_Caixa_Postal_Valida);
+    Repoe_UF_Invalida(TDBMUF_Logradouro, registro().Co_UF_Logradouro.trimmed());
     // Every pending edit, the fields that have no exit handling included.
     Grava_Linha(true);
     if (Linha().Le())

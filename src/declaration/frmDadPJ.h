@@ -93,7 +93,6 @@ private:
 
     void TDBMUF_Logradouro_Change();
     bool Testa_UF_Logradouro();
-    bool Testa_UF_Caixa_Postal();
     void Carrega_Municipios(const QString &uf);
     void Limpa_Municipio();
     void Atualiza_Nome();

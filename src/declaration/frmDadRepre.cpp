@@ -6,10 +6,8 @@
 #include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
-#include "platform/MessageService.h"
 #include "platform/RuntimeError.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,19 +20,6 @@ namespace {
 const QString Tabela = QStringLiteral("REPRESENTANTE_RESPONSAVEL");
 const QString Coluna_CPF[2] = {QStringLiteral("Nu_CPF_Representante"), QStringLiteral("Nu_CPF_Responsavel")};
 const QString Tag_CPF[2] = {QStringLiteral("CPF_REPRESENTANTE"), QStringLiteral("CPF_RESPONSAVEL")};
-
-QWidget *Legendado(const QString &legenda, QWidget *campo, QWidget *pai)
-{
-    auto *caixa = new QWidget(pai);
-    auto *coluna = new QVBoxLayout(caixa);
-    coluna->setContentsMargins(0, 0, 0, 0);
-    coluna->setSpacing(1);
-    auto *rotulo = new QLabel(legenda, caixa);
-    rotulo->setTextFormat(Qt::PlainText);
-    coluna->addWidget(rotulo);
-    coluna->addWidget(campo);
-    return caixa;
-}
 
 }
 
@@ -79,17 +64,9 @@ void frmDadRepre::Monta_Tela()
         TDBTFax[i] = Campo_Texto(nome("TDBTFax"), QStringLiteral("Nu_Fax_") + s, 8, digitos, NUM);
         TDBTEMail[i] = Campo_Texto(nome("TDBTEMail"), QStringLiteral("No_Email_") + s, 115, QStringLiteral("4"), ALF);
 
-        auto *quadro = new QGroupBox(QString::fromUtf8(titulos[i]), this);
-        quadro->setObjectName(nome("Frame"));
-        QFont negrito = font();
-        negrito.setBold(true);
-        quadro->setFont(negrito);
-        auto *grade = new QGridLayout(quadro);
+        QGroupBox *quadro = Quadro(nome("Frame"), QString::fromUtf8(titulos[i]));
         const auto poe = [&](int linha, int coluna, int colunas, const QString &legenda, QWidget *campo) {
-            campo->setFont(font());
-            QWidget *caixa = Legendado(legenda, campo, quadro);
-            caixa->setFont(font());
-            grade->addWidget(caixa, linha, coluna, 1, colunas);
+            Poe_No_Quadro(quadro, linha, coluna, colunas, legenda, campo);
         };
         int linha = 0;
         poe(linha++, 0, 5, QStringLiteral("Nome"), TDBTNome[i]);
@@ -175,17 +152,14 @@ void frmDadRepre::Sai_Campo(QWidget *campo)
         }
     }
     if (campo == TDBMUF_CRC_Responsavel)
-        Testa_UF_CRC();
+        Testa_UF(TDBMUF_CRC_Responsavel, UF_CRC_Valida);
     // The CRC number has no exit handling: it goes with the next write.
 }
 
 void frmDadRepre::Entra_Campo(QWidget *campo)
 {
-    if (campo != TDBMUF_CRC_Responsavel)
-        return;
-    const QString uf = TDBMUF_CRC_Responsavel->text().trimmed();
-    if (!uf.isEmpty() && Dados_Cadastrais::UF_Valida(uf))
-        UF_CRC_Valida = uf;
+    if (campo == TDBMUF_CRC_Responsavel)
+        Guarda_UF_Valida(TDBMUF_CRC_Responsavel, UF_CRC_Valida);
 }
 
 bool frmDadRepre::Testa_CPF(int indice)
@@ -207,32 +181,14 @@ bool frmDadRepre::Testa_CPF(int indice)
     return !r.recusa;
 }
 
-bool frmDadRepre::Testa_UF_CRC()
-{
-    VarPublica::Mensagens_Ativas = -1;
-    const QString uf = TDBMUF_CRC_Responsavel->text().trimmed();
-    if (!uf.isEmpty() && !Dados_Cadastrais::UF_Valida(uf)) {
-        Mensagem(QStringLiteral("999992"), MessageService::vbCritical);
-        Define_Valor(TDBMUF_CRC_Responsavel, UF_CRC_Valida);
-        Devolve_Foco(TDBMUF_CRC_Responsavel);
-        Conclui_Gravacao_Adiada();
-        return false;
-    }
-    UF_CRC_Valida = uf;
-    Grava_Linha();
-    return true;
-}
-
 void frmDadRepre::Fechamento_Janela()
 {
-    Testa_UF_CRC();
+    Testa_UF(TDBMUF_CRC_Responsavel, UF_CRC_Valida);
 }
 
 void frmDadRepre::Descarrega()
 {
-    const QString uf = TDBMUF_CRC_Responsavel->text().trimmed();
-    if (!uf.isEmpty() && !Dados_Cadastrais::UF_Valida(uf))
-        Define_Valor(TDBMUF_CRC_Responsavel, UF_CRC_Valida);
+    Repoe_UF_Invalida(TDBMUF_CRC_Responsavel, UF_CRC_Valida);
     VarPublica::Mensagens_Ativas = 0;
     Grava_Linha(true);
     VarPublica::Mensagens_Ativas = 0;

@@ -43,5 +43,4 @@ private:
     void Monta_Tela();
     void Form_Load();
     bool Testa_CPF(int indice);
-    bool Testa_UF_CRC();
 };

@@ -2,82 +2,44 @@
 
 #include "Lista_Declaracoes.h"
 #include "frmConfirma_Exclusao.h"
-#include "foundation/Formularios.h"
 #include "foundation/VarPublica.h"
-#include "platform/HelpViewer.h"
 #include "platform/ModalDialog.h"
-#include "platform/RecordSourceModel.h"
 #include "platform/RuntimeError.h"
 #include "shell/Geral_Janela.h"
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 frmExcluir_Decla::frmExcluir_Decla(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    : Dialogo_Lista_Declaracoes(QStringLiteral("frmExcluir_Decla"), QStringLiteral("Excluir Declaração"),
+                                QStringLiteral("Selecionar as declarações a serem excluídas:"),
+                                QStringLiteral("grdExcluir"), parent),
+      grdExcluir(grade),
+      dataExcluir(dados)
 {
-    setObjectName(QStringLiteral("frmExcluir_Decla"));
-    setWindowTitle(QStringLiteral("Excluir Declaração"));
-
-    Label1 = new QLabel(QStringLiteral("Selecionar as declarações a serem excluídas:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    dataExcluir = new RecordSourceModel(this);
-    lista = new Lista_Declaracoes(dataExcluir, this);
-    grdExcluir = new QTableView(this);
-    grdExcluir->setObjectName(QStringLiteral("grdExcluir"));
-    Lista_Declaracoes::Prepara_Grade(grdExcluir, lista);
     grdExcluir->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    grdExcluir->setMinimumSize(700, 260);
     connect(grdExcluir->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &frmExcluir_Decla::Registra_Selecao);
     connect(grdExcluir->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &frmExcluir_Decla::Atualiza_Botoes);
 
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    cmdAjuda = new QPushButton(QStringLiteral("&Ajuda"), this);
-    cmdAjuda->setObjectName(QStringLiteral("cmdAjuda"));
     cmdTodas = new QPushButton(QStringLiteral("&Todas"), this);
     cmdTodas->setObjectName(QStringLiteral("cmdTodas"));
-    for (QPushButton *b : {cmdOk, cmdCancelar, cmdAjuda, cmdTodas}) {
-        b->setAutoDefault(false);
-        b->installEventFilter(this);
-    }
-    connect(cmdOk, &QPushButton::clicked, this, &frmExcluir_Decla::cmdOk_Click);
-    connect(cmdCancelar, &QPushButton::clicked, this, &frmExcluir_Decla::cmdCancelar_Click);
-    connect(cmdAjuda, &QPushButton::clicked, this, &frmExcluir_Decla::cmdAjuda_Click);
+    cmdTodas->setAutoDefault(false);
+    Recebe_Teclas(cmdTodas);
     connect(cmdTodas, &QPushButton::clicked, this, &frmExcluir_Decla::cmdTodas_Click);
-    grdExcluir->installEventFilter(this);
-
-    auto *botoes = new QHBoxLayout;
-    botoes->addWidget(cmdTodas);
-    botoes->addStretch();
-    for (QPushButton *b : {cmdOk, cmdCancelar, cmdAjuda})
-        botoes->addWidget(b);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addWidget(grdExcluir, 1);
-    layout->addLayout(botoes);
+    botoes->insertWidget(0, cmdTodas);
 
     Form_Load();
 }
 
 void frmExcluir_Decla::Form_Load()
 {
-    try {
-        lista->Carrega();
-    } catch (const RuntimeError::Raised &falha) {
-        Formularios::Trata_Erro_Execucao(falha.error.number, falha.error.description);
-    }
+    Carrega_Lista();
     Volta_Primeira_Linha();
     Atualiza_Botoes();
     adjustSize();
@@ -174,51 +136,4 @@ void frmExcluir_Decla::cmdOk_Click()
     } catch (const RuntimeError::Raised &) {
         // The list could not be read again: the dialog stays as it is.
     }
-}
-
-void frmExcluir_Decla::cmdCancelar_Click()
-{
-    VarPublica::Escolha_Confirmada = 0;
-    reject();
-}
-
-void frmExcluir_Decla::cmdAjuda_Click()
-{
-    Geral::Mostra_Topico_Ajuda(this, HelpViewer::contextoAcima(this));
-}
-
-// The window sees the keys first: Enter presses "&Ok", Escape "&Cancelar",
-// each while it is enabled.
-bool frmExcluir_Decla::Trata_Tecla(QKeyEvent *evento)
-{
-    const int tecla = evento->key();
-    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-        if (cmdOk->isEnabled()) {
-            cmdOk->setFocus();
-            cmdOk_Click();
-        }
-        return true;
-    }
-    if (tecla == Qt::Key_Escape) {
-        if (cmdCancelar->isEnabled()) {
-            cmdCancelar->setFocus();
-            cmdCancelar_Click();
-        }
-        return true;
-    }
-    return false;
-}
-
-void frmExcluir_Decla::keyPressEvent(QKeyEvent *evento)
-{
-    if (!Trata_Tecla(evento))
-        QDialog::keyPressEvent(evento);
-}
-
-bool frmExcluir_Decla::eventFilter(QObject *objeto, QEvent *evento)
-{
-    if (evento->type() == QEvent::KeyPress
-        && (objeto == grdExcluir || objeto == cmdOk || objeto == cmdCancelar || objeto == cmdAjuda || objeto == cmdTodas))
-        return Trata_Tecla(static_cast<QKeyEvent *>(evento));
-    return QDialog::eventFilter(objeto, evento);
 }

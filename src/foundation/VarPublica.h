@@ -181,6 +181,9 @@ inline short Mes_Final_Periodo = 0;
 inline short Ultima_Coluna_Regras = 99;
 // -1 once a sheet was built: the grid layer does nothing before.
 inline short Grade_Configurada = 0;
+// The leftmost column of a line grid's value split, remembered before the
+// split moves sideways.
+inline short Coluna_Esquerda_Anterior = 0;
 // The sheets to rebuild and save before a sheet that depends on them is
 // shown, by two-digit number (1: stale). Config_Fichas keeps them for the open
 // declaration only: they are cleared when another declaration is open.

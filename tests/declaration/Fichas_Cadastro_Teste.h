@@ -6,16 +6,20 @@
 #include "TestSupport.h"
 #include "foundation/Banco.h"
 #include "foundation/Geral.h"
+#include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/MessageService.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMap>
+#include <QObject>
 #include <QSqlQuery>
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace Fichas_Cadastro_Teste {
 
@@ -87,6 +91,16 @@ inline void Digita(QLineEdit *campo, const QString &texto)
     }
 }
 
+// The user clicks into the field, empties it and pastes the text over it.
+inline void Cola(QLineEdit *campo, const QString &texto)
+{
+    campo->setFocus(Qt::MouseFocusReason);
+    campo->selectAll();
+    campo->del();
+    QGuiApplication::clipboard()->setText(texto);
+    campo->paste();
+}
+
 // The user leaves the field with Tab.
 inline void Sai(QWidget *campo)
 {
@@ -125,6 +139,45 @@ public:
 private:
     std::function<void()> m_acao;
     MessageService::Responder m_anterior;
+};
+
+// The tests of one sheet's form: a program folder of their own, message
+// boxes answered by a script and the form, shown by mostra(). The test
+// class's init() calls preparaFicha(), its cleanup() encerraFicha().
+template <class Ficha>
+class Teste_Ficha : public QObject
+{
+protected:
+    std::unique_ptr<ProgramaTemporario> programa;
+    std::unique_ptr<ScriptedResponder> respostas;
+    std::unique_ptr<Ficha> ficha;
+    int declaracao = 0;
+
+    QLineEdit *campo(const QString &nome) const { return ficha->template findChild<QLineEdit *>(nome); }
+
+    // The form of the current declaration, shown and active.
+    void mostra()
+    {
+        ficha = std::make_unique<Ficha>();
+        ficha->show();
+        QApplication::setActiveWindow(ficha.get());
+        QVERIFY(QTest::qWaitForWindowActive(ficha.get()));
+    }
+
+    void preparaFicha()
+    {
+        Prepara_Edicao();
+        programa = std::make_unique<ProgramaTemporario>();
+        respostas = std::make_unique<ScriptedResponder>();
+    }
+
+    void encerraFicha()
+    {
+        ficha.reset();
+        respostas.reset();
+        programa.reset();
+        User_Types_Public::Limpa_Declaracao_Corrente();
+    }
 };
 
 }

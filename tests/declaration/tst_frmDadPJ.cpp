@@ -16,8 +16,6 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-#include <memory>
-
 using namespace Fichas_Cadastro_Teste;
 
 namespace {
@@ -51,14 +49,9 @@ QPoint Ponto(QTreeWidget *arvore, QTreeWidgetItem *no)
 
 }
 
-class tst_frmDadPJ : public QObject
+class tst_frmDadPJ : public Teste_Ficha<frmDadPJ>
 {
     Q_OBJECT
-
-    std::unique_ptr<ProgramaTemporario> programa;
-    std::unique_ptr<ScriptedResponder> respostas;
-    std::unique_ptr<frmDadPJ> ficha;
-    int declaracao = 0;
 
     QString coluna(const QString &nome) const { return Coluna(Tabela, nome, declaracao); }
 
@@ -77,29 +70,12 @@ class tst_frmDadPJ : public QObject
     void abre()
     {
         criaDeclaracao();
-        ficha = std::make_unique<frmDadPJ>();
-        ficha->show();
-        QApplication::setActiveWindow(ficha.get());
-        QVERIFY(QTest::qWaitForWindowActive(ficha.get()));
+        mostra();
     }
-
-    QLineEdit *campo(const QString &nome) const { return ficha->findChild<QLineEdit *>(nome); }
 
 private slots:
-    void init()
-    {
-        Prepara_Edicao();
-        programa = std::make_unique<ProgramaTemporario>();
-        respostas = std::make_unique<ScriptedResponder>();
-    }
-
-    void cleanup()
-    {
-        ficha.reset();
-        respostas.reset();
-        programa.reset();
-        User_Types_Public::Limpa_Declaracao_Corrente();
-    }
+    void init() { preparaFicha(); }
+    void cleanup() { encerraFicha(); }
 
     void the_form_shows_the_stored_row()
     {
@@ -439,11 +415,7 @@ private slots:
         QFETCH(QString, esperado);
         abre();
         QLineEdit *c = campo(nome);
-        c->setFocus(Qt::MouseFocusReason);
-        c->selectAll();
-        c->del();
-        QGuiApplication::clipboard()->setText(colado);
-        c->paste();
+        Cola(c, colado);
         Sai(c);
         QCOMPARE(this->coluna(coluna), esperado);
     }

@@ -3,10 +3,7 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/widgets/Formularios_Janela.h"
 
-#include <QClipboard>
 #include <QLineEdit>
-
-#include <memory>
 
 using namespace Fichas_Cadastro_Teste;
 
@@ -18,25 +15,11 @@ const QString CPF_Responsavel = QStringLiteral("12345678909");
 
 }
 
-class tst_frmDadRepre : public QObject
+class tst_frmDadRepre : public Teste_Ficha<frmDadRepre>
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramaTemporario> programa;
-    std::unique_ptr<ScriptedResponder> respostas;
-    std::unique_ptr<frmDadRepre> ficha;
-    int declaracao = 0;
-
     QString coluna(const QString &nome) const { return Coluna(Tabela, nome, declaracao); }
-    QLineEdit *campo(const QString &nome) const { return ficha->findChild<QLineEdit *>(nome); }
-
-    void mostra()
-    {
-        ficha = std::make_unique<frmDadRepre>();
-        ficha->show();
-        QApplication::setActiveWindow(ficha.get());
-        QVERIFY(QTest::qWaitForWindowActive(ficha.get()));
-    }
 
     void abre()
     {
@@ -50,20 +33,8 @@ class tst_frmDadRepre : public QObject
     }
 
 private slots:
-    void init()
-    {
-        Prepara_Edicao();
-        programa = std::make_unique<ProgramaTemporario>();
-        respostas = std::make_unique<ScriptedResponder>();
-    }
-
-    void cleanup()
-    {
-        ficha.reset();
-        respostas.reset();
-        programa.reset();
-        User_Types_Public::Limpa_Declaracao_Corrente();
-    }
+    void init() { preparaFicha(); }
+    void cleanup() { encerraFicha(); }
 
     void a_bad_cpf_is_refused_and_the_stored_one_restored_data()
     {
@@ -227,11 +198,7 @@ private slots:
         abre();
         QLineEdit *c = campo(nome);
         QVERIFY(c);
-        c->setFocus(Qt::MouseFocusReason);
-        c->selectAll();
-        c->del();
-        QGuiApplication::clipboard()->setText(colado);
-        c->paste();
+        Cola(c, colado);
         Sai(c);
         // The CRC number waits for the close.
         ficha->close();

@@ -6,8 +6,6 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-#include <memory>
-
 namespace {
 
 int conta(const QString &tabela)
@@ -41,21 +39,11 @@ void defineDicionario()
 
 }
 
-class tst_Caches : public QObject
+class tst_Caches : public Teste_Com_Programa
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramaTemporario> programa;
-
 private slots:
-    void init()
-    {
-        programa = std::make_unique<ProgramaTemporario>();
-        QVERIFY(programa->abre());
-    }
-
-    void cleanup() { programa.reset(); }
-
     void the_delivered_dictionary_loads_every_row_it_holds()
     {
         Geral::Carrega_Simbolos();

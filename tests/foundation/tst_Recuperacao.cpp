@@ -7,8 +7,6 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-#include <memory>
-
 namespace {
 
 // A child table of a declaration: its link column and the parent whose key it holds.
@@ -132,21 +130,11 @@ QList<int> chavesDe(const QStringList &rotulos, const QHash<QString, int> &chave
 
 }
 
-class tst_Recuperacao : public QObject
+class tst_Recuperacao : public Teste_Com_Programa
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramaTemporario> programa;
-
 private slots:
-    void init()
-    {
-        programa = std::make_unique<ProgramaTemporario>();
-        QVERIFY(programa->abre());
-    }
-
-    void cleanup() { programa.reset(); }
-
     void the_fixture_fills_every_table_and_deleting_the_row_empties_them()
     {
         const int chave = criaDeclaracao("11222333000181");

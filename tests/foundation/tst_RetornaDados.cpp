@@ -9,7 +9,6 @@
 #include <QtTest>
 
 #include <functional>
-#include <memory>
 
 using namespace RetornaDados;
 
@@ -33,21 +32,11 @@ long erroLevantado(const std::function<void()> &chamada)
 
 }
 
-class tst_RetornaDados : public QObject
+class tst_RetornaDados : public Teste_Com_Programa
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramaTemporario> programa;
-
 private slots:
-    void init()
-    {
-        programa = std::make_unique<ProgramaTemporario>();
-        QVERIFY(programa->abre());
-    }
-
-    void cleanup() { programa.reset(); }
-
     // The delivered code tables behind the named lookups.
     void named_lookups_data()
     {

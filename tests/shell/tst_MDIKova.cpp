@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "Janela_Principal_Teste.h"
 #include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
@@ -17,8 +17,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -62,13 +60,9 @@ tpDeclaracao declaracao(const QString &nome, const QString &situacao)
 
 }
 
-class tst_MDIKova : public QObject
+class tst_MDIKova : public Teste_Janela_Principal
 {
     Q_OBJECT
-
-    std::unique_ptr<ProgramaTemporario> programa;
-    std::unique_ptr<ScriptedResponder> respostas;
-    std::unique_ptr<MDIKova> janela;
 
     void comparaMatriz(int quantidade, bool aberta)
     {
@@ -89,25 +83,8 @@ class tst_MDIKova : public QObject
     }
 
 private slots:
-    void init()
-    {
-        programa = std::make_unique<ProgramaTemporario>();
-        respostas = std::make_unique<ScriptedResponder>();
-        User_Types_Public::Limpa_Declaracao_Corrente();
-        VarPublica::Ultima_Pasta = 0;
-        janela = std::make_unique<MDIKova>();
-        janela->Form_Load();
-        janela->show();
-        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
-    }
-
-    void cleanup()
-    {
-        janela.reset();
-        respostas.reset();
-        programa.reset();
-        User_Types_Public::Limpa_Declaracao_Corrente();
-    }
+    void init() { abreJanela(); }
+    void cleanup() { fechaJanela(); }
 
     // The load sets the window by the count, the foundation's routines reach it
     // through its hooks, and opening and closing the view move it between the states.

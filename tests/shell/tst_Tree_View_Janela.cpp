@@ -1,5 +1,5 @@
 #include "Declaracao_Teste.h"
-#include "TestSupport.h"
+#include "Janela_Principal_Teste.h"
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
 #include "foundation/User_Types_Public.h"
@@ -22,7 +22,6 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -53,13 +52,10 @@ QStringList Textos(const QTreeWidget *arvore, bool ocultos = false)
 
 }
 
-class tst_Tree_View_Janela : public QObject
+class tst_Tree_View_Janela : public Teste_Janela_Principal
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramaTemporario> programa;
-    std::unique_ptr<ScriptedResponder> respostas;
-    std::unique_ptr<MDIKova> janela;
     int declaracao = 0;
 
     // Stores a declaration, loads it and opens its view, as opening it from the menu does.
@@ -115,24 +111,14 @@ class tst_Tree_View_Janela : public QObject
 private slots:
     void init()
     {
-        programa = std::make_unique<ProgramaTemporario>();
-        respostas = std::make_unique<ScriptedResponder>();
-        User_Types_Public::Limpa_Declaracao_Corrente();
         User_Types_Public::Limpa_Estabelecimento_Corrente();
-        VarPublica::Ultima_Pasta = 0;
         VarPublica::Modo_Edicao = "Edicao";
-        janela = std::make_unique<MDIKova>();
-        janela->Form_Load();
-        janela->show();
-        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        abreJanela();
     }
 
     void cleanup()
     {
-        janela.reset();
-        respostas.reset();
-        programa.reset();
-        User_Types_Public::Limpa_Declaracao_Corrente();
+        fechaJanela();
         User_Types_Public::Limpa_Estabelecimento_Corrente();
     }
 

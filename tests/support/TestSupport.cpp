@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 ScriptedResponder::ScriptedResponder()
 {
@@ -52,4 +53,15 @@ ProgramaTemporario::~ProgramaTemporario()
 bool ProgramaTemporario::abre()
 {
     return Banco::Conecta(banco());
+}
+
+void Teste_Com_Programa::init()
+{
+    programa = std::make_unique<ProgramaTemporario>();
+    QVERIFY(programa->abre());
+}
+
+void Teste_Com_Programa::cleanup()
+{
+    programa.reset();
 }

@@ -2,8 +2,11 @@
 #include "platform/MessageService.h"
 
 #include <QList>
+#include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <memory>
 
 // Answers the message service in tests: records every request and gives the
 // queued answers in order, then the default button's answer.
@@ -39,4 +42,18 @@ public:
 
 private:
     QTemporaryDir dir;
+};
+
+// A test class whose every test function runs on a program folder of its own,
+// opened before the function and removed after it.
+class Teste_Com_Programa : public QObject
+{
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<ProgramaTemporario> programa;
+
+private slots:
+    void init();
+    void cleanup();
 };

@@ -47,8 +47,8 @@ struct Tabela
 
 // The rows of a table (its name checked against the schema). A table that
 // is not keyed by declaration (the rows of an establishment or of a company
-// abroad), or that cannot be read, throws FalhaCalculo. Valid while the
-// innermost scope lives; the caller keeps a scope open.
+// abroad), or that cannot be read, throws FalhaCalculo. Valid until the
+// outermost scope ends; the caller keeps a scope open.
 const Tabela &Le_Tabela(const QString &nome);
 // The same when only the value fields of some items are needed: they alone
 // are read, unless the whole table already was.

@@ -272,6 +272,91 @@ private slots:
         QVERIFY(respostas.pedidos.isEmpty());
     }
 
+    // The other transport rules, by the answers of the declaration. Stored rows:
+    // "TABLE quarter column Linha_nn=value ...".
+    void coded_transport_rules_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("periodo");
+        QTest::addColumn<int>("colunaValor");
+        QTest::addColumn<QString>("respostas");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::addColumn<QString>("esperado");
+
+        const QStringList real = {"PJ_LUCRO_REAL 1 1 Linha_19=190 Linha_20=200 Linha_68=100000"};
+        QTest::newRow("17 item 20, qualification 1: 09A item 20") << "#F17   I20" << 20 << 1 << 1 << "qual=1" << real << "200";
+        QTest::newRow("17 item 20, qualification 2: 09B item 19") << "#F17   I20" << 20 << 1 << 1 << "qual=2" << real << "190";
+        QTest::newRow("17 item 34, qualification 1") << "#F17   I34" << 34 << 1 << 1 << "qual=1" << real << "0";
+        QTest::newRow("17, another qualification") << "#F17   I20" << 20 << 1 << 1 << "qual=4" << real << "0";
+
+        const QStringList lucro = {"PJ_DEMONSTRACAO_RESULTADO 4 1 Linha_73=500"};
+        const QStringList prejuizo = {"PJ_DEMONSTRACAO_RESULTADO 4 1 Linha_73=-300"};
+        QTest::newRow("38 item 5, annual real profit") << "#F38   I05" << 5 << 4 << 1 << "apur=1" << lucro << "500";
+        QTest::newRow("38 item 8 of a profit") << "#F38   I08" << 8 << 4 << 1 << "apur=1" << lucro << "0";
+        QTest::newRow("38 item 8 of a loss") << "#F38   I08" << 8 << 4 << 1 << "apur=1" << prejuizo << "300";
+        QTest::newRow("38, quarterly assessment") << "#F38   I05" << 5 << 4 << 1 << "apur=2" << lucro << "0";
+
+        QTest::newRow("12B item 1, qualification 2") << "#F12B  I01" << 1 << 1 << 1 << "qual=2" << real << "15000";
+        QTest::newRow("12B item 2, a full quarter") << "#F12B  I02" << 2 << 1 << 1 << "qual=2" << real << "4000";
+        QTest::newRow("12B, qualification 1") << "#F12B  I01" << 1 << 1 << 1 << "qual=1" << real << "0";
+
+        QTest::newRow("10 item 1: 08 item 40, never below 0")
+            << "#F10   I01" << 1 << 1 << 1 << "" << QStringList{"PJ_LUCRO_EXPLORACAO 1 1 Linha_40=-5"} << "0";
+        QTest::newRow("10 item 3: share of the surcharge by the exploration profit")
+            << "#F10   I03" << 3 << 1 << 1 << ""
+            << QStringList{"PJ_LUCRO_REAL 1 1 Linha_88=100000", "PJ_LUCRO_EXPLORACAO 1 1 Linha_39=50000 Linha_40=25000"}
+            << "1000";
+        QTest::newRow("10 item 3, real profit below the exploration profit")
+            << "#F10   I03" << 3 << 1 << 1 << ""
+            << QStringList{"PJ_LUCRO_REAL 1 1 Linha_88=100000",
+                           "PJ_LUCRO_EXPLORACAO 1 1 Linha_01=20000 Linha_11=80000 Linha_39=200000"}
+            << "1000";
+
+        const QStringList presumido = {"PJ_IR_LUCRO_PRESUMIDO 1 1 Linha_10=77"};
+        QTest::newRow("18A item 6, presumed profit: 14A item 10") << "#F18A  I06" << 6 << 1 << 1 << "trib=2" << presumido << "77";
+        QTest::newRow("18A item 6, real profit") << "#F18A  I06" << 6 << 1 << 1 << "trib=1" << presumido << "0";
+
+        QTest::newRow("09A item 2: 07A less 06A")
+            << "#F09A  I02" << 2 << 1 << 1 << ""
+            << QStringList{"PJ_DEMONSTRACAO_RESULTADO_CRITERIOS 1 1 Linha_71=100", "PJ_DEMONSTRACAO_RESULTADO 1 1 Linha_71=250"}
+            << "-150";
+        QTest::newRow("09AR item 14 in value column 2")
+            << "#F09AR I14" << 14 << 1 << 2 << "" << QStringList{"PJ_DEMONSTRACAO_RESULTADO_CRITERIOS 1 2 Linha_48=30 Linha_51=20"}
+            << "50";
+        QTest::newRow("a sheet without transport rules") << "#F04A  I03" << 3 << 1 << 1 << "" << real << "0";
+    }
+    void coded_transport_rules()
+    {
+        QFETCH(QString, formula);
+        QFETCH(int, item);
+        QFETCH(int, periodo);
+        QFETCH(int, colunaValor);
+        QFETCH(QString, respostas);
+        QFETCH(QStringList, linhas);
+        QFETCH(QString, esperado);
+        QVERIFY(Executa("DELETE FROM PJ_LUCRO_EXPLORACAO"));
+        QVERIFY(Executa("DELETE FROM PJ_IR_LUCRO_PRESUMIDO"));
+        for (const QString &linha : linhas) {
+            const QStringList partes = linha.split(u' ');
+            QVariantList campos{"In_Trimestre", partes[1].toInt(), "In_Coluna", partes[2].toInt()};
+            for (const QString &campo : partes.mid(3))
+                campos << campo.section(u'=', 0, 0) << campo.section(u'=', 1).toDouble();
+            QVERIFY2(Grava_Linha(partes[0], campos), qPrintable(linha));
+        }
+        tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
+        for (const QString &r : respostas.split(u';', Qt::SkipEmptyParts)) {
+            const QString valor = r.section(u'=', 1);
+            if (r.startsWith("qual=")) d.In_Qualificacao_PJ = valor;
+            else if (r.startsWith("apur=")) d.In_Forma_Apuracao = valor;
+            else if (r.startsWith("trib=")) d.In_Forma_Tributacao = valor;
+        }
+        ScriptedResponder mensagens;
+        QCOMPARE(Calculo_Generico::Avalia_Regra_Transporte(formula, item, periodo, colunaValor),
+                 Valor::leRegional(esperado));
+        QVERIFY(mensagens.pedidos.isEmpty());
+    }
+
     void a_missing_row_of_sheet_13_ends_the_pass()
     {
         ScriptedResponder respostas;

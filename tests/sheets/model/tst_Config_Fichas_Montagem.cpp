@@ -207,9 +207,11 @@ private slots:
 
     void saving_before_a_command_on_sheet_54_only_updates_the_gross_revenue()
     {
+        // Until the list of establishments' revenue gives one, nothing is stored.
+        QVERIFY(Executa("UPDATE DECLARACAO SET Va_RBT = 5 WHERE In_Declaracao = 1"));
         VarPublica::Ficha_Corrente = "54";
         Config_Fichas::Grava_Ficha_Ativa();
-        QVERIFY(Valor("SELECT Va_RBT FROM DECLARACAO WHERE In_Declaracao = 1").isNull());
+        QCOMPARE(Valor("SELECT Va_RBT FROM DECLARACAO WHERE In_Declaracao = 1").toDouble(), 5.0);
 
         Config_Fichas::Calcula_Receita_Bruta_Total = [] { return Valor::leRegional(u"1.234,56"); };
         const auto restaura = qScopeGuard([] { Config_Fichas::Calcula_Receita_Bruta_Total = nullptr; });

@@ -1,0 +1,195 @@
+// The recalculation of every sheet of a declaration, saving each: a quarterly
+// real-profit declaration whose line sheets are all filled, with IPI
+// establishments (sheets 21 and 22 once each) and companies abroad (sheet 35
+// once each), on the delivered dictionary. The commits are the program's own:
+// nothing switches durability off.
+#include "TestSupport.h"
+#include "foundation/Banco.h"
+#include "foundation/Geral.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "platform/MessageService.h"
+#include "platform/RuntimeError.h"
+#include "platform/Schema.h"
+#include "platform/TransactionScope.h"
+#include "sheets/model/Calculo_Generico.h"
+#include "shell/Tree_View.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Every answer "0" but IPI and profits abroad; real profit by quarter, the
+// whole year.
+int Cria_Declaracao()
+{
+    QSqlQuery q(Banco::db());
+    const QStringList colunas = Schema::colunas(Banco::db(), QStringLiteral("DECLARACAO"));
+    QStringList nomes, marcas;
+    QVariantList valores;
+    auto poe = [&](const QString &coluna, const QVariant &valor) {
+        nomes << coluna;
+        marcas << QStringLiteral("?");
+        valores << valor;
+    };
+    for (const QString &c : colunas) {
+        if (c == u"In_Declaracao" || c == u"Va_RBT" || c == u"In_Decla_Excluida" || c == u"In_Operacao")
+            continue;
+        if (c.startsWith(u"In_") && !c.startsWith(u"In_Trimestres") && !c.startsWith(u"In_Meses")
+            && !c.startsWith(u"In_Qtd") && !c.startsWith(u"In_Periodos") && c != u"In_Tipo_Entidade_Imunes_Isentas")
+            poe(c, QStringLiteral("0"));
+    }
+    poe(QStringLiteral("Nu_CNPJ"), QStringLiteral("11222333000181"));
+    poe(QStringLiteral("Da_Periodo_Inicial"), QStringLiteral("0101"));
+    poe(QStringLiteral("Da_Periodo_Final"), QStringLiteral("3112"));
+    poe(QStringLiteral("Da_Evento"), QStringLiteral("00000000"));
+    poe(QStringLiteral("Da_Desenquadramento"), QStringLiteral("00000000"));
+    poe(QStringLiteral("In_Tipo_Entidade_Imunes_Isentas"), QStringLiteral("00"));
+    poe(QStringLiteral("In_Trimestres_Real"), QStringLiteral("1111"));
+    poe(QStringLiteral("In_Trimestres_Presumido"), QStringLiteral("0000"));
+    poe(QStringLiteral("In_Trimestres_Arbitramento"), QStringLiteral("0000"));
+    poe(QStringLiteral("In_Trimestres_Periodo"), QStringLiteral("1111"));
+    poe(QStringLiteral("In_Periodos_Estimativa"), QStringLiteral("0000"));
+    poe(QStringLiteral("In_Trimestres_Apuracao_IR_CSLL"), QStringLiteral("1111"));
+    poe(QStringLiteral("In_Meses_Real"), QStringLiteral("111111111111"));
+    poe(QStringLiteral("In_Meses_Presumido"), QStringLiteral("000000000000"));
+    poe(QStringLiteral("In_Meses_Arbitramento"), QStringLiteral("000000000000"));
+    poe(QStringLiteral("In_Meses_Periodo"), QStringLiteral("111111111111"));
+    poe(QStringLiteral("In_Meses_Apuracao_IR_CSLL"), QStringLiteral("111111111111"));
+    for (int i = 0; i < nomes.size(); ++i) {
+        if (nomes[i] == u"In_Forma_Tributacao" || nomes[i] == u"In_Qualificacao_PJ" || nomes[i] == u"In_IPI"
+            || nomes[i] == u"In_Lucro_Exterior")
+            valores[i] = QStringLiteral("1");
+        else if (nomes[i] == u"In_Forma_Apuracao")
+            valores[i] = QStringLiteral("2");
+        else if (nomes[i] == u"In_PJ_Sujeita_Aliquota_CSLL_15")
+            valores[i] = QStringLiteral("2");
+    }
+    Banco::Executa(QStringLiteral("INSERT INTO DECLARACAO (%1) VALUES (%2)").arg(nomes.join(u','), marcas.join(u',')),
+                   valores, &q);
+    const int chave = q.lastInsertId().toInt();
+    QSqlQuery linha(Banco::db());
+    Banco::Executa(QStringLiteral("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?"), {chave}, &linha);
+    linha.next();
+    User_Types_Public::Carrega_Declaracao_Corrente(linha);
+    return chave;
+}
+
+// Every amount field of the declaration's sheet rows gets a value.
+void Preenche_Fichas(int declaracao)
+{
+    const QSqlDatabase db = Banco::db();
+    for (const QString &tabela : Schema::tabelas(db)) {
+        const QStringList colunas = Schema::colunas(db, tabela);
+        const QStringList tipos = Schema::tipos(db, tabela);
+        QStringList atribuicoes;
+        for (int i = 0; i < colunas.size(); ++i)
+            if (colunas[i].startsWith(u"Linha_") && tipos[i].startsWith(u"DOUBLE"))
+                atribuicoes << QStringLiteral("\"%1\" = (abs(random()) % 10000000) / 100.0").arg(colunas[i]);
+        if (atribuicoes.isEmpty())
+            continue;
+        QString onde;
+        if (colunas.contains(u"In_Declaracao"))
+            onde = QStringLiteral("In_Declaracao = %1").arg(declaracao);
+        else if (colunas.contains(u"In_Seq_Estabelecimento") || colunas.contains(u"In_Seq_Empresa"))
+            onde = QStringLiteral("1");
+        else
+            continue;
+        Banco::Executa(QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3").arg(tabela, atribuicoes.join(u','), onde));
+    }
+}
+
+struct Caixas
+{
+    int quantidade = 0;
+    MessageService::Responder anterior;
+    Caixas()
+    {
+        anterior = MessageService::setResponder([this](const MessageService::Pedido &p) {
+            if (quantidade++ < 3)
+                std::fprintf(stderr, "caixa: %s\n", qPrintable(p.texto));
+            return MessageService::respostaPadrao(p.estilo);
+        });
+    }
+    ~Caixas() { MessageService::setResponder(std::move(anterior)); }
+};
+
+void BM_Recalcula_Todas_Fichas(benchmark::State &estado)
+{
+    const int estabelecimentos = int(estado.range(0));
+    const int empresas = int(estado.range(1));
+    ProgramaTemporario programa;
+    programa.abre();
+    Geral::Carrega_Simbolos();
+    Geral::Carrega_Mascaras();
+    Geral::Carrega_Dicionario_Fichas();
+    Banco::Carrega_Tabelas_Fichas();
+    VarPublica::Ano_Calendario = QStringLiteral("2010");
+    VarPublica::Ano_Exercicio = QStringLiteral("2011");
+
+    auto preparo = std::make_unique<TransactionScope>(Banco::db());
+    const int declaracao = Cria_Declaracao();
+    Tree_View::Monta_Arvore_Fichas();
+    Banco::Cria_Registros_Declaracao();
+    for (int e = 1; e <= estabelecimentos; ++e) {
+        QSqlQuery q(Banco::db());
+        Banco::Executa(QStringLiteral("INSERT INTO IPI_ESTABELECIMENTOS (In_Declaracao, Nu_CNPJ_Estabelecimento, "
+                                      "Co_Tipo_Estabelecimento, Da_Periodo_Inicial, Da_Periodo_Final, "
+                                      "In_Cria_IPI_Meses) VALUES (?, ?, '01', '0101', '3112', '111111111111')"),
+                       {declaracao, QStringLiteral("%1").arg(e + 1, 4, 10, QLatin1Char('0')) + QStringLiteral("00")}, &q);
+        Banco::Insere_Creditos_Debitos_IPI(q.lastInsertId().toInt());
+    }
+    for (int e = 1; e <= empresas; ++e) {
+        QSqlQuery q(Banco::db());
+        Banco::Executa(QStringLiteral("INSERT INTO LE_LUCROS_EXTERIOR (In_Declaracao, No_Empresa) VALUES (?, ?)"),
+                       {declaracao, QStringLiteral("Empresa %1").arg(e)}, &q);
+        Banco::Insere_Resultado_Lucro_Exterior(q.lastInsertId().toInt());
+    }
+    Preenche_Fichas(declaracao);
+    preparo->commit();
+    preparo.reset();
+
+    int fichas = 0;
+    for (const auto &entrada : VarPublica::Fichas_Declaracao)
+        fichas += entrada[1].isEmpty() ? 0 : 1;
+    if (qEnvironmentVariableIsSet("KOVA_BM_ARVORE"))
+        for (const auto &entrada : VarPublica::Fichas_Declaracao)
+            if (!entrada[1].isEmpty())
+                std::fprintf(stderr, "%s ", qPrintable(entrada[1]));
+
+    Caixas caixas;
+    for (auto _ : estado) {
+        try {
+            Calculo_Generico::Recalcula_Todas_Fichas(-1);
+        } catch (const RuntimeError::Raised &e) {
+            estado.SkipWithError(qPrintable(e.error.description));
+            break;
+        }
+    }
+    estado.counters["fichas_arvore"] = fichas;
+    estado.counters["caixas"] = caixas.quantidade;
+}
+BENCHMARK(BM_Recalcula_Todas_Fichas)
+    ->Args({20, 10})
+    ->Args({10, 10})
+    ->Args({40, 10})
+    ->Unit(benchmark::kMillisecond);
+
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("KOVA_PRISTINE_DIR"))
+        qputenv("KOVA_PRISTINE_DIR", KOVA_PRISTINE_DIR_PADRAO);
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

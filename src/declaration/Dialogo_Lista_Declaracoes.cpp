@@ -1,0 +1,117 @@
+#include "Dialogo_Lista_Declaracoes.h"
+
+#include "Lista_Declaracoes.h"
+#include "foundation/Formularios.h"
+#include "foundation/VarPublica.h"
+#include "platform/HelpViewer.h"
+#include "platform/RecordSourceModel.h"
+#include "platform/RuntimeError.h"
+#include "shell/Geral_Janela.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+Dialogo_Lista_Declaracoes::Dialogo_Lista_Declaracoes(const QString &nome, const QString &titulo,
+                                                     const QString &legenda, const QString &nomeGrade,
+                                                     QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(nome);
+    setWindowTitle(titulo);
+
+    Label1 = new QLabel(legenda, this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    dados = new RecordSourceModel(this);
+    lista = new Lista_Declaracoes(dados, this);
+    grade = new QTableView(this);
+    grade->setObjectName(nomeGrade);
+    Lista_Declaracoes::Prepara_Grade(grade, lista);
+    grade->setMinimumSize(700, 260);
+
+    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdAjuda = new QPushButton(QStringLiteral("&Ajuda"), this);
+    cmdAjuda->setObjectName(QStringLiteral("cmdAjuda"));
+    for (QPushButton *b : {cmdOk, cmdCancelar, cmdAjuda}) {
+        b->setAutoDefault(false);
+        Recebe_Teclas(b);
+    }
+    connect(cmdOk, &QPushButton::clicked, this, &Dialogo_Lista_Declaracoes::cmdOk_Click);
+    connect(cmdCancelar, &QPushButton::clicked, this, &Dialogo_Lista_Declaracoes::cmdCancelar_Click);
+    connect(cmdAjuda, &QPushButton::clicked, this, &Dialogo_Lista_Declaracoes::cmdAjuda_Click);
+    Recebe_Teclas(grade);
+
+    botoes = new QHBoxLayout;
+    botoes->addStretch();
+    for (QPushButton *b : {cmdOk, cmdCancelar, cmdAjuda})
+        botoes->addWidget(b);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(grade, 1);
+    layout->addLayout(botoes);
+}
+
+void Dialogo_Lista_Declaracoes::Carrega_Lista()
+{
+    try {
+        lista->Carrega();
+    } catch (const RuntimeError::Raised &falha) {
+        Formularios::Trata_Erro_Execucao(falha.error.number, falha.error.description);
+    }
+}
+
+void Dialogo_Lista_Declaracoes::Recebe_Teclas(QWidget *controle)
+{
+    controle->installEventFilter(this);
+    controlesTeclas << controle;
+}
+
+void Dialogo_Lista_Declaracoes::cmdCancelar_Click()
+{
+    VarPublica::Escolha_Confirmada = 0;
+    reject();
+}
+
+void Dialogo_Lista_Declaracoes::cmdAjuda_Click()
+{
+    Geral::Mostra_Topico_Ajuda(this, HelpViewer::contextoAcima(this));
+}
+
+bool Dialogo_Lista_Declaracoes::Trata_Tecla(QKeyEvent *evento)
+{
+    const int tecla = evento->key();
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        if (cmdOk->isEnabled()) {
+            cmdOk->setFocus();
+            cmdOk_Click();
+        }
+        return true;
+    }
+    if (tecla == Qt::Key_Escape) {
+        if (cmdCancelar->isEnabled()) {
+            cmdCancelar->setFocus();
+            cmdCancelar_Click();
+        }
+        return true;
+    }
+    return false;
+}
+
+void Dialogo_Lista_Declaracoes::keyPressEvent(QKeyEvent *evento)
+{
+    if (!Trata_Tecla(evento))
+        QDialog::keyPressEvent(evento);
+}
+
+bool Dialogo_Lista_Declaracoes::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::KeyPress && controlesTeclas.contains(objeto))
+        return Trata_Tecla(static_cast<QKeyEvent *>(evento));
+    return QDialog::eventFilter(objeto, evento);
+}

@@ -1,0 +1,204 @@
+#include "Calculo_Generico_Celula.h"
+
+#include "foundation/Criticas.h"
+#include "foundation/Geral.h"
+#include "foundation/Mascara.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "platform/MessageService.h"
+#include "platform/RuntimeError.h"
+#include "sheets/model/Calculo_Generico.h"
+#include "sheets/model/Config_Fichas.h"
+
+#include <optional>
+
+namespace Calculo_Generico {
+
+namespace {
+
+using namespace Config_Fichas;
+
+constexpr int Erro = MessageService::vbCritical;           // OK, critical icon
+constexpr int Aviso = MessageService::vbInformation;       // OK, information icon
+const QString Zero_Formatado = QStringLiteral("0,00");
+
+int Mensagem(const QString &codigo, int estilo, const std::optional<QString> &valor = std::nullopt)
+{
+    VarPublica::Mensagens_Ativas = -1;
+    return Geral::Exibe_Mensagem(codigo, estilo, QString(), valor);
+}
+
+bool Malformado(const QString &texto)
+{
+    return texto.startsWith(u'.') || texto.startsWith(u"-.") || texto.startsWith(u"-,") || texto == u"-"
+        || texto == u",";
+}
+
+bool Numericamente_Zero(const QString &texto)
+{
+    qint64 valor = 0;
+    return Mascara::leRegional(texto, valor) == Mascara::Leitura::Numero && valor == 0;
+}
+
+// The year a day-month date of the sheet belongs to.
+QString Ano_Declaracao()
+{
+    return User_Types_Public::Declaracao_Corrente.In_Situacao_Declaracao.trimmed() == u"0" ? VarPublica::Ano_Calendario
+                                                                                           : VarPublica::Ano_Exercicio;
+}
+
+// A valid DDMMYYYY date outside the years the declaration can speak of.
+bool Data_Fora_Da_Faixa(const QString &data)
+{
+    const QString anoMesDia = data.mid(4, 4) + data.mid(2, 2) + data.left(2);
+    return anoMesDia < u"19600101" || anoMesDia > u"20501231" || data.endsWith(u"0000");
+}
+
+bool Acima_De_Cem(const QString &texto)
+{
+    qint64 valor = 0;
+    const Mascara::Leitura leitura = Mascara::leRegional(texto, valor);
+    return leitura == Mascara::Leitura::Estouro
+        || (leitura == Mascara::Leitura::Numero && valor > 100 * Valor::Escala);
+}
+
+void Relata(const std::exception &e)
+{
+    QString texto;
+    if (const auto *r = dynamic_cast<const RuntimeError::Raised *>(&e))
+        texto = r->error.description;
+    else if (const auto *f = dynamic_cast<const FalhaCalculo *>(&e))
+        texto = f->descricao();
+    else
+        texto = QString::fromLocal8Bit(e.what());
+    MessageService::show(texto, Erro);
+}
+
+// The column's totals; on the sheets whose two value columns of a period
+// feed each other, the period's other column first. The result of the last
+// computation: "-1", or the item of a total out of range.
+QString Calcula_Totais(const QString &ficha, int coluna)
+{
+    try {
+        if (ficha == u"06AR" || ficha == u"09AR" || ficha == u"17R")
+            Calcula_Totais_Coluna(ficha, coluna % 2 == 0 ? coluna + 1 : coluna - 1);
+        return Calcula_Totais_Coluna(ficha, coluna);
+    } catch (const std::exception &e) {
+        Relata(e);
+    }
+    return QStringLiteral("-1");
+}
+
+// What a trial of the totals may change, kept to be put back whole.
+struct Estado_Calculo
+{
+    QList<QStringList> matriz = VarPublica::Matriz_Valores;
+    decltype(User_Types_Public::Valores_Transporte) transporte = User_Types_Public::Valores_Transporte;
+    Valor baseAdicional = Base_Adicional;
+    Valor valorAdicional = Valor_Adicional;
+
+    void restaura() const
+    {
+        VarPublica::Matriz_Valores = matriz;
+        User_Types_Public::Valores_Transporte = transporte;
+        Base_Adicional = baseAdicional;
+        Valor_Adicional = valorAdicional;
+    }
+};
+
+Decisao_Celula Recusa(const QString &valorAntigo)
+{
+    return Decisao_Celula{true, valorAntigo};
+}
+
+}
+
+Decisao_Celula Valida_Celula(int linha, int coluna, const QString &valorAntigo, const QString &valorNovo)
+{
+    auto &matriz = VarPublica::Matriz_Valores;
+    if (linha < 0 || linha >= VarPublica::Linhas_Ficha.size() || linha >= matriz.size() || coluna < 2
+        || coluna >= matriz[linha].size())
+        return Decisao_Celula{false, valorNovo};
+
+    const QString ficha = VarPublica::Ficha_Corrente;
+    const int colunaValor = std::max(Coluna_Valor_Grade(coluna), 1);
+    const auto &l = VarPublica::Linhas_Ficha.at(linha);
+    const QString mascara = l[Col_Linha::Mascara_Valor(colunaValor)];
+    const int captacao = l[Col_Linha::Captacao(colunaValor)].trimmed().toInt();
+
+    QString valor = valorNovo.trimmed();
+    if (Malformado(valor))
+        valor = Zero_Formatado;
+    else if (valor.isEmpty() && !mascara.startsWith(u'@') && (captacao == 1 || captacao == 3 || captacao == 4))
+        valor = Zero_Formatado;
+
+    bool recalcula = true;
+    if (mascara == u"@@/@@/@@@@") {
+        if (!valor.isEmpty()) {
+            if (valor.size() != 8 || !Criticas::Valida_Data(valor)) {
+                Mensagem(QStringLiteral("280120"), Erro);
+                return Recusa(valorAntigo);
+            }
+            // A date beyond the years of a declaration is accepted with a notice.
+            if (Data_Fora_Da_Faixa(valor))
+                Mensagem(QStringLiteral("280130"), Aviso);
+        }
+    } else if (mascara.startsWith(u"@@/@@/")) {
+        if (!valor.isEmpty()) {
+            if (Numericamente_Zero(valor))
+                valor.clear();
+            else if (valor.size() != 4 || !Criticas::Valida_Data(valor + Ano_Declaracao())) {
+                Mensagem(QStringLiteral("000030"), Aviso);
+                return Recusa(valorAntigo);
+            }
+        }
+    } else if (mascara.startsWith(u"@@.@@@")) {
+        if (!valor.isEmpty()) {
+            if (Numericamente_Zero(valor))
+                valor.clear();
+            else if (valor.size() != 14 || !Criticas::Valida_CNPJ(valor)) {
+                Mensagem(QStringLiteral("000010"), Aviso);
+                return Recusa(valorAntigo);
+            }
+        }
+    } else if (ficha == u"38" && linha > 17) {
+        // The closing text lines of sheet 38 feed no total.
+        recalcula = false;
+    }
+
+    if (ficha == u"27" && (linha == 3 || linha == 4 || linha == 6) && Acima_De_Cem(valor)) {
+        Mensagem(QStringLiteral("270020"), Erro);
+        // The rate is put back to zero, and the totals follow it.
+        matriz[linha][coluna] = Zero_Formatado;
+        Calcula_Totais(ficha, coluna);
+        return Decisao_Celula{true, Zero_Formatado};
+    }
+
+    if (!recalcula) {
+        matriz[linha][coluna] = valor;
+        return Decisao_Celula{false, valor};
+    }
+
+    // The value is tried with the totals; a total out of range puts the sheet
+    // back as it was before anything is shown.
+    const Estado_Calculo antes;
+    matriz[linha][coluna] = valor;
+    QString item = Calcula_Totais(ficha, coluna);
+    // A value typed over a computed line stays over what the totals computed
+    // for it, and the totals that read the line are computed again with it.
+    // The carried-value cache keeps the computed value, so that the typed one
+    // lasts until the line's inputs change.
+    const int captacaoCelula = Obtem_Captacao_Celula(linha, coluna);
+    if (item == u"-1" && (captacaoCelula == 3 || captacaoCelula == 4) && matriz[linha][coluna] != valor) {
+        matriz[linha][coluna] = valor;
+        item = Calcula_Totais(ficha, coluna);
+    }
+    if (item != u"-1") {
+        antes.restaura();
+        Mensagem(QStringLiteral("001450"), Erro, item);
+        return Recusa(valorAntigo);
+    }
+    return Decisao_Celula{false, valor};
+}
+
+}

@@ -1,0 +1,267 @@
+#include "Ficha_Linhas.h"
+
+#include "Grade_Linhas.h"
+#include "foundation/Banco.h"
+#include "foundation/Formularios.h"
+#include "foundation/Geral.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "platform/HelpViewer.h"
+#include "platform/MessageService.h"
+#include "platform/RuntimeError.h"
+#include "sheets/model/Config_Fichas.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Yes and No, question icon.
+constexpr int Estilo_Pergunta = 36;
+
+QString Descricao_Falha(const std::exception &e)
+{
+    if (const auto *r = dynamic_cast<const RuntimeError::Raised *>(&e))
+        return r->error.description;
+    if (const auto *f = dynamic_cast<const FalhaCalculo *>(&e))
+        return f->descricao();
+    return QString::fromLocal8Bit(e.what());
+}
+
+long Numero_Falha(const std::exception &e)
+{
+    if (const auto *r = dynamic_cast<const RuntimeError::Raised *>(&e))
+        return r->error.number;
+    return RuntimeError::TypeMismatch;
+}
+
+}
+
+Ficha_Linhas::Ficha_Linhas(const QString &nome, int tipoFormulario, QWidget *pai) : QWidget(pai)
+{
+    setObjectName(nome);
+    setAutoFillBackground(true);
+    QPalette cinza = palette();
+    cinza.setColor(QPalette::Window, QColor(192, 192, 192));
+    cinza.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    setPalette(cinza);
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setPointSizeF(8.25);
+    setFont(fonte);
+
+    lblCaption = new QLabel(this);
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    QFont titulo(QStringLiteral("Arial"));
+    titulo.setPointSizeF(9.75);
+    titulo.setBold(true);
+    lblCaption->setFont(titulo);
+    lblCaption->setWordWrap(true);
+
+    Cmd1 = new QPushButton(QStringLiteral("Repetir Valores"), this);
+    Cmd1->setObjectName(QStringLiteral("Cmd1"));
+    Cmd1->hide();
+
+    Picture1 = new QFrame(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    TDBGrid1 = new Grade_Linhas(tipoFormulario, Picture1);
+    auto *moldura = new QVBoxLayout(Picture1);
+    moldura->setContentsMargins(0, 0, 0, 0);
+    moldura->addWidget(TDBGrid1, 0, Qt::AlignLeft | Qt::AlignTop);
+
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(lblCaption, 1);
+    topo->addWidget(Cmd1, 0, Qt::AlignRight | Qt::AlignTop);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->addLayout(topo);
+    layout->addWidget(Picture1, 1);
+
+    connect(TDBGrid1, &Grade_Linhas::celulaConfirmada, this, [this](int linha, int coluna) {
+        m_pendente = true;
+        Celula_Confirmada(linha, coluna);
+    });
+    connect(TDBGrid1, &Grade_Linhas::rolagemIniciada, this, [this] {
+        VarPublica::Coluna_Esquerda_Anterior = static_cast<short>(TDBGrid1->colunaEsquerda());
+        Rolagem_Em_Curso = -1;
+    });
+    connect(TDBGrid1, &Grade_Linhas::colunaEsquerdaAlterada, this, [this](int coluna) {
+        if (Primeira_Pintura == 0)
+            Coluna_Esquerda_Alterada(coluna);
+    });
+    connect(Cmd1, &QPushButton::clicked, this, &Ficha_Linhas::Cmd1_Click);
+    // The focus leaving the form for another window or control saves the sheet.
+    m_foco = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
+        if (!antes || (antes != this && !isAncestorOf(antes)))
+            return;
+        if (agora && (agora == this || isAncestorOf(agora)))
+            return;
+        Sai_Formulario();
+    });
+}
+
+Ficha_Linhas::~Ficha_Linhas()
+{
+    disconnect(m_foco);
+    // A form destroyed without being closed (its main window went) still saves.
+    Fecha_Uma_Vez();
+}
+
+bool Ficha_Linhas::Carrega()
+{
+    try {
+        Config_Fichas::Abre_Ficha(TDBGrid1);
+    } catch (const std::exception &e) {
+        Relata_Falha(Numero_Falha(e), Descricao_Falha(e), QStringLiteral("Form_Load"));
+        return false;
+    }
+    TDBGrid1->atualiza();
+    lblCaption->setText(User_Types_Public::Definicao_Ficha.No_Descricao.trimmed());
+    m_pendente = true;
+    return true;
+}
+
+bool Ficha_Linhas::Grava()
+{
+    const QString ficha = VarPublica::Ficha_Corrente;
+    const Config_Fichas::Ficha_Montada &montada = Config_Fichas::Ficha_Em_Memoria();
+    // Only this form's own build is saved: a build made since for a pass or a
+    // printout holds another sheet.
+    if (!montada.formulario || montada.ficha != ficha || Config_Fichas::Grade_Ficha != TDBGrid1)
+        return false;
+    if (!Banco::db().isOpen())
+        return false;
+    if (!Config_Fichas::Grava_Ficha(ficha))
+        return false;
+    m_pendente = false;
+    return true;
+}
+
+void Ficha_Linhas::Conclui_Digitacao()
+{
+    TDBGrid1->confirmaEdicao();
+}
+
+void Ficha_Linhas::Sai_Formulario()
+{
+    if (m_fechada || TDBGrid1->validando())
+        return;
+    // A message box or a dialog over the sheet takes the focus for a while only.
+    if (VarPublica::Mensagem_Aberta != 0 || QApplication::activeModalWidget())
+        return;
+    TDBGrid1->confirmaEdicao();
+    if (m_pendente)
+        Grava();
+}
+
+void Ficha_Linhas::Fecha_Uma_Vez()
+{
+    if (m_fechada)
+        return;
+    m_fechada = true;
+    if (!Banco::db().isOpen())
+        return;
+    TDBGrid1->confirmaEdicao();
+    if (m_pendente)
+        Grava();
+}
+
+void Ficha_Linhas::Relata_Falha(long numero, const QString &descricao, const QString &rotina)
+{
+    const QString operacao = VarPublica::Operacao_Corrente, rotinaAnterior = VarPublica::Rotina_Corrente;
+    VarPublica::Operacao_Corrente = QStringLiteral("Ficha ") + VarPublica::Ficha_Corrente;
+    VarPublica::Rotina_Corrente = u'(' + rotina + u')';
+    Formularios::Trata_Erro_Execucao(numero, descricao);
+    VarPublica::Operacao_Corrente = operacao;
+    VarPublica::Rotina_Corrente = rotinaAnterior;
+}
+
+// ---------------------------------------------------------------- placement
+
+void Ficha_Linhas::Posiciona_Inicio()
+{
+    const tpDefinicaoFicha &d = User_Types_Public::Definicao_Ficha;
+    TDBGrid1->posiciona(d.Nu_Pri_Lin_Foco_col1, d.Nu_Pri_Col_Captacaocol1);
+    TDBGrid1->focaGrade();
+}
+
+void Ficha_Linhas::Aplica_Regras(const std::function<void()> &regras)
+{
+    try {
+        VarPublica::Ultima_Coluna_Regras = 99;
+        regras();
+    } catch (const std::exception &e) {
+        MessageService::show(Descricao_Falha(e), MessageService::vbCritical);
+    }
+    TDBGrid1->atualiza();
+}
+
+void Ficha_Linhas::showEvent(QShowEvent *evento)
+{
+    QWidget::showEvent(evento);
+    if (Primeira_Pintura != -1 || m_colocacaoAgendada)
+        return;
+    // Once the form has its size, so that the window over the lines is known.
+    m_colocacaoAgendada = true;
+    QTimer::singleShot(0, this, [this] {
+        m_colocacaoAgendada = false;
+        if (VarPublica::Dialogo_Modal_Aberto != 0 || Primeira_Pintura != -1 || m_fechada)
+            return;
+        Primeira_Colocacao();
+        Primeira_Pintura = 0;
+    });
+}
+
+// ---------------------------------------------------------------- leaving and closing
+
+void Ficha_Linhas::closeEvent(QCloseEvent *evento)
+{
+    // The form never refuses to close.
+    Fecha_Uma_Vez();
+    evento->accept();
+}
+
+void Ficha_Linhas::changeEvent(QEvent *evento)
+{
+    QWidget::changeEvent(evento);
+    if (evento->type() == QEvent::ActivationChange && !isActiveWindow())
+        Sai_Formulario();
+}
+
+void Ficha_Linhas::keyReleaseEvent(QKeyEvent *evento)
+{
+    // The context-menu key drops the edit of the cell.
+    if (evento->key() == Qt::Key_Menu) {
+        TDBGrid1->cancelaEdicao();
+        evento->accept();
+        return;
+    }
+    QWidget::keyReleaseEvent(evento);
+}
+
+// ---------------------------------------------------------------- repeat values
+
+void Ficha_Linhas::Mostra_Repeticao(const QString &dica)
+{
+    Cmd1->setToolTip(dica);
+    Cmd1->show();
+}
+
+void Ficha_Linhas::Cmd1_Click()
+{
+    const QString codigo = Mensagem_Repeticao();
+    if (codigo.isEmpty())
+        return;
+    VarPublica::Mensagens_Ativas = -1;
+    const int resposta = Geral::Exibe_Mensagem(codigo, Estilo_Pergunta);
+    if (resposta == MessageService::vbYes && Repeticao_Valores::Mostra_Janela) {
+        Repeticao_Valores::Mostra_Janela(this);
+        return;
+    }
+    TDBGrid1->focaGrade();
+}

@@ -1,0 +1,88 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class Grade_Linhas;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// The repeat-values window (frmEscalaTransporteValores), shown modally over the
+// form once the user confirmed the copy. Installed by the module of that
+// window; until then the question is asked and nothing is copied.
+namespace Repeticao_Valores {
+inline std::function<void(QWidget *formulario)> Mostra_Janela;
+}
+
+// What the forms of the line sheets share: the sheet's title over its grid,
+// the grid built from the open sheet (VarPublica::Ficha_Corrente) when the form
+// loads, and the sheet saved whenever the user leaves the form, its window is
+// deactivated or it closes, whatever closes it, with the cell being typed
+// committed first. The main window ends the typing through Conclui_Digitacao().
+class Ficha_Linhas : public QWidget
+{
+    Q_OBJECT
+public:
+    ~Ficha_Linhas() override;
+
+    // Commits the cell being typed, as leaving it does.
+    Q_INVOKABLE void Conclui_Digitacao();
+    // Saves the whole sheet when the sheet in memory is this form's; false
+    // when nothing was saved.
+    bool Grava();
+
+    QLabel *lblCaption = nullptr;
+    QFrame *Picture1 = nullptr;
+    Grade_Linhas *TDBGrid1 = nullptr;
+    // "Repetir Valores", on the sheets that repeat another sheet's values.
+    QPushButton *Cmd1 = nullptr;
+
+protected:
+    Ficha_Linhas(const QString &nome, int tipoFormulario, QWidget *pai);
+
+    // Builds the open sheet into the grid (the form's Load); false when the
+    // sheet could not be built.
+    bool Carrega();
+    // Where the cursor starts, once the form is on screen.
+    virtual void Primeira_Colocacao() = 0;
+    // The leftmost column of the value split changed.
+    virtual void Coluna_Esquerda_Alterada(int) {}
+    // A changed cell was accepted.
+    virtual void Celula_Confirmada(int, int) {}
+    // The question of the repeat-values button, by sheet.
+    virtual QString Mensagem_Repeticao() const { return QString(); }
+
+    // Shows the repeat-values button with its tool tip.
+    void Mostra_Repeticao(const QString &dica);
+    void Cmd1_Click();
+    // The cursor at the sheet's first place: line 0 of the first column the
+    // user types in, then the line of the sheet's first focus.
+    void Posiciona_Inicio();
+    // The option rules of the sheet for the period of the value split's
+    // leftmost column, with the grid shown again.
+    void Aplica_Regras(const std::function<void()> &regras);
+
+    void showEvent(QShowEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
+    void changeEvent(QEvent *evento) override;
+    void keyReleaseEvent(QKeyEvent *evento) override;
+
+    // -1 from the load until the first placement of the cursor.
+    short Primeira_Pintura = -1;
+    // -1 between the user's scroll of the value split and the change of its
+    // leftmost column that follows.
+    short Rolagem_Em_Curso = 0;
+
+private:
+    void Sai_Formulario();
+    void Fecha_Uma_Vez();
+    void Relata_Falha(long numero, const QString &descricao, const QString &rotina);
+
+    // Whether the sheet changed since it was last saved (a build counts).
+    bool m_pendente = false;
+    bool m_fechada = false;
+    bool m_colocacaoAgendada = false;
+    QMetaObject::Connection m_foco;
+};

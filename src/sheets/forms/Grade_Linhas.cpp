@@ -1,0 +1,768 @@
+#include "Grade_Linhas.h"
+
+#include "Calculo_Generico_Celula.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "platform/KeyCodes.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <algorithm>
+
+using namespace Config_Fichas;
+
+// The sheet in memory as a table: its cells shown as Config_Grid shows them,
+// coloured as the sheet colours its rows.
+class Modelo_Linhas : public QAbstractTableModel
+{
+public:
+    Modelo_Linhas(int tipoFormulario, QObject *pai) : QAbstractTableModel(pai), m_tipo(tipoFormulario) {}
+
+    QHash<int, QString> titulos;
+
+    void recarrega()
+    {
+        beginResetModel();
+        const auto &matriz = VarPublica::Matriz_Valores;
+        m_linhas = int(matriz.size());
+        m_colunas = matriz.isEmpty() ? 0 : int(matriz.first().size());
+        endResetModel();
+    }
+
+    void valoresAlterados()
+    {
+        if (m_linhas > 0 && m_colunas > 2)
+            emit dataChanged(index(0, 2), index(m_linhas - 1, m_colunas - 1));
+    }
+
+    void titulosAlterados()
+    {
+        if (m_colunas > 0)
+            emit headerDataChanged(Qt::Horizontal, 0, m_colunas - 1);
+    }
+
+    int rowCount(const QModelIndex &pai = {}) const override { return pai.isValid() ? 0 : m_linhas; }
+    int columnCount(const QModelIndex &pai = {}) const override { return pai.isValid() ? 0 : m_colunas; }
+
+    Qt::ItemFlags flags(const QModelIndex &indice) const override
+    {
+        return indice.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    QVariant data(const QModelIndex &indice, int papel) const override
+    {
+        const auto &matriz = VarPublica::Matriz_Valores;
+        const int r = indice.row(), c = indice.column();
+        if (!indice.isValid() || r >= matriz.size() || c >= matriz[r].size())
+            return {};
+        switch (papel) {
+        case Qt::DisplayRole: {
+            QString valor = matriz[r][c];
+            if (c >= 2)
+                Config_Grid::Grid_FormatText(m_tipo, c, valor, r);
+            return valor;
+        }
+        case Qt::ToolTipRole:
+            // The whole description of the line under the pointer.
+            if (c < 2 && !matriz[r][0].trimmed().isEmpty())
+                return matriz[r][0].trimmed();
+            return {};
+        case Qt::ForegroundRole: {
+            Estilo_Linha estilo;
+            MudaCor_Total(r, estilo);
+            return QColor::fromRgb(estilo.corTexto);
+        }
+        case Qt::FontRole:
+            if (VarPublica::Ficha_Corrente == u"38" && r >= 19 && r <= 21) {
+                QFont negrito;
+                negrito.setBold(true);
+                return negrito;
+            }
+            return {};
+        case Qt::BackgroundRole:
+            if (c >= 2) {
+                const int captacao = Obtem_Captacao_Celula(r, c);
+                if (captacao == 1 || captacao == 3 || captacao == 4)
+                    return QColor(Qt::white);
+            }
+            return {};
+        case Qt::TextAlignmentRole:
+            if (c == 0)
+                return int(Qt::AlignLeft | Qt::AlignVCenter);
+            if (c == 1)
+                return int(Qt::AlignCenter);
+            return int((celulaTexto(r, c) ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+        default: return {};
+        }
+    }
+
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override
+    {
+        if (orientacao != Qt::Horizontal || papel != Qt::DisplayRole)
+            return {};
+        if (secao == 0)
+            return QStringLiteral("Discriminação");
+        return titulos.value(secao);
+    }
+
+private:
+    bool celulaTexto(int r, int c) const
+    {
+        const int k = Coluna_Valor_Grade(c);
+        if (k < 1 || r >= VarPublica::Linhas_Ficha.size())
+            return false;
+        const QString &mascara = VarPublica::Linhas_Ficha.at(r)[Col_Linha::Mascara_Valor(k)];
+        return mascara.startsWith(u'@') && !mascara.contains(u'/') && !mascara.contains(u'.');
+    }
+
+    const int m_tipo;
+    int m_linhas = 0;
+    int m_colunas = 0;
+};
+
+namespace {
+
+constexpr int Largura_Simbolo = 22;
+constexpr int Largura_Minima_Valor = 130;
+
+// The grid's fixed look: grey background, dark blue text, the program's screen font.
+void Aplica_Aparencia(QWidget *w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, QColor(192, 192, 192));
+    p.setColor(QPalette::Window, QColor(192, 192, 192));
+    p.setColor(QPalette::Text, QColor(0, 0, 128));
+    p.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    w->setPalette(p);
+}
+
+void Prepara_Vista(QTableView *vista, QAbstractItemModel *modelo)
+{
+    vista->setModel(modelo);
+    vista->verticalHeader()->hide();
+    vista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vista->setSelectionMode(QAbstractItemView::SingleSelection);
+    vista->setSelectionBehavior(QAbstractItemView::SelectItems);
+    vista->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    vista->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    vista->setTabKeyNavigation(false);
+    vista->setAutoScroll(false);
+    vista->setWordWrap(false);
+    vista->setCornerButtonEnabled(false);
+    vista->setDragEnabled(false);
+    vista->setAcceptDrops(false);
+    vista->horizontalHeader()->setSectionsClickable(false);
+    vista->horizontalHeader()->setHighlightSections(false);
+    vista->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    vista->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    vista->horizontalHeader()->setStretchLastSection(false);
+    Aplica_Aparencia(vista);
+}
+
+}
+
+Grade_Linhas::Grade_Linhas(int tipoFormulario, QWidget *pai) : QFrame(pai), m_tipoFormulario(tipoFormulario)
+{
+    setObjectName(QStringLiteral("Grade_Linhas"));
+    setFrameShape(QFrame::Box);
+    setFrameShadow(QFrame::Plain);
+    QFont fonte(QStringLiteral("MS Sans Serif"));
+    fonte.setPointSize(8);
+    setFont(fonte);
+    Aplica_Aparencia(this);
+    setAutoFillBackground(true);
+
+    m_modelo = new Modelo_Linhas(tipoFormulario, this);
+    m_fixa = new QTableView(this);
+    m_fixa->setObjectName(QStringLiteral("TDBGrid1_Divisao0"));
+    m_valores = new QTableView(this);
+    m_valores->setObjectName(QStringLiteral("TDBGrid1"));
+    Prepara_Vista(m_fixa, m_modelo);
+    Prepara_Vista(m_valores, m_modelo);
+    // One cursor for both splits.
+    QItemSelectionModel *propria = m_fixa->selectionModel();
+    m_fixa->setSelectionModel(m_valores->selectionModel());
+    delete propria;
+    m_fixa->setFocusPolicy(Qt::NoFocus);
+    m_fixa->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_fixa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_valores->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_valores->setFocusPolicy(Qt::StrongFocus);
+
+    const int linha = alturaLinha();
+    for (QTableView *v : {m_fixa, m_valores}) {
+        v->verticalHeader()->setMinimumSectionSize(linha);
+        v->verticalHeader()->setDefaultSectionSize(linha);
+        v->horizontalHeader()->setFixedHeight(fontMetrics().height() * 2 + 8);
+    }
+
+    QFont negrito = font();
+    negrito.setBold(true);
+    m_tituloFixa = new QLabel(this);
+    m_tituloFixa->setObjectName(QStringLiteral("Divisao0_Titulo"));
+    m_tituloValores = new QLabel(this);
+    m_tituloValores->setObjectName(QStringLiteral("Divisao1_Titulo"));
+    for (QLabel *t : {m_tituloFixa, m_tituloValores}) {
+        t->setFont(negrito);
+        t->setAlignment(Qt::AlignCenter);
+        t->setFixedHeight(fontMetrics().height() + 8);
+        t->setFrameShape(QFrame::Box);
+    }
+    // Under the frozen split, as tall as the value split's horizontal scroll bar.
+    m_rodapeFixa = new QWidget(this);
+    m_rodapeFixa->setFixedHeight(m_valores->horizontalScrollBar()->sizeHint().height());
+
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_tituloFixa, 0, 0);
+    layout->addWidget(m_tituloValores, 0, 1);
+    layout->addWidget(m_fixa, 1, 0);
+    layout->addWidget(m_valores, 1, 1);
+    layout->addWidget(m_rodapeFixa, 2, 0);
+    layout->setRowStretch(1, 1);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
+
+    m_editor = new QLineEdit(m_valores->viewport());
+    m_editor->setObjectName(QStringLiteral("Editor_Celula"));
+    m_editor->setFrame(false);
+    m_editor->setContextMenuPolicy(Qt::NoContextMenu);
+    m_editor->setAcceptDrops(false);
+    m_editor->hide();
+    m_editor->installEventFilter(this);
+
+    m_valores->installEventFilter(this);
+    m_valores->viewport()->installEventFilter(this);
+    m_fixa->viewport()->installEventFilter(this);
+
+    QScrollBar *vertical = m_valores->verticalScrollBar();
+    connect(vertical, &QScrollBar::valueChanged, m_fixa->verticalScrollBar(), &QScrollBar::setValue);
+    connect(m_fixa->verticalScrollBar(), &QScrollBar::valueChanged, vertical, &QScrollBar::setValue);
+    connect(vertical, &QScrollBar::valueChanged, this, [this] { posicionaEditor(); });
+    QScrollBar *horizontal = m_valores->horizontalScrollBar();
+    connect(horizontal, &QScrollBar::actionTriggered, this, [this] {
+        if (!m_vinculando)
+            emit rolagemIniciada();
+    });
+    connect(horizontal, &QScrollBar::valueChanged, this, [this] {
+        posicionaEditor();
+        if (!m_vinculando)
+            emit colunaEsquerdaAlterada(colunaEsquerda());
+    });
+    connect(horizontal, &QScrollBar::rangeChanged, this,
+            [this](int, int maximo) { m_rodapeFixa->setVisible(maximo > 0); });
+
+    connect(m_valores->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &atual) {
+        if (m_vinculando || !atual.isValid())
+            return;
+        garanteVisivel(atual.row(), atual.column());
+        Config_Grid::Grid_RowColChange(*this);
+    });
+    connect(qApp, &QApplication::focusChanged, this, &Grade_Linhas::saiuDoFoco);
+
+    // The layout of a sheet reaches the grid of the open sheet form.
+    Config_Fichas::Aplica_Colunas_Grade = [](const Colunas_Periodo &layout) {
+        if (auto *grade = dynamic_cast<Grade_Linhas *>(Config_Fichas::Grade_Ficha))
+            grade->aplicaColunas(layout);
+    };
+    ajustaLarguras();
+}
+
+Grade_Linhas::~Grade_Linhas()
+{
+    disconnect(qApp, &QApplication::focusChanged, this, &Grade_Linhas::saiuDoFoco);
+    Config_Fichas::Libera_Grade_Ficha(this);
+}
+
+int Grade_Linhas::alturaLinha() const
+{
+    return fontMetrics().height() + 6;
+}
+
+QString Grade_Linhas::textoCelula(int linha, int coluna) const
+{
+    const auto &matriz = VarPublica::Matriz_Valores;
+    if (linha < 0 || linha >= matriz.size() || coluna < 0 || coluna >= matriz[linha].size())
+        return QString();
+    return matriz[linha][coluna];
+}
+
+// ---------------------------------------------------------------- the sheet
+
+void Grade_Linhas::formata()
+{
+    Aplica_Aparencia(m_fixa);
+    Aplica_Aparencia(m_valores);
+}
+
+void Grade_Linhas::vincula()
+{
+    const QScopedValueRollback vinculando(m_vinculando, true);
+    m_editando = false;
+    m_editor->hide();
+    m_modelo->recarrega();
+    aplicaVisibilidade();
+}
+
+void Grade_Linhas::reposiciona()
+{
+    atualiza();
+    const tpDefinicaoFicha &d = User_Types_Public::Definicao_Ficha;
+    if (VarPublica::Ficha_Corrente == u"27")
+        posiciona(d.Nu_Pri_Lin_Foco_col2, d.Nu_Pri_Col_Captacaocol1);
+    else
+        posiciona(d.Nu_Pri_Lin_Foco_col1, d.Nu_Pri_Col_Captacaocol1);
+    focaGrade();
+}
+
+void Grade_Linhas::atualiza()
+{
+    if (m_modelo->rowCount() != VarPublica::Matriz_Valores.size()) {
+        vincula();
+        return;
+    }
+    m_modelo->valoresAlterados();
+}
+
+void Grade_Linhas::posiciona(int linha, int coluna)
+{
+    if (!confirmaEdicao() || m_modelo->rowCount() == 0)
+        return;
+    const int indice = int(m_colunas.indexOf(coluna));
+    if (indice >= 0)
+        m_valores->horizontalScrollBar()->setValue(indice - indice % std::max(m_valoresPorPeriodo, 1));
+    m_valores->verticalScrollBar()->setValue(0);
+    vaiPara(0, coluna);
+    vaiPara(linha, coluna);
+}
+
+void Grade_Linhas::aplicaColunas(const Colunas_Periodo &layout)
+{
+    m_colunas.clear();
+    for (const Coluna_Grade &c : layout.colunas) {
+        m_colunas << c.coluna;
+        if (c.titulo)
+            m_modelo->titulos.insert(c.coluna, *c.titulo);
+    }
+    m_ocultaColunas = layout.ocultaColunas;
+    m_valoresPorPeriodo = std::max<int>(VarPublica::Valores_Por_Periodo, 1);
+    if (layout.tituloValores)
+        m_tituloValores->setText(*layout.tituloValores);
+    if (layout.semTitulosDivisoes) {
+        m_tituloFixa->clear();
+        m_tituloValores->clear();
+    }
+    m_modelo->titulosAlterados();
+    aplicaVisibilidade();
+}
+
+void Grade_Linhas::defineTituloColuna(int coluna, const QString &titulo)
+{
+    m_modelo->titulos.insert(coluna, titulo);
+    m_modelo->titulosAlterados();
+}
+
+void Grade_Linhas::defineLarguraDescricao(int pixels)
+{
+    m_larguraDescricao = pixels;
+    ajustaLarguras();
+}
+
+void Grade_Linhas::aplicaVisibilidade()
+{
+    const int colunas = m_modelo->columnCount();
+    for (int c = 0; c < colunas; ++c) {
+        m_fixa->setColumnHidden(c, c >= 2);
+        if (c < 2)
+            m_valores->setColumnHidden(c, true);
+        else if (m_colunas.contains(c))
+            m_valores->setColumnHidden(c, false);
+        else if (m_ocultaColunas)
+            m_valores->setColumnHidden(c, true);
+    }
+    ajustaLarguras();
+}
+
+void Grade_Linhas::ajustaLarguras()
+{
+    const int largura = std::max(Largura_Minima_Valor, fontMetrics().horizontalAdvance(QStringLiteral("-999.999.999.999,99")) + 16);
+    m_fixa->setColumnWidth(0, m_larguraDescricao);
+    m_fixa->setColumnWidth(1, Largura_Simbolo);
+    for (int c = 2; c < m_modelo->columnCount(); ++c)
+        m_valores->setColumnWidth(c, largura);
+    const int moldura = 2 * m_fixa->frameWidth();
+    m_fixa->setFixedWidth(m_larguraDescricao + Largura_Simbolo + moldura);
+    // The value split shows one period at a time.
+    const int barra = m_valores->verticalScrollBar()->sizeHint().width();
+    m_valores->setFixedWidth(largura * m_valoresPorPeriodo + barra + 2 * m_valores->frameWidth());
+    m_tituloFixa->setFixedWidth(m_fixa->width());
+    m_tituloValores->setFixedWidth(m_valores->width());
+    setFixedWidth(larguraIdeal());
+    setMaximumHeight(alturaIdeal());
+}
+
+int Grade_Linhas::larguraIdeal() const
+{
+    return m_fixa->width() + m_valores->width() + 2 * frameWidth();
+}
+
+int Grade_Linhas::alturaIdeal() const
+{
+    const int linhas = std::max(m_modelo->rowCount(), 1);
+    return m_tituloValores->height() + m_valores->horizontalHeader()->height() + linhas * alturaLinha()
+        + 2 * m_valores->frameWidth() + m_rodapeFixa->height() + 2 * frameWidth();
+}
+
+// ---------------------------------------------------------------- cursor and window
+
+bool Grade_Linhas::temLinhaCorrente() const
+{
+    return m_valores->currentIndex().isValid();
+}
+
+int Grade_Linhas::linha() const
+{
+    const QModelIndex atual = m_valores->currentIndex();
+    return atual.isValid() ? atual.row() : -1;
+}
+
+int Grade_Linhas::coluna() const
+{
+    const QModelIndex atual = m_valores->currentIndex();
+    return atual.isValid() ? atual.column() : User_Types_Public::Definicao_Ficha.Nu_Pri_Col_Captacaocol1;
+}
+
+int Grade_Linhas::primeiraLinhaVisivel() const
+{
+    return m_valores->verticalScrollBar()->value();
+}
+
+int Grade_Linhas::linhasVisiveis() const
+{
+    return std::max(m_valores->viewport()->height() / alturaLinha(), 1);
+}
+
+int Grade_Linhas::colunaEsquerda() const
+{
+    const int indice = m_valores->horizontalScrollBar()->value();
+    if (indice >= 0 && indice < m_colunas.size())
+        return m_colunas[indice];
+    return m_colunas.isEmpty() ? 2 : m_colunas.first();
+}
+
+bool Grade_Linhas::divisaoComTamanho() const
+{
+    return m_valores->viewport()->width() > 0;
+}
+
+void Grade_Linhas::garanteVisivel(int linha, int coluna)
+{
+    QScrollBar *vertical = m_valores->verticalScrollBar();
+    const int topo = vertical->value();
+    const int visiveis = linhasVisiveis();
+    if (linha < topo)
+        vertical->setValue(linha);
+    else if (linha >= topo + visiveis)
+        vertical->setValue(linha - visiveis + 1);
+
+    const int indice = int(m_colunas.indexOf(coluna));
+    QScrollBar *horizontal = m_valores->horizontalScrollBar();
+    const int esquerda = horizontal->value();
+    const int periodo = std::max(m_valoresPorPeriodo, 1);
+    if (indice >= 0 && (indice < esquerda || indice >= esquerda + periodo))
+        horizontal->setValue(indice - indice % periodo);
+}
+
+bool Grade_Linhas::vaiPara(int linha, int coluna)
+{
+    if (!confirmaEdicao())
+        return false;
+    const int linhas = m_modelo->rowCount();
+    const int colunas = m_modelo->columnCount();
+    if (linhas == 0 || colunas <= 2)
+        return false;
+    linha = std::clamp(linha, 0, linhas - 1);
+    coluna = std::clamp(coluna, 2, colunas - 1);
+    garanteVisivel(linha, coluna);
+    const QModelIndex alvo = m_modelo->index(linha, coluna);
+    if (alvo != m_valores->currentIndex())
+        m_valores->selectionModel()->setCurrentIndex(alvo, QItemSelectionModel::ClearAndSelect);
+    return true;
+}
+
+bool Grade_Linhas::confirmaCelula()
+{
+    return confirmaEdicao();
+}
+
+void Grade_Linhas::rolaLinhas(int linhas)
+{
+    QScrollBar *vertical = m_valores->verticalScrollBar();
+    vertical->setValue(vertical->value() + linhas);
+}
+
+void Grade_Linhas::rolaColunas(int colunas)
+{
+    QScrollBar *horizontal = m_valores->horizontalScrollBar();
+    horizontal->setValue(horizontal->value() + colunas);
+}
+
+void Grade_Linhas::defineTituloDivisao(const QString &titulo)
+{
+    m_tituloValores->setText(titulo);
+}
+
+void Grade_Linhas::focaGrade()
+{
+    if (m_editando)
+        m_editor->setFocus(Qt::OtherFocusReason);
+    else
+        m_valores->setFocus(Qt::OtherFocusReason);
+}
+
+// ---------------------------------------------------------------- the cell editor
+
+bool Grade_Linhas::editorAtivo() const
+{
+    return m_editando;
+}
+
+QString Grade_Linhas::textoEditor() const
+{
+    return m_editando ? m_editor->text() : textoCelula(linha(), coluna());
+}
+
+int Grade_Linhas::posicaoCursor() const
+{
+    return m_editando ? m_editor->cursorPosition() : 0;
+}
+
+int Grade_Linhas::tamanhoSelecao() const
+{
+    return m_editando ? int(m_editor->selectedText().size()) : 0;
+}
+
+void Grade_Linhas::abreEditor(const QString &texto, int posicao)
+{
+    if (!temLinhaCorrente())
+        return;
+    if (!m_editando) {
+        m_linhaEditor = linha();
+        m_colunaEditor = coluna();
+        m_textoInicial = textoCelula(m_linhaEditor, m_colunaEditor);
+        m_editando = true;
+    }
+    const QModelIndex celula = m_modelo->index(m_linhaEditor, m_colunaEditor);
+    m_editor->setAlignment(Qt::Alignment(m_modelo->data(celula, Qt::TextAlignmentRole).toInt()));
+    defineTextoEditor(texto, posicao);
+    posicionaEditor();
+    m_editor->show();
+    m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+void Grade_Linhas::defineTextoEditor(const QString &texto, int posicao)
+{
+    if (!m_editando)
+        return;
+    m_editor->setText(texto);
+    m_editor->setCursorPosition(std::clamp(posicao, 0, int(texto.size())));
+}
+
+void Grade_Linhas::fechaEditor()
+{
+    cancelaEdicao();
+}
+
+void Grade_Linhas::posicionaEditor()
+{
+    if (!m_editando)
+        return;
+    const QRect r = m_valores->visualRect(m_modelo->index(m_linhaEditor, m_colunaEditor));
+    m_editor->setGeometry(r);
+}
+
+void Grade_Linhas::encerraEditor()
+{
+    if (!m_editando)
+        return;
+    m_editando = false;
+    const bool comFoco = m_editor->hasFocus();
+    if (comFoco)
+        m_valores->setFocus(Qt::OtherFocusReason);
+    m_editor->hide();
+}
+
+void Grade_Linhas::cancelaEdicao()
+{
+    encerraEditor();
+    m_valores->viewport()->update();
+}
+
+bool Grade_Linhas::confirmaEdicao()
+{
+    if (!m_editando)
+        return true;
+    if (m_validando)
+        return false;
+    const int l = m_linhaEditor, c = m_colunaEditor;
+    const QString texto = m_editor->text();
+    if (texto == m_textoInicial || l >= VarPublica::Matriz_Valores.size()) {
+        encerraEditor();
+        return true;
+    }
+    Calculo_Generico::Decisao_Celula decisao;
+    {
+        const QScopedValueRollback validando(m_validando, true);
+        decisao = Calculo_Generico::Valida_Celula(l, c, textoCelula(l, c), texto);
+    }
+    if (decisao.cancela) {
+        // The cell keeps the cursor; its editor shows what the cell holds.
+        m_textoInicial = textoCelula(l, c);
+        m_editor->setText(decisao.valor);
+        m_editor->selectAll();
+        m_modelo->valoresAlterados();
+        posicionaEditor();
+        m_editor->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    encerraEditor();
+    m_modelo->valoresAlterados();
+    emit celulaConfirmada(l, c);
+    return true;
+}
+
+// ---------------------------------------------------------------- events
+
+bool Grade_Linhas::trataTecla(QKeyEvent *evento, bool noEditor)
+{
+    const Qt::KeyboardModifiers modificadores = evento->modifiers();
+    int tecla = KeyCodes::virtualKey(evento->key(), modificadores);
+    if (tecla == KeyCodes::VK_Apps) {
+        // The context-menu key only drops the edit.
+        cancelaEdicao();
+        return true;
+    }
+    if (tecla != 0) {
+        Config_Grid::Grid_KeyDown(tecla, KeyCodes::shiftState(modificadores), *this);
+        if (tecla == 0)
+            return true;
+    }
+    int caractere = KeyCodes::keyAscii(evento->key(), modificadores, evento->text());
+    if (caractere == 0)
+        return false;      // caret keys in the editor; keys for the window
+    if (caractere == KeyCodes::VK_Return)
+        return true;
+    caractere = Config_Grid::Grid_KeyPress(caractere, *this);
+    if (caractere == 0)
+        return true;
+    if (caractere == KeyCodes::VK_Escape) {
+        cancelaEdicao();
+        return true;
+    }
+    if (caractere == KeyCodes::VK_Back) {
+        if (m_editando && noEditor)
+            return false;
+        if (!m_editando)
+            abreEditor(QString(), 0);
+        else
+            m_editor->backspace();
+        return true;
+    }
+    const QString texto = KeyCodes::textFromAnsi(caractere);
+    if (!m_editando)
+        abreEditor(texto, int(texto.size()));
+    else
+        m_editor->insert(texto);
+    return true;
+}
+
+bool Grade_Linhas::cliqueValores(QEvent *evento)
+{
+    auto *mouse = static_cast<QMouseEvent *>(evento);
+    if (mouse->button() == Qt::RightButton) {
+        cancelaEdicao();
+        return true;
+    }
+    if (mouse->button() != Qt::LeftButton)
+        return true;
+    const QModelIndex alvo = m_valores->indexAt(mouse->position().toPoint());
+    if (evento->type() == QEvent::MouseButtonDblClick) {
+        if (alvo.isValid() && alvo == m_valores->currentIndex() && !m_editando) {
+            const int captacao = Obtem_Captacao_Celula(alvo.row(), alvo.column());
+            if (captacao == 1 || captacao == 3 || captacao == 4) {
+                const QString texto = m_modelo->data(alvo, Qt::DisplayRole).toString().trimmed();
+                abreEditor(texto, int(texto.size()));
+            }
+        }
+        return true;
+    }
+    // Leaving the cell being edited commits it; a refusal keeps the cursor.
+    return !confirmaEdicao();
+}
+
+bool Grade_Linhas::cliqueFixa(QEvent *evento)
+{
+    auto *mouse = static_cast<QMouseEvent *>(evento);
+    if (mouse->button() == Qt::RightButton) {
+        cancelaEdicao();
+        return true;
+    }
+    // A click on a description chooses its line in the value column of the cursor.
+    const int alvo = m_fixa->rowAt(int(mouse->position().y()));
+    if (mouse->button() == Qt::LeftButton && alvo >= 0 && evento->type() == QEvent::MouseButtonPress) {
+        m_valores->setFocus(Qt::MouseFocusReason);
+        vaiPara(alvo, coluna());
+    }
+    return true;
+}
+
+bool Grade_Linhas::eventFilter(QObject *objeto, QEvent *evento)
+{
+    const QEvent::Type tipo = evento->type();
+    if (tipo == QEvent::KeyPress && (objeto == m_valores || objeto == m_editor))
+        return trataTecla(static_cast<QKeyEvent *>(evento), objeto == m_editor);
+    if (objeto == m_editor && (tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonRelease)) {
+        // Nothing is pasted with the middle button.
+        const auto *mouse = static_cast<QMouseEvent *>(evento);
+        if (mouse->button() == Qt::MiddleButton)
+            return true;
+        if (mouse->button() == Qt::RightButton) {
+            if (tipo == QEvent::MouseButtonPress)
+                cancelaEdicao();
+            return true;
+        }
+    }
+    if (objeto == m_valores->viewport() && (tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonDblClick))
+        return cliqueValores(evento);
+    if (objeto == m_valores->viewport() && tipo == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(evento)->button() != Qt::LeftButton)
+        return true;
+    if (objeto == m_fixa->viewport()
+        && (tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonDblClick || tipo == QEvent::MouseButtonRelease
+            || tipo == QEvent::MouseMove))
+        return cliqueFixa(evento);
+    return QFrame::eventFilter(objeto, evento);
+}
+
+// The grid losing the focus to anything outside it commits the cell being
+// edited; a message box or a modal dialog over it does not.
+void Grade_Linhas::saiuDoFoco(QWidget *antes, QWidget *agora)
+{
+    if (!m_editando || m_validando || !antes || (antes != this && !isAncestorOf(antes)))
+        return;
+    if (agora && (agora == this || isAncestorOf(agora)))
+        return;
+    if (VarPublica::Mensagem_Aberta != 0 || QApplication::activeModalWidget())
+        return;
+    confirmaEdicao();
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include "Ficha_Linhas.h"
+
+// The form of the IPI sheets 21 and 22, three values per period, of the
+// current establishment (User_Types_Public::Estabelecimento_Corrente).
+class frmIPIGenericoTresColunas : public Ficha_Linhas
+{
+    Q_OBJECT
+public:
+    explicit frmIPIGenericoTresColunas(QWidget *pai = nullptr);
+
+protected:
+    void Primeira_Colocacao() override;
+    void Coluna_Esquerda_Alterada(int coluna) override;
+};

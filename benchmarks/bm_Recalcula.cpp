@@ -159,10 +159,6 @@ void BM_Recalcula_Todas_Fichas(benchmark::State &estado)
     int fichas = 0;
     for (const auto &entrada : VarPublica::Fichas_Declaracao)
         fichas += entrada[1].isEmpty() ? 0 : 1;
-    if (qEnvironmentVariableIsSet("KOVA_BM_ARVORE"))
-        for (const auto &entrada : VarPublica::Fichas_Declaracao)
-            if (!entrada[1].isEmpty())
-                std::fprintf(stderr, "%s ", qPrintable(entrada[1]));
 
     Caixas caixas;
     for (auto _ : estado) {

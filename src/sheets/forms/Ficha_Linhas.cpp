@@ -95,13 +95,15 @@ Ficha_Linhas::Ficha_Linhas(const QString &nome, int tipoFormulario, QWidget *pai
             Coluna_Esquerda_Alterada(coluna);
     });
     connect(Cmd1, &QPushButton::clicked, this, &Ficha_Linhas::Cmd1_Click);
-    // The focus leaving the form for another window or control saves the sheet.
-    m_foco = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
-        if (!antes || (antes != this && !isAncestorOf(antes)))
-            return;
-        if (agora && (agora == this || isAncestorOf(agora)))
-            return;
-        Sai_Formulario();
+    // The focus leaving the form for another window or control saves the
+    // sheet. The widget that had the focus may be gone already: only the one
+    // that takes it is looked at.
+    m_foco = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *agora) {
+        const bool dentro = agora && (agora == this || isAncestorOf(agora));
+        const bool saiu = m_focoDentro && !dentro;
+        m_focoDentro = dentro;
+        if (saiu)
+            Sai_Formulario();
     });
 }
 

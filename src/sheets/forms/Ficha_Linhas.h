@@ -84,5 +84,6 @@ private:
     bool m_pendente = false;
     bool m_fechada = false;
     bool m_colocacaoAgendada = false;
+    bool m_focoDentro = false;
     QMetaObject::Connection m_foco;
 };

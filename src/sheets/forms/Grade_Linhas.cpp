@@ -111,7 +111,7 @@ public:
         if (orientacao != Qt::Horizontal || papel != Qt::DisplayRole)
             return {};
         if (secao == 0)
-            return QStringLiteral("Discriminação");
+            return titulos.value(0, QStringLiteral("Discriminação"));
         return titulos.value(secao);
     }
 
@@ -228,7 +228,7 @@ Grade_Linhas::Grade_Linhas(int tipoFormulario, QWidget *pai) : QFrame(pai), m_ti
     layout->addWidget(m_tituloFixa, 0, 0);
     layout->addWidget(m_tituloValores, 0, 1);
     layout->addWidget(m_fixa, 1, 0);
-    layout->addWidget(m_valores, 1, 1);
+    layout->addWidget(m_valores, 1, 1, 2, 1);
     layout->addWidget(m_rodapeFixa, 2, 0);
     layout->setRowStretch(1, 1);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
@@ -308,8 +308,9 @@ void Grade_Linhas::formata()
 void Grade_Linhas::vincula()
 {
     const QScopedValueRollback vinculando(m_vinculando, true);
-    m_editando = false;
-    m_editor->hide();
+    // What an editor held belongs to the sheet being replaced; the focus
+    // stays in the grid.
+    encerraEditor();
     m_modelo->recarrega();
     aplicaVisibilidade();
 }
@@ -325,8 +326,19 @@ void Grade_Linhas::reposiciona()
     focaGrade();
 }
 
+// The captions over the splits show only when one of them has a text.
+void Grade_Linhas::mostraTitulos()
+{
+    const bool mostra = !m_tituloFixa->text().isEmpty() || !m_tituloValores->text().isEmpty();
+    m_tituloFixa->setVisible(mostra);
+    m_tituloValores->setVisible(mostra);
+    setMaximumHeight(alturaIdeal());
+    updateGeometry();
+}
+
 void Grade_Linhas::atualiza()
 {
+    mostraTitulos();
     if (m_modelo->rowCount() != VarPublica::Matriz_Valores.size()) {
         vincula();
         return;
@@ -364,6 +376,7 @@ void Grade_Linhas::aplicaColunas(const Colunas_Periodo &layout)
     }
     m_modelo->titulosAlterados();
     aplicaVisibilidade();
+    mostraTitulos();
 }
 
 void Grade_Linhas::defineTituloColuna(int coluna, const QString &titulo)
@@ -409,6 +422,7 @@ void Grade_Linhas::ajustaLarguras()
     m_tituloValores->setFixedWidth(m_valores->width());
     setFixedWidth(larguraIdeal());
     setMaximumHeight(alturaIdeal());
+    updateGeometry();
 }
 
 int Grade_Linhas::larguraIdeal() const
@@ -416,10 +430,16 @@ int Grade_Linhas::larguraIdeal() const
     return m_fixa->width() + m_valores->width() + 2 * frameWidth();
 }
 
+QSize Grade_Linhas::sizeHint() const
+{
+    return QSize(larguraIdeal(), alturaIdeal());
+}
+
 int Grade_Linhas::alturaIdeal() const
 {
     const int linhas = std::max(m_modelo->rowCount(), 1);
-    return m_tituloValores->height() + m_valores->horizontalHeader()->height() + linhas * alturaLinha()
+    const int titulo = m_tituloValores->isVisibleTo(this) ? m_tituloValores->height() : 0;
+    return titulo + m_valores->horizontalHeader()->height() + linhas * alturaLinha()
         + 2 * m_valores->frameWidth() + m_rodapeFixa->height() + 2 * frameWidth();
 }
 
@@ -520,6 +540,7 @@ void Grade_Linhas::rolaColunas(int colunas)
 void Grade_Linhas::defineTituloDivisao(const QString &titulo)
 {
     m_tituloValores->setText(titulo);
+    mostraTitulos();
 }
 
 void Grade_Linhas::focaGrade()
@@ -755,12 +776,14 @@ bool Grade_Linhas::eventFilter(QObject *objeto, QEvent *evento)
 }
 
 // The grid losing the focus to anything outside it commits the cell being
-// edited; a message box or a modal dialog over it does not.
-void Grade_Linhas::saiuDoFoco(QWidget *antes, QWidget *agora)
+// edited; a message box or a modal dialog over it does not. The widget that
+// had the focus may be gone already: only the one that takes it is looked at.
+void Grade_Linhas::saiuDoFoco(QWidget *, QWidget *agora)
 {
-    if (!m_editando || m_validando || !antes || (antes != this && !isAncestorOf(antes)))
-        return;
-    if (agora && (agora == this || isAncestorOf(agora)))
+    const bool dentro = agora && (agora == this || isAncestorOf(agora));
+    const bool saiu = m_focoDentro && !dentro;
+    m_focoDentro = dentro;
+    if (!saiu || !m_editando || m_validando)
         return;
     if (VarPublica::Mensagem_Aberta != 0 || QApplication::activeModalWidget())
         return;

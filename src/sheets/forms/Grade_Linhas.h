@@ -84,6 +84,7 @@ public:
     // The height that shows every line, and the width of both splits.
     int alturaIdeal() const;
     int larguraIdeal() const;
+    QSize sizeHint() const override;
 
     QTableView *divisaoFixa() const { return m_fixa; }
     QTableView *divisaoValores() const { return m_valores; }
@@ -111,6 +112,7 @@ private:
     void posicionaEditor();
     void garanteVisivel(int linha, int coluna);
     void aplicaVisibilidade();
+    void mostraTitulos();
     void ajustaLarguras();
     void saiuDoFoco(QWidget *antes, QWidget *agora);
     int alturaLinha() const;
@@ -138,4 +140,5 @@ private:
     QString m_textoInicial;
     bool m_validando = false;
     bool m_vinculando = false;
+    bool m_focoDentro = false;
 };

@@ -5,6 +5,8 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/HelpViewer.h"
+#include "platform/MessageService.h"
+#include "platform/RuntimeError.h"
 #include "sheets/model/Config_Fichas.h"
 
 #include <QLabel>
@@ -47,8 +49,10 @@ frmGenericoDuasColunas::frmGenericoDuasColunas(QWidget *pai)
     // The captions of the value columns where the sheet's layout gives none.
     TDBGrid1->defineTituloColuna(2, QStringLiteral("R$"));
     TDBGrid1->defineTituloColuna(3, QStringLiteral("Parcelas Não Dedutíveis - R$"));
+    // The title band over the description column captions it.
     LblTitulo = TDBGrid1->tituloDivisaoFixa();
     LblTitulo->setText(QStringLiteral("Discriminação"));
+    TDBGrid1->defineTituloColuna(0, QString());
     QPalette azul = LblTitulo->palette();
     azul.setColor(QPalette::WindowText, QColor(0, 0, 128));
     LblTitulo->setPalette(azul);
@@ -92,8 +96,12 @@ void frmGenericoDuasColunas::Coluna_Esquerda_Alterada(int coluna)
     if (ficha.startsWith(u"04A")) {
         const int trimestre = Config_Fichas::Obtem_Trimestre_Coluna(coluna);
         try {
+            // Once per column: the rules already run for it are not run again.
             Config_Fichas::Aplica_Regras_Ficha_04A(ficha, trimestre, coluna);
-        } catch (const std::exception &) {
+        } catch (const RuntimeError::Raised &falha) {
+            MessageService::show(falha.error.description, MessageService::vbCritical);
+        } catch (const FalhaCalculo &falha) {
+            MessageService::show(falha.descricao(), MessageService::vbCritical);
         }
     } else if (ficha == u"17R" && Normal() && Trimestral()) {
         Aplica_Regras([&] {

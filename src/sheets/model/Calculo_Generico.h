@@ -78,6 +78,11 @@ Valor Converte_Texto_Valor(QStringView texto);
 // at which the pass stopped without writing it.
 QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna = std::nullopt);
 
+// Gives the cache the value an editable line computed for an item in a period
+// and value column, as above: true when the cell is to show it; false while a
+// recalculation is pending or when the cache already remembers that value.
+bool Guarda_Valor_Editavel(const QString &ficha, int item, int periodo, int colunaValor, const Valor &valor);
+
 // The transport formulas of the transported lines (capture 4 and 7), read from
 // what the source sheets last saved. In a declaration of special situation only
 // the sheets 06 are transported. A failure is shown and ends the pass; the cells

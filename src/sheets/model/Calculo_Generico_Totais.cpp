@@ -87,16 +87,8 @@ QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna)
                         celula = textoExibido(r, k, valor);
                         continue;
                     }
-                    if (VarPublica::Recalculo_Pendente != 0) {
-                        User_Types_Public::Armazena_Valor_Transportado(ficha, item, periodo, colunaValor, valor.texto());
-                        continue;
-                    }
-                    const QString guardado =
-                        User_Types_Public::Obtem_Valor_Transportado(ficha, item, periodo, colunaValor);
-                    if (valor == Valor::leLeniente(guardado))
-                        continue;
-                    celula = textoExibido(r, k, valor);
-                    User_Types_Public::Armazena_Valor_Transportado(ficha, item, periodo, colunaValor, valor.texto());
+                    if (Guarda_Valor_Editavel(ficha, item, periodo, colunaValor, valor))
+                        celula = textoExibido(r, k, valor);
                 }
             }
         }

@@ -418,6 +418,19 @@ Valor Avalia_Transporte(int linha, int colunaValor, int periodo, int item, int c
     return resultado.arredondaMascara(l[Config_Fichas::Col_Linha::Mascara_Reduzida(k)]);
 }
 
+bool Guarda_Valor_Editavel(const QString &ficha, int item, int periodo, int colunaValor, const Valor &valor)
+{
+    if (VarPublica::Recalculo_Pendente != 0) {
+        User_Types_Public::Armazena_Valor_Transportado(ficha, item, periodo, colunaValor, valor.texto());
+        return false;
+    }
+    const QString guardado = User_Types_Public::Obtem_Valor_Transportado(ficha, item, periodo, colunaValor);
+    if (valor == Valor::leLeniente(guardado))
+        return false;
+    User_Types_Public::Armazena_Valor_Transportado(ficha, item, periodo, colunaValor, valor.texto());
+    return true;
+}
+
 void Calcula_Transportes_Ficha(const QString &ficha)
 {
     if (User_Types_Public::Declaracao_Corrente.In_Situacao_Declaracao.trimmed() == u"1" && !ficha.startsWith(u"06"))
@@ -453,16 +466,8 @@ void Calcula_Transportes_Ficha(const QString &ficha)
                         celula = Formata_Valor_Celula(r, c, valor);
                         continue;
                     }
-                    if (VarPublica::Recalculo_Pendente != 0) {
-                        User_Types_Public::Armazena_Valor_Transportado(ficha, item, periodo, colunaValor, valor.texto());
-                        continue;
-                    }
-                    const QString guardado =
-                        User_Types_Public::Obtem_Valor_Transportado(ficha, item, periodo, colunaValor);
-                    if (valor == Valor::leLeniente(guardado))
-                        continue;
-                    celula = valor.texto();
-                    User_Types_Public::Armazena_Valor_Transportado(ficha, item, periodo, colunaValor, celula);
+                    if (Guarda_Valor_Editavel(ficha, item, periodo, colunaValor, valor))
+                        celula = valor.texto();
                 }
             }
         }

@@ -511,6 +511,15 @@ QList<Falha> Verifica(const QSqlDatabase &db, const Opcoes &opcoes)
     return Verificacao(db, opcoes).executa();
 }
 
+QList<Falha> Das_Fichas(const QList<Falha> &falhas, const QStringList &fichas)
+{
+    QList<Falha> escolhidas;
+    for (const Falha &f : falhas)
+        if (fichas.contains(f.ficha))
+            escolhidas << f;
+    return escolhidas;
+}
+
 QString Descreve(const QList<Falha> &falhas)
 {
     static const char *const nomes[] = {

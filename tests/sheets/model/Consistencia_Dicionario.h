@@ -2,6 +2,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // The checks that the sheet dictionary of a database must pass for the sheet
 // engine to build its sheets: the delivered data, or a fixture.
@@ -47,6 +48,8 @@ struct Opcoes
 };
 
 QList<Falha> Verifica(const QSqlDatabase &db, const Opcoes &opcoes = {});
+// The faults of the given sheets only.
+QList<Falha> Das_Fichas(const QList<Falha> &falhas, const QStringList &fichas);
 
 // The faults one a line, for a test's failure message.
 QString Descreve(const QList<Falha> &falhas);

@@ -10,20 +10,9 @@
 using Calculo_Generico::Calcula_Totais_Coluna;
 using Ficha_Teste::Celula;
 using Ficha_Teste::Digita;
-
-char *toString(const Valor &valor)
-{
-    return qstrdup(valor.texto().toUtf8().constData());
-}
+using Ficha_Teste::Preenche;
 
 namespace {
-
-void Preenche(const QString &texto)
-{
-    for (QStringList &linha : VarPublica::Matriz_Valores)
-        for (int c = 2; c < linha.size(); ++c)
-            linha[c] = texto;
-}
 
 // A sheet in memory that carries items 1 to 120, each cell empty unless
 // given: "NN=a;b;c" gives item NN the texts a, b, c in grid columns 2, 3, 4.
@@ -105,8 +94,7 @@ private slots:
     void init()
     {
         Ficha_Teste::Declaracao_Padrao();
-        for (const char *tabela : {"PJ_DEMONSTRACAO_RESULTADO_CRITERIOS", "PJ_RECEITAS_INCENTIVADAS"})
-            QVERIFY(Ficha_Teste::Executa(QStringLiteral("DELETE FROM %1").arg(tabela)));
+        QVERIFY(Ficha_Teste::Esvazia({"PJ_DEMONSTRACAO_RESULTADO_CRITERIOS", "PJ_RECEITAS_INCENTIVADAS"}));
     }
 
     // ---- Month counts and the surcharge -----------------------------------

@@ -10,31 +10,10 @@
 
 using Calculo_Generico::Calcula_Totais_Coluna;
 using Ficha_Teste::Celula;
+using Ficha_Teste::Celulas;
 using Ficha_Teste::Digita;
-
-namespace {
-
-// Every value cell of the sheet built holds this text.
-void Preenche(const QString &texto)
-{
-    for (QStringList &linha : VarPublica::Matriz_Valores)
-        for (int c = 2; c < linha.size(); ++c)
-            linha[c] = texto;
-}
-
-// The cells of an item from grid column 2 on.
-QStringList Celulas(int item)
-{
-    const int r = Ficha_Teste::Linha(item);
-    return r < 0 ? QStringList() : VarPublica::Matriz_Valores[r].mid(2);
-}
-
-QString Guardado(const QString &ficha, int item, int periodo, int colunaValor)
-{
-    return User_Types_Public::Obtem_Valor_Transportado(ficha, item, periodo, colunaValor);
-}
-
-}
+using Ficha_Teste::Guardado;
+using Ficha_Teste::Preenche;
 
 class tst_Calculo_Generico_Totais : public QObject
 {

@@ -9,27 +9,13 @@
 
 using Calculo_Generico::Calcula_Transportes_Ficha;
 using Ficha_Teste::Celula;
+using Ficha_Teste::Celulas;
 using Ficha_Teste::Digita;
 using Ficha_Teste::Executa;
 using Ficha_Teste::Grava_Linha;
-
-char *toString(const Valor &valor)
-{
-    return qstrdup(valor.texto().toUtf8().constData());
-}
+using Ficha_Teste::Guardado;
 
 namespace {
-
-QStringList Celulas(int item)
-{
-    const int r = Ficha_Teste::Linha(item);
-    return r < 0 ? QStringList() : VarPublica::Matriz_Valores[r].mid(2);
-}
-
-QString Guardado(const QString &ficha, int item, int periodo, int colunaValor)
-{
-    return User_Types_Public::Obtem_Valor_Transportado(ficha, item, periodo, colunaValor);
-}
 
 // Sheet 09A stores item 02 in value column 1 of each quarter, 09AR in value
 // column 2 (both in PJ_LUCRO_REAL).
@@ -61,9 +47,8 @@ private slots:
     void init()
     {
         Ficha_Teste::Declaracao_Padrao();
-        for (const char *tabela : {"PJ_LUCRO_REAL", "PJ_DEMONSTRACAO_RESULTADO", "PJ_DEMONSTRACAO_RESULTADO_CRITERIOS",
-                                   "PJ_DESPESAS_CUSTOS", "PJ_RECEITAS_INCENTIVADAS"})
-            QVERIFY(Executa(QStringLiteral("DELETE FROM %1").arg(tabela)));
+        QVERIFY(Ficha_Teste::Esvazia({"PJ_LUCRO_REAL", "PJ_DEMONSTRACAO_RESULTADO", "PJ_DEMONSTRACAO_RESULTADO_CRITERIOS",
+                                      "PJ_DESPESAS_CUSTOS", "PJ_RECEITAS_INCENTIVADAS"}));
     }
 
     // 04A item 3 reads item 02 of 09A (value column 1, editable) and of 09AR

@@ -1,4 +1,5 @@
 #include "Dicionario_Teste.h"
+#include "Ficha_Teste.h"
 #include "TestSupport.h"
 #include "foundation/Banco.h"
 #include "foundation/Geral.h"
@@ -10,11 +11,6 @@
 #include <QtTest>
 
 using namespace Config_Fichas;
-
-char *toString(const Valor &valor)
-{
-    return qstrdup(valor.texto().toUtf8().constData());
-}
 
 namespace {
 
@@ -52,31 +48,6 @@ QStringList Titulos(const Colunas_Periodo &layout)
     return titulos;
 }
 
-// A normal declaration of the whole year, taxed on real profit assessed by
-// quarter, none of its answers given.
-void Declaracao_Padrao()
-{
-    User_Types_Public::Limpa_Declaracao_Corrente();
-    tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
-    d.In_Declaracao = 1;
-    d.In_Situacao_Declaracao = QStringLiteral("0");
-    d.Da_Periodo_Inicial = QStringLiteral("0101");
-    d.Da_Periodo_Final = QStringLiteral("3112");
-    d.In_Forma_Tributacao = QStringLiteral("1");
-    d.In_Forma_Apuracao = QStringLiteral("2");
-    d.In_Qualificacao_PJ = QStringLiteral("1");
-    d.In_Tipo_Entidade_Imunes_Isentas = QStringLiteral("00");
-    d.In_Refis = QStringLiteral("0");
-    d.In_Lucro_Exterior = QStringLiteral("0");
-    d.In_Trimestres_Real = QStringLiteral("1111");
-    d.In_Trimestres_Presumido = QStringLiteral("0000");
-    d.In_Trimestres_Arbitramento = QStringLiteral("0000");
-    d.In_Trimestres_Periodo = QStringLiteral("1111");
-    d.In_Periodos_Estimativa = QStringLiteral("0000");
-    d.In_Meses_Periodo = QStringLiteral("111111111111");
-    d.In_Meses_Real = QStringLiteral("111111111111");
-}
-
 }
 
 class tst_Config_Fichas : public QObject
@@ -94,11 +65,7 @@ private slots:
         const QString banco = pasta.filePath(QStringLiteral("fixture.db"));
         QVERIFY2(Dicionario_Teste::Monta_Banco(Dicionario_Teste::Pasta_Fixture(), banco, &erro), qPrintable(erro));
         QVERIFY(Banco::Conecta(banco));
-        Geral::Carrega_Simbolos();
-        Geral::Carrega_Mascaras();
-        Geral::Carrega_Dicionario_Fichas();
-        VarPublica::Ano_Calendario = QStringLiteral("2010");
-        VarPublica::Ano_Exercicio = QStringLiteral("2011");
+        Ficha_Teste::Carrega_Dicionario();
         const QStringList meses = {"Dezembro", "Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho",
                                    "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro", "Janeiro"};
         for (int m = 0; m < 14; ++m)
@@ -109,10 +76,8 @@ private slots:
 
     void init()
     {
-        Declaracao_Padrao();
-        VarPublica::Ficha_Corrente.clear();
-        VarPublica::Verificacao_Em_Curso = 0;
-        VarPublica::Dialogo_Modal_Aberto = 0;
+        Ficha_Teste::Declaracao_Basica();
+        Ficha_Teste::Sem_Ficha_Aberta();
         Aplica_Colunas_Grade = [](const Colunas_Periodo &) {};
     }
 

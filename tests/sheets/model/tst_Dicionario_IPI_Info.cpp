@@ -1,4 +1,5 @@
 #include "Consistencia_Dicionario.h"
+#include "Ficha_Teste.h"
 #include "TestSupport.h"
 #include "foundation/Banco.h"
 #include "foundation/Geral.h"
@@ -13,6 +14,9 @@
 #include <memory>
 
 using namespace Config_Fichas;
+using Ficha_Teste::Itens;
+using Ficha_Teste::Le_Celula;
+using Ficha_Teste::Ultima_Coluna;
 
 // The delivered lines of the IPI sheets and of the information folders, read by
 // the sheet engine and computed by the formula evaluator.
@@ -71,11 +75,6 @@ int Linha(int item)
     return VarPublica::Linha_Por_Item.value(item, -1);
 }
 
-int Ultima_Coluna()
-{
-    return User_Types_Public::Definicao_Ficha.Nu_Max_Colunas;
-}
-
 // Every cell the user types or a transport fills starts as a number, as a
 // loaded sheet holds it; text and date lines stay empty.
 void Zera_Celulas_Digitadas(const QString &valor = QStringLiteral("0"))
@@ -88,51 +87,6 @@ void Zera_Celulas_Digitadas(const QString &valor = QStringLiteral("0"))
                 && !VarPublica::Linhas_Ficha[r][Col_Linha::Mascara_Valor(k)].startsWith(u'@'))
                 VarPublica::Matriz_Valores[r][c] = valor;
         }
-}
-
-// The computed lines of the sheet, value column 1 first, line after line in
-// running order, each across its grid columns: what the column totals do.
-void Calcula(const QString &ficha)
-{
-    const Fonte_Ficha fonte;
-    for (int k = 1; k <= VarPublica::Valores_Por_Periodo; ++k)
-        for (int r : Linhas_Lista(Lista::Formula, k)) {
-            if (r < 0)
-                continue;
-            const QString formula = VarPublica::Linhas_Ficha[r][Col_Linha::Total(k)];
-            for (int c = 2; c <= Ultima_Coluna(); ++c) {
-                const int captacao = Obtem_Captacao_Celula(r, c);
-                if (Coluna_Valor_Grade(c) != k || formula.isEmpty() || (captacao != 2 && captacao != 3))
-                    continue;
-                VarPublica::Matriz_Valores[r][c] =
-                    Calculo_Generico::Avalia_Formula(fonte, formula, r, c, ficha).texto();
-            }
-        }
-}
-
-// "item@column=value": a cell of the grid in the pt_BR notation.
-struct Celula
-{
-    int item = 0;
-    int coluna = 0;
-    QString valor;
-};
-
-Celula Le_Celula(const QString &texto)
-{
-    const int arroba = texto.indexOf(u'@');
-    const int igual = texto.indexOf(u'=');
-    return {texto.left(arroba).toInt(), texto.mid(arroba + 1, igual - arroba - 1).toInt(), texto.mid(igual + 1)};
-}
-
-// The items a row of the table of referenced items names ("07", "13-16").
-QList<int> Itens(const QString &texto)
-{
-    const QStringList partes = texto.split(u'-');
-    QList<int> itens;
-    for (int i = partes.first().toInt(); i <= partes.last().toInt(); ++i)
-        itens << i;
-    return itens;
 }
 
 QString Descricao(const QString &ficha, int item)
@@ -158,11 +112,7 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         programa = std::make_unique<ProgramaTemporario>();
         QVERIFY(programa->abre());
-        Geral::Carrega_Simbolos();
-        Geral::Carrega_Mascaras();
-        Geral::Carrega_Dicionario_Fichas();
-        VarPublica::Ano_Calendario = "2010";
-        VarPublica::Ano_Exercicio = "2011";
+        Ficha_Teste::Carrega_Dicionario();
     }
 
     void cleanupTestCase()
@@ -174,19 +124,14 @@ private slots:
     void init()
     {
         Declaracao("real");
-        VarPublica::Ficha_Corrente.clear();
-        VarPublica::Dialogo_Modal_Aberto = 0;
-        VarPublica::Verificacao_Em_Curso = 0;
+        Ficha_Teste::Sem_Ficha_Aberta();
     }
 
     // The engine can build each of these sheets: tables, folders, periods,
     // item order, masks, symbols and the transported-value slots.
     void the_sheets_pass_the_dictionary_check()
     {
-        QList<Consistencia_Dicionario::Falha> falhas;
-        for (const Consistencia_Dicionario::Falha &f : Consistencia_Dicionario::Verifica(Banco::db()))
-            if (Fichas.contains(f.ficha))
-                falhas << f;
+        const auto falhas = Consistencia_Dicionario::Das_Fichas(Consistencia_Dicionario::Verifica(Banco::db()), Fichas);
         QVERIFY2(falhas.isEmpty(), qPrintable(Consistencia_Dicionario::Descreve(falhas)));
     }
 
@@ -226,16 +171,10 @@ private slots:
         for (const QString &ficha : Fichas) {
             Monta(ficha);
             Zera_Celulas_Digitadas(QStringLiteral("1.000,00"));
-            Calcula(ficha);
+            Ficha_Teste::Calcula_Formulas(ficha);
             QVERIFY2(respostas.pedidos.isEmpty(), qPrintable(ficha + ": " + respostas.textos().join(" / ")));
-            for (int r = 0; r < VarPublica::Linhas_Ficha.size(); ++r)
-                for (int c = 2; c <= Ultima_Coluna(); ++c)
-                    if (Obtem_Captacao_Celula(r, c) == 2) {
-                        Valor v;
-                        QVERIFY2(Valor::tentaLer(VarPublica::Matriz_Valores[r][c], v) == Mascara::Leitura::Numero
-                                     && v.naFaixaDeclaracao(),
-                                 qPrintable(ficha + " row " + QString::number(r)));
-                    }
+            const int r = Ficha_Teste::Linha_Fora_Da_Faixa();
+            QVERIFY2(r < 0, qPrintable(ficha + " row " + QString::number(r)));
         }
     }
 
@@ -343,21 +282,19 @@ private slots:
         Monta(ficha);
         Zera_Celulas_Digitadas();
         for (const QString &texto : digitadas) {
-            const Celula c = Le_Celula(texto);
+            const auto c = Le_Celula(texto);
             // Typed, or computed or transported and typed over.
             const int captacao = Linha(c.item) >= 0 ? Obtem_Captacao_Celula(Linha(c.item), c.coluna) : 0;
             QVERIFY2(captacao == 1 || captacao == 3 || captacao == 4, qPrintable(texto));
             VarPublica::Matriz_Valores[Linha(c.item)][c.coluna] = c.valor;
         }
-        Calcula(ficha);
+        Ficha_Teste::Calcula_Formulas(ficha);
         QVERIFY2(respostas.pedidos.isEmpty(), qPrintable(respostas.textos().join(" / ")));
         for (const QString &texto : esperadas) {
-            const Celula c = Le_Celula(texto);
+            const auto c = Le_Celula(texto);
             QVERIFY2(Linha(c.item) >= 0, qPrintable(texto));
             const QString obtido = VarPublica::Matriz_Valores[Linha(c.item)][c.coluna];
-            Valor v;
-            QVERIFY2(Valor::tentaLer(obtido, v) == Mascara::Leitura::Numero && v == Valor::leRegional(c.valor),
-                     qPrintable(texto + " got \"" + obtido + "\""));
+            QVERIFY2(Ficha_Teste::Mostra_Valor(obtido, c.valor), qPrintable(texto + " got \"" + obtido + "\""));
         }
     }
 

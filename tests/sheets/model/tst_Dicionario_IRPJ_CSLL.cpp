@@ -12,6 +12,9 @@
 #include <QtTest>
 
 using namespace Config_Fichas;
+using Ficha_Teste::Itens;
+using Ficha_Teste::Le_Celula;
+using Ficha_Teste::Ultima_Coluna;
 
 // The delivered lines of the IRPJ and CSLL folders (sheets 04 to 18), read by
 // the sheet engine and computed by the formula evaluator.
@@ -53,11 +56,6 @@ void Declaracao(const QString &perfil)
         d.In_Situacao_Declaracao = "1";
 }
 
-int Ultima_Coluna()
-{
-    return User_Types_Public::Definicao_Ficha.Nu_Max_Colunas;
-}
-
 int Captacao(int item, int colunaValor)
 {
     const int r = Ficha_Teste::Linha(item);
@@ -79,53 +77,12 @@ void Preenche_Digitadas(const QString &valor)
         }
 }
 
-// The computed lines, value column 1 first, line after line in running order,
-// each across its grid columns: what the column totals do. The rules that read
-// the other value column of the period see it as the previous pass left it, so
-// the sheet is computed twice, as two edits in a row would.
+// The rules that read the other value column of the period see it as the
+// previous pass left it, so the sheet is computed twice, as two edits in a row
+// would.
 void Calcula(const QString &ficha)
 {
-    const Fonte_Ficha fonte;
-    for (int passo = 0; passo < 2; ++passo) {
-        for (int k = 1; k <= VarPublica::Valores_Por_Periodo; ++k)
-            for (int r : Linhas_Lista(Lista::Formula, k)) {
-                if (r < 0)
-                    continue;
-                const QString formula = VarPublica::Linhas_Ficha[r][Col_Linha::Total(k)];
-                for (int c = 2; c <= Ultima_Coluna(); ++c) {
-                    const int captacao = Obtem_Captacao_Celula(r, c);
-                    if (Coluna_Valor_Grade(c) != k || formula.isEmpty() || (captacao != 2 && captacao != 3))
-                        continue;
-                    VarPublica::Matriz_Valores[r][c] =
-                        Calculo_Generico::Avalia_Formula(fonte, formula, r, c, ficha).texto();
-                }
-            }
-    }
-}
-
-// "item@column=value": a cell of the grid in the pt_BR notation.
-struct Celula
-{
-    int item = 0;
-    int coluna = 0;
-    QString valor;
-};
-
-Celula Le_Celula(const QString &texto)
-{
-    const int arroba = texto.indexOf(u'@');
-    const int igual = texto.indexOf(u'=');
-    return {texto.left(arroba).toInt(), texto.mid(arroba + 1, igual - arroba - 1).toInt(), texto.mid(igual + 1)};
-}
-
-// The items a row of the table of referenced items names ("07", "13-16").
-QList<int> Itens(const QString &texto)
-{
-    const QStringList partes = texto.split(u'-');
-    QList<int> itens;
-    for (int i = partes.first().toInt(); i <= partes.last().toInt(); ++i)
-        itens << i;
-    return itens;
+    Ficha_Teste::Calcula_Formulas(ficha, 2);
 }
 
 double Valor_Consulta(const QString &sql)
@@ -170,19 +127,14 @@ private slots:
     void init()
     {
         Declaracao("real");
-        VarPublica::Ficha_Corrente.clear();
-        VarPublica::Dialogo_Modal_Aberto = 0;
-        VarPublica::Verificacao_Em_Curso = 0;
+        Ficha_Teste::Sem_Ficha_Aberta();
     }
 
     // The engine can build each of these sheets: tables, folders, periods, item
     // order, masks, symbols, formulas, coded rules, references and slots.
     void the_sheets_pass_the_dictionary_check()
     {
-        QList<Consistencia_Dicionario::Falha> falhas;
-        for (const Consistencia_Dicionario::Falha &f : Consistencia_Dicionario::Verifica(Banco::db()))
-            if (Fichas.contains(f.ficha))
-                falhas << f;
+        const auto falhas = Consistencia_Dicionario::Das_Fichas(Consistencia_Dicionario::Verifica(Banco::db()), Fichas);
         QVERIFY2(falhas.isEmpty(), qPrintable(Consistencia_Dicionario::Descreve(falhas)));
     }
 
@@ -410,14 +362,8 @@ private slots:
             Preenche_Digitadas(QStringLiteral("1.000,00"));
             Calcula(ficha);
             QVERIFY2(respostas.pedidos.isEmpty(), qPrintable(ficha + ": " + respostas.textos().join(" / ")));
-            for (int r = 0; r < VarPublica::Linhas_Ficha.size(); ++r)
-                for (int c = 2; c <= Ultima_Coluna(); ++c)
-                    if (Obtem_Captacao_Celula(r, c) == 2) {
-                        Valor v;
-                        QVERIFY2(Valor::tentaLer(VarPublica::Matriz_Valores[r][c], v) == Mascara::Leitura::Numero
-                                     && v.naFaixaDeclaracao(),
-                                 qPrintable(ficha + " row " + QString::number(r)));
-                    }
+            const int r = Ficha_Teste::Linha_Fora_Da_Faixa();
+            QVERIFY2(r < 0, qPrintable(ficha + " row " + QString::number(r)));
         }
     }
 
@@ -537,7 +483,7 @@ private slots:
         QVERIFY(Ficha_Teste::Monta(ficha));
         Preenche_Digitadas(QStringLiteral("0"));
         for (const QString &texto : digitadas) {
-            const Celula c = Le_Celula(texto);
+            const auto c = Le_Celula(texto);
             // Typed, or computed or transported and typed over.
             const int r = Ficha_Teste::Linha(c.item);
             const int captacao = r >= 0 ? Obtem_Captacao_Celula(r, c.coluna) : 0;
@@ -547,12 +493,10 @@ private slots:
         Calcula(ficha);
         QVERIFY2(respostas.pedidos.isEmpty(), qPrintable(respostas.textos().join(" / ")));
         for (const QString &texto : esperadas) {
-            const Celula c = Le_Celula(texto);
+            const auto c = Le_Celula(texto);
             QVERIFY2(Ficha_Teste::Linha(c.item) >= 0, qPrintable(texto));
             const QString obtido = Ficha_Teste::Celula(c.item, c.coluna);
-            Valor v;
-            QVERIFY2(Valor::tentaLer(obtido, v) == Mascara::Leitura::Numero && v == Valor::leRegional(c.valor),
-                     qPrintable(texto + " got \"" + obtido + "\""));
+            QVERIFY2(Ficha_Teste::Mostra_Valor(obtido, c.valor), qPrintable(texto + " got \"" + obtido + "\""));
         }
     }
 
@@ -576,7 +520,7 @@ private slots:
         const QStringList lucroReal{"01@2=400.000,00", "02@2=0", "06@2=50.000,00", "14@2=10.000,00",
                                     "03@2=400.000,00", "78@2=60.000,00", "80@2=460.000,00", "88@2=460.000,00"};
         for (const QString &texto : lucroReal) {
-            const Celula c = Le_Celula(texto);
+            const auto c = Le_Celula(texto);
             QCOMPARE(Valor::leLeniente(Ficha_Teste::Celula(c.item, c.coluna)), Valor::leRegional(c.valor));
         }
         QCOMPARE(Valor::deDouble(Valor_Consulta("SELECT Linha_88 FROM PJ_LUCRO_REAL WHERE In_Declaracao = 1")),
@@ -585,7 +529,7 @@ private slots:
         QVERIFY(Monta_Ficha_Oculta("12A", 1, true));
         // 15 % of the real profit, and 10 % of what exceeds 20.000 a month over the year.
         for (const QString &texto : QStringList{"01@2=69.000,00", "02@2=22.000,00", "21@2=91.000,00"}) {
-            const Celula c = Le_Celula(texto);
+            const auto c = Le_Celula(texto);
             QCOMPARE(Valor::leLeniente(Ficha_Teste::Celula(c.item, c.coluna)), Valor::leRegional(c.valor));
         }
         QVERIFY2(respostas.pedidos.isEmpty(), qPrintable(respostas.textos().join(" / ")));

@@ -1,0 +1,277 @@
+// The forms of the line sheets: what they store, when they store it, the
+// value split of two-value sheets, the quarters of 06AR and the repeat-values
+// button.
+#include "Grade_Teste.h"
+#include "sheets/forms/frmGenericoDuasColunas.h"
+#include "sheets/forms/frmGenericoUmaColuna.h"
+#include "sheets/forms/frmIPIGenericoTresColunas.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+using namespace Grade_Teste;
+
+namespace {
+
+std::unique_ptr<Ficha_Linhas> Abre_Formulario(int valores, const QString &ficha)
+{
+    switch (valores) {
+    case 2: return Abre<frmGenericoDuasColunas>(ficha);
+    case 3: return Abre<frmIPIGenericoTresColunas>(ficha);
+    default: return Abre<frmGenericoUmaColuna>(ficha);
+    }
+}
+
+}
+
+class tst_Fichas_Linhas : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramaTemporario> programa;
+    std::unique_ptr<ScriptedResponder> respostas;
+
+private slots:
+    void init()
+    {
+        programa = std::make_unique<ProgramaTemporario>();
+        QVERIFY(Prepara());
+        respostas = std::make_unique<ScriptedResponder>();
+    }
+
+    void cleanup()
+    {
+        Repeticao_Valores::Mostra_Janela = nullptr;
+        respostas.reset();
+        programa.reset();
+    }
+
+    // A value typed into a sheet and left in its editor is stored when the
+    // form closes, in the row of its period and value column, and the sheet
+    // opened again shows it.
+    void a_sheet_stores_what_was_typed_and_shows_it_reopened_data()
+    {
+        QTest::addColumn<int>("valores");
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QStringList>("respostasDeclaracao");
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<int>("coluna");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("trimestre");
+        QTest::addColumn<int>("colunaValor");
+        QTest::newRow("one value, annual (46)") << 1 << "46" << QStringList{"In_Inovacao_Tecnologica"} << 2 << 2
+                                                << "1234,5" << "1.234,50" << "PJ_INOVACAO_TECNOLOGICA" << 2 << 4 << 1;
+        QTest::newRow("one value, second quarter (06A)") << 1 << "06A" << QStringList{} << 1 << 3 << "250"
+                                                         << "250,00" << "PJ_DEMONSTRACAO_RESULTADO" << 1 << 2 << 1;
+        QTest::newRow("two values, second quarter (04A)") << 2 << "04A" << QStringList{} << 2 << 4 << "77,1"
+                                                          << "77,10" << "PJ_DESPESAS_CUSTOS" << 2 << 2 << 1;
+        QTest::newRow("three values, IPI establishment (21)") << 3 << "21" << QStringList{"In_IPI"} << 1 << 3 << "88"
+                                                              << "88,00" << "IPI_CREDITOS_DEBITOS" << 1 << 4 << 2;
+    }
+
+    void a_sheet_stores_what_was_typed_and_shows_it_reopened()
+    {
+        QFETCH(int, valores);
+        QFETCH(QString, ficha);
+        QFETCH(QStringList, respostasDeclaracao);
+        QFETCH(int, linha);
+        QFETCH(int, coluna);
+        QFETCH(QString, digitado);
+        QFETCH(QString, mostrado);
+        QFETCH(QString, tabela);
+        QFETCH(int, item);
+        QFETCH(int, trimestre);
+        QFETCH(int, colunaValor);
+        QVERIFY(Declaracao(respostasDeclaracao) > 0);
+        if (valores == 3)
+            QVERIFY(Estabelecimento(QStringLiteral("000281")) > 0);
+        const QString fichaGravada = valores == 3 ? ficha : QString();
+
+        auto f = Abre_Formulario(valores, ficha);
+        QVERIFY(f);
+        QVERIFY(f->lblCaption->text().contains(ficha));
+        QVERIFY(f->TDBGrid1->vaiPara(linha, coluna));
+        QCOMPARE(f->TDBGrid1->linha(), linha);
+        Digita(f->TDBGrid1, digitado);
+        QVERIFY(f->TDBGrid1->editorAtivo());
+        f->close();
+        f.reset();
+        QCOMPARE(Gravado(tabela, item, trimestre, colunaValor, fichaGravada).toDouble(),
+                 Valor::leRegional(digitado).paraDouble());
+
+        f = Abre_Formulario(valores, ficha);
+        QVERIFY(f);
+        QCOMPARE(Mostrado(f->TDBGrid1, linha, coluna), mostrado);
+        QCOMPARE(respostas->pedidos.size(), 0);
+    }
+
+    // The two value columns of a quarter of 06AR feed each other (item 73
+    // adds both item 71): a value typed into either is computed in both.
+    void on_06AR_a_value_of_either_column_is_computed_in_both()
+    {
+        QVERIFY(Declaracao({"In_AtivRural"}) > 0);
+        auto f = Abre<frmGenericoDuasColunas>(QStringLiteral("06AR"));
+        QVERIFY(f);
+        Grade_Linhas *g = f->TDBGrid1;
+        const int item73 = VarPublica::Linha_Por_Item.value(73);
+        QVERIFY(item73 > 0);
+
+        QVERIFY(g->vaiPara(1, 2));
+        Digita(g, "1000");
+        Tecla(g, Qt::Key_Return);
+        QCOMPARE(Mostrado(g, item73, 2), QStringLiteral("1.000,00"));
+
+        QVERIFY(g->vaiPara(1, 3));
+        Digita(g, "500");
+        Tecla(g, Qt::Key_Return);
+        QCOMPARE(Mostrado(g, item73, 2), QStringLiteral("1.500,00"));
+        QCOMPARE(respostas->pedidos.size(), 0);
+    }
+
+    // A value typed over a line carried from another sheet stays over it, in
+    // the form and when the sheet is opened again, until the carried value
+    // changes.
+    void a_value_typed_over_a_carried_line_stays()
+    {
+        QVERIFY(Declaracao({}) > 0);
+        auto f = Abre<frmGenericoUmaColuna>(QStringLiteral("06A"));
+        QVERIFY(f);
+        const int custo = VarPublica::Linha_Por_Item.value(17);
+        const int receitaLiquida = VarPublica::Linha_Por_Item.value(16);
+        const int lucroBruto = VarPublica::Linha_Por_Item.value(18);
+        QCOMPARE(Config_Fichas::Obtem_Captacao_Celula(custo, 2), 4);
+        QVERIFY(f->TDBGrid1->vaiPara(1, 2));
+        Digita(f->TDBGrid1, "1000");
+        Tecla(f->TDBGrid1, Qt::Key_Return);
+        QVERIFY(f->TDBGrid1->vaiPara(custo, 2));
+        QCOMPARE(f->TDBGrid1->linha(), custo);
+        Digita(f->TDBGrid1, "300");
+        Tecla(f->TDBGrid1, Qt::Key_Return);
+        QCOMPARE(Mostrado(f->TDBGrid1, receitaLiquida, 2), QStringLiteral("1.000,00"));
+        QCOMPARE(Mostrado(f->TDBGrid1, lucroBruto, 2), QStringLiteral("700,00"));
+        f->close();
+        f.reset();
+
+        f = Abre<frmGenericoUmaColuna>(QStringLiteral("06A"));
+        QVERIFY(f);
+        QCOMPARE(Mostrado(f->TDBGrid1, custo, 2), QStringLiteral("300,00"));
+        QCOMPARE(Mostrado(f->TDBGrid1, lucroBruto, 2), QStringLiteral("700,00"));
+        QCOMPARE(respostas->pedidos.size(), 0);
+    }
+
+    // The value split of a quarterly two-value sheet shows one quarter under
+    // its caption; scrolled by the user to a quarter's second column it
+    // comes back to a quarter's first.
+    void the_value_split_keeps_to_whole_quarters()
+    {
+        QVERIFY(Declaracao({}) > 0);
+        auto f = Abre<frmGenericoDuasColunas>(QStringLiteral("04A"));
+        QVERIFY(f);
+        Grade_Linhas *g = f->TDBGrid1;
+        QLabel *titulo = g->tituloDivisaoValores();
+        QCOMPARE(g->colunaEsquerda(), 2);
+        QCOMPARE(titulo->text(), QStringLiteral("1º Trimestre"));
+        QScrollBar *barra = g->divisaoValores()->horizontalScrollBar();
+
+        barra->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(g->colunaEsquerda(), 4);
+        QCOMPARE(titulo->text(), QStringLiteral("2º Trimestre"));
+
+        barra->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QCOMPARE(g->colunaEsquerda(), 2);
+        QCOMPARE(titulo->text(), QStringLiteral("1º Trimestre"));
+
+        // Right from a quarter's second value goes to the next quarter's first.
+        QVERIFY(g->vaiPara(1, 3));
+        Tecla(g, Qt::Key_Right);
+        QCOMPARE(g->coluna(), 4);
+        QCOMPARE(g->colunaEsquerda(), 4);
+        QCOMPARE(titulo->text(), QStringLiteral("2º Trimestre"));
+        Tecla(g, Qt::Key_Left);
+        QCOMPARE(g->coluna(), 3);
+        QCOMPARE(g->colunaEsquerda(), 2);
+        QCOMPARE(titulo->text(), QStringLiteral("1º Trimestre"));
+    }
+
+    // Only the sheets that repeat another sheet's values are saved at every
+    // accepted cell; the others when the user leaves them.
+    void sheets_that_repeat_values_are_saved_at_every_cell_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<double>("gravado");
+        QTest::newRow("07A") << "07A" << "PJ_DEMONSTRACAO_RESULTADO_CRITERIOS" << 321.0;
+        QTest::newRow("06A") << "06A" << "PJ_DEMONSTRACAO_RESULTADO" << 0.0;
+    }
+
+    void sheets_that_repeat_values_are_saved_at_every_cell()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, tabela);
+        QFETCH(double, gravado);
+        QVERIFY(Declaracao({}) > 0);
+        auto f = Abre<frmGenericoUmaColuna>(ficha);
+        QVERIFY(f);
+        QVERIFY(f->TDBGrid1->vaiPara(1, 2));
+        Digita(f->TDBGrid1, "321");
+        Tecla(f->TDBGrid1, Qt::Key_Tab);
+        QCOMPARE(Gravado(tabela, 1, 1, 1).toDouble(), gravado);
+    }
+
+    // The repeat-values button of the sheets that have one asks its question;
+    // the copy is offered only once the repeat-values window is there.
+    void the_repeat_values_button_asks_its_question_data()
+    {
+        QTest::addColumn<int>("valores");
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QStringList>("respostasDeclaracao");
+        QTest::addColumn<QString>("dica");
+        QTest::addColumn<QString>("codigo");
+        QTest::newRow("07A") << 1 << "07A" << QStringList{} << "Repetir Valores da Ficha 06A" << "070100";
+        QTest::newRow("07B") << 1 << "07B" << QStringList{"In_Qualificacao_PJ=2"} << "Repetir Valores da Ficha 06B"
+                             << "071100";
+        QTest::newRow("38A") << 1 << "38A" << QStringList{} << "Repetir Valores da Ficha 38" << "381000";
+        QTest::newRow("07AR") << 2 << "07AR" << QStringList{"In_AtivRural"} << "Repetir Valores da Ficha 06A"
+                              << "073100";
+        QTest::newRow("06A has none") << 1 << "06A" << QStringList{} << "" << "";
+    }
+
+    void the_repeat_values_button_asks_its_question()
+    {
+        QFETCH(int, valores);
+        QFETCH(QString, ficha);
+        QFETCH(QStringList, respostasDeclaracao);
+        QFETCH(QString, dica);
+        QFETCH(QString, codigo);
+        QVERIFY(Declaracao(respostasDeclaracao) > 0);
+        auto f = Abre_Formulario(valores, ficha);
+        QVERIFY(f);
+        QCOMPARE(f->Cmd1->isVisible(), !dica.isEmpty());
+        if (dica.isEmpty())
+            return;
+        QCOMPARE(f->Cmd1->toolTip(), dica);
+        const QString antes = Celula(1, 2);
+
+        // No: nothing changes and the grid has the focus back.
+        respostas->responde(MessageService::vbNo);
+        QTest::mouseClick(f->Cmd1, Qt::LeftButton);
+        QCOMPARE(Codigos(respostas->pedidos, {codigo}), QStringList{codigo});
+        QCOMPARE(respostas->pedidos.first().estilo, 36);
+        QCOMPARE(Celula(1, 2), antes);
+        QCOMPARE(QApplication::focusWidget(), f->TDBGrid1->divisaoValores());
+
+        // Yes: the repeat-values window, once installed.
+        QWidget *mostrada = nullptr;
+        Repeticao_Valores::Mostra_Janela = [&](QWidget *formulario) { mostrada = formulario; };
+        respostas->responde(MessageService::vbYes);
+        QTest::mouseClick(f->Cmd1, Qt::LeftButton);
+        QCOMPARE(mostrada, f.get());
+    }
+};
+
+QTEST_MAIN(tst_Fichas_Linhas)
+#include "tst_Fichas_Linhas.moc"

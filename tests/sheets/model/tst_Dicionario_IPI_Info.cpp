@@ -2,10 +2,8 @@
 #include "Ficha_Teste.h"
 #include "TestSupport.h"
 #include "foundation/Banco.h"
-#include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
-#include "sheets/model/Calculo_Generico.h"
 #include "sheets/model/Config_Fichas.h"
 
 #include <QSqlQuery>

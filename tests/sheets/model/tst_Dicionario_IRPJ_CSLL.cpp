@@ -4,7 +4,6 @@
 #include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
-#include "sheets/model/Calculo_Generico.h"
 #include "sheets/model/Config_Fichas.h"
 
 #include <QSqlQuery>

@@ -105,8 +105,9 @@ Grade_Linhas *Abre(const QString &ficha)
         a->formulario = std::make_unique<frmGenericoUmaColuna>();
     a->formulario->resize(1100, 760);
     a->formulario->show();
-    QTest::qWaitForWindowExposed(a->formulario.get());
-    QTest::qWaitFor([] { return a->formulario->TDBGrid1->temLinhaCorrente(); }, 2000);
+    if (!QTest::qWaitForWindowExposed(a->formulario.get())
+        || !QTest::qWaitFor([] { return a->formulario->TDBGrid1->temLinhaCorrente(); }, 2000))
+        qFatal("the sheet's grid did not come up");
     return a->formulario->TDBGrid1;
 }
 

@@ -1,0 +1,4 @@
+#include "verification/LimLegal.h"
+
+namespace LimLegal {
+}

@@ -4,6 +4,7 @@
 #include "platform/MessageBoxResponder.h"
 #include "shell/frmAbertura.h"
 #include "sheets/forms/Registro_Fichas_Linhas.h"
+#include "sheets/lists/widgets/Registro_Fichas_Listas.h"
 #include "sheets/model/Config_Fichas.h"
 #include "foundation/Banco.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     Dialogos_Declaracao::Registra();
     Registro_Fichas_Cadastro::Registra();
     Registro_Fichas_Linhas::Registra();
+    Registro_Fichas_Listas::Registra();
     Grava_Nova_Declaracao::Instala();
     Config_Fichas::Instala_Rotinas();
 

@@ -1,0 +1,108 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class Lista_Registros;
+
+// A row of a record list as its fields hold it: column name -> stored text
+// (a masked field's digits, a number in the regional notation "1234,5", a
+// choice list's code).
+using Registro = QHash<QString, QString>;
+
+// A check that refused a row: its message, the column whose field takes the
+// focus and the value that fills the message's "#1".
+struct Falha_Lista
+{
+    QString codigo;
+    QString campo;
+    std::optional<QString> valor;
+};
+
+// One check of a family, run in the family's order. `falha` says whether the
+// row fails it; a question (`pergunta`) asks Yes or No instead, and Yes lets
+// the row go on to the next check.
+struct Critica_Lista
+{
+    QString codigo;
+    QString campo;
+    std::function<bool(const Registro &)> falha;
+    std::function<std::optional<QString>()> valor = {};
+    bool pergunta = false;
+};
+
+// An input field of a family's edit panel.
+struct Campo_Lista
+{
+    enum Tipo { Texto, Padrao, Numero, Escolha };
+
+    QString nome;                  // the control's name ("cmbPais")
+    QString coluna;                // its column of the list table
+    QString legenda;
+    Tipo tipo = Texto;
+    // Padrao: the input mask ("99.999.999/9999-99"); Numero: the display
+    // pattern ("###,###,###,##0.00").
+    QString mascara = {};
+    bool sinalMenos = false;       // Numero: a minus may be typed
+    int largura = 0;               // Texto: at most so many characters (0: the column's own)
+    QString grupo = QStringLiteral("CPO1");
+    // Escolha: the code table, the column shown and the column stored, and the
+    // argument of the table's binding rule, when it has one.
+    QString tabela = {}, exibida = {}, armazenada = {};
+    std::optional<QString> filtro = {};
+    // Escolha: while a row is edited, the codes offered for the value of the
+    // column `dependeDe` (every code when not set); a change of that column
+    // clears this one.
+    QString dependeDe = {};
+    std::function<QStringList(const QString &)> codigosPermitidos = {};
+    // Leaving the field with a value that is not empty: the failure that
+    // refuses it (the field gets its last accepted value back and keeps the
+    // focus).
+    std::function<std::optional<Falha_Lista>(const QString &, const Lista_Registros &)> aoSair = {};
+};
+
+// A column of the browse grid, in the grid's order (the order the form Tag's
+// cell formats count by).
+struct Coluna_Grade
+{
+    QString coluna;
+    QString legenda;
+};
+
+// All that sets one record-list family apart: its sheet, table, order, limit,
+// form and checks. The engine and the one list form run on it.
+struct Descricao_Lista
+{
+    QString formulario;            // "frmComercioEletronico"
+    QString tag;                   // "CE01"
+    QString grade;                 // the grid's name
+    int ficha = 0;                 // the sheet number whose data table the list is
+    QString *modo = nullptr;       // the family's mode word (VarPublica::Modo_Lista_CE ...)
+    int limite = 999;
+    bool porFicha = false;         // rows carry In_Ficha
+    QStringList ordem;             // Order By terms ("No_Pais", "Va_Total DESC")
+    QList<Campo_Lista> campos;
+    QList<Coluna_Grade> colunas;
+    // Colour groups and states: adding, changing, browsing.
+    int grupoInclusao = 1, estadoInclusao = 1;
+    int grupoAlteracao = 4, estadoAlteracao = 1;
+    int grupoGrade = 4;
+    // The checks of a row, in order (built again for every confirmation, so
+    // that they see the list as it is).
+    std::function<QList<Critica_Lista>(const Lista_Registros &)> criticas;
+    // The values a new row starts with.
+    std::function<void(Registro &)> inicial = {};
+    // The columns a confirmed row takes beyond its fields, before it is written.
+    std::function<void(Registro &, const Lista_Registros &)> completa = {};
+    // Adding refused beyond the row limit (a single successor, say).
+    std::function<bool(const Lista_Registros &)> bloqueiaInclusao = {};
+    // Columns whose fields and grid columns are hidden; fields shown grey and
+    // locked while a row is edited.
+    std::function<QStringList()> ocultos = {};
+    std::function<QStringList()> bloqueados = {};
+    // Lines shown above the fields ("Evento: ...").
+    std::function<QStringList()> rotulos = {};
+};

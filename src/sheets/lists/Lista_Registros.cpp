@@ -1,0 +1,413 @@
+#include "Lista_Registros.h"
+
+#include "Rotinas_Cabecao.h"
+#include "foundation/Banco.h"
+#include "foundation/Criticas.h"
+#include "foundation/Formularios.h"
+#include "foundation/Geral.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "platform/MessageService.h"
+#include "platform/RuntimeError.h"
+#include "platform/Schema.h"
+#include "platform/TransactionScope.h"
+#include "verification/LimLegal.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+const QString Grid = QStringLiteral("GRID"), Incluir = QStringLiteral("INCLUIR"), Alterar = QStringLiteral("ALTERAR");
+
+// The largest column total a declaration can carry.
+const Valor Limite_Valores = Valor::deBruto(9999999999999900LL);
+
+struct Falha_Banco
+{
+    long numero;
+    QString descricao;
+};
+
+Falha_Banco Falha_De(const QSqlError &erro)
+{
+    const RuntimeError::Error e = RuntimeError::fromSql(erro);
+    return {e.number, e.description};
+}
+
+}
+
+Lista_Registros::Lista_Registros(Descricao_Lista descricao) : m_descricao(std::move(descricao)) {}
+
+QString Lista_Registros::Modo() const
+{
+    return m_descricao.modo ? *m_descricao.modo : m_modoLocal;
+}
+
+void Lista_Registros::Define_Modo(const QString &modo)
+{
+    (m_descricao.modo ? *m_descricao.modo : m_modoLocal) = modo;
+}
+
+// ---------------------------------------------------------------- loading
+
+bool Lista_Registros::Carrega_Lista()
+{
+    Define_Modo(Grid);
+    m_editando = false;
+    m_ficha = VarPublica::Ficha_Corrente;
+    m_titulo = Geral::Obtem_Atributo_Ficha(m_ficha, 2).toString().trimmed();
+    const QSqlDatabase db = Banco::db();
+    const QString tabela = m_descricao.ficha >= 0 && m_descricao.ficha < int(VarPublica::Tabela_Ficha.size())
+                               ? VarPublica::Tabela_Ficha[m_descricao.ficha]
+                               : QString();
+    const QString nome = Schema::tabelaSegura(db, tabela);
+    if (nome.isEmpty()) {
+        Relata_Falha(RuntimeError::TableNotFound, QStringLiteral("Tabela inexistente: ") + tabela,
+                     QStringLiteral("Carrega_Lista"));
+        return false;
+    }
+    m_tabela = tabela;
+
+    // The grid's columns in its order, then the others, so that the cell
+    // formats of the form Tag find their columns by index.
+    QStringList selecao;
+    for (const Coluna_Grade &c : std::as_const(m_descricao.colunas))
+        selecao << Schema::colunaSegura(db, tabela, c.coluna);
+    for (const QString &c : Schema::colunas(db, tabela)) {
+        const QString segura = Schema::colunaSegura(db, tabela, c);
+        if (!selecao.contains(segura))
+            selecao << segura;
+    }
+    if (selecao.contains(QString())) {
+        Relata_Falha(RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente em ") + tabela,
+                     QStringLiteral("Carrega_Lista"));
+        return false;
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE In_Declaracao = ?").arg(selecao.join(QStringLiteral(", ")), nome);
+    QVariantList valores{User_Types_Public::Declaracao_Corrente.In_Declaracao};
+    if (m_descricao.porFicha) {
+        sql += QStringLiteral(" AND In_Ficha = ?");
+        valores << m_ficha;
+    }
+    QStringList ordem = m_descricao.ordem;
+    ordem << QStringLiteral("In_Seq_Registro");
+    sql += QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", "));
+
+    if (!m_lista.setRecordSource(db, sql, valores)) {
+        const Falha_Banco f = Falha_De(m_lista.error());
+        Relata_Falha(f.numero, f.descricao, QStringLiteral("Carrega_Lista"));
+        return false;
+    }
+    // N is repaired every time the list is opened.
+    TransactionScope escopo(db);
+    if (!Rotinas_Cabecao::Renumera_Lista(m_lista, Grid, m_tabela) || !escopo.commit()) {
+        escopo.rollback();
+        Relata_Falha(RuntimeError::fromSql(db.lastError()).number, db.lastError().text(),
+                     QStringLiteral("Renumera_Lista"));
+    }
+    m_lista.refresh();
+    return true;
+}
+
+bool Lista_Registros::Pode_Incluir() const
+{
+    if (m_descricao.bloqueiaInclusao && m_descricao.bloqueiaInclusao(*this))
+        return false;
+    return Quantidade() < m_descricao.limite;
+}
+
+int Lista_Registros::Linha_Do_Seq(int seq) const
+{
+    for (int i = 0; i < m_lista.rowCount(); ++i)
+        if (Seq_Da_Linha(i) == seq)
+            return i;
+    return -1;
+}
+
+int Lista_Registros::Seq_Da_Linha(int linha) const
+{
+    return m_lista.value(linha, QStringLiteral("In_Seq_Registro")).toInt();
+}
+
+// ---------------------------------------------------------------- editing
+
+void Lista_Registros::Inclui_Registro()
+{
+    Geral::Habilita_Navegacao(false);
+    m_pendente.clear();
+    if (m_descricao.inicial)
+        m_descricao.inicial(m_pendente);
+    m_seqEditado = m_nEditado = 0;
+    m_editando = true;
+    m_falha.reset();
+    Define_Modo(Incluir);
+}
+
+bool Lista_Registros::Altera_Registro(int linha)
+{
+    if (linha < 0 || linha >= Quantidade())
+        return false;
+    Geral::Habilita_Navegacao(false);
+    QSet<QString> numeros;
+    for (const Campo_Lista &c : std::as_const(m_descricao.campos))
+        if (c.tipo == Campo_Lista::Numero)
+            numeros << c.coluna;
+    const QSqlRecord linhaLista = m_lista.record(linha);
+    m_pendente.clear();
+    for (int i = 0; i < linhaLista.count(); ++i) {
+        const QVariant v = linhaLista.value(i);
+        m_pendente.insert(linhaLista.fieldName(i), numeros.contains(linhaLista.fieldName(i))
+                                                       ? Valor::deDouble(v.toDouble()).texto()
+                                                       : v.toString());
+    }
+    m_seqEditado = Seq_Da_Linha(linha);
+    m_nEditado = m_pendente.value(QStringLiteral("N")).toInt();
+    m_editando = true;
+    m_falha.reset();
+    Define_Modo(Alterar);
+    return true;
+}
+
+void Lista_Registros::Cancela_Edicao()
+{
+    const bool adicao = Modo() != Alterar;
+    Define_Modo(Grid);
+    m_editando = false;
+    m_pendente.clear();
+    m_falha.reset();
+    if (adicao)
+        m_lista.refresh();
+    Geral::Habilita_Navegacao(true);
+}
+
+bool Lista_Registros::Valida_Registro(const Registro &valores)
+{
+    m_falha.reset();
+    if (!m_descricao.criticas)
+        return true;
+    for (const Critica_Lista &c : m_descricao.criticas(*this)) {
+        if (!c.falha(valores))
+            continue;
+        const std::optional<QString> valor = c.valor ? c.valor() : std::nullopt;
+        if (c.pergunta) {
+            if (Mensagem(c.codigo, MessageService::vbYesNo + MessageService::vbQuestion, valor) == MessageService::vbYes)
+                continue;
+        } else {
+            Mensagem(c.codigo, MessageService::vbCritical, valor);
+        }
+        m_falha = Falha_Lista{c.codigo, c.campo, valor};
+        return false;
+    }
+    return true;
+}
+
+Lista_Registros::Resultado Lista_Registros::Confirma_Registro(const Registro &valores)
+{
+    if (!m_editando)
+        return Resultado::Recusado;
+    try {
+        if (!Valida_Registro(valores))
+            return Resultado::Recusado;
+    } catch (const RuntimeError::Raised &falha) {
+        Relata_Falha(falha.error.number, falha.error.description, QStringLiteral("Valida_Registro"));
+        return Resultado::Falhou;
+    }
+    VarPublica::Mensagens_Ativas = -1;
+    if (!Grava(valores))
+        return Resultado::Falhou;
+    Define_Modo(Grid);
+    m_editando = false;
+    m_pendente.clear();
+    Geral::Habilita_Navegacao(true);
+    return Resultado::Gravado;
+}
+
+QVariant Lista_Registros::Valor_Coluna(const QString &coluna, const QString &texto) const
+{
+    for (const Campo_Lista &c : m_descricao.campos)
+        if (c.coluna == coluna && c.tipo == Campo_Lista::Numero)
+            return Valor::leLeniente(texto).paraDouble();
+    return texto;
+}
+
+bool Lista_Registros::Grava(const Registro &valores)
+{
+    Registro linha = valores;
+    if (m_descricao.completa)
+        m_descricao.completa(linha, *this);
+    const bool inclusao = Modo() != Alterar;
+    const QSqlDatabase db = Banco::db();
+    const QString nome = Schema::tabelaSegura(db, m_tabela);
+
+    QStringList colunas;
+    QVariantList dados;
+    for (auto it = linha.cbegin(); it != linha.cend(); ++it) {
+        if (it.key() == u"In_Seq_Registro" || it.key() == u"In_Declaracao" || it.key() == u"N"
+            || it.key() == u"In_Ficha")
+            continue;
+        const QString coluna = Schema::colunaSegura(db, m_tabela, it.key());
+        if (coluna.isEmpty())
+            continue;   // a value the form holds that the table does not keep
+        colunas << coluna;
+        dados << Valor_Coluna(it.key(), it.value());
+    }
+    QString sql;
+    if (inclusao) {
+        colunas << QStringLiteral("In_Declaracao") << QStringLiteral("N");
+        dados << User_Types_Public::Declaracao_Corrente.In_Declaracao << Quantidade() + 1;
+        if (m_descricao.porFicha) {
+            colunas << QStringLiteral("In_Ficha");
+            dados << m_ficha;
+        }
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(nome, colunas.join(QStringLiteral(", ")),
+                       QStringList(colunas.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    } else {
+        QStringList atribuicoes;
+        for (const QString &c : std::as_const(colunas))
+            atribuicoes << c + QStringLiteral(" = ?");
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE In_Seq_Registro = ?").arg(nome, atribuicoes.join(QStringLiteral(", ")));
+        dados << m_seqEditado;
+    }
+
+    TransactionScope escopo(db);
+    QSqlQuery q(db);
+    bool ok = escopo.active() && q.prepare(sql);
+    for (const QVariant &v : std::as_const(dados))
+        q.addBindValue(v);
+    ok = ok && q.exec();
+    QSqlError erro = q.lastError();
+    if (ok && inclusao)
+        m_seqEditado = q.lastInsertId().toInt();
+    if (ok && !Rotinas_Cabecao::Renumera_Lista(m_lista, Modo(), m_tabela)) {
+        ok = false;
+        erro = db.lastError().isValid() ? db.lastError() : m_lista.error();
+    }
+    if (ok && !escopo.commit()) {
+        ok = false;
+        erro = QSqlError(escopo.lastError(), escopo.lastError(), QSqlError::TransactionError);
+    }
+    if (!ok) {
+        escopo.rollback();
+        if (inclusao)
+            m_seqEditado = 0;
+        m_lista.refresh();
+        const Falha_Banco f = Falha_De(erro);
+        Relata_Falha(f.numero, f.descricao, QStringLiteral("Confirma_Registro"));
+        return false;
+    }
+    m_lista.refresh();
+    return true;
+}
+
+bool Lista_Registros::Exclui_Registro(int linha)
+{
+    Define_Modo(Grid);
+    if (linha < 0 || linha >= Quantidade())
+        return false;
+    if (Mensagem(QStringLiteral("001460"), MessageService::vbYesNo + MessageService::vbQuestion) != MessageService::vbYes)
+        return false;
+    const QSqlDatabase db = Banco::db();
+    TransactionScope escopo(db);
+    QSqlQuery q(db);
+    bool ok = escopo.active()
+              && q.prepare(QStringLiteral("DELETE FROM %1 WHERE In_Seq_Registro = ?").arg(Schema::tabelaSegura(db, m_tabela)));
+    q.addBindValue(Seq_Da_Linha(linha));
+    ok = ok && q.exec();
+    QSqlError erro = q.lastError();
+    if (ok && !Rotinas_Cabecao::Renumera_Lista(m_lista, Grid, m_tabela)) {
+        ok = false;
+        erro = db.lastError();
+    }
+    if (ok && !escopo.commit()) {
+        ok = false;
+        erro = QSqlError(escopo.lastError(), escopo.lastError(), QSqlError::TransactionError);
+    }
+    if (!ok)
+        escopo.rollback();
+    m_lista.refresh();
+    if (!ok) {
+        const Falha_Banco f = Falha_De(erro);
+        Relata_Falha(f.numero, f.descricao, QStringLiteral("Exclui_Registro"));
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------- checks
+
+bool Lista_Registros::Existe_Duplicado(const QList<Igual> &iguais) const
+{
+    const QSqlDatabase db = Banco::db();
+    QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE In_Declaracao = ? AND In_Seq_Registro <> ?")
+                      .arg(Schema::tabelaSegura(db, m_tabela));
+    QVariantList valores{User_Types_Public::Declaracao_Corrente.In_Declaracao, m_seqEditado};
+    if (m_descricao.porFicha) {
+        sql += QStringLiteral(" AND In_Ficha = ?");
+        valores << m_ficha;
+    }
+    for (const Igual &i : iguais) {
+        const bool raiz = i.coluna.startsWith(u"left8:");
+        const QString coluna = Schema::colunaSegura(db, m_tabela, raiz ? i.coluna.mid(6) : i.coluna);
+        if (coluna.isEmpty())
+            throw RuntimeError::Raised({RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente: ") + i.coluna});
+        sql += raiz ? QStringLiteral(" AND substr(%1, 1, 8) = ?").arg(coluna) : QStringLiteral(" AND %1 = ?").arg(coluna);
+        valores << (raiz ? i.valor.left(8) : i.valor);
+    }
+    QSqlQuery q(db);
+    q.prepare(sql + QStringLiteral(" LIMIT 1"));
+    for (const QVariant &v : std::as_const(valores))
+        q.addBindValue(v);
+    if (!q.exec())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    return q.next();
+}
+
+bool Lista_Registros::Existe_Pais_Duplicado(const QString &codigoPais) const
+{
+    return Criticas::Existe_Pais_Duplicado(codigoPais, m_tabela, User_Types_Public::Declaracao_Corrente.In_Declaracao,
+                                           m_nEditado, m_descricao.porFicha ? m_ficha : QString());
+}
+
+bool Lista_Registros::Verifica_Limite_Legal(const QString &coluna, const Valor &novo)
+{
+    bool excede = false;
+    try {
+        QList<RetornaDados::Condicao> condicao;
+        if (m_descricao.porFicha)
+            condicao << RetornaDados::Condicao{QStringLiteral("In_Ficha"), m_ficha};
+        const Valor total = LimLegal::Soma_Campo_Ficha(m_tabela, coluna, condicao);
+        const Valor anterior = Modo() == Alterar ? Valor::leLeniente(m_pendente.value(coluna)) : Valor();
+        excede = total - anterior + novo > Limite_Valores;
+    } catch (const FalhaCalculo &) {
+        excede = true;
+    } catch (const RuntimeError::Raised &falha) {
+        Relata_Falha(falha.error.number, falha.error.description, QStringLiteral("Verifica_Limite_Legal"));
+        return true;
+    }
+    if (excede) {
+        Mensagem(QStringLiteral("001450"));
+        m_falha = Falha_Lista{QStringLiteral("001450"), coluna, std::nullopt};
+    }
+    return excede;
+}
+
+// ---------------------------------------------------------------- messages
+
+int Lista_Registros::Mensagem(const QString &codigo, int estilo, const std::optional<QString> &valor) const
+{
+    VarPublica::Mensagens_Ativas = -1;
+    return Geral::Exibe_Mensagem(codigo, estilo, m_titulo, valor, std::nullopt, std::nullopt, std::nullopt, Modo());
+}
+
+void Lista_Registros::Relata_Falha(long numero, const QString &descricao, const QString &rotina) const
+{
+    const QString operacao = VarPublica::Operacao_Corrente, rotinaAnterior = VarPublica::Rotina_Corrente;
+    VarPublica::Operacao_Corrente = m_titulo;
+    VarPublica::Rotina_Corrente = u'(' + rotina + u')';
+    Formularios::Trata_Erro_Execucao(numero, descricao);
+    VarPublica::Operacao_Corrente = operacao;
+    VarPublica::Rotina_Corrente = rotinaAnterior;
+}

@@ -1,0 +1,104 @@
+#pragma once
+#include "Descricao_Lista.h"
+#include "platform/RecordSourceModel.h"
+#include "sheets/model/Valor.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// The engine of a record list, without a window: the declaration's rows of
+// the family's table in the family's order (ties by row key, so that N is
+// stable), the row being added or changed, the mode word, the row limit, the
+// checks that stop at the first failure, the legal limit and the numbering.
+//
+// A confirmed row and the renumbering it causes are one transaction level: a
+// failure rolls both back, is reported through the central error routine,
+// and leaves the list, the mode word and the pending row as they were, so the
+// user can try again or cancel.
+class Lista_Registros
+{
+public:
+    explicit Lista_Registros(Descricao_Lista descricao);
+
+    const Descricao_Lista &Descricao() const { return m_descricao; }
+    // The rows, as the grid shows them: the grid's columns first, in its order,
+    // then the table's other columns.
+    RecordSourceModel &Modelo() { return m_lista; }
+    const RecordSourceModel &Modelo() const { return m_lista; }
+    QString Tabela() const { return m_tabela; }
+    QString Titulo() const { return m_titulo; }
+    QString Modo() const;
+
+    // Binds the list to the open declaration's rows, mode "GRID", and numbers
+    // it. False (reported) when the table or the database fails.
+    bool Carrega_Lista();
+    int Quantidade() const { return m_lista.rowCount(); }
+    // Whether Incluir may start a row: below the row limit and not refused by the family.
+    bool Pode_Incluir() const;
+
+    // Starts a new row (mode "INCLUIR") or a change of the list's row `linha`
+    // (mode "ALTERAR"); false when there is no such row.
+    void Inclui_Registro();
+    bool Altera_Registro(int linha);
+    // The row being added or changed, as it was when it started.
+    const Registro &Pendente() const { return m_pendente; }
+    bool Editando() const { return m_editando; }
+    // The key (In_Seq_Registro) and list number N of the row being changed; 0 when adding.
+    int Seq_Editado() const { return m_seqEditado; }
+    int N_Editado() const { return m_nEditado; }
+
+    enum class Resultado { Gravado, Recusado, Falhou };
+    // Checks the row the fields hold and writes it. Recusado: a check failed,
+    // its message was shown and Falha_Corrente() names the field; Falhou: the
+    // database failed (reported). Both keep the row pending.
+    Resultado Confirma_Registro(const Registro &valores);
+    const std::optional<Falha_Lista> &Falha_Corrente() const { return m_falha; }
+    // The checks alone, in order, stopping at the first failure (message shown).
+    bool Valida_Registro(const Registro &valores);
+    void Cancela_Edicao();
+    // Asks 001460 and deletes the row on Yes; true when it was deleted.
+    bool Exclui_Registro(int linha);
+
+    // The list's row of a row key (-1 when it is not there).
+    int Linha_Do_Seq(int seq) const;
+    int Seq_Da_Linha(int linha) const;
+
+    // Whether another row of the list than the one being changed has every
+    // column equal to its value; a column written "left8:Col" compares the
+    // first eight characters (a CNPJ's root).
+    struct Igual
+    {
+        QString coluna;
+        QString valor;
+    };
+    bool Existe_Duplicado(const QList<Igual> &iguais) const;
+    // Whether another row holds the country, by its list number N (the country
+    // sheets' own test).
+    bool Existe_Pais_Duplicado(const QString &codigoPais) const;
+
+    // The legal limit of an amount column: the column's stored total without
+    // the value the row being changed held, plus the new value, beyond
+    // 999.999.999.999,99 shows 001450 and gives true.
+    bool Verifica_Limite_Legal(const QString &coluna, const Valor &novo);
+
+    // Shows a numbered message of the list (critical icon unless another
+    // style is given), with the title and the mode word.
+    int Mensagem(const QString &codigo, int estilo = 16, const std::optional<QString> &valor = std::nullopt) const;
+
+private:
+    bool Grava(const Registro &valores);
+    void Relata_Falha(long numero, const QString &descricao, const QString &rotina) const;
+    void Define_Modo(const QString &modo);
+    QVariant Valor_Coluna(const QString &coluna, const QString &texto) const;
+
+    Descricao_Lista m_descricao;
+    RecordSourceModel m_lista;
+    QString m_tabela, m_titulo, m_ficha;
+    Registro m_pendente;
+    bool m_editando = false;
+    int m_seqEditado = 0, m_nEditado = 0;
+    std::optional<Falha_Lista> m_falha;
+    QString m_modoLocal;   // when the family has no public mode word
+};

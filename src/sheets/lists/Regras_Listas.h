@@ -1,0 +1,31 @@
+#pragma once
+#include "Descricao_Lista.h"
+
+#include <QString>
+
+// Small rules several record-list families check the same way.
+namespace Regras_Listas {
+
+inline QString Campo(const Registro &r, const QString &coluna) { return r.value(coluna).trimmed(); }
+// An amount or count that reads as 0 (an empty field included).
+bool Zero(const QString &numero);
+// A choice list's code that is missing: empty, or read as the number 0.
+bool Codigo_Ausente(const QString &codigo);
+// A typed date of eight digits that is a day of the calendar.
+bool Data_Completa(const QString &data);
+// Whether a CNPJ has the declaring company's root (its first eight digits).
+bool Raiz_Declarante(const QString &cnpj);
+// The first and last day of the declaration's period (ddmmyyyy): the calendar
+// year in a normal declaration, the exercise year in a special situation.
+QString Inicio_Periodo();
+QString Fim_Periodo();
+// Whether a date (ddmmyyyy) comes after another; an empty or unreadable one never does.
+bool Posterior(const QString &data, const QString &referencia);
+// The CNPJ field's own check on leaving it: an invalid CNPJ gives the code.
+std::function<std::optional<Falha_Lista>(const QString &, const Lista_Registros &)>
+Sai_CNPJ(const QString &codigo, const QString &coluna);
+// The same for a date field.
+std::function<std::optional<Falha_Lista>(const QString &, const Lista_Registros &)>
+Sai_Data(const QString &codigo, const QString &coluna);
+
+}

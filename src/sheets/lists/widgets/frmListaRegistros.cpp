@@ -1,0 +1,558 @@
+#include "frmListaRegistros.h"
+
+#include "foundation/CarregaDados.h"
+#include "foundation/Formularios.h"
+#include "foundation/Mascara.h"
+#include "foundation/VarPublica.h"
+#include "foundation/widgets/FiltroCampos.h"
+#include "foundation/widgets/Formularios_Janela.h"
+#include "platform/HelpViewer.h"
+#include "platform/RuntimeError.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
+#include <QSortFilterProxyModel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Alterar = QStringLiteral("ALTERAR");
+
+QPushButton *Botao(const QString &nome, const QString &texto, QWidget *pai)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setPointSizeF(8.25);
+    fonte.setBold(true);
+    b->setFont(fonte);
+    return b;
+}
+
+// A field under its caption.
+QWidget *Legendado(const QString &legenda, QWidget *campo, QWidget *pai)
+{
+    auto *caixa = new QWidget(pai);
+    auto *coluna = new QVBoxLayout(caixa);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    coluna->setSpacing(1);
+    auto *rotulo = new QLabel(legenda, caixa);
+    rotulo->setTextFormat(Qt::PlainText);
+    coluna->addWidget(rotulo);
+    coluna->addWidget(campo);
+    return caixa;
+}
+
+bool Decimal(const QString &mascara)
+{
+    return mascara.contains(u'.');
+}
+
+}
+
+frmListaRegistros::frmListaRegistros(Descricao_Lista descricao, QWidget *parent)
+    : QWidget(parent), m_lista(std::move(descricao))
+{
+    const Descricao_Lista &d = m_lista.Descricao();
+    setObjectName(d.formulario);
+    setProperty("Tag", d.tag);
+    setAutoFillBackground(true);
+    QPalette cinza = palette();
+    cinza.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(cinza);
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setPointSizeF(8.25);
+    setFont(fonte);
+    HelpViewer::defineContexto(this, VarPublica::Contexto_Ajuda);
+    m_filtro = new FiltroCampos(this, true);
+
+    auto *layout = new QVBoxLayout(this);
+    lblTituloForm = new QLabel(this);
+    lblTituloForm->setObjectName(QStringLiteral("lblTituloForm"));
+    lblTituloForm->setTextFormat(Qt::PlainText);
+    QFont negrito = fonte;
+    negrito.setBold(true);
+    negrito.setPointSizeF(9.75);
+    lblTituloForm->setFont(negrito);
+    layout->addWidget(lblTituloForm);
+    const QStringList rotulos = d.rotulos ? d.rotulos() : QStringList();
+    for (int i = 0; i < rotulos.size(); ++i) {
+        auto *rotulo = new QLabel(rotulos[i], this);
+        rotulo->setObjectName(QStringLiteral("lblTitulo%1").arg(i + 1));
+        rotulo->setTextFormat(Qt::PlainText);
+        m_rotulos << rotulo;
+        layout->addWidget(rotulo);
+    }
+
+    auto *topo = new QHBoxLayout;
+    Picture3 = new QWidget(this);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    topo->addWidget(Picture3, 1);
+    panInclAltExc = new QWidget(this);
+    panInclAltExc->setObjectName(QStringLiteral("panInclAltExc"));
+    auto *botoes = new QVBoxLayout(panInclAltExc);
+    cmdIncluir = Botao(QStringLiteral("cmdIncluir"), QStringLiteral("&Incluir"), panInclAltExc);
+    cmdAlterar = Botao(QStringLiteral("cmdAlterar"), QStringLiteral("Al&terar"), panInclAltExc);
+    cmdExcluir = Botao(QStringLiteral("cmdExcluir"), QStringLiteral("E&xcluir"), panInclAltExc);
+    for (QPushButton *b : {cmdIncluir, cmdAlterar, cmdExcluir})
+        botoes->addWidget(b);
+    pancmdOkCancel = new QWidget(this);
+    pancmdOkCancel->setObjectName(QStringLiteral("pancmdOkCancel"));
+    auto *okCancel = new QVBoxLayout(pancmdOkCancel);
+    cmdOk = Botao(QStringLiteral("cmdOk"), QStringLiteral("Ok"), pancmdOkCancel);
+    cmdCancelar = Botao(QStringLiteral("cmdCancelar"), QStringLiteral("Cancelar"), pancmdOkCancel);
+    okCancel->addWidget(cmdOk);
+    okCancel->addWidget(cmdCancelar);
+    topo->addWidget(panInclAltExc);
+    topo->addWidget(pancmdOkCancel);
+    layout->addLayout(topo);
+
+    PicGrid = new QWidget(this);
+    PicGrid->setObjectName(QStringLiteral("PicGrid"));
+    auto *layoutGrade = new QVBoxLayout(PicGrid);
+    layoutGrade->setContentsMargins(0, 0, 0, 0);
+    grade = new QTableView(PicGrid);
+    grade->setObjectName(d.grade);
+    layoutGrade->addWidget(grade);
+    layout->addWidget(PicGrid, 1);
+
+    connect(cmdIncluir, &QPushButton::clicked, this, &frmListaRegistros::Inclui_Registro);
+    connect(cmdAlterar, &QPushButton::clicked, this, &frmListaRegistros::Altera_Registro);
+    connect(cmdExcluir, &QPushButton::clicked, this, &frmListaRegistros::Exclui_Registro);
+    connect(cmdOk, &QPushButton::clicked, this, &frmListaRegistros::Confirma_Registro);
+    connect(cmdCancelar, &QPushButton::clicked, this, &frmListaRegistros::Cancela_Edicao);
+
+    Monta_Campos();
+    const bool carregada = m_lista.Carrega_Lista();
+    lblTituloForm->setText(m_lista.Titulo());
+    setWindowTitle(m_lista.Titulo());
+    Monta_Grade();
+    Mostra_Edicao(false);
+    Formularios::Colore_Campos_Estado(this, m_lista.Modo(), d.grupoGrade, 3);
+    Ajusta_Botoes();
+    if (!carregada)
+        cmdIncluir->setEnabled(false);
+    // The first activation: an empty list waits for Incluir, a full one shows its rows.
+    setFocusProxy(m_lista.Quantidade() == 0 ? static_cast<QWidget *>(cmdIncluir) : grade);
+}
+
+frmListaRegistros::~frmListaRegistros()
+{
+    // A row still pending when the form goes is never written.
+    if (m_lista.Editando())
+        m_lista.Cancela_Edicao();
+}
+
+// ---------------------------------------------------------------- layout
+
+void frmListaRegistros::Monta_Campos()
+{
+    const Descricao_Lista &d = m_lista.Descricao();
+    const QStringList ocultos = d.ocultos ? d.ocultos() : QStringList();
+    auto *grid = new QGridLayout(Picture3);
+    int posicao = 0;
+    for (const Campo_Lista &c : d.campos) {
+        QWidget *campo = Cria_Campo(c);
+        QWidget *caixa = Legendado(c.legenda, campo, Picture3);
+        grid->addWidget(caixa, posicao / 3, posicao % 3);
+        ++posicao;
+        if (ocultos.contains(c.coluna))
+            caixa->hide();
+    }
+}
+
+QWidget *frmListaRegistros::Cria_Campo(const Campo_Lista &c)
+{
+    QWidget *campo = nullptr;
+    if (c.tipo == Campo_Lista::Escolha) {
+        auto *lista = new QComboBox(Picture3);
+        auto *linhas = new RecordSourceModel(lista);
+        try {
+            CarregaDados::Carrega_Combo_Tabela(*linhas, c.tabela, c.filtro);
+        } catch (const RuntimeError::Raised &falha) {
+            Formularios::Trata_Erro_Execucao(falha.error.number, falha.error.description);
+        }
+        auto *filtro = new QSortFilterProxyModel(lista);
+        filtro->setSourceModel(linhas);
+        lista->setModel(filtro);
+        auto ajusta = [lista, filtro, linhas, c] {
+            filtro->setFilterKeyColumn(qMax(0, linhas->record().indexOf(c.armazenada)));
+            lista->setModelColumn(qMax(0, linhas->record().indexOf(c.exibida)));
+        };
+        ajusta();
+        connect(linhas, &QAbstractItemModel::modelReset, lista, ajusta);
+        lista->setCurrentIndex(-1);
+        m_escolhas.insert(c.coluna, filtro);
+        connect(lista, &QComboBox::currentIndexChanged, this, [this, c] {
+            if (!m_carregando && m_lista.Editando())
+                Dependencia_Mudou(c);
+        });
+        campo = lista;
+    } else {
+        auto *texto = new QLineEdit(Picture3);
+        switch (c.tipo) {
+        case Campo_Lista::Padrao:
+            texto->setInputMask(Mascara::mascaraEntradaQt(c.mascara));
+            m_filtro->filtra(texto, QStringLiteral("1"));
+            break;
+        case Campo_Lista::Numero:
+            texto->setAlignment(Qt::AlignRight);
+            texto->setMaxLength(24);
+            m_filtro->filtra(texto, QStringLiteral("1"), Decimal(c.mascara), c.sinalMenos);
+            break;
+        default:
+            if (c.largura > 0)
+                texto->setMaxLength(c.largura);
+            m_filtro->filtra(texto, QStringLiteral("2"));
+            break;
+        }
+        campo = texto;
+    }
+    campo->setObjectName(c.nome);
+    campo->setProperty("Tag", c.grupo);
+    campo->installEventFilter(this);
+    m_campos.insert(c.coluna, campo);
+    return campo;
+}
+
+void frmListaRegistros::Monta_Grade()
+{
+    const Descricao_Lista &d = m_lista.Descricao();
+    grade->setModel(&m_lista.Modelo());
+    grade->setItemDelegate(new DelegadoColunasFicha(d.tag, grade));
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->verticalHeader()->hide();
+    connect(&m_lista.Modelo(), &QAbstractItemModel::modelReset, this, &frmListaRegistros::Ajusta_Grade);
+    Ajusta_Grade();
+    Seleciona_Linha(0);
+}
+
+void frmListaRegistros::Ajusta_Grade()
+{
+    const Descricao_Lista &d = m_lista.Descricao();
+    const QStringList ocultos = d.ocultos ? d.ocultos() : QStringList();
+    QAbstractItemModel &modelo = m_lista.Modelo();
+    for (int i = 0; i < modelo.columnCount(); ++i) {
+        const bool visivel = i < d.colunas.size() && !ocultos.contains(d.colunas[i].coluna);
+        if (i < d.colunas.size())
+            modelo.setHeaderData(i, Qt::Horizontal, d.colunas[i].legenda);
+        grade->setColumnHidden(i, !visivel);
+    }
+}
+
+void frmListaRegistros::Ajusta_Botoes()
+{
+    const bool linhas = m_lista.Quantidade() > 0;
+    cmdAlterar->setEnabled(linhas);
+    cmdExcluir->setEnabled(linhas);
+    cmdIncluir->setEnabled(m_lista.Pode_Incluir());
+}
+
+void frmListaRegistros::Mostra_Edicao(bool editando)
+{
+    Picture3->setEnabled(editando);
+    PicGrid->setEnabled(!editando);
+    pancmdOkCancel->setVisible(editando);
+    panInclAltExc->setVisible(!editando);
+}
+
+void frmListaRegistros::Aplica_Bloqueios()
+{
+    const Descricao_Lista &d = m_lista.Descricao();
+    const QStringList bloqueados = d.bloqueados ? d.bloqueados() : QStringList();
+    for (auto it = m_campos.cbegin(); it != m_campos.cend(); ++it) {
+        const bool bloqueado = bloqueados.contains(it.key());
+        it.value()->setEnabled(!bloqueado);
+        if (bloqueado) {
+            QPalette p = it.value()->palette();
+            p.setColor(QPalette::Base, Formularios::Cor_Qt(Formularios::Cor_Cinza));
+            it.value()->setPalette(p);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- values
+
+const Campo_Lista *frmListaRegistros::Descricao_Campo(const QWidget *w) const
+{
+    for (const Campo_Lista &c : m_lista.Descricao().campos)
+        if (m_campos.value(c.coluna) == w)
+            return &c;
+    return nullptr;
+}
+
+QString frmListaRegistros::Valor(const Campo_Lista &c) const
+{
+    QWidget *w = m_campos.value(c.coluna);
+    if (auto *lista = qobject_cast<QComboBox *>(w)) {
+        const QSortFilterProxyModel *filtro = m_escolhas.value(c.coluna);
+        if (lista->currentIndex() < 0 || !filtro)
+            return QString();
+        return filtro->index(lista->currentIndex(), filtro->filterKeyColumn()).data().toString().trimmed();
+    }
+    auto *texto = qobject_cast<QLineEdit *>(w);
+    if (!texto)
+        return QString();
+    if (c.tipo == Campo_Lista::Numero)
+        return texto->text().trimmed().isEmpty() ? QString() : ::Valor::leLeniente(texto->text()).texto();
+    return Formularios::Valor_Campo(texto);
+}
+
+void frmListaRegistros::Define(const Campo_Lista &c, const QString &valor)
+{
+    const QScopedValueRollback carregando(m_carregando, true);
+    QWidget *w = m_campos.value(c.coluna);
+    if (auto *lista = qobject_cast<QComboBox *>(w)) {
+        const QSortFilterProxyModel *filtro = m_escolhas.value(c.coluna);
+        int indice = -1;
+        for (int i = 0; filtro && !valor.trimmed().isEmpty() && i < filtro->rowCount() && indice < 0; ++i)
+            if (filtro->index(i, filtro->filterKeyColumn()).data().toString().trimmed() == valor.trimmed())
+                indice = i;
+        lista->setCurrentIndex(indice);
+        return;
+    }
+    auto *texto = qobject_cast<QLineEdit *>(w);
+    if (!texto)
+        return;
+    if (c.tipo == Campo_Lista::Numero && !valor.trimmed().isEmpty())
+        texto->setText(::Valor::leLeniente(valor).formata(c.mascara));
+    else
+        texto->setText(valor);
+}
+
+Registro frmListaRegistros::Valores() const
+{
+    Registro r;
+    for (const Campo_Lista &c : m_lista.Descricao().campos)
+        r.insert(c.coluna, Valor(c));
+    return r;
+}
+
+void frmListaRegistros::Mostra_Registro(const Registro &r)
+{
+    for (const Campo_Lista &c : m_lista.Descricao().campos) {
+        if (!c.dependeDe.isEmpty())
+            Restringe_Lista(c, r.value(c.dependeDe), m_lista.Editando());
+        Define(c, r.value(c.coluna));
+        m_aceitos.insert(c.coluna, r.value(c.coluna).trimmed());
+    }
+}
+
+void frmListaRegistros::Restringe_Lista(const Campo_Lista &c, const QString &dependencia, bool restrita)
+{
+    QSortFilterProxyModel *filtro = m_escolhas.value(c.coluna);
+    if (!filtro || !c.codigosPermitidos)
+        return;
+    const QScopedValueRollback carregando(m_carregando, true);
+    if (!restrita) {
+        filtro->setFilterRegularExpression(QRegularExpression());
+        return;
+    }
+    QStringList codigos;
+    for (const QString &codigo : c.codigosPermitidos(dependencia))
+        codigos << QRegularExpression::escape(codigo);
+    filtro->setFilterRegularExpression(QRegularExpression(QStringLiteral("^\\s*(%1)\\s*$").arg(codigos.join(u'|'))));
+}
+
+void frmListaRegistros::Dependencia_Mudou(const Campo_Lista &origem)
+{
+    for (const Campo_Lista &c : m_lista.Descricao().campos)
+        if (c.dependeDe == origem.coluna) {
+            Restringe_Lista(c, Valor(origem), true);
+            Define(c, QString());
+        }
+}
+
+// ---------------------------------------------------------------- operations
+
+void frmListaRegistros::Inclui_Registro()
+{
+    m_lista.Modelo().refresh();
+    if (!m_lista.Pode_Incluir()) {
+        Ajusta_Botoes();
+        return;
+    }
+    m_lista.Inclui_Registro();
+    Mostra_Edicao(true);
+    Mostra_Registro(m_lista.Pendente());
+    for (const Campo_Lista &c : m_lista.Descricao().campos)
+        m_aceitos.insert(c.coluna, QString());
+    const Descricao_Lista &d = m_lista.Descricao();
+    Formularios::Colore_Campos_Estado(this, m_lista.Modo(), d.grupoInclusao, d.estadoInclusao);
+    Aplica_Bloqueios();
+    if (!d.campos.isEmpty())
+        Foca(m_campos.value(d.campos.first().coluna));
+}
+
+void frmListaRegistros::Altera_Registro()
+{
+    if (!m_lista.Altera_Registro(Linha_Corrente()))
+        return;
+    Mostra_Edicao(true);
+    Mostra_Registro(m_lista.Pendente());
+    const Descricao_Lista &d = m_lista.Descricao();
+    Formularios::Colore_Campos_Estado(this, m_lista.Modo(), d.grupoAlteracao, d.estadoAlteracao);
+    Aplica_Bloqueios();
+    if (!d.campos.isEmpty())
+        Foca(m_campos.value(d.campos.first().coluna));
+}
+
+void frmListaRegistros::Confirma_Registro()
+{
+    if (!m_lista.Editando())
+        return;
+    switch (m_lista.Confirma_Registro(Valores())) {
+    case Lista_Registros::Resultado::Recusado:
+        if (m_lista.Falha_Corrente())
+            Foca(m_campos.value(m_lista.Falha_Corrente()->campo));
+        return;
+    case Lista_Registros::Resultado::Falhou:
+        return;
+    case Lista_Registros::Resultado::Gravado:
+        break;
+    }
+    Mostra_Edicao(false);
+    const Descricao_Lista &d = m_lista.Descricao();
+    for (const Campo_Lista &c : d.campos)
+        Restringe_Lista(c, QString(), false);
+    Formularios::Colore_Campos_Estado(this, m_lista.Modo(), d.grupoGrade, 3);
+    Seleciona_Linha(m_lista.Linha_Do_Seq(m_lista.Seq_Editado()));
+    Ajusta_Botoes();
+    Foca(grade);
+}
+
+void frmListaRegistros::Cancela_Edicao()
+{
+    const int seq = m_lista.Seq_Editado();
+    m_lista.Cancela_Edicao();
+    const Descricao_Lista &d = m_lista.Descricao();
+    Formularios::Colore_Campos_Estado(this, m_lista.Modo(), d.grupoGrade, 3);
+    Mostra_Edicao(false);
+    for (const Campo_Lista &c : d.campos)
+        Restringe_Lista(c, QString(), false);
+    const int linha = m_lista.Linha_Do_Seq(seq);
+    Seleciona_Linha(linha >= 0 ? linha : 0);
+    if (m_lista.Quantidade() > 0)
+        Foca(grade);
+}
+
+void frmListaRegistros::Exclui_Registro()
+{
+    const int linha = Linha_Corrente();
+    if (m_lista.Exclui_Registro(linha))
+        Seleciona_Linha(qMax(0, linha - 1));
+    Ajusta_Botoes();
+    Foca(m_lista.Quantidade() > 0 ? static_cast<QWidget *>(grade) : cmdIncluir);
+}
+
+int frmListaRegistros::Linha_Corrente() const
+{
+    return grade->currentIndex().isValid() ? grade->currentIndex().row() : -1;
+}
+
+void frmListaRegistros::Seleciona_Linha(int linha)
+{
+    if (linha < 0 || linha >= m_lista.Quantidade()) {
+        Mostra_Registro({});
+        return;
+    }
+    grade->selectRow(linha);
+    grade->setCurrentIndex(m_lista.Modelo().index(linha, 0));
+    // The edit panel shows the current row while the list is browsed.
+    Registro r;
+    const QSqlRecord registro = m_lista.Modelo().record(linha);
+    for (const Campo_Lista &c : m_lista.Descricao().campos) {
+        const QVariant v = registro.value(c.coluna);
+        r.insert(c.coluna, c.tipo == Campo_Lista::Numero ? ::Valor::deDouble(v.toDouble()).texto() : v.toString());
+    }
+    Mostra_Registro(r);
+}
+
+void frmListaRegistros::Foca(QWidget *w)
+{
+    if (w && w->isEnabled())
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+// ---------------------------------------------------------------- events
+
+bool frmListaRegistros::Sai_Campo(QWidget *w)
+{
+    const Campo_Lista *c = Descricao_Campo(w);
+    if (!c || !c->aoSair || !m_lista.Editando() || m_saindo || VarPublica::Mensagem_Aberta == -1)
+        return true;
+    if (QApplication::focusWidget() == cmdCancelar)
+        return true;
+    const QString valor = Valor(*c);
+    if (valor.isEmpty()) {
+        m_aceitos.insert(c->coluna, QString());
+        return true;
+    }
+    const std::optional<Falha_Lista> falha = c->aoSair(valor, m_lista);
+    if (!falha) {
+        m_aceitos.insert(c->coluna, valor);
+        return true;
+    }
+    const QScopedValueRollback saindo(m_saindo, true);
+    m_lista.Mensagem(falha->codigo, 16, falha->valor);
+    Define(*c, m_aceitos.value(c->coluna));
+    w->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool frmListaRegistros::eventFilter(QObject *objeto, QEvent *evento)
+{
+    auto *w = qobject_cast<QWidget *>(objeto);
+    if (!w)
+        return false;
+    if (evento->type() == QEvent::FocusOut) {
+        Sai_Campo(w);
+        return false;
+    }
+    if (evento->type() == QEvent::KeyPress) {
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        // Enter moves to the next field; F4 never opens a choice list.
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        if (tecla->key() == Qt::Key_F4 && qobject_cast<QComboBox *>(w))
+            return true;
+    }
+    return false;
+}
+
+void frmListaRegistros::showEvent(QShowEvent *evento)
+{
+    QWidget::showEvent(evento);
+    if (m_ativado)
+        return;
+    m_ativado = true;
+    QTimer::singleShot(0, this, [this] {
+        QWidget *alvo = focusProxy();
+        setFocusProxy(nullptr);
+        Foca(alvo);
+    });
+}
+
+void frmListaRegistros::closeEvent(QCloseEvent *evento)
+{
+    VarPublica::Mensagens_Ativas = -1;
+    if (m_lista.Editando())
+        m_lista.Cancela_Edicao();
+    evento->accept();
+}

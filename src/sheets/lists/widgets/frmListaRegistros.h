@@ -1,0 +1,79 @@
+#pragma once
+#include "sheets/lists/Lista_Registros.h"
+
+#include <QHash>
+#include <QWidget>
+
+class FiltroCampos;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSortFilterProxyModel;
+class QTableView;
+
+// The one form of the record lists, laid out from a family's description: the
+// title, the edit panel with the family's fields (Picture3), the browse grid
+// (PicGrid), the Incluir / Alterar / Excluir buttons (panInclAltExc) and Ok /
+// Cancelar (pancmdOkCancel). The rules live in the engine (Lista_Registros);
+// the form shows its rows and hands it what the fields hold.
+class frmListaRegistros : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmListaRegistros(Descricao_Lista descricao, QWidget *parent = nullptr);
+    ~frmListaRegistros() override;
+
+    Lista_Registros &Lista() { return m_lista; }
+    // The input control of a column (nullptr when the family has none).
+    QWidget *Campo(const QString &coluna) const { return m_campos.value(coluna); }
+
+    QLabel *lblTituloForm = nullptr;
+    QWidget *Picture3 = nullptr, *PicGrid = nullptr, *panInclAltExc = nullptr, *pancmdOkCancel = nullptr;
+    QPushButton *cmdIncluir = nullptr, *cmdAlterar = nullptr, *cmdExcluir = nullptr, *cmdOk = nullptr,
+                *cmdCancelar = nullptr;
+    QTableView *grade = nullptr;
+
+    void Inclui_Registro();
+    void Altera_Registro();
+    void Confirma_Registro();
+    void Cancela_Edicao();
+    void Exclui_Registro();
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    void Monta_Campos();
+    QWidget *Cria_Campo(const Campo_Lista &c);
+    void Monta_Grade();
+    void Ajusta_Grade();
+    void Ajusta_Botoes();
+    void Mostra_Edicao(bool editando);
+    void Aplica_Bloqueios();
+    const Campo_Lista *Descricao_Campo(const QWidget *w) const;
+
+    Registro Valores() const;
+    QString Valor(const Campo_Lista &c) const;
+    void Define(const Campo_Lista &c, const QString &valor);
+    void Mostra_Registro(const Registro &r);
+    // Narrows a choice list to the codes offered for the value it depends on
+    // (every code when `restrita` is false).
+    void Restringe_Lista(const Campo_Lista &c, const QString &dependencia, bool restrita);
+    void Dependencia_Mudou(const Campo_Lista &origem);
+    bool Sai_Campo(QWidget *w);
+    void Foca(QWidget *w);
+    int Linha_Corrente() const;
+    void Seleciona_Linha(int linha);
+
+    Lista_Registros m_lista;
+    FiltroCampos *m_filtro = nullptr;
+    QHash<QString, QWidget *> m_campos;                     // by column
+    QHash<QString, QSortFilterProxyModel *> m_escolhas;     // by column
+    QHash<QString, QString> m_aceitos;                      // last accepted value by column
+    QList<QLabel *> m_rotulos;
+    bool m_carregando = false;
+    bool m_saindo = false;
+    bool m_ativado = false;
+};

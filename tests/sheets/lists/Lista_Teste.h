@@ -3,6 +3,7 @@
 // record lists, for the tests of the record lists.
 #include "../../declaration/Declaracao_Teste.h"
 #include "TestSupport.h"
+#include "platform/TransactionScope.h"
 #include "sheets/lists/Lista_Registros.h"
 
 #include <QSqlError>
@@ -51,6 +52,7 @@ inline bool Mostrou(const ScriptedResponder &r, const QString &codigo)
 // Inserts rows in a table as they stand (column -> value), for the declaration.
 inline void Insere(const QString &tabela, int declaracao, const QList<QVariantMap> &linhas)
 {
+    TransactionScope escopo(Banco::db());
     for (const QVariantMap &linha : linhas) {
         QStringList colunas{QStringLiteral("In_Declaracao")};
         QVariantList valores{declaracao};
@@ -64,6 +66,7 @@ inline void Insere(const QString &tabela, int declaracao, const QList<QVariantMa
         if (q.lastError().isValid())
             qFatal("%s", qPrintable(q.lastError().text()));
     }
+    escopo.commit();
 }
 
 // A column of the list's rows in list order.

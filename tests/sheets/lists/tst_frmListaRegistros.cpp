@@ -1,0 +1,171 @@
+// The one record-list form on sheet 41: buttons, panels and focus through the
+// add / change / confirm / cancel / delete cycle, and the row limit.
+#include "Lista_Teste.h"
+#include "sheets/lists/CE_Rotinas.h"
+#include "sheets/lists/widgets/frmListaRegistros.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace Lista_Teste;
+
+namespace {
+
+const QString Tabela = QStringLiteral("PJ_COMERCIO_ELETRONICO");
+
+// Rows of made-up countries (codes outside CB_PAIS), numbered.
+void Linhas_Ficticias(int declaracao, int quantas)
+{
+    QList<QVariantMap> linhas;
+    for (int i = 0; i < quantas; ++i)
+        linhas << QVariantMap{{"Co_Pais", QStringLiteral("X%1").arg(i, 4, 10, QChar(u'0'))},
+                              {"No_Pais", QStringLiteral("PAIS %1").arg(i, 4, 10, QChar(u'0'))},
+                              {"N", i + 1}, {"In_Homepage", "1"}, {"In_Servidor_Disposicao", "1"}};
+    Insere(Tabela, declaracao, linhas);
+}
+
+bool Escolhe(QWidget *campo, const QString &texto)
+{
+    auto *lista = qobject_cast<QComboBox *>(campo);
+    if (!lista)
+        return false;
+    const int i = lista->findText(texto);
+    lista->setCurrentIndex(i);
+    return i >= 0;
+}
+
+}
+
+class tst_frmListaRegistros : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Ambiente> ambiente;
+    std::unique_ptr<frmListaRegistros> form;
+
+    void prepara() { ambiente = std::make_unique<Ambiente>(QStringLiteral("41")); }
+
+    void abre()
+    {
+        form = std::make_unique<frmListaRegistros>(CE_Rotinas::Descricao());
+        form->resize(900, 600);
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void inclui(const QString &pais, const QString &homepage = QStringLiteral("Sim"),
+                const QString &servidor = QStringLiteral("Sim"))
+    {
+        QTest::mouseClick(form->cmdIncluir, Qt::LeftButton);
+        QVERIFY(Escolhe(form->Campo(QStringLiteral("Co_Pais")), pais));
+        QVERIFY(Escolhe(form->Campo(QStringLiteral("In_Homepage")), homepage));
+        QVERIFY(Escolhe(form->Campo(QStringLiteral("In_Servidor_Disposicao")), servidor));
+        QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+    }
+
+private slots:
+    void cleanup()
+    {
+        form.reset();
+        ambiente.reset();
+        VarPublica::Modo_Lista_CE.clear();
+    }
+
+    void lista_vazia_espera_incluir()
+    {
+        prepara();
+        abre();
+        QTRY_COMPARE(QApplication::focusWidget(), form->cmdIncluir);
+        QVERIFY(!form->cmdAlterar->isEnabled());
+        QVERIFY(!form->cmdExcluir->isEnabled());
+        QVERIFY(!form->pancmdOkCancel->isVisible());
+        QVERIFY(!form->Picture3->isEnabled());
+        QVERIFY(!form->lblTituloForm->text().isEmpty());
+
+        QTest::mouseClick(form->cmdIncluir, Qt::LeftButton);
+        QCOMPARE(VarPublica::Modo_Lista_CE, QStringLiteral("INCLUIR"));
+        QVERIFY(form->pancmdOkCancel->isVisible());
+        QVERIFY(!form->panInclAltExc->isVisible());
+        QVERIFY(!form->PicGrid->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), form->Campo(QStringLiteral("Co_Pais")));
+        // Choice lists hold only their entries.
+        QVERIFY(!qobject_cast<QComboBox *>(form->Campo(QStringLiteral("Co_Pais")))->isEditable());
+
+        QVERIFY(Escolhe(form->Campo(QStringLiteral("Co_Pais")), QStringLiteral("BRASIL")));
+        QVERIFY(Escolhe(form->Campo(QStringLiteral("In_Homepage")), QStringLiteral("Sim")));
+        QVERIFY(Escolhe(form->Campo(QStringLiteral("In_Servidor_Disposicao")), QStringLiteral("Não")));
+        QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+        QCOMPARE(VarPublica::Modo_Lista_CE, QStringLiteral("GRID"));
+        QCOMPARE(Teste::Valor(QStringLiteral("SELECT N || No_Pais || In_Homepage || In_Servidor_Disposicao FROM PJ_COMERCIO_ELETRONICO")),
+                 QVariant(QStringLiteral("1BRASIL12")));
+        for (QPushButton *b : {form->cmdIncluir, form->cmdAlterar, form->cmdExcluir})
+            QVERIFY(b->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), form->grade);
+    }
+
+    void limite_de_linhas()
+    {
+        prepara();
+        Linhas_Ficticias(ambiente->declaracao, 998);
+        abre();
+        QVERIFY(form->cmdIncluir->isEnabled());
+        inclui(QStringLiteral("BRASIL"));
+        QCOMPARE(form->Lista().Quantidade(), 999);
+        QVERIFY(!form->cmdIncluir->isEnabled());
+
+        form.reset();
+        abre();
+        QVERIFY(!form->cmdIncluir->isEnabled());
+        QTRY_COMPARE(QApplication::focusWidget(), form->grade);
+        form->grade->setCurrentIndex(form->grade->model()->index(500, 0));
+        ambiente->respostas.responde(MessageService::vbYes);
+        QTest::mouseClick(form->cmdExcluir, Qt::LeftButton);
+        QCOMPARE(form->Lista().Quantidade(), 998);
+        QVERIFY(form->cmdIncluir->isEnabled());
+        QCOMPARE(Coluna(form->Lista(), QStringLiteral("N")), Sequencia(998));
+    }
+
+    void cancelar_alteracao_descarta_so_ela()
+    {
+        prepara();
+        abre();
+        inclui(QStringLiteral("ALEMANHA"));
+        inclui(QStringLiteral("BRASIL"));
+        const QStringList antes = Linhas(Tabela, ambiente->declaracao);
+        form->grade->setCurrentIndex(form->grade->model()->index(1, 0));
+        QTest::mouseClick(form->cmdAlterar, Qt::LeftButton);
+        QCOMPARE(VarPublica::Modo_Lista_CE, QStringLiteral("ALTERAR"));
+        QVERIFY(Escolhe(form->Campo(QStringLiteral("In_Homepage")), QStringLiteral("Não")));
+        QTest::mouseClick(form->cmdCancelar, Qt::LeftButton);
+        QCOMPARE(VarPublica::Modo_Lista_CE, QStringLiteral("GRID"));
+        QCOMPARE(Linhas(Tabela, ambiente->declaracao), antes);
+        QCOMPARE(form->Lista().Quantidade(), 2);
+    }
+
+    void recusa_deixa_a_linha_pendente()
+    {
+        prepara();
+        abre();
+        QTest::mouseClick(form->cmdIncluir, Qt::LeftButton);
+        QVERIFY(Escolhe(form->Campo(QStringLiteral("Co_Pais")), QStringLiteral("BRASIL")));
+        QVERIFY(Escolhe(form->Campo(QStringLiteral("In_Homepage")), QStringLiteral("Não")));
+        QVERIFY(Escolhe(form->Campo(QStringLiteral("In_Servidor_Disposicao")), QStringLiteral("Não")));
+        QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("410040")));
+        QCOMPARE(QApplication::focusWidget(), form->Campo(QStringLiteral("In_Homepage")));
+        QCOMPARE(VarPublica::Modo_Lista_CE, QStringLiteral("INCLUIR"));
+        QCOMPARE(qobject_cast<QComboBox *>(form->Campo(QStringLiteral("Co_Pais")))->currentText(), QStringLiteral("BRASIL"));
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM PJ_COMERCIO_ELETRONICO")), 0);
+
+        // Closing the form drops the pending row.
+        form->close();
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM PJ_COMERCIO_ELETRONICO")), 0);
+        QCOMPARE(VarPublica::Modo_Lista_CE, QStringLiteral("GRID"));
+    }
+};
+
+QTEST_MAIN(tst_frmListaRegistros)
+#include "tst_frmListaRegistros.moc"

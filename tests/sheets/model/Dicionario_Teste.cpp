@@ -32,7 +32,9 @@ QString Pasta_Dados()
 
 QString Pasta_Fixture()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/fixtures");
+    // From the source tree, not __FILE__: a compiler cache may have made that
+    // path relative to a build folder the test does not run in.
+    return QDir(Pasta_Dados()).absoluteFilePath(QStringLiteral("../tests/sheets/model/fixtures"));
 }
 
 bool Monta_Banco(const QString &pastaFixture, const QString &arquivo, QString *erro)

@@ -1,14 +1,20 @@
 #include "Registro_Fichas_Listas.h"
 
 #include "frmListaRegistros.h"
+#include "sheets/lists/AIN_Rotinas.h"
 #include "sheets/lists/CE_Rotinas.h"
+#include "sheets/lists/DEL_Rotinas.h"
+#include "sheets/lists/DS_Rotinas.h"
+#include "sheets/lists/FCI_Rotinas.h"
+#include "sheets/lists/PP_Rotinas.h"
 #include "shell/Registro_Formularios.h"
 
 namespace Registro_Fichas_Listas {
 
 void Registra()
 {
-    for (Descricao_Lista (*descricao)() : {&CE_Rotinas::Descricao}) {
+    for (Descricao_Lista (*descricao)() : {&CE_Rotinas::Descricao, &DEL_Rotinas::Descricao, &DS_Rotinas::Descricao,
+                                                &PP_Rotinas::Descricao, &FCI_Rotinas::Descricao, &AIN_Rotinas::Descricao}) {
         const QString nome = descricao().formulario;
         Registro_Formularios::Registra(nome, [descricao] { return new frmListaRegistros(descricao()); });
     }

@@ -67,6 +67,10 @@ Ficha_Linhas::Ficha_Linhas(const QString &nome, int tipoFormulario, QWidget *pai
     Cmd1->setObjectName(QStringLiteral("Cmd1"));
     Cmd1->hide();
 
+    lblSemPeriodos = new QLabel(this);
+    lblSemPeriodos->setObjectName(QStringLiteral("lblSemPeriodos"));
+    lblSemPeriodos->hide();
+
     Picture1 = new QFrame(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     TDBGrid1 = new Grade_Linhas(tipoFormulario, Picture1);
@@ -80,6 +84,7 @@ Ficha_Linhas::Ficha_Linhas(const QString &nome, int tipoFormulario, QWidget *pai
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->addLayout(topo);
+    layout->addWidget(lblSemPeriodos);
     layout->addWidget(Picture1, 1);
 
     connect(TDBGrid1, &Grade_Linhas::celulaConfirmada, this, [this](int linha, int coluna) {
@@ -124,6 +129,17 @@ bool Ficha_Linhas::Carrega()
     }
     TDBGrid1->atualiza();
     lblCaption->setText(User_Types_Public::Definicao_Ficha.No_Descricao.trimmed());
+    const Config_Fichas::Ficha_Montada &montada = Config_Fichas::Ficha_Em_Memoria();
+    m_semPeriodos = montada.semPeriodos && montada.ficha == VarPublica::Ficha_Corrente;
+    if (m_semPeriodos) {
+        lblSemPeriodos->setText(VarPublica::Tipo_Periodo == u"M"
+                                    ? QStringLiteral("Não há meses de apuração para esta ficha nesta declaração.")
+                                    : QStringLiteral("Não há trimestres de apuração para esta ficha nesta declaração."));
+        lblSemPeriodos->show();
+        TDBGrid1->setEnabled(false);
+        Cmd1->setEnabled(false);
+        return true;
+    }
     m_pendente = true;
     return true;
 }
@@ -212,7 +228,7 @@ void Ficha_Linhas::showEvent(QShowEvent *evento)
     m_colocacaoAgendada = true;
     QTimer::singleShot(0, this, [this] {
         m_colocacaoAgendada = false;
-        if (VarPublica::Dialogo_Modal_Aberto != 0 || Primeira_Pintura != -1 || m_fechada)
+        if (VarPublica::Dialogo_Modal_Aberto != 0 || Primeira_Pintura != -1 || m_fechada || m_semPeriodos)
             return;
         Primeira_Colocacao();
         Primeira_Pintura = 0;

@@ -34,6 +34,9 @@ public:
     bool Grava();
 
     QLabel *lblCaption = nullptr;
+    // The notice of a sheet that has no period in the declaration, over its
+    // grid, which then only shows the lines.
+    QLabel *lblSemPeriodos = nullptr;
     QFrame *Picture1 = nullptr;
     Grade_Linhas *TDBGrid1 = nullptr;
     // "Repetir Valores", on the sheets that repeat another sheet's values.
@@ -82,6 +85,8 @@ private:
 
     // Whether the sheet changed since it was last saved (a build counts).
     bool m_pendente = false;
+    // The sheet has no period in the declaration: nothing to type or place.
+    bool m_semPeriodos = false;
     bool m_fechada = false;
     bool m_colocacaoAgendada = false;
     bool m_focoDentro = false;

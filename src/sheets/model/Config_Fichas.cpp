@@ -188,6 +188,16 @@ bool Define_Periodo_Ficha(const QString &ficha)
     return true;
 }
 
+bool Ficha_Sem_Periodos(const QString &ficha)
+{
+    const Forma_Periodo forma = Forma_Periodo_Ficha(ficha);
+    if (forma.tipo.isEmpty())
+        return false;
+    const QString mascara = forma.tipo == u"M" ? Banco::Obtem_Mascara_Meses_Ficha(ficha).left(12)
+                                               : Banco::Obtem_Mascara_Trimestres_Ficha(ficha).left(4);
+    return !mascara.contains(u'1');
+}
+
 int Converte_Mes_Trimestre(int mes)
 {
     return static_cast<int>(std::lround((mes - 2) / 3.0 + 1));

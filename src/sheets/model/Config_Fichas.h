@@ -43,6 +43,12 @@ Forma_Periodo Forma_Periodo_Ficha(const QString &ficha);
 // nothing set, for a sheet that is not a line sheet.
 bool Define_Periodo_Ficha(const QString &ficha);
 
+// A line sheet whose period mask for the open declaration marks no period (a
+// monthly sheet by its months, any other by its quarters): it holds no rows by
+// design, as a presumed-profit sheet of a declaration without a presumed
+// quarter. Its build lays out its lines alone, reads nothing and saves nothing.
+bool Ficha_Sem_Periodos(const QString &ficha);
+
 // The months of sheet 11 or 16 that the sheet shows, from index 1 in calendar
 // order (entry 0 unused). Rewritten only when one of those sheets is laid out.
 inline QList<int> Meses_Ativos;
@@ -276,7 +282,8 @@ void Inicializa_Valores_Grade();
 // order of period and value column, the n-th row in grid column n + 1, with
 // the answers kept in the rows and the option rules of every column; then
 // loads its transported values. A sheet without rows gets the default cells
-// (and a message). A row that cannot be read (a value field the table lacks,
+// and a message: the build never asks this of a sheet without periods, which
+// holds none by design. A row that cannot be read (a value field the table lacks,
 // a stored value that is not a number, more rows than columns) is reported
 // and ends the load: false, and the sheet is never saved until it is built
 // again.
@@ -289,6 +296,7 @@ bool Carrega_Valores_Ficha(const QString &ficha);
 // value is read as an amount and stored as a number; text fields keep their
 // text. A failure rolls that level back, so the stored rows stay as they
 // were, and is reported through the central error routine: false.
+// A sheet without periods (Ficha_Sem_Periodos) has nothing to save: true.
 // Nothing is saved (false) for a sheet whose load failed or that was built for
 // printing, and a code, declaration, establishment or company other than the
 // build's is refused and reported. Asked while a message box is up
@@ -336,6 +344,7 @@ struct Ficha_Montada
     int apresentacao = 0;              // 1 screen, 2 printing
     bool formulario = false;           // built into the open form's grid
     bool cargaFalhou = false;          // its rows could not all be read
+    bool semPeriodos = false;          // no period of the declaration: no rows (Ficha_Sem_Periodos)
     int declaracao = 0;
     int estabelecimento = 0;
     int empresa = 0;

@@ -200,6 +200,7 @@ bool Monta_Ficha(int apresentacao, const QString &tipoPeriodo, int valores, cons
     VarPublica::Tipo_Periodo = tipoPeriodo;
     VarPublica::Valores_Por_Periodo = static_cast<short>(valores);
     Interno::Inicia_Montagem(ficha, apresentacao, formulario);
+    Interno::Montagem().semPeriodos = Ficha_Sem_Periodos(ficha);
     if (formulario && VarPublica::Verificacao_Em_Curso == 0)
         Formata_Grade_Ficha();
 
@@ -208,6 +209,9 @@ bool Monta_Ficha(int apresentacao, const QString &tipoPeriodo, int valores, cons
     Carrega_Linhas_Ficha(apresentacao, ficha);
     if (formulario && Grade_Ficha)
         Grade_Ficha->vincula();
+    // Nothing stored to read, compute or save: the sheet shows its lines only.
+    if (Interno::Montagem().semPeriodos)
+        return true;
 
     bool lida = false;
     {

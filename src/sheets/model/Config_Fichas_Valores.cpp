@@ -782,6 +782,8 @@ bool Grava_Ficha(const QString &ficha)
     // would replace good rows with what it lacks.
     if (montagem.cargaFalhou || montagem.apresentacao != 1)
         return false;
+    if (montagem.semPeriodos)
+        return true;
 
     try {
         const Tabela_Dados &t = Tabela_Da_Ficha(ficha);

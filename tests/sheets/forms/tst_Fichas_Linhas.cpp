@@ -271,6 +271,31 @@ private slots:
         QTest::mouseClick(f->Cmd1, Qt::LeftButton);
         QCOMPARE(mostrada, f.get());
     }
+    // Sheet 14A of a form-9 declaration without a presumed quarter has no
+    // period: its form says so over an empty grid, without the box of a
+    // sheet whose rows are missing, and closing it stores nothing.
+    void a_sheet_without_periods_shows_a_notice()
+    {
+        QVERIFY(Declaracao({"In_Forma_Tributacao=9", "In_Trimestres_Apuracao_IR_CSLL=4222",
+                            "In_Trimestres_Real=0111", "In_Trimestres_Arbitramento=1000",
+                            "In_Trimestres_Presumido=0000"})
+                > 0);
+        VarPublica::Ficha_Corrente = QStringLiteral("14A");
+        auto f = std::make_unique<frmGenericoUmaColuna>();
+        f->resize(1100, 760);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QTest::qWait(20);
+        QVERIFY(f->lblSemPeriodos->isVisible());
+        QCOMPARE(f->lblSemPeriodos->text(),
+                 QStringLiteral("Não há trimestres de apuração para esta ficha nesta declaração."));
+        QVERIFY(!f->TDBGrid1->isEnabled());
+        QVERIFY(!f->TDBGrid1->temLinhaCorrente());
+        f->close();
+        f.reset();
+        QCOMPARE(respostas->pedidos.size(), 0);
+        QCOMPARE(Gravado(QStringLiteral("PJ_IR_LUCRO_PRESUMIDO"), 1, 1, 1), QVariant(QStringLiteral("<no row>")));
+    }
 };
 
 QTEST_MAIN(tst_Fichas_Linhas)

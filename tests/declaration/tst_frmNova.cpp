@@ -42,19 +42,30 @@ struct PedidosAjuda
 };
 
 // The codes of the messages shown, read back from their texts.
+// The code of each message shown: the one whose text, up to its first
+// placeholder and with its line breaks, begins the text shown; the longest
+// such beginning, since messages of other sheets share first sentences
+// ("CNPJ inválido.").
 QStringList Codigos(const ScriptedResponder &respostas)
 {
     QHash<QString, QString> inicioPorCodigo;
     QSqlQuery q(Banco::db());
     q.exec(QStringLiteral("SELECT CO_MENSAGEM, No_Mensagem FROM CB_MENSAGENS"));
     while (q.next())
-        inicioPorCodigo.insert(q.value(0).toString(), q.value(1).toString().section(u'#', 0, 0));
+        inicioPorCodigo.insert(q.value(0).toString(), q.value(1)
+                                                          .toString()
+                                                          .replace(QStringLiteral("##"), QStringLiteral("\n"))
+                                                          .section(u'#', 0, 0));
     QStringList codigos;
     for (const QString &texto : respostas.textos()) {
         QString achado = QStringLiteral("?");
+        qsizetype melhor = 0;
+        const QString mostrado = QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         for (auto it = inicioPorCodigo.cbegin(); it != inicioPorCodigo.cend(); ++it)
-            if (!it.value().isEmpty() && texto.startsWith(it.value()))
+            if (it.value().size() > melhor && mostrado.startsWith(it.value())) {
                 achado = it.key();
+                melhor = it.value().size();
+            }
         codigos << achado;
     }
     return codigos;

@@ -67,12 +67,21 @@ def municipios(lista):
     return linhas
 
 
+def classe_da_arvore(codigo):
+    """The class's place in its division: its group and class digits. A division of
+    one group has classes "x0..": they take the class digit and the check digit, or
+    "01", so that no class reads "00", the division heading's code."""
+    for lugar in (codigo[2:4], codigo[3:5]):
+        if lugar != "00":
+            return lugar
+    return "01"
+
+
 def atividades(lista):
     """Divisions and classes as the picker's two levels, with the subclasses in force in 2010.
 
     A division heading is "0000000" with class "00"; a class heading is "0000000" with
-    the class's third and fourth digits (never "00": a group digit is never 0); an
-    activity carries its class's division and digits."""
+    its place in the division; an activity carries its class's division and place."""
     em_2010 = [r for r in lista if r["cnae_2_0"] == "1"]
     linhas = []
     for r in em_2010:
@@ -81,9 +90,12 @@ def atividades(lista):
         if r["nivel"] == "divisao":
             linhas.append(("0000000", nome, "0" + codigo, "00"))
         elif r["nivel"] == "classe":
-            linhas.append(("0000000", nome, "0" + codigo[:2], codigo[2:4]))
+            linhas.append(("0000000", nome, "0" + codigo[:2], classe_da_arvore(codigo)))
         elif r["nivel"] == "subclasse":
-            linhas.append((codigo, nome, "0" + codigo[:2], codigo[2:4]))
+            linhas.append((codigo, nome, "0" + codigo[:2], classe_da_arvore(codigo)))
+    classes = [(l[2], l[3]) for l in linhas if l[0] == "0000000" and l[3] != "00"]
+    if len(classes) != len(set(classes)):
+        raise SystemExit("CB_ATIVIDADE_ECONOMICA: two classes of a division share their tree code")
     for l in linhas:
         if len(l[1]) > 195:
             raise SystemExit(f"CB_ATIVIDADE_ECONOMICA: name longer than its field: {l}")

@@ -168,27 +168,29 @@ private slots:
     {
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<QString>("municipio");
-        QTest::addColumn<QStringList>("lista");
+        QTest::addColumn<QStringList>("primeiros");
+        QTest::addColumn<int>("quantidade");
         QTest::addColumn<bool>("habilitada");
         QTest::newRow("another state: cleared at once, the new state's list")
-            << "RJ" << "" << QStringList{"NITEROI", "PETROPOLIS", "RIO DE JANEIRO"} << true;
+            << "RJ" << "" << QStringList{"ANGRA DOS REIS", "APERIBE", "ARARUAMA"} << 92 << true;
         QTest::newRow("the same state typed again: kept")
-            << "SP" << "7107" << QStringList{"CAMPINAS", "RIBEIRAO PRETO", "SANTOS", "SAO JOSE DOS CAMPOS", "SAO PAULO"}
-            << true;
-        QTest::newRow("no state: cleared, no list") << "" << "" << QStringList{} << false;
+            << "SP" << "7107" << QStringList{"ADAMANTINA", "ADOLFO", "AGUAI"} << 645 << true;
+        QTest::newRow("no state: cleared, no list") << "" << "" << QStringList{} << 0 << false;
     }
 
     void changing_the_state_sets_the_municipality_list()
     {
         QFETCH(QString, digitado);
         QFETCH(QString, municipio);
-        QFETCH(QStringList, lista);
+        QFETCH(QStringList, primeiros);
+        QFETCH(int, quantidade);
         QFETCH(bool, habilitada);
         abre();
         Digita(ficha->TDBMUF_Logradouro, digitado);
         // Before the field is left.
         QCOMPARE(coluna("Co_Municipio"), municipio);
-        QCOMPARE(Itens(ficha->cmbMunicipio), lista);
+        QCOMPARE(Itens(ficha->cmbMunicipio).mid(0, 3), primeiros);
+        QCOMPARE(ficha->cmbMunicipio->count(), quantidade);
         QCOMPARE(ficha->cmbMunicipio->isEnabled(), habilitada);
         Sai(ficha->TDBMUF_Logradouro);
         QCOMPARE(coluna("Co_UF_Logradouro"), digitado);
@@ -207,7 +209,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), ficha->cmbMunicipio);
         ficha->cmbMunicipio->setCurrentIndex(ficha->cmbMunicipio->findText("NITEROI"));
         Sai(ficha->cmbMunicipio);
-        QCOMPARE(coluna("Co_Municipio"), QString("5869"));
+        QCOMPARE(coluna("Co_Municipio"), QString("5865"));
     }
 
     // ---------------------------------------------------------------- name and panel

@@ -164,8 +164,10 @@ private slots:
         QTest::addColumn<QStringList>("esperado");
         const QVariant sem;
         QTest::newRow("municipalities of a state by name")
-            << "CB_MUNICIPIO" << QVariant("SP") << "" << "No_Municipio"
-            << QStringList{"CAMPINAS", "RIBEIRAO PRETO", "SANTOS", "SAO JOSE DOS CAMPOS", "SAO PAULO"};
+            << "CB_MUNICIPIO" << QVariant("RR") << "" << "No_Municipio"
+            << QStringList{"ALTO ALEGRE", "AMAJARI", "BOA VISTA", "BONFIM", "CANTA", "CARACARAI", "CAROEBE", "IRACEMA",
+                           "MUCAJAI", "NORMANDIA", "PACARAIMA", "RORAINOPOLIS", "SAO JOAO DA BALIZA", "SAO LUIZ",
+                           "UIRAMUTA"};
         QTest::newRow("currencies by code without a filter")
             << "CB_MOEDA" << sem << "" << "Co_Moeda"
             << QStringList{"150", "165", "220", "425", "470", "540", "706", "745", "790", "795", "978"};

@@ -112,6 +112,7 @@ private slots:
     {
         QCOMPARE(colunas("CB_MUNICIPIO").mid(0, 3), (QStringList{"Co_Municipio", "No_Municipio", "Sg_UF"}));
         // The lookups filter municipalities by Co_Uf; a row added by position answers to it.
+        QVERIFY(Banco::Executa("DELETE FROM CB_MUNICIPIO WHERE Sg_UF = 'MS'"));
         QVERIFY(Banco::Executa("INSERT INTO CB_MUNICIPIO VALUES ('1178', 'FIGUEIRAO', 'MS')"));
         QCOMPARE(conta("SELECT count(*) FROM CB_MUNICIPIO WHERE Co_Uf = ?", {"MS"}), 1);
     }

@@ -59,7 +59,8 @@ private slots:
     void new_municipalities_are_added_once()
     {
         ProgramaTemporario programa;
-        altera("INSERT INTO CB_MUNICIPIO VALUES ('1184', 'IPIRANGA DO NORTE', 'MT')");
+        // The delivered table holds them: take three away, as an older table lacked them.
+        altera("DELETE FROM CB_MUNICIPIO WHERE Co_Municipio IN ('1178', '1186', '1188')");
         QVERIFY(carrega());
         QCOMPARE(municipios(), 4);
         QVERIFY(carrega());
@@ -85,6 +86,7 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, mensagem);
         ProgramaTemporario programa;
+        altera("DELETE FROM CB_MUNICIPIO WHERE Co_Municipio IN ('1178', '1184', '1186', '1188')");
         altera(sql);
         ScriptedResponder r;
         QVERIFY(!carrega());

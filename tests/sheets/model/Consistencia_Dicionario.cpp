@@ -223,6 +223,120 @@ bool Lida_Como_Escrita(QStringView formula, Leitura_Natural &natural)
     return iguais;
 }
 
+// The delivery file's record of a sheet: its key, then its fields in layout
+// order from Nu_Pri_Cpo_Layout, taken from the table's columns by position
+// from Nu_Pri_Cpo_Tabela on.
+namespace Registro {
+
+// The format codes the writer knows, and those that read no field of the row.
+const QSet<int> Formatos = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+                            20, 21, 22, 23, 30, 31, 32, 33, 34, 40};
+const QSet<int> Sem_Leitura = {0, 1, 9, 20, 30, 40};
+const QSet<int> Sem_Escrita = {0, 9, 30, 40};
+const QSet<int> De_Valor = {10, 11, 12, 13, 15, 16, 17, 31, 32, 33, 34};
+const QSet<int> De_Texto = {2, 6, 7, 8};
+
+// Sheets whose records are laid out for value column 1 only.
+const QStringList Coluna_Unica = QStringLiteral("02 03 19 20 23 24 25 26 28 30 31 32 33 34 35 41 42 43 44 45 52 53 54 55 "
+                                                "56 57 58 59 60 61A 61B 62 63 64 65 66")
+                                     .split(u' ');
+
+bool Na_Sequencia(const QString &ficha)
+{
+    const int numero = ficha.left(2).toInt();
+    return numero == 2 || numero == 3 || numero == 19 || (numero >= 23 && numero <= 26) || numero == 28
+        || (numero >= 30 && numero <= 34) || (numero >= 41 && numero <= 45) || (numero >= 52 && numero <= 66);
+}
+
+bool Com_Estabelecimento(const QString &ficha)
+{
+    const int numero = ficha.left(2).toInt();
+    return numero >= 20 && numero <= 26;
+}
+
+// "R", the sheet, a sequence or a period and a value column, the CNPJ, the
+// situation and the rectifying flag; the establishment's CNPJ on 20 to 26.
+int Ordens_Da_Chave(const QString &ficha)
+{
+    return (Na_Sequencia(ficha) ? 6 : 7) + (Com_Estabelecimento(ficha) ? 1 : 0);
+}
+
+int Largura_Da_Chave(const QString &ficha)
+{
+    return Com_Estabelecimento(ficha) ? 38 : 24;
+}
+
+// The number of the parent record, after the fields.
+int Numero_Do_Pai(const QString &ficha)
+{
+    static const QStringList filhas = {QStringLiteral("31"), QStringLiteral("33"), QStringLiteral("35"), QStringLiteral("65")};
+    return filhas.contains(ficha.left(2)) ? 4 : 0;
+}
+
+// Fields between the key and the first line: the establishment's CNPJ of 21
+// and 22, the calculation form of 11 and 16, the indicator of 29A (the "0"
+// written in its place on 29B) and the entity answer of 70.
+int Campos_Antes_Das_Linhas(const QString &ficha)
+{
+    static const QStringList fichas = {QStringLiteral("11"), QStringLiteral("16"), QStringLiteral("21"), QStringLiteral("22"),
+                                       QStringLiteral("29A"), QStringLiteral("29B"), QStringLiteral("70")};
+    return fichas.contains(ficha) ? 1 : 0;
+}
+
+// The layout order of a line. Sheet 27 gives each line from item 2 on one row
+// for its percentage (value column 1) and one for its amount (value column 2).
+int Ordem_Do_Item(const QString &ficha, int item)
+{
+    if (ficha == u"27" && item > 1)
+        return 2 * item + 5;
+    return item + 7 + Campos_Antes_Das_Linhas(ficha);
+}
+
+// Columns that the walk jumps over: 61A and 61B write no field from 8 to 11,
+// 61B none at 13 and 14.
+int Proximo_Campo(const QString &ficha, int campo)
+{
+    if ((ficha == u"61A" || ficha == u"61B") && campo == 7)
+        return 12;
+    if (ficha == u"61B" && campo == 12)
+        return 15;
+    return campo + 1;
+}
+
+bool Campo_Omitido(const QString &ficha, int campo)
+{
+    if (ficha == u"61A" || ficha == u"61B")
+        return (campo >= 8 && campo <= 11) || (ficha == u"61B" && (campo == 13 || campo == 14));
+    return false;
+}
+
+bool Coluna_De_Chave(const QString &coluna)
+{
+    static const QStringList chaves = {QStringLiteral("In_Declaracao"), QStringLiteral("In_Ficha"), QStringLiteral("In_Trimestre"),
+                                       QStringLiteral("In_Mes"), QStringLiteral("In_Coluna"), QStringLiteral("In_Periodo")};
+    return chaves.contains(coluna, Qt::CaseInsensitive) || coluna.startsWith(u"In_Seq_", Qt::CaseInsensitive);
+}
+
+int Tamanho_Declarado(const QString &tipo)
+{
+    static const QRegularExpression texto(QStringLiteral("^TEXT\\((\\d+)\\)$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = texto.match(tipo.trimmed());
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+struct Linha_Leiaute
+{
+    int item = 0;
+    QString descricao;
+    int ordem = 0;
+    int inicio = 0;
+    int fim = 0;
+    int tamanho = 0;
+    int formato[3] = {0, 0, 0};
+};
+
+}
+
 class Verificacao
 {
 public:
@@ -245,6 +359,9 @@ public:
                 continue;
             tabelaDaFicha.insert(ficha, r.value(QStringLiteral("No_Tabela")).toString().trimmed());
             verificaFicha(ficha, r);
+            // R01 has a fixed layout of its own.
+            if (opcoes.verificaLeiaute && ficha != u"01")
+                verificaLeiaute(ficha, r);
         }
         for (auto it = linhasDaFicha.cbegin(); it != linhasDaFicha.cend(); ++it)
             verificaFormulas(it.key(), it.value());
@@ -362,6 +479,163 @@ private:
         }
         if (editaveis.size() > Posicoes_Transporte)
             falha(Falta::Editaveis_Demais, ficha, QStringLiteral("%1 itens").arg(editaveis.size()));
+    }
+
+    void verificaLeiaute(const QString &ficha, const QSqlRecord &r)
+    {
+        using namespace Registro;
+        const QString tabela = r.value(QStringLiteral("No_Tabela")).toString().trimmed();
+        const QStringList colunas = Schema::colunas(db, tabela);
+        const QStringList tipos = Schema::tipos(db, tabela);
+        const int tamanhoRegistro = r.value(QStringLiteral("Nu_Tamanho_Registro")).toInt();
+        const int pri = r.value(QStringLiteral("Nu_Pri_Cpo_Tabela")).toInt();
+        const int ult = r.value(QStringLiteral("nu_ult_cpo_tabela")).toInt();
+        const int priLeiaute = r.value(QStringLiteral("Nu_Pri_Cpo_Layout")).toInt();
+        const int ultLeiaute = r.value(QStringLiteral("Nu_Ult_Cpo_Layout")).toInt();
+
+        QList<Linha_Leiaute> linhas;
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT Nu_item, No_Descricao, Nu_Ordem_Layout, Nu_Pos_Inicial, Nu_Pos_Final, Nu_Tamanho, "
+                                 "Co_FormatoCol1, Co_FormatoCol2, Co_FormatoCol3 FROM DIC_LINHAS "
+                                 "WHERE Nu_Ficha = ? AND In_Tipo_Apresentacao IN (0, 1, 3) "
+                                 "ORDER BY Nu_Linha_Corrida, Nu_Ordem_Layout"));
+        q.addBindValue(ficha);
+        q.exec();
+        while (q.next()) {
+            Linha_Leiaute l;
+            l.item = q.value(0).toInt();
+            l.descricao = q.value(1).toString().trimmed();
+            l.ordem = q.value(2).toInt();
+            l.inicio = q.value(3).toInt();
+            l.fim = q.value(4).toInt();
+            l.tamanho = q.value(5).toInt();
+            for (int k = 0; k < 3; ++k)
+                l.formato[k] = q.value(6 + k).toInt();
+            if (l.item > 0 && l.ordem != Ordem_Do_Item(ficha, l.item))
+                falha(Falta::Ordem_Fora_Do_Item, ficha, QStringLiteral("item %1 na ordem %2").arg(l.item).arg(l.ordem));
+            if (l.ordem != 0)
+                linhas.append(l);
+        }
+        if (tamanhoRegistro <= 0 || linhas.isEmpty() || colunas.isEmpty()) {
+            falha(Falta::Sem_Leiaute, ficha, QStringLiteral("Nu_Tamanho_Registro %1, %2 linhas").arg(tamanhoRegistro).arg(linhas.size()));
+            return;
+        }
+
+        const qsizetype chaves = std::distance(colunas.begin(), std::find_if_not(colunas.begin(), colunas.end(), Coluna_De_Chave));
+        if (pri < chaves || ult >= colunas.size() || pri > ult) {
+            falha(Falta::Faixa_Invalida, ficha, QStringLiteral("campos %1 a %2 de %3 colunas, das quais %4 de chave")
+                                                     .arg(pri).arg(ult).arg(colunas.size()).arg(chaves));
+            return;
+        }
+        const int priEsperado = Ordens_Da_Chave(ficha) + 1 + (ficha == u"29B" ? 1 : 0);
+        if (priLeiaute != priEsperado)
+            falha(Falta::Faixa_Invalida, ficha, QStringLiteral("Nu_Pri_Cpo_Layout %1, a chave ocupa as ordens 1 a %2")
+                                                     .arg(priLeiaute).arg(priEsperado - 1));
+
+        for (const Linha_Leiaute &l : linhas)
+            for (int k = 0; k < 3; ++k)
+                if (!Formatos.contains(l.formato[k]))
+                    falha(Falta::Formato_Inexistente, ficha, QStringLiteral("ordem %1, coluna %2: formato %3").arg(l.ordem).arg(k + 1).arg(l.formato[k]));
+
+        // The last stored order is the last that takes a field in any value column.
+        const int colunasValor = Coluna_Unica.contains(ficha) ? 1 : std::max(1, r.value(QStringLiteral("Nu_Qtd_Colunas")).toInt());
+        int ultimaComCampo = 0;
+        for (int k = 1; k <= colunasValor; ++k)
+            ultimaComCampo = std::max(ultimaComCampo, percorre(ficha, linhas, k, colunas, tipos, pri, ult, priLeiaute, tamanhoRegistro));
+        if (ultimaComCampo != ultLeiaute)
+            falha(Falta::Faixa_Invalida, ficha, QStringLiteral("Nu_Ult_Cpo_Layout %1, o último campo está na ordem %2").arg(ultLeiaute).arg(ultimaComCampo));
+    }
+
+    // Walks the layout rows as the writer does for records of value column k;
+    // the order of the last row that took a field.
+    int percorre(const QString &ficha, const QList<Registro::Linha_Leiaute> &linhas, int k, const QStringList &colunas,
+                 const QStringList &tipos, int pri, int ult, int priLeiaute, int tamanhoRegistro)
+    {
+        using namespace Registro;
+        const QString naColuna = QStringLiteral(" (coluna de valor %1)").arg(k);
+        int posicao = Largura_Da_Chave(ficha) + 1;
+        int campo = pri;
+        int enchimento = 0;
+        int ultimaComCampo = 0;
+        bool iniciado = false;
+        QHash<int, int> tomados;
+
+        auto confere = [&](const Linha_Leiaute &l) {
+            const QString onde = QStringLiteral("ordem %1: coluna %2 do registro, esperada %3").arg(l.ordem).arg(l.inicio).arg(posicao);
+            if (l.inicio > posicao)
+                falha(Falta::Lacuna, ficha, onde);
+            else if (l.inicio < posicao)
+                falha(Falta::Sobreposicao, ficha, onde);
+            if (l.fim - l.inicio + 1 != l.tamanho)
+                falha(Falta::Posicoes_Tamanho, ficha, QStringLiteral("ordem %1: %2 a %3 com tamanho %4").arg(l.ordem).arg(l.inicio).arg(l.fim).arg(l.tamanho));
+        };
+
+        for (const Linha_Leiaute &l : linhas) {
+            if (!iniciado && l.ordem != priLeiaute)
+                continue;
+            iniciado = true;
+            if (enchimento > 0) {
+                // Passed over on sheet 27: the zeros of the other value column fill its place.
+                confere(l);
+                if (l.tamanho != enchimento)
+                    falha(Falta::Posicoes_Tamanho, ficha, QStringLiteral("ordem %1: tamanho %2 no lugar de %3 zeros").arg(l.ordem).arg(l.tamanho).arg(enchimento));
+                posicao += enchimento;
+                enchimento = 0;
+                continue;
+            }
+            const int codigo = l.formato[k - 1];
+            if (ficha == u"29B" && l.ordem == 9)
+                ++posicao;
+            if (codigo == 0)
+                continue;
+            confere(l);
+            if (campo <= ult) {
+                confereCampo(ficha, l, codigo, colunas[campo], tipos[campo], naColuna);
+                ++tomados[campo];
+                ultimaComCampo = l.ordem;
+                // Sheet 19 writes its two yes/no answers as one digit.
+                if (ficha == u"19" && codigo == 22 && campo == 5)
+                    ++tomados[++campo];
+            } else if (!Sem_Leitura.contains(codigo)) {
+                falha(Falta::Leitura_Alem_Do_Ultimo, ficha, QStringLiteral("ordem %1, formato %2").arg(l.ordem).arg(codigo) + naColuna);
+            }
+            posicao += Sem_Escrita.contains(codigo) ? 0 : l.tamanho;
+            campo = Proximo_Campo(ficha, campo);
+            if (ficha == u"27" && k == 1 && l.ordem >= 9 && l.ordem <= 17 && l.ordem % 2 == 1)
+                enchimento = 14;
+            else if (ficha == u"27" && k == 2 && l.ordem >= 8 && l.ordem <= 16 && l.ordem % 2 == 0)
+                enchimento = 5;
+        }
+        if (!iniciado) {
+            falha(Falta::Faixa_Invalida, ficha, QStringLiteral("nenhuma linha na ordem %1 (Nu_Pri_Cpo_Layout)").arg(priLeiaute));
+            return 0;
+        }
+        posicao += enchimento;
+        const int tamanho = posicao - 1 + Numero_Do_Pai(ficha) + 10 + 2;
+        if (tamanho != tamanhoRegistro)
+            falha(Falta::Tamanho_Registro, ficha, QStringLiteral("%1 caracteres com o fim de linha, Nu_Tamanho_Registro %2").arg(tamanho).arg(tamanhoRegistro) + naColuna);
+        for (int c = pri; c <= ult; ++c) {
+            const int vezes = Campo_Omitido(ficha, c) ? 1 : tomados.value(c);
+            if (vezes != 1)
+                falha(Falta::Campo_Sem_Leiaute, ficha, QStringLiteral("%1 tomada %2 vezes").arg(colunas[c]).arg(vezes) + naColuna);
+        }
+        return ultimaComCampo;
+    }
+
+    // The column a row takes must be the one it names, and take its format.
+    void confereCampo(const QString &ficha, const Registro::Linha_Leiaute &l, int codigo, const QString &coluna,
+                      const QString &tipo, const QString &naColuna)
+    {
+        using namespace Registro;
+        const QString nome = l.item > 0 ? QStringLiteral("Linha_%1").arg(l.item, 2, 10, QLatin1Char('0')) : l.descricao;
+        if (nome.compare(coluna, Qt::CaseInsensitive) != 0)
+            falha(Falta::Campo_Trocado, ficha, QStringLiteral("ordem %1 (%2) tomaria %3").arg(l.ordem).arg(nome, coluna));
+        const int declarado = Tamanho_Declarado(tipo);
+        const bool texto = declarado > 0 || tipo.startsWith(u"MEMO", Qt::CaseInsensitive);
+        if ((De_Valor.contains(codigo) && texto) || (De_Texto.contains(codigo) && !texto))
+            falha(Falta::Formato_Do_Tipo, ficha, QStringLiteral("ordem %1: formato %2 em %3 %4").arg(l.ordem).arg(codigo).arg(coluna, tipo) + naColuna);
+        if ((De_Texto.contains(codigo) || codigo == 3) && declarado > 0 && l.tamanho > declarado)
+            falha(Falta::Texto_Maior_Que_Campo, ficha, QStringLiteral("ordem %1: %2 caracteres para %3 %4").arg(l.ordem).arg(l.tamanho).arg(coluna, tipo));
     }
 
     static QString onde(int item, int k, const QString &formula)
@@ -528,7 +802,10 @@ QString Descreve(const QList<Falha> &falhas)
         "máscara inexistente", "símbolo inexistente", "linhas editáveis demais", "linha editável na coluna 3",
         "fórmula inválida", "fórmula cita item inexistente", "fórmula lida de outro modo", "regra codificada inexistente",
         "transporte inválido", "transporte de origem inexistente", "transporte de ficha sem chave de declaração",
-        "transporte entre períodos diferentes",
+        "transporte entre períodos diferentes", "registro sem leiaute", "faixa de campos inválida", "lacuna no registro",
+        "sobreposição no registro", "posições e tamanho discordam", "tamanho do registro errado", "formato inexistente",
+        "formato impróprio ao tipo do campo", "texto maior que o campo", "campo sem linha de leiaute ou repetido",
+        "linha de leiaute toma outro campo", "leitura além do último campo", "ordem fora do item",
     };
     QStringList linhas;
     for (const Falha &f : falhas)

@@ -31,6 +31,20 @@ enum class Falta {
     Referencia_Inexistente,      // a reference to a sheet, item or value column that does not exist
     Referencia_Sem_Chave,        // a reference to a sheet whose rows differ by establishment or company
     Referencia_Outro_Periodo,    // a reference between a monthly sheet and a sheet of other periods
+    // The record of the sheet in the delivery file.
+    Sem_Leiaute,                 // no record size, or no layout row
+    Faixa_Invalida,              // a field range or a first or last layout order that is not the record's
+    Lacuna,                      // a layout row that starts after the end of the piece before it
+    Sobreposicao,                // a layout row that starts before the end of the piece before it
+    Posicoes_Tamanho,            // Nu_Pos_Inicial to Nu_Pos_Final that disagree with Nu_Tamanho
+    Tamanho_Registro,            // pieces that do not add up to Nu_Tamanho_Registro
+    Formato_Inexistente,         // a format code that the writer does not know
+    Formato_Do_Tipo,             // an amount code on a text column, or a text code on a numeric one
+    Texto_Maior_Que_Campo,       // a text written wider than its column's declared size
+    Campo_Sem_Leiaute,           // a column of the field range that no layout row takes, or that two take
+    Campo_Trocado,               // a layout row that would take another column than the one it names
+    Leitura_Alem_Do_Ultimo,      // a row past nu_ult_cpo_tabela whose code reads a field
+    Ordem_Fora_Do_Item,          // a line whose layout order is not the one its item gives
 };
 
 struct Falha
@@ -45,6 +59,8 @@ struct Opcoes
     // Line sheets without lines are accepted (the lines of a dictionary still
     // being filled in).
     bool aceitaFichasSemLinhas = false;
+    // The records of the delivery file: every sheet's layout rows and sizes.
+    bool verificaLeiaute = true;
 };
 
 QList<Falha> Verifica(const QSqlDatabase &db, const Opcoes &opcoes = {});

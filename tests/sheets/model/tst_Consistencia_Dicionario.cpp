@@ -30,6 +30,7 @@ class tst_Consistencia_Dicionario : public QObject
 
     QTemporaryDir pasta;
     QString fixture;
+    QString entregue;
 
     void abre(const QString &arquivo)
     {
@@ -46,6 +47,8 @@ private slots:
         QString erro;
         fixture = pasta.filePath(QStringLiteral("fixture.db"));
         QVERIFY2(Dicionario_Teste::Monta_Banco(Dicionario_Teste::Pasta_Fixture(), fixture, &erro), qPrintable(erro));
+        entregue = pasta.filePath(QStringLiteral("entregue.db"));
+        QVERIFY2(Dicionario_Teste::Monta_Banco(QString(), entregue, &erro), qPrintable(erro));
     }
 
     void cleanupTestCase() { Banco::Fecha_Banco_Dados(); }
@@ -54,19 +57,22 @@ private slots:
     {
         QTest::addColumn<QString>("pastaFixture");
         QTest::addColumn<bool>("aceitaFichasSemLinhas");
-        QTest::newRow("delivered data, whose sheet lines are still to come") << QString() << true;
-        QTest::newRow("fixture") << Dicionario_Teste::Pasta_Fixture() << false;
+        QTest::addColumn<bool>("verificaLeiaute");
+        QTest::newRow("delivered data, whose sheet lines are still to come") << QString() << true << true;
+        // The engine's fixture carries no record layout.
+        QTest::newRow("fixture") << Dicionario_Teste::Pasta_Fixture() << false << false;
     }
     void the_dictionary_passes()
     {
         QFETCH(QString, pastaFixture);
         QFETCH(bool, aceitaFichasSemLinhas);
+        QFETCH(bool, verificaLeiaute);
         QString erro;
         const QString arquivo = pasta.filePath(QStringLiteral("verificado.db"));
         QVERIFY2(Dicionario_Teste::Monta_Banco(pastaFixture, arquivo, &erro), qPrintable(erro));
         abre(arquivo);
 
-        const auto falhas = Consistencia_Dicionario::Verifica(Banco::db(), {aceitaFichasSemLinhas});
+        const auto falhas = Consistencia_Dicionario::Verifica(Banco::db(), {aceitaFichasSemLinhas, verificaLeiaute});
         QVERIFY2(falhas.isEmpty(), qPrintable(Consistencia_Dicionario::Descreve(falhas)));
     }
 
@@ -199,7 +205,118 @@ private slots:
         for (const QString &sql : alteracoes)
             QVERIFY(Executa(sql));
 
-        const auto falhas = Consistencia_Dicionario::Verifica(Banco::db());
+        const auto falhas = Consistencia_Dicionario::Verifica(Banco::db(), {false, false});
+        const bool achou = std::any_of(falhas.begin(), falhas.end(), [&](const Consistencia_Dicionario::Falha &f) {
+            return f.falta == falta && f.ficha == ficha;
+        });
+        QVERIFY2(achou, qPrintable(Consistencia_Dicionario::Descreve(falhas)));
+    }
+
+    // Each fault made in the delivered records' layout is found, and named by
+    // the sheet it is in.
+    void a_broken_record_layout_fails_data()
+    {
+        QTest::addColumn<QStringList>("alteracoes");
+        QTest::addColumn<Falta>("falta");
+        QTest::addColumn<QString>("ficha");
+
+        QTest::newRow("a gap before a line")
+            << QStringList{"UPDATE DIC_LINHAS SET Nu_Pos_Inicial = Nu_Pos_Inicial + 1, Nu_Pos_Final = Nu_Pos_Final + 1 "
+                           "WHERE Nu_Ficha = '38' AND Nu_item = 5"}
+            << Falta::Lacuna << "38";
+        QTest::newRow("a field over the one before")
+            << QStringList{"UPDATE DIC_LINHAS SET Nu_Pos_Inicial = Nu_Pos_Inicial - 1, Nu_Pos_Final = Nu_Pos_Final - 1 "
+                           "WHERE Nu_Ficha = '41' AND No_Descricao = 'In_Homepage'"}
+            << Falta::Sobreposicao << "41";
+        QTest::newRow("positions one wider than the width")
+            << QStringList{"UPDATE DIC_LINHAS SET Nu_Pos_Final = Nu_Pos_Final + 1 WHERE Nu_Ficha = '04A' AND Nu_item = 1"}
+            << Falta::Posicoes_Tamanho << "04A";
+        QTest::newRow("a record size one too large")
+            << QStringList{"UPDATE DIC_FICHAS SET Nu_Tamanho_Registro = Nu_Tamanho_Registro + 1 WHERE Nu_Ficha = '61B'"}
+            << Falta::Tamanho_Registro << "61B";
+        QTest::newRow("a child record without room for its parent's number")
+            << QStringList{"UPDATE DIC_FICHAS SET Nu_Tamanho_Registro = Nu_Tamanho_Registro - 4 WHERE Nu_Ficha = '65'"}
+            << Falta::Tamanho_Registro << "65";
+        QTest::newRow("a sheet without its record size")
+            << QStringList{"UPDATE DIC_FICHAS SET Nu_Tamanho_Registro = 0 WHERE Nu_Ficha = '66'"} << Falta::Sem_Leiaute << "66";
+        QTest::newRow("a text wider than its column")
+            << QStringList{"UPDATE DIC_LINHAS SET Nu_Tamanho = 151, Nu_Pos_Final = Nu_Pos_Final + 1 "
+                           "WHERE Nu_Ficha = '02' AND No_Descricao = 'No_Nome_Empresarial'"}
+            << Falta::Texto_Maior_Que_Campo << "02";
+        QTest::newRow("a line's text wider than its column")
+            << QStringList{"UPDATE DIC_LINHAS SET Nu_Tamanho = 2, Nu_Pos_Final = Nu_Pos_Final + 1 WHERE Nu_Ficha = '67A' AND Nu_item = 18"}
+            << Falta::Texto_Maior_Que_Campo << "67A";
+        QTest::newRow("an amount code on a text column")
+            << QStringList{"UPDATE DIC_LINHAS SET Co_FormatoCol1 = 11 WHERE Nu_Ficha = '59' AND No_Descricao = 'No_Descricao'"}
+            << Falta::Formato_Do_Tipo << "59";
+        QTest::newRow("a text code on an amount")
+            << QStringList{"UPDATE DIC_LINHAS SET Co_FormatoCol1 = 2 WHERE Nu_Ficha = '35' AND Nu_item = 3"}
+            << Falta::Formato_Do_Tipo << "35";
+        QTest::newRow("a code the writer does not know")
+            << QStringList{"UPDATE DIC_LINHAS SET Co_FormatoCol2 = 18 WHERE Nu_Ficha = '04A' AND Nu_item = 2"}
+            << Falta::Formato_Inexistente << "04A";
+        QTest::newRow("lines shifted by one order")
+            << QStringList{"UPDATE DIC_LINHAS SET Nu_Ordem_Layout = Nu_Ordem_Layout + 1 WHERE Nu_Ficha = '09A' AND Nu_item >= 40"}
+            << Falta::Ordem_Fora_Do_Item << "09A";
+        QTest::newRow("a monthly sheet's lines at item + 7")
+            << QStringList{"DELETE FROM DIC_LINHAS WHERE Nu_Ficha = '11' AND No_Descricao = 'In_Forma_Calc'",
+                           "UPDATE DIC_LINHAS SET Nu_Ordem_Layout = Nu_Ordem_Layout - 1 WHERE Nu_Ficha = '11' AND Nu_item > 0"}
+            << Falta::Ordem_Fora_Do_Item << "11";
+        QTest::newRow("a line left out of the record")
+            << QStringList{"UPDATE DIC_LINHAS SET Nu_Ordem_Layout = 0 WHERE Nu_Ficha = '70' AND Nu_item = 35",
+                           "UPDATE DIC_FICHAS SET nu_ult_cpo_tabela = nu_ult_cpo_tabela - 1, Nu_Ult_Cpo_Layout = Nu_Ult_Cpo_Layout - 1, "
+                           "Nu_Tamanho_Registro = Nu_Tamanho_Registro - 14 WHERE Nu_Ficha = '70'"}
+            << Falta::Ordem_Fora_Do_Item << "70";
+        QTest::newRow("a field of the range without its row")
+            << QStringList{"DELETE FROM DIC_LINHAS WHERE Nu_Ficha = '57' AND No_Descricao = 'Va_ContPrev'",
+                           "UPDATE DIC_FICHAS SET Nu_Tamanho_Registro = Nu_Tamanho_Registro - 14, Nu_Ult_Cpo_Layout = 13 "
+                           "WHERE Nu_Ficha = '57'"}
+            << Falta::Campo_Sem_Leiaute << "57";
+        QTest::newRow("a row past the last field that reads one")
+            << QStringList{"UPDATE DIC_FICHAS SET nu_ult_cpo_tabela = nu_ult_cpo_tabela - 1, Nu_Ult_Cpo_Layout = Nu_Ult_Cpo_Layout - 1 "
+                           "WHERE Nu_Ficha = '58'"}
+            << Falta::Leitura_Alem_Do_Ultimo << "58";
+        QTest::newRow("a field range that starts in the keys")
+            << QStringList{"UPDATE DIC_FICHAS SET Nu_Pri_Cpo_Tabela = 1 WHERE Nu_Ficha = '28'"} << Falta::Faixa_Invalida << "28";
+        QTest::newRow("a first layout order inside the key")
+            << QStringList{"UPDATE DIC_FICHAS SET Nu_Pri_Cpo_Layout = 6 WHERE Nu_Ficha = '23'"} << Falta::Faixa_Invalida << "23";
+        // The writer puts a "0" in column 25 of 29B, where 29A has its indicator.
+        QTest::newRow("29B's lines from column 25")
+            << QStringList{"UPDATE DIC_LINHAS SET Nu_Pos_Inicial = Nu_Pos_Inicial - 1, Nu_Pos_Final = Nu_Pos_Final - 1 "
+                           "WHERE Nu_Ficha = '29B' AND Nu_Ordem_Layout > 0",
+                           "UPDATE DIC_FICHAS SET Nu_Tamanho_Registro = Nu_Tamanho_Registro - 1 WHERE Nu_Ficha = '29B'"}
+            << Falta::Sobreposicao << "29B";
+        // Value column 1 of 27 fills the amount's place with fourteen zeros.
+        QTest::newRow("27's amount as narrow as its percentage")
+            << QStringList{"UPDATE DIC_LINHAS SET Nu_Tamanho = 5, Nu_Pos_Final = Nu_Pos_Inicial + 4 "
+                           "WHERE Nu_Ficha = '27' AND No_Descricao = 'Linha_06' AND In_Tipo_Apresentacao = 3",
+                           "UPDATE DIC_FICHAS SET Nu_Tamanho_Registro = Nu_Tamanho_Registro - 9 WHERE Nu_Ficha = '27'"}
+            << Falta::Posicoes_Tamanho << "27";
+        // The writer and the import take fields by position: a column added
+        // or moved in the table would shift every later field of the file.
+        QTest::newRow("a column moved in the table")
+            << QStringList{"ALTER TABLE PJ_COMERCIO_ELETRONICO RENAME TO Antiga",
+                           "CREATE TABLE PJ_COMERCIO_ELETRONICO (In_Declaracao LONG, In_Seq_Registro INTEGER PRIMARY KEY, "
+                           "In_Homepage TEXT(1), Co_Pais TEXT(3), In_Servidor_Disposicao TEXT(1), N INTEGER, No_Pais TEXT(40))"}
+            << Falta::Campo_Trocado << "41";
+        QTest::newRow("a column added in the middle of the table")
+            << QStringList{"ALTER TABLE PJ_DOACOES_ELEITORAIS RENAME TO Antiga",
+                           "CREATE TABLE PJ_DOACOES_ELEITORAIS (In_Declaracao LONG, In_Seq_Registro INTEGER PRIMARY KEY, "
+                           "Nu_CNPJ_Beneficiario TEXT(14), Co_Partido TEXT(2), Co_Tipo_Beneficiario TEXT(2), "
+                           "Co_Forma_Doacao TEXT(2), Valor DOUBLE, N INTEGER)"}
+            << Falta::Campo_Trocado << "58";
+    }
+    void a_broken_record_layout_fails()
+    {
+        QFETCH(QStringList, alteracoes);
+        QFETCH(Falta, falta);
+        QFETCH(QString, ficha);
+        abre(entregue);
+        QVERIFY(Executa(QStringLiteral("PRAGMA foreign_keys = OFF")));
+        for (const QString &sql : alteracoes)
+            QVERIFY(Executa(sql));
+
+        const auto falhas = Consistencia_Dicionario::Verifica(Banco::db(), {true, true});
         const bool achou = std::any_of(falhas.begin(), falhas.end(), [&](const Consistencia_Dicionario::Falha &f) {
             return f.falta == falta && f.ficha == ficha;
         });
@@ -227,7 +344,7 @@ private slots:
         abre(fixture);
         QVERIFY(Executa(QStringLiteral("UPDATE DIC_LINHAS SET Ds_Total_Col1 = '") + formula
                         + QStringLiteral("' WHERE Nu_Ficha = '04A' AND Nu_item = 4")));
-        const auto falhas = Consistencia_Dicionario::Verifica(Banco::db());
+        const auto falhas = Consistencia_Dicionario::Verifica(Banco::db(), {false, false});
         QVERIFY2(falhas.isEmpty(), qPrintable(Consistencia_Dicionario::Descreve(falhas)));
     }
 
@@ -241,7 +358,7 @@ private slots:
             "Co_Mascara_ICol1, In_Captacao_Col2, Co_Mascara_VCol2, Co_Mascara_ICol2, Co_Mascara_VCol3, Co_Mascara_ICol3, "
             "In_Tipo_Apresentacao) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 62) "
             "SELECT '04A', i, i, 2, 4, 1, 1, 3, 1, 1, 0, 0, 0 FROM n")));
-        const auto falhas = Consistencia_Dicionario::Verifica(Banco::db());
+        const auto falhas = Consistencia_Dicionario::Verifica(Banco::db(), {false, false});
         QVERIFY2(falhas.isEmpty(), qPrintable(Consistencia_Dicionario::Descreve(falhas)));
     }
 };

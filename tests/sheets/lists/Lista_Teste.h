@@ -3,6 +3,7 @@
 // record lists, for the tests of the record lists.
 #include "../../declaration/Declaracao_Teste.h"
 #include "TestSupport.h"
+#include "foundation/Criticas.h"
 #include "platform/TransactionScope.h"
 #include "sheets/lists/Lista_Registros.h"
 
@@ -84,6 +85,43 @@ inline QStringList Sequencia(int n)
     for (int i = 1; i <= n; ++i)
         s << QString::number(i);
     return s;
+}
+
+}
+
+namespace Lista_Teste {
+
+// A valid CNPJ of a root and branch (twelve digits), with its check digits.
+inline QString CNPJ(const QString &doze)
+{
+    QString c = doze;
+    c += Criticas::Calcula_Digito_Modulo11(c, 13, 9);
+    c += Criticas::Calcula_Digito_Modulo11(c, 14, 9);
+    return c;
+}
+
+// The code of the check that refused the row, or "" when it was written.
+inline QString Confirma(Lista_Registros &lista, const Registro &r)
+{
+    switch (lista.Confirma_Registro(r)) {
+    case Lista_Registros::Resultado::Gravado:
+        return QString();
+    case Lista_Registros::Resultado::Recusado:
+        return lista.Falha_Corrente() ? lista.Falha_Corrente()->codigo : QStringLiteral("?");
+    case Lista_Registros::Resultado::Falhou:
+        break;
+    }
+    return QStringLiteral("falha do banco");
+}
+
+// Starts the row: a new one (linha -1) or a change of a row of the list.
+inline bool Edita(Lista_Registros &lista, int linha)
+{
+    if (linha < 0) {
+        lista.Inclui_Registro();
+        return true;
+    }
+    return lista.Altera_Registro(linha);
 }
 
 }

@@ -2,6 +2,7 @@
 // numbering, the checks, the legal limit, and what a failing database leaves.
 #include "Lista_Teste.h"
 #include "sheets/lists/CE_Rotinas.h"
+#include "foundation/UiHooks.h"
 #include "shell/Comandos.h"
 #include "platform/RuntimeError.h"
 #include "platform/TransactionScope.h"
@@ -229,18 +230,29 @@ private slots:
         QCOMPARE(Coluna(*lista, QStringLiteral("N")), Sequencia(2));
     }
 
-    void fechamento_da_janela_segue_o_modo()
+    // While a row is pending the window can neither close nor navigate, even
+    // after a refused Ok.
+    void navegacao_e_fechamento_seguem_o_modo()
     {
         abre();
+        std::optional<bool> navegacao;
+        const auto anterior = UiHooks::Habilita_Navegacao;
+        UiHooks::Habilita_Navegacao = [&navegacao](bool ligada) { navegacao = ligada; };
         QVERIFY(lista->Carrega_Lista());
         lista->Inclui_Registro();
+        QCOMPARE(navegacao, std::optional<bool>(false));
         QVERIFY(!Comandos::Permite_Fechamento());
+        QCOMPARE(lista->Confirma_Registro(Pais("249", "2", "2")), Lista_Registros::Resultado::Recusado);
+        QCOMPARE(navegacao, std::optional<bool>(false));
         QCOMPARE(lista->Confirma_Registro(Pais("249")), Lista_Registros::Resultado::Gravado);
+        QCOMPARE(navegacao, std::optional<bool>(true));
         QVERIFY(Comandos::Permite_Fechamento());
         QVERIFY(lista->Altera_Registro(0));
         QVERIFY(!Comandos::Permite_Fechamento());
         lista->Cancela_Edicao();
+        QCOMPARE(navegacao, std::optional<bool>(true));
         QVERIFY(Comandos::Permite_Fechamento());
+        UiHooks::Habilita_Navegacao = anterior;
     }
 
     // The renumbering fails after the row went in: both are undone, the list,

@@ -1,11 +1,19 @@
 // The one record-list form on sheet 41: buttons, panels and focus through the
 // add / change / confirm / cancel / delete cycle, and the row limit.
 #include "Lista_Teste.h"
+#include "sheets/lists/AIN_Rotinas.h"
 #include "sheets/lists/CE_Rotinas.h"
+#include "sheets/lists/DS_Rotinas.h"
+#include "sheets/lists/FCI_Rotinas.h"
+#include "sheets/lists/PP_Rotinas.h"
+#include "foundation/widgets/Formularios_Janela.h"
+#include "sheets/lists/widgets/Registro_Fichas_Listas.h"
 #include "sheets/lists/widgets/frmListaRegistros.h"
+#include "shell/Registro_Formularios.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -45,11 +53,14 @@ class tst_frmListaRegistros : public QObject
     std::unique_ptr<Ambiente> ambiente;
     std::unique_ptr<frmListaRegistros> form;
 
-    void prepara() { ambiente = std::make_unique<Ambiente>(QStringLiteral("41")); }
-
-    void abre()
+    void prepara(const QString &ficha = QStringLiteral("41"), const tpNovaDeclaracao &d = Nova())
     {
-        form = std::make_unique<frmListaRegistros>(CE_Rotinas::Descricao());
+        ambiente = std::make_unique<Ambiente>(ficha, d);
+    }
+
+    void abre(Descricao_Lista descricao = CE_Rotinas::Descricao())
+    {
+        form = std::make_unique<frmListaRegistros>(std::move(descricao));
         form->resize(900, 600);
         form->show();
         form->activateWindow();
@@ -72,6 +83,21 @@ private slots:
         form.reset();
         ambiente.reset();
         VarPublica::Modo_Lista_CE.clear();
+        VarPublica::Mensagem_Aberta = 0;
+    }
+
+    void formularios_registrados()
+    {
+        prepara();
+        Registro_Fichas_Listas::Registra();
+        for (const char *nome : {"frmComercioEletronico", "frmDoacoesEleitorais", "frmDadosSucessora",
+                                 "frmParticipacaoColigadaControlada", "frmFundosClubesInvestimento",
+                                 "frmAtividadesIncentivadas"})
+            QVERIFY2(Registro_Formularios::Registrado(QLatin1String(nome)), nome);
+        std::unique_ptr<QWidget> f(Registro_Formularios::Cria(QStringLiteral("frmComercioEletronico")));
+        QVERIFY(qobject_cast<frmListaRegistros *>(f.get()));
+        QCOMPARE(f->objectName(), QStringLiteral("frmComercioEletronico"));
+        QCOMPARE(f->findChild<QTableView *>()->objectName(), QStringLiteral("TDBGComercio_Eletronico"));
     }
 
     void lista_vazia_espera_incluir()
@@ -164,6 +190,82 @@ private slots:
         form->close();
         QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM PJ_COMERCIO_ELETRONICO")), 0);
         QCOMPARE(VarPublica::Modo_Lista_CE, QStringLiteral("GRID"));
+    }
+
+    void evento_2_esconde_o_percentual()
+    {
+        tpNovaDeclaracao d = Nova();
+        d.In_Evento = QStringLiteral("2");
+        prepara(QStringLiteral("66"), d);
+        abre(DS_Rotinas::Descricao());
+        QWidget *percentual = form->Campo(QStringLiteral("Va_Percentual_Patrimonio_Liquido"));
+        QVERIFY(!percentual->isVisible());
+        QVERIFY(form->grade->isColumnHidden(3));
+        QVERIFY(form->findChild<QLabel *>(QStringLiteral("lblTitulo1"))->text().startsWith(QStringLiteral("Evento: ")));
+        QTest::mouseClick(form->cmdIncluir, Qt::LeftButton);
+        QTest::keyClicks(form->Campo(QStringLiteral("Nu_CNPJ_Sucessora")), CNPJ(QStringLiteral("445556660001")));
+        QTest::keyClicks(form->Campo(QStringLiteral("No_Empresarial")), QStringLiteral("SUCESSORA"));
+        QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+        QCOMPARE(form->Lista().Quantidade(), 1);
+        QVERIFY(!form->cmdIncluir->isEnabled());
+    }
+
+    void forma_2_bloqueia_a_equivalencia()
+    {
+        prepara(QStringLiteral("62"), Nova(QStringLiteral("2")));
+        abre(PP_Rotinas::Descricao());
+        QTest::mouseClick(form->cmdIncluir, Qt::LeftButton);
+        QVERIFY(!form->Campo(QStringLiteral("Va_Result_Patrimonial"))->isEnabled());
+        QVERIFY(form->Campo(QStringLiteral("Va_Total"))->isEnabled());
+        QCOMPARE(qobject_cast<QComboBox *>(form->Campo(QStringLiteral("Co_Pais")))->currentText(), QStringLiteral("BRASIL"));
+        // A minus never reaches an amount that refuses it, and reaches the result that takes one.
+        qobject_cast<QLineEdit *>(form->Campo(QStringLiteral("Va_Total")))->clear();
+        QTest::keyClicks(form->Campo(QStringLiteral("Va_Total")), QStringLiteral("-12a.5"));
+        QCOMPARE(qobject_cast<QLineEdit *>(form->Campo(QStringLiteral("Va_Total")))->text(), QStringLiteral("12,5"));
+    }
+
+    void data_de_seis_digitos_recusada_ao_sair()
+    {
+        prepara(QStringLiteral("63"));
+        abre(FCI_Rotinas::Descricao());
+        QTest::mouseClick(form->cmdIncluir, Qt::LeftButton);
+        auto *abertura = qobject_cast<QLineEdit *>(form->Campo(QStringLiteral("Da_Abertura")));
+        abertura->setFocus();
+        QTest::keyClicks(abertura, QStringLiteral("100510"));
+        form->Campo(QStringLiteral("Data_Encerramento"))->setFocus();
+        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("630070")));
+        QCOMPARE(QApplication::focusWidget(), abertura);
+        QVERIFY(Formularios::Valor_Campo(abertura).isEmpty());
+
+        // Leaving for Cancelar checks nothing.
+        const int caixas = ambiente->respostas.pedidos.size();
+        QTest::keyClicks(abertura, QStringLiteral("100510"));
+        QTest::mouseClick(form->cmdCancelar, Qt::LeftButton);
+        QCOMPARE(ambiente->respostas.pedidos.size(), caixas);
+        QCOMPARE(VarPublica::Modo_Lista_FCI, QStringLiteral("GRID"));
+    }
+
+    void beneficio_restringe_os_projetos()
+    {
+        prepara(QStringLiteral("28"));
+        abre(AIN_Rotinas::Descricao());
+        auto *projeto = qobject_cast<QComboBox *>(form->Campo(QStringLiteral("Co_Projeto")));
+        QCOMPARE(projeto->count(), 9);
+        QTest::mouseClick(form->cmdIncluir, Qt::LeftButton);
+        QVERIFY(Escolhe(form->Campo(QStringLiteral("Co_Beneficio_Fiscal")), QStringLiteral("Redução de 70%")));
+        QStringList oferecidos;
+        for (int i = 0; i < projeto->count(); ++i)
+            oferecidos << projeto->itemText(i);
+        QCOMPARE(oferecidos, (QStringList{QStringLiteral("Implantação"), QStringLiteral("Outros")}));
+        QVERIFY(Escolhe(projeto, QStringLiteral("Outros")));
+        // Another benefit clears the project.
+        QVERIFY(Escolhe(form->Campo(QStringLiteral("Co_Beneficio_Fiscal")), QStringLiteral("Redução por reinvestimento")));
+        QCOMPARE(projeto->currentIndex(), -1);
+        QCOMPARE(projeto->count(), 1);
+        QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("280160")));
+        QTest::mouseClick(form->cmdCancelar, Qt::LeftButton);
+        QCOMPARE(projeto->count(), 9);
     }
 };
 

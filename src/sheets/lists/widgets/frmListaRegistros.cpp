@@ -332,6 +332,9 @@ void frmListaRegistros::Define(const Campo_Lista &c, const QString &valor)
         texto->setText(::Valor::leLeniente(valor).formata(c.mascara));
     else
         texto->setText(valor);
+    // Typing into a masked field starts at its first position.
+    if (c.tipo == Campo_Lista::Padrao)
+        texto->setCursorPosition(0);
 }
 
 Registro frmListaRegistros::Valores() const

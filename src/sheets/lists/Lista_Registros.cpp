@@ -282,7 +282,9 @@ bool Lista_Registros::Grava(const Registro &valores)
     QSqlError erro = q.lastError();
     if (ok && inclusao)
         m_seqEditado = q.lastInsertId().toInt();
-    if (ok && !Rotinas_Cabecao::Renumera_Lista(m_lista, Modo(), m_tabela)) {
+    // The numbering reads the rows anew by itself; the grid's rows are run
+    // again once, after the commit.
+    if (ok && !Rotinas_Cabecao::Renumera_Lista(m_lista, Grid, m_tabela)) {
         ok = false;
         erro = db.lastError().isValid() ? db.lastError() : m_lista.error();
     }

@@ -5,6 +5,7 @@
 #include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "foundation/widgets/Seletor_Arvore.h"
 #include "platform/MessageService.h"
 #include "platform/RuntimeError.h"
 #include "shell/Geral_Janela.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,16 +26,9 @@ using namespace Dados_Cadastrais;
 
 // The tree is 1900 twips high, 15 twips a pixel.
 constexpr int Altura_Arvore = 1900 / 15;
-const int Papel_Chave = Qt::UserRole;
-
 tpDeclaracao &registro()
 {
     return User_Types_Public::Declaracao_Corrente;
-}
-
-QString chave(const QTreeWidgetItem *no)
-{
-    return no ? no->data(0, Papel_Chave).toString() : QString();
 }
 
 QLabel *Rotulo_Nome(const QString &nome, QWidget *pai)
@@ -65,17 +58,6 @@ QPushButton *Botao_Arvore(const QString &nome, const QString &dica, QWidget *pai
     botao->setFixedWidth(28);
     botao->setAutoDefault(false);
     return botao;
-}
-
-QTreeWidget *Arvore(const QString &nome, QWidget *pai)
-{
-    auto *arvore = new QTreeWidget(pai);
-    arvore->setObjectName(nome);
-    arvore->setHeaderHidden(true);
-    arvore->setColumnCount(1);
-    arvore->setFocusPolicy(Qt::ClickFocus);
-    arvore->hide();
-    return arvore;
 }
 
 }
@@ -129,8 +111,8 @@ void frmDadPJ::Monta_Tela()
     TDBMCEPCxPostal = Campo_Mascara(QStringLiteral("TDBMCEPCxPostal"), QStringLiteral("Nu_CEP_Caixa_Postal"),
                                     QStringLiteral("99999\\-999"), NUM);
     TDBTEMail = Campo_Texto(QStringLiteral("TDBTEMail"), QStringLiteral("No_Email"), 115, QStringLiteral("4"), ALF);
-    trvNatJur = Arvore(QStringLiteral("trvNatJur"), this);
-    trvAtEcon = Arvore(QStringLiteral("trvAtEcon"), this);
+    trvNatJur = new Seletor_Arvore(QStringLiteral("trvNatJur"), &E_Natureza, this);
+    trvAtEcon = new Seletor_Arvore(QStringLiteral("trvAtEcon"), &E_Atividade, this);
 
     auto *tudo = new QVBoxLayout(this);
     tudo->addWidget(lblTituloForm);
@@ -196,7 +178,7 @@ void frmDadPJ::Monta_Tela()
             Monta_Arvore_Natureza();
             Arvore_Natureza_Pendente = 0;
         }
-        Mostra_Arvore(trvNatJur, tdbmNatJur, lblNatJur);
+        trvNatJur->Mostra(tdbmNatJur, lblNatJur, Altura_Arvore);
     });
     connect(cmdAtEcon, &QPushButton::clicked, this, [this] {
         if (Arvore_Atividade_Pendente == -1) {
@@ -205,14 +187,11 @@ void frmDadPJ::Monta_Tela()
             QApplication::restoreOverrideCursor();
             Arvore_Atividade_Pendente = 0;
         }
-        Mostra_Arvore(trvAtEcon, TDBMAtEcon, lblAtEcon);
+        trvAtEcon->Mostra(TDBMAtEcon, lblAtEcon, Altura_Arvore);
     });
-    for (QTreeWidget *arvore : {trvNatJur, trvAtEcon}) {
-        connect(arvore, &QTreeWidget::itemClicked, this, [this, arvore](QTreeWidgetItem *no) { Clique_No(arvore, no); });
-        // Moving through the tree with the keyboard clicks the node it reaches.
-        connect(arvore, &QTreeWidget::currentItemChanged, this,
-                [this, arvore](QTreeWidgetItem *no) { Clique_No(arvore, no); });
-        connect(arvore, &QTreeWidget::itemDoubleClicked, this, [this, arvore] { Duplo_Clique(arvore); });
+    for (Seletor_Arvore *arvore : {trvNatJur, trvAtEcon}) {
+        connect(arvore, &Seletor_Arvore::clicado, this, [this, arvore](QTreeWidgetItem *no) { Clique_No(arvore, no); });
+        connect(arvore, &Seletor_Arvore::escolhido, this, [this, arvore](QTreeWidgetItem *no) { Escolhe_No(arvore, no); });
     }
 }
 
@@ -240,7 +219,6 @@ void frmDadPJ::Form_Load()
         Relata_Falha(falha.error.number, falha.error.description, QStringLiteral("Form_Load"));
     }
     Arvore_Natureza_Pendente = Arvore_Atividade_Pendente = -1;
-    No_Natureza_Clicado = No_Atividade_Clicado = nullptr;
     UF_Caixa_Postal_Valida.clear();
 }
 
@@ -308,9 +286,6 @@ void frmDadPJ::Sai_Campo(QWidget *campo)
         Testa_UF_Logradouro();
     } else if (campo == TDBMUF_Caixa_Postal) {
         Testa_UF(TDBMUF_Caixa_Postal, UF_Caixa_Postal_Valida);
-    } else if (campo == trvNatJur || campo == trvAtEcon) {
-        // Leaving a tree closes it; nothing is chosen by leaving.
-        campo->hide();
     } else if (campo == cmbTipo_Logradouro) {
         // Written with the next write of the row or when the form closes.
     } else if (QList<QWidget *>{TDBTLogradouro, TDBTNumero, TDBTComplemento, TDBTBairro, cmbMunicipio, TDBMCEP,
@@ -403,65 +378,25 @@ bool frmDadPJ::Testa_Codigo(QLineEdit *campo)
 
 void frmDadPJ::Monta_Arvore_Natureza()
 {
-    montandoArvore = true;
-    trvNatJur->clear();
-    QHash<QString, QTreeWidgetItem *> nos;
-    for (const No_Arvore &n : Monta_Nos_Natureza(DaNatJur)) {
-        QTreeWidgetItem *pai = nos.value(n.pai);
-        auto *no = pai ? new QTreeWidgetItem(pai) : new QTreeWidgetItem(trvNatJur);
-        no->setText(0, n.texto);
-        no->setData(0, Papel_Chave, n.chave);
-        nos.insert(n.chave, no);
-    }
-    trvNatJur->setFrameShape(QFrame::Box);
-    trvNatJur->update();
+    trvNatJur->Monta(Monta_Nos_Natureza(DaNatJur));
     DaNatJur.refresh();
-    montandoArvore = false;
 }
 
 void frmDadPJ::Monta_Arvore_Atividade()
 {
-    montandoArvore = true;
-    trvAtEcon->clear();
-    QHash<QString, QTreeWidgetItem *> nos;
-    for (const No_Arvore &n : Monta_Nos_Atividade(daAtEcon)) {
-        QTreeWidgetItem *pai = nos.value(n.pai);
-        auto *no = pai ? new QTreeWidgetItem(pai) : new QTreeWidgetItem(trvAtEcon);
-        no->setText(0, n.texto);
-        no->setData(0, Papel_Chave, n.chave);
-        nos.insert(n.chave, no);
-    }
-    trvAtEcon->setFrameShape(QFrame::Box);
-    trvAtEcon->update();
+    trvAtEcon->Monta(Monta_Nos_Atividade(daAtEcon));
     daAtEcon.refresh();
-    montandoArvore = false;
 }
 
-// The tree drops down under its code field, across the field and the name label.
-void frmDadPJ::Mostra_Arvore(QTreeWidget *arvore, QLineEdit *campo, QLabel *rotulo)
+// A code clicked in a tree is taken at once, and the row written.
+void frmDadPJ::Clique_No(Seletor_Arvore *arvore, QTreeWidgetItem *no)
 {
-    const QPoint inicio = campo->mapTo(this, QPoint(0, campo->height()));
-    const int fim = rotulo->mapTo(this, QPoint(rotulo->width(), 0)).x();
-    arvore->setGeometry(inicio.x(), inicio.y(), qMax(fim - inicio.x(), 200), Altura_Arvore);
-    arvore->show();
-    arvore->raise();
-    arvore->setFocus(Qt::OtherFocusReason);
-}
-
-void frmDadPJ::Clique_No(QTreeWidget *arvore, QTreeWidgetItem *no)
-{
-    if (montandoArvore || !no || !arvore->isVisible())
-        return;
-    const bool natureza = arvore == trvNatJur;
-    (natureza ? No_Natureza_Clicado : No_Atividade_Clicado) = no;
-    if (natureza ? !E_Natureza(chave(no)) : !E_Atividade(chave(no)))
-        return;
     Escolhe_No(arvore, no);
     VarPublica::Mensagens_Ativas = -1;
     Grava_Linha();
 }
 
-void frmDadPJ::Escolhe_No(QTreeWidget *arvore, QTreeWidgetItem *no)
+void frmDadPJ::Escolhe_No(Seletor_Arvore *arvore, QTreeWidgetItem *no)
 {
     if (arvore == trvNatJur) {
         const Codigo c = Codigo_Natureza_No(no->text(0));
@@ -478,28 +413,10 @@ void frmDadPJ::Escolhe_No(QTreeWidget *arvore, QTreeWidgetItem *no)
     }
 }
 
-void frmDadPJ::Duplo_Clique(QTreeWidget *arvore)
-{
-    const bool natureza = arvore == trvNatJur;
-    QTreeWidgetItem *no = natureza ? No_Natureza_Clicado : No_Atividade_Clicado;
-    if (!no || (natureza ? !E_Natureza(chave(no)) : !E_Atividade(chave(no))))
-        return;
-    Escolhe_No(arvore, no);
-    QLineEdit *campo = natureza ? tdbmNatJur : TDBMAtEcon;
-    campo->setFocus(Qt::OtherFocusReason);
-    arvore->hide();
-}
-
 bool frmDadPJ::Tecla_Enter(QWidget *w)
 {
-    auto *arvore = qobject_cast<QTreeWidget *>(w);
-    if (arvore != trvNatJur && arvore != trvAtEcon)
-        return false;
-    const QTreeWidgetItem *selecionado = arvore->currentItem();
-    if (!selecionado || selecionado->childCount() > 0)
-        return false;
-    Duplo_Clique(arvore);
-    return true;
+    auto *arvore = qobject_cast<Seletor_Arvore *>(w);
+    return arvore && arvore->Tecla_Enter();
 }
 
 // ---------------------------------------------------------------- states

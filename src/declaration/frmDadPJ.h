@@ -1,12 +1,12 @@
 #pragma once
 #include "Ficha_Cadastro.h"
+#include "foundation/widgets/Seletor_Arvore.h"
 #include "platform/RecordSourceModel.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 // Sheet 02, the company's registration data, edited in place in the open
@@ -25,11 +25,11 @@ public:
     QPushButton *cmdNatJur = nullptr;
     QLineEdit *tdbmNatJur = nullptr;
     QLabel *lblNatJur = nullptr;
-    QTreeWidget *trvNatJur = nullptr;
+    Seletor_Arvore *trvNatJur = nullptr;
     QPushButton *cmdAtEcon = nullptr;
     QLineEdit *TDBMAtEcon = nullptr;
     QLabel *lblAtEcon = nullptr;
-    QTreeWidget *trvAtEcon = nullptr;
+    Seletor_Arvore *trvAtEcon = nullptr;
     QComboBox *cmbTipo_Logradouro = nullptr;
     QLineEdit *TDBTLogradouro = nullptr;
     QLineEdit *TDBTNumero = nullptr;
@@ -64,9 +64,6 @@ public:
     // -1 until the tree is built after the load.
     int Arvore_Natureza_Pendente = -1;
     int Arvore_Atividade_Pendente = -1;
-    // The node each tree had last clicked (a double-click chooses it).
-    QTreeWidgetItem *No_Natureza_Clicado = nullptr;
-    QTreeWidgetItem *No_Atividade_Clicado = nullptr;
 
 protected:
     Linha_Vinculada::Valores Valores_Campos() const override;
@@ -86,16 +83,12 @@ private:
     void Mostra_Atividade(const QString &descricao);
     void Codigo_Change(QLineEdit *campo);
     bool Testa_Codigo(QLineEdit *campo);
-    void Mostra_Arvore(QTreeWidget *arvore, QLineEdit *campo, QLabel *rotulo);
-    void Clique_No(QTreeWidget *arvore, QTreeWidgetItem *no);
-    void Escolhe_No(QTreeWidget *arvore, QTreeWidgetItem *no);
-    void Duplo_Clique(QTreeWidget *arvore);
+    void Clique_No(Seletor_Arvore *arvore, QTreeWidgetItem *no);
+    void Escolhe_No(Seletor_Arvore *arvore, QTreeWidgetItem *no);
 
     void TDBMUF_Logradouro_Change();
     bool Testa_UF_Logradouro();
     void Carrega_Municipios(const QString &uf);
     void Limpa_Municipio();
     void Atualiza_Nome();
-
-    bool montandoArvore = false;
 };

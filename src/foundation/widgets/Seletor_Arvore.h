@@ -1,0 +1,69 @@
+#pragma once
+#include <QHash>
+#include <QPointer>
+#include <QTreeWidget>
+
+#include <functional>
+
+// A code picker: a tree of codes that drops down under a code field. Headings
+// open and close but are never chosen; a node that chooses a code is taken
+// when it is clicked or reached with the keys (the tree stays open), and
+// chosen for good by a double click or Enter (the tree closes and the field
+// takes the focus). Esc and a loss of the focus close it without choosing.
+class Seletor_Arvore : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    // `escolhe` says, by its key, whether a node chooses a code.
+    Seletor_Arvore(const QString &nome, std::function<bool(const QString &)> escolhe, QWidget *pai);
+
+    // The nodes, parents before their children: anything with the members
+    // chave, pai and texto.
+    template <typename Nos>
+    void Monta(const Nos &nos)
+    {
+        Inicia_Montagem();
+        QHash<QString, QTreeWidgetItem *> itens;
+        for (const auto &n : nos) {
+            QTreeWidgetItem *pai = itens.value(n.pai);
+            auto *no = pai ? new QTreeWidgetItem(pai) : new QTreeWidgetItem(this);
+            no->setText(0, n.texto);
+            no->setData(0, Qt::UserRole, n.chave);
+            itens.insert(n.chave, no);
+        }
+        Conclui_Montagem();
+    }
+    bool Montada() const { return m_montada; }
+
+    static QString Chave(const QTreeWidgetItem *no);
+    bool Escolhe(const QTreeWidgetItem *no) const { return no && m_escolhe(Chave(no)); }
+
+    // Drops down under the field, across to the end of the label, with the focus.
+    void Mostra(QWidget *campo, QWidget *rotulo, int altura);
+    // Enter: the current node, when it chooses, is chosen for good; true when
+    // the key was used.
+    bool Tecla_Enter();
+
+signals:
+    // A choosing node clicked or reached with the keys.
+    void clicado(QTreeWidgetItem *no);
+    // A choosing node double-clicked or taken with Enter; the tree then closes.
+    void escolhido(QTreeWidgetItem *no);
+
+protected:
+    void keyPressEvent(QKeyEvent *evento) override;
+    void focusOutEvent(QFocusEvent *evento) override;
+
+private:
+    void Inicia_Montagem();
+    void Conclui_Montagem();
+    void Clique(QTreeWidgetItem *no);
+    void Duplo_Clique();
+    void Fecha();
+
+    std::function<bool(const QString &)> m_escolhe;
+    QPointer<QWidget> m_campo;
+    QTreeWidgetItem *m_clicado = nullptr;
+    bool m_montando = false;
+    bool m_montada = false;
+};

@@ -1,0 +1,118 @@
+// The code picker on a small tree: which nodes choose, and how it closes.
+#include "foundation/widgets/Seletor_Arvore.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+struct No
+{
+    QString chave, pai, texto;
+};
+
+const QList<No> Nos = {{"G1", "", "Grupo 1"}, {"A1", "G1", "A1 - Primeiro"}, {"A2", "G1", "A2 - Segundo"},
+                       {"G2", "", "Grupo 2"}, {"B1", "G2", "B1 - Terceiro"}};
+
+}
+
+class tst_Seletor_Arvore : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> janela;
+    QLineEdit *campo = nullptr;
+    QLineEdit *outro = nullptr;
+    Seletor_Arvore *arvore = nullptr;
+
+    QTreeWidgetItem *no(const QString &texto) const
+    {
+        const QList<QTreeWidgetItem *> achados = arvore->findItems(texto, Qt::MatchStartsWith | Qt::MatchRecursive);
+        return achados.value(0);
+    }
+
+    QPoint ponto(QTreeWidgetItem *item) const { return arvore->visualItemRect(item).center(); }
+
+private slots:
+    void init()
+    {
+        janela = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(janela.get());
+        campo = new QLineEdit(janela.get());
+        auto *rotulo = new QLabel(QStringLiteral("descrição"), janela.get());
+        outro = new QLineEdit(janela.get());
+        layout->addWidget(campo);
+        layout->addWidget(rotulo);
+        layout->addWidget(outro);
+        // Codes are the keys that are not groups.
+        arvore = new Seletor_Arvore(QStringLiteral("trvTeste"), [](const QString &c) { return !c.startsWith(u'G'); },
+                                    janela.get());
+        arvore->Monta(Nos);
+        arvore->expandAll();
+        janela->resize(400, 400);
+        janela->show();
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        arvore->Mostra(campo, rotulo, 200);
+        QVERIFY(arvore->isVisible());
+        QCOMPARE(QApplication::focusWidget(), arvore);
+    }
+
+    void cleanup() { janela.reset(); }
+
+    void um_titulo_nunca_e_escolhido()
+    {
+        QSignalSpy clicados(arvore, &Seletor_Arvore::clicado), escolhidos(arvore, &Seletor_Arvore::escolhido);
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, ponto(no("Grupo 1")));
+        QTest::mouseDClick(arvore->viewport(), Qt::LeftButton, {}, ponto(no("Grupo 1")));
+        arvore->setCurrentItem(no("Grupo 2"));
+        QTest::keyClick(arvore, Qt::Key_Return);
+        QCOMPARE(clicados.count(), 0);
+        QCOMPARE(escolhidos.count(), 0);
+        QVERIFY(arvore->isVisible());
+    }
+
+    void clique_toma_o_codigo_e_duplo_clique_fecha()
+    {
+        QSignalSpy clicados(arvore, &Seletor_Arvore::clicado), escolhidos(arvore, &Seletor_Arvore::escolhido);
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, ponto(no("A2")));
+        QCOMPARE(clicados.count(), 1);
+        QCOMPARE(Seletor_Arvore::Chave(clicados.last().at(0).value<QTreeWidgetItem *>()), QStringLiteral("A2"));
+        QVERIFY(arvore->isVisible());
+        QTest::mouseDClick(arvore->viewport(), Qt::LeftButton, {}, ponto(no("A2")));
+        QCOMPARE(escolhidos.count(), 1);
+        QVERIFY(arvore->isHidden());
+        QCOMPARE(QApplication::focusWidget(), campo);
+    }
+
+    void enter_numa_folha_escolhe()
+    {
+        QSignalSpy escolhidos(arvore, &Seletor_Arvore::escolhido);
+        arvore->setCurrentItem(no("B1"));
+        QTest::keyClick(arvore, Qt::Key_Return);
+        QCOMPARE(escolhidos.count(), 1);
+        QCOMPARE(Seletor_Arvore::Chave(escolhidos.last().at(0).value<QTreeWidgetItem *>()), QStringLiteral("B1"));
+        QVERIFY(arvore->isHidden());
+    }
+
+    void esc_e_perda_de_foco_fecham_sem_escolher()
+    {
+        QSignalSpy escolhidos(arvore, &Seletor_Arvore::escolhido);
+        QTest::keyClick(arvore, Qt::Key_Escape);
+        QVERIFY(arvore->isHidden());
+        QCOMPARE(QApplication::focusWidget(), campo);
+
+        arvore->Mostra(campo, campo, 200);
+        QVERIFY(arvore->isVisible());
+        outro->setFocus();
+        QVERIFY(arvore->isHidden());
+        QCOMPARE(escolhidos.count(), 0);
+    }
+};
+
+QTEST_MAIN(tst_Seletor_Arvore)
+#include "tst_Seletor_Arvore.moc"

@@ -74,17 +74,34 @@ int main(int argc, char *argv[])
     if (!instalaAjuda(ajuda, intacta))
         return falha(QStringLiteral("arquivo de ajuda"));
 
-    bool mantido = false;
+    // The model goes beside the database in both folders: the start brings a
+    // database of an older data release up to date from it.
+    for (const QString &pasta : {intacta, programa}) {
+        const QString modelo = ProgramFiles::localiza(pasta, DatabaseBuilder::ArquivoModelo);
+        if (!ProgramFiles::copiaAtomica(banco, modelo, &erro))
+            return falha(erro);
+    }
+
     const QString destino = ProgramFiles::localiza(programa, QStringLiteral("KOVA2011.MDB"));
-    if (DatabaseBuilder::instala(dados, destino, &mantido, &erro)) {
+    switch (DatabaseBuilder::instala(ProgramFiles::localiza(programa, DatabaseBuilder::ArquivoModelo), destino, &erro)) {
+    case DatabaseBuilder::Situacao::Instalada:
         VarPublica::Pasta_Aplicativo = programa;
         Banco::Monta_Credenciais_Banco();
         if (!Workgroup::escreve(programa + QStringLiteral("/KOVA2011.mdw"), VarPublica::Usuario_Banco, VarPublica::Senha_Banco, &erro))
             return falha(erro);
-    } else if (mantido) {
-        QTextStream(stdout) << "kova_mkdb: " << destino << " guarda declarações e foi mantido\n";
-    } else {
-        return falha(erro);
+        break;
+    case DatabaseBuilder::Situacao::Atual:
+        break;
+    case DatabaseBuilder::Situacao::Atualizada:
+        QTextStream(stdout) << "kova_mkdb: " << destino << " guarda declarações: tabelas entregues atualizadas, cópia anterior em "
+                            << DatabaseBuilder::ArquivoAnterior << '\n';
+        break;
+    case DatabaseBuilder::Situacao::MaisNova:
+    case DatabaseBuilder::Situacao::OutraVersao:
+        QTextStream(stdout) << "kova_mkdb: " << destino << " guarda declarações de outra versão dos dados e foi mantido\n";
+        break;
+    case DatabaseBuilder::Situacao::Falha:
+        return falha(destino + QStringLiteral(": ") + erro);
     }
     if (!instalaAjuda(ajuda, programa))
         return falha(QStringLiteral("arquivo de ajuda"));

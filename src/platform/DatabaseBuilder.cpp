@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace DatabaseBuilder {
 
 namespace {
@@ -135,6 +137,32 @@ bool carregaLinhas(QSqlDatabase db, const QString &arquivo, QString *erro)
     return true;
 }
 
+// The release line of RELEASE; a data folder without the file is of release 0.
+bool leRelease(const QString &pastaDados, int *numero, QString *erro)
+{
+    *numero = 0;
+    QFile f(pastaDados + QStringLiteral("/RELEASE"));
+    if (!f.exists())
+        return true;
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *erro = f.fileName() + QStringLiteral(": ") + f.errorString();
+        return false;
+    }
+    int achados = 0;
+    while (!f.atEnd()) {
+        const QStringList campos = QString::fromUtf8(f.readLine()).simplified().split(u' ');
+        if (campos.size() == 2 && campos[0] == QStringLiteral("release")) {
+            *numero = campos[1].toInt();
+            ++achados;
+        }
+    }
+    if (achados != 1 || *numero <= 0) {
+        *erro = f.fileName() + QStringLiteral(": sem uma linha \"release N\" (conflito de merge? rode tools/data-release.sh)");
+        return false;
+    }
+    return true;
+}
+
 }
 
 bool constroi(const QString &pastaDados, const QString &arquivoBanco, QString *erro)
@@ -156,8 +184,11 @@ bool constroi(const QString &pastaDados, const QString &arquivoBanco, QString *e
     for (const QString &nome : linhas.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name))
         if (!carregaLinhas(db, linhas.filePath(nome), erro))
             return false;
+    int numero = 0;
+    if (!leRelease(pastaDados, &numero, erro))
+        return false;
     QSqlQuery fim(db);
-    if (!fim.exec(QStringLiteral("COMMIT"))) {
+    if (!fim.exec(QStringLiteral("PRAGMA user_version = %1").arg(numero)) || !fim.exec(QStringLiteral("COMMIT"))) {
         *erro = fim.lastError().text();
         return false;
     }
@@ -173,23 +204,322 @@ bool contemDeclaracoes(const QString &arquivoBanco)
     return q.exec(QStringLiteral("SELECT 1 FROM DECLARACAO LIMIT 1")) && q.next();
 }
 
-bool instala(const QString &pastaDados, const QString &destino, bool *mantido, QString *erro)
+
+namespace {
+
+QString aspas(const QString &nome)
 {
-    *mantido = false;
-    if (contemDeclaracoes(destino)) {
-        *mantido = true;
-        return false;
+    return u'"' + QString(nome).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+bool executa(QSqlQuery &q, const QString &sql, const QVariantList &valores, QString *erro)
+{
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    for (const QVariant &v : valores)
+        q.addBindValue(v);
+    ok = ok && q.exec();
+    if (!ok)
+        *erro = q.lastError().text();
+    return ok;
+}
+
+bool executa(QSqlDatabase db, const QString &sql, const QVariantList &valores, QString *erro)
+{
+    QSqlQuery q(db);
+    return executa(q, sql, valores, erro);
+}
+
+bool executa(QSqlDatabase db, const QString &sql, QString *erro)
+{
+    return executa(db, sql, {}, erro);
+}
+
+QVariant valor(QSqlDatabase db, const QString &sql, const QVariantList &valores = {})
+{
+    QString erro;
+    QSqlQuery q(db);
+    return executa(q, sql, valores, &erro) && q.next() ? q.value(0) : QVariant();
+}
+
+// The model is attached as "modelo"; the user's database is "main". Both names
+// are ours, never from data.
+const QString Modelo = QStringLiteral("modelo");
+const QString Principal = QStringLiteral("main");
+
+struct Coluna
+{
+    QString nome, tipo, padrao;
+    bool naoNulo = false;
+};
+
+QList<Coluna> colunasDe(QSqlDatabase db, const QString &esquema, const QString &tabela)
+{
+    QList<Coluna> colunas;
+    QString erro;
+    QSqlQuery q(db);
+    if (executa(q, QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info(?, ?) ORDER BY cid"),
+                {tabela, esquema}, &erro))
+        while (q.next())
+            colunas << Coluna{q.value(0).toString(), q.value(1).toString(), q.value(3).toString(), q.value(2).toInt() != 0};
+    return colunas;
+}
+
+bool contemColuna(const QList<Coluna> &colunas, const QString &nome)
+{
+    return std::any_of(colunas.begin(), colunas.end(),
+                       [&](const Coluna &c) { return c.nome.compare(nome, Qt::CaseInsensitive) == 0; });
+}
+
+struct Objeto
+{
+    QString nome, sql;
+};
+
+QList<Objeto> objetosDe(QSqlDatabase db, const QString &esquema, const QString &tipo)
+{
+    QList<Objeto> objetos;
+    QString erro;
+    QSqlQuery q(db);
+    if (executa(q, QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = ? AND sql IS NOT NULL "
+                                   "AND name NOT LIKE 'sqlite_%' ORDER BY rowid").arg(esquema),
+                {tipo}, &erro))
+        while (q.next())
+            objetos << Objeto{q.value(0).toString(), q.value(1).toString()};
+    return objetos;
+}
+
+// The column as ALTER TABLE ADD COLUMN takes it: type, NOT NULL, default and
+// the reference of the model's column.
+QString definicao(QSqlDatabase db, const QString &tabela, const Coluna &c)
+{
+    QString def = aspas(c.nome) + u' ' + c.tipo;
+    if (c.naoNulo)
+        def += QStringLiteral(" NOT NULL");
+    if (!c.padrao.isEmpty())
+        def += QStringLiteral(" DEFAULT ") + c.padrao;
+    QString erro;
+    QSqlQuery q(db);
+    if (executa(q, QStringLiteral("SELECT \"table\", \"to\", on_update, on_delete FROM pragma_foreign_key_list(?, ?) "
+                                   "WHERE \"from\" = ? COLLATE NOCASE"),
+                {tabela, Modelo, c.nome}, &erro) && q.next()) {
+        def += QStringLiteral(" REFERENCES ") + aspas(q.value(0).toString());
+        if (!q.value(1).isNull())
+            def += QStringLiteral(" (") + aspas(q.value(1).toString()) + u')';
+        if (q.value(2).toString() != QStringLiteral("NO ACTION"))
+            def += QStringLiteral(" ON UPDATE ") + q.value(2).toString();
+        if (q.value(3).toString() != QStringLiteral("NO ACTION"))
+            def += QStringLiteral(" ON DELETE ") + q.value(3).toString();
     }
-    const QString temporario = destino + QStringLiteral(".novo");
-    if (!constroi(pastaDados, temporario, erro)) {
-        QFile::remove(temporario);
-        return false;
-    }
-    if (!ProgramFiles::substituiAtomico(temporario, destino, erro)) {
-        QFile::remove(temporario);
-        return false;
-    }
+    return def;
+}
+
+bool falhaTabela(const QString &tabela, QString *erro)
+{
+    *erro = QStringLiteral("tabela ") + tabela + QStringLiteral(": ") + *erro;
+    return false;
+}
+
+// A delivered table takes the model's shape and rows whatever it was before.
+bool recriaEntregue(QSqlDatabase db, const Objeto &tabela, QString *erro)
+{
+    const QString nome = aspas(tabela.nome);
+    // Generated columns are not stored: the list names the stored ones.
+    QStringList colunas;
+    for (const Coluna &c : colunasDe(db, Modelo, tabela.nome))
+        colunas << aspas(c.nome);
+    return (executa(db, QStringLiteral("DROP TABLE IF EXISTS main.") + nome, erro)
+            && executa(db, tabela.sql, erro)
+            && executa(db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM modelo.%1").arg(nome, colunas.join(u',')), erro))
+        || falhaTabela(tabela.nome, erro);
+}
+
+// A table whose columns are not the first of the model's cannot take the missing
+// ones at its end: code that inserts or reads by position needs the model's
+// order. It is made anew in that order, every row copied by name; columns the
+// model no longer has follow at the end, and the AutoNumber never goes back.
+bool reconstroi(QSqlDatabase db, const Objeto &tabela, const QList<Coluna> &modelo, const QList<Coluna> &atuais, QString *erro)
+{
+    const QString nova = QStringLiteral("main.\"kova_tabela_nova\"");
+    const QString nome = aspas(tabela.nome);
+    QStringList colunas;
+    for (const Coluna &c : atuais)
+        colunas << aspas(c.nome);
+    const QVariant sequencia = Schema::tabelaExiste(db, QStringLiteral("sqlite_sequence"))
+        ? valor(db, QStringLiteral("SELECT seq FROM main.sqlite_sequence WHERE name = ?"), {tabela.nome}) : QVariant();
+    if (!executa(db, QStringLiteral("DROP TABLE IF EXISTS ") + nova, erro)
+        || !executa(db, QStringLiteral("CREATE TABLE ") + nova + u' ' + tabela.sql.mid(tabela.sql.indexOf(u'(')), erro))
+        return falhaTabela(tabela.nome, erro);
+    for (const Coluna &c : atuais)
+        if (!contemColuna(modelo, c.nome)
+            && !executa(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(nova, aspas(c.nome), c.tipo), erro))
+            return falhaTabela(tabela.nome, erro);
+    if (!executa(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM main.%3").arg(nova, colunas.join(u','), nome), erro)
+        || !executa(db, QStringLiteral("DROP TABLE main.") + nome, erro)
+        || !executa(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(nova, nome), erro))
+        return falhaTabela(tabela.nome, erro);
+    if (!sequencia.isNull()
+        && !executa(db, QStringLiteral("UPDATE main.sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?"),
+                    {sequencia, tabela.nome, sequencia}, erro))
+        return falhaTabela(tabela.nome, erro);
     return true;
+}
+
+// A table of the user's keeps every row and value; it only gains the model's
+// columns it lacks, with their defaults.
+bool completaColunas(QSqlDatabase db, const Objeto &tabela, QString *erro)
+{
+    const QList<Coluna> modelo = colunasDe(db, Modelo, tabela.nome);
+    const QList<Coluna> atuais = colunasDe(db, Principal, tabela.nome);
+    QList<Coluna> faltam;
+    for (const Coluna &c : modelo)
+        if (!contemColuna(atuais, c.nome))
+            faltam << c;
+    if (faltam.isEmpty())
+        return true;
+    bool prefixo = atuais.size() <= modelo.size();
+    for (qsizetype i = 0; prefixo && i < atuais.size(); ++i)
+        prefixo = atuais[i].nome.compare(modelo[i].nome, Qt::CaseInsensitive) == 0;
+    if (!prefixo)
+        return reconstroi(db, tabela, modelo, atuais, erro);
+    for (const Coluna &c : faltam)
+        if (!executa(db, QStringLiteral("ALTER TABLE main.%1 ADD COLUMN %2").arg(aspas(tabela.nome), definicao(db, tabela.nome, c)), erro))
+            return falhaTabela(tabela.nome, erro);
+    return true;
+}
+
+QStringList tabelasEntregues(QSqlDatabase db)
+{
+    QStringList nomes;
+    QString erro;
+    QSqlQuery q(db);
+    if (executa(q, QStringLiteral("SELECT No_Tabela FROM modelo.TABELAS_BANCO WHERE In_Entregue = '1'"), {}, &erro))
+        while (q.next())
+            nomes << q.value(0).toString().toLower();
+    return nomes;
+}
+
+bool atualizaTabelas(QSqlDatabase db, int releaseModelo, QString *erro)
+{
+    const QStringList entregues = tabelasEntregues(db);
+    if (entregues.isEmpty()) {
+        *erro = QStringLiteral("o banco modelo não lista as tabelas entregues");
+        return false;
+    }
+    QStringList existentes;
+    for (const Objeto &t : objetosDe(db, Principal, QStringLiteral("table")))
+        existentes << t.nome.toLower();
+    for (const Objeto &t : objetosDe(db, Modelo, QStringLiteral("table"))) {
+        const QString chave = t.nome.toLower();
+        const bool ok = entregues.contains(chave) ? recriaEntregue(db, t, erro)
+            : !existentes.contains(chave)         ? (executa(db, t.sql, erro) || falhaTabela(t.nome, erro))
+                                                  : completaColunas(db, t, erro);
+        if (!ok)
+            return false;
+    }
+    // Indexes, triggers and views are schema, not data: the model's replace ours.
+    for (const QString &tipo : {QStringLiteral("index"), QStringLiteral("trigger"), QStringLiteral("view")}) {
+        for (const Objeto &o : objetosDe(db, Modelo, tipo)) {
+            if (valor(db, QStringLiteral("SELECT sql FROM main.sqlite_master WHERE type = ? AND name = ?"), {tipo, o.nome}).toString() == o.sql)
+                continue;
+            if (!executa(db, QStringLiteral("DROP %1 IF EXISTS main.%2").arg(tipo.toUpper(), aspas(o.nome)), erro)
+                || !executa(db, o.sql, erro))
+                return falhaTabela(o.nome, erro);
+        }
+    }
+    for (const QString &t : entregues) {
+        if (valor(db, QStringLiteral("SELECT count(*) FROM pragma_foreign_key_check(?, 'main')"), {t}).toInt() != 0) {
+            *erro = QStringLiteral("chave estrangeira sem correspondência");
+            return falhaTabela(t, erro);
+        }
+    }
+    return executa(db, QStringLiteral("PRAGMA main.user_version = %1").arg(releaseModelo), erro);
+}
+
+// Compares the user's database with the attached model; -2 for another
+// version, -1 older, 0 current, 1 newer.
+int compara(QSqlDatabase db, int *releaseModelo, QString *erro)
+{
+    const QVariant versaoModelo = valor(db, QStringLiteral("SELECT Versao FROM modelo.HEADER"));
+    *releaseModelo = valor(db, QStringLiteral("PRAGMA modelo.user_version")).toInt();
+    if (versaoModelo.isNull() || *releaseModelo <= 0) {
+        *erro = QStringLiteral("banco modelo sem versão ou sem release");
+        return -3;
+    }
+    if (valor(db, QStringLiteral("SELECT Versao FROM main.HEADER")) != versaoModelo)
+        return -2;
+    const int atual = valor(db, QStringLiteral("PRAGMA main.user_version")).toInt();
+    return atual < *releaseModelo ? -1 : atual > *releaseModelo ? 1 : 0;
+}
+
+Situacao atualizaAnexado(QSqlDatabase db, const QString &arquivoBanco, const QString &copia, QString *erro)
+{
+    int releaseModelo = 0;
+    switch (compara(db, &releaseModelo, erro)) {
+    case -3:
+        return Situacao::Falha;
+    case -2:
+        return Situacao::OutraVersao;
+    case 0:
+        return Situacao::Atual;
+    case 1:
+        return Situacao::MaisNova;
+    }
+    if (!ProgramFiles::copiaAtomica(arquivoBanco, copia, erro))
+        return Situacao::Falha;
+    if (!executa(db, QStringLiteral("BEGIN IMMEDIATE"), erro))
+        return Situacao::Falha;
+    if (atualizaTabelas(db, releaseModelo, erro) && executa(db, QStringLiteral("COMMIT"), erro))
+        return Situacao::Atualizada;
+    QString ignorado;
+    executa(db, QStringLiteral("ROLLBACK"), &ignorado);
+    return Situacao::Falha;
+}
+
+}
+
+int release(const QString &arquivoBanco)
+{
+    if (!QFileInfo::exists(arquivoBanco))
+        return -1;
+    Conexao conexao(arquivoBanco);
+    const QVariant v = valor(conexao.db(), QStringLiteral("PRAGMA user_version"));
+    return v.isNull() ? -1 : v.toInt();
+}
+
+Situacao poeEmDia(const QString &modelo, const QString &arquivoBanco, const QString &copia, QString *erro)
+{
+    for (const QString &arquivo : {modelo, arquivoBanco}) {
+        if (!QFileInfo::exists(arquivo)) {
+            *erro = arquivo + QStringLiteral(" não encontrado");
+            return Situacao::Falha;
+        }
+    }
+    Situacao situacao = Situacao::Falha;
+    {
+        Conexao conexao(arquivoBanco);
+        QSqlDatabase db = conexao.db();
+        // Dropping a delivered table must never cascade into the user's rows, and
+        // renaming a rebuilt table must not stop at a trigger of a table still to
+        // come: both settings belong to this connection only.
+        if (!db.isOpen() || !executa(db, QStringLiteral("PRAGMA foreign_keys = OFF"), erro)
+            || !executa(db, QStringLiteral("PRAGMA legacy_alter_table = ON"), erro)
+            || !executa(db, QStringLiteral("ATTACH DATABASE ? AS modelo"), {modelo}, erro))
+            return db.isOpen() ? Situacao::Falha : (*erro = db.lastError().text(), Situacao::Falha);
+        situacao = atualizaAnexado(db, arquivoBanco, copia, erro);
+        QString ignorado;
+        executa(db, QStringLiteral("DETACH DATABASE modelo"), &ignorado);
+    }
+    if (situacao == Situacao::Atual)
+        QFile::remove(copia);
+    return situacao;
+}
+
+Situacao instala(const QString &modelo, const QString &destino, QString *erro)
+{
+    if (contemDeclaracoes(destino))
+        return poeEmDia(modelo, destino, QFileInfo(destino).dir().filePath(ArquivoAnterior), erro);
+    return ProgramFiles::copiaAtomica(modelo, destino, erro) ? Situacao::Instalada : Situacao::Falha;
 }
 
 }

@@ -4,17 +4,46 @@
 // Makes the delivered database from the readable files of the data folder:
 // schema/*.sql run in name order, then rows/<TABLE>[.part].tsv (a header line of
 // column names, then one tab-separated row a line; "\N" is NULL, and "\t",
-// "\n", "\\" escape a tab, a line break and a backslash).
+// "\n", "\\" escape a tab, a line break and a backslash). The release of the
+// delivered data (the line "release N" of RELEASE, 0 without the file) is stored
+// in the database's user_version, which nothing else reads.
+//
+// A program is delivered with a model database built from its data, beside the
+// user's database. A user's database of an older release is brought up to date
+// from the model: the delivered tables (TABELAS_BANCO.In_Entregue "1") are
+// rebuilt to the model's shape and refilled; every other table keeps its rows
+// and values and gains the tables and columns it lacks. Nothing else is dropped.
 namespace DatabaseBuilder {
+
+// The model database beside the user's, and the copy a refresh leaves of the
+// database as it was before.
+inline const QString ArquivoModelo = QStringLiteral("ModKOVA2011.MDB");
+inline const QString ArquivoAnterior = QStringLiteral("AntKOVA2011.MDB");
 
 bool constroi(const QString &pastaDados, const QString &arquivoBanco, QString *erro);
 
 // True when the file is a database holding at least one declaration.
 bool contemDeclaracoes(const QString &arquivoBanco);
 
-// Builds the database into a temporary file and puts it in place of destino,
-// unless destino already holds declarations (then destino is left as it is and
-// false is returned with *mantido set).
-bool instala(const QString &pastaDados, const QString &destino, bool *mantido, QString *erro);
+// The data release a database was built or last refreshed with; -1 when the
+// file cannot be read as a database.
+int release(const QString &arquivoBanco);
+
+enum class Situacao {
+    Atual,       // of the model's release: the copy of a former refresh is removed
+    Atualizada,  // was older: copied to copia, then brought up to date in one transaction
+    MaisNova,    // of a newer release than the model (the program is older than its data): untouched
+    OutraVersao, // not a database of this program's HEADER.Versao (or without it): untouched
+    Falha,       // could not be read or refreshed: rolled back, *erro says why
+    Instalada    // held no declaration: replaced by a copy of the model
+};
+
+// What the start does with the user's database.
+Situacao poeEmDia(const QString &modelo, const QString &arquivoBanco, const QString &copia, QString *erro);
+
+// What the build's installer does: a database that holds no declaration is
+// replaced by a copy of the model; one that holds declarations is brought up
+// to date like at start, its copy kept beside it.
+Situacao instala(const QString &modelo, const QString &destino, QString *erro);
 
 }

@@ -65,4 +65,20 @@ bool substituiAtomico(const QString &origem, const QString &destino, QString *er
     return true;
 }
 
+bool copiaAtomica(const QString &origem, const QString &destino, QString *erro)
+{
+    const QString temporario = destino + QStringLiteral(".tmp");
+    QFile::remove(temporario);
+    if (!QFile::copy(origem, temporario)) {
+        if (erro)
+            *erro = QStringLiteral("não foi possível copiar ") + origem + QStringLiteral(" para ") + temporario;
+        return false;
+    }
+    if (!substituiAtomico(temporario, destino, erro)) {
+        QFile::remove(temporario);
+        return false;
+    }
+    return true;
+}
+
 }

@@ -3,6 +3,7 @@
 #include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "platform/DatabaseBuilder.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramEnd.h"
 #include "platform/ProgramFiles.h"
@@ -199,6 +200,7 @@ void Verifica_Ambiente(const Ambiente &ambiente)
 
     Repara_Banco();
     Compacta_Banco();
+    Atualiza_Dados_Entregues();
 }
 
 // The check reads the file only: a damaged file is reported and left as it is.
@@ -281,6 +283,34 @@ void Compacta_Banco()
     if (!ProgramFiles::substituiAtomico(copia, arquivo, &erro)) {
         QFile::remove(copia);
         falhaReparo(75, erro);
+    }
+}
+
+// An update of the program brings a newer model of the delivered tables: the
+// database takes them before the version check reads its HEADER, and keeps
+// every declaration.
+void Atualiza_Dados_Entregues()
+{
+    const QString pasta = VarPublica::Pasta_Aplicativo;
+    if (!ProgramFiles::existe(pasta, DatabaseBuilder::ArquivoModelo))
+        encerra(QStringLiteral("Arquivo do sistema, ") + pasta + u'/' + DatabaseBuilder::ArquivoModelo
+                + QStringLiteral(" não encontrado. Sistema corrompido.\nReinstale o Programa KOVA 2011"));
+    const QString arquivo = caminhoBanco();
+    QString erro;
+    switch (DatabaseBuilder::poeEmDia(ProgramFiles::localiza(pasta, DatabaseBuilder::ArquivoModelo), arquivo,
+                                      ProgramFiles::localiza(pasta, DatabaseBuilder::ArquivoAnterior), &erro)) {
+    case DatabaseBuilder::Situacao::MaisNova:
+        encerra(QStringLiteral("O banco de dados ") + arquivo
+                + QStringLiteral(" foi atualizado por uma versão mais recente do programa KOVA 2011 e não pode ser usado por esta.\n"
+                                 "Instale a versão mais recente do programa. O arquivo não foi alterado."));
+        break;
+    case DatabaseBuilder::Situacao::Falha:
+        encerra(QStringLiteral("Não foi possível atualizar as tabelas do sistema no banco de dados ") + arquivo
+                + QStringLiteral(".\rO arquivo não foi alterado.\r") + erro);
+        break;
+    default:
+        // Another version's database is left to the version check.
+        break;
     }
 }
 

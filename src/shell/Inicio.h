@@ -51,6 +51,7 @@ std::unique_ptr<QLockFile> Trava_Instancia();
 void Verifica_Ambiente(const Ambiente &ambiente);
 void Repara_Banco();
 void Compacta_Banco();
+void Atualiza_Dados_Entregues();
 
 // The headless steps of the start, from the program folder to the clearing of
 // the current declaration (the splash's animation aside).

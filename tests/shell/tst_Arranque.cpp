@@ -21,7 +21,7 @@ class tst_Arranque : public QObject
         const QString pasta = raiz.filePath(nome);
         QDir().mkpath(pasta);
         const QDir origem(ProgramaTemporario::pastaIntacta());
-        for (const QString &arquivo : {"KOVA2011.MDB", "KOVA2011.mdw", "KOVA2011.chm"})
+        for (const QString &arquivo : {"KOVA2011.MDB", "KOVA2011.mdw", "KOVA2011.chm", "ModKOVA2011.MDB"})
             QFile::copy(origem.filePath(arquivo), pasta + "/" + arquivo);
         QFile::copy(qEnvironmentVariable("KOVA_PROGRAM_BIN"), pasta + "/KOVA2011");
         QFile(pasta + "/KOVA2011").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

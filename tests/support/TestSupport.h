@@ -2,6 +2,8 @@
 #include "platform/MessageService.h"
 
 #include <QList>
+#include <QMap>
+#include <QSqlDatabase>
 #include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -43,6 +45,26 @@ public:
 private:
     QTemporaryDir dir;
 };
+
+// A connection of the test's own to a database file, apart from the program's.
+class ArquivoBanco
+{
+public:
+    explicit ArquivoBanco(const QString &caminho);
+    ~ArquivoBanco();
+    QSqlDatabase db() const;
+    // Runs a statement and fails the test when it fails.
+    void executa(const QString &sql);
+    // The rows of a query, each value as text ("\N" for NULL); an error gives one row "erro: ...".
+    QList<QStringList> linhas(const QString &sql);
+
+private:
+    QString nome;
+};
+
+// Every table's rows in rowid order, each row its "column=value" pairs sorted by
+// column name, so that two databases compare whatever the order of their columns.
+QMap<QString, QStringList> Despeja_Banco(const QString &arquivo);
 
 // A test class whose every test function runs on a program folder of its own,
 // opened before the function and removed after it.

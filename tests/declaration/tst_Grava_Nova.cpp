@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "declaration/Grava_Nova_Declaracao.h"
 #include "declaration/Recalculo_Declaracao.h"
+#include "declaration/Regras_Nova_Declaracao.h"
 #include "declaration/RecupDadCad_KOVA.h"
 #include "platform/ProgramSettings.h"
 #include "platform/RuntimeError.h"
@@ -74,6 +75,43 @@ QString Desfechos(Desfecho d)
     case Desfecho::Permanece: return QStringLiteral("permanece");
     }
     return {};
+}
+
+// The written rule of the quarter combinations of forms 8 and 9, over the
+// assessments of the quarters of the period in order ("1" real with monthly
+// estimates, "2" real by quarter, "3" presumed, "4" arbitrated).
+bool Combinacao_Da_Regra(const QString &forma, const QString &apuracoes)
+{
+    const auto real = [](QChar c) { return c == u'1' || c == u'2'; };
+    if (apuracoes.isEmpty() || !(apuracoes[0] == u'3' || apuracoes[0] == u'4'))
+        return false;
+    if (forma == u"8" && apuracoes.contains(u'4'))
+        return false;
+    if (apuracoes.contains(u'1') && apuracoes.contains(u'2'))
+        return false;
+    bool jaReal = false;
+    QSet<QString> regimes;
+    for (QChar c : apuracoes) {
+        if (c == u'3' && jaReal)
+            return false;
+        jaReal = jaReal || real(c);
+        regimes << (real(c) ? QStringLiteral("real") : QString(c));
+    }
+    return regimes.size() >= 2;
+}
+
+// Every combination of the dialog's quarter lists, one code per quarter.
+QStringList Combinacoes_Das_Listas(const tpNovaDeclaracao &d)
+{
+    QStringList combinacoes{QString()};
+    for (int q = 1; q <= 4; ++q) {
+        QStringList seguintes;
+        for (const QString &feita : combinacoes)
+            for (const QString &codigo : Regras_Nova_Declaracao::Codigos_Apuracao_Trimestre(d, q))
+                seguintes << feita + codigo;
+        combinacoes = seguintes;
+    }
+    return combinacoes;
 }
 
 }
@@ -151,10 +189,10 @@ private slots:
         QTest::newRow("form 9, two quarters assessed") << "9" << "2" << "2" << "4300" << "0101" << "000141";
         QTest::newRow("form 8, quarters 3 and 4 of the year without assessment")
             << "8" << "2" << "2" << "4200" << "0101" << "000168";
-        QTest::newRow("form 8, an allowed combination") << "8" << "2" << "2" << "1333" << "0101" << "";
+        QTest::newRow("form 8, an allowed combination") << "8" << "2" << "2" << "3222" << "0101" << "";
         QTest::newRow("form 8, allowed but the first quarter of the period unassessed")
-            << "8" << "2" << "2" << "0133" << "0101" << "000168";
-        QTest::newRow("form 8, the same from April") << "8" << "2" << "2" << "0133" << "0104" << "";
+            << "8" << "2" << "2" << "0322" << "0101" << "000168";
+        QTest::newRow("form 8, the same from April") << "8" << "2" << "2" << "0322" << "0104" << "";
     }
 
     void checks_the_answers_that_need_several_fields()
@@ -184,6 +222,86 @@ private slots:
         QCOMPARE(mensagens->pedidos.first().estilo, 16);
         QCOMPARE(Teste::Conta("SELECT count(*) FROM DECLARACAO"), 0);
         QCOMPARE(VarPublica::Nova_Declaracao_Criada, short(0));
+    }
+
+    // Every complete combination the quarter lists offer, for forms 8 and 9,
+    // with and without Refis, in a normal declaration from the start of each
+    // quarter, in a special situation and in a normal declaration ended by the
+    // inclusion in the Simples Nacional up to the end of each quarter: too few
+    // quarters give 000141; the others follow the written rule of the
+    // combination table, accepted with the monthly estimates of their "1"
+    // quarters or refused with 000168.
+    void the_quarter_lists_and_the_combination_table_agree_data()
+    {
+        QTest::addColumn<QString>("forma");
+        QTest::addColumn<QString>("refis");
+        QTest::addColumn<QString>("situacao");   // "0" normal, "1" special, "S" normal ended by the Simples
+        for (const char *forma : {"8", "9"})
+            for (const char *refis : {"0", "1"})
+                for (const char *situacao : {"0", "1", "S"})
+                    QTest::addRow("form %s, Refis %s, situation %s", forma, refis, situacao)
+                        << QString(forma) << QString(refis) << QString(situacao);
+    }
+
+    void the_quarter_lists_and_the_combination_table_agree()
+    {
+        QFETCH(QString, forma);
+        QFETCH(QString, refis);
+        QFETCH(QString, situacao);
+        static const QStringList inicios{"0101", "0104", "0107", "0110"};
+        static const QStringList fins{"3103", "3006", "3009", "3112"};
+        int aceitas = 0;
+        for (int inicio = 0; inicio < 4; ++inicio) {
+            for (int fim = situacao == u"0" ? 3 : inicio; fim < 4; ++fim) {
+                tpNovaDeclaracao d = Registro();
+                d.In_Forma_Tributacao = forma;
+                d.In_Forma_Apuracao = QStringLiteral("2");
+                d.In_PJ_Sujeita_Aliquota_CSLL_15 = QStringLiteral("2");
+                d.In_Refis = refis;
+                if (situacao == u"1")
+                    d = Especial(d);
+                d.In_Desenquadramento = situacao == u"S" ? QStringLiteral("1") : QStringLiteral("0");
+                d.Da_Periodo_Inicial = inicios[inicio];
+                d.Da_Periodo_Final = fins[fim];
+                Nova_Declaracao = d;
+                Geral::Calcula_Mascaras_Periodo(d.Da_Periodo_Inicial, d.Da_Periodo_Final);
+                d = Nova_Declaracao;
+
+                for (const QString &combinacao : Combinacoes_Das_Listas(d)) {
+                    QString periodo;
+                    bool completa = true;
+                    for (int q = 1; q <= 4; ++q) {
+                        const bool noPeriodo = q - 1 >= inicio && q - 1 <= fim;
+                        completa = completa && (combinacao[q - 1] != u'0') == noPeriodo;
+                        if (noPeriodo)
+                            periodo += combinacao[q - 1];
+                    }
+                    if (!completa)
+                        continue;
+                    const qsizetype sem = combinacao.count(u'0');
+                    const bool poucos = sem == 3 || (forma == u"9" && sem == 2);
+                    const bool aceita = !poucos && Combinacao_Da_Regra(forma, periodo);
+
+                    Nova_Declaracao = d;
+                    Nova_Declaracao.In_Trimestres_Apuracao_IR_CSLL.Define(combinacao);
+                    mensagens->pedidos.clear();
+                    const QString caso = QStringLiteral("%1 from %2 to %3").arg(combinacao, d.Da_Periodo_Inicial,
+                                                                                d.Da_Periodo_Final);
+                    QVERIFY2(Grava_Nova_Declaracao::Valida_Nova_Declaracao() == aceita, qPrintable(caso));
+                    if (aceita) {
+                        ++aceitas;
+                        QString estimativa = combinacao;
+                        for (QChar &c : estimativa)
+                            c = c == u'1' ? u'1' : u'0';
+                        QVERIFY2(mensagens->pedidos.isEmpty(), qPrintable(caso));
+                        QCOMPARE(Nova_Declaracao.In_Periodos_Estimativa.Texto(), estimativa);
+                    } else {
+                        QCOMPARE(Codigos(*mensagens), QStringList{poucos ? "000141" : "000168"});
+                    }
+                }
+            }
+        }
+        QVERIFY(aceitas > 0);
     }
 
     // -- A CNPJ not stored before --

@@ -77,8 +77,11 @@ private slots:
                               << QStringList{"1=-300.00", "3=-300.00", "4=-300.00"};
         QTest::newRow("4222") << "4222" << QStringList{"2=-500.00", "3=-500.00", "4=-500.00"}
                               << QStringList{"2=-300.00", "3=-300.00", "4=-300.00"};
-        QTest::newRow("1411") << "1411" << QStringList{"1=-500.00", "3=-500.00", "4=-500.00"}
-                              << QStringList{"1=-300.00", "3=-300.00", "4=-300.00"};
+        // Not a combination of the table (its first quarter cannot be real):
+        // without estimate quarters it has no real-profit quarter at all.
+        QTest::newRow("1411") << "1411" << QStringList{} << QStringList{};
+        QTest::newRow("4422") << "4422" << QStringList{"3=-500.00", "4=-500.00"}
+                              << QStringList{"3=-300.00", "4=-300.00"};
     }
 
     void a_form_9_declaration_without_presumed_quarters_recalculates_quietly()

@@ -135,30 +135,34 @@ private slots:
             << "    " << "2802" << "1" << "2" << "0000" << "0000" << "0" << "0" << "0"
             << "per=1000 real=1000 pres=0000 arb=0000 est=0000 apur=2000 A=2 mper=110000000000 mreal=110000000000 "
                "mpres=000000000000 marb=000000000000 mapur=000000000000 qt=1 qm='2 ' t=1-1 m=1-2 parb=0";
-        QTest::newRow("form 8 estimates then presumed: no estimate for March")
+        QTest::newRow("form 8 estimates then presumed, which the lists never offer: no estimate, no March")
             << "0101" << "3112" << "8" << "1" << "1111" << "1333" << "0" << "0" << "0"
-            << "per=1111 real=0000 pres=0111 arb=0000 est=1000 apur=1333 A=2 mper=111111111111 mreal=110000000000 "
+            << "per=1111 real=0000 pres=0111 arb=0000 est=0000 apur=1333 A=2 mper=111111111111 mreal=110000000000 "
                "mpres=000111111111 marb=000000000000 mapur=000000000000 qt=4 qm='12' t=1-4 m=1-12 parb=0";
         QTest::newRow("form 8 combination not allowed: no estimate quarters")
             << "0101" << "3112" << "8" << "2" << "0000" << "2323" << "0" << "0" << "0"
             << "per=1111 real=1010 pres=0101 arb=0000 est=0000 apur=2323 A=2 mper=111111111111 mreal=111000111000 "
                "mpres=000111000111 marb=000000000000 mapur=000000000000 qt=4 qm='12' t=1-4 m=1-12 parb=0";
+        QTest::newRow("form 8 under Refis, presumed then real with estimates")
+            << "0101" << "3112" << "8" << "2" << "0000" << "3311" << "1" << "0" << "0"
+            << "per=1111 real=0000 pres=1100 arb=0000 est=0011 apur=3311 A=2 mper=111111111111 mreal=000000111111 "
+               "mpres=111111000000 marb=000000000000 mapur=000000000000 qt=4 qm='12' t=1-4 m=1-12 parb=0";
         QTest::newRow("form 8 with desenquadramento takes the special-situation combinations")
-            << "0101" << "3006" << "8" << "2" << "0000" << "1300" << "0" << "0" << "1"
-            << "per=1100 real=0000 pres=0100 arb=0000 est=1000 apur=1300 A=2 mper=111111000000 mreal=110000000000 "
-               "mpres=000111000000 marb=000000000000 mapur=000000000000 qt=2 qm='6 ' t=1-2 m=1-6 parb=0";
+            << "0101" << "3006" << "8" << "2" << "0000" << "3100" << "1" << "0" << "1"
+            << "per=1100 real=0000 pres=1000 arb=0000 est=0100 apur=3100 A=2 mper=111111000000 mreal=000111000000 "
+               "mpres=111000000000 marb=000000000000 mapur=000000000000 qt=2 qm='6 ' t=1-2 m=1-6 parb=0";
         QTest::newRow("form 8, the same quarters without desenquadramento: not allowed")
-            << "0101" << "3006" << "8" << "2" << "0000" << "1300" << "0" << "0" << "0"
-            << "per=1100 real=0000 pres=0100 arb=0000 est=0000 apur=1300 A=2 mper=111111000000 mreal=110000000000 "
-               "mpres=000111000000 marb=000000000000 mapur=000000000000 qt=2 qm='6 ' t=1-2 m=1-6 parb=0";
+            << "0101" << "3006" << "8" << "2" << "0000" << "3100" << "1" << "0" << "0"
+            << "per=1100 real=0000 pres=1000 arb=0000 est=0000 apur=3100 A=2 mper=111111000000 mreal=000111000000 "
+               "mpres=111000000000 marb=000000000000 mapur=000000000000 qt=2 qm='6 ' t=1-2 m=1-6 parb=0";
         QTest::newRow("form 9 real, presumed and arbitrated quarters")
             << "0101" << "3112" << "9" << "2" << "1111" << "2342" << "0" << "0" << "0"
             << "per=1111 real=1001 pres=0100 arb=0010 est=0000 apur=2342 A=2 mper=111111111111 mreal=111000000111 "
                "mpres=000111000000 marb=000000111000 mapur=000000000000 qt=4 qm='12' t=1-4 m=1-12 parb=3";
         QTest::newRow("form 9 under Refis with estimate quarters")
-            << "0101" << "3112" << "9" << "2" << "0000" << "1411" << "1" << "0" << "0"
-            << "per=1111 real=0000 pres=0000 arb=0100 est=1011 apur=1411 A=2 mper=111111111111 mreal=111000111111 "
-               "mpres=000000000000 marb=000111000000 mapur=000000000000 qt=4 qm='12' t=1-4 m=1-12 parb=2";
+            << "0101" << "3112" << "9" << "2" << "0000" << "4111" << "1" << "0" << "0"
+            << "per=1111 real=0000 pres=0000 arb=1000 est=0111 apur=4111 A=2 mper=111111111111 mreal=000111111111 "
+               "mpres=000000000000 marb=111000000000 mapur=000000000000 qt=4 qm='12' t=1-4 m=1-12 parb=1";
     }
 
     void period_fields_follow_the_period_and_taxation()
@@ -270,14 +274,15 @@ private slots:
         Nova_Declaracao.Nu_CNPJ = QStringLiteral("11222333000181");
         Nova_Declaracao.In_Forma_Tributacao = QStringLiteral("8");
         Nova_Declaracao.In_Forma_Apuracao = QStringLiteral("1");
-        Nova_Declaracao.In_Trimestres_Apuracao_IR_CSLL.Define(QStringLiteral("1333"));
+        Nova_Declaracao.In_Refis = QStringLiteral("1");
+        Nova_Declaracao.In_Trimestres_Apuracao_IR_CSLL.Define(QStringLiteral("3311"));
         Nova_Declaracao.Da_Periodo_Inicial = QStringLiteral("0101");
         Nova_Declaracao.Da_Periodo_Final = QStringLiteral("3112");
         Geral::Calcula_Mascaras_Periodo(Nova_Declaracao.Da_Periodo_Inicial, Nova_Declaracao.Da_Periodo_Final);
         QVERIFY(Grava_E_Abre(Nova_Declaracao) > 0);
-        QCOMPARE(Banco::Obtem_Mascara_Trimestres_Ficha("09A"), QString("1000"));
-        QCOMPARE(Banco::Obtem_Mascara_Trimestres_Ficha("18A"), QString("0111"));
-        QCOMPARE(Banco::Obtem_Mascara_Meses_Ficha("11"), QString("110000000000"));
+        QCOMPARE(Banco::Obtem_Mascara_Trimestres_Ficha("09A"), QString("0011"));
+        QCOMPARE(Banco::Obtem_Mascara_Trimestres_Ficha("18A"), QString("1100"));
+        QCOMPARE(Banco::Obtem_Mascara_Meses_Ficha("11"), QString("000000111111"));
 
         Nova_Declaracao.In_Forma_Tributacao = QStringLiteral("9");
         Nova_Declaracao.In_Trimestres_Apuracao_IR_CSLL.Define(QStringLiteral("2342"));

@@ -106,6 +106,22 @@ private slots:
         QCOMPARE(Por_Trimestre(QStringLiteral("PJ_CSLL_LUCRO_REAL"), QStringLiteral("Linha_83"), chave), csll);
     }
 
+    // The text lines of sheet 38 (the body that approved the result and the
+    // date) start empty, and a recalculation, which saves the sheet, keeps
+    // them so: their "empty" checks can fire.
+    void the_text_lines_of_a_new_declaration_are_empty()
+    {
+        const int chave = Teste::Cria(Teste::Nova(QStringLiteral("1"), QStringLiteral("2")));
+        QVERIFY(chave > 0);
+        const QString sql = QStringLiteral("SELECT Linha_17 || '|' || Linha_18 FROM PJ_LUCROS_PREJUIZOS_ACUMULADOS "
+                                           "WHERE In_Declaracao = ?");
+        QCOMPARE(Teste::Valor(sql, {chave}).toString(), QStringLiteral("|"));
+        ScriptedResponder respostas;
+        Calculo_Generico::Recalcula_Todas_Fichas(-1);
+        QCOMPARE(Teste::Valor(sql, {chave}).toString(), QStringLiteral("|"));
+        QVERIFY2(respostas.pedidos.isEmpty(), qPrintable(respostas.textos().join(" / ")));
+    }
+
     // A sheet that should have rows and has lost them is a fault of the
     // database, and its build says so.
     void a_sheet_that_lost_its_rows_is_still_reported()

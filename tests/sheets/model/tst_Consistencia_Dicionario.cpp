@@ -56,23 +56,22 @@ private slots:
     void the_dictionary_passes_data()
     {
         QTest::addColumn<QString>("pastaFixture");
-        QTest::addColumn<bool>("aceitaFichasSemLinhas");
         QTest::addColumn<bool>("verificaLeiaute");
-        QTest::newRow("delivered data, whose sheet lines are still to come") << QString() << true << true;
+        // Every line sheet of either has its lines: one without is a fault.
+        QTest::newRow("delivered data") << QString() << true;
         // The engine's fixture carries no record layout.
-        QTest::newRow("fixture") << Dicionario_Teste::Pasta_Fixture() << false << false;
+        QTest::newRow("fixture") << Dicionario_Teste::Pasta_Fixture() << false;
     }
     void the_dictionary_passes()
     {
         QFETCH(QString, pastaFixture);
-        QFETCH(bool, aceitaFichasSemLinhas);
         QFETCH(bool, verificaLeiaute);
         QString erro;
         const QString arquivo = pasta.filePath(QStringLiteral("verificado.db"));
         QVERIFY2(Dicionario_Teste::Monta_Banco(pastaFixture, arquivo, &erro), qPrintable(erro));
         abre(arquivo);
 
-        const auto falhas = Consistencia_Dicionario::Verifica(Banco::db(), {aceitaFichasSemLinhas, verificaLeiaute});
+        const auto falhas = Consistencia_Dicionario::Verifica(Banco::db(), {.verificaLeiaute = verificaLeiaute});
         QVERIFY2(falhas.isEmpty(), qPrintable(Consistencia_Dicionario::Descreve(falhas)));
     }
 

@@ -359,6 +359,47 @@ private slots:
             QVERIFY2(!Descricao(ficha, item).isEmpty(), qPrintable(QString::number(item)));
     }
 
+    // The check of sheet 07 compares its interest paid or credited to a
+    // related person abroad with lines 24 to 27 of 29A: a company that pays
+    // 1.000,00 of such interest and types each part of it into the 29A line
+    // that names it finds those four lines adding up to what 07 carries.
+    void related_interest_of_29A_adds_up_to_the_line_of_sheet_07_data()
+    {
+        QTest::addColumn<QString>("perfil");
+        QTest::addColumn<QString>("ficha07");
+        QTest::addColumn<int>("item07");
+        QTest::newRow("07A") << "real" << "07A" << 45;
+        QTest::newRow("07B") << "financeira" << "07B" << 57;
+        QTest::newRow("07C") << "seguradora" << "07C" << 28;
+    }
+
+    void related_interest_of_29A_adds_up_to_the_line_of_sheet_07()
+    {
+        QFETCH(QString, perfil);
+        QFETCH(QString, ficha07);
+        QFETCH(int, item07);
+        Declaracao(perfil);
+        const QString juros = QStringLiteral("Juros Pagos ou Creditados a Pessoa Vinculada no Exterior");
+        QCOMPARE(Descricao(ficha07, item07), "(-) " + juros);
+
+        Monta("29A");
+        const QStringList partes{"400", "300", "200", "100"};
+        QList<int> itensDasPartes;
+        for (int r = 0; r < VarPublica::Linhas_Ficha.size(); ++r) {
+            const auto &linha = VarPublica::Linhas_Ficha[r];
+            if (!linha[Col_Linha::Descricao].startsWith(juros + " - "))
+                continue;
+            QCOMPARE(linha[Col_Linha::Captacao(1)].toInt(), 1);
+            VarPublica::Matriz_Valores[r][2] = partes.value(int(itensDasPartes.size()), QStringLiteral("999"));
+            itensDasPartes << linha[Col_Linha::Item].toInt();
+        }
+        QCOMPARE(itensDasPartes, (QList<int>{24, 25, 26, 27}));
+        Valor soma;
+        for (int item = 24; item <= 27; ++item)
+            soma += Valor::leLeniente(VarPublica::Matriz_Valores[Linha(item)][2]);
+        QCOMPARE(soma, Valor::leRegional(QStringLiteral("1.000,00")));
+    }
+
     // Sheet 38 holds amounts down to row 17 and its two text lines below, in
     // the rows that its grid draws apart.
     void sheet_38_holds_its_texts_below_row_17()

@@ -499,6 +499,35 @@ private slots:
         }
     }
 
+    // A coverage check of sheet 05 that the verification groups under one
+    // flag for the three variants reads lines of one meaning in each.
+    void lines_one_check_groups_across_variants_mean_the_same_data()
+    {
+        QTest::addColumn<QList<int>>("itens");   // 05A, 05B, 05C; 0 where the variant has no such check
+        QTest::newRow("other donations (flag 3)") << QList<int>{9, 10, 16};
+        QTest::newRow("provisions (flag 4)") << QList<int>{25, 26, 0};
+        QTest::newRow("non-deductible fines (flag 6)") << QList<int>{26, 24, 5};
+    }
+
+    void lines_one_check_groups_across_variants_mean_the_same()
+    {
+        QFETCH(QList<int>, itens);
+        const QStringList variantes{"05A", "05B", "05C"};
+        QStringList descricoes;
+        for (int v = 0; v < 3; ++v) {
+            if (itens[v] == 0)
+                continue;
+            QSqlQuery q(Banco::db());
+            q.prepare("SELECT No_Descricao FROM DIC_LINHAS WHERE Nu_Ficha = ? AND Nu_item = ?");
+            q.addBindValue(variantes[v]);
+            q.addBindValue(itens[v]);
+            QVERIFY(q.exec() && q.next());
+            descricoes << q.value(0).toString();
+        }
+        descricoes.removeDuplicates();
+        QCOMPARE(descricoes.size(), 1);
+    }
+
     // The sheets built without a form from the stored rows of their sources:
     // 09A takes the profit of 06A, the adjustment and the social contribution
     // of 07A and is saved; 12A then takes the tax and the surcharge on the

@@ -416,7 +416,7 @@ private slots:
         QTest::newRow("form 1 annual, no options") << "1" << "1" << "0000" << false;
         QTest::newRow("form 1 quarterly, every option") << "1" << "2" << "0000" << true;
         QTest::newRow("form 2, every option") << "2" << "2" << "0000" << true;
-        QTest::newRow("form 8 estimates then presumed") << "8" << "2" << "1333" << true;
+        QTest::newRow("form 8 presumed then real") << "8" << "2" << "3322" << true;
         QTest::newRow("form 9 real, presumed and arbitrated") << "9" << "2" << "2342" << true;
     }
 

@@ -263,8 +263,10 @@ private slots:
                 QVERIFY2(tipos.match(c.tipo).hasMatch(), qPrintable(onde));
                 if (c.nome.startsWith("Va_") || c.nome.startsWith("Valor"))
                     QVERIFY2(c.tipo == "DOUBLE", qPrintable(onde));
+                // A free text starts empty; an amount, a date or a one-character answer at 0.
                 if (c.nome.startsWith("Linha_"))
-                    QVERIFY2(c.padrao == "0", qPrintable(onde + " default " + c.padrao));
+                    QVERIFY2(c.padrao == (c.tipo.startsWith("TEXT(") && c.tipo != "TEXT(1)" ? "''" : "0"),
+                             qPrintable(onde + " default " + c.padrao));
             }
     }
 

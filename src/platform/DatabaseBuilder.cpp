@@ -517,6 +517,11 @@ Situacao poeEmDia(const QString &modelo, const QString &arquivoBanco, const QStr
 
 Situacao instala(const QString &modelo, const QString &destino, QString *erro)
 {
+    // A file that cannot be read may still hold declarations: it is never replaced.
+    if (QFileInfo::exists(destino) && release(destino) < 0) {
+        *erro = QStringLiteral("não pôde ser lido como banco de dados e foi mantido");
+        return Situacao::Falha;
+    }
     if (contemDeclaracoes(destino))
         return poeEmDia(modelo, destino, QFileInfo(destino).dir().filePath(ArquivoAnterior), erro);
     return ProgramFiles::copiaAtomica(modelo, destino, erro) ? Situacao::Instalada : Situacao::Falha;

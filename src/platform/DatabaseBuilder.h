@@ -43,7 +43,8 @@ Situacao poeEmDia(const QString &modelo, const QString &arquivoBanco, const QStr
 
 // What the build's installer does: a database that holds no declaration is
 // replaced by a copy of the model; one that holds declarations is brought up
-// to date like at start, its copy kept beside it.
+// to date like at start, its copy kept beside it; a file that cannot be read
+// as a database is left as it is (Falha).
 Situacao instala(const QString &modelo, const QString &destino, QString *erro);
 
 }

@@ -335,6 +335,15 @@ private slots:
         QCOMPARE(DatabaseBuilder::instala(modelo(), banco, &erro), DatabaseBuilder::Situacao::Atualizada);
         QCOMPARE(ArquivoBanco(banco).linhas("SELECT Nu_CNPJ FROM DECLARACAO"), (QList<QStringList>{{"111"}, {"222"}}));
         QVERIFY(QFile::exists(QFileInfo(banco).dir().filePath(DatabaseBuilder::ArquivoAnterior)));
+
+        // A damaged file may hold declarations that a repair could still save.
+        const QString estragado = dir.filePath("estragado/KOVA2011.MDB");
+        QDir().mkpath(dir.filePath("estragado"));
+        escreve(estragado, QByteArray(4096, 'x'));
+        QCOMPARE(DatabaseBuilder::instala(modelo(), estragado, &erro), DatabaseBuilder::Situacao::Falha);
+        QFile f(estragado);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray(4096, 'x'));
     }
 };
 

@@ -38,6 +38,10 @@ if [[ $conflito == 0 && "$guardado" == "$atual" ]]; then
     exit 0
 fi
 
+if [[ "${1:-}" == --check && $conflito == 1 ]]; then
+    echo "data/RELEASE holds a merge conflict. Run:  tools/data-release.sh  (it takes the higher release and raises it), then git add data/RELEASE" >&2
+    exit 1
+fi
 if [[ "${1:-}" == --check ]]; then
     cat >&2 <<EOF
 data/ changed but its release did not (data/RELEASE: release $release, digest ${guardado:-none};

@@ -142,15 +142,7 @@ QComboBox *Ficha_Cadastro::Campo_Lista(const QString &nome, const QString &colun
 
 QWidget *Ficha_Cadastro::Legendado(const QString &legenda, QWidget *campo, QWidget *pai)
 {
-    auto *caixa = new QWidget(pai);
-    auto *coluna = new QVBoxLayout(caixa);
-    coluna->setContentsMargins(0, 0, 0, 0);
-    coluna->setSpacing(1);
-    auto *rotulo = new QLabel(legenda, caixa);
-    rotulo->setTextFormat(Qt::PlainText);
-    coluna->addWidget(rotulo);
-    coluna->addWidget(campo);
-    return caixa;
+    return Formularios::Legendado(legenda, campo, pai);
 }
 
 QGroupBox *Ficha_Cadastro::Quadro(const QString &nome, const QString &titulo)
@@ -296,12 +288,7 @@ void Ficha_Cadastro::Repoe_UF_Invalida(QLineEdit *campo, const QString &valida)
 
 void Ficha_Cadastro::Relata_Falha(long numero, const QString &descricao, const QString &rotina)
 {
-    const QString operacao = VarPublica::Operacao_Corrente, rotinaAnterior = VarPublica::Rotina_Corrente;
-    VarPublica::Operacao_Corrente = tituloFicha;
-    VarPublica::Rotina_Corrente = u'(' + rotina + u')';
-    Formularios::Trata_Erro_Execucao(numero, descricao);
-    VarPublica::Operacao_Corrente = operacao;
-    VarPublica::Rotina_Corrente = rotinaAnterior;
+    Formularios::Trata_Erro_Em(tituloFicha, rotina, numero, descricao);
 }
 
 // ---------------------------------------------------------------- focus

@@ -244,6 +244,17 @@ int Trata_Erro_Execucao(long numero, const QString &descricao)
     return Erro_Ja_Exibido;
 }
 
+int Trata_Erro_Em(const QString &operacao, const QString &rotina, long numero, const QString &descricao)
+{
+    const QString operacaoAnterior = VarPublica::Operacao_Corrente, rotinaAnterior = VarPublica::Rotina_Corrente;
+    VarPublica::Operacao_Corrente = operacao;
+    VarPublica::Rotina_Corrente = u'(' + rotina + u')';
+    const int resposta = Trata_Erro_Execucao(numero, descricao);
+    VarPublica::Operacao_Corrente = operacaoAnterior;
+    VarPublica::Rotina_Corrente = rotinaAnterior;
+    return resposta;
+}
+
 void Trata_Erro_Pendente(int &jaInformado, RuntimeError::Error &erroPendente)
 {
     const Fim_Erro_Pendente fim{erroPendente};

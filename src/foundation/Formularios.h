@@ -49,6 +49,9 @@ constexpr int Erro_Ja_Exibido = 2002;
 // return No (7) whatever was pressed. The location of the failure,
 // VarPublica::Operacao_Corrente and Rotina_Corrente, goes with the message.
 int Trata_Erro_Execucao(long numero, const QString &descricao);
+// The same for a failure of a form's step: the form's title and the routine
+// go with the message as the location, and the location before is put back.
+int Trata_Erro_Em(const QString &operacao, const QString &rotina, long numero, const QString &descricao);
 
 // Reports a printing run's pending error the first time only: the flag, kept by
 // the caller for the whole run, is set to -1 by the first report. Every call

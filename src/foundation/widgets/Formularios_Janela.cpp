@@ -13,6 +13,7 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include <array>
 
@@ -21,6 +22,19 @@ namespace Formularios {
 QColor Cor_Qt(long corBGR)
 {
     return QColor(int(corBGR & 0xFF), int((corBGR >> 8) & 0xFF), int((corBGR >> 16) & 0xFF));
+}
+
+QWidget *Legendado(const QString &legenda, QWidget *campo, QWidget *pai)
+{
+    auto *caixa = new QWidget(pai);
+    auto *coluna = new QVBoxLayout(caixa);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    coluna->setSpacing(1);
+    auto *rotulo = new QLabel(legenda, caixa);
+    rotulo->setTextFormat(Qt::PlainText);
+    coluna->addWidget(rotulo);
+    coluna->addWidget(campo);
+    return caixa;
 }
 
 void Colore_Campos_Estado(QWidget *formulario, const QString &modo, int grupo, int tipoCor)

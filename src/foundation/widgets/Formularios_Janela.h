@@ -19,6 +19,9 @@ namespace Formularios {
 // A BackColor value (0xBBGGRR) as a colour.
 QColor Cor_Qt(long corBGR);
 
+// A field under its caption, in a box of its own.
+QWidget *Legendado(const QString &legenda, QWidget *campo, QWidget *pai);
+
 // Paints the fields of the form that belong to the group (their "Tag"
 // property, "CPO1" to "CPO12") for the editing mode ("GRID", "INCLUIR",
 // "ALTERAR") and colour kind (1 to 3); fields of no group are left alone.

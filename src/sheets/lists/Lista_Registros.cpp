@@ -406,10 +406,5 @@ int Lista_Registros::Mensagem(const QString &codigo, int estilo, const std::opti
 
 void Lista_Registros::Relata_Falha(long numero, const QString &descricao, const QString &rotina) const
 {
-    const QString operacao = VarPublica::Operacao_Corrente, rotinaAnterior = VarPublica::Rotina_Corrente;
-    VarPublica::Operacao_Corrente = m_titulo;
-    VarPublica::Rotina_Corrente = u'(' + rotina + u')';
-    Formularios::Trata_Erro_Execucao(numero, descricao);
-    VarPublica::Operacao_Corrente = operacao;
-    VarPublica::Rotina_Corrente = rotinaAnterior;
+    Formularios::Trata_Erro_Em(m_titulo, rotina, numero, descricao);
 }

@@ -41,20 +41,6 @@ QPushButton *Botao(const QString &nome, const QString &texto, QWidget *pai)
     return b;
 }
 
-// A field under its caption.
-QWidget *Legendado(const QString &legenda, QWidget *campo, QWidget *pai)
-{
-    auto *caixa = new QWidget(pai);
-    auto *coluna = new QVBoxLayout(caixa);
-    coluna->setContentsMargins(0, 0, 0, 0);
-    coluna->setSpacing(1);
-    auto *rotulo = new QLabel(legenda, caixa);
-    rotulo->setTextFormat(Qt::PlainText);
-    coluna->addWidget(rotulo);
-    coluna->addWidget(campo);
-    return caixa;
-}
-
 bool Decimal(const QString &mascara)
 {
     return mascara.contains(u'.');
@@ -165,7 +151,7 @@ void frmListaRegistros::Monta_Campos()
     int posicao = 0;
     for (const Campo_Lista &c : d.campos) {
         QWidget *campo = Cria_Campo(c);
-        QWidget *caixa = Legendado(c.legenda, campo, Picture3);
+        QWidget *caixa = Formularios::Legendado(c.legenda, campo, Picture3);
         grid->addWidget(caixa, posicao / 3, posicao % 3);
         ++posicao;
         if (ocultos.contains(c.coluna))
@@ -390,26 +376,26 @@ void frmListaRegistros::Inclui_Registro()
         return;
     }
     m_lista.Inclui_Registro();
-    Mostra_Edicao(true);
-    Mostra_Registro(m_lista.Pendente());
+    Inicia_Edicao(m_lista.Descricao().grupoInclusao, m_lista.Descricao().estadoInclusao);
+    // A new row has no accepted value yet.
     for (const Campo_Lista &c : m_lista.Descricao().campos)
         m_aceitos.insert(c.coluna, QString());
-    const Descricao_Lista &d = m_lista.Descricao();
-    Formularios::Colore_Campos_Estado(this, m_lista.Modo(), d.grupoInclusao, d.estadoInclusao);
-    Aplica_Bloqueios();
-    if (!d.campos.isEmpty())
-        Foca(m_campos.value(d.campos.first().coluna));
 }
 
 void frmListaRegistros::Altera_Registro()
 {
-    if (!m_lista.Altera_Registro(Linha_Corrente()))
-        return;
+    if (m_lista.Altera_Registro(Linha_Corrente()))
+        Inicia_Edicao(m_lista.Descricao().grupoAlteracao, m_lista.Descricao().estadoAlteracao);
+}
+
+// The edit panel on, the row shown in its fields, coloured, the first field focused.
+void frmListaRegistros::Inicia_Edicao(int grupo, int estado)
+{
     Mostra_Edicao(true);
     Mostra_Registro(m_lista.Pendente());
-    const Descricao_Lista &d = m_lista.Descricao();
-    Formularios::Colore_Campos_Estado(this, m_lista.Modo(), d.grupoAlteracao, d.estadoAlteracao);
+    Formularios::Colore_Campos_Estado(this, m_lista.Modo(), grupo, estado);
     Aplica_Bloqueios();
+    const Descricao_Lista &d = m_lista.Descricao();
     if (!d.campos.isEmpty())
         Foca(m_campos.value(d.campos.first().coluna));
 }

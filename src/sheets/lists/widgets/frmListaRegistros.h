@@ -51,6 +51,7 @@ private:
     void Ajusta_Grade();
     void Ajusta_Botoes();
     void Mostra_Edicao(bool editando);
+    void Inicia_Edicao(int grupo, int estado);
     void Aplica_Bloqueios();
     const Campo_Lista *Descricao_Campo(const QWidget *w) const;
 

@@ -279,6 +279,25 @@ private slots:
         QCOMPARE(lista->Confirma_Registro(Pais("023")), Lista_Registros::Resultado::Gravado);
         QCOMPARE(Coluna(*lista, QStringLiteral("N")), Sequencia(2));
     }
+
+    // The renumbering after a deletion fails: the row is back and N as it was.
+    void falha_do_banco_na_exclusao_desfaz_tudo()
+    {
+        abre();
+        Insere(Tabela, ambiente->declaracao,
+               {Linha41("023", "ALEMANHA", 1), Linha41("105", "BRASIL", 2), Linha41("249", "ESTADOS UNIDOS", 3)});
+        QVERIFY(lista->Carrega_Lista());
+        const QStringList antes = Linhas(Tabela, ambiente->declaracao);
+        Consulta(QStringLiteral("CREATE TRIGGER falha_n BEFORE UPDATE OF N ON PJ_COMERCIO_ELETRONICO "
+                                "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
+        ambiente->respostas.responde(MessageService::vbYes);
+        QVERIFY(!lista->Exclui_Registro(0));
+        QCOMPARE(ambiente->respostas.pedidos.size(), 2);   // the question, then the failure
+        QCOMPARE(Linhas(Tabela, ambiente->declaracao), antes);
+        QCOMPARE(lista->Quantidade(), 3);
+        QCOMPARE(lista->Modo(), QStringLiteral("GRID"));
+        QCOMPARE(TransactionScope::depth(Banco::db()), 0);
+    }
 };
 
 QTEST_MAIN(tst_Lista_Registros)

@@ -151,24 +151,29 @@ bool Lista_Registros::Altera_Registro(int linha)
     if (linha < 0 || linha >= Quantidade())
         return false;
     Geral::Habilita_Navegacao(false);
-    QSet<QString> numeros;
-    for (const Campo_Lista &c : std::as_const(m_descricao.campos))
-        if (c.tipo == Campo_Lista::Numero)
-            numeros << c.coluna;
-    const QSqlRecord linhaLista = m_lista.record(linha);
-    m_pendente.clear();
-    for (int i = 0; i < linhaLista.count(); ++i) {
-        const QVariant v = linhaLista.value(i);
-        m_pendente.insert(linhaLista.fieldName(i), numeros.contains(linhaLista.fieldName(i))
-                                                       ? Valor::deDouble(v.toDouble()).texto()
-                                                       : v.toString());
-    }
+    m_pendente = Registro_Da_Linha(linha);
     m_seqEditado = Seq_Da_Linha(linha);
     m_nEditado = m_pendente.value(QStringLiteral("N")).toInt();
     m_editando = true;
     m_falha.reset();
     Define_Modo(Alterar);
     return true;
+}
+
+Registro Lista_Registros::Registro_Da_Linha(int linha) const
+{
+    QSet<QString> numeros;
+    for (const Campo_Lista &c : m_descricao.campos)
+        if (c.tipo == Campo_Lista::Numero)
+            numeros << c.coluna;
+    const QSqlRecord linhaLista = m_lista.record(linha);
+    Registro r;
+    for (int i = 0; i < linhaLista.count(); ++i) {
+        const QVariant v = linhaLista.value(i);
+        r.insert(linhaLista.fieldName(i),
+                 numeros.contains(linhaLista.fieldName(i)) ? Valor::deDouble(v.toDouble()).texto() : v.toString());
+    }
+    return r;
 }
 
 void Lista_Registros::Cancela_Edicao()

@@ -61,6 +61,8 @@ public:
     // Asks 001460 and deletes the row on Yes; true when it was deleted.
     bool Exclui_Registro(int linha);
 
+    // A row of the list as the fields hold it (amounts in the regional notation).
+    Registro Registro_Da_Linha(int linha) const;
     // The list's row of a row key (-1 when it is not there).
     int Linha_Do_Seq(int seq) const;
     int Seq_Da_Linha(int linha) const;

@@ -161,7 +161,10 @@ private slots:
         inclui(QStringLiteral("ALEMANHA"));
         inclui(QStringLiteral("BRASIL"));
         const QStringList antes = Linhas(Tabela, ambiente->declaracao);
+        form->grade->setCurrentIndex(form->grade->model()->index(0, 0));
+        QCOMPARE(qobject_cast<QComboBox *>(form->Campo(QStringLiteral("Co_Pais")))->currentText(), QStringLiteral("ALEMANHA"));
         form->grade->setCurrentIndex(form->grade->model()->index(1, 0));
+        QCOMPARE(qobject_cast<QComboBox *>(form->Campo(QStringLiteral("Co_Pais")))->currentText(), QStringLiteral("BRASIL"));
         QTest::mouseClick(form->cmdAlterar, Qt::LeftButton);
         QCOMPARE(VarPublica::Modo_Lista_CE, QStringLiteral("ALTERAR"));
         QVERIFY(Escolhe(form->Campo(QStringLiteral("In_Homepage")), QStringLiteral("Não")));

@@ -223,6 +223,11 @@ void frmListaRegistros::Monta_Grade()
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->verticalHeader()->hide();
     connect(&m_lista.Modelo(), &QAbstractItemModel::modelReset, this, &frmListaRegistros::Ajusta_Grade);
+    // Browsing, the edit panel shows the row the grid is on.
+    connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &atual) {
+        if (!m_lista.Editando() && atual.isValid())
+            Mostra_Linha(atual.row());
+    });
     Ajusta_Grade();
     Seleciona_Linha(0);
 }
@@ -461,14 +466,12 @@ void frmListaRegistros::Seleciona_Linha(int linha)
     }
     grade->selectRow(linha);
     grade->setCurrentIndex(m_lista.Modelo().index(linha, 0));
-    // The edit panel shows the current row while the list is browsed.
-    Registro r;
-    const QSqlRecord registro = m_lista.Modelo().record(linha);
-    for (const Campo_Lista &c : m_lista.Descricao().campos) {
-        const QVariant v = registro.value(c.coluna);
-        r.insert(c.coluna, c.tipo == Campo_Lista::Numero ? ::Valor::deDouble(v.toDouble()).texto() : v.toString());
-    }
-    Mostra_Registro(r);
+    Mostra_Linha(linha);
+}
+
+void frmListaRegistros::Mostra_Linha(int linha)
+{
+    Mostra_Registro(m_lista.Registro_Da_Linha(linha));
 }
 
 void frmListaRegistros::Foca(QWidget *w)

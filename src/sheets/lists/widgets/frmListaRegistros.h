@@ -67,6 +67,8 @@ private:
     void Foca(QWidget *w);
     int Linha_Corrente() const;
     void Seleciona_Linha(int linha);
+    // Shows a row of the list in the edit panel.
+    void Mostra_Linha(int linha);
 
     Lista_Registros m_lista;
     FiltroCampos *m_filtro = nullptr;

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -512,7 +513,10 @@ bool frmListaRegistros::eventFilter(QObject *objeto, QEvent *evento)
     if (!w)
         return false;
     if (evento->type() == QEvent::FocusOut) {
-        Sai_Campo(w);
+        // Another window or a popup taking the focus is not leaving the field.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+            Sai_Campo(w);
         return false;
     }
     if (evento->type() == QEvent::KeyPress) {

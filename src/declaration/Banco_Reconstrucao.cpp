@@ -318,13 +318,13 @@ void Da_Linhas_Ficha(const std::array<QString, 7> &entrada, int operacao, const 
 void Inicia(TransactionScope &escopo)
 {
     if (!escopo.active())
-        Levanta(RuntimeError::SqliteGenericError, escopo.lastError());
+        throw RuntimeError::Raised(escopo.failure());
 }
 
 void Conclui(TransactionScope &escopo)
 {
     if (!escopo.commit())
-        Levanta(RuntimeError::SqliteGenericError, escopo.lastError());
+        throw RuntimeError::Raised(escopo.failure());
 }
 
 void Reconstroi(int operacao, int origem, const Respostas &r, int destino)

@@ -59,13 +59,13 @@ bool Recusa(const QString &codigo)
 void Inicia(TransactionScope &escopo)
 {
     if (!escopo.active())
-        Linhas_Tabela::Levanta(RuntimeError::SqliteGenericError, escopo.lastError());
+        throw RuntimeError::Raised(escopo.failure());
 }
 
 void Conclui(TransactionScope &escopo)
 {
     if (!escopo.commit())
-        Linhas_Tabela::Levanta(RuntimeError::SqliteGenericError, escopo.lastError());
+        throw RuntimeError::Raised(escopo.failure());
 }
 
 // The month (1 to 12) of a DDMM limit; a blank start is the 1st of January.

@@ -162,7 +162,7 @@ QString Texto_Campo(const QSqlRecord &fonte, const QString &coluna, int largura)
 void Conclui(TransactionScope &escopo)
 {
     if (!escopo.commit())
-        Linhas_Tabela::Levanta(RuntimeError::SqliteGenericError, escopo.lastError());
+        throw RuntimeError::Raised(escopo.failure());
 }
 
 }
@@ -283,7 +283,7 @@ void Copia_Dados_Cadastrais(int declaracao, const QString &)
     const QSqlRecord fonte = VarPublica::Declaracao_Ano_Anterior.first();
     TransactionScope escopo(Banco::db());
     if (!escopo.active())
-        Linhas_Tabela::Levanta(RuntimeError::SqliteGenericError, escopo.lastError());
+        throw RuntimeError::Raised(escopo.failure());
     const QString condicao = QStringLiteral("In_Declaracao = ?");
     Atualiza_Linha(QStringLiteral("DECLARACAO"), Colunas_Empresa, fonte, condicao, {declaracao});
     Atualiza_Linha(QStringLiteral("REPRESENTANTE_RESPONSAVEL"), Colunas_Representante, fonte, condicao, {declaracao});
@@ -303,7 +303,7 @@ void Copia_Saldos_Balanco(int declaracao)
 {
     TransactionScope escopo(Banco::db());
     if (!escopo.active())
-        Linhas_Tabela::Levanta(RuntimeError::SqliteGenericError, escopo.lastError());
+        throw RuntimeError::Raised(escopo.failure());
     struct Lado
     {
         const QString &tabela;
@@ -328,7 +328,7 @@ void Copia_Bens_Exterior(int declaracao)
 {
     TransactionScope escopo(Banco::db());
     if (!escopo.active())
-        Linhas_Tabela::Levanta(RuntimeError::SqliteGenericError, escopo.lastError());
+        throw RuntimeError::Raised(escopo.failure());
     const Linhas_Tabela::tpTabela t = Linhas_Tabela::Tabela(Tabela_Bens);
     for (const QSqlRecord &fonte : std::as_const(VarPublica::Bens_Exterior_Ano_Anterior)) {
         QList<std::pair<QString, QVariant>> valores;

@@ -25,13 +25,13 @@ using User_Types_Public::Nova_Declaracao;
 void Inicia(TransactionScope &escopo)
 {
     if (!escopo.active())
-        Linhas_Tabela::Levanta(RuntimeError::SqliteGenericError, escopo.lastError());
+        throw RuntimeError::Raised(escopo.failure());
 }
 
 void Conclui(TransactionScope &escopo)
 {
     if (!escopo.commit())
-        Linhas_Tabela::Levanta(RuntimeError::SqliteGenericError, escopo.lastError());
+        throw RuntimeError::Raised(escopo.failure());
 }
 
 QStringList Aspas(const QStringList &colunas)
@@ -76,11 +76,7 @@ void Recalcula(short operacao)
     // ones: only what they carry to other sheets is written again.
     const bool soTransportes = operacao == 2 || operacao == 4;
     VarPublica::Recalculo_Pendente = soTransportes ? -1 : 0;
-    try {
-        Recalculo_Declaracao::Recalcula_Todas_Fichas(soTransportes ? 0 : -1);
-    } catch (const RuntimeError::Raised &e) {
-        Formularios::Trata_Erro_Execucao(e.error.number, e.error.description);
-    }
+    Recalculo_Declaracao::Recalcula_Todas_Fichas(soTransportes ? 0 : -1);
 }
 
 }
@@ -193,6 +189,8 @@ bool Cria_Declaracao_Reconstruida(short operacao, int idExistente, const QString
         Copia_Representante(idExistente);
         VarPublica::Rotina_Corrente = QStringLiteral("(Reconstroi_Declaracao_Alterada)");
         Banco::Reconstroi_Declaracao_Alterada(operacao, idExistente, respostasExistente, destino, respostasNova);
+        VarPublica::Rotina_Corrente = QStringLiteral("(Recalcula_Todas_Fichas)");
+        Recalcula(operacao);
     } catch (const RuntimeError::Raised &e) {
         if (destino != 0)
             Descarta_Declaracao(destino);
@@ -201,7 +199,6 @@ bool Cria_Declaracao_Reconstruida(short operacao, int idExistente, const QString
         Formularios::Trata_Erro_Execucao(e.error.number, e.error.description);
         return false;
     }
-    Recalcula(operacao);
     return true;
 }
 

@@ -62,11 +62,12 @@ void Cria_Declaracao(int idExistente, short operacao, short modo, short flag);
 // columns and representative), rebuilt from the stored declaration
 // (Banco::Reconstroi_Declaracao_Alterada) and, in the normal situation,
 // recalculated (Recalculo_Declaracao: transported values only after
-// operations 2 and 4, every sheet otherwise). A failure before the
-// recalculation leaves nothing behind: the new row and all under it are
-// deleted, the stored declaration is as it was, the current declaration is put
-// back; it is reported through the central error routine and gives false. A
-// failing recalculation is reported, and the declaration stays.
+// operations 2 and 4, every sheet otherwise). A failure at any step, the
+// recalculation included, leaves nothing behind: the new row and all under it
+// are deleted, the stored declaration is as it was, the current declaration is
+// put back; it is reported once through the central error routine and gives
+// false. Run inside the commit's transaction, whose rollback also takes back
+// the stored declaration's retirement.
 bool Cria_Declaracao_Reconstruida(short operacao, int idExistente, const QString &respostasExistente,
                                   const QString &respostasNova);
 

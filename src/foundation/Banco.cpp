@@ -156,7 +156,7 @@ int Conta_Declaracoes_Ativas()
 {
     QSqlQuery q(db());
     if (!q.exec(QStringLiteral("SELECT count(*) FROM DECLARACAO WHERE In_Operacao = 0 AND In_Decla_Excluida = 0")) || !q.next())
-        return 0;
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
     return q.value(0).toInt();
 }
 
@@ -205,7 +205,7 @@ void Carrega_Tabelas_Fichas()
     VarPublica::Tabela_Ficha.fill(QString());
     QSqlQuery q(db());
     if (!q.exec(QStringLiteral("SELECT Nu_Ficha, No_Tabela FROM DIC_FICHAS ORDER BY Nu_Ficha")))
-        return;
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
     int ultimo = 0;
     while (q.next()) {
         bool numero = false;

@@ -36,6 +36,7 @@ void Fecha_Banco_Dados();
 QString Normaliza_Pasta_Sem_Barra(const QString &caminho);
 QString Normaliza_Pasta_Com_Barra(const QString &caminho);
 
+// These routines raise a failing database to the caller (RuntimeError::Raised).
 int Conta_Declaracoes_Ativas();
 // Loads a stored declaration into the current record and rebuilds its tree and
 // table of enabled sheets. A key that is not stored raises NoCurrentRecord.

@@ -29,7 +29,7 @@ QString Une_Trimestres(const QString &a, const QString &b)
 
 [[noreturn]] void Levanta(const TransactionScope &escopo)
 {
-    throw RuntimeError::Raised(RuntimeError::Error{RuntimeError::SqliteGenericError, escopo.lastError()});
+    throw RuntimeError::Raised(escopo.failure());
 }
 
 void Informa_Dado_Danificado(long numero, const QString &motivo)

@@ -79,7 +79,7 @@ void Repara(const Linha_Diario &linha, const std::function<bool(RuntimeError::Er
     RuntimeError::Error erro;
     TransactionScope escopo(Banco::db());
     if (!escopo.active()) {
-        Informa_Falha(linha.declaracao, RuntimeError::Error{RuntimeError::SqliteGenericError, escopo.lastError()});
+        Informa_Falha(linha.declaracao, escopo.failure());
         return;
     }
     if (!passos(erro)) {
@@ -88,7 +88,7 @@ void Repara(const Linha_Diario &linha, const std::function<bool(RuntimeError::Er
         return;
     }
     if (!escopo.commit())
-        Informa_Falha(linha.declaracao, RuntimeError::Error{RuntimeError::SqliteGenericError, escopo.lastError()});
+        Informa_Falha(linha.declaracao, escopo.failure());
 }
 
 const QString Volta_Ao_Normal =
@@ -203,6 +203,10 @@ bool Pasta_Corrente_Removivel()
 int Trata_Erro_Execucao(long numero, const QString &descricao)
 {
     using namespace MessageService;
+    // A failure shown where it happened travels up under this number; the
+    // callers that give the step up must not show it a second time.
+    if (numero == Erro_Ja_Exibido)
+        return Erro_Ja_Exibido;
     const QString local = VarPublica::Operacao_Corrente + QStringLiteral(" - ") + VarPublica::Rotina_Corrente;
     QString codigo = Codigo_Mensagem_Erro(numero);
     try {

@@ -39,7 +39,8 @@ QString Obtem_Dia_Anterior(const QString &dia, const QString &mes, const QString
 
 // The answer of the central error routine for an error that has no message of
 // its own: the box showed its number and description, and the caller gives the
-// step up without showing them again.
+// step up without showing them again. A failure raised with this number has
+// been shown already: the routine shows nothing and gives the number back.
 constexpr int Erro_Ja_Exibido = 2002;
 
 // Reports a file, unit, printing or database error by its number (see

@@ -150,7 +150,7 @@ void Grava_Valores_Transportados(const QString &ficha)
     const int declaracao = Declaracao_Corrente.In_Declaracao;
     TransactionScope escopo(Banco::db());
     if (!escopo.active())
-        throw RuntimeError::Raised(RuntimeError::Error{RuntimeError::SqliteGenericError, escopo.lastError()});
+        throw RuntimeError::Raised(escopo.failure());
 
     QSqlQuery atualiza(Banco::db());
     atualiza.prepare(QStringLiteral("UPDATE TRANSPORTE SET Va_Transporte = ? WHERE In_Declaracao = ? AND In_Ficha = ? "
@@ -188,7 +188,7 @@ void Grava_Valores_Transportados(const QString &ficha)
         }
     }
     if (!escopo.commit())
-        throw RuntimeError::Raised(RuntimeError::Error{RuntimeError::SqliteGenericError, escopo.lastError()});
+        throw RuntimeError::Raised(escopo.failure());
 }
 
 }

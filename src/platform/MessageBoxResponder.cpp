@@ -1,6 +1,7 @@
 #include "MessageBoxResponder.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -54,8 +55,28 @@ int responde(const MessageService::Pedido &pedido)
                                                           : MessageService::respostaPadrao(pedido.estilo);
 }
 
+// An unattended run (the start-up tests run the real program) names a file in
+// KOVA_REGISTRO_MENSAGENS: each message is appended to it, one line of style,
+// title and text, and takes its default button, so that no box waits for a
+// user who is not there.
+static int registra(const QString &arquivo, const MessageService::Pedido &pedido)
+{
+    QFile registro(arquivo);
+    if (registro.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        QString texto = pedido.texto;
+        texto.replace(u'\r', u' ').replace(u'\n', u' ');
+        registro.write(QStringLiteral("%1\t%2\t%3\n").arg(pedido.estilo).arg(pedido.titulo, texto).toUtf8());
+    }
+    return MessageService::respostaPadrao(pedido.estilo);
+}
+
 void instala()
 {
+    const QString registro = qEnvironmentVariable("KOVA_REGISTRO_MENSAGENS");
+    if (!registro.isEmpty()) {
+        MessageService::setResponder([registro](const MessageService::Pedido &pedido) { return registra(registro, pedido); });
+        return;
+    }
     MessageService::setResponder(&responde);
 }
 

@@ -35,6 +35,25 @@ long numeroDoErrno(int codigo)
     }
 }
 
+// SQLite's failures of the file under the database (by the primary code, the
+// low byte of an extended one) are the file errors they amount to, so that the
+// user gets their message and the Retry they offer.
+long numeroDoSqlite(long codigo)
+{
+    switch (codigo & 0xFF) {
+    case 13: return DiskFull;                  // SQLITE_FULL
+    case 3:                                    // SQLITE_PERM
+    case 8: return PermissionDenied;           // SQLITE_READONLY
+    case 10:                                   // SQLITE_IOERR
+    case 11:                                   // SQLITE_CORRUPT
+    case 26: return DeviceIOError;             // SQLITE_NOTADB
+    case 5:                                    // SQLITE_BUSY
+    case 6:                                    // SQLITE_LOCKED
+    case 14: return PathFileAccessError;       // SQLITE_CANTOPEN
+    default: return 0;
+    }
+}
+
 long numeroDoTipo(QFileDevice::FileError tipo)
 {
     switch (tipo) {
@@ -79,6 +98,8 @@ Error fromSql(const QSqlError &erro)
     if (!ok || numero == 0)
         numero = SqliteGenericError;
     const QString descricao = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
+    if (const long doArquivo = numeroDoSqlite(numero))
+        return Error{doArquivo, descricao};
     return Error{numero, descricao};
 }
 

@@ -69,9 +69,12 @@ Error fromErrno(int codigo);
 Error fromFileError(QFileDevice::FileError tipo, const QString &descricao, int codigoSistema = 0);
 Error fromFile(const QFileDevice &arquivo, int codigoSistema = 0);
 
-// A database failure: SQLite's own (extended) code and text. None of SQLite's
-// codes coincides with a number that has a message of its own, so every
-// database failure is reported with its number and description.
+// A database failure. A failure of the file under the database becomes the
+// file error it amounts to: a full disk 61, a read-only file or medium 70, an
+// I/O error or a damaged file 57, a busy, locked or unopenable file 75; the
+// error routine then shows its Portuguese text with the buttons it offers.
+// Any other failure keeps SQLite's own (extended) code. SQLite's text is kept
+// as the description, a detail for the reports.
 Error fromSql(const QSqlError &erro);
 
 }

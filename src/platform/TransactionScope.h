@@ -1,11 +1,17 @@
 #pragma once
+#include "RuntimeError.h"
+
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 // One nesting-aware transaction for the whole program. The outermost scope on a
 // connection begins and commits; an inner scope is a savepoint. A scope that is
 // left without commit() rolls back its own level only, so a failing sheet save
 // inside a rebuild undoes the sheet and lets the rebuild decide what to do.
+// Where SQLite itself has rolled the whole transaction back (a full disk, an
+// I/O error), every open scope of the connection learns it: the outer one's
+// commit() fails, so the operation never takes a half for the whole.
 class TransactionScope
 {
 public:
@@ -18,16 +24,22 @@ public:
     bool commit();
     void rollback();
     QString lastError() const { return erro; }
+    // The failure of BEGIN, SAVEPOINT or COMMIT as the error routine takes it
+    // (a full disk at the commit is the full-disk error).
+    RuntimeError::Error failure() const { return RuntimeError::fromSql(erroSql); }
 
     // Depth of open scopes on a connection (0 when none): for tests and asserts.
     static int depth(const QSqlDatabase &db);
 
 private:
     bool run(const QString &sql);
+    bool perdida();
 
     QSqlDatabase banco;
     QString nomePonto;
     QString erro;
+    QSqlError erroSql;
+    int perdas = 0;
     bool externo = false;
     bool ativo = false;
 };

@@ -149,7 +149,7 @@ void iniciaQuadro()
 void concluiQuadro(bool restaura)
 {
     Geral::Habilita_Menus_Principais(true);
-    const int quantidade = Banco::Conta_Declaracoes_Ativas();
+    const int quantidade = Geral::Conta_Declaracoes_Menus();
     if (restaura)
         User_Types_Public::Restaura_Registros_Correntes();
     Geral::Ajusta_Menus_Por_Quantidade(quantidade);
@@ -234,7 +234,7 @@ void Nova()
     mostraDialogo(QStringLiteral("frmNova"));
 
     Geral::Habilita_Menus_Principais(true);
-    const int quantidade = Banco::Conta_Declaracoes_Ativas();
+    const int quantidade = Geral::Conta_Declaracoes_Menus();
     if (VarPublica::Nova_Declaracao_Criada && declaracaoCorrente()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         Geral::Reabre_Visao_Declaracao(0);

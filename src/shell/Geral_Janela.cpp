@@ -5,6 +5,7 @@
 #include "Tree_View.h"
 #include "Tree_View_Janela.h"
 #include "foundation/Banco.h"
+#include "foundation/Formularios.h"
 #include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
@@ -12,6 +13,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramFiles.h"
+#include "platform/RuntimeError.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -63,6 +65,16 @@ protected:
 
 }
 
+int Conta_Declaracoes_Menus()
+{
+    try {
+        return Banco::Conta_Declaracoes_Ativas();
+    } catch (const RuntimeError::Raised &falha) {
+        Formularios::Trata_Erro_Execucao(falha.error.number, falha.error.description);
+        return 0;
+    }
+}
+
 void Fecha_Visao_Declaracao()
 {
     MDIKova *j = janela();
@@ -72,7 +84,7 @@ void Fecha_Visao_Declaracao()
     Limpa_Identificacao_Barra();
     Tree_View::Limpa_Arvores();
     Tree_View::Oculta_Painel_Arvore();
-    const int quantidade = Banco::Conta_Declaracoes_Ativas();
+    const int quantidade = Conta_Declaracoes_Menus();
     Ajusta_Menus_Por_Quantidade(quantidade);
     Ajusta_Botoes_Por_Quantidade(quantidade);
     VarPublica::Titulo_Raiz_Expandida.clear();

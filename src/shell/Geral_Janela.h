@@ -20,6 +20,11 @@ void Fecha_Visao_Declaracao();
 // 1 at the folder and sheet remembered when the view was closed.
 void Reabre_Visao_Declaracao(int modo);
 
+// The stored declarations counted for the menus and the toolbar. A failing
+// database is reported through the central error routine and counts none, so
+// that only the commands that need no stored declaration are offered.
+int Conta_Declaracoes_Menus();
+
 void Habilita_Menus_Principais(bool ligados);
 void Habilita_Botoes_Principais(bool ligados);
 void Habilita_Menus_Declaracao_Aberta();

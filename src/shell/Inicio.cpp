@@ -26,7 +26,7 @@ namespace {
 
 const QString ArquivoTemporario = QStringLiteral("NwKOVA2011.MDB");
 
-void encerra(const QString &texto, int estilo = MessageService::vbCritical, const QString &titulo = QString())
+[[noreturn]] void encerra(const QString &texto, int estilo = MessageService::vbCritical, const QString &titulo = QString())
 {
     MessageService::show(texto, estilo, titulo);
     throw EncerramentoPrograma();
@@ -38,7 +38,7 @@ QString mensagemPasta(const QString &pasta)
         + QStringLiteral(" .\nInstale novamente o programa num diretório válido.");
 }
 
-void falhaReparo(int numero, const QString &descricao)
+[[noreturn]] void falhaReparo(int numero, const QString &descricao)
 {
     encerra(QStringLiteral("Não foi possível reparar o Banco de Dados!\rErro numero: %1\r%2").arg(numero).arg(descricao));
 }
@@ -160,16 +160,33 @@ void Define_Pasta_Aplicativo(const QString &pastaExecutavel)
     VarPublica::Nome_Banco = QStringLiteral("KOVA2011.MDB");
 }
 
+QString Mensagem_Pasta_Protegida(const QString &pasta)
+{
+    return QStringLiteral("Não é possível gravar na pasta do programa, ") + pasta
+        + QStringLiteral(" .\nO programa precisa gravar nessa pasta para trabalhar com o banco de dados. "
+                         "Verifique as permissões da pasta e inicie o programa novamente.");
+}
+
+QString Mensagem_Banco_Protegido(const QString &arquivo)
+{
+    return QStringLiteral("O arquivo do banco de dados, ") + arquivo
+        + QStringLiteral(" , está protegido contra gravação.\nRetire a proteção do arquivo e inicie o programa "
+                         "novamente. O arquivo não foi alterado.");
+}
+
 std::unique_ptr<QLockFile> Trava_Instancia()
 {
     auto trava = std::make_unique<QLockFile>(VarPublica::Pasta_Aplicativo + QStringLiteral("/KOVA2011.lck"));
     // A lock whose process is gone is stale and taken over at once.
     trava->setStaleLockTime(0);
-    if (!trava->tryLock(0)) {
-        encerra(QStringLiteral("Já existe uma seção aberta para o aplicativo. "),
-                MessageService::vbInformation | MessageService::vbSystemModal, QStringLiteral("KOVA 2011 - Kova."));
-    }
-    return trava;
+    if (trava->tryLock(0))
+        return trava;
+    // Only a lock held by a running process means a second instance; a lock
+    // that cannot even be made tells of a folder the program cannot write.
+    if (trava->error() != QLockFile::LockFailedError)
+        encerra(Mensagem_Pasta_Protegida(VarPublica::Pasta_Aplicativo));
+    encerra(QStringLiteral("Já existe uma seção aberta para o aplicativo. "),
+            MessageService::vbInformation | MessageService::vbSystemModal, QStringLiteral("KOVA 2011 - Kova."));
 }
 
 void Verifica_Ambiente(const Ambiente &ambiente)
@@ -203,17 +220,29 @@ void Verifica_Ambiente(const Ambiente &ambiente)
     Atualiza_Dados_Entregues();
 }
 
-// The check reads the file only: a damaged file is reported and left as it is.
+// A file marked read-only keeps its mark even for an account that could write
+// it: the compaction would otherwise put a writable copy in its place.
+bool Banco_Gravavel(const QString &arquivo)
+{
+    const QFileInfo info(arquivo);
+    return info.isWritable() && info.permissions().testFlag(QFileDevice::WriteOwner);
+}
+
+// The first read over a read-write connection lets SQLite roll back the journal
+// that a write cut short left beside the file (a read-only connection refuses
+// to); the check itself only reads, so a damaged file is reported and left as
+// it is.
 void Repara_Banco()
 {
     const QString arquivo = caminhoBanco();
+    if (QFileInfo::exists(arquivo) && !Banco_Gravavel(arquivo))
+        encerra(Mensagem_Banco_Protegido(arquivo));
     const QString conexao = QStringLiteral("kova_reparo_") + QUuid::createUuid().toString(QUuid::Id128);
     int numero = 0;
     QString descricao;
     {
         QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
         banco.setDatabaseName(arquivo);
-        banco.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!QFileInfo::exists(arquivo)) {
             numero = 3024;
             descricao = QStringLiteral("Arquivo ") + arquivo + QStringLiteral(" não encontrado.");

@@ -45,8 +45,15 @@ bool Pasta_Invalida(const QString &pasta);
 
 // Sets the program folder and the file names from the folder of the executable.
 void Define_Pasta_Aplicativo(const QString &pastaExecutavel);
-// Refuses a second instance: the lock lives as long as the returned object.
+// Refuses a second instance: the lock lives as long as the returned object. A
+// folder where the lock cannot be made is refused with its own message.
 std::unique_ptr<QLockFile> Trava_Instancia();
+QString Mensagem_Pasta_Protegida(const QString &pasta);
+
+// A database file that cannot be written is refused before the repair and the
+// compaction touch it.
+bool Banco_Gravavel(const QString &arquivo);
+QString Mensagem_Banco_Protegido(const QString &arquivo);
 
 void Verifica_Ambiente(const Ambiente &ambiente);
 void Repara_Banco();

@@ -9,6 +9,7 @@
 #include "foundation/VarPublica.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramEnd.h"
+#include "platform/RuntimeError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,10 +20,19 @@ namespace Principal {
 
 namespace {
 
-void encerraAbertura()
+// The cause, when one is known, goes on a line of its own below the message.
+[[noreturn]] void encerraAbertura(const QString &causa = QString())
 {
-    MessageService::show(QStringLiteral("Erro na abertura do banco de dados. Reinstale o aplicativo."), MessageService::vbCritical);
+    QString texto = QStringLiteral("Erro na abertura do banco de dados. Reinstale o aplicativo.");
+    if (!causa.isEmpty())
+        texto += u'\n' + causa;
+    MessageService::show(texto, MessageService::vbCritical);
     throw EncerramentoPrograma();
+}
+
+QString causa(const RuntimeError::Error &erro)
+{
+    return QStringLiteral("Erro numero: %1 - %2").arg(erro.number).arg(erro.description);
 }
 
 QString quatro(const QString &texto)
@@ -110,16 +120,26 @@ int Carrega_Principal()
     VarPublica::Modo_Edicao = QStringLiteral("Edicao");
     Banco::Abre_Banco_Dados();
     Le_Header();
-    Formularios::Recupera_Operacoes_Interrompidas();
-    const int quantidade = Banco::Conta_Declaracoes_Ativas();
-    Carrega_Nomes_Meses();
-    Geral::Carrega_Simbolos();
-    Geral::Carrega_Mascaras();
-    Geral::Carrega_Dicionario_Fichas();
-    Banco::Carrega_Tabelas_Fichas();
-    Cria_Pasta_Declaracoes_Gravadas();
-    Inclui_Municipios_Novos();
-    return quantidade;
+    // The program never goes on with half its caches: any failure of the load
+    // ends it here, with its cause.
+    try {
+        Formularios::Recupera_Operacoes_Interrompidas();
+        const int quantidade = Banco::Conta_Declaracoes_Ativas();
+        Carrega_Nomes_Meses();
+        Geral::Carrega_Simbolos();
+        Geral::Carrega_Mascaras();
+        Geral::Carrega_Dicionario_Fichas();
+        Banco::Carrega_Tabelas_Fichas();
+        Cria_Pasta_Declaracoes_Gravadas();
+        Inclui_Municipios_Novos();
+        return quantidade;
+    } catch (const EncerramentoPrograma &) {
+        throw;
+    } catch (const RuntimeError::Raised &falha) {
+        encerraAbertura(causa(falha.error));
+    } catch (const std::exception &falha) {
+        encerraAbertura(QString::fromLocal8Bit(falha.what()));
+    }
 }
 
 }

@@ -3,7 +3,9 @@
 #include "Inicio.h"
 #include "MDIKova.h"
 #include "foundation/User_Types_Public.h"
+#include "platform/MessageService.h"
 #include "platform/ProgramEnd.h"
+#include "platform/RuntimeError.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -93,7 +95,28 @@ void frmAbertura::Timer1_Timer()
         QApplication::restoreOverrideCursor();
         hide();
     } catch (const EncerramentoPrograma &fim) {
-        QApplication::restoreOverrideCursor();
-        QCoreApplication::exit(fim.codigo);
+        Encerra(fim.codigo);
+    } catch (const RuntimeError::Raised &falha) {
+        Encerra_Com_Mensagem(QStringLiteral("Erro numero: %1 - %2").arg(falha.error.number).arg(falha.error.description));
+    } catch (const std::exception &falha) {
+        Encerra_Com_Mensagem(QString::fromLocal8Bit(falha.what()));
     }
+}
+
+// A failure that no step of the start reported itself still ends the program
+// with a message, never with a signal.
+void frmAbertura::Encerra_Com_Mensagem(const QString &causa)
+{
+    QApplication::restoreOverrideCursor();
+    MessageService::show(QStringLiteral("Erro na abertura do banco de dados. Reinstale o aplicativo.\n") + causa,
+                         MessageService::vbCritical);
+    Encerra(1);
+}
+
+void frmAbertura::Encerra(int codigo)
+{
+    QApplication::restoreOverrideCursor();
+    delete principal;
+    principal = nullptr;
+    QCoreApplication::exit(codigo);
 }

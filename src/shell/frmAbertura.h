@@ -24,6 +24,9 @@ private slots:
     void Timer1_Timer();
 
 private:
+    void Encerra(int codigo);
+    void Encerra_Com_Mensagem(const QString &causa);
+
     QTimer Timer1;
     std::unique_ptr<QLockFile> trava;
     MDIKova *principal = nullptr;

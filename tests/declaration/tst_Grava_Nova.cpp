@@ -8,6 +8,7 @@
 #include "platform/ProgramSettings.h"
 #include "platform/RuntimeError.h"
 #include "platform/TransactionScope.h"
+#include "sheets/model/Calculo_Generico.h"
 
 #include <QtTest>
 
@@ -799,6 +800,85 @@ private slots:
         QVERIFY(recalculos.isEmpty());
         QVERIFY2(!mensagens->pedidos.isEmpty() && mensagens->pedidos.last().texto.contains("falha forçada"),
                  qPrintable(mensagens->textos().join(" | ")));
+        QCOMPARE(TransactionScope::depth(Banco::db()), 0);
+    }
+
+    // A recalculation that fails at one of its sheets, inside a commit, takes
+    // the whole commit back: the stored declaration and every row as before,
+    // one message, no new row. The failure is forced where the sheet writes the
+    // values it carries, at the first, a middle and the last such sheet of the
+    // pass, as a dry run inside a transaction that is then undone finds them.
+    void a_failing_recalculation_rolls_the_commit_back_data()
+    {
+        QTest::addColumn<QString>("nova");
+        QTest::addColumn<short>("classe");
+        QTest::addColumn<QString>("onde");
+        for (const char *onde : {"primeira", "meio", "ultima"}) {
+            QTest::addRow("rectifying, equal answers (transports only), %s", onde)
+                << "retificadora" << short(2) << onde;
+            QTest::addRow("new beside the stored one, every sheet, %s", onde)
+                << "retificadora com recibo" << short(3) << onde;
+            QTest::addRow("alteration, %s", onde) << "outra resposta" << short(7) << onde;
+        }
+    }
+
+    void a_failing_recalculation_rolls_the_commit_back()
+    {
+        QFETCH(QString, nova);
+        QFETCH(short, classe);
+        QFETCH(QString, onde);
+        Geral::Carrega_Simbolos();
+        Geral::Carrega_Mascaras();
+        Recalculo_Declaracao::Recalcula_Todas_Fichas = [](short modo) { Calculo_Generico::Recalcula_Todas_Fichas(modo); };
+        const int armazenada = Teste::Cria(Registro());
+        tpNovaDeclaracao registro = Registro();
+        registro.In_Retificadora = nova.contains(u"retificadora") ? QStringLiteral("1") : QStringLiteral("0");
+        if (nova.contains(u"recibo"))
+            registro.Nu_RecDecRetificada = QStringLiteral("123456789012");
+        if (nova == u"outra resposta")
+            registro.In_IPI = QStringLiteral("1");
+        respostaResumo = QStringLiteral("4");
+
+        // The dry run: the sheets that write carried values, in the pass's order.
+        falha_sql("CREATE TEMP TABLE passos (n INTEGER PRIMARY KEY, ficha TEXT)");
+        for (const char *quando : {"INSERT", "UPDATE"})
+            falha_sql(QStringLiteral("CREATE TEMP TRIGGER passo_%1 AFTER %1 ON main.TRANSPORTE "
+                                     "BEGIN INSERT INTO passos (ficha) VALUES (NEW.In_Ficha); END")
+                          .arg(QLatin1String(quando)));
+        QStringList fichas;
+        {
+            TransactionScope ensaio(Banco::db());
+            Nova_Declaracao = registro;
+            QCOMPARE(Grava_Nova_Declaracao::Grava_Nova_Declaracao(), Desfecho::Criada);
+            QSqlQuery q = Teste::Consulta("SELECT ficha FROM passos GROUP BY ficha ORDER BY min(n)");
+            while (q.next())
+                fichas << q.value(0).toString();
+        }
+        falha_sql("DROP TABLE temp.passos");
+        QVERIFY2(fichas.size() >= 3, qPrintable(fichas.join(u' ')));
+        QVERIFY(mensagens->pedidos.isEmpty());
+        const QString ficha = onde == u"primeira" ? fichas.first() : onde == u"ultima" ? fichas.last()
+                                                                                       : fichas.at(fichas.size() / 2);
+        for (const char *quando : {"INSERT", "UPDATE"})
+            falha_sql(QStringLiteral("CREATE TEMP TRIGGER falha_%1 BEFORE %1 ON main.TRANSPORTE WHEN NEW.In_Ficha = '%2' "
+                                     "BEGIN SELECT RAISE(ABORT, 'falha forçada'); END")
+                          .arg(QLatin1String(quando), ficha));
+
+        Registro_Declaracao::Torna_Corrente(armazenada);
+        VarPublica::Nova_Declaracao_Criada = 0;
+        const tpDeclaracao aberta = Declaracao_Corrente;
+        const QStringList antes = Teste::Todas_As_Linhas();
+        Nova_Declaracao = registro;
+        QCOMPARE(Grava_Nova_Declaracao::Classifica_Nova_Declaracao().Classe, classe);
+        QCOMPARE(Grava_Nova_Declaracao::Grava_Nova_Declaracao(), Desfecho::Permanece);
+
+        QCOMPARE(Teste::Todas_As_Linhas(), antes);
+        QCOMPARE(Teste::Linha_Declaracao(armazenada).value("In_Operacao").toInt(), 0);
+        QCOMPARE(VarPublica::Nova_Declaracao_Criada, short(0));
+        QCOMPARE(Declaracao_Corrente.In_Declaracao, aberta.In_Declaracao);
+        QCOMPARE(Nova_Declaracao.In_Declaracao, 0);
+        QCOMPARE(mensagens->pedidos.size(), 1);
+        QVERIFY2(mensagens->pedidos.first().texto.contains("falha forçada"), qPrintable(mensagens->textos().join(" | ")));
         QCOMPARE(TransactionScope::depth(Banco::db()), 0);
     }
 };

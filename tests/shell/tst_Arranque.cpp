@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 #include <csignal>
 
@@ -26,6 +29,52 @@ class tst_Arranque : public QObject
         QFile::copy(qEnvironmentVariable("KOVA_PROGRAM_BIN"), pasta + "/KOVA2011");
         QFile(pasta + "/KOVA2011").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return pasta;
+    }
+
+    static QByteArray conteudo(const QString &arquivo)
+    {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Runs the statements on the copy before the program starts.
+    static bool altera(const QString &banco, const QStringList &sql)
+    {
+        bool ok = true;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "altera");
+            db.setDatabaseName(banco);
+            ok = db.open();
+            for (const QString &comando : sql) {
+                QSqlQuery q(db);
+                if (ok && !q.exec(comando)) {
+                    qWarning() << comando << q.lastError().text();
+                    ok = false;
+                }
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("altera");
+        return ok;
+    }
+
+    // Starts the program of the folder with its messages written to a file
+    // instead of shown: the program takes each message's default button.
+    void inicia(QProcess &programa, const QString &pasta, const QString &mensagens)
+    {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("KOVA_REGISTRO_MENSAGENS", mensagens);
+        programa.setProcessEnvironment(ambiente);
+        programa.setProgram(pasta + "/KOVA2011");
+        programa.start();
+    }
+
+    static QStringList linhas(const QString &arquivo)
+    {
+        QStringList textos;
+        for (const QString &linha : QString::fromUtf8(conteudo(arquivo)).split(u'\n', Qt::SkipEmptyParts))
+            textos << linha.section(u'\t', 2);
+        return textos;
     }
 
 private slots:
@@ -54,6 +103,118 @@ private slots:
         auto trava = Inicio::Trava_Instancia();
         QVERIFY(trava);
         QVERIFY(r.pedidos.isEmpty());
+    }
+
+    // Every failure between the splash and the main window ends the program
+    // with a message and status 1, never a signal, and leaves the database
+    // file as it was, byte for byte.
+    void a_failing_start_ends_with_a_message_and_leaves_the_file_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QStringList>("sql");
+        QTest::addColumn<QString>("mensagem");   // the beginning of the first message
+        const QString abertura = "Erro na abertura do banco de dados.";
+        const QString protegido = "O arquivo do banco de dados, ";
+        QTest::newRow("missing dictionary table") << "" << QStringList{"DROP TABLE DIC_SIMBOLO"} << abertura;
+        QTest::newRow("missing dictionary column")
+            << "" << QStringList{"ALTER TABLE DIC_MASCARA DROP COLUMN No_Mascara"} << abertura;
+        QTest::newRow("table of the wrong shape")
+            << "" << QStringList{"DROP TABLE DIC_FICHAS", "CREATE TABLE DIC_FICHAS (Nu_Ficha TEXT)"} << abertura;
+        QTest::newRow("no sheet table") << "" << QStringList{"DROP TABLE DIC_PASTAS"} << abertura;
+        QTest::newRow("file locked by another program") << "travado" << QStringList{}
+                                                        << "Não foi possível reparar o Banco de Dados!";
+        QTest::newRow("unreadable file") << "ilegivel" << QStringList{} << protegido;
+        QTest::newRow("read-only file") << "somenteleitura" << QStringList{} << protegido;
+        QTest::newRow("read-only folder") << "pastaprotegida" << QStringList{} << "Não é possível gravar na pasta";
+    }
+
+    void a_failing_start_ends_with_a_message_and_leaves_the_file()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QStringList, sql);
+        QFETCH(QString, mensagem);
+        const QString pasta = preparaPasta(QString("falha %1").arg(QTest::currentDataTag()));
+        const QString banco = pasta + "/KOVA2011.MDB";
+        const QString mensagens = pasta + ".mensagens";
+        QVERIFY(altera(banco, sql));
+
+        std::unique_ptr<PastaProtegida> protegida;
+        QSqlDatabase trava;
+        if (caso == "somenteleitura")
+            QFile(banco).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        else if (caso == "ilegivel")
+            QFile(banco).setPermissions(QFile::Permissions());
+        else if (caso == "pastaprotegida") {
+            protegida = std::make_unique<PastaProtegida>(pasta);
+            if (!protegida->ok())
+                QSKIP("the folder cannot be made read-only here");
+        } else if (caso == "travado") {
+            trava = QSqlDatabase::addDatabase("QSQLITE", "trava");
+            trava.setDatabaseName(banco);
+            QVERIFY(trava.open());
+            QVERIFY(QSqlQuery(trava).exec("BEGIN EXCLUSIVE"));
+        }
+        const QByteArray antes = conteudo(banco);
+        const QFile::Permissions permissoes = QFile(banco).permissions();
+
+        QProcess programa;
+        inicia(programa, pasta, mensagens);
+        QVERIFY(programa.waitForStarted());
+        const bool terminou = programa.waitForFinished(60000);
+        if (!terminou)
+            programa.kill();
+        if (trava.isOpen()) {
+            QSqlQuery(trava).exec("ROLLBACK");
+            trava.close();
+        }
+        trava = QSqlDatabase();
+        QSqlDatabase::removeDatabase("trava");
+        protegida.reset();
+
+        QVERIFY2(terminou, "the program did not end");
+        QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(programa.exitCode(), 1);
+        const QStringList textos = linhas(mensagens);
+        QVERIFY2(!textos.isEmpty() && textos.first().startsWith(mensagem), qPrintable(textos.join(" | ")));
+        QCOMPARE(conteudo(banco), antes);
+        QCOMPARE(QFile(banco).permissions(), permissoes);
+        QVERIFY(!QFile::exists(pasta + "/NwKOVA2011.MDB"));
+    }
+
+    // A commit cut short by a kill leaves a hot journal; the next start rolls
+    // it back and runs: the rows committed before the cut are there, the
+    // uncommitted ones are not, and the journal is gone.
+    void a_start_after_a_kill_during_a_write_rolls_the_journal_back()
+    {
+        const QString pasta = preparaPasta("diario quente");
+        const QString banco = pasta + "/KOVA2011.MDB";
+        QVERIFY(altera(banco, {"INSERT INTO DECLARACAO (Nu_CNPJ) VALUES ('11222333000181')",
+                               "INSERT INTO DECLARACAO (Nu_CNPJ) VALUES ('11222333000181')"}));
+        QVERIFY(Morre_Em_Transacao(banco, "99888777000166"));
+
+        QProcess programa;
+        inicia(programa, pasta, pasta + ".mensagens");
+        QVERIFY(programa.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QDir(pasta + "/Declaracoes Gravadas").exists(), 20000);
+        QVERIFY(programa.state() == QProcess::Running);
+        ::kill(pid_t(programa.processId()), SIGKILL);
+        QVERIFY(programa.waitForFinished());
+
+        QVERIFY2(linhas(pasta + ".mensagens").isEmpty(), qPrintable(linhas(pasta + ".mensagens").join(" | ")));
+        QVERIFY(!QFile::exists(banco + "-journal"));
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "confere");
+        db.setDatabaseName(banco);
+        QVERIFY(db.open());
+        {
+            QSqlQuery q(db);
+            QVERIFY(q.exec("SELECT Nu_CNPJ, count(*) FROM DECLARACAO GROUP BY Nu_CNPJ") && q.next());
+            QCOMPARE(q.value(0).toString(), QString("11222333000181"));
+            QCOMPARE(q.value(1).toInt(), 2);
+            QVERIFY(!q.next());
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("confere");
     }
 };
 

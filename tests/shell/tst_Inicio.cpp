@@ -203,6 +203,7 @@ private slots:
         QTest::newRow("wrong password") << "senha" << "Banco KOVA";
         QTest::newRow("foreign workgroup") << "grupo" << "Banco KOVA";
         QTest::newRow("no workgroup") << "semgrupo" << "Arquivo ";
+        QTest::newRow("read-only file") << "somenteleitura" << "O arquivo do banco de dados, ";
     }
     void broken_files_end_the_start_and_are_left_as_they_were()
     {
@@ -228,14 +229,45 @@ private slots:
             f.write("outro arquivo qualquer\n");
         } else if (caso == "semgrupo") {
             QFile::remove(programa.pasta() + "/KOVA2011.mdw");
+        } else if (caso == "somenteleitura") {
+            QFile(banco).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         }
         const QByteArray antes = conteudo(banco);
+        const QFile::Permissions permissoes = QFile(banco).permissions();
         ScriptedResponder r;
         QVERIFY(!verifica(ambienteBom()));
         QCOMPARE(r.pedidos.size(), 1);
         QVERIFY2(r.pedidos[0].texto.startsWith(inicioMensagem), qPrintable(r.pedidos[0].texto));
         QCOMPARE(conteudo(banco), antes);
+        QCOMPARE(QFile(banco).permissions(), permissoes);
         QVERIFY(!QFile::exists(programa.pasta() + "/NwKOVA2011.MDB"));
+        if (caso == "somenteleitura")
+            QVERIFY(r.pedidos[0].texto.contains(banco));
+    }
+
+    // A write cut short leaves a hot journal: the start rolls it back, as one
+    // read-write open does, instead of refusing the file it cannot check.
+    void a_write_cut_short_is_rolled_back_at_the_next_start()
+    {
+        ProgramaTemporario programa;
+        QVERIFY(programa.abre());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(Banco::Executa("INSERT INTO DECLARACAO (Nu_CNPJ) VALUES (?)", {"11222333000181"}));
+        Banco::Fecha_Banco_Dados();
+        QVERIFY(Morre_Em_Transacao(programa.banco(), "99888777000166"));
+
+        ScriptedResponder r;
+        QVERIFY(verifica(ambienteBom()));
+        QVERIFY2(r.pedidos.isEmpty(), qPrintable(r.textos().join(" | ")));
+        QVERIFY(!QFile::exists(programa.banco() + "-journal"));
+        QVERIFY(programa.abre());
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec("PRAGMA integrity_check") && q.next());
+        QCOMPARE(q.value(0).toString(), QString("ok"));
+        QVERIFY(q.exec("SELECT Nu_CNPJ, count(*) FROM DECLARACAO GROUP BY Nu_CNPJ") && q.next());
+        QCOMPARE(q.value(0).toString(), QString("11222333000181"));
+        QCOMPARE(q.value(1).toInt(), 3);
+        QVERIFY(!q.next());
     }
 
     void a_second_instance_is_refused()
@@ -251,6 +283,22 @@ private slots:
         QCOMPARE(r.pedidos[0].icone(), int(MessageService::vbInformation));
         primeira.reset();
         QVERIFY(Inicio::Trava_Instancia());
+    }
+
+    void a_folder_that_cannot_be_written_is_not_taken_for_a_second_instance()
+    {
+        ProgramaTemporario programa;
+        const QByteArray antes = conteudo(programa.banco());
+        ScriptedResponder r;
+        {
+            PastaProtegida protegida(programa.pasta());
+            if (!protegida.ok())
+                QSKIP("the folder cannot be made read-only here");
+            QVERIFY_THROWS_EXCEPTION(EncerramentoPrograma, Inicio::Trava_Instancia());
+        }
+        QCOMPARE(r.textos(), QStringList{Inicio::Mensagem_Pasta_Protegida(programa.pasta())});
+        QCOMPARE(r.pedidos[0].icone(), int(MessageService::vbCritical));
+        QCOMPARE(conteudo(programa.banco()), antes);
     }
 };
 

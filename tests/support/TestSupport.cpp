@@ -7,10 +7,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 ScriptedResponder::ScriptedResponder()
 {
@@ -129,4 +135,49 @@ QMap<QString, QStringList> Despeja_Banco(const QString &arquivo)
         }
     }
     return tabelas;
+}
+
+PastaProtegida::PastaProtegida(const QString &pasta) : pasta(pasta)
+{
+    QFile::setPermissions(pasta, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                     | QFile::ReadOther | QFile::ExeOther);
+    if (::geteuid() == 0)
+        imutavel = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), pasta}) == 0;
+    protegida = ::geteuid() != 0 || imutavel;
+}
+
+PastaProtegida::~PastaProtegida()
+{
+    if (imutavel)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), pasta});
+    QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool Morre_Em_Transacao(const QString &banco, const QString &cnpj)
+{
+    const pid_t filho = ::fork();
+    if (filho < 0)
+        return false;
+    if (filho == 0) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("morre_em_transacao"));
+        db.setDatabaseName(banco);
+        if (!db.open())
+            ::_exit(2);
+        QSqlQuery q(db);
+        // A cache of a few pages spills the transaction's pages into the file
+        // long before it could commit.
+        q.exec(QStringLiteral("PRAGMA cache_size = 2"));
+        q.exec(QStringLiteral("BEGIN"));
+        q.prepare(QStringLiteral("INSERT INTO DECLARACAO (Nu_CNPJ, No_Nome_Empresarial) VALUES (?, ?)"));
+        for (int i = 0; i < 400; ++i) {
+            q.addBindValue(cnpj);
+            q.addBindValue(QString(2000, QChar(u'a' + i % 26)));
+            if (!q.exec())
+                ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    int estado = 0;
+    return ::waitpid(filho, &estado, 0) == filho && WIFEXITED(estado) && WEXITSTATUS(estado) == 0
+        && QFileInfo(banco + QStringLiteral("-journal")).size() > 0;
 }

@@ -79,3 +79,24 @@ private slots:
     void init();
     void cleanup();
 };
+
+// A folder the program cannot write while the object lives: read-only, and
+// immutable too when the tests run as the superuser, whom the mode does not
+// stop. ok() is false where the mark cannot be set.
+class PastaProtegida
+{
+public:
+    explicit PastaProtegida(const QString &pasta);
+    ~PastaProtegida();
+    bool ok() const { return protegida; }
+
+private:
+    QString pasta;
+    bool imutavel = false;
+    bool protegida = false;
+};
+
+// A process that dies inside a transaction once its changes reached the file:
+// the database keeps the rows committed before, and a hot journal beside it
+// holds what the file had before the cut. The new rows carry the CNPJ given.
+bool Morre_Em_Transacao(const QString &banco, const QString &cnpj);

@@ -148,10 +148,11 @@ bool Le_Nome_Regra(QStringView formula, QString &ficha, int &item);
 // tree order (VarPublica::Fichas_Declaracao), 21 and 22 once per IPI
 // establishment and 35 once per company abroad: with modo -1 each is saved,
 // otherwise only its transported values are written (TRANSPORTE). One
-// transaction; a sheet whose save fails is rolled back alone and reported.
-// Clears VarPublica::Recalculo_Pendente, and gives back the current
-// establishment and company abroad that it found. A failing database outside
-// the sheets raises RuntimeError::Raised.
+// transaction, all or nothing: the first sheet that cannot be read or saved
+// stops the pass, every sheet goes back to its stored rows, and the failure is
+// raised (RuntimeError::Raised; number Formularios::Erro_Ja_Exibido when the
+// sheet has already shown it). Clears VarPublica::Recalculo_Pendente, and
+// gives back the current establishment and company abroad that it found.
 void Recalcula_Todas_Fichas(short modo);
 
 }

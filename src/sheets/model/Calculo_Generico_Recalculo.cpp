@@ -45,21 +45,19 @@ QList<QSqlRecord> Linhas_Declaracao(const QString &sql)
     return linhas;
 }
 
-// Saved, or only its transported values written.
+// Saved, or only its transported values written. A sheet that could not be
+// read or saved has been reported where it failed: the pass stops there, and
+// the number says so to the callers, which do not show it again.
 void Recalcula_Ficha(const QString &ficha, short modo)
 {
-    if (modo == -1) {
-        Config_Fichas::Monta_Ficha_Oculta(ficha, 1);
+    // A sheet without periods has nothing to recalculate.
+    if (!Config_Fichas::Define_Periodo_Ficha(ficha))
         return;
-    }
-    // Nothing read in part is written.
-    if (!Config_Fichas::Monta_Ficha_Oculta(ficha, 1, true))
-        return;
-    try {
+    if (!Config_Fichas::Monta_Ficha_Oculta(ficha, 1, modo != -1))
+        throw RuntimeError::Raised(RuntimeError::Error{
+            Formularios::Erro_Ja_Exibido, QStringLiteral("A ficha %1 não pôde ser recalculada.").arg(ficha)});
+    if (modo != -1)
         User_Types_Public::Grava_Valores_Transportados(ficha);
-    } catch (const RuntimeError::Raised &e) {
-        Formularios::Trata_Erro_Execucao(e.error.number, e.error.description);
-    }
 }
 
 // The current establishment and company abroad are given back when the pass
@@ -82,11 +80,12 @@ void Recalcula_Todas_Fichas(short modo)
 {
     const Fim_Recalculo fim;
     // One commit for the whole declaration; each sheet's save is a level of
-    // its own inside it.
+    // its own inside it. A failure anywhere leaves the scope uncommitted, so
+    // every sheet of the pass goes back to its stored rows.
     TransactionScope escopo(Banco::db());
     if (!escopo.active())
-        throw RuntimeError::Raised(RuntimeError::Error{RuntimeError::SqliteGenericError, escopo.lastError()});
-    try {
+        throw RuntimeError::Raised(escopo.failure());
+    {
         for (const auto &entrada : VarPublica::Fichas_Declaracao) {
             const QString ficha = entrada[1];
             if (ficha.isEmpty())
@@ -114,13 +113,9 @@ void Recalcula_Todas_Fichas(short modo)
                 Recalcula_Ficha(ficha, modo);
             }
         }
-    } catch (...) {
-        // The sheets recalculated so far stay as they were saved.
-        escopo.commit();
-        throw;
     }
     if (!escopo.commit())
-        throw RuntimeError::Raised(RuntimeError::Error{RuntimeError::SqliteGenericError, escopo.lastError()});
+        throw RuntimeError::Raised(escopo.failure());
 }
 
 }

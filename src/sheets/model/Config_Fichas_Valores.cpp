@@ -539,10 +539,10 @@ struct Local_Erro
     }
 };
 
-void Relata(const QString &ficha, const QString &rotina, long numero, const QString &descricao)
+int Relata(const QString &ficha, const QString &rotina, long numero, const QString &descricao)
 {
     const Local_Erro local(ficha, rotina);
-    Formularios::Trata_Erro_Execucao(numero, descricao);
+    return Formularios::Trata_Erro_Execucao(numero, descricao);
 }
 
 }
@@ -766,6 +766,103 @@ bool Carrega_Valores_Ficha(const QString &ficha)
 
 // ---------------------------------------------------------------- save
 
+// The rows of the sheet in memory in place of its stored ones, as one level of
+// TransactionScope; a failure rolls that level back and is raised.
+static void Grava_Linhas_Ficha(const QString &ficha)
+{
+    const Tabela_Dados &t = Tabela_Da_Ficha(ficha);
+    const bool outraDeclaracao = montagem.declaracao != User_Types_Public::Declaracao_Corrente.In_Declaracao;
+    const bool outroEstabelecimento =
+        t.estabelecimento >= 0
+        && montagem.estabelecimento != User_Types_Public::Estabelecimento_Corrente.In_Seq_Estabelecimento;
+    const bool outraEmpresa = t.empresa >= 0 && montagem.empresa != VarPublica::Seq_Empresa_Corrente;
+    if (outraDeclaracao || outroEstabelecimento || outraEmpresa)
+        Levanta(RuntimeError::InvalidProcedureCall,
+                QStringLiteral("A ficha %1 em memória pertence a outra declaração, estabelecimento ou empresa: "
+                               "nada foi gravado.")
+                    .arg(ficha));
+    const Selecao_Ficha s = Monta_Selecao_Ficha(ficha);
+
+    TransactionScope escopo(Banco::db());
+    if (!escopo.active())
+        throw RuntimeError::Raised(escopo.failure());
+
+    QSqlQuery exclui(Banco::db());
+    if (!exclui.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(s.tabela, s.condicao)))
+        Levanta_Sql(exclui.lastError());
+    for (int i = 0; i < s.valores.size(); ++i)
+        exclui.bindValue(i, s.valores[i]);
+    if (!exclui.exec())
+        Levanta_Sql(exclui.lastError());
+
+    const bool estimativa = ficha == u"11" || ficha == u"16";
+    const auto &linhas = VarPublica::Linhas_Ficha;
+    Insercoes insercoes;
+    const int ultima = Ultima_Coluna_Matriz();
+    for (int c = 2; c <= ultima; ++c) {
+        const int k = Coluna_Valor_Grade(c);
+        Registro reg(t);
+        Preenche_Chaves_Registro(reg, c, ficha);
+
+        if (ficha == u"29A")
+            Grava_Campo(reg, QStringLiteral("In_PJ_Enquadrada"), VarPublica::Ficha_29A_PJ_Enquadrada);
+        else if (ficha == u"70")
+            Grava_Campo(reg, QStringLiteral("In_Entidade_Imune_Isenta"), VarPublica::Ficha_70_Imune_Isenta);
+        auto respostas = [&] {
+            if (ficha == u"67A") {
+                Grava_Campo(reg, QStringLiteral("Linha_15"), VarPublica::Ficha_67A_Linha_15);
+                Grava_Campo(reg, QStringLiteral("Linha_16"), VarPublica::Ficha_67A_Linha_16);
+                Grava_Campo(reg, QStringLiteral("Linha_17"), VarPublica::Ficha_67A_Linha_17);
+                Grava_Campo(reg, QStringLiteral("Linha_18"), VarPublica::Ficha_67A_Linha_18);
+            } else if (ficha == u"67B") {
+                Grava_Campo(reg, QStringLiteral("Linha_13"), VarPublica::Ficha_67B_Linha_13);
+                Grava_Campo(reg, QStringLiteral("Linha_14"), VarPublica::Ficha_67B_Linha_14);
+                Grava_Campo(reg, QStringLiteral("Linha_15"), VarPublica::Ficha_67B_Linha_15);
+            }
+        };
+        respostas();
+
+        // What is stored agrees with the answers: the rules of the column
+        // run again, and recompute it.
+        if (Tem_Regras_Ficha(ficha)) {
+            const bool mensal = estimativa || ficha == u"68A";
+            VarPublica::Ultima_Coluna_Regras = 99;
+            Aplica_Regras_Ficha(ficha, reg.inteiro(mensal ? t.mes : t.trimestre), c, false);
+            if (estimativa && t.formaCalc >= 0) {
+                const int mes = reg.inteiro(t.mes);
+                reg.define(t.formaCalc, mes >= 1 && mes <= 12 ? VarPublica::Forma_Calculo_Mes[mes] : QString());
+            }
+        }
+
+        for (int r = 0; r < linhas.size() && r < VarPublica::Matriz_Valores.size(); ++r) {
+            const int item = linhas[r][Col_Linha::Item].toInt();
+            if (item == 0 || k == 0)
+                continue;
+            if (Na_Lista(Lista::Bloqueadas, k, r) && !Na_Lista(Lista::Transporte, k, r)
+                && !Na_Lista(Lista::Total, k, r))
+                continue;
+            QString valor = c < VarPublica::Matriz_Valores[r].size() ? VarPublica::Matriz_Valores[r][c] : QString();
+            const QString &mascara = linhas[r][Col_Linha::Mascara_Valor(k)];
+            if (Mascara_Caracteres_Ou_Percentual(mascara)) {
+                // Dates and identifiers are stored without the pattern's literals.
+                if (mascara.startsWith(u'@'))
+                    valor = Mascara::le(valor, mascara);
+                valor = Mascara::formata(valor, linhas[r][Col_Linha::Mascara_Reduzida(k)]);
+            }
+            if (ficha == u"38" && r > 17 && valor.isEmpty())
+                valor = QStringLiteral(" ");
+            Grava_Valor_Linha(reg, item, valor);
+        }
+        // The answers win over line values of the same fields.
+        respostas();
+        insercoes.insere(reg);
+    }
+
+    User_Types_Public::Grava_Valores_Transportados(ficha);
+    if (!escopo.commit())
+        throw RuntimeError::Raised(escopo.failure());
+}
+
 bool Grava_Ficha(const QString &ficha)
 {
     if (VarPublica::Mensagem_Aberta != 0) {
@@ -785,104 +882,23 @@ bool Grava_Ficha(const QString &ficha)
     if (montagem.semPeriodos)
         return true;
 
-    try {
-        const Tabela_Dados &t = Tabela_Da_Ficha(ficha);
-        const bool outraDeclaracao = montagem.declaracao != User_Types_Public::Declaracao_Corrente.In_Declaracao;
-        const bool outroEstabelecimento =
-            t.estabelecimento >= 0
-            && montagem.estabelecimento != User_Types_Public::Estabelecimento_Corrente.In_Seq_Estabelecimento;
-        const bool outraEmpresa = t.empresa >= 0 && montagem.empresa != VarPublica::Seq_Empresa_Corrente;
-        if (outraDeclaracao || outroEstabelecimento || outraEmpresa)
-            Levanta(RuntimeError::InvalidProcedureCall,
-                    QStringLiteral("A ficha %1 em memória pertence a outra declaração, estabelecimento ou empresa: "
-                                   "nada foi gravado.")
-                        .arg(ficha));
-        const Selecao_Ficha s = Monta_Selecao_Ficha(ficha);
-
-        TransactionScope escopo(Banco::db());
-        if (!escopo.active())
-            Levanta(RuntimeError::SqliteGenericError, escopo.lastError());
-
-        QSqlQuery exclui(Banco::db());
-        if (!exclui.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(s.tabela, s.condicao)))
-            Levanta_Sql(exclui.lastError());
-        for (int i = 0; i < s.valores.size(); ++i)
-            exclui.bindValue(i, s.valores[i]);
-        if (!exclui.exec())
-            Levanta_Sql(exclui.lastError());
-
-        const bool estimativa = ficha == u"11" || ficha == u"16";
-        const auto &linhas = VarPublica::Linhas_Ficha;
-        Insercoes insercoes;
-        const int ultima = Ultima_Coluna_Matriz();
-        for (int c = 2; c <= ultima; ++c) {
-            const int k = Coluna_Valor_Grade(c);
-            Registro reg(t);
-            Preenche_Chaves_Registro(reg, c, ficha);
-
-            if (ficha == u"29A")
-                Grava_Campo(reg, QStringLiteral("In_PJ_Enquadrada"), VarPublica::Ficha_29A_PJ_Enquadrada);
-            else if (ficha == u"70")
-                Grava_Campo(reg, QStringLiteral("In_Entidade_Imune_Isenta"), VarPublica::Ficha_70_Imune_Isenta);
-            auto respostas = [&] {
-                if (ficha == u"67A") {
-                    Grava_Campo(reg, QStringLiteral("Linha_15"), VarPublica::Ficha_67A_Linha_15);
-                    Grava_Campo(reg, QStringLiteral("Linha_16"), VarPublica::Ficha_67A_Linha_16);
-                    Grava_Campo(reg, QStringLiteral("Linha_17"), VarPublica::Ficha_67A_Linha_17);
-                    Grava_Campo(reg, QStringLiteral("Linha_18"), VarPublica::Ficha_67A_Linha_18);
-                } else if (ficha == u"67B") {
-                    Grava_Campo(reg, QStringLiteral("Linha_13"), VarPublica::Ficha_67B_Linha_13);
-                    Grava_Campo(reg, QStringLiteral("Linha_14"), VarPublica::Ficha_67B_Linha_14);
-                    Grava_Campo(reg, QStringLiteral("Linha_15"), VarPublica::Ficha_67B_Linha_15);
-                }
-            };
-            respostas();
-
-            // What is stored agrees with the answers: the rules of the column
-            // run again, and recompute it.
-            if (Tem_Regras_Ficha(ficha)) {
-                const bool mensal = estimativa || ficha == u"68A";
-                VarPublica::Ultima_Coluna_Regras = 99;
-                Aplica_Regras_Ficha(ficha, reg.inteiro(mensal ? t.mes : t.trimestre), c, false);
-                if (estimativa && t.formaCalc >= 0) {
-                    const int mes = reg.inteiro(t.mes);
-                    reg.define(t.formaCalc, mes >= 1 && mes <= 12 ? VarPublica::Forma_Calculo_Mes[mes] : QString());
-                }
-            }
-
-            for (int r = 0; r < linhas.size() && r < VarPublica::Matriz_Valores.size(); ++r) {
-                const int item = linhas[r][Col_Linha::Item].toInt();
-                if (item == 0 || k == 0)
-                    continue;
-                if (Na_Lista(Lista::Bloqueadas, k, r) && !Na_Lista(Lista::Transporte, k, r)
-                    && !Na_Lista(Lista::Total, k, r))
-                    continue;
-                QString valor = c < VarPublica::Matriz_Valores[r].size() ? VarPublica::Matriz_Valores[r][c] : QString();
-                const QString &mascara = linhas[r][Col_Linha::Mascara_Valor(k)];
-                if (Mascara_Caracteres_Ou_Percentual(mascara)) {
-                    // Dates and identifiers are stored without the pattern's literals.
-                    if (mascara.startsWith(u'@'))
-                        valor = Mascara::le(valor, mascara);
-                    valor = Mascara::formata(valor, linhas[r][Col_Linha::Mascara_Reduzida(k)]);
-                }
-                if (ficha == u"38" && r > 17 && valor.isEmpty())
-                    valor = QStringLiteral(" ");
-                Grava_Valor_Linha(reg, item, valor);
-            }
-            // The answers win over line values of the same fields.
-            respostas();
-            insercoes.insere(reg);
+    // Only a save that is a transaction of its own may be tried again: inside
+    // an outer level, the failure may have undone that level too, and the
+    // outer operation decides.
+    const bool propria = TransactionScope::depth(Banco::db()) == 0;
+    for (;;) {
+        try {
+            Grava_Linhas_Ficha(ficha);
+            break;
+        } catch (const Raised &e) {
+            if (Relata(ficha, QStringLiteral("Grava_Ficha"), e.error.number, e.error.description) == MessageService::vbRetry
+                && propria)
+                continue;
+            return false;
+        } catch (const FalhaCalculo &e) {
+            Relata(ficha, QStringLiteral("Grava_Ficha"), RuntimeError::TypeMismatch, e.descricao());
+            return false;
         }
-
-        User_Types_Public::Grava_Valores_Transportados(ficha);
-        if (!escopo.commit())
-            Levanta(RuntimeError::SqliteGenericError, escopo.lastError());
-    } catch (const Raised &e) {
-        Relata(ficha, QStringLiteral("Grava_Ficha"), e.error.number, e.error.description);
-        return false;
-    } catch (const FalhaCalculo &e) {
-        Relata(ficha, QStringLiteral("Grava_Ficha"), RuntimeError::TypeMismatch, e.descricao());
-        return false;
     }
     Marca_Dependentes_Desatualizadas(ficha);
     return true;

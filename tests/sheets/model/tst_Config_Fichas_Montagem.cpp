@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "declaration/Recalculo_Declaracao.h"
 #include "foundation/Banco.h"
+#include "foundation/Formularios.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/TransactionScope.h"
@@ -316,18 +317,37 @@ private slots:
         QVERIFY(respostas.pedidos.isEmpty());
     }
 
-    void a_sheet_that_fails_is_rolled_back_alone()
+    // The pass is all or nothing: a sheet that fails, first or last, stops it,
+    // and the sheets saved before it go back to their stored rows. The sheet
+    // has shown its failure; the pass raises it as shown already.
+    void a_sheet_that_fails_rolls_the_whole_pass_back_data()
     {
+        QTest::addColumn<QString>("tabela");
+        QTest::newRow("the first sheet") << "PJ_DESPESAS_CUSTOS";
+        QTest::newRow("the last sheet, after the first was saved") << "PJ_DEMONSTRACAO_RESULTADO";
+    }
+
+    void a_sheet_that_fails_rolls_the_whole_pass_back()
+    {
+        QFETCH(QString, tabela);
         ScriptedResponder respostas;
         Montagem_Teste::Declaracao({"04A", "06A"});
         QVERIFY(Grava_Linha("PJ_DESPESAS_CUSTOS", {"In_Trimestre", 1, "In_Coluna", 1, "Linha_01", 1.0}));
         QVERIFY(Grava_Linha("PJ_DEMONSTRACAO_RESULTADO", {"In_Trimestre", 1, "In_Coluna", 1, "Linha_01", 10.0}));
-        QVERIFY(Montagem_Teste::Falha_Insercao("PJ_DESPESAS_CUSTOS", "NEW.In_Trimestre = 3"));
+        QVERIFY(Montagem_Teste::Falha_Insercao(tabela, "NEW.In_Trimestre = 3"));
+        const QStringList antes = Conteudo_Fichas();
 
-        Calculo_Generico::Recalcula_Todas_Fichas(-1);
-        QCOMPARE(Valor("SELECT count(*) FROM PJ_DESPESAS_CUSTOS").toInt(), 1);
-        QCOMPARE(Valor("SELECT count(*) FROM PJ_DEMONSTRACAO_RESULTADO").toInt(), 4);
+        long numero = 0;
+        try {
+            Calculo_Generico::Recalcula_Todas_Fichas(-1);
+        } catch (const RuntimeError::Raised &falha) {
+            numero = falha.error.number;
+        }
+        QCOMPARE(numero, long(Formularios::Erro_Ja_Exibido));
+        QCOMPARE(Conteudo_Fichas(), antes);
+        QCOMPARE(Valor("SELECT count(*) FROM TRANSPORTE").toInt(), 0);
         QCOMPARE(respostas.pedidos.size(), 1);
+        QVERIFY(respostas.pedidos.first().texto.contains("falha forçada"));
     }
 };
 

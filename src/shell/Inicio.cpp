@@ -20,11 +20,16 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace Inicio {
 
 namespace {
 
 const QString ArquivoTemporario = QStringLiteral("NwKOVA2011.MDB");
+const QString ArquivoAnterior = QStringLiteral("AntKOVA2011.MDB");
 
 [[noreturn]] void encerra(const QString &texto, int estilo = MessageService::vbCritical, const QString &titulo = QString())
 {
@@ -267,7 +272,9 @@ void Repara_Banco()
 }
 
 // Compacts into a fresh copy and puts it in place in one rename: at every
-// moment there is a complete database under the program's name.
+// moment there is a complete database under the program's name. The file as it
+// was stays beside it, under a second name of the same file, until the start
+// ends: a start that fails puts it back byte for byte.
 void Compacta_Banco()
 {
     const int erroConta = Banco::Abre_Espaco_Trabalho_Seguro(VarPublica::Pasta_Aplicativo, QStringLiteral("/KOVA2011.mdw"),
@@ -282,6 +289,11 @@ void Compacta_Banco()
     const QString sobra = ProgramFiles::localiza(VarPublica::Pasta_Aplicativo, ArquivoTemporario);
     if (QFileInfo::exists(sobra) && !QFile::remove(sobra))
         falhaReparo(75, QStringLiteral("Não foi possível excluir ") + sobra);
+    // Left by a start cut short after its compaction: the database in place
+    // is complete, and this older one is no longer needed.
+    const QString anterior = ProgramFiles::localiza(VarPublica::Pasta_Aplicativo, ArquivoAnterior);
+    if (QFileInfo::exists(anterior) && !QFile::remove(anterior))
+        falhaReparo(75, QStringLiteral("Não foi possível excluir ") + anterior);
 
     const QString conexao = QStringLiteral("kova_compacta_") + QUuid::createUuid().toString(QUuid::Id128);
     int numero = 0;
@@ -308,11 +320,39 @@ void Compacta_Banco()
         QFile::remove(copia);
         falhaReparo(numero, descricao);
     }
+    const QString guardado = VarPublica::Pasta_Aplicativo + u'/' + ArquivoAnterior;
     QString erro;
+    // A second name costs nothing; a file system without them gets a copy.
+    if (::link(QFile::encodeName(arquivo).constData(), QFile::encodeName(guardado).constData()) != 0) {
+        erro = QString::fromLocal8Bit(std::strerror(errno));
+        if (!QFile::copy(arquivo, guardado)) {
+            QFile::remove(copia);
+            falhaReparo(75, erro);
+        }
+    }
     if (!ProgramFiles::substituiAtomico(copia, arquivo, &erro)) {
         QFile::remove(copia);
+        QFile::remove(guardado);
         falhaReparo(75, erro);
     }
+    Compactacao_Pendente = true;
+}
+
+void Conclui_Compactacao()
+{
+    if (!Compactacao_Pendente)
+        return;
+    Compactacao_Pendente = false;
+    QFile::remove(VarPublica::Pasta_Aplicativo + u'/' + ArquivoAnterior);
+}
+
+void Desfaz_Compactacao()
+{
+    if (!Compactacao_Pendente)
+        return;
+    Compactacao_Pendente = false;
+    const QString guardado = VarPublica::Pasta_Aplicativo + u'/' + ArquivoAnterior;
+    ProgramFiles::substituiAtomico(guardado, caminhoBanco());
 }
 
 // An update of the program brings a newer model of the delivered tables: the

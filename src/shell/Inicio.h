@@ -60,6 +60,15 @@ void Repara_Banco();
 void Compacta_Banco();
 void Atualiza_Dados_Entregues();
 
+// The database as it was before this start's compaction is kept until the
+// start ends: Conclui_Compactacao lets it go once the main window has loaded;
+// Desfaz_Compactacao puts it back, byte for byte, when the start fails (the
+// program's connection closed first). Both do nothing when this run did not
+// compact.
+inline bool Compactacao_Pendente = false;
+void Conclui_Compactacao();
+void Desfaz_Compactacao();
+
 // The headless steps of the start, from the program folder to the clearing of
 // the current declaration (the splash's animation aside).
 std::unique_ptr<QLockFile> Prepara_Aplicativo(const QString &pastaExecutavel, const Ambiente &ambiente);

@@ -2,6 +2,7 @@
 
 #include "Inicio.h"
 #include "MDIKova.h"
+#include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramEnd.h"
@@ -92,6 +93,7 @@ void frmAbertura::Timer1_Timer()
         principal = new MDIKova;
         principal->Form_Load();
         principal->show();
+        Inicio::Conclui_Compactacao();
         QApplication::restoreOverrideCursor();
         hide();
     } catch (const EncerramentoPrograma &fim) {
@@ -118,5 +120,7 @@ void frmAbertura::Encerra(int codigo)
     QApplication::restoreOverrideCursor();
     delete principal;
     principal = nullptr;
+    Banco::Fecha_Banco_Dados();
+    Inicio::Desfaz_Compactacao();
     QCoreApplication::exit(codigo);
 }

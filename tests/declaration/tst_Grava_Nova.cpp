@@ -805,9 +805,9 @@ private slots:
 
     // A recalculation that fails at one of its sheets, inside a commit, takes
     // the whole commit back: the stored declaration and every row as before,
-    // one message, no new row. The failure is forced where the sheet writes the
-    // values it carries, at the first, a middle and the last such sheet of the
-    // pass, as a dry run inside a transaction that is then undone finds them.
+    // one message, no new row. The failure is forced where the pass writes, at
+    // the first, a middle and the last table it writes, as a dry run inside a
+    // transaction that is then undone finds them.
     void a_failing_recalculation_rolls_the_commit_back_data()
     {
         QTest::addColumn<QString>("nova");
@@ -829,7 +829,24 @@ private slots:
         QFETCH(QString, onde);
         Geral::Carrega_Simbolos();
         Geral::Carrega_Mascaras();
-        Recalculo_Declaracao::Recalcula_Todas_Fichas = [](short modo) { Calculo_Generico::Recalcula_Todas_Fichas(modo); };
+        // The triggers below watch the tables only while the pass runs.
+        falha_sql("CREATE TEMP TABLE fase (recalculo INTEGER)");
+        falha_sql("INSERT INTO fase VALUES (0)");
+        falha_sql("CREATE TEMP TABLE passos (n INTEGER PRIMARY KEY, tabela TEXT)");
+        Recalculo_Declaracao::Recalcula_Todas_Fichas = [](short modo) {
+            Teste::Consulta("UPDATE temp.fase SET recalculo = 1");
+            Calculo_Generico::Recalcula_Todas_Fichas(modo);
+            Teste::Consulta("UPDATE temp.fase SET recalculo = 0");
+        };
+        const QString quando = QStringLiteral("(SELECT recalculo FROM temp.fase) = 1");
+        QStringList tabelas = Banco::Lista_Tabelas_Declaracao();
+        tabelas.removeOne("DECLARACAO");
+        for (const QString &tabela : tabelas)
+            for (const char *acao : {"INSERT", "UPDATE"})
+                falha_sql(QStringLiteral("CREATE TEMP TRIGGER \"passo_%1_%2\" AFTER %2 ON main.\"%1\" WHEN %3 "
+                                         "BEGIN INSERT INTO passos (tabela) VALUES ('%1'); END")
+                              .arg(tabela, QLatin1String(acao), quando));
+
         const int armazenada = Teste::Cria(Registro());
         tpNovaDeclaracao registro = Registro();
         registro.In_Retificadora = nova.contains(u"retificadora") ? QStringLiteral("1") : QStringLiteral("0");
@@ -839,36 +856,32 @@ private slots:
             registro.In_IPI = QStringLiteral("1");
         respostaResumo = QStringLiteral("4");
 
-        // The dry run: the sheets that write carried values, in the pass's order.
-        falha_sql("CREATE TEMP TABLE passos (n INTEGER PRIMARY KEY, ficha TEXT)");
-        for (const char *quando : {"INSERT", "UPDATE"})
-            falha_sql(QStringLiteral("CREATE TEMP TRIGGER passo_%1 AFTER %1 ON main.TRANSPORTE "
-                                     "BEGIN INSERT INTO passos (ficha) VALUES (NEW.In_Ficha); END")
-                          .arg(QLatin1String(quando)));
-        QStringList fichas;
+        QStringList escritas;
         {
             TransactionScope ensaio(Banco::db());
             Nova_Declaracao = registro;
+            QVERIFY(Grava_Nova_Declaracao::Valida_Nova_Declaracao());
             QCOMPARE(Grava_Nova_Declaracao::Grava_Nova_Declaracao(), Desfecho::Criada);
-            QSqlQuery q = Teste::Consulta("SELECT ficha FROM passos GROUP BY ficha ORDER BY min(n)");
+            QSqlQuery q = Teste::Consulta("SELECT tabela FROM passos GROUP BY tabela ORDER BY min(n)");
             while (q.next())
-                fichas << q.value(0).toString();
+                escritas << q.value(0).toString();
         }
-        falha_sql("DROP TABLE temp.passos");
-        QVERIFY2(fichas.size() >= 3, qPrintable(fichas.join(u' ')));
+        QVERIFY2(!escritas.isEmpty(), qPrintable(mensagens->textos().join(" | ")));
         QVERIFY(mensagens->pedidos.isEmpty());
-        const QString ficha = onde == u"primeira" ? fichas.first() : onde == u"ultima" ? fichas.last()
-                                                                                       : fichas.at(fichas.size() / 2);
-        for (const char *quando : {"INSERT", "UPDATE"})
-            falha_sql(QStringLiteral("CREATE TEMP TRIGGER falha_%1 BEFORE %1 ON main.TRANSPORTE WHEN NEW.In_Ficha = '%2' "
+        const QString alvo = onde == u"primeira" ? escritas.first()
+            : onde == u"ultima"                  ? escritas.last()
+                                                 : escritas.at(escritas.size() / 2);
+        for (const char *acao : {"INSERT", "UPDATE"})
+            falha_sql(QStringLiteral("CREATE TEMP TRIGGER \"falha_%1\" BEFORE %1 ON main.\"%2\" WHEN %3 "
                                      "BEGIN SELECT RAISE(ABORT, 'falha forçada'); END")
-                          .arg(QLatin1String(quando), ficha));
+                          .arg(QLatin1String(acao), alvo, quando));
 
         Registro_Declaracao::Torna_Corrente(armazenada);
         VarPublica::Nova_Declaracao_Criada = 0;
         const tpDeclaracao aberta = Declaracao_Corrente;
         const QStringList antes = Teste::Todas_As_Linhas();
         Nova_Declaracao = registro;
+        QVERIFY(Grava_Nova_Declaracao::Valida_Nova_Declaracao());
         QCOMPARE(Grava_Nova_Declaracao::Classifica_Nova_Declaracao().Classe, classe);
         QCOMPARE(Grava_Nova_Declaracao::Grava_Nova_Declaracao(), Desfecho::Permanece);
 
@@ -877,8 +890,8 @@ private slots:
         QCOMPARE(VarPublica::Nova_Declaracao_Criada, short(0));
         QCOMPARE(Declaracao_Corrente.In_Declaracao, aberta.In_Declaracao);
         QCOMPARE(Nova_Declaracao.In_Declaracao, 0);
-        QCOMPARE(mensagens->pedidos.size(), 1);
-        QVERIFY2(mensagens->pedidos.first().texto.contains("falha forçada"), qPrintable(mensagens->textos().join(" | ")));
+        QVERIFY2(mensagens->pedidos.size() == 1 && mensagens->pedidos.first().texto.contains("falha forçada"),
+                 qPrintable(escritas.join(u' ') + " | " + mensagens->textos().join(" | ")));
         QCOMPARE(TransactionScope::depth(Banco::db()), 0);
     }
 };

@@ -138,6 +138,9 @@ private slots:
         const QString mensagens = pasta + ".mensagens";
         QVERIFY(altera(banco, sql));
 
+        // Read before the lock is taken: closing any descriptor of the file
+        // would drop this process's locks on it.
+        const QByteArray antes = conteudo(banco);
         std::unique_ptr<PastaProtegida> protegida;
         QSqlDatabase trava;
         if (caso == "somenteleitura")
@@ -154,7 +157,6 @@ private slots:
             QVERIFY(trava.open());
             QVERIFY(QSqlQuery(trava).exec("BEGIN EXCLUSIVE"));
         }
-        const QByteArray antes = conteudo(banco);
         const QFile::Permissions permissoes = QFile(banco).permissions();
 
         QProcess programa;
@@ -179,6 +181,7 @@ private slots:
         QCOMPARE(conteudo(banco), antes);
         QCOMPARE(QFile(banco).permissions(), permissoes);
         QVERIFY(!QFile::exists(pasta + "/NwKOVA2011.MDB"));
+        QVERIFY(!QFile::exists(pasta + "/AntKOVA2011.MDB"));
     }
 
     // A commit cut short by a kill leaves a hot journal; the next start rolls
@@ -195,7 +198,10 @@ private slots:
         QProcess programa;
         inicia(programa, pasta, pasta + ".mensagens");
         QVERIFY(programa.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QDir(pasta + "/Declaracoes Gravadas").exists(), 20000);
+        // The load has ended when the file kept from before the compaction goes.
+        QTRY_VERIFY_WITH_TIMEOUT(QDir(pasta + "/Declaracoes Gravadas").exists()
+                                     && !QFile::exists(pasta + "/AntKOVA2011.MDB"),
+                                 20000);
         QVERIFY(programa.state() == QProcess::Running);
         ::kill(pid_t(programa.processId()), SIGKILL);
         QVERIFY(programa.waitForFinished());

@@ -29,7 +29,7 @@ namespace Inicio {
 namespace {
 
 const QString ArquivoTemporario = QStringLiteral("NwKOVA2011.MDB");
-const QString ArquivoAnterior = QStringLiteral("AntKOVA2011.MDB");
+const QString ArquivoAntesInicio = QStringLiteral("PreKOVA2011.MDB");
 
 [[noreturn]] void encerra(const QString &texto, int estilo = MessageService::vbCritical, const QString &titulo = QString())
 {
@@ -291,7 +291,7 @@ void Compacta_Banco()
         falhaReparo(75, QStringLiteral("Não foi possível excluir ") + sobra);
     // Left by a start cut short after its compaction: the database in place
     // is complete, and this older one is no longer needed.
-    const QString anterior = ProgramFiles::localiza(VarPublica::Pasta_Aplicativo, ArquivoAnterior);
+    const QString anterior = ProgramFiles::localiza(VarPublica::Pasta_Aplicativo, ArquivoAntesInicio);
     if (QFileInfo::exists(anterior) && !QFile::remove(anterior))
         falhaReparo(75, QStringLiteral("Não foi possível excluir ") + anterior);
 
@@ -320,7 +320,7 @@ void Compacta_Banco()
         QFile::remove(copia);
         falhaReparo(numero, descricao);
     }
-    const QString guardado = VarPublica::Pasta_Aplicativo + u'/' + ArquivoAnterior;
+    const QString guardado = VarPublica::Pasta_Aplicativo + u'/' + ArquivoAntesInicio;
     QString erro;
     // A second name costs nothing; a file system without them gets a copy.
     if (::link(QFile::encodeName(arquivo).constData(), QFile::encodeName(guardado).constData()) != 0) {
@@ -343,7 +343,7 @@ void Conclui_Compactacao()
     if (!Compactacao_Pendente)
         return;
     Compactacao_Pendente = false;
-    QFile::remove(VarPublica::Pasta_Aplicativo + u'/' + ArquivoAnterior);
+    QFile::remove(VarPublica::Pasta_Aplicativo + u'/' + ArquivoAntesInicio);
 }
 
 void Desfaz_Compactacao()
@@ -351,7 +351,7 @@ void Desfaz_Compactacao()
     if (!Compactacao_Pendente)
         return;
     Compactacao_Pendente = false;
-    const QString guardado = VarPublica::Pasta_Aplicativo + u'/' + ArquivoAnterior;
+    const QString guardado = VarPublica::Pasta_Aplicativo + u'/' + ArquivoAntesInicio;
     ProgramFiles::substituiAtomico(guardado, caminhoBanco());
 }
 

@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(conteudo(banco), antes);
         QCOMPARE(QFile(banco).permissions(), permissoes);
         QVERIFY(!QFile::exists(pasta + "/NwKOVA2011.MDB"));
-        QVERIFY(!QFile::exists(pasta + "/AntKOVA2011.MDB"));
+        QVERIFY(!QFile::exists(pasta + "/PreKOVA2011.MDB"));
     }
 
     // A commit cut short by a kill leaves a hot journal; the next start rolls
@@ -200,7 +200,7 @@ private slots:
         QVERIFY(programa.waitForStarted());
         // The load has ended when the file kept from before the compaction goes.
         QTRY_VERIFY_WITH_TIMEOUT(QDir(pasta + "/Declaracoes Gravadas").exists()
-                                     && !QFile::exists(pasta + "/AntKOVA2011.MDB"),
+                                     && !QFile::exists(pasta + "/PreKOVA2011.MDB"),
                                  20000);
         QVERIFY(programa.state() == QProcess::Running);
         ::kill(pid_t(programa.processId()), SIGKILL);

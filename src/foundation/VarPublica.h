@@ -195,4 +195,18 @@ inline QString Ficha_67A_Linha_15, Ficha_67A_Linha_16, Ficha_67A_Linha_17, Ficha
 inline QString Ficha_67B_Linha_13, Ficha_67B_Linha_14, Ficha_67B_Linha_15;
 inline QString Ficha_70_Imune_Isenta;
 
+// The last verification run: its error and warning counts, and the query that
+// lists its issues (the SQL, with "?" for the values bound in order), which the
+// list window and the printed list run as they are.
+inline int Qtd_Erros = 0;
+inline int Qtd_Avisos = 0;
+inline QString SQL_Relacao_Pendencias;
+inline QVariantList Valores_Relacao_Pendencias;
+// The fiscal-parameter flags that a verification run builds: 228 characters
+// "0" or "1" each, position n the n-th character. Reset by every run, stored in
+// PARAMETROS_FISCAIS at its end; only LimLegal::Marca_Parametro_* set them.
+inline constexpr int Tamanho_Parametros = 228;
+inline QString Parametro_Fiscal = QString(Tamanho_Parametros, u'0');
+inline QString Parametro_Valor = QString(Tamanho_Parametros, u'0');
+
 }

@@ -1,7 +1,9 @@
 #include "verification/LimLegal.h"
 
 #include "foundation/Banco.h"
+#include "foundation/Janela_Progresso.h"
 #include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 
@@ -10,6 +12,16 @@
 namespace LimLegal {
 
 namespace {
+
+void Marca(QString &flags, int posicao)
+{
+    // A string that is not the full 228 characters (never reset) is put right
+    // before it is written into, so that a position is never out of it.
+    if (flags.size() != VarPublica::Tamanho_Parametros)
+        flags = flags.leftJustified(VarPublica::Tamanho_Parametros, u'0', true);
+    if (posicao >= 1 && posicao <= VarPublica::Tamanho_Parametros)
+        flags[posicao - 1] = u'1';
+}
 
 [[noreturn]] void Recusa(long numero, const QString &texto)
 {
@@ -56,6 +68,21 @@ Valor Soma_Campo_Ficha(const QString &tabela, const QString &expressao,
         if (!q.value(0).isNull())
             total += Valor::deDouble(q.value(0).toDouble());
     return total;
+}
+
+void Marca_Parametro_Fiscal(int posicao)
+{
+    Marca(VarPublica::Parametro_Fiscal, posicao);
+}
+
+void Marca_Parametro_Valor(int posicao)
+{
+    Marca(VarPublica::Parametro_Valor, posicao);
+}
+
+// The checks of each line sheet join here as they are written.
+void Verifica_Limites_Legais(Janela_Progresso &)
+{
 }
 
 }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+class Janela_Progresso;
+
 // Sums over a declaration's tables and the flags of the fiscal parameters:
 // what the record lists' legal limits and the verification share.
 namespace LimLegal {
@@ -19,5 +21,15 @@ namespace LimLegal {
 // beyond the range of an amount throws FalhaCalculo.
 Valor Soma_Campo_Ficha(const QString &tabela, const QString &expressao,
                        const QList<RetornaDados::Condicao> &condicao = {});
+
+// Sets a flag of the run (VarPublica::Parametro_Fiscal, Parametro_Valor) to
+// "1": positions count from 1. A position outside 1 to 228 changes nothing.
+// A flag once set stays set until the next run resets both strings.
+void Marca_Parametro_Fiscal(int posicao);
+void Marca_Parametro_Valor(int posicao);
+
+// The cross-sheet value checks of the line sheets, in the verification's
+// order. It moves the window's progress bar itself.
+void Verifica_Limites_Legais(Janela_Progresso &janela);
 
 }

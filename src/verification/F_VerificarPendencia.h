@@ -1,0 +1,145 @@
+#pragma once
+#include <QSqlRecord>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class Janela_Progresso;
+
+// The complete check of the open declaration for pending issues: the run, the
+// one recorder every check reports through, the small procedures the checks
+// share, and the checks of the record lists, each in the step of the run that
+// calls it.
+namespace F_VerificarPendencia {
+
+// ---- The run ----------------------------------------------------------------
+
+// What Verifica_Pendencias gives besides the number of listed issues.
+constexpr int Declaracao_Inexistente = -1;   // the open declaration has no DECLARACAO row
+constexpr int Falha_Verificacao = -2;        // a step failed: nothing of the run was kept
+
+// Verifies the open declaration (User_Types_Public::Declaracao_Corrente, with
+// VarPublica::Fichas_Declaracao built for it), moving the window's progress bar
+// and writing the caption of its frame. The whole run is one transaction: its
+// verification issues (In_Modulo 1) replace the old ones, its flags replace
+// the declaration's PARAMETROS_FISCAIS row, the recalculation saves every line
+// sheet, and VarPublica::Qtd_Erros, Qtd_Avisos and SQL_Relacao_Pendencias are
+// set. Gives the number of issues listed (errors and warnings);
+// Declaracao_Inexistente, changing nothing stored, for a key that is not
+// stored; Falha_Verificacao when the database failed (reported once, through
+// the central error routine) or a sheet could not be saved (the sheet reported
+// it): everything the run wrote is then rolled back, and no file may be written.
+int Verifica_Pendencias(Janela_Progresso &janela);
+
+// Called with the name of each step as the run starts it ("Verifica_Ficha_28",
+// "Verifica_Fichas_42_44(44)"): a trace for tests and diagnostics.
+inline std::function<void(const QString &passo)> Passo_Iniciado;
+
+// The declaration's DECLARACAO row, read by the run: the checks of sheets 01
+// and 02 read it; it is empty again once they ran.
+inline QSqlRecord Rs_Declaracao;
+
+// The recalculation of every line sheet that opens the run, with its generic
+// checks recording their issues; all or nothing: a sheet that cannot be read
+// or saved stops it, raising RuntimeError::Raised (Formularios::Erro_Ja_Exibido
+// when the sheet has told the user already). For now the whole-declaration
+// pass of the sheet model, until that pass drives the progress bar itself.
+void Executa_Calculos_Transportes(Janela_Progresso &janela);
+
+// ---- The recorder -----------------------------------------------------------
+
+// Records a pending issue of the open declaration under a six-digit message
+// code, for a sheet code ("09A", "61"), in ERRO_PENDENCIA (In_Modulo 1).
+// Optional, in order: the caller's position label, the sheet's line (0: none),
+// the value column or period, an ordinal and a number that fill placeholders,
+// and the establishment label. The message's text, kind and line come from
+// CB_MENSAGENS, its flag (nu_parametro) is set in VarPublica::Parametro_Fiscal;
+// a code the table lacks is recorded as a warning that says so. Only while a
+// Registro_Pendencias is open; a database failure raises RuntimeError::Raised.
+void Registra_Pendencia(const QString &codigo, const QString &ficha,
+                        const std::optional<QString> &sequencia = std::nullopt,
+                        std::optional<int> linha = std::nullopt, std::optional<int> coluna = std::nullopt,
+                        const std::optional<QString> &ordinal = std::nullopt,
+                        const std::optional<QString> &estabelecimento = std::nullopt,
+                        std::optional<int> numero = std::nullopt);
+
+// Keeps the recorder's statements prepared while it lives: the run opens one
+// before its recalculation and closes it before it counts. Not nested: an
+// inner one leaves the outer one open. Preparing fails with RuntimeError::Raised.
+class Registro_Pendencias
+{
+public:
+    Registro_Pendencias();
+    ~Registro_Pendencias();
+    Registro_Pendencias(const Registro_Pendencias &) = delete;
+    Registro_Pendencias &operator=(const Registro_Pendencias &) = delete;
+    void Fecha();
+
+private:
+    bool dono = false;
+};
+
+// The kind that an issue of a CB_MENSAGENS kind is stored with: "2" error
+// ("2", "3"), "4" warning ("4", "5"); nothing for any other kind, which keeps
+// the issue out of the list and the counts.
+std::optional<QString> Tipo_Pendencia(const QString &tipoMensagem);
+
+// ---- Shared procedures of the checks ------------------------------------------
+
+// The first "#1" of the text replaced by the number: two digits up to 99,
+// three up to 999, else four (negatives too, after their sign).
+QString Substitui_Numero(const QString &texto, int numero);
+// The first "#1" replaced by the ordinal text followed by "º".
+QString Substitui_Ordinal(const QString &texto, const QString &ordinal);
+// Every "##" made a line break (CR LF).
+QString Troca_Quebra_Linha(const QString &texto);
+// A line number as the issues show it: "07", "123", "1500".
+QString Formata_Numero_Linha(int numero);
+// The position text of an issue from the caller's label, the message's own
+// line (0 none, -1 no position at all) and the caller's line (0 none): the
+// message's line wins over the caller's.
+QString Monta_Sequencia(const QString &sequencia, int linhaMensagem, int linha);
+// True when every character is a digit (and for an empty text).
+bool Somente_Digitos(const QString &texto);
+// False for a blank text or for n zeros.
+bool Campo_Preenchido(const QString &texto, int tamanho);
+// Empty for a valid CNPJ; else why not ("CNPJ ausente. ", "CNPJ inválido.").
+QString Critica_CNPJ(const QString &texto);
+// The text of the last CNPJ check, kept by the checks that record it.
+inline QString Ultima_Critica;
+// The code of the open declaration's first enabled sheet of a two-digit number
+// ("61" gives "61A"); empty when the declaration has none.
+QString Obtem_Codigo_Ficha(const QString &numero);
+
+// ---- The checks of the run's steps ----------------------------------------------
+// Each is filled as the checks of its sheets are written; until then it
+// records nothing.
+
+void Verifica_Ficha_01();
+void Verifica_Ficha_02();
+void Verifica_Ficha_03();
+void Verifica_Ficha_28();
+void Verifica_Fichas_30_32(const QString &ficha);
+void Verifica_Fichas_31_33(const QString &ficha);
+void Verifica_Ficha_34();
+void Verifica_Ficha_41();
+void Verifica_Fichas_42_44(const QString &ficha);
+void Verifica_Fichas_43_45(const QString &ficha);
+void Verifica_Fichas_52_53(const QString &ficha);
+void Verifica_Ficha_54();
+void Verifica_Ficha_55();
+void Verifica_Ficha_56();
+void Verifica_Ficha_57();
+void Verifica_Ficha_58();
+void Verifica_Ficha_59();
+void Verifica_Ficha_60();
+void Verifica_Ficha_61();
+void Verifica_Ficha_62();
+void Verifica_Ficha_63();
+void Verifica_Fichas_64_65();
+void Verifica_Ficha_66();
+// Sheets 19 to 26 of every IPI establishment.
+void Verifica_Fichas_IPI();
+
+}

@@ -1,0 +1,293 @@
+// The issue recorder and the small procedures the checks share.
+#include "verification/F_VerificarPendencia.h"
+
+#include "foundation/Banco.h"
+#include "foundation/Criticas.h"
+#include "foundation/Formularios.h"
+#include "foundation/Geral.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "platform/RuntimeError.h"
+#include "verification/LimLegal.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <memory>
+
+namespace F_VerificarPendencia {
+
+namespace {
+
+const QString Texto_Falta_Descricao = QStringLiteral("*** Falta descrição da mensagem.*** ");
+
+// A CB_MENSAGENS row as the recorder reads it.
+struct Mensagem
+{
+    bool existe = false;
+    QString texto;
+    QString tipo;
+    int linha = 0;
+    int parametro = 0;
+};
+
+// What an open recorder keeps for the run: its two statements, the messages
+// read so far, and the codes whose broken flag position was already reported.
+struct Sessao
+{
+    QSqlQuery consulta{Banco::db()};
+    QSqlQuery insercao{Banco::db()};
+    QHash<QString, Mensagem> mensagens;
+    QSet<QString> parametrosInformados;
+};
+std::unique_ptr<Sessao> sessao;
+
+[[noreturn]] void Levanta_Sql(const QSqlError &erro)
+{
+    throw RuntimeError::Raised(RuntimeError::fromSql(erro));
+}
+
+const Mensagem &Le_Mensagem(const QString &codigo)
+{
+    const auto achada = sessao->mensagens.constFind(codigo);
+    if (achada != sessao->mensagens.cend())
+        return *achada;
+    QSqlQuery &q = sessao->consulta;
+    q.addBindValue(codigo);
+    if (!q.exec())
+        Levanta_Sql(q.lastError());
+    Mensagem m;
+    if (q.next()) {
+        m.existe = true;
+        m.texto = q.value(0).toString();
+        m.tipo = q.value(1).toString().trimmed();
+        m.linha = q.value(2).toInt();
+        m.parametro = q.value(3).toInt();
+    }
+    q.finish();
+    return *sessao->mensagens.insert(codigo, m);
+}
+
+// A flag position the program has no place for is broken delivered data: it
+// changes nothing, and is told once per code and run.
+void Marca_Parametro_Mensagem(const QString &codigo, int posicao)
+{
+    if (posicao == 0)
+        return;
+    if (posicao >= 1 && posicao <= VarPublica::Tamanho_Parametros) {
+        LimLegal::Marca_Parametro_Fiscal(posicao);
+        return;
+    }
+    if (sessao->parametrosInformados.contains(codigo))
+        return;
+    sessao->parametrosInformados.insert(codigo);
+    Formularios::Trata_Erro_Execucao(
+        RuntimeError::InvalidProcedureCall,
+        QStringLiteral("A mensagem %1 indica a posição %2 dos parâmetros fiscais, que vão de 1 a %3: a posição foi "
+                       "ignorada. Os dados do programa estão incompletos: reinstale o aplicativo.")
+            .arg(codigo)
+            .arg(posicao)
+            .arg(VarPublica::Tamanho_Parametros));
+}
+
+QVariant Ou_Nulo(const std::optional<QString> &texto)
+{
+    return texto ? QVariant(*texto) : QVariant();
+}
+
+}
+
+// ---- The recorder ---------------------------------------------------------------
+
+Registro_Pendencias::Registro_Pendencias()
+{
+    if (sessao)
+        return;
+    auto nova = std::make_unique<Sessao>();
+    nova->consulta.setForwardOnly(true);
+    if (!nova->consulta.prepare(QStringLiteral(
+            "SELECT No_Mensagem, In_Mensagem, IN_LINHA, nu_parametro FROM CB_MENSAGENS WHERE CO_MENSAGEM = ?")))
+        Levanta_Sql(nova->consulta.lastError());
+    if (!nova->insercao.prepare(QStringLiteral(
+            "INSERT INTO ERRO_PENDENCIA (In_Declaracao, Nu_Mensagem, Co_Linha, CO_SEQUENCIA, In_Modulo, Co_Coluna, "
+            "CO_ESTABELECIMENTO, No_Mensagem, In_Mensagem, Co_Ficha, No_Descricao, No_Pasta) "
+            "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)")))
+        Levanta_Sql(nova->insercao.lastError());
+    sessao = std::move(nova);
+    dono = true;
+}
+
+Registro_Pendencias::~Registro_Pendencias()
+{
+    Fecha();
+}
+
+void Registro_Pendencias::Fecha()
+{
+    if (dono)
+        sessao.reset();
+    dono = false;
+}
+
+std::optional<QString> Tipo_Pendencia(const QString &tipoMensagem)
+{
+    const QString tipo = tipoMensagem.trimmed();
+    if (tipo == u"2" || tipo == u"3")
+        return QStringLiteral("2");
+    if (tipo == u"4" || tipo == u"5")
+        return QStringLiteral("4");
+    return std::nullopt;
+}
+
+void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, const std::optional<QString> &sequencia,
+                        std::optional<int> linha, std::optional<int> coluna, const std::optional<QString> &ordinal,
+                        const std::optional<QString> &estabelecimento, std::optional<int> numero)
+{
+    if (!sessao)
+        throw RuntimeError::Raised(RuntimeError::Error{
+            RuntimeError::InvalidProcedureCall,
+            QStringLiteral("A pendência %1 foi registrada fora de uma verificação.").arg(codigoInformado)});
+    const QString codigo = codigoInformado.trimmed();
+    const QString rotulo = sequencia.value_or(QString());
+    int coLinha = linha.value_or(0);
+    QString textoSequencia = rotulo;
+    QString texto;
+    std::optional<QString> tipo = QStringLiteral("4");
+
+    const Mensagem &m = Le_Mensagem(codigo);
+    if (!m.existe) {
+        texto = Texto_Falta_Descricao + codigo;
+    } else {
+        Marca_Parametro_Mensagem(codigo, m.parametro);
+        texto = m.texto;
+        if (numero)
+            texto = Substitui_Numero(texto, *numero);
+        const bool linhaUsada = linha && *linha != 0;
+        if (linhaUsada)
+            texto = Substitui_Numero(texto, *linha);
+        if (ordinal && !ordinal->isEmpty())
+            texto = Substitui_Ordinal(texto, *ordinal);
+        texto = Troca_Quebra_Linha(texto);
+        tipo = Tipo_Pendencia(m.tipo);
+        coLinha = linhaUsada ? *linha : m.linha;
+        textoSequencia = Monta_Sequencia(rotulo, m.linha, linhaUsada ? *linha : 0);
+    }
+
+    QSqlQuery &q = sessao->insercao;
+    q.addBindValue(User_Types_Public::Declaracao_Corrente.In_Declaracao);
+    q.addBindValue(codigo);
+    q.addBindValue(coLinha);
+    q.addBindValue(textoSequencia);
+    q.addBindValue(coluna ? QVariant(*coluna) : QVariant());
+    q.addBindValue(estabelecimento && !estabelecimento->isEmpty() ? Ou_Nulo(estabelecimento) : QVariant());
+    q.addBindValue(texto);
+    q.addBindValue(Ou_Nulo(tipo));
+    q.addBindValue(Geral::Obtem_Atributo_Ficha(ficha, 0).toString().left(3));
+    q.addBindValue(Geral::Obtem_Atributo_Ficha(ficha, 2).toString());
+    q.addBindValue(Geral::Obtem_Atributo_Ficha(ficha, 4).toString());
+    if (!q.exec())
+        Levanta_Sql(q.lastError());
+    q.finish();
+}
+
+// ---- Shared procedures ------------------------------------------------------------
+
+QString Formata_Numero_Linha(int numero)
+{
+    const int digitos = numero >= 0 && numero <= 99 ? 2 : numero >= 100 && numero <= 999 ? 3 : 4;
+    const QString absoluto = QString::number(qAbs(qint64(numero))).rightJustified(digitos, u'0');
+    return numero < 0 ? QStringLiteral("-") + absoluto : absoluto;
+}
+
+QString Substitui_Numero(const QString &texto, int numero)
+{
+    QString resultado = texto;
+    const qsizetype i = resultado.indexOf(u"#1");
+    if (i >= 0)
+        resultado.replace(i, 2, Formata_Numero_Linha(numero));
+    return resultado;
+}
+
+QString Substitui_Ordinal(const QString &texto, const QString &ordinal)
+{
+    QString resultado = texto;
+    const qsizetype i = resultado.indexOf(u"#1");
+    if (i >= 0)
+        resultado.replace(i, 2, ordinal + QStringLiteral("º"));
+    return resultado;
+}
+
+QString Troca_Quebra_Linha(const QString &texto)
+{
+    QString resultado = texto;
+    return resultado.replace(QStringLiteral("##"), QStringLiteral("\r\n"));
+}
+
+QString Monta_Sequencia(const QString &sequencia, int linhaMensagem, int linha)
+{
+    const QString prefixo = sequencia.isEmpty() ? QString() : sequencia + QStringLiteral(" - ");
+    if (linhaMensagem != 0 && linhaMensagem != -1)
+        return prefixo + QStringLiteral("Linha ") + Formata_Numero_Linha(linhaMensagem);
+    if (linha != 0)
+        return prefixo + QStringLiteral("Linha ") + Formata_Numero_Linha(linha);
+    return linhaMensagem == -1 ? QString() : sequencia;
+}
+
+bool Somente_Digitos(const QString &texto)
+{
+    for (const QChar c : texto)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+bool Campo_Preenchido(const QString &texto, int tamanho)
+{
+    const QString aparado = texto.trimmed();
+    return !aparado.isEmpty() && aparado != QString(tamanho, u'0');
+}
+
+namespace {
+
+// A character's value in the check-digit sums: a digit its own, anything else 0.
+int Valor_Digito(QChar c)
+{
+    return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : 0;
+}
+
+// The check digit at a 1-based position, over the characters before it (a
+// character that is no digit counts 0, as a blank does).
+int Digito_CNPJ(const QString &cnpj, int posicao)
+{
+    return Criticas::Calcula_Digito_Modulo11(cnpj, posicao, 9).toInt();
+}
+
+}
+
+QString Critica_CNPJ(const QString &texto)
+{
+    QString critica;
+    if (!texto.trimmed().isEmpty() && Criticas::Classifica_Caracteres(texto) != Criticas::SoDigitos)
+        critica = QStringLiteral("CNPJ inválido. ");
+    if (texto == u"00000000000000")
+        critica = QStringLiteral("CNPJ inválido.");
+    if (texto.trimmed().isEmpty())
+        critica = QStringLiteral("CNPJ ausente. ");
+    if (texto.size() != 14)
+        return QStringLiteral("CNPJ inválido. ");
+    if (Digito_CNPJ(texto, 13) != Valor_Digito(texto[12]) || Digito_CNPJ(texto, 14) != Valor_Digito(texto[13]))
+        return QStringLiteral("CNPJ inválido.");
+    return critica;
+}
+
+QString Obtem_Codigo_Ficha(const QString &numero)
+{
+    for (const auto &entrada : VarPublica::Fichas_Declaracao)
+        if (!entrada[1].isEmpty() && entrada[1].startsWith(numero.left(2)))
+            return entrada[1];
+    return QString();
+}
+
+}

@@ -1,0 +1,348 @@
+#include "Janela_Progresso_Teste.h"
+#include "TestSupport.h"
+#include "../shell/Declaracao_Teste.h"
+#include "foundation/Banco.h"
+#include "foundation/Geral.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "platform/Schema.h"
+#include "platform/TransactionScope.h"
+#include "shell/Tree_View.h"
+#include "verification/F_VerificarPendencia.h"
+#include "verification/LimLegal.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+using namespace F_VerificarPendencia;
+
+namespace {
+
+const QString Zeros = QString(228, u'0');
+
+QStringList Passos_Sem_Respostas()
+{
+    return {"Executa_Calculos_Transportes", "Verifica_Ficha_01", "Verifica_Ficha_02", "Verifica_Ficha_03",
+            "Verifica_Limites_Legais", "Verifica_Ficha_28", "Verifica_Fichas_30_32(30)", "Verifica_Fichas_30_32(32)",
+            "Verifica_Fichas_31_33(31)", "Verifica_Fichas_31_33(33)", "Verifica_Ficha_34", "Verifica_Ficha_54",
+            "Verifica_Ficha_57", "Verifica_Ficha_60", "Verifica_Ficha_61", "Verifica_Ficha_66"};
+}
+
+QVariant Valor_Sql(const QString &sql, const QVariantList &valores = {})
+{
+    QSqlQuery q(Banco::db());
+    return Banco::Executa(sql, valores, &q) && q.next() ? q.value(0) : QVariant();
+}
+
+// Every row of the tables a declaration writes (all but the delivered code
+// tables and dictionary), as text: what a failed run must leave as it found.
+QStringList Retrato()
+{
+    QStringList linhas;
+    const QSqlDatabase db = Banco::db();
+    for (const QString &tabela : Schema::tabelas(db)) {
+        if (tabela.startsWith(u"CB_", Qt::CaseInsensitive) || tabela.startsWith(u"DIC_", Qt::CaseInsensitive)
+            || tabela.startsWith(u"sqlite_"))
+            continue;
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(tabela));
+        while (q.next()) {
+            QStringList campos{tabela};
+            for (int i = 0; i < q.record().count(); ++i)
+                campos << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
+            linhas << campos.join(u'|');
+        }
+    }
+    return linhas;
+}
+
+// Every amount of the declaration's line sheets set to 1, so that their totals
+// no longer agree: the recalculation has something to save.
+void Desacerta_Fichas(int declaracao)
+{
+    const QSqlDatabase db = Banco::db();
+    for (const QString &tabela : Schema::tabelas(db)) {
+        const QStringList colunas = Schema::colunas(db, tabela);
+        const QStringList tipos = Schema::tipos(db, tabela);
+        QStringList atribuicoes;
+        for (int i = 0; i < colunas.size(); ++i)
+            if (colunas[i].startsWith(u"Linha_") && tipos[i].startsWith(u"DOUBLE"))
+                atribuicoes << QStringLiteral("\"%1\" = 1").arg(colunas[i]);
+        if (!atribuicoes.isEmpty() && colunas.contains(u"In_Declaracao"))
+            Banco::Executa(QStringLiteral("UPDATE \"%1\" SET %2 WHERE In_Declaracao = ?")
+                               .arg(tabela, atribuicoes.join(u',')),
+                           {declaracao});
+    }
+}
+
+}
+
+class tst_F_VerificarPendencia : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramaTemporario> programa;
+
+    std::unique_ptr<ScriptedResponder> caixas;
+    int chave = 0;
+    // What a step of the run does besides its own checks, by the step's name.
+    QHash<QString, std::function<void()>> acoes;
+    QStringList passos;
+
+    // A declaration of the usual shape with the answers given, loaded as the
+    // open one with its tree and rows, as the main window leaves it.
+    void Abre_Declaracao(const QStringList &respostas = {})
+    {
+        chave = Declaracao_Teste::Insere(respostas);
+        QVERIFY(chave > 0);
+        if (respostas.contains(u"In_IPI")) {
+            const int estabelecimento = Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("000101"));
+            QVERIFY(Banco::Insere_Creditos_Debitos_IPI(estabelecimento));
+        }
+        Banco::Carrega_Declaracao_Por_Id(chave);
+        Tree_View::Monta_Arvore_Fichas();
+        Banco::Cria_Registros_Declaracao();
+    }
+
+    int Verifica(Janela_Progresso &janela)
+    {
+        const int resultado = Verifica_Pendencias(janela);
+        [&] { QCOMPARE(TransactionScope::depth(Banco::db()), 0); }();
+        return resultado;
+    }
+
+    int Verifica()
+    {
+        Janela_Progresso_Teste janela;
+        return Verifica(janela);
+    }
+
+    static void Insere_Mensagem(const QString &codigo, const QString &tipo, int parametro)
+    {
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO CB_MENSAGENS VALUES (?, 'Teste.', ?, 0, ?)"),
+                               {codigo, tipo, parametro}));
+    }
+
+    void Insere_Pendencia_Antiga(int modulo, const QString &codigo)
+    {
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO ERRO_PENDENCIA (In_Declaracao, Nu_Mensagem, In_Mensagem, "
+                                              "In_Modulo) VALUES (?, ?, '2', ?)"),
+                               {chave, codigo, modulo}));
+    }
+
+private slots:
+    void init()
+    {
+        programa = std::make_unique<ProgramaTemporario>();
+        QVERIFY(programa->abre());
+        caixas = std::make_unique<ScriptedResponder>();
+        Geral::Carrega_Simbolos();
+        Geral::Carrega_Mascaras();
+        Geral::Carrega_Dicionario_Fichas();
+        Banco::Carrega_Tabelas_Fichas();
+        VarPublica::Ano_Calendario = QStringLiteral("2010");
+        VarPublica::Ano_Exercicio = QStringLiteral("2011");
+        Insere_Mensagem(QStringLiteral("880002"), QStringLiteral("2"), 0);
+        Insere_Mensagem(QStringLiteral("880004"), QStringLiteral("4"), 5);
+        Insere_Mensagem(QStringLiteral("880001"), QStringLiteral("1"), 9);
+        Insere_Mensagem(QStringLiteral("880666"), QStringLiteral("2"), 0);
+        passos.clear();
+        acoes.clear();
+        Passo_Iniciado = [this](const QString &passo) {
+            passos << passo;
+            if (const auto acao = acoes.value(passo))
+                acao();
+        };
+    }
+
+    void cleanup()
+    {
+        Passo_Iniciado = nullptr;
+        caixas.reset();
+        programa.reset();
+    }
+
+    void a_key_that_is_not_stored_changes_nothing()
+    {
+        Abre_Declaracao();
+        QCOMPARE(Verifica(), 0);
+        Insere_Pendencia_Antiga(1, QStringLiteral("880002"));
+        const QStringList antes = Retrato();
+        User_Types_Public::Declaracao_Corrente.In_Declaracao = chave + 1;
+        Insere_Pendencia_Antiga(1, QStringLiteral("880002"));   // of the key that is not stored
+        const QStringList comOrfa = Retrato();
+        QCOMPARE(Verifica(), Declaracao_Inexistente);
+        QCOMPARE(Retrato(), comOrfa);
+        QVERIFY(antes.size() < comOrfa.size());
+        QCOMPARE(VarPublica::Qtd_Erros, 0);
+        QCOMPARE(VarPublica::Qtd_Avisos, 0);
+        QVERIFY(caixas->pedidos.isEmpty());
+    }
+
+    void a_declaration_without_issues_stores_zero_flags()
+    {
+        Abre_Declaracao();
+        QCOMPARE(Verifica(), 0);
+        QCOMPARE(VarPublica::Qtd_Erros, 0);
+        QCOMPARE(VarPublica::Qtd_Avisos, 0);
+        QCOMPARE(Valor_Sql("SELECT ParametroFiscal FROM PARAMETROS_FISCAIS WHERE In_Declaracao = ?", {chave}).toString(),
+                 Zeros);
+        QCOMPARE(Valor_Sql("SELECT ParametroValor FROM PARAMETROS_FISCAIS WHERE In_Declaracao = ?", {chave}).toString(),
+                 Zeros);
+        QCOMPARE(passos, Passos_Sem_Respostas());
+        QVERIFY2(caixas->pedidos.isEmpty(), qPrintable(caixas->textos().join(u'\n')));
+    }
+
+    void the_answers_guard_the_record_list_steps()
+    {
+        Abre_Declaracao({"In_Royalties_Pagos", "In_Doacoes_Eleitorais", "In_Participacoes_Consorcios", "In_IPI"});
+        QVERIFY(Verifica() >= 0);
+        QStringList esperados = Passos_Sem_Respostas();
+        esperados.insert(esperados.indexOf("Verifica_Ficha_54"), "Verifica_Fichas_42_44(44)");
+        esperados.insert(esperados.indexOf("Verifica_Ficha_60"), "Verifica_Ficha_58");
+        esperados.insert(esperados.indexOf("Verifica_Ficha_66"), "Verifica_Fichas_64_65");
+        esperados << "Verifica_Fichas_IPI";
+        QCOMPARE(passos, esperados);
+    }
+
+    void issues_are_counted_listed_and_replaced_by_the_next_run()
+    {
+        Abre_Declaracao();
+        Insere_Pendencia_Antiga(1, QStringLiteral("880002"));
+        Insere_Pendencia_Antiga(3, QStringLiteral("880004"));
+        acoes["Verifica_Ficha_28"] = [] {
+            Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("28"));
+            Registra_Pendencia(QStringLiteral("880004"), QStringLiteral("28"));
+            Registra_Pendencia(QStringLiteral("880001"), QStringLiteral("28"));
+        };
+        for (int run = 1; run <= 2; ++run) {
+            QCOMPARE(Verifica(), 2);
+            QCOMPARE(VarPublica::Qtd_Erros, 1);
+            QCOMPARE(VarPublica::Qtd_Avisos, 1);
+            QCOMPARE(Valor_Sql("SELECT count(*) FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND In_Modulo = 1", {chave})
+                         .toInt(),
+                     3);
+            QCOMPARE(Valor_Sql("SELECT count(*) FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND In_Modulo = 3", {chave})
+                         .toInt(),
+                     1);
+        }
+        // The list query, as the list window runs it: errors and warnings only.
+        QSqlQuery lista(Banco::db());
+        QVERIFY(Banco::Executa(VarPublica::SQL_Relacao_Pendencias, VarPublica::Valores_Relacao_Pendencias, &lista));
+        QStringList codigos;
+        while (lista.next())
+            codigos << lista.record().value("Nu_Mensagem").toString();
+        QCOMPARE(codigos.size(), 2);
+        QVERIFY(codigos.contains("880002") && codigos.contains("880004"));
+        // The flags of the unlisted kind-1 issue and of the warning are stored.
+        const QString fiscal =
+            Valor_Sql("SELECT ParametroFiscal FROM PARAMETROS_FISCAIS WHERE In_Declaracao = ?", {chave}).toString();
+        QCOMPARE(fiscal.size(), 228);
+        QCOMPARE(fiscal.count(u'1'), 2);
+        QCOMPARE(fiscal[4], u'1');
+        QCOMPARE(fiscal[8], u'1');
+    }
+
+    void the_bar_and_the_caption_follow_the_steps_data()
+    {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<QStringList>("legendas");
+        QTest::newRow("delivery dialog")
+            << "frmConfirmaGerar"
+            << QStringList{"FraPendencias: Executando cálculos e transportes",
+                           "FraPendencias: Verificando pendências da declaração"};
+        QTest::newRow("progress window")
+            << "frmEscala" << QStringList{"FraAvisos: Verificando pendências da declaração"};
+    }
+
+    void the_bar_and_the_caption_follow_the_steps()
+    {
+        QFETCH(QString, janela);
+        QFETCH(QStringList, legendas);
+        Abre_Declaracao();
+        Janela_Progresso_Teste progresso(janela);
+        QCOMPARE(Verifica(progresso), 0);
+        QCOMPARE(progresso.legendas, legendas);
+        QVERIFY(progresso.cessoes >= 1);
+        // 0, the recalculation's own values, then the run's.
+        const QList<int> fim{0, 5, 80, 85, 90, 95, 100};
+        const QList<int> &v = progresso.valores;
+        QVERIFY2(v.size() > fim.size() + 1, qPrintable(QString::number(v.size())));
+        QCOMPARE(v.first(), 0);
+        QCOMPARE(v.mid(v.size() - fim.size()), fim);
+        for (int valor : v.mid(1, v.size() - fim.size() - 1))
+            QVERIFY(valor >= 0 && valor <= 100);
+    }
+
+    // Each failure undoes the whole run (the sheets the recalculation saved
+    // before it included), is told once, and gives -2.
+    void a_failure_keeps_the_declaration_as_it_was_data()
+    {
+        QTest::addColumn<QStringList>("respostas");
+        QTest::addColumn<QString>("falha");
+        QTest::addColumn<QString>("desfaz");
+        QTest::addColumn<QString>("passo");
+        const QString semGatilho = QStringLiteral("DROP TRIGGER falha");
+        QTest::newRow("recording an issue")
+            << QStringList{} << "CREATE TRIGGER falha BEFORE INSERT ON ERRO_PENDENCIA WHEN new.Nu_Mensagem = '880666' "
+                                "BEGIN SELECT RAISE(ABORT, 'forçada'); END"
+            << semGatilho << "Verifica_Ficha_28";
+        QTest::newRow("storing the flags")
+            << QStringList{} << "CREATE TRIGGER falha BEFORE INSERT ON PARAMETROS_FISCAIS "
+                                "BEGIN SELECT RAISE(ABORT, 'forçada'); END"
+            << semGatilho << "";
+        QTest::newRow("saving a sheet in the recalculation")
+            << QStringList{} << "CREATE TRIGGER falha BEFORE INSERT ON PJ_LUCRO_REAL "
+                                "BEGIN SELECT RAISE(ABORT, 'forçada'); END"
+            << semGatilho << "";
+        // The IPI sheets come after the IRPJ sheets: those are saved when it stops.
+        QTest::newRow("recalculation stopped after some sheets")
+            << QStringList{"In_IPI"} << "ALTER TABLE IPI_ESTABELECIMENTOS RENAME TO IPI_ESTABELECIMENTOS_FORA"
+            << "ALTER TABLE IPI_ESTABELECIMENTOS_FORA RENAME TO IPI_ESTABELECIMENTOS" << "";
+    }
+
+    void a_failure_keeps_the_declaration_as_it_was()
+    {
+        QFETCH(QStringList, respostas);
+        QFETCH(QString, falha);
+        QFETCH(QString, desfaz);
+        QFETCH(QString, passo);
+        Abre_Declaracao(respostas);
+        acoes["Verifica_Ficha_28"] = [] {
+            Registra_Pendencia(QStringLiteral("880004"), QStringLiteral("28"));
+            LimLegal::Marca_Parametro_Valor(3);
+        };
+        QCOMPARE(Verifica(), 1);
+        Insere_Pendencia_Antiga(3, QStringLiteral("880002"));
+        Desacerta_Fichas(chave);
+        const QStringList antes = Retrato();
+        QVERIFY(Banco::Executa(falha));
+        acoes["Verifica_Ficha_28"] = [&] {
+            Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("28"));
+            if (passo == u"Verifica_Ficha_28")
+                Registra_Pendencia(QStringLiteral("880666"), QStringLiteral("28"));
+        };
+        caixas->pedidos.clear();
+        QCOMPARE(Verifica(), Falha_Verificacao);
+        QCOMPARE(caixas->pedidos.size(), 1);
+        QVERIFY(Banco::Executa(desfaz));
+        QCOMPARE(Retrato(), antes);
+        QCOMPARE(VarPublica::Qtd_Erros, 0);
+        QVERIFY(VarPublica::SQL_Relacao_Pendencias.isEmpty());
+    }
+
+    void a_successful_run_saves_what_a_failed_one_undoes()
+    {
+        Abre_Declaracao();
+        Desacerta_Fichas(chave);
+        const QStringList antes = Retrato();
+        QCOMPARE(Verifica(), 0);
+        QVERIFY(Retrato() != antes);
+        // Sheet 09A's line 1 is a total: saved again as computed, no longer 1.
+        QVERIFY(Valor_Sql("SELECT count(*) FROM PJ_LUCRO_REAL WHERE In_Declaracao = ? AND Linha_01 <> 1", {chave}).toInt() > 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_F_VerificarPendencia)
+#include "tst_F_VerificarPendencia.moc"

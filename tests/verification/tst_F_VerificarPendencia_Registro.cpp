@@ -1,0 +1,342 @@
+#include "TestSupport.h"
+#include "foundation/Banco.h"
+#include "foundation/Geral.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "platform/RuntimeError.h"
+#include "verification/F_VerificarPendencia.h"
+#include "verification/LimLegal.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+#include <optional>
+
+using namespace F_VerificarPendencia;
+
+namespace {
+
+const int Chave = 41;
+
+// Messages of our own, one per behaviour of the recorder: code, text, kind,
+// IN_LINHA, nu_parametro.
+struct Mensagem_Teste
+{
+    const char *codigo;
+    const char *texto;
+    const char *tipo;
+    int linha;
+    int parametro;
+};
+const Mensagem_Teste Mensagens[] = {
+    {"880002", "Erro simples.", "2", 0, 0},
+    {"880003", "Erro de outro tipo.", "3", 0, 0},
+    {"880004", "Aviso simples.", "4", 0, 0},
+    {"880005", "Aviso de outro tipo.", "5", 0, 0},
+    {"880001", "Só marca o parâmetro.", "1", 0, 17},
+    {"880010", "O valor da linha #1 difere do transportado.", "2", 0, 0},
+    {"880012", "A linha #1 excede o limite.", "4", 12, 0},
+    {"880099", "Sem posição.", "2", -1, 0},
+    {"880020", "Item #1 da linha #1##Corrija o valor.", "2", 0, 3},
+    {"880030", "O #1 sócio está repetido.", "4", 0, 0},
+    {"880229", "Posição inexistente.", "4", 0, 229},
+    {"880300", "Posição negativa.", "4", 0, -3},
+};
+
+struct Pendencia
+{
+    QVariant linha, coluna, sequencia, estabelecimento, tipo, texto, ficha, descricao, pasta, modulo;
+};
+
+QList<Pendencia> Pendencias()
+{
+    QSqlQuery q(Banco::db());
+    q.exec(QStringLiteral("SELECT Co_Linha, Co_Coluna, CO_SEQUENCIA, CO_ESTABELECIMENTO, In_Mensagem, No_Mensagem, "
+                          "Co_Ficha, No_Descricao, No_Pasta, In_Modulo FROM ERRO_PENDENCIA ORDER BY rowid"));
+    QList<Pendencia> lista;
+    while (q.next())
+        lista << Pendencia{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4),
+                           q.value(5), q.value(6), q.value(7), q.value(8), q.value(9)};
+    return lista;
+}
+
+const QString Zeros = QString(228, u'0');
+
+QString Com_Marca(int posicao)
+{
+    QString s = Zeros;
+    s[posicao - 1] = u'1';
+    return s;
+}
+
+}
+
+class tst_F_VerificarPendencia_Registro : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramaTemporario> programa;
+
+    std::unique_ptr<ScriptedResponder> caixas;
+    std::unique_ptr<Registro_Pendencias> registro;
+
+private slots:
+    void init()
+    {
+        programa = std::make_unique<ProgramaTemporario>();
+        QVERIFY(programa->abre());
+        caixas = std::make_unique<ScriptedResponder>();
+        Geral::Carrega_Dicionario_Fichas();
+        for (const Mensagem_Teste &m : Mensagens)
+            QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO CB_MENSAGENS VALUES (?, ?, ?, ?, ?)"),
+                                   {QString::fromUtf8(m.codigo), QString::fromUtf8(m.texto), QString::fromUtf8(m.tipo),
+                                    m.linha, m.parametro}));
+        User_Types_Public::Declaracao_Corrente.In_Declaracao = Chave;
+        VarPublica::Parametro_Fiscal = Zeros;
+        VarPublica::Parametro_Valor = Zeros;
+        registro = std::make_unique<Registro_Pendencias>();
+    }
+
+    void cleanup()
+    {
+        registro.reset();
+        caixas.reset();
+        programa.reset();
+    }
+
+    void the_kind_decides_the_list_and_a_flag_is_set_even_unlisted_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QVariant>("tipo");
+        QTest::addColumn<QString>("parametros");
+        QTest::newRow("2 error") << "880002" << QVariant("2") << Zeros;
+        QTest::newRow("3 stored as error") << "880003" << QVariant("2") << Zeros;
+        QTest::newRow("4 warning") << "880004" << QVariant("4") << Zeros;
+        QTest::newRow("5 stored as warning") << "880005" << QVariant("4") << Zeros;
+        QTest::newRow("1 neither, its flag set") << "880001" << QVariant() << Com_Marca(17);
+        QTest::newRow("code with blanks is trimmed") << " 880004 " << QVariant("4") << Zeros;
+    }
+
+    void the_kind_decides_the_list_and_a_flag_is_set_even_unlisted()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(QVariant, tipo);
+        QFETCH(QString, parametros);
+        Registra_Pendencia(codigo, QStringLiteral("09A"));
+        const QList<Pendencia> p = Pendencias();
+        QCOMPARE(p.size(), 1);
+        QCOMPARE(p[0].tipo.isNull(), tipo.isNull());
+        if (!tipo.isNull())
+            QCOMPARE(p[0].tipo.toString(), tipo.toString());
+        QCOMPARE(VarPublica::Parametro_Fiscal, parametros);
+        QCOMPARE(VarPublica::Parametro_Valor, Zeros);
+        QVERIFY(caixas->pedidos.isEmpty());
+    }
+
+    void a_missing_code_is_a_warning_that_says_so()
+    {
+        Registra_Pendencia(QStringLiteral("880777"), QStringLiteral("09A"), QStringLiteral("2° Trimestre"), 7, 2);
+        const Pendencia p = Pendencias().value(0);
+        QCOMPARE(p.texto.toString(), QStringLiteral("*** Falta descrição da mensagem.*** 880777"));
+        QCOMPARE(p.tipo.toString(), QStringLiteral("4"));
+        QCOMPARE(p.sequencia.toString(), QStringLiteral("2° Trimestre"));
+        QCOMPARE(p.linha.toInt(), 7);
+        QCOMPARE(p.coluna.toInt(), 2);
+        QCOMPARE(VarPublica::Parametro_Fiscal, Zeros);
+        QVERIFY(caixas->pedidos.isEmpty());
+    }
+
+    void position_text_and_line_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("sequencia");
+        QTest::addColumn<int>("linha");   // -99: not passed
+        QTest::addColumn<QString>("esperada");
+        QTest::addColumn<int>("coLinha");
+        QTest::addColumn<QString>("texto");
+        const QString t = QStringLiteral("2° Trimestre");
+        QTest::newRow("line 7 fills #1 with 07")
+            << "880010" << t << 7 << "2° Trimestre - Linha 07" << 7 << "O valor da linha 07 difere do transportado.";
+        QTest::newRow("line 123") << "880010" << t << 123 << "2° Trimestre - Linha 123" << 123
+                                  << "O valor da linha 123 difere do transportado.";
+        QTest::newRow("line 1500") << "880010" << t << 1500 << "2° Trimestre - Linha 1500" << 1500
+                                   << "O valor da linha 1500 difere do transportado.";
+        QTest::newRow("no label, line 7") << "880010" << "" << 7 << "Linha 07" << 7
+                                          << "O valor da linha 07 difere do transportado.";
+        QTest::newRow("line 0 keeps the label") << "880010" << t << 0 << "2° Trimestre" << 0
+                                                << "O valor da linha #1 difere do transportado.";
+        QTest::newRow("message's line 12 wins over 7")
+            << "880012" << t << 7 << "2° Trimestre - Linha 12" << 7 << "A linha 07 excede o limite.";
+        QTest::newRow("message's line 12, none passed")
+            << "880012" << "" << -99 << "Linha 12" << 12 << "A linha #1 excede o limite.";
+        QTest::newRow("-1 drops the label") << "880099" << t << -99 << "" << -1 << "Sem posição.";
+        QTest::newRow("-1 with line 0") << "880099" << t << 0 << "" << -1 << "Sem posição.";
+        QTest::newRow("-1 with line 4") << "880099" << t << 4 << "2° Trimestre - Linha 04" << 4 << "Sem posição.";
+    }
+
+    void position_text_and_line()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(QString, sequencia);
+        QFETCH(int, linha);
+        QFETCH(QString, esperada);
+        QFETCH(int, coLinha);
+        QFETCH(QString, texto);
+        Registra_Pendencia(codigo, QStringLiteral("09A"), sequencia,
+                           linha == -99 ? std::nullopt : std::optional<int>(linha));
+        const Pendencia p = Pendencias().value(0);
+        QCOMPARE(p.sequencia.toString(), esperada);
+        QCOMPARE(p.linha.toInt(), coLinha);
+        QCOMPARE(p.texto.toString(), texto);
+    }
+
+    void number_line_and_ordinal_fill_the_placeholders_in_order()
+    {
+        Registra_Pendencia(QStringLiteral("880020"), QStringLiteral("09A"), std::nullopt, 9, std::nullopt,
+                           std::nullopt, std::nullopt, 5);
+        Registra_Pendencia(QStringLiteral("880030"), QStringLiteral("60"), std::nullopt, std::nullopt, std::nullopt,
+                           QStringLiteral("3"));
+        const QList<Pendencia> p = Pendencias();
+        QCOMPARE(p[0].texto.toString(), QStringLiteral("Item 05 da linha 09\r\nCorrija o valor."));
+        QCOMPARE(p[1].texto.toString(), QStringLiteral("O 3º sócio está repetido."));
+        // A flag set twice stays set.
+        Registra_Pendencia(QStringLiteral("880020"), QStringLiteral("09A"));
+        QCOMPARE(VarPublica::Parametro_Fiscal, Com_Marca(3));
+    }
+
+    void the_row_names_the_sheet_its_column_and_establishment()
+    {
+        Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("21"), QStringLiteral("Jan"), 0, 3, std::nullopt,
+                           QStringLiteral(" / 0002-01"));
+        Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("04AR"), std::nullopt, std::nullopt, std::nullopt,
+                           std::nullopt, QString());
+        const QList<Pendencia> p = Pendencias();
+        QCOMPARE(p[0].ficha.toString(), Geral::Obtem_Atributo_Ficha("21", 0).toString().left(3));
+        QCOMPARE(p[0].descricao.toString(), Geral::Obtem_Atributo_Ficha("21", 2).toString());
+        QCOMPARE(p[0].pasta.toString(), Geral::Obtem_Atributo_Ficha("21", 4).toString());
+        QVERIFY(!p[0].pasta.toString().isEmpty());
+        QCOMPARE(p[0].coluna.toInt(), 3);
+        QCOMPARE(p[0].estabelecimento.toString(), QStringLiteral(" / 0002-01"));
+        QCOMPARE(p[0].modulo.toInt(), 1);
+        // A four-character code keeps three; no column and an empty label stay Null.
+        QCOMPARE(p[1].ficha.toString(), QStringLiteral("04A"));
+        QVERIFY(p[1].coluna.isNull());
+        QVERIFY(p[1].estabelecimento.isNull());
+    }
+
+    void a_flag_position_out_of_range_is_reported_once_per_code()
+    {
+        for (int i = 0; i < 3; ++i) {
+            Registra_Pendencia(QStringLiteral("880229"), QStringLiteral("09A"));
+            Registra_Pendencia(QStringLiteral("880300"), QStringLiteral("09A"));
+        }
+        QCOMPARE(Pendencias().size(), 6);
+        QCOMPARE(VarPublica::Parametro_Fiscal, Zeros);
+        QCOMPARE(caixas->pedidos.size(), 2);
+        QVERIFY(caixas->textos()[0].contains(u"880229"));
+        QVERIFY(caixas->textos()[1].contains(u"880300"));
+        // A new run tells again.
+        registro.reset();
+        registro = std::make_unique<Registro_Pendencias>();
+        Registra_Pendencia(QStringLiteral("880229"), QStringLiteral("09A"));
+        QCOMPARE(caixas->pedidos.size(), 3);
+    }
+
+    void recording_outside_a_run_or_into_a_failing_table_raises()
+    {
+        registro.reset();
+        QVERIFY_THROWS_EXCEPTION(RuntimeError::Raised, Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A")));
+        registro = std::make_unique<Registro_Pendencias>();
+        QVERIFY(Banco::Executa(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON ERRO_PENDENCIA "
+                                              "BEGIN SELECT RAISE(ABORT, 'recusada'); END")));
+        QVERIFY_THROWS_EXCEPTION(RuntimeError::Raised, Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A")));
+        QVERIFY(Pendencias().isEmpty());
+    }
+
+    void marking_a_flag_data()
+    {
+        QTest::addColumn<int>("posicao");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("first") << 1 << Com_Marca(1);
+        QTest::newRow("last") << 228 << Com_Marca(228);
+        QTest::newRow("0 does nothing") << 0 << Zeros;
+        QTest::newRow("negative does nothing") << -4 << Zeros;
+        QTest::newRow("229 does nothing") << 229 << Zeros;
+    }
+
+    void marking_a_flag()
+    {
+        QFETCH(int, posicao);
+        QFETCH(QString, esperado);
+        LimLegal::Marca_Parametro_Fiscal(posicao);
+        LimLegal::Marca_Parametro_Valor(posicao);
+        QCOMPARE(VarPublica::Parametro_Fiscal, esperado);
+        QCOMPARE(VarPublica::Parametro_Valor, esperado);
+    }
+
+    void numbers_and_texts_data()
+    {
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("formatado");
+        QTest::newRow("0") << 0 << "00";
+        QTest::newRow("7") << 7 << "07";
+        QTest::newRow("99") << 99 << "99";
+        QTest::newRow("100") << 100 << "100";
+        QTest::newRow("999") << 999 << "999";
+        QTest::newRow("1000") << 1000 << "1000";
+        QTest::newRow("12345") << 12345 << "12345";
+        QTest::newRow("-5") << -5 << "-0005";
+    }
+
+    void numbers_and_texts()
+    {
+        QFETCH(int, numero);
+        QFETCH(QString, formatado);
+        QCOMPARE(Formata_Numero_Linha(numero), formatado);
+        QCOMPARE(Substitui_Numero(QStringLiteral("a #1 b #1"), numero), QStringLiteral("a ") + formatado + " b #1");
+        QCOMPARE(Substitui_Numero(QStringLiteral("sem marca"), numero), QStringLiteral("sem marca"));
+    }
+
+    void critica_cnpj_data()
+    {
+        QTest::addColumn<QString>("cnpj");
+        QTest::addColumn<QString>("critica");
+        QTest::newRow("valid") << "11222333000181" << "";
+        QTest::newRow("14 blanks") << QString(14, u' ') << "CNPJ ausente. ";
+        QTest::newRow("14 zeros") << "00000000000000" << "CNPJ inválido.";
+        QTest::newRow("empty") << "" << "CNPJ inválido. ";
+        QTest::newRow("wrong last digit") << "11222333000182" << "CNPJ inválido.";
+        QTest::newRow("13 digits") << "1122233300018" << "CNPJ inválido. ";
+        QTest::newRow("a letter, digits right") << "11222333A00181" << "CNPJ inválido. ";
+    }
+
+    void critica_cnpj()
+    {
+        QFETCH(QString, cnpj);
+        QFETCH(QString, critica);
+        QCOMPARE(Critica_CNPJ(cnpj), critica);
+    }
+
+    void shared_tests_of_fields()
+    {
+        QVERIFY(!Campo_Preenchido(QStringLiteral("000"), 3));
+        QVERIFY(Campo_Preenchido(QStringLiteral("001"), 3));
+        QVERIFY(!Campo_Preenchido(QStringLiteral("   "), 3));
+        QVERIFY(Somente_Digitos(QString()));
+        QVERIFY(Somente_Digitos(QStringLiteral("0123456789")));
+        QVERIFY(!Somente_Digitos(QStringLiteral("12 3")));
+        QCOMPARE(Troca_Quebra_Linha(QStringLiteral("a##b##")), QStringLiteral("a\r\nb\r\n"));
+
+        VarPublica::Fichas_Declaracao = {};
+        VarPublica::Fichas_Declaracao[0][1] = QStringLiteral("60");
+        VarPublica::Fichas_Declaracao[1][1] = QStringLiteral("61A");
+        VarPublica::Fichas_Declaracao[2][1] = QStringLiteral("61B");
+        QCOMPARE(Obtem_Codigo_Ficha(QStringLiteral("61")), QStringLiteral("61A"));
+        QCOMPARE(Obtem_Codigo_Ficha(QStringLiteral("62")), QString());
+        VarPublica::Fichas_Declaracao = {};
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_F_VerificarPendencia_Registro)
+#include "tst_F_VerificarPendencia_Registro.moc"

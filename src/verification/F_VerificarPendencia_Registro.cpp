@@ -33,13 +33,24 @@ struct Mensagem
     int parametro = 0;
 };
 
+// What the issues of a sheet show of it: its code (three characters), its
+// description and its folder, from the sheet dictionary.
+struct Ficha_Pendencia
+{
+    QString codigo;
+    QString descricao;
+    QString pasta;
+};
+
 // What an open recorder keeps for the run: its two statements, the messages
-// read so far, and the codes whose broken flag position was already reported.
+// and sheets read so far, and the codes whose broken flag position was
+// already reported.
 struct Sessao
 {
     QSqlQuery consulta{Banco::db()};
     QSqlQuery insercao{Banco::db()};
     QHash<QString, Mensagem> mensagens;
+    QHash<QString, Ficha_Pendencia> fichas;
     QSet<QString> parametrosInformados;
 };
 std::unique_ptr<Sessao> sessao;
@@ -68,6 +79,17 @@ const Mensagem &Le_Mensagem(const QString &codigo)
     }
     q.finish();
     return *sessao->mensagens.insert(codigo, m);
+}
+
+const Ficha_Pendencia &Le_Ficha(const QString &ficha)
+{
+    const auto achada = sessao->fichas.constFind(ficha);
+    if (achada != sessao->fichas.cend())
+        return *achada;
+    // A code the dictionary lacks takes its first sheet, and is reported there once.
+    return *sessao->fichas.insert(ficha, Ficha_Pendencia{Geral::Obtem_Atributo_Ficha(ficha, 0).toString().left(3),
+                                                         Geral::Obtem_Atributo_Ficha(ficha, 2).toString(),
+                                                         Geral::Obtem_Atributo_Ficha(ficha, 4).toString()});
 }
 
 // A flag position the program has no place for is broken delivered data: it
@@ -184,9 +206,10 @@ void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, co
     q.addBindValue(estabelecimento && !estabelecimento->isEmpty() ? Ou_Nulo(estabelecimento) : QVariant());
     q.addBindValue(texto);
     q.addBindValue(Ou_Nulo(tipo));
-    q.addBindValue(Geral::Obtem_Atributo_Ficha(ficha, 0).toString().left(3));
-    q.addBindValue(Geral::Obtem_Atributo_Ficha(ficha, 2).toString());
-    q.addBindValue(Geral::Obtem_Atributo_Ficha(ficha, 4).toString());
+    const Ficha_Pendencia &f = Le_Ficha(ficha);
+    q.addBindValue(f.codigo);
+    q.addBindValue(f.descricao);
+    q.addBindValue(f.pasta);
     if (!q.exec())
         Levanta_Sql(q.lastError());
     q.finish();

@@ -82,30 +82,6 @@ int Cria_Declaracao()
     return chave;
 }
 
-// Every amount field of the declaration's sheet rows gets a value.
-void Preenche_Fichas(int declaracao)
-{
-    const QSqlDatabase db = Banco::db();
-    for (const QString &tabela : Schema::tabelas(db)) {
-        const QStringList colunas = Schema::colunas(db, tabela);
-        const QStringList tipos = Schema::tipos(db, tabela);
-        QStringList atribuicoes;
-        for (int i = 0; i < colunas.size(); ++i)
-            if (colunas[i].startsWith(u"Linha_") && tipos[i].startsWith(u"DOUBLE"))
-                atribuicoes << QStringLiteral("\"%1\" = (abs(random()) % 10000000) / 100.0").arg(colunas[i]);
-        if (atribuicoes.isEmpty())
-            continue;
-        QString onde;
-        if (colunas.contains(u"In_Declaracao"))
-            onde = QStringLiteral("In_Declaracao = %1").arg(declaracao);
-        else if (colunas.contains(u"In_Seq_Estabelecimento") || colunas.contains(u"In_Seq_Empresa"))
-            onde = QStringLiteral("1");
-        else
-            continue;
-        Banco::Executa(QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3").arg(tabela, atribuicoes.join(u','), onde));
-    }
-}
-
 struct Caixas
 {
     int quantidade = 0;
@@ -152,7 +128,7 @@ void BM_Recalcula_Todas_Fichas(benchmark::State &estado)
                        {declaracao, QStringLiteral("Empresa %1").arg(e)}, &q);
         Banco::Insere_Resultado_Lucro_Exterior(q.lastInsertId().toInt());
     }
-    Preenche_Fichas(declaracao);
+    Preenche_Linhas_Fichas(declaracao, QStringLiteral("(abs(random()) % 10000000) / 100.0"));
     preparo->commit();
     preparo.reset();
 

@@ -2,6 +2,7 @@
 
 #include "foundation/Banco.h"
 #include "foundation/VarPublica.h"
+#include "platform/Schema.h"
 #include "platform/DatabaseBuilder.h"
 #include "platform/Schema.h"
 
@@ -180,4 +181,31 @@ bool Morre_Em_Transacao(const QString &banco, const QString &cnpj)
     int estado = 0;
     return ::waitpid(filho, &estado, 0) == filho && WIFEXITED(estado) && WEXITSTATUS(estado) == 0
         && QFileInfo(banco + QStringLiteral("-journal")).size() > 0;
+}
+
+void Preenche_Linhas_Fichas(int declaracao, const QString &valorSql)
+{
+    const QSqlDatabase db = Banco::db();
+    for (const QString &tabela : Schema::tabelas(db)) {
+        const QStringList colunas = Schema::colunas(db, tabela);
+        const QStringList tipos = Schema::tipos(db, tabela);
+        QStringList atribuicoes;
+        for (int i = 0; i < colunas.size(); ++i)
+            if (colunas[i].startsWith(u"Linha_") && tipos[i].startsWith(u"DOUBLE"))
+                atribuicoes << QStringLiteral("\"%1\" = %2").arg(colunas[i], valorSql);
+        if (atribuicoes.isEmpty())
+            continue;
+        QString onde;
+        QVariantList valores;
+        if (colunas.contains(u"In_Declaracao")) {
+            onde = QStringLiteral("In_Declaracao = ?");
+            valores << declaracao;
+        } else if (colunas.contains(u"In_Seq_Estabelecimento") || colunas.contains(u"In_Seq_Empresa")) {
+            onde = QStringLiteral("1");
+        } else {
+            continue;
+        }
+        Banco::Executa(QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3").arg(tabela, atribuicoes.join(u','), onde),
+                       valores);
+    }
 }

@@ -66,6 +66,12 @@ private:
 // column name, so that two databases compare whatever the order of their columns.
 QMap<QString, QStringList> Despeja_Banco(const QString &arquivo);
 
+// Sets every amount of the line sheets' rows (their DOUBLE "Linha_" columns) to
+// an SQL expression ("1", "(abs(random()) % 10000000) / 100.0"): the rows of a
+// declaration, and every row of the tables keyed by establishment or company
+// abroad only.
+void Preenche_Linhas_Fichas(int declaracao, const QString &valorSql);
+
 // A test class whose every test function runs on a program folder of its own,
 // opened before the function and removed after it.
 class Teste_Com_Programa : public QObject

@@ -57,25 +57,6 @@ QStringList Retrato()
     return linhas;
 }
 
-// Every amount of the declaration's line sheets set to 1, so that their totals
-// no longer agree: the recalculation has something to save.
-void Desacerta_Fichas(int declaracao)
-{
-    const QSqlDatabase db = Banco::db();
-    for (const QString &tabela : Schema::tabelas(db)) {
-        const QStringList colunas = Schema::colunas(db, tabela);
-        const QStringList tipos = Schema::tipos(db, tabela);
-        QStringList atribuicoes;
-        for (int i = 0; i < colunas.size(); ++i)
-            if (colunas[i].startsWith(u"Linha_") && tipos[i].startsWith(u"DOUBLE"))
-                atribuicoes << QStringLiteral("\"%1\" = 1").arg(colunas[i]);
-        if (!atribuicoes.isEmpty() && colunas.contains(u"In_Declaracao"))
-            Banco::Executa(QStringLiteral("UPDATE \"%1\" SET %2 WHERE In_Declaracao = ?")
-                               .arg(tabela, atribuicoes.join(u',')),
-                           {declaracao});
-    }
-}
-
 }
 
 class tst_F_VerificarPendencia : public QObject
@@ -117,6 +98,10 @@ class tst_F_VerificarPendencia : public QObject
         Janela_Progresso_Teste janela;
         return Verifica(janela);
     }
+
+    // Every amount of the declaration's line sheets set to 1, so that their
+    // totals no longer agree: the recalculation has something to save.
+    void Desacerta_Fichas() { Preenche_Linhas_Fichas(chave, QStringLiteral("1")); }
 
     static void Insere_Mensagem(const QString &codigo, const QString &tipo, int parametro)
     {
@@ -315,7 +300,7 @@ private slots:
         };
         QCOMPARE(Verifica(), 1);
         Insere_Pendencia_Antiga(3, QStringLiteral("880002"));
-        Desacerta_Fichas(chave);
+        Desacerta_Fichas();
         const QStringList antes = Retrato();
         QVERIFY(Banco::Executa(falha));
         acoes["Verifica_Ficha_28"] = [&] {
@@ -335,7 +320,7 @@ private slots:
     void a_successful_run_saves_what_a_failed_one_undoes()
     {
         Abre_Declaracao();
-        Desacerta_Fichas(chave);
+        Desacerta_Fichas();
         const QStringList antes = Retrato();
         QCOMPARE(Verifica(), 0);
         QVERIFY(Retrato() != antes);

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "foundation/Banco.h"
 #include "foundation/VarPublica.h"
+#include "platform/RuntimeError.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -71,6 +72,36 @@ private slots:
         QCOMPARE(Banco::Conta_Declaracoes_Ativas(), 0);
         QVERIFY(Banco::Executa("INSERT INTO DECLARACAO (Nu_CNPJ) VALUES ('3')"));
         QCOMPARE(Banco::Conta_Declaracoes_Ativas(), 1);
+    }
+
+    // A table the routine cannot read is raised to the caller, never taken for
+    // no declaration or an empty map of sheets.
+    void a_failing_database_is_raised_not_taken_for_empty_data_data()
+    {
+        QTest::addColumn<QString>("quebra");
+        QTest::addColumn<int>("rotina");
+        QTest::newRow("count, no DECLARACAO") << "ALTER TABLE DECLARACAO RENAME TO OUTRA" << 0;
+        QTest::newRow("sheet tables, no DIC_FICHAS") << "ALTER TABLE DIC_FICHAS RENAME TO OUTRA" << 1;
+        QTest::newRow("sheet tables, no No_Tabela") << "ALTER TABLE DIC_FICHAS RENAME COLUMN No_Tabela TO Outra" << 1;
+    }
+    void a_failing_database_is_raised_not_taken_for_empty_data()
+    {
+        QFETCH(QString, quebra);
+        QFETCH(int, rotina);
+        ProgramaTemporario programa;
+        QVERIFY(programa.abre());
+        QVERIFY(Banco::Executa("PRAGMA foreign_keys = OFF"));
+        QVERIFY(Banco::Executa(quebra));
+        bool levantou = false;
+        try {
+            if (rotina == 0)
+                Banco::Conta_Declaracoes_Ativas();
+            else
+                Banco::Carrega_Tabelas_Fichas();
+        } catch (const RuntimeError::Raised &falha) {
+            levantou = !falha.error.description.isEmpty();
+        }
+        QVERIFY(levantou);
     }
 
     void the_declaration_tables_are_listed_in_their_fixed_order()

@@ -6,11 +6,14 @@
 #include "foundation/Formularios.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "platform/MessageService.h"
 #include "platform/TransactionScope.h"
 #include "sheets/model/Calculo_Generico.h"
 #include "sheets/model/Config_Fichas.h"
 
 #include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 using Ficha_Teste::Digita;
@@ -204,6 +207,65 @@ private slots:
         QCOMPARE(linha01(), 5.0);
         QCOMPARE(grade.reposicoes, 1);
         QVERIFY(respostas.pedidos.isEmpty());
+    }
+
+    // A full disk while the open sheet is saved: the error routine's own
+    // message in Portuguese, with Retry and Cancel, the stored rows as they
+    // were; Retry once there is room saves the sheet. The disk is the
+    // database's page limit, reached by rows of another declaration in the
+    // sheet's own table, which the user "frees" before Retry.
+    void a_full_disk_during_a_save_offers_retry_and_keeps_the_stored_rows()
+    {
+        Montagem_Teste::Declaracao({"04A", "05A", "06A"});
+        for (int q = 1; q <= 4; ++q)
+            QVERIFY(Grava_Linha("PJ_DEMONSTRACAO_RESULTADO", {"In_Trimestre", q, "In_Coluna", 1}));
+        QVERIFY(Executa("INSERT INTO DECLARACAO (In_Declaracao) VALUES (2)"));
+        const auto fim = qScopeGuard([] {
+            Executa("PRAGMA max_page_count = 1073741823");
+            Executa("DELETE FROM DECLARACAO WHERE In_Declaracao = 2");
+        });
+        Grade grade;
+        VarPublica::Ficha_Corrente = "06A";
+        Config_Fichas::Abre_Ficha(&grade);
+        Ficha_Teste::Preenche("123.456.789,12");
+        QVERIFY(Executa(QStringLiteral("PRAGMA max_page_count = %1").arg(Valor("PRAGMA page_count").toInt())));
+        {
+            QSqlQuery q(Banco::db());
+            int enchidas = 0;
+            while (enchidas < 5000
+                   && q.exec("INSERT INTO PJ_DEMONSTRACAO_RESULTADO (In_Declaracao, In_Trimestre, In_Coluna, Linha_01, "
+                             "Linha_02, Linha_03, Linha_07) VALUES (2, 1, 1, 1e11, 1e11, 1e11, 1e11)"))
+                ++enchidas;
+            QVERIFY2(enchidas < 5000, "the page limit was never reached");
+            // Then the smallest rows, so that no page keeps room for more.
+            while (q.exec("INSERT INTO PJ_DEMONSTRACAO_RESULTADO (In_Declaracao, In_Trimestre, In_Coluna) VALUES (2, 1, 1)"))
+                ;
+            QVERIFY2(q.lastError().nativeErrorCode().toInt() == 13, qPrintable(q.lastError().text()));
+        }
+        const QStringList antes = Conteudo_Fichas();
+
+        QList<MessageService::Pedido> pedidos;
+        QStringList naFalha;
+        const auto anterior = MessageService::setResponder([&](const MessageService::Pedido &p) {
+            pedidos << p;
+            naFalha = Conteudo_Fichas();
+            Executa("DELETE FROM PJ_DEMONSTRACAO_RESULTADO WHERE In_Declaracao = 2");
+            return int(MessageService::vbRetry);
+        });
+        Config_Fichas::Grava_Ficha_Ativa();
+        MessageService::setResponder(anterior);
+        Config_Fichas::Libera_Grade_Ficha(&grade);
+
+        QCOMPARE(pedidos.size(), 1);
+        QCOMPARE(pedidos[0].botoes(), int(MessageService::vbRetryCancel));
+        QCOMPARE(pedidos[0].icone(), int(MessageService::vbCritical));
+        QVERIFY2(pedidos[0].texto.startsWith(QString::fromUtf8("Não há espaço suficiente na unidade.")),
+                 qPrintable(pedidos[0].texto));
+        QCOMPARE(naFalha, antes);
+        QCOMPARE(Valor("SELECT Linha_01 FROM PJ_DEMONSTRACAO_RESULTADO WHERE In_Declaracao = 1 AND In_Trimestre = 1")
+                     .toDouble(),
+                 123456789.12);
+        QCOMPARE(TransactionScope::depth(Banco::db()), 0);
     }
 
     void saving_before_a_command_on_sheet_54_only_updates_the_gross_revenue()

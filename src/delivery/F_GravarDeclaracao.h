@@ -1,10 +1,16 @@
 #pragma once
 #include "platform/ProgramFiles.h"
+#include "platform/RuntimeError.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QFileInfo>
 #include <QString>
 
-// The declaration file for delivery.
+class QIODevice;
+
+// The declaration file for delivery: fixed-width records of Windows-1252
+// characters, one a line ended by CR LF, each followed by its check value.
 namespace F_GravarDeclaracao {
 
 // Whether a file or folder stands at the path; its name is matched without
@@ -17,5 +23,86 @@ inline bool ExisteArquivo(const QString &caminho)
     const QFileInfo arquivo(caminho);
     return QFileInfo::exists(ProgramFiles::localiza(arquivo.path(), arquivo.fileName()));
 }
+
+// The operation the central error routine names while a file is written.
+inline const QString Operacao_Gravacao = QStringLiteral("Gravar Disquete para QTA");
+
+// The starting values of the two check values: a record's own (Hash_Registro)
+// and the running one over a file's records (Hash_Acumulado). The writer, the
+// check of a written file and the receipt reader all start from them.
+constexpr quint32 Inicial_Hash_Registro = 0;
+constexpr quint32 Inicial_Hash_Acumulado = 0;
+
+// Byte 1 of the body: bytes 1 to 376 are kept for the header and its line end.
+constexpr qint64 Posicao_Inicio_Corpo = 377;
+
+// The ten-digit check value of a record's text.
+QString Hash_Registro(const QString &texto);
+
+// The writer's character rule. Mode 1 (writing): folds the accented letters to
+// plain ones, then checks that every character is a blank or printable ASCII up
+// to "z" other than '"', "#", "$", "%", "[", "\" and "]", then upper-cases the
+// text whatever the check gave. Mode 2 (reading an imported file): leaves the
+// text and refuses control characters, those same marks, ";", "=" and the
+// Windows-1252 characters above "z" other than the accented letters. Any other
+// mode gives false and leaves the text.
+bool TestaCaracterValido(QString &texto, int modo);
+
+// The record's check value (ten digits); the running value moves over the text
+// followed by that check value and its ten-digit form goes to textoAcumulado.
+QString CalcHash10(const QString &texto, quint32 &valorAcumulado, QString &textoAcumulado);
+// The same, but the running value moves over the text alone (receipt files).
+QString CalcHash10Recibo(const QString &texto, quint32 &valorAcumulado, QString &textoAcumulado);
+// CalcHash10 over bytes already in the file's code page, for the readers of a
+// written file; the running value's text is left to the caller.
+QByteArray CalcHash10_Bytes(QByteArrayView texto, quint32 &valorAcumulado);
+
+// The record size (text, check value and line end) of a sheet code or record
+// type in the sheet dictionary; 999 when the dictionary has no such row. A
+// database failure is raised (RuntimeError::Raised).
+int Obtem_Tamanho_Registro(const QString &ficha);
+
+// A number for a fixed field: blank gives "0", a negative number its absolute
+// value as a whole number, anything else the text unchanged.
+QString FormataN(const QString &texto);
+
+// One delivery file being written, on the device its caller gives (the writing
+// step gives a temporary file, renamed into place once the file is whole). The
+// body is written from byte 377 on, record after record; the header goes last
+// at byte 1.
+class Arquivo_Entrega
+{
+public:
+    explicit Arquivo_Entrega(QIODevice &dispositivo) : dispositivo(dispositivo) {}
+
+    QString Caminho_Arquivo;                          // where the file is to stand
+    qint64 Posicao_Gravacao = Posicao_Inicio_Corpo;   // 1-based byte of the next record
+    long Qtd_Registros = 0;                           // records written since the body began
+    quint32 Valor_Acumulado = Inicial_Hash_Acumulado; // Hash_Acumulado
+    QString Texto_Acumulado;                          // its ten digits, after the last record
+
+    // Opens the device for writing, unless its caller already did. The failure
+    // is returned, not reported: the caller decides.
+    RuntimeError::Error AbreArquivoQTA();
+    // Puts out what is buffered and closes the device (a QSaveFile stays open
+    // for its owner's commit). A failure to put it out is returned.
+    RuntimeError::Error Fecha_Arquivo_QTA();
+
+    // Checks and completes one record and writes it at Posicao_Gravacao. On
+    // success the text holds the record as written (folded, upper case, with its
+    // check value). A character outside the file's set or a length other than
+    // the expected size (for R01 and the sheet records) is shown to the user and
+    // gives false; so does a failed write that the user does not retry. On false
+    // nothing of the record counts: the text, the position, the count and the
+    // running value are as before.
+    bool Grava_Registro_QTA(QString &registro, int tamanhoEsperado);
+
+    // Writes bytes at a 1-based position, offering Retry through the central
+    // error routine while the write fails; false when the user gives it up.
+    bool Grava_Na_Posicao(qint64 posicao, const QByteArray &bytes);
+
+private:
+    QIODevice &dispositivo;
+};
 
 }

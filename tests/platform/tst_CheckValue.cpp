@@ -1,0 +1,73 @@
+#include "platform/CheckValue.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QtTest>
+
+using namespace CheckValue;
+
+class tst_CheckValue : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Values of zlib's crc32 over the same bytes.
+    void crc32_known_answers_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<quint32>("valor");
+        QTest::newRow("check string") << "123456789" << quint32(3421780262u);
+        QTest::newRow("empty") << "" << quint32(0);
+        QTest::newRow("two letters") << "BV" << quint32(27184057u);
+        QTest::newRow("accented letter, one byte") << "ç" << quint32(3966539862u);
+    }
+    void crc32_known_answers()
+    {
+        QFETCH(QString, texto);
+        QFETCH(quint32, valor);
+        QCOMPARE(Crc32(0, QStringView(texto)), valor);
+        QCOMPARE(Crc32(0, QStringView(texto)), Crc32(0, QStringView(texto)));
+    }
+
+    void crc32_continues_from_a_running_value()
+    {
+        QCOMPARE(Crc32(Crc32(0, QStringView(u"1234")), QStringView(u"56789")), quint32(3421780262u));
+        // Order matters: the same pieces fed the other way round differ.
+        QVERIFY(Crc32(Crc32(0, QStringView(u"56789")), QStringView(u"1234")) != quint32(3421780262u));
+    }
+
+    void ten_digits()
+    {
+        QCOMPARE(dezDigitos(0), QString("0000000000"));
+        QCOMPARE(dezDigitos(27184057u), QString("0027184057"));
+        QCOMPARE(dezDigitos(0xFFFFFFFFu), QString("4294967295"));
+    }
+
+    // Every character of the code page gives its byte as the system's
+    // converter gives it; what the code page lacks gives "?".
+    void bytes_are_windows_1252()
+    {
+        QStringDecoder decodifica("windows-1252");
+        QStringEncoder codifica("windows-1252");
+        for (int b = 0; b < 256; ++b) {
+            const QString caractere = decodifica.decode(QByteArray(1, char(b)));
+            QCOMPARE(bytesDoTexto(caractere), codifica.encode(caractere));
+        }
+        QCOMPARE(bytesDoTexto(u"Ação €"), QByteArray("A\xE7\xE3o \x80"));
+        QCOMPARE(bytesDoTexto(u"ő→"), QByteArray("??"));
+    }
+
+    void authentication_code_accepts_only_its_own_inputs()
+    {
+        const QString cnpj = QStringLiteral("11222333000181"), controle = QStringLiteral("0123456789");
+        const QString codigo = codigoAutenticacao(cnpj, controle, 5, 4, 2011, 9, 8, 7);
+        QCOMPARE(codigo, QString("1349137570"));   // CNPJ, control value, "ddmmyyyyhhmmss"
+        QCOMPARE(VA5(codigo, cnpj, controle, 5, 4, 2011, 9, 8, 7), 1);
+        QCOMPARE(VA5(codigo, QStringLiteral("11222333000262"), controle, 5, 4, 2011, 9, 8, 7), 0);
+        QCOMPARE(VA5(codigo, cnpj, QStringLiteral("0123456780"), 5, 4, 2011, 9, 8, 7), 0);
+        QCOMPARE(VA5(codigo, cnpj, controle, 5, 4, 2011, 9, 8, 8), 0);
+        QCOMPARE(VA5(QString(), cnpj, controle, 5, 4, 2011, 9, 8, 7), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_CheckValue)
+#include "tst_CheckValue.moc"

@@ -2,6 +2,8 @@
 #include "declaration/Grava_Nova_Declaracao_Janela.h"
 #include "declaration/Registro_Fichas_Cadastro.h"
 #include "platform/MessageBoxResponder.h"
+#include "platform/PrintOutput.h"
+#include "printing/Dialogos_Impressao.h"
 #include "shell/frmAbertura.h"
 #include "sheets/forms/Registro_Fichas_Linhas.h"
 #include "sheets/lists/widgets/Registro_Fichas_Listas.h"
@@ -27,7 +29,9 @@ int main(int argc, char *argv[])
     // The forms ask for the original's screen font; its metric-compatible stand-in draws it.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     MessageBoxResponder::instala();
+    PrintOutput::instala();
     Dialogos_Declaracao::Registra();
+    Dialogos_Impressao::Registra();
     Registro_Fichas_Cadastro::Registra();
     Registro_Fichas_Linhas::Registra();
     Registro_Fichas_Listas::Registra();

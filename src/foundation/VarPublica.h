@@ -106,6 +106,16 @@ inline short Verificacao_Em_Curso = 0;
 inline short Grade_Em_Edicao = 0;
 // The keys of the declarations that the print-message dialog prints.
 inline QList<int> Declaracoes_Impressao;
+// The page counter of the declaration being printed: 0 at the start of each
+// declaration; every page header adds 1 and prints it.
+inline int Numero_Pagina = 0;
+// The report that the report window (frmImprimir) prints: 1 the pending-issue
+// list, 2 the receipt, 3 the import's pending issues, 4 the receipt with its
+// late-filing fine notice.
+inline int Tipo_Relatorio = 0;
+// -1 once a report printed through the report window is to stop: its Cancelar,
+// or its first error. The report tests it between steps.
+inline int Impressao_Cancelada = 0;
 // True while the toolbar's write button runs the write command: the write
 // dialog then takes the open declaration without asking.
 inline bool Gravacao_Declaracao_Aberta = false;

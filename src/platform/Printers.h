@@ -28,4 +28,17 @@ bool setChosen(const QString &programFolder, const QString &printerName);
 // printer keeps the machine's default.
 void apply(QPrinter &printer, const QString &programFolder);
 
+// Whether printouts go to a PDF file rather than to the printer: the setting
+// "Impressao/Saida" is "PDF" (by default they go to the printer).
+bool printsToFile(const QString &programFolder);
+
+using FileChooser = std::function<QString()>;
+
+// Installs the choice of a PDF file (tests) and returns the one it replaces;
+// an empty chooser puts back the program's file dialog.
+FileChooser setFileChooser(FileChooser chooser);
+
+// Asks for the PDF file a document is written to; empty when declined.
+QString chooseFile();
+
 }

@@ -1,0 +1,145 @@
+#include "F_ImprimirDeclaracao.h"
+
+#include "Impressao.h"
+#include "foundation/Mascara.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "platform/PrintSurface.h"
+
+namespace F_ImprimirDeclaracao {
+
+namespace {
+
+// A title longer than this goes on several lines.
+constexpr int Largura_Titulo = 81;
+
+PrintSurface::Document &Impressora()
+{
+    return PrintSurface::printer();
+}
+
+void Fonte(double tamanho, bool negrito)
+{
+    Impressora().setFontSize(tamanho);
+    Impressora().setBold(negrito);
+}
+
+void Imprime_Na_Coluna(int coluna, const QString &texto)
+{
+    Impressora().setX(coluna);
+    Impressora().print(texto);
+}
+
+// A rule framed by a quarter line above and below it.
+void Imprime_Traco_Emoldurado()
+{
+    Impressao::Avanca_Linha(0.25, qRound(Impressora().x()));
+    Impressao::Imprime_Traco();
+    Impressao::Avanca_Linha(0.25, qRound(Impressora().x()));
+}
+
+QString Ano_Cabecalho()
+{
+    const QString &situacao = User_Types_Public::Declaracao_Corrente.In_Situacao_Declaracao;
+    if (situacao == u"0")
+        return VarPublica::Ano_Calendario;
+    if (situacao == u"1")
+        return VarPublica::Ano_Exercicio;
+    return QString();
+}
+
+QString Sem_Brancos_Esquerda(const QString &texto)
+{
+    qsizetype i = 0;
+    while (i < texto.size() && texto.at(i) == u' ')
+        ++i;
+    return texto.mid(i);
+}
+
+// The last piece of a long title, indented by the sheet's rule so that it
+// reads under the words of the first line it continues.
+void Imprime_Fim_Titulo(const QString &ficha, const QString &peca)
+{
+    if (ficha == u"10" || ficha == u"19" || ficha == u"21" || ficha == u"25")
+        Imprime_Na_Coluna(3, QString(11, u' ') + peca);
+    else if (ficha == u"29A")
+        Imprime_Na_Coluna(17, peca);
+    else if (ficha == u"07C")
+        Imprime_Na_Coluna(9, peca);
+    else
+        Imprime_Na_Coluna(16, peca);
+}
+
+// Cut at the last blank within the first 81 characters; a title with no blank
+// there is cut at 81.
+void Imprime_Titulo(const QString &ficha, const QString &titulo)
+{
+    if (titulo.size() < Largura_Titulo + 1) {
+        Imprime_Na_Coluna(3, titulo);
+        return;
+    }
+    QString resto = titulo;
+    while (resto.trimmed().size() > Largura_Titulo) {
+        resto = Sem_Brancos_Esquerda(resto);
+        const QString semFim = resto.left(resto.trimmed().size());
+        qsizetype corte = semFim.lastIndexOf(u' ', Largura_Titulo - 1) + 1;
+        if (corte == 0)
+            corte = Largura_Titulo;
+        Imprime_Na_Coluna(3, resto.left(corte));
+        resto = resto.mid(corte);
+    }
+    Imprime_Fim_Titulo(ficha, resto.trimmed());
+}
+
+}
+
+void Imprime_Cabecalho_Pagina(const QString &ficha)
+{
+    if (VarPublica::Numero_Pagina != 0)
+        Impressora().newPage();
+    if (Cancelamento_Solicitado)
+        return;
+    Fonte(9, false);
+    if (ficha == u"14A")
+        Impressora().setY(Impressora().y() + 0.25);
+    else
+        Impressora().print(QString());
+    Impressora().print(QString());
+    ++VarPublica::Numero_Pagina;
+    Impressora().setX(3);
+    Impressora().printOnLine(QStringLiteral("CNPJ ")
+                             + Mascara::formata(User_Types_Public::Declaracao_Corrente.Nu_CNPJ.trimmed(),
+                                                Mascara::Padrao_CNPJ));
+    Impressao::AjustaDireita(QStringLiteral("KOVA ") + VarPublica::Ano_Exercicio + QStringLiteral("  Ano-calendário ")
+                             + Ano_Cabecalho() + QStringLiteral("  Pag. ") + QString::number(VarPublica::Numero_Pagina));
+    Fonte(11, true);
+    Impressao::Imprime_Traco();
+    Impressao::Avanca_Linha(0.25, qRound(Impressora().x()));
+    Imprime_Titulo(ficha, User_Types_Public::Definicao_Ficha.No_Descricao_Impressao);
+    Imprime_Traco_Emoldurado();
+}
+
+void Imprime_Capa()
+{
+    if (VarPublica::Numero_Pagina != 0)
+        Impressora().newPage();
+    Impressora().print(QString());
+    Fonte(12, true);
+    if (Cancelamento_Solicitado)
+        return;
+    Impressora().setX(3);
+    Impressora().printOnLine(Impressao::Nome_Ministerio);
+    Impressao::AjustaDireita(Titulo_Capa_Primeira_Linha);
+    Impressora().setFontSize(11.5);
+    Impressora().setX(3);
+    Impressora().printOnLine(Impressao::Nome_Secretaria);
+    Impressao::AjustaDireita(Titulo_Capa_Segunda_Linha);
+    Imprime_Traco_Emoldurado();
+    const QString titulo = QStringLiteral("K O V A  ") + VarPublica::Ano_Exercicio;
+    Impressora().setX((Impressora().width() - Impressora().textWidth(titulo)) / 2 + 3);
+    Impressora().setFontSize(12);
+    Impressora().print(titulo);
+    Imprime_Traco_Emoldurado();
+}
+
+}

@@ -1,0 +1,125 @@
+#include "Impressao.h"
+
+#include "foundation/VarPublica.h"
+#include "platform/PrintSurface.h"
+
+#include <algorithm>
+
+namespace Impressao {
+
+namespace {
+
+PrintSurface::Document &Impressora()
+{
+    return PrintSurface::printer();
+}
+
+// The longest piece of a word that does not fit the width.
+constexpr int Maximo_Palavra = 73;
+
+QString Sem_Brancos_Esquerda(const QString &texto)
+{
+    qsizetype i = 0;
+    while (i < texto.size() && texto.at(i) == u' ')
+        ++i;
+    return texto.mid(i);
+}
+
+QString Sem_Brancos_Direita(const QString &texto)
+{
+    qsizetype n = texto.size();
+    while (n > 0 && texto.at(n - 1) == u' ')
+        --n;
+    return texto.left(n);
+}
+
+// The 1-based position of the last blank at or before the position; 0 when none.
+qsizetype Ultimo_Branco(const QString &texto, qsizetype ate)
+{
+    for (qsizetype k = std::min(ate, texto.size()); k >= 1; --k)
+        if (texto.at(k - 1) == u' ')
+            return k;
+    return 0;
+}
+
+}
+
+bool Abre_Documento(const QString &mensagemSemImpressora)
+{
+    return PrintSurface::open(VarPublica::Pasta_Aplicativo, mensagemSemImpressora);
+}
+
+void PosicaoImpressao(double deslocamento, int coluna)
+{
+    VarPublica::Rotina_Corrente = QStringLiteral("(PosicaoImpressao)");
+    Impressora().setY(Impressora().y() + deslocamento);
+    Impressora().setX(coluna);
+}
+
+void Avanca_Linha(double deslocamento, int coluna)
+{
+    if (deslocamento != 0)
+        Impressora().setY(Impressora().y() + deslocamento);
+    else
+        Impressora().print(QString());
+    Impressora().setX(coluna);
+}
+
+void AjustaDireita(const QString &texto)
+{
+    VarPublica::Rotina_Corrente = QStringLiteral("(AjustaDireita)");
+    Impressora().setX(Impressora().width() - Impressora().textWidth(texto) - 1);
+    Impressora().print(texto);
+}
+
+void ImprimeLinha(double y, int x, double x1, double y1, double margemDireita, double y2, int espessura,
+                  double avanco)
+{
+    VarPublica::Rotina_Corrente = QStringLiteral("(ImprimeLinha)");
+    PrintSurface::Document &impressora = Impressora();
+    impressora.setX(x);
+    impressora.setY(y);
+    impressora.setPenWidth(espessura);
+    const double inicioX = x + x1;
+    const double inicioY = y + y1;
+    impressora.drawLine(inicioX, inicioY, inicioX + impressora.width() - margemDireita, inicioY + y2);
+    impressora.setY(impressora.y() + avanco);
+}
+
+void Imprime_Traco()
+{
+    ImprimeLinha(Impressora().y(), qRound(Impressora().x()), 3, 0, 4, 0, 2, 0.1);
+}
+
+void Imprime_Texto_Quebrado(double largura, const QString &texto, int coluna, int *linhas)
+{
+    PrintSurface::Document &impressora = Impressora();
+    int quantidade = 0;
+    QString resto = texto;
+    for (;;) {
+        const QString aparado = resto.trimmed();
+        if (largura >= aparado.size()) {
+            impressora.setX(coluna);
+            impressora.print(aparado);
+            break;
+        }
+        resto = Sem_Brancos_Esquerda(resto);
+        const qsizetype k = Ultimo_Branco(Sem_Brancos_Direita(resto), qRound(largura));
+        if (k == 0) {
+            impressora.setX(coluna);
+            impressora.setBold(true);
+            impressora.print(resto.left(Maximo_Palavra));
+            impressora.setBold(false);
+            break;
+        }
+        ++quantidade;
+        impressora.setX(coluna);
+        impressora.print(resto.left(k));
+        resto = resto.mid(k).trimmed();
+    }
+    ++quantidade;
+    if (linhas)
+        *linhas = quantidade;
+}
+
+}

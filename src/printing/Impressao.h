@@ -1,0 +1,50 @@
+#pragma once
+#include <QString>
+
+// The printing primitives that every printout of the program shares, on the
+// printer of the print surface (PrintSurface::printer()): x in columns of 1/12
+// inch, y in line units of 1/6 inch, W the printable width in columns.
+//
+// Laying a page out cannot fail: a printer's failure comes when the document is
+// sent (PrintSurface::endDoc), where the printout reports it
+// (F_ImprimirRecibo::Trata_Erro_Impressao, Formularios::Trata_Erro_Pendente).
+namespace Impressao {
+
+// The ministry to which the tax authority belongs, as the printouts head their
+// first line with it.
+inline const QString Nome_Ministerio = QStringLiteral("MINISTÉRIO DAS FINANÇAS PÚBLICAS");
+inline const QString Nome_Secretaria = QStringLiteral("SECRETARIA DA QUINTARA DO BRASIL");
+
+// Starts a printout's document where the program's printouts go (the printer,
+// or a PDF file); when there is no printer the message comes first. False when
+// nothing is to be printed.
+bool Abre_Documento(const QString &mensagemSemImpressora);
+
+// Moves down by the offset (in line units) and to the column.
+void PosicaoImpressao(double deslocamento, int coluna);
+
+// Moves down by the offset, or, for an offset of 0, ends the current line;
+// then goes to the column.
+void Avanca_Linha(double deslocamento, int coluna);
+
+// Prints the text so that it ends one column before the right edge (W − 1),
+// and ends the line.
+void AjustaDireita(const QString &texto);
+
+// Sets the position to (x, y) and the pen width and draws a straight line from
+// (x + x1, y + y1) to (x + x1 + W − margemDireita, y + y1 + y2); the position is
+// then at its end, and y grows by the advance.
+void ImprimeLinha(double y, int x, double x1, double y1, double margemDireita, double y2, int espessura,
+                  double avanco);
+
+// The full-width rule of the page frame and of the sheet printers, from column
+// 3 to W − 1 under the current line, 0.1 line high with its advance.
+void Imprime_Traco();
+
+// Prints the text from the column, word-wrapped at the last blank within the
+// width, each piece ending its line. A piece with no blank within the width is
+// cut to its first 73 characters, printed in bold, and the rest is not
+// printed. The number of lines printed goes to linhas when given.
+void Imprime_Texto_Quebrado(double largura, const QString &texto, int coluna, int *linhas = nullptr);
+
+}

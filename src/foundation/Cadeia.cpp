@@ -15,6 +15,22 @@ QString Apara(const QString &texto)
     return texto.sliced(inicio, fim - inicio);
 }
 
+QString Apara_Esquerda(const QString &texto)
+{
+    qsizetype inicio = 0;
+    while (inicio < texto.size() && texto[inicio] == u' ')
+        ++inicio;
+    return texto.sliced(inicio);
+}
+
+QString Apara_Direita(const QString &texto)
+{
+    qsizetype fim = texto.size();
+    while (fim > 0 && texto[fim - 1] == u' ')
+        --fim;
+    return texto.first(fim);
+}
+
 int Procura_Texto(const QString &texto, const QString &procurado, int direcao)
 {
     if (direcao < 1 || direcao > 2 || texto.isEmpty() || procurado.isEmpty()

@@ -8,6 +8,9 @@ namespace Cadeia {
 // The text without its leading and trailing blanks (the blank only, not tabs or
 // line ends, so that a field is judged by the characters it really holds).
 QString Apara(const QString &texto);
+// The text without its leading blanks, or without its trailing ones.
+QString Apara_Esquerda(const QString &texto);
+QString Apara_Direita(const QString &texto);
 
 // The 1-based position of the sought text: direction 1 the first occurrence,
 // direction 2 the last. 0 when it is absent; a refused argument (direction other

@@ -123,14 +123,20 @@ void Document::fitLine(double bottom)
         newPage();
 }
 
+// A rule that reaches below the page goes to the top of a new one, its shape kept.
+void Document::fitRule(double &y1, double &y2)
+{
+    if (std::max(y1, y2) <= H)
+        return;
+    const double top = std::min(y1, y2);
+    newPage();
+    y1 -= top;
+    y2 -= top;
+}
+
 void Document::drawLine(double x1, double y1, double x2, double y2)
 {
-    if (std::max(y1, y2) > H) {
-        const double top = std::min(y1, y2);
-        newPage();
-        y1 -= top;
-        y2 -= top;
-    }
+    fitRule(y1, y2);
     laidOut.last().rules.append(Rule{x1, y1, x2, y2, pen, false});
     posX = x2;
     posY = y2;
@@ -138,12 +144,7 @@ void Document::drawLine(double x1, double y1, double x2, double y2)
 
 void Document::drawBox(double x1, double y1, double x2, double y2)
 {
-    if (std::max(y1, y2) > H) {
-        const double top = std::min(y1, y2);
-        newPage();
-        y1 -= top;
-        y2 -= top;
-    }
+    fitRule(y1, y2);
     laidOut.last().rules.append(Rule{x1, y1, x2, y2, pen, true});
     posX = std::max(x1, x2);
     posY = std::max(y1, y2);

@@ -110,6 +110,7 @@ public:
 private:
     void place(const QString &piece);
     void fitLine(double bottom);
+    void fitRule(double &y1, double &y2);
 
     double W, H;
     double posX = 0, posY = 0;

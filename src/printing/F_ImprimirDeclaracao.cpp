@@ -1,6 +1,7 @@
 #include "F_ImprimirDeclaracao.h"
 
 #include "Impressao.h"
+#include "foundation/Cadeia.h"
 #include "foundation/Mascara.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
@@ -48,14 +49,6 @@ QString Ano_Cabecalho()
     return QString();
 }
 
-QString Sem_Brancos_Esquerda(const QString &texto)
-{
-    qsizetype i = 0;
-    while (i < texto.size() && texto.at(i) == u' ')
-        ++i;
-    return texto.mid(i);
-}
-
 // The last piece of a long title, indented by the sheet's rule so that it
 // reads under the words of the first line it continues.
 void Imprime_Fim_Titulo(const QString &ficha, const QString &peca)
@@ -79,16 +72,16 @@ void Imprime_Titulo(const QString &ficha, const QString &titulo)
         return;
     }
     QString resto = titulo;
-    while (resto.trimmed().size() > Largura_Titulo) {
-        resto = Sem_Brancos_Esquerda(resto);
-        const QString semFim = resto.left(resto.trimmed().size());
+    while (Cadeia::Apara(resto).size() > Largura_Titulo) {
+        resto = Cadeia::Apara_Esquerda(resto);
+        const QString semFim = Cadeia::Apara_Direita(resto);
         qsizetype corte = semFim.lastIndexOf(u' ', Largura_Titulo - 1) + 1;
         if (corte == 0)
             corte = Largura_Titulo;
         Imprime_Na_Coluna(3, resto.left(corte));
         resto = resto.mid(corte);
     }
-    Imprime_Fim_Titulo(ficha, resto.trimmed());
+    Imprime_Fim_Titulo(ficha, Cadeia::Apara(resto));
 }
 
 }
@@ -108,7 +101,7 @@ void Imprime_Cabecalho_Pagina(const QString &ficha)
     ++VarPublica::Numero_Pagina;
     Impressora().setX(3);
     Impressora().printOnLine(QStringLiteral("CNPJ ")
-                             + Mascara::formata(User_Types_Public::Declaracao_Corrente.Nu_CNPJ.trimmed(),
+                             + Mascara::formata(Cadeia::Apara(User_Types_Public::Declaracao_Corrente.Nu_CNPJ),
                                                 Mascara::Padrao_CNPJ));
     Impressao::AjustaDireita(QStringLiteral("KOVA ") + VarPublica::Ano_Exercicio + QStringLiteral("  Ano-calendário ")
                              + Ano_Cabecalho() + QStringLiteral("  Pag. ") + QString::number(VarPublica::Numero_Pagina));

@@ -1,5 +1,6 @@
 #include "Impressao.h"
 
+#include "foundation/Cadeia.h"
 #include "foundation/VarPublica.h"
 #include "platform/PrintSurface.h"
 
@@ -16,22 +17,6 @@ PrintSurface::Document &Impressora()
 
 // The longest piece of a word that does not fit the width.
 constexpr int Maximo_Palavra = 73;
-
-QString Sem_Brancos_Esquerda(const QString &texto)
-{
-    qsizetype i = 0;
-    while (i < texto.size() && texto.at(i) == u' ')
-        ++i;
-    return texto.mid(i);
-}
-
-QString Sem_Brancos_Direita(const QString &texto)
-{
-    qsizetype n = texto.size();
-    while (n > 0 && texto.at(n - 1) == u' ')
-        --n;
-    return texto.left(n);
-}
 
 // The 1-based position of the last blank at or before the position; 0 when none.
 qsizetype Ultimo_Branco(const QString &texto, qsizetype ate)
@@ -97,14 +82,14 @@ void Imprime_Texto_Quebrado(double largura, const QString &texto, int coluna, in
     int quantidade = 0;
     QString resto = texto;
     for (;;) {
-        const QString aparado = resto.trimmed();
+        const QString aparado = Cadeia::Apara(resto);
         if (largura >= aparado.size()) {
             impressora.setX(coluna);
             impressora.print(aparado);
             break;
         }
-        resto = Sem_Brancos_Esquerda(resto);
-        const qsizetype k = Ultimo_Branco(Sem_Brancos_Direita(resto), qRound(largura));
+        resto = Cadeia::Apara_Esquerda(resto);
+        const qsizetype k = Ultimo_Branco(Cadeia::Apara_Direita(resto), qRound(largura));
         if (k == 0) {
             impressora.setX(coluna);
             impressora.setBold(true);
@@ -115,7 +100,7 @@ void Imprime_Texto_Quebrado(double largura, const QString &texto, int coluna, in
         ++quantidade;
         impressora.setX(coluna);
         impressora.print(resto.left(k));
-        resto = resto.mid(k).trimmed();
+        resto = Cadeia::Apara(resto.mid(k));
     }
     ++quantidade;
     if (linhas)

@@ -5,6 +5,12 @@
 // printer of the print surface (PrintSurface::printer()): x in columns of 1/12
 // inch, y in line units of 1/6 inch, W the printable width in columns.
 //
+// A printout: Abre_Documento (false: nothing is to be printed, the user was
+// told), then the pages laid out on PrintSurface::printer() with these
+// primitives, then PrintSurface::endDoc() to send them; a printout that stops
+// early (cancelled) leaves its document unended and it is never sent. Headless,
+// the finished documents are read back with PrintSurface::takeSent().
+//
 // Laying a page out cannot fail: a printer's failure comes when the document is
 // sent (PrintSurface::endDoc), where the printout reports it
 // (F_ImprimirRecibo::Trata_Erro_Impressao, Formularios::Trata_Erro_Pendente).

@@ -179,6 +179,57 @@ private slots:
         QCOMPARE(Despeja_Banco(programa.banco()), antes);
         QCOMPARE(DatabaseBuilder::release(programa.banco()), release);
     }
+
+    // The refresh runs in a process of its own (this program with --atualiza), killed at a
+    // random moment of its run. The file that remains, with the journal beside it, must read
+    // as the old database or the new one, and the next start must succeed.
+    void a_kill_during_the_refresh_leaves_the_old_or_the_new_database()
+    {
+        ProgramaTemporario programa;
+        tornaAntigo(programa.banco());
+        const QString antigo = programa.pasta() + "/antigo.db";
+        QVERIFY(QFile::copy(programa.banco(), antigo));
+        const QMap<QString, QStringList> antes = Despeja_Banco(antigo);
+
+        const QStringList argumentos{"--atualiza", modelo(programa), programa.banco(), copia(programa)};
+        QElapsedTimer relogio;
+        relogio.start();
+        QCOMPARE(QProcess::execute(QCoreApplication::applicationFilePath(), argumentos), 0);
+        const qint64 duracao = relogio.elapsed();
+        const QMap<QString, QStringList> depois = Despeja_Banco(programa.banco());
+        QVERIFY(depois != antes);
+
+        const QString diario = programa.banco() + "-journal";
+        const QString exame = programa.pasta() + "/exame.db";
+        int velhos = 0, novos = 0;
+        for (int vez = 0; vez < 50; ++vez) {
+            QVERIFY(copiaArquivo(antigo, programa.banco()));
+            QFile::remove(diario);
+            QFile::remove(copia(programa));
+            const int espera = QRandomGenerator::global()->bounded(int(duracao) + 1);
+            QProcess processo;
+            processo.start(QCoreApplication::applicationFilePath(), argumentos);
+            QVERIFY(processo.waitForStarted());
+            QThread::msleep(espera);
+            ::kill(pid_t(processo.processId()), SIGKILL);
+            QVERIFY(processo.waitForFinished());
+
+            // A copy, so that the start below meets the journal exactly as the kill left it.
+            QVERIFY(copiaArquivo(programa.banco(), exame));
+            QVERIFY(copiaArquivo(diario, exame + "-journal"));
+            const QMap<QString, QStringList> restou = Despeja_Banco(exame);
+            QFile::remove(exame);
+            QFile::remove(exame + "-journal");
+            const QString onde = QString("run %1, killed after %2 ms of %3").arg(vez).arg(espera).arg(duracao);
+            QVERIFY2(restou == antes || restou == depois, qPrintable(onde + ": a mix of old and new"));
+            (restou == antes ? velhos : novos)++;
+
+            ScriptedResponder r;
+            QVERIFY2(inicia() && carrega(), qPrintable(onde + ": " + r.textos().join(" | ")));
+            QCOMPARE(DatabaseBuilder::release(programa.banco()), DatabaseBuilder::release(modelo(programa)));
+        }
+        qInfo("%d kills left the old database, %d the new one", velhos, novos);
+    }
 };
 
 int main(int argc, char *argv[])

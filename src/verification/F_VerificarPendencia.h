@@ -108,6 +108,10 @@ bool Campo_Preenchido(const QString &texto, int tamanho);
 QString Critica_CNPJ(const QString &texto);
 // The text of the last CNPJ check, kept by the checks that record it.
 inline QString Ultima_Critica;
+// The data table of a sheet number (VarPublica::Tabela_Ficha, 04 to 70)
+// quoted for SQL text. Empty when the schema lacks it, which is broken
+// delivered data reported once per run: the step that asked records nothing.
+QString Tabela_Ficha_Segura(int numero);
 // The code of the open declaration's first enabled sheet of a two-digit number
 // ("61" gives "61A"); empty when the declaration has none.
 QString Obtem_Codigo_Ficha(const QString &numero);

@@ -8,6 +8,7 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
+#include "platform/Schema.h"
 #include "verification/LimLegal.h"
 
 #include <QHash>
@@ -52,6 +53,7 @@ struct Sessao
     QHash<QString, Mensagem> mensagens;
     QHash<QString, Ficha_Pendencia> fichas;
     QSet<QString> parametrosInformados;
+    QSet<int> tabelasInformadas;
 };
 std::unique_ptr<Sessao> sessao;
 
@@ -303,6 +305,27 @@ QString Critica_CNPJ(const QString &texto)
     if (Digito_CNPJ(texto, 13) != Valor_Digito(texto[12]) || Digito_CNPJ(texto, 14) != Valor_Digito(texto[13]))
         return QStringLiteral("CNPJ inválido.");
     return critica;
+}
+
+QString Tabela_Ficha_Segura(int numero)
+{
+    const QString tabela = numero >= 0 && numero < int(VarPublica::Tabela_Ficha.size())
+                               ? VarPublica::Tabela_Ficha[numero]
+                               : QString();
+    const QString segura = tabela.isEmpty() ? QString() : Schema::tabelaSegura(Banco::db(), tabela);
+    if (!segura.isEmpty())
+        return segura;
+    if (sessao && sessao->tabelasInformadas.contains(numero))
+        return QString();
+    if (sessao)
+        sessao->tabelasInformadas.insert(numero);
+    Formularios::Trata_Erro_Execucao(
+        RuntimeError::TableNotFound,
+        QStringLiteral("A tabela \"%1\" da ficha %2 não existe no banco de dados: a ficha não foi verificada. Os "
+                       "dados do programa estão incompletos: reinstale o aplicativo.")
+            .arg(tabela)
+            .arg(numero, 2, 10, QLatin1Char('0')));
+    return QString();
 }
 
 QString Obtem_Codigo_Ficha(const QString &numero)

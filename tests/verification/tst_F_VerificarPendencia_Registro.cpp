@@ -4,6 +4,7 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
+#include "platform/Schema.h"
 #include "verification/F_VerificarPendencia.h"
 #include "verification/LimLegal.h"
 
@@ -252,6 +253,18 @@ private slots:
                                               "BEGIN SELECT RAISE(ABORT, 'recusada'); END")));
         QVERIFY_THROWS_EXCEPTION(RuntimeError::Raised, Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A")));
         QVERIFY(Pendencias().isEmpty());
+    }
+
+    void a_sheet_table_the_schema_lacks_is_reported_once_per_run()
+    {
+        Banco::Carrega_Tabelas_Fichas();
+        QVERIFY(!Tabela_Ficha_Segura(57).isEmpty());
+        VarPublica::Tabela_Ficha[57] = QStringLiteral("PJ_IR_FONTE; DROP TABLE DECLARACAO");
+        QVERIFY(Tabela_Ficha_Segura(57).isEmpty());
+        QVERIFY(Tabela_Ficha_Segura(57).isEmpty());
+        QCOMPARE(caixas->pedidos.size(), 1);
+        QVERIFY(Schema::tabelaExiste(Banco::db(), QStringLiteral("DECLARACAO")));
+        Banco::Carrega_Tabelas_Fichas();
     }
 
     void marking_a_flag_data()

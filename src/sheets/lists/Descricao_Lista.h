@@ -105,4 +105,12 @@ struct Descricao_Lista
     std::function<QStringList()> bloqueados = {};
     // Lines shown above the fields ("Evento: ...").
     std::function<QStringList()> rotulos = {};
+    // Amount columns under the legal limit, tried in this order once the
+    // family's checks pass: the first whose column total would pass it
+    // refuses the row.
+    QStringList limites = {};
+    // Amount columns whose totals the grid's footer shows, and the column
+    // whose footer reads "TOTAL" (no footer when `totais` is empty).
+    QStringList totais = {};
+    QString rotuloTotal = {};
 };

@@ -206,6 +206,9 @@ bool Lista_Registros::Valida_Registro(const Registro &valores)
         m_falha = Falha_Lista{c.codigo, c.campo, valor};
         return false;
     }
+    for (const QString &coluna : m_descricao.limites)
+        if (Verifica_Limite_Legal(coluna, Valor::leLeniente(valores.value(coluna))))
+            return false;
     return true;
 }
 
@@ -399,6 +402,48 @@ bool Lista_Registros::Verifica_Limite_Legal(const QString &coluna, const Valor &
         m_falha = Falha_Lista{QStringLiteral("001450"), coluna, std::nullopt};
     }
     return excede;
+}
+
+// ---------------------------------------------------------------- totals
+
+// Each stored amount is taken to four decimals as an integer count, so that
+// SQLite adds the counts exactly and no total passes through a double.
+std::optional<QList<Valor>> Lista_Registros::Totaliza_Colunas() const
+{
+    const QSqlDatabase db = Banco::db();
+    QStringList somas{QStringLiteral("COUNT(*)")};
+    for (const QString &coluna : m_descricao.totais) {
+        const QString segura = Schema::colunaSegura(db, m_tabela, coluna);
+        if (segura.isEmpty()) {
+            Relata_Falha(RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente: ") + coluna,
+                         QStringLiteral("Totaliza_Colunas"));
+            return std::nullopt;
+        }
+        somas << QStringLiteral("SUM(CAST(ROUND(%1 * 10000) AS INTEGER))").arg(segura);
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE In_Declaracao = ?")
+                      .arg(somas.join(QStringLiteral(", ")), Schema::tabelaSegura(db, m_tabela));
+    QVariantList valores{User_Types_Public::Declaracao_Corrente.In_Declaracao};
+    if (m_descricao.porFicha) {
+        sql += QStringLiteral(" AND In_Ficha = ?");
+        valores << m_ficha;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    for (const QVariant &v : std::as_const(valores))
+        q.addBindValue(v);
+    if (!ok || !q.exec() || !q.next()) {
+        const Falha_Banco f = Falha_De(q.lastError());
+        Relata_Falha(f.numero, f.descricao, QStringLiteral("Totaliza_Colunas"));
+        return std::nullopt;
+    }
+    QList<Valor> totais;
+    if (q.value(0).toLongLong() == 0)
+        return totais;
+    for (int i = 1; i <= m_descricao.totais.size(); ++i)
+        totais << Valor::deBruto(q.value(i).toLongLong());
+    return totais;
 }
 
 // ---------------------------------------------------------------- messages

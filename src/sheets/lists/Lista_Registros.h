@@ -29,6 +29,8 @@ public:
     const RecordSourceModel &Modelo() const { return m_lista; }
     QString Tabela() const { return m_tabela; }
     QString Titulo() const { return m_titulo; }
+    // The sheet the list was opened for ("42" or "44" on a shared table).
+    QString Ficha() const { return m_ficha; }
     QString Modo() const;
 
     // Binds the list to the open declaration's rows, mode "GRID", and numbers
@@ -84,6 +86,11 @@ public:
     // the value the row being changed held, plus the new value, beyond
     // 999.999.999.999,99 shows 001450 and gives true.
     bool Verifica_Limite_Legal(const QString &coluna, const Valor &novo);
+
+    // The totals of the description's `totais` over the list's rows, each one
+    // exact sum of the stored amounts; empty when the list has no row. Nothing
+    // when the database failed (reported).
+    std::optional<QList<Valor>> Totaliza_Colunas() const;
 
     // Shows a numbered message of the list (critical icon unless another
     // style is given), with the title and the mode word.

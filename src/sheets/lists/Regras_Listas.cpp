@@ -72,4 +72,19 @@ Sai_Data(const QString &codigo, const QString &coluna)
     };
 }
 
+Campo_Lista Campo_Valor(const QString &nome, const QString &coluna, const QString &legenda)
+{
+    Campo_Lista c{nome, coluna, legenda, Campo_Lista::Numero};
+    c.mascara = QStringLiteral("###,###,###,##0.00");
+    return c;
+}
+
+Campo_Lista Campo_CNPJ(const QString &nome, const QString &coluna, const QString &legenda, const QString &codigo)
+{
+    Campo_Lista c{nome, coluna, legenda, Campo_Lista::Padrao};
+    c.mascara = QStringLiteral("99.999.999/9999-99");
+    c.aoSair = Sai_CNPJ(codigo, coluna);
+    return c;
+}
+
 }

@@ -28,4 +28,9 @@ Sai_CNPJ(const QString &codigo, const QString &coluna);
 std::function<std::optional<Falha_Lista>(const QString &, const Lista_Registros &)>
 Sai_Data(const QString &codigo, const QString &coluna);
 
+// An amount field of two decimals, never negative ("###,###,###,##0.00").
+Campo_Lista Campo_Valor(const QString &nome, const QString &coluna, const QString &legenda);
+// A CNPJ field under its mask, refused on leaving with `codigo` when invalid.
+Campo_Lista Campo_CNPJ(const QString &nome, const QString &coluna, const QString &legenda, const QString &codigo);
+
 }

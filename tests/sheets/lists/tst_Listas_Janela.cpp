@@ -87,6 +87,55 @@ private slots:
         QVERIFY(janela->cmdForms[f]->isEnabled());
         QVERIFY(Comandos::Permite_Fechamento());
     }
+
+    void as_listas_com_totais_abrem_pela_arvore_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("formulario");
+        QTest::newRow("42") << "42" << "frmRoyaltiesRecebidosPagos";
+        QTest::newRow("43") << "43" << "frmRendimentosRelativos";
+        QTest::newRow("44") << "44" << "frmRoyaltiesRecebidosPagos";
+        QTest::newRow("45") << "45" << "frmPagamentosRemessas";
+        QTest::newRow("55") << "55" << "frmEfetuouVendasExportadora";
+        QTest::newRow("56") << "56" << "frmPjComExportadora";
+    }
+
+    void as_listas_com_totais_abrem_pela_arvore()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, formulario);
+        QVERIFY(Declaracao({QStringLiteral("In_Royalties_Recebidos"), QStringLiteral("In_Royalties_Pagos"),
+                            QStringLiteral("In_Rendimentos_Brasil_Exterior"),
+                            QStringLiteral("In_Pagamentos_Brasil_Exterior"),
+                            QStringLiteral("In_Efetuou_Vendas_Exportadora"), QStringLiteral("In_Pj_Com_Exportadora")})
+                > 0);
+        Geral::Reabre_Visao_Declaracao(0);
+        const QString sufixo = QStringLiteral(" - F") + ficha;
+        for (int f = 0; f <= VarPublica::Ultima_Pasta && f < int(janela->cmdForms.size()); ++f) {
+            if (!janela->cmdForms[f] || !janela->trvForms[f])
+                continue;
+            QTest::mouseClick(janela->cmdForms[f], Qt::LeftButton);
+            QTreeWidget *arvore = janela->trvForms[f];
+            QTreeWidgetItem *item = nullptr;
+            for (QTreeWidgetItemIterator it(arvore); *it; ++it)
+                if ((*it)->text(0).endsWith(sufixo))
+                    item = *it;
+            if (!item)
+                continue;
+            for (QTreeWidgetItem *pai = item->parent(); pai; pai = pai->parent())
+                pai->setExpanded(true);
+            arvore->scrollToItem(item);
+            const QRect r = arvore->visualItemRect(item);
+            QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
+                              QPoint(std::min(r.left() + 30, arvore->viewport()->width() - 2), r.center().y()));
+            auto *form = qobject_cast<frmListaRegistros *>(janela->Formulario_Ficha());
+            QVERIFY(form);
+            QCOMPARE(form->objectName(), formulario);
+            QCOMPARE(form->Lista().Ficha(), ficha);
+            return;
+        }
+        QFAIL("sheet not in the tree");
+    }
 };
 
 QTEST_MAIN(tst_Listas_Janela)

@@ -3,10 +3,14 @@
 #include "frmListaRegistros.h"
 #include "sheets/lists/AIN_Rotinas.h"
 #include "sheets/lists/CE_Rotinas.h"
+#include "sheets/lists/COM_EXP_Rotinas.h"
 #include "sheets/lists/DEL_Rotinas.h"
 #include "sheets/lists/DS_Rotinas.h"
 #include "sheets/lists/FCI_Rotinas.h"
 #include "sheets/lists/PP_Rotinas.h"
+#include "sheets/lists/PR_Rotinas.h"
+#include "sheets/lists/RO_Rotinas.h"
+#include "sheets/lists/VC_Rotinas.h"
 #include "shell/Registro_Formularios.h"
 
 namespace Registro_Fichas_Listas {
@@ -14,7 +18,11 @@ namespace Registro_Fichas_Listas {
 void Registra()
 {
     for (Descricao_Lista (*descricao)() : {&CE_Rotinas::Descricao, &DEL_Rotinas::Descricao, &DS_Rotinas::Descricao,
-                                                &PP_Rotinas::Descricao, &FCI_Rotinas::Descricao, &AIN_Rotinas::Descricao}) {
+                                                &PP_Rotinas::Descricao, &FCI_Rotinas::Descricao, &AIN_Rotinas::Descricao,
+                                                // lists with column totals and legal limits
+                                                &RO_Rotinas::Descricao, &PR_Rotinas::Descricao_Rendimentos,
+                                                &PR_Rotinas::Descricao_Pagamentos, &VC_Rotinas::Descricao,
+                                                &COM_EXP_Rotinas::Descricao}) {
         const QString nome = descricao().formulario;
         Registro_Formularios::Registra(nome, [descricao] { return new frmListaRegistros(descricao()); });
     }

@@ -1,5 +1,6 @@
 #include "frmListaRegistros.h"
 
+#include "RodapeTotais.h"
 #include "foundation/CarregaDados.h"
 #include "foundation/Formularios.h"
 #include "foundation/Mascara.h"
@@ -126,6 +127,7 @@ frmListaRegistros::frmListaRegistros(Descricao_Lista descricao, QWidget *parent)
     lblTituloForm->setText(m_lista.Titulo());
     setWindowTitle(m_lista.Titulo());
     Monta_Grade();
+    Atualiza_Totais();
     Mostra_Edicao(false);
     Formularios::Colore_Campos_Estado(this, m_lista.Modo(), d.grupoGrade, 3);
     Ajusta_Botoes();
@@ -229,8 +231,28 @@ void frmListaRegistros::Monta_Grade()
         if (!m_lista.Editando() && atual.isValid())
             Mostra_Linha(atual.row());
     });
+    if (!d.totais.isEmpty()) {
+        QList<int> totais;
+        for (const QString &coluna : d.totais)
+            totais << m_lista.Modelo().record().indexOf(coluna);
+        m_rodape = new RodapeTotais(grade, m_lista.Modelo().record().indexOf(d.rotuloTotal), totais, PicGrid);
+        PicGrid->layout()->addWidget(m_rodape);
+    }
     Ajusta_Grade();
     Seleciona_Linha(0);
+}
+
+void frmListaRegistros::Atualiza_Totais()
+{
+    if (!m_rodape)
+        return;
+    if (const std::optional<QList<::Valor>> totais = m_lista.Totaliza_Colunas())
+        m_rodape->Mostra(*totais);
+}
+
+QString frmListaRegistros::Texto_Rodape(const QString &coluna) const
+{
+    return m_rodape ? m_rodape->Texto(m_lista.Modelo().record().indexOf(coluna)) : QString();
 }
 
 void frmListaRegistros::Ajusta_Grade()
@@ -244,6 +266,8 @@ void frmListaRegistros::Ajusta_Grade()
             modelo.setHeaderData(i, Qt::Horizontal, d.colunas[i].legenda);
         grade->setColumnHidden(i, !visivel);
     }
+    if (m_rodape)
+        m_rodape->Sincroniza();
 }
 
 void frmListaRegistros::Ajusta_Botoes()
@@ -426,6 +450,7 @@ void frmListaRegistros::Confirma_Registro()
         Restringe_Lista(c, QString(), false);
     Formularios::Colore_Campos_Estado(this, m_lista.Modo(), d.grupoGrade, 3);
     Seleciona_Linha(m_lista.Linha_Do_Seq(m_lista.Seq_Editado()));
+    Atualiza_Totais();
     Ajusta_Botoes();
     Foca(grade);
 }
@@ -450,6 +475,7 @@ void frmListaRegistros::Exclui_Registro()
     const int linha = Linha_Corrente();
     if (m_lista.Exclui_Registro(linha))
         Seleciona_Linha(qMax(0, linha - 1));
+    Atualiza_Totais();
     Ajusta_Botoes();
     Foca(m_lista.Quantidade() > 0 ? static_cast<QWidget *>(grade) : cmdIncluir);
 }

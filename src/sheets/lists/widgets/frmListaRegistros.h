@@ -8,6 +8,7 @@ class FiltroCampos;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class RodapeTotais;
 class QSortFilterProxyModel;
 class QTableView;
 
@@ -26,6 +27,8 @@ public:
     Lista_Registros &Lista() { return m_lista; }
     // The input control of a column (nullptr when the family has none).
     QWidget *Campo(const QString &coluna) const { return m_campos.value(coluna); }
+    // What the grid's footer shows under a column ("" when the list has no footer).
+    QString Texto_Rodape(const QString &coluna) const;
 
     QLabel *lblTituloForm = nullptr;
     QWidget *Picture3 = nullptr, *PicGrid = nullptr, *panInclAltExc = nullptr, *pancmdOkCancel = nullptr;
@@ -48,6 +51,8 @@ private:
     void Monta_Campos();
     QWidget *Cria_Campo(const Campo_Lista &c);
     void Monta_Grade();
+    // The footer's totals read again; a failure (reported) leaves them as they were.
+    void Atualiza_Totais();
     void Ajusta_Grade();
     void Ajusta_Botoes();
     void Mostra_Edicao(bool editando);
@@ -72,6 +77,7 @@ private:
 
     Lista_Registros m_lista;
     FiltroCampos *m_filtro = nullptr;
+    RodapeTotais *m_rodape = nullptr;
     QHash<QString, QWidget *> m_campos;                     // by column
     QHash<QString, QSortFilterProxyModel *> m_escolhas;     // by column
     QHash<QString, QString> m_aceitos;                      // last accepted value by column

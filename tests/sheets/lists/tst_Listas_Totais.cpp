@@ -1,0 +1,218 @@
+// The lists with column totals and legal limits, run by the engine: the
+// country lists 42 to 45 and the CNPJ and NCM lists 55 and 56.
+#include "Lista_Teste.h"
+#include "foundation/Mascara.h"
+#include "sheets/lists/COM_EXP_Rotinas.h"
+#include "sheets/lists/PR_Rotinas.h"
+#include "sheets/lists/RO_Rotinas.h"
+#include "sheets/lists/VC_Rotinas.h"
+
+using namespace Lista_Teste;
+
+namespace {
+
+const QString Maximo = QStringLiteral("999999999999,99");
+const QString Brasil = QStringLiteral("105"), Argentina = QStringLiteral("063"), Alemanha = QStringLiteral("023");
+
+// The declarant is 11.222.333/0001-81.
+const QString Declarante2 = CNPJ(QStringLiteral("112223330002"));
+const QString A = CNPJ(QStringLiteral("445556660001")), B = CNPJ(QStringLiteral("778889990001"));
+
+Registro Royalties(const QString &pais, const QString &knowHow)
+{
+    Registro r{{"Co_Pais", pais}};
+    for (const char *c : {"Va_Direitos_Rel_Software", "Va_Direitos_Exc_Software", "Va_Direitos_Marcas",
+                          "Va_Direitos_Patentes", "Va_Franquias", "Va_Direitos_Cultivares"})
+        r.insert(QString::fromLatin1(c), QStringLiteral("0"));
+    r.insert(QStringLiteral("Va_Know_How"), knowHow);
+    return r;
+}
+
+Registro Servicos(const QString &pais, const QString &juros, const QString &dividendos = QStringLiteral("0"))
+{
+    return {{"Co_Pais", pais}, {"Va_Servicos_Com_Transferencia", "0"}, {"Va_Servicos_Sem_Transferencia_Brasil", "0"},
+            {"Va_Servicos_Sem_Transferencia_Exterior", "0"}, {"Va_Juros", juros}, {"Va_Demais_Juros", "0"},
+            {"Va_Dividendos", dividendos}};
+}
+
+Registro Venda(const QString &cnpj, const QString &ncm, const QString &valor)
+{
+    return {{"Nu_CNPJ_CE", cnpj}, {"Co_NCM", ncm}, {"Va_Venda", valor}};
+}
+
+Registro Compra(const QString &cnpj, const QString &ncm, const QString &compra, const QString &exportado)
+{
+    return {{"Nu_CNPJ_Prod_Vendedor", cnpj}, {"Co_NCM", ncm}, {"Valor_Compra", compra}, {"Valor_Exportado", exportado}};
+}
+
+QStringList Textos(const std::optional<QList<::Valor>> &totais)
+{
+    QStringList t;
+    for (const ::Valor &v : totais.value_or(QList<::Valor>{}))
+        t << v.formata(Mascara::Padrao_Valor);
+    return t;
+}
+
+}
+
+class tst_Listas_Totais : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Ambiente> ambiente;
+    std::unique_ptr<Lista_Registros> lista;
+
+    void abre(const QString &ficha, Descricao_Lista d)
+    {
+        if (!ambiente)
+            ambiente = std::make_unique<Ambiente>(ficha);
+        VarPublica::Ficha_Corrente = ficha;
+        lista = std::make_unique<Lista_Registros>(std::move(d));
+        QVERIFY(lista->Carrega_Lista());
+    }
+
+    void grava(const QList<Registro> &linhas)
+    {
+        for (const Registro &r : linhas) {
+            lista->Inclui_Registro();
+            QCOMPARE(Confirma(*lista, r), QString());
+        }
+    }
+
+private slots:
+    void cleanup()
+    {
+        lista.reset();
+        ambiente.reset();
+    }
+
+    // Sheets 42 and 44 share a table: each has its own countries, numbering,
+    // totals and legal limit.
+    void royalties_42_e_44_separados()
+    {
+        abre(QStringLiteral("42"), RO_Rotinas::Descricao());
+        grava({Royalties(Argentina, Maximo)});
+        lista->Inclui_Registro();
+        QCOMPARE(Confirma(*lista, Royalties(Alemanha, QStringLiteral("0,01"))), QStringLiteral("001450"));
+        lista->Cancela_Edicao();
+        QCOMPARE(Textos(lista->Totaliza_Colunas()).at(4), QStringLiteral("999.999.999.999,99"));
+
+        abre(QStringLiteral("44"), RO_Rotinas::Descricao());
+        QCOMPARE(lista->Quantidade(), 0);
+        QVERIFY(lista->Totaliza_Colunas()->isEmpty());
+        grava({Royalties(Argentina, QStringLiteral("10")), Royalties(Brasil, QStringLiteral("1,25"))});
+        QCOMPARE(Coluna(*lista, "In_Ficha"), (QStringList{"44", "44"}));
+        QCOMPARE(Coluna(*lista, "No_Pais"), (QStringList{"ARGENTINA", "BRASIL"}));
+        QCOMPARE(Coluna(*lista, "N"), Sequencia(2));
+        QCOMPARE(Textos(lista->Totaliza_Colunas()),
+                 (QStringList{"0,00", "0,00", "0,00", "0,00", "11,25", "0,00", "0,00"}));
+
+        lista->Inclui_Registro();
+        QCOMPARE(Confirma(*lista, Royalties(Brasil, QStringLiteral("3"))), QStringLiteral("440025"));
+        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("440025")));
+        QCOMPARE(Confirma(*lista, Royalties(Brasil, QStringLiteral("0"))), QStringLiteral("440020"));
+        QCOMPARE(Confirma(*lista, Royalties(QString(), QStringLiteral("0"))), QStringLiteral("440010"));
+        lista->Cancela_Edicao();
+        // A row changed that keeps its country passes.
+        QVERIFY(lista->Altera_Registro(1));
+        QCOMPARE(Confirma(*lista, Royalties(Brasil, QStringLiteral("2"))), QString());
+    }
+
+    void servicos_43_e_45_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<bool>("rendimentos");
+        QTest::addColumn<QString>("juros");
+        QTest::newRow("43") << "43" << true << "Va_Juros";
+        QTest::newRow("45") << "45" << false << "Va_Juros_Pagos_Juridica";
+    }
+
+    // A column at the limit refuses any other row above 0 there; lowering the
+    // row that holds it passes, its stored value left out of the sum.
+    void servicos_43_e_45()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(bool, rendimentos);
+        QFETCH(QString, juros);
+        abre(ficha, rendimentos ? PR_Rotinas::Descricao_Rendimentos() : PR_Rotinas::Descricao_Pagamentos());
+        auto linha = [&](const QString &pais, const QString &valor) {
+            Registro r{{"Co_Pais", pais}};
+            for (const QString &c : lista->Descricao().totais)
+                r.insert(c, QStringLiteral("0"));
+            r.insert(juros, valor);
+            return r;
+        };
+        grava({linha(Brasil, Maximo)});
+
+        lista->Inclui_Registro();
+        QCOMPARE(Confirma(*lista, linha(Argentina, QStringLiteral("0,01"))), QStringLiteral("001450"));
+        QCOMPARE(lista->Falha_Corrente()->campo, juros);
+        QCOMPARE(Confirma(*lista, linha(Argentina, QStringLiteral("0"))), ficha + QStringLiteral("0020"));
+        lista->Cancela_Edicao();
+
+        QVERIFY(lista->Altera_Registro(0));
+        QCOMPARE(Confirma(*lista, linha(Brasil, QStringLiteral("999999999999"))), QString());
+        grava({linha(Argentina, QStringLiteral("0,5")), linha(Alemanha, QStringLiteral("0,49"))});
+        // Ordered by the names, every row holding the name of its country.
+        QCOMPARE(Coluna(*lista, "No_Pais"), (QStringList{"ALEMANHA", "ARGENTINA", "BRASIL"}));
+        QCOMPARE(Coluna(*lista, "N"), Sequencia(3));
+        const int j = lista->Descricao().totais.indexOf(juros);
+        QCOMPARE(Textos(lista->Totaliza_Colunas()).at(j), QStringLiteral("999.999.999.999,99"));
+    }
+
+    // Many small amounts add up exactly, as the stored cents do.
+    void totais_exatos()
+    {
+        abre(QStringLiteral("55"), VC_Rotinas::Descricao());
+        QList<QVariantMap> linhas;
+        for (int i = 0; i < 1000; ++i)
+            linhas << QVariantMap{{"Nu_CNPJ_CE", A}, {"Co_NCM", QStringLiteral("%1").arg(10000000 + i)},
+                                  {"Va_Venda", 0.1}, {"N", i + 1}};
+        Insere(QStringLiteral("PJ_VENDAS_CE"), ambiente->declaracao, linhas);
+        QCOMPARE(Textos(lista->Totaliza_Colunas()), QStringList{QStringLiteral("100,00")});
+    }
+
+    void cnpj_ncm_55_e_56_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<Registro>("registro");
+        QTest::addColumn<QString>("codigo");
+        // The list holds A with 12345678 (row 0).
+        QTest::newRow("55 same CNPJ, another NCM") << "55" << -1 << Venda(A, "12345679", "5") << "";
+        QTest::newRow("55 same NCM, another CNPJ") << "55" << -1 << Venda(B, "12345678", "5") << "";
+        QTest::newRow("55 same pair") << "55" << -1 << Venda(A, "12345678", "5") << "550080";
+        QTest::newRow("55 row kept") << "55" << 0 << Venda(A, "12345678", "7") << "";
+        QTest::newRow("55 declarant's root") << "55" << -1 << Venda(Declarante2, "12345678", "5") << "550030";
+        QTest::newRow("55 empty CNPJ") << "55" << -1 << Venda("", "12345678", "5") << "550010";
+        QTest::newRow("55 invalid CNPJ") << "55" << -1 << Venda("44555666000100", "12345678", "5") << "550020";
+        QTest::newRow("55 empty NCM") << "55" << -1 << Venda(B, "", "5") << "550040";
+        QTest::newRow("55 seven digits") << "55" << -1 << Venda(B, "1234567", "5") << "550050";
+        QTest::newRow("55 no sale") << "55" << -1 << Venda(B, "12345678", "0") << "550070";
+        QTest::newRow("55 beyond the limit") << "55" << -1 << Venda(B, "12345678", Maximo) << "001450";
+        QTest::newRow("56 purchases only") << "56" << -1 << Compra(B, "12345678", "5", "0") << "";
+        QTest::newRow("56 exports only") << "56" << -1 << Compra(B, "12345678", "0", "5") << "";
+        QTest::newRow("56 both 0") << "56" << -1 << Compra(B, "12345678", "0", "0") << "560070";
+        QTest::newRow("56 same pair") << "56" << -1 << Compra(A, "12345678", "1", "0") << "560080";
+        QTest::newRow("56 declarant's root") << "56" << -1 << Compra(Declarante2, "12345678", "1", "0") << "560030";
+        QTest::newRow("56 exported beyond the limit") << "56" << -1 << Compra(B, "12345678", "1", Maximo) << "001450";
+    }
+
+    void cnpj_ncm_55_e_56()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(int, linha);
+        QFETCH(Registro, registro);
+        QFETCH(QString, codigo);
+        const bool vendas = ficha == u"55";
+        abre(ficha, vendas ? VC_Rotinas::Descricao() : COM_EXP_Rotinas::Descricao());
+        grava({vendas ? Venda(A, "12345678", "10") : Compra(A, "12345678", "10", "10")});
+        QVERIFY(Edita(*lista, linha));
+        QCOMPARE(Confirma(*lista, registro), codigo);
+        if (!codigo.isEmpty())
+            QVERIFY(Mostrou(ambiente->respostas, codigo));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Listas_Totais)
+#include "tst_Listas_Totais.moc"

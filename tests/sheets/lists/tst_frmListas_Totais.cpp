@@ -1,0 +1,191 @@
+// The lists with column totals on the one list form: the footer row through
+// adding, changing and deleting, the fields that refuse bad input, and the
+// country list of the sheets 42 to 45.
+#include "Lista_Teste.h"
+#include "sheets/lists/PR_Rotinas.h"
+#include "sheets/lists/RO_Rotinas.h"
+#include "sheets/lists/VC_Rotinas.h"
+#include "foundation/widgets/Formularios_Janela.h"
+#include "sheets/lists/widgets/frmListaRegistros.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace Lista_Teste;
+
+namespace {
+
+const QString A = CNPJ(QStringLiteral("445556660001"));
+
+bool Escolhe(QWidget *campo, const QString &texto)
+{
+    auto *lista = qobject_cast<QComboBox *>(campo);
+    if (!lista)
+        return false;
+    const int i = lista->findText(texto);
+    lista->setCurrentIndex(i);
+    return i >= 0;
+}
+
+QLineEdit *Texto(QWidget *campo)
+{
+    return qobject_cast<QLineEdit *>(campo);
+}
+
+}
+
+class tst_frmListas_Totais : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Ambiente> ambiente;
+    std::unique_ptr<frmListaRegistros> form;
+
+    void abre(const QString &ficha, Descricao_Lista descricao)
+    {
+        ambiente = std::make_unique<Ambiente>(ficha);
+        form = std::make_unique<frmListaRegistros>(std::move(descricao));
+        form->resize(1000, 600);
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void digita(const QString &coluna, const QString &texto)
+    {
+        QLineEdit *campo = Texto(form->Campo(coluna));
+        QVERIFY(campo);
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, texto);
+    }
+
+    QStringList rodape(const QStringList &colunas) const
+    {
+        QStringList t;
+        for (const QString &c : colunas)
+            t << form->Texto_Rodape(c);
+        return t;
+    }
+
+private slots:
+    void cleanup()
+    {
+        form.reset();
+        ambiente.reset();
+        VarPublica::Mensagem_Aberta = 0;
+    }
+
+    // Blank while empty, the sums after each add, change and delete, "TOTAL"
+    // under the order column throughout.
+    void rodape_segue_a_lista()
+    {
+        abre(QStringLiteral("43"), PR_Rotinas::Descricao_Rendimentos());
+        const QStringList colunas{QStringLiteral("Va_Juros"), QStringLiteral("Va_Dividendos")};
+        QCOMPARE(form->Texto_Rodape(QStringLiteral("N")), QStringLiteral("TOTAL"));
+        QCOMPARE(rodape(colunas), (QStringList{"", ""}));
+
+        auto inclui = [&](const QString &pais, const QString &juros) {
+            QTest::mouseClick(form->cmdIncluir, Qt::LeftButton);
+            QVERIFY(Escolhe(form->Campo(QStringLiteral("Co_Pais")), pais));
+            digita(QStringLiteral("Va_Juros"), juros);
+            QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+            QCOMPARE(VarPublica::Modo_Lista_PR, QStringLiteral("GRID"));
+        };
+        inclui(QStringLiteral("BRASIL"), QStringLiteral("1234,5"));
+        QCOMPARE(rodape(colunas), (QStringList{"1.234,50", "0,00"}));
+        inclui(QStringLiteral("ARGENTINA"), QStringLiteral("0,5"));
+        QCOMPARE(rodape(colunas), (QStringList{"1.235,00", "0,00"}));
+        // Brazil is chosen like any other country, and the rows follow the names.
+        QCOMPARE(Coluna(form->Lista(), QStringLiteral("No_Pais")), (QStringList{"ARGENTINA", "BRASIL"}));
+
+        form->grade->setCurrentIndex(form->grade->model()->index(1, 0));
+        QTest::mouseClick(form->cmdAlterar, Qt::LeftButton);
+        digita(QStringLiteral("Va_Dividendos"), QStringLiteral("7"));
+        QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+        QCOMPARE(rodape(colunas), (QStringList{"1.235,00", "7,00"}));
+
+        // A refused row leaves the footers as they were.
+        QTest::mouseClick(form->cmdIncluir, Qt::LeftButton);
+        QVERIFY(Escolhe(form->Campo(QStringLiteral("Co_Pais")), QStringLiteral("ALEMANHA")));
+        digita(QStringLiteral("Va_Juros"), QStringLiteral("999999999999"));
+        QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("001450")));
+        QCOMPARE(QApplication::focusWidget(), form->Campo(QStringLiteral("Va_Juros")));
+        QCOMPARE(rodape(colunas), (QStringList{"1.235,00", "7,00"}));
+        QTest::mouseClick(form->cmdCancelar, Qt::LeftButton);
+
+        for (int i = 0; i < 2; ++i) {
+            ambiente->respostas.responde(MessageService::vbYes);
+            form->grade->setCurrentIndex(form->grade->model()->index(0, 0));
+            QTest::mouseClick(form->cmdExcluir, Qt::LeftButton);
+        }
+        QCOMPARE(form->Lista().Quantidade(), 0);
+        QCOMPARE(rodape(colunas), (QStringList{"", ""}));
+        QCOMPARE(form->Texto_Rodape(QStringLiteral("N")), QStringLiteral("TOTAL"));
+    }
+
+    // The footer sits under the grid's own columns and follows their widths.
+    void rodape_acompanha_as_colunas()
+    {
+        abre(QStringLiteral("42"), RO_Rotinas::Descricao());
+        auto *rodape = form->findChild<QTableView *>(QStringLiteral("TDBGRO_Recebidos_Pagos_Rodape"));
+        QVERIFY(rodape);
+        const int coluna = form->Lista().Modelo().record().indexOf(QStringLiteral("Va_Know_How"));
+        form->grade->setColumnWidth(coluna, 321);
+        QCOMPARE(rodape->columnWidth(coluna), 321);
+        const int ficha = form->Lista().Modelo().record().indexOf(QStringLiteral("In_Ficha"));
+        QVERIFY(form->grade->isColumnHidden(ficha));
+        QVERIFY(rodape->isColumnHidden(ficha));
+    }
+
+    // The country list offers only its entries; an amount takes no letters
+    // nor a minus, typed or pasted.
+    void campos_recusam_o_que_nao_cabe()
+    {
+        abre(QStringLiteral("44"), RO_Rotinas::Descricao());
+        QTest::mouseClick(form->cmdIncluir, Qt::LeftButton);
+        auto *pais = qobject_cast<QComboBox *>(form->Campo(QStringLiteral("Co_Pais")));
+        QVERIFY(pais && !pais->isEditable());
+        QVERIFY(pais->findText(QStringLiteral("BRASIL")) >= 0);
+        QLineEdit *valor = Texto(form->Campo(QStringLiteral("Va_Know_How")));
+        digita(QStringLiteral("Va_Know_How"), QStringLiteral("12"));
+        QTest::keyClicks(valor, QStringLiteral("a-"));
+        QCOMPARE(valor->text(), QStringLiteral("12"));
+        valor->selectAll();
+        valor->insert(QStringLiteral("-5"));
+        QCOMPARE(valor->text(), QStringLiteral("12"));
+    }
+
+    // An NCM cut short is refused on leaving the field: the message, the
+    // last accepted value back and the focus kept; an empty one waits for Ok.
+    void ncm_incompleto_recusado_ao_sair()
+    {
+        abre(QStringLiteral("55"), VC_Rotinas::Descricao());
+        QTest::mouseClick(form->cmdIncluir, Qt::LeftButton);
+        digita(QStringLiteral("Nu_CNPJ_CE"), A);
+        QLineEdit *ncm = Texto(form->Campo(QStringLiteral("Co_NCM")));
+        digita(QStringLiteral("Co_NCM"), QStringLiteral("1234567"));
+        QTest::keyClick(ncm, Qt::Key_Tab);
+        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("550050")));
+        QCOMPARE(QApplication::focusWidget(), ncm);
+        QCOMPARE(Formularios::Valor_Campo(ncm), QString());
+
+        digita(QStringLiteral("Va_Venda"), QStringLiteral("10"));
+        QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("550040")));
+        QCOMPARE(QApplication::focusWidget(), ncm);
+
+        digita(QStringLiteral("Co_NCM"), QStringLiteral("12345678"));
+        QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+        QCOMPARE(VarPublica::Modo_Lista_VC, QStringLiteral("GRID"));
+        QCOMPARE(form->Texto_Rodape(QStringLiteral("Co_NCM")), QStringLiteral("TOTAL"));
+        QCOMPARE(form->Texto_Rodape(QStringLiteral("Va_Venda")), QStringLiteral("10,00"));
+    }
+};
+
+QTEST_MAIN(tst_frmListas_Totais)
+#include "tst_frmListas_Totais.moc"

@@ -212,10 +212,20 @@ bool Lista_Registros::Valida_Registro(const Registro &valores)
     return true;
 }
 
-Lista_Registros::Resultado Lista_Registros::Confirma_Registro(const Registro &valores)
+Registro Lista_Registros::Com_Travados(const Registro &valores) const
+{
+    Registro linha = valores;
+    if (m_descricao.travados)
+        for (const QString &coluna : m_descricao.travados(valores))
+            linha.insert(coluna, QStringLiteral("0"));
+    return linha;
+}
+
+Lista_Registros::Resultado Lista_Registros::Confirma_Registro(const Registro &campos)
 {
     if (!m_editando)
         return Resultado::Recusado;
+    const Registro valores = Com_Travados(campos);
     try {
         if (!Valida_Registro(valores))
             return Resultado::Recusado;

@@ -92,6 +92,9 @@ public:
     // when the database failed (reported).
     std::optional<QList<Valor>> Totaliza_Colunas() const;
 
+    // The row with the columns the family locks for its values set to 0.
+    Registro Com_Travados(const Registro &valores) const;
+
     // Shows a numbered message of the list (critical icon unless another
     // style is given), with the title and the mode word.
     int Mensagem(const QString &codigo, int estilo = 16, const std::optional<QString> &valor = std::nullopt) const;

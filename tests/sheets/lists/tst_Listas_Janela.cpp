@@ -98,6 +98,7 @@ private slots:
         QTest::newRow("45") << "45" << "frmPagamentosRemessas";
         QTest::newRow("55") << "55" << "frmEfetuouVendasExportadora";
         QTest::newRow("56") << "56" << "frmPjComExportadora";
+        QTest::newRow("57") << "57" << "frmDemIRCSLLRetFonte";
     }
 
     void as_listas_com_totais_abrem_pela_arvore()

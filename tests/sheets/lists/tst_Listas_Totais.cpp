@@ -3,6 +3,7 @@
 #include "Lista_Teste.h"
 #include "foundation/Mascara.h"
 #include "sheets/lists/COM_EXP_Rotinas.h"
+#include "sheets/lists/DEM_Rotinas.h"
 #include "sheets/lists/PR_Rotinas.h"
 #include "sheets/lists/RO_Rotinas.h"
 #include "sheets/lists/VC_Rotinas.h"
@@ -16,7 +17,8 @@ const QString Brasil = QStringLiteral("105"), Argentina = QStringLiteral("063"),
 
 // The declarant is 11.222.333/0001-81.
 const QString Declarante2 = CNPJ(QStringLiteral("112223330002"));
-const QString A = CNPJ(QStringLiteral("445556660001")), B = CNPJ(QStringLiteral("778889990001"));
+const QString A = CNPJ(QStringLiteral("445556660001")), B = CNPJ(QStringLiteral("778889990001")),
+              C = CNPJ(QStringLiteral("123456780001"));
 
 Registro Royalties(const QString &pais, const QString &knowHow)
 {
@@ -43,6 +45,16 @@ Registro Venda(const QString &cnpj, const QString &ncm, const QString &valor)
 Registro Compra(const QString &cnpj, const QString &ncm, const QString &compra, const QString &exportado)
 {
     return {{"Nu_CNPJ_Prod_Vendedor", cnpj}, {"Co_NCM", ncm}, {"Valor_Compra", compra}, {"Valor_Exportado", exportado}};
+}
+
+// A row of sheet 57: payer, public-body answer, revenue code, then gross
+// income, IR, CSLL and social security.
+Registro Retencao(const QString &cnpj, const QString &orgao, const QString &receita, const QString &bruto,
+                  const QString &ir = QStringLiteral("0"), const QString &csll = QStringLiteral("0"),
+                  const QString &prev = QStringLiteral("0"), const QString &nome = QStringLiteral("FONTE PAGADORA SA"))
+{
+    return {{"Nu_CNPJ", cnpj}, {"No_Fonte_Pagadora", nome}, {"In_Orgao_Publico", orgao}, {"Co_Receita_IRRF", receita},
+            {"Va_Rendimento_Bruto", bruto}, {"Va_IRRF", ir}, {"Va_CSLLRF", csll}, {"Va_ContPrev", prev}};
 }
 
 QStringList Textos(const std::optional<QList<::Valor>> &totais)
@@ -211,6 +223,73 @@ private slots:
         QCOMPARE(Confirma(*lista, registro), codigo);
         if (!codigo.isEmpty())
             QVERIFY(Mostrou(ambiente->respostas, codigo));
+    }
+
+    void retencoes_57_data()
+    {
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<Registro>("registro");
+        QTest::addColumn<QString>("codigo");
+        // The list holds A with 1708 (row 0), A with 5952 (row 1) and B with 1708 (row 2).
+        QTest::newRow("private 1708 without IR") << -1 << Retencao(C, "2", "1708", "100") << "570110";
+        QTest::newRow("private 1708 with IR") << -1 << Retencao(C, "2", "1708", "100", "1") << "";
+        QTest::newRow("private 5952 without CSLL") << -1 << Retencao(C, "2", "5952", "100") << "570120";
+        QTest::newRow("private 2631 without contribution") << -1 << Retencao(C, "2", "2631", "100") << "570105";
+        QTest::newRow("private code in no list") << -1 << Retencao(C, "2", "7777", "100", "5", "5", "5") << "";
+        QTest::newRow("public 2640 without contribution") << -1 << Retencao(C, "1", "2640", "100", "5", "5") << "570105";
+        QTest::newRow("public 2640 with contribution") << -1 << Retencao(C, "1", "2640", "100", "0", "0", "5") << "";
+        QTest::newRow("public 4085 without CSLL") << -1 << Retencao(C, "1", "4085", "100", "5") << "570120";
+        QTest::newRow("public 6147 without IR nor CSLL") << -1 << Retencao(C, "1", "6147", "100") << "570100";
+        QTest::newRow("public 6147 with CSLL") << -1 << Retencao(C, "1", "6147", "100", "0", "3") << "";
+        QTest::newRow("public declarant's root") << -1 << Retencao(Declarante2, "1", "6147", "100", "1") << "570080";
+        QTest::newRow("private declarant's root") << -1 << Retencao(Declarante2, "2", "0916", "100", "1") << "";
+        QTest::newRow("public gross 0") << -1 << Retencao(C, "1", "6147", "0", "1") << "570090";
+        QTest::newRow("private gross 0") << -1 << Retencao(C, "2", "0916", "0", "1") << "570090";
+        QTest::newRow("name of three") << -1 << Retencao(C, "2", "0916", "1", "1", "0", "0", "ABC") << "570040";
+        QTest::newRow("name of four") << -1 << Retencao(C, "2", "0916", "1", "1", "0", "0", "ABCD") << "";
+        QTest::newRow("name of digits") << -1 << Retencao(C, "2", "0916", "1", "1", "0", "0", "1234") << "570050";
+        QTest::newRow("no name") << -1 << Retencao(C, "2", "0916", "1", "1", "0", "0", " ") << "570030";
+        QTest::newRow("no CNPJ") << -1 << Retencao("", "2", "0916", "1", "1") << "570010";
+        QTest::newRow("invalid CNPJ") << -1 << Retencao("44555666000100", "2", "0916", "1", "1") << "570020";
+        QTest::newRow("no code") << -1 << Retencao(C, "2", "", "1", "1") << "570060";
+        QTest::newRow("same payer and code") << -1 << Retencao(A, "2", "1708", "1", "1") << "570070";
+        QTest::newRow("same as the last of three") << -1 << Retencao(B, "2", "1708", "1", "1") << "570070";
+        QTest::newRow("same as the second of three") << -1 << Retencao(A, "2", "5952", "1", "0", "1") << "570070";
+        QTest::newRow("same payer, another code") << -1 << Retencao(A, "2", "0916", "1", "1") << "";
+        QTest::newRow("row kept") << 2 << Retencao(B, "2", "1708", "7", "7") << "";
+        QTest::newRow("row takes another's code") << 2 << Retencao(A, "2", "5952", "7", "0", "7") << "570070";
+        QTest::newRow("IR beyond the limit") << -1 << Retencao(C, "2", "0916", "1", Maximo) << "001450";
+    }
+
+    void retencoes_57()
+    {
+        QFETCH(int, linha);
+        QFETCH(Registro, registro);
+        QFETCH(QString, codigo);
+        abre(QStringLiteral("57"), DEM_Rotinas::Descricao());
+        // A private code in none of the lists, which the delivered table lacks.
+        Consulta(QStringLiteral("INSERT INTO CB_RECEITA_IR_CSLL_RET_FONTE VALUES ('7777', 'Outra receita', 2)"));
+        grava({Retencao(A, "2", "1708", "10", "1"), Retencao(A, "2", "5952", "10", "0", "1"),
+               Retencao(B, "2", "1708", "10", "1")});
+        QVERIFY(Edita(*lista, linha));
+        QCOMPARE(Confirma(*lista, registro), codigo);
+        if (!codigo.isEmpty())
+            QVERIFY(Mostrou(ambiente->respostas, codigo));
+    }
+
+    // A code that allows no withheld amount writes them as 0.
+    void retencoes_57_travadas_gravam_zero()
+    {
+        abre(QStringLiteral("57"), DEM_Rotinas::Descricao());
+        grava({Retencao(A, "1", "2640", "100", "5", "5", "5")});
+        QCOMPARE(Textos(lista->Totaliza_Colunas()), (QStringList{"0,00", "0,00", "5,00"}));
+        QCOMPARE(DEM_Rotinas::Valores_Bloqueados("1", "4085"), QStringList{"Va_IRRF"});
+        QCOMPARE(DEM_Rotinas::Valores_Bloqueados("1", "6147"), QStringList{"Va_ContPrev"});
+        QCOMPARE(DEM_Rotinas::Valores_Bloqueados("2", "5952"), (QStringList{"Va_IRRF", "Va_ContPrev"}));
+        QVERIFY(DEM_Rotinas::Receitas_Do_Orgao("1").contains("3426"));
+        QVERIFY(!DEM_Rotinas::Receitas_Do_Orgao("1").contains("1708"));
+        QVERIFY(DEM_Rotinas::Receitas_Do_Orgao("2").contains("5273"));
+        QVERIFY(!DEM_Rotinas::Receitas_Do_Orgao("2").contains("2640"));
     }
 };
 

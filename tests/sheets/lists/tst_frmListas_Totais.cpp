@@ -2,6 +2,7 @@
 // adding, changing and deleting, the fields that refuse bad input, and the
 // country list of the sheets 42 to 45.
 #include "Lista_Teste.h"
+#include "sheets/lists/DEM_Rotinas.h"
 #include "sheets/lists/PR_Rotinas.h"
 #include "sheets/lists/RO_Rotinas.h"
 #include "sheets/lists/VC_Rotinas.h"
@@ -184,6 +185,95 @@ private slots:
         QCOMPARE(VarPublica::Modo_Lista_VC, QStringLiteral("GRID"));
         QCOMPARE(form->Texto_Rodape(QStringLiteral("Co_NCM")), QStringLiteral("TOTAL"));
         QCOMPARE(form->Texto_Rodape(QStringLiteral("Va_Venda")), QStringLiteral("10,00"));
+    }
+
+    // The withheld amounts open and lock as the answer and the code change;
+    // a new answer empties the code and offers its own codes.
+    void retencoes_57_travam_pelo_orgao_e_codigo()
+    {
+        abre(QStringLiteral("57"), DEM_Rotinas::Descricao());
+        QTest::mouseClick(form->cmdIncluir, Qt::LeftButton);
+        auto *orgao = qobject_cast<QComboBox *>(form->Campo(QStringLiteral("In_Orgao_Publico")));
+        auto *receita = qobject_cast<QComboBox *>(form->Campo(QStringLiteral("Co_Receita_IRRF")));
+        QCOMPARE(orgao->currentText(), QStringLiteral("Não"));
+        auto abertos = [&] {
+            QStringList a;
+            for (const char *c : {"Va_IRRF", "Va_CSLLRF", "Va_ContPrev"})
+                if (form->Campo(QLatin1String(c))->isEnabled())
+                    a << QLatin1String(c);
+            return a;
+        };
+        QCOMPARE(abertos(), QStringList());
+        auto nome = [](const QString &codigo) {
+            return Teste::Valor(QStringLiteral("SELECT No_Receita FROM CB_RECEITA_IR_CSLL_RET_FONTE WHERE Co_Receita = ?"),
+                                {codigo})
+                .toString();
+        };
+        QVERIFY(receita->findText(nome(QStringLiteral("2640"))) < 0);
+        QVERIFY(Escolhe(receita, nome(QStringLiteral("1708"))));
+        QCOMPARE(abertos(), QStringList{"Va_IRRF"});
+        QVERIFY(Escolhe(receita, nome(QStringLiteral("2631"))));
+        QCOMPARE(abertos(), QStringList{"Va_ContPrev"});
+
+        QVERIFY(Escolhe(orgao, QStringLiteral("Sim")));
+        QCOMPARE(receita->currentIndex(), -1);
+        QVERIFY(receita->findText(nome(QStringLiteral("1708"))) < 0);
+        QVERIFY(receita->findText(nome(QStringLiteral("3426"))) >= 0);
+        QVERIFY(Escolhe(receita, nome(QStringLiteral("2640"))));
+        QCOMPARE(abertos(), QStringList{"Va_ContPrev"});
+        QVERIFY(Escolhe(receita, nome(QStringLiteral("4085"))));
+        QCOMPARE(abertos(), QStringList{"Va_CSLLRF"});
+    }
+
+    // The 9,999th row can be added, then Incluir is off; a withheld total
+    // beyond the limit stops the row on its field.
+    void retencoes_57_limites()
+    {
+        ambiente = std::make_unique<Ambiente>(QStringLiteral("57"));
+        QList<QVariantMap> linhas;
+        for (int i = 0; i < 9998; ++i)
+            linhas << QVariantMap{{"Nu_CNPJ", CNPJ(QStringLiteral("%1").arg(100000000001LL + i * 10000LL))},
+                                  {"No_Fonte_Pagadora", "FONTE"}, {"In_Orgao_Publico", 2}, {"Co_Receita_IRRF", "1708"},
+                                  {"Va_Rendimento_Bruto", 10}, {"Va_IRRF", i == 0 ? 999999999999.99 : 0.0},
+                                  {"N", i + 1}};
+        Insere(QStringLiteral("PJ_IR_FONTE"), ambiente->declaracao, linhas);
+        form = std::make_unique<frmListaRegistros>(DEM_Rotinas::Descricao());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(form->Texto_Rodape(QStringLiteral("Va_IRRF")), QStringLiteral("999.999.999.999,99"));
+        QCOMPARE(form->Texto_Rodape(QStringLiteral("Va_Rendimento_Bruto")), QStringLiteral("TOTAL"));
+
+        QTest::mouseClick(form->cmdIncluir, Qt::LeftButton);
+        digita(QStringLiteral("Nu_CNPJ"), A);
+        QVERIFY(Escolhe(form->Campo(QStringLiteral("Co_Receita_IRRF")),
+                        Teste::Valor(QStringLiteral("SELECT No_Receita FROM CB_RECEITA_IR_CSLL_RET_FONTE "
+                                                    "WHERE Co_Receita = '1708'"))
+                            .toString()));
+        digita(QStringLiteral("No_Fonte_Pagadora"), QStringLiteral("OUTRA FONTE"));
+        digita(QStringLiteral("Va_Rendimento_Bruto"), QStringLiteral("10"));
+        digita(QStringLiteral("Va_IRRF"), QStringLiteral("0,01"));
+        QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("001450")));
+        QCOMPARE(QApplication::focusWidget(), form->Campo(QStringLiteral("Va_IRRF")));
+        digita(QStringLiteral("Va_IRRF"), QStringLiteral("0"));
+        QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("570110")));
+        QTest::mouseClick(form->cmdCancelar, Qt::LeftButton);
+
+        QTest::mouseClick(form->cmdIncluir, Qt::LeftButton);
+        digita(QStringLiteral("Nu_CNPJ"), A);
+        QVERIFY(Escolhe(form->Campo(QStringLiteral("Co_Receita_IRRF")),
+                        Teste::Valor(QStringLiteral("SELECT No_Receita FROM CB_RECEITA_IR_CSLL_RET_FONTE "
+                                                    "WHERE Co_Receita = '5952'"))
+                            .toString()));
+        digita(QStringLiteral("No_Fonte_Pagadora"), QStringLiteral("OUTRA FONTE"));
+        digita(QStringLiteral("Va_Rendimento_Bruto"), QStringLiteral("10"));
+        digita(QStringLiteral("Va_CSLLRF"), QStringLiteral("2,5"));
+        QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+        QCOMPARE(VarPublica::Modo_Lista_DEM, QStringLiteral("GRID"));
+        QCOMPARE(form->Lista().Quantidade(), 9999);
+        QVERIFY(!form->cmdIncluir->isEnabled());
+        QCOMPARE(form->Texto_Rodape(QStringLiteral("Va_CSLLRF")), QStringLiteral("2,50"));
     }
 };
 

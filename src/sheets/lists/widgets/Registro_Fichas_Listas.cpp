@@ -5,6 +5,7 @@
 #include "sheets/lists/CE_Rotinas.h"
 #include "sheets/lists/COM_EXP_Rotinas.h"
 #include "sheets/lists/DEL_Rotinas.h"
+#include "sheets/lists/DEM_Rotinas.h"
 #include "sheets/lists/DS_Rotinas.h"
 #include "sheets/lists/FCI_Rotinas.h"
 #include "sheets/lists/PP_Rotinas.h"
@@ -22,7 +23,7 @@ void Registra()
                                                 // lists with column totals and legal limits
                                                 &RO_Rotinas::Descricao, &PR_Rotinas::Descricao_Rendimentos,
                                                 &PR_Rotinas::Descricao_Pagamentos, &VC_Rotinas::Descricao,
-                                                &COM_EXP_Rotinas::Descricao}) {
+                                                &COM_EXP_Rotinas::Descricao, &DEM_Rotinas::Descricao}) {
         const QString nome = descricao().formulario;
         Registro_Formularios::Registra(nome, [descricao] { return new frmListaRegistros(descricao()); });
     }

@@ -185,8 +185,10 @@ QWidget *frmListaRegistros::Cria_Campo(const Campo_Lista &c)
         lista->setCurrentIndex(-1);
         m_escolhas.insert(c.coluna, filtro);
         connect(lista, &QComboBox::currentIndexChanged, this, [this, c] {
-            if (!m_carregando && m_lista.Editando())
+            if (!m_carregando && m_lista.Editando()) {
                 Dependencia_Mudou(c);
+                Aplica_Travados();
+            }
         });
         campo = lista;
     } else {
@@ -299,6 +301,27 @@ void frmListaRegistros::Aplica_Bloqueios()
             it.value()->setPalette(p);
         }
     }
+}
+
+void frmListaRegistros::Aplica_Travados()
+{
+    const Descricao_Lista &d = m_lista.Descricao();
+    if (!d.travados)
+        return;
+    const QStringList travados = d.travados(Valores());
+    for (const Campo_Lista &c : d.campos) {
+        const bool travado = travados.contains(c.coluna);
+        if (!travado && !m_travados.contains(c.coluna))
+            continue;
+        QWidget *w = m_campos.value(c.coluna);
+        if (travado)
+            Define(c, QStringLiteral("0"));
+        w->setEnabled(!travado);
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, Formularios::Cor_Qt(travado ? Formularios::Cor_Cinza : Formularios::Cor_Branca));
+        w->setPalette(p);
+    }
+    m_travados = travados;
 }
 
 // ---------------------------------------------------------------- values
@@ -425,6 +448,7 @@ void frmListaRegistros::Inicia_Edicao(int grupo, int estado)
     Mostra_Registro(m_lista.Pendente());
     Formularios::Colore_Campos_Estado(this, m_lista.Modo(), grupo, estado);
     Aplica_Bloqueios();
+    Aplica_Travados();
     const Descricao_Lista &d = m_lista.Descricao();
     if (!d.campos.isEmpty())
         Foca(m_campos.value(d.campos.first().coluna));

@@ -58,6 +58,9 @@ private:
     void Mostra_Edicao(bool editando);
     void Inicia_Edicao(int grupo, int estado);
     void Aplica_Bloqueios();
+    // Locks at 0 the amounts the family does not allow for the values the
+    // fields hold, and opens those it allows again.
+    void Aplica_Travados();
     const Campo_Lista *Descricao_Campo(const QWidget *w) const;
 
     Registro Valores() const;
@@ -82,6 +85,7 @@ private:
     QHash<QString, QSortFilterProxyModel *> m_escolhas;     // by column
     QHash<QString, QString> m_aceitos;                      // last accepted value by column
     QList<QLabel *> m_rotulos;
+    QStringList m_travados;
     bool m_carregando = false;
     bool m_saindo = false;
     bool m_ativado = false;

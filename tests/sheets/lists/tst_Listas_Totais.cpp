@@ -283,7 +283,7 @@ private slots:
         abre(QStringLiteral("57"), DEM_Rotinas::Descricao());
         grava({Retencao(A, "1", "2640", "100", "5", "5", "5")});
         QCOMPARE(Textos(lista->Totaliza_Colunas()), (QStringList{"0,00", "0,00", "5,00"}));
-        QCOMPARE(DEM_Rotinas::Valores_Bloqueados("1", "4085"), QStringList{"Va_IRRF"});
+        QCOMPARE(DEM_Rotinas::Valores_Bloqueados("1", "4085"), (QStringList{"Va_IRRF", "Va_ContPrev"}));
         QCOMPARE(DEM_Rotinas::Valores_Bloqueados("1", "6147"), QStringList{"Va_ContPrev"});
         QCOMPARE(DEM_Rotinas::Valores_Bloqueados("2", "5952"), (QStringList{"Va_IRRF", "Va_ContPrev"}));
         QVERIFY(DEM_Rotinas::Receitas_Do_Orgao("1").contains("3426"));

@@ -30,6 +30,17 @@ class tst_Listas_Janela : public QObject
         return -1;
     }
 
+    // Clicks a sheet of the tree as the user would, its groups opened.
+    static void clica(QTreeWidget *arvore, QTreeWidgetItem *item)
+    {
+        for (QTreeWidgetItem *pai = item->parent(); pai; pai = pai->parent())
+            pai->setExpanded(true);
+        arvore->scrollToItem(item);
+        const QRect r = arvore->visualItemRect(item);
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
+                          QPoint(std::min(r.left() + 30, arvore->viewport()->width() - 2), r.center().y()));
+    }
+
 private slots:
     void init()
     {
@@ -67,12 +78,7 @@ private slots:
             if ((*it)->text(0) == QStringLiteral("Comércio Eletrônico - F41"))
                 item = *it;
         QVERIFY(item);
-        for (QTreeWidgetItem *pai = item->parent(); pai; pai = pai->parent())
-            pai->setExpanded(true);
-        arvore->scrollToItem(item);
-        const QRect r = arvore->visualItemRect(item);
-        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
-                          QPoint(std::min(r.left() + 30, arvore->viewport()->width() - 2), r.center().y()));
+        clica(arvore, item);
         auto *form = qobject_cast<frmListaRegistros *>(janela->Formulario_Ficha());
         QVERIFY(form);
         QCOMPARE(form->objectName(), QStringLiteral("frmComercioEletronico"));
@@ -123,12 +129,7 @@ private slots:
                     item = *it;
             if (!item)
                 continue;
-            for (QTreeWidgetItem *pai = item->parent(); pai; pai = pai->parent())
-                pai->setExpanded(true);
-            arvore->scrollToItem(item);
-            const QRect r = arvore->visualItemRect(item);
-            QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
-                              QPoint(std::min(r.left() + 30, arvore->viewport()->width() - 2), r.center().y()));
+            clica(arvore, item);
             auto *form = qobject_cast<frmListaRegistros *>(janela->Formulario_Ficha());
             QVERIFY(form);
             QCOMPARE(form->objectName(), formulario);

@@ -1,6 +1,7 @@
 #include "declaration/Dialogos_Declaracao.h"
 #include "declaration/Grava_Nova_Declaracao_Janela.h"
 #include "declaration/Registro_Fichas_Cadastro.h"
+#include "platform/BusyCursorUi.h"
 #include "platform/MessageBoxResponder.h"
 #include "platform/PrintOutput.h"
 #include "printing/Dialogos_Impressao.h"
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     MessageBoxResponder::instala();
     PrintOutput::instala();
+    BusyCursorUi::instala();
     Dialogos_Declaracao::Registra();
     Dialogos_Impressao::Registra();
     Registro_Fichas_Cadastro::Registra();

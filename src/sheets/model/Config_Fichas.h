@@ -356,6 +356,7 @@ const Ficha_Montada &Ficha_Em_Memoria();
 // first, unless semFontes, the stale sheets that feed it are rebuilt and saved
 // in a fixed order; then the line sheets are laid out, loaded, transported,
 // ruled and totalled, and the dependent record lists handed to their form.
+// The busy pointer shows meanwhile, and goes however the opening ends.
 void Abre_Ficha(Grade_Formulario *grade, bool semFontes = false);
 // The build: periods, lines, stored values, transports, option rules and
 // column totals. Without a sheet code the sheet is VarPublica::Ficha_Corrente

@@ -7,6 +7,7 @@
 #include "foundation/Mascara.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "platform/BusyCursor.h"
 #include "platform/MessageService.h"
 #include "platform/RuntimeError.h"
 
@@ -245,6 +246,7 @@ bool Monta_Ficha_Oculta(const QString &ficha, int apresentacao, bool semGravar)
 
 void Abre_Ficha(Grade_Formulario *grade, bool semFontes)
 {
+    const BusyCursor ocupado;
     const QString ficha = VarPublica::Ficha_Corrente;
     if (!semFontes)
         Reconstroi_Fontes(ficha);

@@ -6,7 +6,9 @@
 #include "foundation/Formularios.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "platform/BusyCursor.h"
 #include "platform/MessageService.h"
+#include "platform/RuntimeError.h"
 #include "platform/TransactionScope.h"
 #include "sheets/model/Calculo_Generico.h"
 #include "sheets/model/Config_Fichas.h"
@@ -57,7 +59,12 @@ QStringList Conteudo_Fichas()
 struct Grade : Config_Fichas::Grade_Formulario
 {
     int formatos = 0, vinculos = 0, reposicoes = 0;
-    void formata() override { ++formatos; }
+    std::function<void()> aoFormatar = [] {};
+    void formata() override
+    {
+        ++formatos;
+        aoFormatar();
+    }
     void vincula() override { ++vinculos; }
     void reposiciona() override { ++reposicoes; }
     ~Grade() override { Config_Fichas::Libera_Grade_Ficha(this); }
@@ -101,6 +108,39 @@ private slots:
         Config_Fichas::Grava_Ficha_Ativa = [] {};
         Config_Fichas::Reabre_Ficha_Ativa = [] {};
         Recalculo_Declaracao::Recalcula_Todas_Fichas = [](short) {};
+    }
+
+    // The busy pointer shows while a sheet opens and goes when the opening
+    // ends, however it ends.
+    void opening_a_sheet_shows_the_busy_pointer_until_it_ends_data()
+    {
+        QTest::addColumn<bool>("falha");
+        QTest::newRow("built") << false;
+        QTest::newRow("a failure while building") << true;
+    }
+
+    void opening_a_sheet_shows_the_busy_pointer_until_it_ends()
+    {
+        QFETCH(bool, falha);
+        ScriptedResponder respostas;
+        Montagem_Teste::Declaracao({"06A"});
+        int ocupado = 0;
+        QList<int> durante;
+        BusyCursor::mostra = [&](bool mostra) { ocupado += mostra ? 1 : -1; };
+        Grade grade;
+        grade.aoFormatar = [&] {
+            durante << ocupado;
+            if (falha)
+                throw RuntimeError::Raised(RuntimeError::Error{RuntimeError::SqliteGenericError, "disco cheio"});
+        };
+        VarPublica::Ficha_Corrente = QStringLiteral("06A");
+        if (falha)
+            QVERIFY_THROWS_EXCEPTION(RuntimeError::Raised, Config_Fichas::Abre_Ficha(&grade));
+        else
+            Config_Fichas::Abre_Ficha(&grade);
+        BusyCursor::mostra = nullptr;
+        QCOMPARE(durante, QList<int>{1});
+        QCOMPARE(ocupado, 0);
     }
 
     void opening_a_sheet_rebuilds_its_stale_sources_in_order_data()

@@ -209,6 +209,60 @@ private slots:
         QCOMPARE(r.In_Declaracao, 41);
     }
 
+    // A field emptied by a refusal takes what is typed next from its first
+    // place, without a click or Home.
+    void a_refused_field_takes_the_correction_typed_at_once_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("recusado");
+        QTest::addColumn<QString>("corrigido");
+        QTest::addColumn<QString>("destino");
+        QTest::newRow("CNPJ, Tab") << "cnpj" << "11222333000182" << CNPJ_Valido << "tab";
+        QTest::newRow("CNPJ, click on a box") << "cnpj" << "11222333000182" << CNPJ_Valido << "caixa";
+        QTest::newRow("period start 31/02, refused as it is typed") << "inicio" << "3102" << "0103" << "";
+    }
+
+    void a_refused_field_takes_the_correction_typed_at_once()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, recusado);
+        QFETCH(QString, corrigido);
+        QFETCH(QString, destino);
+        ScriptedResponder respostas;
+        // The message box takes the window's activation while it is up.
+        MessageService::Responder roteiro = MessageService::setResponder(nullptr);
+        MessageService::setResponder([&roteiro](const MessageService::Pedido &p) {
+            QApplication::setActiveWindow(nullptr);
+            return roteiro(p);
+        });
+        Dialogo d;
+        QVERIFY(d.ativo());
+        if (campo == u"inicio") {
+            d.digita(d.f.mskCNPJ, CNPJ_Valido);
+            d.sai(d.f.mskCNPJ);
+        }
+        CampoMascara *c = campo == u"cnpj" ? d.f.mskCNPJ : d.f.TDBMPerInicial;
+        d.digita(c, recusado);
+        if (destino == u"tab")
+            d.sai(c);
+        else if (destino == u"caixa")
+            d.clica(d.f.chkRetificadora);
+        QCOMPARE(respostas.pedidos.size(), 1);
+        QApplication::setActiveWindow(&d.f);
+        QVERIFY(d.ativo());
+        QCOMPARE(QApplication::focusWidget(), c);
+
+        respostas.responde(MessageService::vbOK);
+        QTest::keyClicks(c, corrigido);
+        QCOMPARE(c->valor(), corrigido);
+        d.sai(c);
+        QCOMPARE(respostas.pedidos.size(), campo == u"inicio" ? 2 : 1);   // 000050: a start other than 1 January
+        if (campo == u"cnpj")
+            QCOMPARE(Nova().Nu_CNPJ.trimmed(), corrigido);
+        else
+            QCOMPARE(Nova().Da_Periodo_Inicial, corrigido);
+    }
+
     // Where the focus goes decides whether the CNPJ is checked, and a refused
     // CNPJ keeps the focus: the click that was taking it elsewhere is lost.
     void cnpj_is_checked_on_leaving_by_destination_data()

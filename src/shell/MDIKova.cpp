@@ -9,6 +9,7 @@
 #include "foundation/UiHooks.h"
 #include "foundation/VarPublica.h"
 #include "platform/HelpViewer.h"
+#include "platform/ProgramSettings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,10 +22,13 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -111,6 +115,9 @@ QFrame *painel(QWidget *pai, const char *nome, QLabel **rotulo, int largura)
 
 }
 
+// The setting that keeps the width the user gave the sheet tree's panel.
+const QString Chave_Largura_Arvore = QStringLiteral("Janela/LarguraArvore");
+
 MDIKova::MDIKova(QWidget *parent) : QMainWindow(parent)
 {
     instancia = this;
@@ -118,17 +125,20 @@ MDIKova::MDIKova(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("KOVA 2011"));
     setWindowIcon(iconeJanela());
 
-    auto *centro = new QWidget(this);
-    auto *layout = new QHBoxLayout(centro);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    splArvore = new QSplitter(Qt::Horizontal, this);
+    splArvore->setObjectName(QStringLiteral("splArvore"));
+    splArvore->setChildrenCollapsible(false);
     Cria_Painel_Arvore();
-    picTreeView->setParent(centro);
-    mdiArea = new QMdiArea(centro);
+    mdiArea = new QMdiArea;
     mdiArea->setBackground(Fundo);
-    layout->addWidget(picTreeView);
-    layout->addWidget(mdiArea, 1);
-    setCentralWidget(centro);
+    splArvore->addWidget(picTreeView);
+    splArvore->addWidget(mdiArea);
+    splArvore->setStretchFactor(0, 0);
+    splArvore->setStretchFactor(1, 1);
+    connect(splArvore, &QSplitter::splitterMoved, this, [this] {
+        ProgramSettings::setValue(VarPublica::Pasta_Aplicativo, Chave_Largura_Arvore, picTreeView->width());
+    });
+    setCentralWidget(splArvore);
 
     Cria_Menus();
     Cria_Barra();
@@ -444,7 +454,7 @@ void MDIKova::Cria_Painel_Arvore()
 {
     picTreeView = new QWidget;
     picTreeView->setObjectName(QStringLiteral("picTreeView"));
-    picTreeView->setFixedWidth(Pixels(1700));
+    picTreeView->setMinimumWidth(Pixels(1700));
     for (int i = 0; i < 7; ++i) {
         auto *botao = new QPushButton(picTreeView);
         botao->setObjectName(QStringLiteral("cmdForms_%1").arg(i));
@@ -486,6 +496,61 @@ void MDIKova::Cria_Painel_Arvore()
     cmdTreeView->setGeometry(-200, -200, 10, 10);
     cmdTreeView->installEventFilter(this);
     picTreeView->installEventFilter(this);
+}
+
+void MDIKova::Ajusta_Largura_Painel()
+{
+    const int largura = std::max(picTreeView->width() - Pixels(65), Pixels(30));
+    for (int i = 0; i < int(cmdForms.size()); ++i) {
+        cmdForms[i]->resize(largura, cmdForms[i]->height());
+        trvForms[i]->resize(largura, trvForms[i]->height());
+    }
+}
+
+int MDIKova::Largura_Titulos_Arvore() const
+{
+    // From the folders' node tables: a tree fills its nodes only when its folder opens.
+    const QTreeWidget *arvore = trvForms[0];
+    const QFontMetrics medida(arvore->font());
+    int titulos = 0;
+    for (int pasta = 0; pasta <= std::min(VarPublica::Ultima_Pasta, Tree_View::Qtd_Pastas - 1); ++pasta) {
+        const Tree_View::tpNosPasta &nos = Tree_View::Nos_Pastas[pasta];
+        const int quantidade = std::min(VarPublica::Pastas_Arvore[pasta][1].toInt(), Tree_View::Qtd_Nos_Pasta);
+        const auto nivel = [&](const Tree_View::tpNoPasta &no) {
+            int n = 1;
+            for (QString pai = no.In_Nivel.trimmed() == u"0" ? QString() : no.No_Pai; !pai.isEmpty() && n < 10; ++n) {
+                const auto it = std::find_if(nos.begin(), nos.begin() + quantidade,
+                                             [&pai](const Tree_View::tpNoPasta &e) { return e.Nu_No == pai; });
+                pai = it == nos.begin() + quantidade || it->In_Nivel.trimmed() == u"0" ? QString() : it->No_Pai;
+            }
+            return n;
+        };
+        for (int i = 0; i < quantidade; ++i) {
+            const Tree_View::tpNoPasta &no = nos[i];
+            if (no.In_Visivel != -1)
+                continue;
+            const QString titulo = no.No_Titulo_Exibido.isEmpty() ? no.No_Titulo : no.No_Titulo_Exibido;
+            titulos = std::max(titulos, nivel(no) * arvore->indentation() + medida.horizontalAdvance(titulo));
+        }
+    }
+    // The item's own margins, the tree's frame, a vertical scroll bar, and the
+    // panel's margins around the tree.
+    const int extras = 2 * arvore->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, arvore) + 8
+        + 2 * arvore->frameWidth() + arvore->verticalScrollBar()->sizeHint().width();
+    return titulos + extras + Pixels(65);
+}
+
+void MDIKova::Ajusta_Largura_Arvore()
+{
+    const QVariant guardada = ProgramSettings::value(VarPublica::Pasta_Aplicativo, Chave_Largura_Arvore);
+    const int largura = guardada.isValid() ? guardada.toInt()
+                                           : std::min(Largura_Titulos_Arvore(), std::max(width() / 2, Pixels(1700)));
+    // The splitter lays out a panel just shown once its events are done.
+    const auto aplica = [this, largura] {
+        splArvore->setSizes({largura, std::max(splArvore->width() - largura, 0)});
+    };
+    aplica();
+    QTimer::singleShot(0, this, aplica);
 }
 
 void MDIKova::Ajusta_Botoes_Pastas()
@@ -561,8 +626,10 @@ bool MDIKova::eventFilter(QObject *objeto, QEvent *evento)
     if (objeto == cmdTreeView && tipo == QEvent::FocusIn)
         Seleciona_No_Corrente();
     // The buttons after the open folder stand at the bottom of the panel, whatever its height.
-    if (objeto == picTreeView && tipo == QEvent::Resize)
+    if (objeto == picTreeView && tipo == QEvent::Resize) {
+        Ajusta_Largura_Painel();
         Tree_View::Dispoe_Pasta_Aberta();
+    }
     return QMainWindow::eventFilter(objeto, evento);
 }
 

@@ -14,6 +14,7 @@ class QLabel;
 class QMdiSubWindow;
 class QPushButton;
 class QToolBar;
+class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -51,6 +52,8 @@ public:
     QFrame *panCnpj = nullptr, *panSituacao = nullptr, *panRazao = nullptr;
     QLabel *lblCnpj = nullptr, *lblSituacao = nullptr, *lblRazao = nullptr;
 
+    // The sheet tree's panel beside the MDI area, its width the user's to change.
+    QSplitter *splArvore = nullptr;
     QWidget *picTreeView = nullptr;
     std::array<QPushButton *, 7> cmdForms{};
     QPushButton *cmdTreeView = nullptr;
@@ -87,6 +90,12 @@ public:
     int Contexto_Conteudo() const;
     // The node of a folder's tree at an index from 1, in the order the nodes were added.
     QTreeWidgetItem *No_Arvore(int pasta, int indice) const;
+    // The tree panel's width once its trees are filled: the width the user
+    // last gave it (a setting), or, until there is one, the width that shows
+    // the longest title of the trees, up to half the window.
+    void Ajusta_Largura_Arvore();
+    // The width that shows every title of the filled trees.
+    int Largura_Titulos_Arvore() const;
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
@@ -96,6 +105,8 @@ private slots:
     void Timer1_Timer();
 
 private:
+    // The folder buttons and trees follow the panel's width.
+    void Ajusta_Largura_Painel();
     void Cria_Menus();
     void Cria_Menu_Ajuda();
     void Cria_Barra();

@@ -622,6 +622,7 @@ void Restaura_Posicao_Arvore(int modo)
         Ajusta_Filhos_No(Pasta_IPI, Titulo_Estabelecimentos, estabelecimentos);
         j->picTreeView->show();
         j->picTreeView->setEnabled(true);
+        j->Ajusta_Largura_Arvore();
         j->picTreeView->update();
 
         const int pasta = VarPublica::Pasta_Lembrada;

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QSplitter>
 #include <QSqlQueryModel>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -167,6 +168,51 @@ private slots:
         abrePasta("Informações Previdenciárias");
         QCOMPARE(VarPublica::Ficha_Corrente, QString("70"));
         confere(5);
+    }
+
+    // At the window's first size the panel shows every sheet's whole title;
+    // the user can widen it, and the width is kept for the next start.
+    void the_tree_panel_shows_whole_titles_and_keeps_its_width()
+    {
+        // The window's own size before it is maximised (this screen is smaller).
+        janela->setWindowState(Qt::WindowNoState);
+        janela->resize(1000, 700);
+        abre(Seis_Pastas);
+        QTRY_VERIFY(janela->picTreeView->width() > MDIKova::Pixels(1700));
+        for (int f = 0; f <= VarPublica::Ultima_Pasta; ++f) {
+            QTest::mouseClick(janela->cmdForms[f], Qt::LeftButton);
+            QTreeWidget *t = janela->trvForms[f];
+            QTRY_VERIFY(t->isVisible());
+            t->expandAll();
+            const QFontMetrics medida(t->font());
+            for (QTreeWidgetItemIterator it(t); *it; ++it) {
+                if ((*it)->isHidden())
+                    continue;
+                t->scrollToItem(*it);
+                const QRect r = t->visualItemRect(*it);
+                QVERIFY2(r.left() + medida.horizontalAdvance((*it)->text(0)) <= t->viewport()->width(),
+                         qPrintable((*it)->text(0)));
+            }
+            QCOMPARE(janela->cmdForms[f]->width(), t->width());
+        }
+        QVERIFY(janela->mdiArea->width() > janela->picTreeView->width());
+
+        // Dragged wider: the drawers follow, and a new window starts at that width.
+        const int largura = janela->picTreeView->width() + 40;
+        janela->splArvore->setSizes({largura, janela->splArvore->width() - largura});
+        emit janela->splArvore->splitterMoved(largura, 1);
+        QTRY_COMPARE(janela->picTreeView->width(), largura);
+        QCOMPARE(janela->cmdForms[0]->width(), largura - MDIKova::Pixels(65));
+        janela.reset();
+        janela = std::make_unique<MDIKova>();
+        janela->Form_Load();
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        janela->setWindowState(Qt::WindowNoState);
+        janela->resize(1000, 700);
+        Banco::Carrega_Declaracao_Por_Id(declaracao);
+        Geral::Reabre_Visao_Declaracao(0);
+        QTRY_COMPARE(janela->picTreeView->width(), largura);
     }
 
     // The open sheet keeps what is typed in it: its node and its folder's

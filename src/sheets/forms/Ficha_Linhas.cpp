@@ -74,6 +74,10 @@ Ficha_Linhas::Ficha_Linhas(const QString &nome, int tipoFormulario, QWidget *pai
     Picture1 = new QFrame(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     TDBGrid1 = new Grade_Linhas(tipoFormulario, Picture1);
+    // The grid's description column takes the width the form leaves it.
+    // It takes the width the form has, not the width of the grid it holds.
+    Picture1->setSizePolicy(QSizePolicy::Ignored, Picture1->sizePolicy().verticalPolicy());
+    Picture1->installEventFilter(this);
     auto *moldura = new QVBoxLayout(Picture1);
     moldura->setContentsMargins(0, 0, 0, 0);
     moldura->addWidget(TDBGrid1, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -249,6 +253,13 @@ void Ficha_Linhas::changeEvent(QEvent *evento)
     QWidget::changeEvent(evento);
     if (evento->type() == QEvent::ActivationChange && !isActiveWindow())
         Sai_Formulario();
+}
+
+bool Ficha_Linhas::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == Picture1 && evento->type() == QEvent::Resize)
+        TDBGrid1->defineLarguraDisponivel(Picture1->width());
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void Ficha_Linhas::keyReleaseEvent(QKeyEvent *evento)

@@ -71,6 +71,7 @@ protected:
     void closeEvent(QCloseEvent *evento) override;
     void changeEvent(QEvent *evento) override;
     void keyReleaseEvent(QKeyEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
     // -1 from the load until the first placement of the cursor.
     short Primeira_Pintura = -1;

@@ -391,6 +391,19 @@ void Grade_Linhas::defineLarguraDescricao(int pixels)
     ajustaLarguras();
 }
 
+void Grade_Linhas::defineLarguraDisponivel(int pixels)
+{
+    if (pixels == m_larguraDisponivel)
+        return;
+    m_larguraDisponivel = pixels;
+    ajustaLarguras();
+}
+
+int Grade_Linhas::larguraDescricao() const
+{
+    return m_fixa->columnWidth(0);
+}
+
 void Grade_Linhas::aplicaVisibilidade()
 {
     const int colunas = m_modelo->columnCount();
@@ -409,15 +422,17 @@ void Grade_Linhas::aplicaVisibilidade()
 void Grade_Linhas::ajustaLarguras()
 {
     const int largura = std::max(Largura_Minima_Valor, fontMetrics().horizontalAdvance(QStringLiteral("-999.999.999.999,99")) + 16);
-    m_fixa->setColumnWidth(0, m_larguraDescricao);
-    m_fixa->setColumnWidth(1, Largura_Simbolo);
-    for (int c = 2; c < m_modelo->columnCount(); ++c)
-        m_valores->setColumnWidth(c, largura);
-    const int moldura = 2 * m_fixa->frameWidth();
-    m_fixa->setFixedWidth(m_larguraDescricao + Largura_Simbolo + moldura);
     // The value split shows one period at a time.
     const int barra = m_valores->verticalScrollBar()->sizeHint().width();
     m_valores->setFixedWidth(largura * m_valoresPorPeriodo + barra + 2 * m_valores->frameWidth());
+    const int moldura = 2 * m_fixa->frameWidth();
+    const int sobra = m_larguraDisponivel - m_valores->width() - 2 * frameWidth() - Largura_Simbolo - moldura;
+    const int descricao = std::max(m_larguraDescricao, sobra);
+    m_fixa->setColumnWidth(0, descricao);
+    m_fixa->setColumnWidth(1, Largura_Simbolo);
+    for (int c = 2; c < m_modelo->columnCount(); ++c)
+        m_valores->setColumnWidth(c, largura);
+    m_fixa->setFixedWidth(descricao + Largura_Simbolo + moldura);
     m_tituloFixa->setFixedWidth(m_fixa->width());
     m_tituloValores->setFixedWidth(m_valores->width());
     setFixedWidth(larguraIdeal());

@@ -66,6 +66,10 @@ public:
     // The caption a value column keeps where the layout gives it none.
     void defineTituloColuna(int coluna, const QString &titulo);
     void defineLarguraDescricao(int pixels);
+    // The width the form leaves the grid: the description column takes what
+    // the symbol and one period's values leave of it, never less than its own.
+    void defineLarguraDisponivel(int pixels);
+    int larguraDescricao() const;
     // Shows every cell again, after the sheet in memory changed.
     void atualiza();
     // Puts the cursor at a line of a value column, the value split on that
@@ -133,6 +137,7 @@ private:
     bool m_ocultaColunas = true;
     int m_valoresPorPeriodo = 1;
     int m_larguraDescricao = 544;
+    int m_larguraDisponivel = 0;
 
     bool m_editando = false;
     int m_linhaEditor = -1;

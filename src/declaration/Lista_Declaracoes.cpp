@@ -103,4 +103,6 @@ void Lista_Declaracoes::Prepara_Grade(QTableView *grade, Lista_Declaracoes *list
     grade->verticalHeader()->setDefaultSectionSize(grade->fontMetrics().height() + 6);
     grade->horizontalHeader()->setHighlightSections(false);
     Formularios::Ajusta_Colunas_Declaracoes(grade);
+    QObject::connect(lista, &QAbstractItemModel::modelReset, grade,
+                     [grade] { Formularios::Ajusta_Colunas_Declaracoes(grade); });
 }

@@ -308,6 +308,32 @@ private slots:
     // The open dialog's list, and what opens a declaration: a double click on
     // a row, Enter on the current row; not a double click on a column header,
     // not "&Cancelar".
+    // Two establishments of one company differ only at the end of their CNPJ:
+    // the lists show every CNPJ whole.
+    void the_lists_show_the_whole_cnpj()
+    {
+        tpNovaDeclaracao filial = Teste::Nova();
+        filial.Nu_CNPJ = QStringLiteral("11222333000262");
+        QVERIFY(Teste::Cria(filial) > 0);
+        User_Types_Public::Limpa_Declaracao_Corrente();
+        frmAbrir_Decla abrir;
+        frmExcluir_Decla excluir;
+        for (QTableView *grade : {abrir.grdAbrir, excluir.grdExcluir}) {
+            grade->window()->show();
+            QVERIFY(QTest::qWaitForWindowExposed(grade->window()));
+            QCOMPARE(grade->model()->rowCount(), 4);
+            for (int linha = 0; linha < 4; ++linha) {
+                const QString mostrado = grade->model()->index(linha, 0).data().toString();
+                const QString cnpj = QStringLiteral("%1.%2.%3/%4-%5")
+                                         .arg(mostrado.left(2), mostrado.mid(2, 3), mostrado.mid(5, 3),
+                                              mostrado.mid(8, 4), mostrado.mid(12, 2));
+                QVERIFY2(static_cast<QAbstractItemView *>(grade)->sizeHintForColumn(0) <= grade->columnWidth(0),
+                         qPrintable(cnpj));
+                QVERIFY2(grade->fontMetrics().horizontalAdvance(cnpj) < grade->columnWidth(0), qPrintable(cnpj));
+            }
+        }
+    }
+
     void the_open_dialog_opens_the_row_chosen()
     {
         User_Types_Public::Carrega_Declaracao_Corrente(Teste::Linha_Declaracao(chaves[0]));

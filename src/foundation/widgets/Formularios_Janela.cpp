@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace Formularios {
@@ -122,8 +123,12 @@ void Ajusta_Colunas_Declaracoes(QTableView *grade)
     static constexpr std::array<double, 6> Larguras = {1635.024, 2654.929, 1049.953, 1365.165, 2234.835, 900.2835};
     if (!grade)
         return;
+    // Never narrower than what a column shows, so that a CNPJ or a name is
+    // never cut (two establishments of a company differ only at its end).
+    const QAbstractItemView *vista = grade;
     for (int coluna = 0; coluna < int(Larguras.size()); ++coluna)
-        grade->setColumnWidth(coluna, qRound(Larguras[coluna] / 15.0));
+        grade->setColumnWidth(coluna, std::max({qRound(Larguras[coluna] / 15.0), vista->sizeHintForColumn(coluna),
+                                                grade->horizontalHeader()->sectionSizeHint(coluna)}));
 }
 
 void Mostra_Dica_Item_Lista(QAbstractItemView *lista, const QPoint &ponto, int tipoLista)

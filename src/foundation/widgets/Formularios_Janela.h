@@ -39,7 +39,8 @@ QString Valor_Campo(const QLineEdit *campo);
 // the identification of a DECLARACAO row.
 void Preenche_Identificacao_Declaracao(QWidget *dialogo, const QSqlRecord &linha);
 
-// The widths of columns 0 to 5 of a declaration list.
+// The widths of columns 0 to 5 of a declaration list: the first layout's,
+// widened to what each column holds.
 void Ajusta_Colunas_Declaracoes(QTableView *grade);
 
 // The list's tooltip becomes the item at the point (in the list's viewport):

@@ -1,5 +1,7 @@
 #include "MessageBoxResponder.h"
 
+#include "ModalDialog.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -45,7 +47,7 @@ int responde(const MessageService::Pedido &pedido)
     caixa.setDefaultButton(botaoDe(MessageService::respostaPadrao(pedido.estilo)));
     if (pedido.estilo & MessageService::vbSystemModal)
         caixa.setWindowModality(Qt::ApplicationModal);
-    caixa.exec();
+    ModalDialog::exec(&caixa);
     const auto escolhido = caixa.standardButton(caixa.clickedButton());
     for (int r : respostas)
         if (botaoDe(r) == escolhido)

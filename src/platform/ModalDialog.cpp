@@ -25,6 +25,9 @@ int exec(QDialog *dialog)
 {
     if (!dialog)
         return QDialog::Rejected;
+    // A dialog is neither minimised nor maximised: the window manager is told
+    // it has no such buttons.
+    dialog->setWindowFlags((dialog->windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowMinMaxButtonsHint);
     if (const Runner &runner = installed())
         return runner(dialog);
     return dialog->exec();

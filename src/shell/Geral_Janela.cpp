@@ -180,6 +180,16 @@ int Abre_Com_Shell(const QString &endereco)
     return DesktopShell::abre(endereco, VarPublica::Pasta_Aplicativo) ? 33 : 2;
 }
 
+void Abre_Pagina_Internet(const QString &endereco)
+{
+    if (Abre_Com_Shell(endereco) > 32)
+        return;
+    MessageService::show(QStringLiteral("Não foi possível abrir o navegador de Internet deste computador.\n"
+                                        "Acesse a página pelo endereço:\n%1")
+                             .arg(endereco),
+                         MessageService::vbInformation);
+}
+
 void Instala_Tecla_Ajuda()
 {
     static TeclaAjuda *filtro = nullptr;

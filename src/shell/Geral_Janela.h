@@ -43,6 +43,9 @@ void Mostra_Topico_Ajuda(QWidget *dono, int topico);
 // Hands a document or a web address to the desktop; the program folder is the
 // working folder. Returns a number above 32 when the desktop took it.
 int Abre_Com_Shell(const QString &endereco);
+// Opens a web page in the user's browser; without one that takes it, tells
+// the user the address to visit.
+void Abre_Pagina_Internet(const QString &endereco);
 // F1 in any window opens the help topic of that window (or of its nearest
 // parent that has one). Installed once for the application.
 void Instala_Tecla_Ajuda();

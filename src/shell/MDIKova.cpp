@@ -21,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPolygon>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
@@ -59,6 +60,25 @@ QIcon iconeImpressora()
     p.drawRect(6, 15, 12, 7);
     p.setPen(QColor(0, 128, 0));
     p.drawPoint(19, 12);
+    return QIcon(figura);
+}
+
+// A new page: white, its corner folded, a green cross over it. The style's
+// page is a grey outline that looks disabled.
+QIcon iconeNova()
+{
+    QPixmap figura(24, 24);
+    figura.fill(Qt::transparent);
+    QPainter p(&figura);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(40, 40, 40));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygon({{4, 2}, {14, 2}, {19, 7}, {19, 22}, {4, 22}}));
+    p.drawPolyline(QPolygon({{14, 2}, {14, 7}, {19, 7}}));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 150, 0));
+    p.drawRect(13, 14, 10, 4);
+    p.drawRect(16, 11, 4, 10);
     return QIcon(figura);
 }
 
@@ -320,7 +340,7 @@ void MDIKova::Cria_Menu_Ajuda()
     mnuAjuda->addSeparator();
     mnuAcessoInternet = Entrada(mnuAjuda, "mnuAcessoInternet", QStringLiteral("&Acesso à Página da QTA na Internet"), {},
                                 nullptr);
-    connect(mnuAcessoInternet, &QAction::triggered, this, [] { Geral::Abre_Com_Shell(Geral::Endereco_Pagina_QTA); });
+    connect(mnuAcessoInternet, &QAction::triggered, this, [] { Geral::Abre_Pagina_Internet(Geral::Endereco_Pagina_QTA); });
     mnuAjuda->addSeparator();
     mnuSobre = Entrada(mnuAjuda, "mnuSobre", QStringLiteral("&Sobre a KOVA 2011"), {}, &Comandos::Sobre);
 }
@@ -344,7 +364,7 @@ void MDIKova::Cria_Barra()
         QIcon icone;
     };
     const Botao botoes[] = {
-        {2, QStringLiteral("Nova"), iconePadrao(QStyle::SP_FileIcon)},
+        {2, QStringLiteral("Nova"), iconeNova()},
         {3, QStringLiteral("Abrir"), iconePadrao(QStyle::SP_DialogOpenButton)},
         {4, QStringLiteral("Fechar"), iconePadrao(QStyle::SP_DialogCloseButton)},
         {5, QStringLiteral("Verificar pendências da declaração corrente"), iconePadrao(QStyle::SP_DialogApplyButton)},

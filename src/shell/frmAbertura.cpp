@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int TwipsPorPixel = 15;
 
@@ -48,9 +50,13 @@ frmAbertura::frmAbertura(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Q
     Image1->setPixmap(logotipo());
     Image1->setGeometry(630 / TwipsPorPixel, 330 / TwipsPorPixel, 1260 / TwipsPorPixel, 1110 / TwipsPorPixel);
 
-    auto *titulo = new QLabel(QStringLiteral("KOVA 2011\nDeclaração de Informações\nda Pessoa Jurídica"), this);
-    titulo->setGeometry(165, 40, 240, 140);
-    titulo->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
+    lblTitulo = new QLabel(QStringLiteral("KOVA 2011\nDeclaração de Informações\nda Pessoa Jurídica"), this);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    lblTitulo->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
+    // The box widens to its title's longest line, whatever the font resolves to.
+    const int largura = std::max(240, lblTitulo->sizeHint().width());
+    lblTitulo->setGeometry(165, 40, largura, 140);
+    setFixedSize(165 + largura + 15, 220);
 
     if (const QScreen *tela = QGuiApplication::primaryScreen()) {
         const QRect r = tela->geometry();

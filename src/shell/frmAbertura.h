@@ -17,6 +17,7 @@ public:
 
     QLabel *Image1 = nullptr;   // the logo that shrinks towards its centre
     QWidget *Picture4 = nullptr;
+    QLabel *lblTitulo = nullptr;
 
     void Anima_Abertura();
 

@@ -141,7 +141,7 @@ bool frmSobre::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == lblFrame[0] && evento->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
-        Geral::Abre_Com_Shell(lblFrame[0]->text());
+        Geral::Abre_Pagina_Internet(lblFrame[0]->text());
         return true;
     }
     return QDialog::eventFilter(objeto, evento);

@@ -130,7 +130,7 @@ bool frmVetrix::eventFilter(QObject *objeto, QEvent *evento)
         return Trata_Tecla(static_cast<QKeyEvent *>(evento));
     if (objeto == Label1 && evento->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
-        Geral::Abre_Com_Shell(Label1->text());
+        Geral::Abre_Pagina_Internet(Label1->text());
         return true;
     }
     return QDialog::eventFilter(objeto, evento);

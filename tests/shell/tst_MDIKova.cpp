@@ -4,12 +4,16 @@
 #include "foundation/VarPublica.h"
 #include "platform/HelpFile.h"
 #include "platform/HelpViewer.h"
+#include "platform/DesktopShell.h"
+#include "platform/ModalDialog.h"
 #include "shell/Estado_Janela.h"
 #include "shell/Geral_Janela.h"
 #include "shell/MDIKova.h"
+#include "shell/frmAbertura.h"
 #include "shell/frmJanela_Impeditiva.h"
 #include "shell/frmVetrix.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -314,6 +318,67 @@ private slots:
         emit janela->Menu_Botao_Imprimir->aboutToShow();
         QVERIFY(!VarPublica::Impressao_Ficha_Corrente);
         QVERIFY(!VarPublica::Impressao_Completa);
+    }
+
+    // What a user sees first: the splash's whole title, a "Nova" button that
+    // does not look disabled, and dialogs without minimise and maximise.
+    void the_splash_shows_its_whole_title()
+    {
+        frmAbertura abertura;
+        QVERIFY(abertura.lblTitulo->width() >= abertura.lblTitulo->sizeHint().width());
+        QVERIFY(abertura.lblTitulo->geometry().right() < abertura.width());
+    }
+
+    void the_nova_button_is_drawn_in_colour()
+    {
+        QAction *nova = janela->Botoes[2];
+        QVERIFY(nova->isEnabled());
+        const QImage figura = nova->icon().pixmap(24, 24, QIcon::Normal).toImage();
+        bool colorido = false;
+        for (int y = 0; y < figura.height() && !colorido; ++y)
+            for (int x = 0; x < figura.width() && !colorido; ++x) {
+                const QColor cor = figura.pixelColor(x, y);
+                colorido = cor.alpha() > 200 && cor.hsvSaturation() > 150;
+            }
+        QVERIFY(colorido);
+    }
+
+    void a_dialog_offers_neither_minimise_nor_maximise()
+    {
+        Qt::WindowFlags bandeiras;
+        const ModalDialog::Runner anterior = ModalDialog::setRunner([&bandeiras](QDialog *d) {
+            bandeiras = d->windowFlags();
+            return int(QDialog::Rejected);
+        });
+        QDialog dialogo(janela.get());
+        ModalDialog::exec(&dialogo);
+        ModalDialog::setRunner(anterior);
+        QVERIFY(!(bandeiras & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(bandeiras & Qt::WindowMaximizeButtonHint));
+        QVERIFY(bandeiras & Qt::CustomizeWindowHint);
+    }
+
+    // Without a browser that takes the address, the user is told where to go.
+    void the_authority_page_without_a_browser_gives_its_address_data()
+    {
+        QTest::addColumn<bool>("navegador");
+        QTest::newRow("a browser") << true;
+        QTest::newRow("no browser") << false;
+    }
+
+    void the_authority_page_without_a_browser_gives_its_address()
+    {
+        QFETCH(bool, navegador);
+        const DesktopShell::Abridor anterior =
+            DesktopShell::setAbridor([navegador](const QString &) { return navegador; });
+        janela->mnuAcessoInternet->trigger();
+        DesktopShell::setAbridor(anterior);
+        if (navegador) {
+            QVERIFY(respostas->pedidos.isEmpty());
+            return;
+        }
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY(respostas->pedidos.first().texto.contains(Geral::Endereco_Pagina_QTA));
     }
 
     void sair_closes_the_window_in_menu_mode()

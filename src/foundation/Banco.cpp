@@ -227,14 +227,14 @@ bool Insere_Resultado_Lucro_Exterior(int seqEmpresa)
                    {seqEmpresa});
 }
 
-bool Insere_Declarante_Participante(int seqConsorcio, const QString &receitaSql)
+bool Insere_Declarante_Participante(int seqConsorcio, double receita)
 {
     const QString tabela = Schema::tabelaSegura(db(), VarPublica::Tabela_Ficha[65]);
     if (tabela.isEmpty())
         return false;
     return Executa(QStringLiteral("INSERT INTO %1 (In_Seq_Pai, Nu_CNPJ_Participante, Va_Receita_Participante, In_Lider_64) "
                                   "VALUES (?, ?, ?, '0')").arg(tabela),
-                   {seqConsorcio, User_Types_Public::Declaracao_Corrente.Nu_CNPJ, receitaSql.toDouble()});
+                   {seqConsorcio, User_Types_Public::Declaracao_Corrente.Nu_CNPJ, receita});
 }
 
 bool Insere_Creditos_Debitos_IPI(int seqEstabelecimento)

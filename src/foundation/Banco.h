@@ -45,7 +45,8 @@ QStringList Lista_Tabelas_Declaracao();
 void Carrega_Tabelas_Fichas();
 
 bool Insere_Resultado_Lucro_Exterior(int seqEmpresa);
-bool Insere_Declarante_Participante(int seqConsorcio, const QString &receitaSql);
+// The declarant's own participant row of a consortium it leads, with its revenue.
+bool Insere_Declarante_Participante(int seqConsorcio, double receita);
 bool Insere_Creditos_Debitos_IPI(int seqEstabelecimento);
 bool Exclui_Meses_Fora_Periodo_IPI(int seqEstabelecimento, const QString &inicioDdmm, const QString &fimDdmm);
 bool Zera_Meses_Fora_Periodo(const QString &tabela, int declaracao, int priMes, int ultMes);

@@ -119,6 +119,8 @@ std::optional<Fonte> fonteDaTabela(const QString &tabela, const std::optional<QS
         return Fonte{QStringLiteral(" ORDER BY No_Unidade_Medida COLLATE NOCASE"), {}};
     if (t == u"CB_TIPO_CONTRIBUINTE")
         return Fonte{QStringLiteral(" ORDER BY Co_Tipo_Contribuinte DESC"), {}};
+    if (t == u"CB_METODO" && temFiltro)   // the methods of exports ("1") or imports ("2")
+        return Fonte{QStringLiteral(" WHERE In_Entr_Saida = ? ORDER BY Co_Metodo"), {valorNumerico(*filtro)}};
     if (t == u"CB_SIM_NAO")
         return Fonte{QStringLiteral(" WHERE No_SimNao <> ''"), {}};
     if (t == u"CB_PERIODO")

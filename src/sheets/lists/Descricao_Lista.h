@@ -24,7 +24,8 @@ struct Falha_Lista
 
 // One check of a family, run in the family's order. `falha` says whether the
 // row fails it; a question (`pergunta`) asks Yes or No instead, and Yes lets
-// the row go on to the next check.
+// the row go on to the next check; a notice (`aviso`) is shown with the
+// information icon when `falha` holds and never stops the row.
 struct Critica_Lista
 {
     QString codigo;
@@ -32,12 +33,13 @@ struct Critica_Lista
     std::function<bool(const Registro &)> falha;
     std::function<std::optional<QString>()> valor = {};
     bool pergunta = false;
+    bool aviso = false;
 };
 
 // An input field of a family's edit panel.
 struct Campo_Lista
 {
-    enum Tipo { Texto, Padrao, Numero, Escolha };
+    enum Tipo { Texto, Padrao, Numero, Escolha, Marca };   // Marca: a box, "1" ticked, "0" not
 
     QString nome;                  // the control's name ("cmbPais")
     QString coluna;                // its column of the list table
@@ -80,6 +82,8 @@ struct Descricao_Lista
     QString tag;                   // "CE01"
     QString grade;                 // the grid's name
     int ficha = 0;                 // the sheet number whose data table the list is
+    QString chave = QStringLiteral("In_Seq_Registro");   // the row key
+    QString numero = QStringLiteral("N");                // the list position 1..n; empty: none
     QString *modo = nullptr;       // the family's mode word (VarPublica::Modo_Lista_CE ...)
     int limite = 999;
     bool porFicha = false;         // rows carry In_Ficha
@@ -117,4 +121,14 @@ struct Descricao_Lista
     // amounts a payer and revenue code do not allow): locked again whenever a
     // choice changes while the row is edited, and written as 0.
     std::function<QStringList(const Registro &)> travados = {};
+    // A parent list's current row for its child sheets: the public variable
+    // that takes the key of the grid's current row and of every row written.
+    int *corrente = nullptr;
+    // While a row is edited, when it starts (`mudou` empty) and after a choice
+    // or a box changed (`mudou` its column): the family may rewrite the values
+    // the fields hold, and names the columns whose fields it locks for them.
+    std::function<QStringList(Registro &, const QString &mudou, const Lista_Registros &)> ajusta = {};
+    // The rows that go with a written row (`seq` its key), written in the same
+    // transaction: false rolls both back.
+    std::function<bool(const Registro &, int seq, const Lista_Registros &)> aposGravar = {};
 };

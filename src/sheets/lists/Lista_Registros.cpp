@@ -93,7 +93,7 @@ bool Lista_Registros::Carrega_Lista()
         valores << m_ficha;
     }
     QStringList ordem = m_descricao.ordem;
-    ordem << QStringLiteral("In_Seq_Registro");
+    ordem << m_descricao.chave;
     sql += QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", "));
 
     if (!m_lista.setRecordSource(db, sql, valores)) {
@@ -103,7 +103,7 @@ bool Lista_Registros::Carrega_Lista()
     }
     // N is repaired every time the list is opened.
     TransactionScope escopo(db);
-    if (!Rotinas_Cabecao::Renumera_Lista(m_lista, Grid, m_tabela) || !escopo.commit()) {
+    if (!Renumera(Grid) || !escopo.commit()) {
         escopo.rollback();
         Relata_Falha(RuntimeError::fromSql(db.lastError()).number, db.lastError().text(),
                      QStringLiteral("Renumera_Lista"));
@@ -129,7 +129,14 @@ int Lista_Registros::Linha_Do_Seq(int seq) const
 
 int Lista_Registros::Seq_Da_Linha(int linha) const
 {
-    return m_lista.value(linha, QStringLiteral("In_Seq_Registro")).toInt();
+    return m_lista.value(linha, m_descricao.chave).toInt();
+}
+
+bool Lista_Registros::Renumera(const QString &modo)
+{
+    if (m_descricao.numero.isEmpty())
+        return modo.toUpper() == Grid || m_lista.refresh();
+    return Rotinas_Cabecao::Renumera_Lista(m_lista, modo, m_tabela, m_descricao.numero, m_descricao.chave);
 }
 
 // ---------------------------------------------------------------- editing
@@ -153,7 +160,7 @@ bool Lista_Registros::Altera_Registro(int linha)
     Geral::Habilita_Navegacao(false);
     m_pendente = Registro_Da_Linha(linha);
     m_seqEditado = Seq_Da_Linha(linha);
-    m_nEditado = m_pendente.value(QStringLiteral("N")).toInt();
+    m_nEditado = m_descricao.numero.isEmpty() ? 0 : m_pendente.value(m_descricao.numero).toInt();
     m_editando = true;
     m_falha.reset();
     Define_Modo(Alterar);
@@ -197,6 +204,10 @@ bool Lista_Registros::Valida_Registro(const Registro &valores)
         if (!c.falha(valores))
             continue;
         const std::optional<QString> valor = c.valor ? c.valor() : std::nullopt;
+        if (c.aviso) {
+            Mensagem(c.codigo, MessageService::vbInformation, valor);
+            continue;
+        }
         if (c.pergunta) {
             if (Mensagem(c.codigo, MessageService::vbYesNo + MessageService::vbQuestion, valor) == MessageService::vbYes)
                 continue;
@@ -248,6 +259,8 @@ QVariant Lista_Registros::Valor_Coluna(const QString &coluna, const QString &tex
     for (const Campo_Lista &c : m_descricao.campos)
         if (c.coluna == coluna && c.tipo == Campo_Lista::Numero)
             return Valor::leLeniente(texto).paraDouble();
+        else if (c.coluna == coluna && c.tipo == Campo_Lista::Marca)
+            return texto.trimmed() == u"1" ? 1 : 0;
     return texto;
 }
 
@@ -263,7 +276,7 @@ bool Lista_Registros::Grava(const Registro &valores)
     QStringList colunas;
     QVariantList dados;
     for (auto it = linha.cbegin(); it != linha.cend(); ++it) {
-        if (it.key() == u"In_Seq_Registro" || it.key() == u"In_Declaracao" || it.key() == u"N"
+        if (it.key() == m_descricao.chave || it.key() == u"In_Declaracao" || it.key() == m_descricao.numero
             || it.key() == u"In_Ficha")
             continue;
         const QString coluna = Schema::colunaSegura(db, m_tabela, it.key());
@@ -274,8 +287,12 @@ bool Lista_Registros::Grava(const Registro &valores)
     }
     QString sql;
     if (inclusao) {
-        colunas << QStringLiteral("In_Declaracao") << QStringLiteral("N");
-        dados << User_Types_Public::Declaracao_Corrente.In_Declaracao << Quantidade() + 1;
+        colunas << QStringLiteral("In_Declaracao");
+        dados << User_Types_Public::Declaracao_Corrente.In_Declaracao;
+        if (!m_descricao.numero.isEmpty()) {
+            colunas << Schema::colunaSegura(db, m_tabela, m_descricao.numero);
+            dados << Quantidade() + 1;
+        }
         if (m_descricao.porFicha) {
             colunas << QStringLiteral("In_Ficha");
             dados << m_ficha;
@@ -287,7 +304,8 @@ bool Lista_Registros::Grava(const Registro &valores)
         QStringList atribuicoes;
         for (const QString &c : std::as_const(colunas))
             atribuicoes << c + QStringLiteral(" = ?");
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE In_Seq_Registro = ?").arg(nome, atribuicoes.join(QStringLiteral(", ")));
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                  .arg(nome, atribuicoes.join(QStringLiteral(", ")), Schema::colunaSegura(db, m_tabela, m_descricao.chave));
         dados << m_seqEditado;
     }
 
@@ -300,9 +318,20 @@ bool Lista_Registros::Grava(const Registro &valores)
     QSqlError erro = q.lastError();
     if (ok && inclusao)
         m_seqEditado = q.lastInsertId().toInt();
+    if (ok && m_descricao.aposGravar) {
+        try {
+            ok = m_descricao.aposGravar(linha, m_seqEditado, *this);
+        } catch (const RuntimeError::Raised &) {
+            ok = false;
+        }
+        if (!ok)
+            erro = db.lastError().isValid() ? db.lastError()
+                                            : QSqlError(QStringLiteral("Registros dependentes não gravados"), QString(),
+                                                        QSqlError::StatementError);
+    }
     // The numbering reads the rows anew by itself; the grid's rows are run
     // again once, after the commit.
-    if (ok && !Rotinas_Cabecao::Renumera_Lista(m_lista, Grid, m_tabela)) {
+    if (ok && !Renumera(Grid)) {
         ok = false;
         erro = db.lastError().isValid() ? db.lastError() : m_lista.error();
     }
@@ -320,6 +349,8 @@ bool Lista_Registros::Grava(const Registro &valores)
         return false;
     }
     m_lista.refresh();
+    if (m_descricao.corrente)
+        *m_descricao.corrente = m_seqEditado;
     return true;
 }
 
@@ -334,11 +365,12 @@ bool Lista_Registros::Exclui_Registro(int linha)
     TransactionScope escopo(db);
     QSqlQuery q(db);
     bool ok = escopo.active()
-              && q.prepare(QStringLiteral("DELETE FROM %1 WHERE In_Seq_Registro = ?").arg(Schema::tabelaSegura(db, m_tabela)));
+              && q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                               .arg(Schema::tabelaSegura(db, m_tabela), Schema::colunaSegura(db, m_tabela, m_descricao.chave)));
     q.addBindValue(Seq_Da_Linha(linha));
     ok = ok && q.exec();
     QSqlError erro = q.lastError();
-    if (ok && !Rotinas_Cabecao::Renumera_Lista(m_lista, Grid, m_tabela)) {
+    if (ok && !Renumera(Grid)) {
         ok = false;
         erro = db.lastError();
     }
@@ -361,8 +393,8 @@ bool Lista_Registros::Exclui_Registro(int linha)
 bool Lista_Registros::Existe_Duplicado(const QList<Igual> &iguais) const
 {
     const QSqlDatabase db = Banco::db();
-    QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE In_Declaracao = ? AND In_Seq_Registro <> ?")
-                      .arg(Schema::tabelaSegura(db, m_tabela));
+    QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE In_Declaracao = ? AND %2 <> ?")
+                      .arg(Schema::tabelaSegura(db, m_tabela), Schema::colunaSegura(db, m_tabela, m_descricao.chave));
     QVariantList valores{User_Types_Public::Declaracao_Corrente.In_Declaracao, m_seqEditado};
     if (m_descricao.porFicha) {
         sql += QStringLiteral(" AND In_Ficha = ?");

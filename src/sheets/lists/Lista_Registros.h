@@ -47,7 +47,8 @@ public:
     // The row being added or changed, as it was when it started.
     const Registro &Pendente() const { return m_pendente; }
     bool Editando() const { return m_editando; }
-    // The key (In_Seq_Registro) and list number N of the row being changed; 0 when adding.
+    // The key and list number of the row being changed (0 when adding; the key
+    // of the row just added once it is written).
     int Seq_Editado() const { return m_seqEditado; }
     int N_Editado() const { return m_nEditado; }
 
@@ -101,6 +102,8 @@ public:
 
 private:
     bool Grava(const Registro &valores);
+    // The list's own numbering, when it has one.
+    bool Renumera(const QString &modo);
     void Relata_Falha(long numero, const QString &descricao, const QString &rotina) const;
     void Define_Modo(const QString &modo);
     QVariant Valor_Coluna(const QString &coluna, const QString &texto) const;

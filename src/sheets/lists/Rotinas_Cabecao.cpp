@@ -11,14 +11,17 @@
 
 namespace Rotinas_Cabecao {
 
-bool Renumera_Lista(RecordSourceModel &lista, const QString &modo, const QString &tabela)
+bool Renumera_Lista(RecordSourceModel &lista, const QString &modo, const QString &tabela, const QString &numero,
+                    const QString &chave)
 {
     const QString m = modo.toUpper();
     if (!m.isEmpty() && m != u"GRID" && !lista.refresh())
         return false;
     const QSqlDatabase db = Banco::db();
     const QString nome = Schema::tabelaSegura(db, tabela);
-    if (nome.isEmpty() || lista.recordSource().isEmpty())
+    const QString colunaNumero = Schema::colunaSegura(db, tabela, numero);
+    const QString colunaChave = Schema::colunaSegura(db, tabela, chave);
+    if (nome.isEmpty() || colunaNumero.isEmpty() || colunaChave.isEmpty() || lista.recordSource().isEmpty())
         return false;
 
     // A list of its own, so that the numbering follows the record source
@@ -34,10 +37,10 @@ bool Renumera_Lista(RecordSourceModel &lista, const QString &modo, const QString
 
     TransactionScope escopo(db);
     QSqlQuery escrita(db);
-    if (!escrita.prepare(QStringLiteral("UPDATE %1 SET N = ? WHERE In_Seq_Registro = ?").arg(nome)))
+    if (!escrita.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(nome, colunaNumero, colunaChave)))
         return false;
-    const int colunaN = leitura.record().indexOf(QStringLiteral("N"));
-    const int colunaSeq = leitura.record().indexOf(QStringLiteral("In_Seq_Registro"));
+    const int colunaN = leitura.record().indexOf(numero);
+    const int colunaSeq = leitura.record().indexOf(chave);
     if (colunaN < 0 || colunaSeq < 0)
         return false;
     int ordem = 0;

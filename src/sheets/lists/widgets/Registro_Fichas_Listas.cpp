@@ -8,10 +8,13 @@
 #include "sheets/lists/DEM_Rotinas.h"
 #include "sheets/lists/DS_Rotinas.h"
 #include "sheets/lists/FCI_Rotinas.h"
+#include "sheets/lists/LE_Rotinas.h"
+#include "sheets/lists/PC_Rotinas.h"
 #include "sheets/lists/PP_Rotinas.h"
 #include "sheets/lists/PR_Rotinas.h"
 #include "sheets/lists/RO_Rotinas.h"
 #include "sheets/lists/VC_Rotinas.h"
+#include "sheets/lists/TC_Rotinas.h"
 #include "shell/Registro_Formularios.h"
 
 namespace Registro_Fichas_Listas {
@@ -23,7 +26,8 @@ void Registra()
                                                 // lists with column totals and legal limits
                                                 &RO_Rotinas::Descricao, &PR_Rotinas::Descricao_Rendimentos,
                                                 &PR_Rotinas::Descricao_Pagamentos, &VC_Rotinas::Descricao,
-                                                &COM_EXP_Rotinas::Descricao, &DEM_Rotinas::Descricao}) {
+                                                &COM_EXP_Rotinas::Descricao, &DEM_Rotinas::Descricao,
+                                                &TC_Rotinas::Descricao, &LE_Rotinas::Descricao, &PC_Rotinas::Descricao}) {
         const QString nome = descricao().formulario;
         Registro_Formularios::Registra(nome, [descricao] { return new frmListaRegistros(descricao()); });
     }

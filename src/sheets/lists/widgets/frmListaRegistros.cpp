@@ -11,6 +11,7 @@
 #include "platform/RuntimeError.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -187,10 +188,18 @@ QWidget *frmListaRegistros::Cria_Campo(const Campo_Lista &c)
         connect(lista, &QComboBox::currentIndexChanged, this, [this, c] {
             if (!m_carregando && m_lista.Editando()) {
                 Dependencia_Mudou(c);
+                Ajusta_Edicao(c.coluna);
                 Aplica_Travados();
             }
         });
         campo = lista;
+    } else if (c.tipo == Campo_Lista::Marca) {
+        auto *marca = new QCheckBox(Picture3);
+        connect(marca, &QCheckBox::toggled, this, [this, c] {
+            if (!m_carregando && m_lista.Editando())
+                Ajusta_Edicao(c.coluna);
+        });
+        campo = marca;
     } else {
         auto *texto = new QLineEdit(Picture3);
         switch (c.tipo) {
@@ -240,6 +249,12 @@ void frmListaRegistros::Monta_Grade()
         m_rodape = new RodapeTotais(grade, m_lista.Modelo().record().indexOf(d.rotuloTotal), totais, PicGrid);
         PicGrid->layout()->addWidget(m_rodape);
     }
+    if (int *corrente = d.corrente)
+        connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this, corrente](const QModelIndex &atual) {
+                    if (atual.isValid() && m_lista.Quantidade() > 0)
+                        *corrente = m_lista.Seq_Da_Linha(atual.row());
+                });
     Ajusta_Grade();
     Seleciona_Linha(0);
 }
@@ -288,16 +303,17 @@ void frmListaRegistros::Mostra_Edicao(bool editando)
     panInclAltExc->setVisible(!editando);
 }
 
-void frmListaRegistros::Aplica_Bloqueios()
+void frmListaRegistros::Aplica_Bloqueios(const QStringList &outros)
 {
     const Descricao_Lista &d = m_lista.Descricao();
-    const QStringList bloqueados = d.bloqueados ? d.bloqueados() : QStringList();
+    const QStringList bloqueados = (d.bloqueados ? d.bloqueados() : QStringList()) + outros;
     for (auto it = m_campos.cbegin(); it != m_campos.cend(); ++it) {
         const bool bloqueado = bloqueados.contains(it.key());
+        const bool estava = !it.value()->isEnabled();
         it.value()->setEnabled(!bloqueado);
-        if (bloqueado) {
+        if (bloqueado || estava) {
             QPalette p = it.value()->palette();
-            p.setColor(QPalette::Base, Formularios::Cor_Qt(Formularios::Cor_Cinza));
+            p.setColor(QPalette::Base, Formularios::Cor_Qt(bloqueado ? Formularios::Cor_Cinza : Formularios::Cor_Branca));
             it.value()->setPalette(p);
         }
     }
@@ -324,6 +340,24 @@ void frmListaRegistros::Aplica_Travados()
     m_travados = travados;
 }
 
+void frmListaRegistros::Ajusta_Edicao(const QString &mudou)
+{
+    const Descricao_Lista &d = m_lista.Descricao();
+    if (!d.ajusta || !m_lista.Editando()) {
+        Aplica_Bloqueios();
+        return;
+    }
+    const Registro antes = Valores();
+    Registro depois = antes;
+    const QStringList bloqueados = d.ajusta(depois, mudou, m_lista);
+    for (const Campo_Lista &c : d.campos)
+        if (depois.value(c.coluna) != antes.value(c.coluna)) {
+            Define(c, depois.value(c.coluna));
+            m_aceitos.insert(c.coluna, depois.value(c.coluna).trimmed());
+        }
+    Aplica_Bloqueios(bloqueados);
+}
+
 // ---------------------------------------------------------------- values
 
 const Campo_Lista *frmListaRegistros::Descricao_Campo(const QWidget *w) const
@@ -337,6 +371,8 @@ const Campo_Lista *frmListaRegistros::Descricao_Campo(const QWidget *w) const
 QString frmListaRegistros::Valor(const Campo_Lista &c) const
 {
     QWidget *w = m_campos.value(c.coluna);
+    if (auto *marca = qobject_cast<QCheckBox *>(w))
+        return marca->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     if (auto *lista = qobject_cast<QComboBox *>(w)) {
         const QSortFilterProxyModel *filtro = m_escolhas.value(c.coluna);
         if (lista->currentIndex() < 0 || !filtro)
@@ -355,6 +391,12 @@ void frmListaRegistros::Define(const Campo_Lista &c, const QString &valor)
 {
     const QScopedValueRollback carregando(m_carregando, true);
     QWidget *w = m_campos.value(c.coluna);
+    if (auto *marca = qobject_cast<QCheckBox *>(w)) {
+        // A box stored by another program may hold -1 for ticked.
+        const QString v = valor.trimmed();
+        marca->setChecked(!v.isEmpty() && v != u"0" && v.compare(u"false", Qt::CaseInsensitive) != 0);
+        return;
+    }
     if (auto *lista = qobject_cast<QComboBox *>(w)) {
         const QSortFilterProxyModel *filtro = m_escolhas.value(c.coluna);
         int indice = -1;
@@ -447,7 +489,7 @@ void frmListaRegistros::Inicia_Edicao(int grupo, int estado)
     Mostra_Edicao(true);
     Mostra_Registro(m_lista.Pendente());
     Formularios::Colore_Campos_Estado(this, m_lista.Modo(), grupo, estado);
-    Aplica_Bloqueios();
+    Ajusta_Edicao(QString());
     Aplica_Travados();
     const Descricao_Lista &d = m_lista.Descricao();
     if (!d.campos.isEmpty())

@@ -57,7 +57,9 @@ private:
     void Ajusta_Botoes();
     void Mostra_Edicao(bool editando);
     void Inicia_Edicao(int grupo, int estado);
-    void Aplica_Bloqueios();
+    void Aplica_Bloqueios(const QStringList &outros = {});
+    // The family's adjustment of the row being edited after `mudou` changed.
+    void Ajusta_Edicao(const QString &mudou);
     // Locks at 0 the amounts the family does not allow for the values the
     // fields hold, and opens those it allows again.
     void Aplica_Travados();

@@ -1,0 +1,91 @@
+#pragma once
+// The one record-list form opened on a family's description, and its fields
+// filled as a user would, for the tests of the parent lists.
+#include "Lista_Teste.h"
+#include "sheets/lists/widgets/frmListaRegistros.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace Lista_Teste {
+
+struct Formulario
+{
+    std::unique_ptr<frmListaRegistros> form;
+
+    void abre(Descricao_Lista descricao)
+    {
+        form = std::make_unique<frmListaRegistros>(std::move(descricao));
+        form->resize(1000, 700);
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qFatal("form not active");
+    }
+
+    frmListaRegistros *operator->() const { return form.get(); }
+    QWidget *campo(const QString &coluna) const { return form->Campo(coluna); }
+    QLineEdit *texto(const QString &coluna) const { return qobject_cast<QLineEdit *>(campo(coluna)); }
+    QComboBox *lista(const QString &coluna) const { return qobject_cast<QComboBox *>(campo(coluna)); }
+
+    // Fills a field by its kind: a choice by the text shown, a box by "1"/"0",
+    // a text field as typed.
+    void preenche(const QString &coluna, const QString &valor) const
+    {
+        if (QComboBox *l = lista(coluna)) {
+            const int i = l->findText(valor);
+            if (i < 0 && !valor.isEmpty())
+                qFatal("no choice %s in %s", qPrintable(valor), qPrintable(coluna));
+            l->setCurrentIndex(i);
+        } else if (auto *m = qobject_cast<QCheckBox *>(campo(coluna))) {
+            m->setChecked(valor == u"1");
+        } else if (QLineEdit *t = texto(coluna)) {
+            t->setText(valor);
+        } else {
+            qFatal("no field %s", qPrintable(coluna));
+        }
+    }
+
+    // Fills the fields in the order given (a choice may change the others).
+    void preenche(const QList<QPair<QString, QString>> &valores) const
+    {
+        for (const auto &v : valores)
+            preenche(v.first, v.second);
+    }
+
+    void inclui(const QList<QPair<QString, QString>> &valores) const
+    {
+        QTest::mouseClick(form->cmdIncluir, Qt::LeftButton);
+        preenche(valores);
+        QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+    }
+
+    // Types into a field and leaves it for the grid-side button, as a user would.
+    void digita_e_sai(const QString &coluna, const QString &texto, const QString &proxima) const
+    {
+        campo(coluna)->setFocus(Qt::TabFocusReason);
+        QLineEdit *t = this->texto(coluna);
+        t->selectAll();
+        t->del();
+        QTest::keyClicks(t, texto);
+        campo(proxima)->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    }
+
+    void seleciona(int linha) const { form->grade->setCurrentIndex(form->grade->model()->index(linha, 0)); }
+};
+
+// How many boxes showed a message.
+inline int Vezes(const ScriptedResponder &r, const QString &codigo)
+{
+    int n = 0;
+    for (const auto &p : r.pedidos)
+        n += p.texto.startsWith(Texto(codigo)) ? 1 : 0;
+    return n;
+}
+
+}

@@ -237,15 +237,19 @@ Lista_Registros::Resultado Lista_Registros::Confirma_Registro(const Registro &ca
     if (!m_editando)
         return Resultado::Recusado;
     const Registro valores = Com_Travados(campos);
+    // The fields the family locks for the row hold what it says, however they were filled.
+    Registro linha = valores;
+    if (m_descricao.ajusta)
+        m_descricao.ajusta(linha, QString(), *this);
     try {
-        if (!Valida_Registro(valores))
+        if (!Valida_Registro(linha))
             return Resultado::Recusado;
     } catch (const RuntimeError::Raised &falha) {
         Relata_Falha(falha.error.number, falha.error.description, QStringLiteral("Valida_Registro"));
         return Resultado::Falhou;
     }
     VarPublica::Mensagens_Ativas = -1;
-    if (!Grava(valores))
+    if (!Grava(linha))
         return Resultado::Falhou;
     Define_Modo(Grid);
     m_editando = false;

@@ -2,6 +2,7 @@
 // The one record-list form opened on a family's description, and its fields
 // filled as a user would, for the tests of the parent lists.
 #include "Lista_Teste.h"
+#include "foundation/widgets/Formularios_Janela.h"
 #include "sheets/lists/widgets/frmListaRegistros.h"
 
 #include <QApplication>

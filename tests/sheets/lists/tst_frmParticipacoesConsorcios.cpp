@@ -71,6 +71,7 @@ private slots:
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<QString>("campo");
         QTest::newRow("sem consórcio") << Liderado("", "1000", "500") << "640010" << Consorcio;
+        // Refused as the field is left for Ok, it is then missing.
         QTest::newRow("consórcio inválido") << Liderado("11444777000160", "1000", "500") << "640020" << Consorcio;
         QTest::newRow("consórcio da raiz do declarante") << Liderado(Raiz_Declarante, "1000", "500") << "640030" << Consorcio;
         QTest::newRow("sem condição") << Valores{{Consorcio, Um}, {Receita, "500"}} << "640040" << Condicao;
@@ -89,7 +90,7 @@ private slots:
         QFETCH(QString, campo);
         abre();
         f.inclui(valores);
-        QVERIFY2(Mostrou(ambiente->respostas, codigo), qPrintable(Ultima(ambiente->respostas)));
+        QVERIFY2(Vezes(ambiente->respostas, codigo) == 1, qPrintable(Ultima(ambiente->respostas)));
         QCOMPARE(QApplication::focusWidget(), f.campo(campo));
         QCOMPARE(VarPublica::Modo_Lista_PC, QStringLiteral("INCLUIR"));
         QCOMPARE(participacoes(), 0);

@@ -216,7 +216,7 @@ private slots:
         f.inclui(Mais(nao, {{Total, "200"}}));
         QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("300010")));
         QCOMPARE(VarPublica::Modo_Lista_TC, QStringLiteral("INCLUIR"));
-        QCOMPARE(f.texto(Total)->text(), QStringLiteral("200,00"));
+        QCOMPARE(f.texto(Total)->text(), QStringLiteral("200"));
         QTest::mouseClick(f->cmdCancelar, Qt::LeftButton);
 
         f.seleciona(0);

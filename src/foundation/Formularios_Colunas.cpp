@@ -33,6 +33,7 @@ enum class Formato {
     Data,                     // DDMMYYYY in the date pattern
     Sim_Nao,                  // 1 "Sim", 2 "Não", other values unchanged
     Sim_Nao_Vazio,            // 1 "Sim", 2 "Não", other values empty
+    Marca,                    // a ticked box "SIM", any other value "NÃO"
     NCM,                      // blank empty, 8 characters the NCM pattern, else unchanged
     CNC,                      // blank or "00000" empty, else unchanged
     Metodo,                   // the adjustment method of the open sheet's direction
@@ -112,7 +113,7 @@ const QList<Colunas_Ficha> &Tabela_Colunas()
                    nome(2, "CB_PERIODO", "Co_Periodo", "No_Periodo"),
                    nome(7, "CB_CREDOR_DEVEDOR", "Co_Credor_Devedor", "No_Credor_Devedor"), valores_a_partir(0)}},
         {"LE01", {simples(3, Formato::Sim_Nao_Vazio), valor(4, Mascara::Padrao_Percentual), valores_a_partir(5)}},
-        {"PC01", {simples(1, Formato::CNPJ), simples(4, Formato::CNPJ),
+        {"PC01", {simples(1, Formato::CNPJ), simples(4, Formato::CNPJ), valor(3), valor(5),
                   nome(2, "CB_CONDICAO_CONSORCIO", "Co_Condicao_Consorcio", "No_Condicao_Consorcio")}},
         {"PP01", {nome(1, "CB_PAIS", "Co_Pais", "No_Pais"), simples(2, Formato::CNPJ), valor(4), valor(7),
                   valor(5, Mascara::Padrao_Percentual), valor(6, Mascara::Padrao_Percentual)}},
@@ -130,7 +131,7 @@ const QList<Colunas_Ficha> &Tabela_Colunas()
                   nome(4, "CB_QUALIFICACAO_SOCIO", "In_Qualificacao_Socio", "No_Qualificacao_Socio")}},
         {"SO03", {simples(1, Formato::CPF_11),
                   nome(3, "CB_QUALIFICACAO_SOCIO", "In_Qualificacao_Socio", "No_Qualificacao_Socio")}},
-        {"TC01", {valor(2), valor(3), valor(8), simples(4, Formato::NCM), simples(5, Formato::CNC),
+        {"TC01", {valor(2), valor(3), valor(8), simples(4, Formato::NCM), simples(5, Formato::CNC), simples(6, Formato::Marca),
                   simples(7, Formato::Metodo), valor(9, Mascara::Padrao_Quantidade_Inteira)}},
         {"RECB01", {simples(0, Formato::CNPJ_Raiz), valor(1),
                     nome(2, "CB_ATIVIDADE_ECONOMICA", "Co_Atividade", "No_Atividade")}},
@@ -313,6 +314,11 @@ std::optional<QVariant> Aplica(const Regra &r, const QVariant &valor, const QSql
         if (n == 2.0)
             return QStringLiteral("Não");
         return r.formato == Formato::Sim_Nao_Vazio ? std::optional<QVariant>(QString()) : std::nullopt;
+    }
+    case Formato::Marca: {
+        // Stored by other programs as -1 for ticked.
+        const auto n = Numero(valor);
+        return n && *n != 0.0 ? QStringLiteral("SIM") : QStringLiteral("NÃO");
     }
     default:
         break;

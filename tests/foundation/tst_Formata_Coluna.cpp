@@ -224,7 +224,7 @@ private slots:
             << QStringList{"In_Declaracao", "N", "Nu_CNPJ_Consorcio", "In_Condicao_Declarante", "Va_Receita_Consorcio",
                            "Nu_CNPJ_Empresa_Lider"}
             << QVariantList{Declaracao, 1, CNPJ, "1", 5000, "11444777000161"}
-            << QStringList{"1", CNPJ_Exibido, "Líder do consórcio", "5000", "11.444.777/0001-61"};
+            << QStringList{"1", CNPJ_Exibido, "Líder do consórcio", "5.000,00", "11.444.777/0001-61"};
         QTest::newRow("PP01")
             << "PP01" << "PJ_COLIGADAS_CONTROLADAS"
             << QStringList{"In_Declaracao", "N", "Co_Pais", "Nu_CNPJ", "No_Empresarial", "Va_Total",
@@ -278,15 +278,16 @@ private slots:
         QTest::newRow("TC01")
             << "TC01" << "TC_ENTRADAS_SAIDAS_EXTERIOR"
             << QStringList{"In_Declaracao", "Nu_Ordem", "No_Descricao", "Va_Total", "Va_Juros", "Co_Produto_NCM",
-                           "Co_Natureza_CNC", "Co_Moeda", "In_Metodo_Ajuste", "Va_Ajuste", "Qt_Remetentes_Destinatarios"}
-            << QVariantList{Declaracao, 1, "Soja", 1000, 2.5, "12019000", "00000", "220", "1", 50, 1234}
-            << QStringList{"1", "Soja", "1.000,00", "2,50", "1201.90.00", "", "220", "PVEx", "50,00", "1.234"};
+                           "Co_Natureza_CNC", "In_Op_Sujeita_Ajuste", "In_Metodo_Ajuste", "Va_Ajuste",
+                           "Qt_Remetentes_Destinatarios"}
+            << QVariantList{Declaracao, 1, "Soja", 1000, 2.5, "12019000", "00000", 1, "1", 50, 1234}
+            << QStringList{"1", "Soja", "1.000,00", "2,50", "1201.90.00", "", "SIM", "PVEx", "50,00", "1.234"};
         QTest::newRow("TC01: code of operation kept")
             << "TC01" << "TC_ENTRADAS_SAIDAS_EXTERIOR"
             << QStringList{"In_Declaracao", "Nu_Ordem", "No_Descricao", "Va_Total", "Va_Juros", "Co_Produto_NCM",
-                           "Co_Natureza_CNC"}
-            << QVariantList{Declaracao, 2, "Serviço", 1, 0, "", "10101"}
-            << QStringList{"2", "Serviço", "1,00", "0,00", "", "10101"};
+                           "Co_Natureza_CNC", "In_Op_Sujeita_Ajuste"}
+            << QVariantList{Declaracao, 2, "Serviço", 1, 0, "", "10101", 0}
+            << QStringList{"2", "Serviço", "1,00", "0,00", "", "10101", "NÃO"};
         QTest::newRow("RECB01")
             << "RECB01" << "PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA"
             << QStringList{"In_Declaracao", "Nu_CNPJ_Estabelecimento", "Va_Receita_Bruta", "Co_CNAE"}

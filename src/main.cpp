@@ -9,6 +9,7 @@
 #include "sheets/forms/Registro_Fichas_Linhas.h"
 #include "sheets/lists/widgets/Registro_Fichas_Listas.h"
 #include "sheets/model/Config_Fichas.h"
+#include "verification/Dialogos_Verificacao.h"
 #include "foundation/Banco.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ int main(int argc, char *argv[])
     Registro_Fichas_Cadastro::Registra();
     Registro_Fichas_Linhas::Registra();
     Registro_Fichas_Listas::Registra();
+    Dialogos_Verificacao::Registra();
     Grava_Nova_Declaracao::Instala();
     Config_Fichas::Instala_Rotinas();
 

@@ -116,6 +116,28 @@ QString Tabela_Ficha_Segura(int numero);
 // ("61" gives "61A"); empty when the declaration has none.
 QString Obtem_Codigo_Ficha(const QString &numero);
 
+// ---- Field checks of the registration sheets ---------------------------------------
+
+// Empty for a valid date ddmmyyyy; else "Data ausente." (a blank text), "Dia
+// inválido." (29 February of a year not divisible by 4) or "Data inválida.".
+QString Critica_Data(const QString &texto);
+// Empty for a valid day and month ddmm of the declaration's year (the calendar
+// year in normal situation, the exercise year in special situation); else
+// " Data inválida.".
+QString Critica_Dia_Mes(const QString &texto);
+// Both CPF check digits right.
+bool Confere_CPF(const QString &texto);
+// A CPF of 11 digits, not all zeros, with both check digits right.
+bool CPF_Valido(const QString &texto);
+// A telephone or fax number of 1 to 5 characters, of more than 8, or of
+// anything but digits. An empty one is not invalid.
+bool Telefone_Invalido(const QString &texto);
+// An e-mail address of 1 to 4 characters, or without the at sign or the point.
+// An empty one is not invalid.
+bool Email_Invalido(const QString &texto);
+// A name of more than 3 characters that is digits once its blanks are removed.
+bool Nome_Numerico(const QString &texto);
+
 // ---- The checks of the run's steps ----------------------------------------------
 // Each is filled as the checks of its sheets are written; until then it
 // records nothing.

@@ -54,6 +54,35 @@ inline int Insere(const QStringList &respostas = {})
     return q.lastInsertId().toInt();
 }
 
+// The registration data of sheets 02 and 03 of a declaration filled as the
+// checks want them: a known legal nature, activity, municipality and state,
+// a full address, telephone and e-mail, and the representative and the person
+// responsible with valid CPFs. False on failure.
+inline bool Completa_Cadastro(int declaracao)
+{
+    const QMap<QString, QVariant> empresa = {
+        {"Co_Natureza_Juridica", "2062"}, {"Co_Atividade_Economica", "2511000"}, {"Co_Tipo_Logradouro", "AV"},
+        {"No_Logradouro", "Paulista"}, {"Co_Municipio", "7107"}, {"Co_UF_Logradouro", "SP"},
+        {"Nu_CEP_UF_Logradouro", "01310100"}, {"Nu_DDD_Logradouro", "11"}, {"Nu_Telefone", "32145678"},
+        {"No_Email", "contato@horizonte.com.br"},
+    };
+    QStringList atribuicoes;
+    for (const QString &coluna : empresa.keys())
+        atribuicoes << coluna + QStringLiteral(" = ?");
+    QVariantList valores = empresa.values();
+    valores << declaracao;
+    if (!Banco::Executa(QStringLiteral("UPDATE DECLARACAO SET %1 WHERE In_Declaracao = ?").arg(atribuicoes.join(u", ")),
+                        valores))
+        return false;
+    return Banco::Executa(
+        QStringLiteral("INSERT INTO REPRESENTANTE_RESPONSAVEL (In_Declaracao, No_Representante, Nu_CPF_Representante, "
+                       "Nu_DDD_Telefone_Representante, Nu_Telefone_Representante, No_Email_Representante, "
+                       "No_Responsavel, Nu_CPF_Responsavel, Nu_CRC_Responsavel, Co_UF_CRC_Responsavel, "
+                       "Nu_DDD_Telefone_Responsavel, Nu_Telefone_Responsavel) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {declaracao, "Ana Souza", "11144477735", "11", "32145679", "ana@horizonte.com.br", "Carlos Lima", "52998224725",
+         "1SP123456", "SP", "11", "32145680"});
+}
+
 inline int Ultima_Chave(const QString &sql, const QVariantList &valores)
 {
     QSqlQuery q(Banco::db());

@@ -75,8 +75,9 @@ class tst_F_VerificarPendencia : public QObject
     // open one with its tree and rows, as the main window leaves it.
     void Abre_Declaracao(const QStringList &respostas = {})
     {
-        chave = Declaracao_Teste::Insere(respostas);
+        chave = Declaracao_Teste::Insere(QStringList{"In_PJ_Sujeita_Aliquota_CSLL_15=2"} + respostas);
         QVERIFY(chave > 0);
+        QVERIFY(Declaracao_Teste::Completa_Cadastro(chave));
         if (respostas.contains(u"In_IPI")) {
             const int estabelecimento = Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("000101"));
             QVERIFY(Banco::Insere_Creditos_Debitos_IPI(estabelecimento));

@@ -1,0 +1,110 @@
+// The menu command that verifies the open declaration, over a line sheet
+// being typed into: the value typed is stored before the run and shown again
+// by the sheet rebuilt after it.
+#include "DialogosRoteirizados.h"
+#include "../sheets/forms/Grade_Teste.h"
+#include "sheets/forms/Registro_Fichas_Linhas.h"
+#include "shell/Comandos.h"
+#include "shell/Geral_Janela.h"
+#include "shell/MDIKova.h"
+#include "verification/Dialogos_Verificacao.h"
+#include "verification/frmEscala.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+using namespace Grade_Teste;
+
+class tst_frmEscala : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramaTemporario> programa;
+    std::unique_ptr<ScriptedResponder> respostas;
+    std::unique_ptr<DialogosRoteirizados> dialogos;
+    std::unique_ptr<MDIKova> janela;
+
+    void abreFicha(const QString &pasta, const QString &titulo)
+    {
+        for (int f = 0; f <= VarPublica::Ultima_Pasta; ++f) {
+            if (VarPublica::Pastas_Arvore[f][0] != pasta)
+                continue;
+            QTest::mouseClick(janela->cmdForms[f], Qt::LeftButton);
+            QTreeWidget *a = janela->trvForms[f];
+            for (QTreeWidgetItemIterator it(a); *it; ++it) {
+                if ((*it)->text(0) != titulo)
+                    continue;
+                a->scrollToItem(*it);
+                const QRect r = a->visualItemRect(*it);
+                QTest::mouseClick(a->viewport(), Qt::LeftButton, {},
+                                  QPoint(std::min(r.left() + 30, a->viewport()->width() - 2), r.center().y()));
+            }
+        }
+    }
+
+private slots:
+    void init()
+    {
+        programa = std::make_unique<ProgramaTemporario>();
+        respostas = std::make_unique<ScriptedResponder>();
+        dialogos = std::make_unique<DialogosRoteirizados>();
+        Registro_Fichas_Linhas::Registra();
+        Dialogos_Verificacao::Registra();
+        Config_Fichas::Instala_Rotinas();
+        User_Types_Public::Limpa_Declaracao_Corrente();
+        VarPublica::Ultima_Pasta = 0;
+        janela = std::make_unique<MDIKova>();
+        janela->Form_Load();
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        QVERIFY(Declaracao({}) > 0);
+        Geral::Reabre_Visao_Declaracao(0);
+        abreFicha(QStringLiteral("IRPJ"), QStringLiteral("Resultado do Período de Apuração - F06A"));
+        QVERIFY(janela->Formulario_Ficha());
+    }
+
+    void cleanup()
+    {
+        janela.reset();
+        dialogos.reset();
+        respostas.reset();
+        programa.reset();
+        User_Types_Public::Limpa_Declaracao_Corrente();
+    }
+
+    void the_command_verifies_over_the_open_sheet()
+    {
+        auto *f = qobject_cast<Ficha_Linhas *>(janela->Formulario_Ficha());
+        QVERIFY(f);
+        QTRY_VERIFY(f->TDBGrid1->temLinhaCorrente());
+        QVERIFY(f->TDBGrid1->vaiPara(1, 2));
+        Digita(f->TDBGrid1, "1500");
+        QVERIFY(f->TDBGrid1->editorAtivo());
+
+        double gravadoNaVerificacao = 0;
+        dialogos->responde([&](QDialog *d) {
+            [&] { QVERIFY(qobject_cast<frmEscala *>(d)); }();
+            gravadoNaVerificacao = Gravado(QStringLiteral("PJ_DEMONSTRACAO_RESULTADO"), 1, 1, 1).toDouble();
+            d->show();
+            [&] { QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 20000); }();
+            return d->result();
+        });
+        // The declaration of the fixture lacks its registration data: the list follows.
+        dialogos->responde([](QDialog *) { return int(QDialog::Accepted); });
+        janela->mnuVerif_Pend->trigger();
+
+        QCOMPARE(dialogos->mostrados, (QStringList{"frmEscala", "frmVerifica"}));
+        QCOMPARE(gravadoNaVerificacao, 1500.0);
+        QVERIFY(VarPublica::Qtd_Erros > 0);
+        auto *reaberta = qobject_cast<Ficha_Linhas *>(janela->Formulario_Ficha());
+        QVERIFY(reaberta);
+        QCOMPARE(VarPublica::Ficha_Corrente, QStringLiteral("06A"));
+        QCOMPARE(Gravado(QStringLiteral("PJ_DEMONSTRACAO_RESULTADO"), 1, 1, 1).toDouble(), 1500.0);
+        QTRY_COMPARE(Mostrado(reaberta->TDBGrid1, 1, 2), QStringLiteral("1.500,00"));
+        QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(respostas->textos().join(u'\n')));
+    }
+};
+
+QTEST_MAIN(tst_frmEscala)
+#include "tst_frmEscala.moc"

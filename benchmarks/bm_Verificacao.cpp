@@ -10,6 +10,7 @@
 #include "foundation/VarPublica.h"
 #include "platform/TransactionScope.h"
 #include "verification/F_VerificarPendencia.h"
+#include "verification/Modelo_Pendencias.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -106,6 +107,43 @@ void BM_Verifica_Pendencias_Sobre_10000_Antigas(benchmark::State &estado)
     estado.counters["listadas"] = resultado;
 }
 BENCHMARK(BM_Verifica_Pendencias_Sobre_10000_Antigas)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What the list window does as it opens on a run that listed 10,000 issues:
+// the list query run, the rows of its first page read in their three columns,
+// and the totals' texts.
+void BM_Abre_Relacao_10000_Pendencias(benchmark::State &estado)
+{
+    ProgramaTemporario programa;
+    programa.abre();
+    Prepara_Declaracao();
+    F_VerificarPendencia::Passo_Iniciado = [](const QString &passo) {
+        if (passo == u"Verifica_Ficha_28")
+            Registra_Pendencias(Quantidade);
+    };
+    Janela_Progresso_Teste janela;
+    const int listadas = F_VerificarPendencia::Verifica_Pendencias(janela);
+    F_VerificarPendencia::Passo_Iniciado = nullptr;
+    if (listadas < Quantidade) {
+        estado.SkipWithError("the run did not list the issues");
+        return;
+    }
+    constexpr int Primeira_Pagina = 30;
+    qsizetype caracteres = 0;
+    for (auto _ : estado) {
+        Modelo_Pendencias modelo;
+        modelo.Abre();
+        for (int linha = 0; linha < Primeira_Pagina; ++linha)
+            for (int coluna = 0; coluna < modelo.columnCount(); ++coluna)
+                caracteres += modelo.index(linha, coluna).data().toString().size();
+        const QString totais = QStringLiteral("Total de Erros - %1 Total de Avisos - %2")
+                                   .arg(VarPublica::Qtd_Erros)
+                                   .arg(VarPublica::Qtd_Avisos);
+        benchmark::DoNotOptimize(totais);
+    }
+    benchmark::DoNotOptimize(caracteres);
+    estado.counters["listadas"] = listadas;
+}
+BENCHMARK(BM_Abre_Relacao_10000_Pendencias)->Unit(benchmark::kMillisecond);
 
 }
 

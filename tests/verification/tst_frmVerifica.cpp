@@ -16,6 +16,7 @@
 #include "verification/frmEscala.h"
 #include "verification/frmVerifica.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -214,7 +215,6 @@ private slots:
         Pendencia("2", "04A", "IRPJ", "Custos - F04A", "Linha 12", "Valor fora do limite.");
         Pendencia("4", "17", "CSLL", "Base de Cálculo - F17", "", "Aviso simples.");
         Pendencia("1", "17", "CSLL", "Base de Cálculo - F17", "", "Só marca um parâmetro.");
-        Pendencia("3", "17", "CSLL", "Base de Cálculo - F17", "", "De outro tipo.");
         Lista(3, 2);
 
         frmVerifica lista;

@@ -5,6 +5,9 @@
 #include "shell/MDIKova.h"
 
 #include <QObject>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 #include <memory>
@@ -39,3 +42,42 @@ protected:
         User_Types_Public::Limpa_Declaracao_Corrente();
     }
 };
+
+// The open declaration's folders and sheet trees in the main window, clicked
+// as the user clicks them.
+namespace Arvore_Teste {
+
+inline int Indice_Pasta(const QString &pasta)
+{
+    for (int f = 0; f <= VarPublica::Ultima_Pasta; ++f)
+        if (VarPublica::Pastas_Arvore[f][0] == pasta)
+            return f;
+    return -1;
+}
+
+// Clicks the folder's button, which shows its tree.
+inline void Abre_Pasta(MDIKova &janela, const QString &pasta)
+{
+    const int f = Indice_Pasta(pasta);
+    QVERIFY2(f >= 0, qPrintable(pasta));
+    QTest::mouseClick(janela.cmdForms[f], Qt::LeftButton);
+}
+
+// Clicks the sheet of that title in the folder's tree.
+inline void Clica_Ficha(MDIKova &janela, const QString &pasta, const QString &titulo)
+{
+    const int f = Indice_Pasta(pasta);
+    QVERIFY2(f >= 0, qPrintable(pasta));
+    QTreeWidget *a = janela.trvForms[f];
+    QTreeWidgetItem *item = nullptr;
+    for (QTreeWidgetItemIterator it(a); *it; ++it)
+        if ((*it)->text(0) == titulo)
+            item = *it;
+    QVERIFY2(item, qPrintable(titulo));
+    a->scrollToItem(item);
+    const QRect r = a->visualItemRect(item);
+    QTest::mouseClick(a->viewport(), Qt::LeftButton, {},
+                      QPoint(std::min(r.left() + 30, a->viewport()->width() - 2), r.center().y()));
+}
+
+}

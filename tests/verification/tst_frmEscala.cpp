@@ -2,6 +2,7 @@
 // being typed into: the value typed is stored before the run and shown again
 // by the sheet rebuilt after it.
 #include "DialogosRoteirizados.h"
+#include "Janela_Principal_Teste.h"
 #include "../sheets/forms/Grade_Teste.h"
 #include "sheets/forms/Registro_Fichas_Linhas.h"
 #include "shell/Comandos.h"
@@ -10,9 +11,6 @@
 #include "verification/Dialogos_Verificacao.h"
 #include "verification/frmEscala.h"
 
-#include <QPushButton>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 using namespace Grade_Teste;
 
@@ -24,24 +22,6 @@ class tst_frmEscala : public QObject
     std::unique_ptr<ScriptedResponder> respostas;
     std::unique_ptr<DialogosRoteirizados> dialogos;
     std::unique_ptr<MDIKova> janela;
-
-    void abreFicha(const QString &pasta, const QString &titulo)
-    {
-        for (int f = 0; f <= VarPublica::Ultima_Pasta; ++f) {
-            if (VarPublica::Pastas_Arvore[f][0] != pasta)
-                continue;
-            QTest::mouseClick(janela->cmdForms[f], Qt::LeftButton);
-            QTreeWidget *a = janela->trvForms[f];
-            for (QTreeWidgetItemIterator it(a); *it; ++it) {
-                if ((*it)->text(0) != titulo)
-                    continue;
-                a->scrollToItem(*it);
-                const QRect r = a->visualItemRect(*it);
-                QTest::mouseClick(a->viewport(), Qt::LeftButton, {},
-                                  QPoint(std::min(r.left() + 30, a->viewport()->width() - 2), r.center().y()));
-            }
-        }
-    }
 
 private slots:
     void init()
@@ -60,7 +40,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
         QVERIFY(Declaracao({}) > 0);
         Geral::Reabre_Visao_Declaracao(0);
-        abreFicha(QStringLiteral("IRPJ"), QStringLiteral("Resultado do Período de Apuração - F06A"));
+        Arvore_Teste::Abre_Pasta(*janela, QStringLiteral("IRPJ"));
+        Arvore_Teste::Clica_Ficha(*janela, QStringLiteral("IRPJ"), QStringLiteral("Resultado do Período de Apuração - F06A"));
         QVERIFY(janela->Formulario_Ficha());
     }
 

@@ -1,14 +1,11 @@
 // A line sheet opened from the main window's tree: what the user left in a
 // cell's editor is stored however the form is left.
 #include "Grade_Teste.h"
+#include "Janela_Principal_Teste.h"
 #include "sheets/forms/Registro_Fichas_Linhas.h"
 #include "shell/Comandos.h"
 #include "shell/Geral_Janela.h"
 #include "shell/MDIKova.h"
-
-#include <QPushButton>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 using namespace Grade_Teste;
 
@@ -19,35 +16,6 @@ class tst_Ficha_Janela : public QObject
     std::unique_ptr<ProgramaTemporario> programa;
     std::unique_ptr<ScriptedResponder> respostas;
     std::unique_ptr<MDIKova> janela;
-
-    QTreeWidget *arvore(const QString &pasta) const
-    {
-        for (int f = 0; f <= VarPublica::Ultima_Pasta; ++f)
-            if (VarPublica::Pastas_Arvore[f][0] == pasta)
-                return janela->trvForms[f];
-        return nullptr;
-    }
-
-    void abrePasta(const QString &pasta)
-    {
-        for (int f = 0; f <= VarPublica::Ultima_Pasta; ++f)
-            if (VarPublica::Pastas_Arvore[f][0] == pasta)
-                QTest::mouseClick(janela->cmdForms[f], Qt::LeftButton);
-    }
-
-    void clica(const QString &pasta, const QString &titulo)
-    {
-        QTreeWidget *a = arvore(pasta);
-        QVERIFY(a);
-        QTreeWidgetItem *item = nullptr;
-        for (QTreeWidgetItemIterator it(a); *it; ++it)
-            if ((*it)->text(0) == titulo)
-                item = *it;
-        QVERIFY2(item, qPrintable(titulo));
-        a->scrollToItem(item);
-        const QRect r = a->visualItemRect(item);
-        QTest::mouseClick(a->viewport(), Qt::LeftButton, {}, QPoint(std::min(r.left() + 30, a->viewport()->width() - 2), r.center().y()));
-    }
 
 private slots:
     void init()
@@ -64,8 +32,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
         QVERIFY(Declaracao({}) > 0);
         Geral::Reabre_Visao_Declaracao(0);
-        abrePasta(QStringLiteral("IRPJ"));
-        clica(QStringLiteral("IRPJ"), QStringLiteral("Resultado do Período de Apuração - F06A"));
+        Arvore_Teste::Abre_Pasta(*janela, QStringLiteral("IRPJ"));
+        Arvore_Teste::Clica_Ficha(*janela, QStringLiteral("IRPJ"), QStringLiteral("Resultado do Período de Apuração - F06A"));
         QVERIFY(janela->Formulario_Ficha());
         QCOMPARE(janela->Formulario_Ficha()->objectName(), QStringLiteral("frmGenericoUmaColuna"));
     }
@@ -99,7 +67,7 @@ private slots:
 
         std::unique_ptr<QWidget> outra;
         if (saida == u"arvore") {
-            clica(QStringLiteral("IRPJ"), QStringLiteral("Lucro Real - F09A"));
+            Arvore_Teste::Clica_Ficha(*janela, QStringLiteral("IRPJ"), QStringLiteral("Lucro Real - F09A"));
             QCOMPARE(VarPublica::Ficha_Corrente, QStringLiteral("09A"));
         } else if (saida == u"comando") {
             Comandos::Conclui_Edicao_Ficha();

@@ -125,6 +125,8 @@ std::optional<Fonte> fonteDaTabela(const QString &tabela, const std::optional<QS
         return Fonte{QStringLiteral(" WHERE No_SimNao <> ''"), {}};
     if (t == u"CB_PERIODO")
         return Fonte{QStringLiteral(" WHERE Co_Periodo = ?"), {QStringLiteral("00")}};
+    if (t == u"CB_PAMES" && temFiltro)   // "mmMM": the months mm to MM
+        return Fonte{QStringLiteral(" WHERE In_Mes >= ? AND In_Mes <= ? ORDER BY In_Mes"), {filtro->left(2), filtro->mid(2, 2)}};
     if (t == u"CB_RECEITA_IR_CSLL_RET_FONTE") {
         if (!temFiltro || filtro->trimmed().isEmpty())
             return Fonte{};

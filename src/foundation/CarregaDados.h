@@ -35,6 +35,7 @@ namespace CarregaDados {
 //   CB_RECEITA_IR_CSLL_RET_FONTE  the public-body answer (1 or 2): the revenues
 //                           offered for it or for both (3), by code
 //   CB_PROJETO              present: the project "0" alone
+//   CB_PAMES                "mmMM": the months mm to MM (an activity period)
 // and without regard to the filter: CB_UF the codes in order, CB_SIM_NAO the
 // rows with a name, CB_PERIODO the period "00", CB_UNIDADE_MEDIDA by name,
 // CB_TIPO_CONTRIBUINTE by code downwards, CB_FORMA_RECEBIMENTO without the

@@ -34,6 +34,7 @@ enum class Formato {
     Sim_Nao,                  // 1 "Sim", 2 "Não", other values unchanged
     Sim_Nao_Vazio,            // 1 "Sim", 2 "Não", other values empty
     Marca,                    // a ticked box "SIM", any other value "NÃO"
+    Sim_1,                    // 1 "SIM", any other value "NÃO"
     NCM,                      // blank empty, 8 characters the NCM pattern, else unchanged
     CNC,                      // blank or "00000" empty, else unchanged
     Metodo,                   // the adjustment method of the open sheet's direction
@@ -107,7 +108,7 @@ const QList<Colunas_Ficha> &Tabela_Colunas()
         {"FCI01", {simples(1, Formato::CNPJ), valor(2, Mascara::Padrao_Valor_Inteiro),
                    valor(3, Mascara::Padrao_Valor_Inteiro), valor(4), simples(5, Formato::Data),
                    simples(6, Formato::Data)}},
-        {"IPI01", {simples(0, Formato::CNPJ_Raiz), simples(1, Formato::Tipo_Estabelecimento),
+        {"IPI01", {simples(0, Formato::CNPJ_Raiz), simples(1, Formato::Tipo_Estabelecimento), simples(5, Formato::Sim_1),
                    simples(6, Formato::Data_Periodo), simples(7, Formato::Data_Periodo)}},
         {"IPI02", {simples(0, Formato::CNPJ_Estabelecimento), simples(1, Formato::Mes),
                    nome(2, "CB_PERIODO", "Co_Periodo", "No_Periodo"),
@@ -315,6 +316,8 @@ std::optional<QVariant> Aplica(const Regra &r, const QVariant &valor, const QSql
             return QStringLiteral("Não");
         return r.formato == Formato::Sim_Nao_Vazio ? std::optional<QVariant>(QString()) : std::nullopt;
     }
+    case Formato::Sim_1:
+        return Numero(valor) == 1.0 ? QStringLiteral("SIM") : QStringLiteral("NÃO");
     case Formato::Marca: {
         // Stored by other programs as -1 for ticked.
         const auto n = Numero(valor);

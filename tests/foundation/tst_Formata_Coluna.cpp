@@ -195,7 +195,7 @@ private slots:
                            "Da_Periodo_Final"}
             << QVariantList{Declaracao, "000343", "06", "1052000", 0, 0, "1", "0101", "3112"}
             << QStringList{"11.222.333/0003-43", "06 - Equiparados a Industrial / Importador de produtos de procedência estrangeira",
-                           "1052000", "0", "0", "1", "01/01/2010", "31/12/2010"};
+                           "1052000", "0", "0", "SIM", "01/01/2010", "31/12/2010"};
         QTest::newRow("IPI01: industrial type")
             << "IPI01" << "IPI_ESTABELECIMENTOS"
             << QStringList{"In_Declaracao", "Nu_CNPJ_Estabelecimento", "Co_Tipo_Estabelecimento"}

@@ -2,11 +2,13 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
 
 class Lista_Registros;
+class RecordSourceModel;
 
 // A row of a record list as its fields hold it: column name -> stored text
 // (a masked field's digits, a number in the regional notation "1234,5", a
@@ -20,6 +22,9 @@ struct Falha_Lista
     QString codigo;
     QString campo;
     std::optional<QString> valor;
+    // The value the field takes instead of the refused one (none: the field's
+    // last accepted value on leaving it, the typed text elsewhere).
+    std::optional<QString> substituto = std::nullopt;
 };
 
 // One check of a family, run in the family's order. `falha` says whether the
@@ -34,6 +39,30 @@ struct Critica_Lista
     std::function<std::optional<QString>()> valor = {};
     bool pergunta = false;
     bool aviso = false;
+    // The value the field takes when the check refuses the row (it keeps its
+    // text when not set).
+    std::function<QString(const Registro &)> substituto = {};
+};
+
+// A node of a code tree: its key, its parent's key ("" for a root) and text.
+struct No_Codigo
+{
+    QString chave, pai, texto;
+};
+
+// A code field's tree of codes, opened by a "..." button beside it, and the
+// label after the button that names the field's code.
+struct Arvore_Codigos
+{
+    QString botao, arvore, rotulo;           // the controls' names
+    QString dica;                            // the button's tool tip
+    std::function<QList<No_Codigo>()> nos;   // parents before their children
+    std::function<bool(const QString &chave)> escolhe;       // whether a node is a code
+    std::function<QString(const QString &texto)> codigo;     // the code a node's text gives
+    // The name of a code, "" for one that is not there (the label then keeps
+    // the name it shows).
+    std::function<QString(const QString &codigo)> nome;
+    int largura = 60;                        // the label cuts longer names, followed by "..."
 };
 
 // An input field of a family's edit panel.
@@ -64,6 +93,16 @@ struct Campo_Lista
     // refuses it (the field gets its last accepted value back and keeps the
     // focus).
     std::function<std::optional<Falha_Lista>(const QString &, const Lista_Registros &)> aoSair = {};
+    // Padrao: checked as soon as the typed pattern is complete, with the row
+    // the fields hold; a failure's `substituto` replaces the typed text.
+    std::function<std::optional<Falha_Lista>(const QString &, const Registro &, const Lista_Registros &)> aoCompletar = {};
+    // Leaving the field with an accepted value runs the family's `ajusta` with its column.
+    bool ajustaAoSair = false;
+    // Fixed texts before the field (the company's CNPJ root before a branch's
+    // digits) and after it (the year after a day and month), and the name of
+    // the one after.
+    QString prefixo = {}, sufixo = {}, nomeSufixo = {};
+    std::optional<Arvore_Codigos> arvore = std::nullopt;
 };
 
 // A column of the browse grid, in the grid's order (the order the form Tag's
@@ -82,10 +121,11 @@ struct Descricao_Lista
     QString tag;                   // "CE01"
     QString grade;                 // the grid's name
     int ficha = 0;                 // the sheet number whose data table the list is
-    QString chave = QStringLiteral("In_Seq_Registro");   // the row key
+    QString chave = QStringLiteral("In_Seq_Registro");   // the row key ("rowid" for a table without one)
     QString numero = QStringLiteral("N");                // the list position 1..n; empty: none
     QString *modo = nullptr;       // the family's mode word (VarPublica::Modo_Lista_CE ...)
     int limite = 999;
+    QString exclusao = QStringLiteral("001460");   // the question that confirms a deletion
     bool porFicha = false;         // rows carry In_Ficha
     QStringList ordem;             // Order By terms ("No_Pais", "Va_Total DESC")
     QList<Campo_Lista> campos;
@@ -131,4 +171,15 @@ struct Descricao_Lista
     // The rows that go with a written row (`seq` its key), written in the same
     // transaction: false rolls both back.
     std::function<bool(const Registro &, int seq, const Lista_Registros &)> aposGravar = {};
+    // A child list: the rows whose column `pai` holds the parent row's key
+    // (`valorPai`), which carry no In_Declaracao. Not set: the open
+    // declaration's rows.
+    QString pai = {};
+    std::function<QVariant()> valorPai = {};
+    // The grid's current row changed, or the list was written or emptied
+    // (`linha` -1 when no row is current): the family keeps its current row
+    // and what hangs on it in step.
+    std::function<void(const Lista_Registros &, int linha)> linhaCorrente = {};
+    // A code list the grid's cell formats read (bound once, at loading).
+    std::function<void(RecordSourceModel &)> listaGrade = {};
 };

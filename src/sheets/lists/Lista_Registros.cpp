@@ -81,17 +81,21 @@ bool Lista_Registros::Carrega_Lista()
         if (!selecao.contains(segura))
             selecao << segura;
     }
+    if (m_descricao.chave == u"rowid")
+        selecao << QStringLiteral("rowid");
     if (selecao.contains(QString())) {
         Relata_Falha(RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente em ") + tabela,
                      QStringLiteral("Carrega_Lista"));
         return false;
     }
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE In_Declaracao = ?").arg(selecao.join(QStringLiteral(", ")), nome);
-    QVariantList valores{User_Types_Public::Declaracao_Corrente.In_Declaracao};
-    if (m_descricao.porFicha) {
-        sql += QStringLiteral(" AND In_Ficha = ?");
-        valores << m_ficha;
+    const Filtro filtro = Filtro_Lista(db);
+    if (filtro.condicao.isEmpty()) {
+        Relata_Falha(RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente em ") + tabela,
+                     QStringLiteral("Carrega_Lista"));
+        return false;
     }
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selecao.join(QStringLiteral(", ")), nome, filtro.condicao);
+    const QVariantList valores = filtro.valores;
     QStringList ordem = m_descricao.ordem;
     ordem << m_descricao.chave;
     sql += QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", "));
@@ -110,6 +114,34 @@ bool Lista_Registros::Carrega_Lista()
     }
     m_lista.refresh();
     return true;
+}
+
+Lista_Registros::Filtro Lista_Registros::Filtro_Lista(const QSqlDatabase &db) const
+{
+    Filtro f;
+    if (!m_descricao.pai.isEmpty()) {
+        const QString pai = Schema::colunaSegura(db, m_tabela, m_descricao.pai);
+        if (pai.isEmpty())
+            return f;
+        f.condicao = pai + QStringLiteral(" = ?");
+        f.valores << (m_descricao.valorPai ? m_descricao.valorPai() : QVariant());
+    } else {
+        f.condicao = QStringLiteral("In_Declaracao = ?");
+        f.valores << User_Types_Public::Declaracao_Corrente.In_Declaracao;
+    }
+    if (m_descricao.porFicha) {
+        f.condicao += QStringLiteral(" AND In_Ficha = ?");
+        f.valores << m_ficha;
+    }
+    return f;
+}
+
+// A table without a key column of its own is walked by SQLite's rowid.
+QString Lista_Registros::Coluna_Chave(const QSqlDatabase &db) const
+{
+    if (m_descricao.chave == u"rowid")
+        return QStringLiteral("rowid");
+    return Schema::colunaSegura(db, m_tabela, m_descricao.chave);
 }
 
 bool Lista_Registros::Pode_Incluir() const
@@ -215,6 +247,8 @@ bool Lista_Registros::Valida_Registro(const Registro &valores)
             Mensagem(c.codigo, MessageService::vbCritical, valor);
         }
         m_falha = Falha_Lista{c.codigo, c.campo, valor};
+        if (c.substituto)
+            m_falha->substituto = c.substituto(valores);
         return false;
     }
     for (const QString &coluna : m_descricao.limites)
@@ -281,7 +315,7 @@ bool Lista_Registros::Grava(const Registro &valores)
     QVariantList dados;
     for (auto it = linha.cbegin(); it != linha.cend(); ++it) {
         if (it.key() == m_descricao.chave || it.key() == u"In_Declaracao" || it.key() == m_descricao.numero
-            || it.key() == u"In_Ficha")
+            || it.key() == u"In_Ficha" || (!m_descricao.pai.isEmpty() && it.key() == m_descricao.pai))
             continue;
         const QString coluna = Schema::colunaSegura(db, m_tabela, it.key());
         if (coluna.isEmpty())
@@ -291,8 +325,13 @@ bool Lista_Registros::Grava(const Registro &valores)
     }
     QString sql;
     if (inclusao) {
-        colunas << QStringLiteral("In_Declaracao");
-        dados << User_Types_Public::Declaracao_Corrente.In_Declaracao;
+        if (m_descricao.pai.isEmpty()) {
+            colunas << QStringLiteral("In_Declaracao");
+            dados << User_Types_Public::Declaracao_Corrente.In_Declaracao;
+        } else {
+            colunas << Schema::colunaSegura(db, m_tabela, m_descricao.pai);
+            dados << (m_descricao.valorPai ? m_descricao.valorPai() : QVariant());
+        }
         if (!m_descricao.numero.isEmpty()) {
             colunas << Schema::colunaSegura(db, m_tabela, m_descricao.numero);
             dados << Quantidade() + 1;
@@ -309,7 +348,7 @@ bool Lista_Registros::Grava(const Registro &valores)
         for (const QString &c : std::as_const(colunas))
             atribuicoes << c + QStringLiteral(" = ?");
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                  .arg(nome, atribuicoes.join(QStringLiteral(", ")), Schema::colunaSegura(db, m_tabela, m_descricao.chave));
+                  .arg(nome, atribuicoes.join(QStringLiteral(", ")), Coluna_Chave(db));
         dados << m_seqEditado;
     }
 
@@ -363,14 +402,14 @@ bool Lista_Registros::Exclui_Registro(int linha)
     Define_Modo(Grid);
     if (linha < 0 || linha >= Quantidade())
         return false;
-    if (Mensagem(QStringLiteral("001460"), MessageService::vbYesNo + MessageService::vbQuestion) != MessageService::vbYes)
+    if (Mensagem(m_descricao.exclusao, MessageService::vbYesNo + MessageService::vbQuestion) != MessageService::vbYes)
         return false;
     const QSqlDatabase db = Banco::db();
     TransactionScope escopo(db);
     QSqlQuery q(db);
     bool ok = escopo.active()
               && q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                               .arg(Schema::tabelaSegura(db, m_tabela), Schema::colunaSegura(db, m_tabela, m_descricao.chave)));
+                               .arg(Schema::tabelaSegura(db, m_tabela), Coluna_Chave(db)));
     q.addBindValue(Seq_Da_Linha(linha));
     ok = ok && q.exec();
     QSqlError erro = q.lastError();
@@ -397,13 +436,11 @@ bool Lista_Registros::Exclui_Registro(int linha)
 bool Lista_Registros::Existe_Duplicado(const QList<Igual> &iguais) const
 {
     const QSqlDatabase db = Banco::db();
-    QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE In_Declaracao = ? AND %2 <> ?")
-                      .arg(Schema::tabelaSegura(db, m_tabela), Schema::colunaSegura(db, m_tabela, m_descricao.chave));
-    QVariantList valores{User_Types_Public::Declaracao_Corrente.In_Declaracao, m_seqEditado};
-    if (m_descricao.porFicha) {
-        sql += QStringLiteral(" AND In_Ficha = ?");
-        valores << m_ficha;
-    }
+    const Filtro filtro = Filtro_Lista(db);
+    QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND %3 <> ?")
+                      .arg(Schema::tabelaSegura(db, m_tabela), filtro.condicao, Coluna_Chave(db));
+    QVariantList valores = filtro.valores;
+    valores << m_seqEditado;
     for (const Igual &i : iguais) {
         const bool raiz = i.coluna.startsWith(u"left8:");
         const QString coluna = Schema::colunaSegura(db, m_tabela, raiz ? i.coluna.mid(6) : i.coluna);
@@ -467,13 +504,10 @@ std::optional<QList<Valor>> Lista_Registros::Totaliza_Colunas() const
         }
         somas << QStringLiteral("SUM(CAST(ROUND(%1 * 10000) AS INTEGER))").arg(segura);
     }
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE In_Declaracao = ?")
-                      .arg(somas.join(QStringLiteral(", ")), Schema::tabelaSegura(db, m_tabela));
-    QVariantList valores{User_Types_Public::Declaracao_Corrente.In_Declaracao};
-    if (m_descricao.porFicha) {
-        sql += QStringLiteral(" AND In_Ficha = ?");
-        valores << m_ficha;
-    }
+    const Filtro filtro = Filtro_Lista(db);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                            .arg(somas.join(QStringLiteral(", ")), Schema::tabelaSegura(db, m_tabela), filtro.condicao);
+    const QVariantList valores = filtro.valores;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     bool ok = q.prepare(sql);

@@ -3,6 +3,7 @@
 #include "platform/RecordSourceModel.h"
 #include "sheets/model/Valor.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 
@@ -101,6 +102,16 @@ public:
     int Mensagem(const QString &codigo, int estilo = 16, const std::optional<QString> &valor = std::nullopt) const;
 
 private:
+    // The rows of the list: the parent row's, or the open declaration's (and
+    // the open sheet's on a shared table), as a condition and its values.
+    struct Filtro
+    {
+        QString condicao;
+        QVariantList valores;
+    };
+    Filtro Filtro_Lista(const QSqlDatabase &db) const;
+    // The key column for SQL text ("" when the table has no such column).
+    QString Coluna_Chave(const QSqlDatabase &db) const;
     bool Grava(const Registro &valores);
     // The list's own numbering, when it has one.
     bool Renumera(const QString &modo);

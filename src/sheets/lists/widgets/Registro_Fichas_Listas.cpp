@@ -8,6 +8,7 @@
 #include "sheets/lists/DEM_Rotinas.h"
 #include "sheets/lists/DS_Rotinas.h"
 #include "sheets/lists/FCI_Rotinas.h"
+#include "sheets/lists/IPI_Rotinas.h"
 #include "sheets/lists/LE_Rotinas.h"
 #include "sheets/lists/PC_Rotinas.h"
 #include "sheets/lists/PP_Rotinas.h"
@@ -27,7 +28,9 @@ void Registra()
                                                 &RO_Rotinas::Descricao, &PR_Rotinas::Descricao_Rendimentos,
                                                 &PR_Rotinas::Descricao_Pagamentos, &VC_Rotinas::Descricao,
                                                 &COM_EXP_Rotinas::Descricao, &DEM_Rotinas::Descricao,
-                                                &TC_Rotinas::Descricao, &LE_Rotinas::Descricao, &PC_Rotinas::Descricao}) {
+                                                &TC_Rotinas::Descricao, &LE_Rotinas::Descricao, &PC_Rotinas::Descricao,
+                                                // the IPI establishments and the ledger of the current one
+                                                &IPI_Rotinas::Descricao_Estabelecimentos, &IPI_Rotinas::Descricao_Apuracao}) {
         const QString nome = descricao().formulario;
         Registro_Formularios::Registra(nome, [descricao] { return new frmListaRegistros(descricao()); });
     }

@@ -7,6 +7,7 @@
 #include "foundation/VarPublica.h"
 #include "foundation/widgets/FiltroCampos.h"
 #include "foundation/widgets/Formularios_Janela.h"
+#include "foundation/widgets/Seletor_Arvore.h"
 #include "platform/HelpViewer.h"
 #include "platform/RuntimeError.h"
 
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,6 +49,19 @@ QPushButton *Botao(const QString &nome, const QString &texto, QWidget *pai)
 bool Decimal(const QString &mascara)
 {
     return mascara.contains(u'.');
+}
+
+// The places a pattern ("99\\/99") has for typed characters.
+int Posicoes_Padrao(const QString &mascara)
+{
+    int n = 0;
+    for (qsizetype i = 0; i < mascara.size(); ++i) {
+        if (mascara[i] == u'\\')
+            ++i;
+        else if (mascara[i] == u'9')
+            ++n;
+    }
+    return n;
 }
 
 }
@@ -154,7 +169,7 @@ void frmListaRegistros::Monta_Campos()
     auto *grid = new QGridLayout(Picture3);
     int posicao = 0;
     for (const Campo_Lista &c : d.campos) {
-        QWidget *campo = Cria_Campo(c);
+        QWidget *campo = Com_Anexos(c, Cria_Campo(c));
         QWidget *caixa = Formularios::Legendado(c.legenda, campo, Picture3);
         grid->addWidget(caixa, posicao / 3, posicao % 3);
         ++posicao;
@@ -206,6 +221,8 @@ QWidget *frmListaRegistros::Cria_Campo(const Campo_Lista &c)
         case Campo_Lista::Padrao:
             texto->setInputMask(Mascara::mascaraEntradaQt(c.mascara));
             m_filtro->filtra(texto, QStringLiteral("1"));
+            if (c.aoCompletar)
+                connect(texto, &QLineEdit::textChanged, this, [this, c] { Completa_Campo(c); });
             break;
         case Campo_Lista::Numero:
             texto->setAlignment(Qt::AlignRight);
@@ -227,11 +244,164 @@ QWidget *frmListaRegistros::Cria_Campo(const Campo_Lista &c)
     return campo;
 }
 
+QWidget *frmListaRegistros::Com_Anexos(const Campo_Lista &c, QWidget *campo)
+{
+    if (!c.arvore && c.sufixo.isEmpty() && c.prefixo.isEmpty())
+        return campo;
+    auto *linha = new QWidget(Picture3);
+    auto *layout = new QHBoxLayout(linha);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (!c.prefixo.isEmpty()) {
+        auto *prefixo = new QLabel(c.prefixo, linha);
+        prefixo->setTextFormat(Qt::PlainText);
+        layout->addWidget(prefixo);
+    }
+    layout->addWidget(campo);
+    if (!c.sufixo.isEmpty()) {
+        auto *sufixo = new QLabel(c.sufixo, linha);
+        sufixo->setObjectName(c.nomeSufixo);
+        sufixo->setTextFormat(Qt::PlainText);
+        layout->addWidget(sufixo);
+    }
+    if (c.arvore) {
+        const Arvore_Codigos &a = *c.arvore;
+        auto *botao = new QPushButton(QStringLiteral("..."), linha);
+        botao->setObjectName(a.botao);
+        botao->setToolTip(a.dica);
+        botao->setFixedWidth(24);
+        auto *rotulo = new QLabel(linha);
+        rotulo->setObjectName(a.rotulo);
+        rotulo->setTextFormat(Qt::PlainText);
+        layout->addWidget(botao);
+        layout->addWidget(rotulo, 1);
+        // Floats over the form under the field.
+        auto *arvore = new Seletor_Arvore(a.arvore, a.escolhe, this);
+        m_arvores.insert(c.coluna, arvore);
+        m_rotulosCodigo.insert(c.coluna, rotulo);
+        m_arvoresPendentes.insert(c.coluna);
+        connect(botao, &QPushButton::clicked, this, [this, c] { Abre_Arvore(c); });
+        connect(arvore, &Seletor_Arvore::clicado, this, [this, c](QTreeWidgetItem *no) { Escolhe_No(c, no->text(0)); });
+        connect(arvore, &Seletor_Arvore::escolhido, this, [this, c](QTreeWidgetItem *no) { Escolhe_No(c, no->text(0)); });
+        if (auto *texto = qobject_cast<QLineEdit *>(campo))
+            connect(texto, &QLineEdit::textChanged, this,
+                    [this, c, texto] { Mostra_Nome_Codigo(c, Formularios::Valor_Campo(texto)); });
+    }
+    return linha;
+}
+
+void frmListaRegistros::Abre_Arvore(const Campo_Lista &c)
+{
+    Seletor_Arvore *arvore = m_arvores.value(c.coluna);
+    if (!arvore || !c.arvore)
+        return;
+    if (m_arvoresPendentes.contains(c.coluna)) {
+        try {
+            arvore->Monta(c.arvore->nos());
+        } catch (const RuntimeError::Raised &falha) {
+            Formularios::Trata_Erro_Execucao(falha.error.number, falha.error.description);
+            return;
+        }
+        m_arvoresPendentes.remove(c.coluna);
+    }
+    // 2800 twips high.
+    arvore->Mostra(m_campos.value(c.coluna), m_rotulosCodigo.value(c.coluna), 187);
+}
+
+void frmListaRegistros::Escolhe_No(const Campo_Lista &c, const QString &texto)
+{
+    if (!m_lista.Editando())
+        return;
+    const QString codigo = c.arvore->codigo(texto);
+    Define(c, codigo);
+    m_aceitos.insert(c.coluna, codigo);
+    Mostra_Nome_Codigo(c, codigo);
+    VarPublica::Mensagens_Ativas = -1;
+}
+
+// An emptied field empties the label; a code that is not there leaves it as it was.
+void frmListaRegistros::Mostra_Nome_Codigo(const Campo_Lista &c, const QString &codigo)
+{
+    QLabel *rotulo = m_rotulosCodigo.value(c.coluna);
+    if (!rotulo || !c.arvore)
+        return;
+    QString nome;
+    if (!codigo.trimmed().isEmpty()) {
+        try {
+            nome = c.arvore->nome(codigo.trimmed());
+        } catch (const RuntimeError::Raised &falha) {
+            Formularios::Trata_Erro_Execucao(falha.error.number, falha.error.description);
+        }
+        if (nome.isEmpty())
+            return;
+    }
+    const int largura = c.arvore->largura;
+    rotulo->setText(nome.size() > largura ? nome.left(largura) + QStringLiteral("...") : nome);
+    rotulo->setToolTip(nome);
+}
+
+void frmListaRegistros::Completa_Campo(const Campo_Lista &c)
+{
+    auto *texto = qobject_cast<QLineEdit *>(m_campos.value(c.coluna));
+    if (m_carregando || m_saindo || !m_lista.Editando() || !texto || VarPublica::Mensagem_Aberta == -1)
+        return;
+    // Complete: a character in every place of the pattern (the places of a
+    // Qt mask that this system writes take a digit or nothing).
+    const QString valor = Formularios::Valor_Campo(texto);
+    if (valor.size() != Posicoes_Padrao(c.mascara) || valor.contains(u' '))
+        return;
+    std::optional<Falha_Lista> falha;
+    try {
+        falha = c.aoCompletar(valor, Valores(), m_lista);
+    } catch (const RuntimeError::Raised &erro) {
+        Formularios::Trata_Erro_Execucao(erro.error.number, erro.error.description);
+        return;
+    }
+    if (!falha) {
+        m_aceitos.insert(c.coluna, valor);
+        return;
+    }
+    const QScopedValueRollback saindo(m_saindo, true);
+    m_lista.Mensagem(falha->codigo, 16, falha->valor);
+    Substitui(*falha);
+    Foca(m_campos.value(falha->campo.isEmpty() ? c.coluna : falha->campo));
+}
+
+void frmListaRegistros::Substitui(const Falha_Lista &falha)
+{
+    if (!falha.substituto)
+        return;
+    for (const Campo_Lista &c : m_lista.Descricao().campos)
+        if (c.coluna == falha.campo) {
+            Define(c, *falha.substituto);
+            m_aceitos.insert(c.coluna, falha.substituto->trimmed());
+        }
+}
+
+void frmListaRegistros::Linha_Mudou(int linha)
+{
+    const Descricao_Lista &d = m_lista.Descricao();
+    if (!d.linhaCorrente)
+        return;
+    try {
+        d.linhaCorrente(m_lista, linha >= 0 && linha < m_lista.Quantidade() ? linha : -1);
+    } catch (const RuntimeError::Raised &falha) {
+        Formularios::Trata_Erro_Execucao(falha.error.number, falha.error.description);
+    }
+}
+
 void frmListaRegistros::Monta_Grade()
 {
     const Descricao_Lista &d = m_lista.Descricao();
     grade->setModel(&m_lista.Modelo());
-    grade->setItemDelegate(new DelegadoColunasFicha(d.tag, grade));
+    if (d.listaGrade) {
+        m_listaGrade = new RecordSourceModel(this);
+        try {
+            d.listaGrade(*m_listaGrade);
+        } catch (const RuntimeError::Raised &falha) {
+            Formularios::Trata_Erro_Execucao(falha.error.number, falha.error.description);
+        }
+    }
+    grade->setItemDelegate(new DelegadoColunasFicha(d.tag, grade, m_listaGrade));
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -241,6 +411,8 @@ void frmListaRegistros::Monta_Grade()
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &atual) {
         if (!m_lista.Editando() && atual.isValid())
             Mostra_Linha(atual.row());
+        if (!m_selecionando && !m_lista.Editando() && atual.isValid())
+            Linha_Mudou(atual.row());
     });
     if (!d.totais.isEmpty()) {
         QList<int> totais;
@@ -486,14 +658,21 @@ void frmListaRegistros::Altera_Registro()
 // The edit panel on, the row shown in its fields, coloured, the first field focused.
 void frmListaRegistros::Inicia_Edicao(int grupo, int estado)
 {
+    for (auto it = m_arvores.cbegin(); it != m_arvores.cend(); ++it) {
+        m_arvoresPendentes.insert(it.key());
+        it.value()->clear();
+    }
     Mostra_Edicao(true);
     Mostra_Registro(m_lista.Pendente());
     Formularios::Colore_Campos_Estado(this, m_lista.Modo(), grupo, estado);
     Ajusta_Edicao(QString());
     Aplica_Travados();
-    const Descricao_Lista &d = m_lista.Descricao();
-    if (!d.campos.isEmpty())
-        Foca(m_campos.value(d.campos.first().coluna));
+    // The first field that takes input (a stored row may lock the first ones).
+    for (const Campo_Lista &c : m_lista.Descricao().campos)
+        if (QWidget *w = m_campos.value(c.coluna); w && w->isEnabled() && w->isVisibleTo(this)) {
+            Foca(w);
+            break;
+        }
 }
 
 void frmListaRegistros::Confirma_Registro()
@@ -502,8 +681,10 @@ void frmListaRegistros::Confirma_Registro()
         return;
     switch (m_lista.Confirma_Registro(Valores())) {
     case Lista_Registros::Resultado::Recusado:
-        if (m_lista.Falha_Corrente())
+        if (m_lista.Falha_Corrente()) {
+            Substitui(*m_lista.Falha_Corrente());
             Foca(m_campos.value(m_lista.Falha_Corrente()->campo));
+        }
         return;
     case Lista_Registros::Resultado::Falhou:
         return;
@@ -555,11 +736,16 @@ void frmListaRegistros::Seleciona_Linha(int linha)
 {
     if (linha < 0 || linha >= m_lista.Quantidade()) {
         Mostra_Registro({});
+        Linha_Mudou(-1);
         return;
     }
-    grade->selectRow(linha);
-    grade->setCurrentIndex(m_lista.Modelo().index(linha, 0));
+    {
+        const QScopedValueRollback selecionando(m_selecionando, true);
+        grade->selectRow(linha);
+        grade->setCurrentIndex(m_lista.Modelo().index(linha, 0));
+    }
     Mostra_Linha(linha);
+    Linha_Mudou(linha);
 }
 
 void frmListaRegistros::Mostra_Linha(int linha)
@@ -578,25 +764,26 @@ void frmListaRegistros::Foca(QWidget *w)
 bool frmListaRegistros::Sai_Campo(QWidget *w)
 {
     const Campo_Lista *c = Descricao_Campo(w);
-    if (!c || !c->aoSair || !m_lista.Editando() || m_saindo || VarPublica::Mensagem_Aberta == -1)
+    if (!c || (!c->aoSair && !c->ajustaAoSair) || !m_lista.Editando() || m_saindo || VarPublica::Mensagem_Aberta == -1)
         return true;
     if (QApplication::focusWidget() == cmdCancelar)
         return true;
     const QString valor = Valor(*c);
-    if (valor.isEmpty()) {
-        m_aceitos.insert(c->coluna, QString());
-        return true;
+    if (c->aoSair && !valor.isEmpty()) {
+        const std::optional<Falha_Lista> falha = c->aoSair(valor, m_lista);
+        if (falha) {
+            const QScopedValueRollback saindo(m_saindo, true);
+            m_lista.Mensagem(falha->codigo, 16, falha->valor);
+            Define(*c, falha->substituto.value_or(m_aceitos.value(c->coluna)));
+            w->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
     }
-    const std::optional<Falha_Lista> falha = c->aoSair(valor, m_lista);
-    if (!falha) {
+    if (c->aoSair)
         m_aceitos.insert(c->coluna, valor);
-        return true;
-    }
-    const QScopedValueRollback saindo(m_saindo, true);
-    m_lista.Mensagem(falha->codigo, 16, falha->valor);
-    Define(*c, m_aceitos.value(c->coluna));
-    w->setFocus(Qt::OtherFocusReason);
-    return false;
+    if (c->ajustaAoSair)
+        Ajusta_Edicao(c->coluna);
+    return true;
 }
 
 bool frmListaRegistros::eventFilter(QObject *objeto, QEvent *evento)

@@ -2,6 +2,7 @@
 #include "sheets/lists/Lista_Registros.h"
 
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 
 class FiltroCampos;
@@ -9,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class RodapeTotais;
+class Seletor_Arvore;
 class QSortFilterProxyModel;
 class QTableView;
 
@@ -27,6 +29,9 @@ public:
     Lista_Registros &Lista() { return m_lista; }
     // The input control of a column (nullptr when the family has none).
     QWidget *Campo(const QString &coluna) const { return m_campos.value(coluna); }
+    // A code field's tree and the label naming its code (nullptr when it has none).
+    Seletor_Arvore *Arvore(const QString &coluna) const { return m_arvores.value(coluna); }
+    QLabel *Rotulo_Codigo(const QString &coluna) const { return m_rotulosCodigo.value(coluna); }
     // What the grid's footer shows under a column ("" when the list has no footer).
     QString Texto_Rodape(const QString &coluna) const;
 
@@ -50,6 +55,18 @@ protected:
 private:
     void Monta_Campos();
     QWidget *Cria_Campo(const Campo_Lista &c);
+    // The field with what the family puts beside it: its tree button and the
+    // code's label, or a fixed text.
+    QWidget *Com_Anexos(const Campo_Lista &c, QWidget *campo);
+    void Abre_Arvore(const Campo_Lista &c);
+    void Escolhe_No(const Campo_Lista &c, const QString &texto);
+    void Mostra_Nome_Codigo(const Campo_Lista &c, const QString &codigo);
+    // The typed pattern complete: the field's own check.
+    void Completa_Campo(const Campo_Lista &c);
+    // Tells the family which row is current (-1: none).
+    void Linha_Mudou(int linha);
+    // A refused field takes the check's replacement value, when it gives one.
+    void Substitui(const Falha_Lista &falha);
     void Monta_Grade();
     // The footer's totals read again; a failure (reported) leaves them as they were.
     void Atualiza_Totais();
@@ -87,8 +104,13 @@ private:
     QHash<QString, QSortFilterProxyModel *> m_escolhas;     // by column
     QHash<QString, QString> m_aceitos;                      // last accepted value by column
     QList<QLabel *> m_rotulos;
+    QHash<QString, Seletor_Arvore *> m_arvores;             // by column
+    QHash<QString, QLabel *> m_rotulosCodigo;               // by column
+    QSet<QString> m_arvoresPendentes;                       // rebuilt before they are shown again
+    RecordSourceModel *m_listaGrade = nullptr;
     QStringList m_travados;
     bool m_carregando = false;
     bool m_saindo = false;
     bool m_ativado = false;
+    bool m_selecionando = false;
 };

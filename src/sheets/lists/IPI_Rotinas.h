@@ -1,0 +1,44 @@
+#pragma once
+#include "Descricao_Lista.h"
+#include "sheets/model/Valor.h"
+
+#include <optional>
+
+class RecordSourceModel;
+
+// The IPI folder's two lists: the industrial establishments of sheet 19, each
+// the parent of its sheets 20 to 26 (the chosen one is
+// User_Types_Public::Estabelecimento_Corrente), and the monthly ledger
+// balances of sheet 20 for the current establishment.
+namespace IPI_Rotinas {
+
+Descricao_Lista Descricao_Estabelecimentos();
+Descricao_Lista Descricao_Apuracao();
+
+// Twelve "0"/"1", January to December: "1" from the month of the start (ddmm)
+// to the month of the end.
+QString Mascara_Meses(const QString &inicio, const QString &fim);
+
+// The name of an establishment type after its group ("Industrial / ..." below
+// "06", "Equiparados a Industrial / ..." from "06" on); nothing for a group
+// heading ("00") or a code the table lacks. A failing database raises
+// RuntimeError::Raised.
+std::optional<QString> Localiza_Tipo_Estabelecimento(const QString &codigo);
+// The type tree: a root "TE" & group per heading, a child "TEGR" & group & n
+// per type, "code - name".
+QList<No_Codigo> Monta_Arvore_Tipos();
+// The types in the tree's order, for the grid's type column.
+void Vincula_Tipos_Estabelecimento(RecordSourceModel &lista);
+
+// The ledger balance: debits less the previous creditor balance and the
+// credits, "2" (debtor) above zero, "1" (creditor) below, "0" at zero, and
+// whether it lies in the declaration's range.
+struct Saldo_Apurado
+{
+    Valor saldo;
+    QString credorDevedor;
+    bool naFaixa = true;
+};
+Saldo_Apurado Calcula_Saldo_Apurado(const Valor &anterior, const Valor &debitos, const Valor &creditos);
+
+}

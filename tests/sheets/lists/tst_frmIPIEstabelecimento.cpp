@@ -5,6 +5,8 @@
 #include "Formulario_Lista_Teste.h"
 #include "foundation/UiHooks.h"
 #include "foundation/widgets/Seletor_Arvore.h"
+#include "sheets/forms/Grade_Linhas.h"
+#include "sheets/forms/frmIPIGenericoTresColunas.h"
 #include "sheets/lists/IPI_Rotinas.h"
 #include "shell/Tree_View.h"
 
@@ -160,6 +162,36 @@ private slots:
         QVERIFY(filhosArvore.contains(qMakePair(Tree_View::Titulo_Estabelecimentos, 1)));
         QCOMPARE(nosCorrentes.last(), Filial);
         QCOMPARE(coluna(QStringLiteral("In_substituto || In_Substituido || In_Escrit_Eletronico")), QStringLiteral("001"));
+    }
+
+    // Its line sheets open on the rows made with it, and a value typed there
+    // lands in them.
+    void fichas_21_e_22_do_estabelecimento_incluido()
+    {
+        abre();
+        inclui(Filial);
+        const int seq = User_Types_Public::Estabelecimento_Corrente.In_Seq_Estabelecimento;
+        f.form.reset();
+        for (const QString ficha : {QStringLiteral("21"), QStringLiteral("22")}) {
+            VarPublica::Ficha_Corrente = ficha;
+            auto linhas = std::make_unique<frmIPIGenericoTresColunas>();
+            linhas->resize(1100, 760);
+            linhas->show();
+            linhas->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(linhas.get()));
+            QVERIFY(QTest::qWaitFor([&] { return linhas->TDBGrid1->temLinhaCorrente(); }, 2000));
+            QVERIFY(linhas->lblCaption->text().contains(ficha));
+            QVERIFY(linhas->TDBGrid1->vaiPara(1, 3));
+            QTest::keyClicks(linhas->TDBGrid1->divisaoValores(), QStringLiteral("8"));
+            linhas->close();
+        }
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM IPI_CREDITOS_DEBITOS WHERE In_Seq_Estabelecimento = ?"), {seq}), 6);
+        QCOMPARE(Teste::Valor(QStringLiteral("SELECT group_concat(In_Ficha || ':' || In_Coluna, ' ') FROM IPI_CREDITOS_DEBITOS "
+                                             "WHERE In_Seq_Estabelecimento = ? AND Linha_01 = 8"),
+                              {seq})
+                     .toString(),
+                 QStringLiteral("21:2 22:2"));
+        QCOMPARE(ambiente->respostas.pedidos.size(), 0);
     }
 
     void periodo_diferente_pergunta_190170()

@@ -1,12 +1,13 @@
+// Sums and lookups over a declaration's tables, and the flags of the fiscal parameters.
 #include "verification/LimLegal.h"
 
 #include "foundation/Banco.h"
-#include "foundation/Janela_Progresso.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace LimLegal {
@@ -28,6 +29,14 @@ void Marca(QString &flags, int posicao)
     throw RuntimeError::Raised({numero, texto});
 }
 
+QString Tabela_Segura(const QSqlDatabase &db, const QString &tabela)
+{
+    const QString nome = Schema::tabelaSegura(db, tabela);
+    if (nome.isEmpty())
+        Recusa(RuntimeError::TableNotFound, QStringLiteral("Tabela inexistente: ") + tabela);
+    return nome;
+}
+
 QString Coluna_Segura(const QSqlDatabase &db, const QString &tabela, const QString &coluna)
 {
     const QString nome = Schema::colunaSegura(db, tabela, coluna.trimmed());
@@ -36,38 +45,132 @@ QString Coluna_Segura(const QSqlDatabase &db, const QString &tabela, const QStri
     return nome;
 }
 
+// The terms of a condition as SQL text, each column checked, the values left
+// for binding in the same order.
+QString Monta_Condicao(const QSqlDatabase &db, const QString &tabela, const QList<Termo> &condicao)
+{
+    static const QStringList comparacoes{"=", "<>", "<", "<=", ">", ">="};
+    QString sql;
+    for (const Termo &t : condicao) {
+        if (!comparacoes.contains(t.comparacao))
+            Recusa(RuntimeError::InvalidProcedureCall, QStringLiteral("Comparação inválida: ") + t.comparacao);
+        sql += QStringLiteral(" AND %1 %2 ?").arg(Coluna_Segura(db, tabela, t.coluna), t.comparacao);
+    }
+    return sql;
 }
 
-Valor Soma_Campo_Ficha(const QString &tabela, const QString &expressao,
-                       const QList<RetornaDados::Condicao> &condicao)
+QList<Termo> Igualdades(const QList<RetornaDados::Condicao> &condicao)
 {
-    const QSqlDatabase db = Banco::db();
-    const QString nomeTabela = Schema::tabelaSegura(db, tabela);
-    if (nomeTabela.isEmpty())
-        Recusa(RuntimeError::TableNotFound, QStringLiteral("Tabela inexistente: ") + tabela);
-
-    // A row whose expression is Null adds nothing, as an SQL Sum would have it.
-    QStringList parcelas;
-    for (const QString &coluna : expressao.split(u'+'))
-        parcelas << Coluna_Segura(db, tabela, coluna);
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE In_Declaracao = ?").arg(parcelas.join(u'+'), nomeTabela);
+    QList<Termo> termos;
     for (const RetornaDados::Condicao &c : condicao)
-        sql += QStringLiteral(" AND %1 = ?").arg(Coluna_Segura(db, tabela, c.coluna));
+        termos << Termo{c.coluna, QStringLiteral("="), c.valor};
+    return termos;
+}
 
-    QSqlQuery q(db);
+QSqlQuery Executa(const QString &sql, const QVariantList &valores)
+{
+    QSqlQuery q(Banco::db());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    q.addBindValue(User_Types_Public::Declaracao_Corrente.In_Declaracao);
-    for (const RetornaDados::Condicao &c : condicao)
-        q.addBindValue(c.valor);
+    for (const QVariant &v : valores)
+        q.addBindValue(v);
     if (!q.exec())
         throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    return q;
+}
+
+// The sum of the expression over the rows where the condition holds (and the
+// open declaration's, when asked), each row read to four decimals and added
+// exactly; a row whose expression is Null adds nothing, as an SQL Sum would.
+Valor Soma(const QString &tabela, const QString &expressao, bool daDeclaracao, const QList<Termo> &condicao)
+{
+    const QSqlDatabase db = Banco::db();
+    const QString nomeTabela = Tabela_Segura(db, tabela);
+    QStringList parcelas;
+    for (const QString &coluna : expressao.split(u'+'))
+        parcelas << Coluna_Segura(db, tabela, coluna);
+    QVariantList valores;
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 1").arg(parcelas.join(u'+'), nomeTabela);
+    if (daDeclaracao) {
+        sql += QStringLiteral(" AND In_Declaracao = ?");
+        valores << User_Types_Public::Declaracao_Corrente.In_Declaracao;
+    }
+    sql += Monta_Condicao(db, tabela, condicao);
+    for (const Termo &t : condicao)
+        valores << t.valor;
+
+    QSqlQuery q = Executa(sql, valores);
     Valor total;
     while (q.next())
         if (!q.value(0).isNull())
             total += Valor::deDouble(q.value(0).toDouble());
     return total;
+}
+
+bool E_Chave(const QString &coluna)
+{
+    for (const char *chave : {"In_Declaracao", "In_Seq_Estabelecimento", "In_Seq_Empresa"})
+        if (coluna.trimmed().compare(QLatin1String(chave), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+}
+
+Valor Soma_Campo_Ficha(const QString &tabela, const QString &expressao,
+                       const QList<RetornaDados::Condicao> &condicao)
+{
+    return Soma(tabela, expressao, true, Igualdades(condicao));
+}
+
+Valor Soma_Campo_Tabela(const QString &tabela, const QString &expressao,
+                        const QList<RetornaDados::Condicao> &condicao)
+{
+    if (std::none_of(condicao.cbegin(), condicao.cend(), [](const auto &c) { return E_Chave(c.coluna); }))
+        Recusa(RuntimeError::InvalidProcedureCall,
+               QStringLiteral("Soma sobre %1 sem declaração, estabelecimento ou empresa na condição.").arg(tabela));
+    return Soma(tabela, expressao, false, Igualdades(condicao));
+}
+
+bool Existe_Registro(int numero, const QList<Termo> &condicao)
+{
+    const QSqlDatabase db = Banco::db();
+    const QString tabela = numero >= 0 && numero < int(VarPublica::Tabela_Ficha.size())
+                               ? VarPublica::Tabela_Ficha[numero]
+                               : QString();
+    const QString nomeTabela = Tabela_Segura(db, tabela);
+    QVariantList valores{User_Types_Public::Declaracao_Corrente.In_Declaracao};
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE In_Declaracao = ?").arg(nomeTabela)
+                        + Monta_Condicao(db, tabela, condicao) + QStringLiteral(" LIMIT 1");
+    for (const Termo &t : condicao)
+        valores << t.valor;
+    return Executa(sql, valores).next();
+}
+
+Consulta Monta_SQL_Ficha(const QString &tabela)
+{
+    const QSqlDatabase db = Banco::db();
+    const QString nomeTabela = Schema::tabelaSegura(db, tabela);
+    if (nomeTabela.isEmpty())
+        return {};
+    Consulta consulta;
+    QStringList condicoes;
+    for (const QString &coluna : Schema::colunas(db, tabela)) {
+        if (coluna.compare(u"In_Declaracao", Qt::CaseInsensitive) == 0)
+            consulta.valores << User_Types_Public::Declaracao_Corrente.In_Declaracao;
+        else if (coluna.compare(u"In_Seq_Estabelecimento", Qt::CaseInsensitive) == 0)
+            consulta.valores << User_Types_Public::Estabelecimento_Corrente.In_Seq_Estabelecimento;
+        else if (coluna.compare(u"In_Seq_Empresa", Qt::CaseInsensitive) == 0)
+            consulta.valores << VarPublica::Seq_Empresa_Corrente;
+        else
+            continue;
+        condicoes << Schema::colunaSegura(db, tabela, coluna) + QStringLiteral(" = ?");
+    }
+    consulta.sql = QStringLiteral("SELECT * FROM ") + nomeTabela;
+    if (!condicoes.isEmpty())
+        consulta.sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
+    return consulta;
 }
 
 void Marca_Parametro_Fiscal(int posicao)
@@ -78,11 +181,6 @@ void Marca_Parametro_Fiscal(int posicao)
 void Marca_Parametro_Valor(int posicao)
 {
     Marca(VarPublica::Parametro_Valor, posicao);
-}
-
-// The checks of each line sheet join here as they are written.
-void Verifica_Limites_Legais(Janela_Progresso &)
-{
 }
 
 }

@@ -1,0 +1,192 @@
+// The rows of the sheets, read once per run, and the values the checks take from them.
+#include "verification/LimLegal.h"
+#include "verification/LimLegal_Interno.h"
+
+#include "foundation/Banco.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "platform/RuntimeError.h"
+#include "platform/Schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace LimLegal {
+
+namespace {
+
+qint64 Chave(int periodo, int coluna)
+{
+    return (qint64(periodo) << 32) | quint32(coluna);
+}
+
+// Where the stored value of the current sheet's transports stands: the sheet
+// whose TRANSPORTE rows are loaded, empty when none is (a new run).
+QString Ficha_Transportes;
+
+// Compares a stored value with a condition's value: as numbers when both are,
+// else as text.
+bool Igual(const QVariant &armazenado, const QVariant &procurado)
+{
+    bool n1 = false, n2 = false;
+    const double a = armazenado.toString().toDouble(&n1);
+    const double b = procurado.toString().toDouble(&n2);
+    if (n1 && n2)
+        return a == b;
+    return armazenado.toString().trimmed() == procurado.toString().trimmed();
+}
+
+}
+
+Registros_Ficha Registros_Ficha::Le(const QString &tabela)
+{
+    Registros_Ficha rs;
+    const Consulta consulta = Monta_SQL_Ficha(tabela);
+    if (consulta.sql.isEmpty())
+        return rs;
+    rs.tabela = tabela;
+    rs.colunas = Schema::colunas(Banco::db(), tabela);
+    for (int i = 0; i < rs.colunas.size(); ++i)
+        rs.posicao.insert(rs.colunas[i].toLower(), i);
+    // The period column is the first of In_Trimestre and In_Mes the table has.
+    const int trimestre = rs.posicao.value(QStringLiteral("in_trimestre"), -1);
+    const int mes = rs.posicao.value(QStringLiteral("in_mes"), -1);
+    rs.mensal = mes >= 0 && (trimestre < 0 || mes < trimestre);
+    const int colPeriodo = rs.mensal ? mes : trimestre;
+    const int colColuna = rs.posicao.value(QStringLiteral("in_coluna"), -1);
+
+    QSqlQuery q(Banco::db());
+    q.setForwardOnly(true);
+    if (!q.prepare(consulta.sql + QStringLiteral(" ORDER BY rowid")))
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    for (const QVariant &v : consulta.valores)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    const int campos = q.record().count();
+    while (q.next()) {
+        QVariantList linha;
+        linha.reserve(campos);
+        for (int i = 0; i < campos; ++i)
+            linha << q.value(i);
+        const int indice = int(rs.linhas.size());
+        rs.linhas << linha;
+        if (colPeriodo < 0)
+            continue;
+        const int periodo = linha[colPeriodo].toInt();
+        const int coluna = colColuna >= 0 ? linha[colColuna].toInt() : 0;
+        if (!rs.primeira.contains(Chave(periodo, coluna)))
+            rs.primeira.insert(Chave(periodo, coluna), indice);
+        if (!rs.primeiraDoPeriodo.contains(periodo))
+            rs.primeiraDoPeriodo.insert(periodo, indice);
+    }
+    return rs;
+}
+
+bool Registros_Ficha::Tem_Periodo(int periodo) const
+{
+    return primeiraDoPeriodo.contains(periodo);
+}
+
+int Registros_Ficha::Procura(int periodo, int coluna) const
+{
+    return primeira.value(Chave(periodo, coluna), -1);
+}
+
+int Registros_Ficha::Coluna_Campo(const QString &campo) const
+{
+    const int i = posicao.value(campo.trimmed().toLower(), -1);
+    if (i < 0)
+        throw RuntimeError::Raised(RuntimeError::Error{
+            RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente: %1.%2").arg(tabela, campo.trimmed())});
+    return i;
+}
+
+QVariant Registros_Ficha::Campo(int linha, const QString &campo) const
+{
+    return linhas[linha][Coluna_Campo(campo)];
+}
+
+bool Posiciona_Trimestre(const Registros_Ficha &rs)
+{
+    return !rs.Mensal() && rs.Tem_Periodo(Trimestre_Atual);
+}
+
+bool Posiciona_Mes(const Registros_Ficha &rs)
+{
+    return rs.Mensal() && rs.Tem_Periodo(Mes_Atual);
+}
+
+Valor Valor_Linha(const Registros_Ficha &rs, int linha, int coluna, std::optional<int> trimestre)
+{
+    if (rs.Tabela().isEmpty())
+        return Valor();
+    const int campo = rs.Coluna_Campo(QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0')));
+    const int periodo = rs.Mensal() ? Mes_Atual : trimestre.value_or(Trimestre_Atual);
+    const int i = rs.Procura(periodo, coluna);
+    if (i < 0)
+        return Valor();
+    const QVariant &v = rs.Campo(i, campo);
+    if (v.isNull() || v.toString().trimmed().isEmpty())
+        return Valor();
+    return Valor::deDouble(v.toDouble());
+}
+
+QVariant Valor_Campo(const Registros_Ficha &rs, const QString &campo, int coluna,
+                     const QList<RetornaDados::Condicao> &condicao)
+{
+    if (rs.Tabela().isEmpty())
+        return QString();
+    const int c = rs.Coluna_Campo(campo);
+    QList<int> colunasCondicao;
+    for (const RetornaDados::Condicao &termo : condicao)
+        colunasCondicao << rs.Coluna_Campo(termo.coluna);
+    const int periodo = rs.Mensal() ? Mes_Atual : Trimestre_Atual;
+    const int colPeriodo = rs.Coluna_Campo(rs.Mensal() ? QStringLiteral("In_Mes") : QStringLiteral("In_Trimestre"));
+    const int colColuna = rs.Coluna_Campo(QStringLiteral("In_Coluna"));
+    for (int i = rs.Procura(periodo, coluna); i >= 0 && i < rs.Quantidade(); ++i) {
+        if (rs.Campo(i, colPeriodo).toInt() != periodo || rs.Campo(i, colColuna).toInt() != coluna)
+            continue;
+        bool atende = true;
+        for (int t = 0; t < condicao.size() && atende; ++t)
+            atende = Igual(rs.Campo(i, colunasCondicao[t]), condicao[t].valor);
+        if (atende)
+            return rs.Campo(i, c);
+    }
+    return QString();
+}
+
+Valor Valor_Transportado(int linha, int coluna, int periodo)
+{
+    // Nothing changes the stored transports while the checks run: a sheet's
+    // are loaded once, when a check first asks for them.
+    if (Ficha_Transportes != Ficha_Atual || Ficha_Atual.isEmpty()) {
+        User_Types_Public::Carrega_Valores_Transportados(Ficha_Atual);
+        Ficha_Transportes = Ficha_Atual;
+    }
+    return Valor::leLeniente(User_Types_Public::Obtem_Valor_Transportado(Ficha_Atual, linha, periodo, coluna));
+}
+
+bool Ficha_Tem_Valor(int numero, int linhas)
+{
+    const QString tabela = numero >= 0 && numero < int(VarPublica::Tabela_Ficha.size())
+                               ? VarPublica::Tabela_Ficha[numero]
+                               : QString();
+    const Registros_Ficha rs = Registros_Ficha::Le(tabela);
+    if (rs.Tabela().isEmpty())
+        throw RuntimeError::Raised(
+            RuntimeError::Error{RuntimeError::TableNotFound, QStringLiteral("Tabela inexistente: ") + tabela});
+    for (int n = 1; n <= linhas; ++n)
+        if (Valor_Linha(rs, n, 1, 4) != Valor())
+            return true;
+    return false;
+}
+
+// A new run reads the transports again: the recalculation before it rewrote them.
+void Esquece_Transportes()
+{
+    Ficha_Transportes.clear();
+}
+
+}

@@ -1,0 +1,152 @@
+#pragma once
+// A declaration open as the main window leaves it, whose line values a test
+// sets directly, and the cross-sheet checks run over it alone (no
+// recalculation rewrites what the test stored).
+#include "Janela_Progresso_Teste.h"
+#include "TestSupport.h"
+#include "../shell/Declaracao_Teste.h"
+#include "foundation/Banco.h"
+#include "foundation/Geral.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "platform/Schema.h"
+#include "shell/Principal.h"
+#include "shell/Tree_View.h"
+#include "verification/F_VerificarPendencia.h"
+#include "verification/LimLegal.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+class LimLegal_Teste : public QObject
+{
+protected:
+    std::unique_ptr<ProgramaTemporario> programa;
+    std::unique_ptr<ScriptedResponder> caixas;
+    int chave = 0;
+    QStringList passos;
+    QList<int> progresso;
+
+    void Prepara()
+    {
+        programa = std::make_unique<ProgramaTemporario>();
+        QVERIFY(programa->abre());
+        caixas = std::make_unique<ScriptedResponder>();
+        Geral::Carrega_Simbolos();
+        Geral::Carrega_Mascaras();
+        Geral::Carrega_Dicionario_Fichas();
+        Banco::Carrega_Tabelas_Fichas();
+        Principal::Carrega_Nomes_Meses();
+        VarPublica::Ano_Calendario = QStringLiteral("2010");
+        VarPublica::Ano_Exercicio = QStringLiteral("2011");
+        VarPublica::Parametro_Fiscal = QString(VarPublica::Tamanho_Parametros, u'0');
+        VarPublica::Parametro_Valor = QString(VarPublica::Tamanho_Parametros, u'0');
+        passos.clear();
+        LimLegal::Passo_Iniciado = [this](const QString &passo) { passos << passo; };
+    }
+
+    void Encerra()
+    {
+        LimLegal::Passo_Iniciado = nullptr;
+        caixas.reset();
+        programa.reset();
+    }
+
+    // The declaration of Declaracao_Teste::Insere with these answers, its tree
+    // and its rows.
+    void Abre_Declaracao(const QStringList &respostas = {})
+    {
+        chave = Declaracao_Teste::Insere(respostas);
+        QVERIFY(chave > 0);
+        Banco::Carrega_Declaracao_Por_Id(chave);
+        Tree_View::Monta_Arvore_Fichas();
+        Banco::Cria_Registros_Declaracao();
+    }
+
+    // A line's value in a sheet table's row of a quarter and value column,
+    // written over the row or into a new one.
+    void Define_Linha(int ficha, int linha, int trimestre, int coluna, const QVariant &valor)
+    {
+        const QString tabela = VarPublica::Tabela_Ficha[ficha];
+        const QString campo = QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0'));
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET %2 = ? WHERE In_Declaracao = ? AND In_Trimestre = ? "
+                                              "AND In_Coluna = ?")
+                                   .arg(tabela, campo),
+                               {valor, chave, trimestre, coluna}, &q));
+        if (q.numRowsAffected() > 0)
+            return;
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO %1 (In_Declaracao, In_Trimestre, In_Coluna, %2) "
+                                              "VALUES (?, ?, ?, ?)")
+                                   .arg(tabela, campo),
+                               {chave, trimestre, coluna, valor}));
+    }
+
+    // Every line of every row of a sheet's table set to 0, so that only what a
+    // test stores counts.
+    void Zera_Ficha(int ficha)
+    {
+        const QString tabela = VarPublica::Tabela_Ficha[ficha];
+        QStringList campos;
+        for (const QString &coluna : Schema::colunas(Banco::db(), tabela))
+            if (coluna.startsWith(u"Linha_"))
+                campos << coluna + QStringLiteral(" = 0");
+        QVERIFY(Banco::Executa(
+            QStringLiteral("UPDATE %1 SET %2 WHERE In_Declaracao = ?").arg(tabela, campos.join(u',')), {chave}));
+    }
+
+    void Exclui_Linhas(int ficha)
+    {
+        QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM %1 WHERE In_Declaracao = ?").arg(VarPublica::Tabela_Ficha[ficha]),
+                               {chave}));
+    }
+
+    // The value transported into a line of a sheet for a quarter and value column.
+    void Define_Transporte(const QString &ficha, int linha, int periodo, int coluna, double valor)
+    {
+        const int slot = 40 + linha;
+        QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM TRANSPORTE WHERE In_Declaracao = ? AND In_Ficha = ? "
+                                              "AND Seq_Campo = ? AND In_Periodo IN (0, ?) AND In_Coluna IN (0, ?)"),
+                               {chave, ficha, slot, periodo, coluna}));
+        QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM TRANSPORTE WHERE In_Declaracao = ? AND In_Ficha = ? "
+                                              "AND Seq_Campo <> ? AND In_Periodo = 0 AND Va_Transporte = ?"),
+                               {chave, ficha, slot, linha}));
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO TRANSPORTE VALUES (?, ?, ?, 0, 0, ?)"),
+                               {chave, ficha, slot, linha}));
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO TRANSPORTE VALUES (?, ?, ?, ?, ?, ?)"),
+                               {chave, ficha, slot, periodo, coluna, valor}));
+    }
+
+    // Runs the cross-sheet checks with the recorder open, as the run does.
+    void Verifica()
+    {
+        F_VerificarPendencia::Registro_Pendencias registro;
+        Janela_Progresso_Teste janela;
+        LimLegal::Verifica_Limites_Legais(janela);
+        progresso = janela.valores;
+    }
+
+    // The issues recorded, each "code sheet|position|line|column".
+    QStringList Pendencias()
+    {
+        QStringList pendencias;
+        QSqlQuery q(Banco::db());
+        Banco::Executa(QStringLiteral("SELECT Nu_Mensagem, Co_Ficha, CO_SEQUENCIA, Co_Linha, Co_Coluna FROM "
+                                      "ERRO_PENDENCIA WHERE In_Declaracao = ? ORDER BY rowid"),
+                       {chave}, &q);
+        while (q.next())
+            pendencias << QStringLiteral("%1 %2|%3|%4|%5")
+                              .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                   q.value(3).toString(), q.isNull(4) ? QStringLiteral("-") : q.value(4).toString());
+        return pendencias;
+    }
+
+    // The codes recorded, in order.
+    QStringList Codigos()
+    {
+        QStringList codigos;
+        for (const QString &p : Pendencias())
+            codigos << p.section(u' ', 0, 0);
+        return codigos;
+    }
+};

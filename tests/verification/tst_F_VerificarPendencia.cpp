@@ -251,8 +251,10 @@ private slots:
         QCOMPARE(Verifica(progresso), 0);
         QCOMPARE(progresso.legendas, legendas);
         QVERIFY(progresso.cessoes >= 1);
-        // 0, the recalculation's own values, then the run's.
-        const QList<int> fim{0, 5, 80, 85, 90, 95, 100};
+        // 0, the recalculation's own values, then the run's, the cross-sheet
+        // checks' among them (normal situation).
+        const QList<int> fim{0,  5,  55, 10, 15, 20, 25, 30, 35, 45, 50, 55, 60,
+                             65, 70, 75, 80, 85, 90, 95, 100, 80, 85, 90, 95, 100};
         const QList<int> &v = progresso.valores;
         QVERIFY2(v.size() > fim.size() + 1, qPrintable(QString::number(v.size())));
         QCOMPARE(v.first(), 0);

@@ -89,6 +89,13 @@ struct Campo_Lista
     // clears this one.
     QString dependeDe = {};
     std::function<QStringList(const QString &)> codigosPermitidos = {};
+    // Escolha: the same when the codes offered follow several columns of the
+    // row (`dependeDeColunas`); a change of any of them clears this one.
+    QStringList dependeDeColunas = {};
+    std::function<QStringList(const Registro &)> codigosDaLinha = {};
+    // Padrao: the input mask the field takes for a row's values (a CPF or a
+    // CNPJ by the person's type); empty keeps the mask it has.
+    std::function<QString(const Registro &)> mascaraDaLinha = {};
     // Leaving the field with a value that is not empty: the failure that
     // refuses it (the field gets its last accepted value back and keeps the
     // focus).

@@ -59,6 +59,11 @@ public:
     // database failed (reported). Both keep the row pending.
     Resultado Confirma_Registro(const Registro &valores);
     const std::optional<Falha_Lista> &Falha_Corrente() const { return m_falha; }
+    // What the fields hold now, as the form hands it before a field's exit
+    // check, for the checks that read the other fields (a CPF or a CNPJ by the
+    // person's type).
+    const Registro &Campos() const { return m_campos; }
+    void Define_Campos(const Registro &campos) { m_campos = campos; }
     // The checks alone, in order, stopping at the first failure (message shown).
     bool Valida_Registro(const Registro &valores);
     void Cancela_Edicao();
@@ -122,7 +127,7 @@ private:
     Descricao_Lista m_descricao;
     RecordSourceModel m_lista;
     QString m_tabela, m_titulo, m_ficha;
-    Registro m_pendente;
+    Registro m_pendente, m_campos;
     bool m_editando = false;
     int m_seqEditado = 0, m_nEditado = 0;
     std::optional<Falha_Lista> m_falha;

@@ -105,6 +105,9 @@ private slots:
         QTest::newRow("55") << "55" << "frmEfetuouVendasExportadora";
         QTest::newRow("56") << "56" << "frmPjComExportadora";
         QTest::newRow("57") << "57" << "frmDemIRCSLLRetFonte";
+        QTest::newRow("60") << "60" << "frmIdentificacaoSocios";
+        QTest::newRow("61A") << "61A" << "frmRendimentosSocios";
+        QTest::newRow("61B") << "61B" << "frmRendimentosDirigentes";
     }
 
     void as_listas_com_totais_abrem_pela_arvore()

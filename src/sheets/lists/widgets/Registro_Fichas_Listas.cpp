@@ -14,6 +14,7 @@
 #include "sheets/lists/PP_Rotinas.h"
 #include "sheets/lists/PR_Rotinas.h"
 #include "sheets/lists/RO_Rotinas.h"
+#include "sheets/lists/SO_Rotinas.h"
 #include "sheets/lists/VC_Rotinas.h"
 #include "sheets/lists/TC_Rotinas.h"
 #include "shell/Registro_Formularios.h"
@@ -30,7 +31,10 @@ void Registra()
                                                 &COM_EXP_Rotinas::Descricao, &DEM_Rotinas::Descricao,
                                                 &TC_Rotinas::Descricao, &LE_Rotinas::Descricao, &PC_Rotinas::Descricao,
                                                 // the IPI establishments and the ledger of the current one
-                                                &IPI_Rotinas::Descricao_Estabelecimentos, &IPI_Rotinas::Descricao_Apuracao}) {
+                                                &IPI_Rotinas::Descricao_Estabelecimentos, &IPI_Rotinas::Descricao_Apuracao,
+                                                // partners, holder and directors
+                                                &SO_Rotinas::Descricao_Socios, &SO_Rotinas::Descricao_Rendimentos,
+                                                &SO_Rotinas::Descricao_Dirigentes}) {
         const QString nome = descricao().formulario;
         Registro_Formularios::Registra(nome, [descricao] { return new frmListaRegistros(descricao()); });
     }

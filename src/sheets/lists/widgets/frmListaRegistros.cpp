@@ -522,11 +522,16 @@ void frmListaRegistros::Ajusta_Edicao(const QString &mudou)
     const Registro antes = Valores();
     Registro depois = antes;
     const QStringList bloqueados = d.ajusta(depois, mudou, m_lista);
-    for (const Campo_Lista &c : d.campos)
-        if (depois.value(c.coluna) != antes.value(c.coluna)) {
-            Define(c, depois.value(c.coluna));
-            m_aceitos.insert(c.coluna, depois.value(c.coluna).trimmed());
-        }
+    for (const Campo_Lista &c : d.campos) {
+        const bool mudouValor = depois.value(c.coluna) != antes.value(c.coluna);
+        // A value the user is typing keeps its mask while other fields change.
+        if (c.mascaraDaLinha && (mudou.isEmpty() || mudouValor || depois.value(c.coluna).trimmed().isEmpty()))
+            Aplica_Mascara(c, depois);
+        else if (!mudouValor)
+            continue;
+        Define(c, depois.value(c.coluna));
+        m_aceitos.insert(c.coluna, depois.value(c.coluna).trimmed());
+    }
     Aplica_Bloqueios(bloqueados);
 }
 
@@ -601,17 +606,17 @@ Registro frmListaRegistros::Valores() const
 void frmListaRegistros::Mostra_Registro(const Registro &r)
 {
     for (const Campo_Lista &c : m_lista.Descricao().campos) {
-        if (!c.dependeDe.isEmpty())
-            Restringe_Lista(c, r.value(c.dependeDe), m_lista.Editando());
+        Restringe_Lista(c, r, m_lista.Editando());
+        Aplica_Mascara(c, r);
         Define(c, r.value(c.coluna));
         m_aceitos.insert(c.coluna, r.value(c.coluna).trimmed());
     }
 }
 
-void frmListaRegistros::Restringe_Lista(const Campo_Lista &c, const QString &dependencia, bool restrita)
+void frmListaRegistros::Restringe_Lista(const Campo_Lista &c, const Registro &linha, bool restrita)
 {
     QSortFilterProxyModel *filtro = m_escolhas.value(c.coluna);
-    if (!filtro || !c.codigosPermitidos)
+    if (!filtro || (!c.codigosPermitidos && !c.codigosDaLinha))
         return;
     const QScopedValueRollback carregando(m_carregando, true);
     if (!restrita) {
@@ -619,7 +624,8 @@ void frmListaRegistros::Restringe_Lista(const Campo_Lista &c, const QString &dep
         return;
     }
     QStringList codigos;
-    for (const QString &codigo : c.codigosPermitidos(dependencia))
+    const QStringList permitidos = c.codigosDaLinha ? c.codigosDaLinha(linha) : c.codigosPermitidos(linha.value(c.dependeDe));
+    for (const QString &codigo : permitidos)
         codigos << QRegularExpression::escape(codigo);
     filtro->setFilterRegularExpression(QRegularExpression(QStringLiteral("^\\s*(%1)\\s*$").arg(codigos.join(u'|'))));
 }
@@ -627,10 +633,21 @@ void frmListaRegistros::Restringe_Lista(const Campo_Lista &c, const QString &dep
 void frmListaRegistros::Dependencia_Mudou(const Campo_Lista &origem)
 {
     for (const Campo_Lista &c : m_lista.Descricao().campos)
-        if (c.dependeDe == origem.coluna) {
-            Restringe_Lista(c, Valor(origem), true);
+        if (c.dependeDe == origem.coluna || c.dependeDeColunas.contains(origem.coluna)) {
+            Restringe_Lista(c, Valores(), true);
             Define(c, QString());
         }
+}
+
+void frmListaRegistros::Aplica_Mascara(const Campo_Lista &c, const Registro &linha)
+{
+    auto *texto = qobject_cast<QLineEdit *>(m_campos.value(c.coluna));
+    const QString mascara = c.mascaraDaLinha && texto ? c.mascaraDaLinha(linha) : QString();
+    const QString qt = mascara.isEmpty() ? QString() : Mascara::mascaraEntradaQt(mascara);
+    if (!qt.isEmpty() && texto->inputMask() != qt) {
+        const QScopedValueRollback carregando(m_carregando, true);
+        texto->setInputMask(qt);
+    }
 }
 
 // ---------------------------------------------------------------- operations
@@ -694,7 +711,7 @@ void frmListaRegistros::Confirma_Registro()
     Mostra_Edicao(false);
     const Descricao_Lista &d = m_lista.Descricao();
     for (const Campo_Lista &c : d.campos)
-        Restringe_Lista(c, QString(), false);
+        Restringe_Lista(c, {}, false);
     Formularios::Colore_Campos_Estado(this, m_lista.Modo(), d.grupoGrade, 3);
     Seleciona_Linha(m_lista.Linha_Do_Seq(m_lista.Seq_Editado()));
     Atualiza_Totais();
@@ -710,7 +727,7 @@ void frmListaRegistros::Cancela_Edicao()
     Formularios::Colore_Campos_Estado(this, m_lista.Modo(), d.grupoGrade, 3);
     Mostra_Edicao(false);
     for (const Campo_Lista &c : d.campos)
-        Restringe_Lista(c, QString(), false);
+        Restringe_Lista(c, {}, false);
     const int linha = m_lista.Linha_Do_Seq(seq);
     Seleciona_Linha(linha >= 0 ? linha : 0);
     if (m_lista.Quantidade() > 0)
@@ -770,6 +787,7 @@ bool frmListaRegistros::Sai_Campo(QWidget *w)
         return true;
     const QString valor = Valor(*c);
     if (c->aoSair && !valor.isEmpty()) {
+        m_lista.Define_Campos(Valores());
         const std::optional<Falha_Lista> falha = c->aoSair(valor, m_lista);
         if (falha) {
             const QScopedValueRollback saindo(m_saindo, true);

@@ -86,9 +86,11 @@ private:
     QString Valor(const Campo_Lista &c) const;
     void Define(const Campo_Lista &c, const QString &valor);
     void Mostra_Registro(const Registro &r);
-    // Narrows a choice list to the codes offered for the value it depends on
-    // (every code when `restrita` is false).
-    void Restringe_Lista(const Campo_Lista &c, const QString &dependencia, bool restrita);
+    // Narrows a choice list to the codes offered for the values of the row it
+    // depends on (every code when `restrita` is false).
+    void Restringe_Lista(const Campo_Lista &c, const Registro &linha, bool restrita);
+    // The input mask the family gives a pattern field for the row's values.
+    void Aplica_Mascara(const Campo_Lista &c, const Registro &linha);
     void Dependencia_Mudou(const Campo_Lista &origem);
     bool Sai_Campo(QWidget *w);
     void Foca(QWidget *w);

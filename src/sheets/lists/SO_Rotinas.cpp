@@ -327,6 +327,7 @@ Campo_Lista Percentual(const QString &nome, const QString &coluna, const QString
 }
 
 const QString Zero_Texto = QStringLiteral("0");
+const QString Vazio = QStringLiteral("");   // stored empty, not null
 
 }
 
@@ -451,7 +452,7 @@ Descricao_Lista Descricao_Rendimentos()
         r.insert(Pais, Brasil);
         r.insert(Tipo, Fisica);
     };
-    d.completa = Padroes({{Representante, QString()}, {Total, Zero_Texto}, {Juros, Zero_Texto},
+    d.completa = Padroes({{Representante, Vazio}, {Total, Zero_Texto}, {Juros, Zero_Texto},
                           {Qualificacao_Repre, Zero_Texto}});
     d.ajusta = [](Registro &r, const QString &mudou, const Lista_Registros &) { return Ajusta_Pessoa(r, mudou); };
     d.criticas = [](const Lista_Registros &lista) {
@@ -493,7 +494,7 @@ Descricao_Lista Descricao_Dirigentes()
         for (const QString &coluna : {Trabalho, Rendimentos, IR_Retido})
             r.insert(coluna, Zero_Texto);
     };
-    d.completa = Padroes({{Representante, QString()}, {Total, Zero_Texto}, {Juros, Zero_Texto}, {Lucro, Zero_Texto},
+    d.completa = Padroes({{Representante, Vazio}, {Total, Zero_Texto}, {Juros, Zero_Texto}, {Lucro, Zero_Texto},
                           {Qualificacao_Repre, Zero_Texto}});
     d.criticas = [](const Lista_Registros &lista) {
         const Lista_Registros *l = &lista;

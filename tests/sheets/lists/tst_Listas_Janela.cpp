@@ -119,6 +119,11 @@ private slots:
                             QStringLiteral("In_Pagamentos_Brasil_Exterior"),
                             QStringLiteral("In_Efetuou_Vendas_Exportadora"), QStringLiteral("In_Pj_Com_Exportadora")})
                 > 0);
+        // The directors' sheet 61B is an immune or exempt entity's.
+        if (ficha == u"61B") {
+            QVERIFY(Banco::Executa(QStringLiteral("UPDATE DECLARACAO SET In_Forma_Tributacao = '6'")));
+            Banco::Carrega_Declaracao_Por_Id(User_Types_Public::Declaracao_Corrente.In_Declaracao);
+        }
         Geral::Reabre_Visao_Declaracao(0);
         const QString sufixo = QStringLiteral(" - F") + ficha;
         for (int f = 0; f <= VarPublica::Ultima_Pasta && f < int(janela->cmdForms.size()); ++f) {

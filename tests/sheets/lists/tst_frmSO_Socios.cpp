@@ -202,16 +202,17 @@ private slots:
         QCOMPARE(linhas(), 3);
         QVERIFY(ambiente->respostas.pedidos.isEmpty());
 
-        QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
-        f.preenche(Socio_PF(CPF_D, "Daniel Souza", "10"));
-        f.digita_e_sai(Id, CPF_B, Nome);
+        // On Ok, as the second of three rows.
+        f.inclui(Socio_PF(CPF_B, "Daniel Souza", "10"));
         QVERIFY(Mostrou(ambiente->respostas, "600050"));
         QCOMPARE(QApplication::focusWidget(), f.campo(Id));
-        QCOMPARE(Formularios::Valor_Campo(f.texto(Id)), CPF_D);
 
-        f.preenche(Id, CPF_B);
-        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        // On leaving the field, which gets its last accepted value back.
+        f.digita_e_sai(Id, CPF_D, Nome);
+        f.digita_e_sai(Id, CPF_B, Nome);
         QCOMPARE(Vezes(ambiente->respostas, "600050"), 2);
+        QCOMPARE(QApplication::focusWidget(), f.campo(Id));
+        QCOMPARE(Formularios::Valor_Campo(f.texto(Id)), CPF_D);
         QCOMPARE(linhas(), 3);
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "sheets/model/Config_Grid.h"
+#include "sheets/model/Valor.h"
 
 #include <QList>
 #include <QString>
@@ -123,6 +124,17 @@ void Grid_FormatText(int tipoFormulario, int coluna, QString &valor, int linha);
 // The forms that own option groups beside their grid, and sheet 27's form with
 // its own movers, install these. Until then sheet 27 moves as every sheet and
 // the focus stays in the grid.
+
+// The rate of a line of sheet 27 as the user leaves it: above 100 on lines 3,
+// 4 and 6 it is refused (270020) and the cell becomes "0,00", -1; above the
+// line's limit a warning only, 0 (270030, 270040; 270050 for any rate on line
+// 6 outside "ES", 270060 above 9 there).
+int Verifica_Aliquota_Ficha_27(Grade &grade, int linha, int coluna, const QString &texto);
+// The warning a rate of sheet 27 deserves on its line; empty when none.
+QString Aviso_Aliquota_Ficha_27(int linha, Valor aliquota);
+// Puts sheet 27's movers below in their hooks: each checks the rate of the
+// line it leaves first and stays on a refused one.
+void Instala_Movimentos_Ficha_27();
 
 // Sheet 27's movers: Tab and Enter, Shift+Tab and Up, Down.
 inline std::function<void(Grade &, int &tecla)> Avanca_Celula_Ficha_27;

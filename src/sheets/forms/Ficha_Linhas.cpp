@@ -85,11 +85,11 @@ Ficha_Linhas::Ficha_Linhas(const QString &nome, int tipoFormulario, QWidget *pai
     auto *topo = new QHBoxLayout;
     topo->addWidget(lblCaption, 1);
     topo->addWidget(Cmd1, 0, Qt::AlignRight | Qt::AlignTop);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 6, 8, 6);
-    layout->addLayout(topo);
-    layout->addWidget(lblSemPeriodos);
-    layout->addWidget(Picture1, 1);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(8, 6, 8, 6);
+    m_layout->addLayout(topo);
+    m_layout->addWidget(lblSemPeriodos);
+    m_layout->addWidget(Picture1, 1);
 
     connect(TDBGrid1, &Grade_Linhas::celulaConfirmada, this, [this](int linha, int coluna) {
         m_pendente = true;
@@ -179,6 +179,7 @@ void Ficha_Linhas::Sai_Formulario()
     TDBGrid1->confirmaEdicao();
     if (m_pendente)
         Grava();
+    Ao_Sair();
 }
 
 void Ficha_Linhas::Fecha_Uma_Vez()
@@ -191,6 +192,7 @@ void Ficha_Linhas::Fecha_Uma_Vez()
     TDBGrid1->confirmaEdicao();
     if (m_pendente)
         Grava();
+    Ao_Sair();
 }
 
 void Ficha_Linhas::Relata_Falha(long numero, const QString &descricao, const QString &rotina)
@@ -210,6 +212,17 @@ void Ficha_Linhas::Posiciona_Inicio()
     const tpDefinicaoFicha &d = User_Types_Public::Definicao_Ficha;
     TDBGrid1->posiciona(d.Nu_Pri_Lin_Foco_col1, d.Nu_Pri_Col_Captacaocol1);
     TDBGrid1->focaGrade();
+}
+
+void Ficha_Linhas::Insere_Painel(QWidget *painel, bool acima)
+{
+    const int posicao = m_layout->indexOf(Picture1);
+    m_layout->insertWidget(acima ? posicao : posicao + 1, painel);
+    if (acima || m_layout->stretch(posicao) == 0)
+        return;
+    // A panel under the grid follows it closely; the space left stays below.
+    m_layout->setStretch(posicao, 0);
+    m_layout->addStretch(1);
 }
 
 void Ficha_Linhas::Aplica_Regras(const std::function<void()> &regras)
@@ -251,8 +264,12 @@ void Ficha_Linhas::closeEvent(QCloseEvent *evento)
 void Ficha_Linhas::changeEvent(QEvent *evento)
 {
     QWidget::changeEvent(evento);
-    if (evento->type() == QEvent::ActivationChange && !isActiveWindow())
+    if (evento->type() != QEvent::ActivationChange)
+        return;
+    if (!isActiveWindow())
         Sai_Formulario();
+    else if (VarPublica::Dialogo_Modal_Aberto == 0 && !m_fechada)
+        Ativacao();
 }
 
 bool Ficha_Linhas::eventFilter(QObject *objeto, QEvent *evento)

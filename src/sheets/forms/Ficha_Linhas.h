@@ -54,9 +54,15 @@ protected:
     virtual void Coluna_Esquerda_Alterada(int) {}
     // A changed cell was accepted.
     virtual void Celula_Confirmada(int, int) {}
+    // After the save of the form's Unload and LostFocus.
+    virtual void Ao_Sair() {}
+    // The form's window became the active one (the form's Activate).
+    virtual void Ativacao() {}
     // The question of the repeat-values button, by sheet.
     virtual QString Mensagem_Repeticao() const { return QString(); }
 
+    // Puts a panel of the form's own just above or below the grid's frame.
+    void Insere_Painel(QWidget *painel, bool acima);
     // Shows the repeat-values button with its tool tip.
     void Mostra_Repeticao(const QString &dica);
     void Cmd1_Click();
@@ -79,9 +85,12 @@ protected:
     // leftmost column that follows.
     short Rolagem_Em_Curso = 0;
 
+    // The commit and save of the closing, once (a form that adds to its
+    // leaving calls it from its own destructor too).
+    void Fecha_Uma_Vez();
+
 private:
     void Sai_Formulario();
-    void Fecha_Uma_Vez();
     void Relata_Falha(long numero, const QString &descricao, const QString &rotina);
 
     // Whether the sheet changed since it was last saved (a build counts).
@@ -92,4 +101,5 @@ private:
     bool m_colocacaoAgendada = false;
     bool m_focoDentro = false;
     QMetaObject::Connection m_foco;
+    class QVBoxLayout *m_layout = nullptr;
 };

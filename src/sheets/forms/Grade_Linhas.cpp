@@ -29,6 +29,7 @@ public:
     Modelo_Linhas(int tipoFormulario, QObject *pai) : QAbstractTableModel(pai), m_tipo(tipoFormulario) {}
 
     QHash<int, QString> titulos;
+    Grade_Linhas::Cor_Celula corCelula;
 
     void recarrega()
     {
@@ -78,6 +79,9 @@ public:
                 return matriz[r][0].trimmed();
             return {};
         case Qt::ForegroundRole: {
+            if (corCelula)
+                if (const std::optional<QColor> cor = corCelula(r, c))
+                    return *cor;
             Estilo_Linha estilo;
             MudaCor_Total(r, estilo);
             return QColor::fromRgb(estilo.corTexto);
@@ -450,12 +454,39 @@ QSize Grade_Linhas::sizeHint() const
     return QSize(larguraIdeal(), alturaIdeal());
 }
 
+void Grade_Linhas::defineAltura(int pixels)
+{
+    m_alturaPropria = std::max(pixels, 0);
+    setMaximumHeight(alturaIdeal());
+    updateGeometry();
+}
+
 int Grade_Linhas::alturaIdeal() const
 {
+    if (m_alturaPropria > 0)
+        return m_alturaPropria;
     const int linhas = std::max(m_modelo->rowCount(), 1);
     const int titulo = m_tituloValores->isVisibleTo(this) ? m_tituloValores->height() : 0;
     return titulo + m_valores->horizontalHeader()->height() + linhas * alturaLinha()
         + 2 * m_valores->frameWidth() + m_rodapeFixa->height() + 2 * frameWidth();
+}
+
+void Grade_Linhas::defineEstiloCursor(int estilo)
+{
+    m_estiloCursor = estilo;
+    // Without a highlight the current cell is drawn as any other.
+    QPalette p = m_valores->palette();
+    const QPalette padrao = QApplication::palette(m_valores);
+    p.setColor(QPalette::Highlight, estilo == 5 ? p.color(QPalette::Base) : padrao.color(QPalette::Highlight));
+    p.setColor(QPalette::HighlightedText,
+               estilo == 5 ? p.color(QPalette::Text) : padrao.color(QPalette::HighlightedText));
+    m_valores->setPalette(p);
+}
+
+void Grade_Linhas::defineCorCelula(Cor_Celula cor)
+{
+    m_modelo->corCelula = std::move(cor);
+    m_modelo->valoresAlterados();
 }
 
 // ---------------------------------------------------------------- cursor and window
@@ -732,6 +763,9 @@ bool Grade_Linhas::cliqueValores(QEvent *evento)
     if (mouse->button() != Qt::LeftButton)
         return true;
     const QModelIndex alvo = m_valores->indexAt(mouse->position().toPoint());
+    if (evento->type() == QEvent::MouseButtonPress && alvo.isValid() && antesDoClique
+        && antesDoClique(alvo.row(), alvo.column()))
+        return true;
     if (evento->type() == QEvent::MouseButtonDblClick) {
         if (alvo.isValid() && alvo == m_valores->currentIndex() && !m_editando) {
             const int captacao = Obtem_Captacao_Celula(alvo.row(), alvo.column());

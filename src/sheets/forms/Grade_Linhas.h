@@ -3,7 +3,11 @@
 #include "sheets/model/Config_Fichas.h"
 
 #include <QFrame>
+#include <QColor>
 #include <QList>
+
+#include <functional>
+#include <optional>
 
 class QKeyEvent;
 class QLabel;
@@ -85,10 +89,26 @@ public:
     // True while a committed cell is being checked.
     bool validando() const { return m_validando; }
 
-    // The height that shows every line, and the width of both splits.
+    // A height of the form's own in place of the one that shows every line;
+    // 0 goes back to that one.
+    void defineAltura(int pixels);
+    // The height that shows every line (or the form's own), and the width of
+    // both splits.
     int alturaIdeal() const;
     int larguraIdeal() const;
     QSize sizeHint() const override;
+
+    // The value split's cursor: 2 the current cell highlighted (while the
+    // grid has the focus), 5 no highlight (while an option group beside the
+    // grid has it).
+    void defineEstiloCursor(int estilo);
+    int estiloCursor() const { return m_estiloCursor; }
+    // A colour of its own for some cells (sheet 27); none keeps the row's.
+    using Cor_Celula = std::function<std::optional<QColor>(int linha, int coluna)>;
+    void defineCorCelula(Cor_Celula cor);
+    // Called when the left button goes down on a value cell, before the cell
+    // being edited is committed; true when it handled the click itself.
+    std::function<bool(int linha, int coluna)> antesDoClique;
 
     QTableView *divisaoFixa() const { return m_fixa; }
     QTableView *divisaoValores() const { return m_valores; }
@@ -146,4 +166,6 @@ private:
     bool m_validando = false;
     bool m_vinculando = false;
     bool m_focoDentro = false;
+    int m_estiloCursor = 2;
+    int m_alturaPropria = 0;
 };

@@ -1,8 +1,9 @@
 #pragma once
 
 // Puts the forms of the line sheets (frmGenericoUmaColuna,
-// frmGenericoDuasColunas, frmIPIGenericoTresColunas) in the sheet-form
-// registry, so that opening those sheets shows them.
+// frmGenericoDuasColunas, frmIPIGenericoTresColunas, the estimates, the
+// information sheets and sheets 27, 29A and 35) in the sheet-form registry,
+// so that opening those sheets shows them.
 namespace Registro_Fichas_Linhas {
 
 void Registra();

@@ -40,7 +40,11 @@ bool Balanco(const QString &ficha)
 }
 
 frmGenericoDuasColunas::frmGenericoDuasColunas(QWidget *pai)
-    : Ficha_Linhas(QStringLiteral("frmGenericoDuasColunas"), 2, pai)
+    : frmGenericoDuasColunas(QStringLiteral("frmGenericoDuasColunas"), pai)
+{
+}
+
+frmGenericoDuasColunas::frmGenericoDuasColunas(const QString &nome, QWidget *pai) : Ficha_Linhas(nome, 2, pai)
 {
     HelpViewer::defineContexto(this, VarPublica::Contexto_Ajuda);
     VarPublica::Coluna_Esquerda_Anterior = 0;

@@ -15,12 +15,13 @@ public:
     QLabel *LblTitulo = nullptr;
 
 protected:
+    // A form of two values per period of its own name.
+    frmGenericoDuasColunas(const QString &nome, QWidget *pai);
     void Primeira_Colocacao() override;
     void Coluna_Esquerda_Alterada(int coluna) override;
     void Celula_Confirmada(int linha, int coluna) override;
     QString Mensagem_Repeticao() const override;
 
-private:
     // The split caption names the quarter of the leftmost column.
     void Titula_Trimestre();
 };

@@ -4,6 +4,7 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/HelpViewer.h"
+#include "shell/MDIKova.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ frmIPIGenericoTresColunas::frmIPIGenericoTresColunas(QWidget *pai)
 
 void frmIPIGenericoTresColunas::Primeira_Colocacao()
 {
+    // The frame a little taller than the grid on 22, and shorter on 21.
+    const int ajuste = VarPublica::Ficha_Corrente == u"22" ? 40 : VarPublica::Ficha_Corrente == u"21" ? -230 : 0;
+    Picture1->setMaximumHeight(TDBGrid1->alturaIdeal() + MDIKova::Pixels(ajuste));
     Posiciona_Inicio();
 }
 

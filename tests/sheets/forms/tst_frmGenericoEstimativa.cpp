@@ -1,0 +1,210 @@
+// The monthly estimates 11 and 16: the basis of the month in view, its
+// confirmations by sheet, month and situation, and the keys between the grid
+// and the basis.
+#include "Grade_Teste.h"
+#include "sheets/forms/Grupo_Opcoes.h"
+#include "sheets/forms/frmGenericoEstimativa.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollBar>
+
+using namespace Grade_Teste;
+
+namespace {
+
+// A declaration assessed by year with monthly estimates for the whole year;
+// "1" in In_Situacao_Declaracao for a special one.
+int Declaracao_Estimativa(const QString &situacao = QStringLiteral("0"))
+{
+    return Declaracao({QStringLiteral("In_Forma_Apuracao=1"), QStringLiteral("In_Meses_Periodo=111111111111"),
+                       QStringLiteral("In_Meses_Real=111111111111"),
+                       QStringLiteral("In_Situacao_Declaracao=") + situacao});
+}
+
+// The basis stored for a month of sheet 11 or 16.
+bool Base_Gravada(const QString &ficha, int mes, const QString &base)
+{
+    const QString tabela = ficha == u"11" ? QStringLiteral("PJ_IR_MENSAL_ESTIMATIVA")
+                                          : QStringLiteral("PJ_CSLL_MENSAL_ESTIMATIVA");
+    QSqlQuery q(Banco::db());
+    return Banco::Executa(QStringLiteral("UPDATE %1 SET In_Forma_Calc = ? WHERE In_Declaracao = ? AND In_Mes = ?").arg(tabela),
+                          {base, User_Types_Public::Declaracao_Corrente.In_Declaracao, mes}, &q)
+        && q.numRowsAffected() > 0;
+}
+
+int Coluna_Do_Mes(const QString &ficha, int mes)
+{
+    for (int c = 2; c <= User_Types_Public::Definicao_Ficha.Nu_Max_Colunas; ++c)
+        if (Config_Fichas::Obtem_Mes_Coluna(c, ficha) == mes)
+            return c;
+    return -1;
+}
+
+// The month in view becomes the one given, as the user scrolls to it.
+void Mostra_Mes(frmGenericoEstimativa *f, int mes)
+{
+    const int coluna = Coluna_Do_Mes(VarPublica::Ficha_Corrente, mes);
+    f->TDBGrid1->posiciona(User_Types_Public::Definicao_Ficha.Nu_Pri_Lin_Foco_col1, coluna);
+}
+
+QString Titulo_Coluna(Grade_Linhas *g, int coluna)
+{
+    return g->divisaoValores()->model()->headerData(coluna, Qt::Horizontal).toString();
+}
+
+}
+
+class tst_frmGenericoEstimativa : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramaTemporario> programa;
+    std::unique_ptr<ScriptedResponder> respostas;
+
+private slots:
+    void init()
+    {
+        programa = std::make_unique<ProgramaTemporario>();
+        QVERIFY(Prepara());
+        respostas = std::make_unique<ScriptedResponder>();
+    }
+
+    void cleanup()
+    {
+        respostas.reset();
+        programa.reset();
+    }
+
+    // Scrolling from March to April shows April's stored basis without a
+    // question, under April's name.
+    void scrolling_to_a_month_shows_its_basis()
+    {
+        QVERIFY(Declaracao_Estimativa() > 0);
+        QVERIFY(Base_Gravada(QStringLiteral("11"), 4, QStringLiteral("1")));
+        auto f = Abre<frmGenericoEstimativa>(QStringLiteral("11"));
+        QVERIFY(f);
+        QVERIFY(f->lblForma->text().endsWith(QStringLiteral(" DO IMPOSTO DE RENDA")));
+        Mostra_Mes(f.get(), 3);
+        QCOMPARE(f->Mes_Mostrado(), 3);
+        QCOMPARE(f->Optbaserecbruta->selecionado(), 0);
+
+        f->TDBGrid1->divisaoValores()->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(f->Mes_Mostrado(), 4);
+        QCOMPARE(f->Optbaserecbruta->selecionado(), 1);
+        QCOMPARE(Titulo_Coluna(f->TDBGrid1, f->TDBGrid1->colunaEsquerda()), VarPublica::Nomes_Meses[4].trimmed());
+        QCOMPARE(respostas->pedidos.size(), 0);
+    }
+
+    // On 11, a month other than the first of a normal declaration going back
+    // to the gross revenue asks 110010: OK zeroes its transported item 07,
+    // Cancel leaves the month exactly as it was.
+    void back_to_gross_revenue_is_confirmed_data()
+    {
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("item07");
+        QTest::newRow("OK") << int(MessageService::vbOK) << "0" << "0";
+        QTest::newRow("Cancel") << int(MessageService::vbCancel) << "1" << "500";
+    }
+
+    void back_to_gross_revenue_is_confirmed()
+    {
+        QFETCH(int, resposta);
+        QFETCH(QString, base);
+        QFETCH(QString, item07);
+        QVERIFY(Declaracao_Estimativa() > 0);
+        QVERIFY(Base_Gravada(QStringLiteral("11"), 5, QStringLiteral("1")));
+        auto f = Abre<frmGenericoEstimativa>(QStringLiteral("11"));
+        QVERIFY(f);
+        Mostra_Mes(f.get(), 5);
+        QVERIFY(User_Types_Public::Armazena_Valor_Transportado(QStringLiteral("11"), 7, 5, 1, QStringLiteral("500")));
+        QCOMPARE(f->Optbaserecbruta->selecionado(), 1);
+
+        respostas->responde(resposta);
+        f->Optbaserecbruta->botao(0)->click();
+        QCOMPARE(Codigos(respostas->pedidos, {"110005", "110010", "110012", "110015"}), QStringList{"110010"});
+        QCOMPARE(VarPublica::Forma_Calculo_Mes[5], base);
+        QCOMPARE(f->Optbaserecbruta->selecionado(), base.toInt());
+        QCOMPARE(User_Types_Public::Obtem_Valor_Transportado(QStringLiteral("11"), 7, 5, 1), item07);
+    }
+
+    // Where no message is defined the change happens at once: the first month
+    // of 16 going to the gross revenue, a special declaration going to the
+    // balance sheet.
+    void changes_without_a_message_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("situacao");
+        QTest::addColumn<int>("mes");
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<int>("indice");
+        QTest::newRow("first month of 16, to gross revenue") << "16" << "0" << 1 << "1" << 0;
+        QTest::newRow("special 11, to balance sheet") << "11" << "1" << 3 << "0" << 1;
+        QTest::newRow("special 16, to balance sheet") << "16" << "1" << 2 << "0" << 1;
+    }
+
+    void changes_without_a_message()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, situacao);
+        QFETCH(int, mes);
+        QFETCH(QString, antes);
+        QFETCH(int, indice);
+        QVERIFY(Declaracao_Estimativa(situacao) > 0);
+        QVERIFY(Base_Gravada(ficha, mes, antes));
+        auto f = Abre<frmGenericoEstimativa>(ficha);
+        QVERIFY(f);
+        Mostra_Mes(f.get(), mes);
+        f->Optbaserecbruta->botao(indice)->click();
+        QCOMPARE(respostas->pedidos.size(), 0);
+        QCOMPARE(VarPublica::Forma_Calculo_Mes[mes], QString::number(indice));
+        f->close();
+        f.reset();
+
+        // The choice is stored with the sheet.
+        VarPublica::Forma_Calculo_Mes.fill(QString());
+        f = Abre<frmGenericoEstimativa>(ficha);
+        QVERIFY(f);
+        Mostra_Mes(f.get(), mes);
+        QCOMPARE(f->Optbaserecbruta->selecionado(), indice);
+    }
+
+    // Alt+R reaches the button of the month's own basis; Tab on it comes back
+    // to the grid, at row 1 on sheet 11.
+    void keys_between_the_grid_and_the_basis()
+    {
+        QVERIFY(Declaracao_Estimativa() > 0);
+        QVERIFY(Base_Gravada(QStringLiteral("11"), 2, QStringLiteral("1")));
+        auto f = Abre<frmGenericoEstimativa>(QStringLiteral("11"));
+        QVERIFY(f);
+        Mostra_Mes(f.get(), 2);
+        Tecla(f->TDBGrid1, Qt::Key_R, Qt::AltModifier);
+        QVERIFY(f->Optbaserecbruta->botao(1)->hasFocus());
+        QCOMPARE(f->TDBGrid1->estiloCursor(), 5);
+
+        QTest::keyClick(f->Optbaserecbruta->botao(1), Qt::Key_Tab);
+        QVERIFY(f->TDBGrid1->divisaoValores()->hasFocus());
+        QCOMPARE(f->TDBGrid1->linha(), 1);
+        QCOMPARE(f->TDBGrid1->estiloCursor(), 2);
+        QCOMPARE(f->Mes_Mostrado(), 2);
+        QCOMPARE(respostas->pedidos.size(), 0);
+    }
+
+    // Shift+Tab from the first cell of 16 reaches the basis of the month.
+    void shift_tab_from_the_first_cell_reaches_the_basis()
+    {
+        QVERIFY(Declaracao_Estimativa() > 0);
+        auto f = Abre<frmGenericoEstimativa>(QStringLiteral("16"));
+        QVERIFY(f);
+        const tpDefinicaoFicha &d = User_Types_Public::Definicao_Ficha;
+        QVERIFY(f->TDBGrid1->vaiPara(d.Nu_Pri_Lin_Foco_col1, d.Nu_Pri_Col_Captacaocol1));
+        Tecla(f->TDBGrid1, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(f->Optbaserecbruta->botao(0)->hasFocus());
+        QVERIFY(f->lblForma->text().endsWith(QStringLiteral(" DA CSLL")));
+    }
+};
+
+QTEST_MAIN(tst_frmGenericoEstimativa)
+#include "tst_frmGenericoEstimativa.moc"

@@ -1,0 +1,216 @@
+// The sheets with answers beside their amounts (67A, 67B, 70 and 29A): the
+// answers shown and stored as they are, the keys within and between the
+// groups, the hand-overs from the grid and the areas the declaration greys.
+#include "Grade_Teste.h"
+#include "sheets/forms/frmInformacoes.h"
+
+#include <QRadioButton>
+
+using namespace Grade_Teste;
+
+namespace {
+
+std::unique_ptr<frmInformacoes> Abre_Informacoes(const QString &formulario, const QString &ficha)
+{
+    VarPublica::Ficha_Corrente = ficha;
+    auto f = std::make_unique<frmInformacoes>(frmInformacoes::Descricao(formulario));
+    f->resize(1100, 760);
+    f->show();
+    f->activateWindow();
+    if (!QTest::qWaitForWindowExposed(f.get()))
+        return nullptr;
+    if (!QTest::qWaitFor([&] { return f->TDBGrid1->temLinhaCorrente(); }, 2000))
+        return nullptr;
+    return f;
+}
+
+// The answers kept in the first row of a sheet's table.
+bool Grava_Respostas(const QString &tabela, const QMap<QString, QString> &respostas)
+{
+    for (auto it = respostas.cbegin(); it != respostas.cend(); ++it)
+        if (!Banco::Executa(QStringLiteral("UPDATE %1 SET %2 = ? WHERE In_Declaracao = ?").arg(tabela, it.key()),
+                            {it.value(), User_Types_Public::Declaracao_Corrente.In_Declaracao}))
+            return false;
+    return true;
+}
+
+QString Resposta_Gravada(const QString &tabela, const QString &campo)
+{
+    QSqlQuery q(Banco::db());
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE In_Declaracao = ?").arg(campo, tabela));
+    q.addBindValue(User_Types_Public::Declaracao_Corrente.In_Declaracao);
+    if (!q.exec() || !q.next())
+        return QStringLiteral("<no row>");
+    return q.value(0).toString();
+}
+
+QString Escolhido(Grupo_Opcoes *g)
+{
+    const int i = g->selecionado();
+    return i < 0 ? QString() : g->botao(i)->text();
+}
+
+const QString Real = QStringLiteral("PJ_INFORMACOES_GERAIS_LUCRO_REAL");
+
+}
+
+class tst_frmInformacoes : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramaTemporario> programa;
+    std::unique_ptr<ScriptedResponder> respostas;
+
+private slots:
+    void init()
+    {
+        programa = std::make_unique<ProgramaTemporario>();
+        QVERIFY(Prepara());
+        respostas = std::make_unique<ScriptedResponder>();
+    }
+
+    void cleanup()
+    {
+        respostas.reset();
+        programa.reset();
+    }
+
+    // Stored answers open as they are, an answer of no button ("0") shows
+    // no choice, and closing the sheet untouched stores them unchanged.
+    void answers_open_and_close_unchanged()
+    {
+        QVERIFY(Declaracao({}) > 0);
+        QVERIFY(Grava_Respostas(Real, {{"Linha_15", "2"}, {"Linha_16", "1"}, {"Linha_17", "0"}, {"Linha_18", "3"}}));
+        auto f = Abre_Informacoes(QStringLiteral("frmInformacoesReal"), QStringLiteral("67A"));
+        QVERIFY(f);
+        QCOMPARE(Escolhido(f->grupo("optEscrituracao")), QStringLiteral("Sim"));
+        QCOMPARE(Escolhido(f->grupo("optAlteracao")), QStringLiteral("Não"));
+        QCOMPARE(Escolhido(f->grupo("OptOpcao")), QString());
+        QCOMPARE(Escolhido(f->grupo("OptMetodo")), QStringLiteral("Arbitramento - art. 296, Inc. I e II, do RIR/99"));
+        f->activateWindow();
+        QCoreApplication::processEvents();
+        f->close();
+        f.reset();
+        const QStringList gravadas = {Resposta_Gravada(Real, "Linha_15"), Resposta_Gravada(Real, "Linha_16"),
+                                      Resposta_Gravada(Real, "Linha_17"), Resposta_Gravada(Real, "Linha_18")};
+        QCOMPARE(gravadas, (QStringList{"2", "1", "0", "3"}));
+        QCOMPARE(respostas->pedidos.size(), 0);
+    }
+
+    // Enter moves to the next group and chooses its first button when it has
+    // no answer; the arrows choose within a group; Tab, Home and End do nothing.
+    void keys_on_the_groups()
+    {
+        QVERIFY(Declaracao({}) > 0);
+        QVERIFY(Grava_Respostas(Real, {{"Linha_15", "0"}, {"Linha_16", "2"}, {"Linha_17", "0"}, {"Linha_18", "0"}}));
+        auto f = Abre_Informacoes(QStringLiteral("frmInformacoesReal"), QStringLiteral("67A"));
+        QVERIFY(f);
+        Grupo_Opcoes *linha16 = f->grupo("optAlteracao");
+        Grupo_Opcoes *linha17 = f->grupo("OptOpcao");
+        linha16->botao(2)->setFocus();
+        QTest::keyClick(linha16->botao(2), Qt::Key_Return);
+        QVERIFY(linha17->botao(1)->hasFocus());
+        QCOMPARE(Escolhido(linha17), QStringLiteral("Não"));
+        QCOMPARE(VarPublica::Ficha_67A_Linha_17, QStringLiteral("1"));
+
+        for (Qt::Key tecla : {Qt::Key_Tab, Qt::Key_Home, Qt::Key_End}) {
+            QTest::keyClick(linha17->botao(1), tecla);
+            QVERIFY(linha17->botao(1)->hasFocus());
+            QCOMPARE(VarPublica::Ficha_67A_Linha_17, QStringLiteral("1"));
+        }
+        QTest::keyClick(linha17->botao(1), Qt::Key_Up);
+        QVERIFY(linha17->botao(2)->hasFocus());
+        QCOMPARE(VarPublica::Ficha_67A_Linha_17, QStringLiteral("2"));
+        QTest::keyClick(linha17->botao(2), Qt::Key_Down);
+        QCOMPARE(VarPublica::Ficha_67A_Linha_17, QStringLiteral("1"));
+
+        // Enter on the last group goes back to the grid.
+        Grupo_Opcoes *linha18 = f->grupo("OptMetodo");
+        QTest::keyClick(linha17->botao(1), Qt::Key_Return);
+        QVERIFY(linha18->botao(1)->hasFocus());
+        QTest::keyClick(linha18->botao(1), Qt::Key_Return);
+        QVERIFY(f->TDBGrid1->divisaoValores()->hasFocus());
+        QCOMPARE(f->TDBGrid1->linha(), int(User_Types_Public::Definicao_Ficha.Nu_Pri_Lin_Foco_col1));
+    }
+
+    // Tab on the last amount of 67A reaches line 15, which takes "Não" when
+    // it had no answer.
+    void tab_on_the_last_amount_reaches_line_15()
+    {
+        QVERIFY(Declaracao({}) > 0);
+        auto f = Abre_Informacoes(QStringLiteral("frmInformacoesReal"), QStringLiteral("67A"));
+        QVERIFY(f);
+        QCOMPARE(VarPublica::Ficha_67A_Linha_15.trimmed(), QStringLiteral("0"));
+        const int ultima = User_Types_Public::Definicao_Ficha.Nu_Ult_Lin_Util_col1;
+        QVERIFY(f->TDBGrid1->vaiPara(ultima, 2));
+        QCOMPARE(f->TDBGrid1->linha(), ultima);
+        Digita(f->TDBGrid1, "10");
+        Tecla(f->TDBGrid1, Qt::Key_Tab);
+        QVERIFY(f->grupo("optEscrituracao")->botao(1)->hasFocus());
+        QCOMPARE(VarPublica::Ficha_67A_Linha_15, QStringLiteral("1"));
+        QCOMPARE(Mostrado(f->TDBGrid1, ultima, 2), QStringLiteral("10,00"));
+        QCOMPARE(f->TDBGrid1->estiloCursor(), 5);
+    }
+
+    // 67B under arbitrated profit: its bookkeeping and stock method are grey;
+    // Down below the last amount of the second column reaches the regime of
+    // the revenues, Tab does not.
+    void arbitrated_67B()
+    {
+        QVERIFY(Declaracao({"In_Forma_Tributacao=3", "In_Trimestres_Arbitramento=1111"}) > 0);
+        auto f = Abre_Informacoes(QStringLiteral("frmInformacoesPresuArbit"), QStringLiteral("67B"));
+        QVERIFY(f);
+        QVERIFY(!f->grupo("optLivroContabil")->isEnabled());
+        QVERIFY(!f->grupo("OptMetodo")->isEnabled());
+        const int ultima = User_Types_Public::Definicao_Ficha.Nu_Ult_Lin_Util_col2;
+        QVERIFY(f->TDBGrid1->vaiPara(ultima, 3));
+        QCOMPARE(f->TDBGrid1->linha(), ultima);
+        Tecla(f->TDBGrid1, Qt::Key_Tab);
+        QVERIFY(f->TDBGrid1->divisaoValores()->hasFocus());
+
+        QVERIFY(f->TDBGrid1->vaiPara(ultima, 3));
+        Tecla(f->TDBGrid1, Qt::Key_Down);
+        QVERIFY(f->grupo("optRegime")->botao(1)->hasFocus());
+        QCOMPARE(VarPublica::Ficha_67B_Linha_14, QStringLiteral("1"));
+    }
+
+    // Sheet 70 outside immune and exempt entities: its question is grey and
+    // cannot be chosen, and its answer stays as stored.
+    void sheet_70_is_grey_outside_immune_entities()
+    {
+        QVERIFY(Declaracao({}) > 0);
+        QVERIFY(Grava_Respostas(QStringLiteral("PJ_INFORMACOES_PREVIDENCIARIAS"), {{"In_Entidade_Imune_Isenta", "2"}}));
+        auto f = Abre_Informacoes(QStringLiteral("frmInformacoesPrevidenciarias"), QStringLiteral("70"));
+        QVERIFY(f);
+        Grupo_Opcoes *g = f->grupo("optSimNao");
+        QVERIFY(!g->isEnabled());
+        QVERIFY(!g->botao(1)->isEnabled());
+        QCOMPARE(Escolhido(g), QStringLiteral("NÃO"));
+        f->close();
+        f.reset();
+        QCOMPARE(Resposta_Gravada(QStringLiteral("PJ_INFORMACOES_PREVIDENCIARIAS"), "In_Entidade_Imune_Isenta"),
+                 QStringLiteral("2"));
+    }
+
+    // 29A always has an answer: a blank one shows "NÃO" and is stored "0".
+    void sheet_29A_answers_no_when_blank()
+    {
+        QVERIFY(Declaracao({"In_Oper_Exterior", "In_Oper_Exterior_Pessoa"}) > 0);
+        QVERIFY(Grava_Respostas(QStringLiteral("TC_RESUMO_ENTRADA_SAIDA_EXTERIOR"), {{"In_PJ_Enquadrada", " "}}));
+        auto f = Abre_Informacoes(QStringLiteral("frmResumoEntradaSaida"), QStringLiteral("29A"));
+        QVERIFY(f);
+        QCOMPARE(Escolhido(f->grupo("optSimNao")), QStringLiteral("NÃO"));
+        // Shift+Tab from the first cell reaches the question.
+        const tpDefinicaoFicha &d = User_Types_Public::Definicao_Ficha;
+        QVERIFY(f->TDBGrid1->vaiPara(d.Nu_Pri_Lin_Foco_col1, 2));
+        Tecla(f->TDBGrid1, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(f->grupo("optSimNao")->botao(0)->hasFocus());
+        f->close();
+        f.reset();
+        QCOMPARE(Resposta_Gravada(QStringLiteral("TC_RESUMO_ENTRADA_SAIDA_EXTERIOR"), "In_PJ_Enquadrada"),
+                 QStringLiteral("0"));
+    }
+};
+
+QTEST_MAIN(tst_frmInformacoes)
+#include "tst_frmInformacoes.moc"

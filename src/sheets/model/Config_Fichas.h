@@ -100,7 +100,11 @@ struct Colunas_Periodo
     // layout sets one.
     std::optional<QString> tituloValores;
     // Sheets 17R and 67B show both parts of the grid without a heading; 17R
-    // also takes the further grid setting 5.
+    // also takes the further grid setting 5. That setting chose the cursor
+    // style of another grid (5 no highlight, 6 a floating editor, which the
+    // estimates asked for); the line grid always edits in place and
+    // highlights its current cell while it has the focus, so it keeps the
+    // value for the printouts and reads nothing of it.
     bool semTitulosDivisoes = false;
     int ajusteGrade = 0;
 

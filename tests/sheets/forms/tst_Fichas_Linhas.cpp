@@ -6,6 +6,8 @@
 #include "sheets/forms/frmGenericoUmaColuna.h"
 #include "sheets/forms/frmIPIGenericoTresColunas.h"
 
+#include "shell/MDIKova.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -295,6 +297,38 @@ private slots:
         f.reset();
         QCOMPARE(respostas->pedidos.size(), 0);
         QCOMPARE(Gravado(QStringLiteral("PJ_IR_LUCRO_PRESUMIDO"), 1, 1, 1), QVariant(QStringLiteral("<no row>")));
+    }
+
+    // The frame of the IPI sheets is a little taller than the grid on 22 and
+    // shorter on 21.
+    void the_ipi_frames_follow_their_grid_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<int>("ajuste");
+        QTest::newRow("21") << "21" << -230;
+        QTest::newRow("22") << "22" << 40;
+    }
+
+    void the_ipi_frames_follow_their_grid()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(int, ajuste);
+        QVERIFY(Declaracao({"In_IPI"}) > 0);
+        QVERIFY(Estabelecimento(QStringLiteral("000281")) > 0);
+        auto f = Abre<frmIPIGenericoTresColunas>(ficha);
+        QVERIFY(f);
+        QCOMPARE(f->Picture1->maximumHeight(), f->TDBGrid1->alturaIdeal() + MDIKova::Pixels(ajuste));
+    }
+
+    // 17R's layout carries the grid setting 5, which leaves the grid as it is:
+    // its current cell stays highlighted.
+    void sheet_17R_keeps_its_cursor_highlighted()
+    {
+        QVERIFY(Declaracao({"In_AtivRural", "In_Forma_Apuracao=1"}) > 0);
+        auto f = Abre<frmGenericoDuasColunas>(QStringLiteral("17R"));
+        QVERIFY(f);
+        QCOMPARE(Config_Fichas::Monta_Colunas_Periodo(VarPublica::Tipo_Periodo, QStringLiteral("17R")).ajusteGrade, 5);
+        QCOMPARE(f->TDBGrid1->estiloCursor(), 2);
     }
 };
 

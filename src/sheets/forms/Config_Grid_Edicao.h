@@ -95,6 +95,9 @@ void Avanca_Celula(Grade &grade, int &tecla);                  // Tab, Enter
 void Recua_Celula(Grade &grade, int &tecla, bool tabulacao);   // Up; Shift+Tab when tabulacao
 void Desce_Linha(Grade &grade, int &tecla);                    // Down
 void Move_Esquerda(Grade &grade, int &tecla);
+// The cursor goes to line 0 of a column, and from there to a line of it (none
+// for -1).
+void Entra_Coluna(Grade &grade, int coluna, int linha);
 void Move_Direita(Grade &grade, int &tecla);
 void Pagina_Acima(Grade &grade, const QList<int> &lista);
 void Pagina_Abaixo(Grade &grade, const QList<int> &lista);

@@ -36,15 +36,6 @@ bool Impar(int coluna)
     return coluna % 2 != 0;
 }
 
-// The cursor goes to line 0 of a column, and from there to a line of it.
-void Entra_Coluna(Grade &grade, int coluna, int linha)
-{
-    if (!grade.vaiPara(0, coluna))
-        return;
-    if (linha >= 0 && grade.linha() != linha)
-        grade.vaiPara(linha, coluna);
-}
-
 // The rate of the line the cursor leaves; true when it was refused, and the
 // cursor then stays on its cell with the cell committed.
 bool Aliquota_Recusada(Grade &grade)

@@ -98,15 +98,6 @@ void Rola_Adiante(Grade &grade)
         grade.rolaLinhas(linhas);
 }
 
-// The cursor goes to line 0 of a column, and from there to a line of it.
-void Entra_Coluna(Grade &grade, int coluna, int linha)
-{
-    if (!grade.vaiPara(0, coluna))
-        return;
-    if (linha >= 0 && grade.linha() != linha)
-        grade.vaiPara(linha, coluna);
-}
-
 // The window goes back to the top with the cursor on its line; the cell
 // being edited is committed as a move off it would.
 void Volta_Topo(Grade &grade)
@@ -220,6 +211,14 @@ void Trata_Tecla(int &tecla, int shift, Grade &grade)
 }
 
 // ---------------------------------------------------------------- lists
+
+void Entra_Coluna(Grade &grade, int coluna, int linha)
+{
+    if (!grade.vaiPara(0, coluna))
+        return;
+    if (linha >= 0 && grade.linha() != linha)
+        grade.vaiPara(linha, coluna);
+}
 
 bool Contem_Linha(const QList<int> &lista, int linha)
 {

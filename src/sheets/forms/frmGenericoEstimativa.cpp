@@ -133,6 +133,8 @@ void frmGenericoEstimativa::Dimensiona()
     } else {
         grade = MDIKova::Pixels(n * 322 + 644);
     }
+    // Never so short that a line of the sheet cannot be seen.
+    grade = std::max(grade, TDBGrid1->alturaIdeal());
     TDBGrid1->defineAltura(grade);
     Picture1->setMaximumHeight(grade + MDIKova::Pixels(moldura));
     if (n <= 11)

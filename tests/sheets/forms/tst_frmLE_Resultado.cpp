@@ -103,6 +103,25 @@ private slots:
         QTRY_COMPARE(Lucro_Gravado(empresa), 1250.5);
     }
 
+    // A company row that cannot be written is reported, and stays as it was.
+    void a_failing_write_of_the_profit_is_reported()
+    {
+        QVERIFY(Declaracao({"In_Lucro_Exterior"}) > 0);
+        const int empresa = Empresa();
+        QVERIFY(empresa > 0);
+        auto f = Abre<frmLE_Resultado>(QStringLiteral("35"));
+        QVERIFY(f);
+        Digita_Itens(f->TDBGrid1);
+        QVERIFY(Banco::Executa(QStringLiteral("CREATE TRIGGER recusa_lucro BEFORE UPDATE OF Va_Lucro_Liquido_Per_Base "
+                                              "ON LE_LUCROS_EXTERIOR BEGIN SELECT RAISE(ABORT, 'recusado'); END"),
+                               {}));
+        f->Atualiza_Lucro_Liquido();
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY(respostas->pedidos.first().texto.contains(QStringLiteral("recusado")));
+        QCOMPARE(Lucro_Gravado(empresa), 0.0);
+        QVERIFY(Banco::Executa(QStringLiteral("DROP TRIGGER recusa_lucro"), {}));
+    }
+
     void company_types_by_code_data()
     {
         QTest::addColumn<QString>("tipo");

@@ -7,6 +7,7 @@
 #include "printing/Dialogos_Impressao.h"
 #include "shell/frmAbertura.h"
 #include "sheets/forms/Registro_Fichas_Linhas.h"
+#include "sheets/lists/RECB_Rotinas.h"
 #include "sheets/lists/widgets/Registro_Fichas_Listas.h"
 #include "sheets/model/Config_Fichas.h"
 #include "verification/Dialogos_Verificacao.h"
@@ -41,6 +42,7 @@ int main(int argc, char *argv[])
     Dialogos_Verificacao::Registra();
     Grava_Nova_Declaracao::Instala();
     Config_Fichas::Instala_Rotinas();
+    RECB_Rotinas::Instala_Rotinas();
 
     frmAbertura abertura;
     abertura.show();

@@ -8,10 +8,11 @@
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
 #include "platform/TransactionScope.h"
-#include "sheets/model/Calculo_Generico.h"
+#include "sheets/model/Config_Fichas.h"
 #include "sheets/model/Valor.h"
 #include "verification/LimLegal.h"
 
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -231,10 +232,13 @@ void Descarta_Resultados()
 
 void Executa_Calculos_Transportes(Janela_Progresso &janela)
 {
-    if (Progresso::E_Dialogo_Entrega(janela))
-        Progresso::Mostra_Legenda(janela, QStringLiteral("Executando cálculos e transportes"));
-    Calculo_Generico::Recalcula_Todas_Fichas(-1);
-    janela.Define_Progresso(100);
+    const auto anterior = std::exchange(
+        Config_Fichas::Registra_Pendencia,
+        [](const QString &codigo, const QString &ficha, const QString &sequencia, int linha) {
+            Registra_Pendencia(codigo, ficha, sequencia, linha);
+        });
+    const auto restaura = qScopeGuard([&anterior] { Config_Fichas::Registra_Pendencia = anterior; });
+    Config_Fichas::Executa_Calculos_Transportes(janela);
 }
 
 int Verifica_Pendencias(Janela_Progresso &janela)

@@ -40,11 +40,11 @@ inline std::function<void(const QString &passo)> Passo_Iniciado;
 // and 02 read it; it is empty again once they ran.
 inline QSqlRecord Rs_Declaracao;
 
-// The recalculation of every line sheet that opens the run, with its generic
-// checks recording their issues; all or nothing: a sheet that cannot be read
-// or saved stops it, raising RuntimeError::Raised (Formularios::Erro_Ja_Exibido
-// when the sheet has told the user already). For now the whole-declaration
-// pass of the sheet model, until that pass drives the progress bar itself.
+// The calculation pass of the sheet model that opens the run
+// (Config_Fichas::Executa_Calculos_Transportes), its generic checks recording
+// through this recorder. A sheet that cannot be read is skipped once
+// reported; one that cannot be saved stops it, raising RuntimeError::Raised
+// (Formularios::Erro_Ja_Exibido: the sheet has told the user already).
 void Executa_Calculos_Transportes(Janela_Progresso &janela);
 
 // ---- The recorder -----------------------------------------------------------

@@ -284,10 +284,10 @@ private slots:
             << QStringList{} << "CREATE TRIGGER falha BEFORE INSERT ON PJ_LUCRO_REAL "
                                 "BEGIN SELECT RAISE(ABORT, 'forçada'); END"
             << semGatilho << "";
-        // The IPI sheets come after the IRPJ sheets: those are saved when it stops.
+        // Sheet 35 comes after the IRPJ sheets: those are saved when it stops.
         QTest::newRow("recalculation stopped after some sheets")
-            << QStringList{"In_IPI"} << "ALTER TABLE IPI_ESTABELECIMENTOS RENAME TO IPI_ESTABELECIMENTOS_FORA"
-            << "ALTER TABLE IPI_ESTABELECIMENTOS_FORA RENAME TO IPI_ESTABELECIMENTOS" << "";
+            << QStringList{"In_Lucro_Exterior"} << "ALTER TABLE LE_LUCROS_EXTERIOR RENAME TO LE_LUCROS_EXTERIOR_FORA"
+            << "ALTER TABLE LE_LUCROS_EXTERIOR_FORA RENAME TO LE_LUCROS_EXTERIOR" << "";
     }
 
     void a_failure_keeps_the_declaration_as_it_was()

@@ -1,6 +1,7 @@
 #include "Registro_Fichas_Linhas.h"
 
 #include "Config_Grid_Edicao.h"
+#include "frmEscalaTransporteValores.h"
 #include "frmGenericoDuasColunas.h"
 #include "frmGenericoEstimativa.h"
 #include "frmIncentivosFiscais.h"
@@ -29,6 +30,7 @@ void Registra()
                                        [formulario] { return new frmInformacoes(frmInformacoes::Descricao(formulario)); });
     }
     Config_Grid::Instala_Movimentos_Ficha_27();
+    Repeticao_Valores::Mostra_Janela = [](QWidget *formulario) { frmEscalaTransporteValores::Mostra(formulario); };
 }
 
 }

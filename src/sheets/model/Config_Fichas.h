@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class Janela_Progresso;
+
 // The sheet engine: the definition of the sheet being built, its periods and
 // grid columns, its lines and the matrix of its cells. Everything here works on
 // one sheet at a time, the last one laid out, through the shared state of
@@ -395,6 +397,38 @@ bool Ficha_Habilitada(const QString &ficha);
 inline std::function<Valor()> Calcula_Receita_Bruta_Total;
 inline std::function<void(const QString &ficha)> Configura_Ficha_Lista = [](const QString &) {};
 inline std::function<void()> Atualiza_Lucro_Liquido = [] {};
+
+// ---- The calculation pass before a verification ---------------------------
+
+// Builds, saves again and checks every line sheet of the open declaration's
+// tree (VarPublica::Fichas_Declaracao) in tree order: 04 to 18, 27, 29, 35 to
+// 40, 46 to 51 and 67 to 70, sheet 35 once per company abroad; of 54 only the
+// gross revenue is stored. The window's bar moves by sheet number, then to
+// 100; the delivery dialog's frame says what runs. One level of
+// TransactionScope: a sheet whose stored rows cannot be read was reported by
+// its load, is skipped and the pass goes on; a failed save stops it
+// (RuntimeError::Raised, Formularios::Erro_Ja_Exibido), and so does any
+// failure of the database. VarPublica::Seq_Empresa_Corrente ends as it began.
+void Executa_Calculos_Transportes(Janela_Progresso &janela);
+// Evaluates again every total formula (lines of capture 2 and 3) of the sheet
+// just built, in every grid column, and records "001450" for a result outside
+// the range of a declaration's amounts, with the column's label and the
+// line's item. A failure of the evaluation is shown (" Criticas_Genericas "
+// and its text) and ends the check of the sheet; what was found before it is
+// recorded.
+void Criticas_Genericas(const QString &ficha);
+// Moves the bar by a two-digit sheet number ("09": 20); a number of no step
+// leaves it as it is.
+void Atualiza_Progresso_Calculo(const QString &numero, Janela_Progresso &janela);
+// The label of a period ("T" quarter, "M" month) and of a value column of a
+// sheet, by which an issue of the generic check tells its column. A sheet of
+// one value column takes its value column 1's label.
+QString Monta_Rotulo_Periodo(const QString &tipo, int periodo);
+QString Monta_Rotulo_Coluna(const QString &periodo, int colunaValor, const QString &ficha);
+// How the generic check records an issue: the verification installs its
+// recorder around the pass; unset, nothing is recorded.
+inline std::function<void(const QString &codigo, const QString &ficha, const QString &sequencia, int linha)>
+    Registra_Pendencia;
 
 // Installs the sheet engine's routines in the hooks that the main window and
 // the declaration's commit call: Grava_Ficha_Ativa, Reabre_Ficha_Ativa and

@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/BusyCursor.h"
+
+#include <QDialog>
+
+class Grade_Linhas;
+class QFrame;
+class QProgressBar;
+class QTimer;
+
+// The window of "Repetir Valores": shown modally over the sheet form once the
+// user confirmed, it recalculates the declaration and copies the period's
+// values of the source sheet into the open sheet's table 400 ms after it
+// opens (Repeticao_Valores), then closes; the main window's navigation is off
+// and the pointer busy while it lives. A failure is reported and copies
+// nothing.
+class frmEscalaTransporteValores : public QDialog
+{
+    Q_OBJECT
+
+public:
+    frmEscalaTransporteValores(Grade_Linhas *grade, QWidget *pai = nullptr);
+    ~frmEscalaTransporteValores() override;
+
+    // The whole command on a sheet form: the window, then the sheet rebuilt in
+    // the form on the quarter it showed (07 sheets) or at its first capture
+    // column. Installed in Repeticao_Valores::Mostra_Janela.
+    static void Mostra(QWidget *formulario);
+
+    QFrame *FraAvisos = nullptr;
+    QProgressBar *ProEscala = nullptr;
+    QTimer *Timer1 = nullptr;
+
+private:
+    void Timer1_Timer();
+    // Back in the form: the sheet rebuilt and the cursor placed.
+    static void Reabre_Ficha(Grade_Linhas *grade, int coluna);
+
+    Grade_Linhas *m_grade;
+    // The grid column the cursor goes back to on the 07 sheets: the first of
+    // the quarter shown.
+    int m_coluna = 0;
+    BusyCursor m_ocupado;
+};

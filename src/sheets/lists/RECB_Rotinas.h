@@ -1,0 +1,20 @@
+#pragma once
+#include "sheets/model/Valor.h"
+
+// Sheet 54, the establishments' gross revenue, and the company's total gross
+// revenue that the sheet shows and the declaration stores (Va_RBT).
+namespace RECB_Rotinas {
+
+// The company's total gross revenue, from the revenue lines stored in the
+// open declaration's sheets, chosen by its qualification and form of
+// taxation (every period and value column summed). Outside -99.999.999.999,99
+// .. 999.999.999.999,99 (both inclusive) the flag is set and the total is 0;
+// in range the flag is left as it was. A sheet table the schema lacks, or a
+// failing database, raises RuntimeError::Raised.
+Valor Calcula_Receita_Bruta_Total(bool &foraDaFaixa);
+
+// Puts the total in Config_Fichas::Calcula_Receita_Bruta_Total, so that the
+// sheet engine stores it (0 when out of range). Called at start.
+void Instala_Rotinas();
+
+}

@@ -1,0 +1,352 @@
+// "Repetir Valores": what the copy takes from the source sheet's table and
+// what it leaves, by field name whatever the order of the columns, all or
+// nothing; and the command as the user runs it from a sheet form.
+#include "Grade_Teste.h"
+#include "platform/RuntimeError.h"
+#include "platform/Schema.h"
+#include "platform/TransactionScope.h"
+#include "sheets/forms/Registro_Fichas_Linhas.h"
+#include "sheets/forms/Repeticao_Valores.h"
+#include "sheets/forms/frmGenericoDuasColunas.h"
+#include "sheets/forms/frmGenericoUmaColuna.h"
+#include "sheets/model/Calculo_Generico.h"
+#include "shell/Tree_View.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Grade_Teste;
+using Repeticao_Valores::Copia;
+using Repeticao_Valores::Coluna_Copia;
+
+namespace {
+
+const QString Resultado = QStringLiteral("PJ_DEMONSTRACAO_RESULTADO");
+const QString Resultado_Criterios = QStringLiteral("PJ_DEMONSTRACAO_RESULTADO_CRITERIOS");
+
+// The amount fields of a table (its text and date lines left out).
+QStringList Campos_Linha(const QString &tabela)
+{
+    const QStringList colunas = Schema::colunas(Banco::db(), tabela);
+    const QStringList tipos = Schema::tipos(Banco::db(), tabela);
+    QStringList campos;
+    for (int i = 0; i < colunas.size(); ++i)
+        if (colunas[i].startsWith(u"Linha_") && tipos.value(i).toUpper() == u"DOUBLE")
+            campos << colunas[i];
+    return campos;
+}
+
+// Every amount of the declaration's rows of a table set apart from every
+// other: item + 100 x period + 1000 x value column, plus a base.
+bool Preenche(const QString &tabela, int base)
+{
+    QStringList atribuicoes;
+    for (const QString &c : Campos_Linha(tabela))
+        atribuicoes << QStringLiteral("%1 = %2 + %3 + 100 * In_Trimestre + 1000 * In_Coluna").arg(c).arg(base).arg(c.mid(6).toInt());
+    return Banco::Executa(QStringLiteral("UPDATE %1 SET %2 WHERE In_Declaracao = ?").arg(tabela, atribuicoes.join(u',')),
+                          {User_Types_Public::Declaracao_Corrente.In_Declaracao});
+}
+
+// The amounts of the declaration's rows of a table, by "period/column" and item.
+using Retrato = QMap<QString, QMap<int, double>>;
+Retrato Retrata(const QString &tabela)
+{
+    Retrato r;
+    QSqlQuery q(Banco::db());
+    Banco::Executa(QStringLiteral("SELECT * FROM %1 WHERE In_Declaracao = ?").arg(tabela),
+                   {User_Types_Public::Declaracao_Corrente.In_Declaracao}, &q);
+    while (q.next()) {
+        const QSqlRecord rec = q.record();
+        auto &linha = r[QStringLiteral("%1/%2").arg(rec.value("In_Trimestre").toInt()).arg(rec.value("In_Coluna").toInt())];
+        for (int i = 0; i < rec.count(); ++i)
+            if (rec.fieldName(i).startsWith(u"Linha_"))
+                linha[rec.fieldName(i).mid(6).toInt()] = rec.value(i).toDouble();
+    }
+    return r;
+}
+
+// What the target should hold after a copy: the items copied take the
+// source's amounts (those listed with their sign turned), the others keep
+// the target's.
+Retrato Esperado(const Retrato &destino, const Retrato &origem, const Copia &copia)
+{
+    Retrato r = destino;
+    for (auto it = r.begin(); it != r.end(); ++it) {
+        const int trimestre = it.key().section(u'/', 0, 0).toInt();
+        const int coluna = it.key().section(u'/', 1, 1).toInt();
+        if (trimestre != copia.periodo || coluna > copia.colunas.size())
+            continue;
+        const Coluna_Copia &c = copia.colunas[coluna - 1];
+        for (int item = 1; item <= c.ultimoItem; ++item)
+            if (!c.excluidos.contains(QStringLiteral("%1").arg(item, 2, 10, QLatin1Char('0'))))
+                it.value()[item] = (copia.invertidos.contains(item) ? -1 : 1) * origem[it.key()][item];
+    }
+    return r;
+}
+
+}
+
+class tst_Repeticao_Valores : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramaTemporario> programa;
+    std::unique_ptr<ScriptedResponder> respostas;
+
+    // The usual declaration (real profit by quarter, qualification 1, which
+    // has 07A, 36E, 37E and 38A), its tree and rows, every amount of the
+    // source and target tables filled and the declaration recalculated once.
+    void Abre_Declaracao(const QStringList &respostasDeclaracao, const QStringList &tabelas)
+    {
+        QVERIFY(Declaracao(respostasDeclaracao) > 0);
+        Tree_View::Monta_Arvore_Fichas();
+        int base = 0;
+        for (const QString &t : tabelas)
+            QVERIFY(Preenche(t, base += 10000));
+        Calculo_Generico::Recalcula_Todas_Fichas(-1);
+    }
+
+private slots:
+    void init()
+    {
+        programa = std::make_unique<ProgramaTemporario>();
+        QVERIFY(Prepara());
+        respostas = std::make_unique<ScriptedResponder>();
+        Registro_Fichas_Linhas::Registra();
+    }
+
+    void cleanup()
+    {
+        Repeticao_Valores::Mostra_Janela = nullptr;
+        respostas.reset();
+        programa.reset();
+    }
+
+    // 07A copies only the quarter asked, without its totals; 38A the items 01
+    // to 13 of the year but 09, its item 08 (the loss, kept positive in sheet
+    // 38) made negative as 38A adds it; 36E and 37E both value columns.
+    void the_copy_takes_the_period_and_items_of_the_sheet_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<int>("trimestre");
+        QTest::addColumn<QString>("origem");
+        QTest::addColumn<QString>("destino");
+        QTest::addColumn<QStringList>("respostasDeclaracao");
+        QTest::newRow("07A, second quarter") << "07A" << 2 << Resultado << Resultado_Criterios << QStringList{};
+        QTest::newRow("07AR, third quarter") << "07AR" << 3 << Resultado << Resultado_Criterios
+                                             << QStringList{"In_AtivRural"};
+        QTest::newRow("38A") << "38A" << 0 << "PJ_LUCROS_PREJUIZOS_ACUMULADOS"
+                             << "PJ_LUCROS_PREJUIZOS_ACUMULADOS_CRITERIOS" << QStringList{};
+        QTest::newRow("36E") << "36E" << 0 << "PJ_BALANCO_PATRIMONIAL_ATIVO"
+                             << "PJ_BALANCO_PATRIMONIAL_ATIVO_CRITERIOS" << QStringList{};
+        QTest::newRow("37E") << "37E" << 0 << "PJ_BALANCO_PATRIMONIAL_PASSIVO"
+                             << "PJ_BALANCO_PATRIMONIAL_PASSIVO_CRITERIOS" << QStringList{};
+    }
+
+    void the_copy_takes_the_period_and_items_of_the_sheet()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(int, trimestre);
+        QFETCH(QString, origem);
+        QFETCH(QString, destino);
+        QFETCH(QStringList, respostasDeclaracao);
+        Abre_Declaracao(respostasDeclaracao, {origem, destino});
+        const auto copia = Repeticao_Valores::Copia_Ficha(ficha, trimestre);
+        QVERIFY(copia);
+        QCOMPARE(copia->origem, origem);
+        QCOMPARE(copia->destino, destino);
+        const Retrato antesOrigem = Retrata(origem);
+        const Retrato antesDestino = Retrata(destino);
+        QList<int> barra;
+        Repeticao_Valores::Repete_Valores(*copia, [&](int v) { barra << v; });
+        QCOMPARE(Retrata(origem), antesOrigem);
+        const Retrato depois = Retrata(destino);
+        QCOMPARE(depois, Esperado(antesDestino, antesOrigem, *copia));
+        QVERIFY(depois != antesDestino);
+        QVERIFY(!barra.isEmpty() && barra.last() <= 100);
+        QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(respostas->textos().join(u'\n')));
+        QCOMPARE(TransactionScope::depth(Banco::db()), 0);
+    }
+
+    void the_copy_parameters_of_each_sheet()
+    {
+        QVERIFY(Declaracao({}) > 0);
+        const auto a = Repeticao_Valores::Copia_Ficha(QStringLiteral("07A"), 2);
+        QCOMPARE(a->periodo, 2);
+        QCOMPARE(a->colunas.size(), 1);
+        QCOMPARE(a->colunas[0].ultimoItem, 72);
+        QVERIFY(a->colunas[0].excluidos.contains("09") && a->colunas[0].excluidos.contains("16")
+                && a->colunas[0].excluidos.contains("18"));
+        const auto r = Repeticao_Valores::Copia_Ficha(QStringLiteral("38A"), 2);
+        QCOMPARE(r->periodo, 4);
+        QCOMPARE(r->colunas[0].ultimoItem, 13);
+        QCOMPARE(r->colunas[0].excluidos, QStringList{"09"});
+        QCOMPARE(r->invertidos, QList<int>{8});
+        QCOMPARE(Repeticao_Valores::Copia_Ficha(QStringLiteral("07AR"), 1)->colunas[1].ultimoItem, 70);
+        QVERIFY(!Repeticao_Valores::Copia_Ficha(QStringLiteral("06A"), 1));
+    }
+
+    // Copied by name: a target whose columns stand in another order gets each
+    // item in its own field.
+    void a_table_with_its_columns_in_another_order_copies_right()
+    {
+        QVERIFY(Declaracao({}) > 0);
+        const int chave = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+        QVERIFY(Banco::Executa(QStringLiteral("CREATE TABLE ORIGEM_TESTE (In_Declaracao LONG, In_Trimestre BYTE, "
+                                              "In_Coluna BYTE, Linha_01 DOUBLE, Linha_02 DOUBLE, Linha_03 DOUBLE)")));
+        QVERIFY(Banco::Executa(QStringLiteral("CREATE TABLE DESTINO_TESTE (Linha_03 DOUBLE, In_Coluna BYTE, "
+                                              "Linha_01 DOUBLE, In_Trimestre BYTE, Linha_02 DOUBLE, "
+                                              "In_Declaracao LONG)")));
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO ORIGEM_TESTE VALUES (?, 4, 1, 11, 12, 13)"), {chave}));
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO DESTINO_TESTE VALUES (0, 1, 0, 4, 0, ?)"), {chave}));
+        Repeticao_Valores::Repete_Valores(Copia{"ORIGEM_TESTE", "DESTINO_TESTE", 4, {Coluna_Copia{{"02"}, 3}}, {}});
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa(QStringLiteral("SELECT Linha_01, Linha_02, Linha_03 FROM DESTINO_TESTE"), {}, &q));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toDouble(), 11.0);
+        QCOMPARE(q.value(1).toDouble(), 0.0);
+        QCOMPARE(q.value(2).toDouble(), 13.0);
+    }
+
+    // A value column that cannot be written stops the copy half-way: the
+    // target is as it was, and so is every sheet the recalculation saved.
+    void a_failure_mid_copy_leaves_the_target_unchanged()
+    {
+        Abre_Declaracao({}, {"PJ_BALANCO_PATRIMONIAL_ATIVO", "PJ_BALANCO_PATRIMONIAL_ATIVO_CRITERIOS"});
+        QVERIFY(Banco::Executa(QStringLiteral(
+            "CREATE TRIGGER falha BEFORE UPDATE ON PJ_BALANCO_PATRIMONIAL_ATIVO_CRITERIOS WHEN new.In_Coluna = 2 "
+            "BEGIN SELECT RAISE(ABORT, 'forçada'); END")));
+        // The recalculation computes line 16 of sheet 06A again: it goes back too.
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_DEMONSTRACAO_RESULTADO SET Linha_16 = 7")));
+        const Retrato destino = Retrata(QStringLiteral("PJ_BALANCO_PATRIMONIAL_ATIVO_CRITERIOS"));
+        const Retrato resultado = Retrata(Resultado);
+        QVERIFY_THROWS_EXCEPTION(RuntimeError::Raised,
+                                 Repeticao_Valores::Repete_Valores(*Repeticao_Valores::Copia_Ficha(QStringLiteral("36E"), 0)));
+        QCOMPARE(Retrata(QStringLiteral("PJ_BALANCO_PATRIMONIAL_ATIVO_CRITERIOS")), destino);
+        QCOMPARE(Retrata(Resultado), resultado);
+        QCOMPARE(TransactionScope::depth(Banco::db()), 0);
+    }
+
+    // A source row without its target row is reported, and the rows copied
+    // before it go back.
+    void a_source_row_without_a_target_row_copies_nothing()
+    {
+        QVERIFY(Declaracao({}) > 0);
+        const int chave = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+        QVERIFY(Banco::Executa(QStringLiteral("CREATE TABLE ORIGEM_TESTE (In_Declaracao LONG, In_Trimestre BYTE, "
+                                              "In_Coluna BYTE, Linha_01 DOUBLE)")));
+        QVERIFY(Banco::Executa(QStringLiteral("CREATE TABLE DESTINO_TESTE (In_Declaracao LONG, In_Trimestre BYTE, "
+                                              "In_Coluna BYTE, Linha_01 DOUBLE)")));
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO ORIGEM_TESTE VALUES (?, 4, 1, 11)"), {chave}));
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO ORIGEM_TESTE VALUES (?, 4, 2, 12)"), {chave}));
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO DESTINO_TESTE VALUES (?, 4, 1, 0)"), {chave}));
+        const Coluna_Copia c{{}, 1};
+        try {
+            Repeticao_Valores::Repete_Valores(Copia{"ORIGEM_TESTE", "DESTINO_TESTE", 4, {c, c}, {}});
+            QFAIL("the copy went through");
+        } catch (const RuntimeError::Raised &e) {
+            QCOMPARE(e.error.number, long(RuntimeError::InvalidProcedureCall));
+            QVERIFY(e.error.description.contains(u"DESTINO_TESTE"));
+        }
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa(QStringLiteral("SELECT Linha_01 FROM DESTINO_TESTE"), {}, &q));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toDouble(), 0.0);
+    }
+
+    void a_column_of_no_quarter_copies_nothing()
+    {
+        Abre_Declaracao({}, {Resultado, Resultado_Criterios});
+        const Retrato antes = Retrata(Resultado_Criterios);
+        Repeticao_Valores::Repete_Valores(*Repeticao_Valores::Copia_Ficha(QStringLiteral("07A"), 0));
+        QCOMPARE(Retrata(Resultado_Criterios), antes);
+    }
+
+    void the_quarter_of_the_leftmost_column_data()
+    {
+        QTest::addColumn<int>("colunas");
+        QTest::addColumn<int>("coluna");
+        QTest::addColumn<int>("trimestre");
+        // The sheet's quarters are the second and the fourth.
+        QTest::newRow("one value, first") << 1 << 2 << 2;
+        QTest::newRow("one value, second") << 1 << 3 << 4;
+        QTest::newRow("one value, beyond") << 1 << 4 << 0;
+        QTest::newRow("two values, first") << 2 << 3 << 2;
+        QTest::newRow("two values, second") << 2 << 4 << 4;
+        QTest::newRow("three values, second") << 3 << 5 << 4;
+        QTest::newRow("descriptor column") << 1 << 1 << 0;
+        QTest::newRow("no value columns") << 0 << 2 << 0;
+    }
+
+    void the_quarter_of_the_leftmost_column()
+    {
+        QFETCH(int, colunas);
+        QFETCH(int, coluna);
+        QFETCH(int, trimestre);
+        QVERIFY(Declaracao({"In_Trimestres_Real=0101"}) > 0);
+        User_Types_Public::Definicao_Ficha.Nu_Qtd_Colunas = short(colunas);
+        QCOMPARE(Repeticao_Valores::Obtem_Trimestre_Coluna_Esquerda(coluna, QStringLiteral("07A")), trimestre);
+    }
+
+    // As the user runs it: 07A scrolled to the second quarter, "Repetir
+    // Valores", Yes. Only that quarter takes sheet 06's values; the sheet is
+    // rebuilt with its totals, on the same quarter.
+    void the_user_repeats_the_quarter_shown()
+    {
+        Abre_Declaracao({}, {Resultado, Resultado_Criterios});
+        const Retrato origem = Retrata(Resultado);
+        const Retrato destino = Retrata(Resultado_Criterios);
+        auto f = Abre<frmGenericoUmaColuna>(QStringLiteral("07A"));
+        QVERIFY(f);
+        f->TDBGrid1->posiciona(0, 3);
+        QCOMPARE(f->TDBGrid1->colunaEsquerda(), 3);
+
+        // No: nothing is copied.
+        respostas->responde(MessageService::vbNo);
+        QTest::mouseClick(f->Cmd1, Qt::LeftButton);
+        QCOMPARE(Retrata(Resultado_Criterios), destino);
+
+        respostas->responde(MessageService::vbYes);
+        QTest::mouseClick(f->Cmd1, Qt::LeftButton);
+        QCOMPARE(Codigos(respostas->pedidos, {"070100"}), (QStringList{"070100", "070100"}));
+        QCOMPARE(respostas->pedidos.size(), 2);
+        QCOMPARE(Retrata(Resultado_Criterios),
+                 Esperado(destino, origem, *Repeticao_Valores::Copia_Ficha(QStringLiteral("07A"), 2)));
+        QCOMPARE(f->TDBGrid1->colunaEsquerda(), 3);
+        QCOMPARE(f->TDBGrid1->coluna(), 3);
+        // Line 16 (01 to 09 less 10 to 15) computed again from the copied lines.
+        const auto &q2 = origem[QStringLiteral("2/1")];
+        double receita = 0;
+        for (int item = 1; item <= 8; ++item)
+            receita += q2[item];
+        for (int item = 10; item <= 15; ++item)
+            receita -= q2[item];
+        QCOMPARE(Celula(VarPublica::Linha_Por_Item[16], 3), Valor::deDouble(receita).formata(u"###,###,###,##0.00"));
+    }
+
+    // A failure during the copy is told, the target stays as it was and the
+    // form shows the same quarter again.
+    void a_failed_copy_is_told_and_the_form_shows_the_same_quarter()
+    {
+        Abre_Declaracao({"In_AtivRural"}, {Resultado, Resultado_Criterios});
+        QVERIFY(Banco::Executa(QStringLiteral("CREATE TRIGGER falha BEFORE UPDATE ON PJ_DEMONSTRACAO_RESULTADO_CRITERIOS "
+                                              "WHEN new.In_Coluna = 2 AND new.In_Trimestre = 3 "
+                                              "BEGIN SELECT RAISE(ABORT, 'forçada'); END")));
+        const Retrato destino = Retrata(Resultado_Criterios);
+        auto f = Abre<frmGenericoDuasColunas>(QStringLiteral("07AR"));
+        QVERIFY(f);
+        // The second value column of the third quarter.
+        f->TDBGrid1->posiciona(0, 7);
+        QCOMPARE(f->TDBGrid1->colunaEsquerda(), 6);
+        respostas->responde(MessageService::vbYes);
+        QTest::mouseClick(f->Cmd1, Qt::LeftButton);
+        QCOMPARE(Codigos(respostas->pedidos, {"073100"}), QStringList{"073100"});
+        QCOMPARE(respostas->pedidos.size(), 2);
+        QCOMPARE(Retrata(Resultado_Criterios), destino);
+        QCOMPARE(f->TDBGrid1->colunaEsquerda(), 6);
+        QCOMPARE(f->TDBGrid1->tituloDivisaoValores()->text(), QStringLiteral("3º Trimestre"));
+    }
+};
+
+QTEST_MAIN(tst_Repeticao_Valores)
+#include "tst_Repeticao_Valores.moc"

@@ -1,6 +1,7 @@
 // The calculation pass that opens a verification, and the generic check of
 // the totals of every sheet it builds.
 #include "Config_Fichas.h"
+#include "Config_Fichas_Interno.h"
 
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
@@ -83,15 +84,6 @@ int Coluna_Valor_Critica(int coluna)
     return 1;
 }
 
-QString Descricao(const std::exception &e)
-{
-    if (const auto *r = dynamic_cast<const RuntimeError::Raised *>(&e))
-        return r->error.description;
-    if (const auto *f = dynamic_cast<const FalhaCalculo *>(&e))
-        return f->descricao();
-    return QString::fromLocal8Bit(e.what());
-}
-
 struct Pendencia
 {
     QString sequencia;
@@ -133,7 +125,7 @@ QList<Pendencia> Procura_Totais_Fora_Da_Faixa(const QString &ficha)
             }
         }
     } catch (const std::exception &e) {
-        MessageService::show(QStringLiteral(" Criticas_Genericas ") + Descricao(e));
+        MessageService::show(QStringLiteral(" Criticas_Genericas ") + Interno::Descricao_Falha(e));
     }
     return pendencias;
 }

@@ -1,11 +1,16 @@
 #pragma once
 #include "sheets/model/Config_Fichas.h"
 
+#include <exception>
+
 // What the files of the sheet build share among themselves.
 namespace Config_Fichas::Interno {
 
 // The sheet in memory; a new build starts a new generation of it.
 Ficha_Montada &Montagem();
 void Inicia_Montagem(const QString &ficha, int apresentacao, bool formulario);
+
+// The text a failure of a build or a pass shows the user.
+QString Descricao_Falha(const std::exception &e);
 
 }

@@ -169,15 +169,6 @@ void Calcula_Colunas(const QString &ficha)
     }
 }
 
-QString Descricao(const std::exception &e)
-{
-    if (const auto *r = dynamic_cast<const RuntimeError::Raised *>(&e))
-        return r->error.description;
-    if (const auto *f = dynamic_cast<const FalhaCalculo *>(&e))
-        return f->descricao();
-    return QString::fromLocal8Bit(e.what());
-}
-
 }
 
 void Libera_Grade_Ficha(const Grade_Formulario *grade)
@@ -288,7 +279,7 @@ void Reabre_Ficha_Aberta()
         if (Grade_Ficha)
             Grade_Ficha->reposiciona();
     } catch (const std::exception &e) {
-        MessageService::show(QStringLiteral("Restaura Grid: \n") + Descricao(e));
+        MessageService::show(QStringLiteral("Restaura Grid: \n") + Interno::Descricao_Falha(e));
     }
 }
 
@@ -323,6 +314,19 @@ void Instala_Rotinas()
     Grava_Ficha_Ativa = [] { Grava_Ficha_Aberta(); };
     Reabre_Ficha_Ativa = [] { Reabre_Ficha_Aberta(); };
     Recalculo_Declaracao::Recalcula_Todas_Fichas = [](short modo) { Calculo_Generico::Recalcula_Todas_Fichas(modo); };
+}
+
+namespace Interno {
+
+QString Descricao_Falha(const std::exception &e)
+{
+    if (const auto *r = dynamic_cast<const RuntimeError::Raised *>(&e))
+        return r->error.description;
+    if (const auto *f = dynamic_cast<const FalhaCalculo *>(&e))
+        return f->descricao();
+    return QString::fromLocal8Bit(e.what());
+}
+
 }
 
 }

@@ -9,11 +9,14 @@
 #include "shell/Geral_Janela.h"
 
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 Dialogo_Lista_Declaracoes::Dialogo_Lista_Declaracoes(const QString &nome, const QString &titulo,
                                                      const QString &legenda, const QString &nomeGrade,
@@ -63,6 +66,52 @@ void Dialogo_Lista_Declaracoes::Carrega_Lista()
         lista->Carrega();
     } catch (const RuntimeError::Raised &falha) {
         Formularios::Trata_Erro_Execucao(falha.error.number, falha.error.description);
+    }
+}
+
+void Dialogo_Lista_Declaracoes::Acompanha_Selecao()
+{
+    connect(grade->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &Dialogo_Lista_Declaracoes::Registra_Selecao);
+}
+
+void Dialogo_Lista_Declaracoes::Registra_Selecao(const QItemSelection &selecionadas,
+                                                 const QItemSelection &desmarcadas)
+{
+    for (const QModelIndex &i : desmarcadas.indexes())
+        if (i.column() == 0)
+            ordemSelecao.removeAll(lista->Chave(i.row()));
+    QList<int> linhas;
+    for (const QModelIndex &i : selecionadas.indexes())
+        if (i.column() == 0)
+            linhas << i.row();
+    std::sort(linhas.begin(), linhas.end());
+    for (int linha : linhas) {
+        const int chave = lista->Chave(linha);
+        if (!ordemSelecao.contains(chave))
+            ordemSelecao << chave;
+    }
+}
+
+void Dialogo_Lista_Declaracoes::Volta_Primeira_Linha()
+{
+    if (lista->rowCount() > 0)
+        grade->selectionModel()->setCurrentIndex(lista->index(0, 0), QItemSelectionModel::NoUpdate);
+}
+
+void Dialogo_Lista_Declaracoes::Alterna_Todas()
+{
+    QItemSelectionModel *selecao = grade->selectionModel();
+    const int linhas = lista->rowCount();
+    if (linhas > 0 && selecao->selectedRows().size() == linhas) {
+        selecao->clearSelection();
+        Volta_Primeira_Linha();
+    } else if (linhas > 0) {
+        const QModelIndex corrente = selecao->currentIndex();
+        for (int linha = 0; linha < linhas; ++linha)
+            selecao->select(lista->index(linha, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (corrente.isValid())
+            selecao->setCurrentIndex(corrente, QItemSelectionModel::NoUpdate);
     }
 }
 

@@ -4,6 +4,7 @@
 
 class Lista_Declaracoes;
 class QHBoxLayout;
+class QItemSelection;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -41,13 +42,25 @@ protected:
     void keyPressEvent(QKeyEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
+    // Keeps, from now on, the keys of the selected rows in the order the user
+    // selected them (ordemSelecao), ahead of any later handler of the
+    // selection's changes.
+    void Acompanha_Selecao();
+    // The first row becomes current without being selected.
+    void Volta_Primeira_Linha();
+    // "&Todas": every row selected, or none when every row was; the current
+    // row stays current.
+    void Alterna_Todas();
+
     QTableView *grade = nullptr;
     RecordSourceModel *dados = nullptr;
+    QList<int> ordemSelecao;
     // The row of buttons: a stretch, then "&Ok", "&Cancelar", "&Ajuda".
     QHBoxLayout *botoes = nullptr;
 
 private:
     bool Trata_Tecla(QKeyEvent *evento);
+    void Registra_Selecao(const QItemSelection &selecionadas, const QItemSelection &desmarcadas);
 
     QList<QObject *> controlesTeclas;
 };

@@ -1,6 +1,7 @@
 #include "Lista_Declaracoes.h"
 
 #include "foundation/CarregaDados.h"
+#include "foundation/VarPublica.h"
 #include "foundation/widgets/Formularios_Janela.h"
 #include "platform/RecordSourceModel.h"
 #include "platform/RuntimeError.h"
@@ -27,14 +28,15 @@ const std::array<Coluna, 6> Colunas = {{
     {"Da_Evento", "Data"},
 }};
 
-// The value lists of the type and year columns.
+// The value lists of the type and year columns: the year is the build's
+// calendar year for a normal declaration, its exercise year for a special one.
 QVariant listaValores(int coluna, const QVariant &valor)
 {
     const QString codigo = valor.toString().trimmed();
     if (coluna == 2)
         return codigo == u"0" ? QStringLiteral("Original") : codigo == u"1" ? QStringLiteral("Retificadora") : valor;
     if (coluna == 3)
-        return codigo == u"0" ? QStringLiteral("2010") : codigo == u"1" ? QStringLiteral("2011") : valor;
+        return codigo == u"0" ? VarPublica::Ano_Calendario : codigo == u"1" ? VarPublica::Ano_Exercicio : valor;
     return valor;
 }
 

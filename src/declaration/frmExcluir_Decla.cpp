@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include <algorithm>
 
 frmExcluir_Decla::frmExcluir_Decla(QWidget *parent)
     : Dialogo_Lista_Declaracoes(QStringLiteral("frmExcluir_Decla"), QStringLiteral("Excluir Declaração"),
@@ -22,8 +21,9 @@ frmExcluir_Decla::frmExcluir_Decla(QWidget *parent)
       dataExcluir(dados)
 {
     grdExcluir->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Acompanha_Selecao();
     connect(grdExcluir->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &frmExcluir_Decla::Registra_Selecao);
+            &frmExcluir_Decla::Atualiza_Botoes);
     connect(grdExcluir->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &frmExcluir_Decla::Atualiza_Botoes);
 
@@ -52,32 +52,6 @@ void frmExcluir_Decla::showEvent(QShowEvent *evento)
     grdExcluir->setFocus();
 }
 
-// The first row becomes current without being selected.
-void frmExcluir_Decla::Volta_Primeira_Linha()
-{
-    if (lista->rowCount() > 0)
-        grdExcluir->selectionModel()->setCurrentIndex(lista->index(0, 0), QItemSelectionModel::NoUpdate);
-}
-
-// Keeps the keys in the order the user selected their rows.
-void frmExcluir_Decla::Registra_Selecao(const QItemSelection &selecionadas, const QItemSelection &desmarcadas)
-{
-    for (const QModelIndex &i : desmarcadas.indexes())
-        if (i.column() == 0)
-            ordemSelecao.removeAll(lista->Chave(i.row()));
-    QList<int> linhas;
-    for (const QModelIndex &i : selecionadas.indexes())
-        if (i.column() == 0)
-            linhas << i.row();
-    std::sort(linhas.begin(), linhas.end());
-    for (int linha : linhas) {
-        const int chave = lista->Chave(linha);
-        if (!ordemSelecao.contains(chave))
-            ordemSelecao << chave;
-    }
-    Atualiza_Botoes();
-}
-
 // "&Ok" is enabled, and the default button, exactly while a row is selected.
 void frmExcluir_Decla::Atualiza_Botoes()
 {
@@ -89,18 +63,7 @@ void frmExcluir_Decla::Atualiza_Botoes()
 
 void frmExcluir_Decla::cmdTodas_Click()
 {
-    QItemSelectionModel *selecao = grdExcluir->selectionModel();
-    const int linhas = lista->rowCount();
-    if (linhas > 0 && selecao->selectedRows().size() == linhas) {
-        selecao->clearSelection();
-        Volta_Primeira_Linha();
-    } else if (linhas > 0) {
-        const QModelIndex corrente = selecao->currentIndex();
-        for (int linha = 0; linha < linhas; ++linha)
-            selecao->select(lista->index(linha, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        if (corrente.isValid())
-            selecao->setCurrentIndex(corrente, QItemSelectionModel::NoUpdate);
-    }
+    Alterna_Todas();
     Atualiza_Botoes();
     grdExcluir->setFocus();
 }

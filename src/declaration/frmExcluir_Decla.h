@@ -1,8 +1,6 @@
 #pragma once
 #include "Dialogo_Lista_Declaracoes.h"
 
-class QItemSelection;
-
 // "Excluir Declaração": the user selects one or more stored declarations;
 // "&Ok" asks about each of them in frmConfirma_Exclusao, which deletes them.
 // The dialog stays open while declarations remain, and closes by itself when
@@ -28,9 +26,5 @@ protected:
 
 private:
     void Form_Load();
-    void Registra_Selecao(const QItemSelection &selecionadas, const QItemSelection &desmarcadas);
     void Atualiza_Botoes();
-    void Volta_Primeira_Linha();
-
-    QList<int> ordemSelecao;
 };

@@ -133,6 +133,8 @@ std::optional<Fonte> fonteDaTabela(const QString &tabela, const std::optional<QS
         return Fonte{QStringLiteral(" WHERE (In_Orgao_Publico = ? OR In_Orgao_Publico = ?) ORDER BY Co_Receita"),
                      {3, valorNumerico(*filtro)}};
     }
+    if (t == u"TABIMPRESS")   // the folders of one declaration offered for printing
+        return Fonte{QStringLiteral(" WHERE DeclaSelec = ? ORDER BY Nu_Pasta"), {valorNumerico(filtro.value_or(QString()))}};
     if (t == u"CB_PROJETO")
         return temFiltro ? Fonte{QStringLiteral(" WHERE Co_Projeto = ?"), {QStringLiteral("0")}} : Fonte{};
     if (t == u"CB_FORMA_RECEBIMENTO") {

@@ -36,6 +36,8 @@ namespace CarregaDados {
 //                           offered for it or for both (3), by code
 //   CB_PROJETO              present: the project "0" alone
 //   CB_PAMES                "mmMM": the months mm to MM (an activity period)
+//   TabImpress              the declaration's key: its folders offered for
+//                           printing, by Nu_Pasta
 // and without regard to the filter: CB_UF the codes in order, CB_SIM_NAO the
 // rows with a name, CB_PERIODO the period "00", CB_UNIDADE_MEDIDA by name,
 // CB_TIPO_CONTRIBUINTE by code downwards, CB_FORMA_RECEBIMENTO without the

@@ -106,6 +106,9 @@ inline short Verificacao_Em_Curso = 0;
 inline short Grade_Em_Edicao = 0;
 // The keys of the declarations that the print-message dialog prints.
 inline QList<int> Declaracoes_Impressao;
+// The folders chosen in the print dialog, by name in folder order; empty when
+// the whole declaration is printed.
+inline QStringList Pastas_Impressao;
 // The page counter of the declaration being printed: 0 at the start of each
 // declaration; every page header adds 1 and prints it.
 inline int Numero_Pagina = 0;

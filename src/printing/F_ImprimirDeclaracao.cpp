@@ -1,11 +1,14 @@
 #include "F_ImprimirDeclaracao.h"
 
 #include "Impressao.h"
+#include "delivery/F_ImprimirRecibo.h"
 #include "foundation/Cadeia.h"
 #include "foundation/Mascara.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/PrintSurface.h"
+#include "platform/RuntimeError.h"
+#include "sheets/model/Config_Fichas.h"
 
 namespace F_ImprimirDeclaracao {
 
@@ -133,6 +136,91 @@ void Imprime_Capa()
     Impressora().setFontSize(12);
     Impressora().print(titulo);
     Imprime_Traco_Emoldurado();
+}
+
+namespace {
+
+const QString Aviso_Nao_Preenchida = QString(24, u' ') + QStringLiteral("***   FICHA NÃO PREENCHIDA   ***");
+
+// The notice of a parent list without rows, for the sheets that have one.
+QString Aviso_Lista_Vazia(const QString &ficha)
+{
+    if (ficha == u"30")
+        return QString(18, u' ') + QStringLiteral("***   NENHUMA OPERAÇÃO DE EXPORTAÇÃO INCLUÍDA   ***");
+    if (ficha == u"32")
+        return QString(18, u' ') + QStringLiteral("***   NENHUMA OPERAÇÃO DE IMPORTAÇÃO INCLUÍDA   ***");
+    if (ficha == u"34")
+        return QString(23, u' ') + QStringLiteral("***   NENHUMA EMPRESA INCLUÍDA   ***");
+    return QString();
+}
+
+// Whether the parent list of a child sheet 31, 33 or 35 has rows: the entry
+// before the child's in the table of enabled sheets.
+bool Pai_Tem_Registros(const QString &ficha)
+{
+    const auto &fichas = VarPublica::Fichas_Declaracao;
+    for (std::size_t i = 1; i < fichas.size(); ++i) {
+        if (fichas[i][1] != ficha)
+            continue;
+        const QString &pai = fichas[i - 1][1];
+        Abre_Registros_Ficha(Cadeia::Apara(fichas[i - 1][3]), ficha == u"35" ? QString() : QStringLiteral("TC"),
+                             pai.left(2));
+        const bool tem = !Registros_Ficha.Vazio();
+        Registros_Ficha.Fecha();
+        return tem;
+    }
+    return false;
+}
+
+void Imprime_Pagina_Vazia(const QString &ficha, const QString &aviso)
+{
+    Config_Fichas::Carrega_Dicionario_Ficha(ficha);
+    Imprime_Cabecalho_Pagina(ficha);
+    if (Cancelamento_Solicitado)
+        return;
+    for (int i = 0; i < 3; ++i)
+        Impressora().print(QString());
+    Impressora().setX(0);
+    Impressora().print(aviso);
+}
+
+}
+
+void Imprime_Ficha_Vazia(const QString &ficha)
+{
+    if (Cancelamento_Solicitado)
+        return;
+    VarPublica::Rotina_Corrente = QStringLiteral("(Imprime_Ficha_Vazia)");
+    try {
+        Fonte(11, true);
+        if (ficha == u"31" || ficha == u"33" || ficha == u"35") {
+            if (!Pai_Tem_Registros(ficha))
+                return;
+            Imprime_Pagina_Vazia(ficha, Aviso_Nao_Preenchida);
+            return;
+        }
+        const QString lista = Aviso_Lista_Vazia(ficha);
+        Imprime_Pagina_Vazia(ficha, lista.isEmpty() ? Aviso_Nao_Preenchida : lista);
+    } catch (RuntimeError::Raised &falha) {
+        F_ImprimirRecibo::Trata_Erro_Impressao(falha.error);
+    }
+}
+
+void Imprime_Bloco_Nao_Preenchido(const QString &ficha, const QString &titulo)
+{
+    if (ficha == u"61A" || ficha == u"61B")
+        Fonte(10, true);
+    Impressora().print(QString());
+    Impressora().print(QString());
+    Impressao::Imprime_Traco();
+    Impressao::Avanca_Linha(0.25, qRound(Impressora().x()));
+    Imprime_Na_Coluna(3, titulo);
+    Impressao::Avanca_Linha(0.25, qRound(Impressora().x()));
+    Impressao::Imprime_Traco();
+    for (int i = 0; i < 3; ++i)
+        Impressora().print(QString());
+    Impressora().setX(0);
+    Impressora().print(Aviso_Nao_Preenchida);
 }
 
 }

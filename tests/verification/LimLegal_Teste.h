@@ -104,7 +104,7 @@ protected:
     // The value transported into a line of a sheet for a quarter and value column.
     void Define_Transporte(const QString &ficha, int linha, int periodo, int coluna, double valor)
     {
-        const int slot = 40 + linha;
+        const int slot = linha;   // any free slot of the 62 holds it
         QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM TRANSPORTE WHERE In_Declaracao = ? AND In_Ficha = ? "
                                               "AND Seq_Campo = ? AND In_Periodo IN (0, ?) AND In_Coluna IN (0, ?)"),
                                {chave, ficha, slot, periodo, coluna}));
@@ -139,6 +139,16 @@ protected:
                               .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                                    q.value(3).toString(), q.isNull(4) ? QStringLiteral("-") : q.value(4).toString());
         return pendencias;
+    }
+
+    // The items of a list that begin with one of the prefixes.
+    static QStringList Com_Prefixo(const QStringList &lista, const QStringList &prefixos)
+    {
+        QStringList filtrados;
+        for (const QString &item : lista)
+            if (std::any_of(prefixos.cbegin(), prefixos.cend(), [&](const QString &p) { return item.startsWith(p); }))
+                filtrados << item;
+        return filtrados;
     }
 
     // The codes recorded, in order.

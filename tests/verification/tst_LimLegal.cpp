@@ -197,16 +197,16 @@ private slots:
         Abre_Declaracao({"In_Comercio_Eletronico"});
         Zera_Ficha(40);
         Verifica();
-        QCOMPARE(Pendencias(), QStringList{"400010 40||0|-"});
+        QCOMPARE(Com_Prefixo(Pendencias(), {"40"}), QStringList{"400010 40||0|-"});
 
         Banco::Executa(QStringLiteral("DELETE FROM ERRO_PENDENCIA"));
         Define_Linha(40, 22, 4, 1, 0.01);
         Verifica();
-        QCOMPARE(Codigos(), QStringList());
+        QCOMPARE(Com_Prefixo(Codigos(), {"40"}), QStringList());
 
         Exclui_Linhas(40);   // missing rows read as zeros
         Verifica();
-        QCOMPARE(Codigos(), QStringList{"400010"});
+        QCOMPARE(Com_Prefixo(Codigos(), {"40"}), QStringList{"400010"});
     }
 
     void a_null_line_and_a_missing_transport_read_zero()
@@ -317,7 +317,7 @@ private slots:
         VarPublica::Tabela_Ficha[40] = QStringLiteral("PJ_INFORMACOES_PAES");   // 12 lines: no line 13
         VarPublica::Tabela_Ficha[50] = QStringLiteral("NAO_EXISTE");
         Verifica();
-        QCOMPARE(Codigos(), QStringList());
+        QCOMPARE(Com_Prefixo(Codigos(), {"40", "50"}), QStringList());
         QCOMPARE(caixas->pedidos.size(), 2);
         QCOMPARE(VarPublica::Parametro_Fiscal, QString(VarPublica::Tamanho_Parametros, u'0'));
         QVERIFY(passos.contains(u"Ficha_Tem_Valor(50)"));

@@ -2,16 +2,6 @@
 
 namespace {
 
-// The codes of sheets 04 and 05 among those recorded.
-QStringList De_04_05(const QStringList &codigos)
-{
-    QStringList filtrados;
-    for (const QString &c : codigos)
-        if (c.startsWith(u"04") || c.startsWith(u"05"))
-            filtrados << c;
-    return filtrados;
-}
-
 bool Parametro(int posicao)
 {
     return VarPublica::Parametro_Fiscal.at(posicao - 1) == u'1';
@@ -29,14 +19,7 @@ class tst_LimLegal_Fichas_04_05 : public LimLegal_Teste
             Zera_Ficha(ficha);
     }
 
-    QStringList Pendencias_04_05()
-    {
-        QStringList lista;
-        for (const QString &p : Pendencias())
-            if (p.startsWith(u"04") || p.startsWith(u"05"))
-                lista << p;
-        return lista;
-    }
+    QStringList Pendencias_04_05() { return Com_Prefixo(Pendencias(), {"04", "05"}); }
 
     void Insere_Royalties(const QString &pais, double valor)
     {
@@ -88,7 +71,7 @@ private slots:
         Define_Linha(5, 8, 2, 1, l8);
         Define_Linha(5, 8, 2, 2, l8c2);
         Verifica();
-        QCOMPARE(De_04_05(Codigos()), codigos);
+        QCOMPARE(Com_Prefixo(Codigos(), {"04", "05"}), codigos);
         QCOMPARE(Parametro(1), codigos.contains(u"050510"));
         QCOMPARE(Parametro(2), codigos.contains(u"050520"));
     }
@@ -118,7 +101,7 @@ private slots:
             Define_Linha(5, linha, 1, 1, 1.0);
         Define_Linha(5, 26, 1, 2, 1.0);   // covered
         Verifica();
-        QCOMPARE(De_04_05(Codigos()), (QStringList{"050530", "050540"}));
+        QCOMPARE(Com_Prefixo(Codigos(), {"04", "05"}), (QStringList{"050530", "050540"}));
         QVERIFY(Parametro(3) && Parametro(4) && !Parametro(6));
     }
 
@@ -133,7 +116,7 @@ private slots:
         Define_Linha(4, 17, 2, 1, 1.0);
         Define_Linha(5, 27, 2, 1, 1.0);
         Verifica();
-        QCOMPARE(De_04_05(Codigos()),
+        QCOMPARE(Com_Prefixo(Codigos(), {"04", "05"}),
                  (QStringList{"043010", "053510", "053540", "053545", "053550", "053555", "053010"}));
         for (int posicao : {1, 4, 5, 6, 7})
             QVERIFY2(Parametro(posicao), qPrintable(QString::number(posicao)));
@@ -149,7 +132,7 @@ private slots:
         Insere_Royalties(QStringLiteral("BRASIL"), 10.0);
         Verifica();
         // 05B keeps its quarterly checks, not its once-only ones.
-        QCOMPARE(De_04_05(Codigos()), QStringList{"051530"});
+        QCOMPARE(Com_Prefixo(Codigos(), {"04", "05"}), QStringList{"051530"});
     }
 
     void royalties_against_the_answers()
@@ -160,13 +143,13 @@ private slots:
         Define_Linha(4, 42, 3, 2, 5.0);   // only column 1 counts
         Define_Linha(5, 27, 4, 1, 0.01);
         Verifica();
-        QCOMPARE(De_04_05(Codigos()), (QStringList{"040020", "050010"}));
+        QCOMPARE(Com_Prefixo(Codigos(), {"04", "05"}), (QStringList{"040020", "050010"}));
 
         Abre_Declaracao({"In_Pagamentos_Brasil_Exterior"});
         Zera_Fichas();
         Define_Linha(4, 42, 3, 1, 1.0);
         Verifica();
-        QCOMPARE(De_04_05(Codigos()), QStringList());
+        QCOMPARE(Com_Prefixo(Codigos(), {"04", "05"}), QStringList());
     }
 
     // The lists hold amounts while the lines of both sheets are zero: the
@@ -187,7 +170,7 @@ private slots:
                                               "Va_Servicos_Sem_Transferencia_Exterior) VALUES (?, 'Argentina', 0, 7)"),
                                {chave}));
         Verifica();
-        QCOMPARE(De_04_05(Codigos()), (QStringList{"040040", "050040"}));
+        QCOMPARE(Com_Prefixo(Codigos(), {"04", "05"}), (QStringList{"040040", "050040"}));
     }
 
     void royalties_lines_that_are_not_exactly_zero_need_no_list()
@@ -199,12 +182,12 @@ private slots:
         Define_Linha(5, 27, 1, 1, -3.0);   // a negative sum is not zero
         Define_Linha(4, 18, 2, 1, 4.0);
         Verifica();
-        QCOMPARE(De_04_05(Codigos()), QStringList());
+        QCOMPARE(Com_Prefixo(Codigos(), {"04", "05"}), QStringList());
 
         Abre_Declaracao({"In_Royalties_Pagos"});
         Zera_Fichas();
         Verifica();   // no rows in the lists
-        QCOMPARE(De_04_05(Codigos()), QStringList());
+        QCOMPARE(Com_Prefixo(Codigos(), {"04", "05"}), QStringList());
     }
 
     // A driver that meets a column the schema lacks records nothing, not even
@@ -216,7 +199,7 @@ private slots:
         Define_Linha(5, 9, 1, 1, 10.0);
         VarPublica::Tabela_Ficha[44] = QStringLiteral("PJ_PAGAMENTOS_SERVICOS");   // no royalty fields
         Verifica();
-        QCOMPARE(De_04_05(Codigos()), QStringList());
+        QCOMPARE(Com_Prefixo(Codigos(), {"04", "05"}), QStringList());
         QVERIFY(!Parametro(3));
         QCOMPARE(caixas->pedidos.size(), 2);   // one for each driver
     }

@@ -121,6 +121,19 @@ inline int Insere_Estabelecimento(int declaracao, const QString &digitos)
                         {declaracao, digitos});
 }
 
+// A revenue and a result on sheets 06 and 07 in every quarter of a
+// declaration whose rows exist: the checks want the result of the period not zero.
+inline bool Da_Resultado_Fichas_06_07(int declaracao)
+{
+    for (const char *tabela : {"PJ_DEMONSTRACAO_RESULTADO", "PJ_DEMONSTRACAO_RESULTADO_CRITERIOS"})
+        if (!Banco::Executa(QStringLiteral("UPDATE %1 SET Linha_01 = 1000, Linha_69 = 1000, Linha_71 = 1000 "
+                                           "WHERE In_Declaracao = ? AND In_Coluna = 1")
+                                .arg(QLatin1String(tabela)),
+                            {declaracao}))
+            return false;
+    return true;
+}
+
 inline bool Exclui(const QString &tabela, const QString &chave, int valor)
 {
     return Banco::Executa(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tabela, chave), {valor});

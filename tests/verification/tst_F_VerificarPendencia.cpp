@@ -85,18 +85,7 @@ class tst_F_VerificarPendencia : public QObject
         Banco::Carrega_Declaracao_Por_Id(chave);
         Tree_View::Monta_Arvore_Fichas();
         Banco::Cria_Registros_Declaracao();
-        Da_Resultado();
-    }
-
-    // A revenue and a result on sheets 06 and 07 in every quarter, so that the
-    // result of the period, which the checks want not zero, is not.
-    void Da_Resultado()
-    {
-        for (int ficha : {6, 7})
-            QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET Linha_01 = 1000, Linha_69 = 1000, Linha_71 = 1000 "
-                                                  "WHERE In_Declaracao = ? AND In_Coluna = 1")
-                                       .arg(VarPublica::Tabela_Ficha[ficha]),
-                                   {chave}));
+        QVERIFY(Declaracao_Teste::Da_Resultado_Fichas_06_07(chave));
     }
 
     int Verifica(Janela_Progresso &janela)

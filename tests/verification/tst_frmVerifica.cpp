@@ -55,6 +55,7 @@ class tst_frmVerifica : public QObject
         Banco::Carrega_Declaracao_Por_Id(chave);
         Tree_View::Monta_Arvore_Fichas();
         Banco::Cria_Registros_Declaracao();
+        QVERIFY(Declaracao_Teste::Da_Resultado_Fichas_06_07(chave));
     }
 
     void Pendencia(const QString &tipo, const QString &ficha, const QString &pasta, const QString &descricao,

@@ -5,46 +5,13 @@
 #include "foundation/VarPublica.h"
 #include "platform/MessageService.h"
 #include "platform/PrintSurface.h"
-#include "shell/Geral_Janela.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 frmImprimir::frmImprimir(QWidget *pai)
-    : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    : Janela_Impressao(QStringLiteral("frmImprimir"), Titulo(VarPublica::Tipo_Relatorio), 200, pai)
 {
-    setObjectName(QStringLiteral("frmImprimir"));
-    setWindowTitle(Titulo(VarPublica::Tipo_Relatorio));
-    setCursor(Qt::WaitCursor);
-
-    lblImprimindo = new QLabel(QStringLiteral("Imprimindo..."), this);
-    lblImprimindo->setObjectName(QStringLiteral("lblImprimindo"));
-    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    cmdCancelar->setDefault(true);
-    cmdCancelar->setCursor(Qt::ArrowCursor);
-    connect(cmdCancelar, &QPushButton::clicked, this, &frmImprimir::cmdCancelar_Click);
-
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(cmdCancelar);
-    botoes->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 16);
-    layout->addWidget(lblImprimindo, 0, Qt::AlignHCenter);
-    layout->addLayout(botoes);
-    setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
-    Geral::Centraliza_Janela(this);
-
     VarPublica::Impressao_Cancelada = 0;
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(200);
-    connect(Timer1, &QTimer::timeout, this, &frmImprimir::Timer1_Timer);
     Timer1->start();
 }
 
@@ -80,9 +47,4 @@ void frmImprimir::cmdCancelar_Click()
 {
     VarPublica::Impressao_Cancelada = -1;
     PrintSurface::killDoc();
-}
-
-void frmImprimir::reject()
-{
-    cmdCancelar_Click();
 }

@@ -4,48 +4,15 @@
 #include "foundation/UiHooks.h"
 #include "foundation/VarPublica.h"
 #include "platform/PrintSurface.h"
-#include "shell/Geral_Janela.h"
 
 #include <QCoreApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 frmMsgImpressao::frmMsgImpressao(QWidget *pai)
-    : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    : Janela_Impressao(QStringLiteral("frmMsgImpressao"), Titulo(), 100, pai)
 {
-    setObjectName(QStringLiteral("frmMsgImpressao"));
-    setWindowTitle(Titulo());
-    setCursor(Qt::WaitCursor);
-
-    lblImprimindo = new QLabel(QStringLiteral("Imprimindo..."), this);
-    lblImprimindo->setObjectName(QStringLiteral("lblImprimindo"));
-    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    cmdCancelar->setDefault(true);
-    cmdCancelar->setCursor(Qt::ArrowCursor);
-    connect(cmdCancelar, &QPushButton::clicked, this, &frmMsgImpressao::cmdCancelar_Click);
-
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(cmdCancelar);
-    botoes->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 16);
-    layout->addWidget(lblImprimindo, 0, Qt::AlignHCenter);
-    layout->addLayout(botoes);
-    setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
-    Geral::Centraliza_Janela(this);
-
     F_ImprimirDeclaracao::Cancelamento_Solicitado = 0;
     VarPublica::Numero_Pagina = 0;
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &frmMsgImpressao::Timer1_Timer);
     Timer1->start();
 }
 
@@ -82,9 +49,4 @@ void frmMsgImpressao::cmdCancelar_Click()
 {
     F_ImprimirDeclaracao::Cancelamento_Solicitado = -1;
     PrintSurface::killDoc();
-}
-
-void frmMsgImpressao::reject()
-{
-    cmdCancelar_Click();
 }

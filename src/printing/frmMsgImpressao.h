@@ -1,9 +1,5 @@
 #pragma once
-#include <QDialog>
-
-class QLabel;
-class QPushButton;
-class QTimer;
+#include "Janela_Impressao.h"
 
 // The progress window of a declaration's print run: shown modally once the
 // caller set what is printed (VarPublica::Impressao_Ficha_Corrente,
@@ -11,7 +7,7 @@ class QTimer;
 // run 100 ms after it opens (F_ImprimirDeclaracao::Imprime_Declaracoes) and
 // closes when the run returns. "&Cancelar" stops the run and abandons its
 // document.
-class frmMsgImpressao : public QDialog
+class frmMsgImpressao : public Janela_Impressao
 {
     Q_OBJECT
 
@@ -22,15 +18,7 @@ public:
     // The caption of the mode of the run.
     static QString Titulo();
 
-protected:
-    // Esc presses Cancelar: the window closes when the run has stopped.
-    void reject() override;
-
 private:
-    void Timer1_Timer();
-    void cmdCancelar_Click();
-
-    QLabel *lblImprimindo;
-    QPushButton *cmdCancelar;
-    QTimer *Timer1;
+    void Timer1_Timer() override;
+    void cmdCancelar_Click() override;
 };

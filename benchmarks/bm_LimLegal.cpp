@@ -1,0 +1,107 @@
+// The cross-sheet checks over a large declaration: quarterly real profit with
+// rural activity, every line of every sheet holding an amount, the sheets
+// answered "yes" enabled, 500 rows in each list the checks of sheets 04 to 08
+// read, and the transports of sheet 08 stored. The issues of each pass are
+// rolled back before the next.
+#include "TestSupport.h"
+#include "Janela_Progresso_Teste.h"
+#include "../shell/Declaracao_Teste.h"
+#include "foundation/Banco.h"
+#include "foundation/Geral.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "platform/TransactionScope.h"
+#include "shell/Principal.h"
+#include "shell/Tree_View.h"
+#include "verification/F_VerificarPendencia.h"
+#include "verification/LimLegal.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Linhas_Lista = 500;
+
+int Prepara_Declaracao()
+{
+    Geral::Carrega_Simbolos();
+    Geral::Carrega_Mascaras();
+    Geral::Carrega_Dicionario_Fichas();
+    Banco::Carrega_Tabelas_Fichas();
+    Principal::Carrega_Nomes_Meses();
+    VarPublica::Ano_Calendario = QStringLiteral("2010");
+    VarPublica::Ano_Exercicio = QStringLiteral("2011");
+    const int chave = Declaracao_Teste::Insere(
+        {"In_AtivRural", "In_Lucro_Exploracao", "In_Royalties_Pagos", "In_Pagamentos_Brasil_Exterior",
+         "In_Pj_Com_Exportadora", "In_Efetuou_Vendas_Exportadora", "In_Oper_Exterior", "In_Oper_Exterior_Pessoa",
+         "In_Comercio_Eletronico", "In_Inovacao_Tecnologica", "In_Capacitacao_Informatica", "In_Repes_Recap",
+         "In_Polo_Manaus", "In_ZPE", "In_ALC"});
+    Banco::Carrega_Declaracao_Por_Id(chave);
+    Tree_View::Monta_Arvore_Fichas();
+    Banco::Cria_Registros_Declaracao();
+    Preenche_Linhas_Fichas(chave, QStringLiteral("(abs(random()) % 10000000) / 100.0"));
+    TransactionScope escopo(Banco::db());
+    for (int i = 0; i < Linhas_Lista; ++i) {
+        const QString pais = i % 2 ? QStringLiteral("BRASIL") : QStringLiteral("ARGENTINA");
+        Banco::Executa(QStringLiteral("INSERT INTO PJ_ROYALTIES_RECEBIDOS_PAGOS (In_Declaracao, In_Ficha, No_Pais, "
+                                      "Va_Direitos_Marcas) VALUES (?, '44', ?, ?)"),
+                       {chave, pais, i + 0.5});
+        Banco::Executa(QStringLiteral("INSERT INTO PJ_PAGAMENTOS_SERVICOS (In_Declaracao, No_Pais, "
+                                      "Va_Servicos_Com_Transferencia) VALUES (?, ?, ?)"),
+                       {chave, pais, i + 0.25});
+        Banco::Executa(QStringLiteral("INSERT INTO PJ_VENDAS_CE (In_Declaracao, Va_Venda) VALUES (?, ?)"),
+                       {chave, i * 3.0});
+        Banco::Executa(QStringLiteral("INSERT INTO PJ_DETALHAMENTO_EXPORTACOES_CE (In_Declaracao, Valor_Exportado) "
+                                      "VALUES (?, ?)"),
+                       {chave, i * 2.0});
+    }
+    int slot = 0;
+    for (int linha : {13, 15, 18, 27, 29, 37, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 12, 16, 17, 21, 28, 30, 33, 34,
+                      35, 36}) {
+        ++slot;
+        Banco::Executa(QStringLiteral("INSERT INTO TRANSPORTE VALUES (?, '08', ?, 0, 0, ?)"), {chave, slot, linha});
+        for (int trimestre = 1; trimestre <= 4; ++trimestre)
+            Banco::Executa(QStringLiteral("INSERT INTO TRANSPORTE VALUES (?, '08', ?, ?, 1, ?)"),
+                           {chave, slot, trimestre, linha * 10.0});
+    }
+    escopo.commit();
+    return chave;
+}
+
+void BM_Verifica_Limites_Legais(benchmark::State &estado)
+{
+    ProgramaTemporario programa;
+    programa.abre();
+    Prepara_Declaracao();
+    int pendencias = 0;
+    for (auto _ : estado) {
+        TransactionScope escopo(Banco::db());
+        F_VerificarPendencia::Registro_Pendencias registro;
+        Janela_Progresso_Teste janela;
+        LimLegal::Verifica_Limites_Legais(janela);
+        estado.PauseTiming();
+        QSqlQuery q(Banco::db());
+        Banco::Executa(QStringLiteral("SELECT count(*) FROM ERRO_PENDENCIA"), {}, &q);
+        pendencias = q.next() ? q.value(0).toInt() : 0;
+        q.finish();
+        registro.Fecha();
+        escopo.rollback();
+        estado.ResumeTiming();
+    }
+    estado.counters["pendencias"] = pendencias;
+}
+BENCHMARK(BM_Verifica_Limites_Legais)->Unit(benchmark::kMillisecond);
+
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("KOVA_PRISTINE_DIR"))
+        qputenv("KOVA_PRISTINE_DIR", KOVA_PRISTINE_DIR_PADRAO);
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

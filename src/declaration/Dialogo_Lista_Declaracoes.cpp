@@ -20,11 +20,12 @@
 
 Dialogo_Lista_Declaracoes::Dialogo_Lista_Declaracoes(const QString &nome, const QString &titulo,
                                                      const QString &legenda, const QString &nomeGrade,
-                                                     QWidget *parent)
+                                                     int topico, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(nome);
     setWindowTitle(titulo);
+    HelpViewer::defineContexto(this, topico);
 
     Label1 = new QLabel(legenda, this);
     Label1->setObjectName(QStringLiteral("Label1"));

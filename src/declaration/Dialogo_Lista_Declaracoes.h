@@ -29,9 +29,10 @@ public:
     void cmdAjuda_Click();
 
 protected:
-    // The dialog `nome`, its grid named `nomeGrade` under the caption `legenda`.
+    // The dialog `nome`, its grid named `nomeGrade` under the caption `legenda`;
+    // `topico` is its help page, which F1 and "&Ajuda" open.
     Dialogo_Lista_Declaracoes(const QString &nome, const QString &titulo, const QString &legenda,
-                              const QString &nomeGrade, QWidget *parent);
+                              const QString &nomeGrade, int topico, QWidget *parent);
 
     // Runs the list; a failing database goes to the runtime-error routine and
     // leaves the list empty.

@@ -47,7 +47,7 @@ bool Atalho_Menu(const QKeyEvent *tecla)
 
 }
 
-Ficha_Cadastro::Ficha_Cadastro(const QString &nome, const QString &titulo, QWidget *parent)
+Ficha_Cadastro::Ficha_Cadastro(const QString &nome, const QString &titulo, int topico, QWidget *parent)
     : QWidget(parent), tituloFicha(titulo)
 {
     setObjectName(nome);
@@ -77,7 +77,7 @@ Ficha_Cadastro::Ficha_Cadastro(const QString &nome, const QString &titulo, QWidg
         if (VarPublica::Mensagem_Aberta != -1)
             Conclui_Gravacao_Adiada();
     });
-    HelpViewer::defineContexto(this, VarPublica::Contexto_Ajuda);
+    HelpViewer::defineContexto(this, topico);
 }
 
 Ficha_Cadastro::~Ficha_Cadastro()

@@ -40,7 +40,8 @@ public:
     QLabel *lblTituloForm = nullptr;
 
 protected:
-    Ficha_Cadastro(const QString &nome, const QString &titulo, QWidget *parent);
+    // `topico`: the sheet's own help topic, which F1 and Ajuda/Conteúdo open.
+    Ficha_Cadastro(const QString &nome, const QString &titulo, int topico, QWidget *parent);
 
     // A text field of the column, at most `largura` characters of the key
     // filter's kind ("1" digits, "2" free text, "4" e-mail), or a masked one

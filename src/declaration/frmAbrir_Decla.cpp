@@ -11,7 +11,7 @@
 
 frmAbrir_Decla::frmAbrir_Decla(QWidget *parent)
     : Dialogo_Lista_Declaracoes(QStringLiteral("frmAbrir_Decla"), QStringLiteral("Abrir Declaração"),
-                                QStringLiteral("Selecionar a declaração a ser aberta:"), QStringLiteral("grdAbrir"),
+                                QStringLiteral("Selecionar a declaração a ser aberta:"), QStringLiteral("grdAbrir"), Contexto_Ajuda,
                                 parent),
       grdAbrir(grade),
       dataAbrir(dados)

@@ -9,6 +9,8 @@ class frmAbrir_Decla : public Dialogo_Lista_Declaracoes
 {
     Q_OBJECT
 public:
+    static constexpr int Contexto_Ajuda = 6001;
+
     explicit frmAbrir_Decla(QWidget *parent = nullptr);
 
     QTableView *const grdAbrir;

@@ -41,7 +41,7 @@ frmDadContr::frmDadContr(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Ficha 01 - Dados Iniciais"));
     Monta_Tela();
     Form_Load();
-    HelpViewer::defineContexto(this, VarPublica::Contexto_Ajuda);
+    HelpViewer::defineContexto(this, Contexto_Ajuda);
 }
 
 void frmDadContr::Monta_Tela()

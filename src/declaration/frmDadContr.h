@@ -15,6 +15,9 @@ class frmDadContr : public QWidget
 {
     Q_OBJECT
 public:
+    // The sheet has a help page of its own; opening it leaves VarPublica::Contexto_Ajuda as it was.
+    static constexpr int Contexto_Ajuda = 7101;
+
     explicit frmDadContr(QWidget *parent = nullptr);
 
     QLabel *lblTituloForm = nullptr;

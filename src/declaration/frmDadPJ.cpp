@@ -63,7 +63,7 @@ QPushButton *Botao_Arvore(const QString &nome, const QString &dica, QWidget *pai
 }
 
 frmDadPJ::frmDadPJ(QWidget *parent)
-    : Ficha_Cadastro(QStringLiteral("frmDadPJ"), Titulo_Ficha_02, parent)
+    : Ficha_Cadastro(QStringLiteral("frmDadPJ"), Titulo_Ficha_02, Contexto_Ajuda, parent)
 {
     Monta_Tela();
     Form_Load();

@@ -18,6 +18,9 @@ class frmDadPJ : public Ficha_Cadastro
 {
     Q_OBJECT
 public:
+    // The sheet has a help page of its own; opening it leaves VarPublica::Contexto_Ajuda as it was.
+    static constexpr int Contexto_Ajuda = 7102;
+
     explicit frmDadPJ(QWidget *parent = nullptr);
     ~frmDadPJ() override;
 

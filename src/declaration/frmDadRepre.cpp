@@ -24,7 +24,7 @@ const QString Tag_CPF[2] = {QStringLiteral("CPF_REPRESENTANTE"), QStringLiteral(
 }
 
 frmDadRepre::frmDadRepre(QWidget *parent)
-    : Ficha_Cadastro(QStringLiteral("frmDadRepre"), Dados_Cadastrais::Titulo_Ficha_03, parent)
+    : Ficha_Cadastro(QStringLiteral("frmDadRepre"), Dados_Cadastrais::Titulo_Ficha_03, Contexto_Ajuda, parent)
 {
     Monta_Tela();
     Form_Load();

@@ -13,6 +13,9 @@ class frmDadRepre : public Ficha_Cadastro
 {
     Q_OBJECT
 public:
+    // The sheet has a help page of its own; opening it leaves VarPublica::Contexto_Ajuda as it was.
+    static constexpr int Contexto_Ajuda = 7103;
+
     explicit frmDadRepre(QWidget *parent = nullptr);
     ~frmDadRepre() override;
 

@@ -16,7 +16,7 @@
 frmExcluir_Decla::frmExcluir_Decla(QWidget *parent)
     : Dialogo_Lista_Declaracoes(QStringLiteral("frmExcluir_Decla"), QStringLiteral("Excluir Declaração"),
                                 QStringLiteral("Selecionar as declarações a serem excluídas:"),
-                                QStringLiteral("grdExcluir"), parent),
+                                QStringLiteral("grdExcluir"), Contexto_Ajuda, parent),
       grdExcluir(grade),
       dataExcluir(dados)
 {

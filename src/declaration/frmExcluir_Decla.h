@@ -9,6 +9,8 @@ class frmExcluir_Decla : public Dialogo_Lista_Declaracoes
 {
     Q_OBJECT
 public:
+    static constexpr int Contexto_Ajuda = 6002;
+
     explicit frmExcluir_Decla(QWidget *parent = nullptr);
 
     QTableView *const grdExcluir;

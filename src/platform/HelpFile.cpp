@@ -62,7 +62,7 @@ bool leTopicos(const QString &tsv, QList<Topico> *topicos, QString *erro)
 
 QString monta(const QList<Topico> &topicos)
 {
-    QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head><meta charset=\"utf-8\">"
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head><meta charset=\"utf-8\"/>"
                                   "<title>KOVA 2011 - Ajuda</title></head>\n<body>\n");
     for (const Topico &t : topicos) {
         QString indice;
@@ -89,6 +89,20 @@ std::optional<QString> pagina(const QString &arquivo, int id)
     if (ate < 0)
         return std::nullopt;
     return arquivo.mid(de, ate + FimSecao.size() - de);
+}
+
+std::optional<QString> paginaOuIndice(const QString &arquivo, int id)
+{
+    if (std::optional<QString> propria = pagina(arquivo, id))
+        return propria;
+    std::optional<QString> indice = pagina(arquivo, Indice);
+    if (!indice)
+        indice = pagina(arquivo, 0);
+    if (!indice)
+        return std::nullopt;
+    const QString aviso = QStringLiteral("<p><b>Não há página de ajuda para o tópico %1; escolha o assunto abaixo.</b></p>\n").arg(id);
+    const qsizetype fimAbertura = indice->indexOf(u'>') + 1;
+    return indice->left(fimAbertura) + u'\n' + aviso + indice->mid(fimAbertura);
 }
 
 }

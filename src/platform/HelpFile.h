@@ -33,4 +33,12 @@ QString monta(const QList<Topico> &topicos);
 // the file has no page for the id.
 std::optional<QString> pagina(const QString &arquivo, int id);
 
+// The page that lists every topic by folder.
+inline constexpr int Indice = 9100;
+
+// What the help window shows for a topic: its page; for an id that has none,
+// the index (or, lacking it, the contents) under a one-line notice, so that
+// the user always has somewhere to go. Nothing when the file holds neither.
+std::optional<QString> paginaOuIndice(const QString &arquivo, int id);
+
 }

@@ -57,12 +57,11 @@ public:
 
     void mostra(int topico)
     {
-        const std::optional<QString> pagina = HelpFile::pagina(texto, topico);
+        const std::optional<QString> pagina = HelpFile::paginaOuIndice(texto, topico);
         if (pagina) {
             navegador->setHtml(*pagina);
         } else {
-            navegador->setHtml(QStringLiteral("<h1>KOVA 2011 - Ajuda</h1><p>Tópico %1 não encontrado no arquivo de ajuda %2.</p>")
-                                   .arg(topico)
+            navegador->setHtml(QStringLiteral("<h1>KOVA 2011 - Ajuda</h1><p>O arquivo de ajuda %1 não pôde ser lido.</p>")
                                    .arg(arquivo.toHtmlEscaped()));
         }
     }

@@ -43,7 +43,7 @@ bool Executa(Passo passo)
 frmImprimir_Decla::frmImprimir_Decla(QWidget *parent)
     : Dialogo_Lista_Declaracoes(QStringLiteral("frmImprimir_Decla"), QStringLiteral("Imprimir Declaração"),
                                 QStringLiteral("Selecionar as declarações a serem impressas:"),
-                                QStringLiteral("grdImpressao"), parent),
+                                QStringLiteral("grdImpressao"), Contexto_Ajuda, parent),
       grdImpressao(grade),
       dataImpressao(dados)
 {

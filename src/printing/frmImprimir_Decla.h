@@ -13,6 +13,8 @@ class frmImprimir_Decla : public Dialogo_Lista_Declaracoes
 {
     Q_OBJECT
 public:
+    static constexpr int Contexto_Ajuda = 6003;
+
     explicit frmImprimir_Decla(QWidget *parent = nullptr);
 
     QTableView *const grdImpressao;

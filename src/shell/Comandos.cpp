@@ -443,7 +443,7 @@ void Configura_Impressao()
         dialogo.setWindowTitle(QStringLiteral("Configurar Impressora"));
         // The set-up: which printer and its paper; no pages, copies or file.
         dialogo.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-        HelpViewer::defineContexto(&dialogo, 6011);
+        HelpViewer::defineContexto(&dialogo, Contexto_Configurar_Impressora);
         if (ModalDialog::exec(&dialogo) == QDialog::Accepted && impressora.outputFormat() == QPrinter::NativeFormat)
             Printers::setChosen(VarPublica::Pasta_Aplicativo, impressora.printerName());
     }

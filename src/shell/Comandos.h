@@ -24,6 +24,9 @@ class QWidget;
 // reported as finished (editingFinished).
 namespace Comandos {
 
+// The help page of the printer set-up.
+inline constexpr int Contexto_Configurar_Impressora = 6011;
+
 void Nova();
 void Abrir();
 void Importar();

@@ -42,6 +42,29 @@ private slots:
         QVERIFY(!HelpFile::pagina(arquivo, 4010));
     }
 
+    // A topic without a page falls back on the index, then on the contents,
+    // under a notice that names the topic; its own page needs no notice.
+    void a_topic_without_a_page_shows_the_index_under_a_notice()
+    {
+        const QList<HelpFile::Topico> completo = {{0, "Conteúdo", "<p>Escolha:</p>"},
+                                                  {HelpFile::Indice, "Índice", "<p>Por pasta.</p>"},
+                                                  {7210, "Lucro Real - F09A", "<p>Base do imposto.</p>"}};
+        const QString arquivo = HelpFile::monta(completo);
+        QCOMPARE(HelpFile::paginaOuIndice(arquivo, 7210), HelpFile::pagina(arquivo, 7210));
+
+        const auto semPagina = HelpFile::paginaOuIndice(arquivo, 4321);
+        QVERIFY(semPagina);
+        QVERIFY(semPagina->startsWith("<section id=\"t9100\">\n<p><b>Não há página de ajuda para o tópico 4321"));
+        QVERIFY(semPagina->contains("<h1>Índice</h1>"));
+        QVERIFY(semPagina->endsWith("</section>"));
+
+        const auto semIndice = HelpFile::paginaOuIndice(HelpFile::monta({completo[0], completo[2]}), 4321);
+        QVERIFY(semIndice && semIndice->contains("<h1>Conteúdo</h1>") && semIndice->contains("tópico 4321"));
+
+        QVERIFY(!HelpFile::paginaOuIndice(HelpFile::monta({completo[2]}), 4321));
+        QVERIFY(!HelpFile::paginaOuIndice(QString(), 0));
+    }
+
     void a_faulty_list_is_refused_with_its_line_data()
     {
         QTest::addColumn<QString>("linhas");

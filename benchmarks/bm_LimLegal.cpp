@@ -1,5 +1,5 @@
 // The cross-sheet checks over a large declaration: quarterly real profit with
-// rural activity, every line of every sheet holding an amount, the sheets
+// rural activity (or, where a benchmark says so, without it), every line of every sheet holding an amount, the sheets
 // answered "yes" enabled, 500 rows in each list the checks of sheets 04 to 08
 // read, and the transports of sheet 08 stored. The issues of each pass are
 // rolled back before the next.
@@ -24,7 +24,7 @@ namespace {
 
 constexpr int Linhas_Lista = 500;
 
-int Prepara_Declaracao()
+int Prepara_Declaracao(bool rural = true)
 {
     Geral::Carrega_Simbolos();
     Geral::Carrega_Mascaras();
@@ -34,7 +34,7 @@ int Prepara_Declaracao()
     VarPublica::Ano_Calendario = QStringLiteral("2010");
     VarPublica::Ano_Exercicio = QStringLiteral("2011");
     const int chave = Declaracao_Teste::Insere(
-        {"In_AtivRural", "In_Lucro_Exploracao", "In_Royalties_Pagos", "In_Pagamentos_Brasil_Exterior",
+        {rural ? "In_AtivRural" : "In_AtivRural=0", "In_Lucro_Exploracao", "In_Royalties_Pagos", "In_Pagamentos_Brasil_Exterior",
          "In_Pj_Com_Exportadora", "In_Efetuou_Vendas_Exportadora", "In_Oper_Exterior", "In_Oper_Exterior_Pessoa",
          "In_Comercio_Eletronico", "In_Inovacao_Tecnologica", "In_Capacitacao_Informatica", "In_Repes_Recap",
          "In_Polo_Manaus", "In_ZPE", "In_ALC"});
@@ -93,6 +93,55 @@ void BM_Verifica_Limites_Legais(benchmark::State &estado)
     estado.counters["pendencias"] = pendencias;
 }
 BENCHMARK(BM_Verifica_Limites_Legais)->Unit(benchmark::kMillisecond);
+
+// The whole set over the same declaration without rural activity.
+void BM_Verifica_Limites_Legais_Geral(benchmark::State &estado)
+{
+    ProgramaTemporario programa;
+    programa.abre();
+    Prepara_Declaracao(false);
+    for (auto _ : estado) {
+        TransactionScope escopo(Banco::db());
+        F_VerificarPendencia::Registro_Pendencias registro;
+        Janela_Progresso_Teste janela;
+        LimLegal::Verifica_Limites_Legais(janela);
+        estado.PauseTiming();
+        registro.Fecha();
+        escopo.rollback();
+        estado.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Verifica_Limites_Legais_Geral)->Unit(benchmark::kMillisecond);
+
+// The sheet-09 step alone, general set (09A, four quarters): the sheet tables
+// are read before it as the run reads them, outside the timing; the
+// transports of the sheet are read inside it, once.
+void BM_Verifica_Ficha_09_Geral(benchmark::State &estado)
+{
+    ProgramaTemporario programa;
+    programa.abre();
+    Prepara_Declaracao(false);
+    int pendencias = 0;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        TransactionScope escopo(Banco::db());
+        F_VerificarPendencia::Registro_Pendencias registro;
+        LimLegal::Abre_Recordsets();
+        estado.ResumeTiming();
+        LimLegal::Verifica_Ficha_09();
+        estado.PauseTiming();
+        QSqlQuery q(Banco::db());
+        Banco::Executa(QStringLiteral("SELECT count(*) FROM ERRO_PENDENCIA"), {}, &q);
+        pendencias = q.next() ? q.value(0).toInt() : 0;
+        q.finish();
+        LimLegal::Fecha_Recordsets();
+        registro.Fecha();
+        escopo.rollback();
+        estado.ResumeTiming();
+    }
+    estado.counters["pendencias"] = pendencias;
+}
+BENCHMARK(BM_Verifica_Ficha_09_Geral)->Unit(benchmark::kMillisecond);
 
 }
 

@@ -112,6 +112,9 @@ inline int Mes_Atual = 0;          // month under verification (1 to 12)
 inline QString Rotulo_Periodo;     // the period's label, the usual position text of an issue
 inline QString Rotulo_Geral;       // the labels of the general and rural activity
 inline QString Rotulo_Rural;
+// The first quarter of a run that passed the guard of a start-of-activity
+// check (Trimestre_Inicio_Atividade); the sheet-09 driver resets it.
+inline bool Primeiro_Periodo_Verificado = false;
 // The calendar year in normal situation, the exercise year in special
 // situation; drivers compare it with VarPublica::Ano_Calendario.
 inline QString Ano_Referencia;
@@ -206,6 +209,25 @@ void Registra_Simples(const QString &codigo);
 // that differs from the value transported into it: with the sequence and
 // column given. True when it differed.
 bool Confere_Transporte(const Registros_Ficha &rs, int linha, const QString &sequencia, std::optional<int> coluna);
+// The character of a four-character quarter mask (In_Trimestres_Arbitramento,
+// In_Trimestres_Apuracao_IR_CSLL) at a quarter, 1 to 4; "0" past its end
+// and in the blanks that pad it.
+QChar Caractere_Trimestre(const QString &mascara, int trimestre);
+
+// The start-of-activity checks of a run's one quarter: annual assessment at
+// its quarter; quarterly, the first quarter walked that is not under
+// arbitrated profit (In_Trimestres_Arbitramento "0"). True, and
+// Primeiro_Periodo_Verificado set, when the current quarter is that one.
+bool Trimestre_Inicio_Atividade();
+// Whether the declaration's period (Da_Periodo_Inicial, ddmm, of
+// Ano_Referencia) begins after 1 January of the calendar year. Anything but
+// four digits is no date, and no later start.
+bool Inicio_Depois_De_Janeiro();
+// Records a start-of-activity issue of the current sheet and quarter with the
+// given position: the calendar year fills the message's "#1", the line is
+// the message's own.
+void Registra_Inicio_Atividade(const QString &codigo, const QString &sequencia);
+
 // "0" in the code prefix without rural activity, "3" with it ("05" gives "050" or "053").
 QString Prefixo_Atividade(const QString &ficha);
 bool Atividade_Rural();

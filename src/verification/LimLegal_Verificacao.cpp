@@ -338,6 +338,41 @@ bool Confere_Transporte(const Registros_Ficha &rs, int linha, const QString &seq
     return true;
 }
 
+QChar Caractere_Trimestre(const QString &mascara, int trimestre)
+{
+    // The record pads a shorter stored mask with blanks.
+    if (trimestre < 1 || trimestre > mascara.size() || mascara[trimestre - 1] == u' ')
+        return u'0';
+    return mascara[trimestre - 1];
+}
+
+bool Trimestre_Inicio_Atividade()
+{
+    const tpDeclaracao &d = Declaracao();
+    bool eEste = false;
+    if (d.In_Forma_Apuracao == u"1")
+        eEste = true;
+    else if (d.In_Forma_Apuracao == u"2")
+        eEste = !Primeiro_Periodo_Verificado && Caractere_Trimestre(d.In_Trimestres_Arbitramento, Trimestre_Atual) == u'0';
+    if (eEste)
+        Primeiro_Periodo_Verificado = true;
+    return eEste;
+}
+
+bool Inicio_Depois_De_Janeiro()
+{
+    const QString &ddmm = Declaracao().Da_Periodo_Inicial;
+    if (ddmm.size() != 4 || !std::all_of(ddmm.cbegin(), ddmm.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return false;
+    return Ano_Referencia + ddmm.right(2) + ddmm.left(2) > VarPublica::Ano_Calendario + QStringLiteral("0101");
+}
+
+void Registra_Inicio_Atividade(const QString &codigo, const QString &sequencia)
+{
+    F_VerificarPendencia::Registra_Pendencia(codigo, Ficha_Atual, sequencia, 0, Trimestre_Atual, std::nullopt,
+                                             std::nullopt, VarPublica::Ano_Calendario.toInt());
+}
+
 bool Atividade_Rural()
 {
     return Declaracao().In_AtivRural == u"1";

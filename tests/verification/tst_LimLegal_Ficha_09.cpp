@@ -536,6 +536,39 @@ private slots:
         QCOMPARE(Pendencias_09(), QStringList());
     }
 
+    // A whole run: the recalculation carries the result of sheet 07A into
+    // 09A and computes its adjusted profit in every quarter of a quarterly
+    // declaration, and the checks read what it stored.
+    void a_whole_run_checks_the_recalculated_sheet()
+    {
+        Abre({"In_PJ_Sujeita_Aliquota_CSLL_15=2"});
+        QVERIFY(Declaracao_Teste::Completa_Cadastro(chave));
+        Banco::Carrega_Declaracao_Por_Id(chave);
+        QVERIFY(Declaracao_Teste::Da_Resultado_Fichas_06_07(chave));
+        // Only line 1 holds the result: the totals are the recalculation's.
+        for (const char *tabela : {"PJ_DEMONSTRACAO_RESULTADO", "PJ_DEMONSTRACAO_RESULTADO_CRITERIOS"})
+            QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET Linha_69 = 0, Linha_71 = 0 WHERE In_Declaracao = ?")
+                                       .arg(QLatin1String(tabela)),
+                                   {chave}));
+        Aplica("09.84=400");
+        Janela_Progresso_Teste janela;
+        QVERIFY(F_VerificarPendencia::Verifica_Pendencias(janela) >= 0);
+        for (int trimestre = 1; trimestre <= 4; ++trimestre) {
+            QSqlQuery q(Banco::db());
+            QVERIFY(Banco::Executa(QStringLiteral("SELECT c.Linha_69, r.Linha_80, r.Linha_88 FROM PJ_LUCRO_REAL r "
+                                                  "JOIN PJ_DEMONSTRACAO_RESULTADO_CRITERIOS c ON c.In_Declaracao = "
+                                                  "r.In_Declaracao AND c.In_Trimestre = r.In_Trimestre AND "
+                                                  "c.In_Coluna = r.In_Coluna WHERE r.In_Declaracao = ? AND "
+                                                  "r.In_Trimestre = ? AND r.In_Coluna = 1"),
+                                   {chave, trimestre}, &q));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toDouble(), 1000.0);
+            QCOMPARE(q.value(1).toDouble(), 1000.0);
+            QCOMPARE(q.value(2).toDouble(), trimestre == 2 ? 600.0 : 1000.0);
+        }
+        QCOMPARE(Pendencias_09(), QStringList{"090610 09A|2° Trimestre|0|2"});
+    }
+
     // With rural activity the general set does not run: the rural steps take its place.
     void rural_activity_runs_none_of_the_general_set()
     {

@@ -34,10 +34,10 @@ int Prepara_Declaracao(bool rural = true)
     VarPublica::Ano_Calendario = QStringLiteral("2010");
     VarPublica::Ano_Exercicio = QStringLiteral("2011");
     const int chave = Declaracao_Teste::Insere(
-        {rural ? "In_AtivRural" : "In_AtivRural=0", "In_Lucro_Exploracao", "In_Royalties_Pagos", "In_Pagamentos_Brasil_Exterior",
-         "In_Pj_Com_Exportadora", "In_Efetuou_Vendas_Exportadora", "In_Oper_Exterior", "In_Oper_Exterior_Pessoa",
-         "In_Comercio_Eletronico", "In_Inovacao_Tecnologica", "In_Capacitacao_Informatica", "In_Repes_Recap",
-         "In_Polo_Manaus", "In_ZPE", "In_ALC"});
+        {rural ? "In_AtivRural" : "In_AtivRural=0", "In_Lucro_Exploracao", "In_Royalties_Pagos",
+         "In_Pagamentos_Brasil_Exterior", "In_Pj_Com_Exportadora", "In_Efetuou_Vendas_Exportadora", "In_Oper_Exterior",
+         "In_Oper_Exterior_Pessoa", "In_Comercio_Eletronico", "In_Inovacao_Tecnologica", "In_Capacitacao_Informatica",
+         "In_Repes_Recap", "In_Polo_Manaus", "In_ZPE", "In_ALC"});
     Banco::Carrega_Declaracao_Por_Id(chave);
     Tree_View::Monta_Arvore_Fichas();
     Banco::Cria_Registros_Declaracao();
@@ -70,11 +70,19 @@ int Prepara_Declaracao(bool rural = true)
     return chave;
 }
 
+int Conta_Pendencias()
+{
+    QSqlQuery q(Banco::db());
+    Banco::Executa(QStringLiteral("SELECT count(*) FROM ERRO_PENDENCIA"), {}, &q);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+// The whole set; arg 1 with rural activity, 0 without.
 void BM_Verifica_Limites_Legais(benchmark::State &estado)
 {
     ProgramaTemporario programa;
     programa.abre();
-    Prepara_Declaracao();
+    Prepara_Declaracao(estado.range(0) != 0);
     int pendencias = 0;
     for (auto _ : estado) {
         TransactionScope escopo(Banco::db());
@@ -82,36 +90,14 @@ void BM_Verifica_Limites_Legais(benchmark::State &estado)
         Janela_Progresso_Teste janela;
         LimLegal::Verifica_Limites_Legais(janela);
         estado.PauseTiming();
-        QSqlQuery q(Banco::db());
-        Banco::Executa(QStringLiteral("SELECT count(*) FROM ERRO_PENDENCIA"), {}, &q);
-        pendencias = q.next() ? q.value(0).toInt() : 0;
-        q.finish();
+        pendencias = Conta_Pendencias();
         registro.Fecha();
         escopo.rollback();
         estado.ResumeTiming();
     }
     estado.counters["pendencias"] = pendencias;
 }
-BENCHMARK(BM_Verifica_Limites_Legais)->Unit(benchmark::kMillisecond);
-
-// The whole set over the same declaration without rural activity.
-void BM_Verifica_Limites_Legais_Geral(benchmark::State &estado)
-{
-    ProgramaTemporario programa;
-    programa.abre();
-    Prepara_Declaracao(false);
-    for (auto _ : estado) {
-        TransactionScope escopo(Banco::db());
-        F_VerificarPendencia::Registro_Pendencias registro;
-        Janela_Progresso_Teste janela;
-        LimLegal::Verifica_Limites_Legais(janela);
-        estado.PauseTiming();
-        registro.Fecha();
-        escopo.rollback();
-        estado.ResumeTiming();
-    }
-}
-BENCHMARK(BM_Verifica_Limites_Legais_Geral)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Verifica_Limites_Legais)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The sheet-09 step alone, general set (09A, four quarters): the sheet tables
 // are read before it as the run reads them, outside the timing; the
@@ -130,10 +116,7 @@ void BM_Verifica_Ficha_09_Geral(benchmark::State &estado)
         estado.ResumeTiming();
         LimLegal::Verifica_Ficha_09();
         estado.PauseTiming();
-        QSqlQuery q(Banco::db());
-        Banco::Executa(QStringLiteral("SELECT count(*) FROM ERRO_PENDENCIA"), {}, &q);
-        pendencias = q.next() ? q.value(0).toInt() : 0;
-        q.finish();
+        pendencias = Conta_Pendencias();
         LimLegal::Fecha_Recordsets();
         registro.Fecha();
         escopo.rollback();

@@ -227,9 +227,8 @@ void Verifica_Ganhos_Renda_Variavel()
     }, 21);
 }
 
-// Losses offset up to 30 % of the adjusted profit. The limit is computed in
-// floating point and compared without rounding, as the law's percentage of
-// an amount is.
+// Losses offset up to 30 % of the adjusted profit, with a tolerance of 1. The
+// limit is the product in floating point, compared without rounding.
 void Verifica_Limite_30()
 {
     const int base = Linha_Da_Variante({80, 66, 64});
@@ -253,15 +252,17 @@ void Verifica_Sete_Linhas_07()
         Verifica_Limite_07(limite);
 }
 
-// The loss of the period (line 51, 09B and 09C line 44) belongs to a quarter
-// of assessment; of the year only in the last quarter.
+// Nothing is left to add in later periods (line 51, 09B and 09C line 44) by
+// an annual declaration, by a quarter of assessment of 09A (its mask
+// character "1") or by the last quarter of a quarterly one.
 void Verifica_Prejuizo_Periodo()
 {
     const int v = Indice_Variante();
     if (v < 0)
         return;
     const bool anual = Declaracao().In_Forma_Apuracao == u"1";
-    const bool apuracao = v == 0 && Caractere_Trimestre(Declaracao().In_Trimestres_Apuracao_IR_CSLL, Trimestre_Atual) == u'1';
+    const bool apuracao =
+        v == 0 && Caractere_Trimestre(Declaracao().In_Trimestres_Apuracao_IR_CSLL, Trimestre_Atual) == u'1';
     const char *sufixo = nullptr;
     if (anual || apuracao)
         sufixo = "060";

@@ -353,7 +353,8 @@ bool Trimestre_Inicio_Atividade()
     if (d.In_Forma_Apuracao == u"1")
         eEste = true;
     else if (d.In_Forma_Apuracao == u"2")
-        eEste = !Primeiro_Periodo_Verificado && Caractere_Trimestre(d.In_Trimestres_Arbitramento, Trimestre_Atual) == u'0';
+        eEste = !Primeiro_Periodo_Verificado
+                && Caractere_Trimestre(d.In_Trimestres_Arbitramento, Trimestre_Atual) == u'0';
     if (eEste)
         Primeiro_Periodo_Verificado = true;
     return eEste;

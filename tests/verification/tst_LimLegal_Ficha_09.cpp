@@ -215,7 +215,8 @@ private slots:
         }
         // Lines 51 and 44 by form of assessment.
         QTest::newRow("090060") << "1" << Mudancas{"In_Trimestres_Apuracao_IR_CSLL=0100", "09.51=1", "09.8@3=1"}
-                                << linha("090060", "09A") << QStringList() << Mudancas{"In_Trimestres_Apuracao_IR_CSLL=0000"};
+                                << linha("090060", "09A") << QStringList()
+                                << Mudancas{"In_Trimestres_Apuracao_IR_CSLL=0000"};
         QTest::newRow("090070") << "1" << Mudancas{"09.51@4=1"} << linha("090070", "09A", q4) << QStringList()
                                 << Mudancas{"09.51@4=0"};
         QTest::newRow("091060") << "2" << Mudancas{"In_Forma_Apuracao=1", "09.44@4=1"}

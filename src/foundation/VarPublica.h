@@ -119,6 +119,9 @@ inline int Tipo_Relatorio = 0;
 // -1 once a report printed through the report window is to stop: its Cancelar,
 // or its first error. The report tests it between steps.
 inline int Impressao_Cancelada = 0;
+// The year in the header of the printed list of pending issues: the calendar
+// year of a declaration in normal situation, the exercise year otherwise.
+inline QString Ano_Relatorio_Pendencias;
 // True while the toolbar's write button runs the write command: the write
 // dialog then takes the open declaration without asking.
 inline bool Gravacao_Declaracao_Aberta = false;

@@ -17,8 +17,13 @@ void Imprime_Dados_Cadastrais();
 void Imprime_Representante_Responsavel();
 
 // A line sheet built from the dictionary, with one (1), two (2) or three (3,
-// the IPI establishment's) value columns.
+// the IPI establishment's) value columns per period: built in memory for
+// printing (never saved), then laid out period by period. A sheet whose stored
+// values cannot all be read is reported and prints its not-filled page.
 void Imprime_Ficha_Linhas(const QString &ficha, int tipoColunas);
+// The column headings of one period block of that sheet, under the period's
+// title (empty in the annual layout); nothing once the run is cancelled.
+void Imprime_Cabecalho_Colunas(const QString &ficha, int tipoColunas, const QString &titulo);
 
 // IPI: the establishments of sheet 19 on screen (from the current row on), one
 // establishment on a folder run (the current row of the parent list), sheet 20

@@ -6,13 +6,6 @@
 
 namespace F_ImprimirDeclaracao {
 
-// ---------------------------------------------------------------- line sheets
-
-void Imprime_Ficha_Linhas(const QString &ficha, int)
-{
-    Imprime_Ficha_Vazia(ficha);
-}
-
 // ---------------------------------------------------------------- registration sheets
 
 void Imprime_Dados_Iniciais()

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "Paginas_Teste.h"
 #include "../shell/Declaracao_Teste.h"
 #include "foundation/Banco.h"
 #include "foundation/Geral.h"
@@ -11,45 +12,11 @@
 #include <QTimer>
 #include <QtTest>
 
+using namespace Paginas_Teste;
+
 namespace {
 
 const QString Nao_Preenchida = QStringLiteral("***   FICHA NÃO PREENCHIDA   ***");
-
-QString Texto(const PrintSurface::Page &pagina)
-{
-    return pagina.lines().join(u'\n');
-}
-
-QStringList Paginas(const PrintSurface::Document &documento)
-{
-    QStringList paginas;
-    for (const PrintSurface::Page &p : documento.pagesToSend())
-        paginas << Texto(p);
-    return paginas;
-}
-
-// The pages of the document that hold the text.
-QStringList Paginas_Com(const PrintSurface::Document &documento, const QString &texto)
-{
-    QStringList com;
-    for (const QString &p : Paginas(documento))
-        if (p.contains(texto))
-            com << p;
-    return com;
-}
-
-// The texts, in that order, in the page.
-bool Em_Ordem(const QString &pagina, const QStringList &textos)
-{
-    qsizetype de = 0;
-    for (const QString &t : textos) {
-        de = pagina.indexOf(t, de);
-        if (de < 0)
-            return false;
-        de += t.size();
-    }
-    return true;
-}
 
 QString Pasta_Da_Ficha(const QString &ficha)
 {
@@ -68,12 +35,14 @@ class tst_F_ImprimirDeclaracao_Execucao : public QObject
     std::unique_ptr<ProgramaTemporario> programa;
     std::unique_ptr<ScriptedResponder> caixas;
 
-    // A stored declaration with the answers given (Declaracao_Teste::Insere);
-    // with "In_IPI" its establishments by their branch digits, each with the
-    // rows of sheets 21 and 22.
+    // A stored declaration with the answers given (Declaracao_Teste::Insere)
+    // and the rows of its line sheets; with "In_IPI" its establishments by
+    // their branch digits, each with the rows of sheets 21 and 22.
     int Nova(const QStringList &respostas = {}, const QStringList &estabelecimentos = {})
     {
         const int chave = Declaracao_Teste::Insere(respostas);
+        Abre(chave);
+        Banco::Cria_Registros_Declaracao();
         for (const QString &digitos : estabelecimentos)
             Banco::Insere_Creditos_Debitos_IPI(Declaracao_Teste::Insere_Estabelecimento(chave, digitos));
         return chave;
@@ -152,6 +121,9 @@ private slots:
             int anterior = 0;
             for (const QString &p : paginas) {
                 const qsizetype i = p.indexOf(u"Pag. ");
+                // A block longer than a page goes on past its end without a header.
+                if (i < 0 && anterior > 0)
+                    continue;
                 QVERIFY(i >= 0);
                 const int numero = p.mid(i + 5, p.indexOf(u'\n', i) - i - 5).toInt();
                 QVERIFY(numero > anterior);
@@ -371,8 +343,6 @@ private slots:
                                 QStringLiteral("In_Oper_Exterior"), QStringLiteral("In_Oper_Exterior_Pessoa"),
                                 QStringLiteral("In_Participacoes_Consorcios")},
                                {QStringLiteral("000101")});
-        Abre(chave);
-        Banco::Cria_Registros_Declaracao();
         Declaracao_Teste::Insere_Empresa(chave);
         Declaracao_Teste::Insere_Operacao(chave, QStringLiteral("30"), 1);
         Declaracao_Teste::Insere_Consorcio(chave, QStringLiteral("1"));

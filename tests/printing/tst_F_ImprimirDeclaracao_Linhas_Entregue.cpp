@@ -1,0 +1,299 @@
+// The line-sheet printer over the delivered dictionary: the page breaks of
+// the long sheets, the layouts of 12A, 27, 67A, 67B and of 22 under 21, and
+// a run over filled sheets that leaves the database as it was.
+#include "Paginas_Teste.h"
+#include "TestSupport.h"
+#include "../shell/Declaracao_Teste.h"
+#include "foundation/Banco.h"
+#include "foundation/Geral.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "platform/PrintSurface.h"
+#include "printing/F_ImprimirDeclaracao.h"
+#include "printing/F_ImprimirDeclaracao_Fichas.h"
+#include "sheets/model/Config_Fichas.h"
+#include "shell/Tree_View.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace Paginas_Teste;
+
+namespace {
+
+// The description of a line of the sheet last built, as printed from column 3.
+QString Linha_Impressa(int linha)
+{
+    return QStringLiteral("   ") + VarPublica::Linhas_Ficha.at(linha)[Config_Fichas::Col_Linha::Descricao];
+}
+
+bool Regra(const QString &linha)
+{
+    return !linha.trimmed().isEmpty() && linha.trimmed().count(u'-') == linha.trimmed().size();
+}
+
+// The first line of a page under its column headings.
+QString Primeira_Linha(const QString &pagina)
+{
+    const QStringList linhas = pagina.split(u'\n');
+    qsizetype i = 0;
+    while (i < linhas.size() && !linhas[i].contains(u"Discriminação"))
+        ++i;
+    ++i;
+    while (i < linhas.size() && (Regra(linhas[i]) || !linhas[i].startsWith(u"   ") || linhas[i].trimmed().isEmpty()))
+        ++i;
+    return i < linhas.size() ? linhas[i] : QString();
+}
+
+QString Campo(const QString &valor)
+{
+    return valor.rightJustified(18, u' ');
+}
+
+}
+
+class tst_F_ImprimirDeclaracao_Linhas_Entregue : public Teste_Com_Programa
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScriptedResponder> caixas;
+
+    // A stored declaration with the answers given, open with its tree and the
+    // rows of its sheets.
+    int Nova(const QStringList &respostas = {})
+    {
+        const int chave = Declaracao_Teste::Insere(respostas);
+        Banco::Carrega_Declaracao_Por_Id(chave);
+        Tree_View::Monta_Arvore_Fichas();
+        Banco::Cria_Registros_Declaracao();
+        return chave;
+    }
+
+    void Prepara()
+    {
+        Geral::Carrega_Simbolos();
+        Geral::Carrega_Mascaras();
+        Geral::Carrega_Dicionario_Fichas();
+        Banco::Carrega_Tabelas_Fichas();
+        VarPublica::Ano_Calendario = QStringLiteral("2010");
+        VarPublica::Ano_Exercicio = QStringLiteral("2011");
+        F_ImprimirDeclaracao::Cancelamento_Solicitado = 0;
+        VarPublica::Impressao_Ficha_Corrente = false;
+        VarPublica::Ficha_Corrente.clear();
+        User_Types_Public::Limpa_Registros_Correntes();
+        PrintSurface::killDoc();
+        PrintSurface::takeSent();
+        caixas.reset();
+        caixas = std::make_unique<ScriptedResponder>();
+    }
+
+    // The sheets printed one after the other into one document; its pages.
+    QStringList Imprime(const QList<std::pair<QString, int>> &fichas)
+    {
+        VarPublica::Numero_Pagina = 0;
+        if (!PrintSurface::open(programa->pasta(), QString()))
+            return {};
+        for (const auto &[ficha, tipo] : fichas)
+            F_ImprimirDeclaracao::Imprime_Ficha_Linhas(ficha, tipo);
+        PrintSurface::endDoc();
+        const QList<PrintSurface::Document> enviados = PrintSurface::takeSent();
+        return enviados.isEmpty() ? QStringList() : Paginas(enviados.first());
+    }
+
+    QString Tabela(const QString &ficha)
+    {
+        return VarPublica::Tabela_Ficha[ficha.left(2).toInt()];
+    }
+
+private slots:
+    // The long sheets break their period block at fixed lines: the first page
+    // ends with the line given, the next one opens with the page header, the
+    // column headings and the following line.
+    void long_sheets_break_at_their_line_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QStringList>("respostas");
+        QTest::addColumn<int>("ultima");
+        QTest::newRow("17 quarterly") << "17" << QStringList{} << 59;
+        QTest::newRow("17 annual") << "17" << QStringList{"In_Forma_Apuracao=1"} << 59;
+        QTest::newRow("06B quarterly") << "06B" << QStringList{"In_Qualificacao_PJ=2"} << 59;
+        QTest::newRow("06B annual") << "06B" << QStringList{"In_Qualificacao_PJ=2", "In_Forma_Apuracao=1"} << 61;
+    }
+    void long_sheets_break_at_their_line()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QStringList, respostas);
+        QFETCH(int, ultima);
+        Prepara();
+        Nova(respostas);
+        const QStringList paginas = Imprime({{ficha, 1}});
+        QVERIFY(paginas.size() >= 2);
+        QVERIFY2(paginas[0].split(u'\n').last().startsWith(Linha_Impressa(ultima) + u' '), qPrintable(paginas[0]));
+        QVERIFY(Em_Ordem(paginas[1], {"Pag. 2\n", "Ficha " + ficha, "Discriminação"}));
+        QVERIFY2(Primeira_Linha(paginas[1]).startsWith(Linha_Impressa(ultima + 1) + u' '), qPrintable(paginas[1]));
+        QVERIFY(caixas->pedidos.isEmpty());
+    }
+
+    // Sheet 12A with quarters 1, 2 and 4: the first two share a page, a rule
+    // between them; the fourth opens a page and shows its own values.
+    void quarters_1_2_and_4_of_12A()
+    {
+        Prepara();
+        const int chave = Nova({QStringLiteral("In_Trimestres_Real=1101"), QStringLiteral("In_Trimestres_Periodo=1101")});
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_IR_LUCRO_REAL SET Linha_01 = In_Trimestre * 1111 "
+                                              "WHERE In_Declaracao = ?"),
+                               {chave}));
+        const QStringList paginas = Imprime({{QStringLiteral("12A"), 1}});
+        QCOMPARE(paginas.size(), 2);
+        const QString q1 = paginas[0].left(paginas[0].indexOf(u"2º Trimestre"));
+        QVERIFY2(q1.contains(u"1º Trimestre") && q1.contains(u"1.111,00"), qPrintable(paginas[0]));
+        QVERIFY(Regra(q1.split(u'\n').at(q1.split(u'\n').size() - 2)));
+        QVERIFY(paginas[0].contains(u"2.222,00"));
+        QVERIFY(!paginas[0].contains(u"4º Trimestre"));
+        QVERIFY2(Em_Ordem(paginas[1], {"Pag. 2\n", "4º Trimestre", "4.444,00"}), qPrintable(paginas[1]));
+        QVERIFY(!paginas[1].contains(u"3.333,00"));
+    }
+
+    // Values of 18 characters fill their fields: one blank between the two
+    // of a kind-2 line, four on sheet 27.
+    void full_fields_of_two_value_columns_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QStringList>("respostas");
+        QTest::addColumn<QString>("entre");
+        QTest::newRow("04A") << "04A" << QStringList{} << " ";
+        QTest::newRow("27") << "27" << QStringList{"In_FinorFinamFunres"} << "    ";
+    }
+    void full_fields_of_two_value_columns()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QStringList, respostas);
+        QFETCH(QString, entre);
+        Prepara();
+        const int chave = Nova(respostas);
+        Preenche_Linhas_Fichas(chave, QStringLiteral("999999999999.99"));
+        const QStringList paginas = Imprime({{ficha, 2}});
+        const QString cheio = QStringLiteral("999.999.999.999,99");
+        const QString parte = u' ' + cheio + entre + cheio;
+        int cheias = 0;
+        for (const QString &p : paginas)
+            for (const QString &l : p.split(u'\n'))
+                if (l.endsWith(parte) && !l.endsWith(u' ' + parte))
+                    ++cheias;
+        QVERIFY2(cheias > 0, qPrintable(paginas.join(u"\n=====\n")));
+    }
+
+    // Sheet 27 prints its quarters on one page, with the captions of its
+    // rate and incentive between its lines 2 and 3.
+    void sheet_27_all_quarters_on_one_page()
+    {
+        Prepara();
+        Nova({QStringLiteral("In_FinorFinamFunres")});
+        const QStringList paginas = Imprime({{QStringLiteral("27"), 2}});
+        QCOMPARE(paginas.size(), 1);
+        QVERIFY2(Em_Ordem(paginas[0], {"1º Trimestre", "Percentual    Valor Líquido do\n", "(%)           Incentivo\n",
+                                       "2º Trimestre", "3º Trimestre", "4º Trimestre"}),
+                 qPrintable(paginas[0]));
+    }
+
+    // Sheet 67A: its lines up to 13, then the statements of items 15 to 18;
+    // the lines of those items are not printed.
+    void sheet_67A_statements()
+    {
+        Prepara();
+        const int chave = Nova();
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET Linha_15 = '2', Linha_16 = '1', Linha_17 = '0', "
+                                              "Linha_18 = '9' WHERE In_Declaracao = ?")
+                                   .arg(Tabela(QStringLiteral("67A"))),
+                               {chave}));
+        const QStringList paginas = Imprime({{QStringLiteral("67A"), 2}});
+        QCOMPARE(User_Types_Public::Definicao_Ficha.Nu_Max_Linhas, 18);
+        QCOMPARE(paginas.size(), 1);
+        QVERIFY2(Em_Ordem(paginas[0],
+                          {Linha_Impressa(0), Linha_Impressa(13), "\n   15.Escrituração em Meio Magnético:  Sim\n",
+                           "\n   16.Alteração de Capital na Forma dos art. 22 e 23 da Lei nº 9.249/95:  Não\n",
+                           "\n   17.Opção pela Escrit., no Ativo, da Base de\n",
+                           "\n      Cálc. Negativa da CSLL (MP 1.807/1999, art. 8º):  Não Marcado"}),
+                 qPrintable(paginas[0]));
+        QVERIFY(!paginas[0].contains(u"18.Método"));
+        QVERIFY(!paginas[0].contains(Linha_Impressa(14) + u' '));
+        QVERIFY(!paginas[0].contains(Linha_Impressa(17) + u' '));
+    }
+
+    // Sheet 67B of a declaration taxed by arbitration: the three labels,
+    // without answers.
+    void sheet_67B_labels_alone()
+    {
+        Prepara();
+        Nova({QStringLiteral("In_Forma_Tributacao=3"), QStringLiteral("In_Trimestres_Arbitramento=1111")});
+        const QStringList paginas = Imprime({{QStringLiteral("67B"), 2}});
+        QCOMPARE(paginas.size(), 1);
+        QVERIFY2(Em_Ordem(paginas[0], {"Ano da Declaração", Linha_Impressa(0), "\n   13.Escrituração:\n",
+                                       "\n   14.Regime de Apuração das Receitas:\n",
+                                       "\n   15.Método de Avaliação de Estoques:"}),
+                 qPrintable(paginas[0]));
+        QVERIFY(paginas[0].endsWith(u"15.Método de Avaliação de Estoques:"));
+    }
+
+    // Sheet 22 goes on under sheet 21 in a folder run, its title between
+    // rules; as the sheet on screen it opens its own page.
+    void sheet_22_under_sheet_21_data()
+    {
+        QTest::addColumn<bool>("naTela");
+        QTest::newRow("folder") << false;
+        QTest::newRow("on screen") << true;
+    }
+    void sheet_22_under_sheet_21()
+    {
+        QFETCH(bool, naTela);
+        Prepara();
+        const int chave = Nova({QStringLiteral("In_IPI")});
+        const int estabelecimento = Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("000292"));
+        QVERIFY(Banco::Insere_Creditos_Debitos_IPI(estabelecimento));
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa(QStringLiteral("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Seq_Estabelecimento = ?"),
+                               {estabelecimento}, &q));
+        QVERIFY(q.next());
+        User_Types_Public::Carrega_Estabelecimento_Corrente(q);
+        VarPublica::Impressao_Ficha_Corrente = naTela;
+        const QStringList paginas = Imprime({{QStringLiteral("21"), 3}, {QStringLiteral("22"), 3}});
+        const QString cnpj = QStringLiteral("CNPJ do Estabelecimento: 11.222.333/0002-92");
+        if (naTela) {
+            QCOMPARE(paginas.size(), 2);
+            QVERIFY(Em_Ordem(paginas[1], {"Pag. 2\n", "Ficha 22", cnpj}));
+            return;
+        }
+        QCOMPARE(paginas.size(), 1);
+        const QStringList linhas = paginas[0].split(u'\n');
+        const qsizetype titulo = linhas.indexOf(QStringLiteral("   ") + User_Types_Public::Definicao_Ficha.No_Descricao_Impressao);
+        QVERIFY2(titulo > 0 && Regra(linhas[titulo - 1]) && Regra(linhas[titulo + 1]), qPrintable(paginas[0]));
+        QVERIFY(linhas.mid(0, titulo).join(u'\n').contains(cnpj));
+        QVERIFY(linhas.mid(titulo).join(u'\n').contains(cnpj));
+        QVERIFY(caixas->pedidos.isEmpty());
+    }
+
+    // A whole declaration with every amount filled prints its line sheets,
+    // and the database is left byte for byte as it was.
+    void printing_changes_no_stored_row()
+    {
+        Prepara();
+        const int chave = Nova({QStringLiteral("In_IPI"), QStringLiteral("In_FinorFinamFunres"),
+                                QStringLiteral("In_Lucro_Exploracao"), QStringLiteral("In_Refis")});
+        QVERIFY(Banco::Insere_Creditos_Debitos_IPI(Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("000101"))));
+        Preenche_Linhas_Fichas(chave, QStringLiteral("(abs(random()) % 10000000) / 100.0"));
+        const auto antes = Despeja_Banco(programa->banco());
+        VarPublica::Declaracoes_Impressao = {chave};
+        VarPublica::Impressao_Completa = true;
+        VarPublica::Numero_Pagina = 0;
+        F_ImprimirDeclaracao::Imprime_Declaracoes();
+        const QList<PrintSurface::Document> documentos = PrintSurface::takeSent();
+        QCOMPARE(documentos.size(), 1);
+        const QString tudo = Paginas(documentos[0]).join(u'\n');
+        QVERIFY(Em_Ordem(tudo, {"Ficha 04A", "Discriminação", "Ficha 09A", "Ficha 12A", "Ficha 17", "Ficha 21",
+                                "CNPJ do Estabelecimento", "Ficha 27"}));
+        QCOMPARE(Despeja_Banco(programa->banco()), antes);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_F_ImprimirDeclaracao_Linhas_Entregue)
+#include "tst_F_ImprimirDeclaracao_Linhas_Entregue.moc"

@@ -20,6 +20,7 @@ using namespace Paginas_Teste;
 namespace {
 
 const QStringList Tabelas = {"PJ_LUCRO_REAL", "PJ_CSLL_MENSAL_ESTIMATIVA", "PJ_INFORMACOES_PREVIDENCIARIAS",
+                             "TC_RESUMO_ENTRADA_SAIDA_EXTERIOR",
                              "IPI_CREDITOS_DEBITOS", "IPI_ESTABELECIMENTOS", "TRANSPORTE"};
 
 // The lines of the pages that hold the text.
@@ -230,6 +231,29 @@ private slots:
         else
             QVERIFY2(Em_Ordem(paginas[0], {"Discriminação", "\n   " + enunciado + "\n", "Receita Bruta da Atividade Rural"}),
                      qPrintable(paginas[0]));
+    }
+
+    // Sheet 29A states whether the company is one of those the transfer
+    // pricing rules name, word-wrapped within 60 characters, before its lines.
+    void sheet_29A_statement_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("resposta");
+        QTest::newRow("yes") << "1" << "Sim";
+        QTest::newRow("no") << "0" << "Não";
+    }
+    void sheet_29A_statement()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(QString, resposta);
+        QVERIFY(Ficha_Teste::Grava_Linha(QStringLiteral("TC_RESUMO_ENTRADA_SAIDA_EXTERIOR"),
+                                         {"In_Trimestre", 4, "In_Coluna", 1, "In_PJ_Enquadrada", codigo}));
+        const QStringList paginas = Imprime(QStringLiteral("29A"), 1);
+        QCOMPARE(paginas.size(), 1);
+        QVERIFY2(Em_Ordem(paginas[0], {"Discriminação", "\n   PJ ENQUADRADA NOS ARTIGOS 35 OU 36 DA IN QTS N° 243/2002,\n",
+                                       "   COM REDAÇÃO DAS IN QTS N° 382/2003 E 703/2006: " + resposta + "\n",
+                                       "   Receitas de Exportação"}),
+                 qPrintable(paginas[0]));
     }
 
     // A kind of columns the printer does not know: one message a line, and

@@ -16,6 +16,7 @@
 #include "declaration/Lista_Declaracoes.h"
 #include "platform/RecordSourceModel.h"
 #include "shell/Registro_Dialogos.h"
+#include "shell/Tree_View.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -197,6 +198,13 @@ private slots:
     {
         const int alfa = Declaracao_Teste::Insere();
         const int beta = Declaracao_Teste::Insere({QStringLiteral("Nu_CNPJ=33444555000166")});
+        // The rows of their sheets, which the printers build.
+        for (int chave : {alfa, beta}) {
+            Banco::Carrega_Declaracao_Por_Id(chave);
+            Tree_View::Monta_Arvore_Fichas();
+            Banco::Cria_Registros_Declaracao();
+        }
+        User_Types_Public::Limpa_Registros_Correntes();
         frmImprimir_Decla dialogo;
         QVERIFY(!dialogo.cmdOk->isEnabled());
         QVERIFY(dialogo.chkdeclaracaoCompleta->isChecked() && !dialogo.chkdeclaracaoCompleta->isEnabled());

@@ -1,8 +1,7 @@
 // The line sheets of a quarterly real-profit declaration, every one built for
 // printing and laid out on the recording surface: the filled declaration of
 // the recalculation benchmark with 20 IPI establishments (sheets 21 and 22
-// once each) and 10 companies abroad (sheet 35 once each). The second
-// benchmark prints the same declaration whole through the print run.
+// once each) and 10 companies abroad (sheet 35 once each).
 #include "Declaracao_Preenchida.h"
 #include "TestSupport.h"
 #include "foundation/Banco.h"
@@ -84,26 +83,6 @@ void BM_Imprime_Fichas_Linhas(benchmark::State &estado)
     estado.counters["caixas"] = caixas.quantidade;
 }
 BENCHMARK(BM_Imprime_Fichas_Linhas)->Unit(benchmark::kMillisecond);
-
-void BM_Imprime_Declaracao(benchmark::State &estado)
-{
-    ProgramaTemporario programa;
-    Prepara_Declaracao(programa, 20, 10);
-    Caixas caixas;
-    qsizetype paginas = 0;
-    for (auto _ : estado) {
-        F_ImprimirDeclaracao::Cancelamento_Solicitado = 0;
-        VarPublica::Declaracoes_Impressao = {User_Types_Public::Declaracao_Corrente.In_Declaracao};
-        VarPublica::Impressao_Completa = true;
-        VarPublica::Impressao_Ficha_Corrente = false;
-        F_ImprimirDeclaracao::Imprime_Declaracoes();
-        const QList<PrintSurface::Document> enviados = PrintSurface::takeSent();
-        paginas = enviados.isEmpty() ? 0 : enviados.first().pagesToSend().size();
-    }
-    estado.counters["paginas"] = double(paginas);
-    estado.counters["caixas"] = caixas.quantidade;
-}
-BENCHMARK(BM_Imprime_Declaracao)->Unit(benchmark::kMillisecond);
 
 }
 

@@ -537,6 +537,16 @@ private:
 
     void nova_pagina() { Imprime_Cabecalho_Pagina(ficha); }
 
+    // A new page that opens a period; false when the run was cancelled there.
+    bool pagina_do_periodo()
+    {
+        nova_pagina();
+        if (Cancelado())
+            return false;
+        Fonte(9);
+        return true;
+    }
+
     // The quarterly page control of the sheets that share a page between
     // quarters; false when the run was cancelled at the new page.
     bool pagina_do_trimestre()
@@ -549,10 +559,8 @@ private:
         }
         switch (contador) {
         case 0:
-            nova_pagina();
-            if (Cancelado())
+            if (!pagina_do_periodo())
                 return false;
-            Fonte(9);
             contador = ficha == u"09AR" ? 0 : 1;
             break;
         case 1:
@@ -566,10 +574,8 @@ private:
                 Linha_Em_Branco();
                 break;
             }
-            nova_pagina();
-            if (Cancelado())
+            if (!pagina_do_periodo())
                 return false;
-            Fonte(9);
             contador = 1;
             break;
         default:
@@ -669,10 +675,8 @@ private:
     {
         switch (contador) {
         case 0:
-            nova_pagina();
-            if (Cancelado())
+            if (!pagina_do_periodo())
                 return false;
-            Fonte(9);
             contador = 1;
             break;
         case 1:

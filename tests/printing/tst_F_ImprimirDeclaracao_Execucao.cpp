@@ -336,7 +336,8 @@ private slots:
         QCOMPARE(Paginas_Com(documentos[0], QStringLiteral("Ficha 63")).size(), 1);
     }
 
-    // A run reads and never writes the declaration's tables.
+    // A run reads and never writes the declaration's tables, though it builds
+    // every line sheet.
     void a_run_writes_nothing()
     {
         const int chave = Nova({QStringLiteral("In_IPI"), QStringLiteral("In_Lucro_Exterior"),
@@ -346,8 +347,13 @@ private slots:
         Declaracao_Teste::Insere_Empresa(chave);
         Declaracao_Teste::Insere_Operacao(chave, QStringLiteral("30"), 1);
         Declaracao_Teste::Insere_Consorcio(chave, QStringLiteral("1"));
+        // The line sheets are built for printing from amounts of their own.
+        Preenche_Linhas_Fichas(chave, QStringLiteral("(abs(random()) % 10000000) / 100.0"));
         const auto antes = Despeja_Banco(programa->banco());
-        QCOMPARE(Imprime({chave}).size(), 1);
+        const QList<PrintSurface::Document> documentos = Imprime({chave});
+        QCOMPARE(documentos.size(), 1);
+        QVERIFY(Em_Ordem(Paginas(documentos[0]).join(u'\n'),
+                         {"Ficha 04A", "Discriminação", "Ficha 12A", "Ficha 21", "CNPJ do Estabelecimento"}));
         QCOMPARE(Despeja_Banco(programa->banco()), antes);
     }
 

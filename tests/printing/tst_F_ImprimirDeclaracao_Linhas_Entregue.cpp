@@ -1,6 +1,6 @@
 // The line-sheet printer over the delivered dictionary: the page breaks of
 // the long sheets, the layouts of 12A, 27, 67A, 67B and of 22 under 21, and
-// a run over filled sheets that leaves the database as it was.
+// 22 under 21.
 #include "Paginas_Teste.h"
 #include "TestSupport.h"
 #include "../shell/Declaracao_Teste.h"
@@ -281,28 +281,6 @@ private slots:
         QVERIFY(linhas.mid(0, titulo).join(u'\n').contains(cnpj));
         QVERIFY(linhas.mid(titulo).join(u'\n').contains(cnpj));
         QVERIFY(caixas->pedidos.isEmpty());
-    }
-
-    // A whole declaration with every amount filled prints its line sheets,
-    // and the database is left byte for byte as it was.
-    void printing_changes_no_stored_row()
-    {
-        Prepara();
-        const int chave = Nova({QStringLiteral("In_IPI"), QStringLiteral("In_FinorFinamFunres"),
-                                QStringLiteral("In_Lucro_Exploracao"), QStringLiteral("In_Refis")});
-        QVERIFY(Banco::Insere_Creditos_Debitos_IPI(Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("000101"))));
-        Preenche_Linhas_Fichas(chave, QStringLiteral("(abs(random()) % 10000000) / 100.0"));
-        const auto antes = Despeja_Banco(programa->banco());
-        VarPublica::Declaracoes_Impressao = {chave};
-        VarPublica::Impressao_Completa = true;
-        VarPublica::Numero_Pagina = 0;
-        F_ImprimirDeclaracao::Imprime_Declaracoes();
-        const QList<PrintSurface::Document> documentos = PrintSurface::takeSent();
-        QCOMPARE(documentos.size(), 1);
-        const QString tudo = Paginas(documentos[0]).join(u'\n');
-        QVERIFY(Em_Ordem(tudo, {"Ficha 04A", "Discriminação", "Ficha 09A", "Ficha 12A", "Ficha 17", "Ficha 21",
-                                "CNPJ do Estabelecimento", "Ficha 27"}));
-        QCOMPARE(Despeja_Banco(programa->banco()), antes);
     }
 };
 

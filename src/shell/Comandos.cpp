@@ -378,6 +378,9 @@ void Verifica_Pendencias()
         if (auto *grade = ficha->findChild<QAbstractItemView *>(QStringLiteral("Grid1")))
             if (QWidget *editor = ficha->focusWidget(); editor && gradeDoFoco(editor, ficha) == grade)
                 ignorandoErros([&] { confirmaEditorGrade(grade, editor); });
+        // The row being typed is written before the check reads the list.
+        if (ficha->metaObject()->indexOfMethod("Conclui_Digitacao()") >= 0)
+            ignorandoErros([&] { QMetaObject::invokeMethod(ficha, "Conclui_Digitacao", Qt::DirectConnection); });
         VarPublica::Grade_Em_Edicao = 0;
     }
     VarPublica::Verificacao_Em_Curso = -1;

@@ -2,6 +2,7 @@
 
 #include "Config_Grid_Edicao.h"
 #include "frmEscalaTransporteValores.h"
+#include "frmGenericoBound.h"
 #include "frmGenericoDuasColunas.h"
 #include "frmGenericoEstimativa.h"
 #include "frmIncentivosFiscais.h"
@@ -10,6 +11,7 @@
 #include "frmGenericoUmaColuna.h"
 #include "frmIPIGenericoTresColunas.h"
 #include "shell/Registro_Formularios.h"
+#include "sheets/model/Config_Fichas.h"
 
 namespace Registro_Fichas_Linhas {
 
@@ -29,6 +31,13 @@ void Registra()
         Registro_Formularios::Registra(formulario,
                                        [formulario] { return new frmInformacoes(frmInformacoes::Descricao(formulario)); });
     }
+    // The child lists 23 to 26, 31, 33 and 65: one form, set up by the opening
+    // of the sheet while the form loads.
+    Registro_Formularios::Registra(QStringLiteral("frmGenericoBound"), [] { return new frmGenericoBound; });
+    Config_Fichas::Configura_Ficha_Lista = [](const QString &) {
+        if (frmGenericoBound::Em_Carga)
+            frmGenericoBound::Em_Carga->Configura_Ficha_Lista();
+    };
     Config_Grid::Instala_Movimentos_Ficha_27();
     Repeticao_Valores::Mostra_Janela = [](QWidget *formulario) { frmEscalaTransporteValores::Mostra(formulario); };
 }

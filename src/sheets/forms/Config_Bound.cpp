@@ -340,7 +340,7 @@ bool Valor_Cabe_Mascara(const QString &texto, int codigo)
 int Definicao_Bound::Coluna_Do_Campo(const QString &campo) const
 {
     for (int i = 0; i < colunas.size(); ++i)
-        if (colunas[i].papel != Papel::Ordem && colunas[i].campo.compare(campo, Qt::CaseInsensitive) == 0)
+        if (colunas[i].campo.compare(campo, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
@@ -775,6 +775,13 @@ bool Lista_Bound::Digita(int linha, int coluna, const QString &texto)
 {
     if (coluna < 0 || coluna >= m_def.colunas.size() || linha < 0 || linha > Quantidade())
         return false;
+    // Another row still being typed is written first.
+    if (m_pendente >= 0 && m_pendente != linha) {
+        const Resultado escrita = Confirma_Linha();
+        if (escrita != Resultado::Gravada && escrita != Resultado::Descartada)
+            return false;
+        linha = std::min(linha, Quantidade());
+    }
     const Coluna_Bound &c = m_def.colunas[coluna];
     const Critica r = Critica_Celula(c.codigo, m_def.ficha, texto,
                                      [&](const QString &novo) { return Total_Excede_Limite(linha, novo); });
@@ -786,8 +793,14 @@ bool Lista_Bound::Digita(int linha, int coluna, const QString &texto)
     }
     m_falhaCelula = false;
     if (m_pendente != linha) {
+        // Typing into the new-row line opens the line for the row after it.
+        const bool nova = Linha_Nova(linha) && Cabe_Outra();
+        if (nova)
+            beginInsertRows({}, linha + 1, linha + 1);
         m_pendente = linha;
         m_valoresPendentes = Linha(linha);
+        if (nova)
+            endInsertRows();
     }
     m_valoresPendentes.insert(c.campo, r.valor);
     emit dataChanged(index(linha, 0), index(linha, columnCount() - 1));
@@ -797,9 +810,14 @@ bool Lista_Bound::Digita(int linha, int coluna, const QString &texto)
 void Lista_Bound::Descarta_Pendente()
 {
     const int linha = m_pendente;
+    const bool outra = Nova_Pendente() && Cabe_Outra();
+    if (outra)
+        beginRemoveRows({}, linha + 1, linha + 1);
     m_pendente = -1;
     m_valoresPendentes.clear();
     m_falhaCelula = false;
+    if (outra)
+        endRemoveRows();
     if (linha >= 0 && linha < rowCount())
         emit dataChanged(index(linha, 0), index(linha, columnCount() - 1));
 }
@@ -877,13 +895,10 @@ Lista_Bound::Resultado Lista_Bound::Confirma_Linha()
     m_pendente = -1;
     m_valoresPendentes.clear();
     m_falhaCelula = false;
+    // The line opened after a new row becomes the new-row line (the count of
+    // lines stays), or, at the limit, the written row is the last line.
     if (nova) {
-        const bool linhaNova = m_def.limite < 0 || Quantidade() + 1 < m_def.limite;
-        if (linhaNova)
-            beginInsertRows({}, escrita + 1, escrita + 1);
         m_linhas << linha;
-        if (linhaNova)
-            endInsertRows();
     } else {
         m_linhas[escrita] = linha;
     }
@@ -1109,7 +1124,7 @@ int Lista_Bound::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    return Quantidade() + (No_Limite() ? 0 : 1);
+    return Quantidade() + (No_Limite() ? 0 : 1) + (Nova_Pendente() && Cabe_Outra() ? 1 : 0);
 }
 
 int Lista_Bound::columnCount(const QModelIndex &parent) const

@@ -184,6 +184,10 @@ public:
     int Quantidade() const { return int(m_linhas.size()); }
     bool Linha_Nova(int linha) const { return linha == Quantidade(); }
     bool No_Limite() const { return m_def.limite >= 0 && Quantidade() >= m_def.limite; }
+    // The row being typed is the new-row line, and the list has room for one
+    // more row after it (then a further line follows it).
+    bool Nova_Pendente() const { return m_pendente >= 0 && m_pendente == Quantidade(); }
+    bool Cabe_Outra() const { return m_def.limite < 0 || Quantidade() + 1 < m_def.limite; }
     // A row's stored values, by field ("" beyond the list).
     Registro Linha(int linha) const;
     QString Valor_Campo(int linha, const QString &campo) const;

@@ -216,6 +216,15 @@ void Grade_Bound::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHin
         return;
     }
     VarPublica::Grade_Em_Edicao = 0;
+    // Tab moves the cursor on without opening the next cell, as typing does.
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        const QModelIndex proxima = moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious,
+                                               Qt::NoModifier);
+        if (proxima.isValid())
+            setCurrentIndex(proxima);
+        return;
+    }
     QTableView::closeEditor(editor, hint);
 }
 

@@ -1,0 +1,406 @@
+// The form of the dependent lists on screen: typing into its grid as the
+// user does, the cells refused with the typed text kept, the default answer,
+// the row limit, deleting and renumbering, the identification panels, and
+// the form opened and committed from the main window.
+#include "../../shell/Declaracao_Teste.h"
+#include "DialogosRoteirizados.h"
+#include "Janela_Principal_Teste.h"
+#include "foundation/Criticas.h"
+#include "foundation/Geral.h"
+#include "sheets/forms/Registro_Fichas_Linhas.h"
+#include "sheets/forms/frmGenericoBound.h"
+#include "sheets/model/Config_Fichas.h"
+#include "shell/Geral_Janela.h"
+#include "shell/Principal.h"
+#include "shell/frmJanela_Impeditiva.h"
+#include "verification/Dialogos_Verificacao.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+using namespace Config_Bound;
+
+namespace {
+
+int Conta(const QString &sql, const QVariantList &valores = {})
+{
+    QSqlQuery q(Banco::db());
+    q.prepare(sql);
+    for (const QVariant &v : valores)
+        q.addBindValue(v);
+    return q.exec() && q.next() ? q.value(0).toInt() : -1;
+}
+
+QString CNPJ(const QString &doze)
+{
+    QString c = doze;
+    c += Criticas::Calcula_Digito_Modulo11(c, 13, 9);
+    c += Criticas::Calcula_Digito_Modulo11(c, 14, 9);
+    return c;
+}
+
+}
+
+class tst_frmGenericoBound : public Teste_Janela_Principal
+{
+    Q_OBJECT
+
+    std::unique_ptr<frmGenericoBound> form;
+    int declaracao = 0;
+    int estabelecimento = 0;
+
+    void abre(const QString &ficha)
+    {
+        VarPublica::Ficha_Corrente = ficha;
+        form = std::make_unique<frmGenericoBound>();
+        form->resize(1000, 700);
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    Lista_Bound *lista() const { return form->Lista(); }
+    int coluna(const QString &campo) const { return lista()->Definicao().Coluna_Do_Campo(campo); }
+    QString mostrado(int linha, const QString &campo) const
+    {
+        return lista()->index(linha, coluna(campo)).data().toString();
+    }
+    QStringList mostrados(const QString &campo) const
+    {
+        QStringList v;
+        for (int i = 0; i < lista()->Quantidade(); ++i)
+            v << mostrado(i, campo);
+        return v;
+    }
+
+    void vaiPara(int linha, const QString &campo) const
+    {
+        form->Grid1->setCurrentIndex(lista()->index(linha, coluna(campo)));
+    }
+
+    // Keys go to the cell editor while it is open, else to the grid.
+    QWidget *alvo() const
+    {
+        QWidget *editor = form->Grid1->Editor();
+        return editor ? editor : static_cast<QWidget *>(form->Grid1);
+    }
+    void digita(const QString &texto) const
+    {
+        for (const QChar c : texto)
+            QTest::keyClicks(alvo(), QString(c));
+    }
+    QString editado() const
+    {
+        auto *t = qobject_cast<QLineEdit *>(form->Grid1->Editor());
+        return t ? t->text() : QStringLiteral("(no editor)");
+    }
+    void tecla(Qt::Key k) const
+    {
+        QTest::keyClick(alvo(), k);
+        QCoreApplication::processEvents();
+    }
+
+    void insere23(const QList<QPair<QString, double>> &linhas, const QString &ficha = QStringLiteral("23"))
+    {
+        for (const auto &[cnpj, valor] : linhas)
+            QVERIFY(Banco::Executa("INSERT INTO IPI_REMETENTE_DESTINATARIO_MERC_INS (In_Seq_Estabelecimento, In_Ficha, "
+                                   "Nu_CNPJ_CPF, Va_Remet_Desti_Mercad_Insumos) VALUES (?, ?, ?, ?)",
+                                   {estabelecimento, ficha, cnpj, valor}));
+    }
+
+private slots:
+    void init()
+    {
+        abreJanela();
+        Registro_Fichas_Linhas::Registra();
+        Dialogos_Verificacao::Registra();
+        VarPublica::Modo_Edicao = QStringLiteral("Edicao");
+        declaracao = Declaracao_Teste::Insere({"In_IPI", "In_Oper_Exterior", "In_Oper_Exterior_Pessoa",
+                                               "In_Participacoes_Consorcios"});
+        QVERIFY(declaracao > 0);
+        Banco::Carrega_Declaracao_Por_Id(declaracao);
+        Banco::Cria_Registros_Declaracao();
+        estabelecimento = Declaracao_Teste::Insere_Estabelecimento(declaracao, QStringLiteral("000181"));
+        User_Types_Public::Estabelecimento_Corrente.In_Seq_Estabelecimento = estabelecimento;
+    }
+
+    void cleanup()
+    {
+        form.reset();
+        fechaJanela();
+        User_Types_Public::Limpa_Estabelecimento_Corrente();
+        VarPublica::Seq_Exportacao_Corrente = VarPublica::Seq_Importacao_Corrente = 0;
+        VarPublica::Seq_Participacao_Corrente = 0;
+        VarPublica::Origem_Acao.clear();
+    }
+
+    // "Ordem" numbers the rows by value, largest first; the footer reads
+    // "TOTAL" beside the column's total.
+    void ordem_por_valor_e_total()
+    {
+        insere23({{CNPJ("998887770001"), 10}, {"52998224725", 3000.5}, {"00000000000", 200}});
+        abre("23");
+        QCOMPARE(form->lblCaption->text(), QString("Ficha 23 - Remetentes de Insumos/Mercadorias"));
+        QCOMPARE(mostrados("N"), (QStringList{"1", "2", "3"}));
+        QCOMPARE(mostrados("Va_Remet_Desti_Mercad_Insumos"), (QStringList{"3.000,50", "200,00", "10,00"}));
+        QCOMPARE(mostrado(0, "Nu_CNPJ_CPF"), QString("529.982.247-25"));
+        QVERIFY(form->Grid1->isColumnHidden(coluna("In_Seq_Registro")));
+        QVERIFY(!form->Grid1->isColumnHidden(coluna("N")));
+        QCOMPARE(form->Coluna_Rotulo_Total, 4);
+        QCOMPARE(form->Texto_Rodape(4), QString("TOTAL"));
+        QCOMPARE(form->Texto_Rodape(5), QString("3.210,50"));
+        QVERIFY(form->CmdExcluir->isEnabled());
+        QVERIFY(form->Titulo_Picture[0]->isVisible());
+        QCOMPARE(form->Titulo_Label[0]->text(), QString("Indicadores"));
+        QVERIFY(!form->ID_Picture->isVisible());
+    }
+
+    // An amount cell: a comma first gives "0,", a second is refused, a minus
+    // is refused; left, the row is written and the footer follows.
+    void digitacao_de_valor()
+    {
+        abre("23");
+        QVERIFY(!form->CmdExcluir->isEnabled());
+        vaiPara(0, "Va_Remet_Desti_Mercad_Insumos");
+        digita(",");
+        QCOMPARE(editado(), QString("0,"));
+        digita(",-a5");
+        QCOMPARE(editado(), QString("0,5"));
+        tecla(Qt::Key_Return);
+        QVERIFY(!form->Grid1->Editor());
+        QCOMPARE(mostrado(0, "Va_Remet_Desti_Mercad_Insumos"), QString("0,50"));
+        // Leaving the row writes it.
+        vaiPara(1, "Va_Remet_Desti_Mercad_Insumos");
+        QCOMPARE(Conta("SELECT count(*) FROM IPI_REMETENTE_DESTINATARIO_MERC_INS WHERE In_Ficha = '23' AND "
+                       "In_Seq_Estabelecimento = ? AND N = 1",
+                       {estabelecimento}),
+                 1);
+        QCOMPARE(form->Texto_Rodape(5), QString("0,50"));
+        QVERIFY(form->CmdExcluir->isEnabled());
+        // A blank new row left is dropped.
+        vaiPara(0, "Va_Remet_Desti_Mercad_Insumos");
+        QCOMPARE(lista()->Quantidade(), 1);
+        QVERIFY(respostas->pedidos.isEmpty());
+    }
+
+    // A value taking the total beyond its bound, or a participant's CPF on
+    // 65: the message, and the cell keeps the typed text and the focus.
+    void celula_recusada_mantem_o_texto_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("total beyond its bound") << "23" << "Va_Remet_Desti_Mercad_Insumos" << "5" << "001450";
+        QTest::newRow("eleven digits on 65") << "65" << "Nu_CNPJ_Participante" << "52998224725" << "650010";
+        QTest::newRow("wrong CNPJ on 25") << "25" << "Nu_CNPJ_CPF" << "11222333000182" << "250020";
+    }
+
+    void celula_recusada_mantem_o_texto()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, campo);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensagem);
+        insere23({{"00000000000", 999999999999.0}}, ficha);
+        VarPublica::Seq_Participacao_Corrente = Declaracao_Teste::Insere_Consorcio(declaracao, "1");
+        abre(ficha);
+        const int linha = lista()->Quantidade();
+        vaiPara(linha, campo);
+        digita(texto);
+        tecla(Qt::Key_Return);
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QCOMPARE(respostas->pedidos.last().texto.left(15), Geral::Obtem_Mensagem(mensagem).left(15));
+        QCOMPARE(respostas->pedidos.last().icone(), 16);
+        QVERIFY(form->Grid1->Editor());
+        QCOMPARE(editado(), texto);
+        QCOMPARE(QApplication::focusWidget(), form->Grid1->Editor());
+        QCOMPARE(form->Grid1->currentIndex().row(), linha);
+        // Moving away keeps the cell.
+        vaiPara(0, campo);
+        QCOMPARE(form->Grid1->currentIndex().row(), linha);
+    }
+
+    // Eleven zeros on 23; "s" becomes "S"; Enter on the blank answer after
+    // filled cells puts "N".
+    void sim_nao_e_zeros()
+    {
+        abre("23");
+        vaiPara(0, "Nu_CNPJ_CPF");
+        digita("00000000000");
+        tecla(Qt::Key_Tab);
+        QVERIFY(respostas->pedidos.isEmpty());
+        QCOMPARE(form->Grid1->currentIndex().column(), coluna("Va_Remet_Desti_Mercad_Insumos"));
+        digita("12");
+        tecla(Qt::Key_Tab);
+        QCOMPARE(form->Grid1->currentIndex().column(), coluna("IN_SUBSTITUICAO_TRIBUTARIA"));
+        digita("s");
+        QCOMPARE(editado(), QString("S"));
+        tecla(Qt::Key_Tab);
+        QCOMPARE(mostrado(0, "IN_SUBSTITUICAO_TRIBUTARIA"), QString("Sim"));
+        QCOMPARE(form->Grid1->currentIndex().column(), coluna("In_Relacao_Interdependencia"));
+        tecla(Qt::Key_Return);
+        QCOMPARE(mostrado(0, "In_Relacao_Interdependencia"), QString("Não"));
+        form->Conclui_Digitacao();
+        QCOMPARE(Conta("SELECT count(*) FROM IPI_REMETENTE_DESTINATARIO_MERC_INS WHERE Nu_CNPJ_CPF = '00000000000' "
+                       "AND Va_Remet_Desti_Mercad_Insumos = 12 AND IN_SUBSTITUICAO_TRIBUTARIA = 'S' "
+                       "AND In_Relacao_Interdependencia = 'N'"),
+                 1);
+        QVERIFY(respostas->pedidos.isEmpty());
+    }
+
+    // At a row limit (here one a test sets in the dictionary) the new-row
+    // line is not there to enter; deleting a row brings it back.
+    void limite_de_linhas()
+    {
+        for (auto &linha : VarPublica::Dicionario_Fichas)
+            if (linha[0].toString().trimmed() == u"23")
+                linha[6] = 2;
+        insere23({{"00000000000", 1}, {"00000000000", 2}});
+        abre("23");
+        QCOMPARE(lista()->Quantidade(), 2);
+        QCOMPARE(lista()->rowCount(), 2);
+        vaiPara(2, "Nu_CNPJ_CPF");
+        QVERIFY(form->Grid1->currentIndex().row() < 2);
+        vaiPara(0, "Nu_CNPJ_CPF");
+        QTest::mouseClick(form->CmdExcluir, Qt::LeftButton);
+        QCOMPARE(lista()->rowCount(), 2);
+        QCOMPARE(lista()->Quantidade(), 1);
+        Geral::Carrega_Dicionario_Fichas();
+    }
+
+    // Deleting the middle of five: the order numbers 1 to 4 and the cursor
+    // on the row numbered as the previous one.
+    void exclusao_renumera()
+    {
+        insere23({{"00000000000", 5}, {"00000000000", 4}, {"00000000000", 3}, {"00000000000", 2}, {"00000000000", 1}});
+        abre("23");
+        vaiPara(2, "Va_Remet_Desti_Mercad_Insumos");
+        QTest::mouseClick(form->CmdExcluir, Qt::LeftButton);
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QCOMPARE(respostas->pedidos.first().texto, Geral::Obtem_Mensagem("001460"));
+        QCOMPARE(mostrados("N"), (QStringList{"1", "2", "3", "4"}));
+        QCOMPARE(mostrados("Va_Remet_Desti_Mercad_Insumos"), (QStringList{"5,00", "4,00", "2,00", "1,00"}));
+        QCOMPARE(form->Grid1->currentIndex().row(), 1);
+        QCOMPARE(Conta("SELECT count(DISTINCT N) FROM IPI_REMETENTE_DESTINATARIO_MERC_INS WHERE N BETWEEN 1 AND 4"), 4);
+        QCOMPARE(form->Texto_Rodape(5), QString("12,00"));
+
+        // Answering No deletes nothing; the new-row line has nothing to delete.
+        respostas->responde(MessageService::vbNo);
+        QTest::mouseClick(form->CmdExcluir, Qt::LeftButton);
+        QCOMPARE(lista()->Quantidade(), 4);
+        vaiPara(4, "Va_Remet_Desti_Mercad_Insumos");
+        QTest::mouseClick(form->CmdExcluir, Qt::LeftButton);
+        QCOMPARE(lista()->Quantidade(), 4);
+        QCOMPARE(respostas->pedidos.size(), 2);
+    }
+
+    // Sheet 65: the consortium's CNPJ and revenue above the list, and the
+    // declarant's row kept even when it is not the first.
+    void participantes_do_consorcio()
+    {
+        VarPublica::Seq_Participacao_Corrente = Declaracao_Teste::Insere_Consorcio(declaracao, "1");
+        QVERIFY(Banco::Executa("UPDATE PJ_PARTICIPACOES_CONSORCIOS SET Va_Receita_Consorcio = 2500000.75"));
+        for (const auto &[cnpj, lider] : {std::pair{CNPJ("776665550001"), QVariant()},
+                                          std::pair{QString("11222333000181"), QVariant("0")}})
+            QVERIFY(Banco::Executa("INSERT INTO PJ_PARTICIPANTES_CONSORCIO (In_Seq_Pai, Nu_CNPJ_Participante, "
+                                   "Va_Receita_Participante, In_Lider_64) VALUES (?, ?, 10, ?)",
+                                   {VarPublica::Seq_Participacao_Corrente, cnpj, lider}));
+        abre("65");
+        QVERIFY(form->ID_Picture->isVisible());
+        QCOMPARE(form->lblNuOrdem->text(), QString("CNPJ do Consórcio: 33.444.555/0001-66"));
+        QCOMPARE(form->lblValor->text(), QString("Receita do Consórcio: 2.500.000,75"));
+        QVERIFY(!form->lblTipo->isVisible());
+        QCOMPARE(mostrado(1, "Nu_CNPJ_Participante"), QString("11.222.333/0001-81"));
+        vaiPara(1, "Va_Receita_Participante");
+        QTest::mouseClick(form->CmdExcluir, Qt::LeftButton);
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QCOMPARE(respostas->pedidos.first().texto.left(20), Geral::Obtem_Mensagem("650005").left(20));
+        QCOMPARE(lista()->Quantidade(), 2);
+    }
+
+    // Sheet 31: the operation's lines above the list (no product line for
+    // an operation without one), and its count of counterparts on leaving.
+    void contratantes_e_quantidade_na_operacao()
+    {
+        VarPublica::Seq_Exportacao_Corrente = Declaracao_Teste::Insere_Operacao(declaracao, "30", 7);
+        QVERIFY(Banco::Executa("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Co_Tipo_Operacao = '2', Va_Total = 100"));
+        abre("31");
+        QVERIFY(form->ID_Picture->isVisible());
+        QCOMPARE(form->lblNuOrdem->text(), QString("Número de Ordem: 7"));
+        QVERIFY(!form->lblProduto->isVisible());
+        QVERIFY(form->lblValor->text().contains("100,00"));
+        QVERIFY(!form->Picture1->isVisible());
+        vaiPara(0, "No_Empresa");
+        digita("Alfa Ltd");
+        tecla(Qt::Key_Tab);
+        QVERIFY(lista()->Digita(0, coluna("Co_Pais"), "249"));
+        form->close();
+        QCOMPARE(Conta("SELECT Qt_Remetentes_Destinatarios FROM TC_ENTRADAS_SAIDAS_EXTERIOR WHERE In_Seq_Ent_Sai = ?",
+                       {VarPublica::Seq_Exportacao_Corrente}),
+                 1);
+        QCOMPARE(Conta("SELECT Co_Pais_N FROM TC_REMETENTES_DESTINATARIO_DIVISAS"), 249);
+    }
+
+    // The pending-issue command with a cell of 23 being typed: the cell and
+    // its row are written before the check runs.
+    void verificacao_grava_a_celula_digitada()
+    {
+        Geral::Reabre_Visao_Declaracao(0);
+        janela->mdiArea->closeAllSubWindows();
+        QTRY_VERIFY(!janela->Ficha_Carregada());
+        VarPublica::Ficha_Corrente = QStringLiteral("23");
+        auto *f = new frmGenericoBound;
+        janela->Mostra_Ficha(f);
+        QCOMPARE(janela->Formulario_Ficha(), f);
+        QTRY_VERIFY(f->isVisible());
+        f->activateWindow();
+        f->Grid1->setFocus();
+        f->Grid1->setCurrentIndex(f->Lista()->index(0, f->Lista()->Definicao().Coluna_Do_Campo("Va_Remet_Desti_Mercad_Insumos")));
+        QTest::keyClicks(f->Grid1, QStringLiteral("7"));
+        QVERIFY(f->Grid1->Editor());
+        QTest::keyClicks(f->Grid1->Editor(), QStringLiteral("5"));
+
+        DialogosRoteirizados dialogos;
+        int gravadas = -1;
+        dialogos.responde([&](QDialog *) {
+            gravadas = Conta("SELECT count(*) FROM IPI_REMETENTE_DESTINATARIO_MERC_INS WHERE "
+                             "Va_Remet_Desti_Mercad_Insumos = 75 AND N = 1");
+            return int(QDialog::Rejected);
+        });
+        janela->mnuVerif_Pend->trigger();
+        QCOMPARE(dialogos.mostrados.value(0), QString("frmEscala"));
+        QCOMPARE(gravadas, 1);
+        QCOMPARE(VarPublica::Grade_Em_Edicao, short(0));
+        QVERIFY(VarPublica::Origem_Acao.isEmpty());
+    }
+
+    // From the tree: sheet 31 without an export shows the blocking window,
+    // with one this form on the operation.
+    void ficha_31_pela_arvore()
+    {
+        Geral::Reabre_Visao_Declaracao(0);
+        Arvore_Teste::Abre_Pasta(*janela, QStringLiteral("Informações"));
+        Arvore_Teste::Clica_Ficha(*janela, QStringLiteral("Informações"), QStringLiteral("Preços de Transferência"));
+        Arvore_Teste::Clica_Ficha(*janela, QStringLiteral("Informações"), QStringLiteral("Contratantes das Exportações - F31"));
+        QVERIFY(qobject_cast<frmJanela_Impeditiva *>(janela->Formulario_Ficha()));
+        Arvore_Teste::Clica_Ficha(*janela, QStringLiteral("Informações"), QStringLiteral("Contratantes das Importações - F33"));
+
+        const int operacao = Declaracao_Teste::Insere_Operacao(declaracao, "30", 3);
+        QVERIFY(Banco::Executa("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Co_Tipo_Operacao = '1', Co_Produto_NCM = '84713012'"));
+        Arvore_Teste::Clica_Ficha(*janela, QStringLiteral("Informações"), QStringLiteral("Contratantes das Exportações - F31"));
+        auto *bound = qobject_cast<frmGenericoBound *>(janela->Formulario_Ficha());
+        QVERIFY(bound);
+        QCOMPARE(VarPublica::Seq_Exportacao_Corrente, operacao);
+        QCOMPARE(bound->lblNuOrdem->text(), QString("Número de Ordem: 3"));
+        QCOMPARE(bound->lblProduto->text(), QString("Código NCM: 8471.30.12"));
+        QVERIFY(bound->lblProduto->isVisible());
+        QVERIFY(respostas->pedidos.isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_frmGenericoBound)
+#include "tst_frmGenericoBound.moc"

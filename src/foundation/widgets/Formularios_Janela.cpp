@@ -20,6 +20,29 @@
 
 namespace Formularios {
 
+void Aparencia_Ficha(QWidget *formulario)
+{
+    formulario->setAutoFillBackground(true);
+    QPalette cinza = formulario->palette();
+    cinza.setColor(QPalette::Window, QColor(192, 192, 192));
+    formulario->setPalette(cinza);
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setPointSizeF(8.25);
+    formulario->setFont(fonte);
+}
+
+QLabel *Cria_Titulo_Ficha(QWidget *formulario)
+{
+    auto *titulo = new QLabel(formulario);
+    titulo->setObjectName(QStringLiteral("lblCaption"));
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setPointSizeF(9.75);
+    fonte.setBold(true);
+    titulo->setFont(fonte);
+    titulo->setWordWrap(true);
+    return titulo;
+}
+
 QColor Cor_Qt(long corBGR)
 {
     return QColor(int(corBGR & 0xFF), int((corBGR >> 8) & 0xFF), int((corBGR >> 16) & 0xFF));

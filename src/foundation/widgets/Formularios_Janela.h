@@ -4,6 +4,7 @@
 #include <QStyledItemDelegate>
 
 class QAbstractItemView;
+class QLabel;
 class QLineEdit;
 class QPoint;
 class QSqlQueryModel;
@@ -18,6 +19,11 @@ namespace Formularios {
 
 // A BackColor value (0xBBGGRR) as a colour.
 QColor Cor_Qt(long corBGR);
+
+// The look of a sheet form: grey, Arial 8.25; and its title label
+// "lblCaption", Arial 9.75 bold, wrapping.
+void Aparencia_Ficha(QWidget *formulario);
+QLabel *Cria_Titulo_Ficha(QWidget *formulario);
 
 // A field under its caption, in a box of its own.
 QWidget *Legendado(const QString &legenda, QWidget *campo, QWidget *pai);

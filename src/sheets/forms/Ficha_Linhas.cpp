@@ -5,6 +5,7 @@
 #include "foundation/Formularios.h"
 #include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
+#include "foundation/widgets/Formularios_Janela.h"
 #include "foundation/VarPublica.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageService.h"
@@ -46,22 +47,11 @@ long Numero_Falha(const std::exception &e)
 Ficha_Linhas::Ficha_Linhas(const QString &nome, int tipoFormulario, QWidget *pai) : QWidget(pai)
 {
     setObjectName(nome);
-    setAutoFillBackground(true);
-    QPalette cinza = palette();
-    cinza.setColor(QPalette::Window, QColor(192, 192, 192));
-    cinza.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    setPalette(cinza);
-    QFont fonte(QStringLiteral("Arial"));
-    fonte.setPointSizeF(8.25);
-    setFont(fonte);
-
-    lblCaption = new QLabel(this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    QFont titulo(QStringLiteral("Arial"));
-    titulo.setPointSizeF(9.75);
-    titulo.setBold(true);
-    lblCaption->setFont(titulo);
-    lblCaption->setWordWrap(true);
+    Formularios::Aparencia_Ficha(this);
+    QPalette azul = palette();
+    azul.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    setPalette(azul);
+    lblCaption = Formularios::Cria_Titulo_Ficha(this);
 
     Cmd1 = new QPushButton(QStringLiteral("Repetir Valores"), this);
     Cmd1->setObjectName(QStringLiteral("Cmd1"));

@@ -3,6 +3,7 @@
 #include "foundation/Formularios.h"
 #include "foundation/Mascara.h"
 #include "foundation/VarPublica.h"
+#include "foundation/widgets/Formularios_Janela.h"
 #include "platform/HelpViewer.h"
 #include "platform/RuntimeError.h"
 #include "sheets/lists/TC_Rotinas.h"
@@ -311,26 +312,14 @@ void Grade_Bound::keyPressEvent(QKeyEvent *evento)
 frmGenericoBound::frmGenericoBound(QWidget *pai) : QWidget(pai), m_lista(new Lista_Bound(this))
 {
     setObjectName(QStringLiteral("frmGenericoBound"));
-    setAutoFillBackground(true);
-    QPalette cinza = palette();
-    cinza.setColor(QPalette::Window, QColor(192, 192, 192));
-    setPalette(cinza);
-    QFont fonte(QStringLiteral("Arial"));
-    fonte.setPointSizeF(8.25);
-    setFont(fonte);
-
-    lblCaption = new QLabel(this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    QFont titulo(QStringLiteral("Arial"));
-    titulo.setPointSizeF(9.75);
-    titulo.setBold(true);
-    lblCaption->setFont(titulo);
+    Formularios::Aparencia_Ficha(this);
+    lblCaption = Formularios::Cria_Titulo_Ficha(this);
 
     ID_Picture = new QFrame(this);
     ID_Picture->setObjectName(QStringLiteral("ID_Picture"));
     auto *identificacao = new QVBoxLayout(ID_Picture);
     identificacao->setContentsMargins(4, 2, 4, 2);
-    QFont negrito = fonte;
+    QFont negrito = font();
     negrito.setBold(true);
     for (auto [rotulo, nome] : {std::pair{&lblNuOrdem, "lblNuOrdem"}, std::pair{&lblTipo, "lblTipo"},
                                 std::pair{&lblValor, "lblValor"}, std::pair{&lblProduto, "lblProduto"},

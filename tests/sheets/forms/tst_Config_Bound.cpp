@@ -3,6 +3,7 @@
 // checks of a cell, and the list's rows, writes, totals and deletes under the
 // current parent row.
 #include "../../shell/Declaracao_Teste.h"
+#include "Bound_Teste.h"
 #include "TestSupport.h"
 #include "foundation/Banco.h"
 #include "foundation/Criticas.h"
@@ -20,29 +21,13 @@
 #include <memory>
 
 using namespace Config_Bound;
+using namespace Bound_Teste;
 
 namespace {
 
 std::optional<QString> Texto(const char *t)
 {
     return t ? std::optional<QString>(QString::fromUtf8(t)) : std::nullopt;
-}
-
-int Conta(const QString &sql, const QVariantList &valores = {})
-{
-    QSqlQuery q(Banco::db());
-    q.prepare(sql);
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    return q.exec() && q.next() ? q.value(0).toInt() : -1;
-}
-
-QString CNPJ(const QString &doze)
-{
-    QString c = doze;
-    c += Criticas::Calcula_Digito_Modulo11(c, 13, 9);
-    c += Criticas::Calcula_Digito_Modulo11(c, 14, 9);
-    return c;
 }
 
 QStringList Legendas(const Definicao_Bound &d, Papel papel)

@@ -3,6 +3,7 @@
 // the row limit, deleting and renumbering, the identification panels, and
 // the form opened and committed from the main window.
 #include "../../shell/Declaracao_Teste.h"
+#include "Bound_Teste.h"
 #include "DialogosRoteirizados.h"
 #include "Janela_Principal_Teste.h"
 #include "foundation/Criticas.h"
@@ -22,27 +23,7 @@
 #include <QSqlQuery>
 
 using namespace Config_Bound;
-
-namespace {
-
-int Conta(const QString &sql, const QVariantList &valores = {})
-{
-    QSqlQuery q(Banco::db());
-    q.prepare(sql);
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    return q.exec() && q.next() ? q.value(0).toInt() : -1;
-}
-
-QString CNPJ(const QString &doze)
-{
-    QString c = doze;
-    c += Criticas::Calcula_Digito_Modulo11(c, 13, 9);
-    c += Criticas::Calcula_Digito_Modulo11(c, 14, 9);
-    return c;
-}
-
-}
+using namespace Bound_Teste;
 
 class tst_frmGenericoBound : public Teste_Janela_Principal
 {

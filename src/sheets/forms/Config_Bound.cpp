@@ -359,8 +359,10 @@ bool Monta_Definicao(const QSqlDatabase &db, const QString &ficha, const QString
             *erro = QStringLiteral("Tabela inexistente: ") + def.tabela;
         return false;
     }
-    const QStringList campos = Schema::colunas(db, def.tabela);
-    const QStringList tipos = Schema::tipos(db, def.tabela);
+    def.campos = Schema::colunas(db, def.tabela);
+    def.tipos = Schema::tipos(db, def.tabela);
+    const QStringList &campos = def.campos;
+    const QStringList &tipos = def.tipos;
     const QHash<QString, Metadado_Campo> metadados = Le_Metadados(db, def.tabela);
     def.autonumero = Autonumero(db, segura);
     def.temN = campos.contains(Campo_N, Qt::CaseInsensitive);
@@ -732,8 +734,8 @@ bool Lista_Bound::Recarrega()
         Relata_Falha(e.number, e.description, QStringLiteral("Configura_Ficha_Lista"));
         return false;
     }
-    const QStringList campos = Schema::colunas(db, m_def.tabela);
-    const QStringList tipos = Schema::tipos(db, m_def.tabela);
+    const QStringList &campos = m_def.campos;
+    const QStringList &tipos = m_def.tipos;
     QList<Registro> linhas;
     while (q.next()) {
         Registro r;
@@ -753,7 +755,9 @@ bool Lista_Bound::Recarrega()
     m_pendente = -1;
     m_valoresPendentes.clear();
     endResetModel();
-    return true;
+    const std::optional<Valor> total = Soma_Total_Lista();
+    m_total = total.value_or(Valor());
+    return total.has_value();
 }
 
 Registro Lista_Bound::Linha(int linha) const
@@ -824,9 +828,8 @@ void Lista_Bound::Descarta_Pendente()
 
 bool Lista_Bound::Preenche_Chaves(Registro &linha) const
 {
-    const QSqlDatabase db = Banco::db();
     for (const QString &campo : Campos_Chave()) {
-        if (!Schema::colunaExiste(db, m_def.tabela, campo))
+        if (!m_def.campos.contains(campo, Qt::CaseInsensitive))
             continue;
         const QVariant v = Valor_Chave(campo, m_def.ficha);
         if (campo == u"In_Ficha") {
@@ -892,6 +895,9 @@ Lista_Bound::Resultado Lista_Bound::Confirma_Linha()
         return Resultado::Falhou;
 
     const int escrita = m_pendente;
+    if (m_def.Rodape())
+        m_total = m_total - Valor::leLeniente(Linha(escrita).value(m_def.campoTotal))
+                + Valor::leLeniente(linha.value(m_def.campoTotal));
     m_pendente = -1;
     m_valoresPendentes.clear();
     m_falhaCelula = false;
@@ -909,8 +915,8 @@ Lista_Bound::Resultado Lista_Bound::Confirma_Linha()
 bool Lista_Bound::Grava(Registro &linha, bool nova)
 {
     const QSqlDatabase db = Banco::db();
-    const QStringList campos = Schema::colunas(db, m_def.tabela);
-    const QStringList tipos = Schema::tipos(db, m_def.tabela);
+    const QStringList &campos = m_def.campos;
+    const QStringList &tipos = m_def.tipos;
     QStringList nomes;
     QVariantList valores;
     for (int i = 0; i < campos.size(); ++i) {
@@ -986,22 +992,18 @@ std::optional<Valor> Lista_Bound::Soma_Total_Lista() const
 
 QString Lista_Bound::Texto_Total() const
 {
-    if (!m_def.Rodape())
+    if (!m_def.Rodape() || m_total == Valor())
         return QString();
-    const Valor total = Soma_Total_Lista().value_or(Valor());
-    return total == Valor() ? QString() : total.formata(Mascara(4));
+    return m_total.formata(Mascara(4));
 }
 
 bool Lista_Bound::Total_Excede_Limite(int linha, const QString &novo) const
 {
     if (!m_def.Rodape() || Quantidade() == 0)
         return false;
-    const std::optional<Valor> soma = Soma_Total_Lista();
-    if (!soma)
-        return false;
     try {
         const Valor armazenado = Valor::leLeniente(Valor_Campo(linha, m_def.campoTotal));
-        return *soma - armazenado + Valor::leLeniente(novo) > Limite_Total;
+        return m_total - armazenado + Valor::leLeniente(novo) > Limite_Total;
     } catch (...) {
         return true;   // beyond the range of an amount
     }

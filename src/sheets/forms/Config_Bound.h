@@ -106,6 +106,7 @@ struct Definicao_Bound
     int colunaTotal = -1;       // the grid column of the total
     int colunaRotulo = -1;      // the grid column whose footer reads "TOTAL"
     QString ordem;              // the ORDER BY terms
+    QStringList campos, tipos;  // the table's fields and their declared types, in order
 
     bool Rodape() const { return colunaTotal >= 0; }
     int Coluna_Do_Campo(const QString &campo) const;
@@ -208,8 +209,8 @@ public:
     void Descarta_Pendente();
 
     // ---- Totals, numbering, deleting
-    // The total of the list as stored (0 when it has no rows); nothing when the
-    // query failed (reported).
+    // The total of the list as the table holds it (0 when it has no rows);
+    // nothing when the query failed (reported).
     std::optional<Valor> Soma_Total_Lista() const;
     QString Texto_Total() const;
     bool Total_Excede_Limite(int linha, const QString &novo) const;
@@ -250,6 +251,9 @@ private:
     bool m_falhaCelula = false;
     QString m_sql;
     QVariantList m_valores;
+    // The footer's total as stored, read with the rows and kept with every
+    // write, so that a row's check and the footer need no query.
+    Valor m_total;
 };
 
 // ---- Outside readers ---------------------------------------------------------

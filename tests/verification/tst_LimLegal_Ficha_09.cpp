@@ -475,8 +475,8 @@ private slots:
                 "09.84@1=1"});
         Verifica_De_Novo();
         QVERIFY(passos.contains(u"Verifica_Ficha_09"));
-        QCOMPARE(Pendencias_09(), QStringList());
-        QCOMPARE(Marcas(), QStringList());
+        QCOMPARE(Com_Prefixo(Codigos(), {"090", "091", "092"}), QStringList());
+        QVERIFY(!Com_Prefixo(Codigos(), {"093"}).isEmpty());
     }
 };
 

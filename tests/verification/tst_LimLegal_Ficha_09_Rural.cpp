@@ -27,9 +27,9 @@ private slots:
         const QString g = QStringLiteral("2° Trimestre - Atividade Geral|0|2");
         const QString r = QStringLiteral("2° Trimestre - Atividade Rural|0|2");
 
-        QTest::newRow("093510") << Mudancas{"34=100", "09.7@1=60", "09.7@3/2=39.99"} << QStringList{em("093510", "|0|-")}
-                                << QStringList{"F8"} << Mudancas{"09.7@3/2=40"};
-        QTest::newRow("093520") << Mudancas{"09.51@1/2=30", "09.51@3=20", "09.8@4/2=49.99"}
+        QTest::newRow("093510") << Mudancas{"34=100", "09.7@1=60", "09.7@3=39.99"} << QStringList{em("093510", "|0|-")}
+                                << QStringList{"F8"} << Mudancas{"09.7@3=40"};
+        QTest::newRow("093520") << Mudancas{"09.51@1=30", "09.51@3=20", "09.8@4=49.99"}
                                 << QStringList{em("093520", "4° Trimestre|0|4")} << QStringList{"F9"}
                                 << Mudancas{"09.8@2=0.01"};
         QTest::newRow("093537") << Mudancas{"07.52/2=10", "09.16=9.99"} << QStringList{em("093537", p)}
@@ -102,7 +102,7 @@ private slots:
         QTest::newRow("093110") << Mudancas{"09.80/2=1", "09.80=5", "09.82=1", "T.82=1"}
                                 << QStringList{em("093110", g)} << QStringList() << Mudancas{"09.80/2=0"};
         // The offsetting against each activity's result (lines 84 to 87 of its column).
-        QTest::newRow("093120") << Mudancas{"09.83=10", "09.84=5", "09.85=5.01"} << QStringList{em("093120", g)}
+        QTest::newRow("093120") << Mudancas{"09.80=100", "09.83=10", "09.84=5", "09.85=5.01"} << QStringList{em("093120", g)}
                                 << QStringList() << Mudancas{"09.85=5"};
         QTest::newRow("093130") << Mudancas{"09.83=-1", "09.87=0.01"} << QStringList{em("093130", g)}
                                 << QStringList() << Mudancas{"09.83=0.01"};

@@ -99,14 +99,15 @@ void BM_Verifica_Limites_Legais(benchmark::State &estado)
 }
 BENCHMARK(BM_Verifica_Limites_Legais)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// The sheet-09 step alone, general set (09A, four quarters): the sheet tables
-// are read before it as the run reads them, outside the timing; the
-// transports of the sheet are read inside it, once.
-void BM_Verifica_Ficha_09_Geral(benchmark::State &estado)
+// The sheet-09 step alone, four quarters: arg 0 the general set (09A), 1 the
+// rural set (09AR, both columns). The sheet tables are read before it as the
+// run reads them, outside the timing; the transports of the sheet are read
+// inside it, once.
+void BM_Verifica_Ficha_09(benchmark::State &estado)
 {
     ProgramaTemporario programa;
     programa.abre();
-    Prepara_Declaracao(false);
+    Prepara_Declaracao(estado.range(0) != 0);
     int pendencias = 0;
     for (auto _ : estado) {
         estado.PauseTiming();
@@ -124,7 +125,7 @@ void BM_Verifica_Ficha_09_Geral(benchmark::State &estado)
     }
     estado.counters["pendencias"] = pendencias;
 }
-BENCHMARK(BM_Verifica_Ficha_09_Geral)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Verifica_Ficha_09)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }
 

@@ -209,6 +209,11 @@ void Registra_Simples(const QString &codigo);
 // that differs from the value transported into it: with the sequence and
 // column given. True when it differed.
 bool Confere_Transporte(const Registros_Ficha &rs, int linha, const QString &sequencia, std::optional<int> coluna);
+// Records 001430 for line n of a value column of the sheet, current quarter,
+// that differs from the value transported into it: with the sequence given,
+// the line, and the quarter as column. Gives where the line stands to its
+// transport: below (-1), equal (0) or above (1).
+int Confere_Transporte_Coluna(const Registros_Ficha &rs, int linha, int coluna, const QString &sequencia);
 // The character of a four-character quarter mask (In_Trimestres_Arbitramento,
 // In_Trimestres_Apuracao_IR_CSLL) at a quarter, 1 to 4; "0" past its end
 // and in the blanks that pad it.

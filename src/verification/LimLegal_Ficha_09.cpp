@@ -372,12 +372,8 @@ void Verifica_Igualdades_08(std::initializer_list<std::array<int, 2>> pares,
 void Confere_Linha_Transportada(int linha, int flag, bool flagEmQualquer = false)
 {
     Executa_Verificacao(QStringLiteral("001430"), [&] {
-        const Valor valor = L(linha);
-        const Valor transportado = Valor_Transportado(linha, 1, Trimestre_Atual);
-        if (valor == transportado)
-            return;
-        Registra_Periodo(QStringLiteral("001430"), linha);
-        if (flagEmQualquer || valor < transportado)
+        const int posicao = Confere_Transporte_Coluna(Rs_Ficha_09, linha, 1, Rotulo_Periodo);
+        if (posicao < 0 || (flagEmQualquer && posicao > 0))
             Marca_Parametro_Valor(flag);
     });
 }

@@ -338,6 +338,16 @@ bool Confere_Transporte(const Registros_Ficha &rs, int linha, const QString &seq
     return true;
 }
 
+int Confere_Transporte_Coluna(const Registros_Ficha &rs, int linha, int coluna, const QString &sequencia)
+{
+    const Valor valor = Valor_Linha(rs, linha, coluna);
+    const Valor transportado = Valor_Transportado(linha, coluna, Trimestre_Atual);
+    if (valor == transportado)
+        return 0;
+    F_VerificarPendencia::Registra_Pendencia(QStringLiteral("001430"), Ficha_Atual, sequencia, linha, Trimestre_Atual);
+    return valor < transportado ? -1 : 1;
+}
+
 QChar Caractere_Trimestre(const QString &mascara, int trimestre)
 {
     // The record pads a shorter stored mask with blanks.

@@ -104,7 +104,7 @@ protected:
     // The value transported into a line of a sheet for a quarter and value column.
     void Define_Transporte(const QString &ficha, int linha, int periodo, int coluna, double valor)
     {
-        const int slot = linha;   // any free slot of the 62 holds it
+        const int slot = (linha - 1) % 62 + 1;   // any free slot of the 62 holds it
         QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM TRANSPORTE WHERE In_Declaracao = ? AND In_Ficha = ? "
                                               "AND Seq_Campo = ? AND In_Periodo IN (0, ?) AND In_Coluna IN (0, ?)"),
                                {chave, ficha, slot, periodo, coluna}));

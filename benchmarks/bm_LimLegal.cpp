@@ -34,7 +34,7 @@ int Prepara_Declaracao(bool rural = true, const QStringList &respostas = {})
     VarPublica::Ano_Calendario = QStringLiteral("2010");
     VarPublica::Ano_Exercicio = QStringLiteral("2011");
     const int chave = Declaracao_Teste::Insere(
-        {rural ? "In_AtivRural" : "In_AtivRural=0", "In_Lucro_Exploracao", "In_Royalties_Pagos",
+        QStringList{rural ? "In_AtivRural" : "In_AtivRural=0", "In_Lucro_Exploracao", "In_Royalties_Pagos",
          "In_Pagamentos_Brasil_Exterior", "In_Pj_Com_Exportadora", "In_Efetuou_Vendas_Exportadora", "In_Oper_Exterior",
          "In_Oper_Exterior_Pessoa", "In_Comercio_Eletronico", "In_Inovacao_Tecnologica", "In_Capacitacao_Informatica",
          "In_Repes_Recap", "In_Polo_Manaus", "In_ZPE", "In_ALC"}

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int Linhas_Lista = 500;
 
-int Prepara_Declaracao(bool rural = true)
+int Prepara_Declaracao(bool rural = true, const QStringList &respostas = {})
 {
     Geral::Carrega_Simbolos();
     Geral::Carrega_Mascaras();
@@ -34,10 +34,11 @@ int Prepara_Declaracao(bool rural = true)
     VarPublica::Ano_Calendario = QStringLiteral("2010");
     VarPublica::Ano_Exercicio = QStringLiteral("2011");
     const int chave = Declaracao_Teste::Insere(
-        {rural ? "In_AtivRural" : "In_AtivRural=0", "In_Lucro_Exploracao", "In_Royalties_Pagos",
+        QStringList{rural ? "In_AtivRural" : "In_AtivRural=0", "In_Lucro_Exploracao", "In_Royalties_Pagos",
          "In_Pagamentos_Brasil_Exterior", "In_Pj_Com_Exportadora", "In_Efetuou_Vendas_Exportadora", "In_Oper_Exterior",
          "In_Oper_Exterior_Pessoa", "In_Comercio_Eletronico", "In_Inovacao_Tecnologica", "In_Capacitacao_Informatica",
-         "In_Repes_Recap", "In_Polo_Manaus", "In_ZPE", "In_ALC"});
+         "In_Repes_Recap", "In_Polo_Manaus", "In_ZPE", "In_ALC"}
+        + respostas);
     Banco::Carrega_Declaracao_Por_Id(chave);
     Tree_View::Monta_Arvore_Fichas();
     Banco::Cria_Registros_Declaracao();
@@ -99,15 +100,10 @@ void BM_Verifica_Limites_Legais(benchmark::State &estado)
 }
 BENCHMARK(BM_Verifica_Limites_Legais)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// The sheet-09 step alone, four quarters: arg 0 the general set (09A), 1 the
-// rural set (09AR, both columns). The sheet tables are read before it as the
-// run reads them, outside the timing; the transports of the sheet are read
-// inside it, once.
-void BM_Verifica_Ficha_09(benchmark::State &estado)
+// One driver alone: the sheet tables are read before it as the run reads
+// them, outside the timing; the transports of the sheet are read inside it, once.
+void Mede_Passo(benchmark::State &estado, void (*driver)())
 {
-    ProgramaTemporario programa;
-    programa.abre();
-    Prepara_Declaracao(estado.range(0) != 0);
     int pendencias = 0;
     for (auto _ : estado) {
         estado.PauseTiming();
@@ -115,7 +111,7 @@ void BM_Verifica_Ficha_09(benchmark::State &estado)
         F_VerificarPendencia::Registro_Pendencias registro;
         LimLegal::Abre_Recordsets();
         estado.ResumeTiming();
-        LimLegal::Verifica_Ficha_09();
+        driver();
         estado.PauseTiming();
         pendencias = Conta_Pendencias();
         LimLegal::Fecha_Recordsets();
@@ -125,7 +121,34 @@ void BM_Verifica_Ficha_09(benchmark::State &estado)
     }
     estado.counters["pendencias"] = pendencias;
 }
+
+// The sheet-09 step alone, four quarters: arg 0 the general set (09A), 1 the
+// rural set (09AR, both columns).
+void BM_Verifica_Ficha_09(benchmark::State &estado)
+{
+    ProgramaTemporario programa;
+    programa.abre();
+    Prepara_Declaracao(estado.range(0) != 0);
+    Mede_Passo(estado, LimLegal::Verifica_Ficha_09);
+}
 BENCHMARK(BM_Verifica_Ficha_09)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The steps of sheets 10, 11, 12 and 16 alone: arg 0 the quarterly
+// declaration, 1 an annual one with monthly estimates, whose sheets 11 and 16
+// run over twelve months.
+void BM_Verifica_Fichas_10_16(benchmark::State &estado, void (*driver)())
+{
+    ProgramaTemporario programa;
+    programa.abre();
+    const QStringList anual{QStringLiteral("In_Forma_Apuracao=1"), QStringLiteral("In_Meses_Real=111111111111"),
+                            QStringLiteral("In_Meses_Periodo=111111111111")};
+    Prepara_Declaracao(false, estado.range(0) != 0 ? anual : QStringList());
+    Mede_Passo(estado, driver);
+}
+BENCHMARK_CAPTURE(BM_Verifica_Fichas_10_16, Ficha_10, LimLegal::Verifica_Ficha_10)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verifica_Fichas_10_16, Ficha_11, LimLegal::Verifica_Ficha_11)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verifica_Fichas_10_16, Ficha_12, LimLegal::Verifica_Ficha_12)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verifica_Fichas_10_16, Ficha_16, LimLegal::Verifica_Ficha_16)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }
 

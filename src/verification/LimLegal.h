@@ -248,11 +248,15 @@ void Verifica_Ficha_08();
 void Verifica_Ficha_09();
 void Verifica_Ficha_10();
 void Verifica_Ficha_11();
+// Whether the current month's row of sheet 11 holds a value in lines 1 to 12 or 14.
+bool Mes_Tem_Valor_Ficha_11();
 void Verifica_Ficha_12();
 void Verifica_Ficha_13();
 void Verifica_Ficha_14();
 void Verifica_Ficha_15();
 void Verifica_Ficha_16();
+// Whether the current month's row of sheet 16 holds a value in lines 1 to 12.
+bool Mes_Tem_Valor_Ficha_16();
 void Verifica_Ficha_17();
 void Verifica_Ficha_18();
 void Verifica_Ficha_27();

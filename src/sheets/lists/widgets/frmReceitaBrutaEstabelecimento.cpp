@@ -35,7 +35,7 @@ bool frmReceitaBrutaEstabelecimento::Mostra_Receita_Total()
 {
     bool foraDaFaixa = false;
     try {
-        const Valor total = RECB_Rotinas::Calcula_Receita_Bruta_Total(foraDaFaixa);
+        const ::Valor total = RECB_Rotinas::Calcula_Receita_Bruta_Total(foraDaFaixa);
         TDBNumber2->setText(total.formata(Mascara::Padrao_Valor));
     } catch (const RuntimeError::Raised &falha) {
         Formularios::Trata_Erro_Execucao(falha.error.number, falha.error.description);

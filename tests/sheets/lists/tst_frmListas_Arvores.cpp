@@ -8,6 +8,7 @@
 #include "sheets/lists/RECB_Rotinas.h"
 #include "sheets/lists/RP_Ext_Rotinas.h"
 #include "sheets/lists/widgets/frmReceitaBrutaEstabelecimento.h"
+#include "sheets/model/Config_Fichas.h"
 #include "shell/Comandos.h"
 
 #include <QLabel>
@@ -178,10 +179,8 @@ private slots:
             QVERIFY(rotulo->text().startsWith(u"Desenvolvimento"));
         }
         // On Ok too.
-        f.preenche(CNAE, QStringLiteral("0000000"));
-        f.preenche(Receita, QStringLiteral("10"));
-        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
-        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("020070")));
+        QCOMPARE(Confirma(f->Lista(), {{Estab, Filial}, {Receita, QStringLiteral("10")}, {CNAE, QStringLiteral("0000000")}}),
+                 QStringLiteral("020070"));
         QCOMPARE(linhas(Receitas), 0);
     }
 
@@ -232,7 +231,7 @@ private slots:
         QCOMPARE(coluna(Receitas, Receita), QStringLiteral("10.0"));
 
         // In range, the total is shown and stored when the form closes.
-        Banco::Executa(QStringLiteral("UPDATE PJ_IR_LUCRO_PRESUMIDO SET Linha_01 = 1234.5"), {});
+        Banco::Executa(QStringLiteral("UPDATE PJ_IR_LUCRO_PRESUMIDO SET Linha_01 = 1234.5 WHERE Linha_01 > 0"), {});
         f.form->close();
         QCOMPARE(Teste::Valor(QStringLiteral("SELECT Va_RBT FROM DECLARACAO")).toDouble(), 1234.5);
     }
@@ -242,7 +241,7 @@ private slots:
         ambiente = std::make_unique<Ambiente>(QStringLiteral("54"));
         QList<QVariantMap> muitas;
         for (int i = 0; i < 9998; ++i)
-            muitas << QVariantMap{{Estab, QStringLiteral("%1").arg(i, 6, 10, QChar(u'0'))}, {Receita, 1}, {CNAE, Software}};
+            muitas << QVariantMap{{Estab, QString::number(100000 + i)}, {Receita, 1}, {CNAE, Software}};
         Insere(Receitas, ambiente->declaracao, muitas);
         RECB_Rotinas::Instala_Rotinas();
         f.form = std::make_unique<frmReceitaBrutaEstabelecimento>();

@@ -184,10 +184,12 @@ CREATE TABLE CB_SITUACAO (
     No_Situacao_ArqGer TEXT(30)
 );
 
+-- A class is named by its row of type "0000", so a type is unique within its class.
 CREATE TABLE CB_TIPO_BEM (
-    Co_Tipo_Bem TEXT(4) PRIMARY KEY,
+    Co_Tipo_Bem TEXT(4),
     No_Tipo_Bem TEXT(255),
-    Co_Tipo_Classe TEXT(2)
+    Co_Tipo_Classe TEXT(2),
+    PRIMARY KEY (Co_Tipo_Classe, Co_Tipo_Bem)
 );
 
 CREATE TABLE CB_TIPO_BENEFICIARIO (

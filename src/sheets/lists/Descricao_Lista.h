@@ -63,6 +63,7 @@ struct Arvore_Codigos
     // the name it shows).
     std::function<QString(const QString &codigo)> nome;
     int largura = 60;                        // the label cuts longer names, followed by "..."
+    bool cortaNaLargura = false;             // and a name of exactly `largura` characters too
 };
 
 // An input field of a family's edit panel.

@@ -45,15 +45,6 @@ QString Raiz()
     return Declaracao_Corrente.Nu_CNPJ.trimmed().left(8);
 }
 
-// The root as the start of a CNPJ: "11.222.333/".
-QString Raiz_Formatada()
-{
-    const QString r = Raiz();
-    if (r.size() < 8)
-        return r;
-    return r.left(2) + u'.' + r.mid(2, 3) + u'.' + r.mid(5, 3) + u'/';
-}
-
 // The reference year of the activity periods.
 QString Ano()
 {

@@ -1,9 +1,15 @@
 #include "RECB_Rotinas.h"
 
+#include "Lista_Registros.h"
+#include "Regras_Listas.h"
+#include "declaration/Dados_Cadastrais.h"
+#include "platform/RecordSourceModel.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "sheets/model/Config_Fichas.h"
 #include "verification/LimLegal.h"
+
+#include <memory>
 
 namespace RECB_Rotinas {
 
@@ -87,6 +93,136 @@ void Instala_Rotinas()
         bool foraDaFaixa = false;
         return Calcula_Receita_Bruta_Total(foraDaFaixa);
     };
+}
+
+}
+
+// ---------------------------------------------------------------- the list of sheet 54
+
+namespace RECB_Rotinas {
+
+namespace {
+
+using Regras_Listas::Campo;
+
+const QString CNPJ = QStringLiteral("Nu_CNPJ_Estabelecimento"), Receita = QStringLiteral("Va_Receita_Bruta"),
+              CNAE = QStringLiteral("Co_CNAE");
+
+// The activity table in the tree's order, bound once for the list that asks
+// for it first.
+struct Atividades
+{
+    RecordSourceModel tabela;
+    bool vinculada = false;
+
+    const RecordSourceModel &Tabela()
+    {
+        if (!vinculada) {
+            Dados_Cadastrais::Vincula_Atividade_Economica(tabela);
+            vinculada = true;
+        }
+        return tabela;
+    }
+};
+
+Arvore_Codigos Arvore_Atividades(const std::shared_ptr<Atividades> &atividades)
+{
+    Arvore_Codigos a;
+    a.botao = QStringLiteral("cmdAtEcon");
+    a.arvore = QStringLiteral("trvAtEcon");
+    a.rotulo = QStringLiteral("lblAtEcon");
+    a.dica = QStringLiteral("Seleção da Atividade Econômica");
+    a.nos = [atividades] {
+        QList<No_Codigo> nos;
+        for (const Dados_Cadastrais::No_Arvore &no : Dados_Cadastrais::Monta_Nos_Atividade(atividades->Tabela()))
+            nos << No_Codigo{no.chave, no.pai, no.texto};
+        return nos;
+    };
+    a.escolhe = &Dados_Cadastrais::E_Atividade;
+    a.codigo = [](const QString &texto) { return Dados_Cadastrais::Codigo_Atividade_No(texto).codigo; };
+    a.nome = [atividades](const QString &codigo) {
+        const auto achada = Dados_Cadastrais::Busca_Atividade_Economica(atividades->Tabela(), codigo);
+        return achada ? Dados_Cadastrais::Rotulo_Atividade(achada->descricao) : QString();
+    };
+    // The label shows the description's first characters, with nothing after.
+    a.largura = Dados_Cadastrais::Largura_Rotulo_Atividade;
+    return a;
+}
+
+QList<Campo_Lista> Campos(const std::shared_ptr<Atividades> &atividades)
+{
+    Campo_Lista cnpj{QStringLiteral("TDBMNu_CNPJ"), CNPJ, QStringLiteral("CNPJ do Estabelecimento"), Campo_Lista::Padrao};
+    cnpj.mascara = QStringLiteral("9999\\-99");
+    cnpj.prefixo = Regras_Listas::Raiz_Formatada();
+    cnpj.aoSair = [](const QString &valor, const Lista_Registros &) -> std::optional<Falha_Lista> {
+        if (Regras_Listas::Estabelecimento_Valido(valor))
+            return std::nullopt;
+        return Falha_Lista{QStringLiteral("540020"), CNPJ, std::nullopt};
+    };
+    Campo_Lista cnae{QStringLiteral("TDBMAtEcon"), CNAE, QStringLiteral("CNAE Preponderante do Estabelecimento"),
+                     Campo_Lista::Padrao};
+    cnae.mascara = QStringLiteral("99.99\\-9\\/99");
+    cnae.aoSair = [](const QString &valor, const Lista_Registros &) -> std::optional<Falha_Lista> {
+        if (Existe_Atividade(valor))
+            return std::nullopt;
+        return Falha_Lista{QStringLiteral("020070"), CNAE, std::nullopt};
+    };
+    cnae.arvore = Arvore_Atividades(atividades);
+    return {cnpj,
+            Regras_Listas::Campo_Valor(QStringLiteral("TDBNReceita_Bruta"), Receita,
+                                       QStringLiteral("Receita de Vendas de Bens e Serviços do Estabelecimento")),
+            cnae};
+}
+
+QList<Critica_Lista> Criticas(const Lista_Registros &lista)
+{
+    const Lista_Registros *l = &lista;
+    Critica_Lista zero{QStringLiteral("540040"), Receita, [](const Registro &r) { return Regras_Listas::Zero(Campo(r, Receita)); }};
+    zero.aviso = true;
+    return {
+        {QStringLiteral("540010"), CNPJ, [](const Registro &r) { return Campo(r, CNPJ).isEmpty(); }},
+        {QStringLiteral("540020"), CNPJ, [](const Registro &r) { return !Regras_Listas::Estabelecimento_Valido(Campo(r, CNPJ)); }},
+        {QStringLiteral("540030"), CNAE, [](const Registro &r) { return Campo(r, CNAE).isEmpty(); }},
+        {QStringLiteral("020070"), CNAE, [](const Registro &r) { return !Existe_Atividade(Campo(r, CNAE)); }},
+        zero,
+        // Any other row of the list with the same six digits, whatever its place.
+        {QStringLiteral("540050"), CNPJ, [l](const Registro &r) { return l->Existe_Duplicado({{CNPJ, Campo(r, CNPJ)}}); }},
+    };
+}
+
+}
+
+bool Existe_Atividade(const QString &codigo)
+{
+    const QString c = codigo.trimmed();
+    if (c.isEmpty() || c == u"0000000")
+        return false;
+    return Regras_Listas::Nome_Codigo(
+               QStringLiteral("SELECT No_Atividade FROM CB_ATIVIDADE_ECONOMICA WHERE Co_Atividade = ? LIMIT 1"), c)
+        .has_value();
+}
+
+Descricao_Lista Descricao()
+{
+    auto atividades = std::make_shared<Atividades>();
+    Descricao_Lista d;
+    d.formulario = QStringLiteral("frmReceitaBrutaEstabelecimento");
+    d.tag = QStringLiteral("RECB01");
+    d.grade = QStringLiteral("TDBG_RECEITA_BRUTA");
+    d.ficha = 54;
+    d.modo = &VarPublica::Modo_Lista_RECB;
+    d.limite = 9999;
+    d.ordem = {CNPJ};
+    d.campos = Campos(atividades);
+    d.colunas = {{CNPJ, QStringLiteral("CNPJ do Estabelecimento")},
+                 {Receita, QStringLiteral("Receita de Vendas de Bens e Serviços do Estabelecimento")},
+                 {CNAE, QStringLiteral("CNAE Preponderante do Estabelecimento")}};
+    d.criticas = &Criticas;
+    d.inicial = [](Registro &r) { r.insert(Receita, QStringLiteral("0")); };
+    d.limites = {Receita};
+    d.totais = {Receita};
+    d.rotuloTotal = CNPJ;
+    return d;
 }
 
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "Descricao_Lista.h"
 #include "sheets/model/Valor.h"
 
 // Sheet 54, the establishments' gross revenue, and the company's total gross
@@ -16,5 +17,14 @@ Valor Calcula_Receita_Bruta_Total(bool &foraDaFaixa);
 // Puts the total in Config_Fichas::Calcula_Receita_Bruta_Total, so that the
 // sheet engine stores it (0 when out of range). Called at start.
 void Instala_Rotinas();
+
+// The list of the establishments: the six digits of each after the company's
+// root, its revenue (footer total, legal limit) and its main activity, chosen
+// in the activity tree of the registration sheet.
+Descricao_Lista Descricao();
+
+// Whether a code names an activity of CB_ATIVIDADE_ECONOMICA (never a group's
+// or a class's heading "0000000"). A failing database raises RuntimeError::Raised.
+bool Existe_Atividade(const QString &codigo);
 
 }

@@ -1,9 +1,14 @@
 #include "Regras_Listas.h"
 
+#include "foundation/Banco.h"
 #include "foundation/Criticas.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "platform/RuntimeError.h"
 #include "sheets/model/Valor.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace Regras_Listas {
 
@@ -25,6 +30,52 @@ bool Data_Completa(const QString &data)
 bool Raiz_Declarante(const QString &cnpj)
 {
     return cnpj.trimmed().left(8) == User_Types_Public::Declaracao_Corrente.Nu_CNPJ.trimmed().left(8);
+}
+
+QString Raiz_Formatada()
+{
+    const QString r = User_Types_Public::Declaracao_Corrente.Nu_CNPJ.trimmed().left(8);
+    if (r.size() < 8)
+        return r;
+    return r.left(2) + u'.' + r.mid(2, 3) + u'.' + r.mid(5, 3) + u'/';
+}
+
+bool Estabelecimento_Valido(const QString &seis)
+{
+    const QString raiz = User_Types_Public::Declaracao_Corrente.Nu_CNPJ.trimmed().left(8);
+    return seis.trimmed().size() == 6 && Criticas::Valida_CNPJ(raiz + seis.trimmed());
+}
+
+std::optional<QString> Nome_Codigo(const QString &sql, const QString &codigo)
+{
+    QSqlQuery q(Banco::db());
+    q.prepare(sql);
+    q.addBindValue(codigo.trimmed());
+    if (!q.exec())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toString().trimmed();
+}
+
+QList<No_Codigo> Arvore_Grupos(const QString &sql, const QString &cabecalho, const QString &raiz, const QString &filho)
+{
+    QSqlQuery q(Banco::db());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    QList<No_Codigo> nos;
+    int n = 1;
+    while (q.next()) {
+        const QString grupo = q.value(0).toString().trimmed();
+        const QString codigo = q.value(1).toString().trimmed();
+        const QString nome = q.value(2).toString().trimmed();
+        if (codigo == cabecalho)
+            nos << No_Codigo{raiz + grupo, QString(), nome};
+        else
+            nos << No_Codigo{filho + grupo + QString::number(n++), raiz + grupo, codigo + QStringLiteral(" - ") + nome};
+    }
+    return nos;
 }
 
 namespace {

@@ -28,6 +28,23 @@ Sai_CNPJ(const QString &codigo, const QString &coluna);
 std::function<std::optional<Falha_Lista>(const QString &, const Lista_Registros &)>
 Sai_Data(const QString &codigo, const QString &coluna);
 
+// The declaring company's CNPJ root as the start of a CNPJ ("11.222.333/"),
+// the fixed text before a field of an establishment's six digits.
+QString Raiz_Formatada();
+// Whether the company's root followed by an establishment's six digits is a valid CNPJ.
+bool Estabelecimento_Valido(const QString &seis);
+
+// The name of a code in a code table, by a query of one bound value that
+// gives the name first; nothing when no row has it. A failing database raises
+// RuntimeError::Raised.
+std::optional<QString> Nome_Codigo(const QString &sql, const QString &codigo);
+// A code tree of two levels from a query that gives group, code and name in
+// the tree's order: a heading row (code `cabecalho`) is a root keyed `raiz` &
+// group; any other row a child keyed `filho` & group & a running number from
+// 1, its text the code, " - " and the name. A failing database raises
+// RuntimeError::Raised.
+QList<No_Codigo> Arvore_Grupos(const QString &sql, const QString &cabecalho, const QString &raiz, const QString &filho);
+
 // An amount field of two decimals, never negative ("###,###,###,##0.00").
 Campo_Lista Campo_Valor(const QString &nome, const QString &coluna, const QString &legenda);
 // A CNPJ field under its mask, refused on leaving with `codigo` when invalid.

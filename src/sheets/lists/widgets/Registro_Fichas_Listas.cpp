@@ -1,7 +1,9 @@
 #include "Registro_Fichas_Listas.h"
 
 #include "frmListaRegistros.h"
+#include "frmReceitaBrutaEstabelecimento.h"
 #include "sheets/lists/AIN_Rotinas.h"
+#include "sheets/lists/BE_Rotinas.h"
 #include "sheets/lists/CE_Rotinas.h"
 #include "sheets/lists/COM_EXP_Rotinas.h"
 #include "sheets/lists/DEL_Rotinas.h"
@@ -13,7 +15,9 @@
 #include "sheets/lists/PC_Rotinas.h"
 #include "sheets/lists/PP_Rotinas.h"
 #include "sheets/lists/PR_Rotinas.h"
+#include "sheets/lists/RECB_Rotinas.h"
 #include "sheets/lists/RO_Rotinas.h"
+#include "sheets/lists/RP_Ext_Rotinas.h"
 #include "sheets/lists/SO_Rotinas.h"
 #include "sheets/lists/VC_Rotinas.h"
 #include "sheets/lists/TC_Rotinas.h"
@@ -34,10 +38,15 @@ void Registra()
                                                 &IPI_Rotinas::Descricao_Estabelecimentos, &IPI_Rotinas::Descricao_Apuracao,
                                                 // partners, holder and directors
                                                 &SO_Rotinas::Descricao_Socios, &SO_Rotinas::Descricao_Rendimentos,
-                                                &SO_Rotinas::Descricao_Dirigentes}) {
+                                                &SO_Rotinas::Descricao_Dirigentes,
+                                                // lists with code trees
+                                                &BE_Rotinas::Descricao, &RP_Ext_Rotinas::Descricao}) {
         const QString nome = descricao().formulario;
         Registro_Formularios::Registra(nome, [descricao] { return new frmListaRegistros(descricao()); });
     }
+    // The establishments' revenue shows the company's total beside its list.
+    Registro_Formularios::Registra(RECB_Rotinas::Descricao().formulario,
+                                   [] { return new frmReceitaBrutaEstabelecimento(); });
 }
 
 }

@@ -335,7 +335,8 @@ void frmListaRegistros::Mostra_Nome_Codigo(const Campo_Lista &c, const QString &
             return;
     }
     const int largura = c.arvore->largura;
-    rotulo->setText(nome.size() > largura ? nome.left(largura) + QStringLiteral("...") : nome);
+    const bool corta = c.arvore->cortaNaLargura ? nome.size() >= largura : nome.size() > largura;
+    rotulo->setText(corta ? nome.left(largura) + QStringLiteral("...") : nome);
     rotulo->setToolTip(nome);
 }
 

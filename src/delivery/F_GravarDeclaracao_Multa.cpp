@@ -4,9 +4,12 @@
 
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "platform/RuntimeError.h"
 #include "verification/LimLegal.h"
 
 #include <QSqlRecord>
+
+#include <map>
 
 namespace F_GravarDeclaracao {
 
@@ -47,31 +50,54 @@ QString Descricao(const Termo &termo, int trimestre)
         .arg(periodo);
 }
 
-// Each line is summed on its own, so that a Null in one line of a row counts
-// as 0 and never drops the row's other lines.
-Valor Soma_Linhas(int ficha, std::initializer_list<int> linhas, int trimestre)
+// The rows of the sheets the base reads, each table read once for the open
+// declaration. A line is summed on its own, each row's value read to four
+// decimals: a Null line counts 0 and never drops the row's other lines.
+class Fichas_Base
 {
-    QList<RetornaDados::Condicao> condicao;
-    if (trimestre != Todos)
-        condicao << RetornaDados::Condicao{QStringLiteral("In_Trimestre"), trimestre};
-    Valor soma;
-    for (int linha : linhas)
-        soma += LimLegal::Soma_Campo_Ficha(VarPublica::Tabela_Ficha[ficha],
-                                           QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0')), condicao);
-    return soma;
-}
-
-Valor Calcula(const Termo &termo, int trimestre)
-{
-    try {
-        const Valor valor = Soma_Linhas(termo.ficha, termo.mais, trimestre)
-                            - Soma_Linhas(termo.ficha, termo.menos, trimestre);
-        if (valor.naFaixaDeclaracao())
-            return valor;
-    } catch (const FalhaCalculo &) {
+public:
+    Valor Calcula(const Termo &termo, int trimestre)
+    {
+        try {
+            const Valor valor = Soma(termo.ficha, termo.mais, trimestre) - Soma(termo.ficha, termo.menos, trimestre);
+            if (valor.naFaixaDeclaracao())
+                return valor;
+        } catch (const FalhaCalculo &) {
+        }
+        throw Falha_Termo(Descricao(termo, trimestre));
     }
-    throw Falha_Termo(Descricao(termo, trimestre));
-}
+
+private:
+    const LimLegal::Registros_Ficha &Registros(int ficha)
+    {
+        auto it = lidas.find(ficha);
+        if (it == lidas.end())
+            it = lidas.emplace(ficha, LimLegal::Registros_Ficha::Le(VarPublica::Tabela_Ficha[ficha])).first;
+        if (it->second.Tabela().isEmpty())
+            throw RuntimeError::Raised(RuntimeError::Error{
+                RuntimeError::TableNotFound, QStringLiteral("Tabela inexistente: ") + VarPublica::Tabela_Ficha[ficha]});
+        return it->second;
+    }
+
+    Valor Soma(int ficha, std::initializer_list<int> linhas, int trimestre)
+    {
+        const LimLegal::Registros_Ficha &rs = Registros(ficha);
+        const int periodo = rs.Coluna_Campo(QStringLiteral("In_Trimestre"));
+        QList<int> campos;
+        for (int linha : linhas)
+            campos << rs.Coluna_Campo(QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0')));
+        Valor soma;
+        for (int i = 0; i < rs.Quantidade(); ++i) {
+            if (trimestre != Todos && rs.Campo(i, periodo).toInt() != trimestre)
+                continue;
+            for (int campo : campos)
+                soma += Valor::deDouble(rs.Campo(i, campo).toDouble());
+        }
+        return soma;
+    }
+
+    std::map<int, LimLegal::Registros_Ficha> lidas;
+};
 
 Valor Positivo(Valor v)
 {
@@ -124,14 +150,14 @@ struct Base
     Valor valor;
 };
 
-Base Base_Qualificacao_1(const Situacao &s)
+Base Base_Qualificacao_1(const Situacao &s, Fichas_Base &f)
 {
-    const auto a12 = [](int q) { return Positivo(Calcula(A12, q)); };
-    const auto r15 = [](int q) { return Calcula(R15, q); };
+    const auto a12 = [&f](int q) { return Positivo(f.Calcula(A12, q)); };
+    const auto r15 = [&f](int q) { return f.Calcula(R15, q); };
     // Forms 2 and 5 take the presumed profit's second block with Refis and an
     // exemption; forms 8 and 9 with Refis and the exploration profit.
     const bool blocoB = (s.forma == u"8" || s.forma == u"9") ? s.re : s.ri;
-    const auto p14 = [blocoB](int q) { return Calcula(blocoB ? P14B : P14A, q); };
+    const auto p14 = [&f, blocoB](int q) { return f.Calcula(blocoB ? P14B : P14A, q); };
 
     if (s.forma == u"1") {
         if (s.anual)
@@ -150,7 +176,7 @@ Base Base_Qualificacao_1(const Situacao &s)
     if (s.forma == u"4") {
         if (!s.anual)
             return {QStringLiteral("10"), Soma_Periodo(s, [&](int q) { return r15(q) + a12(q); })};
-        const Valor lucro = Calcula(A12, Todos);
+        const Valor lucro = f.Calcula(A12, Todos);
         if (lucro > Valor())
             return {QStringLiteral("08"), Soma_Periodo(s, r15) + lucro};
         return {QStringLiteral("09"), Soma_Periodo(s, r15)};
@@ -164,16 +190,16 @@ Base Base_Qualificacao_1(const Situacao &s)
     return {};
 }
 
-Base Base_Qualificacao_2_3(const Situacao &s)
+Base Base_Qualificacao_2_3(const Situacao &s, Fichas_Base &f)
 {
-    const auto b12 = [](int q) { return Positivo(Calcula(B12, q)); };
-    const auto r15 = [](int q) { return Calcula(R15, q); };
+    const auto b12 = [&f](int q) { return Positivo(f.Calcula(B12, q)); };
+    const auto r15 = [&f](int q) { return f.Calcula(R15, q); };
     if (s.forma == u"1")
         return s.anual ? Base{QStringLiteral("15"), b12(4)} : Base{QStringLiteral("16"), Soma_Periodo(s, b12)};
     if (s.forma == u"4") {
         if (!s.anual)
             return {QStringLiteral("19"), Soma_Periodo(s, [&](int q) { return r15(q) + b12(q); })};
-        const Valor lucro = Calcula(B12, Todos);
+        const Valor lucro = f.Calcula(B12, Todos);
         if (lucro > Valor())
             return {QStringLiteral("17"), Soma_Periodo(s, r15) + lucro};
         return {QStringLiteral("18"), Soma_Periodo(s, r15)};
@@ -185,10 +211,11 @@ Base Base_Qualificacao_2_3(const Situacao &s)
 
 Base Calcula_Base(const Situacao &s)
 {
+    Fichas_Base fichas;
     if (s.qualificacao == u"1")
-        return Base_Qualificacao_1(s);
+        return Base_Qualificacao_1(s, fichas);
     if (s.qualificacao == u"2" || s.qualificacao == u"3")
-        return Base_Qualificacao_2_3(s);
+        return Base_Qualificacao_2_3(s, fichas);
     if (s.forma == u"6" || s.forma == u"7")
         return {QStringLiteral("20"), Valor()};
     return {};

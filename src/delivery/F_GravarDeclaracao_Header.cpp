@@ -60,15 +60,24 @@ bool Forma_8_Ou_9(const QSqlRecord &d)
     return forma == u"8" || forma == u"9";
 }
 
-// The representative's CPF of the declaration; blank when it has none.
-QString CPF_Representante(int chave)
+// A read-only query of a declaration's rows, its key bound; a failing
+// database is raised.
+QSqlQuery Consulta_Declaracao(const QString &sql, int chave)
 {
     QSqlQuery q(Banco::db());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT Nu_CPF_Representante FROM REPRESENTANTE_RESPONSAVEL WHERE In_Declaracao = ?"));
+    q.prepare(sql);
     q.addBindValue(chave);
     if (!q.exec())
         throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    return q;
+}
+
+// The representative's CPF of the declaration; blank when it has none.
+QString CPF_Representante(int chave)
+{
+    QSqlQuery q = Consulta_Declaracao(
+        QStringLiteral("SELECT Nu_CPF_Representante FROM REPRESENTANTE_RESPONSAVEL WHERE In_Declaracao = ?"), chave);
     if (!q.next() || q.value(0).isNull())
         return QString();
     return Zeros_A_Esquerda(q.value(0).toString(), 11);
@@ -82,12 +91,7 @@ constexpr int Peso_Maximo_Identificador = 9;
 
 QSqlRecord Le_Declaracao(int chave)
 {
-    QSqlQuery q(Banco::db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?"));
-    q.addBindValue(chave);
-    if (!q.exec())
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    QSqlQuery q = Consulta_Declaracao(QStringLiteral("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?"), chave);
     if (!q.next())
         throw RuntimeError::Raised(
             RuntimeError::Error{RuntimeError::NoCurrentRecord, QStringLiteral("Declaração inexistente: %1").arg(chave)});

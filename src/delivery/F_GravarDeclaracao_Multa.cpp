@@ -9,6 +9,7 @@
 
 #include <QSqlRecord>
 
+#include <array>
 #include <map>
 
 namespace F_GravarDeclaracao {
@@ -150,6 +151,22 @@ struct Base
     Valor valor;
 };
 
+// Form 4 (real and arbitrated profit): sheet 15 over the period, and the real
+// profit's term of sheet 12 added once for the year when it is a profit, or
+// each quarter's profit when the assessment is quarterly. The kinds: with a
+// profit, without one, quarterly.
+Base Base_Forma_4(const Situacao &s, Fichas_Base &f, const Termo &real, std::array<const char *, 3> tipos)
+{
+    const auto r15 = [&f](int q) { return f.Calcula(R15, q); };
+    if (!s.anual)
+        return {QLatin1StringView(tipos[2]),
+                Soma_Periodo(s, [&](int q) { return r15(q) + Positivo(f.Calcula(real, q)); })};
+    const Valor lucro = f.Calcula(real, Todos);
+    if (lucro > Valor())
+        return {QLatin1StringView(tipos[0]), Soma_Periodo(s, r15) + lucro};
+    return {QLatin1StringView(tipos[1]), Soma_Periodo(s, r15)};
+}
+
 Base Base_Qualificacao_1(const Situacao &s, Fichas_Base &f)
 {
     const auto a12 = [&f](int q) { return Positivo(f.Calcula(A12, q)); };
@@ -173,14 +190,8 @@ Base Base_Qualificacao_1(const Situacao &s, Fichas_Base &f)
     if (s.forma == u"5")
         return {s.ri ? QStringLiteral("06") : QStringLiteral("07"),
                 Soma_Periodo(s, [&](int q) { return p14(q) + r15(q); })};
-    if (s.forma == u"4") {
-        if (!s.anual)
-            return {QStringLiteral("10"), Soma_Periodo(s, [&](int q) { return r15(q) + a12(q); })};
-        const Valor lucro = f.Calcula(A12, Todos);
-        if (lucro > Valor())
-            return {QStringLiteral("08"), Soma_Periodo(s, r15) + lucro};
-        return {QStringLiteral("09"), Soma_Periodo(s, r15)};
-    }
+    if (s.forma == u"4")
+        return Base_Forma_4(s, f, A12, {"08", "09", "10"});
     if (s.forma == u"8")
         return {s.re ? QStringLiteral("11") : QStringLiteral("12"),
                 Soma_Periodo(s, [&](int q) { return p14(q) + a12(q); })};
@@ -196,14 +207,8 @@ Base Base_Qualificacao_2_3(const Situacao &s, Fichas_Base &f)
     const auto r15 = [&f](int q) { return f.Calcula(R15, q); };
     if (s.forma == u"1")
         return s.anual ? Base{QStringLiteral("15"), b12(4)} : Base{QStringLiteral("16"), Soma_Periodo(s, b12)};
-    if (s.forma == u"4") {
-        if (!s.anual)
-            return {QStringLiteral("19"), Soma_Periodo(s, [&](int q) { return r15(q) + b12(q); })};
-        const Valor lucro = f.Calcula(B12, Todos);
-        if (lucro > Valor())
-            return {QStringLiteral("17"), Soma_Periodo(s, r15) + lucro};
-        return {QStringLiteral("18"), Soma_Periodo(s, r15)};
-    }
+    if (s.forma == u"4")
+        return Base_Forma_4(s, f, B12, {"17", "18", "19"});
     if (s.forma == u"3")
         return {QStringLiteral("21"), Soma_Periodo(s, [&](int q) { return Positivo(r15(q)); })};
     return {};

@@ -1,10 +1,15 @@
 // The delivery file at its largest: 99,997 records of 500 characters written
-// through the record writer to a file, and the check of such a written file.
+// through the record writer to a file, and the check of such a written file;
+// the header and R01 of the largest declaration, with its late-filing fine base.
 #include "Arquivo_Entrega_Teste.h"
+#include "Declaracao_Maxima.h"
+#include "TestSupport.h"
 #include "delivery/F_GravarDeclaracao.h"
 #include "delivery/Geral_Entrega.h"
+#include "foundation/Banco.h"
 #include "foundation/VarPublica.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -67,13 +72,41 @@ void BM_Valida_Arquivo_Entrega(benchmark::State &estado)
     estado.counters["bytes"] = double(QFile(caminho).size());
 }
 
+// R01, then the header with its fine base over the quarterly sums of sheet 12,
+// on a declaration whose every line holds an amount.
+void BM_Header_R01(benchmark::State &estado)
+{
+    ProgramaTemporario programa;
+    programa.abre();
+    Banco::Carrega_Tabelas_Fichas();
+    VarPublica::Ano_Calendario = QStringLiteral("2010");
+    VarPublica::Ano_Exercicio = QStringLiteral("2011");
+    VarPublica::Complemento_Versao = QStringLiteral("   ");
+    const int chave = Declaracao_Maxima_Bm::Declaracao_Maxima();
+    Preenche_Linhas_Fichas(chave, QStringLiteral("(abs(random()) % 10000000) / 100.0"));
+    const int tamanho = F_GravarDeclaracao::Obtem_Tamanho_Registro(QStringLiteral("01"));
+    for (auto _ : estado) {
+        QBuffer buffer;
+        F_GravarDeclaracao::Arquivo_Entrega gravador(buffer);
+        gravador.AbreArquivoQTA();
+        if (!gravador.Grava_R01(tamanho) || !gravador.GravarHeader()) {
+            estado.SkipWithError("the header or R01 was refused");
+            return;
+        }
+        benchmark::DoNotOptimize(buffer.data());
+    }
 }
 
+}
+
+BENCHMARK(BM_Header_R01)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Grava_Registro_QTA)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Valida_Arquivo_Entrega)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("KOVA_PRISTINE_DIR"))
+        qputenv("KOVA_PRISTINE_DIR", KOVA_PRISTINE_DIR_PADRAO);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

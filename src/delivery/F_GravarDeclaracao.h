@@ -1,13 +1,18 @@
 #pragma once
+#include "F_GravarDeclaracao_Leiaute.h"
 #include "platform/ProgramFiles.h"
 #include "platform/RuntimeError.h"
+#include "sheets/model/Valor.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFileInfo>
 #include <QString>
 
+#include <optional>
+
 class QIODevice;
+class QSqlRecord;
 
 // The declaration file for delivery: fixed-width records of Windows-1252
 // characters, one a line ended by CR LF, each followed by its check value.
@@ -66,6 +71,45 @@ int Obtem_Tamanho_Registro(const QString &ficha);
 // value as a whole number, anything else the text unchanged.
 QString FormataN(const QString &texto);
 
+// An amount as the file writes it: whole cents, rounded halves away from zero
+// (as an amount is rounded to a two-decimal pattern), fourteen digits with
+// leading zeros, or "-" and thirteen digits when negative. Nothing when the
+// amount lies beyond the range of a declaration: an amount is never cut.
+std::optional<QString> Formata_Valor_Entrega(Valor valor);
+
+// The DECLARACAO row of a key, read-only and bound. A key that is not stored
+// raises RuntimeError::Raised (NoCurrentRecord); so does a failing database.
+QSqlRecord Le_Declaracao(int chave);
+
+// The late-filing fine base of a declaration row: sets tipo to the kind ("01"
+// to "21") and returns the amount (Formata_Valor_Entrega). A combination
+// without a kind gives two blanks and fourteen zeros. The sums are taken over
+// the rows of the open declaration (User_Types_Public::Declaracao_Corrente),
+// which must be the row's. A sum beyond the range of a declaration throws
+// FalhaCalculo, whose description names the term; a failing database raises
+// RuntimeError::Raised.
+QString Calcula_Base_Multa(const QSqlRecord &declaracao, QString &tipo);
+// The same over the open declaration's own row.
+QString Calcula_Base_Multa(QString &tipo);
+
+// The header's Nu_RecDecRetificada: ten blanks for an original declaration;
+// for a rectifying one the first ten characters of the rectified receipt's
+// number, with leading zeros.
+QString Monta_Recibo_Retificado(const QSqlRecord &declaracao);
+
+// The header's Nu_Identificador: a leading "1", the ten digits of the control
+// value (the running check value after the trailer) in a fixed order, the
+// CNPJ's first check digit, and two modulus-11 check digits (maximum weight 9)
+// over the digits before each.
+QString Calcula_Identificador(const QString &controle, const QString &cnpj);
+
+// The header's 364 characters of a declaration row, before the character rule,
+// with the control value given. Throws as Calcula_Base_Multa does.
+QString Monta_Header(const QSqlRecord &declaracao, const QString &controle);
+// R01's 116 characters of a declaration row, before the character rule. A
+// gross revenue beyond the range of a declaration throws FalhaCalculo.
+QString Monta_R01(const QSqlRecord &declaracao);
+
 // One delivery file being written, on the device its caller gives (the writing
 // step gives a temporary file, renamed into place once the file is whole). The
 // body is written from byte 377 on, record after record; the header goes last
@@ -96,6 +140,19 @@ public:
     // nothing of the record counts: the text, the position, the count and the
     // running value are as before.
     bool Grava_Registro_QTA(QString &registro, int tamanhoEsperado);
+
+    // Writes the header of the open declaration (its row read by its key) at
+    // byte 1, carrying Texto_Acumulado as its control value, which also goes to
+    // VarPublica::Valor_Controle. Its check value goes over the CNPJ's first
+    // eight digits, ".DEC" and its text, and leaves the running value as it
+    // was. A character outside the file's set, a fine base beyond the range of
+    // a declaration or a failed write that the user does not retry is
+    // reported and gives false, with nothing written. The position is left
+    // after the header: the caller puts its own back.
+    bool GravarHeader();
+    // Writes R01 of the open declaration (its row read by its key) through
+    // Grava_Registro_QTA under the expected size.
+    bool Grava_R01(int tamanhoEsperado);
 
     // Writes bytes at a 1-based position, offering Retry through the central
     // error routine while the write fails; false when the user gives it up.

@@ -224,5 +224,8 @@ inline QVariantList Valores_Relacao_Pendencias;
 inline constexpr int Tamanho_Parametros = 228;
 inline QString Parametro_Fiscal = QString(Tamanho_Parametros, u'0');
 inline QString Parametro_Valor = QString(Tamanho_Parametros, u'0');
+// The control value of the delivery file last written: the running check value
+// after its trailer, ten digits, as its header carries it.
+inline QString Valor_Controle;
 
 }

@@ -48,6 +48,8 @@ SEQUENCIA = {'02', '03', '19', '23', '24', '25', '26', '28', '30', '31', '32', '
 CHAVE_ESTABELECIMENTO = {'20', '21', '22', '23', '24', '25', '26'}  # 38-character key
 NUMERO_DO_PAI = {'31', '33', '35', '65'}  # 4 digits after the fields
 HASH_E_FIM_DE_LINHA = 10 + 2
+# R01 has a fixed layout of its own, kept in the delivery module: 116 characters.
+TAMANHO_R01 = 116 + HASH_E_FIM_DE_LINHA
 
 LARGURA_VALOR = 14
 MASCARAS_QUATRO_DECIMAIS = {12, 26}
@@ -178,8 +180,11 @@ class Gerador:
             while len(f) < len(self.cab_fichas):
                 f.append('0')
             ficha = f[0]
-            if ficha == '01' or not ficha[:1].isdigit():
-                continue  # R01 has a fixed layout of its own
+            if ficha == '01':
+                f[self.coluna('Nu_Tamanho_Registro')] = str(TAMANHO_R01)
+                continue
+            if not ficha[:1].isdigit():
+                continue
             self.ficha(f)
         escreve_tsv(os.path.join(LINHAS, 'DIC_FICHAS.tsv'), self.cab_fichas, self.fichas)
         for nome, (cab, linhas) in self.arquivos.items():

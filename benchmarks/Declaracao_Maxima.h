@@ -1,0 +1,78 @@
+#pragma once
+// The largest declaration the benchmarks use: real profit with every answer
+// "1", so that every folder and sheet it may have is enabled, and its lists
+// full: every record list at the list form's limit of 999 rows, 5 IPI
+// establishments with 999 rows in each of sheets 23 to 26, 20 export and 20
+// import operations with 50 contracting parties each, 20 companies abroad and
+// 20 consortia with 20 participants each.
+#include "../tests/shell/Declaracao_Teste.h"
+#include "foundation/Banco.h"
+#include "foundation/User_Types_Public.h"
+#include "platform/TransactionScope.h"
+#include "shell/Tree_View.h"
+
+namespace Declaracao_Maxima_Bm {
+
+inline constexpr int Limite_Lista = 999;
+
+// Rows numbered 1..n in the order column, with the fixed values given.
+inline void Insere_Linhas(const QString &tabela, int n, const QStringList &colunas, const QVariantList &valores,
+                   const QString &ordem = QStringLiteral("N"))
+{
+    QStringList marcas(colunas.size() + 1, QStringLiteral("?"));
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
+                            .arg(tabela, colunas.join(u", "), ordem, marcas.join(u", "));
+    for (int i = 1; i <= n; ++i)
+        Banco::Executa(sql, QVariantList(valores) << i);
+}
+
+inline int Declaracao_Maxima()
+{
+    QStringList respostas;
+    for (const char *coluna : tpDeclaracao::Colunas_Respostas)
+        respostas << QString::fromLatin1(coluna);
+    const int chave = Declaracao_Teste::Insere(respostas);
+    Banco::Carrega_Declaracao_Por_Id(chave);
+    Tree_View::Monta_Arvore_Fichas();
+    TransactionScope escopo(Banco::db());
+    Banco::Cria_Registros_Declaracao();
+    const QStringList declaracao{QStringLiteral("In_Declaracao")};
+    const QStringList porFicha{QStringLiteral("In_Declaracao"), QStringLiteral("In_Ficha")};
+    for (const char *tabela : {"PJ_ATIVIDADES_INCENTIVADAS", "PJ_COMERCIO_ELETRONICO", "PJ_RENDIMENTOS_RECEBIDOS_SERVICOS",
+                               "PJ_PAGAMENTOS_SERVICOS", "PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA", "PJ_VENDAS_CE",
+                               "PJ_DETALHAMENTO_EXPORTACOES_CE", "PJ_IR_FONTE", "PJ_DOACOES_ELEITORAIS",
+                               "PJ_COLIGADAS_CONTROLADAS", "PJ_FUNDOS_CLUBES_INVESTIMENTO", "PJ_DADOS_SUCESSORAS"})
+        Insere_Linhas(QString::fromLatin1(tabela), Limite_Lista, declaracao, {chave});
+    Insere_Linhas(QStringLiteral("PJ_BENS_EXTERIOR"), Limite_Lista, declaracao, {chave}, QStringLiteral("Nu_Ordem"));
+    for (const char *ficha : {"42", "44"})
+        Insere_Linhas(QStringLiteral("PJ_ROYALTIES_RECEBIDOS_PAGOS"), Limite_Lista, porFicha, {chave, ficha});
+    for (const char *ficha : {"52", "53"})
+        Insere_Linhas(QStringLiteral("PJ_RENDIMENTOS_PAGAMENTOS_EXT_NRESIDENTES"), Limite_Lista, porFicha, {chave, ficha});
+    for (const char *ficha : {"60", "61A"})
+        Insere_Linhas(QStringLiteral("PJ_DIRIGENTES_SOCIOS_TITULAR"), Limite_Lista, porFicha, {chave, ficha});
+    for (int e = 1; e <= 5; ++e) {
+        const int estabelecimento = Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("%1").arg(e * 100 + 1, 6, 10, QChar(u'0')));
+        Banco::Insere_Creditos_Debitos_IPI(estabelecimento);
+        const QStringList chaveIPI{QStringLiteral("In_Seq_Estabelecimento"), QStringLiteral("In_Ficha")};
+        for (const char *ficha : {"23", "25"})
+            Insere_Linhas(QStringLiteral("IPI_REMETENTE_DESTINATARIO_MERC_INS"), Limite_Lista, chaveIPI, {estabelecimento, ficha});
+        for (const char *ficha : {"24", "26"})
+            Insere_Linhas(QStringLiteral("IPI_ENTRADAS_SAIDAS_MERC_INS"), Limite_Lista, chaveIPI, {estabelecimento, ficha});
+    }
+    for (int o = 1; o <= 20; ++o)
+        for (const char *ficha : {"30", "32"}) {
+            const int operacao = Declaracao_Teste::Insere_Operacao(chave, QString::fromLatin1(ficha), o);
+            Insere_Linhas(QStringLiteral("TC_REMETENTES_DESTINATARIO_DIVISAS"), 50,
+                          {QStringLiteral("In_Seq_Ent_Sai"), QStringLiteral("In_Ficha")},
+                          {operacao, QString::number(QString::fromLatin1(ficha).toInt() + 1)});
+        }
+    for (int c = 1; c <= 20; ++c) {
+        Declaracao_Teste::Insere_Empresa(chave);
+        const int consorcio = Declaracao_Teste::Insere_Consorcio(chave, QStringLiteral("2"));
+        Insere_Linhas(QStringLiteral("PJ_PARTICIPANTES_CONSORCIO"), 20, {QStringLiteral("In_Seq_Pai")}, {consorcio});
+    }
+    escopo.commit();
+    return chave;
+}
+
+}

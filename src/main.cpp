@@ -1,3 +1,4 @@
+#include "backup/widgets/Dialogos_Copia.h"
 #include "declaration/Dialogos_Declaracao.h"
 #include "declaration/Grava_Nova_Declaracao_Janela.h"
 #include "declaration/Registro_Fichas_Cadastro.h"
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
     BusyCursorUi::instala();
     Dialogos_Declaracao::Registra();
     Dialogos_Impressao::Registra();
+    Dialogos_Copia::Registra();
     Registro_Fichas_Cadastro::Registra();
     Registro_Fichas_Linhas::Registra();
     Registro_Fichas_Listas::Registra();

@@ -94,6 +94,18 @@ void Dialogo_Lista_Declaracoes::Registra_Selecao(const QItemSelection &seleciona
     }
 }
 
+QList<int> Dialogo_Lista_Declaracoes::Chaves_Selecionadas() const
+{
+    QList<int> selecionadas;
+    for (const QModelIndex &i : grade->selectionModel()->selectedRows())
+        selecionadas << lista->Chave(i.row());
+    QList<int> chaves;
+    for (int chave : ordemSelecao)
+        if (selecionadas.contains(chave))
+            chaves << chave;
+    return chaves;
+}
+
 void Dialogo_Lista_Declaracoes::Volta_Primeira_Linha()
 {
     if (lista->rowCount() > 0)
@@ -114,6 +126,24 @@ void Dialogo_Lista_Declaracoes::Alterna_Todas()
         if (corrente.isValid())
             selecao->setCurrentIndex(corrente, QItemSelectionModel::NoUpdate);
     }
+}
+
+QPushButton *Dialogo_Lista_Declaracoes::Cria_Botao_Todas()
+{
+    auto *todas = new QPushButton(QStringLiteral("&Todas"), this);
+    todas->setObjectName(QStringLiteral("cmdTodas"));
+    todas->setAutoDefault(false);
+    Recebe_Teclas(todas);
+    botoes->insertWidget(0, todas);
+    return todas;
+}
+
+void Dialogo_Lista_Declaracoes::Ok_Pela_Selecao()
+{
+    const bool selecionada = grade->selectionModel()->hasSelection();
+    cmdOk->setEnabled(selecionada);
+    cmdOk->setDefault(selecionada);
+    cmdCancelar->setDefault(!selecionada);
 }
 
 void Dialogo_Lista_Declaracoes::Recebe_Teclas(QWidget *controle)

@@ -47,11 +47,18 @@ protected:
     // selected them (ordemSelecao), ahead of any later handler of the
     // selection's changes.
     void Acompanha_Selecao();
+    // The keys of the selected rows, in the order they were selected.
+    QList<int> Chaves_Selecionadas() const;
     // The first row becomes current without being selected.
     void Volta_Primeira_Linha();
     // "&Todas": every row selected, or none when every row was; the current
     // row stays current.
     void Alterna_Todas();
+    // The "&Todas" button, before "&Ok"; its click is the dialog's to connect.
+    QPushButton *Cria_Botao_Todas();
+    // "&Ok" enabled, and the default button, exactly while a row is selected;
+    // "&Cancelar" the default otherwise.
+    void Ok_Pela_Selecao();
 
     QTableView *grade = nullptr;
     RecordSourceModel *dados = nullptr;

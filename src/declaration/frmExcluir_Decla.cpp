@@ -23,16 +23,12 @@ frmExcluir_Decla::frmExcluir_Decla(QWidget *parent)
     grdExcluir->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Acompanha_Selecao();
     connect(grdExcluir->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &frmExcluir_Decla::Atualiza_Botoes);
+            &frmExcluir_Decla::Ok_Pela_Selecao);
     connect(grdExcluir->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &frmExcluir_Decla::Atualiza_Botoes);
+            &frmExcluir_Decla::Ok_Pela_Selecao);
 
-    cmdTodas = new QPushButton(QStringLiteral("&Todas"), this);
-    cmdTodas->setObjectName(QStringLiteral("cmdTodas"));
-    cmdTodas->setAutoDefault(false);
-    Recebe_Teclas(cmdTodas);
+    cmdTodas = Cria_Botao_Todas();
     connect(cmdTodas, &QPushButton::clicked, this, &frmExcluir_Decla::cmdTodas_Click);
-    botoes->insertWidget(0, cmdTodas);
 
     Form_Load();
 }
@@ -41,7 +37,7 @@ void frmExcluir_Decla::Form_Load()
 {
     Carrega_Lista();
     Volta_Primeira_Linha();
-    Atualiza_Botoes();
+    Ok_Pela_Selecao();
     adjustSize();
     Geral::Centraliza_Janela(this);
 }
@@ -52,19 +48,10 @@ void frmExcluir_Decla::showEvent(QShowEvent *evento)
     grdExcluir->setFocus();
 }
 
-// "&Ok" is enabled, and the default button, exactly while a row is selected.
-void frmExcluir_Decla::Atualiza_Botoes()
-{
-    const bool selecionada = grdExcluir->selectionModel()->hasSelection();
-    cmdOk->setEnabled(selecionada);
-    cmdOk->setDefault(selecionada);
-    cmdCancelar->setDefault(!selecionada);
-}
-
 void frmExcluir_Decla::cmdTodas_Click()
 {
     Alterna_Todas();
-    Atualiza_Botoes();
+    Ok_Pela_Selecao();
     grdExcluir->setFocus();
 }
 
@@ -95,7 +82,7 @@ void frmExcluir_Decla::cmdOk_Click()
         }
         Volta_Primeira_Linha();
         grdExcluir->setFocus();
-        Atualiza_Botoes();
+        Ok_Pela_Selecao();
     } catch (const RuntimeError::Raised &) {
         // The list could not be read again: the dialog stays as it is.
     }

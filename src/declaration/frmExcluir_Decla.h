@@ -28,5 +28,4 @@ protected:
 
 private:
     void Form_Load();
-    void Atualiza_Botoes();
 };

@@ -228,4 +228,18 @@ inline QString Parametro_Valor = QString(Tamanho_Parametros, u'0');
 // after its trailer, ten digits, as its header carries it.
 inline QString Valor_Controle;
 
+// The backup run of the progress dialog and the copy writer: 2 while the
+// dialog runs a backup. -1 in Copia_Atual_Cancelada abandons the declaration
+// being copied (its Cancelar, Esc, a refusal), in Copia_Interrompida the whole
+// run. Erro_A_Repetir holds the error of a copy the user chose to try again
+// (0: go on with the next). Quantidade_Copias counts the copies written in the
+// run; the free and total bytes are those of the destination's unit.
+inline int Modo_Copia = 0;
+inline int Copia_Atual_Cancelada = 0;
+inline int Copia_Interrompida = 0;
+inline long Erro_A_Repetir = 0;
+inline long Quantidade_Copias = 0;
+inline double Espaco_Livre_Unidade = 0;
+inline double Espaco_Total_Unidade = 0;
+
 }

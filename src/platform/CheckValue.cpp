@@ -14,14 +14,21 @@ constexpr char16_t Codigos_80_9F[32] = {
     0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A,
     0x0153, 0x009D, 0x017E, 0x0178};
 
-char byteDoCaractere(char16_t c)
+// The byte of a character, or -1 when the code page has none for it.
+int byteNaPagina(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return char(c);
+        return c;
     for (int i = 0; i < 32; ++i)
         if (Codigos_80_9F[i] == c)
-            return char(0x80 + i);
-    return '?';
+            return 0x80 + i;
+    return -1;
+}
+
+char byteDoCaractere(char16_t c)
+{
+    const int byte = byteNaPagina(c);
+    return byte < 0 ? '?' : char(byte);
 }
 
 }
@@ -33,6 +40,11 @@ QByteArray bytesDoTexto(QStringView texto)
     for (QChar c : texto)
         *saida++ = byteDoCaractere(c.unicode());
     return bytes;
+}
+
+bool naPagina(QChar c)
+{
+    return byteNaPagina(c.unicode()) >= 0;
 }
 
 quint32 Crc32(quint32 inicial, QByteArrayView bytes)

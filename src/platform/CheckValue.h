@@ -13,6 +13,9 @@ namespace CheckValue {
 // The bytes of a text in the code page of the program's files, Windows-1252,
 // one byte a character; a character the code page lacks becomes "?".
 QByteArray bytesDoTexto(QStringView texto);
+// Whether the character has a byte of its own in that code page; bytesDoTexto
+// writes "?" for one that has not.
+bool naPagina(QChar c);
 
 // The standard CRC-32 (reflected polynomial 0xEDB88320) of the bytes, continued
 // from a running value: Crc32(Crc32(0, a), b) == Crc32(0, a + b).

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace MountTable {
 
 namespace {
@@ -106,7 +108,8 @@ QList<Mount> parse(const QString &texto)
         const QStringList campos = linha.trimmed().split(brancos, Qt::SkipEmptyParts);
         if (campos.size() < 3)
             continue;
-        montagens.append(Mount{desescapa(campos[0]), desescapa(campos[1]), campos[2]});
+        montagens.append(Mount{desescapa(campos[0]), desescapa(campos[1]), campos[2],
+                               campos.size() > 3 ? campos[3] : QString()});
     }
     return montagens;
 }
@@ -142,16 +145,39 @@ Kind classify(const Mount &montagem)
     return Kind::Fixed;
 }
 
+namespace {
+// The mount holding a path, read from the current mount table; none when the
+// table cannot be read.
+std::optional<Mount> montagemDe(const QString &caminho)
+{
+    QFile tabela(fontesAtuais().mounts);
+    if (!tabela.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<Mount> montagens = parse(QString::fromLocal8Bit(tabela.readAll()));
+    const Mount *m = mountOf(montagens, pastaExistente(caminho));
+    return m ? std::optional<Mount>(*m) : std::nullopt;
+}
+}
+
 Kind kindOf(const QString &caminho)
 {
     if (caminho.trimmed().isEmpty())
         return Kind::NoRoot;
-    QFile tabela(fontesAtuais().mounts);
-    if (!tabela.open(QIODevice::ReadOnly))
-        return Kind::Undetermined;
-    const QList<Mount> montagens = parse(QString::fromLocal8Bit(tabela.readAll()));
-    const Mount *m = mountOf(montagens, pastaExistente(caminho));
+    const std::optional<Mount> m = montagemDe(caminho);
     return m ? classify(*m) : Kind::Undetermined;
+}
+
+bool readOnly(const Mount &montagem)
+{
+    return montagem.options.split(u',').contains(QStringLiteral("ro"));
+}
+
+bool readOnlyPath(const QString &caminho)
+{
+    if (caminho.trimmed().isEmpty())
+        return false;
+    const std::optional<Mount> m = montagemDe(caminho);
+    return m && readOnly(*m);
 }
 
 }

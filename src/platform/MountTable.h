@@ -21,6 +21,7 @@ struct Mount
     QString device;
     QString point;
     QString type;        // file system type
+    QString options;     // the mount options, comma-separated ("rw,relatime")
 };
 
 // The lines of a mount table (the /proc/self/mounts format, octal escapes undone).
@@ -42,5 +43,11 @@ Sources setSources(const Sources &fontes);
 Kind classify(const Mount &montagem);
 // The kind of unit of a path (a folder or a file on it, existing or not).
 Kind kindOf(const QString &caminho);
+
+// Whether the unit is mounted read-only ("ro" among its options).
+bool readOnly(const Mount &montagem);
+// Whether the unit of a path is mounted read-only; false when the mount table
+// cannot be read.
+bool readOnlyPath(const QString &caminho);
 
 }

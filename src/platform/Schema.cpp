@@ -9,11 +9,11 @@ QList<QStringList> tabelaInfo(const QSqlDatabase &db, const QString &tabela)
 {
     QList<QStringList> linhas;
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"));
+    q.prepare(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"));
     q.addBindValue(tabela);
     if (q.exec())
         while (q.next())
-            linhas << QStringList{q.value(0).toString(), q.value(1).toString()};
+            linhas << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
     return linhas;
 }
 
@@ -54,6 +54,15 @@ QStringList tipos(const QSqlDatabase &db, const QString &tabela)
     QStringList nomes;
     for (const QStringList &l : tabelaInfo(db, tabela))
         nomes << l[1];
+    return nomes;
+}
+
+QStringList chavesPrimarias(const QSqlDatabase &db, const QString &tabela)
+{
+    QStringList nomes;
+    for (const QStringList &l : tabelaInfo(db, tabela))
+        if (l[2] != u"0")
+            nomes << l[0];
     return nomes;
 }
 

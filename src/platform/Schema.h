@@ -11,6 +11,8 @@ bool colunaExiste(const QSqlDatabase &db, const QString &tabela, const QString &
 QStringList colunas(const QSqlDatabase &db, const QString &tabela);
 // Declared type of each column, in column order ("TEXT(14)", "LONG", ...).
 QStringList tipos(const QSqlDatabase &db, const QString &tabela);
+// The columns of the table's primary key, in column order.
+QStringList chavesPrimarias(const QSqlDatabase &db, const QString &tabela);
 QStringList tabelas(const QSqlDatabase &db);
 
 // The name quoted for SQL text, or an empty string when it is not in the schema.

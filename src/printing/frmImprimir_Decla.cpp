@@ -77,12 +77,8 @@ frmImprimir_Decla::frmImprimir_Decla(QWidget *parent)
             &frmImprimir_Decla::Habilita_Ok_Pastas);
     Recebe_Teclas(grdPastas);
 
-    cmdTodas = new QPushButton(QStringLiteral("&Todas"), this);
-    cmdTodas->setObjectName(QStringLiteral("cmdTodas"));
-    cmdTodas->setAutoDefault(false);
-    Recebe_Teclas(cmdTodas);
+    cmdTodas = Cria_Botao_Todas();
     connect(cmdTodas, &QPushButton::clicked, this, &frmImprimir_Decla::cmdTodas_Click);
-    botoes->insertWidget(0, cmdTodas);
 
     auto *layout = qobject_cast<QVBoxLayout *>(this->layout());
     const int depoisDaGrade = layout->indexOf(grdImpressao) + 1;

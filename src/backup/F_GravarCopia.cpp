@@ -1,0 +1,775 @@
+#include "F_GravarCopia.h"
+
+#include "foundation/Banco.h"
+#include "foundation/Formularios.h"
+#include "foundation/Geral.h"
+#include "foundation/Janela_Progresso.h"
+#include "foundation/RetornaDados.h"
+#include "foundation/VarPublica.h"
+#include "platform/CheckValue.h"
+#include "platform/DiskSpace.h"
+#include "platform/MessageService.h"
+#include "platform/MountTable.h"
+#include "platform/ProgramFiles.h"
+#include "platform/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace F_GravarCopia {
+
+namespace {
+
+using Leiaute_Copia::Campo;
+using MessageService::vbCritical;
+using MessageService::vbInformation;
+
+const QByteArray Quebra = QByteArrayLiteral("\r\n");
+constexpr char Fim_Arquivo = 0x1A;
+// A new CNPJ folder takes room of its own on the unit.
+constexpr double Espaco_Pasta_Nova = 512;
+// The composition gives the window the turn after this many rows of a table.
+constexpr int Linhas_Por_Vez = 200;
+
+void rotina(const char *nome)
+{
+    VarPublica::Rotina_Corrente = u'(' + QLatin1String(nome) + u')';
+}
+
+[[noreturn]] void levanta(long numero, const QString &descricao)
+{
+    throw RuntimeError::Raised(RuntimeError::Error{numero, descricao});
+}
+
+[[noreturn]] void levantaSql(const QSqlQuery &q)
+{
+    throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+}
+
+// A text of the program's own (not a numbered message), its "##" made line
+// breaks, through the message service.
+int mostra(const QString &texto, int estilo)
+{
+    return Geral::Exibe_Mensagem(QString(), estilo, QString(), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                 std::nullopt, texto);
+}
+
+void abandona(bool interrompe = false)
+{
+    VarPublica::Copia_Atual_Cancelada = -1;
+    VarPublica::Erro_A_Repetir = 0;
+    if (interrompe)
+        VarPublica::Copia_Interrompida = -1;
+}
+
+void progresso(Janela_Progresso *janela, int valor)
+{
+    if (janela)
+        janela->Define_Progresso(valor);
+}
+
+void cedeVez(Janela_Progresso *janela)
+{
+    if (janela)
+        janela->Cede_Vez();
+}
+
+QSqlRecord Carrega_Declaracao(int declaracao)
+{
+    QSqlQuery q(Banco::db());
+    if (!Banco::Executa(QStringLiteral("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?"), {declaracao}, &q))
+        levantaSql(q);
+    if (!q.next())
+        levanta(RuntimeError::NoCurrentRecord,
+                QStringLiteral("A declaração escolhida não está mais armazenada; sua cópia de segurança não foi gravada."));
+    return q.record();
+}
+
+// One declaration table of the copy.
+struct Tabela
+{
+    QByteArray numero;               // "01" to "71"
+    QString nome;
+    QList<Campo> campos;
+};
+
+// The tables of the copy in their fixed order, each with its fields.
+QList<Tabela> Descreve_Tabelas()
+{
+    QList<Tabela> tabelas;
+    const QStringList nomes = Banco::Lista_Tabelas_Declaracao();
+    for (qsizetype i = 0; i < nomes.size(); ++i) {
+        Tabela t{QByteArray::number(i + 1).rightJustified(2, '0'), nomes[i],
+                 Leiaute_Copia::Campos_Tabela(Banco::db(), nomes[i])};
+        if (t.campos.isEmpty())
+            levanta(RuntimeError::TableNotFound, QStringLiteral("A tabela %1 não existe no banco de dados.").arg(t.nome));
+        tabelas << t;
+    }
+    return tabelas;
+}
+
+// The two tables of the IPI movements and the counterparts of the foreign
+// trade operations hold the rows of two sheets each.
+QString Filtro_Ficha(const QString &tabela)
+{
+    if (tabela == u"IPI_REMETENTE_DESTINATARIO_MERC_INS")
+        return QStringLiteral(" AND (In_Ficha = '23' OR In_Ficha = '25')");
+    if (tabela == u"IPI_ENTRADAS_SAIDAS_MERC_INS")
+        return QStringLiteral(" AND (In_Ficha = '24' OR In_Ficha = '26')");
+    if (tabela == u"TC_REMETENTES_DESTINATARIO_DIVISAS")
+        return QStringLiteral(" AND (In_Ficha = '31' OR In_Ficha = '33')");
+    return QString();
+}
+
+// The selection of a table's rows by its linking fields, the leading fields
+// that tie a row to its declaration or to its parent row, each compared with
+// the one value bound as many times as there are conditions. A table with no
+// linking field cannot be told apart by declaration and is refused.
+struct Selecao
+{
+    QString sql;
+    int condicoes = 0;
+};
+
+Selecao Monta_SQL_Tabela(const Tabela &t)
+{
+    static const QStringList ligacoes = {
+        QStringLiteral("In_Declaracao"), QStringLiteral("In_Seq_Estabelecimento"), QStringLiteral("In_Seq_Empresa"),
+        QStringLiteral("In_Seq_Ent_Sai"), QStringLiteral("In_Seq_Pai"),
+    };
+    QStringList condicoes;
+    QString filtro;
+    for (const Campo &c : t.campos) {
+        if (ligacoes.contains(c.nome, Qt::CaseInsensitive)) {
+            condicoes << c.nome + QStringLiteral(" = ?");
+            continue;
+        }
+        if (c.nome.compare(QStringLiteral("In_Ficha"), Qt::CaseInsensitive) == 0) {
+            filtro = Filtro_Ficha(t.nome);
+            continue;
+        }
+        break;
+    }
+    if (condicoes.isEmpty())
+        levanta(RuntimeError::InvalidProcedureCall,
+                QStringLiteral("A tabela %1 não tem campo que ligue suas linhas à declaração.").arg(t.nome));
+    return Selecao{QStringLiteral("SELECT * FROM %1 WHERE %2%3 ORDER BY rowid")
+                       .arg(Schema::tabelaSegura(Banco::db(), t.nome), condicoes.join(QStringLiteral(" AND ")), filtro),
+                   int(condicoes.size())};
+}
+
+Selecao Selecao_Por_Declaracao(const Tabela &t)
+{
+    return Selecao{QStringLiteral("SELECT * FROM %1 WHERE In_Declaracao = ? ORDER BY rowid")
+                       .arg(Schema::tabelaSegura(Banco::db(), t.nome)),
+                   1};
+}
+
+// The composition of one copy: the text, the running check value over it and
+// the window that follows it.
+class Composicao
+{
+public:
+    Composicao(int declaracao, Janela_Progresso *janela) : declaracao(declaracao), janela(janela) {}
+
+    QByteArray Compoe()
+    {
+        tabelas = Descreve_Tabelas();
+        const int grupos = Primeira_Tabela_Grupo();
+        Monta_Primeira_Linha();
+        for (int n = 1; n < grupos; ++n) {
+            if (VarPublica::Copia_Atual_Cancelada)
+                return QByteArray();
+            progresso(janela, n);
+            const Tabela &t = tabela(n);
+            Monta_Linhas_Tabela(t, n == 1 ? Selecao{QStringLiteral("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?"), 1}
+                                          : Monta_SQL_Tabela(t),
+                                declaracao);
+            cedeVez(janela);
+        }
+        progresso(janela, grupos);
+        Grava_Grupos_Pai_Filho(grupos);
+        Monta_Linhas_Tabela(tabela(Tabelas_Copia), Selecao_Por_Declaracao(tabela(Tabelas_Copia)), declaracao);
+        Monta_Ultima_Linha();
+        texto.replace(29, 11, Texto_Verificacao(valor));
+        return texto;
+    }
+
+private:
+    const Tabela &tabela(int numero) const { return tabelas[numero - 1]; }
+
+    // The first table of the parent/child groups: the first after the
+    // registration and accounting tables whose name begins with "TC".
+    int Primeira_Tabela_Grupo() const
+    {
+        for (int n = 27; n <= Tabelas_Copia; ++n)
+            if (tabela(n).nome.startsWith(QStringLiteral("TC")))
+                return n;
+        return Tabelas_Copia;
+    }
+
+    void Anexa(const QByteArray &linha)
+    {
+        Acumula_Valor_Verificacao(linha, valor);
+        texto += linha;
+    }
+
+    void Monta_Primeira_Linha()
+    {
+        Anexa("00" + Marca_Copia + VarPublica::Versao_Banco.toLatin1().leftJustified(11, ' ', true) + Verificacao_Zerada
+              + Quebra);
+    }
+
+    // The last line counts in the check value with its 0x1A and without its line end.
+    void Monta_Ultima_Linha()
+    {
+        Anexa("99" + Marca_Copia + Fim_Arquivo);
+        texto += Quebra;
+    }
+
+    QByteArray Monta_Linha_Registro(const Tabela &t, const QSqlQuery &q) const
+    {
+        QByteArray linha;
+        linha.reserve(Leiaute_Copia::Largura_Linha(t.campos) + 2);
+        linha += t.numero;
+        for (qsizetype i = 0; i < t.campos.size(); ++i) {
+            const QString motivo = Leiaute_Copia::Codifica(t.campos[i], q.value(int(i)), linha);
+            if (!motivo.isEmpty())
+                throw Valor_Nao_Representavel{t.nome, t.campos[i].nome, motivo};
+        }
+        return linha + Quebra;
+    }
+
+    void Seleciona(QSqlQuery &q, const Selecao &selecao, const QVariant &valor) const
+    {
+        q.setForwardOnly(true);
+        if (!q.prepare(selecao.sql))
+            levantaSql(q);
+        for (int i = 0; i < selecao.condicoes; ++i)
+            q.addBindValue(valor);
+        if (!q.exec())
+            levantaSql(q);
+    }
+
+    void Monta_Linhas_Tabela(const Tabela &t, const Selecao &selecao, const QVariant &valor)
+    {
+        QSqlQuery q(Banco::db());
+        Seleciona(q, selecao, valor);
+        for (int linhas = 1; q.next(); ++linhas) {
+            Anexa(Monta_Linha_Registro(t, q));
+            if (linhas % Linhas_Por_Vez == 0)
+                cedeVez(janela);
+        }
+    }
+
+    // Each parent row of a group is followed by its rows in every further
+    // table of the group, in table order. A group is a run of tables whose
+    // names share their first three characters.
+    void Grava_Grupos_Pai_Filho(int primeira)
+    {
+        int a = primeira;
+        while (a < Tabelas_Copia) {
+            const QString prefixo = tabela(a).nome.left(3);
+            int fim = a + 1;
+            while (fim < Tabelas_Copia && tabela(fim).nome.left(3) == prefixo)
+                ++fim;
+            Grava_Grupo(a, fim);
+            a = fim;
+        }
+    }
+
+    // The parent rows are read whole before their children are selected.
+    void Grava_Grupo(int pai, int fim)
+    {
+        struct Linha_Pai
+        {
+            QByteArray linha;
+            QVariant chave;
+        };
+        QList<Linha_Pai> pais;
+        {
+            QSqlQuery q(Banco::db());
+            Seleciona(q, Selecao_Por_Declaracao(tabela(pai)), declaracao);
+            while (q.next())
+                pais << Linha_Pai{Monta_Linha_Registro(tabela(pai), q), q.value(1)};
+        }
+        QList<Selecao> filhos;
+        for (int b = pai + 1; b < fim; ++b)
+            filhos << Monta_SQL_Tabela(tabela(b));
+        for (const Linha_Pai &p : pais) {
+            progresso(janela, pai);
+            Anexa(p.linha);
+            for (int b = pai + 1; b < fim; ++b)
+                Monta_Linhas_Tabela(tabela(b), filhos[b - pai - 1], p.chave);
+            cedeVez(janela);
+        }
+    }
+
+    const int declaracao;
+    Janela_Progresso *const janela;
+    QList<Tabela> tabelas;
+    QByteArray texto;
+    quint32 valor = 0;
+};
+
+// The name of the temporary files of a copy being written: hidden, and never
+// taken for a copy.
+const QString Prefixo_Temporario = QStringLiteral(".~copia-");
+
+void Remove_Temporarios(const QString &pasta)
+{
+    const QStringList restos =
+        QDir(pasta).entryList({Prefixo_Temporario + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &nome : restos)
+        QFile::remove(pasta + u'/' + nome);
+}
+
+bool Grava_Tudo(int fd, const QByteArray &texto)
+{
+    const char *dados = texto.constData();
+    qsizetype resta = texto.size();
+    while (resta > 0) {
+        const ssize_t gravados = ::write(fd, dados, size_t(resta));
+        if (gravados < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        dados += gravados;
+        resta -= gravados;
+    }
+    return ::fsync(fd) == 0;
+}
+
+// An unnamed file of the folder, which vanishes if the program stops before
+// it is linked; where the file system has none, a hidden named one.
+struct Temporario
+{
+    int fd = -1;
+    QString caminho;                 // empty while the file has no name
+};
+
+RuntimeError::Error Abre_Temporario(const QString &pasta, Temporario &t)
+{
+    t.fd = ::open(QFile::encodeName(pasta).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (t.fd >= 0)
+        return RuntimeError::Error();
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return RuntimeError::fromErrno(errno);
+    QByteArray modelo = QFile::encodeName(pasta + u'/' + Prefixo_Temporario + QStringLiteral("XXXXXX"));
+    t.fd = ::mkostemp(modelo.data(), O_CLOEXEC);
+    if (t.fd < 0)
+        return RuntimeError::fromErrno(errno);
+    t.caminho = QFile::decodeName(modelo);
+    return RuntimeError::Error();
+}
+
+// Gives the unnamed file a hidden name in its folder, so that it can be
+// renamed over the copy.
+RuntimeError::Error Nomeia_Temporario(const QString &pasta, Temporario &t)
+{
+    const QByteArray origem = "/proc/self/fd/" + QByteArray::number(t.fd);
+    for (int tentativa = 0; tentativa < 100; ++tentativa) {
+        const QString caminho = pasta + u'/' + Prefixo_Temporario + QString::number(::getpid()) + u'-'
+            + QString::number(tentativa);
+        if (::linkat(AT_FDCWD, origem.constData(), AT_FDCWD, QFile::encodeName(caminho).constData(),
+                     AT_SYMLINK_FOLLOW)
+            == 0) {
+            t.caminho = caminho;
+            return RuntimeError::Error();
+        }
+        if (errno != EEXIST)
+            return RuntimeError::fromErrno(errno);
+    }
+    return RuntimeError::fromErrno(EEXIST);
+}
+
+bool Unidade_Optica(const QString &pasta)
+{
+    if (MountTable::kindOf(pasta) != MountTable::Kind::Optical)
+        return false;
+    MessageService::show(QStringLiteral("Unidade de CDROM selecionada. Impossível Gravar cópia de segurança nesta unidade."),
+                         vbCritical);
+    return true;
+}
+
+// Whether the copy may go to the destination: a missing folder and a
+// read-only unit are raised, an optical unit is refused with its message.
+bool Confere_Destino(const QString &destino)
+{
+    if (!QFileInfo(destino).isDir())
+        levanta(RuntimeError::PathNotFound, QStringLiteral("A pasta de destino não existe: ") + destino);
+    if (Unidade_Optica(destino))
+        return false;
+    if (MountTable::readOnlyPath(destino))
+        levanta(RuntimeError::PermissionDenied, QStringLiteral("A unidade de destino só permite leitura: ") + destino);
+    return true;
+}
+
+bool CNPJ_Valido_Para_Pasta(const QString &cnpj)
+{
+    if (cnpj.size() != 14)
+        return false;
+    for (QChar c : cnpj)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// The file name of the copy, asking about a copy of the same declaration
+// already in the folder; empty when the user keeps it (the declaration is
+// then abandoned, and the run stopped on Cancel).
+QString Escolhe_Nome(const QString &pastaCnpj, const Identificacao &id)
+{
+    const QString nomeNovo = Monta_Nome_Copia(id);
+    QString existente =
+        Procura_Copia_Existente(pastaCnpj, id, Leiaute_Copia::Campos_Tabela(Banco::db(), QStringLiteral("DECLARACAO")));
+    // A file of the new copy's name, in any case, is not replaced unasked
+    // either: it may hold a declaration that differs only by its event date.
+    if (existente.isEmpty() && QFileInfo::exists(ProgramFiles::localiza(pastaCnpj, nomeNovo)))
+        existente = ProgramFiles::localiza(pastaCnpj, nomeNovo);
+    if (existente.isEmpty())
+        return nomeNovo;
+    VarPublica::Mensagens_Ativas = -1;
+    const int resposta =
+        Geral::Exibe_Mensagem(QStringLiteral("001220"), MessageService::vbYesNoCancel + MessageService::vbQuestion,
+                              QString(), Formularios::Monta_Texto_Identificacao(id.cnpj, id.nome, id.situacao, id.retificadora));
+    if (resposta == MessageService::vbYes)
+        return QFileInfo(existente).fileName();
+    abandona(resposta != MessageService::vbNo);
+    return QString();
+}
+
+void Informa_Valor_Nao_Representavel(const Identificacao &id, const Valor_Nao_Representavel &v)
+{
+    Geral::Exibe_Mensagem(QStringLiteral("001240"), vbCritical, QString(),
+                          Formularios::Monta_Texto_Identificacao(id.cnpj, id.nome, id.situacao, id.retificadora),
+                          v.tabela, v.campo, v.motivo);
+    abandona();
+}
+
+void Mostra_Identificacao(Janela_Progresso *janela, int declaracao)
+{
+    if (!janela)
+        return;
+    try {
+        const Formularios::Identificacao_Declaracao id =
+            Formularios::Obtem_Identificacao_Declaracao(Carrega_Declaracao(declaracao));
+        janela->Define_Legenda(QStringLiteral("lblNome"), id.nome);
+        janela->Define_Legenda(QStringLiteral("lblCGC"), id.cnpj);
+        janela->Define_Legenda(QStringLiteral("lblAnoCalendario"), id.ano);
+        janela->Define_Legenda(QStringLiteral("lblTipo"), id.tipo);
+    } catch (const RuntimeError::Raised &) {
+        // The copy itself reports a declaration that cannot be read.
+    }
+    janela->Cede_Vez();
+}
+
+}
+
+Identificacao Le_Identificacao(const QSqlRecord &declaracao)
+{
+    const auto campo = [&](const char *nome) { return declaracao.value(QLatin1String(nome)).toString(); };
+    return Identificacao{declaracao.value(QStringLiteral("In_Declaracao")).toInt(),
+                         campo("Nu_CNPJ"),
+                         campo("No_Nome_Empresarial"),
+                         campo("In_Situacao_Declaracao"),
+                         campo("In_Retificadora"),
+                         campo("In_Evento"),
+                         campo("Da_Evento")};
+}
+
+QString Monta_Nome_Copia(const Identificacao &id)
+{
+    const QString ano = id.situacao.trimmed() == u"0" ? VarPublica::Ano_Calendario : VarPublica::Ano_Exercicio;
+    const QString tipo = id.retificadora.trimmed() == u"0" ? QStringLiteral("ORIGI") : QStringLiteral("RETIF");
+    const QString evento = id.evento.trimmed();
+    const QString sufixo = evento.isEmpty() || evento == u"0"
+        ? QString()
+        : u'-' + RetornaDados::Obtem_Nome_Situacao(evento, 2);
+    return (id.cnpj.trimmed() + QStringLiteral("-KOVA-2011-") + ano.trimmed() + u'-' + tipo + sufixo
+            + QStringLiteral(".DBK"))
+        .toUpper();
+}
+
+bool Compara_Identificacao_Copia(const QList<Campo> &leiauteDeclaracao, QByteArrayView linha, const Identificacao &id)
+{
+    if (!linha.startsWith("01"))
+        return false;
+    const QList<QPair<QString, QString>> esperados = {
+        {QStringLiteral("Nu_CNPJ"), id.cnpj},
+        {QStringLiteral("In_Situacao_Declaracao"), id.situacao},
+        {QStringLiteral("In_Retificadora"), id.retificadora},
+        {QStringLiteral("In_Evento"), id.evento},
+        {QStringLiteral("Da_Evento"), id.dataEvento},
+    };
+    int conferidos = 0;
+    qsizetype posicao = 2;
+    for (const Campo &campo : leiauteDeclaracao) {
+        const int largura = Leiaute_Copia::Largura(campo);
+        if (posicao + largura > linha.size())
+            return false;
+        const QString fatia = QString::fromLatin1(linha.sliced(posicao, largura)).trimmed();
+        posicao += largura;
+        for (const auto &[nome, valor] : esperados) {
+            if (campo.nome.compare(nome, Qt::CaseInsensitive) != 0)
+                continue;
+            const bool igual = campo.tipo == Leiaute_Copia::Tipo::Boolean
+                ? (fatia == u"1") == (valor.trimmed() != u"0" && !valor.trimmed().isEmpty())
+                : fatia == valor.trimmed();
+            if (!igual)
+                return false;
+            ++conferidos;
+        }
+    }
+    return conferidos == esperados.size();
+}
+
+QString Procura_Copia_Existente(const QString &pastaCnpj, const Identificacao &id,
+                                const QList<Campo> &leiauteDeclaracao)
+{
+    rotina("Procura_Copia_Existente");
+    QDir pasta(pastaCnpj);
+    pasta.setNameFilters({Padrao_Nome_Copia});
+    pasta.setFilter(QDir::Files | QDir::Hidden | QDir::System);
+    pasta.setSorting(QDir::Name);
+    // The DECLARACAO line is read no further than its own width.
+    const qint64 limite = Leiaute_Copia::Largura_Linha(leiauteDeclaracao) + 2;
+    for (const QString &nome : pasta.entryList()) {
+        QFile copia(pasta.filePath(nome));
+        if (!copia.open(QIODevice::ReadOnly))
+            continue;
+        copia.readLine(Tamanho_Primeira_Linha + 3);
+        const QByteArray linha = copia.readLine(limite + 1);
+        if (Compara_Identificacao_Copia(leiauteDeclaracao, linha, id))
+            return copia.fileName();
+    }
+    return QString();
+}
+
+void Acumula_Valor_Verificacao(QByteArrayView texto, quint32 &valor)
+{
+    valor = CheckValue::Crc32(valor, texto);
+}
+
+QByteArray Texto_Verificacao(quint32 valor)
+{
+    const qint32 comSinal = qint32(valor);
+    const QByteArray numero = QByteArray::number(comSinal);
+    return (comSinal < 0 ? numero : ' ' + numero).leftJustified(11, ' ');
+}
+
+QByteArray Monta_Copia(int declaracao, Janela_Progresso *janela)
+{
+    rotina("Monta_Copia");
+    Composicao composicao(declaracao, janela);
+    return composicao.Compoe();
+}
+
+RuntimeError::Error Grava_Arquivo_Copia(const QString &pastaCnpj, const QString &nome, const QByteArray &texto)
+{
+    rotina("Grava_Arquivo_Copia");
+    Remove_Temporarios(pastaCnpj);
+    Temporario t;
+    RuntimeError::Error erro = Abre_Temporario(pastaCnpj, t);
+    if (erro.isSet())
+        return erro;
+    const auto falha = [&](int codigo) {
+        ::close(t.fd);
+        if (!t.caminho.isEmpty())
+            ::unlink(QFile::encodeName(t.caminho).constData());
+        return RuntimeError::fromErrno(codigo);
+    };
+    if (!Grava_Tudo(t.fd, texto))
+        return falha(errno);
+    if (t.caminho.isEmpty()) {
+        erro = Nomeia_Temporario(pastaCnpj, t);
+        if (erro.isSet()) {
+            ::close(t.fd);
+            return erro;
+        }
+    }
+    ::close(t.fd);
+    QString descricao;
+    if (!ProgramFiles::substituiAtomico(t.caminho, pastaCnpj + u'/' + nome, &descricao)) {
+        RuntimeError::Error e = RuntimeError::fromErrno(errno);
+        e.description = descricao;
+        QFile::remove(t.caminho);
+        return e;
+    }
+    return RuntimeError::Error();
+}
+
+void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espacoLivre, int indiceSelecao,
+                            int quantidadeSelecionadas, Janela_Progresso *janela)
+{
+    rotina("Grava_Copia_Declaracao");
+    VarPublica::Copia_Atual_Cancelada = 0;
+    VarPublica::Copia_Interrompida = 0;
+    Identificacao id;
+    try {
+        id = Le_Identificacao(Carrega_Declaracao(declaracao));
+        if (!CNPJ_Valido_Para_Pasta(id.cnpj))
+            levanta(RuntimeError::BadFileName, QStringLiteral("O CNPJ da declaração não forma um nome de pasta: ") + id.cnpj);
+        if (!Confere_Destino(destino)) {
+            abandona();
+            return;
+        }
+        const QString pastaCnpj = Banco::Normaliza_Pasta_Com_Barra(destino) + id.cnpj.left(8);
+        const bool pastaNova = !QFileInfo(pastaCnpj).isDir();
+        const QString nome = Escolhe_Nome(pastaCnpj, id);
+        if (nome.isEmpty())
+            return;
+
+        const QByteArray texto = Monta_Copia(declaracao, janela);
+        if (VarPublica::Copia_Atual_Cancelada) {
+            mostra(QStringLiteral("Gravação da cópia de segurança atual cancelada."), vbInformation);
+            return;
+        }
+        if (espacoLivre - (pastaNova ? Espaco_Pasta_Nova : 0) < double(texto.size()))
+            levanta(RuntimeError::DiskFull, QStringLiteral("Espaço insuficiente em ") + destino);
+        if (pastaNova && !QDir().mkdir(pastaCnpj) && !QFileInfo(pastaCnpj).isDir())
+            throw RuntimeError::Raised(RuntimeError::fromErrno(errno));
+
+        progresso(janela, 14);
+        const RuntimeError::Error erro = Grava_Arquivo_Copia(pastaCnpj, nome, texto);
+        progresso(janela, 15);
+        if (erro.isSet()) {
+            // Reported here, and not counted; the run goes on.
+            mostra(Obtem_Texto_Erro(erro, destino), vbCritical);
+            VarPublica::Erro_A_Repetir = 0;
+            return;
+        }
+        ++VarPublica::Quantidade_Copias;
+        if (indiceSelecao + 1 == quantidadeSelecionadas && VarPublica::Quantidade_Copias > 0) {
+            progresso(janela, 99);
+            mostra(VarPublica::Quantidade_Copias == 1 ? QStringLiteral("Declaração copiada com sucesso.")
+                                                      : QStringLiteral("Declarações copiadas com sucesso."),
+                   vbInformation);
+        }
+        VarPublica::Erro_A_Repetir = 0;
+    } catch (const Valor_Nao_Representavel &v) {
+        Informa_Valor_Nao_Representavel(id, v);
+    } catch (const RuntimeError::Raised &falha) {
+        Trata_Erro_Copia(falha.error, destino, indiceSelecao, quantidadeSelecionadas);
+    }
+}
+
+void Grava_Copias(const QString &destino, const QList<int> &declaracoes, Janela_Progresso *janela)
+{
+    VarPublica::Quantidade_Copias = 0;
+    VarPublica::Copia_Atual_Cancelada = 0;
+    VarPublica::Copia_Interrompida = 0;
+    VarPublica::Erro_A_Repetir = 0;
+    Obtem_Espaco_Unidade(destino, VarPublica::Espaco_Livre_Unidade, VarPublica::Espaco_Total_Unidade);
+    cedeVez(janela);
+    const int quantidade = int(declaracoes.size());
+    for (int i = 0; i < quantidade && !VarPublica::Copia_Interrompida; ++i) {
+        Mostra_Identificacao(janela, declaracoes[i]);
+        do {
+            Grava_Copia_Declaracao(destino, declaracoes[i], VarPublica::Espaco_Livre_Unidade, i, quantidade, janela);
+            Obtem_Espaco_Unidade(destino, VarPublica::Espaco_Livre_Unidade, VarPublica::Espaco_Total_Unidade);
+        } while (!VarPublica::Copia_Interrompida && !VarPublica::Copia_Atual_Cancelada
+                 && VarPublica::Erro_A_Repetir != 0);
+        VarPublica::Copia_Atual_Cancelada = 0;
+    }
+    VarPublica::Copia_Atual_Cancelada = 0;
+}
+
+int Obtem_Espaco_Unidade(const QString &pasta, double &livre, double &total)
+{
+    const DiskSpace::Space espaco = DiskSpace::of(pasta);
+    if (!espaco.ok)
+        return 1;
+    livre = espaco.free;
+    total = espaco.total;
+    return 0;
+}
+
+bool Troca_Unidade_Destino(const QString &pasta)
+{
+    if (Unidade_Optica(pasta))
+        return false;
+    Obtem_Espaco_Unidade(pasta, VarPublica::Espaco_Livre_Unidade, VarPublica::Espaco_Total_Unidade);
+    return true;
+}
+
+QString Obtem_Texto_Erro(const RuntimeError::Error &erro, const QString &destino)
+{
+    QString codigo;
+    switch (erro.number) {
+    case RuntimeError::BadFileNameOrNumber:
+    case RuntimeError::DeviceUnavailable: codigo = QStringLiteral("001110"); break;
+    case RuntimeError::FileNotFound:
+    case RuntimeError::DiskFull:
+    case RuntimeError::BadFileName:
+    case RuntimeError::PathFileAccessError: codigo = QStringLiteral("9900%1").arg(erro.number); break;
+    case RuntimeError::PermissionDenied:
+        // On a removable medium the likely cause is its write protection.
+        codigo = MountTable::kindOf(destino) == MountTable::Kind::Removable ? QStringLiteral("990070")
+                                                                            : QStringLiteral("991070");
+        break;
+    case RuntimeError::InputPastEndOfFile: codigo = QStringLiteral("990057"); break;
+    case RuntimeError::DiskNotReady: codigo = QStringLiteral("990075"); break;
+    case RuntimeError::PathNotFound:
+    case 419: codigo = QStringLiteral("990052"); break;
+    case 1000: codigo = QStringLiteral("991000"); break;
+    default: break;
+    }
+    if (!codigo.isEmpty()) {
+        try {
+            return Geral::Obtem_Mensagem(codigo);
+        } catch (const RuntimeError::Raised &) {
+            // The message table cannot be read: the failure's own text follows.
+        }
+    }
+    return erro.description.trimmed().isEmpty() ? QStringLiteral("Erro %1.").arg(erro.number) : erro.description;
+}
+
+void Trata_Erro_Copia(const RuntimeError::Error &erro, const QString &destino, int indiceSelecao,
+                      int quantidadeSelecionadas)
+{
+    using namespace MessageService;
+    const QString texto = Obtem_Texto_Erro(erro, destino);
+    try {
+        if (erro.number == RuntimeError::BadFileNameOrNumber) {
+            if (mostra(texto, vbRetryCancel + vbQuestion) == vbRetry)
+                VarPublica::Erro_A_Repetir = erro.number;
+            else
+                abandona();
+            return;
+        }
+        if (erro.number == RuntimeError::DiskFull) {
+            if (Geral::Exibe_Mensagem(QStringLiteral("001230"), vbYesNo + vbCritical, QString(), destino) == vbYes)
+                VarPublica::Erro_A_Repetir = 0;
+            else
+                abandona();
+            return;
+        }
+        if (indiceSelecao + 1 < quantidadeSelecionadas) {
+            if (mostra(texto + QStringLiteral("####Deseja continuar com a gravação da cópia de segurança?"),
+                       vbYesNo + vbInformation)
+                == vbYes)
+                VarPublica::Erro_A_Repetir = 0;
+            else
+                abandona(true);
+            return;
+        }
+        mostra(texto, vbCritical);
+        abandona();
+    } catch (const RuntimeError::Raised &) {
+        // The message table cannot be read: the failure is shown as it came.
+        MessageService::show(QString(texto).replace(QStringLiteral("##"), Retorna_Quebra_Linha()), vbCritical);
+        abandona();
+    }
+}
+
+}

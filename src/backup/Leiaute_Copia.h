@@ -1,0 +1,47 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+// How a backup copy lays out a row of a declaration table: the fields in the
+// table's column order, each at a fixed width given by its type, without
+// separators. The writer and the reader of copies share these rules.
+namespace Leiaute_Copia {
+
+// The field types a copy can hold, numbered as the copies have always numbered
+// them; Outro is any other declared type, which a copy cannot hold.
+enum class Tipo { Outro = 0, Boolean = 1, Byte = 2, Integer = 3, Long = 4, Single = 6, Double = 7, Text = 10 };
+
+struct Campo
+{
+    QString nome;
+    Tipo tipo = Tipo::Outro;
+    int tamanho = 0;          // the declared size of a Text
+    QString declarado;        // the declared type, as the schema has it
+};
+
+// The field of a column by its declared type ("TEXT(14)", "BYTE", "INTEGER",
+// "LONG", "SINGLE", "DOUBLE", "BOOLEAN"). A key declared INTEGER PRIMARY KEY
+// (an automatic number, as SQLite requires it declared) is a Long.
+Campo Descreve(const QString &nome, const QString &declarado, bool chavePrimaria);
+// The fields of a table in column order; empty for a table the database lacks.
+QList<Campo> Campos_Tabela(const QSqlDatabase &db, const QString &tabela);
+
+// The width of a field in a line: Boolean 1, Byte 3, Integer 9, Long 10,
+// Single 14, Double 18, Text its declared size; 0 for Outro.
+int Largura(const Campo &campo);
+// The width of a data line of the table: the two digits of its number and
+// every field, without the line end.
+int Largura_Linha(const QList<Campo> &campos);
+
+// Appends the value of a field (a Null is the field's empty value) to a line
+// in the copy's code page. A value the copy cannot hold (a text with a line
+// break or the end-of-file character 0x1A, a character the code page lacks, a
+// text longer than its field, a number too wide for its field or no number at
+// all, a field of a type without a layout) is refused: the line is left as it
+// was and the reason, in words for the user, is returned. Empty when written.
+QString Codifica(const Campo &campo, const QVariant &valor, QByteArray &linha);
+
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include "foundation/Janela_Progresso.h"
+
+#include <QDialog>
+#include <QList>
+
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+// The progress window of a backup: the declaration being copied (company
+// name, CNPJ, year and type), a progress bar and "&Cancelar". Its timer starts
+// the run 200 ms after the window loads; the window closes when the run ends.
+// "&Cancelar" and Esc abandon the declaration in progress only, and the run
+// goes on with the next.
+class frmUtil_Conf_Backup_Restaura : public QDialog, public Janela_Progresso
+{
+    Q_OBJECT
+public:
+    // The declarations to copy into the destination folder, in that order.
+    frmUtil_Conf_Backup_Restaura(const QString &destino, const QList<int> &declaracoes, QWidget *pai = nullptr);
+
+    QGroupBox *fraCopia = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QLabel *lblNome = nullptr;
+    QLabel *lblCGC = nullptr;
+    QLabel *lblAnoCalendario = nullptr;
+    QLabel *lblTipo = nullptr;
+    QPushButton *cmdCancelar = nullptr;
+    QTimer *Timer1 = nullptr;
+
+    QString Nome() const override;
+    void Define_Progresso(int valor) override;
+    void Define_Legenda(const QString &quadro, const QString &texto) override;
+    void Cede_Vez() override;
+
+    void cmdCancelar_Click();
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    void Timer1_Timer();
+
+    QString destino;
+    QList<int> declaracoes;
+    bool emExecucao = false;
+};

@@ -1,7 +1,7 @@
 #include "DiskSpace.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "MountTable.h"
+
 #include <QStorageInfo>
 
 namespace DiskSpace {
@@ -14,21 +14,9 @@ Source &fonteAtual()
     return fonte;
 }
 
-QString pastaExistente(const QString &caminho)
-{
-    QString atual = QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
-    while (!QFileInfo::exists(atual)) {
-        const QString acima = QFileInfo(atual).path();
-        if (acima == atual)
-            break;
-        atual = acima;
-    }
-    return atual;
-}
-
 Space doSistema(const QString &caminho)
 {
-    const QStorageInfo unidade(pastaExistente(caminho));
+    const QStorageInfo unidade(MountTable::existingFolder(caminho));
     if (!unidade.isValid() || !unidade.isReady())
         return Space{};
     return Space{double(unidade.bytesAvailable()), double(unidade.bytesTotal()), true};

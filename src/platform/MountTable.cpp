@@ -83,9 +83,9 @@ bool dispositivoRemovivel(const QString &nome)
     return false;
 }
 
-// The nearest folder of the path that exists, with its links resolved: a
-// destination not yet created lies on the unit of its parent.
-QString pastaExistente(const QString &caminho)
+}
+
+QString existingFolder(const QString &caminho)
 {
     QString atual = QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
     while (!QFileInfo::exists(atual)) {
@@ -96,8 +96,6 @@ QString pastaExistente(const QString &caminho)
     }
     const QString real = QFileInfo(atual).canonicalFilePath();
     return real.isEmpty() ? atual : real;
-}
-
 }
 
 QList<Mount> parse(const QString &texto)
@@ -154,7 +152,7 @@ std::optional<Mount> montagemDe(const QString &caminho)
     if (!tabela.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QList<Mount> montagens = parse(QString::fromLocal8Bit(tabela.readAll()));
-    const Mount *m = mountOf(montagens, pastaExistente(caminho));
+    const Mount *m = mountOf(montagens, existingFolder(caminho));
     return m ? std::optional<Mount>(*m) : std::nullopt;
 }
 }

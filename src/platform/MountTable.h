@@ -24,6 +24,10 @@ struct Mount
     QString options;     // the mount options, comma-separated ("rw,relatime")
 };
 
+// The nearest folder of a path that exists, with its links resolved: a
+// destination not yet created lies on the unit of its parent.
+QString existingFolder(const QString &caminho);
+
 // The lines of a mount table (the /proc/self/mounts format, octal escapes undone).
 QList<Mount> parse(const QString &texto);
 

@@ -55,7 +55,7 @@ frmUtil_Backup::frmUtil_Backup(QWidget *parent)
           QStringLiteral("frmUtil_Backup"), QStringLiteral("Gravar Cópia de Segurança"),
           QStringLiteral("   Indicar a unidade e a pasta de destino      e  selecionar as declarações  a  serem      "
                          "copiadas:"),
-          QStringLiteral("grdGERABKP_RESTAURA"), parent),
+          QStringLiteral("grdGERABKP_RESTAURA"), Contexto_Ajuda, parent),
       grdGERABKP_RESTAURA(grade)
 {
     Label1->setWordWrap(true);

@@ -14,6 +14,8 @@ class frmUtil_Backup : public Dialogo_Lista_Declaracoes
 {
     Q_OBJECT
 public:
+    static constexpr int Contexto_Ajuda = 6005;
+
     explicit frmUtil_Backup(QWidget *parent = nullptr);
 
     QTableView *const grdGERABKP_RESTAURA;

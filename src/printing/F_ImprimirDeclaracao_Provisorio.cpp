@@ -105,27 +105,4 @@ void Imprime_Participantes_Consorcio()
     Imprime_Ficha_Vazia(QStringLiteral("65"));
 }
 
-// ---------------------------------------------------------------- record lists
-
-void Imprime_Ficha_Atividades_Incentivadas() { Imprime_Ficha_Vazia(QStringLiteral("28")); }
-void Imprime_Ficha_Comercio_Eletronico() { Imprime_Ficha_Vazia(QStringLiteral("41")); }
-void Imprime_Ficha_Rendimentos_Exterior() { Imprime_Ficha_Vazia(QStringLiteral("52")); }
-void Imprime_Ficha_Pagamentos_Exterior() { Imprime_Ficha_Vazia(QStringLiteral("53")); }
-void Imprime_Ficha_Doacoes_Eleitorais() { Imprime_Ficha_Vazia(QStringLiteral("58")); }
-void Imprime_Ficha_Socios(const QString &ficha) { Imprime_Ficha_Vazia(ficha); }
-void Imprime_Ficha_Coligadas_Controladas() { Imprime_Ficha_Vazia(QStringLiteral("62")); }
-void Imprime_Ficha_Fundos_Clubes() { Imprime_Ficha_Vazia(QStringLiteral("63")); }
-void Imprime_Ficha_Sucessoras() { Imprime_Ficha_Vazia(QStringLiteral("66")); }
-
-// ---------------------------------------------------------------- record lists with totals
-
-void Imprime_Ficha_Royalties(const QString &ficha) { Imprime_Ficha_Vazia(ficha); }
-void Imprime_Ficha_Rendimentos_Servicos() { Imprime_Ficha_Vazia(QStringLiteral("43")); }
-void Imprime_Ficha_Pagamentos_Servicos() { Imprime_Ficha_Vazia(QStringLiteral("45")); }
-void Imprime_Ficha_Receita_Estabelecimentos() { Imprime_Ficha_Vazia(QStringLiteral("54")); }
-void Imprime_Ficha_Vendas_Comercial_Exportadora() { Imprime_Ficha_Vazia(QStringLiteral("55")); }
-void Imprime_Ficha_Detalhamento_Exportacoes() { Imprime_Ficha_Vazia(QStringLiteral("56")); }
-void Imprime_Ficha_Retencoes_Fonte() { Imprime_Ficha_Vazia(QStringLiteral("57")); }
-void Imprime_Ficha_Bens_Exterior(Registros &) { Imprime_Ficha_Vazia(QStringLiteral("59")); }
-
 }

@@ -227,7 +227,7 @@ private slots:
 
         QStringList paginas = Paginas_Com(documentos[0], QStringLiteral("Ficha 61A - Rendimentos de Dirigentes, Sócios ou Titular"));
         QCOMPARE(paginas.size(), 1);
-        QVERIFY(Em_Ordem(paginas[0], {"Ficha 60", Nao_Preenchida, "Ficha 61A - Rendimentos de Dirigentes, Sócios ou Titular",
+        QVERIFY(Em_Ordem(paginas[0], {"Ficha 60", "001.CPF/CNPJ:", "Ficha 61A - Rendimentos de Dirigentes, Sócios ou Titular",
                                       Nao_Preenchida}));
         QCOMPARE(Paginas_Com(documentos[0], QStringLiteral("Ficha 61A")).size(), 1);
 

@@ -3,7 +3,6 @@
 #include "F_ImprimirDeclaracao_Fichas.h"
 #include "Lista_Impressa.h"
 #include "foundation/Mascara.h"
-#include "foundation/RetornaDados.h"
 #include "foundation/User_Types_Public.h"
 
 #include <array>
@@ -241,7 +240,7 @@ void Bloco_Coligada_Controlada(const Registros &r)
     Escreve(Ordem(r, N, 4) + QStringLiteral(".CNPJ:"));
     Em(14, Documento(r, QStringLiteral("Nu_CNPJ")));
     Item();
-    Linha(QStringLiteral("    País:  ") + RetornaDados::Obtem_Nome_Codigo_Tabela(Texto(r, QStringLiteral("Co_Pais")), 2));
+    Linha(QStringLiteral("    País:  ") + Nome_Pais(Texto(r, QStringLiteral("Co_Pais"))));
     Item();
     Escreve(QStringLiteral("    Nome Empresarial: "));
     Quebrado(70, Texto(r, QStringLiteral("No_Empresarial")), 24);

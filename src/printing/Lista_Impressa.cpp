@@ -9,6 +9,8 @@
 #include "platform/RuntimeError.h"
 #include "sheets/model/Config_Fichas.h"
 
+#include <QHash>
+
 namespace Lista_Impressa {
 
 namespace {
@@ -21,6 +23,25 @@ PrintSurface::Document &Impressora()
 bool Cancelado()
 {
     return F_ImprimirDeclaracao::Cancelamento_Solicitado != 0;
+}
+
+// The names looked up during one printer's call, by table, field and code:
+// the code tables do not change while a declaration prints, and a long list
+// names the same few codes on every record.
+QHash<QString, QString> Nomes_Da_Chamada;
+
+struct Chamada
+{
+    Chamada() { Nomes_Da_Chamada.clear(); }
+    ~Chamada() { Nomes_Da_Chamada.clear(); }
+};
+
+QString Nome_Lembrado(const QString &chave, const std::function<QString()> &procura)
+{
+    const auto it = Nomes_Da_Chamada.constFind(chave);
+    if (it != Nomes_Da_Chamada.cend())
+        return *it;
+    return Nomes_Da_Chamada.insert(chave, procura()).value();
 }
 
 // The usual totals block: a rule, "T O T A L", then each total's label with
@@ -88,6 +109,7 @@ void Imprime_Registros(const Descricao &lista, Registros &registros)
 void Imprime(const Descricao &lista, Registros &registros)
 {
     VarPublica::Rotina_Corrente = u'(' + lista.rotina + u')';
+    const Chamada chamada;
     try {
         Config_Fichas::Carrega_Dicionario_Ficha(lista.ficha);
         F_ImprimirDeclaracao::Imprime_Cabecalho_Pagina(lista.ficha);
@@ -150,7 +172,14 @@ QString Nome(const QString &tabela, const QString &chave, const QString &campo, 
 {
     if (codigo.isNull())
         return QString();
-    return RetornaDados::Obtem_Descricao(tabela, chave, codigo.toString(), campo);
+    const QString texto = codigo.toString();
+    return Nome_Lembrado(tabela + u'\t' + campo + u'\t' + texto,
+                         [&] { return RetornaDados::Obtem_Descricao(tabela, chave, texto, campo); });
+}
+
+QString Nome_Pais(const QString &codigo)
+{
+    return Nome_Lembrado(QStringLiteral("\t2\t") + codigo, [&] { return RetornaDados::Obtem_Nome_Codigo_Tabela(codigo, 2); });
 }
 
 QString Sim_Nao(const Registros &r, const QString &campo)

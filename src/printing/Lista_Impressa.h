@@ -96,7 +96,10 @@ QString Padrao(const QString &texto, QStringView padrao);
 // other length (and 11 where only a CNPJ is admitted) as nothing.
 QString Documento(const Registros &r, const QString &campo, bool soCNPJ = false);
 // The trimmed name of the code in its code table; "" for a code without a row.
+// Each name is read once in a printer's call.
 QString Nome(const QString &tabela, const QString &chave, const QString &campo, const QVariant &codigo);
+// The printed name of a country code (RetornaDados::Obtem_Nome_Codigo_Tabela, kind 2).
+QString Nome_Pais(const QString &codigo);
 // "SIM" for a field holding "1", "NÃO" otherwise.
 QString Sim_Nao(const Registros &r, const QString &campo);
 

@@ -1,12 +1,15 @@
 // The delivery file at its largest: 99,997 records of 500 characters written
 // through the record writer to a file, and the check of such a written file;
-// the header and R01 of the largest declaration, with its late-filing fine base.
+// the header and R01 of the largest declaration, with its late-filing fine
+// base; every sheet record of the largest declaration, read and built by the
+// sheet dictionary's layouts and written to memory.
 #include "Arquivo_Entrega_Teste.h"
 #include "Declaracao_Maxima.h"
 #include "TestSupport.h"
 #include "delivery/F_GravarDeclaracao.h"
 #include "delivery/Geral_Entrega.h"
 #include "foundation/Banco.h"
+#include "foundation/Geral.h"
 #include "foundation/VarPublica.h"
 
 #include <QBuffer>
@@ -97,8 +100,37 @@ void BM_Header_R01(benchmark::State &estado)
     }
 }
 
+// Every sheet of the largest declaration, every line holding an amount: its
+// rows read, laid out by the dictionary (each layout read once per file) and
+// written with their check values to memory.
+void BM_Fichas_Declaracao(benchmark::State &estado)
+{
+    ProgramaTemporario programa;
+    programa.abre();
+    Geral::Carrega_Simbolos();
+    Geral::Carrega_Mascaras();
+    Geral::Carrega_Dicionario_Fichas();
+    Banco::Carrega_Tabelas_Fichas();
+    const int chave = Declaracao_Maxima_Bm::Declaracao_Maxima();
+    Preenche_Linhas_Fichas(chave, QStringLiteral("(abs(random()) % 10000000) / 100.0"));
+    long registros = 0;
+    for (auto _ : estado) {
+        QBuffer buffer;
+        F_GravarDeclaracao::Arquivo_Entrega gravador(buffer);
+        gravador.AbreArquivoQTA();
+        if (!gravador.Grava_Fichas_Declaracao()) {
+            estado.SkipWithError("a sheet record was refused");
+            return;
+        }
+        registros = gravador.Qtd_Registros;
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    estado.counters["registros"] = double(registros);
 }
 
+}
+
+BENCHMARK(BM_Fichas_Declaracao)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Header_R01)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Grava_Registro_QTA)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Valida_Arquivo_Entrega)->Unit(benchmark::kMillisecond);

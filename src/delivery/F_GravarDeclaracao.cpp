@@ -1,4 +1,5 @@
 #include "F_GravarDeclaracao.h"
+#include "F_GravarDeclaracao_Fichas.h"
 
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
@@ -11,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -117,10 +119,16 @@ struct Tabela_Gravacao
     }
 };
 
+const Tabela_Gravacao &Gravacao()
+{
+    static const Tabela_Gravacao tabela;
+    return tabela;
+}
+
 // The record's bytes as the writer puts them out; nothing when a character is refused.
 std::optional<QByteArray> Bytes_Gravacao(QStringView texto)
 {
-    static const Tabela_Gravacao tabela;
+    const Tabela_Gravacao &tabela = Gravacao();
     QByteArray bytes;
     bytes.reserve(texto.size() + 12);   // room for the check value and the line end
     bytes.resize(texto.size());
@@ -203,6 +211,12 @@ RuntimeError::Error Escreve(QIODevice &dispositivo, qint64 posicao, const QByteA
 QString Hash_Registro(const QString &texto)
 {
     return CheckValue::dezDigitos(CheckValue::Crc32(Inicial_Hash_Registro, QStringView(texto)));
+}
+
+bool Caracteres_Gravaveis(QStringView texto)
+{
+    const Tabela_Gravacao &tabela = Gravacao();
+    return std::all_of(texto.begin(), texto.end(), [&](QChar c) { return tabela(c.unicode()) != 0; });
 }
 
 bool TestaCaracterValido(QString &texto, int modo)

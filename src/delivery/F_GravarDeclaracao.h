@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 
 class QIODevice;
@@ -158,8 +161,62 @@ public:
     // error routine while the write fails; false when the user gives it up.
     bool Grava_Na_Posicao(qint64 posicao, const QByteArray &bytes);
 
+    // ------------------------------------------------------------ sheet records
+    // The records of the open declaration's sheets, laid out by the sheet
+    // dictionary (F_GravarDeclaracao_Fichas.cpp, F_GravarDeclaracao_Pais.cpp).
+    // Each writer returns false at the first record that was not written; the
+    // user has then been told why (the sheet, the row and the field of a value
+    // that breaks its layout, a table or layout the database lacks, a failed
+    // write), and the records before it stay written.
+
+    // Writes every sheet of VarPublica::Fichas_Declaracao in its order, as
+    // Tree_View::Monta_Arvore_Fichas built it for the open declaration, each
+    // by Grava_FICHA_QTA; the function, when given, hears of every sheet
+    // written.
+    bool Grava_Fichas_Declaracao(const std::function<void(const QString &ficha)> &escrita = {});
+
+    // Writes all records of one sheet from the rows of its data table: sheet
+    // 01 as R01, a parent sheet (19, 30, 32, 34, 64) with its children after
+    // every parent record, the child sheets nothing on their own. A sheet the
+    // dictionary lacks is reported and gives false.
+    bool Grava_FICHA_QTA(const QString &ficha, const QString &tabela);
+
+    // One record per row, numbered from primeiraSequencia; the parent's number
+    // in four digits after the fields when one is given (sheets 31, 33, 35, 65).
+    bool Monta_FICHA_GERAL(const QString &ficha, const QList<QSqlRecord> &linhas, const QString &cnpjEstabelecimento,
+                           int primeiraSequencia, int tamanhoEsperado, std::optional<int> numeroPai = std::nullopt);
+
+    // The record of one row without its check value: the key, then the row's
+    // fields by the sheet's layout. Empty when the record is refused (shown
+    // to the user): the writing stops there.
+    QString Monta_REG_QTA(const QString &ficha, const QSqlRecord &linha, const QString &cnpjEstabelecimento,
+                          int sequencia);
+
+    // The parent writers: each parent record, numbered from 1, followed at
+    // once by the records of its children.
+    bool Monta_FICHA_IPI(const QString &ficha, const QList<QSqlRecord> &estabelecimentos);
+    bool Monta_FICHA_IPI_20(const QString &ficha, const QList<QSqlRecord> &linhas, const QString &cnpjEstabelecimento,
+                            int sequencia);
+    bool Monta_FICHA_TC(const QString &ficha, const QList<QSqlRecord> &operacoes, int tamanhoEsperado);
+    bool Monta_FICHA_LE(const QString &ficha, const QList<QSqlRecord> &empresas);
+    bool Monta_FICHA_PC(const QString &ficha, const QList<QSqlRecord> &consorcios);
+
+    // How a sheet's record is built from a row for one value column, made
+    // once per file from the sheet's layout (F_GravarDeclaracao_Fichas.cpp).
+    struct Plano_Registro;
+
 private:
+    const Plano_Registro *Plano(const QString &ficha, int coluna);
+    std::optional<int> Tamanho_Registro(const QString &ficha);
+    // The parent records of a sheet, each followed by the children that
+    // filhos writes for it (given the parent's row and number).
+    bool Grava_Pais(const QString &ficha, const QList<QSqlRecord> &pais, int tamanhoEsperado,
+                    const std::function<bool(const QSqlRecord &pai, int numero)> &filhos);
+
     QIODevice &dispositivo;
+    // The layouts and record sizes read for this file, by sheet (and value column).
+    std::map<QString, std::shared_ptr<const Plano_Registro>> planos;
+    std::map<QString, int> tamanhos;
 };
 
 }

@@ -1,0 +1,761 @@
+// The sheet records of the delivery file: the dispatch of every sheet, the
+// general row writer, the record builder over the sheet dictionary's layout
+// and the record key.
+#include "F_GravarDeclaracao_Fichas.h"
+
+#include "F_GravarDeclaracao.h"
+#include "F_GravarDeclaracao_Fichas_Interno.h"
+#include "foundation/Banco.h"
+#include "foundation/Cadeia.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "import/F_ImportarDeclaracao_Leiaute.h"
+#include "platform/MessageService.h"
+#include "platform/Schema.h"
+#include "sheets/model/Valor.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cmath>
+
+namespace F_GravarDeclaracao {
+
+// ------------------------------------------------------------------ the plan
+
+// A record of a sheet for one value column, laid out once from the sheet's
+// layout rows: literal pieces, and the fields of the row by their position in
+// the table, each with its format code and width.
+struct Arquivo_Entrega::Plano_Registro
+{
+    enum class Tipo {
+        Literal,         // a fixed text
+        Campo,           // the field rendered by its format code
+        Sim_Nao_Duplo,   // sheet 19: two yes/no fields in one digit 0 to 3
+        Sim_Nao_Texto,   // sheets 23 to 26: "1" for a field holding "S", else "0"
+    };
+    struct Passo
+    {
+        Tipo tipo = Tipo::Literal;
+        QString texto;           // Literal: the text; otherwise the field's name
+        int codigo = 0;
+        int largura = 0;
+        int indice = -1;         // the field's position in the row; -1 none taken yet
+        QString tipoCampo;       // the column's declared type, for the messages
+    };
+    QList<Passo> passos;
+};
+
+namespace {
+
+using Plano = Arquivo_Entrega::Plano_Registro;
+
+const QString Titulo_Gravacao = QStringLiteral("Gravar Declaração");
+const QString Gravacao_Interrompida = QStringLiteral("\nA gravação da declaração foi interrompida.");
+
+// ------------------------------------------------------------------ values
+
+bool Em_Branco(const QVariant &valor)
+{
+    return valor.isNull() || (valor.typeId() == QMetaType::QString && Cadeia::Apara(valor.toString()).isEmpty());
+}
+
+// A value as text: a whole amount without decimals, as the user typed it.
+QString Texto_Valor(const QVariant &valor)
+{
+    if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) {
+        const double d = valor.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 15);
+    }
+    return valor.toString();
+}
+
+bool Inteiro(const QVariant &valor)
+{
+    switch (valor.typeId()) {
+    case QMetaType::Bool: case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+    case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The amount a field holds: numbers as stored (amounts come from DOUBLE
+// columns), texts read with "." as the decimal point.
+Falha_Campo Le_Numero(const QVariant &valor, Valor &numero)
+{
+    try {
+        if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) {
+            const double d = valor.toDouble();
+            if (std::isnan(d))
+                return Falha_Campo::Nao_Numero;
+            if (std::isinf(d))
+                return Falha_Campo::Largo;
+            numero = Valor::deDouble(d);
+            return Falha_Campo::Nenhuma;
+        }
+        if (Inteiro(valor)) {
+            numero = Valor::deInteiro(valor.toLongLong());
+            return Falha_Campo::Nenhuma;
+        }
+        const QString texto = Cadeia::Apara(valor.toString());
+        bool ok = false;
+        if (const qlonglong n = texto.toLongLong(&ok); ok) {
+            numero = Valor::deInteiro(n);
+            return Falha_Campo::Nenhuma;
+        }
+        const double d = texto.toDouble(&ok);
+        if (!ok || std::isnan(d))
+            return Falha_Campo::Nao_Numero;
+        if (std::isinf(d))
+            return Falha_Campo::Largo;
+        numero = Valor::deDouble(d);
+        return Falha_Campo::Nenhuma;
+    } catch (const FalhaCalculo &) {
+        return Falha_Campo::Largo;
+    }
+}
+
+// The amount in whole units of its implied decimals (0 to 4), rounded halves
+// away from zero as an amount is rounded to a pattern of that many decimals.
+qint64 Em_Unidades(Valor valor, int decimais)
+{
+    static constexpr QStringView Mascaras[] = {u"0", u"0.0", u"0.00", u"0.000", u"0.0000"};
+    static constexpr qint64 Divisores[] = {10000, 1000, 100, 10, 1};
+    return valor.arredondaMascara(Mascaras[decimais]).bruto() / Divisores[decimais];
+}
+
+Falha_Campo Digitos(const QString &numero, int largura, QString &registro)
+{
+    const QString texto = Cadeia::Formata_Campo_Fixo(numero, largura, 0);
+    if (texto.isEmpty())
+        return Falha_Campo::Largo;
+    registro += texto;
+    return Falha_Campo::Nenhuma;
+}
+
+// An amount in n digits: zeros when blank; a "-" before n-1 digits when the
+// code takes a sign, a refusal when it does not.
+Falha_Campo Quantia(const QVariant &valor, int largura, int decimais, bool comSinal, QString &registro)
+{
+    if (Em_Branco(valor)) {
+        registro += QString(largura, u'0');
+        return Falha_Campo::Nenhuma;
+    }
+    Valor numero;
+    if (const Falha_Campo falha = Le_Numero(valor, numero); falha != Falha_Campo::Nenhuma)
+        return falha;
+    if (numero < Valor() && !comSinal)
+        return Falha_Campo::Negativo;
+    try {
+        return Digitos(QString::number(Em_Unidades(numero, decimais)), largura, registro);
+    } catch (const FalhaCalculo &) {
+        return Falha_Campo::Largo;
+    }
+}
+
+// A whole number in n digits. A text of digits (a date, a count kept as
+// text) is taken digit for digit, however long.
+Falha_Campo Numero_Inteiro(const QVariant &valor, int largura, QString &registro)
+{
+    if (!Em_Branco(valor) && valor.typeId() == QMetaType::QString) {
+        QString texto = Cadeia::Apara(valor.toString());
+        const bool negativo = texto.startsWith(u'-');
+        QStringView digitos = QStringView(texto).mid(negativo ? 1 : 0);
+        if (!digitos.isEmpty() && std::all_of(digitos.begin(), digitos.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+            while (digitos.size() > 1 && digitos.front() == u'0')
+                digitos = digitos.mid(1);
+            return Digitos((negativo ? QStringLiteral("-") : QString()) + digitos.toString(), largura, registro);
+        }
+    }
+    return Quantia(valor, largura, 0, true, registro);
+}
+
+// A text in n characters, its blanks around taken off.
+Falha_Campo Texto(const QVariant &valor, int largura, bool aDireita, QString &registro)
+{
+    const QString texto = Em_Branco(valor) ? QString() : Cadeia::Apara(Texto_Valor(valor));
+    if (texto.size() > largura)
+        return Falha_Campo::Largo;
+    if (!Caracteres_Gravaveis(texto))
+        return Falha_Campo::Caracter_Invalido;
+    registro += aDireita ? texto.rightJustified(largura, u' ') : texto.leftJustified(largura, u' ');
+    return Falha_Campo::Nenhuma;
+}
+
+// Code 21: zeros for nothing or zero, otherwise the value right-justified in blanks.
+Falha_Campo Texto_Ou_Zeros(const QVariant &valor, int largura, QString &registro)
+{
+    Valor numero;
+    bool zero = Em_Branco(valor);
+    if (!zero && Le_Numero(valor, numero) == Falha_Campo::Nenhuma) {
+        try {
+            zero = Em_Unidades(numero, 0) == 0;
+        } catch (const FalhaCalculo &) {
+        }
+    }
+    if (zero) {
+        registro += QString(largura, u'0');
+        return Falha_Campo::Nenhuma;
+    }
+    return Texto(valor, largura, true, registro);
+}
+
+Falha_Campo Sim_Nao(const QVariant &valor, QString &registro)
+{
+    Valor numero;
+    if (!Em_Branco(valor)) {
+        if (Le_Numero(valor, numero) != Falha_Campo::Nenhuma)
+            return Falha_Campo::Nao_Numero;
+    }
+    registro += numero != Valor() ? u'1' : u'0';
+    return Falha_Campo::Nenhuma;
+}
+
+// Code 23: the value exactly as stored; a Null is zeros.
+Falha_Campo Como_Gravado(const QVariant &valor, int largura, QString &registro)
+{
+    const QString texto = valor.isNull() ? QString(largura, u'0') : Texto_Valor(valor);
+    if (texto.size() != largura)
+        return Falha_Campo::Tamanho_Diferente;
+    if (!Caracteres_Gravaveis(texto))
+        return Falha_Campo::Caracter_Invalido;
+    registro += texto;
+    return Falha_Campo::Nenhuma;
+}
+
+// ------------------------------------------------------------------ messages
+
+// The row of a record as the user knows it: its period and column, or its
+// order number in the list.
+QString Descreve_Linha(const QSqlRecord &linha, int sequencia)
+{
+    const auto numero = [&](const char *coluna) { return linha.value(QLatin1String(coluna)).toString().trimmed(); };
+    const auto tem = [&](const char *coluna) { return linha.contains(QLatin1String(coluna)); };
+    if (tem("In_Mes")) {
+        QString texto = QStringLiteral("mês ") + numero("In_Mes");
+        if (tem("In_Periodo"))
+            return texto + QStringLiteral(", período ") + numero("In_Periodo");
+        return tem("In_Coluna") ? texto + QStringLiteral(", coluna ") + numero("In_Coluna") : texto;
+    }
+    if (tem("In_Trimestre"))
+        return QStringLiteral("trimestre %1, coluna %2").arg(numero("In_Trimestre"), numero("In_Coluna"));
+    if (tem("N") && !linha.value(QStringLiteral("N")).isNull())
+        return QStringLiteral("N ") + numero("N");
+    return QStringLiteral("registro ") + QString::number(sequencia);
+}
+
+void Recusa(const QString &ficha, const QSqlRecord &linha, int sequencia, const QString &texto)
+{
+    MessageService::show(QStringLiteral("Ficha < %1 >, %2").arg(ficha, Descreve_Linha(linha, sequencia)) + texto
+                             + Gravacao_Interrompida,
+                         MessageService::vbCritical, Titulo_Gravacao);
+}
+
+void Recusa_Campo(const QString &ficha, const QSqlRecord &linha, int sequencia, const Plano::Passo &passo,
+                  Falha_Campo falha)
+{
+    if (falha == Falha_Campo::Formato_Desconhecido) {
+        Recusa(ficha, linha, sequencia,
+               QStringLiteral(":\n Campo: %1  Tipo: %2  Formato: %3  sem tratamento.")
+                   .arg(passo.texto, passo.tipoCampo)
+                   .arg(passo.codigo));
+        return;
+    }
+    Recusa(ficha, linha, sequencia,
+           QStringLiteral(", campo %1: %2.").arg(passo.texto, Descreve_Falha(falha, passo.largura)));
+}
+
+// ------------------------------------------------------------------ layout
+
+// The sheets whose records take value column 1: the registration sheets and the record lists.
+const QSet<QString> &Fichas_Coluna_Unica()
+{
+    static const QSet<QString> fichas = [] {
+        QSet<QString> s;
+        for (const QString &f : QStringLiteral("02 03 19 20 23 24 25 26 28 30 31 32 33 34 35 41 42 43 44 45 52 53 54 "
+                                               "55 56 57 58 59 60 61A 61B 62 63 64 65 66")
+                                    .split(u' '))
+            s.insert(f);
+        return s;
+    }();
+    return fichas;
+}
+
+bool Em(int n, std::initializer_list<int> lista)
+{
+    return std::find(lista.begin(), lista.end(), n) != lista.end();
+}
+
+// The yes/no fields of the IPI sheets that the record carries as one digit or as "1"/"0".
+Plano::Tipo Tipo_Do_Campo(int n, int codigo, int posicao)
+{
+    if (codigo != 22)
+        return Plano::Tipo::Campo;
+    if (n == 19 && posicao == 5)
+        return Plano::Tipo::Sim_Nao_Duplo;
+    if (((n == 23 || n == 25) && (posicao == 5 || posicao == 6)) || ((n == 24 || n == 26) && posicao == 7))
+        return Plano::Tipo::Sim_Nao_Texto;
+    return Plano::Tipo::Campo;
+}
+
+// The position of the field after this one: sheets 61A and 61B leave out the
+// amounts of sheet 60 (and 61B two of 61A's), sheet 19's two yes/no fields go
+// out as one.
+int Proxima_Posicao(const QString &codigo, int posicao, Plano::Tipo tipo)
+{
+    if ((codigo == u"61A" || codigo == u"61B") && posicao == 7)
+        return 12;
+    if (codigo == u"61B" && posicao == 12)
+        return 15;
+    return posicao + (tipo == Plano::Tipo::Sim_Nao_Duplo ? 2 : 1);
+}
+
+// Sheet 27 keeps the percentage (value column 1) and the amount (value
+// column 2) of a line in two layout rows; each column writes zeros for the
+// other's row and takes no field for it.
+int Zeros_Ficha_27(int coluna, int ordem)
+{
+    if (coluna == 1 && Em(ordem, {9, 11, 13, 15, 17}))
+        return 14;
+    if (coluna == 2 && Em(ordem, {8, 10, 12, 14, 16}))
+        return 5;
+    return 0;
+}
+
+Plano::Passo Literal(const QString &texto)
+{
+    Plano::Passo passo;
+    passo.texto = texto;
+    return passo;
+}
+
+// Lays out the record of a sheet for a value column; the reason it cannot
+// be laid out otherwise. Every field position is resolved here, once, to the
+// table's column, and must be the one the layout row names.
+QString Monta_Plano(const QString &codigo, int coluna, const F_ImportarDeclaracao::tpLeiauteFicha &leiaute,
+                    const QStringList &colunas, const QStringList &tipos, Plano &plano)
+{
+    const auto &campos = leiaute.Campos;
+    qsizetype i = 0;
+    while (i < campos.size() && campos[i].Nu_Ordem_Layout != leiaute.Nu_Pri_Cpo_Layout)
+        ++i;
+    if (i == campos.size())
+        return QStringLiteral("o leiaute de registro não tem o campo de ordem %1").arg(leiaute.Nu_Pri_Cpo_Layout);
+    const int n = codigo.left(2).toInt();
+    int posicao = leiaute.Nu_Pri_Cpo_Tabela;
+    int atual = -1;
+    for (; i < campos.size(); ++i) {
+        const F_ImportarDeclaracao::tpCampoLeiaute &campo = campos[i];
+        const int formato = campo.Formato(coluna);
+        if (codigo == u"29B" && campo.Nu_Ordem_Layout == 9)
+            plano.passos << Literal(QStringLiteral("0"));
+        if (formato == 0)
+            continue;
+        const Plano::Tipo tipo = Tipo_Do_Campo(n, formato, posicao);
+        if (posicao <= leiaute.Nu_Ult_Cpo_Tabela) {
+            const int ultima = posicao + (tipo == Plano::Tipo::Sim_Nao_Duplo ? 1 : 0);
+            if (posicao < 0 || ultima >= colunas.size())
+                return QStringLiteral("a tabela %1 não tem o campo de posição %2 que o leiaute pede")
+                    .arg(leiaute.No_Tabela)
+                    .arg(ultima);
+            if (!campo.No_Campo.isEmpty() && colunas[posicao].compare(campo.No_Campo, Qt::CaseInsensitive) != 0)
+                return QStringLiteral("o leiaute de registro pede o campo %1 na posição %2 da tabela %3, onde está %4")
+                    .arg(campo.No_Campo)
+                    .arg(posicao)
+                    .arg(leiaute.No_Tabela, colunas[posicao]);
+            atual = posicao;
+        }
+        plano.passos << Plano::Passo{tipo, atual >= 0 ? colunas[atual] : campo.No_Campo, formato, campo.Nu_Tamanho,
+                                     atual, atual >= 0 ? tipos.value(atual) : QString()};
+        if (codigo == u"27") {
+            if (const int zeros = Zeros_Ficha_27(coluna, campo.Nu_Ordem_Layout)) {
+                plano.passos << Literal(QString(zeros, u'0'));
+                ++i;
+            }
+        }
+        posicao = Proxima_Posicao(codigo, posicao, tipo);
+    }
+    return QString();
+}
+
+bool Verdadeiro(const QVariant &valor)
+{
+    Valor numero;
+    return !Em_Branco(valor) && Le_Numero(valor, numero) == Falha_Campo::Nenhuma && numero != Valor();
+}
+
+QString Dois_Digitos(const QSqlRecord &linha, const char *coluna)
+{
+    return QString::number(linha.value(QLatin1String(coluna)).toString().trimmed().toInt()).rightJustified(2, u'0');
+}
+
+// How the rows of a sheet are chosen, ordered and written.
+struct Selecao
+{
+    enum class Construtor { Nenhum, R01, Geral, IPI, TC, LE, PC } construtor = Construtor::Nenhum;
+    bool porFicha = false;      // In_Ficha = the sheet code
+    QString ordem;
+    int primeira = 0;           // the first sequence of the general writer
+};
+
+Selecao Selecao_Ficha(const QString &codigo)
+{
+    using C = Selecao::Construtor;
+    const int n = codigo.left(2).toInt();
+    const QString periodos = QStringLiteral("In_Trimestre, In_Coluna");
+    if (n == 1)
+        return {C::R01, false, QString()};
+    if (n == 2 || n == 3)
+        return {C::Geral, false, QString()};
+    if ((n >= 4 && n <= 10) || (n >= 12 && n <= 15) || n == 17 || n == 18 || n == 27 || n == 29 || (n >= 36 && n <= 40)
+        || (n >= 46 && n <= 51) || n == 67 || n == 69 || n == 70)
+        return {C::Geral, false, periodos};
+    if (n == 11 || n == 16 || n == 68)
+        return {C::Geral, false, codigo == u"68B" ? periodos : QStringLiteral("In_Mes, In_Coluna")};
+    switch (n) {
+    case 19: return {C::IPI, false, QStringLiteral("Nu_CNPJ_Estabelecimento")};
+    case 28: return {C::Geral, false, QStringLiteral("Co_Beneficio_Fiscal, Da_Inicio_Vigencia_Inv, Da_Fim_Vigencia_Inv"), 1};
+    case 30: case 32: return {C::TC, true, QStringLiteral("Co_Tipo_Operacao ASC, Va_Total DESC, Va_Juros DESC")};
+    case 34: return {C::LE, false, QStringLiteral("No_Empresa, In_Tipo_Empresa, No_Pais")};
+    case 41: case 43: case 45: return {C::Geral, false, QStringLiteral("No_Pais"), 1};
+    case 42: case 44: return {C::Geral, true, QStringLiteral("No_Pais"), 1};
+    case 52: case 53: return {C::Geral, true, QStringLiteral("Va_Total_Periodo DESC"), 1};
+    case 54: return {C::Geral, false, QStringLiteral("Nu_CNPJ_ESTABELECIMENTO"), 1};
+    case 55: return {C::Geral, false, QStringLiteral("Nu_CNPJ_CE, Co_NCM"), 1};
+    case 56: return {C::Geral, false, QStringLiteral("Nu_CNPJ_Prod_Vendedor, Co_NCM"), 1};
+    case 57: return {C::Geral, false, QStringLiteral("In_Orgao_Publico, Nu_CNPJ, Co_Receita_IRRF"), 1};
+    case 58: return {C::Geral, false, QStringLiteral("Co_Tipo_Beneficiario, Nu_CNPJ_Beneficiario"), 1};
+    case 59: return {C::Geral, false, QStringLiteral("Va_AnoCalendario DESC, No_Pais ASC, Co_Tipo_Bem ASC"), 1};
+    case 60:
+        return {C::Geral, true, QStringLiteral("Va_Percentual_Total DESC, No_Nome_Empresarial, Nu_CPF_CNPJ"), 1};
+    case 61:
+        // A Null amount counts as 0, not as a Null total that sorts last.
+        return {C::Geral, true,
+                codigo == u"61A" ? QStringLiteral("(IFNULL(Va_Trabalho, 0) + IFNULL(Va_Lucro, 0) + "
+                                                  "IFNULL(Va_Juros_Capital, 0) + IFNULL(Va_Rendimentos, 0)) DESC")
+                                 : QStringLiteral("(IFNULL(Va_Trabalho, 0) + IFNULL(Va_Rendimentos, 0)) DESC"),
+                1};
+    case 62: return {C::Geral, false, QStringLiteral("Nu_CNPJ, Va_Total DESC"), 1};
+    case 63: return {C::Geral, false, QStringLiteral("Nu_CNPJ_Fundo"), 1};
+    case 64: return {C::PC, false, QStringLiteral("Nu_CNPJ_Consorcio")};
+    case 66: return {C::Geral, false, QStringLiteral("Va_Percentual_Patrimonio_Liquido DESC"), 1};
+    default: return {C::Nenhum, false, QString()};   // the child sheets, written by their parents, and any other
+    }
+}
+
+}
+
+// ------------------------------------------------------------------ fields
+
+QString Descreve_Falha(Falha_Campo falha, int largura)
+{
+    switch (falha) {
+    case Falha_Campo::Nenhuma: return QString();
+    case Falha_Campo::Negativo: return QStringLiteral("valor negativo, que este campo não aceita");
+    case Falha_Campo::Largo: return QStringLiteral("valor maior que as %1 posições do campo").arg(largura);
+    case Falha_Campo::Tamanho_Diferente: return QStringLiteral("valor que não tem as %1 posições do campo").arg(largura);
+    case Falha_Campo::Nao_Numero: return QStringLiteral("valor que não é um número");
+    case Falha_Campo::Caracter_Invalido: return QStringLiteral("o valor contém algum caracter inválido");
+    case Falha_Campo::Formato_Desconhecido: return QStringLiteral("formato sem tratamento");
+    }
+    return QString();
+}
+
+Falha_Campo Formata_Campo(int codigo, int largura, const QVariant &valor, QString &registro)
+{
+    switch (codigo) {
+    case 0: case 9: case 30: case 40:
+        return Falha_Campo::Nenhuma;
+    case 1:
+        registro += QString(largura, u' ');
+        return Falha_Campo::Nenhuma;
+    case 2: case 6: case 7: case 8:
+        return Texto(valor, largura, false, registro);
+    case 3:
+        return Texto(valor, largura, true, registro);
+    case 4: case 5: case 14:
+        return Numero_Inteiro(valor, largura, registro);
+    case 10:
+        return Quantia(valor, largura, 2, false, registro);
+    case 11: case 12: case 13: case 15: case 17: case 32: case 33:
+        return Quantia(valor, largura, 2, true, registro);
+    case 16: case 31:
+        return Quantia(valor, largura, 4, true, registro);
+    case 34:
+        return Quantia(valor, largura, 3, false, registro);
+    case 20:
+        registro += QString(largura, u'0');
+        return Falha_Campo::Nenhuma;
+    case 21:
+        return Texto_Ou_Zeros(valor, largura, registro);
+    case 22:
+        return Sim_Nao(valor, registro);
+    case 23:
+        return Como_Gravado(valor, largura, registro);
+    default:
+        return Falha_Campo::Formato_Desconhecido;
+    }
+}
+
+int Coluna_Valor(const QString &ficha, const QSqlRecord &linha)
+{
+    if (Fichas_Coluna_Unica().contains(ficha.trimmed().toUpper()))
+        return 1;
+    return linha.value(QStringLiteral("In_Coluna")).toInt();
+}
+
+QString Monta_CHAVE_QTA(const QString &ficha, const QSqlRecord &linha, const QString &cnpjEstabelecimento,
+                        int sequencia)
+{
+    VarPublica::Rotina_Corrente = QStringLiteral("(Monta_CHAVE_QTA)");
+    const tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
+    const QString codigo = ficha.trimmed().toUpper();
+    const int n = codigo.left(2).toInt();
+    const QString numero = codigo.left(2) + u' ';
+    const QString propria = codigo.left(3);
+    // Only the columns the sheet's key uses are read: a list's row has no period.
+    const auto dois = [&](const char *coluna) { return Dois_Digitos(linha, coluna); };
+    const auto trimestre = [&] { return dois("In_Trimestre") + dois("In_Coluna"); };
+    const auto periodo = [&] {
+        return d.In_Forma_Apuracao.trimmed() == u"1" ? QStringLiteral("00") + dois("In_Coluna") : trimestre();
+    };
+    const auto mes = [&] { return dois("In_Mes") + dois("In_Coluna"); };
+    const auto anual = [&] { return QStringLiteral("00") + dois("In_Coluna"); };
+    const auto ordem = [&] { return QString::number(sequencia).rightJustified(4, u'0'); };
+    const QString primeira = QStringLiteral("0001");
+
+    QString parte = numero, sub = QStringLiteral("0000");
+    if (Em(n, {8, 10, 13, 17, 27}))
+        sub = periodo();
+    else if (Em(n, {4, 5, 6, 7, 9, 12}) || (n == 18 && codigo != u"18A"))
+        parte = propria, sub = periodo();
+    else if (codigo == u"18A" || n == 14)
+        parte = propria, sub = trimestre();
+    else if (n == 15)
+        sub = trimestre();
+    else if (n == 11 || n == 16)
+        sub = mes();
+    else if (n == 68)
+        parte = propria, sub = codigo == u"68A" ? mes() : anual();
+    else if (n == 20)
+        sub = dois("In_Mes") + dois("In_Periodo");
+    else if (Em(n, {21, 22, 40, 69, 70}) || (n >= 46 && n <= 51))
+        sub = anual();
+    else if (Em(n, {36, 37, 67}))
+        parte = propria, sub = anual();
+    else if (n == 61)
+        parte = propria, sub = ordem();
+    else if (Em(n, {19, 28, 30, 31, 32, 33, 34, 62, 63, 64, 65, 66}) || (n >= 23 && n <= 26) || (n >= 41 && n <= 45)
+             || (n >= 52 && n <= 60))
+        sub = ordem();
+    else if (n == 29 || codigo == u"38A")
+        parte = propria, sub = primeira;
+    else if (Em(n, {35, 38, 39}))
+        sub = primeira;
+
+    return QLatin1Char('R') + parte.leftJustified(3, u' ', true) + sub + d.Nu_CNPJ.leftJustified(14, u' ', true)
+           + d.In_Situacao_Declaracao.leftJustified(1, u' ', true) + d.In_Retificadora.leftJustified(1, u' ', true)
+           + cnpjEstabelecimento;
+}
+
+// ------------------------------------------------------------------ reading
+
+namespace Fichas {
+
+void Interrompe(const QString &ficha, const QString &motivo)
+{
+    MessageService::show(QStringLiteral("Ficha < %1 >: %2.").arg(ficha, motivo) + Gravacao_Interrompida,
+                         MessageService::vbCritical, Titulo_Gravacao);
+}
+
+std::optional<QList<QSqlRecord>> Le_Linhas(const QString &ficha, const QString &tabela, const char *colunaChave,
+                                           const QVariant &chave, const QString &inFicha, const QString &ordem)
+{
+    const QString segura = Schema::tabelaSegura(Banco::db(), tabela.trimmed());
+    if (segura.isEmpty()) {
+        Interrompe(ficha, QStringLiteral("a tabela < %1 > não existe no banco de dados").arg(tabela.trimmed()));
+        return std::nullopt;
+    }
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(segura, QLatin1String(colunaChave));
+    if (!inFicha.isEmpty())
+        sql += QStringLiteral(" AND In_Ficha = ?");
+    sql += QStringLiteral(" ORDER BY ") + (ordem.isEmpty() ? QString() : ordem + QStringLiteral(", ")) + QStringLiteral("rowid");
+    for (;;) {
+        QSqlQuery q(Banco::db());
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        q.addBindValue(chave);
+        if (!inFicha.isEmpty())
+            q.addBindValue(inFicha);
+        if (q.exec()) {
+            QList<QSqlRecord> linhas;
+            while (q.next())
+                linhas << q.record();
+            return linhas;
+        }
+        if (F_ImportarDeclaracao::Trata_Erro_Leitura(RuntimeError::fromSql(q.lastError())) != 1)
+            return std::nullopt;
+    }
+}
+
+}
+
+// ------------------------------------------------------------------ writing
+
+const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano(const QString &ficha, int coluna)
+{
+    const QString chave = ficha + u'/' + QString::number(coluna);
+    if (const auto it = planos.find(chave); it != planos.end())
+        return it->second.get();
+    const std::optional<F_ImportarDeclaracao::tpLeiauteFicha> leiaute =
+        F_ImportarDeclaracao::SQLDicFichasDicLinhas(ficha, coluna);
+    if (!leiaute)
+        return nullptr;
+    auto plano = std::make_shared<Plano_Registro>();
+    QString motivo;
+    if (leiaute->vazio())
+        motivo = QStringLiteral("o dicionário não tem o leiaute de registro da ficha");
+    else if (Schema::tabelaSegura(Banco::db(), leiaute->No_Tabela).isEmpty())
+        motivo = QStringLiteral("a tabela < %1 > não existe no banco de dados").arg(leiaute->No_Tabela);
+    else
+        motivo = Monta_Plano(ficha, coluna, *leiaute, Schema::colunas(Banco::db(), leiaute->No_Tabela),
+                             Schema::tipos(Banco::db(), leiaute->No_Tabela), *plano);
+    if (!motivo.isEmpty()) {
+        Fichas::Interrompe(ficha, motivo);
+        plano.reset();
+    }
+    planos[chave] = plano;
+    return plano.get();
+}
+
+std::optional<int> Arquivo_Entrega::Tamanho_Registro(const QString &ficha)
+{
+    if (const auto it = tamanhos.find(ficha); it != tamanhos.end())
+        return it->second;
+    for (;;) {
+        try {
+            return tamanhos[ficha] = Obtem_Tamanho_Registro(ficha);
+        } catch (const RuntimeError::Raised &falha) {
+            if (F_ImportarDeclaracao::Trata_Erro_Leitura(falha.error) != 1)
+                return std::nullopt;
+        }
+    }
+}
+
+QString Arquivo_Entrega::Monta_REG_QTA(const QString &ficha, const QSqlRecord &linha,
+                                      const QString &cnpjEstabelecimento, int sequencia)
+{
+    VarPublica::Rotina_Corrente = QStringLiteral("(Monta_REG_QTA)");
+    const QString codigo = ficha.trimmed().toUpper();
+    const int coluna = Coluna_Valor(codigo, linha);
+    if (coluna < 1 || coluna > 3) {
+        Recusa(codigo, linha, sequencia, QStringLiteral(": a coluna de valores %1 não existe.").arg(coluna));
+        return QString();
+    }
+    const Plano_Registro *plano = Plano(codigo, coluna);
+    if (!plano)
+        return QString();
+    QString registro = Monta_CHAVE_QTA(codigo, linha, cnpjEstabelecimento, sequencia);
+    for (const Plano_Registro::Passo &passo : plano->passos) {
+        const QVariant valor = passo.indice >= 0 ? linha.value(passo.indice) : QVariant();
+        Falha_Campo falha = Falha_Campo::Nenhuma;
+        switch (passo.tipo) {
+        case Plano_Registro::Tipo::Literal:
+            registro += passo.texto;
+            break;
+        case Plano_Registro::Tipo::Campo:
+            falha = Formata_Campo(passo.codigo, passo.largura, valor, registro);
+            break;
+        case Plano_Registro::Tipo::Sim_Nao_Duplo: {
+            const bool primeiro = Verdadeiro(valor);
+            const bool segundo = passo.indice >= 0 && Verdadeiro(linha.value(passo.indice + 1));
+            registro += QChar(u'0' + (primeiro && segundo ? 3 : primeiro ? 1 : segundo ? 2 : 0));
+            break;
+        }
+        case Plano_Registro::Tipo::Sim_Nao_Texto:
+            registro += Cadeia::Apara(valor.toString()).toUpper() == u"S" ? u'1' : u'0';
+            break;
+        }
+        if (falha != Falha_Campo::Nenhuma) {
+            Recusa_Campo(codigo, linha, sequencia, passo, falha);
+            return QString();
+        }
+    }
+    return registro;
+}
+
+bool Arquivo_Entrega::Monta_FICHA_GERAL(const QString &ficha, const QList<QSqlRecord> &linhas,
+                                        const QString &cnpjEstabelecimento, int primeiraSequencia,
+                                        int tamanhoEsperado, std::optional<int> numeroPai)
+{
+    int sequencia = primeiraSequencia;
+    for (const QSqlRecord &linha : linhas) {
+        VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_GERAL)");
+        QString registro = Monta_REG_QTA(ficha, linha, cnpjEstabelecimento, sequencia);
+        if (registro.isEmpty())
+            return false;
+        if (numeroPai)
+            registro += QString::number(*numeroPai).rightJustified(4, u'0');
+        if (!Grava_Registro_QTA(registro, tamanhoEsperado))
+            return false;
+        ++sequencia;
+    }
+    return true;
+}
+
+bool Arquivo_Entrega::Grava_FICHA_QTA(const QString &ficha, const QString &tabela)
+{
+    using C = Selecao::Construtor;
+    VarPublica::Rotina_Corrente = QStringLiteral("(Grava_FICHA_QTA)");
+    const QString codigo = ficha.trimmed().toUpper();
+    const std::optional<int> tamanho = Tamanho_Registro(codigo);
+    if (!tamanho)
+        return false;
+    if (*tamanho == 999) {
+        Fichas::Interrompe(codigo, QStringLiteral("a ficha não consta do dicionário de fichas"));
+        return false;
+    }
+    const Selecao selecao = Selecao_Ficha(codigo);
+    if (selecao.construtor == C::Nenhum)
+        return true;
+    if (selecao.construtor == C::R01)
+        return Grava_R01(*tamanho);
+    const std::optional<QList<QSqlRecord>> linhas =
+        Fichas::Le_Linhas(codigo, tabela, "In_Declaracao", User_Types_Public::Declaracao_Corrente.In_Declaracao,
+                          selecao.porFicha ? codigo : QString(), selecao.ordem);
+    if (!linhas)
+        return false;
+    bool gravou = false;
+    switch (selecao.construtor) {
+    case C::Geral: gravou = Monta_FICHA_GERAL(codigo, *linhas, QString(), selecao.primeira, *tamanho); break;
+    case C::IPI: gravou = Monta_FICHA_IPI(codigo, *linhas); break;
+    case C::TC: gravou = Monta_FICHA_TC(codigo, *linhas, *tamanho); break;
+    case C::LE: gravou = Monta_FICHA_LE(codigo, *linhas); break;
+    case C::PC: gravou = Monta_FICHA_PC(codigo, *linhas); break;
+    case C::Nenhum: case C::R01: break;
+    }
+    VarPublica::Rotina_Corrente = QStringLiteral("(Grava_FICHA_QTA)");
+    return gravou;
+}
+
+bool Arquivo_Entrega::Grava_Fichas_Declaracao(const std::function<void(const QString &ficha)> &escrita)
+{
+    for (const auto &entrada : VarPublica::Fichas_Declaracao) {
+        const QString &codigo = entrada[1];
+        if (codigo.isEmpty())
+            break;
+        if (!Grava_FICHA_QTA(codigo, entrada[3]))
+            return false;
+        if (escrita)
+            escrita(codigo);
+    }
+    return true;
+}
+
+}

@@ -1,0 +1,26 @@
+#pragma once
+// What the sheet writer and the parent writers share, inside the delivery module.
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace F_GravarDeclaracao::Fichas {
+
+// The rows of a sheet's table whose key column holds the value (and, when
+// given, whose In_Ficha is the sheet code), in the order given and then by
+// the row's own key, so that rows that tie come out the same at every
+// writing. The table name is checked against the schema; a table the
+// database lacks is reported naming the sheet. A failing query goes to the
+// central error routine and is run again while the user asks for it.
+// Nothing when the rows cannot be read (the user was told).
+std::optional<QList<QSqlRecord>> Le_Linhas(const QString &ficha, const QString &tabela, const char *colunaChave,
+                                           const QVariant &chave, const QString &inFicha, const QString &ordem);
+
+// Tells the user that the writing stops at a sheet, for a reason that is not
+// about one row's field (a table or layout the database lacks).
+void Interrompe(const QString &ficha, const QString &motivo);
+
+}

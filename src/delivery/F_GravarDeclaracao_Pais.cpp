@@ -1,0 +1,139 @@
+// The records of the parent sheets, each followed by its children: the IPI
+// establishments (19) with their sheets 20 to 26, the foreign-trade operations
+// (30, 32) with their counterparts (31, 33), the companies abroad (34) with
+// their results (35) and the consortia (64) with their participants (65).
+#include "F_GravarDeclaracao.h"
+#include "F_GravarDeclaracao_Fichas_Interno.h"
+
+#include "foundation/Cadeia.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+
+#include <QSqlRecord>
+
+namespace F_GravarDeclaracao {
+
+namespace {
+
+QVariant Chave(const QSqlRecord &linha, const char *coluna)
+{
+    return linha.value(QLatin1String(coluna));
+}
+
+// The child rows of one parent, in writing order.
+std::optional<QList<QSqlRecord>> Filhos(const QString &ficha, const char *colunaPai, const QVariant &pai,
+                                        bool porFicha, const QString &ordem)
+{
+    return Fichas::Le_Linhas(ficha, VarPublica::Tabela_Ficha[ficha.left(2).toInt()], colunaPai, pai,
+                             porFicha ? ficha : QString(), ordem);
+}
+
+}
+
+bool Arquivo_Entrega::Grava_Pais(const QString &ficha, const QList<QSqlRecord> &pais, int tamanhoEsperado,
+                                 const std::function<bool(const QSqlRecord &pai, int numero)> &filhos)
+{
+    int numero = 1;
+    for (const QSqlRecord &pai : pais) {
+        QString registro = Monta_REG_QTA(ficha, pai, QString(), numero);
+        if (registro.isEmpty() || !Grava_Registro_QTA(registro, tamanhoEsperado) || !filhos(pai, numero))
+            return false;
+        ++numero;
+    }
+    return true;
+}
+
+bool Arquivo_Entrega::Monta_FICHA_IPI(const QString &ficha, const QList<QSqlRecord> &estabelecimentos)
+{
+    VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_IPI)");
+    const std::optional<int> tamanho = Tamanho_Registro(ficha);
+    if (!tamanho)
+        return false;
+    // Every establishment writes the rows it has of sheets 20 to 26, whether
+    // or not the sheet is among the declaration's enabled sheets.
+    return Grava_Pais(ficha, estabelecimentos, *tamanho, [this, &ficha](const QSqlRecord &estabelecimento, int numero) {
+        const QVariant chave = Chave(estabelecimento, "In_Seq_Estabelecimento");
+        // The children's key carries the establishment's whole CNPJ: the
+        // declarant's root and the six digits stored for the establishment.
+        const QString digitos = Cadeia::Apara(Chave(estabelecimento, "Nu_CNPJ_Estabelecimento").toString());
+        if (digitos.size() != 6) {
+            Fichas::Interrompe(ficha, QStringLiteral("o estabelecimento %1 não tem os seis algarismos do seu CNPJ")
+                                          .arg(numero, 4, 10, QLatin1Char('0')));
+            return false;
+        }
+        const QString cnpj = User_Types_Public::Declaracao_Corrente.Nu_CNPJ.left(8) + digitos;
+        const auto linhas20 = Filhos(QStringLiteral("20"), "In_Seq_Estabelecimento", chave, false,
+                                     QStringLiteral("In_Mes, In_Periodo"));
+        if (!linhas20 || !Monta_FICHA_IPI_20(QStringLiteral("20"), *linhas20, cnpj, 0))
+            return false;
+        for (int n = 21; n <= 26; ++n) {
+            const QString filho = QString::number(n);
+            const QString ordem = n <= 22           ? QStringLiteral("In_Trimestre, In_Coluna")
+                                  : n % 2 == 1      ? QStringLiteral("Va_Remet_Desti_Mercad_Insumos DESC")
+                                                    : QStringLiteral("Va_Mercadoria_Insumo DESC");
+            const auto linhas = Filhos(filho, "In_Seq_Estabelecimento", chave, true, ordem);
+            const std::optional<int> tamanhoFilho = Tamanho_Registro(filho);
+            if (!linhas || !tamanhoFilho
+                || !Monta_FICHA_GERAL(filho, *linhas, cnpj, n <= 22 ? 0 : 1, *tamanhoFilho))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool Arquivo_Entrega::Monta_FICHA_IPI_20(const QString &ficha, const QList<QSqlRecord> &linhas,
+                                         const QString &cnpjEstabelecimento, int sequencia)
+{
+    VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_IPI_20)");
+    const std::optional<int> tamanho = Tamanho_Registro(ficha);
+    if (!tamanho)
+        return false;
+    // The key of sheet 20 is its month and period: every row takes the same sequence.
+    for (const QSqlRecord &linha : linhas)
+        if (!Monta_FICHA_GERAL(ficha, {linha}, cnpjEstabelecimento, sequencia, *tamanho))
+            return false;
+    return true;
+}
+
+bool Arquivo_Entrega::Monta_FICHA_TC(const QString &ficha, const QList<QSqlRecord> &operacoes, int tamanhoEsperado)
+{
+    VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_TC)");
+    const QString filho = ficha.trimmed() == u"30" ? QStringLiteral("31") : QStringLiteral("33");
+    const std::optional<int> tamanhoFilho = Tamanho_Registro(filho);
+    if (!tamanhoFilho)
+        return false;
+    return Grava_Pais(ficha, operacoes, tamanhoEsperado, [&](const QSqlRecord &operacao, int numero) {
+        const auto linhas = Filhos(filho, "In_Seq_Ent_Sai", Chave(operacao, "In_Seq_Ent_Sai"), true,
+                                   QStringLiteral("In_Condicao_Pessoa, Co_Pais_N, No_Empresa"));
+        return linhas && Monta_FICHA_GERAL(filho, *linhas, QString(), 1, *tamanhoFilho, numero);
+    });
+}
+
+bool Arquivo_Entrega::Monta_FICHA_LE(const QString &ficha, const QList<QSqlRecord> &empresas)
+{
+    VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_LE)");
+    const std::optional<int> tamanho = Tamanho_Registro(ficha), tamanhoFilho = Tamanho_Registro(QStringLiteral("35"));
+    if (!tamanho || !tamanhoFilho)
+        return false;
+    return Grava_Pais(ficha, empresas, *tamanho, [&](const QSqlRecord &empresa, int numero) {
+        // A company's results have no order of their own: they come in the order they were stored.
+        const auto linhas = Filhos(QStringLiteral("35"), "In_Seq_Empresa", Chave(empresa, "In_Seq_Empresa"), false,
+                                   QString());
+        return linhas && Monta_FICHA_GERAL(QStringLiteral("35"), *linhas, QString(), 1, *tamanhoFilho, numero);
+    });
+}
+
+bool Arquivo_Entrega::Monta_FICHA_PC(const QString &ficha, const QList<QSqlRecord> &consorcios)
+{
+    VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_PC)");
+    const std::optional<int> tamanho = Tamanho_Registro(ficha), tamanhoFilho = Tamanho_Registro(QStringLiteral("65"));
+    if (!tamanho || !tamanhoFilho)
+        return false;
+    return Grava_Pais(ficha, consorcios, *tamanho, [&](const QSqlRecord &consorcio, int numero) {
+        const auto linhas = Filhos(QStringLiteral("65"), "In_Seq_Pai", Chave(consorcio, "In_Seq_Participacoes"), false,
+                                   QStringLiteral("In_Lider_64, Va_Receita_Participante DESC, Nu_CNPJ_Participante"));
+        return linhas && Monta_FICHA_GERAL(QStringLiteral("65"), *linhas, QString(), 1, *tamanhoFilho, numero);
+    });
+}
+
+}

@@ -113,13 +113,21 @@ void BM_Fichas_Declaracao(benchmark::State &estado)
     Banco::Carrega_Tabelas_Fichas();
     const int chave = Declaracao_Maxima_Bm::Declaracao_Maxima();
     Preenche_Linhas_Fichas(chave, QStringLiteral("(abs(random()) % 10000000) / 100.0"));
+    // Sheet 27's value column 1 holds percentages, which its record carries in five digits.
+    Banco::Executa(QStringLiteral("UPDATE PJ_APLICACOES_INCENTIVOS_FISCAIS SET Linha_02 = 12.5, Linha_03 = 12.5, "
+                                  "Linha_04 = 25, Linha_05 = 12.5, Linha_06 = 37.5 WHERE In_Coluna = 1"));
+    QString mensagem;
+    MessageService::setResponder([&mensagem](const MessageService::Pedido &p) {
+        mensagem = p.texto;
+        return MessageService::vbOK;
+    });
     long registros = 0;
     for (auto _ : estado) {
         QBuffer buffer;
         F_GravarDeclaracao::Arquivo_Entrega gravador(buffer);
         gravador.AbreArquivoQTA();
         if (!gravador.Grava_Fichas_Declaracao()) {
-            estado.SkipWithError("a sheet record was refused");
+            estado.SkipWithError(qPrintable(QStringLiteral("a sheet record was refused: ") + mensagem));
             return;
         }
         registros = gravador.Qtd_Registros;

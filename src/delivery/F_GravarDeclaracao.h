@@ -217,6 +217,13 @@ private:
     // The layouts and record sizes read for this file, by sheet (and value column).
     std::map<QString, std::shared_ptr<const Plano_Registro>> planos;
     std::map<QString, int> tamanhos;
+    // The plan of the last record built: the next one is most often of the same sheet.
+    struct
+    {
+        QString ficha;
+        int coluna = 0;
+        const Plano_Registro *plano = nullptr;
+    } ultimoPlano;
 };
 
 }

@@ -46,6 +46,7 @@ struct Arquivo_Entrega::Plano_Registro
         QString tipoCampo;       // the column's declared type, for the messages
     };
     QList<Passo> passos;
+    int tamanho = 0;             // the record's text, key and fields, as the dictionary sizes it
 };
 
 namespace {
@@ -130,6 +131,13 @@ qint64 Em_Unidades(Valor valor, int decimais)
     return valor.arredondaMascara(Mascaras[decimais]).bruto() / Divisores[decimais];
 }
 
+// n copies of a character at the end of the record.
+void Acrescenta(QString &registro, qsizetype n, QChar c)
+{
+    if (n > 0)
+        registro.resize(registro.size() + n, c);
+}
+
 Falha_Campo Digitos(const QString &numero, int largura, QString &registro)
 {
     const QString texto = Cadeia::Formata_Campo_Fixo(numero, largura, 0);
@@ -139,12 +147,35 @@ Falha_Campo Digitos(const QString &numero, int largura, QString &registro)
     return Falha_Campo::Nenhuma;
 }
 
+// A whole number in exactly n characters, as Cadeia::Formata_Campo_Fixo lays
+// out a number (zeros on the left, a "-" in front of them), written straight
+// into the record: every amount of the file passes here.
+Falha_Campo Digitos(qint64 numero, int largura, QString &registro)
+{
+    char16_t digitos[20];
+    int quantos = 0;
+    quint64 resto = numero < 0 ? 0 - quint64(numero) : quint64(numero);
+    do {
+        digitos[quantos++] = char16_t(u'0' + resto % 10);
+        resto /= 10;
+    } while (resto != 0);
+    const int sinal = numero < 0 ? 1 : 0;
+    if (quantos + sinal > largura)
+        return Falha_Campo::Largo;
+    if (sinal)
+        registro += u'-';
+    Acrescenta(registro, largura - quantos - sinal, u'0');
+    while (quantos > 0)
+        registro += QChar(digitos[--quantos]);
+    return Falha_Campo::Nenhuma;
+}
+
 // An amount in n digits: zeros when blank; a "-" before n-1 digits when the
 // code takes a sign, a refusal when it does not.
 Falha_Campo Quantia(const QVariant &valor, int largura, int decimais, bool comSinal, QString &registro)
 {
     if (Em_Branco(valor)) {
-        registro += QString(largura, u'0');
+        Acrescenta(registro, largura, u'0');
         return Falha_Campo::Nenhuma;
     }
     Valor numero;
@@ -153,7 +184,7 @@ Falha_Campo Quantia(const QVariant &valor, int largura, int decimais, bool comSi
     if (numero < Valor() && !comSinal)
         return Falha_Campo::Negativo;
     try {
-        return Digitos(QString::number(Em_Unidades(numero, decimais)), largura, registro);
+        return Digitos(Em_Unidades(numero, decimais), largura, registro);
     } catch (const FalhaCalculo &) {
         return Falha_Campo::Largo;
     }
@@ -184,7 +215,11 @@ Falha_Campo Texto(const QVariant &valor, int largura, bool aDireita, QString &re
         return Falha_Campo::Largo;
     if (!Caracteres_Gravaveis(texto))
         return Falha_Campo::Caracter_Invalido;
-    registro += aDireita ? texto.rightJustified(largura, u' ') : texto.leftJustified(largura, u' ');
+    if (aDireita)
+        Acrescenta(registro, largura - texto.size(), u' ');
+    registro += texto;
+    if (!aDireita)
+        Acrescenta(registro, largura - texto.size(), u' ');
     return Falha_Campo::Nenhuma;
 }
 
@@ -200,7 +235,7 @@ Falha_Campo Texto_Ou_Zeros(const QVariant &valor, int largura, QString &registro
         }
     }
     if (zero) {
-        registro += QString(largura, u'0');
+        Acrescenta(registro, largura, u'0');
         return Falha_Campo::Nenhuma;
     }
     return Texto(valor, largura, true, registro);
@@ -473,7 +508,7 @@ Falha_Campo Formata_Campo(int codigo, int largura, const QVariant &valor, QStrin
     case 0: case 9: case 30: case 40:
         return Falha_Campo::Nenhuma;
     case 1:
-        registro += QString(largura, u' ');
+        Acrescenta(registro, largura, u' ');
         return Falha_Campo::Nenhuma;
     case 2: case 6: case 7: case 8:
         return Texto(valor, largura, false, registro);
@@ -490,7 +525,7 @@ Falha_Campo Formata_Campo(int codigo, int largura, const QVariant &valor, QStrin
     case 34:
         return Quantia(valor, largura, 3, false, registro);
     case 20:
-        registro += QString(largura, u'0');
+        Acrescenta(registro, largura, u'0');
         return Falha_Campo::Nenhuma;
     case 21:
         return Texto_Ou_Zeros(valor, largura, registro);
@@ -610,9 +645,13 @@ std::optional<QList<QSqlRecord>> Le_Linhas(const QString &ficha, const QString &
 
 const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano(const QString &ficha, int coluna)
 {
+    if (ultimoPlano.plano && ultimoPlano.coluna == coluna && ultimoPlano.ficha == ficha)
+        return ultimoPlano.plano;
     const QString chave = ficha + u'/' + QString::number(coluna);
-    if (const auto it = planos.find(chave); it != planos.end())
+    if (const auto it = planos.find(chave); it != planos.end()) {
+        ultimoPlano = {ficha, coluna, it->second.get()};
         return it->second.get();
+    }
     const std::optional<F_ImportarDeclaracao::tpLeiauteFicha> leiaute =
         F_ImportarDeclaracao::SQLDicFichasDicLinhas(ficha, coluna);
     if (!leiaute)
@@ -629,6 +668,9 @@ const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano(const QString &fic
     if (!motivo.isEmpty()) {
         Fichas::Interrompe(ficha, motivo);
         plano.reset();
+    } else {
+        plano->tamanho = leiaute->Nu_Tamanho_Registro;
+        ultimoPlano = {ficha, coluna, plano.get()};
     }
     planos[chave] = plano;
     return plano.get();
@@ -661,7 +703,9 @@ QString Arquivo_Entrega::Monta_REG_QTA(const QString &ficha, const QSqlRecord &l
     const Plano_Registro *plano = Plano(codigo, coluna);
     if (!plano)
         return QString();
-    QString registro = Monta_CHAVE_QTA(codigo, linha, cnpjEstabelecimento, sequencia);
+    QString registro;
+    registro.reserve(plano->tamanho);
+    registro += Monta_CHAVE_QTA(codigo, linha, cnpjEstabelecimento, sequencia);
     for (const Plano_Registro::Passo &passo : plano->passos) {
         const QVariant valor = passo.indice >= 0 ? linha.value(passo.indice) : QVariant();
         Falha_Campo falha = Falha_Campo::Nenhuma;

@@ -8,6 +8,7 @@
 // 20 participants each. Tests take the same shape with smaller counts.
 #include "../tests/shell/Declaracao_Teste.h"
 #include "foundation/Banco.h"
+#include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
 #include "platform/TransactionScope.h"
 #include "shell/Tree_View.h"
@@ -25,6 +26,16 @@ inline void Insere_Linhas(const QString &tabela, int n, const QStringList &colun
                             .arg(tabela, colunas.join(u", "), ordem, marcas.join(u", "));
     for (int i = 1; i <= n; ++i)
         Banco::Executa(sql, QVariantList(valores) << i);
+}
+
+// The sheet dictionary's caches that building the sheet tree reads, and the
+// data table of every sheet, as the main window loads them at start.
+inline void Carrega_Dicionario()
+{
+    Geral::Carrega_Simbolos();
+    Geral::Carrega_Mascaras();
+    Geral::Carrega_Dicionario_Fichas();
+    Banco::Carrega_Tabelas_Fichas();
 }
 
 struct Dimensoes

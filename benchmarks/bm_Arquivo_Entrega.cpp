@@ -9,7 +9,6 @@
 #include "delivery/F_GravarDeclaracao.h"
 #include "delivery/Geral_Entrega.h"
 #include "foundation/Banco.h"
-#include "foundation/Geral.h"
 #include "foundation/VarPublica.h"
 
 #include <QBuffer>
@@ -107,10 +106,7 @@ void BM_Fichas_Declaracao(benchmark::State &estado)
 {
     ProgramaTemporario programa;
     programa.abre();
-    Geral::Carrega_Simbolos();
-    Geral::Carrega_Mascaras();
-    Geral::Carrega_Dicionario_Fichas();
-    Banco::Carrega_Tabelas_Fichas();
+    Declaracao_Maxima_Bm::Carrega_Dicionario();
     const int chave = Declaracao_Maxima_Bm::Declaracao_Maxima();
     Preenche_Linhas_Fichas(chave, QStringLiteral("(abs(random()) % 10000000) / 100.0"));
     // Sheet 27's value column 1 holds percentages, which its record carries in five digits.

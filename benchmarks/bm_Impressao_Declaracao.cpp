@@ -20,10 +20,7 @@ void BM_Imprime_Declaracao_Completa(benchmark::State &estado)
 {
     ProgramaTemporario programa;
     programa.abre();
-    Geral::Carrega_Simbolos();
-    Geral::Carrega_Mascaras();
-    Geral::Carrega_Dicionario_Fichas();
-    Banco::Carrega_Tabelas_Fichas();
+    Declaracao_Maxima_Bm::Carrega_Dicionario();
     VarPublica::Ano_Calendario = QStringLiteral("2010");
     VarPublica::Ano_Exercicio = QStringLiteral("2011");
     const int chave = Declaracao_Maxima_Bm::Declaracao_Maxima();

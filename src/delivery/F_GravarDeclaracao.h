@@ -212,6 +212,18 @@ private:
     // filhos writes for it (given the parent's row and number).
     bool Grava_Pais(const QString &ficha, const QList<QSqlRecord> &pais, int tamanhoEsperado,
                     const std::function<bool(const QSqlRecord &pai, int numero)> &filhos);
+    // The child sheet of a list parent, the child's column that holds the
+    // parent's key, the parent's key column, and the child rows' order.
+    struct Filhos_Lista
+    {
+        const char *ficha;
+        const char *colunaFilho;
+        const char *chavePai;
+        bool porFicha;           // the child rows of In_Ficha = the child's code
+        QString ordem;
+    };
+    bool Grava_Pais_Lista(const QString &ficha, const QList<QSqlRecord> &pais, int tamanhoEsperado,
+                          const Filhos_Lista &filhos);
 
     QIODevice &dispositivo;
     // The layouts and record sizes read for this file, by sheet (and value column).

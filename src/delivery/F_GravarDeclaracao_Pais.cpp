@@ -95,45 +95,45 @@ bool Arquivo_Entrega::Monta_FICHA_IPI_20(const QString &ficha, const QList<QSqlR
     return true;
 }
 
-bool Arquivo_Entrega::Monta_FICHA_TC(const QString &ficha, const QList<QSqlRecord> &operacoes, int tamanhoEsperado)
+// The children of a list parent (31, 33, 35, 65): numbered from 1 under
+// every parent, each carrying the parent's number after its fields.
+bool Arquivo_Entrega::Grava_Pais_Lista(const QString &ficha, const QList<QSqlRecord> &pais, int tamanhoEsperado,
+                                       const Filhos_Lista &filhos)
 {
-    VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_TC)");
-    const QString filho = ficha.trimmed() == u"30" ? QStringLiteral("31") : QStringLiteral("33");
+    const QString filho = QString::fromLatin1(filhos.ficha);
     const std::optional<int> tamanhoFilho = Tamanho_Registro(filho);
     if (!tamanhoFilho)
         return false;
-    return Grava_Pais(ficha, operacoes, tamanhoEsperado, [&](const QSqlRecord &operacao, int numero) {
-        const auto linhas = Filhos(filho, "In_Seq_Ent_Sai", Chave(operacao, "In_Seq_Ent_Sai"), true,
-                                   QStringLiteral("In_Condicao_Pessoa, Co_Pais_N, No_Empresa"));
+    return Grava_Pais(ficha, pais, tamanhoEsperado, [&](const QSqlRecord &pai, int numero) {
+        const auto linhas = Filhos(filho, filhos.colunaFilho, Chave(pai, filhos.chavePai), filhos.porFicha, filhos.ordem);
         return linhas && Monta_FICHA_GERAL(filho, *linhas, QString(), 1, *tamanhoFilho, numero);
     });
+}
+
+bool Arquivo_Entrega::Monta_FICHA_TC(const QString &ficha, const QList<QSqlRecord> &operacoes, int tamanhoEsperado)
+{
+    VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_TC)");
+    return Grava_Pais_Lista(ficha, operacoes, tamanhoEsperado,
+                            {ficha.trimmed() == u"30" ? "31" : "33", "In_Seq_Ent_Sai", "In_Seq_Ent_Sai", true,
+                             QStringLiteral("In_Condicao_Pessoa, Co_Pais_N, No_Empresa")});
 }
 
 bool Arquivo_Entrega::Monta_FICHA_LE(const QString &ficha, const QList<QSqlRecord> &empresas)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_LE)");
-    const std::optional<int> tamanho = Tamanho_Registro(ficha), tamanhoFilho = Tamanho_Registro(QStringLiteral("35"));
-    if (!tamanho || !tamanhoFilho)
-        return false;
-    return Grava_Pais(ficha, empresas, *tamanho, [&](const QSqlRecord &empresa, int numero) {
-        // A company's results have no order of their own: they come in the order they were stored.
-        const auto linhas = Filhos(QStringLiteral("35"), "In_Seq_Empresa", Chave(empresa, "In_Seq_Empresa"), false,
-                                   QString());
-        return linhas && Monta_FICHA_GERAL(QStringLiteral("35"), *linhas, QString(), 1, *tamanhoFilho, numero);
-    });
+    const std::optional<int> tamanho = Tamanho_Registro(ficha);
+    // A company's results have no order of their own: they come in the order they were stored.
+    return tamanho && Grava_Pais_Lista(ficha, empresas, *tamanho, {"35", "In_Seq_Empresa", "In_Seq_Empresa", false, {}});
 }
 
 bool Arquivo_Entrega::Monta_FICHA_PC(const QString &ficha, const QList<QSqlRecord> &consorcios)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_PC)");
-    const std::optional<int> tamanho = Tamanho_Registro(ficha), tamanhoFilho = Tamanho_Registro(QStringLiteral("65"));
-    if (!tamanho || !tamanhoFilho)
-        return false;
-    return Grava_Pais(ficha, consorcios, *tamanho, [&](const QSqlRecord &consorcio, int numero) {
-        const auto linhas = Filhos(QStringLiteral("65"), "In_Seq_Pai", Chave(consorcio, "In_Seq_Participacoes"), false,
-                                   QStringLiteral("In_Lider_64, Va_Receita_Participante DESC, Nu_CNPJ_Participante"));
-        return linhas && Monta_FICHA_GERAL(QStringLiteral("65"), *linhas, QString(), 1, *tamanhoFilho, numero);
-    });
+    const std::optional<int> tamanho = Tamanho_Registro(ficha);
+    return tamanho
+           && Grava_Pais_Lista(ficha, consorcios, *tamanho,
+                               {"65", "In_Seq_Pai", "In_Seq_Participacoes", false,
+                                QStringLiteral("In_Lider_64, Va_Receita_Participante DESC, Nu_CNPJ_Participante")});
 }
 
 }

@@ -2,7 +2,6 @@
 #include "../../benchmarks/Declaracao_Maxima.h"
 
 #include "delivery/F_GravarDeclaracao_Fichas.h"
-#include "foundation/Geral.h"
 #include "platform/Schema.h"
 #include "shell/Tree_View.h"
 
@@ -523,9 +522,7 @@ private slots:
     // the value stored for it at the positions its layout row gives.
     void every_record_has_its_layout()
     {
-        Geral::Carrega_Simbolos();
-        Geral::Carrega_Mascaras();
-        Geral::Carrega_Dicionario_Fichas();
+        Declaracao_Maxima_Bm::Carrega_Dicionario();
         const int decl = Declaracao_Maxima_Bm::Declaracao_Maxima({2, 2, 2, 3, 2, 2});
         User_Types_Public::Declaracao_Corrente.In_Declaracao = decl;
         chave = decl;

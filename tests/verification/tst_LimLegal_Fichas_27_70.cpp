@@ -1,4 +1,5 @@
 #include "LimLegal_Teste.h"
+#include "sheets/model/Config_Fichas.h"
 
 class tst_LimLegal_Fichas_27_70 : public LimLegal_Teste
 {
@@ -187,25 +188,25 @@ private slots:
             Zera_Ficha(ficha);
         Linha(36, 66, 4, 1, 5.0);   // the year before: not compared
         Verifica();
-        QCOMPARE(Pendencias_De({"36", "37"}),
+        QCOMPARE(Pendencias_De({"360", "370"}),
                  (QStringList{"360010 36A|Ano da Declaração|0|-", "370010 37A|Ano da Declaração|0|-"}));
 
         Limpa();
         Linha(37, 47, 4, 2, 10.0);
         Verifica();
-        QCOMPARE(Codigos_De({"36", "37"}), (QStringList{"360010", "360020"}));
+        QCOMPARE(Codigos_De({"360", "370"}), (QStringList{"360010", "360020"}));
 
         Limpa();
         Linha(36, 66, 4, 2, 10.0);
         Verifica();
-        QCOMPARE(Codigos_De({"36", "37"}), QStringList());
+        QCOMPARE(Codigos_De({"360", "370"}), QStringList());
 
         // Without its row of sheet 37 the asset total is compared with 0.
         Limpa();
         QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM %1 WHERE In_Declaracao = ?").arg(VarPublica::Tabela_Ficha[37]),
                                {chave}));
         Verifica();
-        QCOMPARE(Codigos_De({"36", "37"}), QStringList{"360020"});
+        QCOMPARE(Codigos_De({"360", "370"}), QStringList{"360020"});
     }
 
     void the_balance_sheet_under_the_older_criteria()
@@ -297,6 +298,37 @@ private slots:
         QCOMPARE(Codigos_De({"380"}), esperadas);
     }
 
+    // The two text lines as the sheet saves them: what was typed is kept as
+    // text, a cell emptied is stored empty (not "0"), and the check sees it.
+    void approval_texts_typed_on_sheet_38()
+    {
+        Abre_Declaracao({"In_Forma_Apuracao=1"});
+        const auto salva = [](const QString &orgao, const QString &data) {
+            QVERIFY(Config_Fichas::Monta_Ficha_Oculta(QStringLiteral("38"), 1, true));
+            VarPublica::Matriz_Valores[VarPublica::Linha_Por_Item.value(17)][2] = orgao;
+            VarPublica::Matriz_Valores[VarPublica::Linha_Por_Item.value(18)][2] = data;
+            QVERIFY(Config_Fichas::Grava_Ficha(QStringLiteral("38")));
+        };
+        const auto armazenado = [this] {
+            QSqlQuery q(Banco::db());
+            Banco::Executa(QStringLiteral("SELECT Linha_17 || '|' || typeof(Linha_17) || '|' || Linha_18 FROM "
+                                          "PJ_LUCROS_PREJUIZOS_ACUMULADOS WHERE In_Declaracao = ? AND In_Coluna = 1"),
+                           {chave}, &q);
+            return q.next() ? q.value(0).toString() : QString();
+        };
+        salva(QStringLiteral("Assembleia Geral Ordinária"), QStringLiteral("30042011"));
+        QCOMPARE(armazenado(), QStringLiteral("Assembleia Geral Ordinária|text|30042011"));
+        Verifica();
+        QCOMPARE(Codigos_De({"38002", "38003"}), QStringList());
+
+        Limpa();
+        salva(QString(), QStringLiteral("30042011"));
+        QCOMPARE(armazenado(), QStringLiteral("|text|30042011"));
+        Verifica();
+        QCOMPARE(Codigos_De({"38002", "38003"}), QStringList{"380030"});
+        QVERIFY2(caixas->pedidos.isEmpty(), qPrintable(caixas->textos().join(" / ")));
+    }
+
     void the_balances_of_sheets_38_38a_and_39()
     {
         Abre_Declaracao();
@@ -339,19 +371,19 @@ private slots:
         Linha(7, 73, 4, 1, 50.0);
         Grava(criterios, QStringLiteral("Linha_05"), 4, 1, 49.99);
         Verifica();
-        QCOMPARE(Pendencias_De({"001430", "381"}), (QStringList{"001430 38|Linha 08|8|-", "381020 38A||0|-"}));
+        QCOMPARE(Pendencias_De({"001430", "38102", "38103"}), (QStringList{"001430 38|Linha 08|8|-", "381020 38A||0|-"}));
 
         Limpa();
         Linha(38, 8, 4, 1, 0);
         Linha(7, 73, 4, 1, -20.0);
         Grava(criterios, QStringLiteral("Linha_08"), 4, 1, -20.0);
         Verifica();
-        QCOMPARE(Codigos_De({"001430", "381"}), QStringList());
+        QCOMPARE(Codigos_De({"001430", "38102", "38103"}), QStringList());
 
         Limpa();
         Grava(criterios, QStringLiteral("Linha_08"), 4, 1, 20.0);
         Verifica();
-        QCOMPARE(Codigos_De({"001430", "381"}), QStringList{"381030"});
+        QCOMPARE(Codigos_De({"001430", "38102", "38103"}), QStringList{"381030"});
     }
 
     void a_quarterly_declaration_has_no_annual_result_checks()
@@ -434,6 +466,12 @@ private slots:
         QTest::newRow("special situation") << QStringList{"In_Situacao_Declaracao=1"}
                                            << QStringList{"1=1", "15=0", "16=0", "17=0", "18=0"}
                                            << QStringList{"8=2"} << QStringList{"670022"};
+        QTest::newRow("children's funds deducted on 12B")
+            << QStringList{"In_Qualificacao_PJ=2"} << respondida + QStringList{"1=1"} << QStringList{"6=2"}
+            << QStringList{"670021"};
+        QTest::newRow("elderly's funds deducted on 12B, special situation")
+            << QStringList{"In_Qualificacao_PJ=2", "In_Situacao_Declaracao=1"} << QStringList{"1=1"}
+            << QStringList{"7=2"} << QStringList{"670023"};
         QTest::newRow("a blank or a letter is no answer of 0")
             << QStringList() << QStringList{"1=1", "15= ", "16=x", "17=1", "18=1"} << QStringList() << QStringList();
         QTest::newRow("no stock method, no stocks") << QStringList() << QStringList{"1=1", "15=1", "16=1", "17=1", "18=0"}
@@ -508,11 +546,11 @@ private slots:
 
     void the_months_of_sheet_68a()
     {
-        Abre_Declaracao({"In_Refis", "In_Trimestres_Apuracao_IR_CSLL=1111"});
+        Abre_Declaracao({"In_Refis", "In_Meses_Periodo=111111111111", "In_Trimestres_Apuracao_IR_CSLL=1111"});
         Zera_Ficha(68);
         // Lines 5 and 7 to 10 are not month lines.
-        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_INFORMACOES_REFIS SET Linha_05 = 9, Linha_08 = 1 WHERE "
-                                              "In_Declaracao = ?"),
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_INFORMACOES_REFIS SET Linha_05 = 9, Linha_07 = 1, "
+                                              "Linha_10 = 1 WHERE In_Declaracao = ?"),
                                {chave}));
         Verifica();
         QCOMPARE(Pendencias_De({"68"}), QStringList{"680010 68A||0|-"});
@@ -549,7 +587,7 @@ private slots:
         QFETCH(double, base);
         QFETCH(QString, trimestres);
         QFETCH(bool, pendencia);
-        Abre_Declaracao({"In_Refis", "In_Trimestres_Apuracao_IR_CSLL=" + trimestres});
+        Abre_Declaracao({"In_Refis", "In_Meses_Periodo=111111111111", "In_Trimestres_Apuracao_IR_CSLL=" + trimestres});
         Zera_Ficha(68);
         QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_INFORMACOES_REFIS SET Linha_11 = 1 WHERE In_Declaracao = ?"),
                                {chave}));

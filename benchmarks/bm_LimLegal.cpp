@@ -26,7 +26,8 @@ namespace {
 
 constexpr int Linhas_Lista = 500;
 
-int Prepara_Declaracao(bool rural = true, const QStringList &respostas = {})
+// What the main window has loaded when a declaration is open.
+void Carrega_Programa()
 {
     Geral::Carrega_Simbolos();
     Geral::Carrega_Mascaras();
@@ -35,6 +36,11 @@ int Prepara_Declaracao(bool rural = true, const QStringList &respostas = {})
     Principal::Carrega_Nomes_Meses();
     VarPublica::Ano_Calendario = QStringLiteral("2010");
     VarPublica::Ano_Exercicio = QStringLiteral("2011");
+}
+
+int Prepara_Declaracao(bool rural = true, const QStringList &respostas = {})
+{
+    Carrega_Programa();
     const int chave = Declaracao_Teste::Insere(
         QStringList{rural ? "In_AtivRural" : "In_AtivRural=0", "In_Lucro_Exploracao", "In_Royalties_Pagos",
          "In_Pagamentos_Brasil_Exterior", "In_Pj_Com_Exportadora", "In_Efetuou_Vendas_Exportadora", "In_Oper_Exterior",
@@ -80,18 +86,18 @@ int Conta_Pendencias()
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-// The whole set; arg 1 with rural activity, 0 without.
-void BM_Verifica_Limites_Legais(benchmark::State &estado)
+// Runs the whole set once per iteration, its issues rolled back after each;
+// the callback ends each run's timing of its own, inside the timed part.
+void Mede_Limites_Legais(benchmark::State &estado, const std::function<void()> &aoTerminar = {})
 {
-    ProgramaTemporario programa;
-    programa.abre();
-    Prepara_Declaracao(estado.range(0) != 0);
     int pendencias = 0;
     for (auto _ : estado) {
         TransactionScope escopo(Banco::db());
         F_VerificarPendencia::Registro_Pendencias registro;
         Janela_Progresso_Teste janela;
         LimLegal::Verifica_Limites_Legais(janela);
+        if (aoTerminar)
+            aoTerminar();
         estado.PauseTiming();
         pendencias = Conta_Pendencias();
         registro.Fecha();
@@ -99,6 +105,15 @@ void BM_Verifica_Limites_Legais(benchmark::State &estado)
         estado.ResumeTiming();
     }
     estado.counters["pendencias"] = pendencias;
+}
+
+// The whole set; arg 1 with rural activity, 0 without.
+void BM_Verifica_Limites_Legais(benchmark::State &estado)
+{
+    ProgramaTemporario programa;
+    programa.abre();
+    Prepara_Declaracao(estado.range(0) != 0);
+    Mede_Limites_Legais(estado);
 }
 BENCHMARK(BM_Verifica_Limites_Legais)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
@@ -158,13 +173,7 @@ BENCHMARK_CAPTURE(BM_Verifica_Fichas_10_16, Ficha_16, LimLegal::Verifica_Ficha_1
 // every sheet.
 int Prepara_Declaracao_Maxima()
 {
-    Geral::Carrega_Simbolos();
-    Geral::Carrega_Mascaras();
-    Geral::Carrega_Dicionario_Fichas();
-    Banco::Carrega_Tabelas_Fichas();
-    Principal::Carrega_Nomes_Meses();
-    VarPublica::Ano_Calendario = QStringLiteral("2010");
-    VarPublica::Ano_Exercicio = QStringLiteral("2011");
+    Carrega_Programa();
     const int chave = Declaracao_Maxima_Bm::Declaracao_Maxima();
     Preenche_Linhas_Fichas(chave, QStringLiteral("(abs(random()) % 10000000) / 100.0"));
     return chave;
@@ -213,19 +222,7 @@ void BM_Verifica_Fichas_27_70_Declaracao_Maxima(benchmark::State &estado)
     Tempo_Passos tempo;
     tempo.relogio.start();
     LimLegal::Passo_Iniciado = [&tempo](const QString &passo) { tempo.Inicia(passo); };
-    int pendencias = 0;
-    for (auto _ : estado) {
-        TransactionScope escopo(Banco::db());
-        F_VerificarPendencia::Registro_Pendencias registro;
-        Janela_Progresso_Teste janela;
-        LimLegal::Verifica_Limites_Legais(janela);
-        tempo.Encerra();
-        estado.PauseTiming();
-        pendencias = Conta_Pendencias();
-        registro.Fecha();
-        escopo.rollback();
-        estado.ResumeTiming();
-    }
+    Mede_Limites_Legais(estado, [&tempo] { tempo.Encerra(); });
     LimLegal::Passo_Iniciado = nullptr;
     const double execucoes = double(estado.iterations());
     double total = 0;
@@ -237,7 +234,6 @@ void BM_Verifica_Fichas_27_70_Declaracao_Maxima(benchmark::State &estado)
         estado.counters[i.key().toStdString() + "_ms"] = ms;
     }
     estado.counters["fichas_27_70_ms"] = total;
-    estado.counters["pendencias"] = pendencias;
 }
 BENCHMARK(BM_Verifica_Fichas_27_70_Declaracao_Maxima)->Unit(benchmark::kMillisecond);
 

@@ -159,14 +159,20 @@ const Leiaute_Balanco *Leiaute_Da_Variante(const QString &variante)
     return nullptr;
 }
 
-// Looks the sheet up and stands on its year-end row: false when either is missing.
-bool Posiciona_Balanco(const QString &codigo, const Registros_Ficha &rs)
+// Looks an annual sheet up, its year-end row (quarter 4) current: false when
+// the declaration does not have it.
+bool Localiza_Anual(const QString &codigo)
 {
     Localiza_Ficha(codigo);
-    if (Ficha_Atual.isEmpty())
-        return false;
     Trimestre_Atual = 4;
-    if (!Posiciona_Trimestre(rs))
+    return !Ficha_Atual.isEmpty();
+}
+
+// Looks the sheet up and stands on its year-end row, labelled "Ano da
+// Declaração": false when either is missing.
+bool Posiciona_Ano(const QString &codigo, const Registros_Ficha &rs)
+{
+    if (!Localiza_Anual(codigo) || !Posiciona_Trimestre(rs))
         return false;
     Rotulo_Periodo = Ano_Declaracao;
     return true;
@@ -228,6 +234,19 @@ bool Padrao_Respostas(const QString &ficha)
     if (ficha == u"45")
         return d.In_Royalties_Pagos == u"0" && d.In_Pagamentos_Brasil_Exterior == u"1";
     return false;
+}
+
+// The royalties of sheets 04 and 05 (value column 1, every quarter) paid to
+// beneficiaries in the country or abroad, while the list holds none of them.
+void Verifica_Beneficiarios(const QString &ficha, const QString &sufixo, const QString &linhas04,
+                            const QString &linha05, const QString &operador)
+{
+    const QString codigo = ficha + sufixo;
+    Executa_Verificacao(codigo, [&] {
+        const Valor despesas = Soma_Coluna_1(4, linhas04) + Soma_Coluna_1(5, linha05);
+        if (despesas > Valor() && !Existe_Registro_Pais(operador, ficha))
+            F_VerificarPendencia::Registra_Pendencia(codigo, ficha);
+    });
 }
 
 // ---- Sheet 67 --------------------------------------------------------------------------------------
@@ -401,7 +420,7 @@ void Verifica_Linhas_Ficha_29()
 
 void Verifica_Ficha_36()
 {
-    if (!Posiciona_Balanco(QStringLiteral("36"), Rs_Ficha_36))
+    if (!Posiciona_Ano(QStringLiteral("36"), Rs_Ficha_36))
         return;
     if (const Leiaute_Balanco *l = Leiaute_Da_Variante(Variante_Ficha))
         Verifica_Ativo(*l, Rs_Ficha_36, Rs_Ficha_37);
@@ -409,13 +428,13 @@ void Verifica_Ficha_36()
 
 void Verifica_Ficha_36E()
 {
-    if (Posiciona_Balanco(QStringLiteral("36E"), Rs_Ficha_36E))
+    if (Posiciona_Ano(QStringLiteral("36E"), Rs_Ficha_36E))
         Verifica_Ativo(Leiaute_Criterios, Rs_Ficha_36E, Rs_Ficha_37E);
 }
 
 void Verifica_Ficha_37()
 {
-    if (!Posiciona_Balanco(QStringLiteral("37"), Rs_Ficha_37))
+    if (!Posiciona_Ano(QStringLiteral("37"), Rs_Ficha_37))
         return;
     if (const Leiaute_Balanco *l = Leiaute_Da_Variante(Variante_Ficha))
         Verifica_Passivo(*l, Rs_Ficha_37);
@@ -423,16 +442,14 @@ void Verifica_Ficha_37()
 
 void Verifica_Ficha_37E()
 {
-    if (Posiciona_Balanco(QStringLiteral("37E"), Rs_Ficha_37E))
+    if (Posiciona_Ano(QStringLiteral("37E"), Rs_Ficha_37E))
         Verifica_Passivo(Leiaute_Criterios, Rs_Ficha_37E);
 }
 
 void Verifica_Ficha_38()
 {
-    Localiza_Ficha(QStringLiteral("38"));
-    if (Ficha_Atual.isEmpty())
+    if (!Localiza_Anual(QStringLiteral("38")))
         return;
-    Trimestre_Atual = 4;
     const Registros_Ficha &rs = Rs_Ficha_38;
     Verifica_Saldos(rs, QStringLiteral("380010"), 9, 14, Ficha_Atual);
     const bool orgaoVazio = Texto_Vazio(Valor_Campo(rs, QStringLiteral("Linha_17"), 1));
@@ -454,10 +471,8 @@ void Verifica_Ficha_38()
 
 void Verifica_Ficha_38A()
 {
-    Localiza_Ficha(QStringLiteral("38A"));
-    if (Ficha_Atual.isEmpty())
+    if (!Localiza_Anual(QStringLiteral("38A")))
         return;
-    Trimestre_Atual = 4;
     const Registros_Ficha &rs = Rs_Ficha_38A;
     Verifica_Saldos(rs, QStringLiteral("381010"), 9, 14, Ficha_Atual);
     if (Declaracao().In_Forma_Apuracao != u"1")
@@ -483,31 +498,16 @@ void Verifica_Fichas_44_45(const QString &ficha)
     const tpDeclaracao &d = Declaracao();
     if (d.In_Forma_Tributacao != u"1" || d.In_Qualificacao_PJ != u"1" || !Padrao_Respostas(ficha))
         return;
-    const QString pais = ficha + QStringLiteral("0045");
-    Executa_Verificacao(pais, [&] {
-        const Valor despesas = Soma_Coluna_1(4, QStringLiteral("Linha_17+Linha_41"))
-                               + Soma_Coluna_1(5, QStringLiteral("Linha_27"));
-        if (despesas > Valor() && !Existe_Registro_Pais(QStringLiteral("="), ficha))
-            F_VerificarPendencia::Registra_Pendencia(pais, ficha);
-    });
-    const QString exterior = ficha + QStringLiteral("0065");
-    Executa_Verificacao(exterior, [&] {
-        const Valor despesas = Soma_Coluna_1(4, QStringLiteral("Linha_18+Linha_42"))
-                               + Soma_Coluna_1(5, QStringLiteral("Linha_28"));
-        if (despesas > Valor() && !Existe_Registro_Pais(QStringLiteral("<>"), ficha))
-            F_VerificarPendencia::Registra_Pendencia(exterior, ficha);
-    });
+    Verifica_Beneficiarios(ficha, QStringLiteral("0045"), QStringLiteral("Linha_17+Linha_41"),
+                           QStringLiteral("Linha_27"), QStringLiteral("="));
+    Verifica_Beneficiarios(ficha, QStringLiteral("0065"), QStringLiteral("Linha_18+Linha_42"),
+                           QStringLiteral("Linha_28"), QStringLiteral("<>"));
 }
 
 void Verifica_Ficha_67()
 {
-    Localiza_Ficha(QStringLiteral("67"));
-    if (Ficha_Atual.isEmpty())
+    if (!Posiciona_Ano(QStringLiteral("67"), Rs_Ficha_67))
         return;
-    Trimestre_Atual = 4;
-    if (!Posiciona_Trimestre(Rs_Ficha_67))
-        return;
-    Rotulo_Periodo = Ano_Declaracao;
     if (Variante_Ficha == u"67A")
         Verifica_Ficha_67A();
     else if (Variante_Ficha == u"67B")

@@ -5,35 +5,13 @@ class tst_LimLegal_Fichas_27_70 : public LimLegal_Teste
 {
     Q_OBJECT
 
-    // A value of a table's row of a period (In_Trimestre or In_Mes) and value
-    // column, written over the row or into a new one.
-    void Grava(const QString &tabela, const QString &campo, int periodo, int coluna, const QVariant &valor,
-               const QString &colunaPeriodo = QStringLiteral("In_Trimestre"))
-    {
-        QSqlQuery q(Banco::db());
-        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET %2 = ? WHERE In_Declaracao = ? AND %3 = ? AND In_Coluna = ?")
-                                   .arg(tabela, campo, colunaPeriodo),
-                               {valor, chave, periodo, coluna}, &q));
-        if (q.numRowsAffected() > 0)
-            return;
-        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO %1 (In_Declaracao, %2, In_Coluna, %3) VALUES (?, ?, ?, ?)")
-                                   .arg(tabela, colunaPeriodo, campo),
-                               {chave, periodo, coluna, valor}));
-    }
+    static QString Campo(int linha) { return QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0')); }
 
-    void Linha(int ficha, int linha, int periodo, int coluna, const QVariant &valor)
+    // Lines given as "line=value" in a table's quarter-4 row of a value column.
+    void Grava_Linhas(const QString &tabela, int coluna, const QStringList &linhas)
     {
-        Define_Linha(ficha, linha, periodo, coluna, valor);
-    }
-
-    void Zera_Tabela(const QString &tabela)
-    {
-        QStringList campos;
-        for (const QString &coluna : Schema::colunas(Banco::db(), tabela))
-            if (coluna.startsWith(u"Linha_"))
-                campos << coluna + QStringLiteral(" = 0");
-        QVERIFY(Banco::Executa(
-            QStringLiteral("UPDATE %1 SET %2 WHERE In_Declaracao = ?").arg(tabela, campos.join(u',')), {chave}));
+        for (const QString &l : linhas)
+            Grava_Tabela(tabela, Campo(l.section(u'=', 0, 0).toInt()), 4, coluna, l.section(u'=', 1));
     }
 
     void Limpa()
@@ -53,7 +31,7 @@ class tst_LimLegal_Fichas_27_70 : public LimLegal_Teste
         Abre_Declaracao({"In_FinorFinamFunres"});
         User_Types_Public::Declaracao_Corrente.Co_UF_Logradouro = uf;
         Zera_Ficha(27);
-        Linha(27, 1, 1, 2, 1000.0);
+        Define_Linha(27, 1, 1, 2, 1000.0);
     }
 
     static const inline QStringList Codigos_27{"270"};
@@ -97,9 +75,9 @@ private slots:
         QFETCH(QList<double>, aliquotas);
         QFETCH(QStringList, esperadas);
         Abre_27(uf);
-        Linha(27, 2, 1, 1, aliquotas[0]);
-        Linha(27, 3, 1, 1, aliquotas[1]);
-        Linha(27, 5, 1, 1, aliquotas[2]);
+        Define_Linha(27, 2, 1, 1, aliquotas[0]);
+        Define_Linha(27, 3, 1, 1, aliquotas[1]);
+        Define_Linha(27, 5, 1, 1, aliquotas[2]);
         Verifica();
         QCOMPARE(Pendencias_De(Codigos_27), esperadas);
     }
@@ -107,11 +85,11 @@ private slots:
     void rates_without_the_tax_of_their_quarter()
     {
         Abre_27(QStringLiteral("SP"));
-        Linha(27, 5, 2, 1, 0);
-        Linha(27, 3, 2, 1, 1.0);
-        Linha(27, 1, 2, 2, 0);
-        Linha(27, 2, 3, 1, 1.0);
-        Linha(27, 1, 3, 2, 1.0);
+        Define_Linha(27, 5, 2, 1, 0);
+        Define_Linha(27, 3, 2, 1, 1.0);
+        Define_Linha(27, 1, 2, 2, 0);
+        Define_Linha(27, 2, 3, 1, 1.0);
+        Define_Linha(27, 1, 3, 2, 1.0);
         Verifica();
         QCOMPARE(Pendencias_De({"270010"}), QStringList{"270010 27|2° Trimestre - Linha 01|1|2"});
     }
@@ -120,17 +98,17 @@ private slots:
     void the_limit_of_the_applications()
     {
         Abre_27(QStringLiteral("ES"));
-        Linha(27, 4, 1, 2, 60.0);
-        Linha(27, 5, 1, 2, 100.0);
+        Define_Linha(27, 4, 1, 2, 60.0);
+        Define_Linha(27, 5, 1, 2, 100.0);
         Verifica();
         QCOMPARE(Codigos_De(Codigos_27), QStringList());
 
-        Linha(27, 5, 1, 2, 100.01);
+        Define_Linha(27, 5, 1, 2, 100.01);
         Verifica();
         QCOMPARE(Pendencias_De(Codigos_27), QStringList{"270080 27|1° Trimestre|0|1"});
 
         Limpa();
-        Linha(27, 4, 1, 2, 0);   // without FINOR/FINAM the limit is not checked
+        Define_Linha(27, 4, 1, 2, 0);   // without FINOR/FINAM the limit is not checked
         Verifica();
         QCOMPARE(Codigos_De(Codigos_27), QStringList());
     }
@@ -141,13 +119,13 @@ private slots:
     {
         Abre_Declaracao({"In_Oper_Exterior", "In_Oper_Exterior_Pessoa"});
         Zera_Ficha(29);
-        Linha(29, 32, 4, 1, 5.0);   // beyond line 31: not counted
-        Linha(29, 31, 3, 1, 5.0);   // another quarter: not counted
+        Define_Linha(29, 32, 4, 1, 5.0);   // beyond line 31: not counted
+        Define_Linha(29, 31, 3, 1, 5.0);   // another quarter: not counted
         Verifica();
         QCOMPARE(Pendencias_De({"29"}), QStringList{"290005 29A||0|-"});
 
         Limpa();
-        Linha(29, 31, 4, 1, 0.01);
+        Define_Linha(29, 31, 4, 1, 0.01);
         Verifica();
         QCOMPARE(Codigos_De({"29"}), QStringList());
     }
@@ -160,7 +138,7 @@ private slots:
         QCOMPARE(Pendencias_De({"29"}), QStringList{"291005 29B||0|-"});
 
         Limpa();
-        Linha(29, 11, 4, 1, 1.0);
+        Define_Linha(29, 11, 4, 1, 1.0);
         Verifica();
         QCOMPARE(Codigos_De({"29"}), QStringList());
     }
@@ -171,7 +149,7 @@ private slots:
         Abre_Declaracao({"In_Situacao_Declaracao=1", "In_Oper_Exterior", "In_FinorFinamFunres", "In_Forma_Apuracao=1"});
         for (int ficha : {27, 29, 36, 37, 38})
             Zera_Ficha(ficha);
-        Linha(27, 2, 4, 1, 50.0);
+        Define_Linha(27, 2, 4, 1, 50.0);
         Verifica();
         QCOMPARE(Pendencias_De({"27", "29", "36", "37", "38", "39", "44", "45", "001430 38"}),
                  QStringList{"291005 29B||0|-"});
@@ -186,18 +164,18 @@ private slots:
         Abre_Declaracao();
         for (int ficha : {36, 37})
             Zera_Ficha(ficha);
-        Linha(36, 66, 4, 1, 5.0);   // the year before: not compared
+        Define_Linha(36, 66, 4, 1, 5.0);   // the year before: not compared
         Verifica();
         QCOMPARE(Pendencias_De({"360", "370"}),
                  (QStringList{"360010 36A|Ano da Declaração|0|-", "370010 37A|Ano da Declaração|0|-"}));
 
         Limpa();
-        Linha(37, 47, 4, 2, 10.0);
+        Define_Linha(37, 47, 4, 2, 10.0);
         Verifica();
         QCOMPARE(Codigos_De({"360", "370"}), (QStringList{"360010", "360020"}));
 
         Limpa();
-        Linha(36, 66, 4, 2, 10.0);
+        Define_Linha(36, 66, 4, 2, 10.0);
         Verifica();
         QCOMPARE(Codigos_De({"360", "370"}), QStringList());
 
@@ -214,7 +192,7 @@ private slots:
         Abre_Declaracao();
         for (const char *tabela : {"PJ_BALANCO_PATRIMONIAL_ATIVO_CRITERIOS", "PJ_BALANCO_PATRIMONIAL_PASSIVO_CRITERIOS"})
             Zera_Tabela(QString::fromLatin1(tabela));
-        Grava(QStringLiteral("PJ_BALANCO_PATRIMONIAL_ATIVO_CRITERIOS"), QStringLiteral("Linha_66"), 4, 2, 7.0);
+        Grava_Tabela(QStringLiteral("PJ_BALANCO_PATRIMONIAL_ATIVO_CRITERIOS"), QStringLiteral("Linha_66"), 4, 2, 7.0);
         Verifica();
         QCOMPARE(Pendencias_De({"364", "374"}),
                  (QStringList{"364020 36E|Ano da Declaração|0|-", "374010 37E|Ano da Declaração|0|-"}));
@@ -227,7 +205,7 @@ private slots:
         QCOMPARE(LimLegal::Obtem_Variante_Ficha(QStringLiteral("36")), QStringLiteral("36D"));
         for (int ficha : {36, 37})
             Zera_Ficha(ficha);
-        Linha(36, 16, 4, 2, 3.0);
+        Define_Linha(36, 16, 4, 2, 3.0);
         Verifica();
         QCOMPARE(Pendencias_De({"36", "37"}),
                  (QStringList{"363020 36D|Ano da Declaração|0|-", "373010 37D|Ano da Declaração - Linha 26|26|-"}));
@@ -257,8 +235,8 @@ private slots:
         Verifica();
         QCOMPARE(Codigos_De({"36", "37"}), zerados);
         Limpa();
-        Linha(36, ativo, 4, 2, 1.0);
-        Linha(37, passivo, 4, 2, 2.0);
+        Define_Linha(36, ativo, 4, 2, 1.0);
+        Define_Linha(37, passivo, 4, 2, 2.0);
         Verifica();
         QCOMPARE(Codigos_De({"36", "37"}), QStringList{diferente});
     }
@@ -290,10 +268,10 @@ private slots:
                                {chave}, &q));
         QVERIFY(q.next() && q.value(0).toInt() > 0);
         if (orgao.isValid()) {
-            Linha(38, 17, 4, 1, orgao);
-            Linha(38, 18, 4, 1, data);
+            Define_Linha(38, 17, 4, 1, orgao);
+            Define_Linha(38, 18, 4, 1, data);
         }
-        Linha(38, 9, 4, 1, 1.0);
+        Define_Linha(38, 9, 4, 1, 1.0);
         Verifica();
         QCOMPARE(Codigos_De({"380"}), esperadas);
     }
@@ -334,13 +312,13 @@ private slots:
         Abre_Declaracao();
         Zera_Ficha(38);
         Zera_Tabela(QStringLiteral("PJ_LUCROS_PREJUIZOS_ACUMULADOS_CRITERIOS"));
-        Linha(38, 9, 3, 1, 5.0);   // not the annual row
+        Define_Linha(38, 9, 3, 1, 5.0);   // not the annual row
         Verifica();
         QCOMPARE(Pendencias_De({"380010", "381010"}), (QStringList{"380010 38||0|-", "381010 38A||0|-"}));
 
         Limpa();
-        Linha(38, 14, 4, 1, -1.0);
-        Grava(QStringLiteral("PJ_LUCROS_PREJUIZOS_ACUMULADOS_CRITERIOS"), QStringLiteral("Linha_09"), 4, 1, 1.0);
+        Define_Linha(38, 14, 4, 1, -1.0);
+        Grava_Tabela(QStringLiteral("PJ_LUCROS_PREJUIZOS_ACUMULADOS_CRITERIOS"), QStringLiteral("Linha_09"), 4, 1, 1.0);
         Verifica();
         QCOMPARE(Codigos_De({"380010", "381010"}), QStringList());
     }
@@ -352,7 +330,7 @@ private slots:
         Verifica();
         QCOMPARE(Pendencias_De({"39"}), QStringList{"390010 39||0|-"});
         Limpa();
-        Linha(39, 14, 4, 1, 2.0);
+        Define_Linha(39, 14, 4, 1, 2.0);
         Verifica();
         QCOMPARE(Codigos_De({"39"}), QStringList());
     }
@@ -365,23 +343,23 @@ private slots:
         const QString criterios = QStringLiteral("PJ_LUCROS_PREJUIZOS_ACUMULADOS_CRITERIOS");
         Zera_Ficha(38);
         Zera_Tabela(criterios);
-        Linha(38, 5, 4, 1, 100.0);
+        Define_Linha(38, 5, 4, 1, 100.0);
         Define_Transporte(QStringLiteral("38"), 5, 4, 1, 100.0);
-        Linha(38, 8, 4, 1, 3.0);   // nothing was carried into it
-        Linha(7, 73, 4, 1, 50.0);
-        Grava(criterios, QStringLiteral("Linha_05"), 4, 1, 49.99);
+        Define_Linha(38, 8, 4, 1, 3.0);   // nothing was carried into it
+        Define_Linha(7, 73, 4, 1, 50.0);
+        Grava_Tabela(criterios, QStringLiteral("Linha_05"), 4, 1, 49.99);
         Verifica();
         QCOMPARE(Pendencias_De({"001430", "38102", "38103"}), (QStringList{"001430 38|Linha 08|8|-", "381020 38A||0|-"}));
 
         Limpa();
-        Linha(38, 8, 4, 1, 0);
-        Linha(7, 73, 4, 1, -20.0);
-        Grava(criterios, QStringLiteral("Linha_08"), 4, 1, -20.0);
+        Define_Linha(38, 8, 4, 1, 0);
+        Define_Linha(7, 73, 4, 1, -20.0);
+        Grava_Tabela(criterios, QStringLiteral("Linha_08"), 4, 1, -20.0);
         Verifica();
         QCOMPARE(Codigos_De({"001430", "38102", "38103"}), QStringList());
 
         Limpa();
-        Grava(criterios, QStringLiteral("Linha_08"), 4, 1, 20.0);
+        Grava_Tabela(criterios, QStringLiteral("Linha_08"), 4, 1, 20.0);
         Verifica();
         QCOMPARE(Codigos_De({"001430", "38102", "38103"}), QStringList{"381030"});
     }
@@ -390,8 +368,8 @@ private slots:
     {
         Abre_Declaracao();
         Zera_Ficha(38);
-        Linha(38, 8, 4, 1, 3.0);
-        Linha(7, 73, 4, 1, 50.0);
+        Define_Linha(38, 8, 4, 1, 3.0);
+        Define_Linha(7, 73, 4, 1, 50.0);
         Verifica();
         QCOMPARE(Codigos_De({"001430", "381020", "381030"}), QStringList());
     }
@@ -403,8 +381,8 @@ private slots:
         Abre_Declaracao({"In_Royalties_Pagos", "In_Royalties_Recebidos"});
         Zera_Ficha(4);
         Zera_Ficha(5);
-        Linha(4, 41, 2, 1, 10.0);
-        Linha(5, 28, 3, 1, 5.0);
+        Define_Linha(4, 41, 2, 1, 10.0);
+        Define_Linha(5, 28, 3, 1, 5.0);
         const QString insere = QStringLiteral("INSERT INTO PJ_ROYALTIES_RECEBIDOS_PAGOS (In_Declaracao, In_Ficha, No_Pais) "
                                               "VALUES (?, ?, ?)");
         QVERIFY(Banco::Executa(insere, {chave, "42", "BRASIL"}));   // sheet 42's rows do not count
@@ -425,8 +403,8 @@ private slots:
         Abre_Declaracao({"In_Pagamentos_Brasil_Exterior"});
         Zera_Ficha(4);
         Zera_Ficha(5);
-        Linha(5, 27, 1, 1, 1.0);
-        Linha(5, 27, 1, 2, -1.0);   // value column 2 is not summed
+        Define_Linha(5, 27, 1, 1, 1.0);
+        Define_Linha(5, 27, 1, 2, -1.0);   // value column 2 is not summed
         QVERIFY(Banco::Executa(
             QStringLiteral("INSERT INTO PJ_PAGAMENTOS_SERVICOS (In_Declaracao, No_Pais) VALUES (?, 'URUGUAI')"), {chave}));
         Verifica();
@@ -437,8 +415,8 @@ private slots:
     {
         Abre_Declaracao({"In_Royalties_Pagos", "In_Pagamentos_Brasil_Exterior"});
         Zera_Ficha(4);
-        Linha(4, 17, 1, 1, 10.0);
-        Linha(4, 18, 1, 1, 10.0);
+        Define_Linha(4, 17, 1, 1, 10.0);
+        Define_Linha(4, 18, 1, 1, 10.0);
         Verifica();
         QCOMPARE(Codigos_De({"44", "45"}), QStringList());
         QVERIFY(passos.contains(QStringLiteral("Verifica_Fichas_44_45(45)")));
@@ -487,11 +465,9 @@ private slots:
         Abre_Declaracao(respostas);
         Zera_Tabela(QStringLiteral("PJ_INFORMACOES_GERAIS_LUCRO_REAL"));
         Zera_Ficha(12);
-        for (const QString &l : linhas)
-            Grava(QStringLiteral("PJ_INFORMACOES_GERAIS_LUCRO_REAL"), QStringLiteral("Linha_%1").arg(l.section(u'=', 0, 0).toInt(), 2, 10, QLatin1Char('0')),
-                  4, 1, l.section(u'=', 1));
+        Grava_Linhas(QStringLiteral("PJ_INFORMACOES_GERAIS_LUCRO_REAL"), 1, linhas);
         for (const QString &l : linhas12)
-            Linha(12, l.section(u'=', 0, 0).toInt(), 1, 1, l.section(u'=', 1).toDouble());
+            Define_Linha(12, l.section(u'=', 0, 0).toInt(), 1, 1, l.section(u'=', 1).toDouble());
         Verifica();
         QCOMPARE(Codigos_De({"670"}), esperadas);
     }
@@ -501,15 +477,15 @@ private slots:
         Abre_Declaracao();
         Zera_Tabela(QStringLiteral("PJ_INFORMACOES_GERAIS_LUCRO_REAL"));
         for (int linha : {1, 15, 16, 17})
-            Grava(QStringLiteral("PJ_INFORMACOES_GERAIS_LUCRO_REAL"), QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0')), 4, 1, "1");
+            Grava_Tabela(QStringLiteral("PJ_INFORMACOES_GERAIS_LUCRO_REAL"), Campo(linha), 4, 1, "1");
         Zera_Ficha(4);
-        Linha(4, 27, 2, 2, 0.01);
+        Define_Linha(4, 27, 2, 2, 0.01);
         Verifica();
         QCOMPARE(Pendencias_De({"670"}), QStringList{"670060 67A||0|-"});
 
         // An absent answer is not 0.
         Limpa();
-        Grava(QStringLiteral("PJ_INFORMACOES_GERAIS_LUCRO_REAL"), QStringLiteral("Linha_18"), 4, 1, QVariant());
+        Grava_Tabela(QStringLiteral("PJ_INFORMACOES_GERAIS_LUCRO_REAL"), QStringLiteral("Linha_18"), 4, 1, QVariant());
         Verifica();
         QCOMPARE(Codigos_De({"670"}), QStringList());
     }
@@ -535,9 +511,7 @@ private slots:
         Abre_Declaracao({"In_Forma_Tributacao=2"});
         const QString tabela = QStringLiteral("PJ_INFORMACOES_GERAIS_PRESUMIDO");
         Zera_Tabela(tabela);
-        for (const QString &l : linhas)
-            Grava(tabela, QStringLiteral("Linha_%1").arg(l.section(u'=', 0, 0).toInt(), 2, 10, QLatin1Char('0')), 4, 2,
-                  l.section(u'=', 1));
+        Grava_Linhas(tabela, 2, linhas);
         Verifica();
         QCOMPARE(Codigos_De({"671"}), esperadas);
     }
@@ -592,9 +566,9 @@ private slots:
         QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_INFORMACOES_REFIS SET Linha_11 = 1 WHERE In_Declaracao = ?"),
                                {chave}));
         const QString refis = QStringLiteral("PJ_INFORMACOES_REFIS");
-        Grava(refis, QStringLiteral("Linha_08"), 3, 1, multas, QStringLiteral("In_Mes"));
-        Grava(refis, QStringLiteral("Linha_09"), 3, 1, prejuizo, QStringLiteral("In_Mes"));
-        Grava(refis, QStringLiteral("Linha_10"), 3, 1, base, QStringLiteral("In_Mes"));
+        Grava_Tabela(refis, QStringLiteral("Linha_08"), 3, 1, multas, QStringLiteral("In_Mes"));
+        Grava_Tabela(refis, QStringLiteral("Linha_09"), 3, 1, prejuizo, QStringLiteral("In_Mes"));
+        Grava_Tabela(refis, QStringLiteral("Linha_10"), 3, 1, base, QStringLiteral("In_Mes"));
         Verifica();
         QCOMPARE(Pendencias_De({"68"}), pendencia ? QStringList{"680030 68A|Março|0|3"} : QStringList());
     }
@@ -611,9 +585,9 @@ private slots:
                  (QStringList{"681010 68B||0|-", "690010 69||0|-", "700010 70||0|-", "700020 70||0|-"}));
 
         Limpa();
-        Grava(QStringLiteral("PJ_INFORMACOES_REFIS_IMUNES_ISENTAS"), QStringLiteral("Linha_12"), 4, 1, 1.0);
-        Linha(69, 12, 4, 1, 1.0);
-        Linha(70, 33, 4, 1, 1.0);
+        Grava_Tabela(QStringLiteral("PJ_INFORMACOES_REFIS_IMUNES_ISENTAS"), QStringLiteral("Linha_12"), 4, 1, 1.0);
+        Define_Linha(69, 12, 4, 1, 1.0);
+        Define_Linha(70, 33, 4, 1, 1.0);
         QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_INFORMACOES_PREVIDENCIARIAS SET In_Entidade_Imune_Isenta = '2' "
                                               "WHERE In_Declaracao = ?"),
                                {chave}));
@@ -625,7 +599,7 @@ private slots:
     {
         Abre_Declaracao();
         Zera_Ficha(70);
-        Linha(70, 1, 4, 1, 1.0);
+        Define_Linha(70, 1, 4, 1, 1.0);
         Verifica();
         QCOMPARE(Codigos_De({"70"}), QStringList());
     }

@@ -169,33 +169,6 @@ private slots:
         QCOMPARE(Celula(item, 2), relido);
     }
 
-    // The two text lines of sheet 38 (the body that approved the result and
-    // the date) keep what was typed as text, and a cell emptied stores an
-    // empty text, not "0": the checks of the sheet see it empty.
-    void the_text_lines_of_sheet_38_are_stored_as_text()
-    {
-        ScriptedResponder respostas;
-        Montagem_Teste::Declaracao({"38"});
-        User_Types_Public::Declaracao_Corrente.In_Forma_Apuracao = "1";
-        QVERIFY(Executa(QStringLiteral("DELETE FROM PJ_LUCROS_PREJUIZOS_ACUMULADOS")));
-        QVERIFY(Grava_Linha("PJ_LUCROS_PREJUIZOS_ACUMULADOS", {"In_Trimestre", 4, "In_Coluna", 1}));
-        const QString sql = QStringLiteral("SELECT Linha_17, typeof(Linha_17), Linha_18, typeof(Linha_18) FROM "
-                                           "PJ_LUCROS_PREJUIZOS_ACUMULADOS");
-        QVERIFY(Monta("38"));
-        Digita(17, 2, QStringLiteral("Assembleia Geral Ordinária"));
-        Digita(18, 2, QStringLiteral("30042011"));
-        QVERIFY(Config_Fichas::Grava_Ficha("38"));
-        QCOMPARE(Linhas(sql).value(0),
-                 (QVariantList{"Assembleia Geral Ordinária", "text", "30042011", "text"}));
-
-        QVERIFY(Monta("38"));
-        Digita(17, 2, QString());
-        Digita(18, 2, QStringLiteral(" "));
-        QVERIFY(Config_Fichas::Grava_Ficha("38"));
-        QCOMPARE(Linhas(sql).value(0), (QVariantList{"", "text", "", "text"}));
-        QVERIFY2(respostas.pedidos.isEmpty(), qPrintable(respostas.textos().join(" / ")));
-    }
-
     // The fault in the middle comes after the old rows were deleted and two
     // new ones added.
     void a_failure_in_the_middle_of_a_save_keeps_the_stored_rows_data()

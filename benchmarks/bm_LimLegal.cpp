@@ -5,6 +5,7 @@
 // rolled back before the next.
 #include "TestSupport.h"
 #include "Janela_Progresso_Teste.h"
+#include "Declaracao_Maxima.h"
 #include "../shell/Declaracao_Teste.h"
 #include "foundation/Banco.h"
 #include "foundation/Geral.h"
@@ -17,6 +18,7 @@
 #include "verification/LimLegal.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
@@ -24,7 +26,8 @@ namespace {
 
 constexpr int Linhas_Lista = 500;
 
-int Prepara_Declaracao(bool rural = true, const QStringList &respostas = {})
+// What the main window has loaded when a declaration is open.
+void Carrega_Programa()
 {
     Geral::Carrega_Simbolos();
     Geral::Carrega_Mascaras();
@@ -33,6 +36,11 @@ int Prepara_Declaracao(bool rural = true, const QStringList &respostas = {})
     Principal::Carrega_Nomes_Meses();
     VarPublica::Ano_Calendario = QStringLiteral("2010");
     VarPublica::Ano_Exercicio = QStringLiteral("2011");
+}
+
+int Prepara_Declaracao(bool rural = true, const QStringList &respostas = {})
+{
+    Carrega_Programa();
     const int chave = Declaracao_Teste::Insere(
         QStringList{rural ? "In_AtivRural" : "In_AtivRural=0", "In_Lucro_Exploracao", "In_Royalties_Pagos",
          "In_Pagamentos_Brasil_Exterior", "In_Pj_Com_Exportadora", "In_Efetuou_Vendas_Exportadora", "In_Oper_Exterior",
@@ -78,18 +86,18 @@ int Conta_Pendencias()
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-// The whole set; arg 1 with rural activity, 0 without.
-void BM_Verifica_Limites_Legais(benchmark::State &estado)
+// Runs the whole set once per iteration, its issues rolled back after each;
+// the callback ends each run's timing of its own, inside the timed part.
+void Mede_Limites_Legais(benchmark::State &estado, const std::function<void()> &aoTerminar = {})
 {
-    ProgramaTemporario programa;
-    programa.abre();
-    Prepara_Declaracao(estado.range(0) != 0);
     int pendencias = 0;
     for (auto _ : estado) {
         TransactionScope escopo(Banco::db());
         F_VerificarPendencia::Registro_Pendencias registro;
         Janela_Progresso_Teste janela;
         LimLegal::Verifica_Limites_Legais(janela);
+        if (aoTerminar)
+            aoTerminar();
         estado.PauseTiming();
         pendencias = Conta_Pendencias();
         registro.Fecha();
@@ -97,6 +105,15 @@ void BM_Verifica_Limites_Legais(benchmark::State &estado)
         estado.ResumeTiming();
     }
     estado.counters["pendencias"] = pendencias;
+}
+
+// The whole set; arg 1 with rural activity, 0 without.
+void BM_Verifica_Limites_Legais(benchmark::State &estado)
+{
+    ProgramaTemporario programa;
+    programa.abre();
+    Prepara_Declaracao(estado.range(0) != 0);
+    Mede_Limites_Legais(estado);
 }
 BENCHMARK(BM_Verifica_Limites_Legais)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
@@ -149,6 +166,94 @@ BENCHMARK_CAPTURE(BM_Verifica_Fichas_10_16, Ficha_10, LimLegal::Verifica_Ficha_1
 BENCHMARK_CAPTURE(BM_Verifica_Fichas_10_16, Ficha_11, LimLegal::Verifica_Ficha_11)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Verifica_Fichas_10_16, Ficha_12, LimLegal::Verifica_Ficha_12)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Verifica_Fichas_10_16, Ficha_16, LimLegal::Verifica_Ficha_16)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// ---- The steps of sheets 27 to 70 over the largest declaration --------------------------------
+
+// The largest declaration of the benchmarks with an amount in every line of
+// every sheet.
+int Prepara_Declaracao_Maxima()
+{
+    Carrega_Programa();
+    const int chave = Declaracao_Maxima_Bm::Declaracao_Maxima();
+    Preenche_Linhas_Fichas(chave, QStringLiteral("(abs(random()) % 10000000) / 100.0"));
+    return chave;
+}
+
+// A per-step timer over the cross-sheet run: each step lasts from its start to
+// the start of the next (the last, to the end of the run).
+struct Tempo_Passos
+{
+    QElapsedTimer relogio;
+    QString atual;
+    qint64 inicio = 0;
+    QHash<QString, qint64> nanossegundos;
+
+    void Inicia(const QString &passo)
+    {
+        Encerra();
+        atual = passo;
+        inicio = relogio.nsecsElapsed();
+    }
+    void Encerra()
+    {
+        if (!atual.isEmpty())
+            nanossegundos[atual] += relogio.nsecsElapsed() - inicio;
+        atual.clear();
+    }
+};
+
+bool Passo_27_70(const QString &passo)
+{
+    static const QStringList passos{"Verifica_Ficha_27", "Verifica_Ficha_29", "Verifica_Linhas_Ficha_29",
+                                    "Verifica_Ficha_36", "Verifica_Ficha_36E", "Verifica_Ficha_37",
+                                    "Verifica_Ficha_37E", "Verifica_Ficha_38", "Verifica_Ficha_38A",
+                                    "Verifica_Ficha_39", "Verifica_Fichas_44_45(44)", "Verifica_Fichas_44_45(45)",
+                                    "Verifica_Ficha_67", "Verifica_Ficha_68", "Verifica_Ficha_69", "Verifica_Ficha_70"};
+    return passos.contains(passo);
+}
+
+// The whole cross-sheet run over the largest declaration, with the time of
+// the steps of sheets 27 to 70 (ms per run, all of them and each) as counters.
+void BM_Verifica_Fichas_27_70_Declaracao_Maxima(benchmark::State &estado)
+{
+    ProgramaTemporario programa;
+    programa.abre();
+    Prepara_Declaracao_Maxima();
+    Tempo_Passos tempo;
+    tempo.relogio.start();
+    LimLegal::Passo_Iniciado = [&tempo](const QString &passo) { tempo.Inicia(passo); };
+    Mede_Limites_Legais(estado, [&tempo] { tempo.Encerra(); });
+    LimLegal::Passo_Iniciado = nullptr;
+    const double execucoes = double(estado.iterations());
+    double total = 0;
+    for (auto i = tempo.nanossegundos.cbegin(); i != tempo.nanossegundos.cend(); ++i) {
+        if (!Passo_27_70(i.key()))
+            continue;
+        const double ms = double(i.value()) / 1e6 / execucoes;
+        total += ms;
+        estado.counters[i.key().toStdString() + "_ms"] = ms;
+    }
+    estado.counters["fichas_27_70_ms"] = total;
+}
+BENCHMARK(BM_Verifica_Fichas_27_70_Declaracao_Maxima)->Unit(benchmark::kMillisecond);
+
+// The whole verification (the recalculation, every check, the list and the
+// flags) of the largest declaration.
+void BM_Verifica_Pendencias_Declaracao_Maxima(benchmark::State &estado)
+{
+    ProgramaTemporario programa;
+    programa.abre();
+    Prepara_Declaracao_Maxima();
+    int listadas = 0;
+    for (auto _ : estado) {
+        Janela_Progresso_Teste janela;
+        listadas = F_VerificarPendencia::Verifica_Pendencias(janela);
+    }
+    if (listadas < 0)
+        estado.SkipWithError("the run failed");
+    estado.counters["listadas"] = listadas;
+}
+BENCHMARK(BM_Verifica_Pendencias_Declaracao_Maxima)->Unit(benchmark::kMillisecond);
 
 }
 

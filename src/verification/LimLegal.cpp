@@ -148,6 +148,25 @@ bool Existe_Registro(int numero, const QList<Termo> &condicao)
     return Executa(sql, valores).next();
 }
 
+bool Existe_Registro_Pais(const QString &operador, const QString &ficha)
+{
+    if (operador != u"=" && operador != u"<>")
+        Recusa(RuntimeError::InvalidProcedureCall, QStringLiteral("Comparação inválida: ") + operador);
+    if (ficha != u"44" && ficha != u"45")
+        Recusa(RuntimeError::InvalidProcedureCall, QStringLiteral("Ficha sem país: ") + ficha);
+    const QSqlDatabase db = Banco::db();
+    const QString tabela = VarPublica::Tabela_Ficha[ficha.toInt()];
+    QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE In_Declaracao = ?").arg(Tabela_Segura(db, tabela));
+    QVariantList valores{User_Types_Public::Declaracao_Corrente.In_Declaracao};
+    if (ficha == u"44") {
+        sql += QStringLiteral(" AND In_Ficha = ?");
+        valores << ficha;
+    }
+    sql += QStringLiteral(" AND upper(trim(%1)) %2 ? LIMIT 1").arg(Coluna_Segura(db, tabela, QStringLiteral("No_Pais")), operador);
+    valores << QStringLiteral("BRASIL");
+    return Executa(sql, valores).next();
+}
+
 Consulta Monta_SQL_Ficha(const QString &tabela)
 {
     const QSqlDatabase db = Banco::db();

@@ -54,6 +54,14 @@ struct Termo
 // comparison, raises RuntimeError::Raised before any SQL runs.
 bool Existe_Registro(int numero, const QList<Termo> &condicao);
 
+// Whether the list of sheet 44 or 45 ("44", "45") holds a row of the open
+// declaration whose country is ("=") or is not ("<>") Brazil. The name is
+// compared without regard to case or surrounding blanks (the lists store it as
+// the country table has it, "BRASIL"); a row without a country is neither.
+// Sheet 44 counts only its own rows of the table it shares with sheet 42.
+// Another sheet or operator raises RuntimeError::Raised before any SQL runs.
+bool Existe_Registro_Pais(const QString &operador, const QString &ficha);
+
 // The query of every row of a table that belongs to the open declaration, by
 // the key columns the table has: In_Declaracao (the open declaration),
 // In_Seq_Estabelecimento (User_Types_Public::Estabelecimento_Corrente) and

@@ -134,6 +134,30 @@ inline bool Da_Resultado_Fichas_06_07(int declaracao)
     return true;
 }
 
+// The balance sheet, the accumulated profits, the other information and the
+// social-security sheets of a declaration whose rows exist filled so that
+// their checks pass: typed lines only, so that a recalculation keeps them.
+inline bool Completa_Fichas_Anuais(int declaracao)
+{
+    const char *alteracoes[][2] = {
+        {"PJ_BALANCO_PATRIMONIAL_ATIVO", "Linha_01 = 1000 WHERE In_Coluna = 2"},
+        {"PJ_BALANCO_PATRIMONIAL_PASSIVO", "Linha_01 = 1000 WHERE In_Coluna = 2"},
+        {"PJ_BALANCO_PATRIMONIAL_ATIVO_CRITERIOS", "Linha_01 = 1000 WHERE In_Coluna = 2"},
+        {"PJ_BALANCO_PATRIMONIAL_PASSIVO_CRITERIOS", "Linha_01 = 1000 WHERE In_Coluna = 2"},
+        {"PJ_LUCROS_PREJUIZOS_ACUMULADOS", "Linha_01 = 1, Linha_17 = 'AGO', Linha_18 = '30042011' WHERE 1"},
+        {"PJ_LUCROS_PREJUIZOS_ACUMULADOS_CRITERIOS", "Linha_01 = 1 WHERE 1"},
+        {"PJ_INFORMACOES_GERAIS_LUCRO_REAL", "Linha_01 = 1, Linha_15 = '1', Linha_16 = '1', Linha_17 = '1', "
+                                             "Linha_18 = '1' WHERE 1"},
+        {"PJ_INFORMACOES_PREVIDENCIARIAS", "Linha_01 = 1 WHERE 1"},
+    };
+    for (const auto &[tabela, alteracao] : alteracoes)
+        if (!Banco::Executa(QStringLiteral("UPDATE %1 SET %2 AND In_Declaracao = ?")
+                                .arg(QLatin1String(tabela), QLatin1String(alteracao)),
+                            {declaracao}))
+            return false;
+    return true;
+}
+
 inline bool Exclui(const QString &tabela, const QString &chave, int valor)
 {
     return Banco::Executa(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tabela, chave), {valor});

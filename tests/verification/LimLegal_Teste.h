@@ -67,26 +67,32 @@ protected:
     // written over the row or into a new one.
     void Define_Linha(int ficha, int linha, int trimestre, int coluna, const QVariant &valor)
     {
-        const QString tabela = VarPublica::Tabela_Ficha[ficha];
-        const QString campo = QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0'));
+        Grava_Tabela(VarPublica::Tabela_Ficha[ficha], QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0')),
+                     trimestre, coluna, valor);
+    }
+
+    // A field of a table's row of a period (In_Trimestre, or the period
+    // column named) and value column, written over the row or into a new one.
+    void Grava_Tabela(const QString &tabela, const QString &campo, int periodo, int coluna, const QVariant &valor,
+                      const QString &colunaPeriodo = QStringLiteral("In_Trimestre"))
+    {
         QSqlQuery q(Banco::db());
-        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET %2 = ? WHERE In_Declaracao = ? AND In_Trimestre = ? "
-                                              "AND In_Coluna = ?")
-                                   .arg(tabela, campo),
-                               {valor, chave, trimestre, coluna}, &q));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET %2 = ? WHERE In_Declaracao = ? AND %3 = ? AND In_Coluna = ?")
+                                   .arg(tabela, campo, colunaPeriodo),
+                               {valor, chave, periodo, coluna}, &q));
         if (q.numRowsAffected() > 0)
             return;
-        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO %1 (In_Declaracao, In_Trimestre, In_Coluna, %2) "
-                                              "VALUES (?, ?, ?, ?)")
-                                   .arg(tabela, campo),
-                               {chave, trimestre, coluna, valor}));
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO %1 (In_Declaracao, %2, In_Coluna, %3) VALUES (?, ?, ?, ?)")
+                                   .arg(tabela, colunaPeriodo, campo),
+                               {chave, periodo, coluna, valor}));
     }
 
     // Every line of every row of a sheet's table set to 0, so that only what a
     // test stores counts.
-    void Zera_Ficha(int ficha)
+    void Zera_Ficha(int ficha) { Zera_Tabela(VarPublica::Tabela_Ficha[ficha]); }
+
+    void Zera_Tabela(const QString &tabela)
     {
-        const QString tabela = VarPublica::Tabela_Ficha[ficha];
         QStringList campos;
         for (const QString &coluna : Schema::colunas(Banco::db(), tabela))
             if (coluna.startsWith(u"Linha_"))

@@ -86,6 +86,7 @@ class tst_F_VerificarPendencia : public QObject
         Tree_View::Monta_Arvore_Fichas();
         Banco::Cria_Registros_Declaracao();
         QVERIFY(Declaracao_Teste::Da_Resultado_Fichas_06_07(chave));
+        QVERIFY(Declaracao_Teste::Completa_Fichas_Anuais(chave));
     }
 
     int Verifica(Janela_Progresso &janela)

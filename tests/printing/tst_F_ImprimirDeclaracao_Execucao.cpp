@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "Paginas_Teste.h"
+#include "Execucao_Teste.h"
 #include "../shell/Declaracao_Teste.h"
 #include "foundation/Banco.h"
 #include "foundation/Geral.h"
@@ -14,17 +15,11 @@
 
 using namespace Paginas_Teste;
 
+using namespace Execucao_Teste;
+
 namespace {
 
 const QString Nao_Preenchida = QStringLiteral("***   FICHA NÃO PREENCHIDA   ***");
-
-QString Pasta_Da_Ficha(const QString &ficha)
-{
-    for (const auto &entrada : VarPublica::Fichas_Declaracao)
-        if (entrada[1] == ficha)
-            return entrada[6];
-    return QString();
-}
 
 }
 
@@ -35,78 +30,24 @@ class tst_F_ImprimirDeclaracao_Execucao : public QObject
     std::unique_ptr<ProgramaTemporario> programa;
     std::unique_ptr<ScriptedResponder> caixas;
 
-    // A stored declaration with the answers given (Declaracao_Teste::Insere)
-    // and the rows of its line sheets; with "In_IPI" its establishments by
-    // their branch digits, each with the rows of sheets 21 and 22.
-    int Nova(const QStringList &respostas = {}, const QStringList &estabelecimentos = {})
-    {
-        const int chave = Declaracao_Teste::Insere(respostas);
-        Abre(chave);
-        Banco::Cria_Registros_Declaracao();
-        for (const QString &digitos : estabelecimentos)
-            Banco::Insere_Creditos_Debitos_IPI(Declaracao_Teste::Insere_Estabelecimento(chave, digitos));
-        return chave;
-    }
-
-    // The declaration open, as the main window leaves it.
-    void Abre(int chave)
-    {
-        Banco::Carrega_Declaracao_Por_Id(chave);
-        Tree_View::Monta_Arvore_Fichas();
-    }
-
-    QList<PrintSurface::Document> Imprime(const QList<int> &declaracoes, const QStringList &pastas = {})
-    {
-        VarPublica::Declaracoes_Impressao = declaracoes;
-        VarPublica::Impressao_Ficha_Corrente = false;
-        VarPublica::Impressao_Completa = pastas.isEmpty();
-        VarPublica::Pastas_Impressao = pastas;
-        VarPublica::Numero_Pagina = 0;
-        F_ImprimirDeclaracao::Imprime_Declaracoes();
-        return PrintSurface::takeSent();
-    }
-
-    QList<PrintSurface::Document> Imprime_Na_Tela(int chave, const QString &ficha)
-    {
-        Abre(chave);
-        VarPublica::Ficha_Corrente = ficha;
-        VarPublica::Declaracoes_Impressao = {chave};
-        VarPublica::Impressao_Ficha_Corrente = true;
-        VarPublica::Impressao_Completa = false;
-        VarPublica::Numero_Pagina = 0;
-        F_ImprimirDeclaracao::Imprime_Declaracoes();
-        return PrintSurface::takeSent();
-    }
-
 private slots:
     void init()
     {
         programa = std::make_unique<ProgramaTemporario>();
         QVERIFY(programa->abre());
         caixas = std::make_unique<ScriptedResponder>();
-        Geral::Carrega_Simbolos();
-        Geral::Carrega_Mascaras();
-        Geral::Carrega_Dicionario_Fichas();
-        Banco::Carrega_Tabelas_Fichas();
-        VarPublica::Ano_Calendario = QStringLiteral("2010");
-        VarPublica::Ano_Exercicio = QStringLiteral("2011");
-        F_ImprimirDeclaracao::Cancelamento_Solicitado = 0;
-        User_Types_Public::Limpa_Registros_Correntes();
-        VarPublica::Fichas_Declaracao = {};
-        VarPublica::Seq_Empresa_Corrente = 0;
-        PrintSurface::killDoc();
-        PrintSurface::takeSent();
+        Prepara();
     }
     void cleanup()
     {
-        PrintSurface::killDoc();
-        PrintSurface::takeSent();
+        Encerra();
         caixas.reset();
         programa.reset();
     }
 
-    // Each declaration is a document of its own, numbered from page 1, the
-    // whole declaration in tree order: the cover before sheet 01.
+    // Each declaration is a document of its own, the whole declaration in
+    // tree order: the cover with sheets 01 and 02 on its first page, which
+    // counts as page 1, then every page numbered from 2.
     void each_declaration_is_one_document_from_page_1()
     {
         const int alfa = Nova();
@@ -117,12 +58,13 @@ private slots:
             const QStringList paginas = Paginas(d);
             QVERIFY(paginas.size() > 10);
             QVERIFY(Em_Ordem(paginas.first(), {"SECRETARIA DA QUINTARA DO BRASIL", "K O V A  2011",
-                                               "Pag. 1\n", "Ficha 01", Nao_Preenchida}));
-            int anterior = 0;
-            for (const QString &p : paginas) {
+                                               "Ficha 01", "Ficha 02"}));
+            QVERIFY(!paginas.first().contains(u"Pag. "));
+            int anterior = 1;
+            for (const QString &p : paginas.mid(1)) {
                 const qsizetype i = p.indexOf(u"Pag. ");
                 // A block longer than a page goes on past its end without a header.
-                if (i < 0 && anterior > 0)
+                if (i < 0 && anterior > 1)
                     continue;
                 QVERIFY(i >= 0);
                 const int numero = p.mid(i + 5, p.indexOf(u'\n', i) - i - 5).toInt();
@@ -130,8 +72,8 @@ private slots:
                 anterior = numero;
             }
         }
-        QVERIFY(Paginas(documentos[0]).first().contains(u"CNPJ 11.222.333/0001-81"));
-        QVERIFY(Paginas(documentos[1]).first().contains(u"CNPJ 33.444.555/0001-66"));
+        QVERIFY(Paginas(documentos[0]).first().contains(u"CNPJ:  11.222.333/0001-81"));
+        QVERIFY(Paginas(documentos[1]).first().contains(u"CNPJ:  33.444.555/0001-66"));
         QVERIFY(caixas->pedidos.isEmpty());
     }
 

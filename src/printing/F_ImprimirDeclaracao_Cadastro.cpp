@@ -24,16 +24,6 @@ constexpr QStringView Padrao_CEP = u"@@@@@-@@@";
 constexpr QStringView Padrao_CNAE = u"@@.@@-@/@@";
 constexpr QStringView Padrao_Recibo = u"@@.@@.@@.@@.@@-@@";
 
-bool Cancelado()
-{
-    return Cancelamento_Solicitado != 0;
-}
-
-QString Brancos(int n)
-{
-    return QString(n, u' ');
-}
-
 // A field of the declaration's DECLARACAO row.
 QString Declaracao(const char *campo)
 {
@@ -166,16 +156,6 @@ void Quebrado(const QString &rotulo, double largura, const QString &texto, int c
 {
     Texto_Aberto(rotulo);
     Impressao::Imprime_Texto_Quebrado(largura, texto, coluna);
-}
-
-// A sheet's title between rules, under what the page already holds.
-void Titulo_Entre_Reguas(double antes, double depois)
-{
-    Regua();
-    Avanca(antes, 3);
-    Texto_Linha(User_Types_Public::Definicao_Ficha.No_Descricao_Impressao);
-    Avanca_Na_Coluna(depois);
-    Regua();
 }
 
 // ---------------------------------------------------------------- sheet 01

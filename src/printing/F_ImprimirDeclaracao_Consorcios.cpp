@@ -21,22 +21,6 @@ using namespace Impressao_Registros;
 // The consortium's revenue over its participants.
 constexpr QStringView Padrao_Receita_Consorcio = u"###,###,###,##0.00";
 
-bool Cancelado()
-{
-    return Cancelamento_Solicitado != 0;
-}
-
-bool Nova_Pagina(const QString &ficha)
-{
-    Imprime_Cabecalho_Pagina(ficha);
-    return !Cancelado();
-}
-
-QVariant Campo(const Registros &r, const char *nome)
-{
-    return r.Campo(QLatin1String(nome));
-}
-
 QString CNPJ(const QString &numero)
 {
     return Mascara::formata(numero, Mascara::Padrao_CNPJ);
@@ -185,12 +169,8 @@ void Imprime_Participantes_Consorcio()
     Protege([] {
         Config_Fichas::Carrega_Dicionario_Ficha(QStringLiteral("65"));
         Linha_Em_Branco();
-        Regua();
         Fonte(11, true);
-        Avanca(0.25, 3);
-        Texto_Linha(User_Types_Public::Definicao_Ficha.No_Descricao_Impressao);
-        Avanca_Na_Coluna(0.25);
-        Regua();
+        Titulo_Entre_Reguas(0.25, 0.25);
         Linha_Em_Branco();
         Fonte(9, false);
         if (Registros_Ficha.Vazio()) {

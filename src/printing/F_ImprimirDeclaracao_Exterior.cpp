@@ -32,27 +32,6 @@ constexpr QStringView Padrao_Participacao = u"#0.#0";
 // How often the contracting parties on screen try a step that fails.
 constexpr int Tentativas = 3;
 
-bool Cancelado()
-{
-    return Cancelamento_Solicitado != 0;
-}
-
-QString Brancos(int n)
-{
-    return QString(n, u' ');
-}
-
-bool Nova_Pagina(const QString &ficha)
-{
-    Imprime_Cabecalho_Pagina(ficha);
-    return !Cancelado();
-}
-
-QVariant Campo(const Registros &r, const char *nome)
-{
-    return r.Campo(QLatin1String(nome));
-}
-
 enum class Modo { Tela, Pasta };
 
 // ---------------------------------------------------------------- sheets 30 and 32
@@ -409,11 +388,7 @@ void Imprime_Contratantes_Operacao(const QString &ficha)
             return;
         }
         Linha_Em_Branco();
-        Regua();
-        Avanca(0.25, 3);
-        Texto_Linha(User_Types_Public::Definicao_Ficha.No_Descricao_Impressao);
-        Avanca(0.25, 0);
-        Regua();
+        Titulo_Entre_Reguas(0.25, 0.25);
         Desce(0.15);
         for (; !contratantes.Fim(); contratantes.Proximo()) {
             if (Cancelado())
@@ -483,11 +458,7 @@ void Imprime_Empresa_Exterior(Registros &empresas)
         Fonte(10, true);
         Linha_Em_Branco();
         Linha_Em_Branco();
-        Regua();
-        Avanca(0.25, 3);
-        Texto_Linha(User_Types_Public::Definicao_Ficha.No_Descricao_Impressao);
-        Avanca(0.25, 0);
-        Regua();
+        Titulo_Entre_Reguas(0.25, 0.25);
         PrintSurface::printer().setBold(false);
     });
 }

@@ -20,23 +20,6 @@ namespace {
 
 using namespace Impressao_Registros;
 
-bool Cancelado()
-{
-    return Cancelamento_Solicitado != 0;
-}
-
-QString Brancos(int n)
-{
-    return QString(n, u' ');
-}
-
-// A new page of the sheet; false once the run was cancelled.
-bool Nova_Pagina(const QString &ficha)
-{
-    Imprime_Cabecalho_Pagina(ficha);
-    return !Cancelado();
-}
-
 // The establishment's CNPJ: the company's root and the establishment's branch
 // and check digits, each held to its places so that a missing digit prints as
 // a blank where it belongs.

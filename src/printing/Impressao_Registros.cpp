@@ -1,8 +1,10 @@
 #include "Impressao_Registros.h"
 
+#include "F_ImprimirDeclaracao.h"
 #include "Impressao.h"
 #include "delivery/F_ImprimirRecibo.h"
 #include "foundation/Cadeia.h"
+#include "foundation/User_Types_Public.h"
 #include "platform/PrintSurface.h"
 #include "platform/RuntimeError.h"
 
@@ -20,6 +22,11 @@ PrintSurface::Document &Impressora()
 // Two decimals, as the rows of a list print.
 constexpr QStringView Padrao_Centavos = u"###########0.00";
 
+}
+
+QVariant Campo(const F_ImprimirDeclaracao::Registros &registros, const char *nome)
+{
+    return registros.Campo(QLatin1String(nome));
 }
 
 QString Texto(const QVariant &campo)
@@ -83,6 +90,22 @@ bool Protege(const std::function<void()> &trabalho)
         F_ImprimirRecibo::Trata_Erro_Impressao(erro);
     }
     return false;
+}
+
+bool Cancelado()
+{
+    return F_ImprimirDeclaracao::Cancelamento_Solicitado != 0;
+}
+
+QString Brancos(int n)
+{
+    return QString(n, u' ');
+}
+
+bool Nova_Pagina(const QString &ficha)
+{
+    F_ImprimirDeclaracao::Imprime_Cabecalho_Pagina(ficha);
+    return !Cancelado();
 }
 
 void Fonte(double tamanho, bool negrito)
@@ -150,6 +173,15 @@ void Antes_Da_Direita(double margem, const QString &texto)
 void Regua()
 {
     Impressao::ImprimeLinha(Impressora().y(), 0, 3, 0, 4, 0, 2, 0.1);
+}
+
+void Titulo_Entre_Reguas(double antes, double depois)
+{
+    Regua();
+    Avanca(antes, 3);
+    Texto_Linha(User_Types_Public::Definicao_Ficha.No_Descricao_Impressao);
+    Avanca_Na_Coluna(depois);
+    Regua();
 }
 
 }

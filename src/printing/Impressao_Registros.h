@@ -1,4 +1,5 @@
 #pragma once
+#include "F_ImprimirDeclaracao.h"
 #include "sheets/model/Valor.h"
 
 #include <QString>
@@ -16,6 +17,8 @@ namespace Impressao_Registros {
 // participants.
 inline constexpr QStringView Padrao_Montante = u"##,###,###,###,##0.#0";
 
+// A field of the row on which the records stand.
+QVariant Campo(const F_ImprimirDeclaracao::Registros &registros, const char *nome);
 // A field as text; a null prints as nothing.
 QString Texto(const QVariant &campo);
 // A field as text without blanks around.
@@ -41,6 +44,12 @@ void Acumula(Valor &total, const Valor &parcela);
 // failure.
 bool Protege(const std::function<void()> &trabalho);
 
+// -1 once the user cancelled the run.
+bool Cancelado();
+QString Brancos(int n);
+// A new page of the sheet under its page header; false once the run was cancelled.
+bool Nova_Pagina(const QString &ficha);
+
 // ---------------------------------------------------------------- moves
 void Fonte(double tamanho, bool negrito);
 // Down by the offset (0 ends the line), then to the column.
@@ -64,5 +73,9 @@ void Antes_Da_Direita(double margem, const QString &texto);
 // The full-width rule: from column 3 to one column before the right edge,
 // with its advance of 0.1 line.
 void Regua();
+// The title of the sheet loaded (User_Types_Public::Definicao_Ficha) between
+// two rules, at column 3 after the move down given, the second rule after the
+// second move.
+void Titulo_Entre_Reguas(double antes, double depois);
 
 }

@@ -10,11 +10,15 @@
 #include "shell/Tree_View.h"
 
 #include <QList>
+#include <QTest>
 #include <QStringList>
 
 // Print runs of stored declarations, headless: the documents they send are
 // read back from memory.
 namespace Execucao_Teste {
+
+// The documents of the last run, shown when a test fails.
+inline QList<PrintSurface::Document> Ultimos;
 
 // What a print test needs loaded, with no document left from before.
 inline void Prepara()
@@ -36,6 +40,11 @@ inline void Prepara()
 
 inline void Encerra()
 {
+    if (QTest::currentTestFailed())
+        for (const PrintSurface::Document &d : Ultimos)
+            for (const PrintSurface::Page &p : d.pagesToSend())
+                qWarning().noquote() << "----- page\n" << p.lines().join(u'\n');
+    Ultimos.clear();
     PrintSurface::killDoc();
     PrintSurface::takeSent();
 }
@@ -69,7 +78,7 @@ inline QList<PrintSurface::Document> Imprime(const QList<int> &declaracoes, cons
     VarPublica::Pastas_Impressao = pastas;
     VarPublica::Numero_Pagina = 0;
     F_ImprimirDeclaracao::Imprime_Declaracoes();
-    return PrintSurface::takeSent();
+    return Ultimos = PrintSurface::takeSent();
 }
 
 // The sheet on screen of the declaration open, for the establishment,
@@ -82,7 +91,7 @@ inline QList<PrintSurface::Document> Imprime_Ficha_Aberta(const QString &ficha)
     VarPublica::Impressao_Completa = false;
     VarPublica::Numero_Pagina = 0;
     F_ImprimirDeclaracao::Imprime_Declaracoes();
-    return PrintSurface::takeSent();
+    return Ultimos = PrintSurface::takeSent();
 }
 
 // The sheet on screen of the declaration.

@@ -128,7 +128,7 @@ private slots:
         const QString textos = Textos(documentos[0].pagesToSend().first()).join(u'\n');
         QVERIFY(textos.contains(u"Ficha 01 - Dados Iniciais"));
         for (const QString &t : presentes)
-            QVERIFY2(textos.contains(t), qPrintable(t + u"\n---\n" + textos));
+            QVERIFY2(textos.contains(t), qPrintable(t + QStringLiteral("\n---\n") + textos));
         for (const QString &t : ausentes)
             QVERIFY2(!textos.contains(t), qPrintable(t));
         QVERIFY(caixas->pedidos.isEmpty());
@@ -199,7 +199,7 @@ private slots:
         const QList<PrintSurface::Document> documentos = Imprime_Na_Tela(Nova(respostas), QStringLiteral("01"));
         const QString textos = Textos(documentos.value(0).pagesToSend().value(0)).join(u'\n') + u'\n';
         for (const QString &t : presentes)
-            QVERIFY2(textos.contains(t), qPrintable(t + u"\n---\n" + textos));
+            QVERIFY2(textos.contains(t), qPrintable(t + QStringLiteral("\n---\n") + textos));
         for (const QString &t : ausentes)
             QVERIFY2(!textos.contains(t), qPrintable(t));
     }

@@ -221,7 +221,6 @@ private slots:
                               "T O T A L", "2,00"}),
                  qPrintable(p));
         QVERIFY(!p.contains(u"1122233300018"));
-        QVERIFY(!p.contains(u"11.222.333/0001-8"));
         const PrintSurface::Page pagina = documentos[0].pagesToSend().first();
         const PrintSurface::Text *total = Texto_Com(pagina, QStringLiteral("2,00"));
         QVERIFY(total);

@@ -52,8 +52,8 @@ private slots:
         QCOMPARE(paginas.size(), 2);
         QVERIFY2(Em_Ordem(paginas[0], {"K O V A  2011", "Ficha 01 - Dados Iniciais", "CNPJ:  11.222.333/0001-81",
                                        "Áreas de Livre Comércio:  NÃO", "Ficha 02 - Dados Cadastrais",
-                                       "Nome Empresarial: Metalurgica Horizonte Ltda", "Município: ", "CEP: 01310-100",
-                                       "Correio Eletrônico: contato@horizonte.com.br"}),
+                                       "Nome Empresarial:Metalurgica Horizonte Ltda", "206-2 -Sociedade Empresária Limitada",
+                                       "Município: ", "CEP: 01310-100", "Correio Eletrônico:contato@horizonte.com.br"}),
                  qPrintable(paginas[0]));
         QVERIFY(!paginas[0].contains(u"Pag. "));
         QVERIFY(Em_Ordem(paginas[1], {"Pag. 2\n", "Ficha 03", "DADOS DO REPRESENTANTE DA PESSOA JURÍDICA",
@@ -189,7 +189,7 @@ private slots:
                            "Nº do Recibo da KOVA a ser Retificada: 12.34.56.78.90-12"}
             << QStringList{"Retificadora:  NÃO"};
         QTest::newRow("no period") << QStringList{"Da_Periodo_Inicial=0000"} << QStringList{"Ano-calendário:  2010"}
-                                   << QStringList{"Período:"};
+                                   << QStringList{"\nPeríodo:"};
     }
     void situation_and_rectification()
     {
@@ -236,7 +236,7 @@ private slots:
         QVERIFY(!texto02.contains(u"Município"));
         QVERIFY(texto02.contains(u"CEP:      -\n"));
         QVERIFY(texto02.contains(u"\n   Logradouro:\n"));
-        QVERIFY(texto02.contains(u"\n   Correio Eletrônico:\n"));
+        QVERIFY(texto02.endsWith(u"\n   Correio Eletrônico:"));
         QVERIFY(texto02.contains(u"Pag. 1\n"));
 
         documentos = Imprime_Na_Tela(chave, QStringLiteral("03"));

@@ -1,4 +1,5 @@
 #pragma once
+#include "TestSupport.h"
 #include "../shell/Declaracao_Teste.h"
 #include "foundation/Banco.h"
 #include "foundation/Geral.h"
@@ -100,6 +101,23 @@ inline QList<PrintSurface::Document> Imprime_Na_Tela(int chave, const QString &f
     Abre(chave);
     return Imprime_Ficha_Aberta(ficha);
 }
+
+// A print test's program folder with its database open and loaded, and its
+// message boxes answered; no document outlives it.
+struct Ambiente
+{
+    ProgramaTemporario programa;
+    ScriptedResponder caixas;
+
+    bool abre()
+    {
+        if (!programa.abre())
+            return false;
+        Prepara();
+        return true;
+    }
+    ~Ambiente() { Encerra(); }
+};
 
 // The folder of a sheet in the open declaration's tree.
 inline QString Pasta_Da_Ficha(const QString &ficha)

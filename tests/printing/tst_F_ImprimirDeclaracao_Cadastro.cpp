@@ -11,8 +11,7 @@ class tst_F_ImprimirDeclaracao_Cadastro : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramaTemporario> programa;
-    std::unique_ptr<ScriptedResponder> caixas;
+    std::unique_ptr<Ambiente> ambiente;
 
     // Sheet 01 on screen of a declaration with these answers: its one page.
     QString Ficha_01(const QStringList &respostas)
@@ -26,16 +25,12 @@ class tst_F_ImprimirDeclaracao_Cadastro : public QObject
 private slots:
     void init()
     {
-        programa = std::make_unique<ProgramaTemporario>();
-        QVERIFY(programa->abre());
-        caixas = std::make_unique<ScriptedResponder>();
-        Prepara();
+        ambiente = std::make_unique<Ambiente>();
+        QVERIFY(ambiente->abre());
     }
     void cleanup()
     {
-        Encerra();
-        caixas.reset();
-        programa.reset();
+        ambiente.reset();
     }
 
     // The registration folder: the cover, sheet 01 and sheet 02 share the
@@ -59,7 +54,7 @@ private slots:
         QVERIFY(Em_Ordem(paginas[1], {"Pag. 2\n", "Ficha 03", "DADOS DO REPRESENTANTE DA PESSOA JURÍDICA",
                                       "Nome: Ana Souza", "CPF: 111.444.777-35", "DADOS DO RESPONSÁVEL PELO PREENCHIMENTO",
                                       "Nome: Carlos Lima", "CRC: 1SP123456        UF: SP"}));
-        QVERIFY(caixas->pedidos.isEmpty());
+        QVERIFY(ambiente->caixas.pedidos.isEmpty());
     }
 
     // Each form of taxation prints its own lines, and none of another's.
@@ -131,7 +126,7 @@ private slots:
             QVERIFY2(textos.contains(t), qPrintable(t + QStringLiteral("\n---\n") + textos));
         for (const QString &t : ausentes)
             QVERIFY2(!textos.contains(t), qPrintable(t));
-        QVERIFY(caixas->pedidos.isEmpty());
+        QVERIFY(ambiente->caixas.pedidos.isEmpty());
     }
 
     // The first quarter of forms 8 and 9 stands on the line of its label.
@@ -244,7 +239,7 @@ private slots:
         QVERIFY2(Em_Ordem(texto03, {"DADOS DO REPRESENTANTE", "\n   CPF:    .   .   -\n", "DADOS DO RESPONSÁVEL",
                                     "\n   Nome:\n", "CPF: 529.982.247-25"}),
                  qPrintable(texto03));
-        QVERIFY(caixas->pedidos.isEmpty());
+        QVERIFY(ambiente->caixas.pedidos.isEmpty());
     }
 };
 

@@ -42,22 +42,17 @@ class tst_F_ImprimirDeclaracao_Consorcios : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramaTemporario> programa;
-    std::unique_ptr<ScriptedResponder> caixas;
+    std::unique_ptr<Ambiente> ambiente;
 
 private slots:
     void init()
     {
-        programa = std::make_unique<ProgramaTemporario>();
-        QVERIFY(programa->abre());
-        caixas = std::make_unique<ScriptedResponder>();
-        Prepara();
+        ambiente = std::make_unique<Ambiente>();
+        QVERIFY(ambiente->abre());
     }
     void cleanup()
     {
-        Encerra();
-        caixas.reset();
-        programa.reset();
+        ambiente.reset();
     }
 
     // Ten participations a page, the eleventh after a page header; a CNPJ
@@ -110,7 +105,7 @@ private slots:
         const PrintSurface::Page ultima = documentos[0].pagesToSend().last();
         QVERIFY(Texto_Com(ultima, QStringLiteral("TOTAL"))->bold);
         QVERIFY(Texto_Com(ultima, QStringLiteral("17,00"))->bold);
-        QVERIFY(caixas->pedidos.isEmpty());
+        QVERIFY(ambiente->caixas.pedidos.isEmpty());
     }
 
     // The total adds the amounts as the rows show them.
@@ -137,8 +132,8 @@ private slots:
         QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_PARTICIPACOES_CONSORCIOS SET Nu_CNPJ_Consorcio = NULL, "
                                               "Va_Receita_Consorcio = NULL")));
         const QList<PrintSurface::Document> documentos = Imprime_Na_Tela(chave, QStringLiteral("65"));
-        QCOMPARE(caixas->pedidos.size(), 1);
-        QCOMPARE(caixas->pedidos[0].titulo, QString("Atenção!"));
+        QCOMPARE(ambiente->caixas.pedidos.size(), 1);
+        QCOMPARE(ambiente->caixas.pedidos[0].titulo, QString("Atenção!"));
         const QString pagina = Paginas(documentos.value(0)).value(0);
         QVERIFY(!pagina.contains(CNPJ_Participante));
     }
@@ -168,7 +163,7 @@ private slots:
                                        QString(15, u' ') + "Informações sobre Participantes do Consórcio apenas para",
                                        QString(17, u' ') + "Declarante na condição de Empresa Líder do Consórcio"}),
                  qPrintable(paginas[1]));
-        QVERIFY(caixas->pedidos.isEmpty());
+        QVERIFY(ambiente->caixas.pedidos.isEmpty());
     }
 };
 

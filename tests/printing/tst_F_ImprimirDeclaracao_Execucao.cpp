@@ -27,22 +27,17 @@ class tst_F_ImprimirDeclaracao_Execucao : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramaTemporario> programa;
-    std::unique_ptr<ScriptedResponder> caixas;
+    std::unique_ptr<Ambiente> ambiente;
 
 private slots:
     void init()
     {
-        programa = std::make_unique<ProgramaTemporario>();
-        QVERIFY(programa->abre());
-        caixas = std::make_unique<ScriptedResponder>();
-        Prepara();
+        ambiente = std::make_unique<Ambiente>();
+        QVERIFY(ambiente->abre());
     }
     void cleanup()
     {
-        Encerra();
-        caixas.reset();
-        programa.reset();
+        ambiente.reset();
     }
 
     // Each declaration is a document of its own, the whole declaration in
@@ -74,7 +69,7 @@ private slots:
         }
         QVERIFY(Paginas(documentos[0]).first().contains(u"CNPJ:  11.222.333/0001-81"));
         QVERIFY(Paginas(documentos[1]).first().contains(u"CNPJ:  33.444.555/0001-66"));
-        QVERIFY(caixas->pedidos.isEmpty());
+        QVERIFY(ambiente->caixas.pedidos.isEmpty());
     }
 
     // Chosen folders print alone, folder after folder in tree order, in one
@@ -112,7 +107,7 @@ private slots:
         QCOMPARE(documentos.size(), 1);
         QVERIFY(Paginas(documentos[0]).first().contains(u"Pag. 1\n"));
         QVERIFY(Paginas(documentos[0]).join(u'\n').contains(u"Ficha 17"));
-        QVERIFY(caixas->pedidos.isEmpty());
+        QVERIFY(ambiente->caixas.pedidos.isEmpty());
     }
 
     // Sheets 23 to 26 of an establishment: the first empty one prints its
@@ -251,8 +246,8 @@ private slots:
         const QList<PrintSurface::Document> documentos = Imprime({apagada, outra});
         QCOMPARE(documentos.size(), 1);
         QVERIFY(Paginas(documentos[0]).first().contains(u"33.444.555/0001-66"));
-        QCOMPARE(caixas->pedidos.size(), 1);
-        QCOMPARE(caixas->pedidos[0].titulo, QString("Atenção!"));
+        QCOMPARE(ambiente->caixas.pedidos.size(), 1);
+        QCOMPARE(ambiente->caixas.pedidos[0].titulo, QString("Atenção!"));
     }
 
     // A sheet whose table the schema lacks, or whose rows cannot be read, is
@@ -272,8 +267,8 @@ private slots:
         QVERIFY(Banco::Executa(estrago));
         const QList<PrintSurface::Document> documentos = Imprime({chave});
         QCOMPARE(documentos.size(), 1);
-        QCOMPARE(caixas->pedidos.size(), 1);
-        QVERIFY2(caixas->pedidos[0].texto.contains(texto), qPrintable(caixas->pedidos[0].texto));
+        QCOMPARE(ambiente->caixas.pedidos.size(), 1);
+        QVERIFY2(ambiente->caixas.pedidos[0].texto.contains(texto), qPrintable(ambiente->caixas.pedidos[0].texto));
         QVERIFY(Paginas_Com(documentos[0], QStringLiteral("Ficha 62")).isEmpty());
         QCOMPARE(Paginas_Com(documentos[0], QStringLiteral("Ficha 63")).size(), 1);
     }
@@ -291,12 +286,12 @@ private slots:
         Declaracao_Teste::Insere_Consorcio(chave, QStringLiteral("1"));
         // The line sheets are built for printing from amounts of their own.
         Preenche_Linhas_Fichas(chave, QStringLiteral("(abs(random()) % 10000000) / 100.0"));
-        const auto antes = Despeja_Banco(programa->banco());
+        const auto antes = Despeja_Banco(ambiente->programa.banco());
         const QList<PrintSurface::Document> documentos = Imprime({chave});
         QCOMPARE(documentos.size(), 1);
         QVERIFY(Em_Ordem(Paginas(documentos[0]).join(u'\n'),
                          {"Ficha 04A", "Discriminação", "Ficha 12A", "Ficha 21", "CNPJ do Estabelecimento"}));
-        QCOMPARE(Despeja_Banco(programa->banco()), antes);
+        QCOMPARE(Despeja_Banco(ambiente->programa.banco()), antes);
     }
 
     // Cancelled while the first of three declarations prints: no sheet starts

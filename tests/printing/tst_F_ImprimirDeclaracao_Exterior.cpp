@@ -55,8 +55,7 @@ class tst_F_ImprimirDeclaracao_Exterior : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramaTemporario> programa;
-    std::unique_ptr<ScriptedResponder> caixas;
+    std::unique_ptr<Ambiente> ambiente;
 
     QList<PrintSurface::Document> Imprime_Pasta_Da(int chave, const QString &ficha)
     {
@@ -67,17 +66,13 @@ class tst_F_ImprimirDeclaracao_Exterior : public QObject
 private slots:
     void init()
     {
-        programa = std::make_unique<ProgramaTemporario>();
-        QVERIFY(programa->abre());
-        caixas = std::make_unique<ScriptedResponder>();
-        Prepara();
+        ambiente = std::make_unique<Ambiente>();
+        QVERIFY(ambiente->abre());
         TC_Rotinas::Cabecalho_Operacao.clear();
     }
     void cleanup()
     {
-        Encerra();
-        caixas.reset();
-        programa.reset();
+        ambiente.reset();
     }
 
     // A financial operation: on screen no total, the adjustment and the
@@ -135,7 +130,7 @@ private slots:
         const QString pagina = Paginas(documentos.value(0)).value(0);
         QVERIFY2(Em_Ordem(pagina, {"1.Exportações:", "Total da Operação: 1.500,00\n", "2.Exportações: Serviços"}),
                  qPrintable(pagina));
-        QVERIFY(caixas->pedidos.isEmpty());
+        QVERIFY(ambiente->caixas.pedidos.isEmpty());
     }
 
     // On a folder run seven parties stand on the operation's page, the
@@ -192,14 +187,14 @@ private slots:
                                    "Favorecida",
                                    "02" + Nome_Pessoa + "Cliente 2", "Condição da Pessoa Envolvida na Operação:"}),
                  qPrintable(pagina));
-        QVERIFY(caixas->pedidos.isEmpty());
+        QVERIFY(ambiente->caixas.pedidos.isEmpty());
 
         QVERIFY(Banco::Executa(QStringLiteral("DROP TABLE CB_PAIS")));
         documentos = Imprime_Na_Tela(chave, QStringLiteral("31"));
         pagina = Paginas(documentos.value(0)).value(0);
         QVERIFY(pagina.contains(u"Número de Ordem: 3"));
         QVERIFY(!pagina.contains(Nome_Pessoa));
-        QCOMPARE(caixas->pedidos.size(), 3);
+        QCOMPARE(ambiente->caixas.pedidos.size(), 3);
     }
 
     // Companies abroad on screen: the leader line only for branches.
@@ -251,7 +246,7 @@ private slots:
                                    "   Tipo de Empresa:" + QString(31, u' ') + "País:\n"}),
                  qPrintable(pagina));
         QVERIFY(!pagina.contains(u"Horizonte Holdings"));
-        QVERIFY(caixas->pedidos.isEmpty());
+        QVERIFY(ambiente->caixas.pedidos.isEmpty());
     }
 };
 

@@ -48,8 +48,7 @@ class tst_F_ImprimirDeclaracao_IPI : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramaTemporario> programa;
-    std::unique_ptr<ScriptedResponder> caixas;
+    std::unique_ptr<Ambiente> ambiente;
 
     // A declaration with IPI and one establishment, shown on screen.
     int Estabelecimento(int &declaracao)
@@ -63,16 +62,12 @@ class tst_F_ImprimirDeclaracao_IPI : public QObject
 private slots:
     void init()
     {
-        programa = std::make_unique<ProgramaTemporario>();
-        QVERIFY(programa->abre());
-        caixas = std::make_unique<ScriptedResponder>();
-        Prepara();
+        ambiente = std::make_unique<Ambiente>();
+        QVERIFY(ambiente->abre());
     }
     void cleanup()
     {
-        Encerra();
-        caixas.reset();
-        programa.reset();
+        ambiente.reset();
     }
 
     // Seven establishments a page; the eighth after a new page header.
@@ -100,7 +95,7 @@ private slots:
                                        "Escrituração por Processamento Eletrônico: Sim"}),
                  qPrintable(paginas[1]));
         QVERIFY(!paginas[0].contains(u"Escrituração"));
-        QVERIFY(caixas->pedidos.isEmpty());
+        QVERIFY(ambiente->caixas.pedidos.isEmpty());
     }
 
     // The substitution line by its two answers; none, and no room for it,
@@ -241,7 +236,7 @@ private slots:
                                        "Código-Tipo de Estabelecimento:", "Período de Atividade: 01/01/2010  a  31/12/2010"}),
                  qPrintable(paginas[0]));
         QVERIFY(!paginas[0].contains(u"Ficha 20"));
-        QVERIFY(caixas->pedidos.isEmpty());
+        QVERIFY(ambiente->caixas.pedidos.isEmpty());
     }
 };
 

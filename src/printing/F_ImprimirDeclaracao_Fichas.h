@@ -6,8 +6,6 @@
 // The printers of the sheets, as the run (Imprime_Ficha_Corrente,
 // Imprime_Pasta) calls them. Each starts its own pages (Imprime_Cabecalho_Pagina)
 // and returns at once once the run is cancelled (Cancelamento_Solicitado).
-// A printer that is still to be written prints its sheet's not-filled page
-// (F_ImprimirDeclaracao_Provisorio.cpp), so that a whole declaration prints.
 namespace F_ImprimirDeclaracao {
 
 // Registration sheets. Sheet 01 on a folder run begins with the cover; sheet

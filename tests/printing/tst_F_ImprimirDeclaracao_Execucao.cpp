@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "Paginas_Teste.h"
+#include "Execucao_Teste.h"
 #include "../shell/Declaracao_Teste.h"
 #include "foundation/Banco.h"
 #include "foundation/Geral.h"
@@ -14,17 +15,11 @@
 
 using namespace Paginas_Teste;
 
+using namespace Execucao_Teste;
+
 namespace {
 
 const QString Nao_Preenchida = QStringLiteral("***   FICHA NÃO PREENCHIDA   ***");
-
-QString Pasta_Da_Ficha(const QString &ficha)
-{
-    for (const auto &entrada : VarPublica::Fichas_Declaracao)
-        if (entrada[1] == ficha)
-            return entrada[6];
-    return QString();
-}
 
 }
 
@@ -32,81 +27,22 @@ class tst_F_ImprimirDeclaracao_Execucao : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramaTemporario> programa;
-    std::unique_ptr<ScriptedResponder> caixas;
-
-    // A stored declaration with the answers given (Declaracao_Teste::Insere)
-    // and the rows of its line sheets; with "In_IPI" its establishments by
-    // their branch digits, each with the rows of sheets 21 and 22.
-    int Nova(const QStringList &respostas = {}, const QStringList &estabelecimentos = {})
-    {
-        const int chave = Declaracao_Teste::Insere(respostas);
-        Abre(chave);
-        Banco::Cria_Registros_Declaracao();
-        for (const QString &digitos : estabelecimentos)
-            Banco::Insere_Creditos_Debitos_IPI(Declaracao_Teste::Insere_Estabelecimento(chave, digitos));
-        return chave;
-    }
-
-    // The declaration open, as the main window leaves it.
-    void Abre(int chave)
-    {
-        Banco::Carrega_Declaracao_Por_Id(chave);
-        Tree_View::Monta_Arvore_Fichas();
-    }
-
-    QList<PrintSurface::Document> Imprime(const QList<int> &declaracoes, const QStringList &pastas = {})
-    {
-        VarPublica::Declaracoes_Impressao = declaracoes;
-        VarPublica::Impressao_Ficha_Corrente = false;
-        VarPublica::Impressao_Completa = pastas.isEmpty();
-        VarPublica::Pastas_Impressao = pastas;
-        VarPublica::Numero_Pagina = 0;
-        F_ImprimirDeclaracao::Imprime_Declaracoes();
-        return PrintSurface::takeSent();
-    }
-
-    QList<PrintSurface::Document> Imprime_Na_Tela(int chave, const QString &ficha)
-    {
-        Abre(chave);
-        VarPublica::Ficha_Corrente = ficha;
-        VarPublica::Declaracoes_Impressao = {chave};
-        VarPublica::Impressao_Ficha_Corrente = true;
-        VarPublica::Impressao_Completa = false;
-        VarPublica::Numero_Pagina = 0;
-        F_ImprimirDeclaracao::Imprime_Declaracoes();
-        return PrintSurface::takeSent();
-    }
+    std::unique_ptr<Ambiente> ambiente;
 
 private slots:
     void init()
     {
-        programa = std::make_unique<ProgramaTemporario>();
-        QVERIFY(programa->abre());
-        caixas = std::make_unique<ScriptedResponder>();
-        Geral::Carrega_Simbolos();
-        Geral::Carrega_Mascaras();
-        Geral::Carrega_Dicionario_Fichas();
-        Banco::Carrega_Tabelas_Fichas();
-        VarPublica::Ano_Calendario = QStringLiteral("2010");
-        VarPublica::Ano_Exercicio = QStringLiteral("2011");
-        F_ImprimirDeclaracao::Cancelamento_Solicitado = 0;
-        User_Types_Public::Limpa_Registros_Correntes();
-        VarPublica::Fichas_Declaracao = {};
-        VarPublica::Seq_Empresa_Corrente = 0;
-        PrintSurface::killDoc();
-        PrintSurface::takeSent();
+        ambiente = std::make_unique<Ambiente>();
+        QVERIFY(ambiente->abre());
     }
     void cleanup()
     {
-        PrintSurface::killDoc();
-        PrintSurface::takeSent();
-        caixas.reset();
-        programa.reset();
+        ambiente.reset();
     }
 
-    // Each declaration is a document of its own, numbered from page 1, the
-    // whole declaration in tree order: the cover before sheet 01.
+    // Each declaration is a document of its own, the whole declaration in
+    // tree order: the cover with sheets 01 and 02 on its first page, which
+    // counts as page 1, then every page numbered from 2.
     void each_declaration_is_one_document_from_page_1()
     {
         const int alfa = Nova();
@@ -117,12 +53,13 @@ private slots:
             const QStringList paginas = Paginas(d);
             QVERIFY(paginas.size() > 10);
             QVERIFY(Em_Ordem(paginas.first(), {"SECRETARIA DA QUINTARA DO BRASIL", "K O V A  2011",
-                                               "Pag. 1\n", "Ficha 01", Nao_Preenchida}));
-            int anterior = 0;
-            for (const QString &p : paginas) {
+                                               "Ficha 01", "Ficha 02"}));
+            QVERIFY(!paginas.first().contains(u"Pag. "));
+            int anterior = 1;
+            for (const QString &p : paginas.mid(1)) {
                 const qsizetype i = p.indexOf(u"Pag. ");
                 // A block longer than a page goes on past its end without a header.
-                if (i < 0 && anterior > 0)
+                if (i < 0 && anterior > 1)
                     continue;
                 QVERIFY(i >= 0);
                 const int numero = p.mid(i + 5, p.indexOf(u'\n', i) - i - 5).toInt();
@@ -130,9 +67,9 @@ private slots:
                 anterior = numero;
             }
         }
-        QVERIFY(Paginas(documentos[0]).first().contains(u"CNPJ 11.222.333/0001-81"));
-        QVERIFY(Paginas(documentos[1]).first().contains(u"CNPJ 33.444.555/0001-66"));
-        QVERIFY(caixas->pedidos.isEmpty());
+        QVERIFY(Paginas(documentos[0]).first().contains(u"CNPJ:  11.222.333/0001-81"));
+        QVERIFY(Paginas(documentos[1]).first().contains(u"CNPJ:  33.444.555/0001-66"));
+        QVERIFY(ambiente->caixas.pedidos.isEmpty());
     }
 
     // Chosen folders print alone, folder after folder in tree order, in one
@@ -170,7 +107,7 @@ private slots:
         QCOMPARE(documentos.size(), 1);
         QVERIFY(Paginas(documentos[0]).first().contains(u"Pag. 1\n"));
         QVERIFY(Paginas(documentos[0]).join(u'\n').contains(u"Ficha 17"));
-        QVERIFY(caixas->pedidos.isEmpty());
+        QVERIFY(ambiente->caixas.pedidos.isEmpty());
     }
 
     // Sheets 23 to 26 of an establishment: the first empty one prints its
@@ -309,8 +246,8 @@ private slots:
         const QList<PrintSurface::Document> documentos = Imprime({apagada, outra});
         QCOMPARE(documentos.size(), 1);
         QVERIFY(Paginas(documentos[0]).first().contains(u"33.444.555/0001-66"));
-        QCOMPARE(caixas->pedidos.size(), 1);
-        QCOMPARE(caixas->pedidos[0].titulo, QString("Atenção!"));
+        QCOMPARE(ambiente->caixas.pedidos.size(), 1);
+        QCOMPARE(ambiente->caixas.pedidos[0].titulo, QString("Atenção!"));
     }
 
     // A sheet whose table the schema lacks, or whose rows cannot be read, is
@@ -330,8 +267,8 @@ private slots:
         QVERIFY(Banco::Executa(estrago));
         const QList<PrintSurface::Document> documentos = Imprime({chave});
         QCOMPARE(documentos.size(), 1);
-        QCOMPARE(caixas->pedidos.size(), 1);
-        QVERIFY2(caixas->pedidos[0].texto.contains(texto), qPrintable(caixas->pedidos[0].texto));
+        QCOMPARE(ambiente->caixas.pedidos.size(), 1);
+        QVERIFY2(ambiente->caixas.pedidos[0].texto.contains(texto), qPrintable(ambiente->caixas.pedidos[0].texto));
         QVERIFY(Paginas_Com(documentos[0], QStringLiteral("Ficha 62")).isEmpty());
         QCOMPARE(Paginas_Com(documentos[0], QStringLiteral("Ficha 63")).size(), 1);
     }
@@ -349,12 +286,12 @@ private slots:
         Declaracao_Teste::Insere_Consorcio(chave, QStringLiteral("1"));
         // The line sheets are built for printing from amounts of their own.
         Preenche_Linhas_Fichas(chave, QStringLiteral("(abs(random()) % 10000000) / 100.0"));
-        const auto antes = Despeja_Banco(programa->banco());
+        const auto antes = Despeja_Banco(ambiente->programa.banco());
         const QList<PrintSurface::Document> documentos = Imprime({chave});
         QCOMPARE(documentos.size(), 1);
         QVERIFY(Em_Ordem(Paginas(documentos[0]).join(u'\n'),
                          {"Ficha 04A", "Discriminação", "Ficha 12A", "Ficha 21", "CNPJ do Estabelecimento"}));
-        QCOMPARE(Despeja_Banco(programa->banco()), antes);
+        QCOMPARE(Despeja_Banco(ambiente->programa.banco()), antes);
     }
 
     // Cancelled while the first of three declarations prints: no sheet starts

@@ -219,8 +219,11 @@ private slots:
         QCOMPARE(documentos.size(), 2);
         QVERIFY(Texto(documentos[0]).contains(u"33.444.555/0001-66"));
         QVERIFY(Texto(documentos[1]).contains(u"11.222.333/0001-81"));
-        for (const PrintSurface::Document &d : documentos)
-            QVERIFY(d.pagesToSend().first().lines().join(u'\n').contains(u"Pag. 1\n"));
+        // Each from its cover, whose page counts as the first.
+        for (const PrintSurface::Document &d : documentos) {
+            QVERIFY(d.pagesToSend().first().lines().join(u'\n').contains(u"K O V A  2011"));
+            QVERIFY(d.pagesToSend().at(1).lines().join(u'\n').contains(u"Pag. 2\n"));
+        }
         QVERIFY(caixas->pedidos.isEmpty());
         QCOMPARE(dialogo.result(), 0);
     }
@@ -323,7 +326,7 @@ private slots:
             auto *bomba = new QTimer(d);
             bomba->setInterval(0);
             connect(bomba, &QTimer::timeout, d, [&, d, bomba] {
-                if (VarPublica::Numero_Pagina < 3)
+                if (VarPublica::Numero_Pagina < 2)
                     return;
                 bomba->stop();
                 paginas = VarPublica::Numero_Pagina;
@@ -333,15 +336,15 @@ private slots:
             return d->exec();
         });
         dialogo.cmdOk->click();
-        QCOMPARE(paginas, 3);
-        QCOMPARE(VarPublica::Numero_Pagina, 3);
+        QCOMPARE(paginas, 2);
+        QCOMPARE(VarPublica::Numero_Pagina, 2);
         QVERIFY(!QFile::exists(Pdf()));
         QVERIFY(QDir(programa->pasta()).entryList({"*.pdf", "*.tmp"}).isEmpty());
         QVERIFY(caixas->pedidos.isEmpty());
     }
 
-    // A whole declaration read back from its PDF: the cover, the headers and
-    // the not-filled pages, in tree order.
+    // A whole declaration read back from its PDF: the cover with sheets 01 and
+    // 02, the headers and the not-filled pages, in tree order.
     void the_pdf_reads_back()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -358,9 +361,9 @@ private slots:
         QVERIFY(leitor.waitForFinished());
         const QString texto = QString::fromUtf8(leitor.readAllStandardOutput()).simplified();
         qsizetype de = 0;
-        for (const QString &t : {"SECRETARIA DA QUINTARA DO BRASIL", "K O V A 2011", "Pag. 1", "Ficha 01 - Dados Iniciais",
-                                 "FICHA NÃO PREENCHIDA", "Pag. 2", "Ficha 02", "Ficha 03", "Ficha 04A", "Ficha 17",
-                                 "Ficha 60", "Ficha 61A", "Ficha 70"}) {
+        for (const QString &t : {"SECRETARIA DA QUINTARA DO BRASIL", "K O V A 2011", "Ficha 01 - Dados Iniciais",
+                                 "Situação da Declaração: Normal", "Ficha 02 - Dados Cadastrais", "Pag. 2", "Ficha 03",
+                                 "Ficha 04A", "Ficha 17", "Ficha 60", "FICHA NÃO PREENCHIDA", "Ficha 61A", "Ficha 70"}) {
             const qsizetype achado = texto.indexOf(QString(t).simplified(), de);
             QVERIFY2(achado >= 0, qPrintable(t));
             de = achado;

@@ -1,0 +1,244 @@
+#include "TestSupport.h"
+#include "Execucao_Teste.h"
+#include "Paginas_Teste.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace Execucao_Teste;
+using namespace Paginas_Teste;
+
+namespace {
+
+// The establishment of that key made the one on screen.
+bool Mostra_Estabelecimento(int estabelecimento)
+{
+    QSqlQuery q(Banco::db());
+    if (!Banco::Executa(QStringLiteral("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Seq_Estabelecimento = ?"),
+                        {estabelecimento}, &q)
+        || !q.next())
+        return false;
+    User_Types_Public::Carrega_Estabelecimento_Corrente(q);
+    return true;
+}
+
+bool Insere_Pessoa(int estabelecimento, const QString &ficha, int n, const QString &numero, double valor)
+{
+    return Banco::Executa(QStringLiteral("INSERT INTO IPI_REMETENTE_DESTINATARIO_MERC_INS (In_Seq_Estabelecimento, "
+                                         "In_Ficha, N, Nu_CNPJ_CPF, Va_Remet_Desti_Mercad_Insumos, "
+                                         "IN_SUBSTITUICAO_TRIBUTARIA, In_Relacao_Interdependencia) "
+                                         "VALUES (?, ?, ?, ?, ?, 'S', 'N')"),
+                          {estabelecimento, ficha, n, numero, valor});
+}
+
+bool Insere_Mercadoria(int estabelecimento, const QString &ficha, int n, double valor)
+{
+    return Banco::Executa(QStringLiteral("INSERT INTO IPI_ENTRADAS_SAIDAS_MERC_INS (In_Seq_Estabelecimento, In_Ficha, "
+                                         "N, CO_CLASSIFICACAO_FISCAL, Co_Ex, NO_MERCADORIA_INSUMO, "
+                                         "Va_Mercadoria_Insumo, IN_SUBSTITUICAO_TRIBUTARIA) "
+                                         "VALUES (?, ?, ?, '73181500', '1', 'Parafusos de aço', ?, 'N')"),
+                          {estabelecimento, ficha, n, valor});
+}
+
+const QString Ficha_24 = QStringLiteral("Ficha 24 - Entradas de Insumos/Mercadorias");
+
+}
+
+class tst_F_ImprimirDeclaracao_IPI : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Ambiente> ambiente;
+
+    // A declaration with IPI and one establishment, shown on screen.
+    int Estabelecimento(int &declaracao)
+    {
+        declaracao = Nova({QStringLiteral("In_IPI")});
+        const int estabelecimento = Declaracao_Teste::Insere_Estabelecimento(declaracao, QStringLiteral("000292"));
+        Abre(declaracao);
+        return Mostra_Estabelecimento(estabelecimento) ? estabelecimento : 0;
+    }
+
+private slots:
+    void init()
+    {
+        ambiente = std::make_unique<Ambiente>();
+        QVERIFY(ambiente->abre());
+    }
+    void cleanup()
+    {
+        ambiente.reset();
+    }
+
+    // Seven establishments a page; the eighth after a new page header.
+    void eight_establishments_on_screen()
+    {
+        const int chave = Nova({QStringLiteral("In_IPI")});
+        for (int i = 1; i <= 8; ++i)
+            QVERIFY(Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("000%1").arg(i * 100 + 1)));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE IPI_ESTABELECIMENTOS SET Co_Tipo_Estabelecimento = '10', "
+                                              "In_Escrit_Eletronico = '1' WHERE Nu_CNPJ_Estabelecimento = '000801'")));
+        const QList<PrintSurface::Document> documentos = Imprime_Na_Tela(chave, QStringLiteral("19"));
+        QCOMPARE(documentos.size(), 1);
+        const QStringList paginas = Paginas(documentos[0]);
+        QCOMPARE(paginas.size(), 2);
+        QCOMPARE(paginas[0].count(u"CNPJ do Estabelecimento: "), 7);
+        QCOMPARE(paginas[1].count(u"CNPJ do Estabelecimento: "), 1);
+        QVERIFY2(Em_Ordem(paginas[0], {"Pag. 1\n", "Ficha 19", "CNPJ do Estabelecimento: 11.222.333/0001-01",
+                                       "Código-Tipo de Estabelecimento:",
+                                       "   01 - Industrial / Estabelecimento industrial em geral",
+                                       "Período de Atividade: 01/01/2010  a  31/12/2010",
+                                       "CNPJ do Estabelecimento: 11.222.333/0007-01"}),
+                 qPrintable(paginas[0]));
+        QVERIFY2(Em_Ordem(paginas[1], {"Pag. 2\n", "Ficha 19", "CNPJ do Estabelecimento: 11.222.333/0008-01",
+                                       "10 - Equiparados a Industrial / Comerciantes e demais estabelecimentos equiparados",
+                                       "Escrituração por Processamento Eletrônico: Sim"}),
+                 qPrintable(paginas[1]));
+        QVERIFY(!paginas[0].contains(u"Escrituração"));
+        QVERIFY(ambiente->caixas.pedidos.isEmpty());
+    }
+
+    // The substitution line by its two answers; none, and no room for it,
+    // when an answer was never given.
+    void substitution_line_data()
+    {
+        QTest::addColumn<QVariant>("substituto");
+        QTest::addColumn<QVariant>("substituido");
+        QTest::addColumn<QString>("texto");
+        const QString regime = QStringLiteral("Regime Especial de Substituição Tributária.      Substituto: ");
+        QTest::newRow("yes, yes") << QVariant(-1) << QVariant(1) << regime + "Sim     Substituído: Sim";
+        QTest::newRow("yes, no") << QVariant(1) << QVariant(0) << regime + "Sim     Substituído: Não";
+        QTest::newRow("no, no") << QVariant(0) << QVariant(0) << regime + "Não     Substituído: Não";
+        QTest::newRow("no, yes") << QVariant(0) << QVariant(-1) << regime + "Não      Substituído: Sim";
+        QTest::newRow("no, empty") << QVariant(0) << QVariant() << QString();
+    }
+    void substitution_line()
+    {
+        QFETCH(QVariant, substituto);
+        QFETCH(QVariant, substituido);
+        QFETCH(QString, texto);
+        const int chave = Nova({QStringLiteral("In_IPI")});
+        QVERIFY(Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("000101")));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE IPI_ESTABELECIMENTOS SET In_Substituto = ?, In_Substituido = ?"),
+                               {substituto, substituido}));
+        const QList<PrintSurface::Document> documentos = Imprime_Na_Tela(chave, QStringLiteral("19"));
+        const PrintSurface::Page pagina = documentos.value(0).pagesToSend().value(0);
+        const PrintSurface::Text *tipo = Texto_Com(pagina, QStringLiteral("Estabelecimento industrial em geral"));
+        const PrintSurface::Text *periodo = Texto_Com(pagina, QStringLiteral("Período de Atividade"));
+        QVERIFY(tipo && periodo);
+        const double linha = PrintSurface::lineHeight(9);
+        if (texto.isEmpty()) {
+            QVERIFY(!Texto_Com(pagina, QStringLiteral("Regime Especial")));
+            QCOMPARE(periodo->y - tipo->y, linha + 0.5);
+            return;
+        }
+        const PrintSurface::Text *substituicao = Texto_Com(pagina, QStringLiteral("Regime Especial"));
+        QVERIFY(substituicao);
+        QCOMPARE(substituicao->text, texto);
+        QCOMPARE(substituicao->x, 3.0);
+        QVERIFY(qAbs(substituicao->y - tipo->y - linha - 0.2) < 1e-9);
+        QVERIFY(qAbs(periodo->y - tipo->y - 2 * linha - 0.7) < 1e-9);
+    }
+
+    // Five month blocks a page; the sixth on a new page.
+    void six_balances_of_sheet_20()
+    {
+        int declaracao = 0;
+        const int estabelecimento = Estabelecimento(declaracao);
+        QVERIFY(estabelecimento);
+        for (int mes = 1; mes <= 6; ++mes)
+            QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, "
+                                                  "In_Periodo, In_Movimento, Linha_01, Linha_02, Linha_03, Linha_04, "
+                                                  "In_Credor_Devedor) VALUES (?, ?, '00', '1', 1234.5, 10, 20, 30, ?)"),
+                                   {estabelecimento, QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')),
+                                    mes == 6 ? QStringLiteral("0") : QStringLiteral("2")}));
+        const QList<PrintSurface::Document> documentos = Imprime_Ficha_Aberta(QStringLiteral("20"));
+        QCOMPARE(documentos.size(), 1);
+        const QStringList paginas = Paginas(documentos[0]);
+        QCOMPARE(paginas.size(), 2);
+        QCOMPARE(paginas[0].count(u"Mês: "), 5);
+        QCOMPARE(paginas[1].count(u"Mês: "), 1);
+        QVERIFY2(Em_Ordem(paginas[0], {"Ficha 20", "CNPJ do Estabelecimento: 11.222.333/0002-92", "Mês:   Janeiro",
+                                       "Período:  Mensal", "Existe Movimento no Período: Sim", "Credor/Devedor:  DEVEDOR",
+                                       "Saldo Credor Período Anterior", "1.234,50", "Débito", "10,00", "Saldo Apurado",
+                                       "30,00", "Mês:      Maio"}),
+                 qPrintable(paginas[0]));
+        QVERIFY(Em_Ordem(paginas[1], {"Pag. 2\n", "Mês:     Junho", "Existe Movimento no Período: Sim\n"}));
+        QVERIFY(!paginas[1].contains(u"Credor/Devedor"));
+    }
+
+    // Fifty-five rows of sheet 24 a page; the 56th on a new page under the
+    // headings again; the total after the last row.
+    void fifty_six_goods_rows()
+    {
+        int declaracao = 0;
+        const int estabelecimento = Estabelecimento(declaracao);
+        QVERIFY(estabelecimento);
+        for (int n = 1; n <= 56; ++n)
+            QVERIFY(Insere_Mercadoria(estabelecimento, QStringLiteral("24"), n, 10));
+        const QList<PrintSurface::Document> documentos = Imprime_Ficha_Aberta(QStringLiteral("24"));
+        QCOMPARE(documentos.size(), 1);
+        const QStringList paginas = Paginas(documentos[0]);
+        QCOMPARE(paginas.size(), 2);
+        QCOMPARE(paginas[0].count(u"Parafusos de aço"), 55);
+        QCOMPARE(paginas[1].count(u"Parafusos de aço"), 1);
+        for (const QString &p : paginas)
+            QVERIFY2(Em_Ordem(p, {Ficha_24, "CNPJ do Estabelecimento: 11.222.333/0002-92", "Ordem  Classif.  Ex  "
+                                  "Insumos/Mercadorias", "Valor     Subst.", "Fiscal", "Tribut."}),
+                     qPrintable(p));
+        // The classification ends before column 17 on paper; read as lines, the Ex field overlaps its last digit.
+        QVERIFY(paginas[0].contains(u"\n   001  7318.15.0  001  Parafusos de aço"));
+        QVERIFY(Texto_Com(documentos[0].pagesToSend().first(), QStringLiteral("7318.15.00")));
+        QVERIFY(!paginas[0].contains(u"T O T A L"));
+        QVERIFY(Em_Ordem(paginas[1], {"Pag. 2\n", "056  7318.15.0", "T O T A L", "560,00"}));
+    }
+
+    // Each row shows its amount to the cent, and the total adds what the
+    // rows show; an identifier of neither 11 nor 14 characters is left out,
+    // its amount and answers printed.
+    void rows_of_sheet_23()
+    {
+        int declaracao = 0;
+        const int estabelecimento = Estabelecimento(declaracao);
+        QVERIFY(estabelecimento);
+        QVERIFY(Insere_Pessoa(estabelecimento, QStringLiteral("23"), 1, QStringLiteral("11144477735"), 1.004));
+        QVERIFY(Insere_Pessoa(estabelecimento, QStringLiteral("23"), 2, QStringLiteral("1122233300018"), 1.004));
+        QVERIFY(Insere_Pessoa(estabelecimento, QStringLiteral("23"), 3, QStringLiteral("33444555000166"), 0));
+        const QList<PrintSurface::Document> documentos = Imprime_Ficha_Aberta(QStringLiteral("23"));
+        QCOMPARE(documentos.size(), 1);
+        const QStringList paginas = Paginas(documentos[0]);
+        QCOMPARE(paginas.size(), 1);
+        const QString &p = paginas[0];
+        QVERIFY2(Em_Ordem(p, {"Ordem" + QString(10, u' ') + "CNPJ/CPF" + QString(13, u' ') + "Valor" + QString(13, u' ')
+                                  + "Substituição" + QString(7, u' ') + "Há Relação de",
+                              QString(59, u' ') + "Tributária" + QString(7, u' ') + "Interdependência", "     001      111.444.777-35", "1,00", "SIM", "NÃO",
+                              "\n     002", "1,00", "SIM", "NÃO", "     003      33.444.555/0001-66", "0,00",
+                              "T O T A L", "2,00"}),
+                 qPrintable(p));
+        QVERIFY(!p.contains(u"1122233300018"));
+        const PrintSurface::Page pagina = documentos[0].pagesToSend().first();
+        const PrintSurface::Text *total = Texto_Com(pagina, QStringLiteral("2,00"));
+        QVERIFY(total);
+        QVERIFY(qAbs(total->end() - (documentos[0].width() - 42)) < 1e-9);
+    }
+
+    // On a folder run each establishment starts a page with its block,
+    // whose CNPJ holds blanks where the stored digits are missing.
+    void an_establishment_on_a_folder_run()
+    {
+        const int chave = Nova({QStringLiteral("In_IPI")}, {QStringLiteral("0003")});
+        Abre(chave);
+        const QList<PrintSurface::Document> documentos = Imprime({chave}, {Pasta_Da_Ficha(QStringLiteral("19"))});
+        QCOMPARE(documentos.size(), 1);
+        const QStringList paginas = Paginas_Com(documentos[0], QStringLiteral("Ficha 19"));
+        QCOMPARE(paginas.size(), 1);
+        QVERIFY2(Em_Ordem(paginas[0], {"Pag. 1\n", "CNPJ do Estabelecimento: 11.222.333/0003-",
+                                       "Código-Tipo de Estabelecimento:", "Período de Atividade: 01/01/2010  a  31/12/2010"}),
+                 qPrintable(paginas[0]));
+        QVERIFY(!paginas[0].contains(u"Ficha 20"));
+        QVERIFY(ambiente->caixas.pedidos.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_F_ImprimirDeclaracao_IPI)
+#include "tst_F_ImprimirDeclaracao_IPI.moc"

@@ -165,10 +165,10 @@ void BM_Verifica_Fichas_13_18(benchmark::State &estado, void (*driver)())
     Prepara_Declaracao(false, estado.range(0) != 0 ? Presumido_Arbitrado : QStringList());
     Mede_Passo(estado, driver);
 }
-BENCHMARK_CAPTURE(BM_Verifica_Fichas_13_18, Ficha_13, LimLegal::Verifica_Ficha_13)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Verifica_Fichas_13_18, Ficha_14, LimLegal::Verifica_Ficha_14)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Verifica_Fichas_13_18, Ficha_15, LimLegal::Verifica_Ficha_15)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Verifica_Fichas_13_18, Ficha_18, LimLegal::Verifica_Ficha_18)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verifica_Fichas_13_18, Ficha_13, LimLegal::Verifica_Ficha_13)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verifica_Fichas_13_18, Ficha_14, LimLegal::Verifica_Ficha_14)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verifica_Fichas_13_18, Ficha_15, LimLegal::Verifica_Ficha_15)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verifica_Fichas_13_18, Ficha_18, LimLegal::Verifica_Ficha_18)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The whole set over the presumed-profit variant.
 void BM_Verifica_Limites_Legais_Presumido(benchmark::State &estado)
@@ -181,7 +181,7 @@ void BM_Verifica_Limites_Legais_Presumido(benchmark::State &estado)
         LimLegal::Verifica_Limites_Legais(janela);
     });
 }
-BENCHMARK(BM_Verifica_Limites_Legais_Presumido)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Verifica_Limites_Legais_Presumido)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }
 

@@ -254,6 +254,38 @@ void BM_Verifica_Pendencias_Declaracao_Maxima(benchmark::State &estado)
     estado.counters["listadas"] = listadas;
 }
 BENCHMARK(BM_Verifica_Pendencias_Declaracao_Maxima)->Unit(benchmark::kMillisecond);
+// The steps of sheets 13, 14, 15 and 18 alone: arg 0 the declaration above
+// (real profit: its sheets 13 to 18 are not enabled and the steps find
+// nothing), 1 its presumed-profit variant (presumed and arbitrated profit with
+// incentives under Refis: sheets 13, 14B, 15 and 18A, four quarters).
+const QStringList Presumido_Arbitrado{QStringLiteral("In_Forma_Tributacao=5"), QStringLiteral("In_Refis"),
+                                      QStringLiteral("In_Isencao_Reducao"), QStringLiteral("In_Trimestres_Presumido=1111"),
+                                      QStringLiteral("In_Trimestres_Arbitramento=1111")};
+
+void BM_Verifica_Fichas_13_18(benchmark::State &estado, void (*driver)())
+{
+    ProgramaTemporario programa;
+    programa.abre();
+    Prepara_Declaracao(false, estado.range(0) != 0 ? Presumido_Arbitrado : QStringList());
+    Mede_Passo(estado, driver);
+}
+BENCHMARK_CAPTURE(BM_Verifica_Fichas_13_18, Ficha_13, LimLegal::Verifica_Ficha_13)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verifica_Fichas_13_18, Ficha_14, LimLegal::Verifica_Ficha_14)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verifica_Fichas_13_18, Ficha_15, LimLegal::Verifica_Ficha_15)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verifica_Fichas_13_18, Ficha_18, LimLegal::Verifica_Ficha_18)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The whole set over the presumed-profit variant.
+void BM_Verifica_Limites_Legais_Presumido(benchmark::State &estado)
+{
+    ProgramaTemporario programa;
+    programa.abre();
+    Prepara_Declaracao(false, Presumido_Arbitrado);
+    Mede_Passo(estado, [] {
+        Janela_Progresso_Teste janela;
+        LimLegal::Verifica_Limites_Legais(janela);
+    });
+}
+BENCHMARK(BM_Verifica_Limites_Legais_Presumido)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }
 

@@ -123,6 +123,9 @@ inline QString Rotulo_Rural;
 // The first quarter of a run that passed the guard of a start-of-activity
 // check (Trimestre_Inicio_Atividade); the sheet-09 driver resets it.
 inline bool Primeiro_Periodo_Verificado = false;
+// One hundredth of line 20 of sheet 18A over the presumed-profit quarters
+// walked so far: the ceiling of line 27 in quarter 4. Its driver resets it.
+inline Valor Limite_Acumulado_18A;
 // The calendar year in normal situation, the exercise year in special
 // situation; drivers compare it with VarPublica::Ano_Calendario.
 inline QString Ano_Referencia;
@@ -202,10 +205,11 @@ inline std::function<void(const QString &passo)> Passo_Iniciado;
 // it and is reported once per run and check.
 void Executa_Verificacao(const QString &nome, const std::function<void()> &verificacao);
 // The quarter walk of a driver: from quarter 4 (annual), 1 (quarterly) or 0
-// (any other form of assessment) to 4, skipping a quarter without a row in the
-// sheet's table; for each, Rotulo_Periodo is the quarter's label and the
-// checks run.
-void Percorre_Trimestres(const Registros_Ficha &rs, const std::function<void()> &verificacoes);
+// (any other form of assessment) to 4, or from the first quarter given,
+// skipping a quarter without a row in the sheet's table; for each,
+// Rotulo_Periodo is the quarter's label and the checks run.
+void Percorre_Trimestres(const Registros_Ficha &rs, const std::function<void()> &verificacoes,
+                         std::optional<int> primeiro = std::nullopt);
 // The month walk of a monthly sheet, 1 to 12, in the same way.
 void Percorre_Meses(const Registros_Ficha &rs, const std::function<void()> &verificacoes);
 // An issue of the current sheet for the period: position Rotulo_Periodo,
@@ -260,6 +264,8 @@ void Verifica_Ficha_11();
 bool Mes_Tem_Valor_Ficha_11();
 void Verifica_Ficha_12();
 void Verifica_Ficha_13();
+// Whether the current quarter's row of sheet 13 holds a value in lines 1 to 73.
+bool Trimestre_Tem_Valor_Ficha_13();
 void Verifica_Ficha_14();
 void Verifica_Ficha_15();
 void Verifica_Ficha_16();

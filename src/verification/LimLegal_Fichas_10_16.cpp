@@ -2,6 +2,7 @@
 // (11 and 16) and the income tax on real profit (12). A value tested against a
 // set of codes ("2 3", "1 4 8 9") must be one of them: a blank one is in none.
 #include "verification/LimLegal.h"
+#include "verification/LimLegal_Interno.h"
 
 #include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
@@ -17,39 +18,10 @@ const tpDeclaracao &Declaracao()
     return User_Types_Public::Declaracao_Corrente;
 }
 
-QString Linhas(std::initializer_list<int> linhas)
-{
-    QStringList campos;
-    for (int linha : linhas)
-        campos << QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0'));
-    return campos.join(u'+');
-}
-
-// The sum of lines over every row of a sheet, or over the rows of the current month.
-Valor Soma(int ficha, std::initializer_list<int> linhas)
-{
-    return Soma_Campo_Ficha(VarPublica::Tabela_Ficha[ficha], Linhas(linhas));
-}
-
 Valor Soma_Mes(int ficha, std::initializer_list<int> linhas)
 {
-    return Soma_Campo_Ficha(VarPublica::Tabela_Ficha[ficha], Linhas(linhas), {{QStringLiteral("In_Mes"), Mes_Atual}});
-}
-
-// Whether the list of sheet 57 holds a paying source of that kind (1 a public body, 2 any other).
-bool Tem_Fonte_57(int orgaoPublico)
-{
-    return Existe_Registro(57, {{QStringLiteral("In_Orgao_Publico"), QStringLiteral("="), orgaoPublico}});
-}
-
-// An amount withheld at source on a sheet with no paying source of its kind
-// on sheet 57: recorded once, under sheet 57.
-void Verifica_Retencao_57(const QString &codigo, int ficha, std::initializer_list<int> linhas, int orgaoPublico)
-{
-    Executa_Verificacao(codigo, [&] {
-        if (Soma(ficha, linhas) > Valor() && !Tem_Fonte_57(orgaoPublico))
-            F_VerificarPendencia::Registra_Pendencia(codigo, QStringLiteral("57"));
-    });
+    return Soma_Campo_Ficha(VarPublica::Tabela_Ficha[ficha], Expressao_Linhas(linhas),
+                            {{QStringLiteral("In_Mes"), Mes_Atual}});
 }
 
 // A check of the current month: recorded with its label, the line and the month as column.
@@ -63,23 +35,6 @@ void Verifica_Mes(const QString &codigo, const std::function<bool()> &pendente)
     Executa_Verificacao(codigo, [&] {
         if (pendente())
             Registra_Mes(codigo);
-    });
-}
-
-void Verifica_Trimestre(const QString &codigo, const std::function<bool()> &pendente)
-{
-    Executa_Verificacao(codigo, [&] {
-        if (pendente())
-            Registra_Periodo(codigo);
-    });
-}
-
-// A check of the whole sheet, recorded with no position.
-void Verifica_Uma_Vez(const QString &codigo, const std::function<bool()> &pendente)
-{
-    Executa_Verificacao(codigo, [&] {
-        if (pendente())
-            Registra_Simples(codigo);
     });
 }
 
@@ -205,12 +160,6 @@ Valor L12(int linha)
     return Valor_Linha(Rs_Ficha_12, linha, 1);
 }
 
-Valor Soma_Trimestre(int ficha, std::initializer_list<int> linhas)
-{
-    return Soma_Campo_Ficha(VarPublica::Tabela_Ficha[ficha], Linhas(linhas),
-                            {{QStringLiteral("In_Trimestre"), Trimestre_Atual}});
-}
-
 // An amount above p % of line 1 plus 1, in double precision as the limit is
 // stated; equal to the limit is within it.
 bool Acima_Do_Percentual(const Valor &valor, double percentual)
@@ -219,17 +168,6 @@ bool Acima_Do_Percentual(const Valor &valor, double percentual)
 }
 
 const Valor Um = Valor::deInteiro(1);
-
-// A quarter's check with the fiscal-parameter flag it marks when it fails.
-void Verifica_Limite(const QString &codigo, int parametro, const std::function<bool()> &pendente)
-{
-    Executa_Verificacao(codigo, [&] {
-        if (!pendente())
-            return;
-        Registra_Periodo(codigo);
-        Marca_Parametro_Fiscal(parametro);
-    });
-}
 
 void Verifica_Retencoes_12()
 {
@@ -267,18 +205,18 @@ void Verifica_Tetos_12()
     const bool a = Variante_A();
     Verifica_Limite(Codigo_12("120610", "121610"), 41, [a] {
         const Valor valor = L12(a ? 10 : 9);
-        const Valor antes = a ? Soma_Trimestre(12, {3, 4, 5, 6, 7, 8, 9}) : Soma_Trimestre(12, {3, 4, 5, 6, 7, 8});
+        const Valor antes = a ? Soma_Linhas_Trimestre(12, {3, 4, 5, 6, 7, 8, 9}) : Soma_Linhas_Trimestre(12, {3, 4, 5, 6, 7, 8});
         return valor > Valor() && valor > L12(1) - antes + Um;
     });
     if (!a)
         return;
     Verifica_Limite(QStringLiteral("120575"), 42, [] {
         return L12(11) > Valor()
-               && L12(11) > Soma_Trimestre(12, {1, 2}) - Soma_Trimestre(12, {3, 4, 5, 6, 7, 8, 9, 10}) + Um;
+               && L12(11) > Soma_Linhas_Trimestre(12, {1, 2}) - Soma_Linhas_Trimestre(12, {3, 4, 5, 6, 7, 8, 9, 10}) + Um;
     });
     Verifica_Limite(QStringLiteral("120580"), 43, [] {
         return L12(12) > Valor()
-               && L12(12) > Soma_Trimestre(12, {1, 2}) - Soma_Trimestre(12, {3, 4, 5, 6, 7, 8, 9, 10, 11}) + Um;
+               && L12(12) > Soma_Linhas_Trimestre(12, {1, 2}) - Soma_Linhas_Trimestre(12, {3, 4, 5, 6, 7, 8, 9, 10, 11}) + Um;
     });
     const bool exploracao = Declaracao().In_Lucro_Exploracao == u"1";
     if (exploracao) {
@@ -299,9 +237,9 @@ void Verifica_Outras_Fichas_12()
         Verifica_Trimestre(QStringLiteral("120050"),
                            [] { return L12(24) == Valor() && Valor_Linha(Rs_Ficha_09, 89, 1) > Valor(); });
     Verifica_Trimestre(Codigo_12("120030", "121030"), [a] {
-        const Valor deducoes = a ? Soma_Trimestre(12, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14})
-                                 : Soma_Trimestre(12, {3, 4, 5, 6, 7, 8, 9, 10});
-        return deducoes > Valor() && Soma_Trimestre(12, {1, 2}) < deducoes;
+        const Valor deducoes = a ? Soma_Linhas_Trimestre(12, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14})
+                                 : Soma_Linhas_Trimestre(12, {3, 4, 5, 6, 7, 8, 9, 10});
+        return deducoes > Valor() && Soma_Linhas_Trimestre(12, {1, 2}) < deducoes;
     });
     const QString qualificacao = Declaracao().In_Qualificacao_PJ.trimmed();
     if (!a && qualificacao == u"2")
@@ -312,7 +250,7 @@ void Verifica_Outras_Fichas_12()
                            [] { return L12(19) == Valor() && Valor_Linha(Rs_Ficha_09, 67, 1) > Valor(); });
     if (a && Declaracao().In_Lucro_Exploracao == u"1") {
         Executa_Verificacao(QStringLiteral("120010"), [] {
-            if (Soma_Trimestre(8, {40, 41, 42, 43, 44, 45, 46, 47}) <= Valor())
+            if (Soma_Linhas_Trimestre(8, {40, 41, 42, 43, 44, 45, 46, 47}) <= Valor())
                 return;
             if (L12(1) < Valor_Transportado(1, 1, Trimestre_Atual))
                 Registra_Periodo(QStringLiteral("120010"), 1);
@@ -459,9 +397,9 @@ void Verifica_Ficha_11()
     if (temValor)
         return;
     if (Um_De(Declaracao().In_Qualificacao_PJ, {u"2", u"3"}))
-        Verifica_Uma_Vez(QStringLiteral("110080"), [] { return Soma(12, {15, 16}) > Valor(); });
+        Verifica_Uma_Vez(QStringLiteral("110080"), [] { return Soma_Linhas(12, {15, 16}) > Valor(); });
     else
-        Verifica_Uma_Vez(QStringLiteral("110070"), [] { return Soma(12, {19, 20}) > Valor(); });
+        Verifica_Uma_Vez(QStringLiteral("110070"), [] { return Soma_Linhas(12, {19, 20}) > Valor(); });
 }
 
 void Verifica_Ficha_12()
@@ -508,9 +446,9 @@ void Verifica_Ficha_16()
         return;
     const tpDeclaracao &d = Declaracao();
     if (Um_De(d.In_Forma_Tributacao, {u"1", u"4", u"8", u"9"}))
-        Verifica_Uma_Vez(QStringLiteral("160110"), [] { return Soma(17, {81, 82}) > Valor(); });
+        Verifica_Uma_Vez(QStringLiteral("160110"), [] { return Soma_Linhas(17, {81, 82}) > Valor(); });
     if (Um_De(d.In_Forma_Tributacao, {u"6", u"7"}) && d.In_Forma_Apuracao != u"3")
-        Verifica_Uma_Vez(QStringLiteral("160120"), [] { return Soma(18, {4, 5}) > Valor(); });
+        Verifica_Uma_Vez(QStringLiteral("160120"), [] { return Soma_Linhas(18, {4, 5}) > Valor(); });
 }
 
 }

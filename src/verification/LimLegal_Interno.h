@@ -1,5 +1,12 @@
 #pragma once
 // What the files of LimLegal share and nothing else uses.
+#include "sheets/model/Valor.h"
+
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+
 namespace LimLegal {
 
 // Forgets the transported values read so far: each run reads them again.
@@ -11,5 +18,25 @@ void Esquece_Transportes();
 void Verifica_Ficha_09_Rural_Uma_Vez();
 void Verifica_Ficha_09_Rural_Trimestre_4();
 void Verifica_Ficha_09_Rural_Trimestre();
+
+// ---- Sums of lines and the usual shapes of a check -----------------------------------
+
+// The expression of a sum of lines: {1, 5} gives "Linha_01+Linha_05".
+QString Expressao_Linhas(std::initializer_list<int> linhas);
+// The sum of lines over every row of a sheet number's table, or over its rows
+// of the current quarter (every value column).
+Valor Soma_Linhas(int ficha, std::initializer_list<int> linhas);
+Valor Soma_Linhas_Trimestre(int ficha, std::initializer_list<int> linhas);
+// Whether the list of sheet 57 holds a paying source of that kind (1 a public body, 2 any other).
+bool Tem_Fonte_57(int orgaoPublico);
+// An amount withheld at source on a sheet with no paying source of its kind
+// on sheet 57: recorded once, under sheet 57.
+void Verifica_Retencao_57(const QString &codigo, int ficha, std::initializer_list<int> linhas, int orgaoPublico);
+// A check of the current quarter, recorded with its label and the quarter as column.
+void Verifica_Trimestre(const QString &codigo, const std::function<bool()> &pendente);
+// The same, marking the fiscal-parameter flag the check stands for when it fails.
+void Verifica_Limite(const QString &codigo, int parametro, const std::function<bool()> &pendente);
+// A check of the whole sheet, recorded with no position.
+void Verifica_Uma_Vez(const QString &codigo, const std::function<bool()> &pendente);
 
 }

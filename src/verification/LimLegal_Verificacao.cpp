@@ -296,10 +296,11 @@ void Executa_Verificacao(const QString &nome, const std::function<void()> &verif
     }
 }
 
-void Percorre_Trimestres(const Registros_Ficha &rs, const std::function<void()> &verificacoes)
+void Percorre_Trimestres(const Registros_Ficha &rs, const std::function<void()> &verificacoes,
+                         std::optional<int> primeiro)
 {
     const QString &forma = Declaracao().In_Forma_Apuracao;
-    const int inicio = forma == u"1" ? 4 : forma == u"2" ? 1 : 0;
+    const int inicio = primeiro ? *primeiro : forma == u"1" ? 4 : forma == u"2" ? 1 : 0;
     for (int trimestre = inicio; trimestre <= 4; ++trimestre) {
         Trimestre_Atual = trimestre;
         if (!Posiciona_Trimestre(rs))
@@ -392,6 +393,70 @@ bool Atividade_Rural()
 QString Prefixo_Atividade(const QString &ficha)
 {
     return ficha + (Declaracao().In_AtivRural == u"0" ? QStringLiteral("0") : QStringLiteral("3"));
+}
+
+}
+
+// ---- Sums of lines and the usual shapes of a check ------------------------------------------
+
+namespace LimLegal {
+
+QString Expressao_Linhas(std::initializer_list<int> linhas)
+{
+    QStringList campos;
+    for (int linha : linhas)
+        campos << QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0'));
+    return campos.join(u'+');
+}
+
+Valor Soma_Linhas(int ficha, std::initializer_list<int> linhas)
+{
+    return Soma_Campo_Ficha(VarPublica::Tabela_Ficha[ficha], Expressao_Linhas(linhas));
+}
+
+Valor Soma_Linhas_Trimestre(int ficha, std::initializer_list<int> linhas)
+{
+    return Soma_Campo_Ficha(VarPublica::Tabela_Ficha[ficha], Expressao_Linhas(linhas),
+                            {{QStringLiteral("In_Trimestre"), Trimestre_Atual}});
+}
+
+bool Tem_Fonte_57(int orgaoPublico)
+{
+    return Existe_Registro(57, {{QStringLiteral("In_Orgao_Publico"), QStringLiteral("="), orgaoPublico}});
+}
+
+void Verifica_Retencao_57(const QString &codigo, int ficha, std::initializer_list<int> linhas, int orgaoPublico)
+{
+    Executa_Verificacao(codigo, [&] {
+        if (Soma_Linhas(ficha, linhas) > Valor() && !Tem_Fonte_57(orgaoPublico))
+            F_VerificarPendencia::Registra_Pendencia(codigo, QStringLiteral("57"));
+    });
+}
+
+void Verifica_Trimestre(const QString &codigo, const std::function<bool()> &pendente)
+{
+    Executa_Verificacao(codigo, [&] {
+        if (pendente())
+            Registra_Periodo(codigo);
+    });
+}
+
+void Verifica_Limite(const QString &codigo, int parametro, const std::function<bool()> &pendente)
+{
+    Executa_Verificacao(codigo, [&] {
+        if (!pendente())
+            return;
+        Registra_Periodo(codigo);
+        Marca_Parametro_Fiscal(parametro);
+    });
+}
+
+void Verifica_Uma_Vez(const QString &codigo, const std::function<bool()> &pendente)
+{
+    Executa_Verificacao(codigo, [&] {
+        if (pendente())
+            Registra_Simples(codigo);
+    });
 }
 
 }

@@ -102,6 +102,23 @@ Valor Valor::deDouble(double d)
     return deBruto(qint64(escalado));
 }
 
+Valor Valor::deDoubleCentavos(double d)
+{
+    // d × 100 rounded is a candidate at most one cent away; the fused
+    // multiply-add gives what the exact product lacks of it, with no rounding
+    // of its own, and settles the candidate and the halves.
+    double centavos = std::nearbyint(d * 100.0);
+    const double resto = std::fma(d, 100.0, -centavos);
+    if (resto > 0.5 || (resto == 0.5 && std::fmod(centavos, 2.0) != 0.0))
+        centavos += 1.0;
+    else if (resto < -0.5 || (resto == -0.5 && std::fmod(centavos, 2.0) != 0.0))
+        centavos -= 1.0;
+    qint64 bruto = 0;
+    if (!(std::fabs(centavos) < 1e17) || __builtin_mul_overflow(qint64(centavos), Escala / 100, &bruto))
+        throw FalhaCalculo::estouro();
+    return deBruto(bruto);
+}
+
 Mascara::Leitura Valor::tentaLer(QStringView texto, Valor &valor)
 {
     qint64 bruto = 0;

@@ -48,6 +48,10 @@ public:
     static Valor deInteiro(qint64 n);
     // Rounded to four decimals, halves to even (0,03125 gives 0,0312; 0,09375 gives 0,0938).
     static Valor deDouble(double d);
+    // Rounded once, straight to two decimals, halves to even, from the exact
+    // value the double holds: 0,3 × 100,05 is 30,01499… and gives 30,01 (a
+    // rounding to four decimals first would make it 30,0150 and then 30,02).
+    static Valor deDoubleCentavos(double d);
 
     // The regional reading (decimal comma, grouping dots, blanks around ignored):
     // whether the text is a number at all, and the amount it holds.

@@ -160,6 +160,36 @@ private slots:
         QCOMPARE(Valor::deDouble(-1e14).bruto(), qint64(-1000000000000000000));
     }
 
+    // Rounded once from the exact binary value, never through four decimals,
+    // the text of the number or the locale.
+    void cents_of_a_double_data()
+    {
+        QTest::addColumn<double>("d");
+        QTest::addColumn<qint64>("bruto");
+        QTest::newRow("0,3 x 100,05 is 30,01499...") << 0.3 * 100.05 << qint64(300100);
+        QTest::newRow("0,3 x 33,35 is 10,00500...1") << 0.3 * 33.35 << qint64(100100);
+        QTest::newRow("0,3 x 100,00") << 0.3 * 100.0 << qint64(300000);
+        QTest::newRow("exact half down to even") << 0.125 << qint64(1200);
+        QTest::newRow("exact half up to even") << 0.375 << qint64(3800);
+        QTest::newRow("negative exact half") << -0.125 << qint64(-1200);
+        QTest::newRow("2,675 is 2,67499...") << 2.675 << qint64(26700);
+        QTest::newRow("1,005 is 1,00499...") << 1.005 << qint64(10000);
+        QTest::newRow("large, 123456789012,345001...") << 123456789012.345 << qint64(1234567890123500);
+    }
+    void cents_of_a_double()
+    {
+        QFETCH(double, d);
+        QFETCH(qint64, bruto);
+        QCOMPARE(Valor::deDoubleCentavos(d).bruto(), bruto);
+    }
+
+    void cents_of_a_double_out_of_range_fail()
+    {
+        QVERIFY(falhaDe([] { Valor::deDoubleCentavos(1e15); }).startsWith("Estouro"));
+        QVERIFY(falhaDe([] { Valor::deDoubleCentavos(std::nan("")); }).startsWith("Estouro"));
+        QVERIFY(falhaDe([] { Valor::deDoubleCentavos(std::numeric_limits<double>::infinity()); }).startsWith("Estouro"));
+    }
+
     void arithmetic_is_exact_and_never_wraps()
     {
         // The product of the counts needs more than 64 bits before it is scaled back.

@@ -55,33 +55,16 @@ Valor F07_12(int linha)
     return F07(linha, 1) + F07(linha, 2);
 }
 
-// Where an issue stands: the period, or the activity of a column.
-enum class Forma { Periodo, Geral, Rural };
+using Forma = Posicao;
 
 Forma Da_Coluna(int coluna)
 {
     return coluna == 1 ? Forma::Geral : Forma::Rural;
 }
 
-void Registra(const QString &codigo, Forma forma, int linha = 0)
-{
-    const QString &sequencia = forma == Forma::Geral   ? Rotulo_Geral
-                               : forma == Forma::Rural ? Rotulo_Rural
-                                                       : Rotulo_Periodo;
-    F_VerificarPendencia::Registra_Pendencia(codigo, Ficha_Atual, sequencia, linha, Trimestre_Atual);
-}
-
-// Runs a check; when it fails, records it where the form says and sets its fiscal flag (0: none).
 void Verifica(const char *codigo, Forma forma, int fiscal, const std::function<bool()> &falha)
 {
-    const QString texto = QLatin1String(codigo);
-    Executa_Verificacao(texto, [&] {
-        if (!falha())
-            return;
-        Registra(texto, forma);
-        if (fiscal)
-            Marca_Parametro_Fiscal(fiscal);
-    });
+    Verifica_Atividade(QLatin1String(codigo), forma, fiscal, falha);
 }
 
 // The sum of lines over the sheet's rows of the current quarter, and of one value column (0: both).
@@ -260,7 +243,7 @@ void Verifica_Linhas_Coluna_Rural()
     for (const auto &[linha, codigo] : linhas)
         Executa_Verificacao(QLatin1String(codigo), [&] {
             if (L(linha, 2) > Valor())
-                Registra(QLatin1String(codigo), Forma::Rural, linha);
+                Registra_Atividade(QLatin1String(codigo), Forma::Rural, linha);
         });
 }
 
@@ -279,19 +262,12 @@ void Verifica_Igualdades_07()
 // ---- The lines carried in from other sheets --------------------------------------------------------
 
 // 001430 for a line of a column that differs from its transport, under that
-// column's activity; the value flag when the line stands to its transport as asked.
-enum class Marca { Qualquer, Abaixo, Acima };
+// column's activity, with its value flag.
+using Marca = Marca_Transporte;
 
 void Confere(int linha, int coluna, int flag, Marca quando)
 {
-    Executa_Verificacao(QStringLiteral("001430"), [&] {
-        const int posicao = Confere_Transporte_Coluna(Rs_Ficha_09, linha, coluna,
-                                                      coluna == 1 ? Rotulo_Geral : Rotulo_Rural);
-        if (posicao == 0)
-            return;
-        if (quando == Marca::Qualquer || (quando == Marca::Abaixo) == (posicao < 0))
-            Marca_Parametro_Valor(flag);
-    });
+    Confere_Com_Marca(Rs_Ficha_09, linha, coluna, coluna == 1 ? Rotulo_Geral : Rotulo_Rural, flag, quando);
 }
 
 void Verifica_Transportes_2_14_81_82()

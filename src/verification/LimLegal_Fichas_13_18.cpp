@@ -68,11 +68,8 @@ void Verifica_Lucros_Disponibilizados(const QString &codigo, int ficha, int linh
 // line is below it, or (emQualquer) on any difference.
 void Confere_Linha(const Registros_Ficha &rs, int linha, int parametro = 0, bool emQualquer = false)
 {
-    Executa_Verificacao(QStringLiteral("001430"), [&] {
-        const int posicao = Confere_Transporte_Coluna(rs, linha, 1, Rotulo_Periodo);
-        if (parametro && (posicao < 0 || (emQualquer && posicao > 0)))
-            Marca_Parametro_Valor(parametro);
-    });
+    Confere_Com_Marca(rs, linha, 1, Rotulo_Periodo, parametro,
+                      emQualquer ? Marca_Transporte::Qualquer : Marca_Transporte::Abaixo);
 }
 
 bool Natureza_Sujeita()

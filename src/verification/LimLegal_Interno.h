@@ -1,6 +1,6 @@
 #pragma once
 // What the files of LimLegal share and nothing else uses.
-#include "sheets/model/Valor.h"
+#include "verification/LimLegal.h"
 
 #include <QString>
 
@@ -38,5 +38,26 @@ void Verifica_Trimestre(const QString &codigo, const std::function<bool()> &pend
 void Verifica_Limite(const QString &codigo, int parametro, const std::function<bool()> &pendente);
 // A check of the whole sheet, recorded with no position.
 void Verifica_Uma_Vez(const QString &codigo, const std::function<bool()> &pendente);
+
+// ---- Sheets of two activities and their transports -----------------------------------
+
+// Where an issue of a sheet that keeps the general and the rural activity
+// apart stands: the period's label, or the label of either activity.
+enum class Posicao { Periodo, Geral, Rural };
+// Records an issue of the current sheet at that position, with the line (0:
+// the message's own) and the quarter as column.
+void Registra_Atividade(const QString &codigo, Posicao posicao, int linha = 0);
+// Runs a check; when it fails, records it at the position and marks its
+// fiscal-parameter flag (0: none).
+void Verifica_Atividade(const QString &codigo, Posicao posicao, int fiscal, const std::function<bool()> &falha);
+
+// How a line's value flag follows its transport: on any difference, only
+// when the line is below it, or only when above.
+enum class Marca_Transporte { Qualquer, Abaixo, Acima };
+// 001430 for line n of a value column that differs from its transport
+// (Confere_Transporte_Coluna, with the sequence given), then its value flag
+// (0: none) when the line stands to the transport as asked.
+void Confere_Com_Marca(const Registros_Ficha &rs, int linha, int coluna, const QString &sequencia, int flag,
+                       Marca_Transporte quando);
 
 }

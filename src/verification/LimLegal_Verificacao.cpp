@@ -459,4 +459,37 @@ void Verifica_Uma_Vez(const QString &codigo, const std::function<bool()> &penden
     });
 }
 
+// ---- Sheets of two activities and their transports -----------------------------------------
+
+void Registra_Atividade(const QString &codigo, Posicao posicao, int linha)
+{
+    const QString &sequencia = posicao == Posicao::Geral   ? Rotulo_Geral
+                               : posicao == Posicao::Rural ? Rotulo_Rural
+                                                           : Rotulo_Periodo;
+    F_VerificarPendencia::Registra_Pendencia(codigo, Ficha_Atual, sequencia, linha, Trimestre_Atual);
+}
+
+void Verifica_Atividade(const QString &codigo, Posicao posicao, int fiscal, const std::function<bool()> &falha)
+{
+    Executa_Verificacao(codigo, [&] {
+        if (!falha())
+            return;
+        Registra_Atividade(codigo, posicao);
+        if (fiscal)
+            Marca_Parametro_Fiscal(fiscal);
+    });
+}
+
+void Confere_Com_Marca(const Registros_Ficha &rs, int linha, int coluna, const QString &sequencia, int flag,
+                       Marca_Transporte quando)
+{
+    Executa_Verificacao(QStringLiteral("001430"), [&] {
+        const int posicao = Confere_Transporte_Coluna(rs, linha, coluna, sequencia);
+        if (posicao == 0 || flag == 0)
+            return;
+        if (quando == Marca_Transporte::Qualquer || (quando == Marca_Transporte::Abaixo) == (posicao < 0))
+            Marca_Parametro_Valor(flag);
+    });
+}
+
 }

@@ -165,4 +165,51 @@ protected:
             codigos << p.section(u' ', 0, 0);
         return codigos;
     }
+
+    // Values written as text, for tables of cases: "14.2.25=1000" sets line 25
+    // of sheet 14, quarter 2, value column 1 ("17.2.4.2=5" value column 2);
+    // "T14B.2.62=5" (or "T17R.2.4.2=5") the value transported into it; "34=5" a
+    // company abroad of sheet 34 with that much profit made available; "57=1"
+    // a paying source of that kind on sheet 57.
+    void Define_Valores(const QStringList &valores)
+    {
+        for (const QString &item : valores) {
+            const QStringList partes = item.section(u'=', 0, 0).split(u'.');
+            const double valor = item.section(u'=', 1).toDouble();
+            const int coluna = partes.size() > 3 ? partes[3].toInt() : 1;
+            if (partes[0] == u"34") {
+                QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO LE_LUCROS_EXTERIOR (In_Declaracao, "
+                                                      "Va_Lucros_Disponibilizados) VALUES (?, ?)"),
+                                       {chave, valor}));
+            } else if (partes[0] == u"57") {
+                QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO PJ_IR_FONTE (In_Declaracao, In_Orgao_Publico, N) "
+                                                      "VALUES (?, ?, 1)"),
+                                       {chave, int(valor)}));
+            } else if (partes[0].startsWith(u'T')) {
+                Define_Transporte(partes[0].mid(1), partes[2].toInt(), partes[1].toInt(), coluna, valor);
+            } else {
+                Define_Linha(partes[0].toInt(), partes[2].toInt(), partes[1].toInt(), coluna, valor);
+            }
+        }
+    }
+
+    // The issues of a sheet ("14B", "57"): those of the transports (001430) or all the others.
+    QStringList Pendencias_Da_Ficha(const QString &ficha, bool transportes = false)
+    {
+        QStringList r;
+        for (const QString &p : Pendencias())
+            if (p.section(u' ', 1).startsWith(ficha + u'|') && transportes == p.startsWith(u"001430"))
+                r << p;
+        return r;
+    }
+
+    // The positions from de to ate marked in a string of flags.
+    static QList<int> Posicoes_Marcadas(const QString &flags, int de, int ate)
+    {
+        QList<int> r;
+        for (int p = de; p <= ate; ++p)
+            if (flags[p - 1] == u'1')
+                r << p;
+        return r;
+    }
 };

@@ -37,64 +37,19 @@ class tst_LimLegal_Fichas_13_18 : public LimLegal_Teste
         Abre_Declaracao(cenario.respostas + respostas);
         for (int ficha : {13, 14, 15, 18})
             Zera_Ficha(ficha);
-        Aplica(cenario.base);
-    }
-
-    // "14.2.25=1000" sets line 25 of sheet 14, quarter 2, value column 1;
-    // "T14B.2.62=5" the value transported into it; "34=5" a company abroad of
-    // sheet 34 with that much profit made available; "57=1" a paying source of
-    // that kind on sheet 57.
-    void Aplica(const QStringList &valores)
-    {
-        for (const QString &item : valores) {
-            const QStringList partes = item.section(u'=', 0, 0).split(u'.');
-            const double valor = item.section(u'=', 1).toDouble();
-            if (partes[0] == u"34") {
-                const int empresa = Declaracao_Teste::Insere_Empresa(chave);
-                QVERIFY(Banco::Executa(QStringLiteral("UPDATE LE_LUCROS_EXTERIOR SET Va_Lucros_Disponibilizados = ? "
-                                                      "WHERE In_Seq_Empresa = ?"),
-                                       {valor, empresa}));
-            } else if (partes[0] == u"57") {
-                QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO PJ_IR_FONTE (In_Declaracao, In_Orgao_Publico, N) "
-                                                      "VALUES (?, ?, 1)"),
-                                       {chave, int(valor)}));
-            } else if (partes[0].startsWith(u'T')) {
-                Define_Transporte(partes[0].mid(1), partes[2].toInt(), partes[1].toInt(), 1, valor);
-            } else {
-                const int coluna = partes.size() > 3 ? partes[3].toInt() : 1;
-                Define_Linha(partes[0].toInt(), partes[2].toInt(), partes[1].toInt(), coluna, valor);
-            }
-        }
-    }
-
-    // The issues of a sheet ("14B", "57") but the transports, each "code sheet|position|line|column".
-    QStringList Da_Ficha(const QString &ficha, bool transportes = false)
-    {
-        QStringList r;
-        for (const QString &p : Pendencias())
-            if (p.section(u' ', 1).startsWith(ficha + u'|') && transportes == p.startsWith(u"001430"))
-                r << p;
-        return r;
-    }
-
-    // The positions marked among those the checks of these sheets mark.
-    static QList<int> Marcados(const QString &flags, int de, int ate)
-    {
-        QList<int> r;
-        for (int p = de; p <= ate; ++p)
-            if (flags[p - 1] == u'1')
-                r << p;
-        return r;
+        Define_Valores(cenario.base);
     }
 
     static QList<int> Fiscais()
     {
-        return Marcados(VarPublica::Parametro_Fiscal, 48, 59) + Marcados(VarPublica::Parametro_Fiscal, 71, 75);
+        return Posicoes_Marcadas(VarPublica::Parametro_Fiscal, 48, 59)
+               + Posicoes_Marcadas(VarPublica::Parametro_Fiscal, 71, 75);
     }
 
     static QList<int> Valores()
     {
-        return Marcados(VarPublica::Parametro_Valor, 20, 30) + Marcados(VarPublica::Parametro_Valor, 133, 147);
+        return Posicoes_Marcadas(VarPublica::Parametro_Valor, 20, 30)
+               + Posicoes_Marcadas(VarPublica::Parametro_Valor, 133, 147);
     }
 
     // Sheet 13 takes a layout variant from its description.
@@ -124,9 +79,9 @@ class tst_LimLegal_Fichas_13_18 : public LimLegal_Teste
         QFETCH(QStringList, esperadas);
         QFETCH(QList<int>, fiscais);
         Abre(cenario, respostas);
-        Aplica(valores);
+        Define_Valores(valores);
         Verifica();
-        QCOMPARE(Da_Ficha(ficha), esperadas);
+        QCOMPARE(Pendencias_Da_Ficha(ficha), esperadas);
         QCOMPARE(Fiscais(), fiscais);
     }
 
@@ -139,9 +94,9 @@ private slots:
     void sheet_13_without_any_value_is_an_error_once()
     {
         Abre(Presumido_14B);
-        Aplica({"13.1.1=0"});
+        Define_Valores({"13.1.1=0"});
         Verifica();
-        QCOMPARE(Da_Ficha("13"), QStringList{"130020 13||0|-"});
+        QCOMPARE(Pendencias_Da_Ficha("13"), QStringList{"130020 13||0|-"});
         QSqlQuery q(Banco::db());
         QVERIFY(Banco::Executa(QStringLiteral("SELECT In_Mensagem FROM ERRO_PENDENCIA WHERE Nu_Mensagem = '130020'"), {},
                                &q));
@@ -161,7 +116,7 @@ private slots:
     {
         QFETCH(QString, valor);
         Abre(Presumido_14B);
-        Aplica({"13.1.1=0", valor});
+        Define_Valores({"13.1.1=0", valor});
         Verifica();
         QVERIFY(!Pendencias().join(u' ').contains(u"130020"));
     }
@@ -170,18 +125,18 @@ private slots:
     void sheet_13_reads_value_column_1()
     {
         Abre(Presumido_14B);
-        Aplica({"13.1.1=0", "13.2.1.2=5"});
+        Define_Valores({"13.1.1=0", "13.2.1.2=5"});
         Verifica();
-        QCOMPARE(Da_Ficha("13"), QStringList{"130020 13||0|-"});
+        QCOMPARE(Pendencias_Da_Ficha("13"), QStringList{"130020 13||0|-"});
     }
 
     void sheet_13_each_quarter()
     {
         Abre(Presumido_14B);
-        Aplica({"13.2.21=1", "T13.2.21=1", "13.3.13=4", "T13.3.5=2"});
+        Define_Valores({"13.2.21=1", "T13.2.21=1", "13.3.13=4", "T13.3.5=2"});
         Verifica();
-        QCOMPARE(Da_Ficha("13"), QStringList{"130010 13|2° Trimestre|0|2"});
-        QCOMPARE(Da_Ficha("13", true), (QStringList{"001430 13|3° Trimestre - Linha 05|5|3",
+        QCOMPARE(Pendencias_Da_Ficha("13"), QStringList{"130010 13|2° Trimestre|0|2"});
+        QCOMPARE(Pendencias_Da_Ficha("13", true), (QStringList{"001430 13|3° Trimestre - Linha 05|5|3",
                                                      "001430 13|3° Trimestre - Linha 13|13|3"}));
     }
 
@@ -189,23 +144,23 @@ private slots:
     {
         Abre(Presumido_14B);
         Muda_Variante_13(QStringLiteral("Ficha 13X - Receitas Incentivadas"));
-        Aplica({"13.2.21=1", "13.3.13=4"});
+        Define_Valores({"13.2.21=1", "13.3.13=4"});
         Verifica();
         QVERIFY(Pendencias().filter(u" 13|").isEmpty());
 
-        Aplica({"13.2.21=0", "13.3.13=0", "13.1.1=0"});
+        Define_Valores({"13.2.21=0", "13.3.13=0", "13.1.1=0"});
         Banco::Executa(QStringLiteral("DELETE FROM ERRO_PENDENCIA"));
         Verifica();
-        QCOMPARE(Da_Ficha("13"), QStringList{"130020 13||0|-"});
+        QCOMPARE(Pendencias_Da_Ficha("13"), QStringList{"130020 13||0|-"});
     }
 
     // An annual declaration walks sheet 13 from quarter 4 only.
     void sheet_13_annual_walks_quarter_4()
     {
         Abre(Presumido_14B, {"In_Forma_Apuracao=1"});
-        Aplica({"13.1.1=0", "13.2.21=1", "13.4.21=1"});
+        Define_Valores({"13.1.1=0", "13.2.21=1", "13.4.21=1"});
         Verifica();
-        QCOMPARE(Da_Ficha("13"), QStringList{"130010 13||0|4"});
+        QCOMPARE(Pendencias_Da_Ficha("13"), QStringList{"130010 13||0|4"});
     }
 
     // ---- Sheet 14 ------------------------------------------------------------------------
@@ -337,9 +292,9 @@ private slots:
         // The sheet stays enabled: the run reads the answers as they stand.
         User_Types_Public::Declaracao_Corrente.In_Isencao_Reducao = isencao;
         User_Types_Public::Declaracao_Corrente.In_Lucro_Exploracao = exploracao;
-        Aplica({"14.2.63=500", "14.2.67=1000.01", "14.3.61=0.5", "14.3.66=0.51"});
+        Define_Valores({"14.2.63=500", "14.2.67=1000.01", "14.3.61=0.5", "14.3.66=0.51"});
         Verifica();
-        QCOMPARE(Da_Ficha("14B"), registra ? (QStringList{"141570 14B|2° Trimestre|0|2", "141560 14B|3° Trimestre|0|3"})
+        QCOMPARE(Pendencias_Da_Ficha("14B"), registra ? (QStringList{"141570 14B|2° Trimestre|0|2", "141560 14B|3° Trimestre|0|3"})
                                            : QStringList{});
     }
 
@@ -423,7 +378,7 @@ private slots:
                 Define_Transporte(ficha, 62, trimestre, 1, 1000);
         Define_Transporte(ficha, linha, 2, 1, transportado);
         Verifica();
-        QCOMPARE(Da_Ficha(ficha, true),
+        QCOMPARE(Pendencias_Da_Ficha(ficha, true),
                  QStringList{QStringLiteral("001430 %1|2° Trimestre - Linha %2|%3|2")
                                  .arg(ficha, QStringLiteral("%1").arg(linha, 2, 10, QLatin1Char('0')))
                                  .arg(linha)});
@@ -451,7 +406,7 @@ private slots:
                                {chave}, &q));
         Verifica();
         QList<int> linhas;
-        for (const QString &p : Da_Ficha("14B", true)) {
+        for (const QString &p : Pendencias_Da_Ficha("14B", true)) {
             QVERIFY2(p.endsWith(u"|2"), qPrintable(p));
             linhas << p.section(u'|', 2, 2).toInt();
         }
@@ -511,9 +466,9 @@ private slots:
     void sheet_15_transports_and_value_flags()
     {
         Abre(Arbitrado_15);
-        Aplica({"T15.1.11=0.01", "T15.2.29=-0.01", "T15.3.30=0.01"});
+        Define_Valores({"T15.1.11=0.01", "T15.2.29=-0.01", "T15.3.30=0.01"});
         Verifica();
-        QCOMPARE(Da_Ficha("15", true), (QStringList{"001430 15|1° Trimestre - Linha 11|11|1",
+        QCOMPARE(Pendencias_Da_Ficha("15", true), (QStringList{"001430 15|1° Trimestre - Linha 11|11|1",
                                                      "001430 15|2° Trimestre - Linha 29|29|2",
                                                      "001430 15|3° Trimestre - Linha 30|30|3"}));
         QCOMPARE(Valores(), (QList<int>{28, 30}));
@@ -604,12 +559,12 @@ private slots:
     void sheet_18a_limit_is_reset_by_each_run()
     {
         Abre(Presumido_14A);
-        Aplica({"18.1.20=100000", "18.4.26=5000", "18.4.27=1000"});
+        Define_Valores({"18.1.20=100000", "18.4.26=5000", "18.4.27=1000"});
         Verifica();
-        QCOMPARE(Da_Ficha("18A"), QStringList{});
-        Aplica({"18.1.20=0"});
+        QCOMPARE(Pendencias_Da_Ficha("18A"), QStringList{});
+        Define_Valores({"18.1.20=0"});
         Verifica();
-        QCOMPARE(Da_Ficha("18A"), QStringList{"180540 18A|4° Trimestre|0|4"});
+        QCOMPARE(Pendencias_Da_Ficha("18A"), QStringList{"180540 18A|4° Trimestre|0|4"});
     }
 
     // Lines 5 and 24 mark their flags when below their transports; 6 to 22 on
@@ -622,7 +577,7 @@ private slots:
             Define_Transporte(QStringLiteral("18A"), linha, 3, 1, 1.0);
         Verifica();
         QList<int> comparadas;
-        for (const QString &p : Da_Ficha("18A", true))
+        for (const QString &p : Pendencias_Da_Ficha("18A", true))
             comparadas << p.section(u'|', 2, 2).toInt();
         QCOMPARE(comparadas, linhas);
         QList<int> todas;
@@ -643,9 +598,9 @@ private slots:
     void sheet_18b_line_2_against_its_transport()
     {
         Abre(Imune_18B);
-        Aplica({"T18B.1.2=0.01", "T18B.2.2=-0.01"});
+        Define_Valores({"T18B.1.2=0.01", "T18B.2.2=-0.01"});
         Verifica();
-        QCOMPARE(Da_Ficha("18B", true), (QStringList{"001430 18B|1° Trimestre - Linha 02|2|1",
+        QCOMPARE(Pendencias_Da_Ficha("18B", true), (QStringList{"001430 18B|1° Trimestre - Linha 02|2|1",
                                                       "001430 18B|2° Trimestre - Linha 02|2|2"}));
         QCOMPARE(Valores(), QList<int>{147});
     }

@@ -238,3 +238,8 @@ Valor Valor_Linha_Coluna(const QList<Creditos_Debitos_IPI> &linhas, int linha, i
 QString Obtem_Rotulo_Coluna_IPI(int coluna, const QString &ficha);
 
 }
+
+Q_DECLARE_TYPEINFO(F_VerificarPendencia::Apuracao_IPI, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(F_VerificarPendencia::Creditos_Debitos_IPI, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(F_VerificarPendencia::Remetente_Destinatario_IPI, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(F_VerificarPendencia::Mercadoria_IPI, Q_RELOCATABLE_TYPE);

@@ -1,9 +1,10 @@
 // The checks of the IPI sheets 19 to 26, one establishment after another.
 //
-// Each establishment's rows are read once, one query per table, in a fixed
-// order (sheet 20 by month and period, the lists by their number), and every
-// sum, duplicate and comparison is found in memory: the same declaration gives
-// the same issues in the same order on every run.
+// The rows of the establishments' sheets are read once, one query per table,
+// in a fixed order (establishments by key, sheet 20 by month and period, the
+// lists by their number), and every sum, duplicate and comparison is found in
+// memory: the same declaration gives the same issues in the same order on
+// every run.
 #include "verification/F_VerificarPendencia.h"
 
 #include "foundation/Banco.h"
@@ -37,13 +38,15 @@ const QString Ficha_20 = QStringLiteral("20");
 const QString Fora_Da_Faixa = QStringLiteral("001450");
 const QString Rotulo_Total = QStringLiteral("Total");
 
-// The rows of the establishment under verification.
+// The rows of the establishment under verification, in their order: sheet
+// 20 by month and period, 21 and 22 by value column, the lists by number.
 struct Filhas
 {
     QList<Apuracao_IPI> apuracao;
-    QList<Creditos_Debitos_IPI> creditosDebitos;
-    QList<Remetente_Destinatario_IPI> remetentes;
-    QList<Mercadoria_IPI> mercadorias;
+    // By sheet code.
+    QHash<QString, QList<Creditos_Debitos_IPI>> creditosDebitos;
+    QHash<QString, QList<Remetente_Destinatario_IPI>> remetentes;
+    QHash<QString, QList<Mercadoria_IPI>> mercadorias;
 };
 Filhas filhas;
 
@@ -98,106 +101,156 @@ QList<Estabelecimento_IPI> Le_Estabelecimentos(const QString &tabela)
     return lista;
 }
 
-QList<Apuracao_IPI> Le_Apuracao(const QString &tabela, int seq)
-{
-    QList<Apuracao_IPI> lista;
-    if (tabela.isEmpty())
-        return lista;
-    QSqlQuery q = Consulta(QStringLiteral("SELECT In_Mes, In_Periodo, In_Movimento, In_Credor_Devedor, Linha_01, "
-                                          "Linha_02, Linha_03, Linha_04 FROM %1 WHERE In_Seq_Estabelecimento = ? "
-                                          "ORDER BY In_Mes, In_Periodo, rowid")
-                               .arg(tabela),
-                           {seq});
-    while (q.next())
-        lista << Apuracao_IPI{Texto(q.value(0)),     Texto(q.value(1)),     Texto(q.value(2)),
-                              Texto(q.value(3)),     Le_Valor(q.value(4)), Le_Valor(q.value(5)),
-                              Le_Valor(q.value(6)), Le_Valor(q.value(7))};
-    return lista;
-}
-
-QList<Creditos_Debitos_IPI> Le_Creditos_Debitos(const QString &tabela, int seq)
-{
-    QList<Creditos_Debitos_IPI> lista;
-    if (tabela.isEmpty())
-        return lista;
-    QStringList campos;
-    for (int linha = 1; linha <= 19; ++linha)
-        campos << QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0'));
-    QSqlQuery q = Consulta(QStringLiteral("SELECT In_Ficha, In_Coluna, %1 FROM %2 WHERE In_Seq_Estabelecimento = ? "
-                                          "AND In_Ficha IN (?, ?) ORDER BY In_Ficha, In_Coluna, rowid")
-                               .arg(campos.join(QStringLiteral(", ")), tabela),
-                           {seq, QStringLiteral("21"), QStringLiteral("22")});
-    while (q.next()) {
-        Creditos_Debitos_IPI linha{Texto(q.value(0)), q.value(1).toInt(), {}};
-        for (int i = 0; i < 19; ++i)
-            linha.linhas[i] = Le_Valor(q.value(2 + i));
-        lista << linha;
-    }
-    return lista;
-}
-
-QList<Remetente_Destinatario_IPI> Le_Remetentes(const QString &tabela, int seq)
-{
-    QList<Remetente_Destinatario_IPI> lista;
-    if (tabela.isEmpty())
-        return lista;
-    QSqlQuery q = Consulta(QStringLiteral("SELECT In_Ficha, N, Nu_CNPJ_CPF, IN_SUBSTITUICAO_TRIBUTARIA, "
-                                          "In_Relacao_Interdependencia, Va_Remet_Desti_Mercad_Insumos FROM %1 "
-                                          "WHERE In_Seq_Estabelecimento = ? AND In_Ficha IN (?, ?) "
-                                          "ORDER BY In_Ficha, N, rowid")
-                               .arg(tabela),
-                           {seq, QStringLiteral("23"), QStringLiteral("25")});
-    while (q.next())
-        lista << Remetente_Destinatario_IPI{Texto(q.value(0)), q.value(1).toInt(), Texto(q.value(2)),
-                                            Texto(q.value(3)), Texto(q.value(4)), Le_Valor(q.value(5))};
-    return lista;
-}
-
-QList<Mercadoria_IPI> Le_Mercadorias(const QString &tabela, int seq)
-{
-    QList<Mercadoria_IPI> lista;
-    if (tabela.isEmpty())
-        return lista;
-    QSqlQuery q = Consulta(QStringLiteral("SELECT In_Ficha, N, CO_CLASSIFICACAO_FISCAL, NO_MERCADORIA_INSUMO, "
-                                          "IN_SUBSTITUICAO_TRIBUTARIA, Va_Mercadoria_Insumo FROM %1 "
-                                          "WHERE In_Seq_Estabelecimento = ? AND In_Ficha IN (?, ?) "
-                                          "ORDER BY In_Ficha, N, rowid")
-                               .arg(tabela),
-                           {seq, QStringLiteral("24"), QStringLiteral("26")});
-    while (q.next())
-        lista << Mercadoria_IPI{Texto(q.value(0)), q.value(1).toInt(), Texto(q.value(2)),
-                                Texto(q.value(3)), Texto(q.value(4)), Le_Valor(q.value(5))};
-    return lista;
-}
+// The rows of every establishment of the open declaration, by establishment.
+using Filhas_Por_Estabelecimento = QHash<int, Filhas>;
 
 // The data tables of sheets 20, 21 (and 22), 23 (and 25), 24 (and 26),
 // checked against the schema once per walk; one the schema lacks is empty.
 struct Tabelas_Filhas
 {
-    QString apuracao, creditosDebitos, remetentes, mercadorias;
+    QString estabelecimentos, apuracao, creditosDebitos, remetentes, mercadorias;
 };
 
-Tabelas_Filhas Le_Tabelas_Filhas()
+// One query per table for the whole declaration: the child tables are not
+// indexed by establishment, and a query per establishment would scan each
+// table once for every establishment.
+// The rows come in the order they were stored (a plain scan, which needs no
+// sort); each establishment's lists are put in their order in memory.
+QSqlQuery Consulta_Filhas(const Tabelas_Filhas &t, const QString &tabela, const QString &campos,
+                          const QString &fichas, const QVariantList &valores)
 {
-    return {Tabela_Ficha_Segura(20), Tabela_Ficha_Segura(21), Tabela_Ficha_Segura(23), Tabela_Ficha_Segura(24)};
+    const QString sql = QStringLiteral("SELECT In_Seq_Estabelecimento, %1 FROM %2 WHERE In_Seq_Estabelecimento IN "
+                                       "(SELECT In_Seq_Estabelecimento FROM %3 WHERE In_Declaracao = ?)%4 ORDER BY rowid")
+                            .arg(campos, tabela, t.estabelecimentos, fichas);
+    return Consulta(sql, QVariantList{User_Types_Public::Declaracao_Corrente.In_Declaracao} + valores);
 }
 
-void Le_Filhas(const Tabelas_Filhas &tabelas, int seq)
+// The establishment's rows of a query, found once for each run of its rows.
+class Por_Estabelecimento
 {
-    filhas.apuracao = Le_Apuracao(tabelas.apuracao, seq);
-    filhas.creditosDebitos = Le_Creditos_Debitos(tabelas.creditosDebitos, seq);
-    filhas.remetentes = Le_Remetentes(tabelas.remetentes, seq);
-    filhas.mercadorias = Le_Mercadorias(tabelas.mercadorias, seq);
+public:
+    explicit Por_Estabelecimento(Filhas_Por_Estabelecimento &filhas) : filhas(filhas) {}
+    Filhas &operator()(int seq)
+    {
+        if (!atual || seq != seqAtual) {
+            atual = &filhas[seq];
+            seqAtual = seq;
+        }
+        return *atual;
+    }
+
+private:
+    Filhas_Por_Estabelecimento &filhas;
+    Filhas *atual = nullptr;
+    int seqAtual = 0;
+};
+
+// Stable: rows of one key keep the order they were stored in.
+template <typename Linha, typename Chave>
+void Ordena(QList<Linha> &linhas, Chave chave)
+{
+    std::stable_sort(linhas.begin(), linhas.end(), [&](const Linha &a, const Linha &b) { return chave(a) < chave(b); });
 }
 
 template <typename Linha>
-QList<Linha> Da_Ficha(const QList<Linha> &linhas, const QString &ficha)
+void Ordena_Por_Numero(Filhas_Por_Estabelecimento &filhas, QHash<QString, QList<Linha>> Filhas::*lista)
 {
-    QList<Linha> resultado;
-    for (const Linha &l : linhas)
-        if (l.ficha == ficha)
-            resultado << l;
-    return resultado;
+    for (Filhas &f : filhas)
+        for (QList<Linha> &linhas : f.*lista)
+            Ordena(linhas, [](const Linha &l) { return l.n; });
+}
+
+void Le_Apuracao(const Tabelas_Filhas &t, Filhas_Por_Estabelecimento &filhas)
+{
+    if (t.apuracao.isEmpty())
+        return;
+    QSqlQuery q = Consulta_Filhas(t, t.apuracao,
+                                  QStringLiteral("In_Mes, In_Periodo, In_Movimento, In_Credor_Devedor, Linha_01, "
+                                                 "Linha_02, Linha_03, Linha_04"),
+                                  QString(), {});
+    Por_Estabelecimento de(filhas);
+    while (q.next())
+        de(q.value(0).toInt()).apuracao
+            << Apuracao_IPI{Texto(q.value(1)),     Texto(q.value(2)),     Texto(q.value(3)),
+                            Texto(q.value(4)),     Le_Valor(q.value(5)), Le_Valor(q.value(6)),
+                            Le_Valor(q.value(7)), Le_Valor(q.value(8))};
+    for (Filhas &f : filhas)
+        Ordena(f.apuracao, [](const Apuracao_IPI &l) { return std::pair(l.mes, l.periodo); });
+}
+
+void Le_Creditos_Debitos(const Tabelas_Filhas &t, Filhas_Por_Estabelecimento &filhas)
+{
+    if (t.creditosDebitos.isEmpty())
+        return;
+    QStringList campos{QStringLiteral("In_Ficha"), QStringLiteral("In_Coluna")};
+    for (int linha = 1; linha <= 19; ++linha)
+        campos << QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0'));
+    QSqlQuery q = Consulta_Filhas(t, t.creditosDebitos, campos.join(QStringLiteral(", ")),
+                                  QStringLiteral(" AND In_Ficha IN (?, ?)"), {QStringLiteral("21"), QStringLiteral("22")});
+    Por_Estabelecimento de(filhas);
+    while (q.next()) {
+        Creditos_Debitos_IPI linha{Texto(q.value(1)), q.value(2).toInt(), {}};
+        for (int i = 0; i < 19; ++i)
+            linha.linhas[i] = Le_Valor(q.value(3 + i));
+        de(q.value(0).toInt()).creditosDebitos[linha.ficha] << linha;
+    }
+    for (Filhas &f : filhas)
+        for (QList<Creditos_Debitos_IPI> &linhas : f.creditosDebitos)
+            Ordena(linhas, [](const Creditos_Debitos_IPI &l) { return l.coluna; });
+}
+
+void Le_Remetentes(const Tabelas_Filhas &t, Filhas_Por_Estabelecimento &filhas)
+{
+    if (t.remetentes.isEmpty())
+        return;
+    QSqlQuery q = Consulta_Filhas(t, t.remetentes,
+                                  QStringLiteral("In_Ficha, N, Nu_CNPJ_CPF, IN_SUBSTITUICAO_TRIBUTARIA, "
+                                                 "In_Relacao_Interdependencia, Va_Remet_Desti_Mercad_Insumos"),
+                                  QStringLiteral(" AND In_Ficha IN (?, ?)"), {QStringLiteral("23"), QStringLiteral("25")});
+    Por_Estabelecimento de(filhas);
+    while (q.next()) {
+        const QString ficha = Texto(q.value(1));
+        de(q.value(0).toInt()).remetentes[ficha]
+            << Remetente_Destinatario_IPI{ficha,             q.value(2).toInt(), Texto(q.value(3)),
+                                          Texto(q.value(4)), Texto(q.value(5)),  Le_Valor(q.value(6))};
+    }
+    Ordena_Por_Numero(filhas, &Filhas::remetentes);
+}
+
+void Le_Mercadorias(const Tabelas_Filhas &t, Filhas_Por_Estabelecimento &filhas)
+{
+    if (t.mercadorias.isEmpty())
+        return;
+    QSqlQuery q = Consulta_Filhas(t, t.mercadorias,
+                                  QStringLiteral("In_Ficha, N, CO_CLASSIFICACAO_FISCAL, NO_MERCADORIA_INSUMO, "
+                                                 "IN_SUBSTITUICAO_TRIBUTARIA, Va_Mercadoria_Insumo"),
+                                  QStringLiteral(" AND In_Ficha IN (?, ?)"), {QStringLiteral("24"), QStringLiteral("26")});
+    Por_Estabelecimento de(filhas);
+    while (q.next()) {
+        const QString ficha = Texto(q.value(1));
+        de(q.value(0).toInt()).mercadorias[ficha]
+            << Mercadoria_IPI{ficha, q.value(2).toInt(), Texto(q.value(3)), Texto(q.value(4)), Texto(q.value(5)),
+                              Le_Valor(q.value(6))};
+    }
+    Ordena_Por_Numero(filhas, &Filhas::mercadorias);
+}
+
+Filhas_Por_Estabelecimento Le_Filhas(const QString &tabelaEstabelecimentos)
+{
+    const Tabelas_Filhas tabelas{tabelaEstabelecimentos, Tabela_Ficha_Segura(20), Tabela_Ficha_Segura(21),
+                                 Tabela_Ficha_Segura(23), Tabela_Ficha_Segura(24)};
+    Filhas_Por_Estabelecimento filhas;
+    Le_Apuracao(tabelas, filhas);
+    Le_Creditos_Debitos(tabelas, filhas);
+    Le_Remetentes(tabelas, filhas);
+    Le_Mercadorias(tabelas, filhas);
+    return filhas;
+}
+
+template <typename Linha>
+QList<Linha> Da_Ficha(const QHash<QString, QList<Linha>> &linhas, const QString &ficha)
+{
+    return linhas.value(ficha);
 }
 
 // ---- Code tables -----------------------------------------------------------------------
@@ -642,11 +695,11 @@ void Verifica_Fichas_IPI()
     const QList<Estabelecimento_IPI> estabelecimentos = Le_Estabelecimentos(tabela);
     if (Cadeia::Apara(User_Types_Public::Declaracao_Corrente.In_IPI) == u"1" && estabelecimentos.isEmpty())
         Registra_Pendencia(QStringLiteral("190160"), Ficha_19);
-    const Tabelas_Filhas tabelas = estabelecimentos.isEmpty() ? Tabelas_Filhas{} : Le_Tabelas_Filhas();
+    Filhas_Por_Estabelecimento todas = estabelecimentos.isEmpty() ? Filhas_Por_Estabelecimento{} : Le_Filhas(tabela);
     for (const Estabelecimento_IPI &e : estabelecimentos) {
         Define_Estabelecimento(e);
         Verifica_Ficha_19(e, estabelecimentos);
-        Le_Filhas(tabelas, e.seq);
+        filhas = todas.take(e.seq);
         Verifica_Ficha_20();
         for (const QString &ficha : {QStringLiteral("21"), QStringLiteral("22")})
             Verifica_Fichas_21_22(ficha);

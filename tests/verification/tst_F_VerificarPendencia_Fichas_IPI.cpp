@@ -590,8 +590,9 @@ private slots:
         QCOMPARE(Codigos(), QStringList{});
     }
 
-    // One query per table and establishment, whatever the size of its lists.
-    void one_query_per_table_and_establishment()
+    // One query per table, whatever the number of establishments and the
+    // size of their lists.
+    void one_query_per_table()
     {
         for (int e = 2; e <= 3; ++e) {
             const int seq = Insere_Estabelecimento(QStringLiteral("00%1").arg(e * 10 + e, 4, 10, QLatin1Char('0')));
@@ -607,7 +608,7 @@ private slots:
             Registro_Pendencias registro;
             Verifica_Fichas_IPI();
         }
-        QCOMPARE(contador.consultas, 3 * 4);
+        QCOMPARE(contador.consultas, 4);
     }
 
     void a_column_label_by_sheet_and_column()

@@ -374,18 +374,12 @@ Montante Movimento_Ficha(const QList<Creditos_Debitos_IPI> &linhas)
     return soma;
 }
 
-Montante Soma_Remetentes(const QList<Remetente_Destinatario_IPI> &linhas)
+// The sum of a list's values (sheets 23 to 26).
+template <typename Linha>
+Montante Soma_Lista(const QList<Linha> &linhas)
 {
     Montante soma = 0;
-    for (const Remetente_Destinatario_IPI &l : linhas)
-        soma += l.valor.bruto();
-    return soma;
-}
-
-Montante Soma_Mercadorias(const QList<Mercadoria_IPI> &linhas)
-{
-    Montante soma = 0;
-    for (const Mercadoria_IPI &l : linhas)
+    for (const Linha &l : linhas)
         soma += l.valor.bruto();
     return soma;
 }
@@ -513,9 +507,9 @@ void Verifica_Movimento_Fichas_21_22(const QString &ficha, const QList<Creditos_
         return;
     const QString remetentes = ficha == u"21" ? QStringLiteral("23") : QStringLiteral("25");
     const QString mercadorias = ficha == u"21" ? QStringLiteral("24") : QStringLiteral("26");
-    if (Soma_Remetentes(Da_Ficha(filhas.remetentes, remetentes)) != 0)
+    if (Soma_Lista(Da_Ficha(filhas.remetentes, remetentes)) != 0)
         Registra_IPI(Codigo(ficha, "0030"), ficha);
-    if (Soma_Mercadorias(Da_Ficha(filhas.mercadorias, mercadorias)) != 0)
+    if (Soma_Lista(Da_Ficha(filhas.mercadorias, mercadorias)) != 0)
         Registra_IPI(Codigo(ficha, "0040"), ficha);
 }
 
@@ -629,17 +623,29 @@ void Verifica_Campos_Fichas_23_25(const QString &ficha, const Remetente_Destinat
         Registra_IPI(Codigo(ficha, "0040"), ficha, QString(), l.n);
 }
 
+// An empty list (or one of zeros) where its line sheet has entries or exits.
+template <typename Linha>
+void Confere_Movimento_Lista(const QString &ficha, const QList<Linha> &linhas, const char *sufixo)
+{
+    if (Soma_Lista(linhas) == 0 && Movimento_Ficha(Da_Ficha(filhas.creditosDebitos, Ficha_Principal(ficha))) != 0)
+        Registra_IPI(Codigo(ficha, sufixo), ficha);
+}
+
+template <typename Linha>
+void Verifica_Total_Lista(const QString &ficha, const QList<Linha> &linhas)
+{
+    if (Fora_Da_Faixa_Declaracao(Arredonda(Soma_Lista(linhas))))
+        Registra_IPI(Fora_Da_Faixa, ficha, Rotulo_Total);
+}
+
 void Confere_Movimento_Fichas_23_25(const QString &ficha, const QList<Remetente_Destinatario_IPI> &linhas)
 {
-    const QString principal = Ficha_Principal(ficha);
-    if (Soma_Remetentes(linhas) == 0 && Movimento_Ficha(Da_Ficha(filhas.creditosDebitos, principal)) != 0)
-        Registra_IPI(Codigo(ficha, "0050"), ficha);
+    Confere_Movimento_Lista(ficha, linhas, "0050");
 }
 
 void Verifica_Total_Fichas_23_25(const QString &ficha, const QList<Remetente_Destinatario_IPI> &linhas)
 {
-    if (Fora_Da_Faixa_Declaracao(Arredonda(Soma_Remetentes(linhas))))
-        Registra_IPI(Fora_Da_Faixa, ficha, Rotulo_Total);
+    Verifica_Total_Lista(ficha, linhas);
 }
 
 // ---- Table E: sheets 24 and 26 -------------------------------------------------------------
@@ -662,15 +668,12 @@ void Verifica_Classificacao_Fichas_24_26(const QString &ficha, const Mercadoria_
 
 void Confere_Movimento_Fichas_24_26(const QString &ficha, const QList<Mercadoria_IPI> &linhas)
 {
-    const QString principal = Ficha_Principal(ficha);
-    if (Soma_Mercadorias(linhas) == 0 && Movimento_Ficha(Da_Ficha(filhas.creditosDebitos, principal)) != 0)
-        Registra_IPI(Codigo(ficha, "0040"), ficha);
+    Confere_Movimento_Lista(ficha, linhas, "0040");
 }
 
 void Verifica_Total_Fichas_24_26(const QString &ficha, const QList<Mercadoria_IPI> &linhas)
 {
-    if (Fora_Da_Faixa_Declaracao(Arredonda(Soma_Mercadorias(linhas))))
-        Registra_IPI(Fora_Da_Faixa, ficha, Rotulo_Total);
+    Verifica_Total_Lista(ficha, linhas);
 }
 
 // ---- The walk -------------------------------------------------------------------------------

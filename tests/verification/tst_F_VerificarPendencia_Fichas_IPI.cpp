@@ -1,13 +1,6 @@
 // The checks of the IPI sheets 19 to 26 over one declaration whose single
 // establishment passes every check, changed statement by statement.
-#include "TestSupport.h"
-#include "../shell/Declaracao_Teste.h"
-#include "foundation/Banco.h"
-#include "foundation/Geral.h"
-#include "foundation/User_Types_Public.h"
-#include "foundation/VarPublica.h"
-#include "shell/Principal.h"
-#include "verification/F_VerificarPendencia.h"
+#include "LimLegal_Teste.h"
 
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -30,25 +23,28 @@ QString Texto_Sql(const QString &valor)
     return u'\'' + v.replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
-// A column of the establishment ("Da_Periodo_Final=<null>").
+// "Coluna=valor" ("Da_Periodo_Final=<null>") stored in the rows the condition selects.
+QString Atribui(const char *tabela, const QString &atribuicao, const QString &condicao)
+{
+    return QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4")
+        .arg(QLatin1String(tabela), atribuicao.section(u'=', 0, 0), Texto_Sql(atribuicao.section(u'=', 1)), condicao);
+}
+
 QString E19(const QString &atribuicao)
 {
-    return QStringLiteral("UPDATE IPI_ESTABELECIMENTOS SET %1 = %2 WHERE In_Seq_Estabelecimento = :e")
-        .arg(atribuicao.section(u'=', 0, 0), Texto_Sql(atribuicao.section(u'=', 1)));
+    return Atribui("IPI_ESTABELECIMENTOS", atribuicao, QStringLiteral("In_Seq_Estabelecimento = :e"));
 }
 
 QString Declaracao(const QString &atribuicao)
 {
-    return QStringLiteral("UPDATE DECLARACAO SET %1 = %2 WHERE In_Declaracao = :d")
-        .arg(atribuicao.section(u'=', 0, 0), Texto_Sql(atribuicao.section(u'=', 1)));
+    return Atribui("DECLARACAO", atribuicao, QStringLiteral("In_Declaracao = :d"));
 }
 
-// Columns of the sheet-20 row of a month ("Linha_04=500", "In_Credor_Devedor=1").
+// The sheet-20 row of a month ("Linha_04=500", "In_Credor_Devedor=1").
 QString Mes20(int mes, const QString &atribuicao)
 {
-    return QStringLiteral("UPDATE IPI_APURACAO_SALDO SET %1 = %2 WHERE In_Seq_Estabelecimento = :e AND In_Mes = '%3'")
-        .arg(atribuicao.section(u'=', 0, 0), Texto_Sql(atribuicao.section(u'=', 1)))
-        .arg(mes, 2, 10, QLatin1Char('0'));
+    return Atribui("IPI_APURACAO_SALDO", atribuicao,
+                   QStringLiteral("In_Seq_Estabelecimento = :e AND In_Mes = '%1'").arg(mes, 2, 10, QLatin1Char('0')));
 }
 
 QString Linha(const char *ficha, int coluna, int linha, const QString &valor)
@@ -112,13 +108,10 @@ struct Contador_Consultas
 
 }
 
-class tst_F_VerificarPendencia_Fichas_IPI : public QObject
+class tst_F_VerificarPendencia_Fichas_IPI : public LimLegal_Teste
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramaTemporario> programa;
-    std::unique_ptr<ScriptedResponder> caixas;
-    int chave = 0;
     int estabelecimento = 0;
 
     bool Executa(const QString &sql, int seq)
@@ -169,7 +162,7 @@ class tst_F_VerificarPendencia_Fichas_IPI : public QObject
         QString tipo;
     };
 
-    QList<Pendencia> Pendencias()
+    QList<Pendencia> Pendencias_IPI()
     {
         QList<Pendencia> lista;
         QSqlQuery q(Banco::db());
@@ -194,7 +187,7 @@ class tst_F_VerificarPendencia_Fichas_IPI : public QObject
             Verifica_Fichas_IPI();
         }
         QStringList codigos;
-        for (const Pendencia &p : Pendencias())
+        for (const Pendencia &p : Pendencias_IPI())
             codigos << p.codigo;
         return codigos;
     }
@@ -202,16 +195,7 @@ class tst_F_VerificarPendencia_Fichas_IPI : public QObject
 private slots:
     void init()
     {
-        programa = std::make_unique<ProgramaTemporario>();
-        QVERIFY(programa->abre());
-        caixas = std::make_unique<ScriptedResponder>();
-        Geral::Carrega_Dicionario_Fichas();
-        Banco::Carrega_Tabelas_Fichas();
-        Principal::Carrega_Nomes_Meses();
-        VarPublica::Ano_Calendario = QStringLiteral("2010");
-        VarPublica::Ano_Exercicio = QStringLiteral("2011");
-        VarPublica::Parametro_Fiscal = QString(VarPublica::Tamanho_Parametros, u'0');
-        VarPublica::Parametro_Valor = VarPublica::Parametro_Fiscal;
+        Prepara();
         chave = Declaracao_Teste::Insere({QStringLiteral("In_IPI")});
         QVERIFY(chave > 0);
         estabelecimento = Insere_Estabelecimento(QStringLiteral("000181"));
@@ -221,8 +205,7 @@ private slots:
     void cleanup()
     {
         QVERIFY2(caixas->pedidos.isEmpty(), qPrintable(caixas->textos().join(u'\n')));
-        caixas.reset();
-        programa.reset();
+        Encerra();
     }
 
     void checks_data()
@@ -477,7 +460,7 @@ private slots:
         QFETCH(QString, tipo);
         QVERIFY(Aplica(comandos));
         Codigos();
-        QList<Pendencia> pendencias = Pendencias();
+        QList<Pendencia> pendencias = Pendencias_IPI();
         pendencias.removeIf([&](const Pendencia &p) { return p.ficha != ficha; });
         QCOMPARE(pendencias.size(), 1);
         const Pendencia &p = pendencias.first();
@@ -493,7 +476,7 @@ private slots:
     {
         QVERIFY(Aplica({E19("Nu_CNPJ_Estabelecimento= 000191 ")}));
         QCOMPARE(Codigos(), QStringList{"190010"});
-        QCOMPARE(Pendencias().first().estabelecimento.toString(), QStringLiteral(" / 0001-91"));
+        QCOMPARE(Pendencias_IPI().first().estabelecimento.toString(), QStringLiteral(" / 0001-91"));
         QCOMPARE(Rotulo_Estabelecimento_Verificado, QStringLiteral(" / 0001-91"));
         QCOMPARE(Seq_Estabelecimento_Verificado, QString::number(estabelecimento));
     }
@@ -502,7 +485,7 @@ private slots:
     {
         QVERIFY(Aplica({Mes20(11, "Linha_01=5")}));
         QCOMPARE(Codigos(), QStringList{"200052"});
-        const Pendencia p = Pendencias().first();
+        const Pendencia p = Pendencias_IPI().first();
         QCOMPARE(p.sequencia, QStringLiteral("Novembro"));
         QCOMPARE(p.coluna, QVariant(11));
         QCOMPARE(p.tipo, QStringLiteral("4"));
@@ -512,7 +495,7 @@ private slots:
     {
         QVERIFY(Aplica({"DELETE FROM IPI_ESTABELECIMENTOS WHERE In_Seq_Estabelecimento = :e"}));
         QCOMPARE(Codigos(), QStringList{"190160"});
-        const Pendencia p = Pendencias().first();
+        const Pendencia p = Pendencias_IPI().first();
         QCOMPARE(p.ficha, QStringLiteral("19"));
         QVERIFY(p.coluna.isNull());
         QVERIFY(p.estabelecimento.isNull());
@@ -530,7 +513,7 @@ private slots:
         QVERIFY(segundo > 0 && terceiro > 0);
         QVERIFY(Aplica({Mes20(2, "Linha_01=5")}, segundo));
         QCOMPARE(Codigos(), (QStringList{"190040", "200052", "190040"}));
-        const QList<Pendencia> p = Pendencias();
+        const QList<Pendencia> p = Pendencias_IPI();
         QCOMPARE(p[0].estabelecimento.toString(), QStringLiteral(" / 0001-81"));
         QCOMPARE(p[1].estabelecimento.toString(), QStringLiteral(" / 0002-62"));
     }
@@ -559,7 +542,7 @@ private slots:
                         Remetente("23", 6, "00000000000")}));
         QVERIFY(Aplica({Remetente("25", 1, Cpf_Valido), Remetente("25", 2, Cpf_Valido)}));
         QCOMPARE(Codigos(), (QStringList{"230030", "230030", "250030"}));
-        const QList<Pendencia> p = Pendencias();
+        const QList<Pendencia> p = Pendencias_IPI();
         QCOMPARE(p[0].linha, 5);
         QCOMPARE(p[1].linha, 7);
         QCOMPARE(p[2].linha, 2);
@@ -576,7 +559,7 @@ private slots:
                         Linha("22", 1, 1, "10"), Remetente("23", 1, "123", "0"), Remetente("23", 2, "123", "0"),
                         Mercadoria("24", 1, "1", "999999999999.99"), Mercadoria("24", 2, "1", "1")}));
         QCOMPARE(Codigos(), (QStringList{"190095", "200052", "001450", "001450"}));
-        const QList<Pendencia> p = Pendencias();
+        const QList<Pendencia> p = Pendencias_IPI();
         QCOMPARE(p[2].ficha, QStringLiteral("21"));
         QCOMPARE(p[3].ficha, QStringLiteral("24"));
     }

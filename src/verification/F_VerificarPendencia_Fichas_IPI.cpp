@@ -13,7 +13,7 @@
 #include "foundation/RetornaDados.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
-#include "platform/RuntimeError.h"
+#include "verification/F_VerificarPendencia_Listas.h"
 
 #include <QHash>
 #include <QSet>
@@ -28,14 +28,10 @@ namespace F_VerificarPendencia {
 
 namespace {
 
-// A sum of amounts in ten-thousandths, wide enough that no list of any size
-// overflows it: a total far beyond the declaration's range is reported, not
-// thrown.
-using Montante = __int128;
+using namespace Listas;
 
 const QString Ficha_19 = QStringLiteral("19");
 const QString Ficha_20 = QStringLiteral("20");
-const QString Fora_Da_Faixa = QStringLiteral("001450");
 const QString Rotulo_Total = QStringLiteral("Total");
 
 // The rows of the establishment under verification, in their order: sheet
@@ -59,33 +55,6 @@ struct Codigos
 Codigos codigos;
 
 // ---- Reading ------------------------------------------------------------------------
-
-QSqlQuery Consulta(const QString &sql, const QVariantList &valores)
-{
-    QSqlQuery q(Banco::db());
-    q.setForwardOnly(true);
-    if (!Banco::Executa(sql, valores, &q))
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    return q;
-}
-
-QString Texto(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
-// A stored amount; a Null counts 0. A value no amount can hold (a broken
-// row) is kept far beyond the declaration's range, where the checks see it.
-Valor Le_Valor(const QVariant &v)
-{
-    if (v.isNull())
-        return Valor();
-    const double d = v.toDouble();
-    constexpr double Limite = 9e14;
-    if (!(d > -Limite && d < Limite))
-        return Valor::deBruto(d < 0 ? -9'000'000'000'000'000'000 : 9'000'000'000'000'000'000);
-    return Valor::deDouble(d);
-}
 
 QList<Estabelecimento_IPI> Le_Estabelecimentos(const QString &tabela)
 {
@@ -311,23 +280,6 @@ void Registra_IPI(const QString &codigo, const QString &ficha, const QString &se
                   int coluna = 0)
 {
     Registra_Pendencia(codigo, ficha, sequencia, linha, coluna, std::nullopt, Rotulo_Estabelecimento_Verificado);
-}
-
-bool Fora_Da_Faixa_Declaracao(Montante m)
-{
-    return m < Valor::minimoDeclaracao().bruto() || m > Valor::maximoDeclaracao().bruto();
-}
-
-// To two decimals, halves away from zero.
-Montante Arredonda(Montante m)
-{
-    const Montante resto = m % 100;
-    Montante r = m - resto;
-    if (resto >= 50)
-        r += 100;
-    else if (resto <= -50)
-        r -= 100;
-    return r;
 }
 
 // The month of a sheet-20 row, 1 to 12; 0 for anything else.
@@ -573,8 +525,8 @@ void Verifica_Limites_Fichas_21_22(const QString &ficha, const Creditos_Debitos_
         Montante soma = 0;
         for (int n : s.parcelas)
             soma += linha.linhas[n - 1].bruto();
-        if (Fora_Da_Faixa_Declaracao(Arredonda(soma)))
-            Registra_IPI(Fora_Da_Faixa, ficha, Rotulo_Coluna_IPI, s.linha);
+        if (Total_Fora_Da_Faixa(soma))
+            Registra_IPI(Codigo_Fora_Da_Faixa, ficha, Rotulo_Coluna_IPI, s.linha);
     }
 }
 
@@ -634,8 +586,8 @@ void Confere_Movimento_Lista(const QString &ficha, const QList<Linha> &linhas, c
 template <typename Linha>
 void Verifica_Total_Lista(const QString &ficha, const QList<Linha> &linhas)
 {
-    if (Fora_Da_Faixa_Declaracao(Arredonda(Soma_Lista(linhas))))
-        Registra_IPI(Fora_Da_Faixa, ficha, Rotulo_Total);
+    if (Total_Fora_Da_Faixa(Soma_Lista(linhas)))
+        Registra_IPI(Codigo_Fora_Da_Faixa, ficha, Rotulo_Total);
 }
 
 void Confere_Movimento_Fichas_23_25(const QString &ficha, const QList<Remetente_Destinatario_IPI> &linhas)
@@ -758,8 +710,8 @@ void Verifica_Limite_Ficha_20()
         Montante saldo = l.linha04.bruto();
         if (Cadeia::Apara(l.credorDevedor) == u"1")
             saldo = -saldo;
-        if (Fora_Da_Faixa_Declaracao(saldo))
-            Registra_20(Fora_Da_Faixa, Rotulo_Mes(Numero_Mes(l.mes)), posicao);
+        if (Fora_Da_Faixa(saldo))
+            Registra_20(Codigo_Fora_Da_Faixa, Rotulo_Mes(Numero_Mes(l.mes)), posicao);
     }
 }
 

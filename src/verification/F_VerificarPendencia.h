@@ -1,7 +1,11 @@
 #pragma once
+#include "sheets/model/Valor.h"
+
+#include <QList>
 #include <QSqlRecord>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -165,7 +169,10 @@ void Verifica_Ficha_62();
 void Verifica_Ficha_63();
 void Verifica_Fichas_64_65();
 void Verifica_Ficha_66();
-// Sheets 19 to 26 of every IPI establishment.
+// ---- The IPI sheets 19 to 26 ----------------------------------------------------------
+
+// Sheets 19 to 26 of every IPI establishment of the open declaration, in the
+// order of their keys; with In_IPI "1" and no establishment, 190160.
 void Verifica_Fichas_IPI();
 
 // ---- What the checks of sheets 28 to 45 share ---------------------------------------
@@ -180,5 +187,71 @@ bool Existe_Natureza_CNC(const QString &codigo);
 // "Serviços", "3" "Direitos", "4" "Operações Financeiras", "5" "Não
 // Especificadas"; empty for any other.
 QString Descreve_Tipo_Operacao(const QString &tipo);
+// An IPI_ESTABELECIMENTOS row as the checks read it: texts as stored, a Null
+// as an empty text.
+struct Estabelecimento_IPI
+{
+    int seq = 0;
+    QString cnpj;            // branch number and check digits, after the company's root
+    QString escritEletronica;
+    QString inicio, fim;     // ddmm
+    QString tipo;
+};
+
+// The rows of an establishment's sheets, read once for it.
+struct Apuracao_IPI                 // sheet 20, a month and period
+{
+    QString mes, periodo, movimento, credorDevedor;
+    Valor linha01, linha02, linha03, linha04;
+};
+struct Creditos_Debitos_IPI         // sheets 21 and 22, a value column
+{
+    QString ficha;
+    int coluna = 0;
+    std::array<Valor, 19> linhas;   // Linha_01 .. Linha_19
+};
+struct Remetente_Destinatario_IPI   // sheets 23 and 25
+{
+    QString ficha;
+    int n = 0;
+    QString cnpjCpf, substituicao, interdependencia;
+    Valor valor;
+};
+struct Mercadoria_IPI               // sheets 24 and 26
+{
+    QString ficha;
+    int n = 0;
+    QString classificacao, nome, substituicao;
+    Valor valor;
+};
+
+// The establishment under verification, set by the walk for each one.
+inline QString Seq_Estabelecimento_Verificado;
+// " / 0001-91": what its issues carry as their establishment.
+inline QString Rotulo_Estabelecimento_Verificado;
+inline QString Inicio_Periodo_Estabelecimento, Fim_Periodo_Estabelecimento;
+// The value column of the sheet-21 or sheet-22 row under verification.
+inline QString Rotulo_Coluna_IPI;
+// The last identification reported as repeated in the list 23 or 25 being walked.
+inline QString Ultimo_CNPJ_Duplicado;
+
+// Table A of one establishment, among all of the declaration's.
+void Verifica_Ficha_19(const Estabelecimento_IPI &estabelecimento, const QList<Estabelecimento_IPI> &todos);
+// The checks of the current establishment's sheets, over its rows.
+void Verifica_Ficha_20();
+void Verifica_Limite_Ficha_20();
+void Verifica_Fichas_21_22(const QString &ficha);
+void Verifica_Fichas_23_25(const QString &ficha);
+void Verifica_Fichas_24_26(const QString &ficha);
+// The line (1 to 19) of the first row of the value column; 0 when there is none.
+Valor Valor_Linha_Coluna(const QList<Creditos_Debitos_IPI> &linhas, int linha, int coluna);
+// "Coluna Com Créditos" ... "Coluna IPI Debitado" by sheet and value column;
+// empty for another column.
+QString Obtem_Rotulo_Coluna_IPI(int coluna, const QString &ficha);
 
 }
+
+Q_DECLARE_TYPEINFO(F_VerificarPendencia::Apuracao_IPI, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(F_VerificarPendencia::Creditos_Debitos_IPI, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(F_VerificarPendencia::Remetente_Destinatario_IPI, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(F_VerificarPendencia::Mercadoria_IPI, Q_RELOCATABLE_TYPE);

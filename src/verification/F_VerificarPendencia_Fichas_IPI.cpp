@@ -1,10 +1,791 @@
 // The checks of the IPI sheets 19 to 26, one establishment after another.
+//
+// The rows of the establishments' sheets are read once, one query per table,
+// in a fixed order (establishments by key, sheet 20 by month and period, the
+// lists by their number), and every sum, duplicate and comparison is found in
+// memory: the same declaration gives the same issues in the same order on
+// every run.
 #include "verification/F_VerificarPendencia.h"
+
+#include "foundation/Banco.h"
+#include "foundation/Cadeia.h"
+#include "foundation/Criticas.h"
+#include "foundation/RetornaDados.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "verification/F_VerificarPendencia_Somas.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 namespace F_VerificarPendencia {
 
+namespace {
+
+using namespace Listas;
+
+const QString Ficha_19 = QStringLiteral("19");
+const QString Ficha_20 = QStringLiteral("20");
+const QString Rotulo_Total = QStringLiteral("Total");
+
+// The rows of the establishment under verification, in their order: sheet
+// 20 by month and period, 21 and 22 by value column, the lists by number.
+struct Filhas
+{
+    QList<Apuracao_IPI> apuracao;
+    // By sheet code.
+    QHash<QString, QList<Creditos_Debitos_IPI>> creditosDebitos;
+    QHash<QString, QList<Remetente_Destinatario_IPI>> remetentes;
+    QHash<QString, QList<Mercadoria_IPI>> mercadorias;
+};
+Filhas filhas;
+
+// Names and codes looked up in the code tables, each once per walk.
+struct Codigos
+{
+    QHash<QString, QString> meses, periodos;
+    QHash<QString, bool> tipos;
+};
+Codigos codigos;
+
+// ---- Reading ------------------------------------------------------------------------
+
+QList<Estabelecimento_IPI> Le_Estabelecimentos(const QString &tabela)
+{
+    QSqlQuery q = Consulta(QStringLiteral("SELECT In_Seq_Estabelecimento, Nu_CNPJ_Estabelecimento, In_Escrit_Eletronico, "
+                                          "Da_Periodo_Inicial, Da_Periodo_Final, Co_Tipo_Estabelecimento FROM %1 "
+                                          "WHERE In_Declaracao = ? ORDER BY In_Seq_Estabelecimento")
+                               .arg(tabela),
+                           {User_Types_Public::Declaracao_Corrente.In_Declaracao});
+    QList<Estabelecimento_IPI> lista;
+    while (q.next())
+        lista << Estabelecimento_IPI{q.value(0).toInt(), Texto(q.value(1)), Texto(q.value(2)),
+                                     Texto(q.value(3)),  Texto(q.value(4)), Texto(q.value(5))};
+    return lista;
+}
+
+// The rows of every establishment of the open declaration, by establishment.
+using Filhas_Por_Estabelecimento = QHash<int, Filhas>;
+
+// The data tables of sheets 20, 21 (and 22), 23 (and 25), 24 (and 26),
+// checked against the schema once per walk; one the schema lacks is empty.
+struct Tabelas_Filhas
+{
+    QString estabelecimentos, apuracao, creditosDebitos, remetentes, mercadorias;
+};
+
+// One query per table for the whole declaration: the child tables are not
+// indexed by establishment, and a query per establishment would scan each
+// table once for every establishment.
+// The rows come in the order they were stored (a plain scan, which needs no
+// sort); each establishment's lists are put in their order in memory.
+QSqlQuery Consulta_Filhas(const Tabelas_Filhas &t, const QString &tabela, const QString &campos,
+                          const QString &fichas, const QVariantList &valores)
+{
+    const QString sql = QStringLiteral("SELECT In_Seq_Estabelecimento, %1 FROM %2 WHERE In_Seq_Estabelecimento IN "
+                                       "(SELECT In_Seq_Estabelecimento FROM %3 WHERE In_Declaracao = ?)%4 ORDER BY rowid")
+                            .arg(campos, tabela, t.estabelecimentos, fichas);
+    return Consulta(sql, QVariantList{User_Types_Public::Declaracao_Corrente.In_Declaracao} + valores);
+}
+
+// The establishment's rows of a query, found once for each run of its rows.
+class Por_Estabelecimento
+{
+public:
+    explicit Por_Estabelecimento(Filhas_Por_Estabelecimento &filhas) : filhas(filhas) {}
+    Filhas &operator()(int seq)
+    {
+        if (!atual || seq != seqAtual) {
+            atual = &filhas[seq];
+            seqAtual = seq;
+        }
+        return *atual;
+    }
+
+private:
+    Filhas_Por_Estabelecimento &filhas;
+    Filhas *atual = nullptr;
+    int seqAtual = 0;
+};
+
+// Stable: rows of one key keep the order they were stored in.
+template <typename Linha, typename Chave>
+void Ordena(QList<Linha> &linhas, Chave chave)
+{
+    std::stable_sort(linhas.begin(), linhas.end(), [&](const Linha &a, const Linha &b) { return chave(a) < chave(b); });
+}
+
+template <typename Linha>
+void Ordena_Por_Numero(Filhas_Por_Estabelecimento &filhas, QHash<QString, QList<Linha>> Filhas::*lista)
+{
+    for (Filhas &f : filhas)
+        for (QList<Linha> &linhas : f.*lista)
+            Ordena(linhas, [](const Linha &l) { return l.n; });
+}
+
+void Le_Apuracao(const Tabelas_Filhas &t, Filhas_Por_Estabelecimento &filhas)
+{
+    if (t.apuracao.isEmpty())
+        return;
+    QSqlQuery q = Consulta_Filhas(t, t.apuracao,
+                                  QStringLiteral("In_Mes, In_Periodo, In_Movimento, In_Credor_Devedor, Linha_01, "
+                                                 "Linha_02, Linha_03, Linha_04"),
+                                  QString(), {});
+    Por_Estabelecimento de(filhas);
+    while (q.next())
+        de(q.value(0).toInt()).apuracao
+            << Apuracao_IPI{Texto(q.value(1)),     Texto(q.value(2)),     Texto(q.value(3)),
+                            Texto(q.value(4)),     Le_Valor(q.value(5)), Le_Valor(q.value(6)),
+                            Le_Valor(q.value(7)), Le_Valor(q.value(8))};
+    for (Filhas &f : filhas)
+        Ordena(f.apuracao, [](const Apuracao_IPI &l) { return std::pair(l.mes, l.periodo); });
+}
+
+void Le_Creditos_Debitos(const Tabelas_Filhas &t, Filhas_Por_Estabelecimento &filhas)
+{
+    if (t.creditosDebitos.isEmpty())
+        return;
+    QStringList campos{QStringLiteral("In_Ficha"), QStringLiteral("In_Coluna")};
+    for (int linha = 1; linha <= 19; ++linha)
+        campos << QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0'));
+    QSqlQuery q = Consulta_Filhas(t, t.creditosDebitos, campos.join(QStringLiteral(", ")),
+                                  QStringLiteral(" AND In_Ficha IN (?, ?)"), {QStringLiteral("21"), QStringLiteral("22")});
+    Por_Estabelecimento de(filhas);
+    while (q.next()) {
+        Creditos_Debitos_IPI linha{Texto(q.value(1)), q.value(2).toInt(), {}};
+        for (int i = 0; i < 19; ++i)
+            linha.linhas[i] = Le_Valor(q.value(3 + i));
+        de(q.value(0).toInt()).creditosDebitos[linha.ficha] << linha;
+    }
+    for (Filhas &f : filhas)
+        for (QList<Creditos_Debitos_IPI> &linhas : f.creditosDebitos)
+            Ordena(linhas, [](const Creditos_Debitos_IPI &l) { return l.coluna; });
+}
+
+void Le_Remetentes(const Tabelas_Filhas &t, Filhas_Por_Estabelecimento &filhas)
+{
+    if (t.remetentes.isEmpty())
+        return;
+    QSqlQuery q = Consulta_Filhas(t, t.remetentes,
+                                  QStringLiteral("In_Ficha, N, Nu_CNPJ_CPF, IN_SUBSTITUICAO_TRIBUTARIA, "
+                                                 "In_Relacao_Interdependencia, Va_Remet_Desti_Mercad_Insumos"),
+                                  QStringLiteral(" AND In_Ficha IN (?, ?)"), {QStringLiteral("23"), QStringLiteral("25")});
+    Por_Estabelecimento de(filhas);
+    while (q.next()) {
+        const QString ficha = Texto(q.value(1));
+        de(q.value(0).toInt()).remetentes[ficha]
+            << Remetente_Destinatario_IPI{ficha,             q.value(2).toInt(), Texto(q.value(3)),
+                                          Texto(q.value(4)), Texto(q.value(5)),  Le_Valor(q.value(6))};
+    }
+    Ordena_Por_Numero(filhas, &Filhas::remetentes);
+}
+
+void Le_Mercadorias(const Tabelas_Filhas &t, Filhas_Por_Estabelecimento &filhas)
+{
+    if (t.mercadorias.isEmpty())
+        return;
+    QSqlQuery q = Consulta_Filhas(t, t.mercadorias,
+                                  QStringLiteral("In_Ficha, N, CO_CLASSIFICACAO_FISCAL, NO_MERCADORIA_INSUMO, "
+                                                 "IN_SUBSTITUICAO_TRIBUTARIA, Va_Mercadoria_Insumo"),
+                                  QStringLiteral(" AND In_Ficha IN (?, ?)"), {QStringLiteral("24"), QStringLiteral("26")});
+    Por_Estabelecimento de(filhas);
+    while (q.next()) {
+        const QString ficha = Texto(q.value(1));
+        de(q.value(0).toInt()).mercadorias[ficha]
+            << Mercadoria_IPI{ficha, q.value(2).toInt(), Texto(q.value(3)), Texto(q.value(4)), Texto(q.value(5)),
+                              Le_Valor(q.value(6))};
+    }
+    Ordena_Por_Numero(filhas, &Filhas::mercadorias);
+}
+
+Filhas_Por_Estabelecimento Le_Filhas(const QString &tabelaEstabelecimentos)
+{
+    const Tabelas_Filhas tabelas{tabelaEstabelecimentos, Tabela_Ficha_Segura(20), Tabela_Ficha_Segura(21),
+                                 Tabela_Ficha_Segura(23), Tabela_Ficha_Segura(24)};
+    Filhas_Por_Estabelecimento filhas;
+    Le_Apuracao(tabelas, filhas);
+    Le_Creditos_Debitos(tabelas, filhas);
+    Le_Remetentes(tabelas, filhas);
+    Le_Mercadorias(tabelas, filhas);
+    return filhas;
+}
+
+template <typename Linha>
+QList<Linha> Da_Ficha(const QHash<QString, QList<Linha>> &linhas, const QString &ficha)
+{
+    return linhas.value(ficha);
+}
+
+// ---- Code tables -----------------------------------------------------------------------
+
+// A code as the tables key it: digits made two ("1" gives "01"), anything else as it is.
+QString Formata_Codigo(const QString &codigo)
+{
+    const QString t = Cadeia::Apara(codigo);
+    if (t.isEmpty() || t.size() > 9 || !Somente_Digitos(t))
+        return t;
+    return QString::number(t.toInt()).rightJustified(2, u'0');
+}
+
+QString Nome_Codigo(QHash<QString, QString> &memoria, const char *tabela, const char *chave, const char *campo,
+                    const QString &codigo)
+{
+    const QString formatado = Formata_Codigo(codigo);
+    const auto achado = memoria.constFind(formatado);
+    if (achado != memoria.cend())
+        return *achado;
+    const QString nome = RetornaDados::Obtem_Descricao(QString::fromLatin1(tabela), QString::fromLatin1(chave),
+                                                       formatado, QString::fromLatin1(campo));
+    memoria.insert(formatado, nome);
+    return nome;
+}
+
+QString Nome_Mes(const QString &mes)
+{
+    return Nome_Codigo(codigos.meses, "CB_PAMES", "In_Mes", "No_NoMes", mes);
+}
+
+QString Nome_Periodo(const QString &periodo)
+{
+    return Nome_Codigo(codigos.periodos, "CB_PERIODO", "Co_Periodo", "No_Periodo", periodo);
+}
+
+bool Existe_Tipo_Estabelecimento(const QString &tipo)
+{
+    const auto achado = codigos.tipos.constFind(tipo);
+    if (achado != codigos.tipos.cend())
+        return *achado;
+    const QString coluna = QStringLiteral("Co_Tipo_Estabelecimento");
+    const bool existe =
+        !RetornaDados::Obtem_Descricao(QStringLiteral("CB_TIPO_ESTABELECIMENTO"), coluna, tipo, coluna).isEmpty();
+    codigos.tipos.insert(tipo, existe);
+    return existe;
+}
+
+// ---- What the tables share -------------------------------------------------------------------
+
+bool Situacao(const char *codigo)
+{
+    return Cadeia::Apara(User_Types_Public::Declaracao_Corrente.In_Situacao_Declaracao) == QLatin1String(codigo);
+}
+
+// An issue of the current establishment: no position unless given, column 0.
+void Registra_IPI(const QString &codigo, const QString &ficha, const QString &sequencia = QString(), int linha = 0,
+                  int coluna = 0)
+{
+    Registra_Pendencia(codigo, ficha, sequencia, linha, coluna, std::nullopt, Rotulo_Estabelecimento_Verificado);
+}
+
+// The month of a sheet-20 row, 1 to 12; 0 for anything else.
+int Numero_Mes(const QString &mes)
+{
+    const QString t = Cadeia::Apara(mes);
+    if (t.isEmpty() || t.size() > 2 || !Somente_Digitos(t))
+        return 0;
+    const int m = t.toInt();
+    return m >= 1 && m <= 12 ? m : 0;
+}
+
+QString Rotulo_Mes(int mes)
+{
+    return mes >= 1 && mes <= 12 ? VarPublica::Nomes_Meses[mes].trimmed() : QString();
+}
+
+// The year that the establishment's ddmm dates belong to.
+QString Ano_Periodo()
+{
+    return Situacao("1") ? VarPublica::Ano_Exercicio : VarPublica::Ano_Calendario;
+}
+
+bool Periodo_Valido(const QString &ddmm)
+{
+    return !Cadeia::Apara(ddmm).isEmpty() && Critica_Data(ddmm + Ano_Periodo()).isEmpty();
+}
+
+// "3112" gives "1231": dates of one year compared as text.
+QString Mmdd(const QString &ddmm)
+{
+    return ddmm.right(2) + ddmm.left(2);
+}
+
+// Lines 1, 2, 7 and 8 of the value columns with and without credits (or
+// debits): what the lists of senders and goods detail.
+Montante Movimento_Ficha(const QList<Creditos_Debitos_IPI> &linhas)
+{
+    Montante soma = 0;
+    for (const Creditos_Debitos_IPI &l : linhas)
+        if (l.coluna == 1 || l.coluna == 2)
+            for (int n : {1, 2, 7, 8})
+                soma += l.linhas[n - 1].bruto();
+    return soma;
+}
+
+// The sum of a list's values (sheets 23 to 26).
+template <typename Linha>
+Montante Soma_Lista(const QList<Linha> &linhas)
+{
+    Montante soma = 0;
+    for (const Linha &l : linhas)
+        soma += l.valor.bruto();
+    return soma;
+}
+
+QString Ficha_Principal(const QString &lista)
+{
+    return lista == u"23" || lista == u"24" ? QStringLiteral("21") : QStringLiteral("22");
+}
+
+QString Codigo(const QString &ficha, const char *sufixo)
+{
+    return ficha + QLatin1String(sufixo);
+}
+
+// ---- Table A: sheet 19 -----------------------------------------------------------------------
+
+void Registra_19(const char *codigo)
+{
+    Registra_IPI(QString::fromLatin1(codigo), Ficha_19);
+}
+
+void Verifica_CNPJ_19(const Estabelecimento_IPI &e, const QList<Estabelecimento_IPI> &todos)
+{
+    const QString cnpj = Cadeia::Apara(e.cnpj);
+    if (cnpj.isEmpty()) {
+        Registra_19("190030");
+        return;
+    }
+    const QString raiz = Cadeia::Apara(User_Types_Public::Declaracao_Corrente.Nu_CNPJ).left(8);
+    Ultima_Critica = Critica_CNPJ(raiz + cnpj);
+    if (cnpj.size() != 6 || !Ultima_Critica.isEmpty())
+        Registra_19("190010");
+    const auto iguais = std::count_if(todos.cbegin(), todos.cend(),
+                                      [&](const Estabelecimento_IPI &o) { return Cadeia::Apara(o.cnpj) == cnpj; });
+    if (iguais > 1)
+        Registra_19("190040");
+}
+
+void Verifica_Data_19(const QString &data, const char *ausente)
+{
+    if (Cadeia::Apara(data).isEmpty())
+        Registra_19(ausente);
+    else if (!Critica_Data(data + Ano_Periodo()).isEmpty())
+        Registra_19("190100");
+}
+
+// A missing date (empty or Null alike) has its own issue and takes no part
+// in the comparisons.
+void Verifica_Ordem_Datas_19(const Estabelecimento_IPI &e)
+{
+    const tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
+    const auto presente = [](const QString &data) { return !Cadeia::Apara(data).isEmpty(); };
+    const bool inicio = presente(e.inicio), fim = presente(e.fim);
+    const bool inicioDeclaracao = presente(d.Da_Periodo_Inicial), fimDeclaracao = presente(d.Da_Periodo_Final);
+    if (inicio && inicioDeclaracao && Mmdd(e.inicio) < Mmdd(d.Da_Periodo_Inicial))
+        Registra_19("190110");
+    if (fim && inicioDeclaracao && Mmdd(e.fim) < Mmdd(d.Da_Periodo_Inicial))
+        Registra_19("190130");
+    if (fim && fimDeclaracao && Mmdd(e.fim) > Mmdd(d.Da_Periodo_Final))
+        Registra_19("190140");
+    if (inicio && fim && Mmdd(e.inicio) > Mmdd(e.fim))
+        Registra_19("190150");
+}
+
+// ---- Table B: sheet 20 -----------------------------------------------------------------------
+
+void Registra_20(const QString &codigo, const QString &sequencia = QString(), int linha = 0, int coluna = 0)
+{
+    Registra_IPI(codigo, Ficha_20, sequencia, linha, coluna);
+}
+
+// The rows of months 1 to 12 in month order (by period within a month).
+QList<const Apuracao_IPI *> Em_Ordem_De_Mes()
+{
+    QList<const Apuracao_IPI *> linhas;
+    for (const Apuracao_IPI &l : filhas.apuracao)
+        if (Numero_Mes(l.mes) != 0)
+            linhas << &l;
+    std::stable_sort(linhas.begin(), linhas.end(), [](const Apuracao_IPI *a, const Apuracao_IPI *b) {
+        return Numero_Mes(a->mes) < Numero_Mes(b->mes);
+    });
+    return linhas;
+}
+
+// Each month opens with the creditor balance that the month before closed
+// with (line 4 when it is a credit), or with 0.
+void Confere_Saldos_Transportados(const QList<const Apuracao_IPI *> &linhas)
+{
+    Valor carregado;
+    bool primeira = true;
+    for (const Apuracao_IPI *l : linhas) {
+        const int mes = Numero_Mes(l->mes);
+        if (!primeira && l->linha01 != carregado)
+            Registra_20(QStringLiteral("200052"), Rotulo_Mes(mes), 0, mes);
+        primeira = false;
+        carregado = Cadeia::Apara(l->credorDevedor) == u"1" ? l->linha04 : Valor();
+    }
+}
+
+void Confere_Meses_Ficha_20(const std::array<bool, 13> &presente)
+{
+    const int primeiro = Inicio_Periodo_Estabelecimento.right(2).toInt();
+    const int ultimo = Fim_Periodo_Estabelecimento.right(2).toInt();
+    const QList<const Apuracao_IPI *> linhas = Em_Ordem_De_Mes();
+    bool completo = true;
+    for (int mes = primeiro; mes <= ultimo; ++mes)
+        if (!presente[mes]) {
+            Registra_20(QStringLiteral("200050"));
+            completo = false;
+            break;
+        }
+    if (completo)
+        Confere_Saldos_Transportados(linhas);
+    // A period that starts after 1 January has no balance carried into it.
+    if (Cadeia::Apara(Inicio_Periodo_Estabelecimento) != u"0101" && !linhas.isEmpty()
+        && linhas.first()->linha01 != Valor())
+        Registra_20(QStringLiteral("200060"));
+}
+
+// ---- Table C: sheets 21 and 22 -------------------------------------------------------------
+
+void Verifica_Movimento_Fichas_21_22(const QString &ficha, const QList<Creditos_Debitos_IPI> &linhas)
+{
+    if (Movimento_Ficha(linhas) != 0)
+        return;
+    const QString remetentes = ficha == u"21" ? QStringLiteral("23") : QStringLiteral("25");
+    const QString mercadorias = ficha == u"21" ? QStringLiteral("24") : QStringLiteral("26");
+    if (Soma_Lista(Da_Ficha(filhas.remetentes, remetentes)) != 0)
+        Registra_IPI(Codigo(ficha, "0030"), ficha);
+    if (Soma_Lista(Da_Ficha(filhas.mercadorias, mercadorias)) != 0)
+        Registra_IPI(Codigo(ficha, "0040"), ficha);
+}
+
+// The credits (line 3) or debits (line 2) booked in sheet 20 against the
+// sheet's total in the IPI column.
+void Confere_Apuracao_Fichas_21_22(const QString &ficha, const QList<Creditos_Debitos_IPI> &linhas)
+{
+    const bool entradas = ficha == u"21";
+    Montante escriturado = 0;
+    for (const Apuracao_IPI &l : filhas.apuracao)
+        escriturado += (entradas ? l.linha03 : l.linha02).bruto();
+    if (escriturado != Valor_Linha_Coluna(linhas, entradas ? 18 : 19, 3).bruto())
+        Registra_IPI(Codigo(ficha, "0010"), ficha);
+}
+
+// The IPI column never above the column with credits (or debits), line by line.
+void Confere_Colunas_Fichas_21_22(const QString &ficha, const QList<Creditos_Debitos_IPI> &linhas)
+{
+    const std::initializer_list<int> entradas{1, 2, 3, 4, 5, 7, 8, 10};
+    const std::initializer_list<int> saidas{1, 2, 3, 4, 5};
+    for (int n : ficha == u"21" ? entradas : saidas)
+        if (Valor_Linha_Coluna(linhas, n, 1) < Valor_Linha_Coluna(linhas, n, 3)) {
+            Registra_IPI(Codigo(ficha, "0020"), ficha);
+            return;
+        }
+}
+
+// A subtotal line of a sheet-21 or sheet-22 row and the lines it adds.
+struct Subtotal
+{
+    int linha;
+    std::vector<int> parcelas;
+};
+
+std::vector<Subtotal> Subtotais(const QString &ficha, int coluna)
+{
+    const Subtotal seis{6, {1, 2, 3, 4, 5}};
+    if (ficha == u"21") {
+        std::vector<Subtotal> s{seis, {12, {6, 11}}};
+        if (coluna == 1)
+            s.push_back({11, {7, 8, 10}});
+        else if (coluna == 2)
+            s.push_back({11, {7, 8, 9, 10}});
+        else if (coluna == 3)
+            s.insert(s.end(), {{11, {7, 8, 10}}, {17, {13, 14, 15, 16}}, {18, {12, 17}}});
+        return s;
+    }
+    std::vector<Subtotal> s{seis};
+    if (coluna == 1)
+        s.push_back({12, {6}});
+    else if (coluna == 2)
+        s.insert(s.end(), {{11, {7, 8, 9, 10}}, {12, {6, 11}}});
+    else if (coluna == 3)
+        s.insert(s.end(), {{12, {6}}, {18, {13, 14, 15, 16, 17}}, {19, {12, 18}}});
+    return s;
+}
+
+void Verifica_Limites_Fichas_21_22(const QString &ficha, const Creditos_Debitos_IPI &linha)
+{
+    for (const Subtotal &s : Subtotais(ficha, linha.coluna)) {
+        Montante soma = 0;
+        for (int n : s.parcelas)
+            soma += linha.linhas[n - 1].bruto();
+        if (Total_Fora_Da_Faixa(soma))
+            Registra_IPI(Codigo_Fora_Da_Faixa, ficha, Rotulo_Coluna_IPI, s.linha);
+    }
+}
+
+// ---- Table D: sheets 23 and 25 -------------------------------------------------------------
+
+bool Zeros(const QString &texto)
+{
+    return !texto.isEmpty() && texto.count(u'0') == texto.size();
+}
+
+void Verifica_CNPJ_CPF_Fichas_23_25(const QString &ficha, const Remetente_Destinatario_IPI &l)
+{
+    const QString t = Cadeia::Apara(l.cnpjCpf);
+    bool invalido = false;
+    if (t.size() == 14)
+        invalido = !Zeros(t) && !Critica_CNPJ(t).isEmpty();
+    else if (t.size() == 11)
+        invalido = !Zeros(t) && (!Somente_Digitos(t) || !Confere_CPF(t));
+    else
+        invalido = !t.isEmpty();
+    if (invalido)
+        Registra_IPI(Codigo(ficha, "0020"), ficha, QString(), l.n);
+}
+
+// Every row of a repeated identification but the first (in number order) is
+// reported, once, as the walk meets the first.
+void Verifica_Duplicidade_Fichas_23_25(const QString &ficha, const Remetente_Destinatario_IPI &l,
+                                       const QHash<QString, QList<int>> &numeros, QSet<QString> &informados)
+{
+    const QString t = Cadeia::Apara(l.cnpjCpf);
+    if (t.isEmpty() || Zeros(t) || informados.contains(t))
+        return;
+    const QList<int> repetidos = numeros.value(t);
+    if (repetidos.size() <= 1)
+        return;
+    informados.insert(t);
+    Ultimo_CNPJ_Duplicado = t;
+    for (qsizetype i = 1; i < repetidos.size(); ++i)
+        Registra_IPI(Codigo(ficha, "0030"), ficha, QString(), repetidos[i]);
+}
+
+void Verifica_Campos_Fichas_23_25(const QString &ficha, const Remetente_Destinatario_IPI &l)
+{
+    if (Cadeia::Apara(l.cnpjCpf).isEmpty() || Cadeia::Apara(l.substituicao).isEmpty()
+        || Cadeia::Apara(l.interdependencia).isEmpty() || l.valor == Valor())
+        Registra_IPI(Codigo(ficha, "0040"), ficha, QString(), l.n);
+}
+
+// An empty list (or one of zeros) where its line sheet has entries or exits.
+template <typename Linha>
+void Confere_Movimento_Lista(const QString &ficha, const QList<Linha> &linhas, const char *sufixo)
+{
+    if (Soma_Lista(linhas) == 0 && Movimento_Ficha(Da_Ficha(filhas.creditosDebitos, Ficha_Principal(ficha))) != 0)
+        Registra_IPI(Codigo(ficha, sufixo), ficha);
+}
+
+template <typename Linha>
+void Verifica_Total_Lista(const QString &ficha, const QList<Linha> &linhas)
+{
+    if (Total_Fora_Da_Faixa(Soma_Lista(linhas)))
+        Registra_IPI(Codigo_Fora_Da_Faixa, ficha, Rotulo_Total);
+}
+
+void Confere_Movimento_Fichas_23_25(const QString &ficha, const QList<Remetente_Destinatario_IPI> &linhas)
+{
+    Confere_Movimento_Lista(ficha, linhas, "0050");
+}
+
+void Verifica_Total_Fichas_23_25(const QString &ficha, const QList<Remetente_Destinatario_IPI> &linhas)
+{
+    Verifica_Total_Lista(ficha, linhas);
+}
+
+// ---- Table E: sheets 24 and 26 -------------------------------------------------------------
+
+void Verifica_Campos_Fichas_24_26(const QString &ficha, const Mercadoria_IPI &l)
+{
+    if (l.valor == Valor() || Cadeia::Apara(l.classificacao).isEmpty() || Cadeia::Apara(l.nome).isEmpty()
+        || Cadeia::Apara(l.substituicao).isEmpty())
+        Registra_IPI(Codigo(ficha, "0030"), ficha, QString(), l.n);
+}
+
+// The tax classification has eight digits (an empty one has none).
+void Verifica_Classificacao_Fichas_24_26(const QString &ficha, const Mercadoria_IPI &l)
+{
+    const QString classificacao = Cadeia::Apara(l.classificacao);
+    if ((classificacao.size() >= 1 && classificacao.size() <= 7)
+        || Criticas::Classifica_Caracteres(classificacao) != Criticas::SoDigitos)
+        Registra_IPI(Codigo(ficha, "0020"), ficha, QString(), l.n);
+}
+
+void Confere_Movimento_Fichas_24_26(const QString &ficha, const QList<Mercadoria_IPI> &linhas)
+{
+    Confere_Movimento_Lista(ficha, linhas, "0040");
+}
+
+void Verifica_Total_Fichas_24_26(const QString &ficha, const QList<Mercadoria_IPI> &linhas)
+{
+    Verifica_Total_Lista(ficha, linhas);
+}
+
+// ---- The walk -------------------------------------------------------------------------------
+
+void Define_Estabelecimento(const Estabelecimento_IPI &e)
+{
+    const QString cnpj = Cadeia::Apara(e.cnpj);
+    Seq_Estabelecimento_Verificado = QString::number(e.seq);
+    Rotulo_Estabelecimento_Verificado = QStringLiteral(" / ") + cnpj.left(4) + u'-' + cnpj.mid(4, 2);
+    Inicio_Periodo_Estabelecimento = e.inicio;
+    Fim_Periodo_Estabelecimento = e.fim;
+}
+
+}
+
 void Verifica_Fichas_IPI()
 {
+    codigos = Codigos{};
+    const QString tabela = Tabela_Ficha_Segura(19);
+    if (tabela.isEmpty())
+        return;
+    const QList<Estabelecimento_IPI> estabelecimentos = Le_Estabelecimentos(tabela);
+    if (Cadeia::Apara(User_Types_Public::Declaracao_Corrente.In_IPI) == u"1" && estabelecimentos.isEmpty())
+        Registra_Pendencia(QStringLiteral("190160"), Ficha_19);
+    Filhas_Por_Estabelecimento todas = estabelecimentos.isEmpty() ? Filhas_Por_Estabelecimento{} : Le_Filhas(tabela);
+    for (const Estabelecimento_IPI &e : estabelecimentos) {
+        Define_Estabelecimento(e);
+        Verifica_Ficha_19(e, estabelecimentos);
+        filhas = todas.take(e.seq);
+        Verifica_Ficha_20();
+        for (const QString &ficha : {QStringLiteral("21"), QStringLiteral("22")})
+            Verifica_Fichas_21_22(ficha);
+        for (const QString &ficha : {QStringLiteral("23"), QStringLiteral("25")})
+            Verifica_Fichas_23_25(ficha);
+        for (const QString &ficha : {QStringLiteral("24"), QStringLiteral("26")})
+            Verifica_Fichas_24_26(ficha);
+    }
+    filhas = Filhas{};
+}
+
+void Verifica_Ficha_19(const Estabelecimento_IPI &estabelecimento, const QList<Estabelecimento_IPI> &todos)
+{
+    Verifica_CNPJ_19(estabelecimento, todos);
+    if (Cadeia::Apara(estabelecimento.escritEletronica) == u"0")
+        Registra_19("190095");
+    Verifica_Data_19(estabelecimento.inicio, "190090");
+    Verifica_Data_19(estabelecimento.fim, "190120");
+    Verifica_Ordem_Datas_19(estabelecimento);
+    const QString tipo = Cadeia::Apara(estabelecimento.tipo);
+    if (tipo.isEmpty())
+        Registra_19("190050");
+    else if (!Existe_Tipo_Estabelecimento(tipo))
+        Registra_19("190060");
+}
+
+void Verifica_Ficha_20()
+{
+    if (filhas.apuracao.isEmpty()) {
+        Registra_20(QStringLiteral("200040"));
+        return;
+    }
+    std::array<bool, 13> presente{};
+    for (const Apuracao_IPI &l : filhas.apuracao) {
+        if (Cadeia::Apara(l.movimento) == u"1" && l.linha02 == Valor() && l.linha03 == Valor())
+            Registra_20(QStringLiteral("200010"), Nome_Mes(l.mes) + QStringLiteral(" - ") + Nome_Periodo(l.periodo));
+        if (Cadeia::Apara(l.periodo) == u"00")
+            presente[Numero_Mes(l.mes)] = true;
+    }
+    // Months are walked only between two valid dates of the period; sheet 19
+    // reports a date that is not.
+    if (Periodo_Valido(Inicio_Periodo_Estabelecimento) && Periodo_Valido(Fim_Periodo_Estabelecimento))
+        Confere_Meses_Ficha_20(presente);
+    Verifica_Limite_Ficha_20();
+}
+
+// Line 4 is the balance: a creditor balance ("1") counts as negative.
+void Verifica_Limite_Ficha_20()
+{
+    int posicao = 0;
+    for (const Apuracao_IPI &l : filhas.apuracao) {
+        ++posicao;
+        Montante saldo = l.linha04.bruto();
+        if (Cadeia::Apara(l.credorDevedor) == u"1")
+            saldo = -saldo;
+        if (Fora_Da_Faixa(saldo))
+            Registra_20(Codigo_Fora_Da_Faixa, Rotulo_Mes(Numero_Mes(l.mes)), posicao);
+    }
+}
+
+void Verifica_Fichas_21_22(const QString &ficha)
+{
+    const QList<Creditos_Debitos_IPI> linhas = Da_Ficha(filhas.creditosDebitos, ficha);
+    if (Situacao("0")) {
+        Verifica_Movimento_Fichas_21_22(ficha, linhas);
+        if (!linhas.isEmpty()) {
+            Confere_Apuracao_Fichas_21_22(ficha, linhas);
+            Confere_Colunas_Fichas_21_22(ficha, linhas);
+        }
+    }
+    for (const Creditos_Debitos_IPI &linha : linhas) {
+        Rotulo_Coluna_IPI = Obtem_Rotulo_Coluna_IPI(linha.coluna, ficha);
+        Verifica_Limites_Fichas_21_22(ficha, linha);
+    }
+}
+
+void Verifica_Fichas_23_25(const QString &ficha)
+{
+    const QList<Remetente_Destinatario_IPI> linhas = Da_Ficha(filhas.remetentes, ficha);
+    if (!Situacao("1")) {
+        Ultimo_CNPJ_Duplicado.clear();
+        QHash<QString, QList<int>> numeros;
+        for (const Remetente_Destinatario_IPI &l : linhas)
+            numeros[Cadeia::Apara(l.cnpjCpf)] << l.n;
+        QSet<QString> informados;
+        for (const Remetente_Destinatario_IPI &l : linhas) {
+            Verifica_CNPJ_CPF_Fichas_23_25(ficha, l);
+            Verifica_Duplicidade_Fichas_23_25(ficha, l, numeros, informados);
+            Verifica_Campos_Fichas_23_25(ficha, l);
+        }
+        Confere_Movimento_Fichas_23_25(ficha, linhas);
+    }
+    Verifica_Total_Fichas_23_25(ficha, linhas);
+}
+
+void Verifica_Fichas_24_26(const QString &ficha)
+{
+    const QList<Mercadoria_IPI> linhas = Da_Ficha(filhas.mercadorias, ficha);
+    if (Situacao("0")) {
+        for (const Mercadoria_IPI &l : linhas) {
+            Verifica_Campos_Fichas_24_26(ficha, l);
+            Verifica_Classificacao_Fichas_24_26(ficha, l);
+        }
+        Confere_Movimento_Fichas_24_26(ficha, linhas);
+    }
+    Verifica_Total_Fichas_24_26(ficha, linhas);
+}
+
+Valor Valor_Linha_Coluna(const QList<Creditos_Debitos_IPI> &linhas, int linha, int coluna)
+{
+    if (linha < 1 || linha > 19)
+        return Valor();
+    for (const Creditos_Debitos_IPI &l : linhas)
+        if (l.coluna == coluna)
+            return l.linhas[linha - 1];
+    return Valor();
+}
+
+QString Obtem_Rotulo_Coluna_IPI(int coluna, const QString &ficha)
+{
+    const bool entradas = ficha == u"21";
+    switch (coluna) {
+    case 1:
+        return entradas ? QStringLiteral("Coluna Com Créditos") : QStringLiteral("Coluna Com Débitos");
+    case 2:
+        return entradas ? QStringLiteral("Coluna Sem Créditos") : QStringLiteral("Coluna Sem Débitos");
+    case 3:
+        return entradas ? QStringLiteral("Coluna IPI Creditado") : QStringLiteral("Coluna IPI Debitado");
+    default:
+        return QString();
+    }
 }
 
 }

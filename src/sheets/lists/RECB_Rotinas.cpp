@@ -8,6 +8,7 @@
 #include "foundation/VarPublica.h"
 #include "sheets/model/Config_Fichas.h"
 #include "verification/LimLegal.h"
+#include "verification/F_VerificarPendencia_Somas.h"
 
 #include <memory>
 
@@ -91,6 +92,9 @@ void Instala_Rotinas()
 {
     Config_Fichas::Calcula_Receita_Bruta_Total = [] {
         bool foraDaFaixa = false;
+        return Calcula_Receita_Bruta_Total(foraDaFaixa);
+    };
+    F_VerificarPendencia::Calcula_Receita_Bruta_Total = [](bool &foraDaFaixa) {
         return Calcula_Receita_Bruta_Total(foraDaFaixa);
     };
 }

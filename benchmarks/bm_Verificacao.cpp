@@ -4,6 +4,7 @@
 // enabled sheets is left empty, so that the recalculation has nothing to do.
 #include "TestSupport.h"
 #include "Janela_Progresso_Teste.h"
+#include "Declaracao_Maxima.h"
 #include "foundation/Banco.h"
 #include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
@@ -144,6 +145,50 @@ void BM_Abre_Relacao_10000_Pendencias(benchmark::State &estado)
     estado.counters["listadas"] = listadas;
 }
 BENCHMARK(BM_Abre_Relacao_10000_Pendencias)->Unit(benchmark::kMillisecond);
+
+
+// ---- The checks of sheets 58 to 61 over the largest declaration ------------------------------
+
+void Verifica_Fichas_58_61()
+{
+    F_VerificarPendencia::Verifica_Ficha_58();
+    F_VerificarPendencia::Verifica_Ficha_59();
+    F_VerificarPendencia::Verifica_Ficha_60();
+    F_VerificarPendencia::Verifica_Ficha_61();
+}
+
+// One step of the run alone, or the four together (a per-step timer), over the
+// largest declaration of the benchmarks: its lists at the list form's limit of
+// 999 rows. The issues of each pass are rolled back before the next.
+void BM_Verifica_Fichas_58_61(benchmark::State &estado, void (*verificacao)())
+{
+    ProgramaTemporario programa;
+    programa.abre();
+    Geral::Carrega_Dicionario_Fichas();
+    Banco::Carrega_Tabelas_Fichas();
+    VarPublica::Ano_Calendario = QStringLiteral("2010");
+    VarPublica::Ano_Exercicio = QStringLiteral("2011");
+    Declaracao_Maxima_Bm::Declaracao_Maxima();
+    int pendencias = 0;
+    for (auto _ : estado) {
+        TransactionScope escopo(Banco::db());
+        F_VerificarPendencia::Registro_Pendencias registro;
+        verificacao();
+        estado.PauseTiming();
+        QSqlQuery q(Banco::db());
+        Banco::Executa(QStringLiteral("SELECT count(*) FROM ERRO_PENDENCIA"), {}, &q);
+        pendencias = q.next() ? q.value(0).toInt() : 0;
+        registro.Fecha();
+        escopo.rollback();
+        estado.ResumeTiming();
+    }
+    estado.counters["pendencias"] = pendencias;
+}
+BENCHMARK_CAPTURE(BM_Verifica_Fichas_58_61, Ficha_58, F_VerificarPendencia::Verifica_Ficha_58)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verifica_Fichas_58_61, Ficha_59, F_VerificarPendencia::Verifica_Ficha_59)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verifica_Fichas_58_61, Ficha_60, F_VerificarPendencia::Verifica_Ficha_60)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verifica_Fichas_58_61, Ficha_61, F_VerificarPendencia::Verifica_Ficha_61)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verifica_Fichas_58_61, Todas, Verifica_Fichas_58_61)->Unit(benchmark::kMillisecond);
 
 }
 

@@ -163,6 +163,23 @@ void Verifica_Ficha_56();
 void Verifica_Ficha_57();
 void Verifica_Ficha_58();
 void Verifica_Ficha_59();
+// A donation of sheet 58 as its check reads it (texts trimmed).
+struct Doacao
+{
+    int n = 0;
+    QString cnpj;
+    QString tipo;
+    QString forma;
+    Valor valor;
+};
+// Whether another donation of the list (another index) has the same
+// beneficiary CNPJ; with the criterion "Beneficiario" also the same type of
+// beneficiary, with "Doacao" the same form of donation (any case; another
+// criterion adds nothing). Compared in memory, values as they are.
+bool Existe_Doacao_Repetida(const QList<Doacao> &doacoes, int i, const QString &criterio = {});
+// 001450 for sheet 59 when the total of either value column, rounded to
+// cents, leaves the range of an amount of the declaration.
+void Verifica_Limite_Ficha_59();
 void Verifica_Ficha_60();
 void Verifica_Ficha_61();
 void Verifica_Ficha_62();

@@ -158,6 +158,19 @@ inline bool Completa_Fichas_Anuais(int declaracao)
     return true;
 }
 
+// A partner on sheet 60 and his income on sheet 61A, as their checks want them.
+inline bool Completa_Socios(int declaracao)
+{
+    for (const char *ficha : {"60", "61A"})
+        if (!Banco::Executa(QStringLiteral("INSERT INTO PJ_DIRIGENTES_SOCIOS_TITULAR (In_Declaracao, In_Ficha, N, Co_Pais, "
+                                           "In_PF_PJ, Nu_CPF_CNPJ, No_Nome_Empresarial, In_Qualificacao_Socio, "
+                                           "Va_Percentual_Total, Va_Percentual_Votante, Va_Trabalho) "
+                                           "VALUES (?, ?, 1, '105', '02', '52998224725', 'Maria da Silva', '05', 100, 100, 1)"),
+                            {declaracao, QString::fromLatin1(ficha)}))
+            return false;
+    return true;
+}
+
 inline bool Exclui(const QString &tabela, const QString &chave, int valor)
 {
     return Banco::Executa(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tabela, chave), {valor});

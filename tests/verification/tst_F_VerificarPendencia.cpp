@@ -96,6 +96,7 @@ class tst_F_VerificarPendencia : public QObject
         Banco::Cria_Registros_Declaracao();
         QVERIFY(Declaracao_Teste::Da_Resultado_Fichas_06_07(chave));
         QVERIFY(Declaracao_Teste::Completa_Fichas_Anuais(chave));
+        QVERIFY(Declaracao_Teste::Completa_Socios(chave));
     }
 
     int Verifica(Janela_Progresso &janela)

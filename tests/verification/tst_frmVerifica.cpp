@@ -57,6 +57,7 @@ class tst_frmVerifica : public QObject
         Banco::Cria_Registros_Declaracao();
         QVERIFY(Declaracao_Teste::Da_Resultado_Fichas_06_07(chave));
         QVERIFY(Declaracao_Teste::Completa_Fichas_Anuais(chave));
+        QVERIFY(Declaracao_Teste::Completa_Socios(chave));
     }
 
     void Pendencia(const QString &tipo, const QString &ficha, const QString &pasta, const QString &descricao,

@@ -1,0 +1,86 @@
+// The rows of a record list, read once for its check.
+#include "verification/Linhas_Lista.h"
+
+#include "foundation/Banco.h"
+#include "foundation/VarPublica.h"
+#include "platform/RuntimeError.h"
+#include "platform/Schema.h"
+#include "verification/F_VerificarPendencia.h"
+#include "verification/LimLegal.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace F_VerificarPendencia {
+
+Linhas_Lista Linhas_Lista::Le(int ficha, const QString &codigoFicha, const QString &ordem)
+{
+    Linhas_Lista lista;
+    if (Tabela_Ficha_Segura(ficha).isEmpty())
+        return lista;
+    lista.tabela = VarPublica::Tabela_Ficha[ficha];
+    const QSqlDatabase db = Banco::db();
+    const QString colunaOrdem = Schema::colunaSegura(db, lista.tabela, ordem);
+    if (colunaOrdem.isEmpty())
+        throw RuntimeError::Raised(RuntimeError::Error{
+            RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente: %1.%2").arg(lista.tabela, ordem)});
+    LimLegal::Consulta consulta = LimLegal::Monta_SQL_Ficha(lista.tabela);
+    QString sql = consulta.sql;
+    if (!codigoFicha.isEmpty()) {
+        sql += sql.contains(QStringLiteral(" WHERE ")) ? QStringLiteral(" AND In_Ficha = ?")
+                                                       : QStringLiteral(" WHERE In_Ficha = ?");
+        consulta.valores << codigoFicha;
+    }
+    sql += QStringLiteral(" ORDER BY %1, rowid").arg(colunaOrdem);
+
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    for (const QVariant &v : std::as_const(consulta.valores))
+        q.addBindValue(v);
+    if (!q.exec())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    const QSqlRecord registro = q.record();
+    for (int i = 0; i < registro.count(); ++i)
+        lista.posicao.insert(registro.fieldName(i).toLower(), i);
+    while (q.next()) {
+        QVariantList linha;
+        linha.reserve(registro.count());
+        for (int i = 0; i < registro.count(); ++i)
+            linha << q.value(i);
+        lista.linhas << linha;
+    }
+    lista.existe = true;
+    return lista;
+}
+
+const QVariant &Linhas_Lista::Campo(int linha, const QString &campo) const
+{
+    const int i = posicao.value(campo.toLower(), -1);
+    if (i < 0)
+        throw RuntimeError::Raised(RuntimeError::Error{
+            RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente: %1.%2").arg(tabela, campo)});
+    return linhas[linha][i];
+}
+
+QString Linhas_Lista::Texto(int linha, const QString &campo) const
+{
+    return Campo(linha, campo).toString().trimmed();
+}
+
+Valor Linhas_Lista::Quantia(int linha, const QString &campo) const
+{
+    const QVariant &v = Campo(linha, campo);
+    if (v.isNull() || v.toString().trimmed().isEmpty())
+        return Valor();
+    return Valor::deDouble(v.toDouble());
+}
+
+int Linhas_Lista::Inteiro(int linha, const QString &campo) const
+{
+    return Campo(linha, campo).toInt();
+}
+
+}

@@ -168,4 +168,17 @@ void Verifica_Ficha_66();
 // Sheets 19 to 26 of every IPI establishment.
 void Verifica_Fichas_IPI();
 
+// ---- What the checks of sheets 28 to 45 share ---------------------------------------
+
+// The code of the sheet a record-list check verifies, as the declaration's
+// enabled sheets give it ("28", "30"): the sheet of its issues while it runs.
+inline QString Ficha_Verificada;
+// Whether CB_CNC holds the nature code of a financial operation (compared as
+// stored, the value bound). A failing database raises RuntimeError::Raised.
+bool Existe_Natureza_CNC(const QString &codigo);
+// The name of an operation type of sheets 30 to 33: "1" "Bens", "2"
+// "Serviços", "3" "Direitos", "4" "Operações Financeiras", "5" "Não
+// Especificadas"; empty for any other.
+QString Descreve_Tipo_Operacao(const QString &tipo);
+
 }

@@ -1,0 +1,144 @@
+// What the checks of the record lists share.
+#include "verification/F_VerificarPendencia_Listas.h"
+
+#include "foundation/Banco.h"
+#include "foundation/Cadeia.h"
+#include "platform/RuntimeError.h"
+#include "verification/F_VerificarPendencia.h"
+#include "verification/LimLegal.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cmath>
+
+namespace F_VerificarPendencia::Listas {
+
+Linhas_Lista Linhas_Lista::Le(const QString &sql, const QVariantList &valores)
+{
+    QSqlQuery q(Banco::db());
+    q.setForwardOnly(true);
+    if (!Banco::Executa(sql, valores, &q))
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    Linhas_Lista lista;
+    const QSqlRecord registro = q.record();
+    for (int i = 0; i < registro.count(); ++i)
+        lista.posicao.insert(registro.fieldName(i).toLower(), i);
+    while (q.next()) {
+        QVariantList linha;
+        linha.reserve(registro.count());
+        for (int i = 0; i < registro.count(); ++i)
+            linha << q.value(i);
+        lista.linhas << linha;
+    }
+    return lista;
+}
+
+int Linhas_Lista::Coluna(const char *campo) const
+{
+    const auto achada = posicao.constFind(QString::fromLatin1(campo).toLower());
+    if (achada == posicao.cend())
+        throw RuntimeError::Raised(RuntimeError::Error{
+            RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente na lista: ") + QString::fromLatin1(campo)});
+    return *achada;
+}
+
+QVariant Linhas_Lista::Campo(int linha, const char *campo) const
+{
+    return linhas[linha][Coluna(campo)];
+}
+
+QString Linhas_Lista::Texto(int linha, const char *campo) const
+{
+    return Cadeia::Apara(Texto_Bruto(linha, campo));
+}
+
+QString Linhas_Lista::Texto_Bruto(int linha, const char *campo) const
+{
+    const QVariant v = Campo(linha, campo);
+    return v.isNull() ? QString() : v.toString();
+}
+
+Valor Linhas_Lista::Numero(int linha, const char *campo) const
+{
+    const QVariant v = Campo(linha, campo);
+    if (v.isNull())
+        return Valor();
+    bool numero = false;
+    const double d = v.toDouble(&numero);
+    if (!numero || std::isnan(d))
+        return Valor();
+    // Held inside the type, the amount is still far outside any range a check tests.
+    constexpr double limite = 9.0e14;
+    if (d >= limite)
+        return Valor::deDouble(limite);
+    if (d <= -limite)
+        return Valor::deDouble(-limite);
+    return Valor::deDouble(d);
+}
+
+int Linhas_Lista::Inteiro(int linha, const char *campo) const
+{
+    return Campo(linha, campo).toInt();
+}
+
+Consulta_Lista Monta_Consulta(int numeroFicha, const QString &ficha, const QString &ordem)
+{
+    const QString tabela = Tabela_Ficha_Segura(numeroFicha);
+    if (tabela.isEmpty())
+        return {};
+    const LimLegal::Consulta base = LimLegal::Monta_SQL_Ficha(tabela);
+    if (base.sql.isEmpty())
+        return {};
+    Consulta_Lista consulta{base.sql, base.valores};
+    if (!ficha.isEmpty()) {
+        consulta.sql += base.valores.isEmpty() ? QStringLiteral(" WHERE In_Ficha = ?") : QStringLiteral(" AND In_Ficha = ?");
+        consulta.valores << ficha;
+    }
+    if (!ordem.isEmpty())
+        consulta.sql += QStringLiteral(" ORDER BY ") + ordem;
+    return consulta;
+}
+
+void Total_Faixa::Soma(Valor parcela)
+{
+    try {
+        soma += parcela;
+    } catch (const FalhaCalculo &) {
+        estourou = true;
+    }
+}
+
+bool Total_Faixa::Fora_Faixa() const
+{
+    if (estourou)
+        return true;
+    try {
+        return !soma.arredondaMascara(u"0.00").naFaixaDeclaracao();
+    } catch (const FalhaCalculo &) {
+        return true;
+    }
+}
+
+QString Codigo(const QString &ficha, const char *sufixo)
+{
+    return ficha.left(2) + QString::fromLatin1(sufixo);
+}
+
+void Registra_Linha(const QString &codigo, const QString &ficha, int linha)
+{
+    Registra_Pendencia(codigo, ficha, QString(), linha);
+}
+
+void Registra_Linha(const QString &codigo, const QString &ficha, const QString &sequencia, int linha)
+{
+    Registra_Pendencia(codigo, ficha, sequencia, linha);
+}
+
+void Registra_Ficha(const QString &codigo, const QString &ficha)
+{
+    Registra_Pendencia(codigo, ficha);
+}
+
+}

@@ -155,9 +155,9 @@ void Verifica_Beneficios(const QSet<QString> &beneficios)
         for (const Linha_Beneficio &l : b.linhas) {
             if (!Ficha_Aplica(l.ficha))
                 continue;
-            const QString tabela = Tabela_Ficha_Segura(l.ficha);
-            if (tabela.isEmpty())
+            if (Tabela_Ficha_Segura(l.ficha).isEmpty())
                 continue;
+            const QString tabela = VarPublica::Tabela_Ficha[l.ficha];
             const QString codigo = QString::fromLatin1(l.codigo);
             LimLegal::Executa_Verificacao(QStringLiteral("Verifica_Ficha_28(%1)").arg(codigo), [&] {
                 if (LimLegal::Soma_Campo_Ficha(tabela, QString::fromLatin1(l.linhas)) > Valor())

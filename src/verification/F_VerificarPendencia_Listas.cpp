@@ -3,6 +3,7 @@
 
 #include "foundation/Banco.h"
 #include "foundation/Cadeia.h"
+#include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
 #include "verification/F_VerificarPendencia.h"
 #include "verification/LimLegal.h"
@@ -85,10 +86,10 @@ int Linhas_Lista::Inteiro(int linha, const char *campo) const
 
 Consulta_Lista Monta_Consulta(int numeroFicha, const QString &ficha, const QString &ordem)
 {
-    const QString tabela = Tabela_Ficha_Segura(numeroFicha);
-    if (tabela.isEmpty())
+    // Checked (and a missing table reported) first; the query takes the name itself.
+    if (Tabela_Ficha_Segura(numeroFicha).isEmpty())
         return {};
-    const LimLegal::Consulta base = LimLegal::Monta_SQL_Ficha(tabela);
+    const LimLegal::Consulta base = LimLegal::Monta_SQL_Ficha(VarPublica::Tabela_Ficha[numeroFicha]);
     if (base.sql.isEmpty())
         return {};
     Consulta_Lista consulta{base.sql, base.valores};

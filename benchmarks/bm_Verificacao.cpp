@@ -4,6 +4,7 @@
 // enabled sheets is left empty, so that the recalculation has nothing to do.
 #include "TestSupport.h"
 #include "Janela_Progresso_Teste.h"
+#include "Declaracao_Maxima.h"
 #include "foundation/Banco.h"
 #include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
@@ -13,6 +14,8 @@
 #include "verification/Modelo_Pendencias.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMap>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
@@ -144,6 +147,46 @@ void BM_Abre_Relacao_10000_Pendencias(benchmark::State &estado)
     estado.counters["listadas"] = listadas;
 }
 BENCHMARK(BM_Abre_Relacao_10000_Pendencias)->Unit(benchmark::kMillisecond);
+
+// A whole run over the largest declaration (every sheet enabled, every list
+// at its limit), with the time of each of its steps in milliseconds as a
+// counter named after the step: the time from its start to the next step's.
+void BM_Verifica_Declaracao_Maxima(benchmark::State &estado)
+{
+    ProgramaTemporario programa;
+    programa.abre();
+    Geral::Carrega_Dicionario_Fichas();
+    Banco::Carrega_Tabelas_Fichas();
+    VarPublica::Ano_Calendario = QStringLiteral("2010");
+    VarPublica::Ano_Exercicio = QStringLiteral("2011");
+    Declaracao_Maxima_Bm::Declaracao_Maxima();
+    QMap<QString, double> tempos;
+    QString passo;
+    QElapsedTimer relogio;
+    const auto encerra_passo = [&] {
+        if (!passo.isEmpty())
+            tempos[passo] += double(relogio.nsecsElapsed()) / 1e6;
+        passo.clear();
+    };
+    F_VerificarPendencia::Passo_Iniciado = [&](const QString &nome) {
+        encerra_passo();
+        passo = nome;
+        relogio.restart();
+    };
+    int resultado = 0;
+    for (auto _ : estado) {
+        Janela_Progresso_Teste janela;
+        resultado = F_VerificarPendencia::Verifica_Pendencias(janela);
+        encerra_passo();
+    }
+    F_VerificarPendencia::Passo_Iniciado = nullptr;
+    if (resultado < 0)
+        estado.SkipWithError("the run failed");
+    for (auto it = tempos.cbegin(); it != tempos.cend(); ++it)
+        estado.counters[it.key().toStdString()] = it.value() / double(estado.iterations());
+    estado.counters["listadas"] = resultado;
+}
+BENCHMARK(BM_Verifica_Declaracao_Maxima)->Unit(benchmark::kMillisecond);
 
 }
 

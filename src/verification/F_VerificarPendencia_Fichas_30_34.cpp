@@ -33,42 +33,28 @@ bool Situacao_Especial()
 
 // ---- Sheets 30 and 32: the operations --------------------------------------------------
 
-// The operations of the sheet in order, each with its contractors (of any
-// sheet: an operation owns them), one row per contractor or one row for an
-// operation without any.
-Linhas_Lista Le_Operacoes(const QString &operacoes, const QString &contratantes)
+// The operations of the sheet in order.
+Linhas_Lista Le_Operacoes(const QString &operacoes)
 {
-    const QString sql = QStringLiteral(
-        "SELECT o.*, c.In_Seq_Registro AS Seq_Contratante, c.Va_Operacao AS Va_Contratante "
-        "FROM %1 o LEFT JOIN %2 c ON c.In_Seq_Ent_Sai = o.In_Seq_Ent_Sai "
-        "WHERE o.In_Declaracao = ? AND o.In_Ficha = ? "
-        "ORDER BY o.Nu_Ordem, o.In_Seq_Ent_Sai, c.N, c.In_Seq_Registro").arg(operacoes, contratantes);
-    return Linhas_Lista::Le(sql, {User_Types_Public::Declaracao_Corrente.In_Declaracao, Ficha_Verificada});
+    return Linhas_Lista::Le(
+        QStringLiteral("SELECT * FROM %1 WHERE In_Declaracao = ? AND In_Ficha = ? ORDER BY Nu_Ordem, In_Seq_Ent_Sai")
+            .arg(operacoes),
+        {User_Types_Public::Declaracao_Corrente.In_Declaracao, Ficha_Verificada});
 }
 
-// One operation of the walk: its first row and what its contractors sum.
-struct Operacao
+// What the contractors of each operation sum (of any sheet: an operation owns
+// them), by the operation's key; an operation without any is absent.
+QHash<int, Total_Faixa> Soma_Contratantes(const QString &operacoes, const QString &contratantes)
 {
-    int linha = 0;
-    bool temContratantes = false;
-    Total_Faixa contratantes;
-};
-
-QList<Operacao> Agrupa_Operacoes(const Linhas_Lista &rs)
-{
-    QList<Operacao> operacoes;
-    int chaveAnterior = -1;
-    for (int i = 0; i < rs.Quantidade(); ++i) {
-        const int chave = rs.Inteiro(i, "In_Seq_Ent_Sai");
-        if (operacoes.isEmpty() || chave != chaveAnterior)
-            operacoes << Operacao{i, false, {}};
-        chaveAnterior = chave;
-        if (rs.Campo(i, "Seq_Contratante").isNull())
-            continue;
-        operacoes.last().temContratantes = true;
-        operacoes.last().contratantes.Soma(rs.Numero(i, "Va_Contratante"));
-    }
-    return operacoes;
+    const Linhas_Lista rs = Linhas_Lista::Le(
+        QStringLiteral("SELECT c.In_Seq_Ent_Sai, c.Va_Operacao FROM %1 c INNER JOIN %2 o ON o.In_Seq_Ent_Sai = "
+                       "c.In_Seq_Ent_Sai WHERE o.In_Declaracao = ? AND o.In_Ficha = ?")
+            .arg(contratantes, operacoes),
+        {User_Types_Public::Declaracao_Corrente.In_Declaracao, Ficha_Verificada});
+    QHash<int, Total_Faixa> somas;
+    for (int i = 0; i < rs.Quantidade(); ++i)
+        somas[rs.Inteiro(i, "In_Seq_Ent_Sai")].Soma(rs.Numero(i, "Va_Operacao"));
+    return somas;
 }
 
 // The fields of the current operation that its checks read.
@@ -157,14 +143,14 @@ void Verifica_Juros(const Dados_Operacao &op)
         op.Registra("0210");
 }
 
-void Confere_Contratantes(const Dados_Operacao &op, const Operacao &operacao)
+void Confere_Contratantes(const Dados_Operacao &op, const QHash<int, Total_Faixa> &contratantes)
 {
-    if (operacao.contratantes.Fora_Faixa()) {
-        Listas::Registra_Linha(Fora_Faixa, Ficha_Verificada, op.ordem);
+    const auto soma = contratantes.constFind(op.rs.Inteiro(op.i, "In_Seq_Ent_Sai"));
+    if (soma == contratantes.cend())
         return;
-    }
-    if (operacao.temContratantes
-        && operacao.contratantes.Valor_Total() != op.Numero("Va_Total") + op.Numero("Va_Juros"))
+    if (soma->Fora_Faixa())
+        Listas::Registra_Linha(Fora_Faixa, Ficha_Verificada, op.ordem);
+    else if (soma->Valor_Total() != op.Numero("Va_Total") + op.Numero("Va_Juros"))
         op.Registra("0230");
 }
 
@@ -196,14 +182,14 @@ void Verifica_Resumo(const Resumo_Operacoes &r, int operacoes)
     }
 }
 
-void Verifica_Operacoes_Situacao_Normal(const Linhas_Lista &rs, const QList<Operacao> &operacoes)
+void Verifica_Operacoes_Situacao_Normal(const Linhas_Lista &rs, const QHash<int, Total_Faixa> &contratantes)
 {
     Resumo_Operacoes resumo;
-    for (const Operacao &operacao : operacoes) {
-        const Dados_Operacao op(rs, operacao.linha);
+    for (int i = 0; i < rs.Quantidade(); ++i) {
+        const Dados_Operacao op(rs, i);
         Verifica_Juros(op);
         Verifica_Operacao(op);
-        Confere_Contratantes(op, operacao);
+        Confere_Contratantes(op, contratantes);
         resumo.total.Soma(op.Numero("Va_Total"));
         resumo.total.Soma(op.Numero("Va_Juros"));
         if (resumo.total.Fora_Faixa())
@@ -212,10 +198,10 @@ void Verifica_Operacoes_Situacao_Normal(const Linhas_Lista &rs, const QList<Oper
             ++resumo.naoEspecificadas;
             resumo.valorNaoEspecificada = op.Numero("Va_Total");
         }
-        if (rs.Inteiro(operacao.linha, "Qt_Remetentes_Destinatarios") == 0)
+        if (rs.Inteiro(i, "Qt_Remetentes_Destinatarios") == 0)
             resumo.semContratantes = true;
     }
-    Verifica_Resumo(resumo, int(operacoes.size()));
+    Verifica_Resumo(resumo, rs.Quantidade());
 }
 
 // ---- Sheets 31 and 33: the contractors ------------------------------------------------
@@ -350,14 +336,13 @@ void Verifica_Fichas_30_32(const QString &ficha)
     const QString contratantes = Tabela_Ficha_Segura(31);
     if (operacoes.isEmpty() || contratantes.isEmpty())
         return;
-    const Linhas_Lista rs = Le_Operacoes(operacoes, contratantes);
-    const QList<Operacao> lista = Agrupa_Operacoes(rs);
+    const Linhas_Lista rs = Le_Operacoes(operacoes);
     if (Situacao_Normal()) {
-        Verifica_Operacoes_Situacao_Normal(rs, lista);
+        Verifica_Operacoes_Situacao_Normal(rs, Soma_Contratantes(operacoes, contratantes));
         return;
     }
-    for (const Operacao &operacao : lista)
-        Verifica_Operacao(Dados_Operacao(rs, operacao.linha));
+    for (int i = 0; i < rs.Quantidade(); ++i)
+        Verifica_Operacao(Dados_Operacao(rs, i));
 }
 
 void Verifica_Fichas_31_33(const QString &ficha)

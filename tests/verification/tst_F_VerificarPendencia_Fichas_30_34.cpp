@@ -200,7 +200,7 @@ private slots:
     }
 
     // Once the running total leaves the range, every operation is told
-    // while it stays out; the walk is one query in Nu_Ordem order.
+    // while it stays out; the walk is in Nu_Ordem order.
     void running_total_of_the_operations()
     {
         QVERIFY(Insere_Operacao("32", {"Nu_Ordem=3", "Va_Total=10", "Va_Preco_Medio_Apurado=1"}, 10.0));
@@ -210,7 +210,9 @@ private slots:
         Contador_Consultas consultas(Banco::db());
         QCOMPARE(Executa([] { Verifica_Fichas_30_32("32"); }),
                  (QStringList{Erro("001450", "32", 2), Erro("001450", "32", 3)}));
-        QCOMPARE(consultas.Consultas_De(Operacoes), 1);
+        // One query walks the operations, one sums their contractors.
+        QCOMPARE(consultas.Consultas_De(Operacoes), 2);
+        QCOMPARE(consultas.Consultas_De(Contratantes), 1);
     }
 
     void no_sheet_30_nothing()

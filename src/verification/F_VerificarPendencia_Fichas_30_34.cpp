@@ -31,6 +31,19 @@ bool Situacao_Especial()
     return User_Types_Public::Declaracao_Corrente.In_Situacao_Declaracao.trimmed() == u"1";
 }
 
+// Sets the sheet under verification and finds the tables of the operations
+// and of their contractors; false when the sheet is not enabled or the
+// schema lacks a table (reported once).
+bool Prepara_Comercio_Exterior(const QString &ficha, QString &operacoes, QString &contratantes)
+{
+    Ficha_Verificada = LimLegal::Obtem_Variante_Ficha(ficha);
+    if (Ficha_Verificada.isEmpty())
+        return false;
+    operacoes = Tabela_Ficha_Segura(30);
+    contratantes = Tabela_Ficha_Segura(31);
+    return !operacoes.isEmpty() && !contratantes.isEmpty();
+}
+
 // ---- Sheets 30 and 32: the operations --------------------------------------------------
 
 // The operations of the sheet in order.
@@ -329,12 +342,8 @@ QString Descreve_Tipo_Operacao(const QString &tipo)
 
 void Verifica_Fichas_30_32(const QString &ficha)
 {
-    Ficha_Verificada = LimLegal::Obtem_Variante_Ficha(ficha);
-    if (Ficha_Verificada.isEmpty())
-        return;
-    const QString operacoes = Tabela_Ficha_Segura(30);
-    const QString contratantes = Tabela_Ficha_Segura(31);
-    if (operacoes.isEmpty() || contratantes.isEmpty())
+    QString operacoes, contratantes;
+    if (!Prepara_Comercio_Exterior(ficha, operacoes, contratantes))
         return;
     const Linhas_Lista rs = Le_Operacoes(operacoes);
     if (Situacao_Normal()) {
@@ -349,12 +358,8 @@ void Verifica_Fichas_31_33(const QString &ficha)
 {
     if (Situacao_Especial())
         return;
-    Ficha_Verificada = LimLegal::Obtem_Variante_Ficha(ficha);
-    if (Ficha_Verificada.isEmpty())
-        return;
-    const QString operacoes = Tabela_Ficha_Segura(30);
-    const QString contratantes = Tabela_Ficha_Segura(31);
-    if (operacoes.isEmpty() || contratantes.isEmpty())
+    QString operacoes, contratantes;
+    if (!Prepara_Comercio_Exterior(ficha, operacoes, contratantes))
         return;
     const Linhas_Lista rs = Le_Contratantes(operacoes, contratantes);
     Total_Faixa total;

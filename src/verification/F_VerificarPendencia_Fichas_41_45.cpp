@@ -124,35 +124,17 @@ void Verifica_Ficha_41()
     }
 }
 
-// Sheets 42 and 44 share their table, told apart by In_Ficha.
-void Verifica_Fichas_42_44(const QString &ficha)
-{
-    const auto rs = Le_Lista(42, ficha);
-    if (!rs)
-        return;
-    if (rs->Vazia())
-        Listas::Registra_Ficha(Codigo(ficha, "0030"), ficha);
-    Paises_Vistos vistos;
-    for (int i = 0; i < rs->Quantidade(); ++i) {
-        const QString pais = rs->Texto(i, "Co_Pais");
-        const int linha = rs->Inteiro(i, "N");
-        if (pais.isEmpty())
-            Listas::Registra_Linha(Codigo(ficha, "0010"), ficha, linha);
-        else if (Valores_Zerados(*rs, i, Valores_Royalties))
-            Listas::Registra_Linha(Codigo(ficha, "0020"), ficha, linha);
-        else if (!vistos.Registra(pais))
-            Listas::Registra_Linha(Codigo(ficha, "0025"), ficha, linha);
-    }
-    Verifica_Totais(*rs, ficha, Valores_Royalties);
-}
+namespace {
 
-void Verifica_Fichas_43_45(const QString &ficha)
+// The lists of values by country: no country, no value and a country met
+// before. On sheets 42 and 44 a row without values ends there; on 43 and 45
+// its country is still tested and remembered.
+void Verifica_Valores_Por_Pais(int numero, const QString &filtro, const QString &ficha,
+                               const std::vector<const char *> &campos, bool zeradaEncerra)
 {
-    const bool rendimentos = ficha == u"43";
-    const auto rs = Le_Lista(rendimentos ? 43 : 45, QString());
+    const auto rs = Le_Lista(numero, filtro);
     if (!rs)
         return;
-    const std::vector<const char *> &campos = rendimentos ? Valores_Rendimentos : Valores_Pagamentos;
     if (rs->Vazia())
         Listas::Registra_Ficha(Codigo(ficha, "0030"), ficha);
     Paises_Vistos vistos;
@@ -163,12 +145,30 @@ void Verifica_Fichas_43_45(const QString &ficha)
             Listas::Registra_Linha(Codigo(ficha, "0010"), ficha, linha);
             continue;
         }
-        if (Valores_Zerados(*rs, i, campos))
+        if (Valores_Zerados(*rs, i, campos)) {
             Listas::Registra_Linha(Codigo(ficha, "0020"), ficha, linha);
+            if (zeradaEncerra)
+                continue;
+        }
         if (!vistos.Registra(pais))
             Listas::Registra_Linha(Codigo(ficha, "0025"), ficha, linha);
     }
     Verifica_Totais(*rs, ficha, campos);
+}
+
+}
+
+// Sheets 42 and 44 share their table, told apart by In_Ficha.
+void Verifica_Fichas_42_44(const QString &ficha)
+{
+    Verifica_Valores_Por_Pais(42, ficha, ficha, Valores_Royalties, true);
+}
+
+void Verifica_Fichas_43_45(const QString &ficha)
+{
+    const bool rendimentos = ficha == u"43";
+    Verifica_Valores_Por_Pais(rendimentos ? 43 : 45, QString(), ficha,
+                              rendimentos ? Valores_Rendimentos : Valores_Pagamentos, false);
 }
 
 }

@@ -82,6 +82,15 @@ class tst_F_VerificarPendencia : public QObject
             const int estabelecimento = Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("000101"));
             QVERIFY(Banco::Insere_Creditos_Debitos_IPI(estabelecimento));
         }
+        if (respostas.contains(u"In_Lucro_Exterior")) {
+            // A company abroad that its sheet's checks accept: an empty sheet 34 is an issue.
+            const int empresa = Declaracao_Teste::Ultima_Chave(
+                QStringLiteral("INSERT INTO LE_LUCROS_EXTERIOR (In_Declaracao, No_Empresa, In_Tipo_Empresa, Co_Pais, "
+                               "No_Pais, Va_Participacao, Va_Lucro_Liquido_Per_Base) "
+                               "VALUES (?, 'Horizonte Holdings SA', '3', '249', 'ESTADOS UNIDOS', 10, 100)"),
+                {chave});
+            QVERIFY(empresa > 0 && Banco::Insere_Resultado_Lucro_Exterior(empresa));
+        }
         Banco::Carrega_Declaracao_Por_Id(chave);
         Tree_View::Monta_Arvore_Fichas();
         Banco::Cria_Registros_Declaracao();

@@ -93,28 +93,7 @@ QSqlRecord Carrega_Declaracao(int declaracao)
     return q.record();
 }
 
-// One declaration table of the copy.
-struct Tabela
-{
-    QByteArray numero;               // "01" to "71"
-    QString nome;
-    QList<Campo> campos;
-};
-
-// The tables of the copy in their fixed order, each with its fields.
-QList<Tabela> Descreve_Tabelas()
-{
-    QList<Tabela> tabelas;
-    const QStringList nomes = Banco::Lista_Tabelas_Declaracao();
-    for (qsizetype i = 0; i < nomes.size(); ++i) {
-        Tabela t{QByteArray::number(i + 1).rightJustified(2, '0'), nomes[i],
-                 Leiaute_Copia::Campos_Tabela(Banco::db(), nomes[i])};
-        if (t.campos.isEmpty())
-            levanta(RuntimeError::TableNotFound, QStringLiteral("A tabela %1 não existe no banco de dados.").arg(t.nome));
-        tabelas << t;
-    }
-    return tabelas;
-}
+using Leiaute_Copia::Tabela;
 
 // The two tables of the IPI movements and the counterparts of the foreign
 // trade operations hold the rows of two sheets each.
@@ -182,8 +161,8 @@ public:
 
     QByteArray Compoe()
     {
-        tabelas = Descreve_Tabelas();
-        const int grupos = Primeira_Tabela_Grupo();
+        tabelas = Leiaute_Copia::Descreve_Tabelas(Banco::db());
+        const int grupos = Leiaute_Copia::Primeira_Tabela_Grupo(tabelas);
         Monta_Primeira_Linha();
         for (int n = 1; n < grupos; ++n) {
             if (VarPublica::Copia_Atual_Cancelada)
@@ -205,16 +184,6 @@ public:
 
 private:
     const Tabela &tabela(int numero) const { return tabelas[numero - 1]; }
-
-    // The first table of the parent/child groups: the first after the
-    // registration and accounting tables whose name begins with "TC".
-    int Primeira_Tabela_Grupo() const
-    {
-        for (int n = 27; n <= Tabelas_Copia; ++n)
-            if (tabela(n).nome.startsWith(QStringLiteral("TC")))
-                return n;
-        return Tabelas_Copia;
-    }
 
     void Anexa(const QByteArray &linha)
     {
@@ -271,16 +240,11 @@ private:
     }
 
     // Each parent row of a group is followed by its rows in every further
-    // table of the group, in table order. A group is a run of tables whose
-    // names share their first three characters.
+    // table of the group, in table order.
     void Grava_Grupos_Pai_Filho(int primeira)
     {
-        int a = primeira;
-        while (a < Tabelas_Copia) {
-            const QString prefixo = tabela(a).nome.left(3);
-            int fim = a + 1;
-            while (fim < Tabelas_Copia && tabela(fim).nome.left(3) == prefixo)
-                ++fim;
+        for (int a = primeira; a < Tabelas_Copia;) {
+            const int fim = Leiaute_Copia::Fim_Grupo(tabelas, a);
             Grava_Grupo(a, fim);
             a = fim;
         }

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <zlib.h>
+
 // The declarations and copies of the backup tests.
 namespace Copia_Teste {
 
@@ -75,6 +77,25 @@ inline int Declaracao_Fixture()
                                   "Va_Transporte) VALUES (?, '09', 3, 1, 1, -42.0001)"),
                    {d});
     return d;
+}
+
+// The check value that line 1 of a copy must hold, computed here with zlib
+// over the copy as the format defines it: every byte up to the first 0x1A,
+// line 1's check field as eleven "0".
+inline QByteArray Verificacao_Esperada(QByteArray copia)
+{
+    copia.truncate(copia.indexOf('\x1A') + 1);
+    copia.replace(29, 11, "00000000000");
+    const quint32 valor = quint32(crc32(0L, reinterpret_cast<const Bytef *>(copia.constData()), uInt(copia.size())));
+    const qint32 comSinal = qint32(valor);
+    const QByteArray numero = QByteArray::number(comSinal);
+    return (comSinal < 0 ? numero : " " + numero).leftJustified(11, ' ');
+}
+
+// The copy with the check value of its bytes, as a writer would sign it.
+inline QByteArray Assina(QByteArray copia)
+{
+    return copia.replace(29, 11, Verificacao_Esperada(copia));
 }
 
 // The lines of a copy, without their line ends.

@@ -520,8 +520,9 @@ private slots:
         grava(altera(segunda, 2, ipi, true), "22333444000155-KOVA-2011-2010-ORIGI.DBK", "22333444");
         QVERIFY(Banco::Executa("DELETE FROM DECLARACAO"));
         recuperaTudo();
-        QCOMPARE(respostas->pedidos.size(), 2);
-        QVERIFY(respostas->pedidos[1].texto.contains("Linha 3 do arquivo 22333444000155"));
+        // The first is restored without a word: the success message is the last copy's.
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY(respostas->pedidos[0].texto.contains("Linha 3 do arquivo 22333444000155"));
         QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO"), 1);
         QCOMPARE(Conta("SELECT count(*) FROM IPI_APURACAO_SALDO"), 2);
         QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO WHERE Nu_CNPJ = '22333444000155'"), 0);

@@ -1,5 +1,6 @@
 #include "frmUtil_Backup.h"
 
+#include "Escolha_Pasta.h"
 #include "frmUtil_Conf_Backup_Restaura.h"
 #include "backup/F_GravarCopia.h"
 #include "declaration/Lista_Declaracoes.h"
@@ -7,48 +8,12 @@
 #include "platform/ModalDialog.h"
 #include "shell/Geral_Janela.h"
 
-#include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
-#include <QGridLayout>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QStorageInfo>
 #include <QTableView>
-#include <QTreeView>
 #include <QVBoxLayout>
-
-namespace {
-
-// The volumes a copy can go to: mounted, ready, with a file system of files
-// (the kernel's own trees left out).
-QStringList Volumes()
-{
-    static const QStringList internos = {QStringLiteral("proc"),   QStringLiteral("sysfs"),  QStringLiteral("devpts"),
-                                         QStringLiteral("cgroup"), QStringLiteral("cgroup2"), QStringLiteral("mqueue"),
-                                         QStringLiteral("devtmpfs"), QStringLiteral("securityfs"),
-                                         QStringLiteral("debugfs"), QStringLiteral("tracefs"), QStringLiteral("pstore"),
-                                         QStringLiteral("bpf"), QStringLiteral("configfs"), QStringLiteral("fusectl"),
-                                         QStringLiteral("hugetlbfs"), QStringLiteral("binfmt_misc")};
-    QStringList raizes;
-    for (const QStorageInfo &v : QStorageInfo::mountedVolumes())
-        if (v.isValid() && v.isReady() && !internos.contains(QString::fromLatin1(v.fileSystemType())))
-            raizes << v.rootPath();
-    raizes.removeDuplicates();
-    std::sort(raizes.begin(), raizes.end());
-    return raizes;
-}
-
-QString Volume_De(const QString &caminho)
-{
-    return QStorageInfo(caminho).rootPath();
-}
-
-}
 
 frmUtil_Backup::frmUtil_Backup(QWidget *parent)
     : Dialogo_Lista_Declaracoes(
@@ -70,30 +35,11 @@ frmUtil_Backup::frmUtil_Backup(QWidget *parent)
             cmdOk_Click();
     });
 
-    DrvDrive = new QComboBox(this);
-    DrvDrive->setObjectName(QStringLiteral("DrvDrive"));
-    pastas = new QFileSystemModel(this);
-    pastas->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    pastas->setRootPath(QString());
-    Dir1 = new QTreeView(this);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setModel(pastas);
-    for (int coluna = 1; coluna < pastas->columnCount(); ++coluna)
-        Dir1->hideColumn(coluna);
-    Dir1->header()->hide();
-    Dir1->setMinimumHeight(160);
-    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this, &frmUtil_Backup::Dir1_Change);
-
-    auto *rotuloUnidade = new QLabel(QStringLiteral("&Unidade Destino:"), this);
-    rotuloUnidade->setBuddy(DrvDrive);
-    auto *rotuloPasta = new QLabel(QStringLiteral("&Pasta Destino:"), this);
-    rotuloPasta->setBuddy(Dir1);
-    auto *destino = new QGridLayout;
-    destino->addWidget(rotuloUnidade, 0, 0);
-    destino->addWidget(DrvDrive, 1, 0);
-    destino->addWidget(rotuloPasta, 2, 0);
-    destino->addWidget(Dir1, 3, 0);
-    qobject_cast<QVBoxLayout *>(layout())->insertLayout(1, destino);
+    escolha = new Escolha_Pasta(this, QStringLiteral("&Unidade Destino:"), QStringLiteral("&Pasta Destino:"));
+    DrvDrive = escolha->DrvDrive;
+    Dir1 = escolha->Dir1;
+    connect(escolha, &Escolha_Pasta::Pasta_Escolhida, this, &frmUtil_Backup::Define_Pasta);
+    qobject_cast<QVBoxLayout *>(layout())->insertLayout(1, escolha->Disposicao);
 
     cmdTodas = Cria_Botao_Todas();
     connect(cmdTodas, &QPushButton::clicked, this, &frmUtil_Backup::cmdTodas_Click);
@@ -103,7 +49,6 @@ frmUtil_Backup::frmUtil_Backup(QWidget *parent)
 
 void frmUtil_Backup::Form_Load()
 {
-    Monta_Unidades();
     Define_Pasta(VarPublica::Pasta_Aplicativo);
     Carrega_Lista();
     cmdTodas->setEnabled(lista->rowCount() > 0);
@@ -113,57 +58,20 @@ void frmUtil_Backup::Form_Load()
     Geral::Centraliza_Janela(this);
 }
 
-void frmUtil_Backup::Monta_Unidades()
-{
-    const QSignalBlocker bloqueio(DrvDrive);
-    DrvDrive->clear();
-    DrvDrive->addItems(Volumes());
-    connect(DrvDrive, &QComboBox::currentIndexChanged, this, &frmUtil_Backup::DrvDrive_Change, Qt::UniqueConnection);
-}
-
 void frmUtil_Backup::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
     grdGERABKP_RESTAURA->setFocus();
 }
 
-// Shows the folder as the destination: its unit in the list, the folder
-// current in the tree.
-void frmUtil_Backup::Mostra_Pasta(const QString &caminho)
-{
-    pasta = caminho;
-    const QString volume = Volume_De(caminho);
-    {
-        const QSignalBlocker bloqueio(DrvDrive);
-        if (DrvDrive->findText(volume) < 0)
-            DrvDrive->addItem(volume);
-        DrvDrive->setCurrentIndex(DrvDrive->findText(volume));
-    }
-    const QSignalBlocker bloqueio(Dir1->selectionModel());
-    const QModelIndex indice = pastas->index(caminho);
-    Dir1->setCurrentIndex(indice);
-    Dir1->scrollTo(indice);
-}
-
 void frmUtil_Backup::Define_Pasta(const QString &caminho)
 {
     const QString escolhida = QFileInfo(caminho).absoluteFilePath();
-    if (F_GravarCopia::Troca_Unidade_Destino(escolhida))
-        Mostra_Pasta(escolhida);
-    else if (escolhida != VarPublica::Pasta_Aplicativo)
+    if (F_GravarCopia::Troca_Unidade_Destino(escolhida)) {
+        pasta = escolhida;
+        escolha->Mostra_Pasta(escolhida);
+    } else if (escolhida != VarPublica::Pasta_Aplicativo)
         Define_Pasta(VarPublica::Pasta_Aplicativo);
-}
-
-void frmUtil_Backup::DrvDrive_Change(int indice)
-{
-    if (indice >= 0)
-        Define_Pasta(DrvDrive->itemText(indice));
-}
-
-void frmUtil_Backup::Dir1_Change(const QModelIndex &atual)
-{
-    if (atual.isValid())
-        Define_Pasta(pastas->filePath(atual));
 }
 
 void frmUtil_Backup::cmdTodas_Click()
@@ -185,7 +93,8 @@ void frmUtil_Backup::cmdOk_Click()
     VarPublica::Modo_Copia = 2;
     VarPublica::Copia_Interrompida = 0;
     {
-        frmUtil_Conf_Backup_Restaura progresso(pasta, chaves, this);
+        frmUtil_Conf_Backup_Restaura progresso(
+            [this, &chaves](Janela_Progresso *janela) { F_GravarCopia::Grava_Copias(pasta, chaves, janela); }, this);
         ModalDialog::exec(&progresso);
     }
     if (VarPublica::Copia_Interrompida) {

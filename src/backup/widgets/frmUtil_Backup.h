@@ -1,8 +1,8 @@
 #pragma once
 #include "declaration/Dialogo_Lista_Declaracoes.h"
 
+class Escolha_Pasta;
 class QComboBox;
-class QFileSystemModel;
 class QTreeView;
 
 // "Gravar Cópia de Segurança": the user chooses a destination folder (a unit
@@ -37,11 +37,7 @@ protected:
 
 private:
     void Form_Load();
-    void Monta_Unidades();
-    void DrvDrive_Change(int indice);
-    void Dir1_Change(const QModelIndex &atual);
-    void Mostra_Pasta(const QString &caminho);
 
-    QFileSystemModel *pastas = nullptr;
+    Escolha_Pasta *escolha = nullptr;
     QString pasta;
 };

@@ -1,5 +1,6 @@
 #include "F_RestaurarCopia.h"
 
+#include "Execucao_Copia.h"
 #include "F_GravarCopia.h"
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
@@ -29,6 +30,7 @@ namespace F_RestaurarCopia {
 
 namespace {
 
+using namespace Execucao_Copia;
 using Leiaute_Copia::Campo;
 using Leiaute_Copia::Tabela;
 using MessageService::vbCritical;
@@ -40,40 +42,12 @@ constexpr int Tamanho_Primeira_Linha = F_GravarCopia::Tamanho_Primeira_Linha;
 // The restore gives the window the turn after this many rows.
 constexpr int Linhas_Por_Vez = 100;
 
-void rotina(const char *nome)
-{
-    VarPublica::Rotina_Corrente = u'(' + QLatin1String(nome) + u')';
-}
-
-[[noreturn]] void levantaSql(const QSqlQuery &q)
-{
-    throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-}
-
-int mostra(const QString &texto, int estilo)
-{
-    return Geral::Exibe_Mensagem(QString(), estilo, QString(), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                 std::nullopt, texto);
-}
-
 void abandona(bool interrompe = false)
 {
     VarPublica::Recuperacao_Atual_Cancelada = -1;
     VarPublica::Erro_A_Repetir = 0;
     if (interrompe)
         VarPublica::Copia_Interrompida = -1;
-}
-
-void progresso(Janela_Progresso *janela, int valor)
-{
-    if (janela)
-        janela->Define_Progresso(valor);
-}
-
-void cedeVez(Janela_Progresso *janela)
-{
-    if (janela)
-        janela->Cede_Vez();
 }
 
 QString identificacao(const Copia &c)
@@ -205,18 +179,18 @@ public:
         int ultimo = -1;
         for (qsizetype i = 0; i < linhas.size(); ++i) {
             if (i % Linhas_Por_Vez == 0) {
-                cedeVez(janela);
+                Cede_Vez(janela);
                 if (VarPublica::Recuperacao_Atual_Cancelada)
                     return false;
             }
             const int valor = Progresso_Linha(linhas[i].tabela, i, linhas.size());
             if (valor != ultimo)
-                progresso(janela, ultimo = valor);
+                Mostra_Progresso(janela, ultimo = valor);
             chaves[std::size_t(i)] = Grava_Linha_Registro(linhas[i]);
             if (i == 0)
                 Marca_Substituida(chaves[0]);
         }
-        cedeVez(janela);
+        Cede_Vez(janela);
         return !VarPublica::Recuperacao_Atual_Cancelada;
     }
 
@@ -263,7 +237,7 @@ private:
         if (it == comandos.end()) {
             it = comandos.insert(sql, QSqlQuery(Banco::db()));
             if (!it->prepare(sql))
-                levantaSql(*it);
+                Levanta_Sql(*it);
         }
         return *it;
     }
@@ -287,7 +261,7 @@ private:
         for (qsizetype i = 0; i < valores.size(); ++i)
             q.bindValue(int(i), valores[i]);
         if (!q.exec())
-            levantaSql(q);
+            Levanta_Sql(q);
         return q.lastInsertId().toInt();
     }
 
@@ -303,14 +277,14 @@ void Executa(const QString &sql, const QVariantList &valores)
 {
     QSqlQuery q(Banco::db());
     if (!Banco::Executa(sql, valores, &q))
-        levantaSql(q);
+        Levanta_Sql(q);
 }
 
 // The new declaration is complete: the replaced one goes, and the new one is
 // listed in its place.
 void Confirma_Recuperacao(int novo, int substituida)
 {
-    rotina("Confirma_Recuperacao");
+    Rotina("Confirma_Recuperacao");
     Executa(QStringLiteral("UPDATE DECLARACAO SET In_Operacao = 2 WHERE In_Declaracao = ?"), {novo});
     if (substituida > 0)
         Executa(QStringLiteral("DELETE FROM DECLARACAO WHERE In_Declaracao = ?"), {substituida});
@@ -323,7 +297,7 @@ void Confirma_Recuperacao(int novo, int substituida)
 // again.
 void Desfaz_Recuperacao(int novo)
 {
-    rotina("Desfaz_Recuperacao");
+    Rotina("Desfaz_Recuperacao");
     if (novo <= 0)
         return;
     QSqlQuery q(Banco::db());
@@ -335,19 +309,19 @@ void Desfaz_Recuperacao(int novo)
 // the copy's CNPJ, situation and type; -1 when none.
 int Procura_Declaracao_Existente(const Copia &c)
 {
-    rotina("Procura_Declaracao_Existente");
+    Rotina("Procura_Declaracao_Existente");
     QSqlQuery q(Banco::db());
     if (!Banco::Executa(QStringLiteral("SELECT In_Declaracao FROM DECLARACAO WHERE Nu_CNPJ = ? "
                                        "AND In_Situacao_Declaracao = ? AND In_Retificadora = ? "
                                        "AND In_Operacao = 0 AND In_Decla_Excluida = 0 ORDER BY In_Declaracao"),
                         {c.cnpj, c.situacao, c.retificadora}, &q))
-        levantaSql(q);
+        Levanta_Sql(q);
     return q.next() ? q.value(0).toInt() : -1;
 }
 
 void Avisa_Recuperacao_Cancelada()
 {
-    mostra(QStringLiteral("Recuperação da cópia de segurança atual cancelada."), vbInformation);
+    Mostra(QStringLiteral("Recuperação da cópia de segurança atual cancelada."), vbInformation);
     abandona();
 }
 
@@ -358,11 +332,11 @@ void Trata_Falha_Leitura(const RuntimeError::Error &erro, const Copia &copia, in
 {
     const QString texto = F_GravarCopia::Obtem_Texto_Erro(erro, copia.arquivo);
     if (indiceSelecao + 1 >= quantidadeSelecionadas) {
-        mostra(texto, vbCritical);
+        Mostra(texto, vbCritical);
         abandona();
         return;
     }
-    if (mostra(texto + QStringLiteral("####Deseja continuar com a recuperação da cópia de segurança?"),
+    if (Mostra(texto + QStringLiteral("####Deseja continuar com a recuperação da cópia de segurança?"),
                MessageService::vbYesNo + vbCritical)
         == MessageService::vbYes)
         VarPublica::Erro_A_Repetir = 0;
@@ -415,7 +389,7 @@ void Esquece_Declaracao_Substituida(int substituida)
 bool Carrega_Linhas(const QList<Tabela> &tabelas, const QList<Linha_Copia> &linhas, int substituida,
                     Janela_Progresso *janela)
 {
-    rotina("Le_Linhas_Copia");
+    Rotina("Le_Linhas_Copia");
     TransactionScope escopo(Banco::db());
     if (!escopo.active())
         throw RuntimeError::Raised(escopo.failure());
@@ -468,7 +442,7 @@ bool E_Numero_Valido(QByteArrayView texto)
 
 RuntimeError::Error Le_Arquivo_Copia(const QString &caminho, QByteArray &texto)
 {
-    rotina("Le_Arquivo_Copia");
+    Rotina("Le_Arquivo_Copia");
     texto.clear();
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
@@ -518,7 +492,7 @@ bool Verifica_Texto(QByteArrayView texto)
 
 bool Verifica_Copia(const QString &caminho, QByteArray *texto)
 {
-    rotina("Verifica_Copia");
+    Rotina("Verifica_Copia");
     QByteArray lido;
     if (Le_Arquivo_Copia(caminho, lido).isSet()) {
         MessageService::show(QStringLiteral("Erro ao tentar abrir a cópia de segurança ") + caminho, vbCritical);
@@ -562,13 +536,13 @@ bool Le_Identificacao_Copia(QByteArrayView linha, const QList<Campo> &leiaute, C
 
 QList<Copia> Monta_Lista_Copias(const QString &pasta)
 {
-    rotina("Monta_Lista_Copias");
+    Rotina("Monta_Lista_Copias");
     QList<Copia> lista;
     if (DIR *d = ::opendir(QFile::encodeName(pasta).constData())) {
         ::closedir(d);
     } else {
         const RuntimeError::Error erro = RuntimeError::fromErrno(errno);
-        mostra(F_GravarCopia::Obtem_Texto_Erro(erro, pasta), vbCritical);
+        Mostra(F_GravarCopia::Obtem_Texto_Erro(erro, pasta), vbCritical);
         return lista;
     }
     QList<Campo> leiaute;
@@ -666,7 +640,7 @@ Recusa Le_Linhas_Copia(QByteArrayView texto, const QList<Tabela> &tabelas, QList
 void Recupera_Copia_Declaracao(const Copia &listada, const QByteArray &texto, int indiceSelecao,
                                int quantidadeSelecionadas, Janela_Progresso *janela)
 {
-    rotina("Recupera_Copia_Declaracao");
+    Rotina("Recupera_Copia_Declaracao");
     VarPublica::Recuperacao_Atual_Cancelada = 0;
     VarPublica::Erro_A_Repetir = 0;
     // The identification is the one of the bytes being restored, which may
@@ -680,7 +654,7 @@ void Recupera_Copia_Declaracao(const Copia &listada, const QByteArray &texto, in
             return;
         }
         if (versaoDaCopia(texto) != VarPublica::Versao_Banco.trimmed()) {
-            mostra(QStringLiteral("A versão da base de dados gravada##é diferente da versão atual.####"
+            Mostra(QStringLiteral("A versão da base de dados gravada##é diferente da versão atual.####"
                                   "Recuperação da declaração atual cancelada!"),
                    vbCritical);
             abandona();
@@ -694,7 +668,7 @@ void Recupera_Copia_Declaracao(const Copia &listada, const QByteArray &texto, in
         const int substituida = Pergunta_Substituicao(copia);
         if (substituida == 0)
             return;
-        cedeVez(janela);
+        Cede_Vez(janela);
         if (VarPublica::Recuperacao_Atual_Cancelada || !Carrega_Linhas(tabelas, linhas, substituida, janela)) {
             Avisa_Recuperacao_Cancelada();
             return;
@@ -702,8 +676,8 @@ void Recupera_Copia_Declaracao(const Copia &listada, const QByteArray &texto, in
         ++VarPublica::Quantidade_Copias;
         Esquece_Declaracao_Substituida(substituida);
         if (indiceSelecao + 1 == quantidadeSelecionadas && VarPublica::Quantidade_Copias > 0) {
-            progresso(janela, 99);
-            mostra(VarPublica::Quantidade_Copias == 1 ? QStringLiteral("Declaração recuperada com sucesso.")
+            Mostra_Progresso(janela, 99);
+            Mostra(VarPublica::Quantidade_Copias == 1 ? QStringLiteral("Declaração recuperada com sucesso.")
                                                       : QStringLiteral("Declarações recuperadas com sucesso."),
                    vbInformation);
         }
@@ -720,7 +694,7 @@ void Recupera_Copias(const QList<Copia> &lista, const QList<int> &linhas, Janela
     VarPublica::Recuperacao_Atual_Cancelada = 0;
     VarPublica::Copia_Interrompida = 0;
     VarPublica::Erro_A_Repetir = 0;
-    cedeVez(janela);
+    Cede_Vez(janela);
     const int quantidade = int(linhas.size());
     for (int i = 0; i < quantidade && !VarPublica::Copia_Interrompida; ++i) {
         const Copia &copia = lista[linhas[i]];

@@ -1,6 +1,7 @@
 #pragma once
 #include "../shell/Declaracao_Teste.h"
 #include "foundation/Banco.h"
+#include "foundation/VarPublica.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -14,6 +15,15 @@
 namespace Copia_Teste {
 
 constexpr const char *Cnpj = "11222333000181";
+
+// The database version and the years of this build, outside a sheet's editing.
+inline void Prepara_Variaveis()
+{
+    VarPublica::Versao_Banco = QStringLiteral("KOVA2011100");
+    VarPublica::Ano_Calendario = QStringLiteral("2010");
+    VarPublica::Ano_Exercicio = QStringLiteral("2011");
+    VarPublica::Modo_Edicao = QStringLiteral("Menu");
+}
 
 inline int Insere_Linha(const QString &sql, const QVariantList &valores)
 {

@@ -103,10 +103,7 @@ private slots:
         QVERIFY(programa->abre());
         respostas = std::make_unique<ScriptedResponder>();
         destino = std::make_unique<QTemporaryDir>();
-        VarPublica::Versao_Banco = "KOVA2011100";
-        VarPublica::Ano_Calendario = "2010";
-        VarPublica::Ano_Exercicio = "2011";
-        VarPublica::Modo_Edicao = "Menu";
+        Prepara_Variaveis();
         VarPublica::Quantidade_Copias = 0;
         espacoAnterior = DiskSpace::setSource({});
     }

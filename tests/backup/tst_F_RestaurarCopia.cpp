@@ -165,10 +165,7 @@ private slots:
         QVERIFY(programa->abre());
         respostas = std::make_unique<ScriptedResponder>();
         origem = std::make_unique<QTemporaryDir>();
-        VarPublica::Versao_Banco = "KOVA2011100";
-        VarPublica::Ano_Calendario = "2010";
-        VarPublica::Ano_Exercicio = "2011";
-        VarPublica::Modo_Edicao = "Menu";
+        Prepara_Variaveis();
         User_Types_Public::Limpa_Registros_Correntes();
         User_Types_Public::Guarda_Registros_Correntes();
         fixture = Declaracao_Fixture();

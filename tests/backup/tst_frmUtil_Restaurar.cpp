@@ -74,10 +74,7 @@ private slots:
         respostas = std::make_unique<ScriptedResponder>();
         dialogos = std::make_unique<DialogosRoteirizados>();
         origem = std::make_unique<QTemporaryDir>();
-        VarPublica::Versao_Banco = "KOVA2011100";
-        VarPublica::Ano_Calendario = "2010";
-        VarPublica::Ano_Exercicio = "2011";
-        VarPublica::Modo_Edicao = "Menu";
+        Prepara_Variaveis();
         padaria = Declaracao_Fixture();
         zeta = Declaracao_Teste::Insere({"No_Nome_Empresarial=ZETA LTDA", "Nu_CNPJ=22333444000155"});
         grava(padaria, "11222333", "11222333000181-KOVA-2011-2010-ORIGI.DBK");

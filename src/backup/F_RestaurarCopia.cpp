@@ -420,7 +420,7 @@ QSqlRecord Copia::Registro() const
 {
     QSqlRecord r;
     const auto campo = [&r](const char *nome, const QString &valor) {
-        QSqlField f(QLatin1String(nome), QMetaType(QMetaType::QString));
+        QSqlField f{QLatin1String(nome), QMetaType(QMetaType::QString)};
         f.setValue(valor);
         r.append(f);
     };

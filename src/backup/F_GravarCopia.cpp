@@ -1,4 +1,5 @@
 #include "F_GravarCopia.h"
+#include "Execucao_Copia.h"
 
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
@@ -28,6 +29,7 @@ namespace F_GravarCopia {
 
 namespace {
 
+using namespace Execucao_Copia;
 using Leiaute_Copia::Campo;
 using MessageService::vbCritical;
 using MessageService::vbInformation;
@@ -39,29 +41,6 @@ constexpr double Espaco_Pasta_Nova = 512;
 // The composition gives the window the turn after this many rows of a table.
 constexpr int Linhas_Por_Vez = 200;
 
-void rotina(const char *nome)
-{
-    VarPublica::Rotina_Corrente = u'(' + QLatin1String(nome) + u')';
-}
-
-[[noreturn]] void levanta(long numero, const QString &descricao)
-{
-    throw RuntimeError::Raised(RuntimeError::Error{numero, descricao});
-}
-
-[[noreturn]] void levantaSql(const QSqlQuery &q)
-{
-    throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-}
-
-// A text of the program's own (not a numbered message), its "##" made line
-// breaks, through the message service.
-int mostra(const QString &texto, int estilo)
-{
-    return Geral::Exibe_Mensagem(QString(), estilo, QString(), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                 std::nullopt, texto);
-}
-
 void abandona(bool interrompe = false)
 {
     VarPublica::Copia_Atual_Cancelada = -1;
@@ -70,51 +49,18 @@ void abandona(bool interrompe = false)
         VarPublica::Copia_Interrompida = -1;
 }
 
-void progresso(Janela_Progresso *janela, int valor)
-{
-    if (janela)
-        janela->Define_Progresso(valor);
-}
-
-void cedeVez(Janela_Progresso *janela)
-{
-    if (janela)
-        janela->Cede_Vez();
-}
-
 QSqlRecord Carrega_Declaracao(int declaracao)
 {
     QSqlQuery q(Banco::db());
     if (!Banco::Executa(QStringLiteral("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?"), {declaracao}, &q))
-        levantaSql(q);
+        Levanta_Sql(q);
     if (!q.next())
-        levanta(RuntimeError::NoCurrentRecord,
+        Levanta(RuntimeError::NoCurrentRecord,
                 QStringLiteral("A declaração escolhida não está mais armazenada; sua cópia de segurança não foi gravada."));
     return q.record();
 }
 
-// One declaration table of the copy.
-struct Tabela
-{
-    QByteArray numero;               // "01" to "71"
-    QString nome;
-    QList<Campo> campos;
-};
-
-// The tables of the copy in their fixed order, each with its fields.
-QList<Tabela> Descreve_Tabelas()
-{
-    QList<Tabela> tabelas;
-    const QStringList nomes = Banco::Lista_Tabelas_Declaracao();
-    for (qsizetype i = 0; i < nomes.size(); ++i) {
-        Tabela t{QByteArray::number(i + 1).rightJustified(2, '0'), nomes[i],
-                 Leiaute_Copia::Campos_Tabela(Banco::db(), nomes[i])};
-        if (t.campos.isEmpty())
-            levanta(RuntimeError::TableNotFound, QStringLiteral("A tabela %1 não existe no banco de dados.").arg(t.nome));
-        tabelas << t;
-    }
-    return tabelas;
-}
+using Leiaute_Copia::Tabela;
 
 // The two tables of the IPI movements and the counterparts of the foreign
 // trade operations hold the rows of two sheets each.
@@ -159,7 +105,7 @@ Selecao Monta_SQL_Tabela(const Tabela &t)
         break;
     }
     if (condicoes.isEmpty())
-        levanta(RuntimeError::InvalidProcedureCall,
+        Levanta(RuntimeError::InvalidProcedureCall,
                 QStringLiteral("A tabela %1 não tem campo que ligue suas linhas à declaração.").arg(t.nome));
     return Selecao{QStringLiteral("SELECT * FROM %1 WHERE %2%3 ORDER BY rowid")
                        .arg(Schema::tabelaSegura(Banco::db(), t.nome), condicoes.join(QStringLiteral(" AND ")), filtro),
@@ -182,20 +128,20 @@ public:
 
     QByteArray Compoe()
     {
-        tabelas = Descreve_Tabelas();
-        const int grupos = Primeira_Tabela_Grupo();
+        tabelas = Leiaute_Copia::Descreve_Tabelas(Banco::db());
+        const int grupos = Leiaute_Copia::Primeira_Tabela_Grupo(tabelas);
         Monta_Primeira_Linha();
         for (int n = 1; n < grupos; ++n) {
             if (VarPublica::Copia_Atual_Cancelada)
                 return QByteArray();
-            progresso(janela, n);
+            Mostra_Progresso(janela, n);
             const Tabela &t = tabela(n);
             Monta_Linhas_Tabela(t, n == 1 ? Selecao{QStringLiteral("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?"), 1}
                                           : Monta_SQL_Tabela(t),
                                 declaracao);
-            cedeVez(janela);
+            Cede_Vez(janela);
         }
-        progresso(janela, grupos);
+        Mostra_Progresso(janela, grupos);
         Grava_Grupos_Pai_Filho(grupos);
         Monta_Linhas_Tabela(tabela(Tabelas_Copia), Selecao_Por_Declaracao(tabela(Tabelas_Copia)), declaracao);
         Monta_Ultima_Linha();
@@ -205,16 +151,6 @@ public:
 
 private:
     const Tabela &tabela(int numero) const { return tabelas[numero - 1]; }
-
-    // The first table of the parent/child groups: the first after the
-    // registration and accounting tables whose name begins with "TC".
-    int Primeira_Tabela_Grupo() const
-    {
-        for (int n = 27; n <= Tabelas_Copia; ++n)
-            if (tabela(n).nome.startsWith(QStringLiteral("TC")))
-                return n;
-        return Tabelas_Copia;
-    }
 
     void Anexa(const QByteArray &linha)
     {
@@ -252,11 +188,11 @@ private:
     {
         q.setForwardOnly(true);
         if (!q.prepare(selecao.sql))
-            levantaSql(q);
+            Levanta_Sql(q);
         for (int i = 0; i < selecao.condicoes; ++i)
             q.addBindValue(valor);
         if (!q.exec())
-            levantaSql(q);
+            Levanta_Sql(q);
     }
 
     void Monta_Linhas_Tabela(const Tabela &t, const Selecao &selecao, const QVariant &valor)
@@ -266,21 +202,16 @@ private:
         for (int linhas = 1; q.next(); ++linhas) {
             Anexa(Monta_Linha_Registro(t, q));
             if (linhas % Linhas_Por_Vez == 0)
-                cedeVez(janela);
+                Cede_Vez(janela);
         }
     }
 
     // Each parent row of a group is followed by its rows in every further
-    // table of the group, in table order. A group is a run of tables whose
-    // names share their first three characters.
+    // table of the group, in table order.
     void Grava_Grupos_Pai_Filho(int primeira)
     {
-        int a = primeira;
-        while (a < Tabelas_Copia) {
-            const QString prefixo = tabela(a).nome.left(3);
-            int fim = a + 1;
-            while (fim < Tabelas_Copia && tabela(fim).nome.left(3) == prefixo)
-                ++fim;
+        for (int a = primeira; a < Tabelas_Copia;) {
+            const int fim = Leiaute_Copia::Fim_Grupo(tabelas, a);
             Grava_Grupo(a, fim);
             a = fim;
         }
@@ -305,11 +236,11 @@ private:
         for (int b = pai + 1; b < fim; ++b)
             filhos << Monta_SQL_Tabela(tabela(b));
         for (const Linha_Pai &p : pais) {
-            progresso(janela, pai);
+            Mostra_Progresso(janela, pai);
             Anexa(p.linha);
             for (int b = pai + 1; b < fim; ++b)
                 Monta_Linhas_Tabela(tabela(b), filhos[b - pai - 1], p.chave);
-            cedeVez(janela);
+            Cede_Vez(janela);
         }
     }
 
@@ -406,11 +337,11 @@ bool Unidade_Optica(const QString &pasta)
 bool Confere_Destino(const QString &destino)
 {
     if (!QFileInfo(destino).isDir())
-        levanta(RuntimeError::PathNotFound, QStringLiteral("A pasta de destino não existe: ") + destino);
+        Levanta(RuntimeError::PathNotFound, QStringLiteral("A pasta de destino não existe: ") + destino);
     if (Unidade_Optica(destino))
         return false;
     if (MountTable::readOnlyPath(destino))
-        levanta(RuntimeError::PermissionDenied, QStringLiteral("A unidade de destino só permite leitura: ") + destino);
+        Levanta(RuntimeError::PermissionDenied, QStringLiteral("A unidade de destino só permite leitura: ") + destino);
     return true;
 }
 
@@ -536,7 +467,7 @@ bool Compara_Identificacao_Copia(const QList<Campo> &leiauteDeclaracao, QByteArr
 QString Procura_Copia_Existente(const QString &pastaCnpj, const Identificacao &id,
                                 const QList<Campo> &leiauteDeclaracao)
 {
-    rotina("Procura_Copia_Existente");
+    Rotina("Procura_Copia_Existente");
     QDir pasta(pastaCnpj);
     pasta.setNameFilters({Padrao_Nome_Copia});
     pasta.setFilter(QDir::Files | QDir::Hidden | QDir::System);
@@ -569,14 +500,14 @@ QByteArray Texto_Verificacao(quint32 valor)
 
 QByteArray Monta_Copia(int declaracao, Janela_Progresso *janela)
 {
-    rotina("Monta_Copia");
+    Rotina("Monta_Copia");
     Composicao composicao(declaracao, janela);
     return composicao.Compoe();
 }
 
 RuntimeError::Error Grava_Arquivo_Copia(const QString &pastaCnpj, const QString &nome, const QByteArray &texto)
 {
-    rotina("Grava_Arquivo_Copia");
+    Rotina("Grava_Arquivo_Copia");
     Remove_Temporarios(pastaCnpj);
     Temporario t;
     RuntimeError::Error erro = Abre_Temporario(pastaCnpj, t);
@@ -611,14 +542,14 @@ RuntimeError::Error Grava_Arquivo_Copia(const QString &pastaCnpj, const QString 
 void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espacoLivre, int indiceSelecao,
                             int quantidadeSelecionadas, Janela_Progresso *janela)
 {
-    rotina("Grava_Copia_Declaracao");
+    Rotina("Grava_Copia_Declaracao");
     VarPublica::Copia_Atual_Cancelada = 0;
     VarPublica::Copia_Interrompida = 0;
     Identificacao id;
     try {
         id = Le_Identificacao(Carrega_Declaracao(declaracao));
         if (!CNPJ_Valido_Para_Pasta(id.cnpj))
-            levanta(RuntimeError::BadFileName, QStringLiteral("O CNPJ da declaração não forma um nome de pasta: ") + id.cnpj);
+            Levanta(RuntimeError::BadFileName, QStringLiteral("O CNPJ da declaração não forma um nome de pasta: ") + id.cnpj);
         if (!Confere_Destino(destino)) {
             abandona();
             return;
@@ -631,27 +562,27 @@ void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espa
 
         const QByteArray texto = Monta_Copia(declaracao, janela);
         if (VarPublica::Copia_Atual_Cancelada) {
-            mostra(QStringLiteral("Gravação da cópia de segurança atual cancelada."), vbInformation);
+            Mostra(QStringLiteral("Gravação da cópia de segurança atual cancelada."), vbInformation);
             return;
         }
         if (espacoLivre - (pastaNova ? Espaco_Pasta_Nova : 0) < double(texto.size()))
-            levanta(RuntimeError::DiskFull, QStringLiteral("Espaço insuficiente em ") + destino);
+            Levanta(RuntimeError::DiskFull, QStringLiteral("Espaço insuficiente em ") + destino);
         if (pastaNova && !QDir().mkdir(pastaCnpj) && !QFileInfo(pastaCnpj).isDir())
             throw RuntimeError::Raised(RuntimeError::fromErrno(errno));
 
-        progresso(janela, 14);
+        Mostra_Progresso(janela, 14);
         const RuntimeError::Error erro = Grava_Arquivo_Copia(pastaCnpj, nome, texto);
-        progresso(janela, 15);
+        Mostra_Progresso(janela, 15);
         if (erro.isSet()) {
             // Reported here, and not counted; the run goes on.
-            mostra(Obtem_Texto_Erro(erro, destino), vbCritical);
+            Mostra(Obtem_Texto_Erro(erro, destino), vbCritical);
             VarPublica::Erro_A_Repetir = 0;
             return;
         }
         ++VarPublica::Quantidade_Copias;
         if (indiceSelecao + 1 == quantidadeSelecionadas && VarPublica::Quantidade_Copias > 0) {
-            progresso(janela, 99);
-            mostra(VarPublica::Quantidade_Copias == 1 ? QStringLiteral("Declaração copiada com sucesso.")
+            Mostra_Progresso(janela, 99);
+            Mostra(VarPublica::Quantidade_Copias == 1 ? QStringLiteral("Declaração copiada com sucesso.")
                                                       : QStringLiteral("Declarações copiadas com sucesso."),
                    vbInformation);
         }
@@ -670,7 +601,7 @@ void Grava_Copias(const QString &destino, const QList<int> &declaracoes, Janela_
     VarPublica::Copia_Interrompida = 0;
     VarPublica::Erro_A_Repetir = 0;
     Obtem_Espaco_Unidade(destino, VarPublica::Espaco_Livre_Unidade, VarPublica::Espaco_Total_Unidade);
-    cedeVez(janela);
+    Cede_Vez(janela);
     const int quantidade = int(declaracoes.size());
     for (int i = 0; i < quantidade && !VarPublica::Copia_Interrompida; ++i) {
         Mostra_Identificacao(janela, declaracoes[i]);
@@ -741,7 +672,7 @@ void Trata_Erro_Copia(const RuntimeError::Error &erro, const QString &destino, i
     const QString texto = Obtem_Texto_Erro(erro, destino);
     try {
         if (erro.number == RuntimeError::BadFileNameOrNumber) {
-            if (mostra(texto, vbRetryCancel + vbQuestion) == vbRetry)
+            if (Mostra(texto, vbRetryCancel + vbQuestion) == vbRetry)
                 VarPublica::Erro_A_Repetir = erro.number;
             else
                 abandona();
@@ -755,7 +686,7 @@ void Trata_Erro_Copia(const RuntimeError::Error &erro, const QString &destino, i
             return;
         }
         if (indiceSelecao + 1 < quantidadeSelecionadas) {
-            if (mostra(texto + QStringLiteral("####Deseja continuar com a gravação da cópia de segurança?"),
+            if (Mostra(texto + QStringLiteral("####Deseja continuar com a gravação da cópia de segurança?"),
                        vbYesNo + vbInformation)
                 == vbYes)
                 VarPublica::Erro_A_Repetir = 0;
@@ -763,7 +694,7 @@ void Trata_Erro_Copia(const RuntimeError::Error &erro, const QString &destino, i
                 abandona(true);
             return;
         }
-        mostra(texto, vbCritical);
+        Mostra(texto, vbCritical);
         abandona();
     } catch (const RuntimeError::Raised &) {
         // The message table cannot be read: the failure is shown as it came.

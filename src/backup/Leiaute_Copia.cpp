@@ -1,6 +1,8 @@
 #include "Leiaute_Copia.h"
 
+#include "foundation/Banco.h"
 #include "platform/CheckValue.h"
+#include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 
 #include <QRegularExpression>
@@ -129,6 +131,7 @@ Campo Descreve(const QString &nome, const QString &declarado, bool chavePrimaria
         campo.tipo = Tipo::Byte;
     } else if (tipo == u"INTEGER") {
         campo.tipo = chavePrimaria ? Tipo::Long : Tipo::Integer;
+        campo.automatico = chavePrimaria;
     } else if (tipo == u"LONG") {
         campo.tipo = Tipo::Long;
     } else if (tipo == u"SINGLE") {
@@ -148,6 +151,39 @@ QList<Campo> Campos_Tabela(const QSqlDatabase &db, const QString &tabela)
     for (qsizetype i = 0; i < nomes.size() && i < tipos.size(); ++i)
         campos << Descreve(nomes[i], tipos[i], chaves.contains(nomes[i]));
     return campos;
+}
+
+QList<Tabela> Descreve_Tabelas(const QSqlDatabase &db)
+{
+    QList<Tabela> tabelas;
+    const QStringList nomes = Banco::Lista_Tabelas_Declaracao();
+    for (qsizetype i = 0; i < nomes.size(); ++i) {
+        Tabela t{QByteArray::number(i + 1).rightJustified(2, '0'), nomes[i], Campos_Tabela(db, nomes[i])};
+        if (t.campos.isEmpty())
+            throw RuntimeError::Raised(RuntimeError::Error{
+                RuntimeError::TableNotFound, QStringLiteral("A tabela %1 não existe no banco de dados.").arg(t.nome)});
+        tabelas << t;
+    }
+    return tabelas;
+}
+
+int Primeira_Tabela_Grupo(const QList<Tabela> &tabelas)
+{
+    const int total = int(tabelas.size());
+    for (int n = 27; n <= total; ++n)
+        if (tabelas[n - 1].nome.startsWith(QStringLiteral("TC")))
+            return n;
+    return total;
+}
+
+int Fim_Grupo(const QList<Tabela> &tabelas, int primeira)
+{
+    const int ultima = int(tabelas.size());       // the last table is no group's
+    const QString prefixo = tabelas[primeira - 1].nome.left(3);
+    int fim = primeira + 1;
+    while (fim < ultima && tabelas[fim - 1].nome.left(3) == prefixo)
+        ++fim;
+    return fim;
 }
 
 int Largura(const Campo &campo)
@@ -192,6 +228,101 @@ QString Codifica(const Campo &campo, const QVariant &valor, QByteArray &linha)
     default:
         return codificaNumero(campo, valor, linha);
     }
+}
+
+}
+
+namespace Leiaute_Copia {
+
+namespace {
+
+const QString Fora_Do_Formato = QStringLiteral("não está no formato do campo");
+
+bool digitos(QByteArrayView texto)
+{
+    if (texto.isEmpty())
+        return false;
+    for (char c : texto)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// Digits, or "-" and digits, as a whole number (18 digits at most fit).
+bool inteiro(QByteArrayView fatia, bool comSinal, qint64 &n)
+{
+    const bool negativo = comSinal && fatia.startsWith('-');
+    const QByteArrayView numero = negativo ? fatia.sliced(1) : fatia;
+    if (!digitos(numero))
+        return false;
+    n = 0;
+    for (char c : numero)
+        n = n * 10 + (c - '0');
+    if (negativo)
+        n = -n;
+    return true;
+}
+
+// A scaled whole number back to a whole one, halves away from zero.
+qint64 arredonda(qint64 n, qint64 escala)
+{
+    const qint64 q = n / escala;
+    const qint64 r = n % escala;
+    if (2 * (r < 0 ? -r : r) >= escala)
+        return n < 0 ? q - 1 : q + 1;
+    return q;
+}
+
+QString decodificaTexto(QByteArrayView fatia, QVariant &valor)
+{
+    for (char c : fatia)
+        if (c == '\r' || c == '\n' || c == 0x1A)
+            return QStringLiteral("contém uma quebra de linha");
+    const QString texto = CheckValue::textoDosBytes(fatia).trimmed();
+    valor = texto.isEmpty() ? QVariant() : QVariant(texto);
+    return QString();
+}
+
+}
+
+QString Decodifica(const Campo &campo, QByteArrayView fatia, QVariant &valor)
+{
+    if (fatia.size() != Largura(campo) || campo.tipo == Tipo::Outro)
+        return Fora_Do_Formato;
+    qint64 n = 0;
+    switch (campo.tipo) {
+    case Tipo::Boolean:
+        if (fatia != "1" && fatia != "0")
+            return Fora_Do_Formato;
+        valor = fatia == "1" ? 1 : 0;
+        return QString();
+    case Tipo::Text:
+        return decodificaTexto(fatia, valor);
+    case Tipo::Byte:
+        if (!inteiro(fatia, false, n))
+            return Fora_Do_Formato;
+        valor = n;
+        return QString();
+    case Tipo::Long:
+        if (!inteiro(fatia, true, n))
+            return Fora_Do_Formato;
+        valor = n;
+        return QString();
+    case Tipo::Integer:
+        if (!inteiro(fatia, true, n))
+            return Fora_Do_Formato;
+        valor = arredonda(n, Escala);
+        return QString();
+    case Tipo::Single:
+    case Tipo::Double:
+        if (!inteiro(fatia, true, n))
+            return Fora_Do_Formato;
+        valor = double(n) / double(Escala);
+        return QString();
+    case Tipo::Outro:
+        break;
+    }
+    return Fora_Do_Formato;
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -20,6 +21,16 @@ struct Campo
     Tipo tipo = Tipo::Outro;
     int tamanho = 0;          // the declared size of a Text
     QString declarado;        // the declared type, as the schema has it
+    bool automatico = false;  // an automatic number (INTEGER PRIMARY KEY): a new row gets a new one
+};
+
+// A declaration table of a copy: its two-digit number ("01" to "71"), its
+// name and its fields.
+struct Tabela
+{
+    QByteArray numero;
+    QString nome;
+    QList<Campo> campos;
 };
 
 // The field of a column by its declared type ("TEXT(14)", "BYTE", "INTEGER",
@@ -28,6 +39,20 @@ struct Campo
 Campo Descreve(const QString &nome, const QString &declarado, bool chavePrimaria);
 // The fields of a table in column order; empty for a table the database lacks.
 QList<Campo> Campos_Tabela(const QSqlDatabase &db, const QString &tabela);
+
+// The 71 declaration tables in the copy's fixed order (Banco::Lista_Tabelas_Declaracao),
+// each with its fields. A table the database lacks is raised
+// (RuntimeError::Raised, TableNotFound).
+QList<Tabela> Descreve_Tabelas(const QSqlDatabase &db);
+
+// The parent/child groups: from the first table after the accounting ones
+// whose name begins with "TC" (60) up to the last but one, each run of tables
+// whose names share their first three characters is a group; its first table
+// holds the parents, the others their children, each child row led by its
+// parent's key. Numbers count from 1.
+int Primeira_Tabela_Grupo(const QList<Tabela> &tabelas);
+// The number after the last table of the group that begins at `primeira`.
+int Fim_Grupo(const QList<Tabela> &tabelas, int primeira);
 
 // The width of a field in a line: Boolean 1, Byte 3, Integer 9, Long 10,
 // Single 14, Double 18, Text its declared size; 0 for Outro.
@@ -43,5 +68,15 @@ int Largura_Linha(const QList<Campo> &campos);
 // all, a field of a type without a layout) is refused: the line is left as it
 // was and the reason, in words for the user, is returned. Empty when written.
 QString Codifica(const Campo &campo, const QVariant &valor, QByteArray &linha);
+
+// Reads a field back from its slice of a line, by fixed rules that no locale
+// changes: a Boolean is "1" or "0"; a number is digits, or "-" and digits, at
+// the width of its type, Integer, Single and Double divided by 10000 again
+// (an Integer rounded to a whole number); a Text is decoded from the code page
+// without its leading and trailing blanks, and an all-blank Text gives a Null
+// value (the field is left as a new row has it). A slice the writer cannot
+// have written is refused with the reason, in words for the user; empty when
+// read.
+QString Decodifica(const Campo &campo, QByteArrayView fatia, QVariant &valor);
 
 }

@@ -50,7 +50,23 @@ Lista_Declaracoes::Lista_Declaracoes(RecordSourceModel *fonte, QObject *pai) : Q
 
 void Lista_Declaracoes::Carrega()
 {
+    m_emMemoria = false;
     CarregaDados::Vincula_Declaracoes_Ativas(*m_fonte);
+}
+
+void Lista_Declaracoes::Mostra_Registros(const QList<QSqlRecord> &registros)
+{
+    beginResetModel();
+    m_emMemoria = true;
+    m_registros = registros;
+    endResetModel();
+}
+
+QVariant Lista_Declaracoes::valor(int linha, const QString &coluna) const
+{
+    if (!m_emMemoria)
+        return m_fonte->value(linha, coluna);
+    return linha >= 0 && linha < m_registros.size() ? m_registros[linha].value(coluna) : QVariant();
 }
 
 void Lista_Declaracoes::Recarrega()
@@ -61,17 +77,21 @@ void Lista_Declaracoes::Recarrega()
 
 int Lista_Declaracoes::Chave(int linha) const
 {
-    return m_fonte->value(linha, QStringLiteral("In_Declaracao")).toInt();
+    return m_emMemoria ? linha : m_fonte->value(linha, QStringLiteral("In_Declaracao")).toInt();
 }
 
 QSqlRecord Lista_Declaracoes::Registro(int linha) const
 {
+    if (m_emMemoria)
+        return linha >= 0 && linha < m_registros.size() ? m_registros[linha] : QSqlRecord();
     return m_fonte->record(linha);
 }
 
 int Lista_Declaracoes::rowCount(const QModelIndex &pai) const
 {
-    return pai.isValid() ? 0 : m_fonte->rowCount();
+    if (pai.isValid())
+        return 0;
+    return m_emMemoria ? int(m_registros.size()) : m_fonte->rowCount();
 }
 
 int Lista_Declaracoes::columnCount(const QModelIndex &pai) const
@@ -84,7 +104,7 @@ QVariant Lista_Declaracoes::data(const QModelIndex &indice, int papel) const
     if (!indice.isValid() || (papel != Qt::DisplayRole && papel != Qt::EditRole))
         return QVariant();
     const int coluna = indice.column();
-    return listaValores(coluna, m_fonte->value(indice.row(), QString::fromLatin1(Colunas[std::size_t(coluna)].campo)));
+    return listaValores(coluna, valor(indice.row(), QString::fromLatin1(Colunas[std::size_t(coluna)].campo)));
 }
 
 QVariant Lista_Declaracoes::headerData(int secao, Qt::Orientation orientacao, int papel) const

@@ -19,6 +19,10 @@ public:
     void Carrega();
     // Runs the list again, after declarations were deleted.
     void Recarrega();
+    // Shows rows given in memory in place of the stored declarations (records
+    // with the six columns' fields), as the list of backup copies does; a row's
+    // key is then its position in the list.
+    void Mostra_Registros(const QList<QSqlRecord> &registros);
 
     int Chave(int linha) const;
     QSqlRecord Registro(int linha) const;
@@ -33,5 +37,9 @@ public:
     static void Prepara_Grade(QTableView *grade, Lista_Declaracoes *lista);
 
 private:
+    QVariant valor(int linha, const QString &coluna) const;
+
     RecordSourceModel *m_fonte;
+    bool m_emMemoria = false;
+    QList<QSqlRecord> m_registros;
 };

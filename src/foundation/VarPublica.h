@@ -233,9 +233,12 @@ inline QString Valor_Controle;
 // being copied (its Cancelar, Esc, a refusal), in Copia_Interrompida the whole
 // run. Erro_A_Repetir holds the error of a copy the user chose to try again
 // (0: go on with the next). Quantidade_Copias counts the copies written in the
-// run; the free and total bytes are those of the destination's unit.
+// run; the free and total bytes are those of the destination's unit. In a
+// restore (Modo_Copia 1), -1 in Recuperacao_Atual_Cancelada abandons the copy
+// being restored, and Quantidade_Copias counts the copies restored.
 inline int Modo_Copia = 0;
 inline int Copia_Atual_Cancelada = 0;
+inline int Recuperacao_Atual_Cancelada = 0;
 inline int Copia_Interrompida = 0;
 inline long Erro_A_Repetir = 0;
 inline long Quantidade_Copias = 0;

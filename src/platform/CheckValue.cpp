@@ -42,6 +42,17 @@ QByteArray bytesDoTexto(QStringView texto)
     return bytes;
 }
 
+QString textoDosBytes(QByteArrayView bytes)
+{
+    QString texto(bytes.size(), Qt::Uninitialized);
+    QChar *saida = texto.data();
+    for (char b : bytes) {
+        const auto byte = static_cast<unsigned char>(b);
+        *saida++ = QChar(byte >= 0x80 && byte < 0xA0 ? Codigos_80_9F[byte - 0x80] : char16_t(byte));
+    }
+    return texto;
+}
+
 bool naPagina(QChar c)
 {
     return byteNaPagina(c.unicode()) >= 0;

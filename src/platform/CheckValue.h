@@ -13,6 +13,9 @@ namespace CheckValue {
 // The bytes of a text in the code page of the program's files, Windows-1252,
 // one byte a character; a character the code page lacks becomes "?".
 QByteArray bytesDoTexto(QStringView texto);
+// The text of Windows-1252 bytes, one character a byte: the reverse of
+// bytesDoTexto for every character the code page has.
+QString textoDosBytes(QByteArrayView bytes);
 // Whether the character has a byte of its own in that code page; bytesDoTexto
 // writes "?" for one that has not.
 bool naPagina(QChar c);

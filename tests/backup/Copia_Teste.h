@@ -1,6 +1,7 @@
 #pragma once
 #include "../shell/Declaracao_Teste.h"
 #include "foundation/Banco.h"
+#include "foundation/VarPublica.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -8,10 +9,21 @@
 #include <QList>
 #include <QString>
 
+#include <zlib.h>
+
 // The declarations and copies of the backup tests.
 namespace Copia_Teste {
 
 constexpr const char *Cnpj = "11222333000181";
+
+// The database version and the years of this build, outside a sheet's editing.
+inline void Prepara_Variaveis()
+{
+    VarPublica::Versao_Banco = QStringLiteral("KOVA2011100");
+    VarPublica::Ano_Calendario = QStringLiteral("2010");
+    VarPublica::Ano_Exercicio = QStringLiteral("2011");
+    VarPublica::Modo_Edicao = QStringLiteral("Menu");
+}
 
 inline int Insere_Linha(const QString &sql, const QVariantList &valores)
 {
@@ -75,6 +87,25 @@ inline int Declaracao_Fixture()
                                   "Va_Transporte) VALUES (?, '09', 3, 1, 1, -42.0001)"),
                    {d});
     return d;
+}
+
+// The check value that line 1 of a copy must hold, computed here with zlib
+// over the copy as the format defines it: every byte up to the first 0x1A,
+// line 1's check field as eleven "0".
+inline QByteArray Verificacao_Esperada(QByteArray copia)
+{
+    copia.truncate(copia.indexOf('\x1A') + 1);
+    copia.replace(29, 11, "00000000000");
+    const quint32 valor = quint32(crc32(0L, reinterpret_cast<const Bytef *>(copia.constData()), uInt(copia.size())));
+    const qint32 comSinal = qint32(valor);
+    const QByteArray numero = QByteArray::number(comSinal);
+    return (comSinal < 0 ? numero : " " + numero).leftJustified(11, ' ');
+}
+
+// The copy with the check value of its bytes, as a writer would sign it.
+inline QByteArray Assina(QByteArray copia)
+{
+    return copia.replace(29, 11, Verificacao_Esperada(copia));
 }
 
 // The lines of a copy, without their line ends.

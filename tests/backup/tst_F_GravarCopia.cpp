@@ -18,26 +18,12 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <memory>
 
 using namespace Copia_Teste;
 
 namespace {
-
-// The check value that line 1 must hold, computed here with zlib over the
-// copy as the format defines it: line 1 with eleven "0" in its check field,
-// every data line with its line end, the last line with its 0x1A and no line end.
-QByteArray Verificacao_Esperada(QByteArray copia)
-{
-    copia.replace(29, 11, "00000000000");
-    copia.chop(2);
-    const quint32 valor = quint32(crc32(0L, reinterpret_cast<const Bytef *>(copia.constData()), uInt(copia.size())));
-    const qint32 comSinal = qint32(valor);
-    const QByteArray numero = QByteArray::number(comSinal);
-    return (comSinal < 0 ? numero : " " + numero).leftJustified(11, ' ');
-}
 
 // The byte offset of a field in a data line of the table.
 int Posicao_Campo(const QString &tabela, const QString &campo)
@@ -117,10 +103,7 @@ private slots:
         QVERIFY(programa->abre());
         respostas = std::make_unique<ScriptedResponder>();
         destino = std::make_unique<QTemporaryDir>();
-        VarPublica::Versao_Banco = "KOVA2011100";
-        VarPublica::Ano_Calendario = "2010";
-        VarPublica::Ano_Exercicio = "2011";
-        VarPublica::Modo_Edicao = "Menu";
+        Prepara_Variaveis();
         VarPublica::Quantidade_Copias = 0;
         espacoAnterior = DiskSpace::setSource({});
     }

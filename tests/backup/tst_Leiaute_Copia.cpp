@@ -64,6 +64,72 @@ private slots:
             QCOMPARE(campos.first().nome, pais.value(tabela, "In_Declaracao"));
         }
     }
+
+    // The parent/child groups of the copy, and each parent's own key an
+    // automatic number, which its children are tied to once restored.
+    void the_parent_child_groups()
+    {
+        const QList<Leiaute_Copia::Tabela> tabelas = Leiaute_Copia::Descreve_Tabelas(Banco::db());
+        QList<QPair<int, int>> grupos;
+        for (int a = Leiaute_Copia::Primeira_Tabela_Grupo(tabelas); a < 71; a = Leiaute_Copia::Fim_Grupo(tabelas, a))
+            grupos << qMakePair(a, Leiaute_Copia::Fim_Grupo(tabelas, a));
+        QCOMPARE(grupos, (QList<QPair<int, int>>{{60, 62}, {62, 64}, {64, 69}, {69, 71}}));
+        for (const auto &[pai, fim] : grupos) {
+            QVERIFY2(tabelas[pai - 1].campos[1].automatico, qPrintable(tabelas[pai - 1].nome));
+            for (int filho = pai + 1; filho < fim; ++filho)
+                QCOMPARE(tabelas[filho - 1].campos.first().nome, tabelas[pai - 1].campos[1].nome == u"In_Seq_Participacoes"
+                                                                     ? QString("In_Seq_Pai")
+                                                                     : tabelas[pai - 1].campos[1].nome);
+        }
+    }
+
+    // A field read back from its slice by fixed rules, whatever the locale;
+    // a slice the writer cannot have written is refused.
+    void fields_read_back_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QByteArray>("fatia");
+        QTest::addColumn<QVariant>("esperado");      // invalid: refused
+        QTest::newRow("Double 1.5") << "DOUBLE" << QByteArray("000000000000015000") << QVariant(1.5);
+        QTest::newRow("Double -1.5") << "DOUBLE" << QByteArray("-00000000000015000") << QVariant(-1.5);
+        QTest::newRow("Double four decimals") << "DOUBLE" << QByteArray("000000012345678912") << QVariant(1234567.8912);
+        QTest::newRow("Double with a blank") << "DOUBLE" << QByteArray(" 00000000000015000") << QVariant();
+        QTest::newRow("Double with a plus") << "DOUBLE" << QByteArray("+00000000000015000") << QVariant();
+        QTest::newRow("Double with a comma") << "DOUBLE" << QByteArray("0000000000001,5000") << QVariant();
+        QTest::newRow("Double minus only") << "DOUBLE" << QByteArray("-                 ") << QVariant();
+        QTest::newRow("Single -2") << "SINGLE" << QByteArray("-0000000020000") << QVariant(-2.0);
+        QTest::newRow("Integer 5") << "INTEGER" << QByteArray("000050000") << QVariant(qint64(5));
+        QTest::newRow("Integer rounded") << "INTEGER" << QByteArray("-00035000") << QVariant(qint64(-4));
+        QTest::newRow("Long -5") << "LONG" << QByteArray("-000000005") << QVariant(qint64(-5));
+        QTest::newRow("Byte 7") << "BYTE" << QByteArray("007") << QVariant(qint64(7));
+        QTest::newRow("Byte negative") << "BYTE" << QByteArray("-07") << QVariant();
+        QTest::newRow("Boolean 1") << "BOOLEAN" << QByteArray("1") << QVariant(1);
+        QTest::newRow("Boolean 2") << "BOOLEAN" << QByteArray("2") << QVariant();
+        QTest::newRow("Text") << "TEXT(6)" << QByteArray(" P\xE3o  ") << QVariant("Pão");
+        QTest::newRow("Text euro sign") << "TEXT(2)" << QByteArray("\x80 ") << QVariant("€");
+        QTest::newRow("Text blank") << "TEXT(4)" << QByteArray("    ") << QVariant(QMetaType(QMetaType::QString));
+        QTest::newRow("Text with LF") << "TEXT(3)" << QByteArray("A\nB") << QVariant();
+        QTest::newRow("a slice too short") << "LONG" << QByteArray("123") << QVariant();
+    }
+
+    void fields_read_back()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QByteArray, fatia);
+        QFETCH(QVariant, esperado);
+        const Leiaute_Copia::Campo campo = Leiaute_Copia::Descreve("Campo", tipo, false);
+        QVariant valor;
+        const QString motivo = Leiaute_Copia::Decodifica(campo, fatia, valor);
+        if (!esperado.isValid()) {
+            QVERIFY(!motivo.isEmpty());
+            return;
+        }
+        QCOMPARE(motivo, QString());
+        if (esperado.isNull())
+            QVERIFY(valor.isNull());
+        else
+            QCOMPARE(valor, esperado);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Leiaute_Copia)

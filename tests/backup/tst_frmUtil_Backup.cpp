@@ -75,10 +75,7 @@ private slots:
         respostas = std::make_unique<ScriptedResponder>();
         dialogos = std::make_unique<DialogosRoteirizados>();
         destino = std::make_unique<QTemporaryDir>();
-        VarPublica::Versao_Banco = "KOVA2011100";
-        VarPublica::Ano_Calendario = "2010";
-        VarPublica::Ano_Exercicio = "2011";
-        VarPublica::Modo_Edicao = "Menu";
+        Prepara_Variaveis();
         alfa = Declaracao_Teste::Insere({"No_Nome_Empresarial=Alfa Comercio Ltda"});
         beta = Declaracao_Teste::Insere({"No_Nome_Empresarial=Beta Industria Ltda", "Nu_CNPJ=22333444000155"});
         QVERIFY(alfa > 0 && beta > 0);

@@ -3,6 +3,8 @@
 // window it is pressed in.
 #include "../sheets/forms/Grade_Teste.h"
 #include "Janela_Principal_Teste.h"
+#include "backup/widgets/frmUtil_Backup.h"
+#include "backup/widgets/frmUtil_Restaurar.h"
 #include "declaration/Registro_Fichas_Cadastro.h"
 #include "declaration/frmAbrir_Decla.h"
 #include "declaration/frmDadContr.h"
@@ -104,6 +106,8 @@ private slots:
                              frmAbrir_Decla::Contexto_Ajuda,
                              frmExcluir_Decla::Contexto_Ajuda,
                              frmImprimir_Decla::Contexto_Ajuda,
+                             frmUtil_Backup::Contexto_Ajuda,
+                             frmUtil_Restaurar::Contexto_Ajuda,
                              Comandos::Contexto_Configurar_Impressora};
         for (const QString ficha : {"31", "33", "35", "65"})
             topicos << frmJanela_Impeditiva::Contexto_Ficha(ficha);

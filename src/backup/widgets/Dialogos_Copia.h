@@ -1,6 +1,6 @@
 #pragma once
 
-// The backup dialogs that the main window's commands show by name.
+// The backup and restore dialogs that the main window's commands show by name.
 namespace Dialogos_Copia {
 
 // Registers them with the main window's dialogs (Registro_Dialogos); the

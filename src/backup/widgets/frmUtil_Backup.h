@@ -1,16 +1,12 @@
 #pragma once
-#include "declaration/Dialogo_Lista_Declaracoes.h"
-
-class QComboBox;
-class QFileSystemModel;
-class QTreeView;
+#include "Dialogo_Copia.h"
 
 // "Gravar Cópia de Segurança": the user chooses a destination folder (a unit
 // among the mounted volumes, then a folder on it; at first the program
 // folder) and one or more stored declarations; "&Ok" writes their copies in
 // the progress window. The dialog stays open for another run unless the run
 // was stopped.
-class frmUtil_Backup : public Dialogo_Lista_Declaracoes
+class frmUtil_Backup : public Dialogo_Copia
 {
     Q_OBJECT
 public:
@@ -19,29 +15,15 @@ public:
     explicit frmUtil_Backup(QWidget *parent = nullptr);
 
     QTableView *const grdGERABKP_RESTAURA;
-    QComboBox *DrvDrive = nullptr;
-    QTreeView *Dir1 = nullptr;
-    QPushButton *cmdTodas = nullptr;
 
     // The destination folder chosen.
     QString Pasta_Destino() const { return pasta; }
     // Makes a folder the destination, with its unit; a folder on an optical
     // unit is refused with its message, and the program folder is chosen.
-    void Define_Pasta(const QString &caminho);
+    void Define_Pasta(const QString &caminho) override;
 
     void cmdOk_Click() override;
-    void cmdTodas_Click();
-
-protected:
-    void showEvent(QShowEvent *evento) override;
 
 private:
-    void Form_Load();
-    void Monta_Unidades();
-    void DrvDrive_Change(int indice);
-    void Dir1_Change(const QModelIndex &atual);
-    void Mostra_Pasta(const QString &caminho);
-
-    QFileSystemModel *pastas = nullptr;
     QString pasta;
 };

@@ -17,11 +17,9 @@
 
 #include <algorithm>
 
-frmUtil_Conf_Backup_Restaura::frmUtil_Conf_Backup_Restaura(const QString &destino, const QList<int> &declaracoes,
-                                                           QWidget *pai)
+frmUtil_Conf_Backup_Restaura::frmUtil_Conf_Backup_Restaura(Execucao execucao, QWidget *pai)
     : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      destino(destino),
-      declaracoes(declaracoes)
+      execucao(std::move(execucao))
 {
     setObjectName(F_GravarCopia::Janela_Copia);
     setWindowTitle(QStringLiteral("Cópia de Segurança"));
@@ -98,6 +96,8 @@ void frmUtil_Conf_Backup_Restaura::cmdCancelar_Click()
 {
     if (VarPublica::Modo_Copia == 2)
         VarPublica::Copia_Atual_Cancelada = -1;
+    else if (VarPublica::Modo_Copia == 1)
+        VarPublica::Recuperacao_Atual_Cancelada = -1;
 }
 
 void frmUtil_Conf_Backup_Restaura::reject()
@@ -119,8 +119,10 @@ void frmUtil_Conf_Backup_Restaura::Timer1_Timer()
 {
     Timer1->stop();
     emExecucao = true;
-    if (VarPublica::Modo_Copia == 2)
-        F_GravarCopia::Grava_Copias(destino, declaracoes, this);
+    if (execucao)
+        execucao(this);
+    VarPublica::Copia_Atual_Cancelada = 0;
+    VarPublica::Recuperacao_Atual_Cancelada = 0;
     emExecucao = false;
     accept();
 }

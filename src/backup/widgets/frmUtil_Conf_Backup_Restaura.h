@@ -2,7 +2,8 @@
 #include "foundation/Janela_Progresso.h"
 
 #include <QDialog>
-#include <QList>
+
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -10,17 +11,19 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 
-// The progress window of a backup: the declaration being copied (company
-// name, CNPJ, year and type), a progress bar and "&Cancelar". Its timer starts
-// the run 200 ms after the window loads; the window closes when the run ends.
-// "&Cancelar" and Esc abandon the declaration in progress only, and the run
-// goes on with the next.
+// The progress window of a backup or a restore (VarPublica::Modo_Copia 2 or
+// 1): the declaration being copied or restored (company name, CNPJ, year and
+// type), a progress bar and "&Cancelar". Its timer starts the run 200 ms after
+// the window loads; the window closes when the run ends. "&Cancelar" and Esc
+// abandon the declaration or copy in progress only, and the run goes on with
+// the next.
 class frmUtil_Conf_Backup_Restaura : public QDialog, public Janela_Progresso
 {
     Q_OBJECT
 public:
-    // The declarations to copy into the destination folder, in that order.
-    frmUtil_Conf_Backup_Restaura(const QString &destino, const QList<int> &declaracoes, QWidget *pai = nullptr);
+    // The run the timer starts, which reports to this window.
+    using Execucao = std::function<void(Janela_Progresso *)>;
+    explicit frmUtil_Conf_Backup_Restaura(Execucao execucao, QWidget *pai = nullptr);
 
     QGroupBox *fraCopia = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
@@ -45,7 +48,6 @@ protected:
 private:
     void Timer1_Timer();
 
-    QString destino;
-    QList<int> declaracoes;
+    Execucao execucao;
     bool emExecucao = false;
 };

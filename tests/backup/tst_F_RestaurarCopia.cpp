@@ -1,0 +1,595 @@
+#include "Copia_Teste.h"
+#include "Janela_Progresso_Teste.h"
+#include "TestSupport.h"
+#include "backup/F_GravarCopia.h"
+#include "backup/F_RestaurarCopia.h"
+#include "backup/Leiaute_Copia.h"
+#include "foundation/Banco.h"
+#include "foundation/Formularios.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "platform/MessageService.h"
+#include "platform/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+
+using namespace Copia_Teste;
+using F_RestaurarCopia::Copia;
+
+namespace {
+
+const QString Nome_Copia = "11222333000181-KOVA-2011-2010-ORIGI.DBK";
+
+// A progress window that runs a step when the bar first reaches a value.
+class Janela_Com_Passo : public Janela_Progresso_Teste
+{
+public:
+    Janela_Com_Passo(int valor, std::function<void()> passo)
+        : Janela_Progresso_Teste(F_GravarCopia::Janela_Copia), valor(valor), passo(std::move(passo))
+    {
+    }
+    void Define_Progresso(int v) override
+    {
+        Janela_Progresso_Teste::Define_Progresso(v);
+        if (v >= valor && passo) {
+            auto p = std::move(passo);
+            passo = nullptr;
+            p();
+        }
+    }
+    int valor;
+    std::function<void()> passo;
+};
+
+// The rows of a declaration in every table, each value as a copy can hold it
+// (a Null number is 0, an empty text Null), its keys told by position: the
+// declaration's as "D", an automatic number as its row's place in its table,
+// a child's link as its parent's place. Two declarations with the same rows
+// under other keys give the same text.
+QStringList Linhas_Declaracao(int declaracao)
+{
+    const QList<Leiaute_Copia::Tabela> tabelas = Leiaute_Copia::Descreve_Tabelas(Banco::db());
+    QMap<QString, QMap<qint64, int>> lugares;       // table -> key -> place
+    QStringList saida;
+    QString pai, chavePai;
+    for (const Leiaute_Copia::Tabela &t : tabelas) {
+        const QString ligacao = t.campos.first().nome;
+        const bool filho = ligacao != u"In_Declaracao";
+        if (!filho) {
+            pai = t.nome;
+            for (const Leiaute_Copia::Campo &c : t.campos)
+                if (c.automatico)
+                    chavePai = c.nome;
+        }
+        const QString sql = filho
+            ? QString("SELECT * FROM %1 WHERE %2 IN (SELECT %3 FROM %4 WHERE In_Declaracao = ?) ORDER BY rowid")
+                  .arg(t.nome, ligacao, chavePai, pai)
+            : QString("SELECT * FROM %1 WHERE In_Declaracao = ? ORDER BY rowid").arg(t.nome);
+        QSqlQuery q(Banco::db());
+        if (!Banco::Executa(sql, {declaracao}, &q))
+            return {"erro " + t.nome};
+        for (int lugar = 0; q.next(); ++lugar) {
+            QStringList valores;
+            for (int i = 0; i < t.campos.size(); ++i) {
+                const Leiaute_Copia::Campo &c = t.campos[i];
+                const QVariant v = q.value(i);
+                if (c.nome == u"In_Declaracao")
+                    valores << "D";
+                else if (c.automatico) {
+                    lugares[t.nome][v.toLongLong()] = lugar;
+                    valores << "#" + QString::number(lugar);
+                } else if (filho && i == 0)
+                    valores << "pai#" + QString::number(lugares[pai].value(v.toLongLong(), -1));
+                else if (c.tipo == Leiaute_Copia::Tipo::Text)
+                    valores << (v.toString().isEmpty() ? "<nulo>" : v.toString());
+                else
+                    valores << QString::number(v.toDouble(), 'g', 17);
+            }
+            saida << t.numero + " " + valores.join('|');
+        }
+    }
+    return saida;
+}
+
+int Conta(const QString &sql, const QVariantList &valores = {})
+{
+    QSqlQuery q(Banco::db());
+    return Banco::Executa(sql, valores, &q) && q.next() ? q.value(0).toInt() : -1;
+}
+
+}
+
+class tst_F_RestaurarCopia : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramaTemporario> programa;
+    std::unique_ptr<ScriptedResponder> respostas;
+    std::unique_ptr<QTemporaryDir> origem;
+    int fixture = 0;
+
+    QString pastaCnpj() const { return origem->path() + "/11222333"; }
+
+    // Writes the bytes as a copy in the CNPJ folder of the origin.
+    QString grava(const QByteArray &texto, const QString &nome = Nome_Copia, const QString &sub = "11222333")
+    {
+        QDir().mkpath(origem->path() + "/" + sub);
+        QFile f(origem->path() + "/" + sub + "/" + nome);
+        if (!f.open(QIODevice::WriteOnly))
+            return QString();
+        f.write(texto);
+        return f.fileName();
+    }
+
+    QList<Copia> lista() { return F_RestaurarCopia::Monta_Lista_Copias(origem->path()); }
+
+    // Restores every listed copy in list order.
+    void recuperaTudo(Janela_Progresso *janela = nullptr)
+    {
+        const QList<Copia> copias = lista();
+        QList<int> linhas;
+        for (int i = 0; i < copias.size(); ++i)
+            linhas << i;
+        F_RestaurarCopia::Recupera_Copias(copias, linhas, janela);
+    }
+
+    // The fixture's copy, with one line (from 0) replaced or inserted, signed again.
+    QByteArray altera(const QByteArray &copia, int indice, const QByteArray &linha, bool insere = false)
+    {
+        QList<QByteArray> linhas = Linhas(copia);
+        if (insere)
+            linhas.insert(indice, linha);
+        else
+            linhas[indice] = linha;
+        return Assina(linhas.join("\r\n") + "\r\n");
+    }
+
+    QMap<QString, QStringList> despejo() const { return Despeja_Banco(programa->banco()); }
+
+private slots:
+    void init()
+    {
+        programa = std::make_unique<ProgramaTemporario>();
+        QVERIFY(programa->abre());
+        respostas = std::make_unique<ScriptedResponder>();
+        origem = std::make_unique<QTemporaryDir>();
+        Prepara_Variaveis();
+        User_Types_Public::Limpa_Registros_Correntes();
+        User_Types_Public::Guarda_Registros_Correntes();
+        fixture = Declaracao_Fixture();
+        QVERIFY(fixture > 0);
+    }
+
+    void cleanup()
+    {
+        respostas.reset();
+        origem.reset();
+        programa.reset();
+    }
+
+    // The fixture backed up and restored in place of itself: every row the
+    // same under new keys, each child under its parent's new key.
+    void round_trip_replaces_the_stored_declaration()
+    {
+        const QStringList antes = Linhas_Declaracao(fixture);
+        QCOMPARE(antes.size(), 23);
+        grava(F_GravarCopia::Monta_Copia(fixture));
+        const QList<Copia> copias = lista();
+        QCOMPARE(copias.size(), 1);
+        QCOMPARE(copias[0].nome, QString("PADARIA D'ÁVILA LTDA"));
+        QCOMPARE(copias[0].cnpj, QString(Cnpj));
+        QCOMPARE(copias[0].versao.trimmed(), QString("KOVA2011100"));
+
+        // The old declaration is still there, at 999, when the last row goes in.
+        QVERIFY(Banco::Executa("CREATE TABLE VISTO (n INTEGER)"));
+        QVERIFY(Banco::Executa(QString("CREATE TRIGGER ultima AFTER INSERT ON TRANSPORTE BEGIN INSERT INTO VISTO "
+                                       "SELECT count(*) FROM DECLARACAO WHERE In_Declaracao = %1 AND In_Operacao = 999; END")
+                                   .arg(fixture)));
+        respostas->responde(MessageService::vbYes);
+        recuperaTudo();
+        QCOMPARE(respostas->pedidos.size(), 2);
+        QVERIFY(respostas->pedidos[0].texto.startsWith("Já existe uma declaração armazenada"));
+        QVERIFY(respostas->pedidos[0].texto.contains("PADARIA D'ÁVILA LTDA"));
+        QCOMPARE(respostas->pedidos[0].botoes(), MessageService::vbYesNoCancel);
+        QCOMPARE(respostas->textos()[1], QString("Declaração recuperada com sucesso."));
+        QCOMPARE(Conta("SELECT n FROM VISTO"), 1);
+
+        QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO WHERE In_Declaracao = ?", {fixture}), 0);
+        QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO"), 1);
+        const int nova = Conta("SELECT In_Declaracao FROM DECLARACAO");
+        QVERIFY(nova != fixture);
+        QCOMPARE(Conta("SELECT In_Operacao + In_Decla_Excluida FROM DECLARACAO"), 0);
+        QCOMPARE(Linhas_Declaracao(nova), antes);
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa("SELECT No_Nome_Empresarial, No_Complemento FROM DECLARACAO", {}, &q) && q.next());
+        QCOMPARE(q.value(0).toString(), QString("PADARIA D'ÁVILA LTDA"));
+        QVERIFY(q.value(1).isNull());
+        QCOMPARE(Conta("SELECT count(*) FROM IPI_APURACAO_SALDO a JOIN IPI_ESTABELECIMENTOS e "
+                       "ON a.In_Seq_Estabelecimento = e.In_Seq_Estabelecimento WHERE e.In_Declaracao = ?", {nova}),
+                 2);
+        QCOMPARE(VarPublica::Quantidade_Copias, 1);
+    }
+
+    // Restoring the declaration that was open: the main window's saved slot
+    // is emptied, so that it reopens none.
+    void the_open_declaration_replaced_is_reopened_no_more()
+    {
+        Banco::Carrega_Declaracao_Por_Id(fixture);
+        User_Types_Public::Guarda_Registros_Correntes();
+        grava(F_GravarCopia::Monta_Copia(fixture));
+        respostas->responde(MessageService::vbYes);
+        recuperaTudo();
+        QCOMPARE(User_Types_Public::Declaracao_Salva.In_Declaracao, 0);
+        QCOMPARE(User_Types_Public::Declaracao_Corrente.In_Declaracao, 0);
+    }
+
+    // "001330" No keeps both, Cancel stops the run too: nothing is written.
+    void declining_the_replacement_data()
+    {
+        QTest::addColumn<int>("resposta");
+        QTest::newRow("No") << int(MessageService::vbNo);
+        QTest::newRow("Cancel") << int(MessageService::vbCancel);
+    }
+
+    void declining_the_replacement()
+    {
+        QFETCH(int, resposta);
+        grava(F_GravarCopia::Monta_Copia(fixture));
+        Banco::Carrega_Declaracao_Por_Id(fixture);
+        User_Types_Public::Guarda_Registros_Correntes();
+        const auto antes = despejo();
+        respostas->responde(resposta);
+        recuperaTudo();
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QCOMPARE(despejo(), antes);
+        QCOMPARE(VarPublica::Copia_Interrompida, resposta == MessageService::vbCancel ? -1 : 0);
+        QCOMPARE(User_Types_Public::Declaracao_Salva.In_Declaracao, fixture);
+    }
+
+    // A failure at the last row, or a Cancel half-way: the database as it
+    // was, the stored declaration listed (0/0), and the open one kept.
+    void a_restore_cut_short_leaves_nothing_data()
+    {
+        QTest::addColumn<bool>("falha");
+        QTest::newRow("failure at the last row") << true;
+        QTest::newRow("cancel half-way") << false;
+    }
+
+    void a_restore_cut_short_leaves_nothing()
+    {
+        QFETCH(bool, falha);
+        grava(F_GravarCopia::Monta_Copia(fixture));
+        Banco::Carrega_Declaracao_Por_Id(fixture);
+        User_Types_Public::Guarda_Registros_Correntes();
+        if (falha)
+            QVERIFY(Banco::Executa("CREATE TRIGGER falha BEFORE INSERT ON TRANSPORTE "
+                                   "BEGIN SELECT RAISE(ABORT, 'disco com defeito'); END"));
+        const auto antes = despejo();
+        respostas->responde(MessageService::vbYes);
+        Janela_Com_Passo janela(9, [falha] {
+            if (!falha)
+                VarPublica::Recuperacao_Atual_Cancelada = -1;
+        });
+        recuperaTudo(&janela);
+        QCOMPARE(despejo(), antes);
+        QCOMPARE(Conta("SELECT In_Operacao + In_Decla_Excluida FROM DECLARACAO WHERE In_Declaracao = ?", {fixture}), 0);
+        QCOMPARE(User_Types_Public::Declaracao_Salva.In_Declaracao, fixture);
+        QCOMPARE(respostas->pedidos.size(), 2);
+        if (falha) {
+            QVERIFY2(respostas->pedidos[1].texto.contains("disco com defeito"), qPrintable(respostas->pedidos[1].texto));
+            QCOMPARE(respostas->pedidos[1].icone(), MessageService::vbCritical);
+        } else {
+            QCOMPARE(respostas->pedidos[1].texto, QString("Recuperação da cópia de segurança atual cancelada."));
+        }
+        QCOMPARE(VarPublica::Quantidade_Copias, 0);
+    }
+
+    // The program killed half-way through a restore (pages of the
+    // transaction already in the file): the next start finds the database
+    // as it was, the stored declaration listed.
+    void a_kill_half_way_and_a_start()
+    {
+        grava(F_GravarCopia::Monta_Copia(fixture));
+        const QList<Copia> copias = lista();
+        const auto antes = despejo();
+        const pid_t filho = fork();
+        QVERIFY(filho >= 0);
+        if (filho == 0) {
+            if (!Banco::Conecta(programa->banco()))
+                _exit(2);
+            Banco::Executa("PRAGMA cache_size = 2");
+            respostas->responde(MessageService::vbYes);
+            Janela_Com_Passo janela(64, [] { ::kill(::getpid(), SIGKILL); });
+            QByteArray texto;
+            F_RestaurarCopia::Verifica_Copia(copias[0].arquivo, &texto);
+            F_RestaurarCopia::Recupera_Copia_Declaracao(copias[0], texto, 0, 1, &janela);
+            _exit(0);
+        }
+        int estado = 0;
+        QCOMPARE(waitpid(filho, &estado, 0), filho);
+        QVERIFY(WIFSIGNALED(estado));
+        QVERIFY(QFileInfo(programa->banco() + "-journal").size() > 0);
+        QVERIFY(programa->abre());
+        Formularios::Recupera_Operacoes_Interrompidas();
+        QCOMPARE(despejo(), antes);
+    }
+
+    // Copies the writer cannot have written, each refused whole at its line:
+    // the reading gives no row.
+    void lines_a_writer_cannot_write_data()
+    {
+        QTest::addColumn<int>("indice");          // the line replaced or inserted (from 0)
+        QTest::addColumn<QByteArray>("linha");    // "<01>": the DECLARACAO line again; "<65>": an IPI line
+        QTest::addColumn<bool>("insere");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("table number ab") << 2 << QByteArray("ab") << false << "número de tabela \"ab\"";
+        QTest::newRow("table 72") << 2 << QByteArray("72") << false << "número de tabela \"72\"";
+        QTest::newRow("table 00 among the data") << 2 << QByteArray("00") << false << "número de tabela \"00\"";
+        QTest::newRow("a 99 line among the data") << 2 << QByteArray("99KOVA2011COPSEG01") << true << "\"99\"";
+        QTest::newRow("two DECLARACAO lines") << 2 << QByteArray("<01>") << true << "segunda linha da declaração";
+        QTest::newRow("a data line before DECLARACAO") << 1 << QByteArray("<02>") << true << "antes da linha da declaração";
+        QTest::newRow("a child before any parent") << 3 << QByteArray("<65>") << true << "não tem antes dela";
+        QTest::newRow("a line one character short") << 2 << QByteArray("<02->") << false << "caracteres";
+        QTest::newRow("a letter in an amount") << 3 << QByteArray("<09x>") << false << "Linha_01";
+    }
+
+    void lines_a_writer_cannot_write()
+    {
+        QFETCH(int, indice);
+        QFETCH(QByteArray, linha);
+        QFETCH(bool, insere);
+        QFETCH(QString, motivo);
+        const QByteArray copia = F_GravarCopia::Monta_Copia(fixture);
+        const QList<QByteArray> linhas = Linhas(copia);
+        QCOMPARE(linhas[2].left(2), QByteArray("02"));
+        QCOMPARE(linhas[3].left(2), QByteArray("09"));
+        QCOMPARE(linhas[10].left(2), QByteArray("65"));
+        if (linha == "<01>")
+            linha = linhas[1];
+        else if (linha == "<02>")
+            linha = linhas[2];
+        else if (linha == "<65>")
+            linha = linhas[10];
+        else if (linha == "<02->")
+            linha = linhas[2].chopped(1);
+        else if (linha == "<09x>") {
+            linha = linhas[3];
+            int posicao = 2;
+            for (const Leiaute_Copia::Campo &c : Leiaute_Copia::Campos_Tabela(Banco::db(), "PJ_LUCRO_REAL")) {
+                if (c.nome == u"Linha_01")
+                    break;
+                posicao += Leiaute_Copia::Largura(c);
+            }
+            QCOMPARE(linha.mid(posicao, 18), QByteArray("000000000000015000"));
+            linha[posicao + 10] = 'x';
+        } else if (!insere) {
+            linha = linha + linhas[indice].mid(2);
+        }
+        const QByteArray alterada = altera(copia, indice, linha, insere);
+        QVERIFY(F_RestaurarCopia::Verifica_Texto(alterada));
+        QList<F_RestaurarCopia::Linha_Copia> lidas;
+        const F_RestaurarCopia::Recusa recusa =
+            F_RestaurarCopia::Le_Linhas_Copia(alterada, Leiaute_Copia::Descreve_Tabelas(Banco::db()), lidas);
+        QCOMPARE(recusa.linha, indice + 1);
+        QVERIFY2(recusa.motivo.contains(motivo), qPrintable(recusa.motivo));
+        QVERIFY(lidas.isEmpty());
+    }
+
+    // The refusals through the run: the message names the line, and the
+    // database is as it was. A 10 MB line, a table "ab", a child line before
+    // any parent, two DECLARACAO lines.
+    void a_refused_copy_writes_nothing_data()
+    {
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<QByteArray>("linha");
+        QTest::addColumn<bool>("insere");
+        QTest::newRow("a 10 MB line") << 2 << QByteArray("02" + QByteArray(10 << 20, '0')) << true;
+        QTest::newRow("table ab") << 4 << QByteArray("ab") << false;
+        QTest::newRow("a child before any parent") << 3 << QByteArray("<65>") << true;
+        QTest::newRow("two DECLARACAO lines") << 2 << QByteArray("<01>") << true;
+    }
+
+    void a_refused_copy_writes_nothing()
+    {
+        QFETCH(int, indice);
+        QFETCH(QByteArray, linha);
+        QFETCH(bool, insere);
+        const QByteArray copia = F_GravarCopia::Monta_Copia(fixture);
+        const QList<QByteArray> linhas = Linhas(copia);
+        if (linha == "<01>")
+            linha = linhas[1];
+        else if (linha == "<65>")
+            linha = linhas[10];
+        else if (!insere)
+            linha = linha + linhas[indice].mid(2);
+        grava(altera(copia, indice, linha, insere));
+        QVERIFY(Banco::Executa("DELETE FROM DECLARACAO"));
+        const auto antes = despejo();
+        recuperaTudo();
+        QCOMPARE(respostas->pedidos.size(), 1);
+        const QString texto = respostas->pedidos[0].texto;
+        QVERIFY2(texto.startsWith("A cópia de segurança da declaração abaixo não pode ser recuperada"), qPrintable(texto));
+        QVERIFY2(texto.contains(QString("Linha %1 do arquivo %2: ").arg(indice + 1).arg(Nome_Copia)), qPrintable(texto));
+        QCOMPARE(respostas->pedidos[0].icone(), MessageService::vbCritical);
+        QCOMPARE(despejo(), antes);
+    }
+
+    // Copies that fail their check are not listed.
+    void copies_not_listed_data()
+    {
+        QTest::addColumn<QByteArray>("texto");
+        QTest::newRow("line 1 of 39 characters") << QByteArray("39");
+        QTest::newRow("line 1 of 41 characters") << QByteArray("41");
+        QTest::newRow("letters in the check field") << QByteArray("letras");
+        QTest::newRow("truncated before its last line") << QByteArray("truncada");
+        QTest::newRow("no 0x1A") << QByteArray("sem1A");
+        QTest::newRow("lying in the folder itself") << QByteArray("na raiz");
+        QTest::newRow("in a folder of other name") << QByteArray("outra pasta");
+        QTest::newRow("another version is listed") << QByteArray("versao");
+        QTest::newRow("bytes after 0x1A are listed") << QByteArray("depois");
+    }
+
+    void copies_not_listed()
+    {
+        QFETCH(QByteArray, texto);
+        QByteArray copia = F_GravarCopia::Monta_Copia(fixture);
+        QString sub = "11222333";
+        bool listada = false;
+        if (texto == "39")
+            copia.remove(39, 1);
+        else if (texto == "41")
+            copia.insert(39, ' ');
+        else if (texto == "letras")
+            copia.replace(30, 3, "abc");
+        else if (texto == "truncada")
+            copia.truncate(copia.lastIndexOf("99KOVA"));
+        else if (texto == "sem1A")
+            copia.replace('\x1A', "");
+        else if (texto == "na raiz")
+            sub = ".";
+        else if (texto == "outra pasta")
+            sub = "1122233";
+        else if (texto == "versao") {
+            copia = Assina(copia.replace(18, 11, "KOVA2011099"));
+            listada = true;
+        } else if (texto == "depois") {
+            copia += "lixo depois do fim\r\n\x1A";
+            listada = true;
+        }
+        grava(copia, Nome_Copia, sub);
+        QCOMPARE(lista().size(), listada ? 1 : 0);
+        QVERIFY(respostas->pedidos.isEmpty());
+    }
+
+    // One changed character in any data line changes the check value.
+    void one_changed_character_in_any_line()
+    {
+        const QByteArray copia = F_GravarCopia::Monta_Copia(fixture);
+        QVERIFY(F_RestaurarCopia::Verifica_Texto(copia));
+        qsizetype inicio = copia.indexOf("\r\n") + 2;
+        for (int linha = 2; inicio < copia.size(); ++linha) {
+            const qsizetype fim = copia.indexOf("\r\n", inicio);
+            QByteArray alterada = copia;
+            const qsizetype posicao = (inicio + fim) / 2;
+            alterada[posicao] = alterada[posicao] == '1' ? '2' : '1';
+            QVERIFY2(!F_RestaurarCopia::Verifica_Texto(alterada), qPrintable(QString("line %1").arg(linha)));
+            inicio = fim + 2;
+        }
+    }
+
+    // A copy of another version: the three-line message, nothing written.
+    void another_database_version()
+    {
+        grava(Assina(F_GravarCopia::Monta_Copia(fixture).replace(18, 11, "KOVA2011099")));
+        QVERIFY(Banco::Executa("DELETE FROM DECLARACAO"));
+        const auto antes = despejo();
+        recuperaTudo();
+        QCOMPARE(respostas->textos(), QStringList{"A versão da base de dados gravada\r\né diferente da versão atual."
+                                                  "\r\n\r\nRecuperação da declaração atual cancelada!"});
+        QCOMPARE(respostas->pedidos[0].icone(), MessageService::vbCritical);
+        QCOMPARE(despejo(), antes);
+    }
+
+    // Two copies in one run, the second with IPI lines but no establishment
+    // of its own: the second is refused, never attached to the first's
+    // establishments.
+    void a_second_copy_never_takes_the_first_ones_parents()
+    {
+        const QByteArray primeira = F_GravarCopia::Monta_Copia(fixture);
+        // Listed after the bakery: the list is sorted by company name.
+        const int outra = Declaracao_Teste::Insere({"Nu_CNPJ=22333444000155", "No_Nome_Empresarial=ZETA LTDA"});
+        const QByteArray segunda = F_GravarCopia::Monta_Copia(outra);
+        const QByteArray ipi = Linhas(primeira)[10];
+        QCOMPARE(Linhas(segunda).size(), 3);      // line 1, 01, 99
+        grava(primeira);
+        grava(altera(segunda, 2, ipi, true), "22333444000155-KOVA-2011-2010-ORIGI.DBK", "22333444");
+        QVERIFY(Banco::Executa("DELETE FROM DECLARACAO"));
+        recuperaTudo();
+        // The first is restored without a word: the success message is the last copy's.
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY(respostas->pedidos[0].texto.contains("Linha 3 do arquivo 22333444000155"));
+        QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO"), 1);
+        QCOMPARE(Conta("SELECT count(*) FROM IPI_APURACAO_SALDO"), 2);
+        QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO WHERE Nu_CNPJ = '22333444000155'"), 0);
+    }
+
+    // A copy changed on disk after it was listed: "001110", and the run goes
+    // on with the next copy.
+    void a_copy_changed_after_listing()
+    {
+        const QString primeira = grava(F_GravarCopia::Monta_Copia(fixture));
+        const int outra = Declaracao_Teste::Insere({"Nu_CNPJ=22333444000155", "No_Nome_Empresarial=ZETA LTDA"});
+        grava(F_GravarCopia::Monta_Copia(outra), "22333444000155-KOVA-2011-2010-ORIGI.DBK", "22333444");
+        const QList<Copia> copias = lista();
+        QCOMPARE(copias.size(), 2);
+        QCOMPARE(copias[0].arquivo, primeira);
+        QVERIFY(Banco::Executa("DELETE FROM DECLARACAO"));
+        QFile f(primeira);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(100);
+        f.write("Z");
+        f.close();
+        F_RestaurarCopia::Recupera_Copias(copias, {0, 1});
+        QCOMPARE(respostas->pedidos.size(), 2);
+        QVERIFY(respostas->pedidos[0].texto.startsWith("Não foi possível ler ou gravar o arquivo da cópia"));
+        QCOMPARE(respostas->pedidos[1].texto, QString("Declaração recuperada com sucesso."));
+        QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO WHERE Nu_CNPJ = '22333444000155'"), 1);
+        QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO"), 1);
+    }
+
+    // The list: copies of 8-digit folders only, sorted by name, type,
+    // situation and CNPJ; a folder that cannot be read gets its error.
+    void the_list_of_copies()
+    {
+        const int zeta = Declaracao_Teste::Insere({"Nu_CNPJ=22333444000155", "No_Nome_Empresarial=ALFA LTDA"});
+        const int retificadora = Declaracao_Teste::Insere({"No_Nome_Empresarial=ALFA LTDA", "Nu_CNPJ=22333444000155",
+                                                           "In_Retificadora=1"});
+        grava(F_GravarCopia::Monta_Copia(fixture));
+        grava(F_GravarCopia::Monta_Copia(retificadora), "22333444000155-KOVA-2011-2010-RETIF.DBK", "22333444");
+        grava(F_GravarCopia::Monta_Copia(zeta), "22333444000155-kova-2011-2010-origi.dbk", "22333444");
+        grava("não é uma cópia", "22333444000155-KOVA-2011-2010-ORIGI-X.DBK", "22333444");
+        const QList<Copia> copias = lista();
+        QCOMPARE(copias.size(), 3);
+        QCOMPARE(copias[0].retificadora, QString("0"));
+        QCOMPARE(copias[1].retificadora, QString("1"));
+        QCOMPARE(copias[2].nome, QString("PADARIA D'ÁVILA LTDA"));
+        QVERIFY(respostas->pedidos.isEmpty());
+
+        QCOMPARE(F_RestaurarCopia::Monta_Lista_Copias(origem->path() + "/nenhuma").size(), 0);
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY2(respostas->pedidos[0].texto.startsWith("Arquivo não encontrado."), qPrintable(respostas->pedidos[0].texto));
+    }
+
+    void numbers_of_the_check_field_data()
+    {
+        QTest::addColumn<QByteArray>("texto");
+        QTest::addColumn<bool>("valido");
+        QTest::newRow("digits") << QByteArray("123") << true;
+        QTest::newRow("negative") << QByteArray("-123") << true;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("blank inside") << QByteArray("1 2") << false;
+        QTest::newRow("letter") << QByteArray("12a") << false;
+    }
+
+    void numbers_of_the_check_field()
+    {
+        QFETCH(QByteArray, texto);
+        QFETCH(bool, valido);
+        QCOMPARE(F_RestaurarCopia::E_Numero_Valido(texto), valido);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_F_RestaurarCopia)
+#include "tst_F_RestaurarCopia.moc"

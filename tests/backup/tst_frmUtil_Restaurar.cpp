@@ -1,0 +1,219 @@
+#include "Copia_Teste.h"
+#include "DialogosRoteirizados.h"
+#include "TestSupport.h"
+#include "backup/F_GravarCopia.h"
+#include "backup/widgets/Dialogos_Copia.h"
+#include "backup/widgets/frmUtil_Restaurar.h"
+#include "declaration/Lista_Declaracoes.h"
+#include "foundation/Banco.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "shell/Comandos.h"
+#include "shell/Geral_Janela.h"
+#include "shell/MDIKova.h"
+
+#include <QCoreApplication>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Copia_Teste;
+
+namespace {
+
+// Shows the progress window and lets its run go to the end.
+DialogosRoteirizados::Roteiro Deixa_Correr()
+{
+    return [](QDialog *d) {
+        d->show();
+        (void)QTest::qWaitFor([d] { return !d->isVisible(); }, 60000);
+        return d->result();
+    };
+}
+
+int Conta(const QString &sql)
+{
+    QSqlQuery q(Banco::db());
+    return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+}
+
+}
+
+class tst_frmUtil_Restaurar : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramaTemporario> programa;
+    std::unique_ptr<ScriptedResponder> respostas;
+    std::unique_ptr<DialogosRoteirizados> dialogos;
+    std::unique_ptr<QTemporaryDir> origem;
+    int padaria = 0, zeta = 0;
+
+    void grava(int declaracao, const QString &raiz, const QString &nome)
+    {
+        QDir().mkpath(origem->path() + "/" + raiz);
+        QFile f(origem->path() + "/" + raiz + "/" + nome);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(F_GravarCopia::Monta_Copia(declaracao));
+    }
+
+private slots:
+    void initTestCase() { QGuiApplication::setQuitOnLastWindowClosed(false); }
+
+    void init()
+    {
+        programa = std::make_unique<ProgramaTemporario>();
+        QVERIFY(programa->abre());
+        respostas = std::make_unique<ScriptedResponder>();
+        dialogos = std::make_unique<DialogosRoteirizados>();
+        origem = std::make_unique<QTemporaryDir>();
+        Prepara_Variaveis();
+        padaria = Declaracao_Fixture();
+        zeta = Declaracao_Teste::Insere({"No_Nome_Empresarial=ZETA LTDA", "Nu_CNPJ=22333444000155"});
+        grava(padaria, "11222333", "11222333000181-KOVA-2011-2010-ORIGI.DBK");
+        grava(zeta, "22333444", "22333444000155-KOVA-2011-2010-ORIGI.DBK");
+        // The copies come back into an empty database.
+        QVERIFY(Banco::Executa("DELETE FROM DECLARACAO"));
+    }
+
+    void cleanup()
+    {
+        dialogos.reset();
+        respostas.reset();
+        origem.reset();
+        programa.reset();
+        User_Types_Public::Limpa_Registros_Correntes();
+    }
+
+    // The copies of the 8-digit subfolders, by company name; a folder
+    // without them leaves the list empty, "&Ok" and "&Todas" disabled.
+    void the_list_follows_the_folder()
+    {
+        frmUtil_Restaurar dialogo;
+        QCOMPARE(dialogo.Pasta_Origem(), VarPublica::Pasta_Aplicativo);
+        QCOMPARE(dialogo.lista->rowCount(), 0);
+        QVERIFY(!dialogo.cmdOk->isEnabled() && !dialogo.cmdTodas->isEnabled());
+        QVERIFY(dialogo.cmdCancelar->isDefault());
+
+        dialogo.Define_Pasta(origem->path());
+        QCOMPARE(dialogo.lista->rowCount(), 2);
+        QCOMPARE(dialogo.lista->data(dialogo.lista->index(0, 1)).toString(), QString("PADARIA D'ÁVILA LTDA"));
+        QCOMPARE(dialogo.lista->data(dialogo.lista->index(1, 2)).toString(), QString("Original"));
+        QCOMPARE(dialogo.lista->data(dialogo.lista->index(1, 3)).toString(), QString("2010"));
+        QVERIFY(dialogo.cmdOk->isEnabled() && dialogo.cmdOk->isDefault());
+        QVERIFY(dialogo.cmdTodas->isEnabled());
+
+        dialogo.Define_Pasta(origem->path() + "/11222333");
+        QCOMPARE(dialogo.lista->rowCount(), 0);
+        QVERIFY(!dialogo.cmdOk->isEnabled() && !dialogo.cmdTodas->isEnabled());
+        QVERIFY(respostas->pedidos.isEmpty());
+    }
+
+    void todas_twice_leaves_no_selection()
+    {
+        frmUtil_Restaurar dialogo;
+        dialogo.Define_Pasta(origem->path());
+        dialogo.cmdTodas->click();
+        QCOMPARE(dialogo.grdGeraBkp_Restaura->selectionModel()->selectedRows().size(), 2);
+        QVERIFY(dialogo.cmdOk->isEnabled() && dialogo.cmdOk->isDefault());
+        dialogo.cmdTodas->click();
+        QVERIFY(!dialogo.grdGeraBkp_Restaura->selectionModel()->hasSelection());
+        QVERIFY(!dialogo.cmdOk->isEnabled());
+        QVERIFY(dialogo.cmdCancelar->isDefault());
+    }
+
+    // Ok with no row selected restores the current row.
+    void ok_without_a_selection_restores_the_current_row()
+    {
+        frmUtil_Restaurar dialogo;
+        dialogo.Define_Pasta(origem->path());
+        dialogo.grdGeraBkp_Restaura->selectionModel()->setCurrentIndex(dialogo.lista->index(1, 0),
+                                                                      QItemSelectionModel::NoUpdate);
+        dialogos->responde(Deixa_Correr());
+        dialogo.cmdOk_Click();
+        QCOMPARE(dialogos->mostrados, QStringList{"frmUtil_Conf_Backup_Restaura"});
+        QCOMPARE(respostas->textos(), QStringList{"Declaração recuperada com sucesso."});
+        QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO WHERE No_Nome_Empresarial = 'ZETA LTDA'"), 1);
+        QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO"), 1);
+        QCOMPARE(dialogo.lista->rowCount(), 2);
+    }
+
+    // Esc in the progress window abandons the copy in progress only: the
+    // database keeps nothing of it, and the next copy is restored.
+    void esc_abandons_only_the_copy_in_progress()
+    {
+        frmUtil_Restaurar dialogo;
+        dialogo.Define_Pasta(origem->path());
+        dialogo.cmdTodas->click();
+        QString titulo;
+        dialogos->responde([&titulo](QDialog *d) {
+            auto *barra = d->findChild<QProgressBar *>("ProgressBar1");
+            titulo = d->findChild<QWidget *>("fraCopia")->property("title").toString();
+            bool enviado = false;
+            QObject::connect(barra, &QProgressBar::valueChanged, d, [d, &enviado](int valor) {
+                if (valor == 2 && !enviado) {
+                    enviado = true;
+                    QCoreApplication::postEvent(d, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                }
+            });
+            d->show();
+            (void)QTest::qWaitFor([d] { return !d->isVisible(); }, 60000);
+            return d->result();
+        });
+        dialogo.cmdOk_Click();
+        QCOMPARE(titulo, QString("Recuperando cópia de segurança da declaração"));
+        QCOMPARE(respostas->textos(), (QStringList{"Recuperação da cópia de segurança atual cancelada.",
+                                                   "Declaração recuperada com sucesso."}));
+        QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO"), 1);
+        QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO WHERE No_Nome_Empresarial = 'ZETA LTDA'"), 1);
+        QCOMPARE(Conta("SELECT count(*) FROM IPI_ESTABELECIMENTOS"), 0);
+        QCOMPARE(VarPublica::Recuperacao_Atual_Cancelada, 0);
+    }
+
+    // From the main window, over the open declaration, which the copy
+    // replaces: the registered dialog, and no declaration open afterwards.
+    void the_command_replacing_the_open_declaration_reopens_none()
+    {
+        Dialogos_Copia::Registra();
+        padaria = Declaracao_Fixture();
+        User_Types_Public::Limpa_Registros_Correntes();
+        VarPublica::Ultima_Pasta = 0;
+        MDIKova janela;
+        janela.Form_Load();
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        Banco::Carrega_Declaracao_Por_Id(padaria);
+        Geral::Reabre_Visao_Declaracao(0);
+        VarPublica::Modo_Edicao = "Edicao";
+
+        dialogos->responde([this](QDialog *d) {
+            auto *dialogo = qobject_cast<frmUtil_Restaurar *>(d);
+            if (!dialogo)
+                return int(QDialog::Rejected);
+            dialogo->Define_Pasta(origem->path());
+            dialogo->grdGeraBkp_Restaura->selectionModel()->select(
+                dialogo->lista->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            dialogo->cmdOk_Click();
+            return int(QDialog::Rejected);
+        });
+        dialogos->responde(Deixa_Correr());
+        respostas->responde(MessageService::vbYes);
+        Comandos::Recupera_Seguranca();
+
+        QCOMPARE(dialogos->mostrados, (QStringList{"frmUtil_Restaurar", "frmUtil_Conf_Backup_Restaura"}));
+        QVERIFY(respostas->pedidos[0].texto.startsWith("Já existe uma declaração armazenada"));
+        QCOMPARE(Conta(QString("SELECT count(*) FROM DECLARACAO WHERE In_Declaracao = %1").arg(padaria)), 0);
+        QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO"), 1);
+        QCOMPARE(User_Types_Public::Declaracao_Corrente.In_Declaracao, 0);
+    }
+};
+
+QTEST_MAIN(tst_frmUtil_Restaurar)
+#include "tst_frmUtil_Restaurar.moc"

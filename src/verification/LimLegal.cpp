@@ -165,7 +165,7 @@ bool Existe_Registro_Pais(const QString &operador, const QString &ficha)
         sql += QStringLiteral(" AND In_Ficha = ?");
         valores << ficha;
     }
-    sql += QStringLiteral(" AND upper(trim(%1)) %2 ? LIMIT 1").arg(Coluna_Segura(db, tabela, QStringLiteral("No_Pais")), operador);
+    sql += QStringLiteral(" AND upper(trim(%1)) %2 ? LIMIT 1").arg(Coluna_Da_Lista(Schema::colunas(db, tabela), tabela, QStringLiteral("No_Pais")), operador);
     valores << QStringLiteral("BRASIL");
     return Executa(sql, valores).next();
 }

@@ -8,10 +8,10 @@
 #include <QStringList>
 #include <sqlite3.h>
 
-class Contador_Consultas
+class Contador_Comandos
 {
 public:
-    Contador_Consultas()
+    Contador_Comandos()
     {
         const QVariant h = Banco::db().driver()->handle();
         if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
@@ -19,13 +19,13 @@ public:
         if (conexao)
             sqlite3_trace_v2(conexao, SQLITE_TRACE_STMT, &Registra, this);
     }
-    ~Contador_Consultas()
+    ~Contador_Comandos()
     {
         if (conexao)
             sqlite3_trace_v2(conexao, 0, nullptr, nullptr);
     }
-    Contador_Consultas(const Contador_Consultas &) = delete;
-    Contador_Consultas &operator=(const Contador_Consultas &) = delete;
+    Contador_Comandos(const Contador_Comandos &) = delete;
+    Contador_Comandos &operator=(const Contador_Comandos &) = delete;
 
     bool Ativo() const { return conexao != nullptr; }
     // The statements run so far whose text holds the words (any case).
@@ -41,7 +41,7 @@ public:
 private:
     static int Registra(unsigned, void *contexto, void *, void *texto)
     {
-        static_cast<Contador_Consultas *>(contexto)->comandos << QString::fromUtf8(static_cast<const char *>(texto));
+        static_cast<Contador_Comandos *>(contexto)->comandos << QString::fromUtf8(static_cast<const char *>(texto));
         return 0;
     }
 

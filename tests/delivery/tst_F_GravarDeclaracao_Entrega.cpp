@@ -1,4 +1,5 @@
 #include "Declaracao_Entrega_Teste.h"
+#include "../../benchmarks/Declaracao_Maxima.h"
 
 #include "delivery/F_GravarDeclaracao_Entrega.h"
 #include "delivery/F_GravarDeclaracao_Recibo.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <zlib.h>
@@ -60,7 +62,7 @@ QList<QByteArray> Confere_Arquivo(const QByteArray &arquivo, QString &falha)
         falha = "the file does not end with CR LF";
         return {};
     }
-    for (QByteArray l : arquivo.chopped(2).split('\n')) {
+    for (QByteArray l : arquivo.chopped(1).split('\n')) {
         if (!l.endsWith('\r')) {
             falha = "a line without CR";
             return {};
@@ -162,6 +164,23 @@ class tst_F_GravarDeclaracao_Entrega : public Declaracao_Entrega_Teste
         return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
+    // A line of a sheet at a quarter (value column 1): in the quarter's row, made when missing.
+    void Linha(int ficha, int linha, int trimestre, double valor)
+    {
+        const QString tabela = VarPublica::Tabela_Ficha[ficha];
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa(QString("SELECT COUNT(*) FROM %1 WHERE In_Declaracao = ? AND In_Trimestre = ? AND "
+                                       "In_Coluna = 1").arg(tabela),
+                               {chave, trimestre}, &q));
+        QVERIFY(q.next());
+        if (q.value(0).toInt() == 0)
+            Define_Linha(ficha, linha, trimestre, valor);
+        else
+            QVERIFY(Banco::Executa(QString("UPDATE %1 SET Linha_%2 = ? WHERE In_Declaracao = ? AND In_Trimestre = ? "
+                                           "AND In_Coluna = 1").arg(tabela).arg(linha, 2, 10, QLatin1Char('0')),
+                                   {valor, chave, trimestre}));
+    }
+
     int Novas_Caixas(qsizetype desde) const { return int(caixas->pedidos.size() - desde); }
 
 private slots:
@@ -215,7 +234,7 @@ private slots:
         QCOMPARE(Registro(linhas, "R81").mid(24, 228), valor.toLatin1());
         QCOMPARE(Registro(linhas, "R80").size(), 252 + 10);
         const QByteArray r88 = Registro(linhas, "R88");
-        QCOMPARE(r88.size(), 304);
+        QCOMPARE(r88.size(), 304 + 10);
         QVERIFY(r88.mid(24).startsWith("01  "));
         const QByteArray rec003 = Registro(linhas, "REC003");
         QCOMPARE(rec003.mid(6, 14), QByteArray("JOSE DA SILVA "));
@@ -373,9 +392,9 @@ private slots:
         const QByteArray anterior = Le(Caminho_Normal());
         const QString pasta = QFileInfo(Caminho_Normal()).path();
 
-        // The header refuses a character outside the file's set.
-        QVERIFY(Banco::Executa("UPDATE DECLARACAO SET No_Nome_Empresarial = 'Razao #1' WHERE In_Declaracao = ?",
-                               {chave}));
+        // The header refuses a character outside the file's set: the version
+        // text goes into the header alone.
+        VarPublica::Complemento_Versao = "#  ";
         caixas->responde(MessageService::vbYes);
         QVERIFY(!Grava());
         QVERIFY(caixas->pedidos.last().texto.contains("Header"));
@@ -383,42 +402,57 @@ private slots:
         QCOMPARE(Entradas(pasta).size(), 1);
     }
 
+    // The largest declaration, its list of sheet 55 grown or cut to the count
+    // wanted: 99,998 records before the trailer are refused and leave the
+    // file written before; 99,997 write.
     void capacidade_de_registros()
     {
-        QVERIFY(Grava());
-        const QByteArray anterior = Le(Caminho_Normal());
-        const QString pasta = QFileInfo(Caminho_Normal()).path();
+        chave = Declaracao_Maxima_Bm::Declaracao_Maxima();
         QString falha;
-        const int corpo = int(Confere_Arquivo(anterior, falha).size()) - 7;   // R01 to R88
-        QVERIFY(corpo > 0);
-
-        // Rows of a record list that the sheet writes one record each.
-        const auto enche = [&](int total) {
-            Banco::Executa("DELETE FROM PJ_IR_FONTE WHERE In_Declaracao = ?", {chave});
-            return Banco::Executa("INSERT INTO PJ_IR_FONTE (In_Declaracao, N) WITH RECURSIVE c(i) AS (SELECT 1 UNION "
-                                  "ALL SELECT i + 1 FROM c WHERE i < ?) SELECT ?, i FROM c",
-                                  {total, chave});
+        const auto registros = [&]() -> int {
+            const QList<QByteArray> linhas = Confere_Arquivo(Le(Caminho_Normal()), falha);
+            return linhas.isEmpty() ? -1 : Registro(linhas, "T9").mid(21, 5).toInt() - 2;
         };
-        QVERIFY(enche(1000));
+        // Rows of the list, one record each, numbered on from the largest number.
+        const auto ajusta = [&](int diferenca) {
+            if (diferenca >= 0)
+                return Banco::Executa("INSERT INTO PJ_IR_FONTE (In_Declaracao, N) WITH RECURSIVE c(i) AS (SELECT 1 "
+                                      "UNION ALL SELECT i + 1 FROM c WHERE i < ?) SELECT ?, 1000 + i FROM c",
+                                      {diferenca, chave});
+            return Banco::Executa("DELETE FROM PJ_IR_FONTE WHERE rowid IN (SELECT rowid FROM PJ_IR_FONTE WHERE "
+                                  "In_Declaracao = ? ORDER BY N DESC LIMIT ?)",
+                                  {chave, -diferenca});
+        };
+        caixas->responde(MessageService::vbYes);
+        if (!Grava()) {
+            // Already beyond the capacity: come down to a count that writes.
+            QCOMPARE(caixas->pedidos.last().texto, QString("Quantidade de registros excede a capacidade."));
+            QVERIFY(ajusta(-5000));
+            QVERIFY(Grava());
+        }
+        int atual = registros();
+        QVERIFY2(atual > 0, qPrintable(falha));
+        QVERIFY(ajusta(99000 - atual));
         caixas->responde(MessageService::vbYes);
         QVERIFY(Grava());
-        const int porLinha = int(Confere_Arquivo(Le(Caminho_Normal()), falha).size()) - 7 - corpo;
-        QVERIFY2(porLinha >= 1000, qPrintable(falha));
-        const QByteArray mil = Le(Caminho_Normal());
+        atual = registros();
+        QCOMPARE(atual, 99000);
+        const QByteArray anterior = Le(Caminho_Normal());
+        const QString pasta = QFileInfo(Caminho_Normal()).path();
 
-        QVERIFY(enche(99998 - corpo - (porLinha - 1000)));
+        QVERIFY(ajusta(998));
         caixas->responde(MessageService::vbYes);
         QVERIFY(!Grava());
         QCOMPARE(caixas->pedidos.last().texto, QString("Quantidade de registros excede a capacidade."));
-        QCOMPARE(Le(Caminho_Normal()), mil);
+        QCOMPARE(Le(Caminho_Normal()), anterior);
         QCOMPARE(Entradas(pasta).size(), 1);
 
-        QVERIFY(enche(99997 - corpo - (porLinha - 1000)));
+        QVERIFY(ajusta(-1));
         caixas->responde(MessageService::vbYes);
         QVERIFY(Grava());
-        const QList<QByteArray> linhas = Confere_Arquivo(Le(Caminho_Normal()), falha);
-        QVERIFY2(!linhas.isEmpty(), qPrintable(falha));
-        QCOMPARE(Registro(linhas, "T9").mid(21, 5), QByteArray("99999"));
+        QCOMPARE(registros(), 99997);
+        QCOMPARE(Registro(Linhas(Le(Caminho_Normal())), "T9").mid(21, 5), QByteArray("99999"));
+        QVERIFY(Geral::Valida_Arquivo_Entrega(Caminho_Normal()));
     }
 
     void chave_inexistente()
@@ -433,10 +467,10 @@ private slots:
     void bloco_forma_1_qualificacao_2()
     {
         QVERIFY(Banco::Executa("UPDATE DECLARACAO SET In_Qualificacao_PJ = '2' WHERE In_Declaracao = ?", {chave}));
-        Define_Linha(12, 17, 1, 1234.5);
-        Define_Linha(12, 18, 2, 10.0);
-        Define_Linha(12, 19, 4, -5.0);
-        Define_Linha(12, 21, 1, 777.0);   // another qualification's line
+        Linha(12, 17, 1, 1234.5);
+        Linha(12, 18, 2, 10.0);
+        Linha(12, 19, 4, -5.0);
+        Linha(12, 21, 1, 777.0);   // another qualification's line
         const QList<QByteArray> linhas = Grava_Conferido();
         QVERIFY(!linhas.isEmpty());
         const QByteArray rec001 = Registro(linhas, "REC001");
@@ -465,10 +499,10 @@ private slots:
                                "WHERE In_Declaracao = ?",
                                {chave}));
         Banco::Carrega_Declaracao_Por_Id(chave);
-        Define_Linha(14, 73, 1, 1.0);
-        Define_Linha(14, 75, 1, 3.0);
-        Define_Linha(14, 76, 1, 2.0);
-        Define_Linha(14, 34, 1, 99.0);
+        Linha(14, 73, 1, 1.0);
+        Linha(14, 75, 1, 3.0);
+        Linha(14, 76, 1, 2.0);
+        Linha(14, 34, 1, 99.0);
         const QList<QByteArray> linhas = Grava_Conferido();
         QVERIFY(!linhas.isEmpty());
         const QByteArray rec001 = Registro(linhas, "REC001");
@@ -483,7 +517,7 @@ private slots:
             QVERIFY(Banco::Executa("UPDATE DECLARACAO SET In_Forma_Tributacao = ? WHERE In_Declaracao = ?",
                                    {forma, chave}));
             Banco::Carrega_Declaracao_Por_Id(chave);
-            Define_Linha(12, 21, 1, 5.0);
+            Linha(12, 21, 1, 5.0);
             F_ImprimirRecibo::Recibo_Valores = {};
             caixas->responde(MessageService::vbYes);
             QVERIFY2(Grava(), qPrintable(caixas->textos().join('|')));

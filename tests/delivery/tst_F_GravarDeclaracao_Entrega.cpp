@@ -402,54 +402,68 @@ private slots:
         QCOMPARE(Entradas(pasta).size(), 1);
     }
 
-    // The largest declaration, its list of sheet 55 grown or cut to the count
-    // wanted: 99,998 records before the trailer are refused and leave the
-    // file written before; 99,997 write.
+    // The largest declaration with more IPI establishments, the lists of its
+    // last establishment refilled to the count wanted: 99,998 records before
+    // the trailer are refused and leave the file written before; 99,997 write.
     void capacidade_de_registros()
     {
-        chave = Declaracao_Maxima_Bm::Declaracao_Maxima();
+        Declaracao_Maxima_Bm::Dimensoes dimensoes;
+        dimensoes.estabelecimentos = 20;
+        chave = Declaracao_Maxima_Bm::Declaracao_Maxima(dimensoes);
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa("SELECT MAX(In_Seq_Estabelecimento) FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?",
+                               {chave}, &q));
+        QVERIFY(q.next());
+        const int estabelecimento = q.value(0).toInt();
+        q.finish();
+        const char *tabelas[] = {"IPI_REMETENTE_DESTINATARIO_MERC_INS", "IPI_ENTRADAS_SAIDAS_MERC_INS"};
+        for (const char *tabela : tabelas)
+            QVERIFY(Banco::Executa(QString("DELETE FROM %1 WHERE In_Seq_Estabelecimento = ?").arg(tabela),
+                                   {estabelecimento}));
+        // Rows of the establishment's lists of sheets 23 to 26, one record each.
+        int linhas[4] = {};
+        const auto acrescenta = [&](int quantidade) {
+            for (int f = 0; f < 4 && quantidade > 0; ++f) {
+                const int n = std::min(quantidade, 999 - linhas[f]);
+                if (n == 0)
+                    continue;
+                QVERIFY(Banco::Executa(QString("INSERT INTO %1 (In_Seq_Estabelecimento, In_Ficha, N) WITH RECURSIVE "
+                                               "c(i) AS (SELECT ? UNION ALL SELECT i + 1 FROM c WHERE i < ?) "
+                                               "SELECT ?, ?, i FROM c").arg(tabelas[f % 2]),
+                                       {linhas[f] + 1, linhas[f] + n, estabelecimento, QString::number(23 + f)}));
+                linhas[f] += n;
+                quantidade -= n;
+            }
+            QCOMPARE(quantidade, 0);
+        };
         QString falha;
         const auto registros = [&]() -> int {
             const QList<QByteArray> linhas = Confere_Arquivo(Le(Caminho_Normal()), falha);
             return linhas.isEmpty() ? -1 : Registro(linhas, "T9").mid(21, 5).toInt() - 2;
         };
-        // Rows of the list, one record each, numbered on from the largest number.
-        const auto ajusta = [&](int diferenca) {
-            if (diferenca >= 0)
-                return Banco::Executa("INSERT INTO PJ_IR_FONTE (In_Declaracao, N) WITH RECURSIVE c(i) AS (SELECT 1 "
-                                      "UNION ALL SELECT i + 1 FROM c WHERE i < ?) SELECT ?, 1000 + i FROM c",
-                                      {diferenca, chave});
-            return Banco::Executa("DELETE FROM PJ_IR_FONTE WHERE rowid IN (SELECT rowid FROM PJ_IR_FONTE WHERE "
-                                  "In_Declaracao = ? ORDER BY N DESC LIMIT ?)",
-                                  {chave, -diferenca});
-        };
+
+        QVERIFY2(Grava(), qPrintable(caixas->textos().join("|")));
+        const int inicial = registros();
+        QVERIFY2(inicial > 0 && inicial <= 98000, qPrintable(falha + QString::number(inicial)));
+        acrescenta(98000 - inicial);
         caixas->responde(MessageService::vbYes);
-        if (!Grava()) {
-            // Already beyond the capacity: come down to a count that writes.
-            QCOMPARE(caixas->pedidos.last().texto, QString("Quantidade de registros excede a capacidade."));
-            QVERIFY(ajusta(-5000));
-            QVERIFY(Grava());
-        }
-        int atual = registros();
-        QVERIFY2(atual > 0, qPrintable(falha));
-        QVERIFY(ajusta(99000 - atual));
-        caixas->responde(MessageService::vbYes);
-        QVERIFY(Grava());
-        atual = registros();
-        QCOMPARE(atual, 99000);
+        QVERIFY2(Grava(), qPrintable(caixas->textos().join("|")));
+        QCOMPARE(registros(), 98000);
         const QByteArray anterior = Le(Caminho_Normal());
         const QString pasta = QFileInfo(Caminho_Normal()).path();
 
-        QVERIFY(ajusta(998));
+        acrescenta(1998);
         caixas->responde(MessageService::vbYes);
         QVERIFY(!Grava());
         QCOMPARE(caixas->pedidos.last().texto, QString("Quantidade de registros excede a capacidade."));
         QCOMPARE(Le(Caminho_Normal()), anterior);
         QCOMPARE(Entradas(pasta).size(), 1);
 
-        QVERIFY(ajusta(-1));
+        QVERIFY(Banco::Executa("DELETE FROM IPI_REMETENTE_DESTINATARIO_MERC_INS WHERE In_Seq_Estabelecimento = ? "
+                               "AND In_Ficha = '23' AND N = 1",
+                               {estabelecimento}));
         caixas->responde(MessageService::vbYes);
-        QVERIFY(Grava());
+        QVERIFY2(Grava(), qPrintable(caixas->textos().join("|")));
         QCOMPARE(registros(), 99997);
         QCOMPARE(Registro(Linhas(Le(Caminho_Normal())), "T9").mid(21, 5), QByteArray("99999"));
         QVERIFY(Geral::Valida_Arquivo_Entrega(Caminho_Normal()));

@@ -154,10 +154,7 @@ void BM_Verifica_E_Grava(benchmark::State &estado)
 {
     ProgramaTemporario programa;
     programa.abre();
-    Geral::Carrega_Simbolos();
-    Geral::Carrega_Mascaras();
-    Geral::Carrega_Dicionario_Fichas();
-    Banco::Carrega_Tabelas_Fichas();
+    Declaracao_Maxima_Bm::Carrega_Dicionario();
     VarPublica::Ano_Calendario = QStringLiteral("2010");
     VarPublica::Ano_Exercicio = QStringLiteral("2011");
     VarPublica::Complemento_Versao = QStringLiteral("   ");

@@ -187,10 +187,7 @@ private slots:
     void init()
     {
         Prepara();
-        // What the program loads at its start and the sheets' tree reads.
-        Geral::Carrega_Simbolos();
-        Geral::Carrega_Mascaras();
-        Geral::Carrega_Dicionario_Fichas();
+        Declaracao_Maxima_Bm::Carrega_Dicionario();
         Abre_Declaracao();
         Gravacao_Cancelada = false;
     }
@@ -398,6 +395,15 @@ private slots:
         caixas->responde(MessageService::vbYes);
         QVERIFY(!Grava());
         QVERIFY(caixas->pedidos.last().texto.contains("Header"));
+        QCOMPARE(Le(Caminho_Normal()), anterior);
+        QCOMPARE(Entradas(pasta).size(), 1);
+
+        // A body record refused by the record writer (a size the record cannot have).
+        VarPublica::Complemento_Versao = "   ";
+        QVERIFY(Banco::Executa("UPDATE DIC_FICHAS SET Nu_Tamanho_Registro = 5 WHERE Nu_Ficha = '01'"));
+        caixas->responde(MessageService::vbYes);
+        QVERIFY(!Grava());
+        QVERIFY(caixas->pedidos.last().texto.contains("tamanho inválido"));
         QCOMPARE(Le(Caminho_Normal()), anterior);
         QCOMPARE(Entradas(pasta).size(), 1);
     }

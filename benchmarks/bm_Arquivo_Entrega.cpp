@@ -6,16 +6,21 @@
 #include "Arquivo_Entrega_Teste.h"
 #include "Declaracao_Maxima.h"
 #include "TestSupport.h"
+#include "Janela_Progresso_Teste.h"
 #include "delivery/F_GravarDeclaracao.h"
+#include "delivery/F_GravarDeclaracao_Entrega.h"
 #include "delivery/Geral_Entrega.h"
 #include "foundation/Banco.h"
 #include "foundation/VarPublica.h"
+#include "verification/F_VerificarPendencia.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 namespace {
 
@@ -132,8 +137,61 @@ void BM_Fichas_Declaracao(benchmark::State &estado)
     estado.counters["registros"] = double(registros);
 }
 
+// The dialog's panel, which the benchmark does not show.
+class Painel_Mudo : public F_GravarDeclaracao::Painel_Gravacao
+{
+public:
+    QString Unidade() const override { return VarPublica::Pasta_Aplicativo; }
+    void Legenda(const QString &) override {}
+    void Barra(double) override {}
+    void Local(const QString &) override {}
+};
+
+// The two halves of writing the largest declaration for delivery: its
+// complete verification, then the whole writing step into the program
+// folder (the file flushed, renamed into place and its folder synced).
+void BM_Verifica_E_Grava(benchmark::State &estado)
+{
+    ProgramaTemporario programa;
+    programa.abre();
+    Declaracao_Maxima_Bm::Carrega_Dicionario();
+    VarPublica::Ano_Calendario = QStringLiteral("2010");
+    VarPublica::Ano_Exercicio = QStringLiteral("2011");
+    VarPublica::Complemento_Versao = QStringLiteral("   ");
+    const int chave = Declaracao_Maxima_Bm::Declaracao_Maxima();
+    QString mensagem;
+    // The file left by the previous round is replaced without asking again.
+    MessageService::setResponder([&mensagem](const MessageService::Pedido &p) {
+        mensagem = p.texto;
+        return MessageService::vbYes;
+    });
+    using Relogio = std::chrono::steady_clock;
+    double verificacao = 0, gravacao = 0;
+    Painel_Mudo painel;
+    for (auto _ : estado) {
+        const auto inicio = Relogio::now();
+        Janela_Progresso_Teste janela;
+        if (F_VerificarPendencia::Verifica_Pendencias(janela) < 0) {
+            estado.SkipWithError("the verification failed");
+            return;
+        }
+        const auto meio = Relogio::now();
+        if (!F_GravarDeclaracao::GravarDisqueteQTA(chave, painel)) {
+            estado.SkipWithError(qPrintable(QStringLiteral("the declaration was not written: ") + mensagem));
+            return;
+        }
+        const auto fim = Relogio::now();
+        verificacao += std::chrono::duration<double, std::milli>(meio - inicio).count();
+        gravacao += std::chrono::duration<double, std::milli>(fim - meio).count();
+    }
+    estado.counters["verificacao_ms"] = benchmark::Counter(verificacao, benchmark::Counter::kAvgIterations);
+    estado.counters["gravacao_ms"] = benchmark::Counter(gravacao, benchmark::Counter::kAvgIterations);
 }
 
+
+}
+
+BENCHMARK(BM_Verifica_E_Grava)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fichas_Declaracao)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Header_R01)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Grava_Registro_QTA)->Unit(benchmark::kMillisecond);

@@ -127,6 +127,7 @@ public:
     long Qtd_Registros = 0;                           // records written since the body began
     quint32 Valor_Acumulado = Inicial_Hash_Acumulado; // Hash_Acumulado
     QString Texto_Acumulado;                          // its ten digits, after the last record
+    QString Registro_Header;                          // the header's text as written, without its check value
 
     // Opens the device for writing, unless its caller already did. The failure
     // is returned, not reported: the caller decides.
@@ -156,6 +157,16 @@ public:
     // Writes R01 of the open declaration (its row read by its key) through
     // Grava_Registro_QTA under the expected size.
     bool Grava_R01(int tamanhoEsperado);
+
+    // Writes the receipt data block at Posicao_Gravacao, behind the trailer and
+    // after the header: the identification record (with the header's base and
+    // identifier), REC001 and REC002 with the amounts by the form of taxation
+    // and the IPI debtor balance, REC003 with the person responsible, and R9
+    // with the running value after REC003. Fills F_ImprimirRecibo's records
+    // and User_Types_Public::Recibo_Identificacao. An amount that does not fit
+    // its cell is reported and gives false before anything is written; a
+    // record not written gives false. A failing database is raised.
+    bool GravarRecibo(int tamanhoEsperado);
 
     // Writes bytes at a 1-based position, offering Retry through the central
     // error routine while the write fails; false when the user gives it up.

@@ -212,6 +212,7 @@ bool Arquivo_Entrega::GravarHeader()
              Titulo_Gravacao);
         return false;
     }
+    Registro_Header = texto;
     // Over the CNPJ's root and ".DEC" first, so that the header is not valid
     // under another company's name; the running value does not move.
     quint32 valor = Valor_Acumulado;

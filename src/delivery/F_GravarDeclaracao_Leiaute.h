@@ -110,6 +110,56 @@ constexpr bool Leiaute_Continuo(std::span<const Campo_Fixo> leiaute, int tamanho
 static_assert(Leiaute_Continuo(tpHeaderDeclaracao, Tamanho_Header));
 static_assert(Leiaute_Continuo(tpRegistroR01, Tamanho_R01));
 
+// The first record of the receipt data block behind the trailer: "KOVA", the
+// exercise year and what the printed receipt shows of the declaration.
+inline constexpr int Tamanho_Identificacao_Recibo = 286;
+inline constexpr std::array<Campo_Fixo, 53> tpReciboIdentificacao = [] {
+    std::array<Campo_Fixo, 53> campos{{
+        {"Tipo_Registro", 1, 4},
+        {"Ano_Exercicio", 5, 4},
+        {"Nu_CNPJ", 9, 14},
+        {"In_Situacao_Declaracao", 23, 1},
+        {"In_Evento", 24, 1},
+        {"Da_Evento", 25, 8},
+        {"In_Desenquadramento", 33, 1},
+        {"Da_Desenquadramento", 34, 8},
+        {"In_Retificadora", 42, 1},
+        {"Nu_RecDecRetificada", 43, 12},
+        {"Da_Periodo_Inicial", 55, 4},
+        {"Da_Periodo_Final", 59, 4},
+        {"In_Forma_Tributacao", 63, 1},
+        {"In_Trimestres_Apuracao_IR_CSLL", 64, 4},
+        {"In_Forma_Apuracao", 68, 1},
+        {"In_Qualificacao_PJ", 69, 1},
+        {"In_Tipo_Entidade_Imunes_Isentas", 70, 2},
+        {"In_AtivRural", 72, 1},
+        {"In_IPI", 73, 1},
+        {"No_Nome_Empresarial", 74, 150},
+        {"In_Trimestres_Arbitramento", 224, 4},
+    }};
+    constexpr const char *respostas[29] = {
+        "In_Fundos_Clubes", "In_Oper_Exterior", "In_Oper_Exterior_Pessoa", "In_Lucro_Exterior",
+        "In_Isencao_Reducao", "In_Doacoes_Eleitorais", "In_Lucro_Exploracao", "In_FinorFinamFunres", "In_Refis",
+        "In_Paes", "In_Ativo_Exterior", "In_Participacao_Coligadas", "In_Comercio_Eletronico",
+        "In_Royalties_Recebidos", "In_Royalties_Pagos", "In_Rendimentos_Brasil_Exterior",
+        "In_Pagamentos_Brasil_Exterior", "In_Inovacao_Tecnologica", "In_Capacitacao_Informatica", "In_Repes_Recap",
+        "In_Polo_Manaus",
+        // behind the base and the identifier
+        "In_Pj_Com_Exportadora", "In_Efetuou_Vendas_Exportadora", "In_PJ_Sujeita_Aliquota_CSLL_15",
+        "In_Participacoes_Consorcios", "In_Rendimentos_Exterior_NResidentes", "In_Pagamentos_Exterior_NResidentes",
+        "In_ZPE", "In_ALC",
+    };
+    for (int i = 0; i < 21; ++i)
+        campos[21 + i] = {respostas[i], 228 + i, 1};
+    campos[42] = {"Co_Tipo_Base", 249, 2};
+    campos[43] = {"Va_Base", 251, 14};
+    campos[44] = {"Nu_Identificador", 265, 14};
+    for (int i = 0; i < 8; ++i)
+        campos[45 + i] = {respostas[21 + i], 279 + i, 1};
+    return campos;
+}();
+static_assert(Leiaute_Continuo(tpReciboIdentificacao, Tamanho_Identificacao_Recibo));
+
 // A record of fixed fields, built field by field by name (the writer) or read
 // back by position from a written line (the import).
 class Registro_Fixo

@@ -143,16 +143,23 @@ Kind classify(const Mount &montagem)
     return Kind::Fixed;
 }
 
+std::optional<QList<Mount>> mounts()
+{
+    QFile tabela(fontesAtuais().mounts);
+    if (!tabela.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return parse(QString::fromLocal8Bit(tabela.readAll()));
+}
+
 namespace {
 // The mount holding a path, read from the current mount table; none when the
 // table cannot be read.
 std::optional<Mount> montagemDe(const QString &caminho)
 {
-    QFile tabela(fontesAtuais().mounts);
-    if (!tabela.open(QIODevice::ReadOnly))
+    const std::optional<QList<Mount>> montagens = mounts();
+    if (!montagens)
         return std::nullopt;
-    const QList<Mount> montagens = parse(QString::fromLocal8Bit(tabela.readAll()));
-    const Mount *m = mountOf(montagens, existingFolder(caminho));
+    const Mount *m = mountOf(*montagens, existingFolder(caminho));
     return m ? std::optional<Mount>(*m) : std::nullopt;
 }
 }

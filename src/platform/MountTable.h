@@ -2,6 +2,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // What kind of unit holds a path, read from the kernel's mount table. The kinds
 // carry the numbers the program has always used for them.
 namespace MountTable {
@@ -43,6 +45,8 @@ struct Sources
     QString sys = QStringLiteral("/sys");
 };
 Sources setSources(const Sources &fontes);
+// The current mount table; nothing when it cannot be read.
+std::optional<QList<Mount>> mounts();
 
 Kind classify(const Mount &montagem);
 // The kind of unit of a path (a folder or a file on it, existing or not).

@@ -543,7 +543,7 @@ private slots:
         f.close();
         F_RestaurarCopia::Recupera_Copias(copias, {0, 1});
         QCOMPARE(respostas->pedidos.size(), 2);
-        QVERIFY(respostas->pedidos[0].texto.startsWith("Não foi possível ler ou gravar o arquivo da cópia"));
+        QVERIFY(respostas->pedidos[0].texto.startsWith("Não foi possível ler ou gravar na unidade ou no arquivo escolhido"));
         QCOMPARE(respostas->pedidos[1].texto, QString("Declaração recuperada com sucesso."));
         QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO WHERE Nu_CNPJ = '22333444000155'"), 1);
         QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO"), 1);

@@ -1,3 +1,4 @@
+#include "platform/BinReceipt.h"
 #include "platform/CheckValue.h"
 
 #include <QStringDecoder>
@@ -66,6 +67,20 @@ private slots:
         QCOMPARE(VA5(codigo, cnpj, QStringLiteral("0123456780"), 5, 4, 2011, 9, 8, 7), 0);
         QCOMPARE(VA5(codigo, cnpj, controle, 5, 4, 2011, 9, 8, 8), 0);
         QCOMPARE(VA5(QString(), cnpj, controle, 5, 4, 2011, 9, 8, 7), 0);
+    }
+    // The ".bin" receipt's shift: printable characters move 45 places within
+    // 32..122, everything else stays, and decoding gives the text back.
+    void bin_receipt_text_round_trips()
+    {
+        QCOMPARE(BinReceipt::codifica(u"A z 0"), QStringLiteral("nMLM]"));
+        QString todos;
+        for (int u = 0; u < 256; ++u)
+            todos += QChar(u);
+        const QString codificado = BinReceipt::codifica(todos);
+        QCOMPARE(codificado.size(), todos.size());
+        QCOMPARE(codificado.at(10), QChar(10));
+        QCOMPARE(codificado.at(200), QChar(200));
+        QCOMPARE(BinReceipt::decodifica(codificado), todos);
     }
 };
 

@@ -274,6 +274,7 @@ Desfecho Grava_Arquivo(const Destino &destino, Painel_Gravacao &painel)
         return Trata_Erro_Unidade(RuntimeError::fromFile(temporario, errno));
     Arquivo_Entrega arquivo(temporario);
     arquivo.Caminho_Arquivo = destino.caminho();
+    arquivo.Cede_Vez = [&painel] { painel.Cede_Vez(); };
     if (const RuntimeError::Error erro = arquivo.AbreArquivoQTA(); erro.isSet())
         return Trata_Erro(erro);
     Marca_Rotina();

@@ -19,6 +19,8 @@ public:
     virtual void Barra(double valor) = 0;
     // The label that tells where the file is written.
     virtual void Local(const QString &texto) = 0;
+    // Lets the dialog repaint while the records of a long sheet are written.
+    virtual void Cede_Vez() {}
 };
 
 // Set when the user gives up at a place that cannot be read or written (a

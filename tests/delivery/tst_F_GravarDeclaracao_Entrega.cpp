@@ -27,8 +27,10 @@ public:
     QStringList legendas;
     QList<double> barras;
     QStringList locais;
+    int cessoes = 0;
 
     QString Unidade() const override { return unidade; }
+    void Cede_Vez() override { ++cessoes; }
     void Legenda(const QString &texto) override { legendas << texto; }
     void Barra(double valor) override { barras << valor; }
     void Local(const QString &texto) override { locais << texto; }
@@ -395,6 +397,8 @@ private slots:
         caixas->responde(MessageService::vbYes);
         QVERIFY2(Grava(), qPrintable(caixas->textos().join("|")));
         QCOMPARE(registros(), 99997);
+        // The dialog was let repaint all along the writing, not only between sheets.
+        QVERIFY(painel.cessoes >= 99997 / Arquivo_Entrega::Registros_Por_Vez);
         QCOMPARE(Registro(Linhas(Le(Caminho_Normal())), "T9").mid(21, 5), QByteArray("99999"));
         QVERIFY(Geral::Valida_Arquivo_Entrega(Caminho_Normal()));
     }

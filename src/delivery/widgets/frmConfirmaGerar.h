@@ -66,7 +66,8 @@ public:
     void cmdCancelar_Click();
     void cmdEncerrar_Click();
 
-    // Janela_Progresso: the verification's progress.
+    // Janela_Progresso: the verification's progress; Cede_Vez also lets the
+    // dialog repaint while the writer works.
     QString Nome() const override;
     void Define_Progresso(int valor) override;
     void Define_Legenda(const QString &quadro, const QString &texto) override;

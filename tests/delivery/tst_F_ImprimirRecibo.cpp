@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <zlib.h>
@@ -681,6 +682,59 @@ private slots:
         Recusado("991207");
         QCOMPARE(Recibo_Lido.Recepcao.Autenticacao_Recibo, QString());
         QCOMPARE(Recibo_Lido.Recepcao.Agente_Recepcao, QString());
+    }
+
+    // A declaration written by the writer, sent to the stand-in transmission
+    // program and read back with the receipt it left.
+    void sent_and_read_back_data()
+    {
+        QTest::addColumn<QByteArray>("cenario");
+        QTest::addColumn<QString>("extensao");
+        QTest::newRow("rec, signed, fine of model II")
+            << QByteArray("Recibo=rec\r\nMulta=2\r\nMesesAtraso=3\r\nLocal=2,SP,999\r\n") << "rec";
+        QTest::newRow("bin") << QByteArray("Recibo=bin\r\n") << "bin";
+    }
+    void sent_and_read_back()
+    {
+        QFETCH(QByteArray, cenario);
+        QFETCH(QString, extensao);
+        const QString transmissor = raiz->path() + "/transmissor";
+        QVERIFY(QDir().mkpath(transmissor));
+        const QString programa = transmissor + "/zelta21";
+        QVERIFY(QFile::copy(QStringLiteral(ZELTA21_PROGRAMA), programa));
+        Escreve(transmissor + "/zelta21.ini",
+                "[Simulacao]\r\nDataHora=05052011143000\r\nNI=12345678909\r\n" + cenario);
+        const QString pasta = Pasta();
+        const QString arquivo = pasta + "/" + Base + ".dec";
+        Escreve(arquivo, declaracao);
+
+        QProcess envio;
+        envio.start(programa, {"--arquivo", arquivo, "--modo", "1"});
+        QVERIFY(envio.waitForFinished(30000));
+        QCOMPARE(envio.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(envio.readAllStandardOutput()).section(u'\n', 0, 0), QString("0"));
+        QFile recibo(pasta + "/" + Base + "." + extensao);
+        QVERIFY(recibo.open(QIODevice::ReadOnly));
+        const QByteArray escrito = recibo.readAll();
+
+        LerRecibo(pasta);
+        Impresso();
+        const tpRecepcao &p = Recibo_Lido.Recepcao;
+        QCOMPARE(p.Valor_Controle, QString::fromLatin1(controle));
+        QCOMPARE(p.Data_Recepcao, QString("05052011"));
+        QCOMPARE(p.Hora_Recepcao, QString("143000"));
+        if (extensao == u"rec") {
+            const QByteArray segunda = Separa(escrito).value(1);
+            QCOMPARE(p.Autenticacao_Recibo, QString::fromLatin1(segunda.mid(59, 10)) + "REC");
+            QCOMPARE(p.Autenticacao_Recibo.left(10), QString::fromLatin1(Autenticacao(controle, "05052011", "143000")));
+            QCOMPARE(p.NI_Certificado, QString("12345678909   "));
+            QCOMPARE(p.Local_Recepcao, QString("SP"));
+            QCOMPARE(Recibo_Lido.Multa_Atraso.In_Modelo, QString("2"));
+            QCOMPARE(Recibo_Lido.Multa_Atraso.Nu_Meses_Atraso, QString("03"));
+        } else {
+            QCOMPARE(p.Autenticacao_Recibo, QString::fromLatin1(escrito.mid(64, 10)) + "BIN");
+            QCOMPARE(Recibo_Lido.Multa_Atraso.In_Modelo, QString("0"));
+        }
     }
 
     // A medium taken out: the error routine asks, and Retry reads it again.

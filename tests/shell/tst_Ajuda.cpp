@@ -12,6 +12,8 @@
 #include "declaration/frmDadRepre.h"
 #include "declaration/frmExcluir_Decla.h"
 #include "declaration/frmNova.h"
+#include "delivery/widgets/frmConfirmaGerar.h"
+#include "delivery/widgets/frmGerar_Decla.h"
 #include "platform/HelpFile.h"
 #include "printing/frmImprimir_Decla.h"
 #include "sheets/forms/Registro_Fichas_Linhas.h"
@@ -108,6 +110,8 @@ private slots:
                              frmImprimir_Decla::Contexto_Ajuda,
                              frmUtil_Backup::Contexto_Ajuda,
                              frmUtil_Restaurar::Contexto_Ajuda,
+                             frmGerar_Decla::Contexto_Ajuda,
+                             frmConfirmaGerar::Contexto_Ajuda,
                              Comandos::Contexto_Configurar_Impressora};
         for (const QString ficha : {"31", "33", "35", "65"})
             topicos << frmJanela_Impeditiva::Contexto_Ficha(ficha);

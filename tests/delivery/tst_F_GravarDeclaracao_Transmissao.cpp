@@ -362,6 +362,22 @@ private slots:
             QVERIFY(c.category() != QChar::Other_Control || c == u'\n' || c == u'\t');
     }
 
+    // The program works in its own folder; the process's stays where it was.
+    void program_runs_in_its_own_folder()
+    {
+        const QString registro = QDir(raiz->path()).filePath(QStringLiteral("pasta do programa"));
+        roteiro("pwd > '" + registro.toUtf8() + "'; echo 0; echo enviada");
+        const QString atual = QDir::currentPath();
+        ScriptedResponder respostas;
+        Chamador_Teste chamador;
+        QVERIFY(Transmite_Declaracao(declaracao, chamador, Cabecalho, true));
+        QCOMPARE(respostas.pedidos.value(0).texto, Cabecalho + "\n\nenviada");
+        QFile pwd(registro);
+        QVERIFY(pwd.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(pwd.readAll().trimmed()), QFileInfo(transmissor).canonicalFilePath());
+        QCOMPARE(QDir::currentPath(), atual);
+    }
+
     // While the program works the dialog stays disabled and keeps repainting;
     // a program killed meanwhile ends the call as one that failed.
     void hung_program_killed_by_the_user()

@@ -175,7 +175,7 @@ void grava_erro(const QString &tipo, qint64 sequencia, const QString &chave, int
     } else {
         p.No_Mensagem = mensagem;
     }
-    p.No_Descricao = campo != 0 ? QStringLiteral("%1").arg(campo, 2, 10, QLatin1Char('0')) : QString();
+    p.No_Descricao = campo != 0 ? QStringLiteral("%1").arg(campo, 2, 10, QLatin1Char(u'0')) : QStringLiteral("");
     p.Co_Chave = chave;
     p.CO_SEQUENCIA = Texto_Sequencia(sequencia);
     Tabela_Pendencias << p;
@@ -404,12 +404,13 @@ void Le_Sem_Carga(int)
         Obtem_Registro_TXT();
         if (Registro_Aceito != 0)
             GravaChaveTXT();
-        if (Parado())
+        if (Parado() || seus.isEmpty())
             return;
+        // The blank lines before the next type are counted here once; the
+        // driver finds the position at that type.
         Posicao_Registro = Posicao_Leitura;
         Tipo_Corrente = Obtem_Tipo();
     } while (!Parado() && seus.contains(Tipo_Corrente));
-    Posicao_Leitura = Posicao_Registro;
 }
 
 void Chama(const QString &tipo, int indice)

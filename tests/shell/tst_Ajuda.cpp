@@ -13,6 +13,7 @@
 #include "declaration/frmExcluir_Decla.h"
 #include "declaration/frmNova.h"
 #include "platform/HelpFile.h"
+#include "import/widgets/frmImportar.h"
 #include "printing/frmImprimir_Decla.h"
 #include "sheets/forms/Registro_Fichas_Linhas.h"
 #include "shell/Comandos.h"
@@ -108,6 +109,7 @@ private slots:
                              frmImprimir_Decla::Contexto_Ajuda,
                              frmUtil_Backup::Contexto_Ajuda,
                              frmUtil_Restaurar::Contexto_Ajuda,
+                             frmImportar::Contexto_Ajuda,
                              Comandos::Contexto_Configurar_Impressora};
         for (const QString ficha : {"31", "33", "35", "65"})
             topicos << frmJanela_Impeditiva::Contexto_Ficha(ficha);

@@ -7,8 +7,4 @@ void Criticas_Cruzadas(const QString &ficha, QSqlRecord &linha, const QString &t
     Criticas_Cruzadas_Parte2(ficha, linha, texto);
 }
 
-void Criticas_Cruzadas_Parte2(const QString &, QSqlRecord &, const QString &)
-{
-}
-
 }

@@ -150,9 +150,21 @@ void Mostra_Identificacao()
 }
 
 void Registra_Leitor(const QString &tipo, Leitor leitor) { Leitores().insert(tipo, std::move(leitor)); }
+bool Leitor_Registrado(const QString &tipo) { return Leitores().contains(tipo); }
 void Remove_Leitores() { Leitores().clear(); }
 
 const tpLeiauteFicha &Layout_Ficha() { return *Leiaute_Atual; }
+
+std::optional<tpLinhaArquivo> Le_Linha(qint64 posicao, qint64 maximo)
+{
+    const auto resto = Resto_Linha(posicao + 3);
+    if (!resto)
+        return std::nullopt;
+    const auto bytes = Le(posicao, qMin(maximo, *resto + 3));
+    if (!bytes)
+        return std::nullopt;
+    return tpLinhaArquivo{Decodifica(*bytes), *resto};
+}
 
 QString Texto_Sequencia(qint64 sequencia)
 {

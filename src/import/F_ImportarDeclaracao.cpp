@@ -1,4 +1,5 @@
 #include "F_ImportarDeclaracao.h"
+#include "F_ImportarDeclaracao_R01.h"
 
 #include "delivery/F_GravarDeclaracao.h"
 #include "foundation/Banco.h"
@@ -638,6 +639,13 @@ void Grava_Pendencias(bool efetivada)
     escopo.commit();
 }
 
+// The readers of the record types, installed at the start of every run where
+// no other reader stands in for them.
+void Instala_Leitores()
+{
+    Registra_Leitores_R01_R03();
+}
+
 void Inicia_Estado()
 {
     Posicao_Registro = 0;
@@ -699,6 +707,7 @@ int LerDisquete(const QString &caminho)
     VarPublica::Operacao_Corrente = QStringLiteral("Importação");
     Rotina("LerDisquete");
     Inicia_Estado();
+    Instala_Leitores();
     Em_Importacao = true;
     struct Fim_Execucao
     {

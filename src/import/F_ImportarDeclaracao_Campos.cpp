@@ -351,9 +351,6 @@ void Importa_Registro(const QString &ficha, const QString &registro, QSqlRecord 
     for (; i < campos.size(); ++i) {
         const tpCampoLeiaute &campo = campos[i];
         const int formato = c.ficha == u"20" ? campo.Formato(1) : campo.Formato(coluna);
-        // The writer puts a "0" of its own before this field.
-        if (c.ficha == u"29B" && campo.Nu_Ordem_Layout == 9)
-            posicao += 1;
         // A field the record does not carry in this value column: the writer
         // writes nothing for it and does not move on to the next table field.
         if (formato == 0)

@@ -1,6 +1,7 @@
 #include "Arquivo_Importacao.h"
 #include "TestSupport.h"
 
+#include "delivery/F_GravarDeclaracao.h"
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
 #include "foundation/Geral.h"
@@ -177,6 +178,10 @@ private slots:
                                        "FROM REPRESENTANTE_RESPONSAVEL")),
                  (QList<QStringList>{{"JOANA SILVA", "11144477735", "CARLOS CONTADOR"}}));
         QCOMPARE(Linhas(QStringLiteral("SELECT count(*) FROM GRUPO_INFO")), (QList<QStringList>{{"1"}}));
+        // What the writer makes of the stored row is the record read.
+        const QString escrito = F_GravarDeclaracao::Monta_R01(
+            F_GravarDeclaracao::Le_Declaracao(User_Types_Public::Declaracao_Corrente.In_Declaracao));
+        QCOMPARE(escrito, QString::fromLatin1(r01.left(F_GravarDeclaracao::Tamanho_R01)));
         QCOMPARE(Linhas(QStringLiteral("SELECT count(*) FROM ERRO_PENDENCIA")), (QList<QStringList>{{"0"}}));
     }
 

@@ -433,6 +433,9 @@ void Chama(const QString &tipo, int indice)
         (*it)(indice);
     else
         Le_Sem_Carga(indice);
+    // R02 completes the identification the dialog shows.
+    if (tipo == QLatin1String("R02"))
+        Mostra_Identificacao();
 }
 
 enum class Desfecho { Segue, Fim, Encerrada };
@@ -487,6 +490,8 @@ Desfecho Le_R01(int indice)
         return Desfecho::Segue;
     }
     (*it)(indice);
+    if (Id_Declaracao_Nova != 0)
+        Mostra_Identificacao();
     if (Declaracao_Rejeitada == -1) {
         Geral::Exibe_Mensagem(QStringLiteral("900006"), MessageService::vbCritical);
         R01_Aceito = 0;

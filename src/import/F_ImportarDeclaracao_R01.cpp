@@ -458,8 +458,6 @@ bool Cria_Provisoria(const tpR01 &r)
                 return false;
         }
     }
-    if (Atualiza_Pic)
-        Atualiza_Pic();
     return true;
 }
 
@@ -560,8 +558,6 @@ void LerR02(int)
     if (Registro_Aceito != 0 && Grava_Linha(*linha))
         GravaChaveTXT();
     Carrega_Corrente(Id_Declaracao_Nova);
-    if (Atualiza_Pic)
-        Atualiza_Pic();
 }
 
 void LerR03(int)

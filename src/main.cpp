@@ -1,4 +1,5 @@
 #include "backup/widgets/Dialogos_Copia.h"
+#include "import/widgets/Dialogos_Importacao.h"
 #include "declaration/Dialogos_Declaracao.h"
 #include "declaration/Grava_Nova_Declaracao_Janela.h"
 #include "declaration/Registro_Fichas_Cadastro.h"
@@ -39,6 +40,7 @@ int main(int argc, char *argv[])
     Dialogos_Declaracao::Registra();
     Dialogos_Impressao::Registra();
     Dialogos_Copia::Registra();
+    Dialogos_Importacao::Registra();
     Registro_Fichas_Cadastro::Registra();
     Registro_Fichas_Linhas::Registra();
     Registro_Fichas_Listas::Registra();

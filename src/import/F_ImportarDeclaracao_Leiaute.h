@@ -61,7 +61,10 @@ std::optional<tpLeiauteFicha> SQLDicFichasDicLinhas(const QString &ficha, int co
 // Shows a failure met while a file is read or written through the central
 // error routine. 1 when the user asks for the failing step again (Yes or
 // Retry), else 0; an answer other than Cancel, No and OK is followed by a box
-// with the failure's description and number.
+// with the failure's description and number. The read position goes back to
+// the start of the record being handled; an import run repeats at most
+// Maximo_Repeticoes times in all, and giving up sets the end type "T9 " and the stop position, so that every
+// reading loop of an import run ends.
 int Trata_Erro_Leitura(const RuntimeError::Error &erro);
 
 }

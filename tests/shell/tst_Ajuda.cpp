@@ -16,6 +16,7 @@
 #include "delivery/widgets/frmGerar_Decla.h"
 #include "delivery/widgets/frmImprimirRecibo.h"
 #include "platform/HelpFile.h"
+#include "import/widgets/frmImportar.h"
 #include "printing/frmImprimir_Decla.h"
 #include "sheets/forms/Registro_Fichas_Linhas.h"
 #include "shell/Comandos.h"
@@ -111,6 +112,7 @@ private slots:
                              frmImprimir_Decla::Contexto_Ajuda,
                              frmUtil_Backup::Contexto_Ajuda,
                              frmUtil_Restaurar::Contexto_Ajuda,
+                             frmImportar::Contexto_Ajuda,
                              frmGerar_Decla::Contexto_Ajuda,
                              frmConfirmaGerar::Contexto_Ajuda,
                              frmImprimirRecibo::Contexto_Transmissao,

@@ -1,0 +1,19 @@
+#pragma once
+#include <QSqlRecord>
+#include <QString>
+
+// The cross checks of an imported row: each field together with the
+// declaration being imported, the other fields of the row, the rows already
+// imported into the same table and the code tables. Every failed test records
+// its own error pendency and sets Registro_Aceito 0; the loader then cancels
+// the row.
+namespace F_ImportarDeclaracao {
+
+// The sheet code as VarPublica::Fichas_Declaracao holds it ("02", "04A", "19");
+// the row converted by Importa_Registro and not yet saved; the text is empty
+// except for sheet-65 rows, whose loader passes the row's sequence.
+void Criticas_Cruzadas(const QString &ficha, QSqlRecord &linha, const QString &texto);
+// The checks of sheets 41 to 70, handed over by Criticas_Cruzadas.
+void Criticas_Cruzadas_Parte2(const QString &ficha, QSqlRecord &linha, const QString &texto);
+
+}

@@ -1,0 +1,267 @@
+#include "frmImportar.h"
+
+#include "frmErroImportacao.h"
+#include "Identificacao_Importacao.h"
+#include "foundation/Banco.h"
+#include "foundation/Formularios.h"
+#include "foundation/Geral.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "foundation/widgets/Formularios_Janela.h"
+#include "import/F_ImportarDeclaracao.h"
+#include "platform/BusyCursor.h"
+#include "platform/HelpViewer.h"
+#include "shell/Geral_Janela.h"
+#include "platform/ModalDialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace {
+const QString Texto_Selecionar = QStringLiteral("Selecionar a origem dos dados:");
+}
+
+frmImportar::frmImportar(QWidget *pai) : QDialog(pai)
+{
+    setObjectName(QStringLiteral("frmImportar"));
+    setWindowTitle(QStringLiteral("Importar Declaração"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    HelpViewer::defineContexto(this, Contexto_Ajuda);
+
+    Label1 = new QLabel(Texto_Selecionar);
+    auto *origem = new QGroupBox(QStringLiteral(" Origem "));
+    Frame1 = origem;
+    DirDiretorio = new QLineEdit;
+    DirDiretorio->setReadOnly(true);
+    cmdPasta = new QPushButton(QStringLiteral("&Pasta Origem..."));
+    lstArquivos = new QListWidget;
+    Text1 = new QLineEdit;
+    auto *linhaPasta = new QHBoxLayout;
+    linhaPasta->addWidget(DirDiretorio);
+    linhaPasta->addWidget(cmdPasta);
+    auto *formOrigem = new QFormLayout(origem);
+    formOrigem->addRow(QStringLiteral("Pasta Origem:"), linhaPasta);
+    formOrigem->addRow(QStringLiteral("Nome do Arquivo:"), Text1);
+    formOrigem->addRow(lstArquivos);
+
+    fraDeclaracao = new QWidget;
+    ProgressBar1 = new QProgressBar;
+    ProgressBar1->setRange(0, 100);
+    lblNome = new QLabel;
+    lblCGC = new QLabel;
+    lblAnoCalendario = new QLabel;
+    lblTipo = new QLabel;
+    auto *formDecl = new QFormLayout(fraDeclaracao);
+    formDecl->addRow(ProgressBar1);
+    formDecl->addRow(QStringLiteral("Nome Empresarial"), lblNome);
+    formDecl->addRow(QStringLiteral("CNPJ"), lblCGC);
+    formDecl->addRow(QStringLiteral("Ano-calendário"), lblAnoCalendario);
+    formDecl->addRow(QStringLiteral("Tipo"), lblTipo);
+    fraDeclaracao->hide();
+
+    cmdOk = new QPushButton(QStringLiteral("&Ok"));
+    cmdOk->setEnabled(false);
+    cmdOk->setDefault(true);
+    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"));
+    cmdAjuda = new QPushButton(QStringLiteral("&Ajuda"));
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    for (QPushButton *b : {cmdOk, cmdCancelar, cmdAjuda})
+        botoes->addWidget(b);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Frame1);
+    layout->addWidget(fraDeclaracao);
+    layout->addLayout(botoes);
+
+    connect(Text1, &QLineEdit::textChanged, this,
+            [this](const QString &t) { cmdOk->setEnabled(!t.trimmed().isEmpty()); });
+    connect(lstArquivos, &QListWidget::currentTextChanged, Text1, &QLineEdit::setText);
+    connect(lstArquivos, &QListWidget::itemClicked, this, [this] {
+        Copia_Nome_Selecionado();
+        if (cmdOk->isEnabled())
+            cmdOk->setFocus();
+    });
+    connect(lstArquivos, &QListWidget::itemDoubleClicked, this, [this] { cmdOk->click(); });
+    connect(cmdPasta, &QPushButton::clicked, this, &frmImportar::Escolhe_Pasta);
+    connect(cmdOk, &QPushButton::clicked, this, &frmImportar::Importa);
+    connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdAjuda, &QPushButton::clicked, this,
+            [this] { Geral::Mostra_Topico_Ajuda(this, Contexto_Ajuda); });
+
+    lstArquivos->viewport()->setMouseTracking(true);
+    lstArquivos->viewport()->installEventFilter(this);
+    installEventFilter(this);
+    for (QWidget *controle : findChildren<QWidget *>())
+        controle->installEventFilter(this);
+
+    F_ImportarDeclaracao::Posicao_Leitura = 0;
+    Muda_Pasta(QDir::homePath());
+    Geral::Centraliza_Janela(this);
+}
+
+bool frmImportar::eventFilter(QObject *alvo, QEvent *evento)
+{
+    if (evento->type() == QEvent::MouseMove && alvo == lstArquivos->viewport()) {
+        const auto *mouse = static_cast<QMouseEvent *>(evento);
+        if (mouse->buttons() == Qt::NoButton)
+            Formularios::Mostra_Dica_Item_Lista(lstArquivos, mouse->position().toPoint(), 1);
+        return false;
+    }
+    if (evento->type() == QEvent::FocusIn && alvo == lstArquivos) {
+        Copia_Nome_Selecionado();
+        return false;
+    }
+    if (evento->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(alvo, evento);
+    const int tecla = static_cast<QKeyEvent *>(evento)->key();
+    const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+    if (enter && cmdOk->isEnabled()) {
+        cmdOk->setFocus();
+        cmdOk->click();
+        return true;
+    }
+    if (tecla == Qt::Key_Escape && cmdCancelar->isEnabled()) {
+        cmdCancelar->setFocus();
+        cmdCancelar->click();
+        return true;
+    }
+    return Tecla_Controle(alvo, tecla);
+}
+
+// Enter and Escape that the form left to its controls: they never reach the
+// dialog's default button or its closing.
+bool frmImportar::Tecla_Controle(QObject *alvo, int tecla)
+{
+    const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+    if (!enter && tecla != Qt::Key_Escape)
+        return false;
+    if (enter && alvo == lstArquivos && lstArquivos->currentItem()) {
+        Copia_Nome_Selecionado();
+        if (cmdOk->isEnabled())
+            cmdOk->setFocus();
+    }
+    return true;
+}
+
+void frmImportar::Copia_Nome_Selecionado()
+{
+    if (const QListWidgetItem *item = lstArquivos->currentItem())
+        Text1->setText(item->text());
+}
+
+frmImportar::~frmImportar()
+{
+    // A provisional declaration of an interrupted run goes, and the one it
+    // was to replace is listed again.
+    User_Types_Public::Limpa_Declaracao_Corrente();
+    F_ImportarDeclaracao::Posicao_Leitura = 0;
+    QSqlQuery q(Banco::db());
+    if (q.exec(QStringLiteral("SELECT In_Declaracao FROM DECLARACAO WHERE In_Operacao = 1"))) {
+        QList<int> provisorias;
+        while (q.next())
+            provisorias << q.value(0).toInt();
+        for (int id : provisorias) {
+            Formularios::DesmarcaDeclaracaoExistente(id);
+            QSqlQuery d(Banco::db());
+            d.prepare(QStringLiteral("DELETE FROM DECLARACAO WHERE In_Declaracao = ?"));
+            d.addBindValue(id);
+            d.exec();
+        }
+    }
+    F_ImportarDeclaracao::Mostra_Progresso = nullptr;
+    F_ImportarDeclaracao::Atualiza_Pic = nullptr;
+}
+
+QStringList frmImportar::Arquivos_Da_Pasta(const QString &pasta)
+{
+    const QString anual = QStringLiteral("KOVA") + VarPublica::Ano_Exercicio + QStringLiteral(".TXT");
+    QStringList nomes;
+    for (const QString &nome : QDir(pasta).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        const QString maiusculo = nome.toUpper();
+        if (maiusculo.trimmed() == anual || maiusculo.endsWith(QLatin1String("QTS")))
+            nomes << nome;
+    }
+    return nomes;
+}
+
+void frmImportar::Muda_Pasta(const QString &novaPasta)
+{
+    pasta = novaPasta;
+    DirDiretorio->setText(QDir::toNativeSeparators(pasta));
+    lstArquivos->clear();
+    lstArquivos->addItems(Arquivos_Da_Pasta(pasta));
+    lstArquivos->setCurrentRow(-1);
+    Text1->clear();
+}
+
+void frmImportar::Escolhe_Pasta()
+{
+    QFileDialog dialogo(this, QStringLiteral("Pasta Origem"), pasta);
+    dialogo.setFileMode(QFileDialog::Directory);
+    dialogo.setOption(QFileDialog::ShowDirsOnly);
+    if (ModalDialog::exec(&dialogo) == QDialog::Accepted && !dialogo.selectedFiles().isEmpty())
+        Muda_Pasta(dialogo.selectedFiles().constFirst());
+}
+
+void frmImportar::Atualiza_Pic()
+{
+    VarPublica::Rotina_Corrente = QStringLiteral("(Atualiza_Pic)");
+    lblNome->setText(Identificacao_Importacao::Nome());
+    lblCGC->setText(Identificacao_Importacao::CNPJ());
+    lblAnoCalendario->setText(Identificacao_Importacao::Ano());
+    lblTipo->setText(Identificacao_Importacao::Tipo());
+}
+
+void frmImportar::Importa()
+{
+    Frame1->hide();
+    fraDeclaracao->show();
+    Label1->setText(QStringLiteral("Importando declaração"));
+    for (QPushButton *b : {cmdOk, cmdCancelar, cmdAjuda})
+        b->setEnabled(false);
+    // The run holds the event loop: the panel is painted as it changes.
+    F_ImportarDeclaracao::Mostra_Progresso = [this](int v) {
+        if (ProgressBar1->value() != v) {
+            ProgressBar1->setValue(v);
+            ProgressBar1->repaint();
+        }
+    };
+    F_ImportarDeclaracao::Atualiza_Pic = [this] {
+        Atualiza_Pic();
+        fraDeclaracao->repaint();
+    };
+    {
+        BusyCursor ampulheta;
+        F_ImportarDeclaracao::LerDisquete(QDir(pasta).filePath(Text1->text().trimmed()));
+    }
+    fraDeclaracao->hide();
+    Frame1->show();
+    Label1->setText(Texto_Selecionar);
+
+    const int declaracao = F_ImportarDeclaracao::Id_Declaracao_Temporaria != 0
+                               ? F_ImportarDeclaracao::Id_Declaracao_Temporaria
+                               : User_Types_Public::Declaracao_Corrente.In_Declaracao;
+    if (frmErroImportacao::Tem_Pendencias(declaracao)) {
+        frmErroImportacao janela(declaracao, this);
+        ModalDialog::exec(&janela);
+    }
+    F_ImportarDeclaracao::Declaracao_Rejeitada = 0;
+    F_ImportarDeclaracao::Id_Declaracao_Temporaria = 0;
+    User_Types_Public::Limpa_Declaracao_Corrente();
+    cmdCancelar->setEnabled(true);
+    cmdAjuda->setEnabled(true);
+}

@@ -1,0 +1,293 @@
+#include "Arquivo_Importacao.h"
+#include "TestSupport.h"
+
+#include "foundation/Banco.h"
+#include "foundation/Formularios.h"
+#include "foundation/Geral.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "import/F_ImportarDeclaracao.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace F_ImportarDeclaracao;
+
+namespace {
+
+// A record of a sheet laid out to its dictionary length (CR LF excluded).
+QByteArray Registro(const QByteArray &inicio, int tamanhoDicionario)
+{
+    return inicio.leftJustified(tamanhoDicionario - 2, ' ', true);
+}
+
+QByteArray Header(const QByteArray &ano = "2011", int resto = 371)
+{
+    return QByteArray("KOVA    ") + ano + QByteArray(resto - 9, ' ');
+}
+
+const QByteArray R01 = QByteArray("R01").leftJustified(300, '1');
+const QByteArray T9 = QByteArray("T9").leftJustified(40, '0');
+
+// An R02 and R28 record with the sub-key given.
+// A valid R02 (its reader loads it), naming the company as the stand-in does.
+QByteArray R02() { return Arquivo_Importacao::R02(QStringLiteral("IMPORTADA")); }
+QByteArray R28(const QByteArray &subchave) { return Registro("R28 " + subchave + "11222333", 154); }
+QByteArray R19(const QByteArray &subchave, const QByteArray &sufixo)
+{
+    return Registro("R19 " + subchave + "11222333000181" + "00" + sufixo, 61);
+}
+
+QByteArray Arquivo(const QList<QByteArray> &linhas)
+{
+    QByteArray texto;
+    for (const QByteArray &l : linhas)
+        texto += l + "\r\n";
+    return texto;
+}
+
+// Stands in for the R01 reader: the provisional declaration with the sheets
+// the crafted files use, replacing the given declaration when not 0.
+void Instala_R01(int substituida)
+{
+    Registra_Leitor(QStringLiteral("R01"), [substituida](int) {
+        LerDummy();
+        QSqlQuery q(Banco::db());
+        q.prepare(QStringLiteral("INSERT INTO DECLARACAO (Nu_CNPJ, In_Forma_Tributacao, No_Nome_Empresarial, "
+                                 "In_Operacao, In_Decla_Excluida) VALUES ('11222333000181', '1', 'IMPORTADA', 1, ?)"));
+        q.addBindValue(substituida);
+        QVERIFY(q.exec());
+        Id_Declaracao_Nova = q.lastInsertId().toInt();
+        Id_Declaracao_Substituida = substituida;
+        User_Types_Public::Declaracao_Corrente.In_Declaracao = Id_Declaracao_Nova;
+        if (substituida)
+            QVERIFY(Formularios::MarcaDeclaracaoExistente(substituida, Id_Declaracao_Nova));
+        VarPublica::Fichas_Declaracao = {};
+        const QStringList fichas{"19", "20", "28", "02"};
+        for (int i = 0; i < fichas.size(); ++i)
+            VarPublica::Fichas_Declaracao[i][1] = fichas[i];
+    });
+}
+
+}
+
+class tst_ImportarDeclaracao : public Teste_Com_Programa
+{
+    Q_OBJECT
+
+    QString arquivo;
+
+    QString Grava(const QByteArray &conteudo)
+    {
+        arquivo = programa->pasta() + QStringLiteral("/KOVA2011.TXT");
+        QFile f(arquivo);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QString();
+        f.write(conteudo);
+        return arquivo;
+    }
+
+    int Declaracao_Guardada()
+    {
+        QSqlQuery q(Banco::db());
+        q.exec(QStringLiteral("INSERT INTO DECLARACAO (Nu_CNPJ, In_Forma_Tributacao, No_Nome_Empresarial) "
+                              "VALUES ('11222333000181', '1', 'GUARDADA')"));
+        return q.lastInsertId().toInt();
+    }
+
+    QList<QStringList> Linhas(const QString &sql)
+    {
+        ArquivoBanco a(programa->banco());
+        return a.linhas(sql);
+    }
+
+    QList<QStringList> Pendencias()
+    {
+        return Linhas(QStringLiteral("SELECT In_Declaracao, substr(No_Mensagem, 1, 6), No_Descricao, Co_Chave, "
+                                     "CO_SEQUENCIA FROM ERRO_PENDENCIA WHERE In_Modulo = 3 ORDER BY rowid"));
+    }
+
+    static bool Mostrou(const ScriptedResponder &r, const QString &codigo)
+    {
+        for (const QString &t : r.textos())
+            if (t.startsWith(codigo))
+                return true;
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        VarPublica::Ano_Exercicio = QStringLiteral("2011");
+        VarPublica::Ano_Calendario = QStringLiteral("2010");
+    }
+
+    // Every file refused at its opening leaves the database as it was.
+    void arquivos_recusados_na_abertura_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("vazio") << QByteArray() << "900007";
+        QTest::newRow("marca com tres brancos") << QByteArray("KOVA   X2011") << "900001";
+        QTest::newRow("binario") << QByteArray("\x00\x01\xff\xfe\r\n\x00", 7) << "900001";
+        QTest::newRow("header de 370") << Arquivo({Header("2011", 370), R01, T9}) << "900003";
+        QTest::newRow("so LF") << (Header() + "\n" + R01 + "\n" + T9 + "\n") << "900003";
+        QTest::newRow("ano 2010") << Arquivo({Header("2010"), R01, T9}) << "Header - Ano";
+        QTest::newRow("segundo header") << Arquivo({Header(), Header(), R01, T9}) << "900015";
+        QTest::newRow("linha em branco antes do R01") << Arquivo({Header(), "", R01, T9}) << "900002";
+        QTest::newRow("segundo registro nao R01") << Arquivo({Header(), R02(), R01, T9}) << "900002";
+        QTest::newRow("sem header") << Arquivo({R01, T9}) << "900001";
+    }
+    void arquivos_recusados_na_abertura()
+    {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(QString, mensagem);
+        const int guardada = Declaracao_Guardada();
+        Instala_R01(guardada);
+        const auto antes = Despeja_Banco(programa->banco());
+        ScriptedResponder r;
+        QCOMPARE(LerDisquete(Grava(conteudo)), -1);
+        Remove_Leitores();
+        QVERIFY2(Mostrou(r, mensagem), qPrintable(r.textos().join(" | ")));
+        auto depois = Despeja_Banco(programa->banco());
+        depois.remove(QStringLiteral("ERRO_PENDENCIA"));
+        auto antesSem = antes;
+        antesSem.remove(QStringLiteral("ERRO_PENDENCIA"));
+        QCOMPARE(depois, antesSem);
+        QCOMPARE(User_Types_Public::Declaracao_Corrente.In_Declaracao, 0);
+    }
+
+    void arquivo_inexistente()
+    {
+        ScriptedResponder r;
+        QCOMPARE(LerDisquete(programa->pasta() + QStringLiteral("/NADA.TXT")), 0);
+        QVERIFY(Mostrou(r, QStringLiteral("991100")));
+    }
+
+    // A whole file: the records the framing refuses become pendencies with
+    // their sequence, the rest is kept and the declaration replaces the
+    // stored one in one commit.
+    void arquivo_completo_substitui_a_declaracao()
+    {
+        const int guardada = Declaracao_Guardada();
+        Instala_R01(guardada);
+        QByteArray linhaLonga = "R28" + QByteArray(10 * 1024 * 1024, 'A');
+        const QByteArray conteudo = Arquivo({Header(), R01, R02(), R02(),                  // 3, 4
+                                             R28("0001"), R28("0001"),                     // 5, 6
+                                             Registro("R75", 100), "X12AAA", "R1A",        // 7, 8, 9
+                                             "R80", "R81", "R88", linhaLonga,              // 10..13
+                                             R28("O'BR"), Registro("R28 0009", 153), "",       // 14, 15, 16 blank
+                                             Registro("R20", 108),                         // 17
+                                             T9, "R75 depois do fim"});
+        ScriptedResponder r;
+        QCOMPARE(LerDisquete(Grava(conteudo)), -1);
+        Remove_Leitores();
+        QVERIFY2(Mostrou(r, QStringLiteral("900005")), qPrintable(r.textos().join(" | ")));
+
+        const auto declaracoes = Linhas(QStringLiteral("SELECT In_Declaracao, No_Nome_Empresarial, In_Operacao, "
+                                                       "In_Decla_Excluida FROM DECLARACAO"));
+        QCOMPARE(declaracoes.size(), 1);
+        const QString nova = declaracoes[0][0];
+        QCOMPARE(declaracoes[0].mid(1), (QStringList{"IMPORTADA", "0", "0"}));
+        QVERIFY(nova.toInt() != guardada);
+
+        const QList<QStringList> esperadas{
+            {nova, "900015", "", "R02 ", "00004"}, {nova, "900015", "", "R28 ", "00006"},
+            {nova, "900010", "01", "R75", "00007"}, {nova, "900240", "01", "X12", "00008"},
+            {nova, "900240", "01", "R1A", "00009"}, {nova, "900030", "", "R28A", "00013"},
+            {nova, "900030", "", "R28 ", "00015"}, {nova, "900795", "01", "R20", "00017"},
+        };
+        QCOMPARE(Pendencias(), esperadas);
+        // The keys of the records kept, the apostrophe among them.
+        QCOMPARE(Linhas(QStringLiteral("SELECT Co_Chave FROM Chaves_TXT ORDER BY rowid")),
+                 (QList<QStringList>{{"R02 0000"}, {"R28 0001" "11222333"}, {"R28 O'BR" "11222333"}}));
+    }
+
+    void estabelecimentos_repetidos()
+    {
+        Instala_R01(0);
+        ScriptedResponder r;
+        const QByteArray conteudo = Arquivo({Header(), R01, R19("0001", "000199"), R19("0001", "000288"),
+                                             R19("0002", "0'0377"), T9});
+        LerDisquete(Grava(conteudo));
+        const int nova = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+        QVERIFY(nova != 0);
+        // A stored establishment with the suffix of a new sub-key.
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO IPI_ESTABELECIMENTOS (In_Declaracao, Nu_CNPJ_Estabelecimento) "
+                                      "VALUES (%1, '000455')").arg(nova)));
+        Sequencia_Registro = 9;
+        QCOMPARE(VerificaDuplicataTXT(QStringLiteral("R19 0009") + "11222333000181" + "00" + "000455"), 3);
+        QCOMPARE(Chave_Pendente, QString());
+        Remove_Leitores();
+        const auto p = Pendencias();
+        QCOMPARE(p.size(), 1);
+        QCOMPARE(p[0].mid(1), (QStringList{"900016", "03", "R19 ", "00004"}));
+    }
+
+    void arquivo_cortado_nao_substitui()
+    {
+        const int guardada = Declaracao_Guardada();
+        Instala_R01(guardada);
+        const auto antes = Despeja_Banco(programa->banco());
+        QList<QByteArray> linhas{Header(), R01};
+        for (int i = 1; i <= 8; ++i)
+            linhas << R28(QByteArray::number(1000 + i));
+        ScriptedResponder r;
+        LerDisquete(Grava(Arquivo(linhas)));
+        Remove_Leitores();
+        QVERIFY2(Mostrou(r, QStringLiteral("900008")), qPrintable(r.textos().join(" | ")));
+        QVERIFY(r.textos().join(" ").contains(QStringLiteral("R28")));
+        auto depois = Despeja_Banco(programa->banco());
+        depois.remove(QStringLiteral("ERRO_PENDENCIA"));
+        auto antesSem = antes;
+        antesSem.remove(QStringLiteral("ERRO_PENDENCIA"));
+        QCOMPARE(depois, antesSem);
+        QCOMPARE(Linhas(QStringLiteral("SELECT In_Operacao, In_Decla_Excluida FROM DECLARACAO")),
+                 (QList<QStringList>{{"0", "0"}}));
+    }
+
+    void falha_do_banco_na_efetivacao()
+    {
+        const int guardada = Declaracao_Guardada();
+        Instala_R01(guardada);
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER Falha_Efetivacao BEFORE UPDATE OF In_Operacao ON DECLARACAO "
+                                      "WHEN new.In_Operacao = 0 BEGIN SELECT RAISE(ABORT, 'disco'); END")));
+        const auto antes = Despeja_Banco(programa->banco());
+        ScriptedResponder r;
+        for (int i = 0; i < 5; ++i)
+            r.responde(MessageService::vbRetry);
+        LerDisquete(Grava(Arquivo({Header(), R01, R02(), R02(), T9})));
+        Remove_Leitores();
+        QVERIFY(!Mostrou(r, QStringLiteral("900005")));
+        auto depois = Despeja_Banco(programa->banco());
+        depois.remove(QStringLiteral("ERRO_PENDENCIA"));
+        auto antesSem = antes;
+        antesSem.remove(QStringLiteral("ERRO_PENDENCIA"));
+        QCOMPARE(depois, antesSem);
+        // The pendency found survives the rollback, with no declaration.
+        const auto p = Pendencias();
+        QCOMPARE(p.size(), 1);
+        QCOMPARE(p[0].mid(0, 2), (QStringList{"0", "900015"}));
+    }
+
+    void sequencias_e_campos()
+    {
+        QCOMPARE(Texto_Sequencia(12), QStringLiteral("00012"));
+        QCOMPARE(Texto_Sequencia(32767), QStringLiteral("32767"));
+        QCOMPARE(Texto_Sequencia(40000), QStringLiteral("0000040000"));
+        Tabela_Pendencias.clear();
+        grava_erro(QStringLiteral("4"), 1, QStringLiteral("R02"), 7, QStringLiteral("texto livre"), 5);
+        grava_erro(QStringLiteral("2"), 1, QStringLiteral("R02"), 0, QStringLiteral("900015"), 5);
+        QCOMPARE(Tabela_Pendencias[0].No_Mensagem, QStringLiteral("texto livre"));
+        QCOMPARE(Tabela_Pendencias[0].No_Descricao, QStringLiteral("07"));
+        QVERIFY(Tabela_Pendencias[1].No_Mensagem.startsWith(QStringLiteral("900015")));
+        QCOMPARE(Tabela_Pendencias[1].No_Descricao, QString());
+        Tabela_Pendencias.clear();
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ImportarDeclaracao)
+#include "tst_ImportarDeclaracao.moc"

@@ -14,6 +14,7 @@
 #include "declaration/frmNova.h"
 #include "delivery/widgets/frmConfirmaGerar.h"
 #include "delivery/widgets/frmGerar_Decla.h"
+#include "delivery/widgets/frmImprimirRecibo.h"
 #include "platform/HelpFile.h"
 #include "printing/frmImprimir_Decla.h"
 #include "sheets/forms/Registro_Fichas_Linhas.h"
@@ -112,6 +113,8 @@ private slots:
                              frmUtil_Restaurar::Contexto_Ajuda,
                              frmGerar_Decla::Contexto_Ajuda,
                              frmConfirmaGerar::Contexto_Ajuda,
+                             frmImprimirRecibo::Contexto_Transmissao,
+                             frmImprimirRecibo::Contexto_Recibo,
                              Comandos::Contexto_Configurar_Impressora};
         for (const QString ficha : {"31", "33", "35", "65"})
             topicos << frmJanela_Impeditiva::Contexto_Ficha(ficha);

@@ -3,6 +3,7 @@
 #include "declaration/Dialogos_Declaracao.h"
 #include "declaration/Grava_Nova_Declaracao_Janela.h"
 #include "declaration/Registro_Fichas_Cadastro.h"
+#include "delivery/F_ImprimirRecibo.h"
 #include "delivery/widgets/Dialogos_Entrega.h"
 #include "platform/BusyCursorUi.h"
 #include "platform/MessageBoxResponder.h"
@@ -39,6 +40,7 @@ int main(int argc, char *argv[])
     BusyCursorUi::instala();
     Dialogos_Declaracao::Registra();
     Dialogos_Impressao::Registra();
+    F_ImprimirRecibo::Registra();
     Dialogos_Copia::Registra();
     Dialogos_Importacao::Registra();
     Registro_Fichas_Cadastro::Registra();

@@ -84,6 +84,42 @@ void LerRecibo(const QString &pasta);
 // amount that is not all digits gives nothing.
 std::optional<tpMultaAtraso> Carrega_Multa_Atraso(const QString &linha);
 
+// ------------------------------------------------------------ the printout
+// The receipt and the fine notice are laid out on the print surface's printer
+// from a receipt value alone (Recibo_Lido when printed), each block naming
+// itself in VarPublica::Rotina_Corrente.
+
+// The five blocks of the receipt's page, in their order; the title block
+// prints nothing once the run is cancelled, the representative's block stops
+// at its cancel tests.
+void CABECALHO(const tpReciboLido &recibo);
+void Dados_Cadastrais(const tpReciboLido &recibo);
+void Dados_Declaracao_Recibo(const tpReciboLido &recibo);
+void TextoRecibo(const tpReciboLido &recibo);
+void Dados_Representante(const tpReciboLido &recibo);
+// The whole page, the five blocks and the new page that ends it.
+void Monta_Recibo(const tpReciboLido &recibo);
+// Prints Recibo_Lido's receipt as a document of its own; a run cancelled on
+// the way leaves it unended. A failure is raised (RuntimeError::Raised).
+void Impressao_Recibo();
+
+// The receipt number: the ten digits of the control value and two modulus-11
+// check digits of maximum weight 9.
+QString Obtem_Numero_Recibo(const tpReciboLido &recibo);
+
+// The formula text of a late-filing fine base kind ("01" to "21"); "" for any other.
+QString Obtem_Formula_Base(const QString &codigo);
+// Two per cent a month of delay, at most 20; months that are not a number count 0.
+int Calcula_Percentual_Multa(const tpMultaAtraso &multa);
+// The notice's page for a model 1 to 3.
+void Monta_Notificacao(const tpReciboLido &recibo, int modelo);
+// Prints Recibo_Lido's notice of that model as a document of its own. A
+// failure is raised (RuntimeError::Raised).
+void Imprime_Notificacao_Multa(int modelo);
+
+// Registers the receipt with its notice as report kinds 2 and 4 of the report window.
+void Registra();
+
 // Reports a print routine's pending error: the printer's own (PrinterError)
 // with the advice to check the printer, any other with its description; then
 // the pointer comes back and the error is cleared. The run is not cancelled:

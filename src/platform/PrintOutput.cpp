@@ -126,7 +126,9 @@ std::optional<Destination> chooseDestination(const QString &programFolder, const
     if (Printers::printsToFile(programFolder))
         return fileDestination();
     if (Printers::installed().isEmpty()) {
-        MessageService::show(noPrinterMessage, MessageService::vbCritical);
+        // A document that follows another of the same run has been announced already.
+        if (!noPrinterMessage.isEmpty())
+            MessageService::show(noPrinterMessage, MessageService::vbCritical);
         return fileDestination();
     }
     QPrinter printer;

@@ -247,9 +247,10 @@ void Ficha_02(const Teste &t)
     const QString uf = t.texto(QStringLiteral("Co_UF_Logradouro"));
     if (municipio.isEmpty() || uf.isEmpty())
         return;
+    // The state is stored as Sg_UF (Co_UF is only its alias for the lookups).
     t.falha(!Existe(QStringLiteral("CB_MUNICIPIO"),
                     {{QStringLiteral("Co_Municipio"), t.valor(QStringLiteral("Co_Municipio"))},
-                     {QStringLiteral("Co_UF"), t.valor(QStringLiteral("Co_UF_Logradouro"))}}),
+                     {QStringLiteral("Sg_UF"), t.valor(QStringLiteral("Co_UF_Logradouro"))}}),
             15, "900555");
 }
 
@@ -557,9 +558,14 @@ void Operacao_Comum_Inicio(const Teste &t, int tipo, const Codigos_Operacao &c, 
     }
 }
 
-void Operacao_Comum_Fim(const Teste &t, int tipo, const Codigos_Operacao &c)
+void Preco_Parametro(const Teste &t)
 {
     t.falha(t.va(QStringLiteral("Va_Total")) < t.va(QStringLiteral("Va_Preco_Medio_Apurado")), 16, "900703");
+}
+
+// The interest, its rates, the nature and the currency belong to a financing (type 4) only.
+void Juros(const Teste &t, int tipo, const Codigos_Operacao &c)
+{
     const bool sem_juros = (tipo >= 1 && tipo <= 3) || tipo == 5;
     if (sem_juros) {
         t.falha(!t.zero(QStringLiteral("Va_Juros")), 18, c.juros);
@@ -594,9 +600,10 @@ void Ficha_30(const Teste &t)
         t.falha(!t.zero(QStringLiteral("Va_Preco_Medio_Praticado")), 15, "900702");
         t.falha(!t.zero(QStringLiteral("Va_Preco_Medio_Apurado")), 16, "900702");
     }
-    Operacao_Comum_Fim(t, tipo, c);
+    Preco_Parametro(t);
     if (tipo >= 1 && tipo <= 3)
         t.falha(!ajuste && !t.zero(QStringLiteral("Va_Ajuste")), 17, "900664");
+    Juros(t, tipo, c);
 }
 
 void Ficha_32(const Teste &t)
@@ -619,7 +626,8 @@ void Ficha_32(const Teste &t)
         t.falha(t.zero(QStringLiteral("Va_Preco_Medio_Praticado")), 15, "900706");
         t.falha(t.zero(QStringLiteral("Va_Preco_Medio_Apurado")), 16, "900706");
     }
-    Operacao_Comum_Fim(t, tipo, c);
+    Preco_Parametro(t);
+    Juros(t, tipo, c);
 }
 
 void Ficha_31_33(const Teste &t) { t.falha(t.bruto(QStringLiteral("Co_Pais")) == u"105", 8, "900685"); }

@@ -6,7 +6,6 @@
 #include "foundation/Criticas.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
-#include "platform/Schema.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -26,15 +25,37 @@ namespace {
 
 const tpDeclaracao &Decl() { return User_Types_Public::Declaracao_Corrente; }
 
+// The columns of a table, read once per database file. A failing read (a
+// locked file) is raised as the failure it is, so that the user may retry it;
+// only a table the schema lacks is TableNotFound.
+const QStringList &Colunas(const QString &tabela)
+{
+    static QHash<QString, QStringList> conhecidas;
+    const QString chave = Banco::db().databaseName() + u'|' + tabela.toUpper();
+    if (const auto it = conhecidas.constFind(chave); it != conhecidas.constEnd())
+        return *it;
+    QSqlQuery q(Banco::db());
+    q.setForwardOnly(true);
+    if (!Banco::Executa(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {tabela}, &q))
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    QStringList nomes;
+    while (q.next())
+        nomes << q.value(0).toString();
+    if (nomes.isEmpty())
+        Levanta(RuntimeError::TableNotFound, QStringLiteral("Tabela inexistente: ") + tabela);
+    return *conhecidas.insert(chave, nomes);
+}
+
+QString Aspas(const QString &nome) { return u'"' + nome + u'"'; }
+
 // The WHERE clause of the conditions, every name checked against the schema.
 QString Clausula(const QString &tabela, const QList<Condicao> &condicoes, QVariantList &valores)
 {
     QStringList partes;
     for (const Condicao &c : condicoes) {
-        const QString coluna = Schema::colunaSegura(Banco::db(), tabela, c.coluna);
-        if (coluna.isEmpty())
+        if (!Colunas(tabela).contains(c.coluna, Qt::CaseInsensitive))
             Levanta(RuntimeError::ItemNotFound, QStringLiteral("Campo inexistente: %1.%2").arg(tabela, c.coluna));
-        partes << coluna + (c.diferente ? QStringLiteral(" <> ?") : QStringLiteral(" = ?"));
+        partes << Aspas(c.coluna) + (c.diferente ? QStringLiteral(" <> ?") : QStringLiteral(" = ?"));
         valores << c.valor;
     }
     return partes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + partes.join(QStringLiteral(" AND "));
@@ -43,9 +64,8 @@ QString Clausula(const QString &tabela, const QList<Condicao> &condicoes, QVaria
 QSqlQuery Consulta(const QString &colunas, const QString &tabela, const QList<Condicao> &condicoes,
                    const QString &resto = QString())
 {
-    const QString nome = Schema::tabelaSegura(Banco::db(), tabela);
-    if (nome.isEmpty())
-        Levanta(RuntimeError::TableNotFound, QStringLiteral("Tabela inexistente: ") + tabela);
+    Colunas(tabela);
+    const QString nome = Aspas(tabela);
     QVariantList valores;
     const QString sql =
         QStringLiteral("SELECT %1 FROM %2").arg(colunas, nome) + Clausula(tabela, condicoes, valores) + resto;

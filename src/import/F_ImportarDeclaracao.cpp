@@ -1,4 +1,5 @@
 #include "F_ImportarDeclaracao.h"
+#include "F_ImportarDeclaracao_ChaveTXT.h"
 
 #include "delivery/F_GravarDeclaracao.h"
 #include "foundation/Banco.h"
@@ -358,6 +359,8 @@ QString Obtem_Registro_TXT()
     else if (ficha == 55)
         Numero_Pai = janela.mid(4, 3).trimmed().toInt();
 
+    if (CriticaChaveTXT(janela) != 0)
+        Registro_Aceito = 0;
     if (Registro_Aceito == 0)
         return janela;
     const int duplicata = VerificaDuplicataTXT(Chave_Registro_TXT(janela));

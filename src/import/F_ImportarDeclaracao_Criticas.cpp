@@ -1,5 +1,6 @@
 #include "F_ImportarDeclaracao_Criticas.h"
 #include "F_ImportarDeclaracao.h"
+#include "F_ImportarDeclaracao_Carga.h"
 #include "F_ImportarDeclaracao_Criticas_Interno.h"
 
 #include "foundation/Banco.h"

@@ -1,6 +1,4 @@
 #pragma once
-#include "sheets/model/Valor.h"
-
 #include <QList>
 #include <QString>
 
@@ -29,13 +27,6 @@ inline int Indice_Ficha = 100;
 inline int Numero_Pai = 0;
 inline QString Chave_Pendente;
 inline QString Caminho_Arquivo;
-
-// What the IPI loader keeps of the establishment being read: its sheet-20
-// rows kept so far (the current one included), and the balance Linha_02 -
-// Linha_03 - Linha_01 of the sheet-20 record handled before the current one
-// (0 after each establishment record). The cross checks read them.
-inline int Qtd_Meses_IPI = 0;
-inline Valor Saldo_IPI_Anterior;
 
 // Retries of failing steps so far in an import run: an import repeats at most
 // three times before it stops, so a failure that persists cannot hold the

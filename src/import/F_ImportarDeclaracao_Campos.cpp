@@ -1,0 +1,376 @@
+#include "F_ImportarDeclaracao_Campos.h"
+#include "F_ImportarDeclaracao.h"
+#include "F_ImportarDeclaracao_Dominio.h"
+#include "F_ImportarDeclaracao_Linha.h"
+
+#include "foundation/Banco.h"
+#include "foundation/Criticas.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "platform/MessageService.h"
+#include "platform/Schema.h"
+#include "sheets/model/Valor.h"
+
+#include <QHash>
+
+#include <optional>
+
+namespace F_ImportarDeclaracao {
+
+namespace {
+
+const QString Invalido = QStringLiteral("900240");
+
+// What one field gave: whether it passed, whether a value goes to the row,
+// and how many characters of the record it took.
+struct tpCampoLido
+{
+    bool aceito = true;
+    bool armazena = true;
+    QVariant valor;
+    int largura = 0;
+};
+
+struct tpContexto
+{
+    QString ficha;          // the sheet code, upper case ("19", "61B")
+    int numero = 0;         // its two digits as a number
+    QString registro;
+    const tpLeiauteFicha &leiaute;
+    QSqlRecord &linha;
+    int indice = 0;         // the table field the value goes to
+};
+
+int Classe(const QString &texto) { return Criticas::Classifica_Caracteres(texto); }
+bool Digitos(const QString &texto) { return Classe(texto) == Criticas::SoDigitos; }
+bool Brancos(const QString &texto) { return Classe(texto) == Criticas::SoBrancos; }
+bool Negativo(const QString &texto) { return Classe(texto) == Criticas::NegativoDigitos; }
+bool Zeros(const QString &texto)
+{
+    return !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c == u'0'; });
+}
+
+// The digits of a field (a leading "-" allowed) as an amount with the given
+// number of decimals, read by fixed rules: never through the locale. nullopt
+// when the number lies beyond the range of an amount.
+std::optional<Valor> Quantia(const QString &texto, int casas)
+{
+    const bool negativo = texto.startsWith(u'-');
+    qint64 numero = 0;
+    for (qsizetype i = negativo ? 1 : 0; i < texto.size(); ++i) {
+        if (__builtin_mul_overflow(numero, 10, &numero)
+            || __builtin_add_overflow(numero, texto[i].digitValue(), &numero))
+            return std::nullopt;
+    }
+    qint64 fator = Valor::Escala;
+    for (int c = 0; c < casas; ++c)
+        fator /= 10;
+    if (__builtin_mul_overflow(numero, fator, &numero))
+        return std::nullopt;
+    return Valor::deBruto(negativo ? -numero : numero);
+}
+
+// The columns of a sheet's table, read once per table and database.
+const QStringList &Colunas_Tabela(const QString &tabela)
+{
+    static QString banco;
+    static QHash<QString, QStringList> colunas;
+    if (banco != Banco::db().databaseName()) {
+        colunas.clear();
+        banco = Banco::db().databaseName();
+    }
+    const QString chave = tabela.trimmed().toUpper();
+    auto it = colunas.find(chave);
+    if (it == colunas.end())
+        it = colunas.insert(chave, Schema::colunas(Banco::db(), tabela.trimmed()));
+    return *it;
+}
+
+void Pendencia(const QString &codigo, int ordem)
+{
+    grava_erro(QStringLiteral("2"), Sequencia_Registro, Id_Registro, ordem, codigo);
+}
+
+bool Dominio(const tpContexto &c, const QString &texto, int ordem)
+{
+    return Critica_Dominio(c.ficha, texto, ordem, c.linha) != 0;
+}
+
+// A yes/no field as the forms store it.
+QVariant Sim_Nao(bool sim) { return sim ? 1 : 0; }
+
+tpCampoLido Recusa(tpCampoLido r, const QString &codigo, int ordem)
+{
+    Pendencia(codigo, ordem);
+    r.aceito = false;
+    return r;
+}
+
+// Cuts, tests and converts one field at the read position.
+tpCampoLido Converte(const tpContexto &c, const tpCampoLeiaute &campo, int formato, int posicao)
+{
+    tpCampoLido r;
+    const int ordem = campo.Nu_Ordem_Layout;
+    // The writer puts nothing in the record for these codes: neither does the reader take anything.
+    if (formato == 9 || formato == 30 || formato == 40) {
+        r.armazena = false;
+        return r;
+    }
+    r.largura = campo.Nu_Tamanho;
+    const QString texto = c.registro.mid(posicao - 1, campo.Nu_Tamanho);
+    const QString aparado = texto.trimmed();
+    const auto amount = [&](int casas) -> tpCampoLido {
+        const auto v = Quantia(texto, casas);
+        if (!v)
+            return Recusa(r, Invalido, ordem);
+        r.valor = v->paraDouble();
+        return r;
+    };
+    const auto dominio = [&](const QString &t) { return Dominio(c, t, ordem); };
+
+    switch (formato) {
+    case 1:
+        if (!Brancos(texto)) {
+            if (ordem != c.leiaute.Nu_Ult_Cpo_Layout + 1)
+                return Recusa(r, Invalido, ordem);
+            r.armazena = false;
+            return r;
+        }
+        if (!dominio(texto))
+            return Recusa(r, Invalido, ordem);
+        r.valor = texto;
+        return r;
+    case 2:
+        if (!dominio(texto))
+            return Recusa(r, Invalido, ordem);
+        r.valor = aparado.toUpper();
+        return r;
+    case 3:
+        if (!(Digitos(aparado) || Brancos(texto)) || !dominio(texto))
+            return Recusa(r, Invalido, ordem);
+        r.valor = aparado;
+        return r;
+    case 4:
+        if (!Digitos(texto)) {
+            const bool socio = c.registro.startsWith(u"R60") || c.registro.startsWith(u"R61A");
+            return Recusa(r, socio && posicao == 25 && (Brancos(texto) || texto.isEmpty()) ? QStringLiteral("900920")
+                                                                                           : Invalido,
+                          ordem);
+        }
+        if (!dominio(texto))
+            return Recusa(r, Invalido, ordem);
+        r.valor = aparado.toUpper();
+        return r;
+    case 5:
+    case 14:
+        if (!(Digitos(texto) || Brancos(texto)) || !dominio(texto))
+            return Recusa(r, Invalido, ordem);
+        r.valor = Zeros(texto) ? QString(u""_qs) : aparado;
+        return r;
+    case 6:
+    case 7:
+    case 8:
+        if (!(Digitos(aparado) || Brancos(texto)) || !dominio(aparado))
+            return Recusa(r, Invalido, ordem);
+        r.valor = aparado;
+        return r;
+    case 10:
+        if (Negativo(texto))
+            return Recusa(r, QStringLiteral("900245"), ordem);
+        if (!Digitos(texto) || !dominio(texto))
+            return Recusa(r, Invalido, ordem);
+        return amount(2);
+    case 11:
+    case 15:
+    case 17:
+    case 32:
+        // The writer puts a "-" before a negative amount under each of these.
+        if (!(Digitos(texto) || Negativo(texto)) || !dominio(texto))
+            return Recusa(r, Invalido, ordem);
+        return amount(2);
+    case 16:
+        if (!(Digitos(texto) || Negativo(texto)) || !dominio(texto))
+            return Recusa(r, Invalido, ordem);
+        return amount(4);
+    case 34:
+        if (!Digitos(texto) || !dominio(texto))
+            return Recusa(r, Invalido, ordem);
+        return amount(3);
+    case 12:
+        if (!Digitos(texto))
+            return Recusa(r, Invalido, ordem);
+        r.valor = 0.0;
+        return r;
+    case 13:
+    case 31:
+        if (!(Digitos(texto) || Negativo(texto)))
+            return Recusa(r, Invalido, ordem);
+        r.valor = 0.0;
+        return r;
+    case 20:
+        if (c.registro.startsWith(u"R09A") && User_Types_Public::Declaracao_Corrente.In_AtivRural == u"1"
+            && !Zeros(texto))
+            return Recusa(r, QStringLiteral("900230"), ordem);
+        if (!dominio(texto))
+            return Recusa(r, Invalido, ordem);
+        r.valor = texto;
+        return r;
+    case 21:
+        // Blanks, or digits with the blanks the writer puts on their left.
+        if (!(Digitos(aparado) && texto.endsWith(aparado)) && !Brancos(texto))
+            return Recusa(r, Invalido, ordem);
+        if (!dominio(texto))
+            return Recusa(r, Invalido, ordem);
+        r.valor = Zeros(aparado) ? QString(u""_qs) : texto;
+        return r;
+    case 22: {
+        if (!Digitos(texto) || !dominio(texto))
+            return Recusa(r, Invalido, ordem);
+        const int n = c.numero;
+        if ((n == 23 || n == 25) && (c.indice == 5 || c.indice == 6))
+            r.valor = texto == u"1" ? QStringLiteral("S") : QStringLiteral("N");
+        else if ((n == 24 || n == 26) && c.indice == 7)
+            r.valor = texto == u"1" ? QStringLiteral("S") : QStringLiteral("N");
+        else if (c.ficha == u"19" && c.indice == 5)
+            r.valor = texto.toInt();
+        else
+            r.valor = Sim_Nao(!Zeros(texto));
+        return r;
+    }
+    case 23:
+        if (!Digitos(texto) || !dominio(texto))
+            return Recusa(r, Invalido, ordem);
+        r.valor = texto;
+        return r;
+    default:
+        MessageService::show(QStringLiteral(" Registro: %1\n Campo Leiaute: %2\n  Formato: %3\n  sem tratamento.")
+                                 .arg(Id_Registro)
+                                 .arg(ordem)
+                                 .arg(formato),
+                             MessageService::vbCritical);
+        r.aceito = false;
+        r.armazena = false;
+        return r;
+    }
+}
+
+// Writes a value to the field at an index of the table; false when the table
+// has no such field (the layout and the schema disagree) and the run stops.
+bool Grava_Campo(const tpContexto &c, const QStringList &colunas, int indice, const QVariant &valor)
+{
+    const int i = indice >= 0 && indice < colunas.size() ? c.linha.indexOf(colunas[indice]) : -1;
+    if (i < 0) {
+        Trata_Falha({RuntimeError::ItemNotFound,
+                     QStringLiteral("A tabela %1 não tem o campo de posição %2 que o leiaute da ficha %3 pede")
+                         .arg(c.leiaute.No_Tabela)
+                         .arg(indice)
+                         .arg(c.ficha)});
+        return false;
+    }
+    c.linha.setValue(i, valor);
+    return true;
+}
+
+bool Armazena(const tpContexto &c, const QStringList &colunas, const QVariant &valor)
+{
+    if (c.ficha == u"19" && c.indice == 5) {
+        // One digit of the file holds the two yes/no answers of the establishment.
+        const int d = valor.toInt();
+        if (d < 0 || d > 3)
+            return true;
+        return Grava_Campo(c, colunas, 5, Sim_Nao(d & 1)) && Grava_Campo(c, colunas, 6, Sim_Nao(d & 2));
+    }
+    return Grava_Campo(c, colunas, c.indice, valor);
+}
+
+int Proximo_Indice(const QString &ficha, int indice)
+{
+    if (ficha == u"19" && indice == 5)
+        return 7;
+    if (ficha.startsWith(u"61") && indice == 7)
+        return 12;
+    if (ficha == u"61B" && indice == 12)
+        return 15;
+    return indice + 1;
+}
+
+// Sheet 27 keeps a line's percentage (column 1) and amount (column 2) in two
+// layout rows; a record of one column holds zeros in the other's field, which
+// is passed over. Gives how many layout rows were passed over (0 or 1).
+int Passa_Campo_27(const tpContexto &c, qsizetype i, int &posicao)
+{
+    const auto &campos = c.leiaute.Campos;
+    const int coluna = c.linha.value(QStringLiteral("In_Coluna")).toInt();
+    const int ordem = campos[i].Nu_Ordem_Layout;
+    int avanco = 0;
+    if (coluna == 1 && QList<int>{9, 11, 13, 15, 17}.contains(ordem))
+        avanco = 14;
+    else if (coluna == 2 && QList<int>{8, 10, 12, 14, 16}.contains(ordem))
+        avanco = 5;
+    if (avanco == 0 || i + 1 >= campos.size())
+        return 0;
+    const tpCampoLeiaute &passado = campos[i + 1];
+    if (!Zeros(c.registro.mid(passado.Nu_Pos_Inicial - 1, passado.Nu_Tamanho))) {
+        Pendencia(QStringLiteral("900230"), passado.Nu_Ordem_Layout);
+        Registro_Aceito = 0;
+    }
+    posicao += avanco;
+    return 1;
+}
+
+}
+
+void Importa_Registro(const QString &ficha, const QString &registro, QSqlRecord &linha, int coluna)
+{
+    VarPublica::Rotina_Corrente = QStringLiteral("(Importa_Registro)");
+    Registro_Aceito = -1;
+    Id_Registro = registro.left(4);
+    const tpLeiauteFicha &leiaute = Layout_Ficha();
+    tpContexto c{ficha.trimmed().toUpper(), 0, registro, leiaute, linha};
+    c.numero = c.ficha.left(2).toInt();
+    const QStringList &colunas = Colunas_Tabela(leiaute.No_Tabela);
+
+    const auto &campos = leiaute.Campos;
+    qsizetype i = 0;
+    while (i < campos.size() && campos[i].Nu_Ordem_Layout != leiaute.Nu_Pri_Cpo_Layout)
+        ++i;
+    if (i == campos.size()) {
+        Registro_Aceito = 0;
+        Trata_Falha({RuntimeError::NoCurrentRecord,
+                     QStringLiteral("O leiaute da ficha %1 não tem o campo de ordem %2")
+                         .arg(c.ficha)
+                         .arg(leiaute.Nu_Pri_Cpo_Layout)});
+        return;
+    }
+    c.indice = leiaute.Nu_Pri_Cpo_Tabela;
+    int posicao = campos[i].Nu_Pos_Inicial;
+    for (; i < campos.size(); ++i) {
+        const tpCampoLeiaute &campo = campos[i];
+        const int formato = c.ficha == u"20" ? campo.Formato(1) : campo.Formato(coluna);
+        // The writer puts a "0" of its own before this field.
+        if (c.ficha == u"29B" && campo.Nu_Ordem_Layout == 9)
+            posicao += 1;
+        // A field the record does not carry in this value column: the writer
+        // writes nothing for it and does not move on to the next table field.
+        if (formato == 0)
+            continue;
+        const tpCampoLido lido = Converte(c, campo, formato, posicao);
+        posicao += lido.largura;
+        if (!lido.aceito)
+            Registro_Aceito = 0;
+        else if (lido.armazena && campo.Nu_Ordem_Layout >= leiaute.Nu_Pri_Cpo_Layout
+                 && campo.Nu_Ordem_Layout <= leiaute.Nu_Ult_Cpo_Layout && !Armazena(c, colunas, lido.valor)) {
+            Registro_Aceito = 0;
+            return;
+        }
+        if (Posicao_Leitura >= Posicao_Parada) {
+            Registro_Aceito = 0;
+            return;
+        }
+        c.indice = Proximo_Indice(c.ficha, c.indice);
+        if (c.numero == 27)
+            i += Passa_Campo_27(c, i, posicao);
+    }
+}
+
+}

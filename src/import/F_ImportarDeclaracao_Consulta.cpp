@@ -1,0 +1,35 @@
+#include "F_ImportarDeclaracao_Consulta.h"
+
+#include "F_ImportarDeclaracao_Leiaute.h"
+#include "foundation/Banco.h"
+
+#include <QSqlError>
+
+namespace F_ImportarDeclaracao {
+
+bool Executa_Importacao(const QString &sql, const QVariantList &valores, QSqlQuery *resultado)
+{
+    for (;;) {
+        QSqlQuery q(Banco::db());
+        q.prepare(sql);
+        for (const QVariant &v : valores)
+            q.addBindValue(v);
+        if (q.exec()) {
+            if (resultado)
+                *resultado = std::move(q);
+            return true;
+        }
+        if (Trata_Erro_Leitura(RuntimeError::fromSql(q.lastError())) != 1)
+            return false;
+    }
+}
+
+qint64 Conta_Linhas(const QString &sql, const QVariantList &valores)
+{
+    QSqlQuery q(Banco::db());
+    if (!Executa_Importacao(sql, valores, &q))
+        return -1;
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+}

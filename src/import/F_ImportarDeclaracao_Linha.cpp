@@ -1,0 +1,151 @@
+#include "F_ImportarDeclaracao_Linha.h"
+#include "F_ImportarDeclaracao_Estado.h"
+#include "F_ImportarDeclaracao_Leiaute.h"
+
+#include "foundation/Banco.h"
+#include "platform/Schema.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+
+namespace F_ImportarDeclaracao {
+
+namespace {
+
+RuntimeError::Error Nome_Inexistente(const QString &tabela, const QString &coluna = QString())
+{
+    if (coluna.isEmpty())
+        return {RuntimeError::TableNotFound, QStringLiteral("Tabela inexistente no banco de dados: ") + tabela};
+    return {RuntimeError::ItemNotFound, QStringLiteral("Campo inexistente na tabela %1: %2").arg(tabela, coluna)};
+}
+
+// Runs a statement with its values bound until it succeeds or the user gives
+// it up.
+bool Executa(const QString &sql, const QVariantList &valores, QSqlQuery &q)
+{
+    for (;;) {
+        q = QSqlQuery(Banco::db());
+        q.prepare(sql);
+        for (const QVariant &v : valores)
+            q.addBindValue(v);
+        if (q.exec())
+            return true;
+        if (Trata_Falha(RuntimeError::fromSql(q.lastError())) != 1)
+            return false;
+    }
+}
+
+// The quoted names of the row's columns; empty when one is not in the schema.
+QStringList Colunas_Seguras(const tpLinha &linha)
+{
+    QStringList nomes;
+    for (int i = 0; i < linha.registro.count(); ++i) {
+        const QString nome = Schema::colunaSegura(Banco::db(), linha.tabela, linha.registro.fieldName(i));
+        if (nome.isEmpty()) {
+            Trata_Falha(Nome_Inexistente(linha.tabela, linha.registro.fieldName(i)));
+            return {};
+        }
+        nomes << nome;
+    }
+    return nomes;
+}
+
+}
+
+int Trata_Falha(const RuntimeError::Error &erro)
+{
+    const qint64 posicao = Posicao_Leitura;
+    const int resposta = Trata_Erro_Leitura(erro);
+    if (resposta == 1)
+        Posicao_Leitura = posicao;
+    return resposta;
+}
+
+std::optional<tpLinha> Linha_Nova(const QString &tabela)
+{
+    if (Schema::tabelaSegura(Banco::db(), tabela).isEmpty()) {
+        Trata_Falha(Nome_Inexistente(tabela));
+        return std::nullopt;
+    }
+    tpLinha linha;
+    linha.tabela = tabela;
+    for (const QString &coluna : Schema::colunas(Banco::db(), tabela))
+        linha.registro.append(QSqlField(coluna));
+    return linha;
+}
+
+std::optional<tpLinha> Abre_Linha(const QString &tabela, const QList<RetornaDados::Condicao> &condicoes)
+{
+    auto linha = Linha_Nova(tabela);
+    if (!linha)
+        return std::nullopt;
+    QStringList igualdades;
+    QVariantList valores;
+    for (const RetornaDados::Condicao &c : condicoes) {
+        const QString nome = Schema::colunaSegura(Banco::db(), tabela, c.coluna);
+        if (nome.isEmpty()) {
+            Trata_Falha(Nome_Inexistente(tabela, c.coluna));
+            return std::nullopt;
+        }
+        igualdades << nome + QStringLiteral(" = ?");
+        valores << c.valor;
+    }
+    QString sql = QStringLiteral("SELECT rowid, * FROM ") + Schema::tabelaSegura(Banco::db(), tabela);
+    if (!igualdades.isEmpty())
+        sql += QStringLiteral(" WHERE ") + igualdades.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY rowid LIMIT 1");
+    QSqlQuery q;
+    if (!Executa(sql, valores, q) || !q.next())
+        return std::nullopt;
+    linha->rowid = q.value(0).toLongLong();
+    for (int i = 0; i < linha->registro.count(); ++i)
+        linha->registro.setValue(i, q.value(i + 1));
+    return linha;
+}
+
+bool Grava_Linha(tpLinha &linha)
+{
+    const QStringList nomes = Colunas_Seguras(linha);
+    if (nomes.size() != linha.registro.count())
+        return false;
+    const QString tabela = Schema::tabelaSegura(Banco::db(), linha.tabela);
+    QSqlQuery q;
+    if (!linha.nova()) {
+        QStringList atribuicoes;
+        QVariantList valores;
+        for (int i = 0; i < nomes.size(); ++i) {
+            atribuicoes << nomes[i] + QStringLiteral(" = ?");
+            valores << linha.registro.value(i);
+        }
+        valores << linha.rowid;
+        return Executa(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(tabela, atribuicoes.join(u", ")), valores,
+                       q);
+    }
+    QStringList colunas, marcas;
+    QVariantList valores;
+    for (int i = 0; i < nomes.size(); ++i) {
+        if (linha.registro.isNull(i))
+            continue;
+        colunas << nomes[i];
+        marcas << QStringLiteral("?");
+        valores << linha.registro.value(i);
+    }
+    const QString sql = colunas.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabela)
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(tabela, colunas.join(u", "), marcas.join(u", "));
+    if (!Executa(sql, valores, q))
+        return false;
+    linha.rowid = q.lastInsertId().toLongLong();
+    // An integer key is the row's own place: the caller reads it from the record.
+    const QStringList chaves = Schema::chavesPrimarias(Banco::db(), linha.tabela);
+    if (chaves.size() == 1 && linha.registro.isNull(chaves.first())) {
+        const int i = linha.registro.indexOf(chaves.first());
+        if (Schema::tipos(Banco::db(), linha.tabela).value(i).startsWith(u"INTEGER", Qt::CaseInsensitive))
+            linha.registro.setValue(i, linha.rowid);
+    }
+    return true;
+}
+
+}

@@ -1,0 +1,293 @@
+#include "TestSupport.h"
+
+#include "foundation/Banco.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "import/F_ImportarDeclaracao.h"
+#include "import/F_ImportarDeclaracao_Campos.h"
+#include "import/F_ImportarDeclaracao_Linha.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace F_ImportarDeclaracao;
+
+namespace {
+
+struct Campo
+{
+    int largura;
+    int formato;
+};
+
+// A sheet of the tests' own, "98", over a table of text columns C1, C2...:
+// its fields from layout order 7 on, one after another from position 25,
+// stored from table field 1 on. Nothing in the domain rules names it.
+void Leiaute_Teste(const QList<Campo> &campos, int ultimaOrdem = -1)
+{
+    QSqlQuery q(Banco::db());
+    QStringList colunas;
+    for (int i = 1; i <= campos.size(); ++i)
+        colunas << QStringLiteral("C%1 TEXT(20)").arg(i);
+    QVERIFY(q.exec(QStringLiteral("CREATE TABLE TESTE_CAMPOS (Id INTEGER PRIMARY KEY AUTOINCREMENT, %1)")
+                       .arg(colunas.join(u", "))));
+    int tamanho = 24;
+    for (const Campo &c : campos)
+        tamanho += c.largura;
+    q.prepare(QStringLiteral("INSERT INTO DIC_FICHAS (Nu_Ficha, No_Tabela, Nu_Tamanho_Registro, Nu_Pri_Cpo_Tabela, "
+                             "nu_ult_cpo_tabela, Nu_Qtd_Colunas, Nu_Pri_Cpo_Layout, Nu_Ult_Cpo_Layout) "
+                             "VALUES ('98', 'TESTE_CAMPOS', ?, 1, ?, 1, 7, ?)"));
+    q.addBindValue(tamanho + 2);
+    q.addBindValue(int(campos.size()));
+    q.addBindValue(ultimaOrdem > 0 ? ultimaOrdem : 6 + int(campos.size()));
+    QVERIFY(q.exec());
+    int posicao = 25;
+    for (int i = 0; i < campos.size(); ++i) {
+        q.prepare(QStringLiteral("INSERT INTO DIC_LINHAS (Nu_Ficha, Nu_Linha_Corrida, Nu_item, No_Descricao, "
+                                 "In_Tipo_Apresentacao, Nu_Ordem_Layout, Nu_Pos_Inicial, Nu_Pos_Final, Nu_Tamanho, "
+                                 "Co_FormatoCol1, Co_FormatoCol2, Co_FormatoCol3) VALUES ('98', ?, 0, ?, 3, ?, ?, ?, ?, ?, 0, 0)"));
+        q.addBindValue(i + 1);
+        q.addBindValue(QStringLiteral("C%1").arg(i + 1));
+        q.addBindValue(7 + i);
+        q.addBindValue(posicao);
+        q.addBindValue(posicao + campos[i].largura - 1);
+        q.addBindValue(campos[i].largura);
+        q.addBindValue(campos[i].formato);
+        QVERIFY(q.exec());
+        posicao += campos[i].largura;
+    }
+}
+
+// A new run (every layout read afresh), with the given sheet enabled and its
+// layout made current, as the framing leaves it before a reader converts.
+void Abre_Ficha(const QString &ficha)
+{
+    ScriptedResponder r;
+    LerDisquete(QStringLiteral("/nao/existe.txt"));
+    VarPublica::Fichas_Declaracao = {};
+    VarPublica::Fichas_Declaracao[0][1] = ficha;
+    User_Types_Public::Declaracao_Corrente.In_Situacao_Declaracao = QStringLiteral("0");
+    Sequencia_Registro = 7;
+    QCOMPARE(Obtem_IndFicha(QStringLiteral("R") + ficha), 0);
+}
+
+QString Registro(const QString &tipo, const QString &campos) { return tipo.leftJustified(24, u' ') + campos; }
+
+QStringList Pendencias()
+{
+    QStringList p;
+    for (const tpPendencia &e : Tabela_Pendencias)
+        p << e.No_Mensagem.left(6) + u'@' + e.No_Descricao;
+    return p;
+}
+
+}
+
+class tst_ImportarDeclaracao_Campos : public Teste_Com_Programa
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        VarPublica::Ano_Exercicio = QStringLiteral("2011");
+        VarPublica::Ano_Calendario = QStringLiteral("2010");
+    }
+
+    // One field of each code: what it stores, or the pendency it records.
+    void codigos_de_formato_data()
+    {
+        QTest::addColumn<int>("formato");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QVariant>("valor");     // invalid: nothing stored
+        QTest::addColumn<QString>("pendencia");  // empty: accepted
+
+        const QVariant nada;
+        QTest::newRow("11 negativo") << 11 << "-0001234" << QVariant(-12.34) << "";
+        QTest::newRow("11 positivo") << 11 << "00001234" << QVariant(12.34) << "";
+        QTest::newRow("10 negativo") << 10 << "-0001234" << nada << "900245@07";
+        QTest::newRow("10 letras") << 10 << "00012A34" << nada << "900240@07";
+        QTest::newRow("12 digitos guardam zero") << 12 << "00001234" << QVariant(0.0) << "";
+        QTest::newRow("12 negativo") << 12 << "-0001234" << nada << "900240@07";
+        QTest::newRow("13 negativo guarda zero") << 13 << "-0001234" << QVariant(0.0) << "";
+        QTest::newRow("31 guarda zero") << 31 << "00001234" << QVariant(0.0) << "";
+        QTest::newRow("15 negativo do gravador") << 15 << "-0000150" << QVariant(-1.5) << "";
+        QTest::newRow("17") << 17 << "00000150" << QVariant(1.5) << "";
+        QTest::newRow("32 negativo do gravador") << 32 << "-0000150" << QVariant(-1.5) << "";
+        QTest::newRow("16 quatro casas") << 16 << "00012345" << QVariant(1.2345) << "";
+        QTest::newRow("34 tres casas") << 34 << "00001500" << QVariant(1.5) << "";
+        QTest::newRow("5 zeros") << 5 << "00000000" << QVariant(QString()) << "";
+        QTest::newRow("14 zeros") << 14 << "00000000" << QVariant(QString()) << "";
+        QTest::newRow("21 zeros") << 21 << "00000000" << QVariant(QString()) << "";
+        QTest::newRow("5 brancos") << 5 << "        " << QVariant(QString()) << "";
+        QTest::newRow("5 numero") << 5 << "00000120" << QVariant(QStringLiteral("00000120")) << "";
+        QTest::newRow("21 a direita do gravador") << 21 << "     120" << QVariant(QStringLiteral("     120")) << "";
+        QTest::newRow("21 a esquerda") << 21 << "120     " << nada << "900240@07";
+        QTest::newRow("3 zeros") << 3 << "00000000" << QVariant(QStringLiteral("00000000")) << "";
+        QTest::newRow("3 brancos e digitos") << 3 << "  1234  " << QVariant(QStringLiteral("1234")) << "";
+        QTest::newRow("3 letras") << 3 << "12AB    " << nada << "900240@07";
+        QTest::newRow("6 zeros") << 6 << "00000000" << QVariant(QStringLiteral("00000000")) << "";
+        QTest::newRow("7 zeros") << 7 << "00000000" << QVariant(QStringLiteral("00000000")) << "";
+        QTest::newRow("8 zeros") << 8 << "00000000" << QVariant(QStringLiteral("00000000")) << "";
+        QTest::newRow("23 zeros") << 23 << "00000000" << QVariant(QStringLiteral("00000000")) << "";
+        QTest::newRow("2 aparado em maiusculas") << 2 << " d'ávila" << QVariant(QStringLiteral("D'ÁVILA")) << "";
+        QTest::newRow("4 branco fora do 60") << 4 << "        " << nada << "900240@07";
+        QTest::newRow("22 zero") << 22 << "0" << QVariant(0) << "";
+        QTest::newRow("22 um") << 22 << "1" << QVariant(1) << "";
+        QTest::newRow("20 como lido") << 20 << "0000000A" << QVariant(QStringLiteral("0000000A")) << "";
+    }
+    void codigos_de_formato()
+    {
+        QFETCH(int, formato);
+        QFETCH(QString, campo);
+        QFETCH(QVariant, valor);
+        QFETCH(QString, pendencia);
+        Leiaute_Teste({{int(campo.size()), formato}});
+        Abre_Ficha(QStringLiteral("98"));
+        auto linha = Linha_Nova(QStringLiteral("TESTE_CAMPOS"));
+        QVERIFY(linha);
+        Importa_Registro(QStringLiteral("98"), Registro(QStringLiteral("R98"), campo), linha->registro, 1);
+        QCOMPARE(Pendencias(), pendencia.isEmpty() ? QStringList() : QStringList{pendencia});
+        QCOMPARE(Registro_Aceito, pendencia.isEmpty() ? -1 : 0);
+        QCOMPARE(linha->registro.value(QStringLiteral("C1")), valor);
+    }
+
+    // A code-9 field takes nothing of the record: the next field is cut at
+    // the same place, and goes to the next table field.
+    void codigo_9_nao_consome()
+    {
+        Leiaute_Teste({{5, 9}, {4, 3}});
+        Abre_Ficha(QStringLiteral("98"));
+        auto linha = Linha_Nova(QStringLiteral("TESTE_CAMPOS"));
+        Importa_Registro(QStringLiteral("98"), Registro(QStringLiteral("R98"), QStringLiteral("1234XXXXX")),
+                         linha->registro, 1);
+        QCOMPARE(Registro_Aceito, -1);
+        QVERIFY(linha->registro.isNull(QStringLiteral("C1")));
+        QCOMPARE(linha->registro.value(QStringLiteral("C2")).toString(), QStringLiteral("1234"));
+    }
+
+    // Every failing field is reported; the record is refused as a whole.
+    void tres_campos_ruins_tres_pendencias()
+    {
+        Leiaute_Teste({{4, 3}, {4, 10}, {4, 3}, {4, 23}});
+        Abre_Ficha(QStringLiteral("98"));
+        auto linha = Linha_Nova(QStringLiteral("TESTE_CAMPOS"));
+        Importa_Registro(QStringLiteral("98"), Registro(QStringLiteral("R98"), QStringLiteral("AB12-001123412X4")),
+                         linha->registro, 1);
+        QCOMPARE(Pendencias(), (QStringList{"900240@07", "900245@08", "900240@10"}));
+        QCOMPARE(Registro_Aceito, 0);
+        QCOMPARE(linha->registro.value(QStringLiteral("C3")).toString(), QStringLiteral("1234"));
+    }
+
+    // A code-1 field is blank, except the one right after the last stored
+    // order, which passes without being stored.
+    void codigo_1_depois_do_ultimo()
+    {
+        Leiaute_Teste({{2, 3}, {3, 1}, {3, 1}}, 7);
+        Abre_Ficha(QStringLiteral("98"));
+        auto linha = Linha_Nova(QStringLiteral("TESTE_CAMPOS"));
+        Importa_Registro(QStringLiteral("98"), Registro(QStringLiteral("R98"), QStringLiteral("12ABCDEF")),
+                         linha->registro, 1);
+        QCOMPARE(Pendencias(), QStringList{"900240@09"});
+        QVERIFY(linha->registro.isNull(QStringLiteral("C2")));
+    }
+
+    // A code without a reading rule stops the record with a box, no pendency.
+    void codigo_sem_tratamento()
+    {
+        Leiaute_Teste({{4, 33}, {4, 3}});
+        Abre_Ficha(QStringLiteral("98"));
+        auto linha = Linha_Nova(QStringLiteral("TESTE_CAMPOS"));
+        ScriptedResponder r;
+        Importa_Registro(QStringLiteral("98"), Registro(QStringLiteral("R98"), QStringLiteral("00011234")),
+                         linha->registro, 1);
+        QCOMPARE(r.textos().size(), 1);
+        QVERIFY(r.textos().first().endsWith(QStringLiteral("sem tratamento.")));
+        QVERIFY(r.textos().first().contains(QStringLiteral("Formato: 33")));
+        QVERIFY(Pendencias().isEmpty());
+        QCOMPARE(Registro_Aceito, 0);
+        QCOMPARE(linha->registro.value(QStringLiteral("C2")).toString(), QStringLiteral("1234"));
+    }
+
+    // Sheet 19: one digit spread over the two yes/no answers, and the next
+    // value two fields on.
+    void ficha_19_digito_em_duas_respostas()
+    {
+        Abre_Ficha(QStringLiteral("19"));
+        auto linha = Linha_Nova(QStringLiteral("IPI_ESTABELECIMENTOS"));
+        User_Types_Public::Declaracao_Corrente.Nu_CNPJ = QStringLiteral("11222333000181");
+        const QString campos = QStringLiteral("000181") + QStringLiteral("01") + QStringLiteral("0000000")
+                               + QStringLiteral("2") + QStringLiteral("1") + QStringLiteral("0101")
+                               + QStringLiteral("3112");
+        Importa_Registro(QStringLiteral("19"), Registro(QStringLiteral("R19"), campos), linha->registro, 1);
+        QCOMPARE(Pendencias(), QStringList());
+        QCOMPARE(linha->registro.value(QStringLiteral("In_substituto")), QVariant(0));
+        QCOMPARE(linha->registro.value(QStringLiteral("In_Substituido")), QVariant(1));
+        QCOMPARE(linha->registro.value(QStringLiteral("In_Escrit_Eletronico")).toString(), QStringLiteral("1"));
+        QCOMPARE(linha->registro.value(QStringLiteral("Da_Periodo_Final")).toString(), QStringLiteral("3112"));
+    }
+
+    // A blank code-4 field at position 25 of a partner's record has its own message.
+    void branco_na_posicao_25_do_60()
+    {
+        ArquivoBanco(programa->banco())
+            .executa(QStringLiteral("UPDATE DIC_LINHAS SET Co_FormatoCol1 = 4 WHERE Nu_Ficha = '60' "
+                                    "AND Nu_Ordem_Layout IN (7, 9)"));
+        Abre_Ficha(QStringLiteral("60"));
+        auto linha = Linha_Nova(QStringLiteral("PJ_DIRIGENTES_SOCIOS_TITULAR"));
+        const QString campos = QStringLiteral("   ") + QStringLiteral("01") + QString(14, u' ');
+        Importa_Registro(QStringLiteral("60"), Registro(QStringLiteral("R60"), campos).leftJustified(228, u'0'),
+                         linha->registro, 1);
+        QCOMPARE(Pendencias().mid(0, 2), (QStringList{"900920@07", "900240@09"}));
+    }
+
+    // Sheet 27, value column 2: the percentage field after an amount holds
+    // zeros and is passed over, five characters on.
+    void ficha_27_campo_passado()
+    {
+        Abre_Ficha(QStringLiteral("27"));
+        for (const QString &passado : {QStringLiteral("00000"), QStringLiteral("00100")}) {
+            Tabela_Pendencias.clear();
+            auto linha = Linha_Nova(QStringLiteral("PJ_APLICACOES_INCENTIVOS_FISCAIS"));
+            linha->registro.setValue(QStringLiteral("In_Coluna"), 2);
+            QString campos;
+            for (int l = 1; l <= 6; ++l)
+                campos += QStringLiteral("%1").arg(l * 100, 14, 10, QLatin1Char('0')) + (l < 6 ? u"00000"_qs : u""_qs);
+            campos.replace(14 + 5 + 14, 5, passado);   // after order 10
+            Importa_Registro(QStringLiteral("27"), Registro(QStringLiteral("R27"), campos), linha->registro, 2);
+            if (passado == u"00000") {
+                QCOMPARE(Pendencias(), QStringList());
+                QCOMPARE(Registro_Aceito, -1);
+            } else {
+                QCOMPARE(Pendencias(), QStringList{"900230@11"});
+                QCOMPARE(Registro_Aceito, 0);
+            }
+            QCOMPARE(linha->registro.value(QStringLiteral("Linha_02")).toDouble(), 2.0);
+            QCOMPARE(linha->registro.value(QStringLiteral("Linha_06")).toDouble(), 6.0);
+        }
+    }
+
+    // The row helpers: a new row saved reads its key back; a stored row
+    // opened, changed and saved keeps the values bound, apostrophes and all.
+    void linhas_gravadas_e_reabertas()
+    {
+        Leiaute_Teste({{10, 2}});
+        auto nova = Linha_Nova(QStringLiteral("TESTE_CAMPOS"));
+        QVERIFY(nova);
+        nova->registro.setValue(QStringLiteral("C1"), QStringLiteral("D'ÁVILA"));
+        QVERIFY(Grava_Linha(*nova));
+        const int id = nova->registro.value(QStringLiteral("Id")).toInt();
+        QVERIFY(id > 0);
+        auto aberta = Abre_Linha(QStringLiteral("TESTE_CAMPOS"), {{QStringLiteral("Id"), id}});
+        QVERIFY(aberta);
+        QCOMPARE(aberta->registro.value(QStringLiteral("C1")).toString(), QStringLiteral("D'ÁVILA"));
+        aberta->registro.setValue(QStringLiteral("C1"), QStringLiteral("1' OR '1'='1"));
+        QVERIFY(Grava_Linha(*aberta));
+        QCOMPARE(ArquivoBanco(programa->banco()).linhas(QStringLiteral("SELECT Id, C1 FROM TESTE_CAMPOS")),
+                 (QList<QStringList>{{QString::number(id), QStringLiteral("1' OR '1'='1")}}));
+        QVERIFY(!Abre_Linha(QStringLiteral("TESTE_CAMPOS"), {{QStringLiteral("Id"), id + 1}}));
+    }
+};
+
+QTEST_MAIN(tst_ImportarDeclaracao_Campos)
+#include "tst_ImportarDeclaracao_Campos.moc"

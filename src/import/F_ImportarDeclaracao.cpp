@@ -244,7 +244,11 @@ QString Chave_Registro_TXT(const QString &janela)
 {
     const int ficha = janela.mid(1, 2).toInt();
     const QString pai = QString::number(Numero_Pai);
-    if (ficha >= 19 && ficha <= 26)
+    // The records of an establishment's sheets carry its whole CNPJ, so that
+    // those of two establishments never meet.
+    if (ficha >= 20 && ficha <= 26)
+        return janela.left(38).trimmed();
+    if (ficha == 19)
         return janela.left(30).trimmed();
     if (ficha == 31 || ficha == 33 || ficha == 35 || ficha == 65)
         return (janela.left(24) + pai).trimmed();

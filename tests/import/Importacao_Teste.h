@@ -68,9 +68,11 @@ inline int Linha_De(const QList<QByteArray> &linhas, const QByteArray &inicio, i
 // Stands in for the R01 reader: the provisional declaration made as a copy of
 // the declaration the file was written from, made the open one, its tree and
 // its pre-created rows built, and the sheet readers installed.
-inline void Instala_R01(int origem)
+// antes changes the provisional declaration's row before it is loaded,
+// depois its rows once they are made.
+inline void Instala_R01(int origem, std::function<void(int)> antes = {}, std::function<void(int)> depois = {})
 {
-    F_ImportarDeclaracao::Registra_Leitor(QStringLiteral("R01"), [origem](int) {
+    F_ImportarDeclaracao::Registra_Leitor(QStringLiteral("R01"), [origem, antes, depois](int) {
         F_ImportarDeclaracao::LerDummy();
         QStringList colunas = Schema::colunas(Banco::db(), QStringLiteral("DECLARACAO"));
         colunas.removeAll(QStringLiteral("In_Declaracao"));
@@ -80,9 +82,13 @@ inline void Instala_R01(int origem)
                                {origem}, &q));
         const int nova = q.lastInsertId().toInt();
         QVERIFY(Banco::Executa(QStringLiteral("UPDATE DECLARACAO SET In_Operacao = 1 WHERE In_Declaracao = ?"), {nova}));
+        if (antes)
+            antes(nova);
         Banco::Carrega_Declaracao_Por_Id(nova);
         Tree_View::Monta_Arvore_Fichas();
         Banco::Cria_Registros_Declaracao();
+        if (depois)
+            depois(nova);
         F_ImportarDeclaracao::Id_Declaracao_Nova = nova;
         F_ImportarDeclaracao::Id_Declaracao_Substituida = 0;
         F_ImportarDeclaracao::Registra_Leitores_Fichas();

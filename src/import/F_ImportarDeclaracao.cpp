@@ -1,5 +1,6 @@
 #include "F_ImportarDeclaracao.h"
 #include "F_ImportarDeclaracao_ChaveTXT.h"
+#include "F_ImportarDeclaracao_R01.h"
 
 #include "delivery/F_GravarDeclaracao.h"
 #include "foundation/Banco.h"
@@ -151,9 +152,21 @@ void Mostra_Identificacao()
 }
 
 void Registra_Leitor(const QString &tipo, Leitor leitor) { Leitores().insert(tipo, std::move(leitor)); }
+bool Leitor_Registrado(const QString &tipo) { return Leitores().contains(tipo); }
 void Remove_Leitores() { Leitores().clear(); }
 
 const tpLeiauteFicha &Layout_Ficha() { return *Leiaute_Atual; }
+
+std::optional<tpLinhaArquivo> Le_Linha(qint64 posicao, qint64 maximo)
+{
+    const auto resto = Resto_Linha(posicao + 3);
+    if (!resto)
+        return std::nullopt;
+    const auto bytes = Le(posicao, qMin(maximo, *resto + 3));
+    if (!bytes)
+        return std::nullopt;
+    return tpLinhaArquivo{Decodifica(*bytes), *resto};
+}
 
 QString Texto_Sequencia(qint64 sequencia)
 {
@@ -427,6 +440,9 @@ void Chama(const QString &tipo, int indice)
         (*it)(indice);
     else
         Le_Sem_Carga(indice);
+    // R02 completes the identification the dialog shows.
+    if (tipo == QLatin1String("R02"))
+        Mostra_Identificacao();
 }
 
 enum class Desfecho { Segue, Fim, Encerrada };
@@ -481,6 +497,8 @@ Desfecho Le_R01(int indice)
         return Desfecho::Segue;
     }
     (*it)(indice);
+    if (Id_Declaracao_Nova != 0)
+        Mostra_Identificacao();
     if (Declaracao_Rejeitada == -1) {
         Geral::Exibe_Mensagem(QStringLiteral("900006"), MessageService::vbCritical);
         R01_Aceito = 0;
@@ -633,6 +651,13 @@ void Grava_Pendencias(bool efetivada)
     escopo.commit();
 }
 
+// The readers of the record types, installed at the start of every run where
+// no other reader stands in for them.
+void Instala_Leitores()
+{
+    Registra_Leitores_R01_R03();
+}
+
 void Inicia_Estado()
 {
     Posicao_Registro = 0;
@@ -694,6 +719,7 @@ int LerDisquete(const QString &caminho)
     VarPublica::Operacao_Corrente = QStringLiteral("Importação");
     Rotina("LerDisquete");
     Inicia_Estado();
+    Instala_Leitores();
     Em_Importacao = true;
     struct Fim_Execucao
     {

@@ -1,3 +1,4 @@
+#include "Arquivo_Importacao.h"
 #include "TestSupport.h"
 
 #include "foundation/Banco.h"
@@ -29,9 +30,10 @@ QByteArray Header(const QByteArray &ano = "2011", int resto = 371)
 const QByteArray R01 = QByteArray("R01").leftJustified(300, '1');
 const QByteArray T9 = QByteArray("T9").leftJustified(40, '0');
 
-// An R02 and R28 record with the sub-key given, of the declaration's CNPJ,
-// situation and rectifying flag.
-QByteArray R02() { return Registro("R02 0000" "11222333000181" "00", 624); }
+// A valid R02 (its reader loads it), naming the company as the stand-in does,
+// and an R28 with the sub-key given, of the declaration's CNPJ, situation and
+// rectifying flag.
+QByteArray R02() { return Arquivo_Importacao::R02(QStringLiteral("IMPORTADA")); }
 QByteArray R28(const QByteArray &subchave) { return Registro("R28 " + subchave + "11222333000181" "00", 154); }
 QByteArray R19(const QByteArray &subchave, const QByteArray &sufixo)
 {

@@ -55,8 +55,9 @@ void Instala_R01(int substituida)
     Registra_Leitor(QStringLiteral("R01"), [substituida](int) {
         LerDummy();
         QSqlQuery q(Banco::db());
-        q.prepare(QStringLiteral("INSERT INTO DECLARACAO (Nu_CNPJ, In_Forma_Tributacao, No_Nome_Empresarial, "
-                                 "In_Operacao, In_Decla_Excluida) VALUES ('11222333000181', '1', 'IMPORTADA', 1, ?)"));
+        q.prepare(QStringLiteral("INSERT INTO DECLARACAO (Nu_CNPJ, In_Situacao_Declaracao, In_Retificadora, In_Forma_Tributacao, "
+                                 "No_Nome_Empresarial, In_Operacao, In_Decla_Excluida) "
+                                 "VALUES ('11222333000181', '0', '0', '1', 'IMPORTADA', 1, ?)"));
         q.addBindValue(substituida);
         QVERIFY(q.exec());
         Id_Declaracao_Nova = q.lastInsertId().toInt();

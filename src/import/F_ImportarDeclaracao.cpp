@@ -1,5 +1,6 @@
 #include "F_ImportarDeclaracao.h"
 #include "F_ImportarDeclaracao_ChaveTXT.h"
+#include "F_ImportarDeclaracao_Pais_Filhos.h"
 #include "F_ImportarDeclaracao_R01.h"
 
 #include "delivery/F_GravarDeclaracao.h"
@@ -656,6 +657,7 @@ void Grava_Pendencias(bool efetivada)
 void Instala_Leitores()
 {
     Registra_Leitores_R01_R03();
+    Registra_Leitores_Fichas();
 }
 
 void Inicia_Estado()

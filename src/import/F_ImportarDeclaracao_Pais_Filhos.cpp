@@ -366,8 +366,11 @@ void Registra_Leitores_Fichas()
     Sufixo_Estabelecimento.clear();
     Seq_Estabelecimento = 0;
     const auto registra = [](std::initializer_list<int> fichas, void (*leitor)(int &)) {
-        for (int n : fichas)
-            Registra_Leitor(QStringLiteral("R%1").arg(n, 2, 10, QLatin1Char('0')), [leitor](int i) { leitor(i); });
+        for (int n : fichas) {
+            const QString tipo = QStringLiteral("R%1").arg(n, 2, 10, QLatin1Char('0'));
+            if (!Leitor_Registrado(tipo))
+                Registra_Leitor(tipo, [leitor](int i) { leitor(i); });
+        }
     };
     registra({4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 17, 18, 27, 29, 36, 37, 38, 39, 40, 46, 47, 48, 49, 50, 51, 69, 70},
              &LerTrimestreColuna);

@@ -22,8 +22,9 @@ void LerFicha64(int &indice);
 // first type-5 record sets the sheet's flag).
 int Controla_Operacao_Tipo5(const QString &tipo_operacao, const QString &ficha);
 
-// Installs the readers of the sheet records in the import driver and clears
-// the state they keep for a run; called at the start of every run.
+// Installs the readers of the sheet records in the import driver, where no
+// other reader stands in for them, and clears the state they keep for a run;
+// called at the start of every run.
 void Registra_Leitores_Fichas();
 
 }

@@ -67,7 +67,7 @@ inline int Linha_De(const QList<QByteArray> &linhas, const QByteArray &inicio, i
 
 // Stands in for the R01 reader: the provisional declaration made as a copy of
 // the declaration the file was written from, made the open one, its tree and
-// its pre-created rows built, and the sheet readers installed.
+// its pre-created rows built.
 // antes changes the provisional declaration's row before it is loaded,
 // depois its rows once they are made.
 inline void Instala_R01(int origem, std::function<void(int)> antes = {}, std::function<void(int)> depois = {})
@@ -91,7 +91,6 @@ inline void Instala_R01(int origem, std::function<void(int)> antes = {}, std::fu
             depois(nova);
         F_ImportarDeclaracao::Id_Declaracao_Nova = nova;
         F_ImportarDeclaracao::Id_Declaracao_Substituida = 0;
-        F_ImportarDeclaracao::Registra_Leitores_Fichas();
     });
 }
 

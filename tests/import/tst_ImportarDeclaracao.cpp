@@ -68,6 +68,14 @@ void Instala_R01(int substituida)
         User_Types_Public::Declaracao_Corrente.In_Retificadora = QStringLiteral("0");
         if (substituida)
             QVERIFY(Formularios::MarcaDeclaracaoExistente(substituida, Id_Declaracao_Nova));
+        // The sheets of the crafted files are framed and their keys kept,
+        // nothing loaded: what is tested here is the framing.
+        for (const char *tipo : {"R19", "R28"})
+            Registra_Leitor(QLatin1String(tipo), [](int) {
+                Obtem_Registro_TXT();
+                if (Registro_Aceito != 0)
+                    GravaChaveTXT();
+            });
         VarPublica::Fichas_Declaracao = {};
         const QStringList fichas{"19", "20", "28", "02"};
         for (int i = 0; i < fichas.size(); ++i)

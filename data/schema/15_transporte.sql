@@ -15,3 +15,6 @@ CREATE TABLE Chaves_TXT (
     In_Declaracao LONG REFERENCES DECLARACAO (In_Declaracao) ON DELETE CASCADE,
     Co_Chave TEXT(30)
 );
+
+-- The import looks every record's key up before it loads the record.
+CREATE INDEX Chaves_TXT_Chave ON Chaves_TXT (In_Declaracao, Co_Chave);

@@ -1,5 +1,7 @@
 #include "F_ImportarDeclaracao.h"
 #include "F_ImportarDeclaracao_ChaveTXT.h"
+#include "F_ImportarDeclaracao_Pais_Filhos.h"
+#include "F_ImportarDeclaracao_R01.h"
 
 #include "delivery/F_GravarDeclaracao.h"
 #include "foundation/Banco.h"
@@ -45,10 +47,14 @@ const tpLeiauteFicha Leiaute_Vazio;
 const tpLeiauteFicha *Leiaute_Atual = &Leiaute_Vazio;
 bool Fim_Encontrado = false;    // reading reached a T9 record
 
-QString Decodifica(const QByteArray &bytes)
+// One decoder for the run: finding the codec by its name costs more than
+// decoding a record. A single-byte encoding carries no state from one piece
+// to the next.
+QString Decodifica(QByteArrayView bytes)
 {
-    QStringDecoder decodificador("windows-1252");
-    return decodificador(bytes);
+    static QStringDecoder decodificador("windows-1252");
+    decodificador.resetState();
+    return decodificador.decode(bytes);
 }
 
 void Rotina(const char *nome)
@@ -58,39 +64,65 @@ void Rotina(const char *nome)
 
 bool Parado() { return Posicao_Leitura >= Posicao_Parada; }
 
-// Reads up to n bytes at a 1-based position; fewer at the end of the file.
+// The bytes last read from the file, from the 1-based position Inicio_Lido:
+// a record's few small reads, and the scan of its line, are served from them,
+// so that the file is read in large pieces rather than a few bytes at a time.
+constexpr qint64 Tamanho_Leitura = 256 * 1024;
+QByteArray Lido;
+qint64 Inicio_Lido = 0;
+qint64 Tamanho_Arquivo = 0;
+
+// The bytes from a 1-based position, up to n and fewer at the end of the file,
+// as a view into Lido (valid until the next read); with parcial, whatever
+// Lido already holds from there, which is empty only at the end of the file.
 // A failing read goes to the error handler; nullopt when it is given up.
+std::optional<QByteArrayView> Vista(qint64 posicao, qint64 n, bool parcial = false)
+{
+    const qint64 fimLido = Inicio_Lido + Lido.size();
+    const qint64 fimPedido = parcial ? qMin(posicao + 1, Tamanho_Arquivo + 1) : qMin(posicao + n, Tamanho_Arquivo + 1);
+    if (posicao < Inicio_Lido || fimPedido > fimLido) {
+        for (;;) {
+            if (Arquivo->seek(posicao - 1)) {
+                Lido = Arquivo->read(qMax(n, Tamanho_Leitura));
+                if (Arquivo->error() == QFileDevice::NoError)
+                    break;
+            }
+            Lido.clear();
+            const RuntimeError::Error erro = RuntimeError::fromFile(*Arquivo);
+            Arquivo->unsetError();
+            if (Trata_Erro_Leitura(erro) != 1)
+                return std::nullopt;
+        }
+        Inicio_Lido = posicao;
+    }
+    const qint64 deslocamento = qMin<qint64>(posicao - Inicio_Lido, Lido.size());
+    return QByteArrayView(Lido).sliced(deslocamento).first(qMin(n, Lido.size() - deslocamento));
+}
+
+// Reads up to n bytes at a 1-based position; fewer at the end of the file.
 std::optional<QByteArray> Le(qint64 posicao, qint64 n)
 {
-    for (;;) {
-        if (Arquivo->seek(posicao - 1)) {
-            QByteArray bytes = Arquivo->read(n);
-            if (Arquivo->error() == QFileDevice::NoError)
-                return bytes;
-        }
-        const RuntimeError::Error erro = RuntimeError::fromFile(*Arquivo);
-        Arquivo->unsetError();
-        if (Trata_Erro_Leitura(erro) != 1)
-            return std::nullopt;
-    }
+    const auto vista = Vista(posicao, n);
+    if (!vista)
+        return std::nullopt;
+    return vista->toByteArray();
 }
 
 // The length of the line from a position up to its CR (or the end of the
 // file), scanned in pieces so that a very long line costs no memory.
 std::optional<qint64> Resto_Linha(qint64 posicao)
 {
-    constexpr qint64 Pedaco = 64 * 1024;
     qint64 comprimento = 0;
     for (;;) {
-        const auto bytes = Le(posicao + comprimento, Pedaco);
+        const auto bytes = Vista(posicao + comprimento, Tamanho_Leitura, true);
         if (!bytes)
             return std::nullopt;
+        if (bytes->isEmpty())
+            return comprimento;
         const qsizetype cr = bytes->indexOf('\r');
         if (cr >= 0)
             return comprimento + cr;
         comprimento += bytes->size();
-        if (bytes->size() < Pedaco)
-            return comprimento;
     }
 }
 
@@ -108,20 +140,42 @@ int Numero_Tipo(const QString &tipo)
     return ok && tipo.size() == 3 ? n : -1;
 }
 
+// The statements of a run, each prepared once: the framing runs the same few
+// for every record. Dropped when the run ends, before its connection can go.
+QHash<QString, QSqlQuery> Preparadas;
+
+QSqlQuery Prepara(const QString &sql)
+{
+    if (!Em_Importacao) {
+        QSqlQuery q(Banco::db());
+        q.prepare(sql);
+        return q;
+    }
+    auto it = Preparadas.find(sql);
+    if (it == Preparadas.end()) {
+        QSqlQuery q(Banco::db());
+        q.prepare(sql);
+        it = Preparadas.insert(sql, q);
+    }
+    return *it;
+}
+
 // Runs a database statement with its values bound; a failure goes to the
 // error handler, which may repeat it. False when it was given up.
 bool Executa(const QString &sql, const QVariantList &valores, QSqlQuery *resultado = nullptr)
 {
     for (;;) {
-        QSqlQuery q(Banco::db());
-        q.prepare(sql);
-        for (const QVariant &v : valores)
-            q.addBindValue(v);
+        QSqlQuery q = Prepara(sql);
+        for (int i = 0; i < valores.size(); ++i)
+            q.bindValue(i, valores[i]);
         if (q.exec()) {
             if (resultado)
-                *resultado = std::move(q);
+                *resultado = q;
+            else
+                q.finish();
             return true;
         }
+        Preparadas.remove(sql);
         if (Trata_Erro_Leitura(RuntimeError::fromSql(q.lastError())) != 1)
             return false;
     }
@@ -131,7 +185,9 @@ bool Tem_Linha(const QString &sql, const QVariantList &valores, bool &falhou)
 {
     QSqlQuery q(Banco::db());
     falhou = !Executa(sql, valores, &q);
-    return !falhou && q.next();
+    const bool tem = !falhou && q.next();
+    q.finish();
+    return tem;
 }
 
 int Declaracao_Atual() { return User_Types_Public::Declaracao_Corrente.In_Declaracao; }
@@ -151,9 +207,21 @@ void Mostra_Identificacao()
 }
 
 void Registra_Leitor(const QString &tipo, Leitor leitor) { Leitores().insert(tipo, std::move(leitor)); }
+bool Leitor_Registrado(const QString &tipo) { return Leitores().contains(tipo); }
 void Remove_Leitores() { Leitores().clear(); }
 
 const tpLeiauteFicha &Layout_Ficha() { return *Leiaute_Atual; }
+
+std::optional<tpLinhaArquivo> Le_Linha(qint64 posicao, qint64 maximo)
+{
+    const auto resto = Resto_Linha(posicao + 3);
+    if (!resto)
+        return std::nullopt;
+    const auto bytes = Le(posicao, qMin(maximo, *resto + 3));
+    if (!bytes)
+        return std::nullopt;
+    return tpLinhaArquivo{Decodifica(*bytes), *resto};
+}
 
 QString Texto_Sequencia(qint64 sequencia)
 {
@@ -244,7 +312,11 @@ QString Chave_Registro_TXT(const QString &janela)
 {
     const int ficha = janela.mid(1, 2).toInt();
     const QString pai = QString::number(Numero_Pai);
-    if (ficha >= 19 && ficha <= 26)
+    // The records of an establishment's sheets carry its whole CNPJ, so that
+    // those of two establishments never meet.
+    if (ficha >= 20 && ficha <= 26)
+        return janela.left(38).trimmed();
+    if (ficha == 19)
         return janela.left(30).trimmed();
     if (ficha == 31 || ficha == 33 || ficha == 35 || ficha == 65)
         return (janela.left(24) + pai).trimmed();
@@ -423,6 +495,9 @@ void Chama(const QString &tipo, int indice)
         (*it)(indice);
     else
         Le_Sem_Carga(indice);
+    // R02 completes the identification the dialog shows.
+    if (tipo == QLatin1String("R02"))
+        Mostra_Identificacao();
 }
 
 enum class Desfecho { Segue, Fim, Encerrada };
@@ -477,6 +552,8 @@ Desfecho Le_R01(int indice)
         return Desfecho::Segue;
     }
     (*it)(indice);
+    if (Id_Declaracao_Nova != 0)
+        Mostra_Identificacao();
     if (Declaracao_Rejeitada == -1) {
         Geral::Exibe_Mensagem(QStringLiteral("900006"), MessageService::vbCritical);
         R01_Aceito = 0;
@@ -548,8 +625,7 @@ Desfecho Despacha()
 // The opening tests of the file; false when it is refused (the message shown).
 bool Testa_Abertura()
 {
-    const auto tamanho = Arquivo->size();
-    if (tamanho == 0) {
+    if (Tamanho_Arquivo == 0) {
         Geral::Exibe_Mensagem(QStringLiteral("900007"), MessageService::vbCritical);
         return false;
     }
@@ -629,6 +705,14 @@ void Grava_Pendencias(bool efetivada)
     escopo.commit();
 }
 
+// The readers of the record types, installed at the start of every run where
+// no other reader stands in for them.
+void Instala_Leitores()
+{
+    Registra_Leitores_R01_R03();
+    Registra_Leitores_Fichas();
+}
+
 void Inicia_Estado()
 {
     Posicao_Registro = 0;
@@ -651,6 +735,7 @@ void Inicia_Estado()
     Leiaute_Atual = &Leiaute_Vazio;
     Fim_Encontrado = false;
     Repeticoes = 0;
+    Preparadas.clear();
 }
 
 // The reading loop; false when the run stopped on an error or was ended by
@@ -670,13 +755,13 @@ bool Le_Registros()
         Posicao_Registro = Posicao_Leitura;
         if (Parado())
             return false;
-        if (Posicao_Leitura > Arquivo->size())
+        if (Posicao_Leitura > Tamanho_Arquivo)
             return true;
         Rotina("LerDisquete");
         Tipo_Corrente = Obtem_Tipo();
         if (Parado())
             return false;
-        if (Posicao_Leitura > Arquivo->size() || Tipo_Corrente.isEmpty())
+        if (Posicao_Leitura > Tamanho_Arquivo || Tipo_Corrente.isEmpty())
             return true;
         if (Sequencia_Registro == 1 && Tipo_Corrente != QLatin1String("R01"))
             Tipo_Corrente = Tipo_Fim;
@@ -690,13 +775,16 @@ int LerDisquete(const QString &caminho)
     VarPublica::Operacao_Corrente = QStringLiteral("Importação");
     Rotina("LerDisquete");
     Inicia_Estado();
+    Instala_Leitores();
     Em_Importacao = true;
     struct Fim_Execucao
     {
         ~Fim_Execucao()
         {
             Em_Importacao = false;
+            Preparadas.clear();
             Arquivo.reset();
+            Lido.clear();
         }
     } fim;
 
@@ -710,6 +798,9 @@ int LerDisquete(const QString &caminho)
         Geral::Exibe_Mensagem(QStringLiteral("991100"), MessageService::vbCritical);
         return 0;
     }
+    Tamanho_Arquivo = Arquivo->size();
+    Lido.clear();
+    Inicio_Lido = 0;
     if (!Testa_Abertura())
         return -1;
     Executa(QStringLiteral("DELETE FROM ERRO_PENDENCIA WHERE In_Declaracao = 0 AND In_Modulo = 3"), {});

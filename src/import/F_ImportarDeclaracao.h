@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // The import of a declaration file: the driver that reads a file in the
 // delivery layout record by record, the record framing every reader shares,
@@ -32,6 +33,7 @@ using Leitor = std::function<void(int indice)>;
 // framed and tested (length, key, duplicate) but not loaded; R01 without a
 // reader is consumed and counts as not read.
 void Registra_Leitor(const QString &tipo, Leitor leitor);
+bool Leitor_Registrado(const QString &tipo);
 void Remove_Leitores();
 
 // What the dialog shows while a run goes on; nothing when headless.
@@ -40,6 +42,15 @@ inline std::function<void()> Atualiza_Pic;
 
 // The record framing.
 QString Obtem_Tipo();
+// The line at a position, decoded (at most `maximo` characters from its type
+// on), and the length of the line after its first three characters, up to its
+// CR or the end of the file. nullopt when a failing read was given up.
+struct tpLinhaArquivo
+{
+    QString texto;
+    qint64 resto = 0;
+};
+std::optional<tpLinhaArquivo> Le_Linha(qint64 posicao, qint64 maximo);
 void LerDummy(int indice = 100);
 QString Obtem_Registro_TXT();
 int Obtem_IndFicha(const QString &tipo);

@@ -50,11 +50,13 @@ bool Zeros(const QString &texto)
     return !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c == u'0'; });
 }
 
-// The digits of a field (a leading "-" allowed) as an amount with the given
-// number of decimals, read by fixed rules: never through the locale. nullopt
-// when the number lies beyond the range of an amount.
-std::optional<Valor> Quantia(const QString &texto, int casas)
+}
+
+std::optional<Valor> Le_Quantia(const QString &texto, int casas)
 {
+    if (Criticas::Classifica_Caracteres(texto) != Criticas::SoDigitos
+        && Criticas::Classifica_Caracteres(texto) != Criticas::NegativoDigitos)
+        return std::nullopt;
     const bool negativo = texto.startsWith(u'-');
     qint64 numero = 0;
     for (qsizetype i = negativo ? 1 : 0; i < texto.size(); ++i) {
@@ -69,6 +71,8 @@ std::optional<Valor> Quantia(const QString &texto, int casas)
         return std::nullopt;
     return Valor::deBruto(negativo ? -numero : numero);
 }
+
+namespace {
 
 // The columns of a sheet's table, read once per table and database.
 const QStringList &Colunas_Tabela(const QString &tabela)
@@ -120,7 +124,7 @@ tpCampoLido Converte(const tpContexto &c, const tpCampoLeiaute &campo, int forma
     const QString texto = c.registro.mid(posicao - 1, campo.Nu_Tamanho);
     const QString aparado = texto.trimmed();
     const auto amount = [&](int casas) -> tpCampoLido {
-        const auto v = Quantia(texto, casas);
+        const auto v = Le_Quantia(texto, casas);
         if (!v)
             return Recusa(r, Invalido, ordem);
         r.valor = v->paraDouble();
@@ -347,9 +351,6 @@ void Importa_Registro(const QString &ficha, const QString &registro, QSqlRecord 
     for (; i < campos.size(); ++i) {
         const tpCampoLeiaute &campo = campos[i];
         const int formato = c.ficha == u"20" ? campo.Formato(1) : campo.Formato(coluna);
-        // The writer puts a "0" of its own before this field.
-        if (c.ficha == u"29B" && campo.Nu_Ordem_Layout == 9)
-            posicao += 1;
         // A field the record does not carry in this value column: the writer
         // writes nothing for it and does not move on to the next table field.
         if (formato == 0)

@@ -1,6 +1,10 @@
 #pragma once
+#include "sheets/model/Valor.h"
+
 #include <QSqlRecord>
 #include <QString>
+
+#include <optional>
 
 // The conversion of a sheet record of a declaration file into the fields of
 // one row of the sheet's table. The row is a QSqlRecord holding the table's
@@ -15,5 +19,11 @@ namespace F_ImportarDeclaracao {
 // sheet "20" the caller's period number, the codes of column 1 being used).
 // Each failing field records its pendency; any failure sets Registro_Aceito 0.
 void Importa_Registro(const QString &ficha, const QString &registro, QSqlRecord &linha, int coluna);
+
+// The digits of a field, a leading "-" allowed, as an amount with the given
+// number of decimals (digits 0001234 with 2 give 12.34): read by fixed rules,
+// never through the locale. nullopt for any other text, or for a number
+// beyond the range of an amount.
+std::optional<Valor> Le_Quantia(const QString &texto, int casas);
 
 }

@@ -308,7 +308,11 @@ private:
     {
         const int S = k.S;
         if (Entre(S, 20, 26)) {
-            if (k.W.mid(24, 6).trimmed() != Sufixo_Estabelecimento.trimmed())
+            // The establishment's CNPJ: the declarant's root and the digits of
+            // the last establishment record, or those digits alone.
+            const QString digitos = Sufixo_Estabelecimento.trimmed();
+            const QString cnpj = k.W.mid(24, 14).trimmed();
+            if (cnpj != d.Nu_CNPJ.left(8) + digitos && cnpj != digitos)
                 Pendencia("900795", S <= 22 ? 8 : 7);
         } else if (S == 29 && d.In_Oper_Exterior_Pessoa == QLatin1String("0")) {
             if (k.W.mid(24, 1).trimmed() != QLatin1String("0"))

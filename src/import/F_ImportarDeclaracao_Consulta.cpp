@@ -1,7 +1,8 @@
 #include "F_ImportarDeclaracao_Consulta.h"
 
-#include "F_ImportarDeclaracao_Leiaute.h"
+#include "F_ImportarDeclaracao_Linha.h"
 #include "foundation/Banco.h"
+#include "foundation/RetornaDados.h"
 
 #include <QSqlError>
 
@@ -19,7 +20,7 @@ bool Executa_Importacao(const QString &sql, const QVariantList &valores, QSqlQue
                 *resultado = std::move(q);
             return true;
         }
-        if (Trata_Erro_Leitura(RuntimeError::fromSql(q.lastError())) != 1)
+        if (Trata_Falha(RuntimeError::fromSql(q.lastError())) != 1)
             return false;
     }
 }
@@ -30,6 +31,18 @@ qint64 Conta_Linhas(const QString &sql, const QVariantList &valores)
     if (!Executa_Importacao(sql, valores, &q))
         return -1;
     return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+QString Consulta_Codigo(const QString &tabela, const QString &coluna, const QVariant &valor, const QString &campo)
+{
+    for (;;) {
+        try {
+            return RetornaDados::Obtem_Valor_Consulta({{coluna, valor}}, campo, tabela);
+        } catch (const RuntimeError::Raised &falha) {
+            if (Trata_Falha(falha.error) != 1)
+                return QString();
+        }
+    }
 }
 
 }

@@ -3,9 +3,10 @@
 #include <QString>
 #include <QVariant>
 
-// The database steps of the sheet loaders and their checks: values bound, a
-// failing step shown through the import's read error handler, which repeats it
-// while the user asks and otherwise stops the run.
+// The database steps of the sheet loaders and their checks that are not a row
+// of their own: values bound, a failing step shown through the import's
+// failure handler, which repeats it while the user asks and otherwise stops
+// the run.
 namespace F_ImportarDeclaracao {
 
 // Runs a statement; false when it failed and was given up (the run stopped).
@@ -13,5 +14,8 @@ bool Executa_Importacao(const QString &sql, const QVariantList &valores, QSqlQue
 // The first column of the first row as a number ("Select count(*) ..."); -1
 // when the query failed and was given up.
 qint64 Conta_Linhas(const QString &sql, const QVariantList &valores);
+// The trimmed field of the first row of a code table where a column holds a
+// value; "" when none.
+QString Consulta_Codigo(const QString &tabela, const QString &coluna, const QVariant &valor, const QString &campo);
 
 }

@@ -4,6 +4,8 @@
 #include "foundation/VarPublica.h"
 #include "platform/PrintSurface.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace Impressao {
@@ -74,6 +76,40 @@ void ImprimeLinha(double y, int x, double x1, double y1, double margemDireita, d
 void Imprime_Traco()
 {
     ImprimeLinha(Impressora().y(), qRound(Impressora().x()), 3, 0, 4, 0, 2, 0.1);
+}
+
+bool Cede_E_Verifica_Cancelamento()
+{
+    QCoreApplication::processEvents();
+    return VarPublica::Impressao_Cancelada != 0;
+}
+
+void Fonte(double tamanho, bool negrito)
+{
+    Impressora().setFontSize(tamanho);
+    Impressora().setBold(negrito);
+}
+
+void Desce(double linhas)
+{
+    Impressora().setY(Impressora().y() + linhas);
+}
+
+void Na_Margem_Na_Linha(int margem, const QString &texto)
+{
+    Impressora().setX(margem);
+    Impressora().printOnLine(texto);
+}
+
+void Na_Margem_Direita(int margem, const QString &texto)
+{
+    Impressora().setX(Impressora().width() - margem - Impressora().textWidth(texto));
+    Impressora().print(texto);
+}
+
+void Traco_Entre_Margens(int margem)
+{
+    ImprimeLinha(Impressora().y(), margem, 0, 0, 2 * margem, 0, 2, 0);
 }
 
 void Imprime_Texto_Quebrado(double largura, const QString &texto, int coluna, int *linhas)

@@ -47,6 +47,22 @@ void ImprimeLinha(double y, int x, double x1, double y1, double margemDireita, d
 // 3 to W − 1 under the current line, 0.1 line high with its advance.
 void Imprime_Traco();
 
+// What the reports of the report window (frmImprimir) share, on margins of
+// the same width on both sides.
+
+// Lets pending events through, which is where a click on Cancelar comes, and
+// tells whether printing was cancelled (VarPublica::Impressao_Cancelada).
+bool Cede_E_Verifica_Cancelamento();
+void Fonte(double tamanho, bool negrito);
+// Moves down by that many line units.
+void Desce(double linhas);
+// Prints the text from the left margin and stays on the line.
+void Na_Margem_Na_Linha(int margem, const QString &texto);
+// Prints the text so that it ends at the right margin, and ends the line.
+void Na_Margem_Direita(int margem, const QString &texto);
+// A rule of pen width 2 from margin to margin at the current line.
+void Traco_Entre_Margens(int margem);
+
 // Prints the text from the column, word-wrapped at the last blank within the
 // width, each piece ending its line. A piece with no blank within the width is
 // cut to its first 73 characters, printed in bold, and the rest is not

@@ -11,7 +11,6 @@
 #include "platform/PrintSurface.h"
 #include "printing/Impressao.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -46,47 +45,18 @@ bool Cancelada()
     return VarPublica::Impressao_Cancelada != 0;
 }
 
-// Where a click on Cancelar of the report window comes through.
-bool Cede_E_Verifica_Cancelamento()
-{
-    QCoreApplication::processEvents();
-    return Cancelada();
-}
+using Impressao::Cede_E_Verifica_Cancelamento;
+using Impressao::Desce;
+using Impressao::Fonte;
 
-void Fonte(double tamanho, bool negrito)
-{
-    Impressora().setFontSize(tamanho);
-    Impressora().setBold(negrito);
-}
-
-void Desce(double linhas)
-{
-    Impressora().setY(Impressora().y() + linhas);
-}
+void Na_Margem_Na_Linha(const QString &texto) { Impressao::Na_Margem_Na_Linha(Margem, texto); }
+void Na_Margem_Direita(const QString &texto) { Impressao::Na_Margem_Direita(Margem, texto); }
+void Traco() { Impressao::Traco_Entre_Margens(Margem); }
 
 void Na_Coluna(int coluna, const QString &texto)
 {
     Impressora().setX(coluna);
     Impressora().print(texto);
-}
-
-void Na_Margem_Na_Linha(const QString &texto)
-{
-    Impressora().setX(Margem);
-    Impressora().printOnLine(texto);
-}
-
-// Ends the line with the text ending at the right margin.
-void Na_Margem_Direita(const QString &texto)
-{
-    Impressora().setX(Impressora().width() - Margem - Impressora().textWidth(texto));
-    Impressora().print(texto);
-}
-
-// The rule of the header, from margin to margin under the current line.
-void Traco()
-{
-    Impressao::ImprimeLinha(Impressora().y(), Margem, 0, 0, 2 * Margem, 0, 2, 0);
 }
 
 QString Texto_Tipo(const QString &tipo)

@@ -1,3 +1,4 @@
+#include "Arquivo_Importacao.h"
 #include "TestSupport.h"
 
 #include "foundation/Banco.h"
@@ -29,9 +30,10 @@ QByteArray Header(const QByteArray &ano = "2011", int resto = 371)
 const QByteArray R01 = QByteArray("R01").leftJustified(300, '1');
 const QByteArray T9 = QByteArray("T9").leftJustified(40, '0');
 
-// An R02 and R28 record with the sub-key given, of the declaration's CNPJ,
-// situation and rectifying flag.
-QByteArray R02() { return Registro("R02 0000" "11222333000181" "00", 624); }
+// A valid R02 (its reader loads it), naming the company as the stand-in does,
+// and an R28 with the sub-key given, of the declaration's CNPJ, situation and
+// rectifying flag.
+QByteArray R02() { return Arquivo_Importacao::R02(QStringLiteral("IMPORTADA")); }
 QByteArray R28(const QByteArray &subchave) { return Registro("R28 " + subchave + "11222333000181" "00", 154); }
 QByteArray R19(const QByteArray &subchave, const QByteArray &sufixo)
 {
@@ -53,8 +55,9 @@ void Instala_R01(int substituida)
     Registra_Leitor(QStringLiteral("R01"), [substituida](int) {
         LerDummy();
         QSqlQuery q(Banco::db());
-        q.prepare(QStringLiteral("INSERT INTO DECLARACAO (Nu_CNPJ, In_Forma_Tributacao, No_Nome_Empresarial, "
-                                 "In_Operacao, In_Decla_Excluida) VALUES ('11222333000181', '1', 'IMPORTADA', 1, ?)"));
+        q.prepare(QStringLiteral("INSERT INTO DECLARACAO (Nu_CNPJ, In_Situacao_Declaracao, In_Retificadora, In_Forma_Tributacao, "
+                                 "No_Nome_Empresarial, In_Operacao, In_Decla_Excluida) "
+                                 "VALUES ('11222333000181', '0', '0', '1', 'IMPORTADA', 1, ?)"));
         q.addBindValue(substituida);
         QVERIFY(q.exec());
         Id_Declaracao_Nova = q.lastInsertId().toInt();
@@ -65,6 +68,14 @@ void Instala_R01(int substituida)
         User_Types_Public::Declaracao_Corrente.In_Retificadora = QStringLiteral("0");
         if (substituida)
             QVERIFY(Formularios::MarcaDeclaracaoExistente(substituida, Id_Declaracao_Nova));
+        // The sheets of the crafted files are framed and their keys kept,
+        // nothing loaded: what is tested here is the framing.
+        for (const char *tipo : {"R19", "R28"})
+            Registra_Leitor(QLatin1String(tipo), [](int) {
+                Obtem_Registro_TXT();
+                if (Registro_Aceito != 0)
+                    GravaChaveTXT();
+            });
         VarPublica::Fichas_Declaracao = {};
         const QStringList fichas{"19", "20", "28", "02"};
         for (int i = 0; i < fichas.size(); ++i)

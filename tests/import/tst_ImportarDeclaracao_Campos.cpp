@@ -267,6 +267,36 @@ private slots:
         }
     }
 
+    // Sheet 29B: the writer puts a "0" before the first amount; the first
+    // stored field's position is past it.
+    void ficha_29B_zero_do_gravador()
+    {
+        Abre_Ficha(QStringLiteral("29B"));
+        auto linha = Linha_Nova(QStringLiteral("TC_RESUMO_ENTRADA_SAIDA_EXTERIOR"));
+        QString campos = QStringLiteral("0");
+        for (int l = 1; l <= 11; ++l)
+            campos += QStringLiteral("%1").arg(l * 100, 14, 10, QLatin1Char('0'));
+        Importa_Registro(QStringLiteral("29B"), Registro(QStringLiteral("R29B"), campos), linha->registro, 1);
+        QCOMPARE(Pendencias(), QStringList());
+        QCOMPARE(linha->registro.value(QStringLiteral("Linha_01")).toDouble(), 1.0);
+        QCOMPARE(linha->registro.value(QStringLiteral("Linha_11")).toDouble(), 11.0);
+    }
+
+    // The delivered layouts use no code whose written form the import cannot
+    // read back: 33 has no reading rule, and 12, 13 and 31 read back as 0.
+    void leiautes_entregues_leem_o_que_se_grava()
+    {
+        const auto linhas = ArquivoBanco(programa->banco())
+                                .linhas(QStringLiteral(
+                                    "SELECT Nu_Ficha, Nu_Ordem_Layout FROM DIC_LINHAS WHERE In_Tipo_Apresentacao IN (0, 1, 3) "
+                                    "AND Nu_Ordem_Layout <> 0 AND (Co_FormatoCol1 NOT IN (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, "
+                                    "11, 14, 15, 16, 17, 20, 21, 22, 23, 30, 32, 34, 40) OR Co_FormatoCol2 NOT IN (0, 1, 2, "
+                                    "3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15, 16, 17, 20, 21, 22, 23, 30, 32, 34, 40) OR "
+                                    "Co_FormatoCol3 NOT IN (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15, 16, 17, 20, 21, "
+                                    "22, 23, 30, 32, 34, 40))"));
+        QCOMPARE(linhas, QList<QStringList>());
+    }
+
     // The row helpers: a new row saved reads its key back; a stored row
     // opened, changed and saved keeps the values bound, apostrophes and all.
     void linhas_gravadas_e_reabertas()

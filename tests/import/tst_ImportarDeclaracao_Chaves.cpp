@@ -153,6 +153,10 @@ private slots:
         QTest::newRow("21 de outro estabelecimento") << QStringList() << Chave("R21", "0001", "000288")
                                                     << QStringList{"900795 08"};
         QTest::newRow("23 do estabelecimento") << QStringList() << Chave("R23", "0001", "000199") << QStringList();
+        QTest::newRow("22 com o CNPJ inteiro") << QStringList() << Chave("R22", "0001", "11222333000199")
+                                              << QStringList();
+        QTest::newRow("22 de outra raiz") << QStringList() << Chave("R22", "0001", "99222333000199")
+                                         << QStringList{"900795 08"};
         QTest::newRow("29B com indicador 1") << QStringList{"Pessoa=0"} << Chave("R29B", "0001", "1")
                                             << QStringList{"900230 08"};
         QTest::newRow("29A sem pessoa vinculada") << QStringList{"Pessoa=0"} << Chave("R29A", "0001", "0")

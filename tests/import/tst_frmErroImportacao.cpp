@@ -1,13 +1,21 @@
+#include "DialogosRoteirizados.h"
 #include "TestSupport.h"
 
 #include "foundation/Banco.h"
+#include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "import/F_ImportarDeclaracao.h"
 #include "import/widgets/frmErroImportacao.h"
 #include "import/widgets/frmImportar.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
@@ -27,7 +35,24 @@ class tst_frmErroImportacao : public Teste_Com_Programa
         QVERIFY(q.exec());
     }
 
+    // A folder holding the declaration file with the content given.
+    QString Pasta_Com_Arquivo(const QByteArray &conteudo)
+    {
+        const QString pasta = programa->pasta() + QStringLiteral("/origem");
+        QDir().mkpath(pasta);
+        QFile f(pasta + QStringLiteral("/KOVA2011.TXT"));
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(conteudo);
+        return pasta;
+    }
+
 private slots:
+    void initTestCase()
+    {
+        VarPublica::Ano_Exercicio = QStringLiteral("2011");
+        VarPublica::Ano_Calendario = QStringLiteral("2010");
+    }
+
     // Warnings alone count no error; the rows go by record number, the
     // ten-digit ones after 32767; none is left once the window is closed.
     void lista_por_numero_e_apaga_ao_fechar()
@@ -56,6 +81,99 @@ private slots:
         for (const char *nome : {"kova2011.txt", "B.qts", "A.QTS", "KOVA2010.TXT", "outro.txt", "123456789010"})
             QFile(QDir(pasta.path()).filePath(QLatin1String(nome))).open(QIODevice::WriteOnly);
         QCOMPARE(frmImportar::Arquivos_Da_Pasta(pasta.path()), (QStringList{"A.QTS", "B.qts", "kova2011.txt"}));
+    }
+
+    // Enter runs Ok once Ok is enabled, wherever the focus is; with Ok
+    // disabled it is swallowed and the dialog stays. Escape presses Cancelar
+    // only while Cancelar is enabled.
+    void enter_e_escape_do_formulario()
+    {
+        frmImportar janela;
+        janela.Muda_Pasta(Pasta_Com_Arquivo(QByteArray()));
+        janela.show();
+        janela.Text1->setFocus();
+        QTest::keyClick(janela.Text1, Qt::Key_Return);
+        QVERIFY(janela.isVisible());
+
+        ScriptedResponder respostas;
+        janela.lstArquivos->setCurrentRow(0);
+        QCOMPARE(janela.Text1->text(), QStringLiteral("KOVA2011.TXT"));
+        QVERIFY(janela.cmdOk->isEnabled());
+        QTest::keyClick(janela.lstArquivos, Qt::Key_Return);
+        QVERIFY2(respostas.textos().value(0).startsWith(u"900007"), qPrintable(respostas.textos().join(u'|')));
+        QVERIFY(janela.isVisible());
+        QVERIFY(!janela.cmdOk->isEnabled());
+        QVERIFY(janela.cmdCancelar->isEnabled());
+
+        janela.cmdCancelar->setEnabled(false);
+        QTest::keyClick(janela.Text1, Qt::Key_Escape);
+        QVERIFY(janela.isVisible());
+        janela.cmdCancelar->setEnabled(true);
+        QTest::keyClick(janela.Text1, Qt::Key_Escape);
+        QVERIFY(!janela.isVisible());
+        QCOMPARE(janela.result(), int(QDialog::Rejected));
+    }
+
+    // The file list's tip is the name under the pointer, none between items.
+    void dica_da_lista_de_arquivos()
+    {
+        frmImportar janela;
+        janela.Muda_Pasta(Pasta_Com_Arquivo(QByteArray()));
+        janela.show();
+        QWidget *area = janela.lstArquivos->viewport();
+        const QPoint sobre = janela.lstArquivos->visualItemRect(janela.lstArquivos->item(0)).center();
+        QMouseEvent movimento(QEvent::MouseMove, sobre, area->mapToGlobal(sobre), Qt::NoButton, Qt::NoButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(area, &movimento);
+        QCOMPARE(janela.lstArquivos->toolTip(), QStringLiteral("KOVA2011.TXT"));
+        const QPoint abaixo(sobre.x(), area->height() - 2);
+        QMouseEvent fora(QEvent::MouseMove, abaixo, area->mapToGlobal(abaixo), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(area, &fora);
+        QCOMPARE(janela.lstArquivos->toolTip(), QString());
+    }
+
+    // Ok end to end: the panel shows the provisional declaration and the
+    // progress, the pendency window opens on the run's pendencies, and the
+    // dialog is ready for another file with no declaration open.
+    void ok_importa_e_mostra_as_pendencias()
+    {
+        F_ImportarDeclaracao::Registra_Leitor(QStringLiteral("R01"), [](int) {
+            F_ImportarDeclaracao::LerDummy();
+            QSqlQuery q(Banco::db());
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO DECLARACAO (Nu_CNPJ, In_Forma_Tributacao, No_Nome_Empresarial, "
+                                          "In_Situacao_Declaracao, In_Retificadora, In_Operacao) "
+                                          "VALUES ('11222333000181', '1', 'IMPORTADA', '0', '1', 1)")));
+            F_ImportarDeclaracao::Id_Declaracao_Nova = q.lastInsertId().toInt();
+            Banco::Carrega_Declaracao_Por_Id(F_ImportarDeclaracao::Id_Declaracao_Nova);
+        });
+        const QByteArray conteudo = QByteArray("KOVA    2011").leftJustified(374, ' ') + "\r\n"
+                                    + QByteArray("R01").leftJustified(300, '1') + "\r\n"
+                                    + QByteArray("R75").leftJustified(100, ' ') + "\r\n"
+                                    + QByteArray("T9").leftJustified(40, '0') + "\r\n";
+        frmImportar janela;
+        janela.Muda_Pasta(Pasta_Com_Arquivo(conteudo));
+        janela.lstArquivos->setCurrentRow(0);
+        ScriptedResponder respostas;
+        DialogosRoteirizados dialogos;
+        QStringList totais;
+        dialogos.responde([&totais](QDialog *d) {
+            const auto *erros = static_cast<frmErroImportacao *>(d)->PanErro;
+            totais << erros->text();
+            return int(QDialog::Accepted);
+        });
+        janela.cmdOk->click();
+        F_ImportarDeclaracao::Remove_Leitores();
+        QVERIFY2(respostas.textos().value(0).startsWith(u"900005"), qPrintable(respostas.textos().join(u'|')));
+        QCOMPARE(dialogos.mostrados, QStringList{"frmErroImportacao"});
+        QCOMPARE(totais, QStringList{"Total de Erros - 1"});
+        QCOMPARE(janela.lblNome->text(), QStringLiteral("IMPORTADA"));
+        QCOMPARE(janela.lblCGC->text(), QStringLiteral("11.222.333/0001-81"));
+        QCOMPARE(janela.lblTipo->text(), QStringLiteral("Retificadora"));
+        QCOMPARE(janela.ProgressBar1->value(), 100);
+        QVERIFY(janela.Frame1->isVisibleTo(&janela) && !janela.fraDeclaracao->isVisibleTo(&janela));
+        QCOMPARE(User_Types_Public::Declaracao_Corrente.In_Declaracao, 0);
+        QVERIFY(!janela.cmdOk->isEnabled() && janela.cmdCancelar->isEnabled());
     }
 };
 

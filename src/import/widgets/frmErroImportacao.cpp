@@ -1,11 +1,15 @@
 #include "frmErroImportacao.h"
+#include "Identificacao_Importacao.h"
 
 #include "foundation/Banco.h"
-#include "foundation/Mascara.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "import/Impr_Importacao.h"
+#include "shell/Geral_Janela.h"
+#include "shell/Registro_Dialogos.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -47,21 +51,13 @@ QString frmErroImportacao::Total_Avisos(int declaracao)
 
 frmErroImportacao::frmErroImportacao(int declaracao, QWidget *pai) : QDialog(pai), chave(declaracao)
 {
+    setObjectName(QStringLiteral("frmErroImportacao"));
     setWindowTitle(QStringLiteral("Relação de Pendências da Importação"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    const auto &d = User_Types_Public::Declaracao_Corrente;
     auto *identificacao = new QGridLayout;
-    identificacao->addWidget(new QLabel(d.Nu_CNPJ.isEmpty() ? QString()
-                                                            : Mascara::formata(d.Nu_CNPJ, u"@@.@@@.@@@/@@@@-@@")),
-                             0, 0);
-    identificacao->addWidget(new QLabel(d.In_Situacao_Declaracao == u"0"   ? VarPublica::Ano_Calendario
-                                        : d.In_Situacao_Declaracao == u"1" ? VarPublica::Ano_Exercicio
-                                                                           : QString()),
-                             0, 1);
-    identificacao->addWidget(new QLabel(d.In_Retificadora == u"0"   ? QStringLiteral("Original")
-                                        : d.In_Retificadora == u"1" ? QStringLiteral("Retificadora")
-                                                                    : QString()),
-                             0, 2);
+    identificacao->addWidget(new QLabel(Identificacao_Importacao::CNPJ()), 0, 0);
+    identificacao->addWidget(new QLabel(Identificacao_Importacao::Ano()), 0, 1);
+    identificacao->addWidget(new QLabel(Identificacao_Importacao::Tipo()), 0, 2);
     PanErro = new QLabel(Total_Erros(chave));
     PanAviso = new QLabel(Total_Avisos(chave));
 
@@ -89,8 +85,16 @@ frmErroImportacao::frmErroImportacao(int declaracao, QWidget *pai) : QDialog(pai
         }
     }
 
-    auto *fechar = new QPushButton(QStringLiteral("&Fechar"));
-    connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
+    CmdImprimir = new QPushButton(QStringLiteral("&Imprimir"));
+    CmdImprimir->setObjectName(QStringLiteral("CmdImprimir"));
+    connect(CmdImprimir, &QPushButton::clicked, this, &frmErroImportacao::CmdImprimir_Click);
+    ComFechar = new QPushButton(QStringLiteral("&Fechar"));
+    ComFechar->setObjectName(QStringLiteral("ComFechar"));
+    connect(ComFechar, &QPushButton::clicked, this, &QDialog::accept);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(CmdImprimir);
+    botoes->addWidget(ComFechar);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(identificacao);
     layout->addWidget(new QLabel(QStringLiteral("ERROS:")));
@@ -99,7 +103,15 @@ frmErroImportacao::frmErroImportacao(int declaracao, QWidget *pai) : QDialog(pai
     layout->addWidget(PanErro);
     layout->addWidget(PanAviso);
     layout->addWidget(TDBGrid1);
-    layout->addWidget(fechar, 0, Qt::AlignRight);
+    layout->addLayout(botoes);
+    Geral::Centraliza_Janela(this);
+}
+
+void frmErroImportacao::CmdImprimir_Click()
+{
+    Impr_Importacao::Declaracao = chave;
+    VarPublica::Tipo_Relatorio = 3;
+    Registro_Dialogos::Mostra_Modal(QStringLiteral("frmImprimir"), this);
 }
 
 frmErroImportacao::~frmErroImportacao()

@@ -2,10 +2,12 @@
 #include <QDialog>
 
 class QLabel;
+class QPushButton;
 class QTableWidget;
 
 // The pendencies of an import run: the file's refused records and warnings,
-// listed by record number. Its rows are deleted when it closes.
+// listed by record number, and printed by "&Imprimir" (report kind 3 of the
+// report window). Its rows are deleted when it closes.
 class frmErroImportacao : public QDialog
 {
     Q_OBJECT
@@ -21,6 +23,10 @@ public:
     QLabel *PanErro;
     QLabel *PanAviso;
     QTableWidget *TDBGrid1;
+    QPushButton *CmdImprimir;
+    QPushButton *ComFechar;
+
+    void CmdImprimir_Click();
 
 private:
     int chave;

@@ -1,12 +1,13 @@
 #include "frmImportar.h"
 
 #include "frmErroImportacao.h"
+#include "Identificacao_Importacao.h"
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
 #include "foundation/Geral.h"
-#include "foundation/Mascara.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "foundation/widgets/Formularios_Janela.h"
 #include "import/F_ImportarDeclaracao.h"
 #include "platform/BusyCursor.h"
 #include "platform/HelpViewer.h"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,6 +35,7 @@ const QString Texto_Selecionar = QStringLiteral("Selecionar a origem dos dados:"
 
 frmImportar::frmImportar(QWidget *pai) : QDialog(pai)
 {
+    setObjectName(QStringLiteral("frmImportar"));
     setWindowTitle(QStringLiteral("Importar Declaração"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     HelpViewer::defineContexto(this, Contexto_Ajuda);
@@ -86,6 +90,11 @@ frmImportar::frmImportar(QWidget *pai) : QDialog(pai)
     connect(Text1, &QLineEdit::textChanged, this,
             [this](const QString &t) { cmdOk->setEnabled(!t.trimmed().isEmpty()); });
     connect(lstArquivos, &QListWidget::currentTextChanged, Text1, &QLineEdit::setText);
+    connect(lstArquivos, &QListWidget::itemClicked, this, [this] {
+        Copia_Nome_Selecionado();
+        if (cmdOk->isEnabled())
+            cmdOk->setFocus();
+    });
     connect(lstArquivos, &QListWidget::itemDoubleClicked, this, [this] { cmdOk->click(); });
     connect(cmdPasta, &QPushButton::clicked, this, &frmImportar::Escolhe_Pasta);
     connect(cmdOk, &QPushButton::clicked, this, &frmImportar::Importa);
@@ -93,8 +102,65 @@ frmImportar::frmImportar(QWidget *pai) : QDialog(pai)
     connect(cmdAjuda, &QPushButton::clicked, this,
             [this] { Geral::Mostra_Topico_Ajuda(this, Contexto_Ajuda); });
 
+    lstArquivos->viewport()->setMouseTracking(true);
+    lstArquivos->viewport()->installEventFilter(this);
+    installEventFilter(this);
+    for (QWidget *controle : findChildren<QWidget *>())
+        controle->installEventFilter(this);
+
     F_ImportarDeclaracao::Posicao_Leitura = 0;
     Muda_Pasta(QDir::homePath());
+    Geral::Centraliza_Janela(this);
+}
+
+bool frmImportar::eventFilter(QObject *alvo, QEvent *evento)
+{
+    if (evento->type() == QEvent::MouseMove && alvo == lstArquivos->viewport()) {
+        const auto *mouse = static_cast<QMouseEvent *>(evento);
+        if (mouse->buttons() == Qt::NoButton)
+            Formularios::Mostra_Dica_Item_Lista(lstArquivos, mouse->position().toPoint(), 1);
+        return false;
+    }
+    if (evento->type() == QEvent::FocusIn && alvo == lstArquivos) {
+        Copia_Nome_Selecionado();
+        return false;
+    }
+    if (evento->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(alvo, evento);
+    const int tecla = static_cast<QKeyEvent *>(evento)->key();
+    const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+    if (enter && cmdOk->isEnabled()) {
+        cmdOk->setFocus();
+        cmdOk->click();
+        return true;
+    }
+    if (tecla == Qt::Key_Escape && cmdCancelar->isEnabled()) {
+        cmdCancelar->setFocus();
+        cmdCancelar->click();
+        return true;
+    }
+    return Tecla_Controle(alvo, tecla);
+}
+
+// Enter and Escape that the form left to its controls: they never reach the
+// dialog's default button or its closing.
+bool frmImportar::Tecla_Controle(QObject *alvo, int tecla)
+{
+    const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+    if (!enter && tecla != Qt::Key_Escape)
+        return false;
+    if (enter && alvo == lstArquivos && lstArquivos->currentItem()) {
+        Copia_Nome_Selecionado();
+        if (cmdOk->isEnabled())
+            cmdOk->setFocus();
+    }
+    return true;
+}
+
+void frmImportar::Copia_Nome_Selecionado()
+{
+    if (const QListWidgetItem *item = lstArquivos->currentItem())
+        Text1->setText(item->text());
 }
 
 frmImportar::~frmImportar()
@@ -153,15 +219,11 @@ void frmImportar::Escolhe_Pasta()
 
 void frmImportar::Atualiza_Pic()
 {
-    const auto &d = User_Types_Public::Declaracao_Corrente;
-    lblNome->setText(d.No_Nome_Empresarial);
-    lblCGC->setText(d.Nu_CNPJ.isEmpty() ? QString() : Mascara::formata(d.Nu_CNPJ, u"@@.@@@.@@@/@@@@-@@"));
-    lblAnoCalendario->setText(d.In_Situacao_Declaracao == u"0"   ? VarPublica::Ano_Calendario
-                              : d.In_Situacao_Declaracao == u"1" ? VarPublica::Ano_Exercicio
-                                                                 : QString());
-    lblTipo->setText(d.In_Retificadora == u"0"   ? QStringLiteral("Original")
-                     : d.In_Retificadora == u"1" ? QStringLiteral("Retificadora")
-                                                 : QString());
+    VarPublica::Rotina_Corrente = QStringLiteral("(Atualiza_Pic)");
+    lblNome->setText(Identificacao_Importacao::Nome());
+    lblCGC->setText(Identificacao_Importacao::CNPJ());
+    lblAnoCalendario->setText(Identificacao_Importacao::Ano());
+    lblTipo->setText(Identificacao_Importacao::Tipo());
 }
 
 void frmImportar::Importa()
@@ -171,8 +233,17 @@ void frmImportar::Importa()
     Label1->setText(QStringLiteral("Importando declaração"));
     for (QPushButton *b : {cmdOk, cmdCancelar, cmdAjuda})
         b->setEnabled(false);
-    F_ImportarDeclaracao::Mostra_Progresso = [this](int v) { ProgressBar1->setValue(v); };
-    F_ImportarDeclaracao::Atualiza_Pic = [this] { Atualiza_Pic(); };
+    // The run holds the event loop: the panel is painted as it changes.
+    F_ImportarDeclaracao::Mostra_Progresso = [this](int v) {
+        if (ProgressBar1->value() != v) {
+            ProgressBar1->setValue(v);
+            ProgressBar1->repaint();
+        }
+    };
+    F_ImportarDeclaracao::Atualiza_Pic = [this] {
+        Atualiza_Pic();
+        fraDeclaracao->repaint();
+    };
     {
         BusyCursor ampulheta;
         F_ImportarDeclaracao::LerDisquete(QDir(pasta).filePath(Text1->text().trimmed()));

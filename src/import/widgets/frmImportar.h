@@ -41,7 +41,15 @@ public:
     QPushButton *cmdCancelar;
     QPushButton *cmdAjuda;
 
+protected:
+    // The form sees its keys before its controls: Enter runs Ok and Escape
+    // Cancelar while they are enabled; the name box and the file list take
+    // what is left. The file list shows the name under the pointer as its tip.
+    bool eventFilter(QObject *alvo, QEvent *evento) override;
+
 private:
+    bool Tecla_Controle(QObject *alvo, int tecla);
+    void Copia_Nome_Selecionado();
     void Escolhe_Pasta();
     void Atualiza_Pic();
     QString pasta;

@@ -1,0 +1,166 @@
+// The import of the largest declaration's delivery file, written by the
+// delivery writer: the reading alone (framing, record tests and dispatch of
+// every record, the file without its T9 record so that nothing is committed),
+// and the whole run with its commit and recalculation. Each round is rolled
+// back, so that every round imports into the same database.
+#include "Declaracao_Maxima.h"
+#include "TestSupport.h"
+#include "delivery/F_GravarDeclaracao_Entrega.h"
+#include "foundation/Banco.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "import/F_ImportarDeclaracao.h"
+#include "platform/TransactionScope.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class Painel_Mudo : public F_GravarDeclaracao::Painel_Gravacao
+{
+public:
+    QString Unidade() const override { return VarPublica::Pasta_Aplicativo; }
+    void Legenda(const QString &) override {}
+    void Barra(double) override {}
+    void Local(const QString &) override {}
+};
+
+struct Cenario
+{
+    std::unique_ptr<ProgramaTemporario> programa;
+    QString arquivo;            // the delivery file as written
+    QString sem_fim;            // the same without its T9 record
+    qint64 bytes = 0;
+    int chave = 0;
+    std::array<std::array<QString, 7>, 102> fichas;
+    QString erro;
+};
+
+// Dropped before the application goes, with the database it opened.
+std::unique_ptr<Cenario> Atual;
+
+// The largest declaration written for delivery once, for every benchmark.
+Cenario &Prepara()
+{
+    if (Atual)
+        return *Atual;
+    Atual = std::make_unique<Cenario>();
+    Cenario &c = *Atual;
+    c.programa = std::make_unique<ProgramaTemporario>();
+    c.programa->abre();
+    Declaracao_Maxima_Bm::Carrega_Dicionario();
+    VarPublica::Ano_Calendario = QStringLiteral("2010");
+    VarPublica::Ano_Exercicio = QStringLiteral("2011");
+    VarPublica::Complemento_Versao = QStringLiteral("   ");
+    c.chave = Declaracao_Maxima_Bm::Declaracao_Maxima();
+    Preenche_Linhas_Fichas(c.chave, QStringLiteral("(abs(random()) % 10000000) / 100.0"));
+    Banco::Executa(QStringLiteral("UPDATE PJ_APLICACOES_INCENTIVOS_FISCAIS SET Linha_02 = 12.5, Linha_03 = 12.5, "
+                                  "Linha_04 = 25, Linha_05 = 12.5, Linha_06 = 37.5 WHERE In_Coluna = 1"));
+    MessageService::setResponder([&c](const MessageService::Pedido &p) {
+        c.erro = p.texto;
+        return MessageService::vbYes;
+    });
+    Painel_Mudo painel;
+    if (!F_GravarDeclaracao::GravarDisqueteQTA(c.chave, painel))
+        return c;
+    c.fichas = VarPublica::Fichas_Declaracao;
+    QDirIterator busca(c.programa->pasta(), {QStringLiteral("*.dec")}, QDir::Files, QDirIterator::Subdirectories);
+    if (!busca.hasNext())
+        return c;
+    c.arquivo = busca.next();
+    QFile f(c.arquivo);
+    f.open(QIODevice::ReadOnly);
+    QByteArray texto = f.readAll();
+    c.bytes = texto.size();
+    const qsizetype fim = texto.indexOf("\r\nT9");
+    c.sem_fim = c.programa->pasta() + QStringLiteral("/sem_fim.dec");
+    QFile g(c.sem_fim);
+    g.open(QIODevice::WriteOnly);
+    g.write(texto.left(fim + 2));
+    c.erro.clear();
+    return c;
+}
+
+// What the R01 reader leaves: the provisional declaration, a copy of the
+// written one, open with its sheets.
+void Instala_R01(const Cenario &c)
+{
+    F_ImportarDeclaracao::Registra_Leitor(QStringLiteral("R01"), [&c](int) {
+        F_ImportarDeclaracao::LerDummy();
+        QSqlQuery q(Banco::db());
+        q.prepare(QStringLiteral("INSERT INTO DECLARACAO (Nu_CNPJ, In_Forma_Tributacao, No_Nome_Empresarial, "
+                                 "In_Situacao_Declaracao, In_Retificadora, In_Operacao) SELECT Nu_CNPJ, "
+                                 "In_Forma_Tributacao, No_Nome_Empresarial, In_Situacao_Declaracao, In_Retificadora, 1 "
+                                 "FROM DECLARACAO WHERE In_Declaracao = ?"));
+        q.addBindValue(c.chave);
+        if (!q.exec())
+            return;
+        F_ImportarDeclaracao::Id_Declaracao_Nova = q.lastInsertId().toInt();
+        Banco::Carrega_Declaracao_Por_Id(F_ImportarDeclaracao::Id_Declaracao_Nova);
+        VarPublica::Fichas_Declaracao = c.fichas;
+    });
+}
+
+void Importa(benchmark::State &estado, bool inteira)
+{
+    Cenario &c = Prepara();
+    if (c.arquivo.isEmpty()) {
+        estado.SkipWithError(qPrintable(QStringLiteral("the file was not written: ") + c.erro));
+        return;
+    }
+    Instala_R01(c);
+    qint64 registros = 0;
+    qsizetype pendencias = 0;
+    int declaracoes = 0;
+    for (auto _ : estado) {
+        TransactionScope rodada(Banco::db());
+        F_ImportarDeclaracao::LerDisquete(inteira ? c.arquivo : c.sem_fim);
+        registros = F_ImportarDeclaracao::Sequencia_Registro;
+        pendencias = F_ImportarDeclaracao::Tabela_Pendencias.size();
+        QSqlQuery q(Banco::db());
+        q.exec(QStringLiteral("SELECT count(*) FROM DECLARACAO WHERE In_Operacao = 0"));
+        declaracoes = q.next() ? q.value(0).toInt() : -1;
+        q.finish();
+        rodada.rollback();
+    }
+    F_ImportarDeclaracao::Remove_Leitores();
+    estado.counters["registros"] = double(registros);
+    estado.counters["pendencias"] = double(pendencias);
+    estado.counters["bytes"] = double(c.bytes);
+    // 2 once the import committed the file's declaration beside the written one.
+    estado.counters["declaracoes"] = declaracoes;
+    estado.counters["registros_por_s"] =
+        benchmark::Counter(double(registros), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_Importacao_Leitura(benchmark::State &estado)
+{
+    Importa(estado, false);
+}
+
+void BM_Importacao_Completa(benchmark::State &estado)
+{
+    Importa(estado, true);
+}
+
+}
+
+BENCHMARK(BM_Importacao_Leitura)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Importacao_Completa)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("KOVA_PRISTINE_DIR"))
+        qputenv("KOVA_PRISTINE_DIR", KOVA_PRISTINE_DIR_PADRAO);
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    MessageService::setResponder({});
+    Atual.reset();
+    return 0;
+}

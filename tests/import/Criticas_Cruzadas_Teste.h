@@ -10,6 +10,7 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "import/F_ImportarDeclaracao.h"
+#include "import/F_ImportarDeclaracao_Carga.h"
 #include "import/F_ImportarDeclaracao_Criticas.h"
 
 #include <QSqlDriver>

@@ -584,6 +584,13 @@ void Preco_Parametro(const Teste &t)
     t.falha(t.va(QStringLiteral("Va_Total")) < t.va(QStringLiteral("Va_Preco_Medio_Apurado")), 16, "900703");
 }
 
+// The nature of the exchange contract: the file writes zeros for none.
+bool Sem_Natureza(const Teste &t)
+{
+    const QString cnc = t.texto(QStringLiteral("Co_Natureza_CNC"));
+    return cnc.count(u'0') == cnc.size();
+}
+
 // The interest, its rates, the nature and the currency belong to a financing (type 4) only.
 void Juros(const Teste &t, int tipo, const Codigos_Operacao &c)
 {
@@ -592,12 +599,12 @@ void Juros(const Teste &t, int tipo, const Codigos_Operacao &c)
         t.falha(!t.zero(QStringLiteral("Va_Juros")), 18, c.juros);
         t.falha(!t.zero(QStringLiteral("Va_Taxa_Juros_Minimo")), 19, c.juros);
         t.falha(!t.zero(QStringLiteral("Va_Taxa_Juros_Maximo")), 20, c.juros);
-        t.falha(!t.texto(QStringLiteral("Co_Natureza_CNC")).isEmpty(), 21, c.juros);
+        t.falha(!Sem_Natureza(t), 21, c.juros);
         t.falha(t.numero(QStringLiteral("Co_Moeda")) != 0, 22, c.juros);
     }
     if (tipo == 4) {
         t.falha(t.zero(QStringLiteral("Va_Juros")), 18, c.semJuros);
-        t.falha(t.texto(QStringLiteral("Co_Natureza_CNC")).isEmpty(), 21, "900240");
+        t.falha(Sem_Natureza(t), 21, "900240");
         t.falha(t.numero(QStringLiteral("Co_Moeda")) == 0, 22, "900240");
     }
 }

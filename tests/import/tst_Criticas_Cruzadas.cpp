@@ -199,6 +199,10 @@ private slots:
              {"Co_Tipo_Operacao=2", "No_Descricao=X", "Va_Total=10", "Co_Produto_NCM=1", "Qt_produto_NCM=1",
               "Co_Unidade_Medida=KG", "In_Metodo_Ajuste=0", "Va_Juros=1", "Co_Moeda=220"},
              {"900670:10", "900675:11", "900670:12", "900704:18", "900704:22"});
+        caso("30 sem natureza do contrato em zeros", "30", {}, {},
+             {"Co_Tipo_Operacao=2", "No_Descricao=X", "Va_Total=10", "In_Metodo_Ajuste=0", "Co_Natureza_CNC=00000",
+              "Co_Moeda=000"},
+             {});
         caso("30 financiamento", "30", {}, {},
              {"Co_Tipo_Operacao=4", "In_Metodo_Ajuste=0", "Va_Juros=3", "Co_Natureza_CNC=12345", "Co_Moeda=220"}, {});
         caso("30 financiamento incompleto", "30", {}, {},

@@ -108,9 +108,27 @@ class tst_ImportarDeclaracao_Carga : public Teste_Com_Programa
                                               "Co_Projeto = '1'")));
         QVERIFY(Banco::Executa(QStringLiteral("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Co_Natureza_CNC = '10101', "
                                               "Co_Moeda = '150'")));
+        // An operation not subject to adjustment has neither method nor
+        // prices, and a company abroad that is not affiliated leads nothing:
+        // the cross checks refuse the parent records otherwise.
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET In_Metodo_Ajuste = '0', "
+                                              "Va_Preco_Medio_Praticado = 0, Va_Preco_Medio_Apurado = 0")));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE LE_LUCROS_EXTERIOR SET In_Empresa_Lider = '0' "
+                                              "WHERE In_Tipo_Empresa NOT IN ('1', '2') OR In_Tipo_Empresa IS NULL")));
+        // The declarant only takes part in the consortia: no revenue of the consortium.
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_PARTICIPACOES_CONSORCIOS SET In_Condicao_Declarante = '2', "
+                                              "Va_Receita_Consorcio = 0")));
         QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_PARTICIPACOES_CONSORCIOS SET Nu_CNPJ_Consorcio = ?, "
                                               "Nu_CNPJ_Empresa_Lider = ?"),
                                {Cnpj_Valido(QStringLiteral("44555666"), 1), Cnpj_Valido(QStringLiteral("55666777"), 1)}));
+        // A consortium is listed once: each its own CNPJ.
+        QSqlQuery consorcios(Banco::db());
+        QVERIFY(consorcios.exec(QStringLiteral("SELECT In_Seq_Participacoes FROM PJ_PARTICIPACOES_CONSORCIOS "
+                                               "ORDER BY In_Seq_Participacoes")));
+        for (int i = 1; consorcios.next(); ++i)
+            QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_PARTICIPACOES_CONSORCIOS SET Nu_CNPJ_Consorcio = ? "
+                                                  "WHERE In_Seq_Participacoes = ?"),
+                                   {Cnpj_Valido(QStringLiteral("44555666"), i), consorcios.value(0)}));
         QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_PARTICIPANTES_CONSORCIO SET Nu_CNPJ_Participante = ?"),
                                {Cnpj_Valido(QStringLiteral("66777888"), 1)}));
     }
@@ -355,12 +373,19 @@ private slots:
         d.empresas = 1;
         d.participantes = 1;
         Origem(d);
+        // A branch (the head office's period is the declaration's), and the
+        // credit balance of March carried into April.
         QVERIFY(Banco::Executa(QStringLiteral("UPDATE IPI_ESTABELECIMENTOS SET Da_Periodo_Inicial = '0103', "
-                                              "Da_Periodo_Final = '3009'")));
+                                              "Da_Periodo_Final = '3009', Nu_CNPJ_Estabelecimento = ?"),
+                               {Cnpj_Valido(QStringLiteral("11222333"), 2).mid(8)}));
         QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM IPI_APURACAO_SALDO WHERE In_Mes < '03' OR In_Mes > '09'")));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE IPI_APURACAO_SALDO SET Linha_01 = 0, Linha_02 = 1000, Linha_03 = 0 "
+                                              "WHERE In_Mes > '03'")));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE IPI_APURACAO_SALDO SET Linha_01 = 150 WHERE In_Mes = '04'")));
         QVERIFY(Banco::Executa(QStringLiteral("UPDATE IPI_APURACAO_SALDO SET Linha_01 = 150, Linha_02 = 0, Linha_03 = 0 "
                                               "WHERE In_Mes = '03'")));
         Recalcula();
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE IPI_APURACAO_SALDO SET In_Movimento = '2' WHERE In_Mes = '03'")));
         const int nova = Importa(Escreve());
         QVERIFY(nova != 0);
         QCOMPARE(Pendencias_De({"900120", "900795", "900796"}), QStringList());
@@ -429,6 +454,7 @@ private slots:
                                               {origem});
         QCOMPARE(consorcios.size(), 3);
         QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_PARTICIPACOES_CONSORCIOS SET In_Condicao_Declarante = '1', "
+                                              "Va_Receita_Consorcio = 1000, "
                                               "Nu_CNPJ_Empresa_Lider = '11222333000181' WHERE In_Seq_Participacoes IN (?, ?)"),
                                {consorcios[0], consorcios[1]}));
         QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM PJ_PARTICIPANTES_CONSORCIO WHERE In_Seq_Pai = ?"),
@@ -441,13 +467,19 @@ private slots:
         QVERIFY(nova != 0);
         const auto seq = [](int i) { return QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0')); };
         const int segundo = Linha_De(linhas, "R64 0002");
-        QCOMPARE(Pendencias_De({"901345", "901346", "900790"}),
+        // The cross checks refuse the participants of the second consortium
+        // too: the declarant leads it and its own participation is not first.
+        QStringList achadas = Pendencias_De({"901345", "901346", "900790"});
+        achadas.removeIf([&](const QString &p) {
+            return p.startsWith(u"900790  R65 ") && p.mid(12).toInt() <= terceiro;
+        });
+        QCOMPARE(achadas,
                  (QStringList{"901345  R64 " + seq(segundo - 1), "901346  R64 " + seq(terceiro - 1),
                               "900790  R65 " + seq(terceiro + 1), "900790  R65 " + seq(terceiro + 2)}));
         QVERIFY(Tabela_Pendencias[Tabela_Pendencias.size() - 1].No_Mensagem.size() > 0);
         bool nomeado = false;
         for (const tpPendencia &p : Tabela_Pendencias)
-            nomeado |= p.No_Mensagem.startsWith(u"901346") && p.No_Mensagem.contains(Cnpj_Valido("44555666", 1));
+            nomeado |= p.No_Mensagem.startsWith(u"901346") && p.No_Mensagem.contains(Cnpj_Valido("44555666", 2));
         QVERIFY(nomeado);
         QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM PJ_PARTICIPACOES_CONSORCIOS WHERE In_Declaracao = ?"), {nova}), 0);
         QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM PJ_PARTICIPANTES_CONSORCIO"), {}), 4);
@@ -464,7 +496,10 @@ private slots:
         d.empresas = 1;
         d.participantes = 1;
         Origem(d);
-        QVERIFY(Banco::Executa(QStringLiteral("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Co_Tipo_Operacao = '5' "
+        // Operations of type 5 carry neither a description nor interest.
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Co_Tipo_Operacao = '5', "
+                                              "No_Descricao = NULL, Va_Juros = 0, Va_Taxa_Juros_Minimo = 0, "
+                                              "Va_Taxa_Juros_Maximo = 0, Co_Natureza_CNC = '00000', Co_Moeda = '000' "
                                               "WHERE In_Ficha = '30'")));
         const QList<QByteArray> linhas = Escreve();
         const int nova = Importa(linhas);

@@ -2,20 +2,24 @@
 // through the record writer to a file, and the check of such a written file;
 // the header and R01 of the largest declaration, with its late-filing fine
 // base; every sheet record of the largest declaration, read and built by the
-// sheet dictionary's layouts and written to memory.
+// sheet dictionary's layouts and written to memory; the hand-over of the
+// largest file to the stand-in transmission program and its answer.
 #include "Arquivo_Entrega_Teste.h"
 #include "Declaracao_Maxima.h"
 #include "TestSupport.h"
 #include "Janela_Progresso_Teste.h"
 #include "delivery/F_GravarDeclaracao.h"
 #include "delivery/F_GravarDeclaracao_Entrega.h"
+#include "delivery/F_GravarDeclaracao_Transmissao.h"
 #include "delivery/Geral_Entrega.h"
 #include "foundation/Banco.h"
 #include "foundation/VarPublica.h"
+#include "platform/ProgramSettings.h"
 #include "verification/F_VerificarPendencia.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -188,9 +192,58 @@ void BM_Verifica_E_Grava(benchmark::State &estado)
     estado.counters["gravacao_ms"] = benchmark::Counter(gravacao, benchmark::Counter::kAvgIterations);
 }
 
+// The sending dialog, which the benchmark does not show: plain transmission.
+class Chamador_Mudo : public F_GravarDeclaracao::Chamador_Transmissao
+{
+public:
+    bool Dialogo_Recibo() const override { return false; }
+    bool chkTransmitirDigital() const override { return false; }
+    bool chkMesmoCertificado() const override { return false; }
+    void Mostra_Vetrix() override {}
+    void Habilita_Janela(bool) override {}
+};
+
+// The largest file (a rectifying one, received every time) handed to the
+// stand-in transmission program, found through a vetrix.ini, which checks the
+// whole file and writes its receipt; then its answer shown.
+void BM_Transmite_Declaracao(benchmark::State &estado)
+{
+    VarPublica::Ano_Exercicio = QStringLiteral("2011");
+    QTemporaryDir pasta;
+    const QDir raiz(pasta.path());
+    raiz.mkpath(QStringLiteral("programa"));
+    raiz.mkpath(QStringLiteral("transmissor"));
+    VarPublica::Pasta_Aplicativo = raiz.filePath(QStringLiteral("programa"));
+    const QString transmissor = raiz.filePath(QStringLiteral("transmissor"));
+    QFile ini(raiz.filePath(QStringLiteral("vetrix.ini")));
+    const QString caminho = pasta.filePath(QStringLiteral("11222333000181-KOVA-2011-2010-RETIF.dec"));
+    if (!ProgramSettings::setValue(VarPublica::Pasta_Aplicativo, QStringLiteral("Vetrix/Pasta"), raiz.path())
+        || !QFile::copy(QStringLiteral(ZELTA21_PROGRAMA), QDir(transmissor).filePath(QStringLiteral("zelta21")))
+        || !ini.open(QIODevice::WriteOnly) || ini.write("[Vetrix]\r\nPath=" + transmissor.toUtf8() + "\r\n") <= 0
+        || !Arquivo_Entrega_Teste::Grava(caminho, Corpo_Maximo(), Arquivo_Entrega_Teste::Bloco_Recibo(),
+                                         QStringLiteral("2011"), true)) {
+        estado.SkipWithError("the transmission program or the file could not be put in place");
+        return;
+    }
+    ini.close();
+    QString mensagem;
+    MessageService::setResponder([&mensagem](const MessageService::Pedido &p) {
+        mensagem = p.texto;
+        return MessageService::vbOK;
+    });
+    Chamador_Mudo chamador;
+    for (auto _ : estado) {
+        if (!F_GravarDeclaracao::Transmite_Declaracao(caminho, chamador, QString(), true)) {
+            estado.SkipWithError(qPrintable(QStringLiteral("the file was not sent: ") + mensagem));
+            return;
+        }
+    }
+    estado.counters["bytes"] = double(QFile(caminho).size());
+}
 
 }
 
+BENCHMARK(BM_Transmite_Declaracao)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Verifica_E_Grava)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fichas_Declaracao)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Header_R01)->Unit(benchmark::kMillisecond);

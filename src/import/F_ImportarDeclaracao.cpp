@@ -24,6 +24,7 @@
 #include <QStringDecoder>
 
 #include <memory>
+#include <optional>
 
 namespace F_ImportarDeclaracao {
 
@@ -142,51 +143,49 @@ int Numero_Tipo(const QString &tipo)
 
 // The statements of a run, each prepared once: the framing runs the same few
 // for every record. Dropped when the run ends, before its connection can go.
-QHash<QString, QSqlQuery> Preparadas;
+QHash<QString, std::shared_ptr<QSqlQuery>> Preparadas;
 
-QSqlQuery Prepara(const QString &sql)
+QSqlQuery &Preparada(const QString &sql)
 {
-    if (!Em_Importacao) {
-        QSqlQuery q(Banco::db());
-        q.prepare(sql);
-        return q;
+    std::shared_ptr<QSqlQuery> &q = Preparadas[sql];
+    if (!q) {
+        q = std::make_shared<QSqlQuery>(Banco::db());
+        q->prepare(sql);
     }
-    auto it = Preparadas.find(sql);
-    if (it == Preparadas.end()) {
-        QSqlQuery q(Banco::db());
-        q.prepare(sql);
-        it = Preparadas.insert(sql, q);
-    }
-    return *it;
+    return *q;
 }
 
-// Runs a database statement with its values bound; a failure goes to the
-// error handler, which may repeat it. False when it was given up.
-bool Executa(const QString &sql, const QVariantList &valores, QSqlQuery *resultado = nullptr)
+// Runs a database statement with its values bound, handing its result to le
+// when given; a failure goes to the error handler, which may repeat it. False
+// when it was given up.
+bool Executa(const QString &sql, const QVariantList &valores, const std::function<void(QSqlQuery &)> &le = {})
 {
     for (;;) {
-        QSqlQuery q = Prepara(sql);
+        std::optional<QSqlQuery> avulsa;
+        if (!Em_Importacao) {
+            avulsa.emplace(Banco::db());
+            avulsa->prepare(sql);
+        }
+        QSqlQuery &q = avulsa ? *avulsa : Preparada(sql);
         for (int i = 0; i < valores.size(); ++i)
             q.bindValue(i, valores[i]);
         if (q.exec()) {
-            if (resultado)
-                *resultado = q;
-            else
-                q.finish();
+            if (le)
+                le(q);
+            q.finish();
             return true;
         }
+        const RuntimeError::Error erro = RuntimeError::fromSql(q.lastError());
         Preparadas.remove(sql);
-        if (Trata_Erro_Leitura(RuntimeError::fromSql(q.lastError())) != 1)
+        if (Trata_Erro_Leitura(erro) != 1)
             return false;
     }
 }
 
 bool Tem_Linha(const QString &sql, const QVariantList &valores, bool &falhou)
 {
-    QSqlQuery q(Banco::db());
-    falhou = !Executa(sql, valores, &q);
-    const bool tem = !falhou && q.next();
-    q.finish();
+    bool tem = false;
+    falhou = !Executa(sql, valores, [&tem](QSqlQuery &q) { tem = q.next(); });
     return tem;
 }
 

@@ -312,13 +312,6 @@ void Gravar_Declaracao_Aberta()
     Geral::Habilita_Navegacao(true);
 }
 
-QString Pasta_Configuracao_Vetrix()
-{
-    const QString pasta =
-        ProgramSettings::value(VarPublica::Pasta_Aplicativo, QStringLiteral("Vetrix/Pasta")).toString().trimmed();
-    return pasta.isEmpty() ? VarPublica::Pasta_Aplicativo : pasta;
-}
-
 void Transmitir()
 {
     iniciaQuadro();

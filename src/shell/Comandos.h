@@ -1,4 +1,7 @@
 #pragma once
+#include "foundation/VarPublica.h"
+#include "platform/ProgramSettings.h"
+
 #include <QString>
 
 class QWidget;
@@ -66,7 +69,13 @@ inline const QString Motivo_Fechamento_Recusado =
 void Encerra_Janela();
 
 // The folder holding the transmission program's settings file "vetrix.ini":
-// the program setting "Vetrix/Pasta", or else the program folder.
-QString Pasta_Configuracao_Vetrix();
+// the program setting "Vetrix/Pasta", or else the program folder. Inline, so
+// that the transmission step asks the same setting without linking the shell.
+inline QString Pasta_Configuracao_Vetrix()
+{
+    const QString pasta =
+        ProgramSettings::value(VarPublica::Pasta_Aplicativo, QStringLiteral("Vetrix/Pasta")).toString().trimmed();
+    return pasta.isEmpty() ? VarPublica::Pasta_Aplicativo : pasta;
+}
 
 }

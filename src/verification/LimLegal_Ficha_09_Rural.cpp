@@ -240,11 +240,14 @@ void Verifica_Linhas_Coluna_Rural()
         {7, "093150"},  {8, "093160"},  {16, "093170"}, {23, "093195"}, {42, "093180"},
         {43, "093190"}, {51, "093200"}, {55, "093215"}, {75, "093210"},
     };
-    for (const auto &[linha, codigo] : linhas)
+    for (const auto &par : linhas) {
+        const int linha = par.first;
+        const char *codigo = par.second;
         Executa_Verificacao(QLatin1String(codigo), [&] {
             if (L(linha, 2) > Valor())
                 Registra_Atividade(QLatin1String(codigo), Forma::Rural, linha);
         });
+    }
 }
 
 // A positive line of an activity equals the same line of sheet 07.

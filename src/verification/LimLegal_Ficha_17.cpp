@@ -253,11 +253,14 @@ void Verifica_Rural()
     Verifica_Linha_72();
     for (const Verificacao &v : Rural_Depois_72)
         Executa(v);
-    for (const auto &[linha, codigo] : Linhas_Sem_Rural)
+    for (const auto &par : Linhas_Sem_Rural) {
+        const int linha = par.first;
+        const char *codigo = par.second;
         Executa_Verificacao(QLatin1String(codigo), [&] {
             if (L(linha, 2) > Valor())
                 Registra_Atividade(QLatin1String(codigo), Posicao::Rural, linha);
         });
+    }
     if (Trimestre_Inicio_Atividade()) {
         Verifica_Inicio_Tardio("173190", 1, [] { return L(66, 1) > Valor() || L(67, 1) > Valor(); });
         Verifica_Inicio_Tardio("173270", 2, [] { return L(66, 2) > Valor() || L(67, 2) > Valor(); });

@@ -30,10 +30,10 @@ QStringList Bloco_Recibo()
             QStringLiteral("REC003") + campo(QStringLiteral("Responsável"), 40), QStringLiteral("R9") + CNPJ};
 }
 
-QString Cabecalho(const QString &controle, const QString &anoExercicio)
+QString Cabecalho(const QString &controle, const QString &anoExercicio, bool retificadora)
 {
     QString texto = QStringLiteral("KOVA    ") + anoExercicio + QStringLiteral("2010") + QStringLiteral("2181")
-        + QStringLiteral("0") + CNPJ + QStringLiteral("2100") + campo(QStringLiteral("EMPRESA DE TESTE LTDA"), 60)
+        + (retificadora ? QStringLiteral("1") : QStringLiteral("0")) + CNPJ + QStringLiteral("2100") + campo(QStringLiteral("EMPRESA DE TESTE LTDA"), 60)
         + QStringLiteral("SP") + controle;
     texto = campo(texto, 364);
     quint32 descartado = 0;
@@ -42,7 +42,8 @@ QString Cabecalho(const QString &controle, const QString &anoExercicio)
                                                   textoDescartado);
 }
 
-bool Grava(const QString &caminho, const QStringList &corpo, const QStringList &bloco, const QString &anoExercicio)
+bool Grava(const QString &caminho, const QStringList &corpo, const QStringList &bloco, const QString &anoExercicio,
+           bool retificadora)
 {
     QFile arquivo(caminho);
     F_GravarDeclaracao::Arquivo_Entrega gravador(arquivo);
@@ -53,7 +54,7 @@ bool Grava(const QString &caminho, const QStringList &corpo, const QStringList &
         if (!gravador.Grava_Registro_QTA(registro, int(registro.size()) + 12))
             return false;
     const qint64 posicaoBloco = gravador.Posicao_Gravacao;
-    const QByteArray cabecalho = Cabecalho(gravador.Texto_Acumulado, anoExercicio).toLatin1() + "\r\n";
+    const QByteArray cabecalho = Cabecalho(gravador.Texto_Acumulado, anoExercicio, retificadora).toLatin1() + "\r\n";
     if (!gravador.Grava_Na_Posicao(1, cabecalho))
         return false;
     gravador.Posicao_Gravacao = posicaoBloco;

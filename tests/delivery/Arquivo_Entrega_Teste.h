@@ -16,15 +16,16 @@ inline const QString Nome_Arquivo = QStringLiteral("11222333000181-KOVA-2011-201
 QStringList Corpo();
 // The receipt data block: its first record, REC001 to REC003 and R9.
 QStringList Bloco_Recibo();
-// A 364-character header of the given exercise year and control value,
-// followed by its check value.
-QString Cabecalho(const QString &controle, const QString &anoExercicio = QStringLiteral("2011"));
+// A 364-character header of the given exercise year and control value, of an
+// original declaration or a rectifying one, followed by its check value.
+QString Cabecalho(const QString &controle, const QString &anoExercicio = QStringLiteral("2011"),
+                  bool retificadora = false);
 
 // Writes header, body (the last record the trailer) and block to the path;
 // false when any write fails. Each body record is checked against its own
 // length: the sizes of the dictionary are not what is tested here.
 bool Grava(const QString &caminho, const QStringList &corpo, const QStringList &bloco,
-           const QString &anoExercicio = QStringLiteral("2011"));
+           const QString &anoExercicio = QStringLiteral("2011"), bool retificadora = false);
 
 // The file's lines without their CR LF, and a file written from such lines.
 QList<QByteArray> Linhas(const QString &caminho);

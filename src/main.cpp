@@ -3,6 +3,7 @@
 #include "declaration/Dialogos_Declaracao.h"
 #include "declaration/Grava_Nova_Declaracao_Janela.h"
 #include "declaration/Registro_Fichas_Cadastro.h"
+#include "delivery/widgets/Dialogos_Entrega.h"
 #include "platform/BusyCursorUi.h"
 #include "platform/MessageBoxResponder.h"
 #include "platform/PrintOutput.h"
@@ -44,6 +45,7 @@ int main(int argc, char *argv[])
     Registro_Fichas_Linhas::Registra();
     Registro_Fichas_Listas::Registra();
     Dialogos_Verificacao::Registra();
+    Dialogos_Entrega::Registra();
     Grava_Nova_Declaracao::Instala();
     Config_Fichas::Instala_Rotinas();
     RECB_Rotinas::Instala_Rotinas();

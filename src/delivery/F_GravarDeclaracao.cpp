@@ -342,6 +342,8 @@ bool Arquivo_Entrega::Grava_Registro_QTA(QString &registro, int tamanhoEsperado)
     Texto_Acumulado = CheckValue::dezDigitos(valor);
     linha.chop(2);
     registro = QString::fromLatin1(linha);
+    if (Cede_Vez && Qtd_Registros % Registros_Por_Vez == 0)
+        Cede_Vez();
     return true;
 }
 

@@ -128,6 +128,10 @@ public:
     quint32 Valor_Acumulado = Inicial_Hash_Acumulado; // Hash_Acumulado
     QString Texto_Acumulado;                          // its ten digits, after the last record
     QString Registro_Header;                          // the header's text as written, without its check value
+    // Called after every Registros_Por_Vez records written, so that the
+    // window that shows the writing repaints during a long sheet.
+    std::function<void()> Cede_Vez;
+    static constexpr long Registros_Por_Vez = 250;
 
     // Opens the device for writing, unless its caller already did. The failure
     // is returned, not reported: the caller decides.

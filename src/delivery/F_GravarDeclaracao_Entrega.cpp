@@ -102,6 +102,18 @@ void Mostra_Local(Painel_Gravacao &painel, const Destino &d)
     painel.Local(texto);
 }
 
+// A medium is still there when a removable medium is mounted at its point:
+// once it is pulled out, the bare folder left behind lies on another disk.
+bool Midia_Montada(const QString &ponto)
+{
+    const std::optional<QList<MountTable::Mount>> montagens = MountTable::mounts();
+    if (!montagens)
+        return false;
+    const MountTable::Mount *m = MountTable::mountOf(*montagens, MountTable::existingFolder(ponto));
+    return m && QDir::cleanPath(m->point) == MountTable::existingFolder(ponto)
+        && MountTable::classify(*m) == MountTable::Kind::Removable;
+}
+
 // The check of the place before anything is written. Gravado: go on writing.
 Desfecho Confere_Unidade(const Destino &d)
 {
@@ -110,7 +122,9 @@ Desfecho Confere_Unidade(const Destino &d)
         if (d.programa)
             QDir().mkpath(d.pasta);
         int quantidade = 0;
-        const int estado = Geral::Conta_Arquivos_Unidade(d.pasta, quantidade);
+        int estado = Geral::Conta_Arquivos_Unidade(d.pasta, quantidade);
+        if (estado <= 1 && !d.programa && !Midia_Montada(d.pasta))
+            estado = int(RuntimeError::DeviceUnavailable);
         Marca_Rotina();
         if (estado > 1) {
             if (Geral::Exibe_Mensagem(QStringLiteral("001110"), vbRetryCancel + vbQuestion) == vbRetry)
@@ -240,15 +254,27 @@ bool Grava_Conteudo(Arquivo_Entrega &arquivo, Painel_Gravacao &painel)
     return true;
 }
 
+// A place that cannot take the file (a medium made read-only or pulled out
+// since it was listed): given up, the user may choose another place for the
+// same declaration.
+Desfecho Trata_Erro_Unidade(const RuntimeError::Error &erro)
+{
+    const Desfecho desfecho = Trata_Erro(erro);
+    if (desfecho == Desfecho::Encerrado)
+        Gravacao_Cancelada = true;
+    return desfecho;
+}
+
 // One writing into a temporary file of the place, put over the file when whole.
 Desfecho Grava_Arquivo(const Destino &destino, Painel_Gravacao &painel)
 {
     QTemporaryFile temporario(destino.pasta + u'/' + Prefixo_Temporario + QStringLiteral("XXXXXX"));
     errno = 0;
     if (!temporario.open())
-        return Trata_Erro(RuntimeError::fromFile(temporario, errno));
+        return Trata_Erro_Unidade(RuntimeError::fromFile(temporario, errno));
     Arquivo_Entrega arquivo(temporario);
     arquivo.Caminho_Arquivo = destino.caminho();
+    arquivo.Cede_Vez = [&painel] { painel.Cede_Vez(); };
     if (const RuntimeError::Error erro = arquivo.AbreArquivoQTA(); erro.isSet())
         return Trata_Erro(erro);
     Marca_Rotina();
@@ -261,7 +287,7 @@ Desfecho Grava_Arquivo(const Destino &destino, Painel_Gravacao &painel)
     QString falha;
     if (!ProgramFiles::substituiAtomico(temporario.fileName(), ProgramFiles::localiza(destino.pasta, destino.arquivo),
                                         &falha))
-        return Trata_Erro(RuntimeError::Error{RuntimeError::DeviceIOError, falha});
+        return Trata_Erro_Unidade(RuntimeError::Error{RuntimeError::DeviceIOError, falha});
     temporario.setAutoRemove(false);
     return Desfecho::Gravado;
 }
@@ -275,8 +301,7 @@ bool Abre_Declaracao(int chave)
     } catch (const RuntimeError::Raised &falha) {
         if (falha.error.number != RuntimeError::NoCurrentRecord)
             throw;
-        MessageService::show(QStringLiteral("A declaração escolhida não existe mais e não foi gravada."), vbCritical,
-                             QStringLiteral("Gravar Declaração"));
+        Informa_Declaracao_Inexistente();
         return false;
     }
     Tree_View::Monta_Arvore_Fichas();
@@ -284,6 +309,12 @@ bool Abre_Declaracao(int chave)
     return true;
 }
 
+}
+
+void Informa_Declaracao_Inexistente()
+{
+    MessageService::show(QStringLiteral("A declaração escolhida não existe mais e não foi gravada."),
+                         MessageService::vbCritical, QStringLiteral("Gravar Declaração"));
 }
 
 QStringList Unidades_Gravacao()

@@ -19,9 +19,13 @@ public:
     virtual void Barra(double valor) = 0;
     // The label that tells where the file is written.
     virtual void Local(const QString &texto) = 0;
+    // Lets the dialog repaint while the records of a long sheet are written.
+    virtual void Cede_Vez() {}
 };
 
-// Set when the user gives up at an unreadable place; the dialog reads and clears it.
+// Set when the user gives up at a place that cannot be read or written (a
+// medium pulled out or made read-only included): the dialog reads and clears
+// it and stays on the declaration, so that another place can be chosen.
 inline bool Gravacao_Cancelada = false;
 
 inline const QString Pasta_Declaracoes_Gravadas = QStringLiteral("Declaracoes Gravadas");
@@ -36,6 +40,10 @@ bool Unidade_Programa(const QString &unidade);
 // the open declaration.
 QString Nome_Arquivo_Entrega();
 QString Pasta_Declaracao();
+
+// Tells the user that a declaration chosen for writing is no longer stored
+// (deleted since the list was shown): it is skipped, nothing is written.
+void Informa_Declaracao_Inexistente();
 
 // Writes the stored declaration of the key for delivery at the panel's place:
 // loads it as the open declaration with its sheets, checks the place (asking

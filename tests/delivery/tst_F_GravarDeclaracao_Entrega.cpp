@@ -1,3 +1,4 @@
+#include "Confere_Arquivo_Entrega.h"
 #include "Declaracao_Entrega_Teste.h"
 #include "../../benchmarks/Declaracao_Maxima.h"
 
@@ -13,9 +14,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <zlib.h>
-
 using namespace F_GravarDeclaracao;
+using Confere_Arquivo_Entrega::Confere_Arquivo;
 
 namespace {
 
@@ -27,8 +27,10 @@ public:
     QStringList legendas;
     QList<double> barras;
     QStringList locais;
+    int cessoes = 0;
 
     QString Unidade() const override { return unidade; }
+    void Cede_Vez() override { ++cessoes; }
     void Legenda(const QString &texto) override { legendas << texto; }
     void Barra(double valor) override { barras << valor; }
     void Local(const QString &texto) override { locais << texto; }
@@ -38,82 +40,6 @@ QByteArray Le(const QString &caminho)
 {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
-
-quint32 Crc(quint32 inicial, const QByteArray &bytes)
-{
-    return quint32(crc32(inicial, reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size())));
-}
-
-QByteArray Dez(quint32 v)
-{
-    return QByteArray::number(v).rightJustified(10, '0');
-}
-
-// A delivery file checked with none of the writer's code: every line ends CR
-// LF and holds only the file's characters, every check value and the running
-// value (zlib's crc32 from 0) agree, the header's control value is the value
-// after T9, R9's the value after REC003, and T9 counts the lines up to itself.
-// Gives the lines without their line ends; an empty list after a failure.
-QList<QByteArray> Confere_Arquivo(const QByteArray &arquivo, QString &falha)
-{
-    QList<QByteArray> linhas;
-    if (!arquivo.endsWith("\r\n")) {
-        falha = "the file does not end with CR LF";
-        return {};
-    }
-    for (QByteArray l : arquivo.chopped(1).split('\n')) {
-        if (!l.endsWith('\r')) {
-            falha = "a line without CR";
-            return {};
-        }
-        l.chop(1);
-        for (char c : l) {
-            const uchar u = uchar(c);
-            if (u < 32 || u > 96 || (u >= 34 && u <= 37) || (u >= 91 && u <= 93)) {
-                falha = "a byte outside the file's set: " + QString::number(u) + " in " + QString::fromLatin1(l.left(8));
-                return {};
-            }
-        }
-        linhas << l;
-    }
-    const QByteArray header = linhas[0];
-    const QByteArray textoHeader = header.chopped(10);
-    if (Dez(Crc(0, textoHeader.mid(21, 8) + ".DEC" + textoHeader)) != header.right(10)) {
-        falha = "the header's check value";
-        return {};
-    }
-    quint32 corrente = 0;
-    qsizetype t9 = -1;
-    for (qsizetype i = 1; i < linhas.size(); ++i) {
-        const QByteArray texto = linhas[i].chopped(10);
-        const QByteArray hash = Dez(Crc(0, texto));
-        if (hash != linhas[i].right(10)) {
-            falha = "the check value of line " + QString::number(i);
-            return {};
-        }
-        if (texto.startsWith("R9") && texto.mid(157, 10) != Dez(corrente)) {
-            falha = "R9's running value";
-            return {};
-        }
-        corrente = Crc(Crc(corrente, texto), hash);
-        if (texto.startsWith("T9")) {
-            t9 = i;
-            if (header.mid(101, 10) != Dez(corrente)) {
-                falha = "the header's control value";
-                return {};
-            }
-            if (texto.mid(21, 5).toInt() != i + 1) {
-                falha = "T9's count " + QString::fromLatin1(texto.mid(21, 5));
-                return {};
-            }
-        }
-    }
-    if (t9 < 0 || linhas.size() != t9 + 6 || !linhas.last().startsWith("R9")) {
-        falha = "the trailer or the receipt block is missing";
-        return {};
-    }
-    return linhas;
 }
 
 QByteArray Registro(const QList<QByteArray> &linhas, const QByteArray &inicio)
@@ -471,6 +397,8 @@ private slots:
         caixas->responde(MessageService::vbYes);
         QVERIFY2(Grava(), qPrintable(caixas->textos().join("|")));
         QCOMPARE(registros(), 99997);
+        // The dialog was let repaint all along the writing, not only between sheets.
+        QVERIFY(painel.cessoes >= 99997 / Arquivo_Entrega::Registros_Por_Vez);
         QCOMPARE(Registro(Linhas(Le(Caminho_Normal())), "T9").mid(21, 5), QByteArray("99999"));
         QVERIFY(Geral::Valida_Arquivo_Entrega(Caminho_Normal()));
     }

@@ -12,6 +12,8 @@
 #include "declaration/frmDadRepre.h"
 #include "declaration/frmExcluir_Decla.h"
 #include "declaration/frmNova.h"
+#include "delivery/widgets/frmConfirmaGerar.h"
+#include "delivery/widgets/frmGerar_Decla.h"
 #include "platform/HelpFile.h"
 #include "import/widgets/frmImportar.h"
 #include "printing/frmImprimir_Decla.h"
@@ -110,6 +112,8 @@ private slots:
                              frmUtil_Backup::Contexto_Ajuda,
                              frmUtil_Restaurar::Contexto_Ajuda,
                              frmImportar::Contexto_Ajuda,
+                             frmGerar_Decla::Contexto_Ajuda,
+                             frmConfirmaGerar::Contexto_Ajuda,
                              Comandos::Contexto_Configurar_Impressora};
         for (const QString ficha : {"31", "33", "35", "65"})
             topicos << frmJanela_Impeditiva::Contexto_Ficha(ficha);

@@ -1,0 +1,14 @@
+#include "Dialogos_Entrega.h"
+#include "frmGerar_Decla.h"
+
+#include "shell/Registro_Dialogos.h"
+
+namespace Dialogos_Entrega {
+
+void Registra()
+{
+    Registro_Dialogos::Registra(QStringLiteral("frmGerar_Decla"),
+                                [](QWidget *pai) -> QDialog * { return new frmGerar_Decla(pai); });
+}
+
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+// The delivery dialogs that the main window's commands show by name.
+namespace Dialogos_Entrega {
+
+// Registers them with the main window's dialogs (Registro_Dialogos); the
+// program calls it once at start.
+void Registra();
+
+}

@@ -19,16 +19,7 @@ bool Aceito() { return Registro_Aceito != 0; }
 
 void Rotina(const char *nome) { VarPublica::Rotina_Corrente = QStringLiteral("(%1)").arg(QLatin1String(nome)); }
 
-QString Codigo_Ficha(int indice)
-{
-    return indice >= 0 && indice < int(VarPublica::Fichas_Declaracao.size()) ? VarPublica::Fichas_Declaracao[indice][1]
-                                                                             : QString();
-}
-QString Tabela(int indice)
-{
-    return indice >= 0 && indice < int(VarPublica::Fichas_Declaracao.size()) ? VarPublica::Fichas_Declaracao[indice][3]
-                                                                             : QString();
-}
+QString Tabela(int indice) { return Tabela_Ficha_Indice(indice); }
 int Numero_Ficha(int indice) { return Codigo_Ficha(indice).left(2).toInt(); }
 
 int Numero(const QString &texto) { return texto.trimmed().toInt(); }

@@ -3,6 +3,7 @@
 #include "F_ImportarDeclaracao_Linha.h"
 #include "foundation/Banco.h"
 #include "foundation/RetornaDados.h"
+#include "foundation/VarPublica.h"
 
 #include <QSqlError>
 
@@ -32,6 +33,19 @@ qint64 Conta_Linhas(const QString &sql, const QVariantList &valores)
         return -1;
     return q.next() ? q.value(0).toLongLong() : 0;
 }
+
+namespace {
+
+QString Coluna_Ficha(int indice, int coluna)
+{
+    return indice >= 0 && indice < int(VarPublica::Fichas_Declaracao.size()) ? VarPublica::Fichas_Declaracao[indice][coluna]
+                                                                             : QString();
+}
+
+}
+
+QString Codigo_Ficha(int indice) { return Coluna_Ficha(indice, 1); }
+QString Tabela_Ficha_Indice(int indice) { return Coluna_Ficha(indice, 3); }
 
 QString Consulta_Codigo(const QString &tabela, const QString &coluna, const QVariant &valor, const QString &campo)
 {

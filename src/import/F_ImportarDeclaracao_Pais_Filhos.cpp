@@ -20,16 +20,7 @@ namespace {
 bool Parado() { return Posicao_Leitura >= Posicao_Parada; }
 bool Aceito() { return Registro_Aceito != 0; }
 
-QString Codigo_Ficha(int indice)
-{
-    return indice >= 0 && indice < int(VarPublica::Fichas_Declaracao.size()) ? VarPublica::Fichas_Declaracao[indice][1]
-                                                                             : QString();
-}
-QString Tabela(int indice)
-{
-    return indice >= 0 && indice < int(VarPublica::Fichas_Declaracao.size()) ? VarPublica::Fichas_Declaracao[indice][3]
-                                                                             : QString();
-}
+QString Tabela(int indice) { return Tabela_Ficha_Indice(indice); }
 
 int Numero(const QString &texto) { return texto.trimmed().toInt(); }
 

@@ -136,8 +136,15 @@ class tst_ImportarDeclaracao_Carga : public Teste_Com_Programa
     // The declaration the file is written from: every folder and sheet,
     // its lists of the sizes given, filled as the field checks want them,
     // and recalculated.
-    void Origem(const Declaracao_Maxima_Bm::Dimensoes &d)
+    // The sizes in the order of Dimensoes: list rows, establishments,
+    // operations, their parties, companies (and consortia), participants.
+    void Origem(std::initializer_list<int> tamanhos)
     {
+        Declaracao_Maxima_Bm::Dimensoes d;
+        int *campos[] = {&d.linhas, &d.estabelecimentos, &d.operacoes, &d.contrapartes, &d.empresas, &d.participantes};
+        int i = 0;
+        for (int t : tamanhos)
+            *campos[i++] = t;
         Prepara();
         origem = Declaracao_Maxima_Bm::Declaracao_Maxima(d);
         Sufixos_Validos(origem);
@@ -215,14 +222,7 @@ private slots:
     // and its lists filled, written and imported, gives the same rows.
     void ida_e_volta()
     {
-        Declaracao_Maxima_Bm::Dimensoes d;
-        d.linhas = 3;
-        d.estabelecimentos = 2;
-        d.operacoes = 2;
-        d.contrapartes = 3;
-        d.empresas = 2;
-        d.participantes = 2;
-        Origem(d);
+        Origem({3, 2, 2, 3, 2, 2});
         const QList<QByteArray> linhas = Escreve();
         QVERIFY(linhas.size() > 100);
         const int nova = Importa(linhas);
@@ -273,14 +273,7 @@ private slots:
     // made with it and filled by its R35, and the company's net profit.
     void pais_e_filhos()
     {
-        Declaracao_Maxima_Bm::Dimensoes d;
-        d.linhas = 3;
-        d.estabelecimentos = 1;
-        d.operacoes = 1;
-        d.contrapartes = 3;
-        d.empresas = 1;
-        d.participantes = 2;
-        Origem(d);
+        Origem({3, 1, 1, 3, 1, 2});
         QList<QByteArray> linhas = Escreve();
         const int r31 = Linha_De(linhas, "R31");
         Recusa(linhas, r31 + 1);
@@ -328,14 +321,7 @@ private slots:
     // its own number, and the record after them loads.
     void estabelecimento_recusado()
     {
-        Declaracao_Maxima_Bm::Dimensoes d;
-        d.linhas = 1;
-        d.estabelecimentos = 1;
-        d.operacoes = 1;
-        d.contrapartes = 1;
-        d.empresas = 1;
-        d.participantes = 1;
-        Origem(d);
+        Origem({1, 1, 1, 1, 1, 1});
         QList<QByteArray> linhas = Escreve();
         const int r19 = Linha_De(linhas, "R19");
         Recusa(linhas, r19);
@@ -365,14 +351,7 @@ private slots:
     // The establishment's months from its period, and a credit balance.
     void apuracao_do_estabelecimento()
     {
-        Declaracao_Maxima_Bm::Dimensoes d;
-        d.linhas = 1;
-        d.estabelecimentos = 1;
-        d.operacoes = 1;
-        d.contrapartes = 1;
-        d.empresas = 1;
-        d.participantes = 1;
-        Origem(d);
+        Origem({1, 1, 1, 1, 1, 1});
         // A branch (the head office's period is the declaration's), and the
         // credit balance of March carried into April.
         QVERIFY(Banco::Executa(QStringLiteral("UPDATE IPI_ESTABELECIMENTOS SET Da_Periodo_Inicial = '0103', "
@@ -406,14 +385,7 @@ private slots:
     // the next record still loads.
     void linha_inexistente()
     {
-        Declaracao_Maxima_Bm::Dimensoes d;
-        d.linhas = 1;
-        d.estabelecimentos = 1;
-        d.operacoes = 1;
-        d.contrapartes = 1;
-        d.empresas = 1;
-        d.participantes = 1;
-        Origem(d);
+        Origem({1, 1, 1, 1, 1, 1});
         QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET Linha_01 = 12.34 WHERE In_Declaracao = ?")
                                    .arg(VarPublica::Tabela_Ficha[4]),
                                {origem}));
@@ -441,14 +413,7 @@ private slots:
     // consortium.
     void consorcios()
     {
-        Declaracao_Maxima_Bm::Dimensoes d;
-        d.linhas = 1;
-        d.estabelecimentos = 1;
-        d.operacoes = 1;
-        d.contrapartes = 1;
-        d.empresas = 3;
-        d.participantes = 2;
-        Origem(d);
+        Origem({1, 1, 1, 1, 3, 2});
         const QStringList consorcios = Coluna(QStringLiteral("SELECT In_Seq_Participacoes FROM PJ_PARTICIPACOES_CONSORCIOS "
                                                              "WHERE In_Declaracao = ? ORDER BY In_Seq_Participacoes"),
                                               {origem});
@@ -488,14 +453,7 @@ private slots:
     // A second operation of type 5 is refused with its children.
     void segunda_operacao_tipo5()
     {
-        Declaracao_Maxima_Bm::Dimensoes d;
-        d.linhas = 1;
-        d.estabelecimentos = 1;
-        d.operacoes = 2;
-        d.contrapartes = 2;
-        d.empresas = 1;
-        d.participantes = 1;
-        Origem(d);
+        Origem({1, 1, 2, 2, 1, 1});
         // Operations of type 5 carry neither a description nor interest.
         QVERIFY(Banco::Executa(QStringLiteral("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Co_Tipo_Operacao = '5', "
                                               "No_Descricao = NULL, Va_Juros = 0, Va_Taxa_Juros_Minimo = 0, "
@@ -516,14 +474,7 @@ private slots:
     // the run goes on to store the declaration.
     void ficha_fora_do_perfil()
     {
-        Declaracao_Maxima_Bm::Dimensoes d;
-        d.linhas = 1;
-        d.estabelecimentos = 1;
-        d.operacoes = 1;
-        d.contrapartes = 1;
-        d.empresas = 1;
-        d.participantes = 1;
-        Origem(d);
+        Origem({1, 1, 1, 1, 1, 1});
         const QList<QByteArray> linhas = Escreve();
         Instala_R01(origem, [](int nova) {
             QVERIFY(Banco::Executa(QStringLiteral("UPDATE DECLARACAO SET In_Forma_Tributacao = '8' WHERE In_Declaracao = ?"),

@@ -51,15 +51,26 @@ Lista_Declaracoes::Lista_Declaracoes(RecordSourceModel *fonte, QObject *pai) : Q
 void Lista_Declaracoes::Carrega()
 {
     m_emMemoria = false;
+    m_extras.clear();
     CarregaDados::Vincula_Declaracoes_Ativas(*m_fonte);
 }
 
-void Lista_Declaracoes::Mostra_Registros(const QList<QSqlRecord> &registros)
+void Lista_Declaracoes::Mostra_Registros(const QList<QSqlRecord> &registros,
+                                         const QList<std::pair<QString, QString>> &colunasExtras)
 {
     beginResetModel();
     m_emMemoria = true;
     m_registros = registros;
+    m_extras = colunasExtras;
     endResetModel();
+}
+
+void Lista_Declaracoes::Define_Valor(int linha, const QString &campo, const QVariant &valor)
+{
+    if (!m_emMemoria || linha < 0 || linha >= m_registros.size())
+        return;
+    m_registros[linha].setValue(campo, valor);
+    emit dataChanged(index(linha, 0), index(linha, columnCount() - 1));
 }
 
 QVariant Lista_Declaracoes::valor(int linha, const QString &coluna) const
@@ -96,7 +107,7 @@ int Lista_Declaracoes::rowCount(const QModelIndex &pai) const
 
 int Lista_Declaracoes::columnCount(const QModelIndex &pai) const
 {
-    return pai.isValid() ? 0 : int(Colunas.size());
+    return pai.isValid() ? 0 : int(Colunas.size() + m_extras.size());
 }
 
 QVariant Lista_Declaracoes::data(const QModelIndex &indice, int papel) const
@@ -104,11 +115,16 @@ QVariant Lista_Declaracoes::data(const QModelIndex &indice, int papel) const
     if (!indice.isValid() || (papel != Qt::DisplayRole && papel != Qt::EditRole))
         return QVariant();
     const int coluna = indice.column();
+    if (coluna >= int(Colunas.size()))
+        return valor(indice.row(), m_extras.value(coluna - int(Colunas.size())).first);
     return listaValores(coluna, valor(indice.row(), QString::fromLatin1(Colunas[std::size_t(coluna)].campo)));
 }
 
 QVariant Lista_Declaracoes::headerData(int secao, Qt::Orientation orientacao, int papel) const
 {
+    if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole && secao >= int(Colunas.size())
+        && secao < columnCount())
+        return m_extras.value(secao - int(Colunas.size())).second;
     if (orientacao != Qt::Horizontal || papel != Qt::DisplayRole || secao < 0 || secao >= int(Colunas.size()))
         return QAbstractTableModel::headerData(secao, orientacao, papel);
     return QString::fromUtf8(Colunas[std::size_t(secao)].legenda);

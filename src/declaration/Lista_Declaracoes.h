@@ -2,6 +2,8 @@
 #include <QAbstractTableModel>
 #include <QSqlRecord>
 
+#include <utility>
+
 class QTableView;
 class RecordSourceModel;
 
@@ -21,8 +23,12 @@ public:
     void Recarrega();
     // Shows rows given in memory in place of the stored declarations (records
     // with the six columns' fields), as the list of backup copies does; a row's
-    // key is then its position in the list.
-    void Mostra_Registros(const QList<QSqlRecord> &registros);
+    // key is then its position in the list. Further columns, each a field of
+    // the records and its caption, follow the six.
+    void Mostra_Registros(const QList<QSqlRecord> &registros,
+                          const QList<std::pair<QString, QString>> &colunasExtras = {});
+    // Changes a field of a row shown in memory, and redraws the row.
+    void Define_Valor(int linha, const QString &campo, const QVariant &valor);
 
     int Chave(int linha) const;
     QSqlRecord Registro(int linha) const;
@@ -42,4 +48,5 @@ private:
     RecordSourceModel *m_fonte;
     bool m_emMemoria = false;
     QList<QSqlRecord> m_registros;
+    QList<std::pair<QString, QString>> m_extras;
 };

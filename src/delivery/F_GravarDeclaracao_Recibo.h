@@ -53,4 +53,12 @@ inline constexpr int Largura_Valor_Recibo = 15;
 // beyond the range of a declaration or wider than its cell: never cut.
 std::optional<QString> Formata_Double_Rec(double valor);
 
+// Whether the authentication code of a receipt belongs to the CNPJ, the
+// control value and the reception's date and time given.
+bool Valida_Autenticacao(const QString &autenticacao, const QString &cnpj, const QString &controle, int dia, int mes,
+                         int ano, int hora, int minuto, int segundo);
+
+// The text of the 64 stored characters of a ".bin" receipt's line.
+QString Converte_Linha_Bin(const QString &texto);
+
 }

@@ -1,6 +1,7 @@
 #include "Geral_Entrega.h"
 
 #include "delivery/F_GravarDeclaracao.h"
+#include "delivery/Leitura_Entrega.h"
 #include "foundation/VarPublica.h"
 #include "platform/CheckValue.h"
 #include "platform/RuntimeError.h"
@@ -17,6 +18,8 @@ namespace Geral {
 
 namespace {
 
+using namespace Leitura_Entrega;
+
 // Fourteen CNPJ digits, "-KOVA-2011-", four digits of year, "-" and at least
 // five characters (ORIGI or RETIF and an optional event part).
 bool Nome_Entrega(const QString &caminho)
@@ -25,59 +28,6 @@ bool Nome_Entrega(const QString &caminho)
                                            QRegularExpression::DotMatchesEverythingOption);
     return caminho.endsWith(QLatin1String(".DEC"), Qt::CaseInsensitive)
         && padrao.match(QFileInfo(caminho).fileName().toUpper()).hasMatch();
-}
-
-// The lines of a delivery file, each without its CR LF. A line end other than
-// CR LF stays in the line, whose check value then fails.
-class Leitor_Linhas
-{
-public:
-    explicit Leitor_Linhas(QFile &arquivo) : arquivo(arquivo) {}
-
-    // The next line; nothing at the end of the file or when it cannot be read.
-    std::optional<QByteArray> proxima()
-    {
-        if (arquivo.atEnd())
-            return std::nullopt;
-        QByteArray linha = arquivo.readLine();
-        if (arquivo.error() != QFileDevice::NoError)
-            return std::nullopt;
-        terminada = linha.endsWith("\r\n");
-        if (terminada)
-            linha.chop(2);
-        return linha;
-    }
-
-    bool fim() const { return arquivo.atEnd(); }
-    // Whether the line last read ended in CR LF, as the writer ends every record.
-    bool linhaTerminada() const { return terminada; }
-
-private:
-    QFile &arquivo;
-    bool terminada = false;
-};
-
-// A line holds its text and, in its last ten characters, the text's check value.
-bool Hash_Confere(const QByteArray &linha, quint32 &valorAcumulado)
-{
-    if (linha.size() <= 10)
-        return false;
-    const QByteArrayView texto(linha.constData(), linha.size() - 10);
-    return F_GravarDeclaracao::CalcHash10_Bytes(texto, valorAcumulado) == QByteArrayView(linha).last(10);
-}
-
-bool Cabecalho_Confere(const QByteArray &cabecalho)
-{
-    if (cabecalho.size() < 111)
-        return false;
-    const QByteArray ano = CheckValue::bytesDoTexto(VarPublica::Ano_Exercicio);
-    if (cabecalho.left(12).toUpper() != "KOVA    " + ano)
-        return false;
-    // The header's check value goes over the CNPJ's root and ".DEC" before the
-    // text, so that a header is not valid under another company's name.
-    QByteArray entrada = cabecalho.mid(21, 8) + ".DEC" + cabecalho.left(cabecalho.size() - 10);
-    quint32 descartado = 0;     // the header moves no running value
-    return F_GravarDeclaracao::CalcHash10_Bytes(entrada, descartado) == cabecalho.right(10);
 }
 
 bool Corpo_Confere(Leitor_Linhas &leitor, const QByteArray &controleGravado)
@@ -114,9 +64,9 @@ bool Valida_Arquivo_Entrega(const QString &caminho)
         return false;
     Leitor_Linhas leitor(arquivo);
     const std::optional<QByteArray> cabecalho = leitor.proxima();
-    if (!cabecalho || leitor.fim() || !Cabecalho_Confere(*cabecalho))
+    if (!cabecalho || leitor.fim() || !Cabecalho_Confere(*cabecalho, cabecalho->mid(21, 8)))
         return false;
-    return Corpo_Confere(leitor, cabecalho->mid(101, 10));
+    return Corpo_Confere(leitor, Controle_Cabecalho(*cabecalho));
 }
 
 int Conta_Arquivos_Unidade(const QString &unidade, int &quantidade)

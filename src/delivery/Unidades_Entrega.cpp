@@ -2,7 +2,10 @@
 #include "F_GravarDeclaracao_Entrega.h"
 #include "Geral_Entrega.h"
 
+#include "foundation/VarPublica.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QStorageInfo>
 
 namespace F_GravarDeclaracao {
@@ -34,6 +37,14 @@ QList<Unidade_Entrega> Lista_Unidades()
         const bool removivel = !Unidade_Programa(caminho);
         unidades << Unidade_Entrega{caminho, removivel ? Rotulo_Volume(caminho) : QString(), removivel};
     }
+    return unidades;
+}
+
+QList<Unidade_Entrega> Lista_Unidades_Gravadas()
+{
+    QList<Unidade_Entrega> unidades = Lista_Unidades();
+    if (!QFileInfo(VarPublica::Pasta_Aplicativo + u'/' + Pasta_Declaracoes_Gravadas).isDir())
+        unidades.removeIf([](const Unidade_Entrega &u) { return !u.removivel; });
     return unidades;
 }
 

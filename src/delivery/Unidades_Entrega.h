@@ -22,12 +22,17 @@ struct Unidade_Entrega
 // folder. A mount table that cannot be read offers the program folder alone.
 QList<Unidade_Entrega> Lista_Unidades();
 
+// The places where written declarations are looked for: the removable media,
+// then the program folder only when its "Declaracoes Gravadas" exists.
+QList<Unidade_Entrega> Lista_Unidades_Gravadas();
+
 // Whether the place can be listed now (a medium still there and readable).
 bool Unidade_Legivel(const QString &caminho);
 
 // The entry chosen at first: the program folder, unless two or more media are
 // offered, when the first readable medium is chosen (the first medium when
-// none can be read). -1 for an empty list.
+// none can be read); the last entry when the program folder is not among
+// them. -1 for an empty list.
 int Unidade_Padrao(const QList<Unidade_Entrega> &unidades);
 
 }

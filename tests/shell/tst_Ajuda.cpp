@@ -14,6 +14,7 @@
 #include "declaration/frmNova.h"
 #include "delivery/widgets/frmConfirmaGerar.h"
 #include "delivery/widgets/frmGerar_Decla.h"
+#include "delivery/widgets/frmImprimirRecibo.h"
 #include "platform/HelpFile.h"
 #include "import/widgets/frmImportar.h"
 #include "printing/frmImprimir_Decla.h"
@@ -114,6 +115,8 @@ private slots:
                              frmImportar::Contexto_Ajuda,
                              frmGerar_Decla::Contexto_Ajuda,
                              frmConfirmaGerar::Contexto_Ajuda,
+                             frmImprimirRecibo::Contexto_Transmissao,
+                             frmImprimirRecibo::Contexto_Recibo,
                              Comandos::Contexto_Configurar_Impressora};
         for (const QString ficha : {"31", "33", "35", "65"})
             topicos << frmJanela_Impeditiva::Contexto_Ficha(ficha);

@@ -1,0 +1,391 @@
+// The transmission and receipt dialogs over declarations written by the
+// writer, sent by the stand-in transmission program: the places offered, a
+// medium's root worked on directly, and the list of the files written into
+// the program's "Declaracoes Gravadas".
+#include "DialogosRoteirizados.h"
+#include "Midias_Teste.h"
+#include "TestSupport.h"
+#include "../shell/Declaracao_Teste.h"
+
+#include "delivery/Declaracoes_Gravadas.h"
+#include "delivery/F_GravarDeclaracao_Entrega.h"
+#include "delivery/F_ImprimirRecibo.h"
+#include "delivery/widgets/frmImprimirRecibo.h"
+#include "delivery/widgets/frmMostraDclaGerada.h"
+#include "foundation/Banco.h"
+#include "foundation/Criticas.h"
+#include "foundation/Geral.h"
+#include "foundation/VarPublica.h"
+#include "platform/ProgramSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace MessageService;
+using F_GravarDeclaracao::Declaracao_Gravada;
+
+namespace {
+
+QString Cnpj(const QString &doze)
+{
+    const QString treze = doze + Criticas::Calcula_Digito_Modulo11(doze, 13, 9);
+    return treze + Criticas::Calcula_Digito_Modulo11(treze, 14, 9);
+}
+
+class Painel_Local : public F_GravarDeclaracao::Painel_Gravacao
+{
+public:
+    explicit Painel_Local(QString unidade) : unidade(std::move(unidade)) {}
+    QString Unidade() const override { return unidade; }
+    void Legenda(const QString &) override {}
+    void Barra(double) override {}
+    void Local(const QString &) override {}
+    QString unidade;
+};
+
+QByteArray Le_Tudo(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A numbered message as shown: its text up to its first line break.
+bool Mostrou(const MessageService::Pedido &pedido, const char *codigo)
+{
+    return pedido.texto.startsWith(Geral::Obtem_Mensagem(QString::fromLatin1(codigo)).section(QStringLiteral("##"), 0, 0));
+}
+
+void Escreve(const QString &caminho, const QByteArray &bytes)
+{
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+}
+
+class tst_frmImprimirRecibo : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramaTemporario> programa;
+    std::unique_ptr<ScriptedResponder> caixas;
+    std::unique_ptr<DialogosRoteirizados> dialogos;
+    std::unique_ptr<Midias_Teste> semMidias;
+    std::unique_ptr<QTemporaryDir> transmissao;
+    QStringList relatorios;   // the CNPJ of every receipt shown by the report window
+
+    QString Ferramenta() const { return transmissao->path() + QStringLiteral("/transmissor"); }
+
+    // The modes and files of the calls the stand-in received, in order.
+    QStringList Chamadas() const
+    {
+        QFile f(Ferramenta() + QStringLiteral("/chamadas.txt"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList chamadas;
+        for (const QByteArray &linha : f.readAll().split('\n'))
+            if (!linha.isEmpty())
+                chamadas << QFileInfo(QString::fromUtf8(linha).section(QStringLiteral("--arquivo "), 1).section(
+                                          QStringLiteral(" --modo"), 0, 0))
+                                    .fileName()
+                                    .left(14)
+                        + u' ' + QString::fromUtf8(linha).section(QStringLiteral("--modo "), 1).trimmed();
+        return chamadas;
+    }
+
+    // A declaration of that CNPJ written by the writer to the place (the
+    // program folder by default); the path of its file.
+    QString Grava(const QString &doze, const QString &unidade = {}, const QStringList &colunas = {})
+    {
+        const int chave = Declaracao_Teste::Insere(QStringList{"Nu_CNPJ=" + Cnpj(doze),
+                                                               "No_Nome_Empresarial=Empresa " + doze.left(3)}
+                                                   + colunas);
+        Painel_Local painel(unidade.isEmpty() ? VarPublica::Pasta_Aplicativo : unidade);
+        if (chave <= 0 || !F_GravarDeclaracao::GravarDisqueteQTA(chave, painel))
+            return {};
+        const QString nome = F_GravarDeclaracao::Nome_Arquivo_Entrega();
+        return unidade.isEmpty() ? VarPublica::Pasta_Aplicativo + "/Declaracoes Gravadas/"
+                                       + F_GravarDeclaracao::Pasta_Declaracao() + u'/' + nome
+                                 : unidade + u'/' + nome;
+    }
+
+    void Modo(const char *modo) { VarPublica::Modo_Recibo = QString::fromLatin1(modo); }
+
+    static void Seleciona(frmMostraDclaGerada &m, const QList<int> &linhas)
+    {
+        for (int linha : linhas)
+            m.Grid->selectionModel()->select(m.Grid->model()->index(linha, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    static int Linha_De(const frmMostraDclaGerada &m, const QString &doze)
+    {
+        for (int i = 0; i < m.Linhas().size(); ++i)
+            if (m.Linhas()[i].Nu_CNPJ == Cnpj(doze))
+                return i;
+        return -1;
+    }
+
+private slots:
+    void init()
+    {
+        programa = std::make_unique<ProgramaTemporario>();
+        QVERIFY(programa->abre());
+        caixas = std::make_unique<ScriptedResponder>();
+        dialogos = std::make_unique<DialogosRoteirizados>();
+        semMidias = std::make_unique<Midias_Teste>(0);
+        Banco::Carrega_Tabelas_Fichas();
+        Geral::Carrega_Dicionario_Fichas();
+        VarPublica::Ano_Calendario = QStringLiteral("2010");
+        VarPublica::Ano_Exercicio = QStringLiteral("2011");
+        VarPublica::Complemento_Versao = QStringLiteral("   ");
+        // The stand-in transmission program, named by a scratch vetrix.ini.
+        transmissao = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir(transmissao->path()).mkpath("transmissor"));
+        QVERIFY(QFile::copy(QStringLiteral(ZELTA21_PROGRAMA), Ferramenta() + "/zelta21"));
+        Escreve(transmissao->path() + "/vetrix.ini", "[Vetrix]\nPath=" + Ferramenta().toUtf8() + "\n");
+        QVERIFY(ProgramSettings::setValue(VarPublica::Pasta_Aplicativo, "Vetrix/Pasta", transmissao->path()));
+        relatorios.clear();
+        F_ImprimirRecibo::Mostra_Janela_Relatorio = [this] {
+            relatorios << F_ImprimirRecibo::Recibo_Lido.Recibo_Identificacao.mid(8, 14);
+        };
+        Modo("Recibo");
+    }
+
+    void cleanup()
+    {
+        F_ImprimirRecibo::Mostra_Janela_Relatorio = [] {};
+        transmissao.reset();
+        semMidias.reset();
+        dialogos.reset();
+        caixas.reset();
+        programa.reset();
+    }
+
+    // The places: the media, then the program folder when it holds written
+    // declarations, chosen by default unless two media are offered; the
+    // certificate box only for a medium in transmit mode, cleared at every change.
+    void the_places_offered()
+    {
+        {
+            frmImprimirRecibo vazio;
+            QCOMPARE(vazio.cboUnidade->count(), 0);
+            QVERIFY(!vazio.cmdOk->isEnabled());
+        }
+        QVERIFY(!Grava("111222333000").isEmpty());
+        caixas->pedidos.clear();   // the writer's own
+        {
+            frmImprimirRecibo so;
+            QCOMPARE(so.cboUnidade->count(), 1);
+            QCOMPARE(so.cboUnidade->currentData().toString(), VarPublica::Pasta_Aplicativo);
+            dialogos->responde([](QDialog *) { return int(QDialog::Accepted); });
+            so.show();
+            QTest::mouseClick(so.cmdOk, Qt::LeftButton);
+            QCOMPARE(dialogos->mostrados, QStringList{"frmMostraDclaGerada"});
+            QVERIFY(!so.isVisible());
+        }
+        Midias_Teste uma(1);
+        QCOMPARE(frmImprimirRecibo().cboUnidade->currentIndex(), 1);
+        Midias_Teste duas(2);
+        QDir(duas.pontos[0]).removeRecursively();
+        Modo("Vetrix");
+        frmImprimirRecibo d;
+        QCOMPARE(d.windowTitle(), QString("Transmitir via Internet"));
+        QCOMPARE(d.cboUnidade->count(), 3);
+        QCOMPARE(d.cboUnidade->currentIndex(), 1);   // the first medium cannot be read
+        QVERIFY(d.caixaTransmitirDigital->isEnabled());
+        d.caixaTransmitirDigital->setChecked(true);
+        d.cboUnidade->setCurrentIndex(2);
+        QVERIFY(!d.caixaTransmitirDigital->isEnabled());
+        QVERIFY(!d.caixaTransmitirDigital->isChecked());
+        d.cboUnidade->setCurrentIndex(0);
+        QVERIFY(d.caixaTransmitirDigital->isEnabled());
+        QVERIFY(!d.caixaTransmitirDigital->isChecked());
+        Modo("Recibo");
+        frmImprimirRecibo r;
+        QVERIFY(!r.caixaTransmitirDigital->isEnabled());
+        QVERIFY(caixas->pedidos.isEmpty());
+    }
+
+    // A medium: everything is looked for at its root. Without a file, 991200
+    // in both modes and nothing handed to the transmission program.
+    void a_medium_at_its_root()
+    {
+        Midias_Teste m(1);
+        const QString ponto = m.pontos[0];
+        const auto Ok = [&] {
+            frmImprimirRecibo d;
+            d.cboUnidade->setCurrentIndex(0);
+            QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+            QVERIFY(!d.isVisible());
+        };
+        for (const char *modo : {"Vetrix", "Recibo"}) {
+            Modo(modo);
+            Ok();
+            QVERIFY(Mostrou(caixas->pedidos.last(), "991200"));
+        }
+        QVERIFY(Chamadas().isEmpty());
+
+        const QString arquivo = Grava("111222333000", ponto);
+        QVERIFY(!arquivo.isEmpty());
+        caixas->pedidos.clear();
+        Ok();   // receipt mode, not yet sent
+        QCOMPARE(caixas->textos(), QStringList{"O Recibo será impresso somente após a transmissão da declaração."});
+        QCOMPARE(caixas->pedidos[0].icone(), vbExclamation);
+
+        Modo("Vetrix");
+        Ok();
+        QCOMPARE(Chamadas(), QStringList{Cnpj("111222333000") + " 0"});
+        QVERIFY(QFile::exists(arquivo.chopped(3) + "rec"));
+        Modo("Recibo");
+        Ok();
+        QCOMPARE(relatorios, QStringList{Cnpj("111222333000")});
+
+        // A file changed after it was written is refused before any receipt is read.
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(500);
+        f.write("X");
+        f.close();
+        caixas->pedidos.clear();
+        Ok();
+        QCOMPARE(caixas->pedidos.size(), 1);
+        QVERIFY(Mostrou(caixas->pedidos[0], "991206"));
+        QCOMPARE(relatorios.size(), 1);
+    }
+
+    // The list: folders shaped like a delivery name only, empty ones removed,
+    // files that pass the check and hold a second line, in the list's order.
+    void the_list_of_written_declarations()
+    {
+        const QString gravadas = VarPublica::Pasta_Aplicativo + "/Declaracoes Gravadas";
+        const QString a = Grava("333444555000");                       // "Empresa 333"
+        const QString b = Grava("111222333000");                       // "Empresa 111"
+        const QString c = Grava("222333444000", {}, {"In_Retificadora=1", "Nu_RecDecRetificada=123456789012"});
+        QVERIFY(!a.isEmpty() && !b.isEmpty() && !c.isEmpty());
+        // b was sent: its receipt, named by the CNPJ's root.
+        Escreve(QFileInfo(b).path() + "/" + Cnpj("111222333000").left(8) + ".REC", "recibo");
+        QDir g(gravadas);
+        for (const char *nome : {"1122233300018-KOVA-2011-2010-ORIGI", "11222333000181-KOVA-2010-2010-ORIGI",
+                                 "99888777000100-KOVA-2011-2010-ORIGI", "88777666000100-KOVA-2011-2010-ORIGI",
+                                 "77666555000100-KOVA-2011-2010-ORIGI", "66555444000100-KOVA-2011-2010-ORIGI"})
+            QVERIFY(g.mkpath(nome));
+        QVERIFY(QFile::copy(a, gravadas + "/1122233300018-KOVA-2011-2010-ORIGI/" + QFileInfo(a).fileName()));
+        QVERIFY(QFile::copy(a, gravadas + "/11222333000181-KOVA-2010-2010-ORIGI/" + QFileInfo(a).fileName()));
+        Escreve(gravadas + "/88777666000100-KOVA-2011-2010-ORIGI/.oculto", "x");
+        Escreve(gravadas + "/77666555000100-KOVA-2011-2010-ORIGI/uma-linha.dec", "KOVA    2011\r\n");
+        QByteArray alterado = Le_Tudo(a);
+        alterado[400] = alterado[400] == 'A' ? 'B' : 'A';
+        Escreve(gravadas + "/66555444000100-KOVA-2011-2010-ORIGI/alterado.dec", alterado);
+
+        const QList<Declaracao_Gravada> linhas =
+            F_GravarDeclaracao::Carrega_Declaracoes_Gravadas(gravadas);
+        QStringList vistas;
+        for (const Declaracao_Gravada &d : linhas)
+            vistas << d.Nu_CNPJ + u' ' + d.In_Retificadora + u' ' + d.Transmitida;
+        QCOMPARE(vistas, (QStringList{Cnpj("222333444000") + " 1 Não", Cnpj("333444555000") + " 0 Não",
+                                       Cnpj("111222333000") + " 0 Sim"}));
+        QVERIFY(F_GravarDeclaracao::Existem_Declaracoes);
+        QCOMPARE(linhas[0].Arquivo, c);
+        QCOMPARE(linhas[0].Ano_Calendario, QString("2010"));
+        QVERIFY(!g.exists("99888777000100-KOVA-2011-2010-ORIGI"));
+        QVERIFY(g.exists("88777666000100-KOVA-2011-2010-ORIGI"));
+        QVERIFY(g.exists("1122233300018-KOVA-2011-2010-ORIGI"));
+    }
+
+    void an_empty_list_says_so_and_closes()
+    {
+        QVERIFY(QDir(VarPublica::Pasta_Aplicativo).mkpath("Declaracoes Gravadas/11222333000181-KOVA-2011-2010-ORIGI"));
+        frmMostraDclaGerada m;
+        m.show();
+        QTRY_VERIFY(!m.isVisible());
+        QCOMPARE(caixas->pedidos.size(), 1);
+        QVERIFY(Mostrou(caixas->pedidos[0], "001205"));
+    }
+
+    // "&Todas" twice, the second certificate box, and a double click that presses "&Ok".
+    void selecting_rows()
+    {
+        for (const char *doze : {"111222333000", "222333444000", "333444555000"})
+            QVERIFY(!Grava(doze).isEmpty());
+        Modo("Vetrix");
+        frmMostraDclaGerada m;
+        m.show();
+        QCOMPARE(m.LblInformativo->text(), QString("Selecionar as declarações a serem transmitidas."));
+        QVERIFY(m.caixaTransmitirDigital->isEnabled());
+        QVERIFY(!m.cmdOk->isEnabled());
+        QTest::mouseClick(m.cmdTodas, Qt::LeftButton);
+        QCOMPARE(m.Grid->selectionModel()->selectedRows().size(), 3);
+        QVERIFY(m.cmdOk->isDefault());
+        QTest::mouseClick(m.cmdTodas, Qt::LeftButton);
+        QVERIFY(!m.Grid->selectionModel()->hasSelection());
+        QVERIFY(!m.cmdOk->isEnabled());
+        QVERIFY(m.cmdCancelar->isDefault());
+
+        m.caixaTransmitirDigital->click();
+        Seleciona(m, {0});
+        QVERIFY(!m.caixaMesmoCertificado->isEnabled());
+        Seleciona(m, {1});
+        QVERIFY(m.caixaMesmoCertificado->isEnabled());
+        m.caixaTransmitirDigital->click();
+        QVERIFY(!m.caixaMesmoCertificado->isEnabled());
+
+        m.Grid->selectionModel()->clearSelection();
+        const QRect celula = m.Grid->visualRect(m.Grid->model()->index(2, 1));
+        QTest::mouseClick(m.Grid->viewport(), Qt::LeftButton, {}, celula.center());
+        QTest::mouseDClick(m.Grid->viewport(), Qt::LeftButton, {}, celula.center());
+        QCOMPARE(Chamadas().size(), 1);
+        QVERIFY(m.isVisible());
+    }
+
+    // Three rows with both certificate boxes: modes 1, 2, 2 in the order of
+    // selection, every row then marked as sent; in receipt mode a row not sent
+    // is told by its CNPJ and the others print their receipts in order.
+    void transmit_then_print_receipts()
+    {
+        for (const char *doze : {"111222333000", "222333444000", "333444555000"})
+            QVERIFY(!Grava(doze).isEmpty());
+        Modo("Vetrix");
+        {
+            frmMostraDclaGerada m;
+            m.show();
+            m.caixaTransmitirDigital->click();
+            Seleciona(m, {Linha_De(m, "333444555000"), Linha_De(m, "111222333000"), Linha_De(m, "222333444000")});
+            m.caixaMesmoCertificado->click();
+            QTest::mouseClick(m.cmdOk, Qt::LeftButton);
+            QCOMPARE(Chamadas(), (QStringList{Cnpj("333444555000") + " 1", Cnpj("111222333000") + " 2",
+                                               Cnpj("222333444000") + " 2"}));
+            for (const Declaracao_Gravada &d : m.Linhas())
+                QCOMPARE(d.Transmitida, QString("Sim"));
+            QCOMPARE(m.Grid->model()->index(0, 6).data().toString(), QString("Sim"));
+            QVERIFY(m.isVisible());
+        }
+        // A fourth, not sent.
+        QVERIFY(!Grava("444555666000").isEmpty());
+        Modo("Recibo");
+        frmMostraDclaGerada m;
+        m.show();
+        QCOMPARE(m.windowTitle(), QString("Imprimir Recibo - Declarações gravadas para entrega à QTA"));
+        QVERIFY(!m.caixaTransmitirDigital->isVisible());
+        caixas->pedidos.clear();
+        Seleciona(m, {Linha_De(m, "222333444000"), Linha_De(m, "444555666000"), Linha_De(m, "111222333000")});
+        QTest::mouseClick(m.cmdOk, Qt::LeftButton);
+        QCOMPARE(relatorios, (QStringList{Cnpj("222333444000"), Cnpj("111222333000")}));
+        QCOMPARE(caixas->pedidos.size(), 1);
+        QVERIFY(caixas->pedidos[0].texto.startsWith("CNPJ: 44.455.566/6000-"));
+        QVERIFY(caixas->pedidos[0].texto.endsWith("O Recibo será impresso somente após a transmissão da declaração."));
+        QVERIFY(m.isVisible());
+        QVERIFY(m.cmdCancelar->isEnabled());
+    }
+};
+
+QTEST_MAIN(tst_frmImprimirRecibo)
+#include "tst_frmImprimirRecibo.moc"

@@ -1,4 +1,6 @@
 #include "F_ImportarDeclaracao.h"
+#include "F_ImportarDeclaracao_ChaveTXT.h"
+#include "F_ImportarDeclaracao_Pais_Filhos.h"
 #include "F_ImportarDeclaracao_R01.h"
 
 #include "delivery/F_GravarDeclaracao.h"
@@ -309,7 +311,11 @@ QString Chave_Registro_TXT(const QString &janela)
 {
     const int ficha = janela.mid(1, 2).toInt();
     const QString pai = QString::number(Numero_Pai);
-    if (ficha >= 19 && ficha <= 26)
+    // The records of an establishment's sheets carry its whole CNPJ, so that
+    // those of two establishments never meet.
+    if (ficha >= 20 && ficha <= 26)
+        return janela.left(38).trimmed();
+    if (ficha == 19)
         return janela.left(30).trimmed();
     if (ficha == 31 || ficha == 33 || ficha == 35 || ficha == 65)
         return (janela.left(24) + pai).trimmed();
@@ -424,6 +430,8 @@ QString Obtem_Registro_TXT()
     else if (ficha == 55)
         Numero_Pai = janela.mid(4, 3).trimmed().toInt();
 
+    if (CriticaChaveTXT(janela) != 0)
+        Registro_Aceito = 0;
     if (Registro_Aceito == 0)
         return janela;
     const int duplicata = VerificaDuplicataTXT(Chave_Registro_TXT(janela));
@@ -701,6 +709,7 @@ void Grava_Pendencias(bool efetivada)
 void Instala_Leitores()
 {
     Registra_Leitores_R01_R03();
+    Registra_Leitores_Fichas();
 }
 
 void Inicia_Estado()

@@ -16,4 +16,9 @@ void Criticas_Cruzadas(const QString &ficha, QSqlRecord &linha, const QString &t
 // The checks of sheets 41 to 70, handed over by Criticas_Cruzadas.
 void Criticas_Cruzadas_Parte2(const QString &ficha, QSqlRecord &linha, const QString &texto);
 
+// Whether a quarter (1 to 4) assessed by monthly estimates follows or precedes
+// an arbitrated quarter, directly or, for quarters 3 and 4, after one other
+// estimate quarter; such a quarter's sheet-04 row is not tested.
+bool Verifica_Trimestre_Vizinho_Arbitramento(int trimestre);
+
 }

@@ -53,9 +53,13 @@ inline QByteArray R01(const QMap<QString, QString> &campos = {}) { return Window
 inline QString Campo(const QString &valor, int largura) { return valor.leftJustified(largura, u' ', true); }
 
 // The registration data of sheet 02, its name given.
-inline QByteArray R02(const QString &nome = QStringLiteral("IMPORTADA"))
+// The key of R02 and R03 carries the declarant's CNPJ, situation and
+// rectifying flag, those of R01.
+inline const QString Identificacao = QStringLiteral("11222333000181" "00");
+
+inline QByteArray R02(const QString &nome = QStringLiteral("IMPORTADA"), const QString &identificacao = Identificacao)
 {
-    const QString texto = QStringLiteral("R02 0000").leftJustified(24, u' ') + Campo(nome, 150) + QStringLiteral("2062")
+    const QString texto = QStringLiteral("R02 0000") + identificacao + Campo(nome, 150) + QStringLiteral("2062")
                           + QStringLiteral("0112101") + QStringLiteral("AV") + Campo(QStringLiteral("PAULISTA"), 150)
                           + Campo(QStringLiteral("1000"), 6) + Campo(QString(), 50) + Campo(QStringLiteral("BELA VISTA"), 50)
                           + QStringLiteral("SP") + QStringLiteral("7107") + QStringLiteral("01310100")
@@ -65,9 +69,10 @@ inline QByteArray R02(const QString &nome = QStringLiteral("IMPORTADA"))
 }
 
 // The representative and the person responsible of sheet 03.
-inline QByteArray R03(const QString &cpfRepresentante = QStringLiteral("11144477735"))
+inline QByteArray R03(const QString &cpfRepresentante = QStringLiteral("11144477735"),
+                      const QString &identificacao = Identificacao)
 {
-    const QString texto = QStringLiteral("R03 0000").leftJustified(24, u' ') + Campo(QStringLiteral("JOANA SILVA"), 150)
+    const QString texto = QStringLiteral("R03 0000") + identificacao + Campo(QStringLiteral("JOANA SILVA"), 150)
                           + cpfRepresentante + QStringLiteral("0011") + QStringLiteral("32223333")
                           + Campo(QString(), 5 + 4 + 8) + Campo(QString(), 115)
                           + Campo(QStringLiteral("CARLOS CONTADOR"), 150) + QStringLiteral("52998224725")

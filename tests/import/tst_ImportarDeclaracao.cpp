@@ -30,10 +30,11 @@ QByteArray Header(const QByteArray &ano = "2011", int resto = 371)
 const QByteArray R01 = QByteArray("R01").leftJustified(300, '1');
 const QByteArray T9 = QByteArray("T9").leftJustified(40, '0');
 
-// An R02 and R28 record with the sub-key given.
-// A valid R02 (its reader loads it), naming the company as the stand-in does.
+// A valid R02 (its reader loads it), naming the company as the stand-in does,
+// and an R28 with the sub-key given, of the declaration's CNPJ, situation and
+// rectifying flag.
 QByteArray R02() { return Arquivo_Importacao::R02(QStringLiteral("IMPORTADA")); }
-QByteArray R28(const QByteArray &subchave) { return Registro("R28 " + subchave + "11222333", 154); }
+QByteArray R28(const QByteArray &subchave) { return Registro("R28 " + subchave + "11222333000181" "00", 154); }
 QByteArray R19(const QByteArray &subchave, const QByteArray &sufixo)
 {
     return Registro("R19 " + subchave + "11222333000181" + "00" + sufixo, 61);
@@ -54,15 +55,27 @@ void Instala_R01(int substituida)
     Registra_Leitor(QStringLiteral("R01"), [substituida](int) {
         LerDummy();
         QSqlQuery q(Banco::db());
-        q.prepare(QStringLiteral("INSERT INTO DECLARACAO (Nu_CNPJ, In_Forma_Tributacao, No_Nome_Empresarial, "
-                                 "In_Operacao, In_Decla_Excluida) VALUES ('11222333000181', '1', 'IMPORTADA', 1, ?)"));
+        q.prepare(QStringLiteral("INSERT INTO DECLARACAO (Nu_CNPJ, In_Situacao_Declaracao, In_Retificadora, In_Forma_Tributacao, "
+                                 "No_Nome_Empresarial, In_Operacao, In_Decla_Excluida) "
+                                 "VALUES ('11222333000181', '0', '0', '1', 'IMPORTADA', 1, ?)"));
         q.addBindValue(substituida);
         QVERIFY(q.exec());
         Id_Declaracao_Nova = q.lastInsertId().toInt();
         Id_Declaracao_Substituida = substituida;
         User_Types_Public::Declaracao_Corrente.In_Declaracao = Id_Declaracao_Nova;
+        User_Types_Public::Declaracao_Corrente.Nu_CNPJ = QStringLiteral("11222333000181");
+        User_Types_Public::Declaracao_Corrente.In_Situacao_Declaracao = QStringLiteral("0");
+        User_Types_Public::Declaracao_Corrente.In_Retificadora = QStringLiteral("0");
         if (substituida)
             QVERIFY(Formularios::MarcaDeclaracaoExistente(substituida, Id_Declaracao_Nova));
+        // The sheets of the crafted files are framed and their keys kept,
+        // nothing loaded: what is tested here is the framing.
+        for (const char *tipo : {"R19", "R28"})
+            Registra_Leitor(QLatin1String(tipo), [](int) {
+                Obtem_Registro_TXT();
+                if (Registro_Aceito != 0)
+                    GravaChaveTXT();
+            });
         VarPublica::Fichas_Declaracao = {};
         const QStringList fichas{"19", "20", "28", "02"};
         for (int i = 0; i < fichas.size(); ++i)
@@ -196,12 +209,14 @@ private slots:
             {nova, "900015", "", "R02 ", "00004"}, {nova, "900015", "", "R28 ", "00006"},
             {nova, "900010", "01", "R75", "00007"}, {nova, "900240", "01", "X12", "00008"},
             {nova, "900240", "01", "R1A", "00009"}, {nova, "900030", "", "R28A", "00013"},
-            {nova, "900030", "", "R28 ", "00015"}, {nova, "900795", "01", "R20", "00017"},
+            {nova, "900240", "03", "R28 ", "00014"}, {nova, "900030", "", "R28 ", "00015"}, {nova, "900795", "01", "R20", "00017"},
         };
         QCOMPARE(Pendencias(), esperadas);
-        // The keys of the records kept, the apostrophe among them.
+        // The keys of the records kept (an order number of letters is refused
+        // by the key check; the apostrophe of a stored key is tested with the
+        // establishments).
         QCOMPARE(Linhas(QStringLiteral("SELECT Co_Chave FROM Chaves_TXT ORDER BY rowid")),
-                 (QList<QStringList>{{"R02 0000"}, {"R28 0001" "11222333"}, {"R28 O'BR" "11222333"}}));
+                 (QList<QStringList>{{"R02 0000" "11222333000181" "00"}, {"R28 0001" "11222333000181" "00"}}));
     }
 
     void estabelecimentos_repetidos()

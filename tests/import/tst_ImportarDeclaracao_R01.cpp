@@ -166,7 +166,8 @@ private slots:
         ScriptedResponder r;
         const auto r01 = R01(Campos(QStringLiteral("In_Situacao_Declaracao=1;In_Evento=1;Da_Evento=1503;"
                                                    "Da_Periodo_Final=1503")));
-        QCOMPARE(LerDisquete(Grava(Arquivo({Header(), r01, R02(QStringLiteral("PADARIA D'ÁVILA LTDA")), R03(), T9}))),
+        QCOMPARE(LerDisquete(Grava(Arquivo({Header(), r01, R02(QStringLiteral("PADARIA D'ÁVILA LTDA"), QStringLiteral("1122233300018110")),
+                                          R03(QStringLiteral("11144477735"), QStringLiteral("1122233300018110")), T9}))),
                  -1);
         QVERIFY2(Mostrou(r, QStringLiteral("900005")), qPrintable(r.textos().join(" | ")));
         const auto d = Linhas(QStringLiteral(

@@ -1,0 +1,497 @@
+#include "Importacao_Teste.h"
+
+#include "foundation/Criticas.h"
+#include "import/F_ImportarDeclaracao_Carga.h"
+
+#include <QSet>
+
+using namespace F_ImportarDeclaracao;
+using namespace Importacao_Teste;
+
+class tst_ImportarDeclaracao_Carga : public Teste_Com_Programa
+{
+    Q_OBJECT
+
+    int origem = 0;
+
+    QString Arquivo() const { return programa->pasta() + QStringLiteral("/KOVA2011.TXT"); }
+
+    void Prepara()
+    {
+        VarPublica::Ano_Exercicio = QStringLiteral("2011");
+        VarPublica::Ano_Calendario = QStringLiteral("2010");
+        VarPublica::Complemento_Versao = QStringLiteral("   ");
+        Declaracao_Maxima_Bm::Carrega_Dicionario();
+    }
+
+    // The import of the lines; the id of the declaration it stored (0: none).
+    int Importa(const QList<QByteArray> &linhas)
+    {
+        Instala_R01(origem);
+        return Importa_Instalado(linhas);
+    }
+    int Importa_Instalado(const QList<QByteArray> &linhas)
+    {
+        if (!Grava(Arquivo(), linhas))
+            return 0;
+        ScriptedResponder caixas;
+        LerDisquete(Arquivo());
+        Remove_Leitores();
+        return User_Types_Public::Declaracao_Corrente.In_Declaracao == origem
+                   ? 0
+                   : User_Types_Public::Declaracao_Corrente.In_Declaracao;
+    }
+
+    // The pendencies of the run: code, field and key, in the order found.
+    static QStringList Pendencias()
+    {
+        QStringList r;
+        for (const tpPendencia &p : Tabela_Pendencias)
+            r << QStringLiteral("%1 %2 %3 %4").arg(p.No_Mensagem.left(6), p.No_Descricao, p.Co_Chave.trimmed(),
+                                                   p.CO_SEQUENCIA);
+        return r;
+    }
+
+    static QSet<QString> Tabelas_Fichas()
+    {
+        QSet<QString> tabelas;
+        for (int n = 4; n <= 70; ++n)
+            if (!VarPublica::Tabela_Ficha[n].isEmpty())
+                tabelas << VarPublica::Tabela_Ficha[n];
+        return tabelas;
+    }
+
+    // The establishments' CNPJ digits made valid for the declarant's root,
+    // branches 0001, 0002 ...
+    static QString Cnpj_Valido(const QString &raiz, int filial)
+    {
+        const QString base = raiz + QStringLiteral("%1").arg(filial, 4, 10, QLatin1Char('0'));
+        QString cnpj = base + Criticas::Calcula_Digito_Modulo11(base + QStringLiteral("00"), 13, 9) + u'0';
+        cnpj[13] = Criticas::Calcula_Digito_Modulo11(cnpj, 14, 9).at(0);
+        return cnpj;
+    }
+
+    static void Sufixos_Validos(int declaracao)
+    {
+        QSqlQuery q(Banco::db());
+        q.prepare(QStringLiteral("SELECT In_Seq_Estabelecimento FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? "
+                                 "ORDER BY In_Seq_Estabelecimento"));
+        q.addBindValue(declaracao);
+        QVERIFY(q.exec());
+        int filial = 0;
+        while (q.next()) {
+            const QString cnpj = Cnpj_Valido(QStringLiteral("11222333"), ++filial);
+            QVERIFY(Criticas::Valida_CNPJ(cnpj));
+            QVERIFY(Banco::Executa(QStringLiteral("UPDATE IPI_ESTABELECIMENTOS SET Nu_CNPJ_Estabelecimento = ? "
+                                                  "WHERE In_Seq_Estabelecimento = ?"),
+                                   {cnpj.mid(8), q.value(0)}));
+        }
+    }
+
+    // The fields the lists of the largest declaration leave empty: amounts,
+    // a country abroad, the codes of sheets 28 and 30 to 34.
+    static void Completa_Listas()
+    {
+        const QSqlDatabase db = Banco::db();
+        for (const QString &tabela : Tabelas_Fichas()) {
+            const QStringList colunas = Schema::colunas(db, tabela);
+            QStringList atribuicoes;
+            for (const QString &c : colunas)
+                if (c.startsWith(u"Va_") && !c.startsWith(u"Va_Lucro_Liquido"))
+                    atribuicoes << QStringLiteral("\"%1\" = 100").arg(c);
+            if (colunas.contains(u"Co_Pais"))
+                atribuicoes << QStringLiteral("Co_Pais = '249'");
+            if (!atribuicoes.isEmpty())
+                QVERIFY(Banco::Executa(QStringLiteral("UPDATE \"%1\" SET %2").arg(tabela, atribuicoes.join(u", "))));
+        }
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_ATIVIDADES_INCENTIVADAS SET Co_Beneficio_Fiscal = '1', "
+                                              "Co_Projeto = '1'")));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Co_Natureza_CNC = '10101', "
+                                              "Co_Moeda = '150'")));
+        // An operation not subject to adjustment has neither method nor
+        // prices, and a company abroad that is not affiliated leads nothing:
+        // the cross checks refuse the parent records otherwise.
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET In_Metodo_Ajuste = '0', "
+                                              "Va_Preco_Medio_Praticado = 0, Va_Preco_Medio_Apurado = 0")));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE LE_LUCROS_EXTERIOR SET In_Empresa_Lider = '0' "
+                                              "WHERE In_Tipo_Empresa NOT IN ('1', '2') OR In_Tipo_Empresa IS NULL")));
+        // The declarant only takes part in the consortia: no revenue of the consortium.
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_PARTICIPACOES_CONSORCIOS SET In_Condicao_Declarante = '2', "
+                                              "Va_Receita_Consorcio = 0")));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_PARTICIPACOES_CONSORCIOS SET Nu_CNPJ_Consorcio = ?, "
+                                              "Nu_CNPJ_Empresa_Lider = ?"),
+                               {Cnpj_Valido(QStringLiteral("44555666"), 1), Cnpj_Valido(QStringLiteral("55666777"), 1)}));
+        // A consortium is listed once: each its own CNPJ.
+        QSqlQuery consorcios(Banco::db());
+        QVERIFY(consorcios.exec(QStringLiteral("SELECT In_Seq_Participacoes FROM PJ_PARTICIPACOES_CONSORCIOS "
+                                               "ORDER BY In_Seq_Participacoes")));
+        for (int i = 1; consorcios.next(); ++i)
+            QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_PARTICIPACOES_CONSORCIOS SET Nu_CNPJ_Consorcio = ? "
+                                                  "WHERE In_Seq_Participacoes = ?"),
+                                   {Cnpj_Valido(QStringLiteral("44555666"), i), consorcios.value(0)}));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_PARTICIPANTES_CONSORCIO SET Nu_CNPJ_Participante = ?"),
+                               {Cnpj_Valido(QStringLiteral("66777888"), 1)}));
+    }
+
+    // The declaration the file is written from: every folder and sheet,
+    // its lists of the sizes given, filled as the field checks want them,
+    // and recalculated.
+    // The sizes in the order of Dimensoes: list rows, establishments,
+    // operations, their parties, companies (and consortia), participants.
+    void Origem(std::initializer_list<int> tamanhos)
+    {
+        Declaracao_Maxima_Bm::Dimensoes d;
+        int *campos[] = {&d.linhas, &d.estabelecimentos, &d.operacoes, &d.contrapartes, &d.empresas, &d.participantes};
+        int i = 0;
+        for (int t : tamanhos)
+            *campos[i++] = t;
+        Prepara();
+        origem = Declaracao_Maxima_Bm::Declaracao_Maxima(d);
+        Sufixos_Validos(origem);
+        // The balances of sheet 20 are monthly.
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE IPI_APURACAO_SALDO SET In_Periodo = '00'")));
+        // What the lists of the establishments need to be whole.
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE IPI_REMETENTE_DESTINATARIO_MERC_INS SET "
+                                              "Nu_CNPJ_CPF = '11222333000181'")));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE IPI_ENTRADAS_SAIDAS_MERC_INS SET "
+                                              "NO_MERCADORIA_INSUMO = 'PARAFUSOS DE ACO'")));
+        Completa_Listas();
+        Preenche_Linhas_Fichas(origem, QStringLiteral("(abs(random()) % 9999) / 100.0"));
+        Recalcula();
+    }
+
+    // The balances of sheet 20 as the list form keeps them, and the sheets
+    // recalculated, before the file is written.
+    void Recalcula()
+    {
+        QVERIFY(Banco::Executa(QStringLiteral(
+            "UPDATE IPI_APURACAO_SALDO SET Linha_04 = abs(round(Linha_02 - Linha_03 - Linha_01, 2)), "
+            "In_Movimento = '1', In_Credor_Devedor = CASE WHEN round(Linha_02 - Linha_03 - Linha_01, 2) > 0 THEN '2' "
+            "WHEN round(Linha_02 - Linha_03 - Linha_01, 2) < 0 THEN '1' ELSE '0' END")));
+        Calculo_Generico::Recalcula_Todas_Fichas(0);
+    }
+
+    QList<QByteArray> Escreve()
+    {
+        ScriptedResponder escrita;
+        const QList<QByteArray> linhas = Escreve_Arquivo();
+        if (linhas.isEmpty())
+            qWarning() << escrita.textos();
+        return linhas;
+    }
+
+    // Another declarant's CNPJ in a record's key: the key check refuses it.
+    static void Recusa(QList<QByteArray> &linhas, int i)
+    {
+        QVERIFY(i > 0);
+        linhas[i].replace(8, 14, "99888777000100");
+    }
+
+    static int Conta(const QString &sql, const QVariantList &valores)
+    {
+        QSqlQuery q(Banco::db());
+        if (!Banco::Executa(sql, valores, &q) || !q.next())
+            return -1;
+        return q.value(0).toInt();
+    }
+
+    static QStringList Coluna(const QString &sql, const QVariantList &valores)
+    {
+        QSqlQuery q(Banco::db());
+        QStringList r;
+        if (!Banco::Executa(sql, valores, &q))
+            return {QStringLiteral("falhou")};
+        while (q.next())
+            r << q.value(0).toString();
+        return r;
+    }
+
+    // The pendencies of these codes only.
+    static QStringList Pendencias_De(const QStringList &codigos)
+    {
+        QStringList r;
+        for (const tpPendencia &p : Tabela_Pendencias)
+            if (codigos.contains(p.No_Mensagem.left(6)))
+                r << QStringLiteral("%1 %2 %3 %4").arg(p.No_Mensagem.left(6), p.No_Descricao, p.Co_Chave.trimmed(),
+                                                       p.CO_SEQUENCIA);
+        return r;
+    }
+
+private slots:
+    // A declaration with every sheet of its folders, two IPI establishments
+    // and its lists filled, written and imported, gives the same rows.
+    void ida_e_volta()
+    {
+        Origem({3, 2, 2, 3, 2, 2});
+        const QList<QByteArray> linhas = Escreve();
+        QVERIFY(linhas.size() > 100);
+        const int nova = Importa(linhas);
+        QVERIFY2(nova != 0, qPrintable(Pendencias().join(u'\n')));
+        // None of the key, profile or loader checks finds fault with what the
+        // writer wrote. The field checks may refuse a record of their own; its
+        // sheet's table is then left out of the comparison.
+        static const QSet<QString> proprias{
+            "900020", "900025", "900028", "900029", "900035", "900045", "900050", "900055", "900060", "900070",
+            "900080", "900095", "900100", "900120", "900160", "900180", "900190", "900200", "900210", "900705",
+            "900745", "900747", "900790", "900795", "900796", "901345", "901346", "900015", "900030"};
+        QSet<QString> recusadas;
+        for (const tpPendencia &p : Tabela_Pendencias) {
+            QVERIFY2(!proprias.contains(p.No_Mensagem.left(6)), qPrintable(p.No_Mensagem + u' ' + p.Co_Chave + u' ' + p.CO_SEQUENCIA));
+            const int ficha = p.Co_Chave.mid(1, 2).toInt();
+            recusadas << VarPublica::Tabela_Ficha[ficha];
+            if (ficha == 30 || ficha == 32 || ficha == 19 || ficha == 34 || ficha == 64)
+                recusadas << VarPublica::Tabela_Ficha[ficha + 1];
+        }
+        // The imported declaration written again gives the records it was
+        // read from, but for the sheets the field checks refused.
+        Banco::Carrega_Declaracao_Por_Id(nova);
+        Tree_View::Monta_Arvore_Fichas();
+        ScriptedResponder reescrita;
+        const QList<QByteArray> novas = Escreve_Arquivo();
+        QVERIFY2(!novas.isEmpty(), qPrintable(reescrita.textos().join(u'\n')));
+        const auto registros = [&](const QList<QByteArray> &arquivo) {
+            QStringList r;
+            for (const QByteArray &l : arquivo.mid(1)) {
+                const int ficha = l.mid(1, 2).toInt();
+                if (!l.startsWith('R') || ficha < 4 || recusadas.contains(VarPublica::Tabela_Ficha[ficha]))
+                    continue;
+                r << QString::fromLatin1(l.left(l.size() - 10));
+            }
+            r.sort();
+            return r;
+        };
+        const QStringList lidos = registros(linhas);
+        QVERIFY(lidos.size() > 100);
+        const QStringList escritos = registros(novas);
+        for (int i = 0; i < qMin(lidos.size(), escritos.size()); ++i)
+            QCOMPARE(escritos[i], lidos[i]);
+        QCOMPARE(escritos.size(), lidos.size());
+    }
+
+    // Children numbered in the order they are kept, refused ones leaving no
+    // gap; the count of an operation's children; the result row of a company
+    // made with it and filled by its R35, and the company's net profit.
+    void pais_e_filhos()
+    {
+        Origem({3, 1, 1, 3, 1, 2});
+        QList<QByteArray> linhas = Escreve();
+        const int r31 = Linha_De(linhas, "R31");
+        Recusa(linhas, r31 + 1);
+        const int r23 = Linha_De(linhas, "R23");
+        Recusa(linhas, r23 + 1);
+        const int nova = Importa(linhas);
+        QVERIFY(nova != 0);
+        QCOMPARE(Pendencias_De({"900190", "900705", "900745", "900795", "900796"}),
+                 (QStringList{QStringLiteral("900190 04 R23 %1").arg(r23 + 2, 5, 10, QLatin1Char('0')),
+                              QStringLiteral("900190 04 R31 %1").arg(r31 + 2, 5, 10, QLatin1Char('0'))}));
+        QCOMPARE(Coluna(QStringLiteral("SELECT r.N FROM TC_REMETENTES_DESTINATARIO_DIVISAS r JOIN TC_ENTRADAS_SAIDAS_EXTERIOR o "
+                                       "ON o.In_Seq_Ent_Sai = r.In_Seq_Ent_Sai WHERE o.In_Declaracao = ? AND r.In_Ficha = '31' "
+                                       "ORDER BY r.In_Seq_Registro"),
+                        {nova}),
+                 (QStringList{"1", "2"}));
+        QCOMPARE(Coluna(QStringLiteral("SELECT Qt_Remetentes_Destinatarios FROM TC_ENTRADAS_SAIDAS_EXTERIOR "
+                                       "WHERE In_Declaracao = ? ORDER BY In_Ficha"),
+                        {nova}),
+                 (QStringList{"2", "3"}));
+        QCOMPARE(Coluna(QStringLiteral("SELECT s.N FROM IPI_REMETENTE_DESTINATARIO_MERC_INS s JOIN IPI_ESTABELECIMENTOS e "
+                                       "ON e.In_Seq_Estabelecimento = s.In_Seq_Estabelecimento WHERE e.In_Declaracao = ? "
+                                       "AND s.In_Ficha = '23' ORDER BY s.In_Seq_Registro"),
+                        {nova}),
+                 (QStringList{"1", "2"}));
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM IPI_CREDITOS_DEBITOS c JOIN IPI_ESTABELECIMENTOS e "
+                                      "ON e.In_Seq_Estabelecimento = c.In_Seq_Estabelecimento WHERE e.In_Declaracao = ?"),
+                       {nova}),
+                 6);
+        // One result row, the one made with the company; the commit's net profit.
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa(QStringLiteral("SELECT e.Va_Lucro_Liquido_Per_Base, r.Linha_11, r.Linha_14, "
+                                              "(SELECT count(*) FROM LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO x "
+                                              "WHERE x.In_Seq_Empresa = e.In_Seq_Empresa) FROM LE_LUCROS_EXTERIOR e "
+                                              "JOIN LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO r ON r.In_Seq_Empresa = e.In_Seq_Empresa "
+                                              "WHERE e.In_Declaracao = ?"),
+                               {nova}, &q));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(3).toInt(), 1);
+        QVERIFY(q.value(1).toDouble() != 0);
+        QCOMPARE(Valor::deDouble(q.value(0).toDouble()),
+                 Valor::deDouble(q.value(1).toDouble()) + Valor::deDouble(q.value(2).toDouble()));
+    }
+
+    // A refused establishment: each of its records gets its pendency with
+    // its own number, and the record after them loads.
+    void estabelecimento_recusado()
+    {
+        Origem({1, 1, 1, 1, 1, 1});
+        QList<QByteArray> linhas = Escreve();
+        const int r19 = Linha_De(linhas, "R19");
+        Recusa(linhas, r19);
+        // Of its records, one R20 and one R23.
+        for (int i = linhas.size() - 1; i > r19; --i) {
+            const int ficha = linhas[i].mid(1, 2).toInt();
+            if (linhas[i].startsWith('R') && ficha >= 20 && ficha <= 26 && !linhas[i].startsWith("R23")
+                && i != r19 + 1)
+                linhas.removeAt(i);
+        }
+        QVERIFY(linhas[r19 + 1].startsWith("R20"));
+        QVERIFY(linhas[r19 + 2].startsWith("R23"));
+        const int nova = Importa(linhas);
+        QVERIFY(nova != 0);
+        const auto seq = [](int i) { return QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0')); };
+        QCOMPARE(Pendencias_De({"900190", "900795"}),
+                 (QStringList{"900190 04 R19 " + seq(r19), "900795 01 R20 " + seq(r19 + 1),
+                              "900795 01 R23 " + seq(r19 + 2)}));
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?"), {nova}), 0);
+        // The record after the group is loaded under its own key.
+        const QByteArray seguinte = linhas[r19 + 3];
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Chaves_TXT WHERE Co_Chave = ?"),
+                       {QString::fromLatin1(seguinte.left(24)).trimmed()}),
+                 1);
+    }
+
+    // The establishment's months from its period, and a credit balance.
+    void apuracao_do_estabelecimento()
+    {
+        Origem({1, 1, 1, 1, 1, 1});
+        // A branch (the head office's period is the declaration's), and the
+        // credit balance of March carried into April.
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE IPI_ESTABELECIMENTOS SET Da_Periodo_Inicial = '0103', "
+                                              "Da_Periodo_Final = '3009', Nu_CNPJ_Estabelecimento = ?"),
+                               {Cnpj_Valido(QStringLiteral("11222333"), 2).mid(8)}));
+        QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM IPI_APURACAO_SALDO WHERE In_Mes < '03' OR In_Mes > '09'")));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE IPI_APURACAO_SALDO SET Linha_01 = 0, Linha_02 = 1000, Linha_03 = 0 "
+                                              "WHERE In_Mes > '03'")));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE IPI_APURACAO_SALDO SET Linha_01 = 150 WHERE In_Mes = '04'")));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE IPI_APURACAO_SALDO SET Linha_01 = 150, Linha_02 = 0, Linha_03 = 0 "
+                                              "WHERE In_Mes = '03'")));
+        Recalcula();
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE IPI_APURACAO_SALDO SET In_Movimento = '2' WHERE In_Mes = '03'")));
+        const int nova = Importa(Escreve());
+        QVERIFY(nova != 0);
+        QCOMPARE(Pendencias_De({"900120", "900795", "900796"}), QStringList());
+        QCOMPARE(Coluna(QStringLiteral("SELECT In_Cria_IPI_Meses FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?"), {nova}),
+                 QStringList{"001111111000"});
+        QCOMPARE(Coluna(QStringLiteral("SELECT s.Linha_04 || ' ' || s.In_Credor_Devedor FROM IPI_APURACAO_SALDO s "
+                                       "JOIN IPI_ESTABELECIMENTOS e ON e.In_Seq_Estabelecimento = s.In_Seq_Estabelecimento "
+                                       "WHERE e.In_Declaracao = ? AND s.In_Mes = '03'"),
+                        {nova}),
+                 QStringList{"150.0 1"});
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM IPI_APURACAO_SALDO s JOIN IPI_ESTABELECIMENTOS e "
+                                      "ON e.In_Seq_Estabelecimento = s.In_Seq_Estabelecimento WHERE e.In_Declaracao = ?"),
+                       {nova}),
+                 7);
+    }
+
+    // A record whose row the declaration lacks is refused with its pendency;
+    // the next record still loads.
+    void linha_inexistente()
+    {
+        Origem({1, 1, 1, 1, 1, 1});
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET Linha_01 = 12.34 WHERE In_Declaracao = ?")
+                                   .arg(VarPublica::Tabela_Ficha[4]),
+                               {origem}));
+        QList<QByteArray> linhas = Escreve();
+        const int r04 = Linha_De(linhas, "R04A0101");
+        QVERIFY(r04 > 0 && Linha_De(linhas, "R04A0201") > r04);
+        const QString tabela = VarPublica::Tabela_Ficha[4];
+        Instala_R01(origem, {}, [tabela](int nova) {
+            QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM %1 WHERE In_Declaracao = ? AND In_Trimestre = 1 "
+                                                  "AND In_Coluna = 1").arg(tabela),
+                                   {nova}));
+        });
+        const int nova = Importa_Instalado(linhas);
+        QVERIFY(nova != 0);
+        QCOMPARE(Pendencias_De({"900796"}),
+                 QStringList{QStringLiteral("900796 03 R04A %1").arg(r04 + 1, 5, 10, QLatin1Char('0'))});
+        QCOMPARE(Coluna(QStringLiteral("SELECT Linha_01 FROM %1 WHERE In_Declaracao = ? AND In_Trimestre = 2 "
+                                       "AND In_Coluna = 1").arg(tabela),
+                        {nova}),
+                 QStringList{"12.34"});
+    }
+
+    // The consortium leader rules: led by the declarant without participants,
+    // or without the declarant among them; and the participants of a refused
+    // consortium.
+    void consorcios()
+    {
+        Origem({1, 1, 1, 1, 3, 2});
+        const QStringList consorcios = Coluna(QStringLiteral("SELECT In_Seq_Participacoes FROM PJ_PARTICIPACOES_CONSORCIOS "
+                                                             "WHERE In_Declaracao = ? ORDER BY In_Seq_Participacoes"),
+                                              {origem});
+        QCOMPARE(consorcios.size(), 3);
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_PARTICIPACOES_CONSORCIOS SET In_Condicao_Declarante = '1', "
+                                              "Va_Receita_Consorcio = 1000, "
+                                              "Nu_CNPJ_Empresa_Lider = '11222333000181' WHERE In_Seq_Participacoes IN (?, ?)"),
+                               {consorcios[0], consorcios[1]}));
+        QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM PJ_PARTICIPANTES_CONSORCIO WHERE In_Seq_Pai = ?"),
+                               {consorcios[0]}));
+        QList<QByteArray> linhas = Escreve();
+        const int terceiro = Linha_De(linhas, "R64 0003");
+        QVERIFY(terceiro > 0);
+        Recusa(linhas, terceiro);
+        const int nova = Importa(linhas);
+        QVERIFY(nova != 0);
+        const auto seq = [](int i) { return QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0')); };
+        const int segundo = Linha_De(linhas, "R64 0002");
+        // The cross checks refuse the participants of the second consortium
+        // too: the declarant leads it and its own participation is not first.
+        QStringList achadas = Pendencias_De({"901345", "901346", "900790"});
+        achadas.removeIf([&](const QString &p) {
+            return p.startsWith(u"900790  R65 ") && p.mid(12).toInt() <= terceiro;
+        });
+        QCOMPARE(achadas,
+                 (QStringList{"901345  R64 " + seq(segundo - 1), "901346  R64 " + seq(terceiro - 1),
+                              "900790  R65 " + seq(terceiro + 1), "900790  R65 " + seq(terceiro + 2)}));
+        QVERIFY(Tabela_Pendencias[Tabela_Pendencias.size() - 1].No_Mensagem.size() > 0);
+        bool nomeado = false;
+        for (const tpPendencia &p : Tabela_Pendencias)
+            nomeado |= p.No_Mensagem.startsWith(u"901346") && p.No_Mensagem.contains(Cnpj_Valido("44555666", 2));
+        QVERIFY(nomeado);
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM PJ_PARTICIPACOES_CONSORCIOS WHERE In_Declaracao = ?"), {nova}), 0);
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM PJ_PARTICIPANTES_CONSORCIO"), {}), 4);
+    }
+
+    // A second operation of type 5 is refused with its children.
+    void segunda_operacao_tipo5()
+    {
+        Origem({1, 1, 2, 2, 1, 1});
+        // Operations of type 5 carry neither a description nor interest.
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Co_Tipo_Operacao = '5', "
+                                              "No_Descricao = NULL, Va_Juros = 0, Va_Taxa_Juros_Minimo = 0, "
+                                              "Va_Taxa_Juros_Maximo = 0, Co_Natureza_CNC = '00000', Co_Moeda = '000' "
+                                              "WHERE In_Ficha = '30'")));
+        const QList<QByteArray> linhas = Escreve();
+        const int nova = Importa(linhas);
+        QVERIFY(nova != 0);
+        const QStringList p = Pendencias_De({"900035", "900705"});
+        QVERIFY2(p.size() == 3 && p[0].startsWith(u"900035"), qPrintable(p.join(u'\n')));
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM TC_ENTRADAS_SAIDAS_EXTERIOR WHERE In_Declaracao = ? "
+                                      "AND In_Ficha = '30'"),
+                       {nova}),
+                 1);
+    }
+
+    // A sheet foreign to the form of taxation is dropped with a warning, and
+    // the run goes on to store the declaration.
+    void ficha_fora_do_perfil()
+    {
+        Origem({1, 1, 1, 1, 1, 1});
+        const QList<QByteArray> linhas = Escreve();
+        Instala_R01(origem, [](int nova) {
+            QVERIFY(Banco::Executa(QStringLiteral("UPDATE DECLARACAO SET In_Forma_Tributacao = '8' WHERE In_Declaracao = ?"),
+                                   {nova}));
+        });
+        const int nova = Importa_Instalado(linhas);
+        QVERIFY(nova != 0);
+        bool aviso = false;
+        for (const tpPendencia &p : Tabela_Pendencias)
+            aviso |= p.No_Mensagem.startsWith(u"900025") && p.In_Mensagem == u"4" && p.Co_Chave == u"R04A";
+        QVERIFY(aviso);
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM %1 WHERE In_Declaracao = ? AND Linha_01 <> 0")
+                           .arg(VarPublica::Tabela_Ficha[4]),
+                       {nova}),
+                 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ImportarDeclaracao_Carga)
+#include "tst_ImportarDeclaracao_Carga.moc"

@@ -106,8 +106,9 @@ class tst_ImportarDeclaracao_Carga : public Teste_Com_Programa
         }
         // Sheets 41 to 45 list a country once: each row its own.
         for (int ficha = 41; ficha <= 45; ++ficha)
-            QVERIFY(Banco::Executa(QStringLiteral("UPDATE \"%1\" SET Co_Pais = (SELECT p.Co_Pais FROM CB_PAIS p "
-                                                  "WHERE p.Co_Pais <> '000' ORDER BY p.Co_Pais LIMIT 1 OFFSET N)")
+            QVERIFY(Banco::Executa(QStringLiteral("UPDATE \"%1\" SET Co_Pais = (SELECT min(p.Co_Pais) FROM CB_PAIS p "
+                                                  "WHERE p.Co_Pais <> '000' AND (SELECT count(*) FROM CB_PAIS q "
+                                                  "WHERE q.Co_Pais <> '000' AND q.Co_Pais < p.Co_Pais) = N - 1)")
                                        .arg(VarPublica::Tabela_Ficha[ficha])));
         QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_ATIVIDADES_INCENTIVADAS SET Co_Beneficio_Fiscal = '1', "
                                               "Co_Projeto = '1'")));

@@ -178,8 +178,9 @@ const QList<tpRegra> &Regras()
         {{"34"}, {9}, [](C c) { return Em(c, QStringLiteral("0 1 2")); }},
         {{"34"}, {10}, [](C c) { return !Vazio(c) && Pais(c); }},
         {{"34"}, {11}, Percentual_Positivo_Ate_100},
+        // Sheets 42 to 45 hold a country and amounts only: the country is
+        // their one field with a domain.
         {{"41", "42", "43", "44", "45"}, {7}, Pais_Opcional},
-        {{"42", "43", "44", "45"}, {8, 9}, [](C c) { return Em(c, QStringLiteral("1 2")); }},
         {{"52", "53"}, {7}, Pais_Opcional},
         {{"52", "53"}, {8}, [](C c) {
              const qint64 proibido = c.ficha == u"52" ? 5 : 4;
@@ -187,8 +188,8 @@ const QList<tpRegra> &Regras()
                     && Valor_Numerico(c.texto) != proibido;
          }},
         {{"52", "53"}, {9}, [](C c) { return !Vazio(c) && !Zeros(c.texto) && Existe(c, "CB_NATUREZA_OPERACAO", "Co_Operacao"); }},
-        {{"52", "53"}, {10, 11}, Vazio},
-        {{"52", "53"}, {12}, [](C c) { return !N_Zeros(c, 14); }},
+        // The period's total, the record's one amount.
+        {{"52", "53"}, {10}, [](C c) { return !N_Zeros(c, 14); }},
         {{"54"}, {7}, Raiz_CNPJ},
         {{"54"}, {9}, [](C c) {
              return !Vazio(c) && !Zeros(c.texto)

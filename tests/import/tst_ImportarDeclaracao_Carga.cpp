@@ -104,6 +104,12 @@ class tst_ImportarDeclaracao_Carga : public Teste_Com_Programa
             if (!atribuicoes.isEmpty())
                 QVERIFY(Banco::Executa(QStringLiteral("UPDATE \"%1\" SET %2").arg(tabela, atribuicoes.join(u", "))));
         }
+        // Sheets 41 to 45 list a country once: each row its own.
+        for (int ficha = 41; ficha <= 45; ++ficha)
+            QVERIFY(Banco::Executa(QStringLiteral("UPDATE \"%1\" SET Co_Pais = (SELECT min(p.Co_Pais) FROM CB_PAIS p "
+                                                  "WHERE p.Co_Pais <> '000' AND (SELECT count(*) FROM CB_PAIS q "
+                                                  "WHERE q.Co_Pais <> '000' AND q.Co_Pais < p.Co_Pais) = N - 1)")
+                                       .arg(VarPublica::Tabela_Ficha[ficha])));
         QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_ATIVIDADES_INCENTIVADAS SET Co_Beneficio_Fiscal = '1', "
                                               "Co_Projeto = '1'")));
         QVERIFY(Banco::Executa(QStringLiteral("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Co_Natureza_CNC = '10101', "
@@ -242,8 +248,13 @@ private slots:
             if (ficha == 30 || ficha == 32 || ficha == 19 || ficha == 34 || ficha == 64)
                 recusadas << VarPublica::Tabela_Ficha[ficha + 1];
         }
+        // Sheets 42 to 45 are whole in these lists: none of them is refused.
+        for (int ficha = 42; ficha <= 45; ++ficha)
+            QVERIFY2(!recusadas.contains(VarPublica::Tabela_Ficha[ficha]), qPrintable(QString::number(ficha)));
         // The imported declaration written again gives the records it was
-        // read from, but for the sheets the field checks refused.
+        // read from, but for the sheets the field checks refused: sheets 52
+        // to 63 are among them while these lists leave their CNPJs, names and
+        // codes empty, which no check lets through.
         Banco::Carrega_Declaracao_Por_Id(nova);
         Tree_View::Monta_Arvore_Fichas();
         ScriptedResponder reescrita;

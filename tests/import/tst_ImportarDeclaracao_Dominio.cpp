@@ -51,6 +51,12 @@ private slots:
         QTest::newRow("53/8 cinco") << "53" << 8 << "5" << "0" << true;
         QTest::newRow("53/8 quatro") << "53" << 8 << "4" << "0" << false;
         QTest::newRow("53/8 inexistente") << "53" << 8 << "8" << "0" << false;
+        // Sheets 42 to 45 carry amounts after the country; sheets 52 and 53
+        // their period's total at order 10, which may not be zero.
+        QTest::newRow("42/8 quantia") << "42" << 8 << "00000000012345" << "0" << true;
+        QTest::newRow("45/9 quantia") << "45" << 9 << "00000000000100" << "0" << true;
+        QTest::newRow("52/10 total") << "52" << 10 << "00000000012345" << "0" << true;
+        QTest::newRow("53/10 total zero") << "53" << 10 << "00000000000000" << "0" << false;
         // A value is compared as a value, never read as SQL.
         QTest::newRow("02/15 SP") << "02" << 15 << "SP" << "0" << true;
         QTest::newRow("02/15 apostrofo") << "02" << 15 << "1' OR '1'='1" << "0" << false;

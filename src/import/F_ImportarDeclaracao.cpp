@@ -1,5 +1,6 @@
 #include "F_ImportarDeclaracao.h"
 #include "F_ImportarDeclaracao_ChaveTXT.h"
+#include "F_ImportarDeclaracao_Linha.h"
 #include "F_ImportarDeclaracao_Pais_Filhos.h"
 #include "F_ImportarDeclaracao_R01.h"
 
@@ -189,6 +190,21 @@ bool Tem_Linha(const QString &sql, const QVariantList &valores, bool &falhou)
     return tem;
 }
 
+// The texts of the messages a run has recorded, by code: a file with many
+// refusals repeats the same few codes thousands of times. Kept only during a
+// run.
+QHash<QString, QString> Mensagens_Lidas;
+
+QString Texto_Mensagem(const QString &codigo)
+{
+    if (!Em_Importacao)
+        Mensagens_Lidas.clear();
+    auto it = Mensagens_Lidas.constFind(codigo);
+    if (it == Mensagens_Lidas.cend())
+        it = Mensagens_Lidas.insert(codigo, Geral::Obtem_Mensagem(codigo));
+    return *it;
+}
+
 int Declaracao_Atual() { return User_Types_Public::Declaracao_Corrente.In_Declaracao; }
 
 void Progresso(int valor)
@@ -236,7 +252,7 @@ void grava_erro(const QString &tipo, qint64 sequencia, const QString &chave, int
     p.In_Mensagem = tipo;
     if (Criticas::Classifica_Caracteres(mensagem) == Criticas::SoDigitos) {
         try {
-            p.No_Mensagem = Geral::Obtem_Mensagem(mensagem);
+            p.No_Mensagem = Texto_Mensagem(mensagem);
         } catch (const RuntimeError::Raised &) {
             p.No_Mensagem = mensagem;
         }
@@ -735,6 +751,8 @@ void Inicia_Estado()
     Fim_Encontrado = false;
     Repeticoes = 0;
     Preparadas.clear();
+    Mensagens_Lidas.clear();
+    Esquece_Esquema();
 }
 
 // The reading loop; false when the run stopped on an error or was ended by
@@ -782,6 +800,8 @@ int LerDisquete(const QString &caminho)
         {
             Em_Importacao = false;
             Preparadas.clear();
+            Mensagens_Lidas.clear();
+            Esquece_Esquema();
             Arquivo.reset();
             Lido.clear();
         }

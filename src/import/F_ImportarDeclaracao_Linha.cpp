@@ -5,6 +5,7 @@
 #include "foundation/Banco.h"
 #include "platform/Schema.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -18,6 +19,41 @@ RuntimeError::Error Nome_Inexistente(const QString &tabela, const QString &colun
     if (coluna.isEmpty())
         return {RuntimeError::TableNotFound, QStringLiteral("Tabela inexistente no banco de dados: ") + tabela};
     return {RuntimeError::ItemNotFound, QStringLiteral("Campo inexistente na tabela %1: %2").arg(tabela, coluna)};
+}
+
+// What the schema says of a table, read once per run: the readers open and
+// save rows of the same few tables for every record, and asking the database
+// each time costs more than the row itself. Outside a run nothing is kept.
+struct tpEsquema
+{
+    QString segura;         // the quoted name; empty when not in the schema
+    QStringList colunas;
+    QStringList tipos;
+    QStringList chaves;
+};
+QHash<QString, tpEsquema> Esquemas;
+
+const tpEsquema &Esquema(const QString &tabela)
+{
+    if (!Em_Importacao)
+        Esquemas.clear();
+    auto it = Esquemas.find(tabela);
+    if (it == Esquemas.end()) {
+        tpEsquema e;
+        e.segura = Schema::tabelaSegura(Banco::db(), tabela);
+        if (!e.segura.isEmpty()) {
+            e.colunas = Schema::colunas(Banco::db(), tabela);
+            e.tipos = Schema::tipos(Banco::db(), tabela);
+            e.chaves = Schema::chavesPrimarias(Banco::db(), tabela);
+        }
+        it = Esquemas.insert(tabela, e);
+    }
+    return *it;
+}
+
+QString Coluna_Segura(const QString &tabela, const QString &coluna)
+{
+    return Esquema(tabela).colunas.contains(coluna, Qt::CaseInsensitive) ? u'"' + coluna + u'"' : QString();
 }
 
 // Runs a statement with its values bound until it succeeds or the user gives
@@ -41,7 +77,7 @@ QStringList Colunas_Seguras(const tpLinha &linha)
 {
     QStringList nomes;
     for (int i = 0; i < linha.registro.count(); ++i) {
-        const QString nome = Schema::colunaSegura(Banco::db(), linha.tabela, linha.registro.fieldName(i));
+        const QString nome = Coluna_Segura(linha.tabela, linha.registro.fieldName(i));
         if (nome.isEmpty()) {
             Trata_Falha(Nome_Inexistente(linha.tabela, linha.registro.fieldName(i)));
             return {};
@@ -52,6 +88,8 @@ QStringList Colunas_Seguras(const tpLinha &linha)
 }
 
 }
+
+void Esquece_Esquema() { Esquemas.clear(); }
 
 int Trata_Falha(const RuntimeError::Error &erro)
 {
@@ -64,13 +102,14 @@ int Trata_Falha(const RuntimeError::Error &erro)
 
 std::optional<tpLinha> Linha_Nova(const QString &tabela)
 {
-    if (Schema::tabelaSegura(Banco::db(), tabela).isEmpty()) {
+    const tpEsquema &esquema = Esquema(tabela);
+    if (esquema.segura.isEmpty()) {
         Trata_Falha(Nome_Inexistente(tabela));
         return std::nullopt;
     }
     tpLinha linha;
     linha.tabela = tabela;
-    for (const QString &coluna : Schema::colunas(Banco::db(), tabela))
+    for (const QString &coluna : esquema.colunas)
         linha.registro.append(QSqlField(coluna));
     return linha;
 }
@@ -83,7 +122,7 @@ std::optional<tpLinha> Abre_Linha(const QString &tabela, const QList<RetornaDado
     QStringList igualdades;
     QVariantList valores;
     for (const RetornaDados::Condicao &c : condicoes) {
-        const QString nome = Schema::colunaSegura(Banco::db(), tabela, c.coluna);
+        const QString nome = Coluna_Segura(tabela, c.coluna);
         if (nome.isEmpty()) {
             Trata_Falha(Nome_Inexistente(tabela, c.coluna));
             return std::nullopt;
@@ -91,7 +130,7 @@ std::optional<tpLinha> Abre_Linha(const QString &tabela, const QList<RetornaDado
         igualdades << nome + QStringLiteral(" = ?");
         valores << c.valor;
     }
-    QString sql = QStringLiteral("SELECT rowid, * FROM ") + Schema::tabelaSegura(Banco::db(), tabela);
+    QString sql = QStringLiteral("SELECT rowid, * FROM ") + Esquema(tabela).segura;
     if (!igualdades.isEmpty())
         sql += QStringLiteral(" WHERE ") + igualdades.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY rowid LIMIT 1");
@@ -109,7 +148,7 @@ bool Grava_Linha(tpLinha &linha)
     const QStringList nomes = Colunas_Seguras(linha);
     if (nomes.size() != linha.registro.count())
         return false;
-    const QString tabela = Schema::tabelaSegura(Banco::db(), linha.tabela);
+    const QString tabela = Esquema(linha.tabela).segura;
     QSqlQuery q;
     if (!linha.nova()) {
         QStringList atribuicoes;
@@ -139,10 +178,10 @@ bool Grava_Linha(tpLinha &linha)
         return false;
     linha.rowid = q.lastInsertId().toLongLong();
     // An integer key is the row's own place: the caller reads it from the record.
-    const QStringList chaves = Schema::chavesPrimarias(Banco::db(), linha.tabela);
+    const QStringList chaves = Esquema(linha.tabela).chaves;
     if (chaves.size() == 1 && linha.registro.isNull(chaves.first())) {
         const int i = linha.registro.indexOf(chaves.first());
-        if (Schema::tipos(Banco::db(), linha.tabela).value(i).startsWith(u"INTEGER", Qt::CaseInsensitive))
+        if (Esquema(linha.tabela).tipos.value(i).startsWith(u"INTEGER", Qt::CaseInsensitive))
             linha.registro.setValue(i, linha.rowid);
     }
     return true;

@@ -23,6 +23,9 @@ struct tpLinha
     bool nova() const { return rowid == 0; }
 };
 
+// Forgets the schema read during a run; a run starts from the database's own.
+void Esquece_Esquema();
+
 // A failure met after the record was consumed: the read error handler decides,
 // but a retry keeps the read position where it is (the handler would put it
 // back at the start of the record, which would then be read twice). 1 when

@@ -48,11 +48,13 @@ struct Dimensoes
     int participantes = 20;            // of every consortium
 };
 
-inline int Declaracao_Maxima(const Dimensoes &d = {})
+// The answers named in nao stay "0".
+inline int Declaracao_Maxima(const Dimensoes &d = {}, const QStringList &nao = {})
 {
     QStringList respostas;
     for (const char *coluna : tpDeclaracao::Colunas_Respostas)
-        respostas << QString::fromLatin1(coluna);
+        if (!nao.contains(QLatin1String(coluna)))
+            respostas << QString::fromLatin1(coluna);
     const int chave = Declaracao_Teste::Insere(respostas);
     Banco::Carrega_Declaracao_Por_Id(chave);
     Tree_View::Monta_Arvore_Fichas();

@@ -1,0 +1,101 @@
+#include "Declaracao_Valida.h"
+#include "Importacao_Teste.h"
+
+using namespace F_ImportarDeclaracao;
+using namespace Importacao_Teste;
+
+// The end-to-end trip of the largest valid declaration: every list filled,
+// written by the delivery writer and imported with every reader (R01's own,
+// replacing the stored declaration of the same identity) and every check,
+// it is stored again as it was, with no pendency at all.
+class tst_ImportarDeclaracao_Ida_Volta : public Teste_Com_Programa
+{
+    Q_OBJECT
+
+    // The rows of every sheet table of a declaration, by table.
+    // A text the file leaves blank is read back empty: a null text column
+    // counts as empty.
+    static QMap<QString, QStringList> Linhas(int declaracao)
+    {
+        QMap<QString, QStringList> linhas;
+        for (const QString &tabela : Declaracao_Valida::Tabelas_Fichas()) {
+            QStringList l = Linhas_Tabela(tabela, declaracao);
+            for (QString &linha : l)
+                linha.replace(QStringLiteral("=<null>"), QStringLiteral("="));
+            l.sort();
+            linhas.insert(tabela, l);
+        }
+        return linhas;
+    }
+
+    // The pendencies of the run by kind, code, field and record type: how
+    // many, and the line of the first.
+    static QStringList Pendencias()
+    {
+        QMap<QString, QPair<int, QString>> grupos;
+        for (const tpPendencia &p : Tabela_Pendencias) {
+            auto &g = grupos[QStringLiteral("%1 %2 %3 %4").arg(p.In_Mensagem, p.No_Mensagem.left(6), p.No_Descricao,
+                                                                p.Co_Chave.trimmed().left(4))];
+            if (g.first++ == 0)
+                g.second = p.CO_SEQUENCIA;
+        }
+        QStringList r;
+        for (auto it = grupos.cbegin(); it != grupos.cend(); ++it)
+            r << QStringLiteral("%1: %2, the first at %3").arg(it.key()).arg(it->first).arg(it->second);
+        return r;
+    }
+
+private slots:
+    void declaracao_maxima()
+    {
+        VarPublica::Ano_Exercicio = QStringLiteral("2011");
+        VarPublica::Ano_Calendario = QStringLiteral("2010");
+        VarPublica::Complemento_Versao = QStringLiteral("   ");
+        Declaracao_Maxima_Bm::Carrega_Dicionario();
+        Declaracao_Maxima_Bm::Dimensoes d;
+        d.linhas = 300;
+        d.estabelecimentos = 2;
+        d.contrapartes = 10;
+        d.empresas = 5;
+        d.participantes = 5;
+        const int origem = Declaracao_Valida::Cria(d);
+        QVERIFY(origem != 0);
+        const QMap<QString, QStringList> antes = Linhas(origem);
+        ScriptedResponder escrita;
+        const QList<QByteArray> linhas = Escreve_Arquivo();
+        QVERIFY2(linhas.size() > 1000, qPrintable(escrita.textos().join(u'\n')));
+        const QString arquivo = programa->pasta() + QStringLiteral("/KOVA2011.TXT");
+        QVERIFY(Grava(arquivo, linhas));
+
+        Remove_Leitores();
+        ScriptedResponder caixas;
+        caixas.responde(MessageService::vbYes);
+        LerDisquete(arquivo);
+        QVERIFY2(Tabela_Pendencias.isEmpty(), qPrintable(Pendencias().join(u'\n')));
+        const int nova = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+        QVERIFY(nova != 0 && nova != origem);
+        // The stored declaration of the same identity was replaced.
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa(QStringLiteral("SELECT count(*) FROM DECLARACAO WHERE In_Declaracao = ?"), {origem}, &q));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        // Each table's rows equal, or its first difference.
+        const QMap<QString, QStringList> depois = Linhas(nova);
+        QStringList diferencas;
+        for (auto it = antes.cbegin(); it != antes.cend(); ++it) {
+            const QStringList &lidas = depois.value(it.key());
+            for (qsizetype i = 0; i < qMax(lidas.size(), it->size()); ++i)
+                if (lidas.value(i) != it->value(i)) {
+                    diferencas << QStringLiteral("%1 (%2 rows, %3 read)\n  %4\n  %5")
+                                      .arg(it.key()).arg(it->size()).arg(lidas.size()).arg(it->value(i), lidas.value(i));
+                    break;
+                }
+        }
+        for (const QString &d : diferencas)
+            qWarning().noquote() << d;
+        QVERIFY2(diferencas.isEmpty(), qPrintable(QString::number(diferencas.size()) + QStringLiteral(" tables differ")));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ImportarDeclaracao_Ida_Volta)
+#include "tst_ImportarDeclaracao_Ida_Volta.moc"

@@ -9,6 +9,8 @@
 #include "TestSupport.h"
 #include "foundation/Banco.h"
 #include "foundation/Criticas.h"
+#include "foundation/Geral.h"
+#include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/Schema.h"
 #include "sheets/model/Calculo_Generico.h"
@@ -180,7 +182,7 @@ inline bool Operacoes(int declaracao, const QStringList &paises)
                                   "Qt_produto_NCM = 0, Co_Unidade_Medida = NULL, In_Op_Sujeita_Ajuste = 0, "
                                   "In_Metodo_Ajuste = '0', Va_Preco_Medio_Praticado = 0, Va_Preco_Medio_Apurado = 0, "
                                   "Va_Ajuste = 0, Va_Juros = 0, Va_Taxa_Juros_Minimo = 0, Va_Taxa_Juros_Maximo = 0, "
-                                  "Co_Natureza_CNC = '00000', Co_Moeda = '000' WHERE In_Declaracao = ?"),
+                                  "Co_Natureza_CNC = '', Co_Moeda = '000' WHERE In_Declaracao = ?"),
                    {declaracao})
            && Executa(QStringLiteral("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET In_Metodo_Ajuste = '1', "
                                      "Va_Preco_Medio_Praticado = 500, Va_Preco_Medio_Apurado = 500 "
@@ -391,21 +393,93 @@ inline void Recalcula(int declaracao)
     Calculo_Generico::Recalcula_Todas_Fichas(0);
 }
 
-// Answers a real-profit declaration cannot give: the exemption or reduction
-// of tax belongs to presumed profit under a special scheme.
-inline const QStringList Respostas_Nao{QStringLiteral("In_Isencao_Reducao")};
+// The names the list forms keep beside each code, and amounts that tell the
+// rows apart where the file lists them by amount: the writer's order, then,
+// is the one the import reads back.
+inline bool Descricoes(int declaracao)
+{
+    const auto nome = [&](const char *tabela, const char *coluna, const char *codigos, const char *codigo,
+                          const char *nomeCodigo) {
+        const QString t = QLatin1String(tabela);
+        return Executa(QStringLiteral("UPDATE %1 SET %2 = (SELECT c.%5 FROM %3 c WHERE c.%4 = %1.%4) WHERE %6")
+                           .arg(t, QLatin1String(coluna), QLatin1String(codigos), QLatin1String(codigo),
+                                QLatin1String(nomeCodigo), Da_Declaracao(t)),
+                       {declaracao});
+    };
+    bool ok = true;
+    for (const char *t : {"PJ_COMERCIO_ELETRONICO", "PJ_ROYALTIES_RECEBIDOS_PAGOS", "PJ_RENDIMENTOS_RECEBIDOS_SERVICOS",
+                          "PJ_PAGAMENTOS_SERVICOS", "PJ_RENDIMENTOS_PAGAMENTOS_EXT_NRESIDENTES", "PJ_BENS_EXTERIOR",
+                          "LE_LUCROS_EXTERIOR"})
+        ok = ok && nome(t, "No_Pais", "CB_PAIS", "Co_Pais", "No_Pais");
+    const QString operacoes = Da_Declaracao(QStringLiteral("TC_REMETENTES_DESTINATARIO_DIVISAS"));
+    return ok && nome("PJ_BENS_EXTERIOR", "No_Tipo_Bem", "CB_TIPO_BEM", "Co_Tipo_Bem", "No_Tipo_Bem")
+           && nome("TC_REMETENTES_DESTINATARIO_DIVISAS", "Co_Pais_N", "CB_PAIS", "Co_Pais", "Co_Pais_N")
+           && nome("TC_ENTRADAS_SAIDAS_EXTERIOR", "No_Tipo_Operacao", "CB_TIPO_OPERACAO", "Co_Tipo_Operacao",
+                   "No_Tipo_Operacao")
+           && Executa(QStringLiteral("UPDATE LE_LUCROS_EXTERIOR SET No_Tipo_Empresa = (SELECT c.No_Classificacao_Fiscal "
+                                     "FROM CB_CLASSIFICACAO_FISCAL c WHERE c.Co_Classificacao_Fiscal = "
+                                     "LE_LUCROS_EXTERIOR.In_Tipo_Empresa) WHERE In_Declaracao = ?"),
+                      {declaracao})
+           && Executa(QStringLiteral("UPDATE PJ_ATIVIDADES_INCENTIVADAS SET "
+                                     "Da_Inicio_Vigencia_Inv = substr(Da_Inicio_Vigencia, 5, 4) || substr(Da_Inicio_Vigencia, 3, 2) "
+                                     "|| substr(Da_Inicio_Vigencia, 1, 2), Da_Fim_Vigencia_Inv = substr(Da_Fim_Vigencia, 5, 4) "
+                                     "|| substr(Da_Fim_Vigencia, 3, 2) || substr(Da_Fim_Vigencia, 1, 2) WHERE In_Declaracao = ?"),
+                      {declaracao})
+           && Executa(QStringLiteral("UPDATE TC_REMETENTES_DESTINATARIO_DIVISAS SET Va_Operacao = 100 + N WHERE %1")
+                          .arg(operacoes),
+                      {declaracao})
+           && Executa(QStringLiteral("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Va_Total = 1000 + Nu_Ordem "
+                                     "WHERE In_Declaracao = ?"),
+                      {declaracao})
+           && Executa(QStringLiteral("UPDATE PJ_RENDIMENTOS_PAGAMENTOS_EXT_NRESIDENTES SET Va_Total_Periodo = 100 + N "
+                                     "WHERE In_Declaracao = ?"),
+                      {declaracao})
+           && Executa(QStringLiteral("UPDATE PJ_BENS_EXTERIOR SET Va_AnoCalendario = 100 + Nu_Ordem WHERE In_Declaracao = ?"),
+                      {declaracao});
+}
+
+// Answers left "0": the exemption or reduction of tax, which a real-profit
+// declaration cannot give, and Refis, whose monthly sheet 68A the import's
+// sheet profile refuses for real profit while the sheet tree enables it.
+inline const QStringList Respostas_Nao{QStringLiteral("In_Isencao_Reducao"), QStringLiteral("In_Refis")};
 
 // The valid declaration of the sizes given, open with its sheet tree and
 // recalculated; its key. Lists that name a country once hold one row per
 // country abroad (the code table's count) when d.linhas is larger.
+// The period columns of the declaration (real profit by quarter, the whole
+// year, Paes answered "1") as the new-declaration routine and the
+// import's R01 reader compute them.
+inline QStringList Colunas_Periodo()
+{
+    tpNovaDeclaracao &nova = User_Types_Public::Nova_Declaracao;
+    nova = tpNovaDeclaracao();
+    nova.In_Forma_Tributacao = QStringLiteral("1");
+    nova.In_Trimestres_Apuracao_IR_CSLL.Define(QStringLiteral("0000"));
+    nova.In_Trimestres_Arbitramento.Define(QStringLiteral("0000"));
+    nova.In_Refis = QStringLiteral("0");
+    nova.In_Paes = QStringLiteral("1");
+    nova.In_Forma_Apuracao = QStringLiteral("2");
+    nova.In_Situacao_Declaracao = QStringLiteral("0");
+    nova.In_Desenquadramento = QStringLiteral("0");
+    Geral::Calcula_Mascaras_Periodo(QStringLiteral("0101"), QStringLiteral("3112"));
+    static const QStringList periodo{
+        "In_Forma_Apuracao", "In_Trimestres_Real", "In_Trimestres_Presumido", "In_Trimestres_Arbitramento",
+        "In_Trimestres_Periodo", "In_Trimestres_Apuracao_IR_CSLL", "In_Periodos_Estimativa", "In_Meses_Real",
+        "In_Meses_Presumido", "In_Meses_Arbitramento", "In_Meses_Periodo", "In_Meses_Apuracao_IR_CSLL",
+        "Pri_Trimestre_Periodo", "Ult_Trimestre_Periodo", "Pri_Mes_Periodo", "Ult_Mes_Periodo",
+        "Pri_Trimestre_Arbitramento", "In_Qtd_Trimestres_Periodo", "In_Qtd_Meses_Periodo"};
+    QStringList colunas;
+    for (const auto &[coluna, valor] : User_Types_Public::Colunas_Declaracao(nova, 1))
+        if (periodo.contains(coluna))
+            colunas << coluna + u'=' + valor.toString();
+    return colunas;
+}
+
 inline int Cria(const Declaracao_Maxima_Bm::Dimensoes &d)
 {
-    const int chave = Declaracao_Maxima_Bm::Declaracao_Maxima(d, Respostas_Nao);
+    const int chave = Declaracao_Maxima_Bm::Declaracao_Maxima(d, Respostas_Nao, Colunas_Periodo());
     if (chave == 0 || !Declaracao_Teste::Completa_Cadastro(chave)
-        || !Executa(QStringLiteral("UPDATE DECLARACAO SET In_Trimestres_Arbitramento = '0000', "
-                                   "In_Trimestres_Presumido = '0000', In_Periodos_Estimativa = '0000' "
-                                   "WHERE In_Declaracao = ?"),
-                    {chave}))
+       )
         return 0;
     const QStringList paises = Paises_Exterior();
     TransactionScope escopo(Banco::db());
@@ -414,7 +488,7 @@ inline int Cria(const Declaracao_Maxima_Bm::Dimensoes &d)
     if (!ok)
         return 0;
     Preenche_Linhas_Fichas(chave, QStringLiteral("(abs(random()) % 9999) / 100.0"));
-    if (!Zera_Linhas_Sem_Valor(chave))
+    if (!Descricoes(chave) || !Zera_Linhas_Sem_Valor(chave))
         return 0;
     Recalcula(chave);
     escopo.commit();

@@ -13,19 +13,15 @@ class tst_ImportarDeclaracao_Ida_Volta : public Teste_Com_Programa
     Q_OBJECT
 
     // The rows of every sheet table of a declaration, by table.
-    // A text the file leaves blank is read back empty: a null text column
-    // counts as empty.
-    static QMap<QString, QStringList> Linhas(int declaracao)
+    // The sheet records of a file without their check values, sorted.
+    static QStringList Registros(const QList<QByteArray> &arquivo)
     {
-        QMap<QString, QStringList> linhas;
-        for (const QString &tabela : Declaracao_Valida::Tabelas_Fichas()) {
-            QStringList l = Linhas_Tabela(tabela, declaracao);
-            for (QString &linha : l)
-                linha.replace(QStringLiteral("=<null>"), QStringLiteral("="));
-            l.sort();
-            linhas.insert(tabela, l);
-        }
-        return linhas;
+        QStringList r;
+        for (const QByteArray &l : arquivo)
+            if (l.startsWith('R'))
+                r << QString::fromLatin1(l.left(l.size() - 10));
+        r.sort();
+        return r;
     }
 
     // The pendencies of the run by kind, code, field and record type: how
@@ -60,7 +56,6 @@ private slots:
         d.participantes = 5;
         const int origem = Declaracao_Valida::Cria(d);
         QVERIFY(origem != 0);
-        const QMap<QString, QStringList> antes = Linhas(origem);
         ScriptedResponder escrita;
         const QList<QByteArray> linhas = Escreve_Arquivo();
         QVERIFY2(linhas.size() > 1000, qPrintable(escrita.textos().join(u'\n')));
@@ -79,21 +74,17 @@ private slots:
         QVERIFY(Banco::Executa(QStringLiteral("SELECT count(*) FROM DECLARACAO WHERE In_Declaracao = ?"), {origem}, &q));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 0);
-        // Each table's rows equal, or its first difference.
-        const QMap<QString, QStringList> depois = Linhas(nova);
-        QStringList diferencas;
-        for (auto it = antes.cbegin(); it != antes.cend(); ++it) {
-            const QStringList &lidas = depois.value(it.key());
-            for (qsizetype i = 0; i < qMax(lidas.size(), it->size()); ++i)
-                if (lidas.value(i) != it->value(i)) {
-                    diferencas << QStringLiteral("%1 (%2 rows, %3 read)\n  %4\n  %5")
-                                      .arg(it.key()).arg(it->size()).arg(lidas.size()).arg(it->value(i), lidas.value(i));
-                    break;
-                }
-        }
-        for (const QString &d : diferencas)
-            qWarning().noquote() << d;
-        QVERIFY2(diferencas.isEmpty(), qPrintable(QString::number(diferencas.size()) + QStringLiteral(" tables differ")));
+        // The imported declaration written again gives the records it was
+        // read from, but for their check values.
+        Banco::Carrega_Declaracao_Por_Id(nova);
+        Tree_View::Monta_Arvore_Fichas();
+        ScriptedResponder reescrita;
+        const QList<QByteArray> novas = Escreve_Arquivo();
+        QVERIFY2(!novas.isEmpty(), qPrintable(reescrita.textos().join(u'\n')));
+        const QStringList lidos = Registros(linhas), escritos = Registros(novas);
+        for (qsizetype i = 0; i < qMin(lidos.size(), escritos.size()); ++i)
+            QCOMPARE(escritos[i], lidos[i]);
+        QCOMPARE(escritos.size(), lidos.size());
     }
 };
 

@@ -12,6 +12,7 @@
 #include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "import/F_ImportarDeclaracao_R01.h"
 #include "platform/Schema.h"
 #include "sheets/model/Calculo_Generico.h"
 
@@ -449,7 +450,7 @@ inline const QStringList Respostas_Nao{QStringLiteral("In_Isencao_Reducao"), QSt
 // The period columns of the declaration (real profit by quarter, the whole
 // year, Paes answered "1") as the new-declaration routine and the
 // import's R01 reader compute them.
-inline QStringList Colunas_Periodo()
+inline QStringList Colunas_Do_Periodo()
 {
     tpNovaDeclaracao &nova = User_Types_Public::Nova_Declaracao;
     nova = tpNovaDeclaracao();
@@ -462,22 +463,16 @@ inline QStringList Colunas_Periodo()
     nova.In_Situacao_Declaracao = QStringLiteral("0");
     nova.In_Desenquadramento = QStringLiteral("0");
     Geral::Calcula_Mascaras_Periodo(QStringLiteral("0101"), QStringLiteral("3112"));
-    static const QStringList periodo{
-        "In_Forma_Apuracao", "In_Trimestres_Real", "In_Trimestres_Presumido", "In_Trimestres_Arbitramento",
-        "In_Trimestres_Periodo", "In_Trimestres_Apuracao_IR_CSLL", "In_Periodos_Estimativa", "In_Meses_Real",
-        "In_Meses_Presumido", "In_Meses_Arbitramento", "In_Meses_Periodo", "In_Meses_Apuracao_IR_CSLL",
-        "Pri_Trimestre_Periodo", "Ult_Trimestre_Periodo", "Pri_Mes_Periodo", "Ult_Mes_Periodo",
-        "Pri_Trimestre_Arbitramento", "In_Qtd_Trimestres_Periodo", "In_Qtd_Meses_Periodo"};
     QStringList colunas;
     for (const auto &[coluna, valor] : User_Types_Public::Colunas_Declaracao(nova, 1))
-        if (periodo.contains(coluna))
+        if (F_ImportarDeclaracao::Colunas_Do_Periodo().contains(coluna))
             colunas << coluna + u'=' + valor.toString();
     return colunas;
 }
 
 inline int Cria(const Declaracao_Maxima_Bm::Dimensoes &d)
 {
-    const int chave = Declaracao_Maxima_Bm::Declaracao_Maxima(d, Respostas_Nao, Colunas_Periodo());
+    const int chave = Declaracao_Maxima_Bm::Declaracao_Maxima(d, Respostas_Nao, Colunas_Do_Periodo());
     if (chave == 0 || !Declaracao_Teste::Completa_Cadastro(chave)
        )
         return 0;

@@ -64,13 +64,7 @@ class tst_ImportarDeclaracao_Carga : public Teste_Com_Programa
 
     // The establishments' CNPJ digits made valid for the declarant's root,
     // branches 0001, 0002 ...
-    static QString Cnpj_Valido(const QString &raiz, int filial)
-    {
-        const QString base = raiz + QStringLiteral("%1").arg(filial, 4, 10, QLatin1Char('0'));
-        QString cnpj = base + Criticas::Calcula_Digito_Modulo11(base + QStringLiteral("00"), 13, 9) + u'0';
-        cnpj[13] = Criticas::Calcula_Digito_Modulo11(cnpj, 14, 9).at(0);
-        return cnpj;
-    }
+    static QString Cnpj_Valido(const QString &raiz, int filial) { return Declaracao_Valida::Cnpj(raiz, filial); }
 
     static void Sufixos_Validos(int declaracao)
     {

@@ -58,13 +58,7 @@ Cenario &Prepara()
     VarPublica::Ano_Calendario = QStringLiteral("2010");
     VarPublica::Ano_Exercicio = QStringLiteral("2011");
     VarPublica::Complemento_Versao = QStringLiteral("   ");
-    // Parent lists at the 50 rows their keys allow, 30 parties an operation;
-    // the child lists of the establishments are cut to their key limits.
-    Declaracao_Maxima_Bm::Dimensoes d;
-    d.operacoes = 50;
-    d.contrapartes = 30;
-    d.empresas = 50;
-    c.chave = Declaracao_Valida::Cria(d);
+    c.chave = Declaracao_Valida::Cria(Declaracao_Valida::Dimensoes_Maximas());
     if (c.chave == 0)
         return c;
     MessageService::setResponder([&c](const MessageService::Pedido &p) {

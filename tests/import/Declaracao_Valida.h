@@ -470,6 +470,19 @@ inline QStringList Colunas_Do_Periodo()
     return colunas;
 }
 
+// The largest sizes the file's keys allow: 999-row lists, 5 establishments,
+// 50 operations of each kind with 30 parties each, 50 companies abroad and
+// 50 consortia of 20 participants (the child lists of the establishments are
+// cut to their own limits by Cria).
+inline Declaracao_Maxima_Bm::Dimensoes Dimensoes_Maximas()
+{
+    Declaracao_Maxima_Bm::Dimensoes d;
+    d.operacoes = 50;
+    d.contrapartes = 30;
+    d.empresas = 50;
+    return d;
+}
+
 inline int Cria(const Declaracao_Maxima_Bm::Dimensoes &d)
 {
     const int chave = Declaracao_Maxima_Bm::Declaracao_Maxima(d, Respostas_Nao, Colunas_Do_Periodo());

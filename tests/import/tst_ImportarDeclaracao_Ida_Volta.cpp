@@ -4,10 +4,12 @@
 using namespace F_ImportarDeclaracao;
 using namespace Importacao_Teste;
 
-// The end-to-end trip of the largest valid declaration: every list filled,
-// written by the delivery writer and imported with every reader (R01's own,
-// replacing the stored declaration of the same identity) and every check,
-// it is stored again as it was, with no pendency at all.
+// The end-to-end trip of the largest valid declaration, every list at the
+// most rows its keys allow (one row per country abroad where a list names a
+// country once): written by the delivery writer and imported with every
+// reader (R01's own, replacing the stored declaration of the same identity)
+// and every check, it gives no pendency at all and the file written again
+// from the stored rows is the file it was read from.
 class tst_ImportarDeclaracao_Ida_Volta : public Teste_Com_Programa
 {
     Q_OBJECT
@@ -48,17 +50,11 @@ private slots:
         VarPublica::Ano_Calendario = QStringLiteral("2010");
         VarPublica::Complemento_Versao = QStringLiteral("   ");
         Declaracao_Maxima_Bm::Carrega_Dicionario();
-        Declaracao_Maxima_Bm::Dimensoes d;
-        d.linhas = 300;
-        d.estabelecimentos = 2;
-        d.contrapartes = 10;
-        d.empresas = 5;
-        d.participantes = 5;
-        const int origem = Declaracao_Valida::Cria(d);
+        const int origem = Declaracao_Valida::Cria(Declaracao_Valida::Dimensoes_Maximas());
         QVERIFY(origem != 0);
         ScriptedResponder escrita;
         const QList<QByteArray> linhas = Escreve_Arquivo();
-        QVERIFY2(linhas.size() > 1000, qPrintable(escrita.textos().join(u'\n')));
+        QVERIFY2(linhas.size() > 20000, qPrintable(escrita.textos().join(u'\n')));
         const QString arquivo = programa->pasta() + QStringLiteral("/KOVA2011.TXT");
         QVERIFY(Grava(arquivo, linhas));
 
@@ -69,7 +65,10 @@ private slots:
         QVERIFY2(Tabela_Pendencias.isEmpty(), qPrintable(Pendencias().join(u'\n')));
         const int nova = User_Types_Public::Declaracao_Corrente.In_Declaracao;
         QVERIFY(nova != 0 && nova != origem);
-        // The stored declaration of the same identity was replaced.
+        // The stored declaration of the same identity was replaced, as the
+        // run's first box asked.
+        QVERIFY(!caixas.pedidos.isEmpty());
+        QCOMPARE(caixas.pedidos.first().estilo % 16, int(MessageService::vbYesNo));
         QSqlQuery q(Banco::db());
         QVERIFY(Banco::Executa(QStringLiteral("SELECT count(*) FROM DECLARACAO WHERE In_Declaracao = ?"), {origem}, &q));
         QVERIFY(q.next());

@@ -7,6 +7,7 @@
 // the stored declaration of the same identity. Each round is rolled back, so
 // that every round imports into the same database.
 #include "../tests/import/Declaracao_Valida.h"
+#include "Benchmark_Principal.h"
 #include "TestSupport.h"
 #include "delivery/F_GravarDeclaracao_Entrega.h"
 #include "foundation/Banco.h"
@@ -134,13 +135,8 @@ BENCHMARK(BM_Importacao_Completa)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("KOVA_PRISTINE_DIR"))
-        qputenv("KOVA_PRISTINE_DIR", KOVA_PRISTINE_DIR_PADRAO);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    MessageService::setResponder({});
-    Atual.reset();
-    return 0;
+    return Benchmark_Principal::Executa<QCoreApplication>(argc, argv, {.depois = [] {
+        MessageService::setResponder({});
+        Atual.reset();
+    }});
 }

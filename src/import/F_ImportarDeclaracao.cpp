@@ -1,5 +1,6 @@
 #include "F_ImportarDeclaracao.h"
 #include "F_ImportarDeclaracao_ChaveTXT.h"
+#include "F_ImportarDeclaracao_Consulta.h"
 #include "F_ImportarDeclaracao_Dominio.h"
 #include "F_ImportarDeclaracao_Linha.h"
 #include "F_ImportarDeclaracao_Pais_Filhos.h"
@@ -143,20 +144,6 @@ int Numero_Tipo(const QString &tipo)
     return ok && tipo.size() == 3 ? n : -1;
 }
 
-// The statements of a run, each prepared once: the framing runs the same few
-// for every record. Dropped when the run ends, before its connection can go.
-QHash<QString, std::shared_ptr<QSqlQuery>> Preparadas;
-
-QSqlQuery &Preparada(const QString &sql)
-{
-    std::shared_ptr<QSqlQuery> &q = Preparadas[sql];
-    if (!q) {
-        q = std::make_shared<QSqlQuery>(Banco::db());
-        q->prepare(sql);
-    }
-    return *q;
-}
-
 // Runs a database statement with its values bound, handing its result to le
 // when given; a failure goes to the error handler, which may repeat it. False
 // when it was given up.
@@ -178,7 +165,7 @@ bool Executa(const QString &sql, const QVariantList &valores, const std::functio
             return true;
         }
         const RuntimeError::Error erro = RuntimeError::fromSql(q.lastError());
-        Preparadas.remove(sql);
+        Esquece_Preparada(sql);
         if (Trata_Erro_Leitura(erro) != 1)
             return false;
     }
@@ -751,7 +738,7 @@ void Inicia_Estado()
     Leiaute_Atual = &Leiaute_Vazio;
     Fim_Encontrado = false;
     Repeticoes = 0;
-    Preparadas.clear();
+    Esquece_Consultas();
     Mensagens_Lidas.clear();
     Esquece_Esquema();
     Esquece_Codigos();
@@ -801,7 +788,7 @@ int LerDisquete(const QString &caminho)
         ~Fim_Execucao()
         {
             Em_Importacao = false;
-            Preparadas.clear();
+            Esquece_Consultas();
             Mensagens_Lidas.clear();
             Esquece_Esquema();
             Esquece_Codigos();

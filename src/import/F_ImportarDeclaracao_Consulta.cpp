@@ -5,9 +5,32 @@
 #include "foundation/RetornaDados.h"
 #include "foundation/VarPublica.h"
 
+#include <QHash>
 #include <QSqlError>
 
+#include <memory>
+
 namespace F_ImportarDeclaracao {
+
+namespace {
+
+QHash<QString, std::shared_ptr<QSqlQuery>> Preparadas;
+
+}
+
+QSqlQuery &Preparada(const QString &sql)
+{
+    std::shared_ptr<QSqlQuery> &q = Preparadas[sql];
+    if (!q) {
+        q = std::make_shared<QSqlQuery>(Banco::db());
+        q->prepare(sql);
+    }
+    return *q;
+}
+
+void Esquece_Preparada(const QString &sql) { Preparadas.remove(sql); }
+
+void Esquece_Consultas() { Preparadas.clear(); }
 
 bool Executa_Importacao(const QString &sql, const QVariantList &valores, QSqlQuery *resultado)
 {

@@ -11,6 +11,15 @@ namespace F_ImportarDeclaracao {
 
 // Runs a statement; false when it failed and was given up (the run stopped).
 bool Executa_Importacao(const QString &sql, const QVariantList &valores, QSqlQuery *resultado = nullptr);
+// A statement prepared once in a run and kept to its end, for the steps every
+// record repeats; outside a run each caller prepares its own. The caller
+// resets it (finish) after reading it, and drops it when it failed, so that
+// the next use prepares it again.
+QSqlQuery &Preparada(const QString &sql);
+void Esquece_Preparada(const QString &sql);
+// Drops what a run kept (its statements and the names its loaders looked up):
+// at a run's start and end, before its connection can go.
+void Esquece_Consultas();
 // The first column of the first row as a number ("Select count(*) ..."); -1
 // when the query failed and was given up.
 qint64 Conta_Linhas(const QString &sql, const QVariantList &valores);

@@ -1,6 +1,7 @@
 #include "F_ImportarDeclaracao_Criticas.h"
 #include "F_ImportarDeclaracao.h"
 #include "F_ImportarDeclaracao_Carga.h"
+#include "F_ImportarDeclaracao_Consulta.h"
 #include "F_ImportarDeclaracao_Criticas_Interno.h"
 
 #include "foundation/Banco.h"
@@ -62,19 +63,34 @@ QString Clausula(const QString &tabela, const QList<Condicao> &condicoes, QVaria
     return partes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + partes.join(QStringLiteral(" AND "));
 }
 
-QSqlQuery Consulta(const QString &colunas, const QString &tabela, const QList<Condicao> &condicoes,
-                   const QString &resto = QString())
+// Runs the query and hands its result to le. During a run each query is
+// prepared once and reused: every record of a list asks the same ones. It is
+// reset after le, so that no read stays open on the rows a retry may take back.
+void Consulta(const QString &colunas, const QString &tabela, const QList<Condicao> &condicoes, const QString &resto,
+              const std::function<void(QSqlQuery &)> &le)
 {
     Colunas(tabela);
     const QString nome = Aspas(tabela);
     QVariantList valores;
     const QString sql =
         QStringLiteral("SELECT %1 FROM %2").arg(colunas, nome) + Clausula(tabela, condicoes, valores) + resto;
-    QSqlQuery q(Banco::db());
-    q.setForwardOnly(true);
-    if (!Banco::Executa(sql, valores, &q))
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    return q;
+    std::optional<QSqlQuery> avulsa;
+    if (!Em_Importacao) {
+        avulsa.emplace(Banco::db());
+        avulsa->setForwardOnly(true);
+        avulsa->prepare(sql);
+    }
+    QSqlQuery &q = avulsa ? *avulsa : Preparada(sql);
+    for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, valores[i]);
+    if (!q.exec()) {
+        const RuntimeError::Error erro = RuntimeError::fromSql(q.lastError());
+        if (!avulsa)
+            Esquece_Preparada(sql);
+        throw RuntimeError::Raised(erro);
+    }
+    le(q);
+    q.finish();
 }
 
 }
@@ -153,22 +169,28 @@ bool Um_De(const QString &texto, std::initializer_list<const char *> codigos)
 
 int Conta(const QString &tabela, const QList<Condicao> &condicoes)
 {
-    QSqlQuery q = Consulta(QStringLiteral("count(*) AS Total"), tabela, condicoes);
-    return q.next() ? q.value(0).toInt() : 0;
+    int total = 0;
+    Consulta(QStringLiteral("count(*) AS Total"), tabela, condicoes, QString(),
+             [&total](QSqlQuery &q) { total = q.next() ? q.value(0).toInt() : 0; });
+    return total;
 }
 
 bool Existe(const QString &tabela, const QList<Condicao> &condicoes)
 {
-    QSqlQuery q = Consulta(QStringLiteral("1"), tabela, condicoes, QStringLiteral(" LIMIT 1"));
-    return q.next();
+    bool existe = false;
+    Consulta(QStringLiteral("1"), tabela, condicoes, QStringLiteral(" LIMIT 1"),
+             [&existe](QSqlQuery &q) { existe = q.next(); });
+    return existe;
 }
 
 std::optional<QSqlRecord> Primeira(const QString &tabela, const QList<Condicao> &condicoes)
 {
-    QSqlQuery q = Consulta(QStringLiteral("*"), tabela, condicoes, QStringLiteral(" ORDER BY rowid LIMIT 1"));
-    if (!q.next())
-        return std::nullopt;
-    return q.record();
+    std::optional<QSqlRecord> primeira;
+    Consulta(QStringLiteral("*"), tabela, condicoes, QStringLiteral(" ORDER BY rowid LIMIT 1"), [&primeira](QSqlQuery &q) {
+        if (q.next())
+            primeira = q.record();
+    });
+    return primeira;
 }
 
 Condicao Da_Declaracao() { return {QStringLiteral("In_Declaracao"), Decl().In_Declaracao}; }

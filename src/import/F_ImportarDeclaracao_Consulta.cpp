@@ -1,5 +1,6 @@
 #include "F_ImportarDeclaracao_Consulta.h"
 
+#include "F_ImportarDeclaracao_Estado.h"
 #include "F_ImportarDeclaracao_Linha.h"
 #include "foundation/Banco.h"
 #include "foundation/RetornaDados.h"
@@ -16,6 +17,11 @@ namespace {
 
 QHash<QString, std::shared_ptr<QSqlQuery>> Preparadas;
 
+// The names the loaders looked up in the code tables during one run: they do
+// not change while a file is read, and every row of a list asks them again.
+// A lookup that failed is not kept.
+QHash<QString, QString> Nomes_Lidos;
+
 }
 
 QSqlQuery &Preparada(const QString &sql)
@@ -30,7 +36,11 @@ QSqlQuery &Preparada(const QString &sql)
 
 void Esquece_Preparada(const QString &sql) { Preparadas.remove(sql); }
 
-void Esquece_Consultas() { Preparadas.clear(); }
+void Esquece_Consultas()
+{
+    Preparadas.clear();
+    Nomes_Lidos.clear();
+}
 
 bool Executa_Importacao(const QString &sql, const QVariantList &valores, QSqlQuery *resultado)
 {
@@ -72,9 +82,19 @@ QString Tabela_Ficha_Indice(int indice) { return Coluna_Ficha(indice, 3); }
 
 QString Consulta_Codigo(const QString &tabela, const QString &coluna, const QVariant &valor, const QString &campo)
 {
+    // The value's type is part of the key: a number and a text of the same
+    // digits need not find the same row, and a null finds none.
+    const QString chave = QStringList{tabela, coluna, campo, QString::number(valor.typeId()),
+                                      valor.isNull() ? QStringLiteral("N") : u'=' + valor.toString()}
+                              .join(u'|');
+    if (const auto it = Nomes_Lidos.constFind(chave); it != Nomes_Lidos.constEnd())
+        return *it;
     for (;;) {
         try {
-            return RetornaDados::Obtem_Valor_Consulta({{coluna, valor}}, campo, tabela);
+            const QString nome = RetornaDados::Obtem_Valor_Consulta({{coluna, valor}}, campo, tabela);
+            if (Em_Importacao)
+                Nomes_Lidos.insert(chave, nome);
+            return nome;
         } catch (const RuntimeError::Raised &falha) {
             if (Trata_Falha(falha.error) != 1)
                 return QString();

@@ -149,26 +149,7 @@ int Numero_Tipo(const QString &tipo)
 // when it was given up.
 bool Executa(const QString &sql, const QVariantList &valores, const std::function<void(QSqlQuery &)> &le = {})
 {
-    for (;;) {
-        std::optional<QSqlQuery> avulsa;
-        if (!Em_Importacao) {
-            avulsa.emplace(Banco::db());
-            avulsa->prepare(sql);
-        }
-        QSqlQuery &q = avulsa ? *avulsa : Preparada(sql);
-        for (int i = 0; i < valores.size(); ++i)
-            q.bindValue(i, valores[i]);
-        if (q.exec()) {
-            if (le)
-                le(q);
-            q.finish();
-            return true;
-        }
-        const RuntimeError::Error erro = RuntimeError::fromSql(q.lastError());
-        Esquece_Preparada(sql);
-        if (Trata_Erro_Leitura(erro) != 1)
-            return false;
-    }
+    return Executa_Repetindo(sql, valores, le, Trata_Erro_Leitura);
 }
 
 bool Tem_Linha(const QString &sql, const QVariantList &valores, bool &falhou)

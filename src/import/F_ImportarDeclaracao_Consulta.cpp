@@ -10,6 +10,7 @@
 #include <QSqlError>
 
 #include <memory>
+#include <optional>
 
 namespace F_ImportarDeclaracao {
 
@@ -40,6 +41,32 @@ void Esquece_Consultas()
 {
     Preparadas.clear();
     Nomes_Lidos.clear();
+}
+
+bool Executa_Repetindo(const QString &sql, const QVariantList &valores, const std::function<void(QSqlQuery &)> &le,
+                       const std::function<int(const RuntimeError::Error &)> &trata)
+{
+    for (;;) {
+        std::optional<QSqlQuery> avulsa;
+        if (!Em_Importacao) {
+            avulsa.emplace(Banco::db());
+            avulsa->prepare(sql);
+        }
+        QSqlQuery &q = avulsa ? *avulsa : Preparada(sql);
+        for (int i = 0; i < valores.size(); ++i)
+            q.bindValue(i, valores[i]);
+        if (q.exec()) {
+            if (le)
+                le(q);
+            q.finish();
+            return true;
+        }
+        const RuntimeError::Error erro = RuntimeError::fromSql(q.lastError());
+        if (!avulsa)
+            Esquece_Preparada(sql);
+        if (trata(erro) != 1)
+            return false;
+    }
 }
 
 bool Executa_Importacao(const QString &sql, const QVariantList &valores, QSqlQuery *resultado)

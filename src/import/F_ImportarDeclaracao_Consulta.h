@@ -1,7 +1,11 @@
 #pragma once
+#include "platform/RuntimeError.h"
+
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+
+#include <functional>
 
 // The database steps of the sheet loaders and their checks that are not a row
 // of their own: values bound, a failing step shown through the import's
@@ -20,6 +24,11 @@ void Esquece_Preparada(const QString &sql);
 // Drops what a run kept (its statements and the names its loaders looked up):
 // at a run's start and end, before its connection can go.
 void Esquece_Consultas();
+// Runs a statement with its values bound, handing its result to le when given
+// (during a run, the run's prepared statement, reset after le). A failure goes
+// to trata, which answers 1 to run it again; false when it was given up.
+bool Executa_Repetindo(const QString &sql, const QVariantList &valores, const std::function<void(QSqlQuery &)> &le,
+                       const std::function<int(const RuntimeError::Error &)> &trata);
 // The first column of the first row as a number ("Select count(*) ..."); -1
 // when the query failed and was given up.
 qint64 Conta_Linhas(const QString &sql, const QVariantList &valores);

@@ -1,4 +1,5 @@
 #include "F_ImportarDeclaracao_Linha.h"
+#include "F_ImportarDeclaracao_Consulta.h"
 #include "F_ImportarDeclaracao_Estado.h"
 #include "F_ImportarDeclaracao_Leiaute.h"
 
@@ -57,19 +58,10 @@ QString Coluna_Segura(const QString &tabela, const QString &coluna)
 }
 
 // Runs a statement with its values bound until it succeeds or the user gives
-// it up.
-bool Executa(const QString &sql, const QVariantList &valores, QSqlQuery &q)
+// it up; le reads its result.
+bool Executa(const QString &sql, const QVariantList &valores, const std::function<void(QSqlQuery &)> &le = {})
 {
-    for (;;) {
-        q = QSqlQuery(Banco::db());
-        q.prepare(sql);
-        for (const QVariant &v : valores)
-            q.addBindValue(v);
-        if (q.exec())
-            return true;
-        if (Trata_Falha(RuntimeError::fromSql(q.lastError())) != 1)
-            return false;
-    }
+    return Executa_Repetindo(sql, valores, le, Trata_Falha);
 }
 
 // The quoted names of the row's columns; empty when one is not in the schema.
@@ -134,12 +126,17 @@ std::optional<tpLinha> Abre_Linha(const QString &tabela, const QList<RetornaDado
     if (!igualdades.isEmpty())
         sql += QStringLiteral(" WHERE ") + igualdades.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY rowid LIMIT 1");
-    QSqlQuery q;
-    if (!Executa(sql, valores, q) || !q.next())
+    bool achada = false;
+    const bool lida = Executa(sql, valores, [&](QSqlQuery &q) {
+        achada = q.next();
+        if (!achada)
+            return;
+        linha->rowid = q.value(0).toLongLong();
+        for (int i = 0; i < linha->registro.count(); ++i)
+            linha->registro.setValue(i, q.value(i + 1));
+    });
+    if (!lida || !achada)
         return std::nullopt;
-    linha->rowid = q.value(0).toLongLong();
-    for (int i = 0; i < linha->registro.count(); ++i)
-        linha->registro.setValue(i, q.value(i + 1));
     return linha;
 }
 
@@ -149,7 +146,6 @@ bool Grava_Linha(tpLinha &linha)
     if (nomes.size() != linha.registro.count())
         return false;
     const QString tabela = Esquema(linha.tabela).segura;
-    QSqlQuery q;
     if (!linha.nova()) {
         QStringList atribuicoes;
         QVariantList valores;
@@ -158,8 +154,7 @@ bool Grava_Linha(tpLinha &linha)
             valores << linha.registro.value(i);
         }
         valores << linha.rowid;
-        return Executa(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(tabela, atribuicoes.join(u", ")), valores,
-                       q);
+        return Executa(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(tabela, atribuicoes.join(u", ")), valores);
     }
     QStringList colunas, marcas;
     QVariantList valores;
@@ -174,9 +169,9 @@ bool Grava_Linha(tpLinha &linha)
                             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabela)
                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(tabela, colunas.join(u", "), marcas.join(u", "));
-    if (!Executa(sql, valores, q))
+    // The new row's place is read before the statement is reset.
+    if (!Executa(sql, valores, [&linha](QSqlQuery &q) { linha.rowid = q.lastInsertId().toLongLong(); }))
         return false;
-    linha.rowid = q.lastInsertId().toLongLong();
     // An integer key is the row's own place: the caller reads it from the record.
     const QStringList chaves = Esquema(linha.tabela).chaves;
     if (chaves.size() == 1 && linha.registro.isNull(chaves.first())) {

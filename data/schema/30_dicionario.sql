@@ -80,6 +80,10 @@ CREATE TABLE DIC_LINHAS (
     Co_FormatoCol3 INTEGER
 );
 
+-- The lines are read a sheet at a time (the sheet forms, the recalculation,
+-- the import's record layouts).
+CREATE INDEX DIC_LINHAS_Ficha ON DIC_LINHAS (Nu_Ficha);
+
 -- A mask code is also its position in the stored order: the key keeps rows in code order.
 CREATE TABLE DIC_MASCARA (
     Co_Mascara INTEGER PRIMARY KEY,

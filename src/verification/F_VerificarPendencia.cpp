@@ -188,13 +188,11 @@ int Monta_Relacao_Pendencias(int chave)
 void Grava_Parametros_Fiscais(int chave)
 {
     TransactionScope escopo(Banco::db());
-    if (!escopo.active())
-        throw RuntimeError::Raised(escopo.failure());
+    escopo.requireActive();
     Executa(QStringLiteral("DELETE FROM PARAMETROS_FISCAIS WHERE In_Declaracao = ?"), {chave});
     Executa(QStringLiteral("INSERT INTO PARAMETROS_FISCAIS VALUES (?, ?, ?)"),
             {chave, VarPublica::Parametro_Fiscal, VarPublica::Parametro_Valor});
-    if (!escopo.commit())
-        throw RuntimeError::Raised(escopo.failure());
+    escopo.commitOrRaise();
 }
 
 // The steps after the declaration was found, in their order. Nothing is kept
@@ -249,14 +247,12 @@ int Verifica_Pendencias(Janela_Progresso &janela)
     {
         TransactionScope escopo(Banco::db());
         try {
-            if (!escopo.active())
-                throw RuntimeError::Raised(escopo.failure());
+            escopo.requireActive();
             Exclui_Pendencias_Anteriores(chave);
             if (!Le_Declaracao(chave))
                 return Declaracao_Inexistente;   // the scope undoes the delete
             const int resultado = Verifica_Declaracao(janela, chave);
-            if (!escopo.commit())
-                throw RuntimeError::Raised(escopo.failure());
+            escopo.commitOrRaise();
             janela.Define_Progresso(100);
             return resultado;
         } catch (const RuntimeError::Raised &e) {

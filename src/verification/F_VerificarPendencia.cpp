@@ -20,18 +20,9 @@ namespace F_VerificarPendencia {
 
 namespace {
 
-[[noreturn]] void Levanta_Sql(const QSqlError &erro)
-{
-    throw RuntimeError::Raised(RuntimeError::fromSql(erro));
-}
-
 QSqlQuery Executa(const QString &sql, const QVariantList &valores)
 {
-    QSqlQuery q(Banco::db());
-    q.setForwardOnly(true);
-    if (!Banco::Executa(sql, valores, &q))
-        Levanta_Sql(q.lastError());
-    return q;
+    return Banco::Consulta(sql, valores);
 }
 
 int Conta(const QString &sql, const QVariantList &valores)

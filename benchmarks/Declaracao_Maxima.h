@@ -48,11 +48,15 @@ struct Dimensoes
     int participantes = 20;            // of every consortium
 };
 
-inline int Declaracao_Maxima(const Dimensoes &d = {})
+// The answers named in nao stay "0"; colunas gives other columns of the
+// declaration their values ("In_Meses_Periodo=111111111111").
+inline int Declaracao_Maxima(const Dimensoes &d = {}, const QStringList &nao = {}, const QStringList &colunas = {})
 {
     QStringList respostas;
     for (const char *coluna : tpDeclaracao::Colunas_Respostas)
-        respostas << QString::fromLatin1(coluna);
+        if (!nao.contains(QLatin1String(coluna)))
+            respostas << QString::fromLatin1(coluna);
+    respostas << colunas;
     const int chave = Declaracao_Teste::Insere(respostas);
     Banco::Carrega_Declaracao_Por_Id(chave);
     Tree_View::Monta_Arvore_Fichas();

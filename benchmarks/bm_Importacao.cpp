@@ -1,10 +1,13 @@
-// The import of the largest declaration's delivery file, written by the
-// delivery writer: the reading alone (framing, record tests and dispatch of
-// every record, the file without its T9 record so that nothing is committed),
-// and the whole run with its commit and recalculation. Each round is rolled
-// back, so that every round imports into the same database.
+// The import of the largest valid declaration's delivery file, written by the
+// delivery writer: every list at the most rows the file's keys allow, and
+// every record passing every check. The reading alone (framing, record tests
+// and dispatch of every record, the file without its T9 record so that
+// nothing is committed), and the whole run with its commit and
+// recalculation, through every reader, R01's own among them, which replaces
+// the stored declaration of the same identity. Each round is rolled back, so
+// that every round imports into the same database.
+#include "../tests/import/Declaracao_Valida.h"
 #include "Benchmark_Principal.h"
-#include "Declaracao_Maxima.h"
 #include "TestSupport.h"
 #include "delivery/F_GravarDeclaracao_Entrega.h"
 #include "foundation/Banco.h"
@@ -37,7 +40,6 @@ struct Cenario
     QString sem_fim;            // the same without its T9 record
     qint64 bytes = 0;
     int chave = 0;
-    std::array<std::array<QString, 7>, 102> fichas;
     QString erro;
 };
 
@@ -57,10 +59,9 @@ Cenario &Prepara()
     VarPublica::Ano_Calendario = QStringLiteral("2010");
     VarPublica::Ano_Exercicio = QStringLiteral("2011");
     VarPublica::Complemento_Versao = QStringLiteral("   ");
-    c.chave = Declaracao_Maxima_Bm::Declaracao_Maxima();
-    Preenche_Linhas_Fichas(c.chave, QStringLiteral("(abs(random()) % 10000000) / 100.0"));
-    Banco::Executa(QStringLiteral("UPDATE PJ_APLICACOES_INCENTIVOS_FISCAIS SET Linha_02 = 12.5, Linha_03 = 12.5, "
-                                  "Linha_04 = 25, Linha_05 = 12.5, Linha_06 = 37.5 WHERE In_Coluna = 1"));
+    c.chave = Declaracao_Valida::Cria(Declaracao_Valida::Dimensoes_Maximas());
+    if (c.chave == 0)
+        return c;
     MessageService::setResponder([&c](const MessageService::Pedido &p) {
         c.erro = p.texto;
         return MessageService::vbYes;
@@ -68,7 +69,6 @@ Cenario &Prepara()
     Painel_Mudo painel;
     if (!F_GravarDeclaracao::GravarDisqueteQTA(c.chave, painel))
         return c;
-    c.fichas = VarPublica::Fichas_Declaracao;
     QDirIterator busca(c.programa->pasta(), {QStringLiteral("*.dec")}, QDir::Files, QDirIterator::Subdirectories);
     if (!busca.hasNext())
         return c;
@@ -86,26 +86,6 @@ Cenario &Prepara()
     return c;
 }
 
-// What the R01 reader leaves: the provisional declaration, a copy of the
-// written one, open with its sheets.
-void Instala_R01(const Cenario &c)
-{
-    F_ImportarDeclaracao::Registra_Leitor(QStringLiteral("R01"), [&c](int) {
-        F_ImportarDeclaracao::LerDummy();
-        QSqlQuery q(Banco::db());
-        q.prepare(QStringLiteral("INSERT INTO DECLARACAO (Nu_CNPJ, In_Forma_Tributacao, No_Nome_Empresarial, "
-                                 "In_Situacao_Declaracao, In_Retificadora, In_Operacao) SELECT Nu_CNPJ, "
-                                 "In_Forma_Tributacao, No_Nome_Empresarial, In_Situacao_Declaracao, In_Retificadora, 1 "
-                                 "FROM DECLARACAO WHERE In_Declaracao = ?"));
-        q.addBindValue(c.chave);
-        if (!q.exec())
-            return;
-        F_ImportarDeclaracao::Id_Declaracao_Nova = q.lastInsertId().toInt();
-        Banco::Carrega_Declaracao_Por_Id(F_ImportarDeclaracao::Id_Declaracao_Nova);
-        VarPublica::Fichas_Declaracao = c.fichas;
-    });
-}
-
 void Importa(benchmark::State &estado, bool inteira)
 {
     Cenario &c = Prepara();
@@ -113,7 +93,7 @@ void Importa(benchmark::State &estado, bool inteira)
         estado.SkipWithError(qPrintable(QStringLiteral("the file was not written: ") + c.erro));
         return;
     }
-    Instala_R01(c);
+    F_ImportarDeclaracao::Remove_Leitores();
     qint64 registros = 0;
     qsizetype pendencias = 0;
     int declaracoes = 0;
@@ -132,7 +112,7 @@ void Importa(benchmark::State &estado, bool inteira)
     estado.counters["registros"] = double(registros);
     estado.counters["pendencias"] = double(pendencias);
     estado.counters["bytes"] = double(c.bytes);
-    // 2 once the import committed the file's declaration beside the written one.
+    // 1 once the import committed the file's declaration in place of the written one.
     estado.counters["declaracoes"] = declaracoes;
     estado.counters["registros_por_s"] =
         benchmark::Counter(double(registros), benchmark::Counter::kIsIterationInvariantRate);

@@ -706,8 +706,14 @@ QString Arquivo_Entrega::Monta_REG_QTA(const QString &ficha, const QSqlRecord &l
     QString registro;
     registro.reserve(plano->tamanho);
     registro += Monta_CHAVE_QTA(codigo, linha, cnpjEstabelecimento, sequencia);
+    const bool operacao = codigo == u"30" || codigo == u"32";
     for (const Plano_Registro::Passo &passo : plano->passos) {
-        const QVariant valor = passo.indice >= 0 ? linha.value(passo.indice) : QVariant();
+        QVariant valor = passo.indice >= 0 ? linha.value(passo.indice) : QVariant();
+        // An operation with no exchange contract keeps its nature empty; the
+        // file says so with zeros, which is what the import reads back as none.
+        if (operacao && passo.indice >= 0 && linha.fieldName(passo.indice) == u"Co_Natureza_CNC"
+            && Cadeia::Apara(valor.toString()).isEmpty())
+            valor = QStringLiteral("00000");
         Falha_Campo falha = Falha_Campo::Nenhuma;
         switch (passo.tipo) {
         case Plano_Registro::Tipo::Literal:

@@ -1,5 +1,6 @@
 #include "F_ImportarDeclaracao.h"
 #include "F_ImportarDeclaracao_ChaveTXT.h"
+#include "F_ImportarDeclaracao_Dominio.h"
 #include "F_ImportarDeclaracao_Linha.h"
 #include "F_ImportarDeclaracao_Pais_Filhos.h"
 #include "F_ImportarDeclaracao_R01.h"
@@ -753,6 +754,7 @@ void Inicia_Estado()
     Preparadas.clear();
     Mensagens_Lidas.clear();
     Esquece_Esquema();
+    Esquece_Codigos();
 }
 
 // The reading loop; false when the run stopped on an error or was ended by
@@ -802,6 +804,7 @@ int LerDisquete(const QString &caminho)
             Preparadas.clear();
             Mensagens_Lidas.clear();
             Esquece_Esquema();
+            Esquece_Codigos();
             Arquivo.reset();
             Lido.clear();
         }

@@ -1,4 +1,5 @@
 #include "F_ImportarDeclaracao_Dominio.h"
+#include "F_ImportarDeclaracao_Estado.h"
 #include "F_ImportarDeclaracao_Linha.h"
 
 #include "foundation/Banco.h"
@@ -31,6 +32,8 @@ struct tpCampo
 };
 
 using Regra = std::function<bool(const tpCampo &)>;
+
+int Consulta_Codigo_Tabela(const QString &tabela, const QString &campo, const QString &valor);
 
 struct tpRegra
 {
@@ -298,7 +301,30 @@ int Critica_Dominio(const QString &ficha, const QString &campo, int ordem, const
     }
 }
 
+namespace {
+
+// The answers of the code tables during one run: they do not change while
+// a file is read, and every record asks them again.
+QHash<QString, int> Codigos_Lidos;
+
+}
+
+void Esquece_Codigos() { Codigos_Lidos.clear(); }
+
 int Existe_Codigo_Tabela(const QString &tabela, const QString &campo, const QString &valor)
+{
+    const QString chave = tabela + u'|' + campo + u'|' + valor;
+    if (const auto it = Codigos_Lidos.constFind(chave); it != Codigos_Lidos.constEnd())
+        return *it;
+    const int existe = Consulta_Codigo_Tabela(tabela, campo, valor);
+    if (Em_Importacao)
+        Codigos_Lidos.insert(chave, existe);
+    return existe;
+}
+
+namespace {
+
+int Consulta_Codigo_Tabela(const QString &tabela, const QString &campo, const QString &valor)
 {
     static const QRegularExpression prefixo(QStringLiteral("^\\s*Left\\s*\\(\\s*(\\w+)\\s*,\\s*(\\d+)\\s*\\)\\s*$"),
                                             QRegularExpression::CaseInsensitiveOption);
@@ -318,6 +344,8 @@ int Existe_Codigo_Tabela(const QString &tabela, const QString &campo, const QStr
                         {m.captured(2).toInt(), valor}, &q))
         throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
     return q.next() && q.value(0).toInt() > 0 ? -1 : 0;
+}
+
 }
 
 }

@@ -22,4 +22,7 @@ int Critica_Dominio(const QString &ficha, const QString &campo, int ordem, const
 // (RuntimeError::Raised) to the caller's handler.
 int Existe_Codigo_Tabela(const QString &tabela, const QString &campo, const QString &valor);
 
+// Forgets the code-table answers kept during an import run (at its start and end).
+void Esquece_Codigos();
+
 }

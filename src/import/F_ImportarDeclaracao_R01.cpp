@@ -318,14 +318,8 @@ void Define_Colunas_R01(const tpR01 &r, QSqlRecord &linha)
 // new-declaration record it filled.
 void Define_Colunas_Periodo(QSqlRecord &linha)
 {
-    static const QStringList periodo{
-        "In_Forma_Apuracao", "In_Trimestres_Real", "In_Trimestres_Presumido", "In_Trimestres_Arbitramento",
-        "In_Trimestres_Periodo", "In_Trimestres_Apuracao_IR_CSLL", "In_Periodos_Estimativa", "In_Meses_Real",
-        "In_Meses_Presumido", "In_Meses_Arbitramento", "In_Meses_Periodo", "In_Meses_Apuracao_IR_CSLL",
-        "Pri_Trimestre_Periodo", "Ult_Trimestre_Periodo", "Pri_Mes_Periodo", "Ult_Mes_Periodo",
-        "Pri_Trimestre_Arbitramento", "In_Qtd_Trimestres_Periodo", "In_Qtd_Meses_Periodo"};
     for (const auto &[coluna, valor] : User_Types_Public::Colunas_Declaracao(User_Types_Public::Nova_Declaracao, 1))
-        if (periodo.contains(coluna))
+        if (Colunas_Do_Periodo().contains(coluna))
             linha.setValue(coluna, valor);
 }
 
@@ -461,6 +455,17 @@ bool Cria_Provisoria(const tpR01 &r)
     return true;
 }
 
+}
+
+const QStringList &Colunas_Do_Periodo()
+{
+    static const QStringList periodo{
+        "In_Forma_Apuracao", "In_Trimestres_Real", "In_Trimestres_Presumido", "In_Trimestres_Arbitramento",
+        "In_Trimestres_Periodo", "In_Trimestres_Apuracao_IR_CSLL", "In_Periodos_Estimativa", "In_Meses_Real",
+        "In_Meses_Presumido", "In_Meses_Arbitramento", "In_Meses_Periodo", "In_Meses_Apuracao_IR_CSLL",
+        "Pri_Trimestre_Periodo", "Ult_Trimestre_Periodo", "Pri_Mes_Periodo", "Ult_Mes_Periodo",
+        "Pri_Trimestre_Arbitramento", "In_Qtd_Trimestres_Periodo", "In_Qtd_Meses_Periodo"};
+    return periodo;
 }
 
 void CriticaR01(const QString &registro)

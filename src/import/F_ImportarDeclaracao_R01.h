@@ -1,5 +1,5 @@
 #pragma once
-#include <QString>
+#include <QStringList>
 
 // The three records that identify an imported declaration. R01 carries its
 // identity and the answers that decide its sheets: it is read by position,
@@ -28,6 +28,10 @@ void CriticaR01(const QString &registro);
 // record leaves the rows as they were.
 void LerR02(int indice);
 void LerR03(int indice);
+
+// The DECLARACAO columns of the period that the provisional declaration takes
+// from the period routine (Geral::Calcula_Mascaras_Periodo) rather than R01.
+const QStringList &Colunas_Do_Periodo();
 
 // Installs the readers of R01, R02 and R03 where no other is installed.
 void Registra_Leitores_R01_R03();

@@ -382,6 +382,24 @@ private slots:
         QCOMPARE(registros, (QStringList{"R30 0001", "R30 0002", "R31 0001 0002", "R31 0002 0002", "R31 0003 0002"}));
     }
 
+    // An operation with no exchange contract keeps its nature empty and
+    // writes it as zeros, the form the import reads back as none.
+    void operation_without_contract_writes_zeros_for_its_nature()
+    {
+        Abre_Declaracao({"In_Oper_Exterior"});
+        const QVariantList naturezas{QVariant(), QString(u""_qs), QStringLiteral("10101")};
+        for (int i = 0; i < naturezas.size(); ++i) {
+            const int operacao = Declaracao_Teste::Insere_Operacao(chave, QStringLiteral("30"), i + 1);
+            QVERIFY(Executa(QStringLiteral("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Co_Natureza_CNC = ?, Va_Total = ? "
+                                           "WHERE In_Seq_Ent_Sai = ?"),
+                            {naturezas[i], 300 - i, operacao}));
+        }
+        QStringList escritas;
+        for (const QByteArray &linha : Grava_Bem(QStringLiteral("30")))
+            escritas << QString::fromLatin1(linha.mid(386, 5));
+        QCOMPARE(escritas, (QStringList{"00000", "00000", "10101"}));
+    }
+
     void company_abroad_and_consortia()
     {
         Abre_Declaracao();

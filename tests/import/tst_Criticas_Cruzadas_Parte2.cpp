@@ -201,6 +201,8 @@ private slots:
         caso("63 encerrado antes de aberto", "63", {}, {},
              {"Nu_CNPJ_Fundo=44555666000181", "Da_Abertura=01062010", "Data_Encerramento=01032010"}, {"901160:12"});
         caso("63 sem encerramento", "63", {}, {}, {"Nu_CNPJ_Fundo=44555666000181", "Da_Abertura=01062010"}, {});
+        caso("63 encerramento em zeros", "63", {}, {},
+             {"Nu_CNPJ_Fundo=44555666000181", "Da_Abertura=01062010", "Data_Encerramento=00000000"}, {});
 
         const L liderado = {"Nu_CNPJ_Consorcio=44555666000181", "In_Condicao_Declarante=1", "Va_Receita_Consorcio=100",
                             "Nu_CNPJ_Empresa_Lider=11222333000181", "Va_Receita_Participacao=40"};

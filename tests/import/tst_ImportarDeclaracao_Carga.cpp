@@ -1,3 +1,4 @@
+#include "Declaracao_Valida.h"
 #include "Importacao_Teste.h"
 
 #include "foundation/Criticas.h"
@@ -63,13 +64,7 @@ class tst_ImportarDeclaracao_Carga : public Teste_Com_Programa
 
     // The establishments' CNPJ digits made valid for the declarant's root,
     // branches 0001, 0002 ...
-    static QString Cnpj_Valido(const QString &raiz, int filial)
-    {
-        const QString base = raiz + QStringLiteral("%1").arg(filial, 4, 10, QLatin1Char('0'));
-        QString cnpj = base + Criticas::Calcula_Digito_Modulo11(base + QStringLiteral("00"), 13, 9) + u'0';
-        cnpj[13] = Criticas::Calcula_Digito_Modulo11(cnpj, 14, 9).at(0);
-        return cnpj;
-    }
+    static QString Cnpj_Valido(const QString &raiz, int filial) { return Declaracao_Valida::Cnpj(raiz, filial); }
 
     static void Sufixos_Validos(int declaracao)
     {
@@ -225,36 +220,20 @@ class tst_ImportarDeclaracao_Carga : public Teste_Com_Programa
 
 private slots:
     // A declaration with every sheet of its folders, two IPI establishments
-    // and its lists filled, written and imported, gives the same rows.
+    // and its lists filled as the checks want them, written and imported,
+    // gives no pendency at all and the same records.
     void ida_e_volta()
     {
-        Origem({3, 2, 2, 3, 2, 2});
+        Prepara();
+        origem = Declaracao_Valida::Cria({3, 2, 2, 3, 2, 2});
+        QVERIFY(origem != 0);
         const QList<QByteArray> linhas = Escreve();
         QVERIFY(linhas.size() > 100);
         const int nova = Importa(linhas);
         QVERIFY2(nova != 0, qPrintable(Pendencias().join(u'\n')));
-        // None of the key, profile or loader checks finds fault with what the
-        // writer wrote. The field checks may refuse a record of their own; its
-        // sheet's table is then left out of the comparison.
-        static const QSet<QString> proprias{
-            "900020", "900025", "900028", "900029", "900035", "900045", "900050", "900055", "900060", "900070",
-            "900080", "900095", "900100", "900120", "900160", "900180", "900190", "900200", "900210", "900705",
-            "900745", "900747", "900790", "900795", "900796", "901345", "901346", "900015", "900030"};
-        QSet<QString> recusadas;
-        for (const tpPendencia &p : Tabela_Pendencias) {
-            QVERIFY2(!proprias.contains(p.No_Mensagem.left(6)), qPrintable(p.No_Mensagem + u' ' + p.Co_Chave + u' ' + p.CO_SEQUENCIA));
-            const int ficha = p.Co_Chave.mid(1, 2).toInt();
-            recusadas << VarPublica::Tabela_Ficha[ficha];
-            if (ficha == 30 || ficha == 32 || ficha == 19 || ficha == 34 || ficha == 64)
-                recusadas << VarPublica::Tabela_Ficha[ficha + 1];
-        }
-        // Sheets 42 to 45 are whole in these lists: none of them is refused.
-        for (int ficha = 42; ficha <= 45; ++ficha)
-            QVERIFY2(!recusadas.contains(VarPublica::Tabela_Ficha[ficha]), qPrintable(QString::number(ficha)));
-        // The imported declaration written again gives the records it was
-        // read from, but for the sheets the field checks refused: sheets 52
-        // to 63 are among them while these lists leave their CNPJs, names and
-        // codes empty, which no check lets through.
+        QVERIFY2(Tabela_Pendencias.isEmpty(), qPrintable(Pendencias().join(u'\n')));
+        // The imported declaration written again gives every record it was
+        // read from.
         Banco::Carrega_Declaracao_Por_Id(nova);
         Tree_View::Monta_Arvore_Fichas();
         ScriptedResponder reescrita;
@@ -264,7 +243,7 @@ private slots:
             QStringList r;
             for (const QByteArray &l : arquivo.mid(1)) {
                 const int ficha = l.mid(1, 2).toInt();
-                if (!l.startsWith('R') || ficha < 4 || recusadas.contains(VarPublica::Tabela_Ficha[ficha]))
+                if (!l.startsWith('R') || ficha < 4)
                     continue;
                 r << QString::fromLatin1(l.left(l.size() - 10));
             }

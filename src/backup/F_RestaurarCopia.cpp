@@ -391,8 +391,7 @@ bool Carrega_Linhas(const QList<Tabela> &tabelas, const QList<Linha_Copia> &linh
 {
     Rotina("Le_Linhas_Copia");
     TransactionScope escopo(Banco::db());
-    if (!escopo.active())
-        throw RuntimeError::Raised(escopo.failure());
+    escopo.requireActive();
     Carga carga(tabelas, substituida, janela);
     int novo = -1;
     try {
@@ -404,8 +403,7 @@ bool Carrega_Linhas(const QList<Tabela> &tabelas, const QList<Linha_Copia> &linh
             return false;
         }
         Confirma_Recuperacao(novo, substituida);
-        if (!escopo.commit())
-            throw RuntimeError::Raised(escopo.failure());
+        escopo.commitOrRaise();
         return true;
     } catch (const RuntimeError::Raised &) {
         escopo.rollback();

@@ -315,23 +315,11 @@ void Da_Linhas_Ficha(const std::array<QString, 7> &entrada, int operacao, const 
     // (20 to 26, 31, 33, 35, 65) come with their parents.
 }
 
-void Inicia(TransactionScope &escopo)
-{
-    if (!escopo.active())
-        throw RuntimeError::Raised(escopo.failure());
-}
-
-void Conclui(TransactionScope &escopo)
-{
-    if (!escopo.commit())
-        throw RuntimeError::Raised(escopo.failure());
-}
-
 void Reconstroi(int operacao, int origem, const Respostas &r, int destino)
 {
     const bool alteracao = operacao == 7 || operacao == 9;
     TransactionScope escopo(db());
-    Inicia(escopo);
+    escopo.requireActive();
 
     if (operacao != 2 && operacao != 4 && !r.mudou(7))
         Aplica_Regras_Exclusao(r, origem);
@@ -351,9 +339,9 @@ void Reconstroi(int operacao, int origem, const Respostas &r, int destino)
         if (entrada[1].isEmpty())
             break;
         TransactionScope nivel(db());
-        Inicia(nivel);
+        nivel.requireActive();
         Da_Linhas_Ficha(entrada, operacao, r, origem, destino);
-        Conclui(nivel);
+        nivel.commitOrRaise();
     }
 
     if (alteracao) {
@@ -364,7 +352,7 @@ void Reconstroi(int operacao, int origem, const Respostas &r, int destino)
         Linhas_Tabela::Executa(QStringLiteral("UPDATE DECLARACAO SET In_Operacao = 0, In_Decla_Excluida = 0 WHERE In_Declaracao = ?"),
                 {destino});
     }
-    Conclui(escopo);
+    escopo.commitOrRaise();
 }
 
 }

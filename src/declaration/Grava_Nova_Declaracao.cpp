@@ -56,18 +56,6 @@ bool Recusa(const QString &codigo)
     return false;
 }
 
-void Inicia(TransactionScope &escopo)
-{
-    if (!escopo.active())
-        throw RuntimeError::Raised(escopo.failure());
-}
-
-void Conclui(TransactionScope &escopo)
-{
-    if (!escopo.commit())
-        throw RuntimeError::Raised(escopo.failure());
-}
-
 // The month (1 to 12) of a DDMM limit; a blank start is the 1st of January.
 int Mes(const QString &ddmm, int padrao)
 {
@@ -214,7 +202,7 @@ Desfecho Classe_0()
     }
 
     TransactionScope escopo(Banco::db());
-    Inicia(escopo);
+    escopo.requireActive();
     Registro_Declaracao::Cria_Declaracao(0, 0, 7, -1);
     const int chave = Nova_Declaracao.In_Declaracao;
     if (resposta == vbYes)
@@ -224,7 +212,7 @@ Desfecho Classe_0()
     anterior.pasta = RecupDadCad_KOVA::Localiza_Declaracao_Ano_Anterior(cnpj);
     if (!anterior.pasta.isEmpty() && Texto(d.In_Situacao_Declaracao) == u"0")
         Oferece_Saldos_Ano_Anterior(chave, anterior.pasta);
-    Conclui(escopo);
+    escopo.commitOrRaise();
     return Fecha_Como_Criada();
 }
 
@@ -239,11 +227,11 @@ Desfecho Classe_1(int existente)
         return Desfecho::Permanece;
     const bool copia = resposta == vbYes;
     TransactionScope escopo(Banco::db());
-    Inicia(escopo);
+    escopo.requireActive();
     Registro_Declaracao::Cria_Declaracao(existente, 0, copia ? 6 : 7, -1);
     if (copia)
         Registro_Declaracao::Copia_Representante(existente);
-    Conclui(escopo);
+    escopo.commitOrRaise();
     return Fecha_Como_Criada();
 }
 
@@ -264,11 +252,11 @@ Desfecho Classe_Resumo(const tpClassificacao &c)
     const QString resposta = resumo[5].trimmed();
     if (resposta == u"4") {
         TransactionScope escopo(Banco::db());
-        Inicia(escopo);
+        escopo.requireActive();
         if (!Registro_Declaracao::Cria_Declaracao_Reconstruida(c.Classe, c.Id_Declaracao_Existente,
                                                                c.Respostas_Existente, c.Respostas_Nova))
             return Desfecho::Permanece;
-        Conclui(escopo);
+        escopo.commitOrRaise();
         return Fecha_Como_Criada();
     }
     if (resposta == u"3") {

@@ -159,12 +159,6 @@ QString Texto_Campo(const QSqlRecord &fonte, const QString &coluna, int largura)
     return User_Types_Public::Texto_Fixo(texto, largura);
 }
 
-void Conclui(TransactionScope &escopo)
-{
-    if (!escopo.commit())
-        throw RuntimeError::Raised(escopo.failure());
-}
-
 }
 
 QString Pasta_Ano_Anterior()
@@ -282,12 +276,11 @@ void Copia_Dados_Cadastrais(int declaracao, const QString &)
         return;
     const QSqlRecord fonte = VarPublica::Declaracao_Ano_Anterior.first();
     TransactionScope escopo(Banco::db());
-    if (!escopo.active())
-        throw RuntimeError::Raised(escopo.failure());
+    escopo.requireActive();
     const QString condicao = QStringLiteral("In_Declaracao = ?");
     Atualiza_Linha(QStringLiteral("DECLARACAO"), Colunas_Empresa, fonte, condicao, {declaracao});
     Atualiza_Linha(QStringLiteral("REPRESENTANTE_RESPONSAVEL"), Colunas_Representante, fonte, condicao, {declaracao});
-    Conclui(escopo);
+    escopo.commitOrRaise();
 
     tpDeclaracao &corrente = User_Types_Public::Declaracao_Corrente;
     if (corrente.In_Declaracao == declaracao) {
@@ -302,8 +295,7 @@ void Copia_Dados_Cadastrais(int declaracao, const QString &)
 void Copia_Saldos_Balanco(int declaracao)
 {
     TransactionScope escopo(Banco::db());
-    if (!escopo.active())
-        throw RuntimeError::Raised(escopo.failure());
+    escopo.requireActive();
     struct Lado
     {
         const QString &tabela;
@@ -321,14 +313,13 @@ void Copia_Saldos_Balanco(int declaracao)
         Atualiza_Linha(lado.tabela, valores, lado.linhas.first(),
                        QStringLiteral("In_Declaracao = ? AND In_Trimestre = 4 AND In_Coluna = 1"), {declaracao});
     }
-    Conclui(escopo);
+    escopo.commitOrRaise();
 }
 
 void Copia_Bens_Exterior(int declaracao)
 {
     TransactionScope escopo(Banco::db());
-    if (!escopo.active())
-        throw RuntimeError::Raised(escopo.failure());
+    escopo.requireActive();
     const Linhas_Tabela::tpTabela t = Linhas_Tabela::Tabela(Tabela_Bens);
     for (const QSqlRecord &fonte : std::as_const(VarPublica::Bens_Exterior_Ano_Anterior)) {
         QList<std::pair<QString, QVariant>> valores;
@@ -350,7 +341,7 @@ void Copia_Bens_Exterior(int declaracao)
         }
         Linhas_Tabela::Insere(t, valores);
     }
-    Conclui(escopo);
+    escopo.commitOrRaise();
     VarPublica::Bens_Exterior_Ano_Anterior.clear();
 }
 

@@ -22,18 +22,6 @@ using Linhas_Tabela::Executa;
 using User_Types_Public::Declaracao_Corrente;
 using User_Types_Public::Nova_Declaracao;
 
-void Inicia(TransactionScope &escopo)
-{
-    if (!escopo.active())
-        throw RuntimeError::Raised(escopo.failure());
-}
-
-void Conclui(TransactionScope &escopo)
-{
-    if (!escopo.commit())
-        throw RuntimeError::Raised(escopo.failure());
-}
-
 QStringList Aspas(const QStringList &colunas)
 {
     QStringList nomes;
@@ -98,7 +86,7 @@ void Inclui_Registro_Declaracao(int idExistente, short operacao, short modo)
 {
     tpNovaDeclaracao &r = Nova_Declaracao;
     TransactionScope escopo(Banco::db());
-    Inicia(escopo);
+    escopo.requireActive();
 
     // The masks follow the period as the row stores it, whatever the record
     // held before.
@@ -113,7 +101,7 @@ void Inclui_Registro_Declaracao(int idExistente, short operacao, short modo)
     if (idExistente != 0 && modo == 6)
         Copia_Colunas(QStringLiteral("DECLARACAO"), QStringLiteral("In_Declaracao"), Colunas_Cadastrais(), idExistente,
                       chave);
-    Conclui(escopo);
+    escopo.commitOrRaise();
     r.In_Declaracao = chave;
 }
 
@@ -130,13 +118,13 @@ void Torna_Corrente(int chave)
 void Carrega_Declaracao_Criada(short flag)
 {
     TransactionScope escopo(Banco::db());
-    Inicia(escopo);
+    escopo.requireActive();
     const int chave = Nova_Declaracao.In_Declaracao;
     Torna_Corrente(chave);
     Executa(QStringLiteral("INSERT INTO REPRESENTANTE_RESPONSAVEL (In_Declaracao) VALUES (?)"), {chave});
     if (flag != 0)
         Banco::Cria_Registros_Declaracao();
-    Conclui(escopo);
+    escopo.commitOrRaise();
 }
 
 void Copia_Representante(int idExistente)
@@ -163,10 +151,10 @@ void Cria_Declaracao(int idExistente, short operacao, short modo, short flag)
     const tpDeclaracao anterior = Declaracao_Corrente;
     try {
         TransactionScope escopo(Banco::db());
-        Inicia(escopo);
+        escopo.requireActive();
         Inclui_Registro_Declaracao(idExistente, operacao, modo);
         Carrega_Declaracao_Criada(flag);
-        Conclui(escopo);
+        escopo.commitOrRaise();
     } catch (...) {
         Nova_Declaracao.In_Declaracao = 0;
         Restaura_Corrente(anterior);

@@ -30,15 +30,7 @@ QString Campo(const QSqlRecord &linha, const char *coluna)
     return linha.contains(nome) ? Texto(linha.value(nome)) : QString();
 }
 
-// A read-only query with its values bound; a failing database is raised.
-QSqlQuery Consulta(const QString &sql, const QVariantList &valores)
-{
-    QSqlQuery q(Banco::db());
-    q.setForwardOnly(true);
-    if (!Banco::Executa(sql, valores, &q))
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    return q;
-}
+using Banco::Consulta;
 
 // An amount that does not fit its cell: the block is not written.
 struct Valor_Fora_Da_Celula

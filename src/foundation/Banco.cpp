@@ -152,6 +152,15 @@ bool Executa(const QString &sql, const QVariantList &valores, QSqlQuery *consult
     return q.exec();
 }
 
+QSqlQuery Consulta(const QString &sql, const QVariantList &valores)
+{
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    if (!Executa(sql, valores, &q))
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    return q;
+}
+
 int Conta_Declaracoes_Ativas()
 {
     QSqlQuery q(db());

@@ -77,5 +77,8 @@ void Cria_Linhas_Mensais(const QString &codigoColunas, const QString &ficha, con
 
 // Runs a prepared statement with its values bound in order.
 bool Executa(const QString &sql, const QVariantList &valores = {}, QSqlQuery *consulta = nullptr);
+// A query read forward once, its values bound in order; a failing database
+// raises RuntimeError::Raised.
+QSqlQuery Consulta(const QString &sql, const QVariantList &valores);
 
 }

@@ -27,11 +27,6 @@ QString Une_Trimestres(const QString &a, const QString &b)
     throw RuntimeError::Raised(RuntimeError::fromSql(erro));
 }
 
-[[noreturn]] void Levanta(const TransactionScope &escopo)
-{
-    throw RuntimeError::Raised(escopo.failure());
-}
-
 void Informa_Dado_Danificado(long numero, const QString &motivo)
 {
     Formularios::Trata_Erro_Execucao(
@@ -102,8 +97,7 @@ void Cria_Linhas(const QString &codigoColunas, const QString &ficha, const QStri
     }
 
     TransactionScope escopo(db());
-    if (!escopo.active())
-        Levanta(escopo);
+    escopo.requireActive();
     QSqlQuery q(db());
     if (!q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                        .arg(nome, campos.join(u','), QStringList(QList<QString>(campos.size(), QStringLiteral("?"))).join(u','))))
@@ -128,8 +122,7 @@ void Cria_Linhas(const QString &codigoColunas, const QString &ficha, const QStri
         if (periodos.anual)
             break;
     }
-    if (!escopo.commit())
-        Levanta(escopo);
+    escopo.commitOrRaise();
 }
 
 }
@@ -219,8 +212,7 @@ void Cria_Linhas_Mensais(const QString &codigoColunas, const QString &ficha, con
 void Cria_Registros_Declaracao()
 {
     TransactionScope escopo(db());
-    if (!escopo.active())
-        Levanta(escopo);
+    escopo.requireActive();
     const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
     for (const char *grupo : {"GRUPO_INFO", "GRUPO_INFO_2", "GRUPO_INFO_PREV", "GRUPO_IRPJ"}) {
         QSqlQuery q(db());
@@ -236,8 +228,7 @@ void Cria_Registros_Declaracao()
         else if (periodicidade == u"M")
             Cria_Linhas_Mensais(entrada[0], entrada[1], entrada[3], entrada[4]);
     }
-    if (!escopo.commit())
-        Levanta(escopo);
+    escopo.commitOrRaise();
 }
 
 }

@@ -149,8 +149,7 @@ void Grava_Valores_Transportados(const QString &ficha)
 {
     const int declaracao = Declaracao_Corrente.In_Declaracao;
     TransactionScope escopo(Banco::db());
-    if (!escopo.active())
-        throw RuntimeError::Raised(escopo.failure());
+    escopo.requireActive();
 
     QSqlQuery atualiza(Banco::db());
     atualiza.prepare(QStringLiteral("UPDATE TRANSPORTE SET Va_Transporte = ? WHERE In_Declaracao = ? AND In_Ficha = ? "
@@ -187,8 +186,7 @@ void Grava_Valores_Transportados(const QString &ficha)
             }
         }
     }
-    if (!escopo.commit())
-        throw RuntimeError::Raised(escopo.failure());
+    escopo.commitOrRaise();
 }
 
 }

@@ -27,6 +27,18 @@ public:
     // The failure of BEGIN, SAVEPOINT or COMMIT as the error routine takes it
     // (a full disk at the commit is the full-disk error).
     RuntimeError::Error failure() const { return RuntimeError::fromSql(erroSql); }
+    // For code whose failures go up as RuntimeError::Raised: a scope that did
+    // not begin, or a commit that failed, raises its failure.
+    void requireActive() const
+    {
+        if (!ativo)
+            throw RuntimeError::Raised(failure());
+    }
+    void commitOrRaise()
+    {
+        if (!commit())
+            throw RuntimeError::Raised(failure());
+    }
 
     // Depth of open scopes on a connection (0 when none): for tests and asserts.
     static int depth(const QSqlDatabase &db);

@@ -20,19 +20,12 @@ void Executa(const QString &sql, const QVariantList &valores = {}, QSqlQuery *co
         throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
 }
 
-void Confirma(TransactionScope &escopo)
-{
-    if (!escopo.commit())
-        throw RuntimeError::Raised(escopo.failure());
-}
-
 }
 
 void Carrega_Pastas_Declaracao(int declaracao)
 {
     TransactionScope escopo(Banco::db());
-    if (!escopo.active())
-        throw RuntimeError::Raised(escopo.failure());
+    escopo.requireActive();
     Executa(QStringLiteral("DELETE FROM TabImpress WHERE DeclaSelec = ?"), {declaracao});
     QString anterior;
     for (const auto &entrada : VarPublica::Fichas_Declaracao) {
@@ -45,19 +38,18 @@ void Carrega_Pastas_Declaracao(int declaracao)
         Executa(QStringLiteral("INSERT INTO TabImpress (DeclaSelec, Nu_Pasta, Pasta, In_Selec) VALUES (?, ?, ?, 0)"),
                 {declaracao, Cadeia::Apara(entrada[2]), entrada[6]});
     }
-    Confirma(escopo);
+    escopo.commitOrRaise();
 }
 
 QStringList Monta_Pastas_Selecionadas(int declaracao, const QStringList &pastas)
 {
     {
         TransactionScope escopo(Banco::db());
-        if (!escopo.active())
-            throw RuntimeError::Raised(escopo.failure());
+        escopo.requireActive();
         for (const QString &pasta : pastas)
             Executa(QStringLiteral("UPDATE TabImpress SET In_Selec = 1 WHERE DeclaSelec = ? AND Nu_Pasta = ?"),
                     {declaracao, pasta});
-        Confirma(escopo);
+        escopo.commitOrRaise();
     }
     QSqlQuery q(Banco::db());
     Executa(QStringLiteral("SELECT Pasta FROM TabImpress WHERE DeclaSelec = ? AND In_Selec = 1 ORDER BY Nu_Pasta"),
@@ -76,10 +68,9 @@ void Desmarca_Pastas(int declaracao)
 void Esvazia_Pastas()
 {
     TransactionScope escopo(Banco::db());
-    if (!escopo.active())
-        throw RuntimeError::Raised(escopo.failure());
+    escopo.requireActive();
     Executa(QStringLiteral("DELETE FROM TabImpress"));
-    Confirma(escopo);
+    escopo.commitOrRaise();
 }
 
 }

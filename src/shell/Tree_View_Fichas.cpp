@@ -114,14 +114,7 @@ QString Tabela_Segura(const QString &tabela)
     return nome;
 }
 
-QSqlQuery Consulta(const QString &sql, const QVariantList &valores)
-{
-    QSqlQuery q(Banco::db());
-    q.setForwardOnly(true);
-    if (!Banco::Executa(sql, valores, &q))
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    return q;
-}
+using Banco::Consulta;
 
 // The first column of the first row; the fallback when there is no row.
 QVariant Primeiro_Valor(const QString &sql, const QVariantList &valores, const QVariant &nenhum = 0)

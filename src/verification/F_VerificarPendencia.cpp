@@ -20,18 +20,9 @@ namespace F_VerificarPendencia {
 
 namespace {
 
-[[noreturn]] void Levanta_Sql(const QSqlError &erro)
-{
-    throw RuntimeError::Raised(RuntimeError::fromSql(erro));
-}
-
 QSqlQuery Executa(const QString &sql, const QVariantList &valores)
 {
-    QSqlQuery q(Banco::db());
-    q.setForwardOnly(true);
-    if (!Banco::Executa(sql, valores, &q))
-        Levanta_Sql(q.lastError());
-    return q;
+    return Banco::Consulta(sql, valores);
 }
 
 int Conta(const QString &sql, const QVariantList &valores)
@@ -188,13 +179,11 @@ int Monta_Relacao_Pendencias(int chave)
 void Grava_Parametros_Fiscais(int chave)
 {
     TransactionScope escopo(Banco::db());
-    if (!escopo.active())
-        throw RuntimeError::Raised(escopo.failure());
+    escopo.requireActive();
     Executa(QStringLiteral("DELETE FROM PARAMETROS_FISCAIS WHERE In_Declaracao = ?"), {chave});
     Executa(QStringLiteral("INSERT INTO PARAMETROS_FISCAIS VALUES (?, ?, ?)"),
             {chave, VarPublica::Parametro_Fiscal, VarPublica::Parametro_Valor});
-    if (!escopo.commit())
-        throw RuntimeError::Raised(escopo.failure());
+    escopo.commitOrRaise();
 }
 
 // The steps after the declaration was found, in their order. Nothing is kept
@@ -249,14 +238,12 @@ int Verifica_Pendencias(Janela_Progresso &janela)
     {
         TransactionScope escopo(Banco::db());
         try {
-            if (!escopo.active())
-                throw RuntimeError::Raised(escopo.failure());
+            escopo.requireActive();
             Exclui_Pendencias_Anteriores(chave);
             if (!Le_Declaracao(chave))
                 return Declaracao_Inexistente;   // the scope undoes the delete
             const int resultado = Verifica_Declaracao(janela, chave);
-            if (!escopo.commit())
-                throw RuntimeError::Raised(escopo.failure());
+            escopo.commitOrRaise();
             janela.Define_Progresso(100);
             return resultado;
         } catch (const RuntimeError::Raised &e) {

@@ -37,14 +37,7 @@ bool Natureza_Operacao_Invalida(const QString &codigo);
 namespace F_VerificarPendencia::Listas {
 
 // A query read forward once; a failing database is raised to the run.
-inline QSqlQuery Consulta(const QString &sql, const QVariantList &valores)
-{
-    QSqlQuery q(Banco::db());
-    q.setForwardOnly(true);
-    if (!Banco::Executa(sql, valores, &q))
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    return q;
-}
+using Banco::Consulta;
 
 // A stored text as it stands; a Null is empty.
 inline QString Texto(const QVariant &v)

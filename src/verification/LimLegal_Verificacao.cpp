@@ -79,13 +79,11 @@ void Passo(const QString &nome, const std::function<void()> &driver)
     const QString fiscal = VarPublica::Parametro_Fiscal;
     const QString valor = VarPublica::Parametro_Valor;
     TransactionScope escopo(Banco::db());
-    if (!escopo.active())
-        throw RuntimeError::Raised(escopo.failure());
+    escopo.requireActive();
     RuntimeError::Error erro;
     try {
         driver();
-        if (!escopo.commit())
-            throw RuntimeError::Raised(escopo.failure());
+        escopo.commitOrRaise();
         return;
     } catch (const RuntimeError::Raised &e) {
         if (!Falha_Do_Passo(e.error.number))

@@ -120,19 +120,16 @@ void Repete_Valores(const Copia &copia, const std::function<void(int)> &progress
 {
     // The recalculation's saves go back too when the copy fails.
     TransactionScope escopo(Banco::db());
-    if (!escopo.active())
-        throw RuntimeError::Raised(escopo.failure());
+    escopo.requireActive();
     Calculo_Generico::Recalcula_Todas_Fichas(-1);
     Copia_Valores(copia, progresso);
-    if (!escopo.commit())
-        throw RuntimeError::Raised(escopo.failure());
+    escopo.commitOrRaise();
 }
 
 void Copia_Valores(const Copia &copia, const std::function<void(int)> &progresso)
 {
     TransactionScope escopo(Banco::db());
-    if (!escopo.active())
-        throw RuntimeError::Raised(escopo.failure());
+    escopo.requireActive();
     const QString origem = Tabela(copia.origem);
     const QString destino = Tabela(copia.destino);
     // Every field is named, in both tables, before anything is written.
@@ -206,8 +203,7 @@ void Copia_Valores(const Copia &copia, const std::function<void(int)> &progresso
                         .arg(copia.periodo)
                         .arg(k));
     }
-    if (!escopo.commit())
-        throw RuntimeError::Raised(escopo.failure());
+    escopo.commitOrRaise();
 }
 
 }

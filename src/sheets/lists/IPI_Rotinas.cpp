@@ -301,11 +301,8 @@ void Estabelecimento_Da_Linha(const Lista_Registros &lista, int linha)
 Campo_Lista Escolha(const QString &nome, const QString &coluna, const QString &legenda, const QString &grupo,
                     const QString &tabela, const QString &exibida, const QString &armazenada)
 {
-    Campo_Lista c{nome, coluna, legenda, Campo_Lista::Escolha};
+    Campo_Lista c = Campo_Escolha(nome, coluna, legenda, tabela, exibida, armazenada);
     c.grupo = grupo;
-    c.tabela = tabela;
-    c.exibida = exibida;
-    c.armazenada = armazenada;
     return c;
 }
 
@@ -429,24 +426,9 @@ void Vincula_Tipos_Estabelecimento(RecordSourceModel &lista)
 
 QList<No_Codigo> Monta_Arvore_Tipos()
 {
-    QSqlQuery q(Banco::db());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT Id_Grupo_Tipo, Co_Tipo_Estabelecimento, No_Tipo_Estabelecimento "
-                               "FROM CB_TIPO_ESTABELECIMENTO ORDER BY Id_Grupo_Tipo, Co_Tipo_Estabelecimento")))
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    QList<No_Codigo> nos;
-    int n = 1;
-    while (q.next()) {
-        const QString grupo = q.value(0).toString().trimmed();
-        const QString codigo = q.value(1).toString().trimmed();
-        const QString nome = q.value(2).toString().trimmed();
-        if (codigo == u"00")
-            nos << No_Codigo{QStringLiteral("TE") + grupo, QString(), nome};
-        else
-            nos << No_Codigo{QStringLiteral("TEGR%1%2").arg(grupo).arg(n++), QStringLiteral("TE") + grupo,
-                             codigo + QStringLiteral(" - ") + nome};
-    }
-    return nos;
+    return Arvore_Grupos(QStringLiteral("SELECT Id_Grupo_Tipo, Co_Tipo_Estabelecimento, No_Tipo_Estabelecimento "
+                                        "FROM CB_TIPO_ESTABELECIMENTO ORDER BY Id_Grupo_Tipo, Co_Tipo_Estabelecimento"),
+                         QStringLiteral("00"), QStringLiteral("TE"), QStringLiteral("TEGR"));
 }
 
 Saldo_Apurado Calcula_Saldo_Apurado(const Valor &anterior, const Valor &debitos, const Valor &creditos)

@@ -32,16 +32,6 @@ bool Acima_De_Cem(const QString &numero)
     return ::Valor::leLeniente(numero) > ::Valor::deInteiro(100);
 }
 
-Campo_Lista Escolha(const QString &nome, const QString &coluna, const QString &legenda, const QString &tabela,
-                    const QString &exibida, const QString &armazenada)
-{
-    Campo_Lista c{nome, coluna, legenda, Campo_Lista::Escolha};
-    c.tabela = tabela;
-    c.exibida = exibida;
-    c.armazenada = armazenada;
-    return c;
-}
-
 Campo_Lista Numero(const QString &nome, const QString &coluna, const QString &legenda,
                    QStringView mascara = Mascara::Padrao_Valor)
 {
@@ -68,10 +58,10 @@ Descricao_Lista Descricao()
     Campo_Lista nome{QStringLiteral("TDBTNomeEmpresa"), Nome, QStringLiteral("Nome da Empresa"), Campo_Lista::Texto};
     nome.largura = 150;
     // Brazil is no country abroad: the plain country list leaves it out.
-    Campo_Lista pais = Escolha(QStringLiteral("cmbPais"), Pais, QStringLiteral("País"), QStringLiteral("CB_PAIS"),
-                               QStringLiteral("No_Pais"), Pais);
-    Campo_Lista lider = Escolha(QStringLiteral("cmbEmpresaLider"), Lider, QStringLiteral("Empresa Líder"),
-                                QStringLiteral("CB_SIM_NAO"), QStringLiteral("No_SimNao"), QStringLiteral("Co_SimNao"));
+    Campo_Lista pais = Campo_Escolha(QStringLiteral("cmbPais"), Pais, QStringLiteral("País"),
+                                     QStringLiteral("CB_PAIS"), QStringLiteral("No_Pais"), Pais);
+    Campo_Lista lider = Campo_Escolha(QStringLiteral("cmbEmpresaLider"), Lider, QStringLiteral("Empresa Líder"),
+                                      QStringLiteral("CB_SIM_NAO"), QStringLiteral("No_SimNao"), QStringLiteral("Co_SimNao"));
     lider.grupo = QStringLiteral("CPO2");
     Campo_Lista participacao = Numero(QStringLiteral("tdbNVa_Participacao"), Participacao, QStringLiteral("Participação %"),
                                       Mascara::Padrao_Percentual_Simples);
@@ -83,9 +73,9 @@ Descricao_Lista Descricao()
     Campo_Lista patrimonio = Numero(QStringLiteral("TDBNVa_Patrimonio_Liquido"), Patrimonio, QStringLiteral("Patrimônio Líquido"));
     patrimonio.sinalMenos = true;
     d.campos = {nome,
-                Escolha(QStringLiteral("cmbClassifiscal"), Tipo, QStringLiteral("Tipo de Empresa"),
-                        QStringLiteral("CB_CLASSIFICACAO_FISCAL"), QStringLiteral("No_Classificacao_Fiscal"),
-                        QStringLiteral("Co_Classificacao_Fiscal")),
+                Campo_Escolha(QStringLiteral("cmbClassifiscal"), Tipo, QStringLiteral("Tipo de Empresa"),
+                              QStringLiteral("CB_CLASSIFICACAO_FISCAL"), QStringLiteral("No_Classificacao_Fiscal"),
+                              QStringLiteral("Co_Classificacao_Fiscal")),
                 pais,
                 lider,
                 participacao,

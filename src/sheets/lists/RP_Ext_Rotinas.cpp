@@ -22,16 +22,6 @@ QString Legenda_Forma()
                                                           : QStringLiteral("Forma de Pagamento");
 }
 
-Campo_Lista Escolha(const QString &nome, const QString &coluna, const QString &legenda, const QString &tabela,
-                    const QString &exibida, const QString &armazenada)
-{
-    Campo_Lista c{nome, coluna, legenda, Campo_Lista::Escolha};
-    c.tabela = tabela;
-    c.exibida = exibida;
-    c.armazenada = armazenada;
-    return c;
-}
-
 Campo_Lista Campo_Natureza()
 {
     Campo_Lista c{QStringLiteral("TDBMNatOper"), Natureza, QStringLiteral("Natureza da Operação"), Campo_Lista::Padrao};
@@ -110,9 +100,11 @@ Descricao_Lista Descricao()
     d.porFicha = true;
     d.ordem = {QStringLiteral("Va_Total_Periodo DESC")};
     const QString forma = Legenda_Forma();
-    d.campos = {Escolha(QStringLiteral("cmbPais"), Pais, QStringLiteral("País"), QStringLiteral("CB_PAIS"), Nome_Pais, Pais),
-                Escolha(QStringLiteral("cmbIn_Forma_Receb_Pag"), Forma, forma, QStringLiteral("CB_FORMA_RECEBIMENTO"),
-                        QStringLiteral("No_Forma_Recebimento"), QStringLiteral("Co_Forma_Recebimento")),
+    d.campos = {Campo_Escolha(QStringLiteral("cmbPais"), Pais, QStringLiteral("País"), QStringLiteral("CB_PAIS"),
+                              Nome_Pais, Pais),
+                Campo_Escolha(QStringLiteral("cmbIn_Forma_Receb_Pag"), Forma, forma,
+                              QStringLiteral("CB_FORMA_RECEBIMENTO"), QStringLiteral("No_Forma_Recebimento"),
+                              QStringLiteral("Co_Forma_Recebimento")),
                 Campo_Natureza(),
                 Campo_Valor(QStringLiteral("TDBNVa_Total_Periodo"), Total, QStringLiteral("Total do Período"))};
     d.colunas = {{QStringLiteral("N"), QStringLiteral("Ordem")},

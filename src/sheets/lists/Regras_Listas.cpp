@@ -123,6 +123,16 @@ Sai_Data(const QString &codigo, const QString &coluna)
     };
 }
 
+Campo_Lista Campo_Escolha(const QString &nome, const QString &coluna, const QString &legenda, const QString &tabela,
+                          const QString &exibida, const QString &armazenada)
+{
+    Campo_Lista c{nome, coluna, legenda, Campo_Lista::Escolha};
+    c.tabela = tabela;
+    c.exibida = exibida;
+    c.armazenada = armazenada;
+    return c;
+}
+
 Campo_Lista Campo_Valor(const QString &nome, const QString &coluna, const QString &legenda)
 {
     Campo_Lista c{nome, coluna, legenda, Campo_Lista::Numero};

@@ -45,6 +45,10 @@ std::optional<QString> Nome_Codigo(const QString &sql, const QString &codigo);
 // RuntimeError::Raised.
 QList<No_Codigo> Arvore_Grupos(const QString &sql, const QString &cabecalho, const QString &raiz, const QString &filho);
 
+// A field chosen from a code table: the table, the column shown and the
+// column stored.
+Campo_Lista Campo_Escolha(const QString &nome, const QString &coluna, const QString &legenda, const QString &tabela,
+                          const QString &exibida, const QString &armazenada);
 // An amount field of two decimals, never negative ("###,###,###,##0.00").
 Campo_Lista Campo_Valor(const QString &nome, const QString &coluna, const QString &legenda);
 // A CNPJ field under its mask, refused on leaving with `codigo` when invalid.

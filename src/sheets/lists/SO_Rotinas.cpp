@@ -160,11 +160,7 @@ bool Acima_De_Cem(const Registro &r, const QString &coluna)
 Campo_Lista Escolha(const QString &nome, const QString &coluna, const QString &legenda, const QString &tabela,
                     const QString &exibida, const QString &armazenada = {})
 {
-    Campo_Lista c{nome, coluna, legenda, Campo_Lista::Escolha};
-    c.tabela = tabela;
-    c.exibida = exibida;
-    c.armazenada = armazenada.isEmpty() ? coluna : armazenada;
-    return c;
+    return Campo_Escolha(nome, coluna, legenda, tabela, exibida, armazenada.isEmpty() ? coluna : armazenada);
 }
 
 Campo_Lista Campo_Nome(const QString &legenda)

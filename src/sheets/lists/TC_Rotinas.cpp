@@ -83,11 +83,8 @@ Campo_Lista Numero(const QString &nome, const QString &coluna, const QString &le
 Campo_Lista Escolha(const QString &nome, const QString &coluna, const QString &legenda, const QString &grupo,
                     const QString &tabela, const QString &exibida, std::optional<QString> filtro = std::nullopt)
 {
-    Campo_Lista c{nome, coluna, legenda, Campo_Lista::Escolha};
+    Campo_Lista c = Campo_Escolha(nome, coluna, legenda, tabela, exibida, coluna);
     c.grupo = grupo;
-    c.tabela = tabela;
-    c.exibida = exibida;
-    c.armazenada = coluna;
     c.filtro = std::move(filtro);
     return c;
 }

@@ -83,8 +83,7 @@ void Recalcula_Todas_Fichas(short modo)
     // its own inside it. A failure anywhere leaves the scope uncommitted, so
     // every sheet of the pass goes back to its stored rows.
     TransactionScope escopo(Banco::db());
-    if (!escopo.active())
-        throw RuntimeError::Raised(escopo.failure());
+    escopo.requireActive();
     {
         for (const auto &entrada : VarPublica::Fichas_Declaracao) {
             const QString ficha = entrada[1];
@@ -114,8 +113,7 @@ void Recalcula_Todas_Fichas(short modo)
             }
         }
     }
-    if (!escopo.commit())
-        throw RuntimeError::Raised(escopo.failure());
+    escopo.commitOrRaise();
 }
 
 }

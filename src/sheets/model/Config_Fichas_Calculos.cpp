@@ -166,8 +166,7 @@ void Executa_Calculos_Transportes(Janela_Progresso &janela)
     // Every save of the pass is a level inside this one, so the whole pass
     // is one commit.
     TransactionScope escopo(Banco::db());
-    if (!escopo.active())
-        throw RuntimeError::Raised(escopo.failure());
+    escopo.requireActive();
     for (const auto &entrada : VarPublica::Fichas_Declaracao) {
         const QString ficha = entrada[1];
         if (ficha.isEmpty())
@@ -192,8 +191,7 @@ void Executa_Calculos_Transportes(Janela_Progresso &janela)
         janela.Cede_Vez();
     }
     janela.Define_Progresso(100);
-    if (!escopo.commit())
-        throw RuntimeError::Raised(escopo.failure());
+    escopo.commitOrRaise();
 }
 
 void Criticas_Genericas(const QString &ficha)

@@ -784,8 +784,7 @@ static void Grava_Linhas_Ficha(const QString &ficha)
     const Selecao_Ficha s = Monta_Selecao_Ficha(ficha);
 
     TransactionScope escopo(Banco::db());
-    if (!escopo.active())
-        throw RuntimeError::Raised(escopo.failure());
+    escopo.requireActive();
 
     QSqlQuery exclui(Banco::db());
     if (!exclui.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(s.tabela, s.condicao)))
@@ -859,8 +858,7 @@ static void Grava_Linhas_Ficha(const QString &ficha)
     }
 
     User_Types_Public::Grava_Valores_Transportados(ficha);
-    if (!escopo.commit())
-        throw RuntimeError::Raised(escopo.failure());
+    escopo.commitOrRaise();
 }
 
 bool Grava_Ficha(const QString &ficha)

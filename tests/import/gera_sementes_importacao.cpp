@@ -6,6 +6,7 @@
 // run said is printed, so that one sees which seeds reach the commit.
 //
 //   gera_sementes_importacao fuzz/corpus/importacao
+#include "Arquivo_Importacao.h"
 #include "Importacao_Teste.h"
 
 #include "import/F_ImportarDeclaracao_Pais_Filhos.h"
@@ -43,6 +44,64 @@ QList<QByteArray> Tipos(const char *lista)
     for (const QByteArray &t : QByteArray(lista).split(' '))
         tipos << t;
     return tipos;
+}
+
+// The test declaration leaves the codes, names and CNPJs of its lists empty,
+// which the field checks refuse before the cross checks and loaders are
+// reached: each field named here is given a value they accept, at its
+// position in the sheet's layout, in every record of its sheet.
+struct tpCampoValido
+{
+    const char *ficha;
+    int ordem;
+    const char *valor;
+};
+
+const tpCampoValido Campos_Validos[] = {
+    {"19", 7, "000181"},    {"28", 7, "0"},         {"28", 8, "0"},
+    {"30", 21, "00000"},    {"30", 22, "000"},      {"32", 21, "00000"},   {"32", 22, "000"},
+    {"31", 8, "013"},       {"31", 10, "1"},        {"33", 8, "013"},      {"33", 10, "1"},
+    {"34", 7, "EMPRESA NO EXTERIOR"}, {"34", 8, "1"}, {"34", 9, "1"},      {"34", 10, "013"}, {"34", 11, "05000"},
+    {"52", 7, "013"},       {"52", 8, "1"},         {"52", 9, "10001"},    {"52", 10, "00000000001234"},
+    {"53", 7, "013"},       {"53", 8, "1"},         {"53", 9, "10001"},    {"53", 10, "00000000001234"},
+    {"54", 7, "000181"},    {"54", 9, "0111301"},
+    {"55", 7, "11444777000161"}, {"55", 8, "01012010"}, {"55", 9, "00000000001234"},
+    {"56", 7, "11444777000161"}, {"56", 8, "01012010"},
+    {"57", 7, "11444777000161"}, {"57", 8, "FONTE PAGADORA"}, {"57", 9, "2"}, {"57", 10, "1708"},
+    {"57", 11, "00000000123400"},
+    {"58", 7, "11444777000161"}, {"58", 8, "01"},       {"58", 9, "01"},
+    {"59", 7, "0101"},      {"59", 8, "013"},
+    {"60", 8, "01"},        {"60", 9, "11144477735"}, {"60", 11, "05"},   {"60", 12, "05000"}, {"60", 13, "05000"},
+    {"62", 7, "11444777000161"}, {"62", 9, "00000000001234"}, {"62", 10, "05000"}, {"62", 11, "05000"}, {"62", 13, "013"},
+    {"63", 7, "11444777000161"}, {"63", 8, "000000000010"}, {"63", 9, "000000000100"},
+    {"63", 10, "00000000001234"}, {"63", 11, "01012010"}, {"63", 12, "00000000"},
+    {"64", 7, "11444777000161"}, {"64", 8, "2"},        {"64", 10, "11222333000181"}, {"64", 11, "00000000001234"},
+};
+
+void Preenche_Campos_Validos(QList<QByteArray> &linhas)
+{
+    QSqlQuery q(Banco::db());
+    q.prepare(QStringLiteral("SELECT Nu_Pos_Inicial, Nu_Tamanho FROM DIC_LINHAS WHERE Nu_Ficha = ? AND Nu_Ordem_Layout = ?"));
+    for (const tpCampoValido &c : Campos_Validos) {
+        q.addBindValue(QString::fromLatin1(c.ficha));
+        q.addBindValue(c.ordem);
+        if (!q.exec() || !q.next())
+            continue;
+        const int inicio = q.value(0).toInt() - 1, tamanho = q.value(1).toInt();
+        const QByteArray valor = QByteArray(c.valor).leftJustified(tamanho, ' ', true);
+        const QByteArray tipo = QByteArray("R") + c.ficha;
+        for (QByteArray &l : linhas)
+            if (l.startsWith(tipo) && l.size() >= inicio + tamanho)
+                l.replace(inicio, tamanho, valor);
+    }
+    // The registration data and the representative as the import's tests
+    // write them.
+    for (QByteArray &l : linhas) {
+        if (l.startsWith("R02"))
+            l = Arquivo_Importacao::R02();
+        else if (l.startsWith("R03"))
+            l = Arquivo_Importacao::R03();
+    }
 }
 
 // What a run of the program's readers said of a file: its pendencies and
@@ -94,11 +153,12 @@ int main(int argc, char **argv)
                    {chave});
     Banco::Carrega_Declaracao_Por_Id(chave);
     Tree_View::Monta_Arvore_Fichas();
-    const QList<QByteArray> linhas = Escreve_Arquivo();
+    QList<QByteArray> linhas = Escreve_Arquivo();
     if (linhas.size() < 3) {
         std::fprintf(stderr, "the delivery file was not written\n");
         return 1;
     }
+    Preenche_Campos_Validos(linhas);
 
     QMap<QString, QList<QByteArray>> sementes;
     sementes["identificacao.dec"] = Parte(linhas, Tipos("R01 R02 R03"));

@@ -502,6 +502,80 @@ private slots:
                        {nova}),
                  0);
     }
+
+    // An annual declaration writes its records with quarter "00": they fill
+    // the row of quarter 4, column 1.
+    void trimestre_00_anual()
+    {
+        Prepara();
+        origem = Declaracao_Teste::Insere({QStringLiteral("In_Forma_Apuracao=1")});
+        QVERIFY(origem != 0);
+        QVERIFY(Declaracao_Teste::Completa_Cadastro(origem));
+        Banco::Carrega_Declaracao_Por_Id(origem);
+        Tree_View::Monta_Arvore_Fichas();
+        Banco::Cria_Registros_Declaracao();
+        const QString tabela = VarPublica::Tabela_Ficha[4];
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET Linha_01 = 12.34 WHERE In_Declaracao = ? "
+                                              "AND In_Trimestre = 4 AND In_Coluna = 1").arg(tabela),
+                               {origem}));
+        const QList<QByteArray> linhas = Escreve();
+        QVERIFY(Linha_De(linhas, "R04A0001") > 0);
+        const int nova = Importa(linhas);
+        QVERIFY(nova != 0);
+        QCOMPARE(Pendencias_De({"900080", "900240", "900796"}), QStringList());
+        QCOMPARE(Coluna(QStringLiteral("SELECT In_Trimestre || ' ' || In_Coluna || ' ' || Linha_01 FROM %1 "
+                                       "WHERE In_Declaracao = ? AND Linha_01 <> 0").arg(tabela),
+                        {nova}),
+                 QStringList{"4 1 12.34"});
+    }
+
+    // A Refis sheet of an exempt entity whose period runs from March to
+    // September: the months outside it come back as 0, whatever the record
+    // held, and the months inside keep their values.
+    void refis_meses_fora_do_periodo()
+    {
+        Prepara();
+        origem = Declaracao_Teste::Insere({QStringLiteral("In_Forma_Tributacao=7"), QStringLiteral("In_Forma_Apuracao=1"),
+                                           QStringLiteral("In_Refis"), QStringLiteral("In_Situacao_Declaracao=1"),
+                                           QStringLiteral("In_Evento=2"), QStringLiteral("Da_Evento=30092010"),
+                                           QStringLiteral("Da_Periodo_Inicial=0103"),
+                                           QStringLiteral("Da_Periodo_Final=3009"),
+                                           QStringLiteral("Pri_Mes_Periodo=3"), QStringLiteral("Ult_Mes_Periodo=9"),
+                                           QStringLiteral("In_Trimestres_Periodo=1110"),
+                                           QStringLiteral("In_Trimestres_Real=1110")});
+        QVERIFY(origem != 0);
+        QVERIFY(Declaracao_Teste::Completa_Cadastro(origem));
+        Banco::Carrega_Declaracao_Por_Id(origem);
+        Tree_View::Monta_Arvore_Fichas();
+        Banco::Cria_Registros_Declaracao();
+        const QString tabela = QStringLiteral("PJ_INFORMACOES_REFIS_IMUNES_ISENTAS");
+        QStringList meses;
+        for (int m = 1; m <= 12; ++m)
+            meses << QStringLiteral("Linha_%1 = %2").arg(m, 2, 10, QLatin1Char('0')).arg(m * 100);
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET %2 WHERE In_Declaracao = ?").arg(tabela, meses.join(u", ")),
+                               {origem}));
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM %1 WHERE In_Declaracao = ? AND Linha_12 = 1200").arg(tabela),
+                       {origem}),
+                 1);
+        const QList<QByteArray> linhas = Escreve();
+        const int r68 = Linha_De(linhas, "R68B0001");
+        QVERIFY(r68 > 0);
+        // The written record carries every month, those outside the period too.
+        // The written record carries every month, those outside the period too.
+        for (int m : {1, 2, 10, 11, 12})
+            QVERIFY2(linhas[r68].contains(QByteArray::number(m * 10000).rightJustified(13, '0')),
+                     qPrintable(QString::number(m)));
+        const int nova = Importa(linhas);
+        QVERIFY(nova != 0);
+        QCOMPARE(Pendencias_De({"900095", "900240", "900796"}), QStringList());
+        QStringList valores;
+        for (int m = 1; m <= 12; ++m)
+            valores << QStringLiteral("Linha_%1").arg(m, 2, 10, QLatin1Char('0'));
+        QCOMPARE(Coluna(QStringLiteral("SELECT %1 FROM %2 WHERE In_Declaracao = ?")
+                            .arg(valores.join(QStringLiteral(" || ' ' || ")), tabela),
+                        {nova}),
+                 QStringList{"0.0 0.0 300.0 400.0 500.0 600.0 700.0 800.0 900.0 0.0 0.0 0.0"});
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_ImportarDeclaracao_Carga)

@@ -4,6 +4,8 @@
 // base; every sheet record of the largest declaration, read and built by the
 // sheet dictionary's layouts and written to memory; the hand-over of the
 // largest file to the stand-in transmission program and its answer.
+#include "Benchmark_Principal.h"
+#include "Painel_Gravacao_Mudo.h"
 #include "Arquivo_Entrega_Teste.h"
 #include "Declaracao_Maxima.h"
 #include "TestSupport.h"
@@ -141,16 +143,6 @@ void BM_Fichas_Declaracao(benchmark::State &estado)
     estado.counters["registros"] = double(registros);
 }
 
-// The dialog's panel, which the benchmark does not show.
-class Painel_Mudo : public F_GravarDeclaracao::Painel_Gravacao
-{
-public:
-    QString Unidade() const override { return VarPublica::Pasta_Aplicativo; }
-    void Legenda(const QString &) override {}
-    void Barra(double) override {}
-    void Local(const QString &) override {}
-};
-
 // The two halves of writing the largest declaration for delivery: its
 // complete verification, then the whole writing step into the program
 // folder (the file flushed, renamed into place and its folder synced).
@@ -252,11 +244,5 @@ BENCHMARK(BM_Valida_Arquivo_Entrega)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("KOVA_PRISTINE_DIR"))
-        qputenv("KOVA_PRISTINE_DIR", KOVA_PRISTINE_DIR_PADRAO);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Benchmark_Principal::Executa<QCoreApplication>(argc, argv);
 }

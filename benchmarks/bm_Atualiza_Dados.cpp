@@ -2,6 +2,7 @@
 // a row in every table that carries In_Declaracao: the copy beside it, every
 // delivered table (full code tables and dictionary) rebuilt and refilled, and,
 // with the argument 1, DECLARACAO made anew because it lacks a middle column.
+#include "Benchmark_Principal.h"
 #include "TestSupport.h"
 #include "foundation/Banco.h"
 #include "platform/DatabaseBuilder.h"
@@ -62,10 +63,5 @@ BENCHMARK(BM_Atualiza_Dados)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("KOVA_PRISTINE_DIR"))
-        qputenv("KOVA_PRISTINE_DIR", KOVA_PRISTINE_DIR_PADRAO);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return Benchmark_Principal::Executa<QCoreApplication>(argc, argv);
 }

@@ -4,6 +4,7 @@
 // totals of the largest sheet, reading its sources from the database on every
 // pass. The delivered dictionary is used when its lines carry formulas, the
 // tests' fixture otherwise; the label says which.
+#include "Benchmark_Principal.h"
 #include "Dicionario_Teste.h"
 #include "Ficha_Teste.h"
 #include "foundation/Banco.h"
@@ -252,11 +253,5 @@ BENCHMARK(BM_Totais_E_Transportes_Da_Maior_Ficha)->Unit(benchmark::kMicrosecond)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("KOVA_DATA_DIR"))
-        qputenv("KOVA_DATA_DIR", KOVA_DATA_DIR_PADRAO);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    Banco::Fecha_Banco_Dados();
-    return 0;
+    return Benchmark_Principal::Executa<QCoreApplication>(argc, argv, {.depois = [] { Banco::Fecha_Banco_Dados(); }});
 }

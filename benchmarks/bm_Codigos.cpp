@@ -1,5 +1,6 @@
 // The full code tables where a user waits on them: the municipality list of the
 // largest state, and the activity picker of sheet 02 opened for the first time.
+#include "Benchmark_Principal.h"
 #include "TestSupport.h"
 #include "declaration/Dados_Cadastrais.h"
 #include "foundation/CarregaDados.h"
@@ -50,12 +51,5 @@ BENCHMARK(BM_Arvore_Atividades)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("KOVA_PRISTINE_DIR"))
-        qputenv("KOVA_PRISTINE_DIR", KOVA_PRISTINE_DIR_PADRAO);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return Benchmark_Principal::Executa<QApplication>(argc, argv);
 }

@@ -2,6 +2,8 @@
 // largest declaration: the writing step alone, then the same step pressed in
 // the dialog, which repaints as it goes. The dialog's figure also reports the
 // longest time its events waited (maior_espera_ms).
+#include "Benchmark_Principal.h"
+#include "Painel_Gravacao_Mudo.h"
 #include "Declaracao_Maxima.h"
 #include "TestSupport.h"
 #include "delivery/F_GravarDeclaracao_Entrega.h"
@@ -18,15 +20,6 @@
 #include <memory>
 
 namespace {
-
-class Painel_Mudo : public F_GravarDeclaracao::Painel_Gravacao
-{
-public:
-    QString Unidade() const override { return VarPublica::Pasta_Aplicativo; }
-    void Legenda(const QString &) override {}
-    void Barra(double) override {}
-    void Local(const QString &) override {}
-};
 
 // One program folder with the largest declaration, for both figures; the
 // file written by the round before is replaced without asking again.
@@ -115,12 +108,5 @@ BENCHMARK(BM_Gravar_No_Dialogo)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("KOVA_PRISTINE_DIR"))
-        qputenv("KOVA_PRISTINE_DIR", KOVA_PRISTINE_DIR_PADRAO);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return Benchmark_Principal::Executa<QApplication>(argc, argv);
 }

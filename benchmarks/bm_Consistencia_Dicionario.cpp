@@ -1,6 +1,7 @@
 // The dictionary checker over the delivered data: the sheet engine's checks
 // alone, and with the delivery-file layout of every sheet; the difference is
 // the cost of the layout checks.
+#include "Benchmark_Principal.h"
 #include "Consistencia_Dicionario.h"
 #include "Dicionario_Teste.h"
 #include "foundation/Banco.h"
@@ -44,11 +45,5 @@ BENCHMARK(BM_Verifica)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("KOVA_DATA_DIR"))
-        qputenv("KOVA_DATA_DIR", KOVA_DATA_DIR_PADRAO);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    Banco::Fecha_Banco_Dados();
-    return 0;
+    return Benchmark_Principal::Executa<QCoreApplication>(argc, argv, {.depois = [] { Banco::Fecha_Banco_Dados(); }});
 }

@@ -2,6 +2,7 @@
 // transmission and receipt dialogs build it: every file of a delivery-named
 // folder checked whole before it is listed. Twenty files of 1,000 records,
 // and one file of 99,997 records.
+#include "Benchmark_Principal.h"
 #include "Arquivo_Entrega_Teste.h"
 #include "delivery/Declaracoes_Gravadas.h"
 #include "foundation/VarPublica.h"
@@ -69,8 +70,5 @@ BENCHMARK(BM_Carrega_Declaracoes_Gravadas)->Args({20, 1000})->Args({1, 99997})->
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return Benchmark_Principal::Executa<QCoreApplication>(argc, argv);
 }

@@ -3,6 +3,7 @@
 // kept) and moves on, and the value split is drawn again. On the largest line
 // sheet of a real-profit declaration with rural activity, every quarter
 // marked, over the delivered database.
+#include "Benchmark_Principal.h"
 #include "../tests/shell/Declaracao_Teste.h"
 #include "TestSupport.h"
 #include "foundation/Banco.h"
@@ -140,13 +141,5 @@ BENCHMARK(BM_Digita_E_Sai_Da_Celula)->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("KOVA_PRISTINE_DIR"))
-        qputenv("KOVA_PRISTINE_DIR", KOVA_PRISTINE_DIR_PADRAO);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    a.reset();
-    return 0;
+    return Benchmark_Principal::Executa<QApplication>(argc, argv, {.depois = [] { a.reset(); }});
 }

@@ -3,6 +3,7 @@
 // every record, the file without its T9 record so that nothing is committed),
 // and the whole run with its commit and recalculation. Each round is rolled
 // back, so that every round imports into the same database.
+#include "Benchmark_Principal.h"
 #include "Declaracao_Maxima.h"
 #include "TestSupport.h"
 #include "delivery/F_GravarDeclaracao_Entrega.h"
@@ -154,13 +155,8 @@ BENCHMARK(BM_Importacao_Completa)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("KOVA_PRISTINE_DIR"))
-        qputenv("KOVA_PRISTINE_DIR", KOVA_PRISTINE_DIR_PADRAO);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    MessageService::setResponder({});
-    Atual.reset();
-    return 0;
+    return Benchmark_Principal::Executa<QCoreApplication>(argc, argv, {.depois = [] {
+        MessageService::setResponder({});
+        Atual.reset();
+    }});
 }

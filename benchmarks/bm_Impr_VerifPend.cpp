@@ -1,6 +1,7 @@
 // The printed list of pending issues with 10,000 issues: first laid out only
 // on the print surface (the recording the tests read), with its page count;
 // then the laid-out pages painted to a PDF file.
+#include "Benchmark_Principal.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/PrintOutput.h"
@@ -70,19 +71,15 @@ BENCHMARK(BM_Pinta_10000_Pendencias_Em_PDF)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    tpDeclaracao &declaracao = User_Types_Public::Declaracao_Corrente;
-    declaracao.Nu_CNPJ = QStringLiteral("11222333000181");
-    declaracao.No_Nome_Empresarial = QStringLiteral("Metalúrgica Horizonte Indústria e Comércio Ltda");
-    declaracao.In_Situacao_Declaracao = QStringLiteral("0");
-    declaracao.In_Retificadora = QStringLiteral("0");
-    VarPublica::Ano_Calendario = QStringLiteral("2010");
-    VarPublica::Ano_Exercicio = QStringLiteral("2011");
-    VarPublica::Qtd_Erros = 7500;
-    VarPublica::Qtd_Avisos = 2500;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return Benchmark_Principal::Executa<QApplication>(argc, argv, {.antes = [] {
+        tpDeclaracao &declaracao = User_Types_Public::Declaracao_Corrente;
+        declaracao.Nu_CNPJ = QStringLiteral("11222333000181");
+        declaracao.No_Nome_Empresarial = QStringLiteral("Metalúrgica Horizonte Indústria e Comércio Ltda");
+        declaracao.In_Situacao_Declaracao = QStringLiteral("0");
+        declaracao.In_Retificadora = QStringLiteral("0");
+        VarPublica::Ano_Calendario = QStringLiteral("2010");
+        VarPublica::Ano_Exercicio = QStringLiteral("2011");
+        VarPublica::Qtd_Erros = 7500;
+        VarPublica::Qtd_Avisos = 2500;
+    }});
 }

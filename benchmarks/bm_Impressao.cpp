@@ -3,6 +3,7 @@
 // and amounts placed by column and right-aligned), as the printers of the
 // declaration lay them out. First laid out only (the recording the tests
 // read), then painted to a PDF file.
+#include "Benchmark_Principal.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/PrintOutput.h"
@@ -66,12 +67,8 @@ BENCHMARK(BM_Pinta_300_Paginas_Em_PDF)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    VarPublica::Ano_Calendario = QStringLiteral("2010");
-    VarPublica::Ano_Exercicio = QStringLiteral("2011");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return Benchmark_Principal::Executa<QApplication>(argc, argv, {.antes = [] {
+        VarPublica::Ano_Calendario = QStringLiteral("2010");
+        VarPublica::Ano_Exercicio = QStringLiteral("2011");
+    }});
 }

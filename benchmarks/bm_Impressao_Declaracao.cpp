@@ -1,5 +1,6 @@
 // A whole declaration printed, as the print run lays it out on the recording
 // surface: the largest declaration of the benchmarks (Declaracao_Maxima.h).
+#include "Benchmark_Principal.h"
 #include "TestSupport.h"
 #include "Declaracao_Maxima.h"
 #include "foundation/Banco.h"
@@ -42,10 +43,5 @@ BENCHMARK(BM_Imprime_Declaracao_Completa)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("KOVA_PRISTINE_DIR"))
-        qputenv("KOVA_PRISTINE_DIR", KOVA_PRISTINE_DIR_PADRAO);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return Benchmark_Principal::Executa<QCoreApplication>(argc, argv);
 }

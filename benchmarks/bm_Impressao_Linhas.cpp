@@ -2,6 +2,7 @@
 // printing and laid out on the recording surface: the filled declaration of
 // the recalculation benchmark with 20 IPI establishments (sheets 21 and 22
 // once each) and 10 companies abroad (sheet 35 once each).
+#include "Benchmark_Principal.h"
 #include "Declaracao_Preenchida.h"
 #include "TestSupport.h"
 #include "foundation/Banco.h"
@@ -88,10 +89,5 @@ BENCHMARK(BM_Imprime_Fichas_Linhas)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("KOVA_PRISTINE_DIR"))
-        qputenv("KOVA_PRISTINE_DIR", KOVA_PRISTINE_DIR_PADRAO);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return Benchmark_Principal::Executa<QCoreApplication>(argc, argv);
 }

@@ -3,6 +3,7 @@
 // carry codes to look up, names to wrap, numbers and amounts. First laid out
 // on the recording surface, as the print run does; then the document painted
 // to a PDF file, apart.
+#include "Benchmark_Principal.h"
 #include "TestSupport.h"
 #include "Declaracao_Maxima.h"
 #include "foundation/Banco.h"
@@ -81,10 +82,7 @@ int Declaracao_Preenchida()
 {
     static int chave = 0;
     if (chave == 0) {
-        Geral::Carrega_Simbolos();
-        Geral::Carrega_Mascaras();
-        Geral::Carrega_Dicionario_Fichas();
-        Banco::Carrega_Tabelas_Fichas();
+        Declaracao_Maxima_Bm::Carrega_Dicionario();
         chave = Declaracao_Maxima_Bm::Declaracao_Maxima();
         Preenche_Listas(chave);
     }
@@ -128,16 +126,14 @@ BENCHMARK(BM_Pinta_Declaracao_Em_PDF)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("KOVA_PRISTINE_DIR"))
-        qputenv("KOVA_PRISTINE_DIR", KOVA_PRISTINE_DIR_PADRAO);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ProgramaTemporario programa;
-    programa.abre();
-    VarPublica::Ano_Calendario = QStringLiteral("2010");
-    VarPublica::Ano_Exercicio = QStringLiteral("2011");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    std::unique_ptr<ProgramaTemporario> programa;
+    return Benchmark_Principal::Executa<QApplication>(argc, argv, {
+        .antes = [&] {
+            programa = std::make_unique<ProgramaTemporario>();
+            programa->abre();
+            VarPublica::Ano_Calendario = QStringLiteral("2010");
+            VarPublica::Ano_Exercicio = QStringLiteral("2011");
+        },
+        .depois = [&] { programa.reset(); },
+    });
 }

@@ -1,6 +1,7 @@
 // The work between the splash and the main window on a database of 500
 // declarations: machine checks, integrity check, compaction, open, version,
 // counts and caches.
+#include "Benchmark_Principal.h"
 #include "TestSupport.h"
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
@@ -40,9 +41,7 @@ BENCHMARK(BM_Abertura)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // The start-up is always measured offscreen, whatever the environment names.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return Benchmark_Principal::Executa<QGuiApplication>(argc, argv);
 }

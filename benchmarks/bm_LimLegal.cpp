@@ -3,6 +3,7 @@
 // answered "yes" enabled, 500 rows in each list the checks of sheets 04 to 08
 // read, and the transports of sheet 08 stored. The issues of each pass are
 // rolled back before the next.
+#include "Benchmark_Principal.h"
 #include "TestSupport.h"
 #include "Janela_Progresso_Teste.h"
 #include "Declaracao_Maxima.h"
@@ -29,10 +30,7 @@ constexpr int Linhas_Lista = 500;
 // What the main window has loaded when a declaration is open.
 void Carrega_Programa()
 {
-    Geral::Carrega_Simbolos();
-    Geral::Carrega_Mascaras();
-    Geral::Carrega_Dicionario_Fichas();
-    Banco::Carrega_Tabelas_Fichas();
+    Declaracao_Maxima_Bm::Carrega_Dicionario();
     Principal::Carrega_Nomes_Meses();
     VarPublica::Ano_Calendario = QStringLiteral("2010");
     VarPublica::Ano_Exercicio = QStringLiteral("2011");
@@ -291,10 +289,5 @@ BENCHMARK(BM_Verifica_Limites_Legais_Presumido)->Iterations(3)->Unit(benchmark::
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("KOVA_PRISTINE_DIR"))
-        qputenv("KOVA_PRISTINE_DIR", KOVA_PRISTINE_DIR_PADRAO);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return Benchmark_Principal::Executa<QCoreApplication>(argc, argv);
 }

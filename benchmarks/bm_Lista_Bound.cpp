@@ -2,6 +2,8 @@
 // list form: the set-up (columns, rows, numbering, footer and the grid's
 // first paint), and one row changed and written with the footer total.
 #include "../tests/shell/Declaracao_Teste.h"
+#include "Benchmark_Principal.h"
+#include "Formulario_Bm.h"
 #include "TestSupport.h"
 #include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
@@ -37,9 +39,7 @@ void Prepara()
     a->programa = std::make_unique<ProgramaTemporario>();
     if (!a->programa->abre())
         qFatal("database not opened");
-    MessageService::setResponder([](const MessageService::Pedido &p) -> int {
-        qFatal("unexpected message: %s", qPrintable(p.texto));
-    });
+    Formulario_Bm::Recusa_Mensagens();
     Principal::Carrega_Principal();
     Registro_Fichas_Linhas::Registra();
     VarPublica::Modo_Edicao = QStringLiteral("Edicao");
@@ -66,11 +66,7 @@ void Abre()
 {
     a->formulario.reset();
     a->formulario = std::make_unique<frmGenericoBound>();
-    a->formulario->resize(1100, 760);
-    a->formulario->show();
-    if (!QTest::qWaitForWindowExposed(a->formulario.get()))
-        qFatal("the list did not come up");
-    a->formulario->Grid1->viewport()->repaint();
+    Formulario_Bm::Mostra(*a->formulario, *a->formulario->Grid1);
 }
 
 void BM_Abre_Ficha_23(benchmark::State &estado)
@@ -104,13 +100,5 @@ BENCHMARK(BM_Grava_Linha_Com_Total)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("KOVA_PRISTINE_DIR"))
-        qputenv("KOVA_PRISTINE_DIR", KOVA_PRISTINE_DIR_PADRAO);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    a.reset();
-    return 0;
+    return Benchmark_Principal::Executa<QApplication>(argc, argv, {.depois = [] { a.reset(); }});
 }

@@ -4,6 +4,8 @@
 // list to the other, and deleting the top fund, both of which renumber every
 // row.
 #include "../tests/sheets/lists/Lista_Teste.h"
+#include "Benchmark_Principal.h"
+#include "Formulario_Bm.h"
 #include "sheets/lists/FCI_Rotinas.h"
 #include "sheets/lists/widgets/frmListaRegistros.h"
 
@@ -19,7 +21,7 @@ constexpr int Linhas = 9999;
 
 struct Ambiente
 {
-    std::unique_ptr<ProgramaTemporario> programa;
+    Lista_Teste::Ambiente lista{QStringLiteral("63")};
     std::unique_ptr<frmListaRegistros> formulario;
 };
 
@@ -30,45 +32,29 @@ void Prepara()
     if (a)
         return;
     a = std::make_unique<Ambiente>();
-    a->programa = std::make_unique<ProgramaTemporario>();
-    if (!a->programa->abre())
-        qFatal("database not opened");
+    Formulario_Bm::Sem_Mensagens(a->lista.respostas);
     // Deletions are confirmed; no other box is expected.
     MessageService::setResponder([](const MessageService::Pedido &p) {
         if (p.botoes() != MessageService::vbYesNo)
             qFatal("unexpected message: %s", qPrintable(p.texto));
         return MessageService::vbYes;
     });
-    Teste::Prepara_Programa();
-    const int declaracao = Teste::Cria(Teste::Nova());
-    Banco::Carrega_Declaracao_Por_Id(declaracao);
-    VarPublica::Ficha_Corrente = QStringLiteral("63");
-    VarPublica::Modo_Edicao = QStringLiteral("Edicao");
     QList<QVariantMap> fundos;
     for (int i = 0; i < Linhas; ++i)
         fundos << QVariantMap{{"Nu_CNPJ_Fundo", Lista_Teste::CNPJ(QString::number(30000000 + i) + QStringLiteral("0001"))},
                               {"Nu_Quotista", 10}, {"Nu_Quotas", 1000}, {"Va_Patrimonio", 5000.5},
                               {"Da_Abertura", "01012010"}, {"N", i + 1}};
-    Lista_Teste::Insere(QStringLiteral("PJ_FUNDOS_CLUBES_INVESTIMENTO"), declaracao, fundos);
+    Lista_Teste::Insere(QStringLiteral("PJ_FUNDOS_CLUBES_INVESTIMENTO"), a->lista.declaracao, fundos);
 }
 
 void Abre()
 {
-    a->formulario.reset();
-    a->formulario = std::make_unique<frmListaRegistros>(FCI_Rotinas::Descricao());
-    a->formulario->resize(1100, 760);
-    a->formulario->show();
-    if (!QTest::qWaitForWindowExposed(a->formulario.get()))
-        qFatal("the list did not come up");
-    a->formulario->grade->viewport()->repaint();
+    Formulario_Bm::Abre_Lista(a->formulario, FCI_Rotinas::Descricao());
 }
 
 void Digita(const QString &coluna, const QString &texto)
 {
-    auto *campo = qobject_cast<QLineEdit *>(a->formulario->Campo(coluna));
-    campo->clear();
-    campo->setCursorPosition(0);
-    QTest::keyClicks(campo, texto);
+    Formulario_Bm::Digita(*a->formulario, coluna, texto);
 }
 
 // A new fund whose CNPJ sorts before every other, so that the whole list moves.
@@ -145,13 +131,5 @@ BENCHMARK(BM_Exclui_Renumerando)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("KOVA_PRISTINE_DIR"))
-        qputenv("KOVA_PRISTINE_DIR", KOVA_PRISTINE_DIR_PADRAO);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    a.reset();
-    return 0;
+    return Benchmark_Principal::Executa<QApplication>(argc, argv, {.depois = [] { a.reset(); }});
 }

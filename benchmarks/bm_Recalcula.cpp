@@ -4,6 +4,7 @@
 // once each), on the delivered dictionary; the calculation pass that opens a
 // verification and the copy of "Repetir Valores" on the same declaration.
 // The commits are the program's own: nothing switches durability off.
+#include "Benchmark_Principal.h"
 #include "Declaracao_Preenchida.h"
 #include "TestSupport.h"
 #include "foundation/Banco.h"
@@ -109,10 +110,5 @@ BENCHMARK(BM_Copia_Valores_07A)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("KOVA_PRISTINE_DIR"))
-        qputenv("KOVA_PRISTINE_DIR", KOVA_PRISTINE_DIR_PADRAO);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return Benchmark_Principal::Executa<QCoreApplication>(argc, argv);
 }

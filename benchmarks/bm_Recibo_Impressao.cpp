@@ -1,6 +1,7 @@
 // The printed receipt and its late-filing fine notice laid out on the print
 // surface's recording, without painting: a declaration of form 8 with every
 // answer "1", a ".bin"-less receipt with a place and a certificate holder.
+#include "Benchmark_Principal.h"
 #include "TestSupport.h"
 #include "delivery/F_GravarDeclaracao_Leiaute.h"
 #include "delivery/F_ImprimirRecibo.h"
@@ -72,11 +73,5 @@ BENCHMARK(BM_Recibo_E_Notificacao)->Unit(benchmark::kMillisecond)->Repetitions(5
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("KOVA_PRISTINE_DIR"))
-        qputenv("KOVA_PRISTINE_DIR", KOVA_PRISTINE_DIR_PADRAO);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Benchmark_Principal::Executa<QCoreApplication>(argc, argv);
 }

@@ -3,6 +3,8 @@
 // first page of the grid) and confirming a change (the checks with the three
 // legal limits, the write, the numbering and the footer totals).
 #include "../tests/sheets/lists/Lista_Teste.h"
+#include "Benchmark_Principal.h"
+#include "Formulario_Bm.h"
 #include "sheets/lists/DEM_Rotinas.h"
 #include "sheets/lists/widgets/frmListaRegistros.h"
 
@@ -18,7 +20,7 @@ constexpr int Linhas = 9999;
 
 struct Ambiente
 {
-    std::unique_ptr<ProgramaTemporario> programa;
+    Lista_Teste::Ambiente lista{QStringLiteral("57")};
     std::unique_ptr<frmListaRegistros> formulario;
 };
 
@@ -29,35 +31,20 @@ void Prepara()
     if (a)
         return;
     a = std::make_unique<Ambiente>();
-    a->programa = std::make_unique<ProgramaTemporario>();
-    if (!a->programa->abre())
-        qFatal("database not opened");
-    MessageService::setResponder([](const MessageService::Pedido &p) -> int {
-        qFatal("unexpected message: %s", qPrintable(p.texto));
-    });
-    Teste::Prepara_Programa();
-    const int declaracao = Teste::Cria(Teste::Nova());
-    Banco::Carrega_Declaracao_Por_Id(declaracao);
-    VarPublica::Ficha_Corrente = QStringLiteral("57");
-    VarPublica::Modo_Edicao = QStringLiteral("Edicao");
+    Formulario_Bm::Sem_Mensagens(a->lista.respostas);
+    Formulario_Bm::Recusa_Mensagens();
     QList<QVariantMap> linhas;
     for (int i = 0; i < Linhas; ++i)
         linhas << QVariantMap{{"Nu_CNPJ", Lista_Teste::CNPJ(QString::number(30000000 + i) + QStringLiteral("0001"))},
                               {"No_Fonte_Pagadora", "FONTE PAGADORA"}, {"In_Orgao_Publico", 2},
                               {"Co_Receita_IRRF", "1708"}, {"Va_Rendimento_Bruto", 1000.5}, {"Va_IRRF", 15.01},
                               {"N", i + 1}};
-    Lista_Teste::Insere(QStringLiteral("PJ_IR_FONTE"), declaracao, linhas);
+    Lista_Teste::Insere(QStringLiteral("PJ_IR_FONTE"), a->lista.declaracao, linhas);
 }
 
 void Abre()
 {
-    a->formulario.reset();
-    a->formulario = std::make_unique<frmListaRegistros>(DEM_Rotinas::Descricao());
-    a->formulario->resize(1100, 760);
-    a->formulario->show();
-    if (!QTest::qWaitForWindowExposed(a->formulario.get()))
-        qFatal("the list did not come up");
-    a->formulario->grade->viewport()->repaint();
+    Formulario_Bm::Abre_Lista(a->formulario, DEM_Rotinas::Descricao());
 }
 
 void Verifica()
@@ -87,10 +74,8 @@ void BM_Ok_Retencoes(benchmark::State &estado)
         estado.PauseTiming();
         a->formulario->grade->setCurrentIndex(a->formulario->grade->model()->index(0, 0));
         QTest::mouseClick(a->formulario->cmdAlterar, Qt::LeftButton);
-        auto *cnpj = qobject_cast<QLineEdit *>(a->formulario->Campo(QStringLiteral("Nu_CNPJ")));
-        cnpj->clear();
-        cnpj->setCursorPosition(0);
-        QTest::keyClicks(cnpj, Lista_Teste::CNPJ(QString::number(++raiz) + QStringLiteral("0001")));
+        Formulario_Bm::Digita(*a->formulario, QStringLiteral("Nu_CNPJ"),
+                              Lista_Teste::CNPJ(QString::number(++raiz) + QStringLiteral("0001")));
         estado.ResumeTiming();
         QTest::mouseClick(a->formulario->cmdOk, Qt::LeftButton);
         a->formulario->grade->viewport()->repaint();
@@ -105,13 +90,5 @@ BENCHMARK(BM_Ok_Retencoes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("KOVA_PRISTINE_DIR"))
-        qputenv("KOVA_PRISTINE_DIR", KOVA_PRISTINE_DIR_PADRAO);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    a.reset();
-    return 0;
+    return Benchmark_Principal::Executa<QApplication>(argc, argv, {.depois = [] { a.reset(); }});
 }

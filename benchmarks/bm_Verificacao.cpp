@@ -2,6 +2,7 @@
 // recording 10,000 issues, and a whole run over a declaration that holds
 // 10,000 issues of its last run (and records as many again). The table of
 // enabled sheets is left empty, so that the recalculation has nothing to do.
+#include "Benchmark_Principal.h"
 #include "TestSupport.h"
 #include "Janela_Progresso_Teste.h"
 #include "Declaracao_Maxima.h"
@@ -192,10 +193,5 @@ BENCHMARK(BM_Verifica_Declaracao_Maxima)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("KOVA_PRISTINE_DIR"))
-        qputenv("KOVA_PRISTINE_DIR", KOVA_PRISTINE_DIR_PADRAO);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return Benchmark_Principal::Executa<QCoreApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // establishments whose lists 23 to 26 hold 999 rows each (every row valid, so
 // that the checks and not the recording are measured), and the whole run over
 // the same declaration with the time of each of its steps.
+#include "Benchmark_Principal.h"
 #include "Declaracao_Maxima.h"
 #include "Janela_Progresso_Teste.h"
 #include "TestSupport.h"
@@ -93,10 +94,7 @@ void Preenche_Estabelecimento(int seq)
 // complete and valid.
 int Declaracao_IPI_Maxima()
 {
-    Geral::Carrega_Simbolos();
-    Geral::Carrega_Mascaras();
-    Geral::Carrega_Dicionario_Fichas();
-    Banco::Carrega_Tabelas_Fichas();
+    Declaracao_Maxima_Bm::Carrega_Dicionario();
     Principal::Carrega_Nomes_Meses();
     VarPublica::Ano_Calendario = QStringLiteral("2010");
     VarPublica::Ano_Exercicio = QStringLiteral("2011");
@@ -196,10 +194,5 @@ BENCHMARK(BM_Verifica_Pendencias_Declaracao_Maxima)->Unit(benchmark::kMillisecon
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("KOVA_PRISTINE_DIR"))
-        qputenv("KOVA_PRISTINE_DIR", KOVA_PRISTINE_DIR_PADRAO);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return Benchmark_Principal::Executa<QCoreApplication>(argc, argv);
 }

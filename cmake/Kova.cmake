@@ -25,13 +25,22 @@ function(kova_test name)
     add_dependencies(${name} kova_database)
 endfunction()
 
-# kova_benchmark(name SOURCES ... LIBS ...): built with the tests, never run by ctest.
+# kova_benchmark(name [PRISTINE] [DATA] SOURCES ... LIBS ... [INCLUDES ...]): built with the tests, never run
+# by ctest. PRISTINE and DATA give the program the built database's folder and the data folder as defaults
+# (KOVA_PRISTINE_DIR_PADRAO, KOVA_DATA_DIR_PADRAO), which the shared main() puts in the environment.
 function(kova_benchmark name)
-    cmake_parse_arguments(K "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(K "PRISTINE;DATA" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
     if(NOT benchmark_FOUND)
         return()
     endif()
     add_executable(${name} ${K_SOURCES})
     target_link_libraries(${name} PRIVATE benchmark::benchmark kova_testsupport ${K_LIBS})
+    target_include_directories(${name} PRIVATE ${K_INCLUDES})
+    if(K_PRISTINE)
+        target_compile_definitions(${name} PRIVATE KOVA_PRISTINE_DIR_PADRAO="${KOVA_PRISTINE_DIR}")
+    endif()
+    if(K_DATA)
+        target_compile_definitions(${name} PRIVATE KOVA_DATA_DIR_PADRAO="${CMAKE_SOURCE_DIR}/data")
+    endif()
     add_dependencies(${name} kova_database)
 endfunction()

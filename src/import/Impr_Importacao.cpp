@@ -2,7 +2,6 @@
 
 #include "foundation/Banco.h"
 #include "foundation/Cadeia.h"
-#include "foundation/Mascara.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/MessageService.h"
@@ -28,7 +27,6 @@ constexpr double Linha_Limite = 54;
 constexpr double Topo_Pagina_Seguinte = 12;
 constexpr double Tamanho_Texto = 10;
 constexpr double Tamanho_Titulo = 11;
-constexpr int Tamanho_Nome = 54;
 // A message shorter than this is printed whole beside its kind.
 constexpr int Limite_Inteira = 75;
 constexpr int Largura_Primeira = 70;
@@ -49,7 +47,6 @@ using Impressao::Desce;
 using Impressao::Fonte;
 
 void Na_Margem_Na_Linha(const QString &texto) { Impressao::Na_Margem_Na_Linha(Margem, texto); }
-void Na_Margem_Direita(const QString &texto) { Impressao::Na_Margem_Direita(Margem, texto); }
 void Traco() { Impressao::Traco_Entre_Margens(Margem); }
 
 // Character column n: n − 1 characters of the current font from the left edge.
@@ -173,8 +170,7 @@ void CabecVerifPend()
 
     Desce(2);
     Fonte(Tamanho_Titulo, true);
-    Na_Margem_Na_Linha(Impressao::Nome_Ministerio.toUpper());
-    Na_Margem_Direita(Impressao::Nome_Secretaria);
+    Impressao::Linha_Orgaos(Margem);
     if (Cede_E_Verifica_Cancelamento())
         return;
 
@@ -186,16 +182,10 @@ void CabecVerifPend()
         return;
 
     Desce(0.15);
-    Na_Margem_Na_Linha(QStringLiteral("CNPJ: ")
-                       + Mascara::formata(Cadeia::Apara(declaracao.Nu_CNPJ), Mascara::Padrao_CNPJ));
-    Na_Margem_Direita(QStringLiteral("Ano-calendário: ")
-                      + (Cadeia::Apara(declaracao.In_Situacao_Declaracao) == u"0" ? VarPublica::Ano_Calendario
-                                                                   : VarPublica::Ano_Exercicio));
+    Impressao::Linha_CNPJ(Margem, Cadeia::Apara(declaracao.In_Situacao_Declaracao) == u"0" ? VarPublica::Ano_Calendario
+                                                                                          : VarPublica::Ano_Exercicio);
     Desce(0.15);
-    Na_Margem(QStringLiteral("Nome Empresarial: ") + declaracao.No_Nome_Empresarial.left(Tamanho_Nome));
-    Desce(0.15);
-    Na_Margem(QStringLiteral("Tipo: ")
-              + (Cadeia::Apara(declaracao.In_Retificadora) == u"0" ? QStringLiteral("Original") : QStringLiteral("Retificadora")));
+    Impressao::Nome_E_Tipo(Margem, Cadeia::Apara(declaracao.In_Retificadora) != u"0");
     if (Cede_E_Verifica_Cancelamento())
         return;
 
@@ -205,9 +195,7 @@ void CabecVerifPend()
     Fonte(Tamanho_Titulo, true);
     const QString titulo =
         Cadeia::Apara(QStringLiteral("RELAÇÃO DE ERROS DA IMPORTAÇÃO DO KOVA ") + VarPublica::Ano_Exercicio);
-    d.setX((d.width() - d.textWidth(titulo)) / 2 - 3);
-    d.printOnLine(titulo);
-    Na_Margem_Direita(QStringLiteral("Página ") + QString::number(Numero_Pagina));
+    Impressao::Titulo_E_Pagina(Margem, titulo, 3, Numero_Pagina);
     Desce(1);
     Traco();
     if (Cede_E_Verifica_Cancelamento())

@@ -1,6 +1,8 @@
 #include "Impressao.h"
 
 #include "foundation/Cadeia.h"
+#include "foundation/Mascara.h"
+#include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/PrintSurface.h"
 
@@ -19,6 +21,8 @@ PrintSurface::Document &Impressora()
 
 // The longest piece of a word that does not fit the width.
 constexpr int Maximo_Palavra = 73;
+// The longest company name a report's header prints.
+constexpr int Tamanho_Nome = 54;
 
 // The 1-based position of the last blank at or before the position; 0 when none.
 qsizetype Ultimo_Branco(const QString &texto, qsizetype ate)
@@ -110,6 +114,39 @@ void Na_Margem_Direita(int margem, const QString &texto)
 void Traco_Entre_Margens(int margem)
 {
     ImprimeLinha(Impressora().y(), margem, 0, 0, 2 * margem, 0, 2, 0);
+}
+
+void Linha_Orgaos(int margem)
+{
+    Na_Margem_Na_Linha(margem, Nome_Ministerio);
+    Na_Margem_Direita(margem, Nome_Secretaria);
+}
+
+void Linha_CNPJ(int margem, const QString &anoCalendario)
+{
+    const tpDeclaracao &declaracao = User_Types_Public::Declaracao_Corrente;
+    Na_Margem_Na_Linha(margem, QStringLiteral("CNPJ: ")
+                                   + Mascara::formata(Cadeia::Apara(declaracao.Nu_CNPJ), Mascara::Padrao_CNPJ));
+    Na_Margem_Direita(margem, QStringLiteral("Ano-calendário: ") + anoCalendario);
+}
+
+void Nome_E_Tipo(int margem, bool retificadora)
+{
+    const tpDeclaracao &declaracao = User_Types_Public::Declaracao_Corrente;
+    Impressora().setX(margem);
+    Impressora().print(QStringLiteral("Nome Empresarial: ") + declaracao.No_Nome_Empresarial.left(Tamanho_Nome));
+    Desce(0.15);
+    Impressora().setX(margem);
+    Impressora().print(QStringLiteral("Tipo: ")
+                       + (retificadora ? QStringLiteral("Retificadora") : QStringLiteral("Original")));
+}
+
+void Titulo_E_Pagina(int margem, const QString &titulo, double recuo, int pagina)
+{
+    PrintSurface::Document &d = Impressora();
+    d.setX((d.width() - d.textWidth(titulo)) / 2 - recuo);
+    d.printOnLine(titulo);
+    Na_Margem_Direita(margem, QStringLiteral("Página ") + QString::number(pagina));
 }
 
 void Imprime_Texto_Quebrado(double largura, const QString &texto, int coluna, int *linhas)

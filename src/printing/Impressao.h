@@ -63,6 +63,19 @@ void Na_Margem_Direita(int margem, const QString &texto);
 // A rule of pen width 2 from margin to margin at the current line.
 void Traco_Entre_Margens(int margem);
 
+// The first line of a report's page header: the ministry from the left margin
+// and the secretariat ending at the right one, in the current font.
+void Linha_Orgaos(int margem);
+// The current declaration's CNPJ from the left margin and the calendar year
+// given ending at the right one.
+void Linha_CNPJ(int margem, const QString &anoCalendario);
+// The current declaration's company name (its first 54 characters) and, a line
+// below, its kind: "Retificadora" or "Original".
+void Nome_E_Tipo(int margem, bool retificadora);
+// The report's title centred on the page, then moved left by recuo columns,
+// and the page number ending at the right margin, in the current font.
+void Titulo_E_Pagina(int margem, const QString &titulo, double recuo, int pagina);
+
 // Prints the text from the column, word-wrapped at the last blank within the
 // width, each piece ending its line. A piece with no blank within the width is
 // cut to its first 73 characters, printed in bold, and the rest is not

@@ -8,7 +8,7 @@
 #include "foundation/Criticas.h"
 #include "foundation/RetornaDados.h"
 #include "foundation/User_Types_Public.h"
-#include "verification/F_VerificarPendencia_Somas.h"
+#include "verification/F_VerificarPendencia_Listas.h"
 
 #include <QHash>
 
@@ -21,12 +21,6 @@ using namespace Listas;
 int Declaracao()
 {
     return User_Types_Public::Declaracao_Corrente.In_Declaracao;
-}
-
-// A row issue: no sequence, the row's number as line.
-void Registra_Linha(const QString &codigo, const QString &ficha, int n)
-{
-    Registra_Pendencia(codigo, ficha, QString(), n);
 }
 
 // ---- Sheets 52 and 53 -------------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include "foundation/Cadeia.h"
 #include "foundation/Criticas.h"
 #include "foundation/User_Types_Public.h"
-#include "verification/F_VerificarPendencia_Somas.h"
+#include "verification/F_VerificarPendencia_Listas.h"
 
 #include <QSet>
 
@@ -16,11 +16,6 @@ namespace F_VerificarPendencia {
 namespace {
 
 using namespace Listas;
-
-void Registra_Linha(const QString &codigo, const QString &ficha, int n)
-{
-    Registra_Pendencia(codigo, ficha, QString(), n);
-}
 
 // ---- Sheet 56 ------------------------------------------------------------------------------
 

@@ -17,6 +17,8 @@ namespace F_VerificarPendencia {
 
 namespace {
 
+using Listas::Registra_Linha;
+
 const QString Ficha_58 = QStringLiteral("58");
 const QString Ficha_59 = QStringLiteral("59");
 
@@ -87,11 +89,6 @@ QString Critica_Bem(const Bem &b)
     if (b.anterior == Valor() && b.calendario == Valor())
         return QStringLiteral("590050");
     return QString();
-}
-
-void Registra_Linha(const QString &codigo, const QString &ficha, int linha)
-{
-    Registra_Pendencia(codigo, ficha, QString(), linha);
 }
 
 }

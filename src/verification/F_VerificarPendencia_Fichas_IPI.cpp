@@ -13,7 +13,7 @@
 #include "foundation/RetornaDados.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
-#include "verification/F_VerificarPendencia_Somas.h"
+#include "verification/F_VerificarPendencia_Listas.h"
 
 #include <QHash>
 #include <QSet>

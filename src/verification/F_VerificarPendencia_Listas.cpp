@@ -18,10 +18,12 @@ namespace F_VerificarPendencia::Listas {
 
 Linhas_Lista Linhas_Lista::Le(const QString &sql, const QVariantList &valores)
 {
-    QSqlQuery q(Banco::db());
-    q.setForwardOnly(true);
-    if (!Banco::Executa(sql, valores, &q))
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    QSqlQuery q = Consulta(sql, valores);
+    return De_Consulta(q);
+}
+
+Linhas_Lista Linhas_Lista::De_Consulta(QSqlQuery &q)
+{
     Linhas_Lista lista;
     const QSqlRecord registro = q.record();
     for (int i = 0; i < registro.count(); ++i)
@@ -36,16 +38,21 @@ Linhas_Lista Linhas_Lista::Le(const QString &sql, const QVariantList &valores)
     return lista;
 }
 
-int Linhas_Lista::Coluna(const char *campo) const
+int Linhas_Lista::Coluna(const QString &campo) const
 {
-    const auto achada = posicao.constFind(QString::fromLatin1(campo).toLower());
+    const auto achada = posicao.constFind(campo.toLower());
     if (achada == posicao.cend())
         throw RuntimeError::Raised(RuntimeError::Error{
-            RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente na lista: ") + QString::fromLatin1(campo)});
+            RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente na lista: ") + campo});
     return *achada;
 }
 
 QVariant Linhas_Lista::Campo(int linha, const char *campo) const
+{
+    return Campo(linha, QString::fromLatin1(campo));
+}
+
+QVariant Linhas_Lista::Campo(int linha, const QString &campo) const
 {
     return linhas[linha][Coluna(campo)];
 }
@@ -57,8 +64,7 @@ QString Linhas_Lista::Texto(int linha, const char *campo) const
 
 QString Linhas_Lista::Texto_Bruto(int linha, const char *campo) const
 {
-    const QVariant v = Campo(linha, campo);
-    return v.isNull() ? QString() : v.toString();
+    return Listas::Texto(Campo(linha, campo));
 }
 
 Valor Linhas_Lista::Numero(int linha, const char *campo) const

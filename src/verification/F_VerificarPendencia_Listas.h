@@ -1,17 +1,56 @@
 #pragma once
-// What the checks of the record lists share: the rows of a list read once into
-// memory, their fields as the checks judge them, running totals tested against
-// the range of an amount in the declaration, and the ways an issue of a list
-// is recorded.
+// What the checks of the record lists share: a list read once with its values
+// bound, either walked forward or kept in memory, stored texts and amounts as
+// the checks read them, running totals tested against the range of an amount
+// in the declaration, the ways an issue of a list is recorded, and what the
+// lists' checks take from the list routines.
+#include "foundation/Banco.h"
+#include "foundation/Cadeia.h"
+#include "foundation/Criticas.h"
+#include "foundation/User_Types_Public.h"
+#include "platform/RuntimeError.h"
 #include "sheets/model/Valor.h"
 
 #include <QHash>
 #include <QList>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
+namespace F_VerificarPendencia {
+
+// The company's gross revenue from the revenue lines of the other sheets, as
+// the list of sheet 54 computes it (RECB_Rotinas installs it at start): out
+// of the declaration's range the flag is set and the total is 0.
+inline std::function<Valor(bool &foraDaFaixa)> Calcula_Receita_Bruta_Total;
+
+// A nature of operation (sheets 52, 53), trimmed, that is "00000" or not in
+// CB_NATUREZA_OPERACAO (looked up bound, once per code and walk).
+bool Natureza_Operacao_Invalida(const QString &codigo);
+
+}
+
 namespace F_VerificarPendencia::Listas {
+
+// A query read forward once; a failing database is raised to the run.
+inline QSqlQuery Consulta(const QString &sql, const QVariantList &valores)
+{
+    QSqlQuery q(Banco::db());
+    q.setForwardOnly(true);
+    if (!Banco::Executa(sql, valores, &q))
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    return q;
+}
+
+// A stored text as it stands; a Null is empty.
+inline QString Texto(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
 
 // The rows one query gave, kept in the order it gave them.
 class Linhas_Lista
@@ -20,12 +59,17 @@ public:
     // Runs the query (values bound) and reads every row; a failing database
     // raises RuntimeError::Raised.
     static Linhas_Lista Le(const QString &sql, const QVariantList &valores);
+    // Every row the executed query has left to give.
+    static Linhas_Lista De_Consulta(QSqlQuery &q);
 
     int Quantidade() const { return int(linhas.size()); }
     bool Vazia() const { return linhas.isEmpty(); }
     // A field by its name in the query (any case); a name the query lacks is
     // a fault of the caller, raised (ItemNotFound).
     QVariant Campo(int linha, const char *campo) const;
+    QVariant Campo(int linha, const QString &campo) const;
+    // Whether the query gave the field (any case).
+    bool Tem_Campo(const QString &campo) const { return posicao.contains(campo.toLower()); }
     // The field as text without its blanks around; a Null is empty.
     QString Texto(int linha, const char *campo) const;
     // The field as text as stored; a Null is empty.
@@ -36,7 +80,7 @@ public:
     int Inteiro(int linha, const char *campo) const;
 
 private:
-    int Coluna(const char *campo) const;
+    int Coluna(const QString &campo) const;
 
     QHash<QString, int> posicao;   // lower-case name -> column
     QList<QVariantList> linhas;
@@ -79,5 +123,96 @@ void Registra_Linha(const QString &codigo, const QString &ficha, int linha);
 void Registra_Linha(const QString &codigo, const QString &ficha, const QString &sequencia, int linha);
 // An issue of the whole sheet: the code and the sheet alone.
 void Registra_Ficha(const QString &codigo, const QString &ficha);
+
+// A sum of amounts in ten-thousandths, wide enough that no list of any size
+// overflows it: a total far beyond the declaration's range is reported, not
+// thrown. (Total_Faixa above is the running sum of the checks that keep it as
+// an amount: it stays out of range once it has overflowed.)
+using Montante = __int128;
+
+// A stored amount; a Null counts 0. A value no amount can hold (a broken
+// row) is kept far beyond the declaration's range, where the checks see it.
+inline Valor Le_Valor(const QVariant &v)
+{
+    if (v.isNull())
+        return Valor();
+    const double d = v.toDouble();
+    constexpr double Limite = 9e14;
+    if (!(d > -Limite && d < Limite))
+        return Valor::deBruto(d < 0 ? -9'000'000'000'000'000'000 : 9'000'000'000'000'000'000);
+    return Valor::deDouble(d);
+}
+
+// To two decimals, halves away from zero.
+inline Montante Arredonda(Montante m)
+{
+    const Montante resto = m % 100;
+    Montante r = m - resto;
+    if (resto >= 50)
+        r += 100;
+    else if (resto <= -50)
+        r -= 100;
+    return r;
+}
+
+// Outside -99.999.999.999,99 .. 999.999.999.999,99.
+inline bool Fora_Da_Faixa(Montante m)
+{
+    return m < Valor::minimoDeclaracao().bruto() || m > Valor::maximoDeclaracao().bruto();
+}
+
+// A column total, rounded to two decimals, outside the declaration's range.
+inline bool Total_Fora_Da_Faixa(Montante total)
+{
+    return Fora_Da_Faixa(Arredonda(total));
+}
+
+// The rows of a list by a key of their fields (as stored): whether another
+// row (another number) has the same key.
+class Indice_Duplicatas
+{
+public:
+    void Inclui(const QStringList &campos, int n) { numeros[Chave(campos)].append(n); }
+    bool Outra_Linha(const QStringList &campos, int n) const
+    {
+        for (int outro : numeros.value(Chave(campos)))
+            if (outro != n)
+                return true;
+        return false;
+    }
+
+private:
+    static QString Chave(const QStringList &campos) { return campos.join(QChar(0x1f)); }
+    QHash<QString, QList<int>> numeros;
+};
+
+// The first eight digits of the declarant's CNPJ.
+inline QString Raiz_CNPJ_Declarante()
+{
+    return Cadeia::Apara(User_Types_Public::Declaracao_Corrente.Nu_CNPJ).left(8);
+}
+
+// The first finding on a company and its goods code, as the sheets of
+// exporting companies (55, 56) check them: the code's last four digits
+// ("0010" no CNPJ, "0020" invalid, "0030" the declarant's own root, "0040" no
+// goods code, "0050" a code not of eight digits), or nothing.
+inline const char *Critica_CNPJ_NCM(const QString &cnpjInformado, const QString &ncmInformado)
+{
+    const QString cnpj = Cadeia::Apara(cnpjInformado);
+    const QString ncm = Cadeia::Apara(ncmInformado);
+    if (cnpj.isEmpty())
+        return "0010";
+    if (!Criticas::Valida_CNPJ(cnpj))
+        return "0020";
+    if (cnpj.left(8) == Raiz_CNPJ_Declarante())
+        return "0030";
+    if (ncm.isEmpty())
+        return "0040";
+    if (Criticas::Classifica_Caracteres(ncm) != Criticas::SoDigitos || ncm.size() < 8)
+        return "0050";
+    return nullptr;
+}
+
+inline const QString Codigo_Fora_Da_Faixa = QStringLiteral("001450");
 
 }

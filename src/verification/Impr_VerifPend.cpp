@@ -3,7 +3,6 @@
 #include "delivery/F_ImprimirRecibo.h"
 #include "foundation/Banco.h"
 #include "foundation/Cadeia.h"
-#include "foundation/Mascara.h"
 #include "foundation/RetornaDados.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
@@ -29,7 +28,6 @@ constexpr int Coluna_Mensagem = 17;
 constexpr double Ultima_Linha = 60;
 constexpr double Tamanho_Texto = 10;
 constexpr double Tamanho_Titulo = 11;
-constexpr int Tamanho_Nome = 54;
 
 // Where the current page's body starts, under its header: an issue that starts
 // there is never moved to a new page.
@@ -50,7 +48,6 @@ using Impressao::Desce;
 using Impressao::Fonte;
 
 void Na_Margem_Na_Linha(const QString &texto) { Impressao::Na_Margem_Na_Linha(Margem, texto); }
-void Na_Margem_Direita(const QString &texto) { Impressao::Na_Margem_Direita(Margem, texto); }
 void Traco() { Impressao::Traco_Entre_Margens(Margem); }
 
 void Na_Coluna(int coluna, const QString &texto)
@@ -206,8 +203,7 @@ void Imprime_Cabecalho_Pendencias()
 
     Desce(2);
     Fonte(Tamanho_Titulo, true);
-    Na_Margem_Na_Linha(Impressao::Nome_Ministerio);
-    Na_Margem_Direita(Impressao::Nome_Secretaria);
+    Impressao::Linha_Orgaos(Margem);
     if (Cede_E_Verifica_Cancelamento())
         return;
 
@@ -216,18 +212,12 @@ void Imprime_Cabecalho_Pendencias()
     Fonte(Tamanho_Texto, false);
     Na_Coluna(Margem, QStringLiteral("KOVA - KOVA ") + VarPublica::Ano_Exercicio);
     Desce(0.15);
-    Na_Margem_Na_Linha(QStringLiteral("CNPJ: ")
-                       + Mascara::formata(Cadeia::Apara(declaracao.Nu_CNPJ), Mascara::Padrao_CNPJ));
-    Na_Margem_Direita(QStringLiteral("Ano-calendário: ") + VarPublica::Ano_Relatorio_Pendencias);
+    Impressao::Linha_CNPJ(Margem, VarPublica::Ano_Relatorio_Pendencias);
     if (Cede_E_Verifica_Cancelamento())
         return;
 
     Desce(0.15);
-    Na_Coluna(Margem, QStringLiteral("Nome Empresarial: ") + declaracao.No_Nome_Empresarial.left(Tamanho_Nome));
-    Desce(0.15);
-    Na_Coluna(Margem, QStringLiteral("Tipo: ")
-                          + (Cadeia::Apara(declaracao.In_Retificadora) == u"1" ? QStringLiteral("Retificadora")
-                                                                                : QStringLiteral("Original")));
+    Impressao::Nome_E_Tipo(Margem, Cadeia::Apara(declaracao.In_Retificadora) == u"1");
     if (Cede_E_Verifica_Cancelamento())
         return;
 
@@ -237,9 +227,7 @@ void Imprime_Cabecalho_Pendencias()
     Fonte(Tamanho_Titulo, true);
     const QString titulo =
         Cadeia::Apara(QStringLiteral("RELATÓRIO DE VERIFICAÇÃO DE PENDÊNCIAS DA KOVA ") + VarPublica::Ano_Exercicio);
-    d.setX((d.width() - d.textWidth(titulo)) / 2 - 4);
-    d.printOnLine(titulo);
-    Na_Margem_Direita(QStringLiteral("Página ") + QString::number(Numero_Pagina));
+    Impressao::Titulo_E_Pagina(Margem, titulo, 4, Numero_Pagina);
     if (Cede_E_Verifica_Cancelamento())
         return;
 

@@ -10,7 +10,6 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace F_VerificarPendencia {
 
@@ -42,27 +41,17 @@ Linhas_Lista Linhas_Lista::Le(int ficha, const QString &codigoFicha, const QStri
         q.addBindValue(v);
     if (!q.exec())
         throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    const QSqlRecord registro = q.record();
-    for (int i = 0; i < registro.count(); ++i)
-        lista.posicao.insert(registro.fieldName(i).toLower(), i);
-    while (q.next()) {
-        QVariantList linha;
-        linha.reserve(registro.count());
-        for (int i = 0; i < registro.count(); ++i)
-            linha << q.value(i);
-        lista.linhas << linha;
-    }
+    lista.linhas = Listas::Linhas_Lista::De_Consulta(q);
     lista.existe = true;
     return lista;
 }
 
-const QVariant &Linhas_Lista::Campo(int linha, const QString &campo) const
+QVariant Linhas_Lista::Campo(int linha, const QString &campo) const
 {
-    const int i = posicao.value(campo.toLower(), -1);
-    if (i < 0)
+    if (!linhas.Tem_Campo(campo))
         throw RuntimeError::Raised(RuntimeError::Error{
             RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente: %1.%2").arg(tabela, campo)});
-    return linhas[linha][i];
+    return linhas.Campo(linha, campo);
 }
 
 QString Linhas_Lista::Texto(int linha, const QString &campo) const
@@ -72,7 +61,7 @@ QString Linhas_Lista::Texto(int linha, const QString &campo) const
 
 Valor Linhas_Lista::Quantia(int linha, const QString &campo) const
 {
-    const QVariant &v = Campo(linha, campo);
+    const QVariant v = Campo(linha, campo);
     if (v.isNull() || v.toString().trimmed().isEmpty())
         return Valor();
     return Valor::deDouble(v.toDouble());

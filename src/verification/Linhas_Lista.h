@@ -1,10 +1,7 @@
 #pragma once
-#include "sheets/model/Valor.h"
+#include "verification/F_VerificarPendencia_Listas.h"
 
-#include <QHash>
-#include <QList>
 #include <QString>
-#include <QVariant>
 
 namespace F_VerificarPendencia {
 
@@ -20,7 +17,7 @@ public:
     static Linhas_Lista Le(int ficha, const QString &codigoFicha, const QString &ordem);
 
     bool Existe() const { return existe; }
-    int Quantidade() const { return int(linhas.size()); }
+    int Quantidade() const { return linhas.Quantidade(); }
     // A text field, trimmed; Null reads as empty.
     QString Texto(int linha, const QString &campo) const;
     // An amount field to four decimals; Null or blank reads as 0.
@@ -28,12 +25,11 @@ public:
     int Inteiro(int linha, const QString &campo) const;
 
 private:
-    const QVariant &Campo(int linha, const QString &campo) const;
+    QVariant Campo(int linha, const QString &campo) const;
 
     bool existe = false;
     QString tabela;
-    QHash<QString, int> posicao;   // lower-case name -> column
-    QList<QVariantList> linhas;
+    Listas::Linhas_Lista linhas;
 };
 
 }

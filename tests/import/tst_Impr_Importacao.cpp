@@ -3,6 +3,7 @@
 // pages, the page break, the order by record number, and the list printed from
 // the pendency window through the report window to a PDF read back.
 #include "DialogosRoteirizados.h"
+#include "Relatorio_Teste.h"
 #include "TestSupport.h"
 #include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
@@ -21,21 +22,10 @@
 #include <QtTest>
 
 using Impr_Importacao::Pendencia;
+using Relatorio_Teste::Palavras;
+using Relatorio_Teste::Texto_Pdf;
 
 namespace {
-
-// Words "abcd " repeated, cut to that many characters; a blank at the end
-// becomes a "z", so that the text keeps its size when trimmed.
-QString Palavras(int tamanho)
-{
-    QString texto;
-    while (texto.size() < tamanho)
-        texto += QStringLiteral("abcd ");
-    texto.truncate(tamanho);
-    if (texto.endsWith(u' '))
-        texto.back() = u'z';
-    return texto;
-}
 
 QString Sem_Brancos(const QString &texto)
 {
@@ -66,26 +56,11 @@ QStringList Simplificadas(const QStringList &linhas)
     return r;
 }
 
-QString Texto_Pdf(const QString &arquivo)
-{
-    QProcess leitor;
-    leitor.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    if (!leitor.waitForFinished())
-        return QString();
-    return QString::fromUtf8(leitor.readAllStandardOutput());
 }
 
-}
-
-class tst_Impr_Importacao : public QObject
+class tst_Impr_Importacao : public QObject, Relatorio_Teste::Ambiente
 {
     Q_OBJECT
-
-    std::unique_ptr<ProgramaTemporario> programa;
-    std::unique_ptr<ScriptedResponder> caixas;
-    Printers::Lister listerAnterior;
-    Printers::FileChooser escolhaAnterior;
-    QString arquivoPdf;
 
     static QList<PrintSurface::Page> Monta(const QList<Pendencia> &pendencias)
     {
@@ -112,35 +87,12 @@ private slots:
 
     void init()
     {
-        programa = std::make_unique<ProgramaTemporario>();
+        Inicia(QStringLiteral("importacao.pdf"), QStringLiteral("1"));
         QVERIFY(programa->abre());
-        caixas = std::make_unique<ScriptedResponder>();
-        PrintSurface::setOutput({});
-        listerAnterior = Printers::setLister([] { return QStringList{QStringLiteral("Laser")}; });
-        arquivoPdf = programa->pasta() + QStringLiteral("/importacao.pdf");
-        escolhaAnterior = Printers::setFileChooser([this] { return arquivoPdf; });
-        tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
-        d.Nu_CNPJ = QStringLiteral("11222333000181");
-        d.No_Nome_Empresarial = QStringLiteral("Metalurgica Horizonte Ltda");
-        d.In_Situacao_Declaracao = QStringLiteral("0");
-        d.In_Retificadora = QStringLiteral("1");
-        VarPublica::Ano_Calendario = QStringLiteral("2010");
-        VarPublica::Ano_Exercicio = QStringLiteral("2011");
-        VarPublica::Impressao_Cancelada = 0;
         Impr_Importacao::Declaracao = 7;
     }
 
-    void cleanup()
-    {
-        PrintSurface::killDoc();
-        PrintSurface::takeSent();
-        PrintSurface::setOutput({});
-        Printers::setLister(std::move(listerAnterior));
-        Printers::setFileChooser(std::move(escolhaAnterior));
-        User_Types_Public::Limpa_Declaracao_Corrente();
-        caixas.reset();
-        programa.reset();
-    }
+    void cleanup() { Encerra(); }
 
     void a_long_message_is_cut_at_a_blank_data()
     {

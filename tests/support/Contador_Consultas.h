@@ -1,6 +1,9 @@
 #pragma once
 // Counts the statements the program's connection runs while it lives, through
-// SQLite's own trace: a test that wants a list read once counts its queries.
+// SQLite's own trace: a test that wants a list read once, not once per row,
+// counts its queries.
+#include "foundation/Banco.h"
+
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QStringList>
@@ -11,7 +14,7 @@
 class Contador_Consultas
 {
 public:
-    explicit Contador_Consultas(const QSqlDatabase &db)
+    explicit Contador_Consultas(const QSqlDatabase &db = Banco::db())
     {
         const QVariant v = db.driver()->handle();
         if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
@@ -35,6 +38,23 @@ public:
         for (const QString &sql : instrucoes)
             if (sql.trimmed().startsWith(u"SELECT", Qt::CaseInsensitive) && sql.contains(tabela, Qt::CaseInsensitive))
                 ++n;
+        return n;
+    }
+    // The statements run whose text holds the words (any case).
+    int Consultas(const QString &trecho) const
+    {
+        int n = 0;
+        for (const QString &sql : instrucoes)
+            if (sql.contains(trecho, Qt::CaseInsensitive))
+                ++n;
+        return n;
+    }
+    // The statements run, each counted once for every one of the tables it names.
+    int Consultas(std::initializer_list<const char *> tabelas) const
+    {
+        int n = 0;
+        for (const char *tabela : tabelas)
+            n += Consultas(QLatin1String(tabela));
         return n;
     }
 

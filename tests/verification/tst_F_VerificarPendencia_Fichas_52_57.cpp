@@ -1,12 +1,9 @@
 // The checks of the record lists 52 to 57 over a declaration that has them
 // all, each list filled by the case.
+#include "Contador_Consultas.h"
 #include "LimLegal_Teste.h"
 #include "sheets/lists/RECB_Rotinas.h"
-#include "verification/F_VerificarPendencia_Somas.h"
-
-#include <QSqlDriver>
-
-#include <sqlite3.h>
+#include "verification/F_VerificarPendencia_Listas.h"
 
 using namespace F_VerificarPendencia;
 
@@ -78,30 +75,12 @@ QString Linha_57(int n, const QString &campos)
 const QString Outra_Empresa = QStringLiteral("99888777000100");
 const QString Outra_Empresa_2 = QStringLiteral("44555666000181");
 
-// Counts the statements that read the tables of the lists 52 to 57.
-struct Contador_Consultas
+// The statements that read the tables of the lists 52 to 57.
+int Consultas_Listas(const Contador_Consultas &contador)
 {
-    int consultas = 0;
-
-    static int Rastreia(unsigned, void *contexto, void *comando, void *)
-    {
-        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(comando)));
-        for (const char *tabela : {"PJ_RENDIMENTOS_PAGAMENTOS_EXT_NRESIDENTES", "PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA",
-                                   "PJ_VENDAS_CE", "PJ_DETALHAMENTO_EXPORTACOES_CE", "PJ_IR_FONTE"})
-            if (sql.contains(QLatin1String(tabela)))
-                ++static_cast<Contador_Consultas *>(contexto)->consultas;
-        return 0;
-    }
-
-    static sqlite3 *Conexao()
-    {
-        const QVariant v = Banco::db().driver()->handle();
-        return *static_cast<sqlite3 *const *>(v.constData());
-    }
-
-    Contador_Consultas() { sqlite3_trace_v2(Conexao(), SQLITE_TRACE_STMT, &Rastreia, this); }
-    ~Contador_Consultas() { sqlite3_trace_v2(Conexao(), 0, nullptr, nullptr); }
-};
+    return contador.Consultas({"PJ_RENDIMENTOS_PAGAMENTOS_EXT_NRESIDENTES", "PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA",
+                               "PJ_VENDAS_CE", "PJ_DETALHAMENTO_EXPORTACOES_CE", "PJ_IR_FONTE"});
+}
 
 }
 
@@ -424,7 +403,7 @@ private slots:
         Contador_Consultas contador;
         for (const char *passo : {"52", "53", "54", "55", "56", "57"})
             Codigos(passo);
-        QCOMPARE(contador.consultas, 6);
+        QCOMPARE(Consultas_Listas(contador), 6);
     }
 };
 

@@ -1,5 +1,5 @@
 #include "LimLegal_Teste.h"
-#include "Contador_Comandos.h"
+#include "Contador_Consultas.h"
 
 class tst_F_VerificarPendencia_Fichas_58_59 : public LimLegal_Teste
 {
@@ -166,7 +166,7 @@ private slots:
             Doacao(i, Outro, "01", QStringLiteral("%1").arg(i % 7, 2, 10, QLatin1Char('0')), 1.0);
             Bem(i, "0101", "ARGENTINA", "Terreno", 0.0, 1000.0);
         }
-        Contador_Comandos contador;
+        Contador_Consultas contador;
         QVERIFY(contador.Ativo());
         Executa(F_VerificarPendencia::Verifica_Ficha_58);
         QCOMPARE(contador.Consultas(QStringLiteral("FROM \"PJ_DOACOES_ELEITORAIS\"")), 1);

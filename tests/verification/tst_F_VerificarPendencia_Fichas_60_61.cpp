@@ -1,5 +1,5 @@
 #include "LimLegal_Teste.h"
-#include "Contador_Comandos.h"
+#include "Contador_Consultas.h"
 
 // A row of the partners' table; the fields not given keep a passing value.
 struct Socio_Teste
@@ -278,7 +278,7 @@ private slots:
             s.identificador = QString::number(10000000000LL + i);
             Insere(s);
         }
-        Contador_Comandos contador;
+        Contador_Consultas contador;
         QVERIFY(contador.Ativo());
         Executa(F_VerificarPendencia::Verifica_Ficha_60);
         QCOMPARE(contador.Consultas(QStringLiteral("FROM \"PJ_DIRIGENTES_SOCIOS_TITULAR\"")), 1);

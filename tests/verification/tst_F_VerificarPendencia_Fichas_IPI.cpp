@@ -1,12 +1,10 @@
 // The checks of the IPI sheets 19 to 26 over one declaration whose single
 // establishment passes every check, changed statement by statement.
+#include "Contador_Consultas.h"
 #include "LimLegal_Teste.h"
 
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QtTest>
-
-#include <sqlite3.h>
 
 using namespace F_VerificarPendencia;
 
@@ -81,30 +79,12 @@ QString Mercadoria(const char *ficha, int n, const QString &ncm, const QString &
 const QString Cpf_Valido = QStringLiteral("52998224725");
 const QString Cnpj_Valido = QStringLiteral("11222333000181");
 
-// Counts the statements that read the tables of the IPI sheets 20 to 26.
-struct Contador_Consultas
+// The statements that read the tables of the IPI sheets 20 to 26.
+int Consultas_IPI(const Contador_Consultas &contador)
 {
-    int consultas = 0;
-
-    static int Rastreia(unsigned, void *contexto, void *comando, void *)
-    {
-        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(comando)));
-        for (const char *tabela : {"IPI_APURACAO_SALDO", "IPI_CREDITOS_DEBITOS", "IPI_REMETENTE_DESTINATARIO_MERC_INS",
-                                   "IPI_ENTRADAS_SAIDAS_MERC_INS"})
-            if (sql.contains(QLatin1String(tabela)))
-                ++static_cast<Contador_Consultas *>(contexto)->consultas;
-        return 0;
-    }
-
-    static sqlite3 *Conexao()
-    {
-        const QVariant v = Banco::db().driver()->handle();
-        return *static_cast<sqlite3 *const *>(v.constData());
-    }
-
-    Contador_Consultas() { sqlite3_trace_v2(Conexao(), SQLITE_TRACE_STMT, &Rastreia, this); }
-    ~Contador_Consultas() { sqlite3_trace_v2(Conexao(), 0, nullptr, nullptr); }
-};
+    return contador.Consultas({"IPI_APURACAO_SALDO", "IPI_CREDITOS_DEBITOS", "IPI_REMETENTE_DESTINATARIO_MERC_INS",
+                               "IPI_ENTRADAS_SAIDAS_MERC_INS"});
+}
 
 }
 
@@ -591,7 +571,7 @@ private slots:
             Registro_Pendencias registro;
             Verifica_Fichas_IPI();
         }
-        QCOMPARE(contador.consultas, 4);
+        QCOMPARE(Consultas_IPI(contador), 4);
     }
 
     void a_column_label_by_sheet_and_column()

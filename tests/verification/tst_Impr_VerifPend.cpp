@@ -3,6 +3,7 @@
 // pages; then the list printed from the stored rows, to memory, to a PDF read
 // back, and through the report window.
 #include "DialogosRoteirizados.h"
+#include "Relatorio_Teste.h"
 #include "TestSupport.h"
 #include "../shell/Declaracao_Teste.h"
 #include "foundation/Banco.h"
@@ -23,6 +24,8 @@
 #include <QtTest>
 
 using Impr_VerifPend::Pendencia;
+using Relatorio_Teste::Palavras;
+using Relatorio_Teste::Texto_Pdf;
 
 namespace {
 
@@ -36,19 +39,6 @@ Pendencia Erro(const QString &pasta, const QString &descricao, const QString &se
 Pendencia Aviso(const QString &pasta, const QString &descricao, const QString &sequencia, const QString &mensagem)
 {
     return Pendencia{QStringLiteral("4"), pasta, QString(), descricao, sequencia, mensagem};
-}
-
-// Words "abcd " repeated, cut to that many characters; a blank at the end
-// becomes a "z", so that the text keeps its size when trimmed.
-QString Palavras(int tamanho)
-{
-    QString texto;
-    while (texto.size() < tamanho)
-        texto += QStringLiteral("abcd ");
-    texto.truncate(tamanho);
-    if (texto.endsWith(u' '))
-        texto.back() = u'z';
-    return texto;
 }
 
 // The characters of a text that are neither blanks nor line breaks, in order.
@@ -91,15 +81,6 @@ double Base(const PrintSurface::Text &t)
     return t.y + PrintSurface::lineHeight(t.size);
 }
 
-QString Texto_Pdf(const QString &arquivo)
-{
-    QProcess leitor;
-    leitor.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    if (!leitor.waitForFinished())
-        return QString();
-    return QString::fromUtf8(leitor.readAllStandardOutput());
-}
-
 QStringList Pdfs(const QString &pasta)
 {
     return QDir(pasta).entryList({QStringLiteral("*.pdf")}, QDir::Files | QDir::Hidden);
@@ -107,16 +88,10 @@ QStringList Pdfs(const QString &pasta)
 
 }
 
-class tst_Impr_VerifPend : public QObject
+class tst_Impr_VerifPend : public QObject, Relatorio_Teste::Ambiente
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramaTemporario> programa;
-    std::unique_ptr<ScriptedResponder> caixas;
-    Printers::Lister listerAnterior;
-    Printers::FileChooser escolhaAnterior;
-    QString arquivoPdf;
-    int escolhas = 0;
     int chave = 0;
 
     // The list as laid out from the top of a fresh document.
@@ -174,41 +149,14 @@ private slots:
 
     void init()
     {
-        programa = std::make_unique<ProgramaTemporario>();
-        caixas = std::make_unique<ScriptedResponder>();
-        PrintSurface::setOutput({});
-        listerAnterior = Printers::setLister([] { return QStringList{QStringLiteral("Laser")}; });
-        arquivoPdf = programa->pasta() + QStringLiteral("/pendencias.pdf");
-        escolhas = 0;
-        escolhaAnterior = Printers::setFileChooser([this] {
-            ++escolhas;
-            return arquivoPdf;
-        });
-        tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
-        d.Nu_CNPJ = QStringLiteral("11222333000181");
-        d.No_Nome_Empresarial = QStringLiteral("Metalurgica Horizonte Ltda");
-        d.In_Situacao_Declaracao = QStringLiteral("0");
-        d.In_Retificadora = QStringLiteral("0");
-        VarPublica::Ano_Calendario = QStringLiteral("2010");
-        VarPublica::Ano_Exercicio = QStringLiteral("2011");
+        Inicia(QStringLiteral("pendencias.pdf"), QStringLiteral("0"));
         VarPublica::Qtd_Erros = 0;
         VarPublica::Qtd_Avisos = 0;
-        VarPublica::Impressao_Cancelada = 0;
         VarPublica::SQL_Relacao_Pendencias.clear();
         VarPublica::Valores_Relacao_Pendencias.clear();
     }
 
-    void cleanup()
-    {
-        PrintSurface::killDoc();
-        PrintSurface::takeSent();
-        PrintSurface::setOutput({});
-        Printers::setLister(std::move(listerAnterior));
-        Printers::setFileChooser(std::move(escolhaAnterior));
-        User_Types_Public::Limpa_Declaracao_Corrente();
-        caixas.reset();
-        programa.reset();
-    }
+    void cleanup() { Encerra(); }
 
     void wraps_at_the_last_blank_within_the_width_data()
     {

@@ -8,7 +8,7 @@
 #include "foundation/VarPublica.h"
 #include "sheets/model/Config_Fichas.h"
 #include "verification/LimLegal.h"
-#include "verification/F_VerificarPendencia_Somas.h"
+#include "verification/F_VerificarPendencia_Listas.h"
 
 #include <memory>
 

@@ -41,7 +41,10 @@ BENCHMARK(BM_Abertura)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    // The start-up is always measured offscreen, whatever the environment names.
+    // The start-up is always measured offscreen, and under the regional
+    // settings it requires, whatever the environment names.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LC_ALL", "pt_BR.UTF-8");
+    qputenv("LANG", "pt_BR.UTF-8");
     return Benchmark_Principal::Executa<QGuiApplication>(argc, argv);
 }

@@ -8,8 +8,8 @@
 // that every round imports into the same database.
 #include "../tests/import/Declaracao_Valida.h"
 #include "Benchmark_Principal.h"
+#include "Painel_Gravacao_Mudo.h"
 #include "TestSupport.h"
-#include "delivery/F_GravarDeclaracao_Entrega.h"
 #include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
@@ -23,15 +23,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class Painel_Mudo : public F_GravarDeclaracao::Painel_Gravacao
-{
-public:
-    QString Unidade() const override { return VarPublica::Pasta_Aplicativo; }
-    void Legenda(const QString &) override {}
-    void Barra(double) override {}
-    void Local(const QString &) override {}
-};
 
 struct Cenario
 {

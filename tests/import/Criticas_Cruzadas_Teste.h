@@ -151,6 +151,14 @@ protected:
         QTest::addColumn<QStringList>("esperado");
     }
 
+    // A row of that table: the sheet, the declaration's columns, the rows
+    // stored before, the row under test and the pendencies expected.
+    static void Caso(const char *nome, const QString &ficha, const QStringList &declaracao, const QStringList &antes,
+                     const QStringList &linha, const QStringList &esperado)
+    {
+        QTest::newRow(nome) << ficha << declaracao << antes << linha << esperado;
+    }
+
     // One case of a table: the pendencies in order, each with the record's
     // number and the sheet's key, and the record refused exactly when one failed.
     void Caso_Da_Tabela()

@@ -15,10 +15,7 @@ private slots:
     void tabela_data()
     {
         Colunas_Da_Tabela();
-        const auto caso = [](const char *nome, const QString &ficha, const L &declaracao, const L &antes, const L &linha,
-                             const L &esperado) {
-            QTest::newRow(nome) << ficha << declaracao << antes << linha << esperado;
-        };
+        const auto caso = &Caso;
         // Sheets without cross checks, and 09 of a declarant not qualified "1".
         caso("07 sem testes", "07A", {}, {}, {"Linha_47=5"}, {});
         caso("08 sem testes", "08", {}, {}, {"Linha_01=5"}, {});

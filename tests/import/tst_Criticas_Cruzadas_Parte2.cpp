@@ -23,10 +23,7 @@ private slots:
     void tabela_data()
     {
         Colunas_Da_Tabela();
-        const auto caso = [](const char *nome, const QString &ficha, const L &declaracao, const L &antes, const L &linha,
-                             const L &esperado) {
-            QTest::newRow(nome) << ficha << declaracao << antes << linha << esperado;
-        };
+        const auto caso = &Caso;
         caso("05 sem testes", "05A", {}, {}, {"Linha_01=5"}, {});
         caso("35 sem testes", "35", {}, {}, {}, {});
         caso("46 sem testes", "46", {}, {}, {"Linha_01=5"}, {});

@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
-# Installs what the build and the program need on Debian 12, only when something is missing.
+# Installs what the build, the tests, the benchmarks and the program need on Debian 12, only when
+# something is missing.
 set -euo pipefail
-pacotes=(g++ cmake ninja-build qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n zlib1g-dev
-         libbenchmark-dev fonts-liberation2 locales xvfb xauth poppler-utils)
+pacotes=(
+    g++ cmake ninja-build                        # the build
+    qt6-base-dev zlib1g-dev libsqlite3-dev       # find_package: Qt6, ZLIB, SQLite3 (the program calls SQLite itself)
+    libbenchmark-dev                             # find_package(benchmark): the benchmarks
+    libqt6sql6-sqlite                            # Qt's SQLite driver, which qt6-base-dev does not pull
+    qt6-translations-l10n                        # Portuguese texts of Qt's own buttons
+    fonts-liberation2                            # "Arial" and "Courier New" for screens and printouts
+    locales                                      # the pt_BR.UTF-8 locale the program and tests run under
+    poppler-utils                                # pdftotext: the tests read printed PDFs back
+    xvfb xauth                                   # xvfb-run: scripts/run.sh without a display
+)
 faltam=()
 for p in "${pacotes[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltam+=("$p")

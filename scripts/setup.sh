@@ -12,6 +12,7 @@ pacotes=(
     locales                                      # the pt_BR.UTF-8 locale the program and tests run under
     poppler-utils                                # pdftotext: the tests read printed PDFs back
     xvfb xauth                                   # xvfb-run: scripts/run.sh without a display
+    e2fsprogs                                    # chattr: the tests' write-protected folders when run as root
 )
 faltam=()
 for p in "${pacotes[@]}"; do

@@ -687,8 +687,10 @@ void Ficha_34(const Teste &t)
     const QString tipo = t.bruto(QStringLiteral("In_Tipo_Empresa"));
     const QString lider = t.bruto(QStringLiteral("In_Empresa_Lider"));
     const bool coligada = tipo == u"1" || tipo == u"2";
+    // A company that is neither a branch nor a branch office has no answer:
+    // the list keeps it empty, which the file writes as a blank.
     if (!coligada)
-        t.falha(lider != u"0", 9, "900880");
+        t.falha(lider != u"0" && !lider.isEmpty(), 9, "900880");
     else
         t.falha(lider == u"0", 9, "900885");
     if (coligada && lider == u"1")

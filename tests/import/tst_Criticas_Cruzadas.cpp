@@ -229,6 +229,9 @@ private slots:
         caso("34 lider de empresa que nao e coligada", "34", {}, {}, {"In_Tipo_Empresa=3", "In_Empresa_Lider=1",
                                                                        "Co_Pais=249"},
              {"900880:09"});
+        // The list keeps no answer for such a company; the file writes it blank.
+        caso("34 nao coligada sem resposta", "34", {}, {}, {"In_Tipo_Empresa=3", "In_Empresa_Lider=", "Co_Pais=249"},
+             {});
         caso("34 coligada sem indicador", "34", {}, {}, {"In_Tipo_Empresa=1", "In_Empresa_Lider=0", "Co_Pais=105"},
              {"900885:09", "900685:10"});
         caso("34 primeira lider do pais", "34", {},

@@ -138,8 +138,10 @@ inline QString Inclui_Linhas(const QString &ficha, const std::function<Descricao
     for (int i = 0; i < linhas.size(); ++i) {
         lista.Inclui_Registro();
         Registro campos = lista.Pendente();
-        // The form hides some fields for some declarations: nothing is typed there.
-        const QStringList ocultos = lista.Descricao().ocultos ? lista.Descricao().ocultos() : QStringList();
+        // The form hides or locks some fields for some declarations: nothing is typed there.
+        QStringList ocultos = lista.Descricao().ocultos ? lista.Descricao().ocultos() : QStringList();
+        if (lista.Descricao().bloqueados)
+            ocultos += lista.Descricao().bloqueados();
         for (auto it = linhas[i].cbegin(); it != linhas[i].cend(); ++it)
             if (!ocultos.contains(it.key()))
                 campos.insert(it.key(), it.value());
@@ -175,6 +177,7 @@ inline QString Preenche_Listas()
 {
     const tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
     const QString raiz = d.Nu_CNPJ.left(8);
+    const QString ano = d.In_Situacao_Declaracao == u"1" ? VarPublica::Ano_Exercicio : VarPublica::Ano_Calendario;
     struct Lista
     {
         QString ficha;
@@ -202,9 +205,9 @@ inline QString Preenche_Listas()
     };
     const QList<Lista> listas{
         {"28", AIN_Rotinas::Descricao,
-         {{{"Co_Beneficio_Fiscal", "1"}, {"Co_Projeto", "1"}, {"No_Natureza_Ato", "Portaria nº 12/2005"},
+         {{{"Co_Beneficio_Fiscal", "1"}, {"Co_Projeto", "1"}, {"No_Natureza_Ato", "Portaria no 12/2005"},
            {"Da_Inicio_Vigencia", "01012005"}, {"Da_Fim_Vigencia", "31122015"}},
-          {{"Co_Beneficio_Fiscal", "1"}, {"Co_Projeto", "1"}, {"No_Natureza_Ato", "Portaria nº 7/2008"},
+          {{"Co_Beneficio_Fiscal", "1"}, {"Co_Projeto", "1"}, {"No_Natureza_Ato", "Portaria no 7/2008"},
            {"Da_Inicio_Vigencia", "01012008"}, {"Da_Fim_Vigencia", "31122018"}}}},
         {"34", LE_Rotinas::Descricao,
          {{{"No_Empresa", "Horizonte Holding S.A."}, {"In_Tipo_Empresa", "3"}, {"Co_Pais", "063"},
@@ -264,15 +267,15 @@ inline QString Preenche_Listas()
            {"Va_AnoAnterior", "200000"}, {"Va_AnoCalendario", "180000"}}}},
         {"60", SO_Rotinas::Descricao_Socios,
          {{{"Co_Pais", "105"}, {"In_PF_PJ", "02"}, {"Nu_CPF_CNPJ", Cpf(1)}, {"No_Nome_Empresarial", "Maria da Conceição"},
-           {"In_Qualificacao_Socio", "05"}, {"Va_Percentual_Total", "60"}, {"Va_Percentual_Votante", "60"}},
+           {"In_Qualificacao_Socio", "01"}, {"Va_Percentual_Total", "60"}, {"Va_Percentual_Votante", "60"}},
           {{"Co_Pais", "105"}, {"In_PF_PJ", "02"}, {"Nu_CPF_CNPJ", Cpf(2)}, {"No_Nome_Empresarial", "José Antônio Lima"},
-           {"In_Qualificacao_Socio", "05"}, {"Va_Percentual_Total", "40"}, {"Va_Percentual_Votante", "40"}}}},
+           {"In_Qualificacao_Socio", "09"}, {"Va_Percentual_Total", "40"}, {"Va_Percentual_Votante", "40"}}}},
         {"61A", SO_Rotinas::Descricao_Rendimentos,
          {{{"Co_Pais", "105"}, {"In_PF_PJ", "02"}, {"Nu_CPF_CNPJ", Cpf(1)}, {"No_Nome_Empresarial", "Maria da Conceição"},
-           {"In_Qualificacao_Socio", "05"}, {"Va_Trabalho", "24000"}, {"Va_Lucro", "0"}, {"Va_Juros_Capital", "0"},
+           {"In_Qualificacao_Socio", "01"}, {"Va_Trabalho", "24000"}, {"Va_Lucro", "0"}, {"Va_Juros_Capital", "0"},
            {"Va_Rendimentos", "0"}, {"Va_IR_Retido_Fonte", "0"}},
           {{"Co_Pais", "105"}, {"In_PF_PJ", "02"}, {"Nu_CPF_CNPJ", Cpf(2)}, {"No_Nome_Empresarial", "José Antônio Lima"},
-           {"In_Qualificacao_Socio", "05"}, {"Va_Trabalho", "12000"}, {"Va_Lucro", "5000"}, {"Va_Juros_Capital", "0"},
+           {"In_Qualificacao_Socio", "09"}, {"Va_Trabalho", "12000"}, {"Va_Lucro", "5000"}, {"Va_Juros_Capital", "0"},
            {"Va_Rendimentos", "0"}, {"Va_IR_Retido_Fonte", "0"}}}},
         {"62", PP_Rotinas::Descricao,
          {{{"Co_Pais", "105"}, {"Nu_CNPJ", Cnpj("88999000", 1)}, {"No_Empresarial", "Coligada Um S.A."},
@@ -285,11 +288,11 @@ inline QString Preenche_Listas()
          {{{"Nu_CNPJ_Fundo", Cnpj("99000111", 1)}, {"Nu_Quotista", "10"}, {"Nu_Quotas", "1000"}, {"Va_Patrimonio", "5000,5"},
            {"Da_Abertura", "01012005"}, {"Data_Encerramento", ""}},
           {{"Nu_CNPJ_Fundo", Cnpj("98798798", 1)}, {"Nu_Quotista", "3"}, {"Nu_Quotas", "10"}, {"Va_Patrimonio", "700"},
-           {"Da_Abertura", "01022008"}, {"Data_Encerramento", "30062010"}}}},
+           {"Da_Abertura", "01022008"}, {"Data_Encerramento", QStringLiteral("1506") + ano}}}},
         {"66", DS_Rotinas::Descricao,
          {{{"Nu_CNPJ_Sucessora", Cnpj("12121212", 1)}, {"No_Empresarial", "Sucessora Um Ltda"},
            {"Va_Percentual_Patrimonio_Liquido", "60"}},
-          {{"Nu_CNPJ_Sucessora", Cnpj("12121212", 2)}, {"No_Empresarial", "Sucessora Dois Ltda"},
+          {{"Nu_CNPJ_Sucessora", Cnpj("34343434", 1)}, {"No_Empresarial", "Sucessora Dois Ltda"},
            {"Va_Percentual_Patrimonio_Liquido", "40"}}}},
     };
     for (const Lista &l : listas) {

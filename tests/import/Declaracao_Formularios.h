@@ -18,6 +18,7 @@
 #include "sheets/lists/DEM_Rotinas.h"
 #include "sheets/lists/DS_Rotinas.h"
 #include "sheets/lists/FCI_Rotinas.h"
+#include "sheets/lists/IPI_Rotinas.h"
 #include "sheets/lists/LE_Rotinas.h"
 #include "sheets/lists/Lista_Registros.h"
 #include "sheets/lists/PC_Rotinas.h"
@@ -204,6 +205,13 @@ inline QString Preenche_Listas()
                         {"Va_Juros", "10"}, {"Va_Demais_Juros", "0"}, {"Va_Dividendos", "0"}};
     };
     const QList<Lista> listas{
+        {"19", IPI_Rotinas::Descricao_Estabelecimentos,
+         {{{"Nu_CNPJ_Estabelecimento", Cnpj(raiz, 1).mid(8)}, {"Co_Tipo_Estabelecimento", "01"},
+           {"In_substituto", "0"}, {"In_Substituido", "1"}, {"Da_Periodo_Inicial", d.Da_Periodo_Inicial},
+           {"Da_Periodo_Final", d.Da_Periodo_Final}, {"In_Escrit_Eletronico", "1"}},
+          {{"Nu_CNPJ_Estabelecimento", Cnpj(raiz, 2).mid(8)}, {"Co_Tipo_Estabelecimento", "02"},
+           {"In_substituto", "0"}, {"In_Substituido", "0"}, {"Da_Periodo_Inicial", d.Da_Periodo_Inicial},
+           {"Da_Periodo_Final", d.Da_Periodo_Final}, {"In_Escrit_Eletronico", "2"}}}},
         {"28", AIN_Rotinas::Descricao,
          {{{"Co_Beneficio_Fiscal", "1"}, {"Co_Projeto", "1"}, {"No_Natureza_Ato", "Portaria no 12/2005"},
            {"Da_Inicio_Vigencia", "01012005"}, {"Da_Fim_Vigencia", "31122015"}},

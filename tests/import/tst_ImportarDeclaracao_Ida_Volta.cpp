@@ -167,6 +167,10 @@ private slots:
         ScriptedResponder escrita;
         const QList<QByteArray> linhas = Importacao_Teste::Escreve_Arquivo();
         QVERIFY2(!linhas.isEmpty(), qPrintable(escrita.textos().join(u'\n')));
+        // The street type the list stored, "R", is written padded to its field.
+        const int r02 = Linha_De(linhas, "R02 ");
+        QVERIFY(r02 >= 0);
+        QCOMPARE(linhas[r02].mid(185, 2), QByteArray("R "));
         QTemporaryDir usuario;
         QVERIFY(QDir(usuario.path()).mkpath(QStringLiteral("Minhas declarações")));
         const QString arquivo = usuario.path() + QStringLiteral("/Minhas declarações/declaração de teste.dec");
@@ -186,8 +190,13 @@ private slots:
         //   those rows and the import leaves empty;
         static const QStringList foraDe61{"Va_Percentual_Total", "Va_Percentual_Votante", "Nu_CPF_Representante",
                                           "In_Qualificacao_Repre"};
+        // - the establishment's activity, which no form fills, is written as
+        //   the zeros the file wants there whatever it holds, and read back
+        //   as those zeros;
         const auto ajusta = [](const QString &coluna, const QString &valor, const QSqlRecord &linha) {
             if (doImportador.contains(coluna))
+                return QString();
+            if (coluna == u"Co_Atividade_Economica" && linha.contains(QStringLiteral("In_Seq_Estabelecimento")))
                 return QString();
             if (foraDe61.contains(coluna) && linha.value(QStringLiteral("In_Ficha")).toString().startsWith(u"61"))
                 return QString();
@@ -211,7 +220,12 @@ private slots:
         Remove_Leitores();
         ScriptedResponder caixas;
         LerDisquete(arquivo);
-        QVERIFY2(Tabela_Pendencias.isEmpty(), qPrintable(Pendencias().join(u'\n')));
+        if (!Tabela_Pendencias.isEmpty()) {
+            // The record of the first pendency, as written.
+            const int n = Tabela_Pendencias.first().CO_SEQUENCIA.toInt();
+            QFAIL(qPrintable(Pendencias().join(u'\n') + u'\n'
+                             + QString::fromLatin1(n >= 1 && n <= linhas.size() ? linhas[n - 1] : QByteArray())));
+        }
         QSqlQuery q(Banco::db());
         QVERIFY(q.exec(QStringLiteral("SELECT In_Declaracao FROM DECLARACAO WHERE In_Operacao = 0")));
         QVERIFY(q.next());

@@ -190,6 +190,11 @@ private slots:
         caso("30 sem ajuste com metodo, precos e ajuste", "30", {}, {},
              L(exportacao) << "In_Op_Sujeita_Ajuste=0" << "Va_Ajuste=5",
              {"900702:14", "900702:15", "900702:16", "900664:17"});
+        // The list keeps no method (nor currency) for a service not subject to adjustment.
+        caso("30 servico sem ajuste, metodo nem moeda", "30", {}, {},
+             {"Co_Tipo_Operacao=2", "No_Descricao=X", "Va_Total=10", "In_Op_Sujeita_Ajuste=0", "In_Metodo_Ajuste=",
+              "Co_Moeda=", "Co_Natureza_CNC="},
+             {});
         caso("30 total menor que o preco parametro", "30", {}, {}, L(exportacao) << "Va_Preco_Medio_Apurado=500",
              {"900703:16"});
         caso("30 servico com mercadoria e juros", "30", {}, {},

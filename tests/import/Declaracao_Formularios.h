@@ -28,6 +28,7 @@
 #include "sheets/lists/RO_Rotinas.h"
 #include "sheets/lists/RP_Ext_Rotinas.h"
 #include "sheets/lists/SO_Rotinas.h"
+#include "sheets/lists/TC_Rotinas.h"
 #include "sheets/lists/VC_Rotinas.h"
 
 #include <QSqlQuery>
@@ -217,6 +218,18 @@ inline QString Preenche_Listas()
            {"Da_Inicio_Vigencia", "01012005"}, {"Da_Fim_Vigencia", "31122015"}},
           {{"Co_Beneficio_Fiscal", "1"}, {"Co_Projeto", "1"}, {"No_Natureza_Ato", "Portaria no 7/2008"},
            {"Da_Inicio_Vigencia", "01012008"}, {"Da_Fim_Vigencia", "31122018"}}}},
+        {"30", TC_Rotinas::Descricao,
+         {{{"Co_Tipo_Operacao", "2"}, {"No_Descricao", "Serviços de paisagismo"}, {"Va_Total", "1500"},
+           {"In_Op_Sujeita_Ajuste", "0"}},
+          {{"Co_Tipo_Operacao", "2"}, {"No_Descricao", "Consultoria técnica"}, {"Va_Total", "800,25"},
+           {"In_Op_Sujeita_Ajuste", "0"}}}},
+        {"32", TC_Rotinas::Descricao,
+         {{{"Co_Tipo_Operacao", "2"}, {"No_Descricao", "Licença de software"}, {"Va_Total", "1200"},
+           {"In_Op_Sujeita_Ajuste", "1"}, {"In_Metodo_Ajuste", "1"}, {"Va_Preco_Medio_Praticado", "500"},
+           {"Va_Preco_Medio_Apurado", "500"}},
+          {{"Co_Tipo_Operacao", "2"}, {"No_Descricao", "Assistência técnica"}, {"Va_Total", "700"},
+           {"In_Op_Sujeita_Ajuste", "1"}, {"In_Metodo_Ajuste", "1"}, {"Va_Preco_Medio_Praticado", "300"},
+           {"Va_Preco_Medio_Apurado", "300"}}}},
         {"34", LE_Rotinas::Descricao,
          {{{"No_Empresa", "Horizonte Holding S.A."}, {"In_Tipo_Empresa", "3"}, {"Co_Pais", "063"},
            {"In_Empresa_Lider", "0"}, {"Va_Participacao", "25,5"}, {"Va_Ativo_Total", "100000"},

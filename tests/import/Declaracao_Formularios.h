@@ -10,6 +10,7 @@
 #include "Declaracao_Valida.h"
 #include "../declaration/Declaracao_Teste.h"
 #include "declaration/Grava_Nova_Declaracao.h"
+#include "sheets/forms/Config_Bound.h"
 #include "sheets/lists/AIN_Rotinas.h"
 #include "sheets/lists/BE_Rotinas.h"
 #include "sheets/lists/CE_Rotinas.h"
@@ -238,8 +239,8 @@ inline QString Preenche_Listas()
            {"In_Empresa_Lider", "0"}, {"Va_Participacao", "10"}, {"Va_Ativo_Total", "5000"},
            {"Va_Patrimonio_Liquido", "3000"}, {"Va_Lucros_Disponibilizados", "100"}, {"Va_IR_Fonte", "0"}}}},
         {"64", PC_Rotinas::Descricao,
-         {{{"Nu_CNPJ_Consorcio", Cnpj("12312312", 1)}, {"In_Condicao_Declarante", "2"},
-           {"Nu_CNPJ_Empresa_Lider", Cnpj("32132132", 1)}, {"Va_Receita_Consorcio", "10000"},
+         {{{"Nu_CNPJ_Consorcio", Cnpj("12312312", 1)}, {"In_Condicao_Declarante", "1"},
+           {"Nu_CNPJ_Empresa_Lider", d.Nu_CNPJ}, {"Va_Receita_Consorcio", "10000"},
            {"Va_Receita_Participacao", "4000"}},
           {{"Nu_CNPJ_Consorcio", Cnpj("45645645", 1)}, {"In_Condicao_Declarante", "2"},
            {"Nu_CNPJ_Empresa_Lider", Cnpj("65465465", 1)}, {"Va_Receita_Consorcio", "8000"},
@@ -324,6 +325,101 @@ inline QString Preenche_Listas()
             return falha;
     }
     return QString();
+}
+
+// The rows of a dependent list of the current parent (an establishment, an
+// operation, a consortium), typed cell by cell into its grid and confirmed.
+// Empty when every row was written, else what refused one.
+inline QString Inclui_Dependentes(const QString &ficha, const QList<QList<QPair<QString, QString>>> &linhas)
+{
+    VarPublica::Ficha_Corrente = ficha;
+    Config_Bound::Lista_Bound lista;
+    if (!lista.Configura(ficha))
+        return ficha + QStringLiteral(": the list did not load");
+    for (int i = 0; i < linhas.size(); ++i) {
+        const int linha = lista.Quantidade();
+        for (const auto &[campo, valor] : linhas[i]) {
+            const int coluna = lista.Definicao().Coluna_Do_Campo(campo);
+            if (coluna < 0 || !lista.Digita(linha, coluna, valor))
+                return QStringLiteral("%1 row %2: %3 refused").arg(ficha).arg(i + 1).arg(campo);
+        }
+        if (lista.Confirma_Linha() != Config_Bound::Lista_Bound::Resultado::Gravada)
+            return QStringLiteral("%1 row %2 not written").arg(ficha).arg(i + 1);
+    }
+    if ((ficha == u"31" || ficha == u"33") && !lista.Atualiza_Qtd_Remetentes())
+        return ficha + QStringLiteral(": the count of counterparts was not stored");
+    return QString();
+}
+
+// The keys of the open declaration's parent rows, in stored order.
+inline QList<int> Chaves(const QString &sql)
+{
+    QList<int> r;
+    QSqlQuery q(Banco::db());
+    if (Banco::Executa(sql, {User_Types_Public::Declaracao_Corrente.In_Declaracao}, &q))
+        while (q.next())
+            r << q.value(0).toInt();
+    return r;
+}
+
+// The dependent lists of every parent the lists made: sheets 23 to 26 of
+// each establishment, 31 and 33 of each operation, 65 of each consortium,
+// two rows each. Empty when every row was written, else what refused one.
+inline QString Preenche_Dependentes()
+{
+    int outro = 0;
+    QString falha;
+    const auto inclui = [&](const QString &ficha, const QList<QList<QPair<QString, QString>>> &linhas) {
+        if (falha.isEmpty() && Habilitada(ficha))
+            falha = Inclui_Dependentes(ficha, linhas);
+    };
+    for (int estabelecimento : Chaves(QStringLiteral("SELECT In_Seq_Estabelecimento FROM IPI_ESTABELECIMENTOS "
+                                                      "WHERE In_Declaracao = ? ORDER BY In_Seq_Estabelecimento"))) {
+        QSqlQuery q(Banco::db());
+        if (!Banco::Executa(QStringLiteral("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Seq_Estabelecimento = ?"),
+                            {estabelecimento}, &q)
+            || !q.next())
+            return QStringLiteral("the establishment was not read");
+        User_Types_Public::Carrega_Estabelecimento_Corrente(q.record());
+        for (const char *f : {"23", "25"})
+            inclui(QLatin1String(f), {{{"Nu_CNPJ_CPF", Cnpj("99888777", ++outro)}, {"Va_Remet_Desti_Mercad_Insumos", "1500,5"},
+                                       {"IN_SUBSTITUICAO_TRIBUTARIA", "N"}, {"In_Relacao_Interdependencia", "S"}},
+                                      {{"Nu_CNPJ_CPF", Cpf(outro)}, {"Va_Remet_Desti_Mercad_Insumos", "20"},
+                                       {"IN_SUBSTITUICAO_TRIBUTARIA", "S"}, {"In_Relacao_Interdependencia", "N"}}});
+        for (const char *f : {"24", "26"})
+            inclui(QLatin1String(f), {{{"CO_CLASSIFICACAO_FISCAL", "73181500"}, {"NO_MERCADORIA_INSUMO", "Parafusos de aço"},
+                                       {"Va_Mercadoria_Insumo", "300"}, {"IN_SUBSTITUICAO_TRIBUTARIA", "N"}},
+                                      {{"CO_CLASSIFICACAO_FISCAL", "06031100"}, {"NO_MERCADORIA_INSUMO", "Rosas frescas"},
+                                       {"Va_Mercadoria_Insumo", "120,75"}, {"IN_SUBSTITUICAO_TRIBUTARIA", "S"}}});
+    }
+    User_Types_Public::Limpa_Estabelecimento_Corrente();
+    const auto partes = [&](const QString &ficha) {
+        return QList<QList<QPair<QString, QString>>>{
+            {{"No_Empresa", QStringLiteral("Cliente %1 del Sur").arg(++outro)}, {"Co_Pais", "063"},
+             {"Va_Operacao", "100"}, {"In_Condicao_Pessoa", "1"}},
+            {{"No_Empresa", QStringLiteral("Kunde %1 GmbH").arg(++outro)}, {"Co_Pais", "023"},
+             {"Va_Operacao", ficha == u"31" ? "250,5" : "75"}, {"In_Condicao_Pessoa", "2"}}};
+    };
+    for (int operacao : Chaves(QStringLiteral("SELECT In_Seq_Ent_Sai FROM TC_ENTRADAS_SAIDAS_EXTERIOR "
+                                               "WHERE In_Declaracao = ? AND In_Ficha = '30' ORDER BY In_Seq_Ent_Sai"))) {
+        VarPublica::Seq_Exportacao_Corrente = operacao;
+        inclui(QStringLiteral("31"), partes(QStringLiteral("31")));
+    }
+    for (int operacao : Chaves(QStringLiteral("SELECT In_Seq_Ent_Sai FROM TC_ENTRADAS_SAIDAS_EXTERIOR "
+                                               "WHERE In_Declaracao = ? AND In_Ficha = '32' ORDER BY In_Seq_Ent_Sai"))) {
+        VarPublica::Seq_Importacao_Corrente = operacao;
+        inclui(QStringLiteral("33"), partes(QStringLiteral("33")));
+    }
+    // Only a consortium the declarant leads lists its participants.
+    for (int consorcio : Chaves(QStringLiteral("SELECT In_Seq_Participacoes FROM PJ_PARTICIPACOES_CONSORCIOS "
+                                                "WHERE In_Declaracao = ? AND In_Condicao_Declarante = '1' "
+                                                "ORDER BY In_Seq_Participacoes"))) {
+        VarPublica::Seq_Participacao_Corrente = consorcio;
+        inclui(QStringLiteral("65"), {{{"Nu_CNPJ_Participante", Cnpj("77766655", ++outro)}, {"Va_Receita_Participante", "900"}},
+                                      {{"Nu_CNPJ_Participante", Cnpj("77766655", ++outro)}, {"Va_Receita_Participante", "450,5"}}});
+    }
+    VarPublica::Seq_Exportacao_Corrente = VarPublica::Seq_Importacao_Corrente = VarPublica::Seq_Participacao_Corrente = 0;
+    return falha;
 }
 
 }

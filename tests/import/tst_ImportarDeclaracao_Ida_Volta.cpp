@@ -157,6 +157,8 @@ private slots:
         QVERIFY(Declaracao_Formularios::Preenche_Textos(origem));
         const QString listas = Declaracao_Formularios::Preenche_Listas();
         QVERIFY2(listas.isEmpty(), qPrintable(listas + u'\n' + criacao.textos().join(u'\n')));
+        const QString dependentes = Declaracao_Formularios::Preenche_Dependentes();
+        QVERIFY2(dependentes.isEmpty(), qPrintable(dependentes + u'\n' + criacao.textos().join(u'\n')));
         // Recalculated whole, as the import's commit recalculates what it
         // loaded: the carried values (TRANSPORTE) are stored alike.
         VarPublica::Recalculo_Pendente = -1;
@@ -181,6 +183,7 @@ private slots:
         static const QStringList dobradas{"No_Nome_Empresarial", "No_Logradouro", "No_Complemento", "No_Bairro",
                                           "No_Email", "No_Representante", "No_Email_Representante", "No_Responsavel",
                                           "No_Natureza_Ato", "No_Fonte_Pagadora", "No_Descricao", "No_Empresarial", "No_Empresa",
+                                          "NO_MERCADORIA_INSUMO",
                                           "Linha_17"};
         // - the import marks the row it made, and the journal columns are
         //   the import's own.

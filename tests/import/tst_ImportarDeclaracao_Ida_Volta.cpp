@@ -9,7 +9,10 @@
 using namespace F_ImportarDeclaracao;
 using namespace Importacao_Teste;
 
-// The end-to-end trip of the largest valid declaration, every list at the
+// Declarations written for delivery and imported back. Declarations filled
+// as the forms store what the user picks and types, of every kind, come back
+// into a fresh program copy with every table as it was. And the end-to-end
+// trip of the largest valid declaration, every list at the
 // most rows its keys allow (one row per country abroad where a list names a
 // country once): written by the delivery writer and imported with every
 // reader (R01's own, replacing the stored declaration of the same identity)

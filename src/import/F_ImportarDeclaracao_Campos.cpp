@@ -38,8 +38,16 @@ struct tpContexto
     QString registro;
     const tpLeiauteFicha &leiaute;
     QSqlRecord &linha;
+    const QStringList &tipos;   // the declared types of the table's columns
     int indice = 0;         // the table field the value goes to
 };
+
+// Whether the field the value goes to holds text.
+bool Coluna_Texto(const tpContexto &c)
+{
+    const QString tipo = c.tipos.value(c.indice);
+    return tipo.startsWith(u"TEXT", Qt::CaseInsensitive) || tipo.startsWith(u"MEMO", Qt::CaseInsensitive);
+}
 
 int Classe(const QString &texto) { return Criticas::Classifica_Caracteres(texto); }
 bool Digitos(const QString &texto) { return Classe(texto) == Criticas::SoDigitos; }
@@ -74,11 +82,18 @@ std::optional<Valor> Le_Quantia(const QString &texto, int casas)
 
 namespace {
 
-// The columns of a sheet's table, read once per table and database.
-const QStringList &Colunas_Tabela(const QString &tabela)
+// The columns of a sheet's table and their declared types, read once per
+// table and database.
+struct tpColunas
+{
+    QStringList nomes;
+    QStringList tipos;
+};
+
+const tpColunas &Colunas_Tabela(const QString &tabela)
 {
     static QString banco;
-    static QHash<QString, QStringList> colunas;
+    static QHash<QString, tpColunas> colunas;
     if (banco != Banco::db().databaseName()) {
         colunas.clear();
         banco = Banco::db().databaseName();
@@ -86,7 +101,8 @@ const QStringList &Colunas_Tabela(const QString &tabela)
     const QString chave = tabela.trimmed().toUpper();
     auto it = colunas.find(chave);
     if (it == colunas.end())
-        it = colunas.insert(chave, Schema::colunas(Banco::db(), tabela.trimmed()));
+        it = colunas.insert(chave, {Schema::colunas(Banco::db(), tabela.trimmed()),
+                                    Schema::tipos(Banco::db(), tabela.trimmed())});
     return *it;
 }
 
@@ -145,7 +161,9 @@ tpCampoLido Converte(const tpContexto &c, const tpCampoLeiaute &campo, int forma
         r.valor = texto;
         return r;
     case 2:
-        if (!dominio(texto))
+        // The writer pads the text with blanks to the field's width: a code
+        // shorter than its field ("R" of a street type) is checked as stored.
+        if (!dominio(aparado))
             return Recusa(r, Invalido, ordem);
         r.valor = aparado.toUpper();
         return r;
@@ -163,7 +181,9 @@ tpCampoLido Converte(const tpContexto &c, const tpCampoLeiaute &campo, int forma
         }
         if (!dominio(texto))
             return Recusa(r, Invalido, ordem);
-        r.valor = aparado.toUpper();
+        // The writer fills an empty value with zeros: a text field (a date
+        // not given) gets its empty value back.
+        r.valor = Zeros(texto) && Coluna_Texto(c) ? QString(u""_qs) : aparado.toUpper();
         return r;
     case 5:
     case 14:
@@ -330,9 +350,10 @@ void Importa_Registro(const QString &ficha, const QString &registro, QSqlRecord 
     Registro_Aceito = -1;
     Id_Registro = registro.left(4);
     const tpLeiauteFicha &leiaute = Layout_Ficha();
-    tpContexto c{ficha.trimmed().toUpper(), 0, registro, leiaute, linha};
+    const tpColunas &tabela = Colunas_Tabela(leiaute.No_Tabela);
+    const QStringList &colunas = tabela.nomes;
+    tpContexto c{ficha.trimmed().toUpper(), 0, registro, leiaute, linha, tabela.tipos};
     c.numero = c.ficha.left(2).toInt();
-    const QStringList &colunas = Colunas_Tabela(leiaute.No_Tabela);
 
     const auto &campos = leiaute.Campos;
     qsizetype i = 0;

@@ -640,7 +640,10 @@ void Ficha_30(const Teste &t)
     const bool ajuste = t.sim(QStringLiteral("In_Op_Sujeita_Ajuste"));
     if (tipo == 4 || tipo == 5)
         t.falha(ajuste, 13, "900666");
-    const bool metodo = t.bruto(QStringLiteral("In_Metodo_Ajuste")) != u"0";
+    // An operation not subject to adjustment has no method: the list keeps
+    // it empty, which the file writes as a blank.
+    const QString codigoMetodo = t.bruto(QStringLiteral("In_Metodo_Ajuste"));
+    const bool metodo = !codigoMetodo.isEmpty() && codigoMetodo != u"0";
     if (ajuste) {
         t.falha(!metodo, 14, "900700");
         t.falha(t.zero(QStringLiteral("Va_Preco_Medio_Praticado")), 15, "900700");
@@ -687,8 +690,10 @@ void Ficha_34(const Teste &t)
     const QString tipo = t.bruto(QStringLiteral("In_Tipo_Empresa"));
     const QString lider = t.bruto(QStringLiteral("In_Empresa_Lider"));
     const bool coligada = tipo == u"1" || tipo == u"2";
+    // A company that is neither a branch nor a branch office has no answer:
+    // the list keeps it empty, which the file writes as a blank.
     if (!coligada)
-        t.falha(lider != u"0", 9, "900880");
+        t.falha(lider != u"0" && !lider.isEmpty(), 9, "900880");
     else
         t.falha(lider == u"0", 9, "900885");
     if (coligada && lider == u"1")

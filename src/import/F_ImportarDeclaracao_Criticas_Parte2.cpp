@@ -328,12 +328,10 @@ void Ficha_63(const Teste &t)
         t.falha(Depois(abertura, QStringLiteral("3112") + VarPublica::Ano_Calendario), 11, "901120");
     else
         t.falha(Depois(abertura, d.Da_Evento), 11, "901110");
-    // An open fund has no closing date, which the file writes as zeros: it
-    // is stored empty, as the list keeps it, and has no date to test.
-    if (encerramento.isEmpty() || encerramento == u"00000000") {
-        t.linha().setValue(QStringLiteral("Data_Encerramento"), QString(u""_qs));
+    // An open fund has no closing date (the field conversion stores the
+    // file's zeros as the empty date): there is no date to test.
+    if (encerramento.isEmpty() || encerramento == u"00000000")
         return;
-    }
     const QString ano = Ano_Declaracao();
     if (!t.falha(Antes(encerramento, Com_Ano(d.Da_Periodo_Inicial, ano)), 12, "901130"))
         t.falha(Depois(encerramento, Com_Ano(d.Da_Periodo_Final, ano)), 12, "901140");

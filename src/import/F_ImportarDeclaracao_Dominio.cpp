@@ -173,7 +173,10 @@ const QList<tpRegra> &Regras()
         {{"30", "32"}, {21}, [](C c) {
              return !Vazio(c) && (c.aparado == u"00000" || !Situacao_Normal() || Existe(c, "CB_CNC", "Co_Natureza_CNC"));
          }},
-        {{"30", "32"}, {22}, [](C c) { return !Vazio(c) && (c.aparado == u"000" || Existe(c, "CB_MOEDA", "Co_Moeda")); }},
+        // An operation that is not a financing has no currency: the list
+        // keeps it empty and the writer writes blanks (the cross checks
+        // want one of a financing).
+        {{"30", "32"}, {22}, [](C c) { return Vazio(c) || c.aparado == u"000" || Existe(c, "CB_MOEDA", "Co_Moeda"); }},
         {{"31", "33"}, {8}, [](C c) { return !Vazio(c) && Pais(c); }},
         {{"31", "33"}, {10}, [](C c) { return Em(c, QStringLiteral("1 2 3")); }},
         {{"34"}, {7}, [](C c) { return c.aparado.size() >= 4; }},

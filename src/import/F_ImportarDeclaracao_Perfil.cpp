@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace F_ImportarDeclaracao {
 
 namespace {
@@ -244,6 +246,28 @@ tpDecisao Decide(int ficha)
     return Permitida;
 }
 
+// Whether the sheet tree of the declaration being imported enables the
+// record's sheet (the type "R68" any sheet 68, "R68A" that one).
+bool Habilitada_Na_Arvore(const QString &tipo)
+{
+    const QString prefixo = tipo.mid(1, tipo.size() == 3 ? 2 : 3);
+    for (const auto &entrada : VarPublica::Fichas_Declaracao) {
+        const QString &codigo = entrada[1];
+        if (codigo.isEmpty())
+            break;
+        if (codigo.startsWith(prefixo))
+            return true;
+    }
+    return false;
+}
+
+// The refusals that follow from the declaration's options alone; the others
+// look at rows already loaded.
+bool Pelas_Opcoes(const tpDecisao &decisao)
+{
+    return Em(decisao.codigo, {"900020", "900025", "900028", "900029"});
+}
+
 // The list sheets whose loader asks before it reads the record.
 bool Lista(int ficha)
 {
@@ -261,11 +285,17 @@ int Critica_Perfil(const QString &tipo, bool antes_da_leitura)
     const int ficha = chave.mid(1, 2).toInt(&ok);
     if (!ok)
         return -1;
-    const QList<tpDecisao> decisoes = ficha >= 29 && ficha <= 33 ? Decide_Comercio_Exterior(ficha)
-                                                                  : QList<tpDecisao>{Decide(ficha)};
+    QList<tpDecisao> decisoes = ficha >= 29 && ficha <= 33 ? Decide_Comercio_Exterior(ficha)
+                                                            : QList<tpDecisao>{Decide(ficha)};
     // A count given up has stopped the run: nothing is decided on it.
     if (Posicao_Leitura >= Posicao_Parada)
         return 0;
+    // The sheet tree built from R01 decides which sheets the declaration
+    // has, as it decided for the declaration the file was written from.
+    if (Habilitada_Na_Arvore(chave))
+        decisoes.removeIf(Pelas_Opcoes);
+    else if (std::none_of(decisoes.cbegin(), decisoes.cend(), [](const tpDecisao &d) { return !d.codigo.isEmpty(); }))
+        decisoes << Erro();
     const qint64 sequencia = Sequencia_Registro + (antes_da_leitura && Lista(ficha) ? 1 : 0);
     int resultado = -1;
     for (const tpDecisao &decisao : decisoes) {

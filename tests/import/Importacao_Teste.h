@@ -97,7 +97,10 @@ inline void Instala_R01(int origem, std::function<void(int)> antes = {}, std::fu
 // The rows of a sheet table that belong to a declaration, with neither keys
 // nor the declaration: of its own column In_Declaracao, or under a parent
 // row of the declaration. Each row its "column=value" pairs, the rows sorted.
-inline QStringList Linhas_Tabela(const QString &tabela, int declaracao)
+// ajusta, when given, gives each value (column, value, the whole row) as the
+// comparison wants it (a null text leaves the column out).
+using Ajuste = std::function<QString(const QString &, const QString &, const QSqlRecord &)>;
+inline QStringList Linhas_Tabela(const QString &tabela, int declaracao, const Ajuste &ajusta = {})
 {
     const QSqlDatabase db = Banco::db();
     const QStringList colunas = Schema::colunas(db, tabela);
@@ -132,7 +135,10 @@ inline QStringList Linhas_Tabela(const QString &tabela, int declaracao)
             QString texto = v.isNull() ? QStringLiteral("<null>") : v.toString().trimmed();
             if (v.typeId() == QMetaType::Double)
                 texto = QString::number(v.toDouble(), 'f', 2);
-            campos << nome + u'=' + texto;
+            if (ajusta)
+                texto = ajusta(nome, texto, q.record());
+            if (!texto.isNull())
+                campos << nome + u'=' + texto;
         }
         linhas << campos.join(u' ');
     }

@@ -190,6 +190,11 @@ private slots:
         caso("30 sem ajuste com metodo, precos e ajuste", "30", {}, {},
              L(exportacao) << "In_Op_Sujeita_Ajuste=0" << "Va_Ajuste=5",
              {"900702:14", "900702:15", "900702:16", "900664:17"});
+        // The list keeps no method (nor currency) for a service not subject to adjustment.
+        caso("30 servico sem ajuste, metodo nem moeda", "30", {}, {},
+             {"Co_Tipo_Operacao=2", "No_Descricao=X", "Va_Total=10", "In_Op_Sujeita_Ajuste=0", "In_Metodo_Ajuste=",
+              "Co_Moeda=", "Co_Natureza_CNC="},
+             {});
         caso("30 total menor que o preco parametro", "30", {}, {}, L(exportacao) << "Va_Preco_Medio_Apurado=500",
              {"900703:16"});
         caso("30 servico com mercadoria e juros", "30", {}, {},
@@ -229,6 +234,9 @@ private slots:
         caso("34 lider de empresa que nao e coligada", "34", {}, {}, {"In_Tipo_Empresa=3", "In_Empresa_Lider=1",
                                                                        "Co_Pais=249"},
              {"900880:09"});
+        // The list keeps no answer for such a company; the file writes it blank.
+        caso("34 nao coligada sem resposta", "34", {}, {}, {"In_Tipo_Empresa=3", "In_Empresa_Lider=", "Co_Pais=249"},
+             {});
         caso("34 coligada sem indicador", "34", {}, {}, {"In_Tipo_Empresa=1", "In_Empresa_Lider=0", "Co_Pais=105"},
              {"900885:09", "900685:10"});
         caso("34 primeira lider do pais", "34", {},

@@ -132,6 +132,9 @@ private slots:
         QTest::newRow("23 zeros") << 23 << "00000000" << QVariant(QStringLiteral("00000000")) << "";
         QTest::newRow("2 aparado em maiusculas") << 2 << " d'ávila" << QVariant(QStringLiteral("D'ÁVILA")) << "";
         QTest::newRow("4 branco fora do 60") << 4 << "        " << nada << "900240@07";
+        // The writer fills a date not given with zeros: a text field gets it back empty.
+        QTest::newRow("4 zeros num texto") << 4 << "00000000" << QVariant(QString()) << "";
+        QTest::newRow("4 data") << 4 << "01022010" << QVariant(QStringLiteral("01022010")) << "";
         QTest::newRow("22 zero") << 22 << "0" << QVariant(0) << "";
         QTest::newRow("22 um") << 22 << "1" << QVariant(1) << "";
         QTest::newRow("20 como lido") << 20 << "0000000A" << QVariant(QStringLiteral("0000000A")) << "";
@@ -150,6 +153,42 @@ private slots:
         QCOMPARE(Pendencias(), pendencia.isEmpty() ? QStringList() : QStringList{pendencia});
         QCOMPARE(Registro_Aceito, pendencia.isEmpty() ? -1 : 0);
         QCOMPARE(linha->registro.value(QStringLiteral("C1")), valor);
+    }
+
+    // A code shorter than its code-2 field, as the writer pads it ("R" of a
+    // street type, "5" of a legal representative's qualification), passes
+    // its code table and is stored as the list stored it.
+    void codigo_curto_preenchido_com_brancos_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("campos");   // from position 25
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("valor");
+        const QString r02 = QStringLiteral("EMPRESA DE TESTE").leftJustified(150) + QStringLiteral("2062")
+                            + QStringLiteral("4711302") + QStringLiteral("R ")
+                            + QStringLiteral("DAS FLORES").leftJustified(150) + QStringLiteral("1250  ")
+                            + QStringLiteral("SALA 4").leftJustified(50) + QStringLiteral("CENTRO").leftJustified(50)
+                            + QStringLiteral("SP") + QStringLiteral("7107") + QStringLiteral("01310100")
+                            + QStringLiteral("0011") + QStringLiteral("32223333") + QString(28, u' ')
+                            + QStringLiteral("CONTATO@EMPRESA.COM.BR").leftJustified(115);
+        QTest::newRow("tipo de logradouro R") << "02" << "DECLARACAO" << r02 << "Co_Tipo_Logradouro" << "R";
+        QTest::newRow("logradouro sem brancos") << "02" << "DECLARACAO" << r02 << "No_Logradouro" << "DAS FLORES";
+    }
+    void codigo_curto_preenchido_com_brancos()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, tabela);
+        QFETCH(QString, campos);
+        QFETCH(QString, coluna);
+        QFETCH(QString, valor);
+        Abre_Ficha(ficha);
+        auto linha = Linha_Nova(tabela);
+        QVERIFY(linha);
+        Importa_Registro(ficha, Registro(QStringLiteral("R") + ficha, campos), linha->registro, 1);
+        QCOMPARE(Pendencias(), QStringList());
+        QCOMPARE(Registro_Aceito, -1);
+        QCOMPARE(linha->registro.value(coluna).toString(), valor);
     }
 
     // A code-9 field takes nothing of the record: the next field is cut at

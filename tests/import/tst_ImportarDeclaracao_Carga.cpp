@@ -460,22 +460,23 @@ private slots:
                  1);
     }
 
-    // A sheet foreign to the form of taxation is dropped with a warning, and
-    // the run goes on to store the declaration.
+    // A sheet the declaration's tree does not enable (sheet 04 of a
+    // presumed-profit declaration) is dropped with its pendency, and the run
+    // goes on to store the declaration.
     void ficha_fora_do_perfil()
     {
         Origem({1, 1, 1, 1, 1, 1});
         const QList<QByteArray> linhas = Escreve();
         Instala_R01(origem, [](int nova) {
-            QVERIFY(Banco::Executa(QStringLiteral("UPDATE DECLARACAO SET In_Forma_Tributacao = '8' WHERE In_Declaracao = ?"),
+            QVERIFY(Banco::Executa(QStringLiteral("UPDATE DECLARACAO SET In_Forma_Tributacao = '2' WHERE In_Declaracao = ?"),
                                    {nova}));
         });
         const int nova = Importa_Instalado(linhas);
         QVERIFY(nova != 0);
-        bool aviso = false;
+        bool recusa = false;
         for (const tpPendencia &p : Tabela_Pendencias)
-            aviso |= p.No_Mensagem.startsWith(u"900025") && p.In_Mensagem == u"4" && p.Co_Chave == u"R04A";
-        QVERIFY(aviso);
+            recusa |= p.No_Mensagem.startsWith(u"900020") && p.In_Mensagem == u"2" && p.Co_Chave == u"R04A";
+        QVERIFY(recusa);
         QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM %1 WHERE In_Declaracao = ? AND Linha_01 <> 0")
                            .arg(VarPublica::Tabela_Ficha[4]),
                        {nova}),

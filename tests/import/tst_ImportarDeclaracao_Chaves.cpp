@@ -1,12 +1,14 @@
 #include "TestSupport.h"
 
 #include "foundation/Banco.h"
+#include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "import/F_ImportarDeclaracao.h"
 #include "import/F_ImportarDeclaracao_Carga.h"
 #include "import/F_ImportarDeclaracao_ChaveTXT.h"
 #include "import/F_ImportarDeclaracao_Perfil.h"
+#include "shell/Tree_View.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -104,7 +106,32 @@ class tst_ImportarDeclaracao_Chaves : public Teste_Com_Programa
         User_Types_Public::Estabelecimento_Corrente.Da_Periodo_Final = QStringLiteral("3009");
     }
 
+    // The sheets the declaration's tree enables, as listed.
+    static void Habilita(const QStringList &fichas)
+    {
+        VarPublica::Fichas_Declaracao = {};
+        for (int i = 0; i < fichas.size(); ++i)
+            VarPublica::Fichas_Declaracao[i][1] = fichas[i];
+    }
+
+    // The declaration prepared, with the sheet tree its answers build, as
+    // the R01 reader leaves it.
+    void Prepara_Com_Arvore(const QStringList &ajustes, int id)
+    {
+        Geral::Carrega_Simbolos();
+        Geral::Carrega_Mascaras();
+        Geral::Carrega_Dicionario_Fichas();
+        Banco::Carrega_Tabelas_Fichas();
+        Prepara_Declaracao(ajustes, id);
+        Tree_View::Monta_Arvore_Fichas();
+    }
+
 private slots:
+    void initTestCase()
+    {
+        VarPublica::Ano_Exercicio = QStringLiteral("2011");
+        VarPublica::Ano_Calendario = QStringLiteral("2010");
+    }
 
     void partes_da_chave_data()
     {
@@ -188,18 +215,18 @@ private slots:
         QCOMPARE(r, esperadas.isEmpty() ? 0 : -1);
     }
 
+    // A sheet the tree does not enable is refused: with the code of the
+    // option that rules it out, else as not applying to the declaration.
     void perfil_pelas_opcoes_data()
     {
         QTest::addColumn<QStringList>("ajustes");
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QStringList>("esperadas");
-        QTest::newRow("04A forma 1") << QStringList() << "R04A" << QStringList();
+        QTest::newRow("04A forma 1") << QStringList() << "R04A" << QStringList{"2 900020 01 R04A"};
         QTest::newRow("04A forma 2") << QStringList{"F=2"} << "R04A" << QStringList{"2 900020 01 R04A"};
         QTest::newRow("04A forma 8") << QStringList{"F=8"} << "R04A" << QStringList{"4 900025 01 R04A"};
         QTest::newRow("11 trimestral") << QStringList{"A=2"} << "R11" << QStringList{"2 900020 01 R11"};
-        QTest::newRow("11 anual") << QStringList() << "R11" << QStringList();
-        QTest::newRow("61A imune") << QStringList{"F=6"} << "R61A" << QStringList();
-        QTest::newRow("70 forma 2") << QStringList{"F=2"} << "R70" << QStringList();
+        QTest::newRow("70 forma 2") << QStringList{"F=2"} << "R70" << QStringList{"2 900020 01 R70"};
         QTest::newRow("13 forma 9 com exploracao") << QStringList{"F=9", "Refis=1"} << "R13"
                                                   << QStringList{"4 900025 01 R13"};
         QTest::newRow("41 sem comercio eletronico") << QStringList{"Comercio=0"} << "R41"
@@ -207,7 +234,6 @@ private slots:
         QTest::newRow("46 imune") << QStringList{"F=6"} << "R46" << QStringList{"2 900028 01 R46"};
         QTest::newRow("55 qualificacao 2") << QStringList{"Q=2"} << "R55" << QStringList{"2 900029 01 R55"};
         QTest::newRow("66 evento 1") << QStringList{"E=1"} << "R66" << QStringList{"2 900020 01 R66"};
-        QTest::newRow("68 trimestral") << QStringList{"A=2"} << "R68A" << QStringList{"2 900020 01 R68A"};
         QTest::newRow("31 sem ficha 30") << QStringList() << "R31" << QStringList{"2 900705 01 R31"};
         QTest::newRow("35 sem empresa") << QStringList() << "R35" << QStringList{"2 900747 01 R35"};
         QTest::newRow("20 sem estabelecimento") << QStringList() << "R20" << QStringList{"2 900795 01 R20"};
@@ -219,6 +245,33 @@ private slots:
         QFETCH(QString, tipo);
         QFETCH(QStringList, esperadas);
         Prepara_Declaracao(ajustes, Declaracao());
+        Habilita({});
+        QCOMPARE(Critica_Perfil(tipo), esperadas.isEmpty() ? -1 : 0);
+        QCOMPARE(Pendencias(), esperadas);
+    }
+
+    // A sheet the tree built from R01 enables is accepted whatever the
+    // options would say, as it was for the declaration the file was written
+    // from; the rules that look at rows already loaded still hold.
+    void perfil_segue_a_arvore_data()
+    {
+        QTest::addColumn<QStringList>("ajustes");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QStringList>("esperadas");
+        QTest::newRow("04A forma 1") << QStringList() << "R04A" << QStringList();
+        QTest::newRow("68A trimestral com Refis") << QStringList{"A=2"} << "R68A" << QStringList();
+        QTest::newRow("68A sem Refis") << QStringList{"Refis=0"} << "R68A" << QStringList{"2 900020 01 R68A"};
+        QTest::newRow("61B de forma geral") << QStringList() << "R61B" << QStringList{"2 900020 01 R61B"};
+        QTest::newRow("31 sem ficha 30") << QStringList() << "R31" << QStringList{"2 900705 01 R31"};
+        QTest::newRow("20 sem estabelecimento") << QStringList() << "R20" << QStringList{"2 900795 01 R20"};
+    }
+    void perfil_segue_a_arvore()
+    {
+        Inicia();
+        QFETCH(QStringList, ajustes);
+        QFETCH(QString, tipo);
+        QFETCH(QStringList, esperadas);
+        Prepara_Com_Arvore(ajustes, Declaracao());
         QCOMPARE(Critica_Perfil(tipo), esperadas.isEmpty() ? -1 : 0);
         QCOMPARE(Pendencias(), esperadas);
     }
@@ -229,6 +282,7 @@ private slots:
         Inicia();
         const int id = Declaracao();
         Prepara_Declaracao({}, id);
+        Habilita({"29A", "30", "31", "32", "33"});
         QSqlQuery q(Banco::db());
         QVERIFY(q.exec(QStringLiteral("INSERT INTO TC_ENTRADAS_SAIDAS_EXTERIOR (In_Declaracao, In_Ficha, "
                                       "Co_Tipo_Operacao) VALUES (%1, '30', '5')").arg(id)));
@@ -237,11 +291,13 @@ private slots:
         QCOMPARE(Critica_Perfil(QStringLiteral("R32")), -1);
         // Without operations with linked persons the type-5 test still runs.
         Prepara_Declaracao({"Pessoa=0"}, id);
+        Habilita({"29A"});
         QCOMPARE(Critica_Perfil(QStringLiteral("R30")), 0);
         QCOMPARE(Pendencias(), (QStringList{"2 900035 07 R30", "2 900020 01 R30", "2 900035 07 R30"}));
 
         Tabela_Pendencias.clear();
         Prepara_Declaracao({"E=3"}, id);
+        Habilita({"66"});
         QCOMPARE(Critica_Perfil(QStringLiteral("R66")), -1);
         QVERIFY(q.exec(QStringLiteral("INSERT INTO PJ_DADOS_SUCESSORAS (In_Declaracao) VALUES (%1)").arg(id)));
         QCOMPARE(Critica_Perfil(QStringLiteral("R66")), 0);
@@ -256,6 +312,7 @@ private slots:
     {
         Inicia();
         Prepara_Declaracao({"Comercio=0"}, Declaracao());
+        Habilita({});
         Critica_Perfil(QStringLiteral("R41"), true);
         Critica_Perfil(QStringLiteral("R41"));
         Critica_Perfil(QStringLiteral("R40"), true);

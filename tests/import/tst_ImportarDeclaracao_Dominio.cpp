@@ -63,6 +63,9 @@ private slots:
         QTest::newRow("02/16 municipio inexistente") << "02" << 16 << "0000" << "0" << false;
         QTest::newRow("30/21 especial sem tabela") << "30" << 21 << "XYZ99" << "1" << true;
         QTest::newRow("30/21 normal sem tabela") << "30" << 21 << "XYZ99" << "0" << false;
+        // No currency, as the list keeps it for an operation that is not a financing.
+        QTest::newRow("32/22 sem moeda") << "32" << 22 << "   " << "0" << true;
+        QTest::newRow("32/22 moeda inexistente") << "32" << 22 << "999" << "0" << false;
         QTest::newRow("54/7 raiz valida") << "54" << 7 << "000181" << "0" << true;
         QTest::newRow("54/7 raiz invalida") << "54" << 7 << "000182" << "0" << false;
         QTest::newRow("54/9 sete primeiros") << "54" << 9 << "0112101" << "0" << true;

@@ -757,10 +757,23 @@ bool Le_Registros()
 
 }
 
-int LerDisquete(const QString &caminho)
+namespace {
+
+// What a run does once the file was read and found acceptable.
+enum class Conclusao { Efetiva, Desfaz };
+
+// One run over the file. With Desfaz everything the run loaded is rolled
+// back and its pendencies are left in Tabela_Pendencias; the result is then
+// 1 when the file would have been committed, else -1 (0: no such file).
+int Executa_Importacao(const QString &caminho, Conclusao conclusao)
 {
     VarPublica::Operacao_Corrente = QStringLiteral("Importação");
     Rotina("LerDisquete");
+    // A run that is undone leaves the database as it found it, the run's
+    // opening clean-ups included.
+    std::optional<TransactionScope> desfeita;
+    if (conclusao == Conclusao::Desfaz)
+        desfeita.emplace(Banco::db());
     Inicia_Estado();
     Instala_Leitores();
     Em_Importacao = true;
@@ -797,6 +810,7 @@ int LerDisquete(const QString &caminho)
     Sequencia_Registro = 0;
 
     bool efetivada = false;
+    bool aceita = false;
     {
         TransactionScope escopo(Banco::db());
         const bool lido = Le_Registros();
@@ -819,7 +833,9 @@ int LerDisquete(const QString &caminho)
                 R01_Aceito = 0;
             }
             Progresso(90);
-            if (R01_Aceito == -1)
+            if (R01_Aceito == -1 && conclusao == Conclusao::Desfaz)
+                aceita = true;
+            else if (R01_Aceito == -1)
                 efetivada = Efetiva() && escopo.commit();
             else if (!Header_Lido || !R01_Lido)
                 Geral::Exibe_Mensagem(QStringLiteral("900006"), MessageService::vbCritical);
@@ -831,6 +847,10 @@ int LerDisquete(const QString &caminho)
             Id_Declaracao_Temporaria = 0;
         }
     }
+    if (conclusao == Conclusao::Desfaz) {
+        User_Types_Public::Limpa_Declaracao_Corrente();
+        return aceita ? 1 : -1;
+    }
     Grava_Pendencias(efetivada);
     if (efetivada) {
         Progresso(100);
@@ -839,6 +859,18 @@ int LerDisquete(const QString &caminho)
         User_Types_Public::Limpa_Declaracao_Corrente();
     }
     return -1;
+}
+
+}
+
+int LerDisquete(const QString &caminho)
+{
+    return Executa_Importacao(caminho, Conclusao::Efetiva);
+}
+
+bool Confere_Arquivo(const QString &caminho)
+{
+    return Executa_Importacao(caminho, Conclusao::Desfaz) == 1;
 }
 
 }

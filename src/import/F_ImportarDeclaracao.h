@@ -20,6 +20,13 @@ namespace F_ImportarDeclaracao {
 // in every case (with declaration 0 when nothing was committed).
 int LerDisquete(const QString &caminho);
 
+// The same run up to the commit: the opening tests and every record framed,
+// tested, checked and loaded under the provisional declaration, then all of
+// it rolled back, with neither the commit and its recalculation nor the
+// writing of the pendencies (they stay in Tabela_Pendencias). True when the
+// file would have been committed.
+bool Confere_Arquivo(const QString &caminho);
+
 // A record reader: called with Tipo_Corrente the type of the record at the
 // read position and the sheet index Obtem_IndFicha gave for it. It consumes
 // its record (and the child records that follow a parent) through

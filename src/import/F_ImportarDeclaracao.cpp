@@ -190,6 +190,16 @@ void Mostra_Identificacao()
 
 }
 
+void Esquece_Leituras()
+{
+    Leiautes.clear();
+    Leiaute_Atual = &Leiaute_Vazio;
+    Esquece_Consultas();
+    Mensagens_Lidas.clear();
+    Esquece_Esquema();
+    Esquece_Codigos();
+}
+
 void Registra_Leitor(const QString &tipo, Leitor leitor) { Leitores().insert(tipo, std::move(leitor)); }
 bool Leitor_Registrado(const QString &tipo) { return Leitores().contains(tipo); }
 void Remove_Leitores() { Leitores().clear(); }
@@ -715,14 +725,11 @@ void Inicia_Estado()
     Id_Registro.clear();
     Tipo_Corrente.clear();
     Tabela_Pendencias.clear();
-    Leiautes.clear();
     Leiaute_Atual = &Leiaute_Vazio;
     Fim_Encontrado = false;
     Repeticoes = 0;
-    Esquece_Consultas();
-    Mensagens_Lidas.clear();
-    Esquece_Esquema();
-    Esquece_Codigos();
+    if (!Mantem_Leituras)
+        Esquece_Leituras();
 }
 
 // The reading loop; false when the run stopped on an error or was ended by
@@ -782,10 +789,8 @@ int Executa_Importacao(const QString &caminho, Conclusao conclusao)
         ~Fim_Execucao()
         {
             Em_Importacao = false;
-            Esquece_Consultas();
-            Mensagens_Lidas.clear();
-            Esquece_Esquema();
-            Esquece_Codigos();
+            if (!Mantem_Leituras)
+                Esquece_Leituras();
             Arquivo.reset();
             Lido.clear();
         }

@@ -4,6 +4,7 @@
 # behaviour sanitizers). Never part of the tests.
 #
 #   fuzz/executa_fuzz.sh fuzz_importacao importacao 60
+#   fuzz/executa_fuzz.sh fuzz_conferencia_importacao importacao 600
 #   fuzz/executa_fuzz.sh fuzz_copia_seguranca copia 60
 #
 # A crash leaves its input under build-fuzz/crashes/: turn it into a test file

@@ -23,6 +23,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace F_GravarCopia {
@@ -345,6 +346,19 @@ bool Confere_Destino(const QString &destino)
     return true;
 }
 
+// Creates the CNPJ folder; one made meanwhile by someone else will do. The
+// cause raised is that of the failing mkdir itself: any call after it (a
+// look at the folder) would put its own errno in its place.
+void Cria_Pasta_Cnpj(const QString &pasta)
+{
+    if (::mkdir(QFile::encodeName(pasta).constData(), 0777) == 0)
+        return;
+    const int causa = errno;
+    if (causa == EEXIST && QFileInfo(pasta).isDir())
+        return;
+    throw RuntimeError::Raised(RuntimeError::fromErrno(causa));
+}
+
 bool CNPJ_Valido_Para_Pasta(const QString &cnpj)
 {
     if (cnpj.size() != 14)
@@ -567,8 +581,8 @@ void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espa
         }
         if (espacoLivre - (pastaNova ? Espaco_Pasta_Nova : 0) < double(texto.size()))
             Levanta(RuntimeError::DiskFull, QStringLiteral("Espaço insuficiente em ") + destino);
-        if (pastaNova && !QDir().mkdir(pastaCnpj) && !QFileInfo(pastaCnpj).isDir())
-            throw RuntimeError::Raised(RuntimeError::fromErrno(errno));
+        if (pastaNova)
+            Cria_Pasta_Cnpj(pastaCnpj);
 
         Mostra_Progresso(janela, 14);
         const RuntimeError::Error erro = Grava_Arquivo_Copia(pastaCnpj, nome, texto);

@@ -196,13 +196,19 @@ RuntimeError::Error Erro_Do_Dispositivo(const QIODevice &dispositivo, int codigo
     return RuntimeError::Error{RuntimeError::DeviceIOError, dispositivo.errorString()};
 }
 
+// A file device's buffer goes out on a seek, a write or a flush. When the
+// disk fills part of the way through, Qt calls the short write a plain write
+// error; the system's own cause, kept from the failing call, tells a full
+// disk from a failing device.
 RuntimeError::Error Escreve(QIODevice &dispositivo, qint64 posicao, const QByteArray &bytes)
 {
     const qint64 deslocamento = posicao - 1;
+    errno = 0;
     if (dispositivo.pos() != deslocamento && !dispositivo.seek(deslocamento))
-        return Erro_Do_Dispositivo(dispositivo);
+        return Erro_Do_Dispositivo(dispositivo, errno);
+    errno = 0;
     if (dispositivo.write(bytes) != bytes.size())
-        return Erro_Do_Dispositivo(dispositivo);
+        return Erro_Do_Dispositivo(dispositivo, errno);
     return {};
 }
 
@@ -292,8 +298,9 @@ RuntimeError::Error Arquivo_Entrega::Fecha_Arquivo_QTA()
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Fecha_Arquivo_QTA)");
     RuntimeError::Error erro;
+    errno = 0;
     if (auto *arquivo = qobject_cast<QFileDevice *>(&dispositivo); arquivo && arquivo->isOpen() && !arquivo->flush())
-        erro = Erro_Do_Dispositivo(dispositivo);
+        erro = Erro_Do_Dispositivo(dispositivo, errno);
     if (!qobject_cast<QSaveFile *>(&dispositivo))
         dispositivo.close();
     return erro;

@@ -115,9 +115,10 @@ bool Midia_Montada(const QString &ponto)
 }
 
 // The check of the place before anything is written. Gravado: go on writing.
-Desfecho Confere_Unidade(const Destino &d)
+// The user's Yes to replacing the file holds for the whole write: a Retry of a
+// failure after it checks the place again without asking a second time.
+Desfecho Confere_Unidade(const Destino &d, bool &confirmado)
 {
-    bool confirmado = false;
     for (;;) {
         if (d.programa)
             QDir().mkpath(d.pasta);
@@ -363,8 +364,9 @@ bool GravarDisqueteQTA(int chave, Painel_Gravacao &painel)
         painel.Barra(0);
         const Destino destino = Monta_Destino(painel.Unidade());
         Mostra_Local(painel, destino);
+        bool substituicaoConfirmada = false;
         for (;;) {
-            Desfecho desfecho = Confere_Unidade(destino);
+            Desfecho desfecho = Confere_Unidade(destino, substituicaoConfirmada);
             if (desfecho == Desfecho::Gravado)
                 desfecho = Grava_Arquivo(destino, painel);
             if (desfecho == Desfecho::Encerrado)

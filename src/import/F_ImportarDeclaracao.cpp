@@ -190,6 +190,16 @@ void Mostra_Identificacao()
 
 }
 
+void Esquece_Leituras()
+{
+    Leiautes.clear();
+    Leiaute_Atual = &Leiaute_Vazio;
+    Esquece_Consultas();
+    Mensagens_Lidas.clear();
+    Esquece_Esquema();
+    Esquece_Codigos();
+}
+
 void Registra_Leitor(const QString &tipo, Leitor leitor) { Leitores().insert(tipo, std::move(leitor)); }
 bool Leitor_Registrado(const QString &tipo) { return Leitores().contains(tipo); }
 void Remove_Leitores() { Leitores().clear(); }
@@ -715,14 +725,11 @@ void Inicia_Estado()
     Id_Registro.clear();
     Tipo_Corrente.clear();
     Tabela_Pendencias.clear();
-    Leiautes.clear();
     Leiaute_Atual = &Leiaute_Vazio;
     Fim_Encontrado = false;
     Repeticoes = 0;
-    Esquece_Consultas();
-    Mensagens_Lidas.clear();
-    Esquece_Esquema();
-    Esquece_Codigos();
+    if (!Mantem_Leituras)
+        Esquece_Leituras();
 }
 
 // The reading loop; false when the run stopped on an error or was ended by
@@ -757,10 +764,23 @@ bool Le_Registros()
 
 }
 
-int LerDisquete(const QString &caminho)
+namespace {
+
+// What a run does once the file was read and found acceptable.
+enum class Conclusao { Efetiva, Desfaz };
+
+// One run over the file. With Desfaz everything the run loaded is rolled
+// back and its pendencies are left in Tabela_Pendencias; the result is then
+// 1 when the file would have been committed, else -1 (0: no such file).
+int Executa_Importacao(const QString &caminho, Conclusao conclusao)
 {
     VarPublica::Operacao_Corrente = QStringLiteral("Importação");
     Rotina("LerDisquete");
+    // A run that is undone leaves the database as it found it, the run's
+    // opening clean-ups included.
+    std::optional<TransactionScope> desfeita;
+    if (conclusao == Conclusao::Desfaz)
+        desfeita.emplace(Banco::db());
     Inicia_Estado();
     Instala_Leitores();
     Em_Importacao = true;
@@ -769,10 +789,8 @@ int LerDisquete(const QString &caminho)
         ~Fim_Execucao()
         {
             Em_Importacao = false;
-            Esquece_Consultas();
-            Mensagens_Lidas.clear();
-            Esquece_Esquema();
-            Esquece_Codigos();
+            if (!Mantem_Leituras)
+                Esquece_Leituras();
             Arquivo.reset();
             Lido.clear();
         }
@@ -797,6 +815,7 @@ int LerDisquete(const QString &caminho)
     Sequencia_Registro = 0;
 
     bool efetivada = false;
+    bool aceita = false;
     {
         TransactionScope escopo(Banco::db());
         const bool lido = Le_Registros();
@@ -819,7 +838,9 @@ int LerDisquete(const QString &caminho)
                 R01_Aceito = 0;
             }
             Progresso(90);
-            if (R01_Aceito == -1)
+            if (R01_Aceito == -1 && conclusao == Conclusao::Desfaz)
+                aceita = true;
+            else if (R01_Aceito == -1)
                 efetivada = Efetiva() && escopo.commit();
             else if (!Header_Lido || !R01_Lido)
                 Geral::Exibe_Mensagem(QStringLiteral("900006"), MessageService::vbCritical);
@@ -831,6 +852,10 @@ int LerDisquete(const QString &caminho)
             Id_Declaracao_Temporaria = 0;
         }
     }
+    if (conclusao == Conclusao::Desfaz) {
+        User_Types_Public::Limpa_Declaracao_Corrente();
+        return aceita ? 1 : -1;
+    }
     Grava_Pendencias(efetivada);
     if (efetivada) {
         Progresso(100);
@@ -839,6 +864,18 @@ int LerDisquete(const QString &caminho)
         User_Types_Public::Limpa_Declaracao_Corrente();
     }
     return -1;
+}
+
+}
+
+int LerDisquete(const QString &caminho)
+{
+    return Executa_Importacao(caminho, Conclusao::Efetiva);
+}
+
+bool Confere_Arquivo(const QString &caminho)
+{
+    return Executa_Importacao(caminho, Conclusao::Desfaz) == 1;
 }
 
 }

@@ -20,6 +20,22 @@ namespace F_ImportarDeclaracao {
 // in every case (with declaration 0 when nothing was committed).
 int LerDisquete(const QString &caminho);
 
+// The same run up to the commit: the opening tests and every record framed,
+// tested, checked and loaded under the provisional declaration, then all of
+// it rolled back, with neither the commit and its recalculation nor the
+// writing of the pendencies (they stay in Tabela_Pendencias). True when the
+// file would have been committed.
+bool Confere_Arquivo(const QString &caminho);
+
+// What a run reads of the database besides the file (the sheets' layouts, the
+// tables' columns, the code lookups, the message texts, the prepared
+// statements) is read anew by every run. A caller that runs many files over a
+// database whose dictionary, code tables and schema stay as they are (the fuzz
+// target of the readers) may keep it from one run to the next, and then calls
+// Esquece_Leituras before the connection goes.
+inline bool Mantem_Leituras = false;
+void Esquece_Leituras();
+
 // A record reader: called with Tipo_Corrente the type of the record at the
 // read position and the sheet index Obtem_IndFicha gave for it. It consumes
 // its record (and the child records that follow a parent) through

@@ -20,8 +20,6 @@
 #include <QSqlQuery>
 #include <QUuid>
 
-#include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 namespace Inicio {
@@ -43,14 +41,35 @@ QString mensagemPasta(const QString &pasta)
         + QStringLiteral(" .\nInstale novamente o programa num diretório válido.");
 }
 
-[[noreturn]] void falhaReparo(int numero, const QString &descricao)
+// The box says why in the user's words; SQLite's own text and the integrity
+// report are details it leaves out.
+[[noreturn]] void falhaReparo(const QString &causa)
 {
-    encerra(QStringLiteral("Não foi possível reparar o Banco de Dados!\rErro numero: %1\r%2").arg(numero).arg(descricao));
+    encerra(QStringLiteral("Não foi possível reparar o Banco de Dados!\r") + causa);
 }
 
 QString caminhoBanco()
 {
     return ProgramFiles::localiza(VarPublica::Pasta_Aplicativo, VarPublica::Nome_Banco);
+}
+
+// SQLite's failures met at start, by their primary code (the low byte of an
+// extended one).
+constexpr int Sqlite_Sem_Permissao = 3;
+constexpr int Sqlite_Ocupado = 5;
+constexpr int Sqlite_Travado = 6;
+constexpr int Sqlite_Somente_Leitura = 8;
+constexpr int Sqlite_Falha_Leitura = 10;
+constexpr int Sqlite_Danificado = 11;
+constexpr int Sqlite_Disco_Cheio = 13;
+constexpr int Sqlite_Nao_Abre = 14;
+constexpr int Sqlite_Nao_E_Banco = 26;
+
+int Codigo_Sqlite(const QSqlError &erro)
+{
+    bool ok = false;
+    const int codigo = erro.nativeErrorCode().toInt(&ok);
+    return ok && codigo != 0 ? codigo : 1;
 }
 
 struct Requisito
@@ -75,6 +94,31 @@ const Requisito Requisitos[] = {
     {31, Data, QStringLiteral("DD/MM/YYYY"), false, true},
 };
 
+}
+
+QString Causa_Falha_Banco(int codigo, const QString &arquivo)
+{
+    switch (codigo & 0xFF) {
+    case Sqlite_Nao_E_Banco:
+        return QStringLiteral("O arquivo ") + arquivo + QStringLiteral(" não é um banco de dados do programa.");
+    case Sqlite_Danificado:
+        return QStringLiteral("O banco de dados ") + arquivo + QStringLiteral(" está danificado.");
+    case Sqlite_Sem_Permissao:
+    case Sqlite_Falha_Leitura:
+    case Sqlite_Nao_Abre:
+        return QStringLiteral("O arquivo ") + arquivo + QStringLiteral(" não pôde ser lido.");
+    case Sqlite_Ocupado:
+    case Sqlite_Travado:
+        return QStringLiteral("O banco de dados ") + arquivo + QStringLiteral(" está em uso por outro programa.");
+    case Sqlite_Somente_Leitura:
+        return QStringLiteral("O arquivo ") + arquivo + QStringLiteral(" está protegido contra gravação.");
+    case Sqlite_Disco_Cheio:
+        return QStringLiteral("Não há espaço suficiente na unidade para compactar o banco de dados ") + arquivo
+            + u'.';
+    default:
+        return QStringLiteral("O banco de dados ") + arquivo + QStringLiteral(" não pôde ser aberto (erro %1).")
+            .arg(codigo);
+    }
 }
 
 Ambiente Ambiente::doSistema()
@@ -242,33 +286,27 @@ void Repara_Banco()
     const QString arquivo = caminhoBanco();
     if (QFileInfo::exists(arquivo) && !Banco_Gravavel(arquivo))
         encerra(Mensagem_Banco_Protegido(arquivo));
+    if (!QFileInfo::exists(arquivo))
+        falhaReparo(QStringLiteral("O arquivo ") + arquivo + QStringLiteral(" não foi encontrado."));
     const QString conexao = QStringLiteral("kova_reparo_") + QUuid::createUuid().toString(QUuid::Id128);
     int numero = 0;
-    QString descricao;
     {
         QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
         banco.setDatabaseName(arquivo);
-        if (!QFileInfo::exists(arquivo)) {
-            numero = 3024;
-            descricao = QStringLiteral("Arquivo ") + arquivo + QStringLiteral(" não encontrado.");
-        } else if (!banco.open()) {
-            numero = banco.lastError().nativeErrorCode().toInt();
-            descricao = banco.lastError().databaseText();
+        if (!banco.open()) {
+            numero = Codigo_Sqlite(banco.lastError());
         } else {
             QSqlQuery q(banco);
-            if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
-                numero = q.lastError().nativeErrorCode().toInt();
-                descricao = q.lastError().databaseText();
-            } else if (!q.next() || q.value(0).toString() != QStringLiteral("ok")) {
-                numero = 11; // SQLITE_CORRUPT
-                descricao = q.value(0).toString();
-            }
+            if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
+                numero = Codigo_Sqlite(q.lastError());
+            else if (!q.next() || q.value(0).toString() != QStringLiteral("ok"))
+                numero = Sqlite_Danificado;
         }
         banco.close();
     }
     QSqlDatabase::removeDatabase(conexao);
-    if (numero != 0 || !descricao.isEmpty())
-        falhaReparo(numero, descricao);
+    if (numero != 0)
+        falhaReparo(Causa_Falha_Banco(numero, arquivo));
 }
 
 // Compacts into a fresh copy and puts it in place in one rename: at every
@@ -288,52 +326,47 @@ void Compacta_Banco()
     const QString copia = VarPublica::Pasta_Aplicativo + u'/' + ArquivoTemporario;
     const QString sobra = ProgramFiles::localiza(VarPublica::Pasta_Aplicativo, ArquivoTemporario);
     if (QFileInfo::exists(sobra) && !QFile::remove(sobra))
-        falhaReparo(75, QStringLiteral("Não foi possível excluir ") + sobra);
+        falhaReparo(QStringLiteral("Não foi possível excluir ") + sobra + u'.');
     // Left by a start cut short after its compaction: the database in place
     // is complete, and this older one is no longer needed.
     const QString anterior = ProgramFiles::localiza(VarPublica::Pasta_Aplicativo, ArquivoAntesInicio);
     if (QFileInfo::exists(anterior) && !QFile::remove(anterior))
-        falhaReparo(75, QStringLiteral("Não foi possível excluir ") + anterior);
+        falhaReparo(QStringLiteral("Não foi possível excluir ") + anterior + u'.');
 
     const QString conexao = QStringLiteral("kova_compacta_") + QUuid::createUuid().toString(QUuid::Id128);
     int numero = 0;
-    QString descricao;
     {
         QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
         banco.setDatabaseName(arquivo);
         if (!banco.open()) {
-            numero = banco.lastError().nativeErrorCode().toInt();
-            descricao = banco.lastError().databaseText();
+            numero = Codigo_Sqlite(banco.lastError());
         } else {
             QSqlQuery q(banco);
             q.prepare(QStringLiteral("VACUUM INTO ?"));
             q.addBindValue(copia);
-            if (!q.exec()) {
-                numero = q.lastError().nativeErrorCode().toInt();
-                descricao = q.lastError().databaseText();
-            }
+            if (!q.exec())
+                numero = Codigo_Sqlite(q.lastError());
         }
         banco.close();
     }
     QSqlDatabase::removeDatabase(conexao);
     if (numero != 0) {
         QFile::remove(copia);
-        falhaReparo(numero, descricao);
+        falhaReparo(Causa_Falha_Banco(numero, arquivo));
     }
     const QString guardado = VarPublica::Pasta_Aplicativo + u'/' + ArquivoAntesInicio;
-    QString erro;
     // A second name costs nothing; a file system without them gets a copy.
-    if (::link(QFile::encodeName(arquivo).constData(), QFile::encodeName(guardado).constData()) != 0) {
-        erro = QString::fromLocal8Bit(std::strerror(errno));
-        if (!QFile::copy(arquivo, guardado)) {
-            QFile::remove(copia);
-            falhaReparo(75, erro);
-        }
+    if (::link(QFile::encodeName(arquivo).constData(), QFile::encodeName(guardado).constData()) != 0
+        && !QFile::copy(arquivo, guardado)) {
+        QFile::remove(copia);
+        falhaReparo(QStringLiteral("Não foi possível guardar o arquivo ") + arquivo
+                    + QStringLiteral(" antes da compactação."));
     }
-    if (!ProgramFiles::substituiAtomico(copia, arquivo, &erro)) {
+    if (!ProgramFiles::substituiAtomico(copia, arquivo)) {
         QFile::remove(copia);
         QFile::remove(guardado);
-        falhaReparo(75, erro);
+        falhaReparo(QStringLiteral("Não foi possível substituir o arquivo ") + arquivo
+                    + QStringLiteral(" pela cópia compactada."));
     }
     Compactacao_Pendente = true;
 }

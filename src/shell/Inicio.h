@@ -55,6 +55,11 @@ QString Mensagem_Pasta_Protegida(const QString &pasta);
 bool Banco_Gravavel(const QString &arquivo);
 QString Mensagem_Banco_Protegido(const QString &arquivo);
 
+// The cause of a failure of the database file at start, in the user's words,
+// by SQLite's code (primary or extended): a file that is not a database, a
+// damaged one, one that cannot be read, one in use or protected, a full disk.
+QString Causa_Falha_Banco(int codigoSqlite, const QString &arquivo);
+
 void Verifica_Ambiente(const Ambiente &ambiente);
 void Repara_Banco();
 void Compacta_Banco();

@@ -455,6 +455,25 @@ private slots:
         QVERIFY(!F_GravarCopia::Troca_Unidade_Destino(destino->path()) == (tipo == u"iso9660"));
     }
 
+    // A destination the program may not write, whose CNPJ folder must be
+    // made: the box names the refusal of that folder, once, and no folder
+    // is left.
+    void a_protected_destination()
+    {
+        const int d = Declaracao_Fixture();
+        {
+            PastaProtegida protegida(destino->path());
+            if (!protegida.ok())
+                QSKIP("the folder cannot be made read-only here");
+            F_GravarCopia::Grava_Copias(destino->path(), {d});
+        }
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY2(respostas->pedidos[0].texto.startsWith("Permissão negada."), qPrintable(respostas->pedidos[0].texto));
+        QCOMPARE(respostas->pedidos[0].icone(), MessageService::vbCritical);
+        QVERIFY(!QFileInfo::exists(pastaCnpj()));
+        QCOMPARE(VarPublica::Quantidade_Copias, 0);
+    }
+
     // The destination removed while the run composes the second copy: its
     // error, and nothing of that copy written.
     void a_folder_removed_mid_run()

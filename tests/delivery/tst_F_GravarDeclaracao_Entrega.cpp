@@ -14,6 +14,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace F_GravarDeclaracao;
 using Confere_Arquivo_Entrega::Confere_Arquivo;
 
@@ -330,6 +333,68 @@ private slots:
         caixas->responde(MessageService::vbYes);
         QVERIFY(!Grava());
         QVERIFY(caixas->pedidos.last().texto.contains("tamanho inválido"));
+        QCOMPARE(Le(Caminho_Normal()), anterior);
+        QCOMPARE(Entradas(pasta).size(), 1);
+    }
+
+    // The disk fills part of the way through the file (the file size limit
+    // of the process stops the write there, as a full disk does): the full
+    // disk is said at once, with Retry and Cancel, and the file written
+    // before stays whole.
+    void disco_cheio_durante_a_gravacao()
+    {
+        QVERIFY(Grava());
+        const QByteArray anterior = Le(Caminho_Normal());
+        const QString pasta = QFileInfo(Caminho_Normal()).path();
+        const qsizetype antes = caixas->pedidos.size();
+        caixas->responde(MessageService::vbYes);
+        caixas->responde(MessageService::vbCancel);
+
+        rlimit limiteAnterior{};
+        getrlimit(RLIMIT_FSIZE, &limiteAnterior);
+        const auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = limiteAnterior;
+        limite.rlim_cur = rlim_t(anterior.size() / 2);
+        setrlimit(RLIMIT_FSIZE, &limite);
+        const bool gravou = Grava();
+        setrlimit(RLIMIT_FSIZE, &limiteAnterior);
+        std::signal(SIGXFSZ, sinal);
+
+        QVERIFY(!gravou);
+        QCOMPARE(Novas_Caixas(antes), 2);
+        QVERIFY(caixas->pedidos[antes].texto.startsWith("A declaração já foi gravada neste local."));
+        QVERIFY2(caixas->pedidos.last().texto.startsWith("Não há espaço suficiente na unidade."),
+                 qPrintable(caixas->pedidos.last().texto));
+        QCOMPARE(caixas->pedidos.last().botoes(), MessageService::vbRetryCancel);
+        QCOMPARE(Le(Caminho_Normal()), anterior);
+        QCOMPARE(Entradas(pasta).size(), 1);
+    }
+
+    // A protected folder that holds the file written before: replacing it is
+    // asked once per write, however often the refusal is retried.
+    void pasta_protegida_pergunta_uma_vez()
+    {
+        QVERIFY(Grava());
+        const QByteArray anterior = Le(Caminho_Normal());
+        const QString pasta = QFileInfo(Caminho_Normal()).path();
+        const qsizetype antes = caixas->pedidos.size();
+        caixas->responde(MessageService::vbYes);
+        caixas->responde(MessageService::vbRetry);
+        caixas->responde(MessageService::vbRetry);
+        caixas->responde(MessageService::vbCancel);
+        bool gravou = true;
+        {
+            PastaProtegida protegida(pasta);
+            if (!protegida.ok())
+                QSKIP("the folder cannot be made read-only here");
+            gravou = Grava();
+        }
+        QVERIFY(!gravou);
+        const QStringList textos = caixas->textos().mid(antes);
+        QCOMPARE(textos.size(), 4);
+        QVERIFY(textos[0].startsWith("A declaração já foi gravada neste local."));
+        for (const QString &texto : textos.mid(1))
+            QVERIFY2(texto.startsWith("Permissão negada."), qPrintable(texto));
         QCOMPARE(Le(Caminho_Normal()), anterior);
         QCOMPARE(Entradas(pasta).size(), 1);
     }

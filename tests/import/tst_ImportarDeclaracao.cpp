@@ -288,6 +288,29 @@ private slots:
         QCOMPARE(p[0].mid(0, 2), (QStringList{"0", "900015"}));
     }
 
+    // The run without its commit reads and checks the whole file, tells
+    // whether it would be stored, keeps its pendencies in memory and leaves
+    // the database as it found it, every table included.
+    void conferencia_sem_efetivar()
+    {
+        const int guardada = Declaracao_Guardada();
+        Instala_R01(guardada);
+        const auto antes = Despeja_Banco(programa->banco());
+        ScriptedResponder r;
+        QVERIFY(Confere_Arquivo(Grava(Arquivo({Header(), R01, R02(), R02(), T9}))));
+        QVERIFY(!Mostrou(r, QStringLiteral("900005")));
+        QCOMPARE(Tabela_Pendencias.size(), 1);
+        QCOMPARE(Tabela_Pendencias[0].No_Mensagem.left(6), QStringLiteral("900015"));
+        QCOMPARE(Tabela_Pendencias[0].CO_SEQUENCIA, QStringLiteral("00004"));
+        QCOMPARE(User_Types_Public::Declaracao_Corrente.In_Declaracao, 0);
+
+        // Without its T9 record the file would not be stored.
+        QVERIFY(!Confere_Arquivo(Grava(Arquivo({Header(), R01, R02()}))));
+        QVERIFY(Mostrou(r, QStringLiteral("900008")));
+        Remove_Leitores();
+        QCOMPARE(Despeja_Banco(programa->banco()), antes);
+    }
+
     void sequencias_e_campos()
     {
         QCOMPARE(Texto_Sequencia(12), QStringLiteral("00012"));

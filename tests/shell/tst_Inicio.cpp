@@ -245,6 +245,51 @@ private slots:
             QVERIFY(r.pedidos[0].texto.contains(banco));
     }
 
+    // A damaged database ends the start with its cause in Portuguese on the
+    // line below the first, and nothing else: neither SQLite's English text
+    // nor its integrity report.
+    void a_damaged_database_is_named_in_portuguese_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("causa");   // %1: the database file
+        QTest::newRow("not a database") << "lixo" << "O arquivo %1 não é um banco de dados do programa.";
+        QTest::newRow("truncated") << "truncado" << "O banco de dados %1 está danificado.";
+        QTest::newRow("a table page overwritten") << "pagina" << "O banco de dados %1 está danificado.";
+        QTest::newRow("no database") << "ausente" << "O arquivo %1 não foi encontrado.";
+    }
+
+    void a_damaged_database_is_named_in_portuguese()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, causa);
+        ProgramaTemporario programa;
+        const QString banco = programa.banco();
+        QFile f(banco);
+        if (caso == "lixo") {
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, 'x'));
+        } else if (caso == "truncado") {
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.resize(f.size() / 2));
+        } else if (caso == "pagina") {
+            // Page 2 holds the b-tree of the first table made.
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const QByteArray cabecalho = f.read(100);
+            int pagina = (uchar(cabecalho[16]) << 8) | uchar(cabecalho[17]);
+            if (pagina == 1)
+                pagina = 65536;
+            QVERIFY(f.seek(pagina));
+            f.write(QByteArray(pagina, 'x'));
+        } else {
+            QVERIFY(f.remove());
+        }
+        f.close();
+        ScriptedResponder r;
+        QVERIFY(!verifica(ambienteBom()));
+        QCOMPARE(r.textos(), QStringList{"Não foi possível reparar o Banco de Dados!\r" + causa.arg(banco)});
+        QCOMPARE(r.pedidos[0].icone(), int(MessageService::vbCritical));
+    }
+
     // A write cut short leaves a hot journal: the start rolls it back, as one
     // read-write open does, instead of refusing the file it cannot check.
     void a_write_cut_short_is_rolled_back_at_the_next_start()

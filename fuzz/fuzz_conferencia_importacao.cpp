@@ -1,0 +1,158 @@
+// The import's readers over any bytes, without the commit: the opening tests,
+// the header, R01, the framing of every record, the key, profile, field and
+// domain tests and the cross checks, with the loaders of line, list and
+// parent and child sheets, each input then rolled back by
+// F_ImportarDeclaracao::Confere_Arquivo. The commit with its recalculation
+// of the whole declaration, which holds fuzz_importacao to about an input a
+// second, is left to that target.
+//
+// The delivered database is copied into memory once (SQLite's own in-memory
+// image of the file, on the program's connection), with the sheet dictionary
+// loaded as the program's start loads it, so that every input meets the same
+// database without a journal file on disk. Every message gets its default
+// button's answer (no responder is installed).
+//
+// Making the provisional declaration of an R01 record (its row and the
+// hundreds of pre-created rows of its sheets) costs more than all the other
+// records of a seed. The seeds share one R01 record: its provisional
+// declaration is made once, from the seed given at build time, and stored.
+// An input whose R01 record is that same text has its fields tested as the
+// R01 reader tests them and then reads on into the stored declaration, as
+// the R01 reader would have read on into a new one made from the same text;
+// any other R01 record goes through the R01 reader itself.
+#include "foundation/Banco.h"
+#include "foundation/Geral.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "import/F_ImportarDeclaracao.h"
+#include "delivery/F_GravarDeclaracao_Leiaute.h"
+#include "import/F_ImportarDeclaracao_R01.h"
+#include "shell/Tree_View.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlDriver>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using namespace F_ImportarDeclaracao;
+
+std::unique_ptr<QTemporaryDir> Pasta;
+QString Arquivo;
+
+// The stored declaration made from the seeds' R01 record, that record's
+// text, and the declaration's record as the R01 reader loads it.
+int Provisoria = 0;
+QString R01_Provisoria;
+tpDeclaracao Registro_Provisoria;
+// R01's place in the file and the read position after it, as the R01 reader takes them.
+constexpr qint64 Avanco_R01 = 128;
+
+// Replaces the connection's database by an image of it in memory.
+bool Leva_Para_Memoria(const QSqlDatabase &db)
+{
+    const QVariant alca = db.driver()->handle();
+    if (!alca.isValid() || qstrcmp(alca.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *conexao = *static_cast<sqlite3 *const *>(alca.constData());
+    sqlite3_int64 tamanho = 0;
+    unsigned char *imagem = sqlite3_serialize(conexao, "main", &tamanho, 0);
+    if (!imagem)
+        return false;
+    return sqlite3_deserialize(conexao, "main", imagem, tamanho, tamanho,
+                               SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE)
+        == SQLITE_OK;
+}
+
+bool Grava_Entrada(const char *dados, qint64 tamanho)
+{
+    QFile f(Arquivo);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(dados, tamanho) == tamanho;
+}
+
+// The seed's header and R01 record with its trailer: imported and committed,
+// they leave the declaration R01 makes, with no other record's rows.
+void Cria_Provisoria()
+{
+    QFile semente(QStringLiteral(KOVA_SEMENTE_R01));
+    if (!semente.open(QIODevice::ReadOnly))
+        std::abort();
+    const QList<QByteArray> linhas = semente.readAll().split('\n');
+    if (linhas.size() < 3 || !linhas[1].startsWith("R01"))
+        std::abort();
+    const QByteArray t9 = linhas[linhas.size() - 2];
+    const QByteArray arquivo = linhas[0] + '\n' + linhas[1] + '\n' + t9 + '\n';
+    if (!Grava_Entrada(arquivo.constData(), arquivo.size()))
+        std::abort();
+    LerDisquete(Arquivo);
+    Provisoria = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+    if (Provisoria == 0)
+        std::abort();
+    R01_Provisoria = QString::fromLatin1(linhas[1]).chopped(linhas[1].endsWith('\r') ? 1 : 0);
+    Banco::Carrega_Declaracao_Por_Id(Provisoria);
+    Registro_Provisoria = User_Types_Public::Declaracao_Corrente;
+    User_Types_Public::Limpa_Declaracao_Corrente();
+}
+
+void Le_R01(int indice)
+{
+    const auto linha = Le_Linha(Posicao_Leitura, 2000);
+    if (!linha || linha->texto != R01_Provisoria) {
+        LerR01(indice);
+        return;
+    }
+    // Its row is as it was made: every input's run is rolled back.
+    User_Types_Public::Declaracao_Corrente = Registro_Provisoria;
+    Tree_View::Monta_Arvore_Fichas();
+    Posicao_Leitura += Avanco_R01;
+    ++Sequencia_Registro;
+    Id_Registro = QStringLiteral("R01");
+    CriticaR01(linha->texto.left(F_GravarDeclaracao::Tamanho_R01 + 10));
+    Id_Declaracao_Nova = Provisoria;
+}
+
+}
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    const QString memoria = QStringLiteral("/dev/shm");
+    Pasta = std::make_unique<QTemporaryDir>(
+        (QDir(memoria).exists() ? memoria : QDir::tempPath()) + QStringLiteral("/kova_fuzz_conferencia-XXXXXX"));
+    const QString banco = Pasta->path() + QStringLiteral("/KOVA2011.MDB");
+    if (!QFile::copy(QStringLiteral(KOVA_BANCO_FUZZ), banco) || !Banco::Conecta(banco)
+        || !Leva_Para_Memoria(Banco::db()))
+        std::abort();
+    QFile::remove(banco);
+    Arquivo = Pasta->path() + QStringLiteral("/KOVA2011.TXT");
+    VarPublica::Ano_Exercicio = QStringLiteral("2011");
+    VarPublica::Ano_Calendario = QStringLiteral("2010");
+    VarPublica::Complemento_Versao = QStringLiteral("   ");
+    Geral::Carrega_Simbolos();
+    Geral::Carrega_Mascaras();
+    Geral::Carrega_Dicionario_Fichas();
+    Banco::Carrega_Tabelas_Fichas();
+    // The dictionary, the code tables and the schema stay as they are: what
+    // one input's run read of them serves the next, until the program ends.
+    Mantem_Leituras = true;
+    std::atexit(Esquece_Leituras);
+    Cria_Provisoria();
+    Registra_Leitor(QStringLiteral("R01"), Le_R01);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dados, std::size_t tamanho)
+{
+    if (!Grava_Entrada(reinterpret_cast<const char *>(dados), qint64(tamanho)))
+        std::abort();
+    Confere_Arquivo(Arquivo);
+    return 0;
+}

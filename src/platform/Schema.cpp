@@ -1,6 +1,7 @@
 #include "Schema.h"
 
-#include <QSqlDriver>
+#include "PreparedStatement.h"
+
 #include <QSqlQuery>
 
 #include <sqlite3.h>
@@ -25,14 +26,6 @@ QString aspas(const QString &nome)
     return u'"' + nome + u'"';
 }
 
-sqlite3 *conexao(const QSqlDatabase &db)
-{
-    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(v.constData());
-}
-
 // Names the library itself resolves beyond the schema's list: its own tables
 // and the row id's aliases.
 bool nomeInterno(const QString &nome)
@@ -48,7 +41,7 @@ bool nomeInterno(const QString &nome)
 // False leaves the answer to the query (a name not found, a view).
 bool achadoNaMemoria(const QSqlDatabase &db, const QString &tabela, const QString *coluna)
 {
-    sqlite3 *c = conexao(db);
+    sqlite3 *c = Sqlite::handle(db);
     if (!c || nomeInterno(tabela) || (coluna && nomeInterno(*coluna)))
         return false;
     const QByteArray t = tabela.toUtf8();

@@ -34,9 +34,12 @@ bool Nulo(const QVariant &v)
     }
 }
 
+// The database keeps its texts in UTF-8: converted here, the text costs a
+// fraction of what SQLite's own conversion of UTF-16 costs.
 int Liga_Texto(sqlite3_stmt *comando, int posicao, const QString &texto)
 {
-    return sqlite3_bind_text16(comando, posicao, texto.utf16(), int(texto.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    const QByteArray utf8 = texto.toUtf8();
+    return sqlite3_bind_text(comando, posicao, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
 // The value as the Qt driver binds it.
@@ -128,7 +131,7 @@ bool PreparedStatement::liga()
     if (!prepare())
         return false;
     sqlite3_reset(comando);
-    sqlite3_clear_bindings(comando);
+    // Every parameter is bound again below: nothing of the last run is left.
     if (ligados.size() != sqlite3_bind_parameter_count(comando)) {
         erro = QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError);
         return false;
@@ -198,8 +201,10 @@ QVariant PreparedStatement::value(int i) const
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
     default: {
-        const auto *texto = static_cast<const QChar *>(sqlite3_column_text16(comando, i));
-        return QString(texto, sqlite3_column_bytes16(comando, i) / qsizetype(sizeof(QChar)));
+        // Read as the database keeps it (UTF-8): SQLite's own conversion to
+        // UTF-16 costs several times more.
+        const auto *texto = reinterpret_cast<const char *>(sqlite3_column_text(comando, i));
+        return QString::fromUtf8(texto, sqlite3_column_bytes(comando, i));
     }
     }
 }

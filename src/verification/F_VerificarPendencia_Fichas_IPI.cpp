@@ -87,14 +87,16 @@ struct Tabelas_Filhas
 // indexed by establishment, and a query per establishment would scan each
 // table once for every establishment.
 // The rows come in the order they were stored (a plain scan, which needs no
-// sort); each establishment's lists are put in their order in memory. Read
-// through SQLite itself: the lists of 20 establishments hold 80,000 rows.
+// sort: the index by establishment would take a sort of every row); each
+// establishment's lists are put in their order in memory. Read through SQLite
+// itself: the lists of 20 establishments hold 80,000 rows.
 std::unique_ptr<PreparedStatement> Consulta_Filhas(const Tabelas_Filhas &t, const QString &tabela,
                                                    const QString &campos, const QString &fichas,
                                                    const QVariantList &valores)
 {
-    const QString sql = QStringLiteral("SELECT In_Seq_Estabelecimento, %1 FROM %2 WHERE In_Seq_Estabelecimento IN "
-                                       "(SELECT In_Seq_Estabelecimento FROM %3 WHERE In_Declaracao = ?)%4 ORDER BY rowid")
+    const QString sql = QStringLiteral("SELECT In_Seq_Estabelecimento, %1 FROM %2 NOT INDEXED WHERE "
+                                       "In_Seq_Estabelecimento IN (SELECT In_Seq_Estabelecimento FROM %3 "
+                                       "WHERE In_Declaracao = ?)%4 ORDER BY rowid")
                             .arg(campos, tabela, t.estabelecimentos, fichas);
     auto q = std::make_unique<PreparedStatement>(Banco::db(), sql);
     const QVariantList todos = QVariantList{User_Types_Public::Declaracao_Corrente.In_Declaracao} + valores;

@@ -148,6 +148,17 @@ void BM_Verifica_Ficha_09(benchmark::State &estado)
 }
 BENCHMARK(BM_Verifica_Ficha_09)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The sheet-17 step alone, four quarters: arg 0 the general set (17), 1 the
+// rural set (17R, both columns).
+void BM_Verifica_Ficha_17(benchmark::State &estado)
+{
+    ProgramaTemporario programa;
+    programa.abre();
+    Prepara_Declaracao(estado.range(0) != 0);
+    Mede_Passo(estado, LimLegal::Verifica_Ficha_17);
+}
+BENCHMARK(BM_Verifica_Ficha_17)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The steps of sheets 10, 11, 12 and 16 alone: arg 0 the quarterly
 // declaration, 1 an annual one with monthly estimates, whose sheets 11 and 16
 // run over twelve months.

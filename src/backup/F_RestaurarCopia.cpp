@@ -10,6 +10,7 @@
 #include "foundation/VarPublica.h"
 #include "platform/CheckValue.h"
 #include "platform/MessageService.h"
+#include "platform/PreparedStatement.h"
 #include "platform/Schema.h"
 #include "platform/TransactionScope.h"
 
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
+#include <memory>
 
 namespace F_RestaurarCopia {
 
@@ -227,19 +229,23 @@ private:
         }
     }
 
-    // One INSERT per table and set of columns given, prepared once.
-    QSqlQuery &Comando(const Plano_Tabela &plano, const QStringList &colunas)
+    // One INSERT per table and set of columns given, prepared once: a copy
+    // holds tens of thousands of rows.
+    PreparedStatement &Comando(const Plano_Tabela &plano, const QStringList &colunas)
     {
         const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                 .arg(plano.nome, colunas.join(u','),
                                      QStringList(colunas.size(), QStringLiteral("?")).join(u','));
-        auto it = comandos.find(sql);
-        if (it == comandos.end()) {
-            it = comandos.insert(sql, QSqlQuery(Banco::db()));
-            if (!it->prepare(sql))
-                Levanta_Sql(*it);
+        std::shared_ptr<PreparedStatement> &comando = comandos[sql];
+        if (!comando) {
+            comando = std::make_shared<PreparedStatement>(Banco::db(), sql);
+            if (!comando->prepare()) {
+                const QSqlError erro = comando->lastError();
+                comandos.remove(sql);
+                throw RuntimeError::Raised(RuntimeError::fromSql(erro));
+            }
         }
-        return *it;
+        return *comando;
     }
 
     int Grava_Linha_Registro(const Linha_Copia &linha)
@@ -257,18 +263,18 @@ private:
             colunas << plano.colunas[i];
             valores << valor;
         }
-        QSqlQuery &q = Comando(plano, colunas);
+        PreparedStatement &q = Comando(plano, colunas);
         for (qsizetype i = 0; i < valores.size(); ++i)
-            q.bindValue(int(i), valores[i]);
+            q.bind(int(i), valores[i]);
         if (!q.exec())
-            Levanta_Sql(q);
-        return q.lastInsertId().toInt();
+            throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+        return int(q.lastInsertId());
     }
 
     const int substituida;
     Janela_Progresso *const janela;
     QList<Plano_Tabela> planos;
-    QHash<QString, QSqlQuery> comandos;
+    QHash<QString, std::shared_ptr<PreparedStatement>> comandos;
     std::vector<int> chaves;
     int novo = -1;
 };

@@ -155,7 +155,7 @@ bool Executa(const QString &sql, const QVariantList &valores, const std::functio
 bool Tem_Linha(const QString &sql, const QVariantList &valores, bool &falhou)
 {
     bool tem = false;
-    falhou = !Executa(sql, valores, [&tem](QSqlQuery &q) { tem = q.next(); });
+    falhou = !Consulta_Direta(sql, valores, [&tem](PreparedStatement &q) { tem = q.next(); }, Trata_Erro_Leitura);
     return tem;
 }
 
@@ -351,8 +351,8 @@ void GravaChaveTXT()
     Rotina("GravaChaveTXT");
     if (Chave_Pendente.trimmed().isEmpty())
         return;
-    if (Executa(QStringLiteral("INSERT INTO Chaves_TXT (In_Declaracao, Co_Chave) VALUES (?, ?)"),
-                {Declaracao_Atual(), Chave_Pendente.trimmed()}))
+    if (Executa_Direto(QStringLiteral("INSERT INTO Chaves_TXT (In_Declaracao, Co_Chave) VALUES (?, ?)"),
+                       {Declaracao_Atual(), Chave_Pendente.trimmed()}, Trata_Erro_Leitura))
         Chave_Pendente.clear();
 }
 

@@ -17,6 +17,37 @@ namespace F_ImportarDeclaracao {
 namespace {
 
 QHash<QString, std::shared_ptr<QSqlQuery>> Preparadas;
+QHash<QString, std::shared_ptr<PreparedStatement>> Diretas;
+
+// The run's statement of the text, or one of its own outside a run.
+std::shared_ptr<PreparedStatement> Direta(const QString &sql)
+{
+    if (!Em_Importacao)
+        return std::make_shared<PreparedStatement>(Banco::db(), sql);
+    std::shared_ptr<PreparedStatement> &q = Diretas[sql];
+    if (!q)
+        q = std::make_shared<PreparedStatement>(Banco::db(), sql);
+    return q;
+}
+
+// Binds and runs the statement; on a failure it is dropped from the run and
+// the handler asked: true to run it again.
+template <typename Corre>
+bool Repete_Direto(const QString &sql, const QVariantList &valores,
+                   const std::function<int(const RuntimeError::Error &)> &trata, Corre corre)
+{
+    for (;;) {
+        const std::shared_ptr<PreparedStatement> q = Direta(sql);
+        for (int i = 0; i < valores.size(); ++i)
+            q->bind(i, valores[i]);
+        if (corre(*q))
+            return true;
+        const RuntimeError::Error erro = RuntimeError::fromSql(q->lastError());
+        Diretas.remove(sql);
+        if (trata(erro) != 1)
+            return false;
+    }
+}
 
 // The names the loaders looked up in the code tables during one run: they do
 // not change while a file is read, and every row of a list asks them again.
@@ -40,6 +71,7 @@ void Esquece_Preparada(const QString &sql) { Preparadas.remove(sql); }
 void Esquece_Consultas()
 {
     Preparadas.clear();
+    Diretas.clear();
     Nomes_Lidos.clear();
 }
 
@@ -67,6 +99,30 @@ bool Executa_Repetindo(const QString &sql, const QVariantList &valores, const st
         if (trata(erro) != 1)
             return false;
     }
+}
+
+bool Executa_Direto(const QString &sql, const QVariantList &valores,
+                    const std::function<int(const RuntimeError::Error &)> &trata, qint64 *rowid)
+{
+    return Repete_Direto(sql, valores, trata, [rowid](PreparedStatement &q) {
+        if (!q.exec())
+            return false;
+        if (rowid)
+            *rowid = q.lastInsertId();
+        return true;
+    });
+}
+
+bool Consulta_Direta(const QString &sql, const QVariantList &valores, const std::function<void(PreparedStatement &)> &le,
+                     const std::function<int(const RuntimeError::Error &)> &trata)
+{
+    return Repete_Direto(sql, valores, trata, [&le](PreparedStatement &q) {
+        if (!q.select())
+            return false;
+        le(q);
+        q.reset();
+        return true;
+    });
 }
 
 bool Executa_Importacao(const QString &sql, const QVariantList &valores, QSqlQuery *resultado)

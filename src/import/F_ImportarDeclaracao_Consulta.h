@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
 
 #include <QSqlQuery>
@@ -29,6 +30,13 @@ void Esquece_Consultas();
 // to trata, which answers 1 to run it again; false when it was given up.
 bool Executa_Repetindo(const QString &sql, const QVariantList &valores, const std::function<void(QSqlQuery &)> &le,
                        const std::function<int(const RuntimeError::Error &)> &trata);
+// As Executa_Repetindo, through SQLite itself (see PreparedStatement), for the
+// statements every record repeats: a write, whose new row id goes to rowid
+// when given, or a query whose rows le reads. Kept for the run as Preparada.
+bool Executa_Direto(const QString &sql, const QVariantList &valores,
+                    const std::function<int(const RuntimeError::Error &)> &trata, qint64 *rowid = nullptr);
+bool Consulta_Direta(const QString &sql, const QVariantList &valores, const std::function<void(PreparedStatement &)> &le,
+                     const std::function<int(const RuntimeError::Error &)> &trata);
 // The first column of the first row as a number ("Select count(*) ..."); -1
 // when the query failed and was given up.
 qint64 Conta_Linhas(const QString &sql, const QVariantList &valores);

@@ -93,6 +93,23 @@ void Consulta(const QString &colunas, const QString &tabela, const QList<Condica
     q.finish();
 }
 
+// As Consulta, through SQLite itself, for the queries that read plain values.
+void Consulta_Direta(const QString &colunas, const QString &tabela, const QList<Condicao> &condicoes,
+                     const QString &resto, const std::function<void(PreparedStatement &)> &le)
+{
+    Colunas(tabela);
+    QVariantList valores;
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2").arg(colunas, Aspas(tabela)) + Clausula(tabela, condicoes, valores) + resto;
+    std::optional<RuntimeError::Error> falha;
+    F_ImportarDeclaracao::Consulta_Direta(sql, valores, le, [&falha](const RuntimeError::Error &erro) {
+        falha = erro;
+        return 0;
+    });
+    if (falha)
+        throw RuntimeError::Raised(*falha);
+}
+
 }
 
 Teste::Teste(const QString &ficha, QSqlRecord &linha)
@@ -170,16 +187,16 @@ bool Um_De(const QString &texto, std::initializer_list<const char *> codigos)
 int Conta(const QString &tabela, const QList<Condicao> &condicoes)
 {
     int total = 0;
-    Consulta(QStringLiteral("count(*) AS Total"), tabela, condicoes, QString(),
-             [&total](QSqlQuery &q) { total = q.next() ? q.value(0).toInt() : 0; });
+    Consulta_Direta(QStringLiteral("count(*) AS Total"), tabela, condicoes, QString(),
+                    [&total](PreparedStatement &q) { total = q.next() ? q.value(0).toInt() : 0; });
     return total;
 }
 
 bool Existe(const QString &tabela, const QList<Condicao> &condicoes)
 {
     bool existe = false;
-    Consulta(QStringLiteral("1"), tabela, condicoes, QStringLiteral(" LIMIT 1"),
-             [&existe](QSqlQuery &q) { existe = q.next(); });
+    Consulta_Direta(QStringLiteral("1"), tabela, condicoes, QStringLiteral(" LIMIT 1"),
+                    [&existe](PreparedStatement &q) { existe = q.next(); });
     return existe;
 }
 

@@ -273,12 +273,20 @@ QString Chave_Ficha(const QString &ficha)
     return inteiras.contains(codigo) ? codigo : codigo.left(2);
 }
 
+// The first rule, in the table's order, of each sheet and field order: every
+// field of every record asks, and the table holds hundreds of rules.
 const tpRegra *Regra_Do_Campo(const QString &chave, int ordem)
 {
-    for (const tpRegra &r : Regras())
-        if (r.fichas.contains(chave) && r.ordens.contains(ordem))
-            return &r;
-    return nullptr;
+    static const QHash<QString, QHash<int, const tpRegra *>> indice = [] {
+        QHash<QString, QHash<int, const tpRegra *>> porFicha;
+        for (const tpRegra &r : Regras())
+            for (const QString &ficha : r.fichas)
+                for (int o : r.ordens)
+                    porFicha[ficha].insert(o, porFicha[ficha].value(o, &r));
+        return porFicha;
+    }();
+    const auto ficha = indice.constFind(chave);
+    return ficha == indice.constEnd() ? nullptr : ficha->value(ordem, nullptr);
 }
 
 }

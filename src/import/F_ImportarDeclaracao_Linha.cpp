@@ -154,7 +154,8 @@ bool Grava_Linha(tpLinha &linha)
             valores << linha.registro.value(i);
         }
         valores << linha.rowid;
-        return Executa(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(tabela, atribuicoes.join(u", ")), valores);
+        return Executa_Direto(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(tabela, atribuicoes.join(u", ")),
+                              valores, Trata_Falha);
     }
     QStringList colunas, marcas;
     QVariantList valores;
@@ -169,8 +170,7 @@ bool Grava_Linha(tpLinha &linha)
                             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabela)
                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(tabela, colunas.join(u", "), marcas.join(u", "));
-    // The new row's place is read before the statement is reset.
-    if (!Executa(sql, valores, [&linha](QSqlQuery &q) { linha.rowid = q.lastInsertId().toLongLong(); }))
+    if (!Executa_Direto(sql, valores, Trata_Falha, &linha.rowid))
         return false;
     // An integer key is the row's own place: the caller reads it from the record.
     const QStringList chaves = Esquema(linha.tabela).chaves;

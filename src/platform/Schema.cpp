@@ -1,6 +1,10 @@
 #include "Schema.h"
 
+#include "PreparedStatement.h"
+
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 namespace Schema {
 
@@ -21,6 +25,31 @@ QString aspas(const QString &nome)
 {
     return u'"' + nome + u'"';
 }
+
+// Names the library itself resolves beyond the schema's list: its own tables
+// and the row id's aliases.
+bool nomeInterno(const QString &nome)
+{
+    return nome.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
+        || nome.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0
+        || nome.compare(QLatin1String("oid"), Qt::CaseInsensitive) == 0
+        || nome.compare(QLatin1String("_rowid_"), Qt::CaseInsensitive) == 0;
+}
+
+// A name found in the schema the connection holds in memory, without a query:
+// the checks run for every row of an import, a restore or a verification.
+// False leaves the answer to the query (a name not found, a view).
+bool achadoNaMemoria(const QSqlDatabase &db, const QString &tabela, const QString *coluna)
+{
+    sqlite3 *c = Sqlite::handle(db);
+    if (!c || nomeInterno(tabela) || (coluna && nomeInterno(*coluna)))
+        return false;
+    const QByteArray t = tabela.toUtf8();
+    const QByteArray k = coluna ? coluna->toUtf8() : QByteArray();
+    return sqlite3_table_column_metadata(c, "main", t.constData(), coluna ? k.constData() : nullptr, nullptr, nullptr,
+                                         nullptr, nullptr, nullptr)
+        == SQLITE_OK;
+}
 }
 
 QStringList tabelas(const QSqlDatabase &db)
@@ -35,6 +64,8 @@ QStringList tabelas(const QSqlDatabase &db)
 
 bool tabelaExiste(const QSqlDatabase &db, const QString &tabela)
 {
+    if (achadoNaMemoria(db, tabela, nullptr))
+        return true;
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
     q.addBindValue(tabela);
@@ -68,6 +99,8 @@ QStringList chavesPrimarias(const QSqlDatabase &db, const QString &tabela)
 
 bool colunaExiste(const QSqlDatabase &db, const QString &tabela, const QString &coluna)
 {
+    if (achadoNaMemoria(db, tabela, &coluna))
+        return true;
     return colunas(db, tabela).contains(coluna, Qt::CaseInsensitive);
 }
 

@@ -172,7 +172,10 @@ int Monta_Relacao_Pendencias(int chave)
                        "AND In_Modulo = 1 ORDER BY Co_Ficha, Co_Estabelecimento, Co_Coluna, Co_Sequencia, Co_Linha, "
                        "Nu_Mensagem");
     VarPublica::Valores_Relacao_Pendencias = {QStringLiteral("2"), QStringLiteral("5"), chave};
-    return Conta(QStringLiteral("SELECT count(*) FROM (%1)").arg(VarPublica::SQL_Relacao_Pendencias),
+    // Counted without the list's order: sorting tens of thousands of issues
+    // only to count them costs more than the whole recording.
+    return Conta(QStringLiteral("SELECT count(*) FROM ERRO_PENDENCIA WHERE (In_Mensagem BETWEEN ? AND ?) "
+                                "AND In_Declaracao = ? AND In_Modulo = 1"),
                  VarPublica::Valores_Relacao_Pendencias);
 }
 

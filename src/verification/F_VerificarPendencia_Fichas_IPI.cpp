@@ -13,6 +13,8 @@
 #include "foundation/RetornaDados.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "platform/PreparedStatement.h"
+#include "platform/RuntimeError.h"
 #include "verification/F_VerificarPendencia_Listas.h"
 
 #include <QHash>
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace F_VerificarPendencia {
@@ -84,14 +87,24 @@ struct Tabelas_Filhas
 // indexed by establishment, and a query per establishment would scan each
 // table once for every establishment.
 // The rows come in the order they were stored (a plain scan, which needs no
-// sort); each establishment's lists are put in their order in memory.
-QSqlQuery Consulta_Filhas(const Tabelas_Filhas &t, const QString &tabela, const QString &campos,
-                          const QString &fichas, const QVariantList &valores)
+// sort: the index by establishment would take a sort of every row); each
+// establishment's lists are put in their order in memory. Read through SQLite
+// itself: the lists of 20 establishments hold 80,000 rows.
+std::unique_ptr<PreparedStatement> Consulta_Filhas(const Tabelas_Filhas &t, const QString &tabela,
+                                                   const QString &campos, const QString &fichas,
+                                                   const QVariantList &valores)
 {
-    const QString sql = QStringLiteral("SELECT In_Seq_Estabelecimento, %1 FROM %2 WHERE In_Seq_Estabelecimento IN "
-                                       "(SELECT In_Seq_Estabelecimento FROM %3 WHERE In_Declaracao = ?)%4 ORDER BY rowid")
+    const QString sql = QStringLiteral("SELECT In_Seq_Estabelecimento, %1 FROM %2 NOT INDEXED WHERE "
+                                       "In_Seq_Estabelecimento IN (SELECT In_Seq_Estabelecimento FROM %3 "
+                                       "WHERE In_Declaracao = ?)%4 ORDER BY rowid")
                             .arg(campos, tabela, t.estabelecimentos, fichas);
-    return Consulta(sql, QVariantList{User_Types_Public::Declaracao_Corrente.In_Declaracao} + valores);
+    auto q = std::make_unique<PreparedStatement>(Banco::db(), sql);
+    const QVariantList todos = QVariantList{User_Types_Public::Declaracao_Corrente.In_Declaracao} + valores;
+    for (int i = 0; i < todos.size(); ++i)
+        q->bind(i, todos[i]);
+    if (!q->select())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q->lastError()));
+    return q;
 }
 
 // The establishment's rows of a query, found once for each run of its rows.
@@ -133,16 +146,16 @@ void Le_Apuracao(const Tabelas_Filhas &t, Filhas_Por_Estabelecimento &filhas)
 {
     if (t.apuracao.isEmpty())
         return;
-    QSqlQuery q = Consulta_Filhas(t, t.apuracao,
+    const auto q = Consulta_Filhas(t, t.apuracao,
                                   QStringLiteral("In_Mes, In_Periodo, In_Movimento, In_Credor_Devedor, Linha_01, "
                                                  "Linha_02, Linha_03, Linha_04"),
                                   QString(), {});
     Por_Estabelecimento de(filhas);
-    while (q.next())
-        de(q.value(0).toInt()).apuracao
-            << Apuracao_IPI{Texto(q.value(1)),     Texto(q.value(2)),     Texto(q.value(3)),
-                            Texto(q.value(4)),     Le_Valor(q.value(5)), Le_Valor(q.value(6)),
-                            Le_Valor(q.value(7)), Le_Valor(q.value(8))};
+    while (q->next())
+        de(q->value(0).toInt()).apuracao
+            << Apuracao_IPI{Texto(q->value(1)),     Texto(q->value(2)),     Texto(q->value(3)),
+                            Texto(q->value(4)),     Le_Valor(q->value(5)), Le_Valor(q->value(6)),
+                            Le_Valor(q->value(7)), Le_Valor(q->value(8))};
     for (Filhas &f : filhas)
         Ordena(f.apuracao, [](const Apuracao_IPI &l) { return std::pair(l.mes, l.periodo); });
 }
@@ -154,14 +167,14 @@ void Le_Creditos_Debitos(const Tabelas_Filhas &t, Filhas_Por_Estabelecimento &fi
     QStringList campos{QStringLiteral("In_Ficha"), QStringLiteral("In_Coluna")};
     for (int linha = 1; linha <= 19; ++linha)
         campos << QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0'));
-    QSqlQuery q = Consulta_Filhas(t, t.creditosDebitos, campos.join(QStringLiteral(", ")),
+    const auto q = Consulta_Filhas(t, t.creditosDebitos, campos.join(QStringLiteral(", ")),
                                   QStringLiteral(" AND In_Ficha IN (?, ?)"), {QStringLiteral("21"), QStringLiteral("22")});
     Por_Estabelecimento de(filhas);
-    while (q.next()) {
-        Creditos_Debitos_IPI linha{Texto(q.value(1)), q.value(2).toInt(), {}};
+    while (q->next()) {
+        Creditos_Debitos_IPI linha{Texto(q->value(1)), q->value(2).toInt(), {}};
         for (int i = 0; i < 19; ++i)
-            linha.linhas[i] = Le_Valor(q.value(3 + i));
-        de(q.value(0).toInt()).creditosDebitos[linha.ficha] << linha;
+            linha.linhas[i] = Le_Valor(q->value(3 + i));
+        de(q->value(0).toInt()).creditosDebitos[linha.ficha] << linha;
     }
     for (Filhas &f : filhas)
         for (QList<Creditos_Debitos_IPI> &linhas : f.creditosDebitos)
@@ -172,16 +185,16 @@ void Le_Remetentes(const Tabelas_Filhas &t, Filhas_Por_Estabelecimento &filhas)
 {
     if (t.remetentes.isEmpty())
         return;
-    QSqlQuery q = Consulta_Filhas(t, t.remetentes,
+    const auto q = Consulta_Filhas(t, t.remetentes,
                                   QStringLiteral("In_Ficha, N, Nu_CNPJ_CPF, IN_SUBSTITUICAO_TRIBUTARIA, "
                                                  "In_Relacao_Interdependencia, Va_Remet_Desti_Mercad_Insumos"),
                                   QStringLiteral(" AND In_Ficha IN (?, ?)"), {QStringLiteral("23"), QStringLiteral("25")});
     Por_Estabelecimento de(filhas);
-    while (q.next()) {
-        const QString ficha = Texto(q.value(1));
-        de(q.value(0).toInt()).remetentes[ficha]
-            << Remetente_Destinatario_IPI{ficha,             q.value(2).toInt(), Texto(q.value(3)),
-                                          Texto(q.value(4)), Texto(q.value(5)),  Le_Valor(q.value(6))};
+    while (q->next()) {
+        const QString ficha = Texto(q->value(1));
+        de(q->value(0).toInt()).remetentes[ficha]
+            << Remetente_Destinatario_IPI{ficha,             q->value(2).toInt(), Texto(q->value(3)),
+                                          Texto(q->value(4)), Texto(q->value(5)),  Le_Valor(q->value(6))};
     }
     Ordena_Por_Numero(filhas, &Filhas::remetentes);
 }
@@ -190,16 +203,16 @@ void Le_Mercadorias(const Tabelas_Filhas &t, Filhas_Por_Estabelecimento &filhas)
 {
     if (t.mercadorias.isEmpty())
         return;
-    QSqlQuery q = Consulta_Filhas(t, t.mercadorias,
+    const auto q = Consulta_Filhas(t, t.mercadorias,
                                   QStringLiteral("In_Ficha, N, CO_CLASSIFICACAO_FISCAL, NO_MERCADORIA_INSUMO, "
                                                  "IN_SUBSTITUICAO_TRIBUTARIA, Va_Mercadoria_Insumo"),
                                   QStringLiteral(" AND In_Ficha IN (?, ?)"), {QStringLiteral("24"), QStringLiteral("26")});
     Por_Estabelecimento de(filhas);
-    while (q.next()) {
-        const QString ficha = Texto(q.value(1));
-        de(q.value(0).toInt()).mercadorias[ficha]
-            << Mercadoria_IPI{ficha, q.value(2).toInt(), Texto(q.value(3)), Texto(q.value(4)), Texto(q.value(5)),
-                              Le_Valor(q.value(6))};
+    while (q->next()) {
+        const QString ficha = Texto(q->value(1));
+        de(q->value(0).toInt()).mercadorias[ficha]
+            << Mercadoria_IPI{ficha, q->value(2).toInt(), Texto(q->value(3)), Texto(q->value(4)), Texto(q->value(5)),
+                              Le_Valor(q->value(6))};
     }
     Ordena_Por_Numero(filhas, &Filhas::mercadorias);
 }

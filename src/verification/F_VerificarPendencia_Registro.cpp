@@ -7,6 +7,7 @@
 #include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 #include "verification/LimLegal.h"
@@ -49,7 +50,12 @@ struct Ficha_Pendencia
 struct Sessao
 {
     QSqlQuery consulta{Banco::db()};
-    QSqlQuery insercao{Banco::db()};
+    // A run may record tens of thousands of issues.
+    PreparedStatement insercao{Banco::db(),
+                               QStringLiteral("INSERT INTO ERRO_PENDENCIA (In_Declaracao, Nu_Mensagem, Co_Linha, "
+                                              "CO_SEQUENCIA, In_Modulo, Co_Coluna, CO_ESTABELECIMENTO, No_Mensagem, "
+                                              "In_Mensagem, Co_Ficha, No_Descricao, No_Pasta) "
+                                              "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)")};
     QHash<QString, Mensagem> mensagens;
     QHash<QString, Ficha_Pendencia> fichas;
     QSet<QString> parametrosInformados;
@@ -134,10 +140,7 @@ Registro_Pendencias::Registro_Pendencias()
     if (!nova->consulta.prepare(QStringLiteral(
             "SELECT No_Mensagem, In_Mensagem, IN_LINHA, nu_parametro FROM CB_MENSAGENS WHERE CO_MENSAGEM = ?")))
         Levanta_Sql(nova->consulta.lastError());
-    if (!nova->insercao.prepare(QStringLiteral(
-            "INSERT INTO ERRO_PENDENCIA (In_Declaracao, Nu_Mensagem, Co_Linha, CO_SEQUENCIA, In_Modulo, Co_Coluna, "
-            "CO_ESTABELECIMENTO, No_Mensagem, In_Mensagem, Co_Ficha, No_Descricao, No_Pasta) "
-            "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)")))
+    if (!nova->insercao.prepare())
         Levanta_Sql(nova->insercao.lastError());
     sessao = std::move(nova);
     dono = true;
@@ -199,22 +202,21 @@ void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, co
         textoSequencia = Monta_Sequencia(rotulo, m.linha, linhaUsada ? *linha : 0);
     }
 
-    QSqlQuery &q = sessao->insercao;
-    q.addBindValue(User_Types_Public::Declaracao_Corrente.In_Declaracao);
-    q.addBindValue(codigo);
-    q.addBindValue(coLinha);
-    q.addBindValue(textoSequencia);
-    q.addBindValue(coluna ? QVariant(*coluna) : QVariant());
-    q.addBindValue(estabelecimento && !estabelecimento->isEmpty() ? Ou_Nulo(estabelecimento) : QVariant());
-    q.addBindValue(texto);
-    q.addBindValue(Ou_Nulo(tipo));
+    PreparedStatement &q = sessao->insercao;
+    q.bind(0, User_Types_Public::Declaracao_Corrente.In_Declaracao);
+    q.bind(1, codigo);
+    q.bind(2, coLinha);
+    q.bind(3, textoSequencia);
+    q.bind(4, coluna ? QVariant(*coluna) : QVariant());
+    q.bind(5, estabelecimento && !estabelecimento->isEmpty() ? Ou_Nulo(estabelecimento) : QVariant());
+    q.bind(6, texto);
+    q.bind(7, Ou_Nulo(tipo));
     const Ficha_Pendencia &f = Le_Ficha(ficha);
-    q.addBindValue(f.codigo);
-    q.addBindValue(f.descricao);
-    q.addBindValue(f.pasta);
+    q.bind(8, f.codigo);
+    q.bind(9, f.descricao);
+    q.bind(10, f.pasta);
     if (!q.exec())
         Levanta_Sql(q.lastError());
-    q.finish();
 }
 
 // ---- Shared procedures ------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -40,26 +41,48 @@ void Analisa_Coluna(Linha &linha, int k)
 }
 
 // A line of the dictionary, its codes resolved through the caches.
-Linha Le_Linha(const QSqlQuery &q)
+// The places of the dictionary's columns in the query's rows, found once per
+// sheet: a sheet has up to hundreds of lines, each read by name 27 times.
+class Colunas_Linha
 {
-    const QSqlRecord r = q.record();
-    auto texto = [&r](const QString &campo) {
-        const QVariant v = r.value(campo);
+public:
+    explicit Colunas_Linha(const QSqlQuery &q) : registro(q.record()) {}
+    int operator()(const QString &campo)
+    {
+        auto it = posicoes.constFind(campo);
+        if (it == posicoes.cend())
+            it = posicoes.insert(campo, registro.indexOf(campo));
+        return *it;
+    }
+
+private:
+    QSqlRecord registro;
+    QHash<QString, int> posicoes;
+};
+
+Linha Le_Linha(const QSqlQuery &q, Colunas_Linha &colunas)
+{
+    auto valor = [&](const QString &campo) {
+        const int i = colunas(campo);
+        return i < 0 ? QVariant() : q.value(i);
+    };
+    auto texto = [&valor](const QString &campo) {
+        const QVariant v = valor(campo);
         return v.isNull() ? QString() : v.toString();
     };
     Linha l;
     l[Col_Linha::Corrida] = texto(QStringLiteral("Nu_Linha_Corrida"));
-    l[Col_Linha::Item] = QString::number(r.value(QStringLiteral("Nu_item")).toInt());
+    l[Col_Linha::Item] = QString::number(valor(QStringLiteral("Nu_item")).toInt());
     l[Col_Linha::Descricao] = texto(QStringLiteral("No_Descricao"));
-    l[Col_Linha::Simbolo] = Texto_Codigo(VarPublica::Tabela_Simbolos, r.value(QStringLiteral("Co_Simbolo")));
+    l[Col_Linha::Simbolo] = Texto_Codigo(VarPublica::Tabela_Simbolos, valor(QStringLiteral("Co_Simbolo")));
     for (int k = 1; k <= 3; ++k) {
         const QString n = QString::number(k);
         l[Col_Linha::Captacao(k)] = texto(QStringLiteral("In_Captacao_Col") + n);
         l[Col_Linha::Tipo_Valor(k)] = texto(QStringLiteral("In_Valor_Col") + n);
         l[Col_Linha::Mascara_Valor(k)] =
-            Texto_Codigo(VarPublica::Tabela_Mascaras, r.value(QStringLiteral("Co_Mascara_VCol") + n));
+            Texto_Codigo(VarPublica::Tabela_Mascaras, valor(QStringLiteral("Co_Mascara_VCol") + n));
         l[Col_Linha::Mascara_Entrada(k)] =
-            Texto_Codigo(VarPublica::Tabela_Mascaras, r.value(QStringLiteral("Co_Mascara_ICol") + n));
+            Texto_Codigo(VarPublica::Tabela_Mascaras, valor(QStringLiteral("Co_Mascara_ICol") + n));
         Analisa_Coluna(l, k);
         l[Col_Linha::Total(k)] = texto(QStringLiteral("Ds_Total_Col") + n);
         l[Col_Linha::Transporte(k)] = texto(QStringLiteral("Ds_Transp_Col") + n);
@@ -323,9 +346,10 @@ void Carrega_Linhas_Ficha(int apresentacao, const QString &ficha)
     // The later lines of 67A and 67B are answers that their forms show.
     const int limite = ficha == u"67A" ? 14 : ficha == u"67B" ? 12 : -1;
     const int colunas = std::max<int>(User_Types_Public::Definicao_Ficha.Nu_Max_Colunas, 1) + 1;
+    Colunas_Linha nomes(q);
     while (q.next() && VarPublica::Linhas_Ficha.size() != limite) {
         const int r = static_cast<int>(VarPublica::Linhas_Ficha.size());
-        VarPublica::Linhas_Ficha.append(Le_Linha(q));
+        VarPublica::Linhas_Ficha.append(Le_Linha(q, nomes));
         VarPublica::Matriz_Valores.append(QStringList(QList<QString>(colunas)));
         Aplica_Regra_Linha(VarPublica::Linhas_Ficha[r], ficha);
         Ajusta_Linha_Situacao_Especial(r, ficha);

@@ -1,0 +1,66 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Sqlite {
+// The SQLite connection under a Qt connection; nullptr for another driver or
+// a closed database.
+sqlite3 *handle(const QSqlDatabase &db);
+}
+
+// A statement prepared once and run many times through SQLite itself.
+// QSqlQuery spends several times what SQLite spends on a row in naming every
+// bound value, describing the result and caching each row, which counts where
+// a run writes or reads tens of thousands of rows. Values are bound as
+// QSqlQuery binds them (a null QVariant, and a null text, date or byte array,
+// are NULL) and read as it reads them (an integer as qlonglong, a real as
+// double, a text as QString, NULL as a null QString). The statement follows
+// the connection: reopened on another database, it is prepared again there.
+class PreparedStatement
+{
+public:
+    PreparedStatement(QSqlDatabase db, QString sql);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement &) = delete;
+    PreparedStatement &operator=(const PreparedStatement &) = delete;
+
+    // False, with lastError() set, when the statement cannot be prepared.
+    bool prepare();
+    // Value i (0-based) of the next run.
+    void bind(int i, const QVariant &valor);
+    // Runs the statement with its bound values, then clears them. False on a
+    // failure, with lastError() as the Qt driver reports it.
+    bool exec();
+    // Runs a query with its bound values, then clears them; its rows are read
+    // with next() and value(). False on a failure, as exec().
+    bool select();
+    // The next row of the query; false after the last one or on a failure.
+    bool next();
+    QVariant value(int i) const;
+    // Ends the reading of a query, so that it holds no rows open.
+    void reset();
+    QSqlError lastError() const { return erro; }
+    // The row id of the connection's last insert, 0 when there was none.
+    qint64 lastInsertId() const;
+
+private:
+    void finaliza();
+    bool liga();
+    QSqlError erroDe(int codigo, const QString &contexto) const;
+
+    QSqlDatabase banco;
+    QString sql;
+    sqlite3 *conexao = nullptr;
+    sqlite3_stmt *comando = nullptr;
+    QList<QVariant> valores;
+    QSqlError erro;
+    // A query's first row is read as it runs, as QSqlQuery reads it, so that
+    // a failure shows there: 1 when it is waiting for next(), 0 when there
+    // was none, -1 when it was taken.
+    int primeira = -1;
+};

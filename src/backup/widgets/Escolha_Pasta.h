@@ -29,14 +29,22 @@ public:
     void Mostra_Pasta(const QString &caminho);
     // Reads the mounted volumes again.
     void Monta_Unidades();
+    // The folder selected in the tree.
+    QString Pasta_Selecionada() const;
 
 signals:
     // The user picked a unit (its root) or a folder.
     void Pasta_Escolhida(const QString &caminho);
 
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
 private:
+    // The folder shown, selected and scrolled into the tree's sight.
+    void Poe_Pasta_Em_Vista();
     void DrvDrive_Change(int indice);
     void Dir1_Change(const QModelIndex &atual);
 
     QFileSystemModel *pastas = nullptr;
+    QString pastaMostrada;
 };

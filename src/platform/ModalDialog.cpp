@@ -18,13 +18,15 @@ Runner &installed()
     return runner;
 }
 
-// The window a dialog opens over: its parent's, or the active one.
+// The window a dialog opens over: its parent's, or the nearest shown one
+// above it (a list dialog hides while the dialog it opened runs), or the
+// active one.
 QWidget *owner(const QWidget *window)
 {
     QWidget *parent = window->parentWidget() ? window->parentWidget()->window() : QApplication::activeWindow();
-    if (parent == window || (parent && !parent->isVisible()))
-        return nullptr;
-    return parent;
+    while (parent && parent != window && !parent->isVisible())
+        parent = parent->parentWidget() ? parent->parentWidget()->window() : nullptr;
+    return parent == window ? nullptr : parent;
 }
 
 // Where a span of length `size` centred on `middle` starts, kept inside

@@ -1,14 +1,19 @@
 #include "Declaracao_Teste.h"
 #include "Janela_Principal_Teste.h"
 #include "backup/widgets/Dialogos_Copia.h"
+#include "backup/widgets/frmUtil_Conf_Backup_Restaura.h"
 #include "declaration/Dialogos_Declaracao.h"
+#include "declaration/frmConfirma_Exclusao.h"
 #include "declaration/Grava_Nova_Declaracao_Janela.h"
 #include "declaration/Registro_Fichas_Cadastro.h"
 #include "delivery/F_ImprimirRecibo.h"
 #include "delivery/widgets/Dialogos_Entrega.h"
+#include "delivery/widgets/frmConfirmaGerar.h"
+#include "delivery/widgets/frmMostraDclaGerada.h"
 #include "foundation/Banco.h"
 #include "foundation/VarPublica.h"
 #include "import/widgets/Dialogos_Importacao.h"
+#include "import/widgets/frmErroImportacao.h"
 #include "platform/ModalDialog.h"
 #include "printing/Dialogos_Impressao.h"
 #include "shell/Geral_Janela.h"
@@ -43,6 +48,8 @@
 #include <QScrollArea>
 #include <QSet>
 #include <QSplitter>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -106,15 +113,15 @@ bool Alcancavel(const QWidget *w, const QWidget *topo)
     return topo->rect().adjusted(-1, -1, 1, 1).contains(r);
 }
 
+// The widget and its parents with their geometry, for the failure's message.
 QString Descreve(const QWidget *w)
 {
-    const QString nome = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-    QString d = nome + QStringLiteral(" (%1x%2)").arg(w->width()).arg(w->height());
-    if (qEnvironmentVariableIsSet("KOVA_DEPURA"))
-        for (const QWidget *p = w; p; p = p->parentWidget())
-            d += QStringLiteral(" < %1[%2,%3 %4x%5]").arg(QString::fromLatin1(p->metaObject()->className()) + u':' + p->objectName())
-                     .arg(p->x()).arg(p->y()).arg(p->width()).arg(p->height());
-    return d;
+    QStringList cadeia;
+    for (const QWidget *p = w; p; p = p->parentWidget())
+        cadeia << QStringLiteral("%1:%2[%3,%4 %5x%6]")
+                      .arg(QString::fromLatin1(p->metaObject()->className()), p->objectName())
+                      .arg(p->x()).arg(p->y()).arg(p->width()).arg(p->height());
+    return cadeia.join(QStringLiteral(" < "));
 }
 
 // A label's text that is cut on either side.
@@ -401,6 +408,62 @@ private slots:
     void every_dialog_fits_the_screen_data()
     {
         every_sheet_form_fits_the_screen_data();
+    }
+
+    // The dialogs that the registered ones open, shown over the main window
+    // as they are shown in a run.
+    void every_inner_dialog_fits_the_screen_data()
+    {
+        every_sheet_form_fits_the_screen_data();
+    }
+
+    void every_inner_dialog_fits_the_screen()
+    {
+        QFETCH(QSize, tela);
+        poeNaTela(tela);
+        abre(Perfis().first());
+        const int outra = Declaracao_Teste::Insere({QStringLiteral("In_Forma_Tributacao=2")});
+        QStringList problemas;
+        const auto confere = [&](QDialog *dialogo, const std::function<bool()> &pronto = {}) {
+            ModalDialog::centre(dialogo);
+            dialogo->show();
+            QCoreApplication::processEvents();
+            if (pronto)
+                QTRY_VERIFY_WITH_TIMEOUT(pronto(), 60000);
+            for (const QString &p : Problemas(dialogo, tela))
+                problemas << dialogo->objectName() + QStringLiteral(": ") + p;
+            Captura(dialogo, tela, QStringLiteral("dialogo_") + dialogo->objectName());
+            dialogo->hide();
+        };
+        {
+            frmConfirmaGerar gravacao({declaracao}, janela.get());
+            confere(&gravacao, [&gravacao] { return gravacao.panBotoes->isVisible(); });
+        }
+        {
+            QList<Declaracao_Selecionada> escolhidas;
+            for (int chave : {declaracao, outra}) {
+                QSqlQuery q(Banco::db());
+                q.prepare(QStringLiteral("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?"));
+                q.addBindValue(chave);
+                QVERIFY(q.exec() && q.next());
+                escolhidas << Declaracao_Selecionada{chave, q.record()};
+            }
+            frmConfirma_Exclusao exclusao(escolhidas, janela.get());
+            confere(&exclusao);
+        }
+        {
+            frmUtil_Conf_Backup_Restaura progresso([](Janela_Progresso *) {}, janela.get());
+            confere(&progresso);
+        }
+        {
+            frmMostraDclaGerada gravadas(janela.get());
+            confere(&gravadas);
+        }
+        {
+            frmErroImportacao erros(declaracao, janela.get());
+            confere(&erros);
+        }
+        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
     }
 
     void every_dialog_fits_the_screen()

@@ -98,12 +98,6 @@ void Escolha_Pasta::Mostra_Pasta(const QString &caminho)
     Poe_Pasta_Em_Vista();
 }
 
-QString Escolha_Pasta::Pasta_Selecionada() const
-{
-    const QModelIndex atual = Dir1->currentIndex();
-    return atual.isValid() ? pastas->filePath(atual) : QString();
-}
-
 void Escolha_Pasta::Poe_Pasta_Em_Vista()
 {
     const QModelIndex indice = pastas->index(pastaMostrada);

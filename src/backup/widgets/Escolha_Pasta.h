@@ -29,8 +29,6 @@ public:
     void Mostra_Pasta(const QString &caminho);
     // Reads the mounted volumes again.
     void Monta_Unidades();
-    // The folder selected in the tree.
-    QString Pasta_Selecionada() const;
 
 signals:
     // The user picked a unit (its root) or a folder.

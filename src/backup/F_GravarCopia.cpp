@@ -595,7 +595,7 @@ void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espa
         }
         ++VarPublica::Quantidade_Copias;
         if (indiceSelecao + 1 == quantidadeSelecionadas && VarPublica::Quantidade_Copias > 0) {
-            Mostra_Progresso(janela, 99);
+            Mostra_Progresso(janela, 100);
             Mostra(VarPublica::Quantidade_Copias == 1 ? QStringLiteral("Declaração copiada com sucesso.")
                                                       : QStringLiteral("Declarações copiadas com sucesso."),
                    vbInformation);

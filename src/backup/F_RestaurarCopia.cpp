@@ -680,7 +680,7 @@ void Recupera_Copia_Declaracao(const Copia &listada, const QByteArray &texto, in
         ++VarPublica::Quantidade_Copias;
         Esquece_Declaracao_Substituida(substituida);
         if (indiceSelecao + 1 == quantidadeSelecionadas && VarPublica::Quantidade_Copias > 0) {
-            Mostra_Progresso(janela, 99);
+            Mostra_Progresso(janela, 100);
             Mostra(VarPublica::Quantidade_Copias == 1 ? QStringLiteral("Declaração recuperada com sucesso.")
                                                       : QStringLiteral("Declarações recuperadas com sucesso."),
                    vbInformation);

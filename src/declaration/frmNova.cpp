@@ -14,6 +14,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/KeyCodes.h"
 #include "platform/MessageService.h"
+#include "platform/ModalDialog.h"
 #include "platform/ProgramFiles.h"
 #include "platform/RuntimeError.h"
 
@@ -737,6 +738,9 @@ void frmNova::Exibe_Painel_Dados(bool exibe)
     picDados->setVisible(exibe);
     picBotoes->move(0, exibe ? Topo_Botoes_Expandido : Topo_Botoes_Recolhido);
     setFixedSize(Largura, exibe ? Altura_Expandida : Altura_Recolhida);
+    // Grown or shrunk while shown: centred again, whole on the screen.
+    if (isVisible())
+        ModalDialog::centre(this);
 }
 
 bool frmNova::Painel_Dados_Exibido() const

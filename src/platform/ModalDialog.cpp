@@ -1,6 +1,12 @@
 #include "ModalDialog.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace ModalDialog {
 
@@ -12,6 +18,27 @@ Runner &installed()
     return runner;
 }
 
+// The window a dialog opens over: its parent's, or the nearest shown one
+// above it (a list dialog hides while the dialog it opened runs), or the
+// active one.
+QWidget *owner(const QWidget *window)
+{
+    QWidget *parent = window->parentWidget() ? window->parentWidget()->window() : QApplication::activeWindow();
+    while (parent && parent != window && !parent->isVisible())
+        parent = parent->parentWidget() ? parent->parentWidget()->window() : nullptr;
+    return parent == window ? nullptr : parent;
+}
+
+// Where a span of length `size` centred on `middle` starts, kept inside
+// [low, high) when it fits, else at low.
+int fitted(int middle, int size, int low, int high)
+{
+    const int start = middle - size / 2;
+    if (size >= high - low)
+        return low;
+    return std::clamp(start, low, high - size);
+}
+
 }
 
 Runner setRunner(Runner runner)
@@ -21,6 +48,28 @@ Runner setRunner(Runner runner)
     return previous;
 }
 
+void centre(QWidget *window)
+{
+    if (!window)
+        return;
+    if (QLayout *layout = window->layout())
+        layout->activate();
+    if (!window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
+    QWidget *over = owner(window);
+    const QScreen *screen = over ? over->screen() : window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect base = over ? over->frameGeometry().intersected(area) : area;
+    const QRect target = base.isValid() ? base : area;
+    const QSize size = window->frameGeometry().size().expandedTo(window->size());
+    window->move(fitted(target.center().x(), size.width(), area.left(), area.right() + 1),
+                 fitted(target.center().y(), size.height(), area.top(), area.bottom() + 1));
+}
+
 int exec(QDialog *dialog)
 {
     if (!dialog)
@@ -28,6 +77,7 @@ int exec(QDialog *dialog)
     // A dialog is neither minimised nor maximised: the window manager is told
     // it has no such buttons.
     dialog->setWindowFlags((dialog->windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowMinMaxButtonsHint);
+    centre(dialog);
     if (const Runner &runner = installed())
         return runner(dialog);
     return dialog->exec();

@@ -2,6 +2,7 @@
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 // Every modal dialog of the program is shown through here. The program shows
 // it in its own event loop; tests install a runner that shows the dialog and
@@ -15,7 +16,12 @@ using Runner = std::function<int(QDialog *dialog)>;
 // back QDialog::exec.
 Runner setRunner(Runner runner);
 
-// Shows the dialog modally and returns its result.
+// Places the dialog and shows it modally; returns its result.
 int exec(QDialog *dialog);
+
+// Gives the window its size for its contents, when nothing sized it yet, and
+// centres it on the window it belongs to (its parent's window, or else the
+// active window, or else the screen), kept whole on that screen.
+void centre(QWidget *window);
 
 }

@@ -12,6 +12,7 @@
 #include "platform/DesktopShell.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageService.h"
+#include "platform/ModalDialog.h"
 #include "platform/ProgramFiles.h"
 #include "platform/RuntimeError.h"
 
@@ -201,12 +202,7 @@ void Instala_Tecla_Ajuda()
 
 void Centraliza_Janela(QWidget *janela)
 {
-    const QScreen *tela = janela->screen() ? janela->screen() : QGuiApplication::primaryScreen();
-    if (!tela)
-        return;
-    const QRect r = tela->geometry();
-    janela->move(r.x() + (r.width() - janela->width()) / 2,
-                 r.y() + (r.height() - janela->height()) / 2 + MDIKova::Pixels(500));
+    ModalDialog::centre(janela);
 }
 
 }

@@ -50,7 +50,9 @@ void Abre_Pagina_Internet(const QString &endereco);
 // parent that has one). Installed once for the application.
 void Instala_Tecla_Ajuda();
 
-// Centres a window on the screen, 500 twips below the middle.
+// Centres a window on the main window (on the screen while there is none),
+// kept whole on the screen. ModalDialog::exec centres every dialog again once
+// its contents are final.
 void Centraliza_Janela(QWidget *janela);
 
 }

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -132,6 +134,92 @@ QFrame *painel(QWidget *pai, const char *nome, QLabel **rotulo, int largura)
     *rotulo = texto;
     return moldura;
 }
+
+}
+
+// The sheet form's place in the MDI area. A form gets the room there is and
+// never less than its minimum; where the room is smaller it scrolls: the area
+// never asks the splitter for the form's width, so the tree panel can always
+// be widened again. The form is sized here rather than by the scroll area's
+// own resizing, which would give a form with wrapped texts its preferred
+// height and make a line grid as tall as all its lines. The field that takes
+// the focus is scrolled into sight, and closing the place closes the form,
+// whose own closing checks run.
+namespace {
+
+class Rolagem_Ficha : public QScrollArea
+{
+public:
+    explicit Rolagem_Ficha(QWidget *formulario)
+    {
+        setObjectName(QStringLiteral("scrFicha"));
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setWidget(formulario);
+        setWindowTitle(formulario->windowTitle());
+        formulario->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *agora) { Mostra_Campo(agora); });
+    }
+
+private:
+    void Ajusta_Formulario()
+    {
+        QWidget *f = widget();
+        if (!f)
+            return;
+        const QSize minimo = f->minimumSizeHint().expandedTo(f->minimumSize());
+        QSize area = size();
+        const int barraH = horizontalScrollBar()->sizeHint().height();
+        const int barraV = verticalScrollBar()->sizeHint().width();
+        bool horizontal = minimo.width() > area.width();
+        bool vertical = minimo.height() > area.height();
+        if (horizontal)
+            area.rheight() -= barraH;
+        if (vertical)
+            area.rwidth() -= barraV;
+        if (!horizontal && minimo.width() > area.width())
+            area.rheight() -= barraH;
+        else if (!vertical && minimo.height() > area.height())
+            area.rwidth() -= barraV;
+        f->resize(area.expandedTo(minimo).boundedTo(f->maximumSize()));
+    }
+
+    // A field that fits is brought whole into sight; a larger one (a grid)
+    // shows its top left corner, the scroll moving no more than it must.
+    void Mostra_Campo(QWidget *campo)
+    {
+        if (!campo || !widget() || campo == widget() || !widget()->isAncestorOf(campo))
+            return;
+        const QRect r(campo->mapTo(widget(), QPoint(0, 0)), campo->size());
+        if (r.width() + 16 <= viewport()->width() && r.height() + 16 <= viewport()->height())
+            ensureWidgetVisible(campo, 8, 8);
+        else
+            ensureVisible(r.left(), r.top(), 8, 8);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *evento) override
+    {
+        QScrollArea::resizeEvent(evento);
+        Ajusta_Formulario();
+    }
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto == widget() && evento->type() == QEvent::LayoutRequest)
+            QMetaObject::invokeMethod(this, [this] { Ajusta_Formulario(); }, Qt::QueuedConnection);
+        return QScrollArea::eventFilter(objeto, evento);
+    }
+
+    void closeEvent(QCloseEvent *evento) override
+    {
+        if (widget() && !widget()->close()) {
+            evento->ignore();
+            return;
+        }
+        evento->accept();
+    }
+};
 
 }
 
@@ -711,12 +799,17 @@ bool MDIKova::Ficha_Carregada() const
 QWidget *MDIKova::Formulario_Ficha() const
 {
     const QList<QMdiSubWindow *> fichas = mdiArea->subWindowList(QMdiArea::CreationOrder);
-    return fichas.isEmpty() ? nullptr : fichas.first()->widget();
+    if (fichas.isEmpty())
+        return nullptr;
+    QWidget *conteudo = fichas.first()->widget();
+    if (auto *rolagem = dynamic_cast<Rolagem_Ficha *>(conteudo))
+        return rolagem->widget();
+    return conteudo;
 }
 
 QMdiSubWindow *MDIKova::Mostra_Ficha(QWidget *formulario)
 {
-    QMdiSubWindow *janela = mdiArea->addSubWindow(formulario, Qt::FramelessWindowHint);
+    QMdiSubWindow *janela = mdiArea->addSubWindow(new Rolagem_Ficha(formulario), Qt::FramelessWindowHint);
     janela->setAttribute(Qt::WA_DeleteOnClose);
     janela->showMaximized();
     return janela;

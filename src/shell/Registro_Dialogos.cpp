@@ -88,6 +88,13 @@ bool Registrado(const QString &dialogo)
     return Fabricas().contains(dialogo);
 }
 
+QStringList Nomes()
+{
+    QStringList nomes = Fabricas().keys();
+    nomes.sort();
+    return nomes;
+}
+
 QDialog *Cria(const QString &dialogo, QWidget *pai)
 {
     const auto it = Fabricas().constFind(dialogo);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -16,6 +17,8 @@ using Fabrica = std::function<QDialog *(QWidget *pai)>;
 // Registers (or replaces) the factory of a dialog; an empty one removes it.
 void Registra(const QString &dialogo, Fabrica fabrica);
 bool Registrado(const QString &dialogo);
+// The names registered, in alphabetical order.
+QStringList Nomes();
 
 // A new dialog of that name over the window given. A dialog that no module
 // registered yet is a plain window saying that its command is not available

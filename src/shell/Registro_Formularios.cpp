@@ -69,6 +69,13 @@ bool Registrado(const QString &formulario)
     return Fabricas().contains(formulario);
 }
 
+QStringList Nomes()
+{
+    QStringList nomes = Fabricas().keys();
+    nomes.sort();
+    return nomes;
+}
+
 QWidget *Cria(const QString &formulario)
 {
     const auto it = Fabricas().constFind(formulario);

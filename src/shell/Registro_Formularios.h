@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -16,6 +17,8 @@ using Fabrica = std::function<QWidget *()>;
 // Registers (or replaces) the factory of a form; an empty one removes it.
 void Registra(const QString &formulario, Fabrica fabrica);
 bool Registrado(const QString &formulario);
+// The names registered, in alphabetical order.
+QStringList Nomes();
 
 // A new form of that name. A form no module registered yet is shown by a plain
 // window carrying the form's name and the sheet's title.

@@ -165,6 +165,18 @@ private slots:
 
     // The fields, each at the width of its type; a value the copy cannot hold
     // leaves the line as it was and gives the reason.
+    // The bar stands at its end when the run says it succeeded.
+    void the_bar_is_full_when_the_copy_is_done()
+    {
+        const int d = Declaracao_Fixture();
+        Janela_Progresso_Teste janela(F_GravarCopia::Janela_Copia);
+        double livre = 1e9;
+        F_GravarCopia::Grava_Copia_Declaracao(destino->path(), d, livre, 0, 1, &janela);
+        QCOMPARE(respostas->textos(), QStringList{"Declaração copiada com sucesso."});
+        QVERIFY(!janela.valores.isEmpty());
+        QCOMPARE(janela.valores.last(), 100);
+    }
+
     void field_encodings_data()
     {
         QTest::addColumn<QString>("tipo");

@@ -198,7 +198,10 @@ private slots:
                                        "SELECT count(*) FROM DECLARACAO WHERE In_Declaracao = %1 AND In_Operacao = 999; END")
                                    .arg(fixture)));
         respostas->responde(MessageService::vbYes);
-        recuperaTudo();
+        Janela_Progresso_Teste janela(F_GravarCopia::Janela_Copia);
+        recuperaTudo(&janela);
+        // The bar stands at its end when the run says it succeeded.
+        QCOMPARE(janela.valores.last(), 100);
         QCOMPARE(respostas->pedidos.size(), 2);
         QVERIFY(respostas->pedidos[0].texto.startsWith("Já existe uma declaração armazenada"));
         QVERIFY(respostas->pedidos[0].texto.contains("PADARIA D'ÁVILA LTDA"));

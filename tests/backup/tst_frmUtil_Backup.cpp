@@ -13,11 +13,13 @@
 #include "shell/MDIKova.h"
 
 #include <QCoreApplication>
+#include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -98,6 +100,20 @@ private slots:
         QVERIFY(dialogo.cmdTodas->isEnabled());
         QVERIFY(!dialogo.cmdOk->isEnabled());
         QVERIFY(dialogo.cmdCancelar->isDefault());
+    }
+
+    // The folder tree opens at the program's folder, selected and in sight,
+    // however long the background listing of the folders above it takes.
+    void the_folder_tree_shows_its_folder()
+    {
+        frmUtil_Backup dialogo;
+        dialogo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
+        auto *pastas = qobject_cast<QFileSystemModel *>(dialogo.Dir1->model());
+        QVERIFY(pastas);
+        QTRY_COMPARE(pastas->filePath(dialogo.Dir1->currentIndex()), VarPublica::Pasta_Aplicativo);
+        QVERIFY(dialogo.Dir1->selectionModel()->isSelected(dialogo.Dir1->currentIndex()));
+        QTRY_VERIFY(dialogo.Dir1->viewport()->rect().contains(dialogo.Dir1->visualRect(dialogo.Dir1->currentIndex())));
     }
 
     // Ok with a current row and no row selected copies the current row.

@@ -324,7 +324,12 @@ private slots:
         QCOMPARE(VarPublica::Qtd_Avisos, 1);
         QCOMPARE(c.lblmensagem->text(), frmConfirmaGerar::Texto_Avisos);
         QVERIFY(c.lblmensagem->text().endsWith(
-            " Selecione a letra correspondente à unidade desejada para gravação da declaração."));
+            " Selecione a pasta desejada para gravação da declaração."));
+        // The long message takes its lines without squeezing the identification.
+        QCoreApplication::processEvents();
+        QVERIFY(c.lblmensagem->height() >= c.lblmensagem->heightForWidth(c.lblmensagem->width()));
+        for (QLabel *rotulo : {c.lblTituloCampo[1], c.lblTituloCampo[3], c.lblNome, c.lblCGC, c.lblAnoCalendario, c.lblTipo})
+            QVERIFY2(rotulo->height() >= QFontMetrics(rotulo->font()).height(), qPrintable(rotulo->objectName()));
         QVERIFY(c.cmdGravar->isEnabled());
         QVERIFY(c.cmdExibirpendencias->isEnabled());
         QVERIFY(c.fraDrive->isEnabled());

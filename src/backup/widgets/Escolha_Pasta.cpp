@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -52,6 +53,13 @@ Escolha_Pasta::Escolha_Pasta(QWidget *dialogo, const QString &legendaUnidade, co
     Dir1->header()->hide();
     Dir1->setMinimumHeight(160);
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this, &Escolha_Pasta::Dir1_Change);
+    // The folders are read in the background: the chosen one is brought into
+    // sight again as the folders above it are listed and when the tree shows.
+    connect(pastas, &QFileSystemModel::directoryLoaded, this, [this](const QString &lida) {
+        if (!pastaMostrada.isEmpty() && (pastaMostrada == lida || pastaMostrada.startsWith(lida)))
+            Poe_Pasta_Em_Vista();
+    });
+    Dir1->installEventFilter(this);
 
     auto *rotuloUnidade = new QLabel(legendaUnidade, dialogo);
     rotuloUnidade->setBuddy(DrvDrive);
@@ -82,10 +90,33 @@ void Escolha_Pasta::Mostra_Pasta(const QString &caminho)
             DrvDrive->addItem(volume);
         DrvDrive->setCurrentIndex(DrvDrive->findText(volume));
     }
-    const QSignalBlocker bloqueio(Dir1->selectionModel());
-    const QModelIndex indice = pastas->index(caminho);
-    Dir1->setCurrentIndex(indice);
-    Dir1->scrollTo(indice);
+    pastaMostrada = QDir::cleanPath(caminho);
+    {
+        const QSignalBlocker bloqueio(Dir1->selectionModel());
+        Dir1->setCurrentIndex(pastas->index(pastaMostrada));
+    }
+    Poe_Pasta_Em_Vista();
+}
+
+void Escolha_Pasta::Poe_Pasta_Em_Vista()
+{
+    const QModelIndex indice = pastas->index(pastaMostrada);
+    if (!indice.isValid())
+        return;
+    if (Dir1->currentIndex() != indice) {
+        const QSignalBlocker bloqueio(Dir1->selectionModel());
+        Dir1->setCurrentIndex(indice);
+    }
+    Dir1->selectionModel()->select(indice, QItemSelectionModel::ClearAndSelect);
+    Dir1->scrollTo(indice, QAbstractItemView::PositionAtCenter);
+    Dir1->viewport()->update();
+}
+
+bool Escolha_Pasta::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == Dir1 && (evento->type() == QEvent::Show || evento->type() == QEvent::Resize))
+        Poe_Pasta_Em_Vista();
+    return QObject::eventFilter(objeto, evento);
 }
 
 void Escolha_Pasta::DrvDrive_Change(int indice)

@@ -34,9 +34,15 @@ signals:
     // The user picked a unit (its root) or a folder.
     void Pasta_Escolhida(const QString &caminho);
 
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
 private:
+    // The folder shown, selected and scrolled into the tree's sight.
+    void Poe_Pasta_Em_Vista();
     void DrvDrive_Change(int indice);
     void Dir1_Change(const QModelIndex &atual);
 
     QFileSystemModel *pastas = nullptr;
+    QString pastaMostrada;
 };

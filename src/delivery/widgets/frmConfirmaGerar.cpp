@@ -34,7 +34,7 @@ namespace {
 
 const QString Legenda_Verificacao = QStringLiteral("Verificando pendências da declaração");
 const QString Texto_Escolha_Unidade =
-    QStringLiteral("Selecione a letra correspondente à unidade desejada para gravação da declaração.");
+    QStringLiteral("Selecione a pasta desejada para gravação da declaração.");
 
 QPushButton *Botao(QWidget *pai, const QString &legenda, const QString &nome)
 {
@@ -272,6 +272,17 @@ void frmConfirmaGerar::Verifica_Declaracao()
     Apresenta_Resultado(resultado);
     Mostra_Controles(true);
     Mostra_Identificacao(chave);
+    Ajusta_Altura();
+}
+
+// The message of the outcome takes one to four lines: the dialog grows to
+// show it whole rather than squeezing the identification above it.
+void frmConfirmaGerar::Ajusta_Altura()
+{
+    layout()->activate();
+    const int altura = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : sizeHint().height();
+    if (altura > height())
+        resize(width(), altura);
 }
 
 // "&Gravar", "&Pendências", the unit frame and the text by the run's counts.
@@ -374,4 +385,5 @@ void frmConfirmaGerar::Barra(double valor)
 void frmConfirmaGerar::Local(const QString &texto)
 {
     Label1->setText(texto);
+    Ajusta_Altura();
 }

@@ -93,6 +93,7 @@ private:
     void Mostra_Identificacao(int chave);
     void Apresenta_Resultado(int resultado);
     void Mostra_Controles(bool visiveis);
+    void Ajusta_Altura();
     int Obtem_Unidade_Disquete(const QList<F_GravarDeclaracao::Unidade_Entrega> &unidades) const;
 
     QList<int> chaves;

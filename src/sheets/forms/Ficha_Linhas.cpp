@@ -68,6 +68,12 @@ Ficha_Linhas::Ficha_Linhas(const QString &nome, int tipoFormulario, QWidget *pai
     // It takes the width the form has, not the width of the grid it holds.
     Picture1->setSizePolicy(QSizePolicy::Ignored, Picture1->sizePolicy().verticalPolicy());
     Picture1->installEventFilter(this);
+    // Narrower than the grid at its narrowest, the form scrolls in its window
+    // rather than cutting the value columns off.
+    connect(TDBGrid1, &Grade_Linhas::larguraMinimaAlterada, Picture1, [this](int pixels) {
+        Picture1->setMinimumWidth(pixels);
+    });
+    Picture1->setMinimumWidth(TDBGrid1->larguraMinima());
     auto *moldura = new QVBoxLayout(Picture1);
     moldura->setContentsMargins(0, 0, 0, 0);
     moldura->addWidget(TDBGrid1, 0, Qt::AlignLeft | Qt::AlignTop);

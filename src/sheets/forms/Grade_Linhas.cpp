@@ -442,6 +442,15 @@ void Grade_Linhas::ajustaLarguras()
     setFixedWidth(larguraIdeal());
     setMaximumHeight(alturaIdeal());
     updateGeometry();
+    if (larguraMinima() != m_larguraMinima) {
+        m_larguraMinima = larguraMinima();
+        emit larguraMinimaAlterada(m_larguraMinima);
+    }
+}
+
+int Grade_Linhas::larguraMinima() const
+{
+    return m_larguraDescricao + Largura_Simbolo + 2 * m_fixa->frameWidth() + m_valores->width() + 2 * frameWidth();
 }
 
 int Grade_Linhas::larguraIdeal() const

@@ -74,6 +74,8 @@ public:
     // the symbol and one period's values leave of it, never less than its own.
     void defineLarguraDisponivel(int pixels);
     int larguraDescricao() const;
+    // The narrowest the grid gets: its description column at its own width.
+    int larguraMinima() const;
     // Shows every cell again, after the sheet in memory changed.
     void atualiza();
     // Puts the cursor at a line of a value column, the value split on that
@@ -123,6 +125,8 @@ signals:
     // leftmost column changed (by the user or by a key).
     void rolagemIniciada();
     void colunaEsquerdaAlterada(int coluna);
+    // The narrowest the grid gets changed (its value columns, its description).
+    void larguraMinimaAlterada(int pixels);
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
@@ -158,6 +162,7 @@ private:
     int m_valoresPorPeriodo = 1;
     int m_larguraDescricao = 544;
     int m_larguraDisponivel = 0;
+    int m_larguraMinima = 0;
 
     bool m_editando = false;
     int m_linhaEditor = -1;

@@ -183,6 +183,10 @@ QWidget *frmListaRegistros::Cria_Campo(const Campo_Lista &c)
     QWidget *campo = nullptr;
     if (c.tipo == Campo_Lista::Escolha) {
         auto *lista = new QComboBox(Picture3);
+        // Its longest entry shows in the open list: the closed box may be
+        // narrower, so that the form fits beside the tree on a small screen.
+        lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        lista->setMinimumContentsLength(12);
         auto *linhas = new RecordSourceModel(lista);
         try {
             CarregaDados::Carrega_Combo_Tabela(*linhas, c.tabela, c.filtro);

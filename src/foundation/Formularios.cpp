@@ -212,9 +212,13 @@ int Trata_Erro_Execucao(long numero, const QString &descricao)
     try {
         switch (numero) {
         case RuntimeError::BadFileNameOrNumber:
+        case RuntimeError::FileNotFound:
         case RuntimeError::DeviceUnavailable:
         case RuntimeError::DiskNotReady:
         case RuntimeError::PathFileAccessError:
+        case RuntimeError::PathNotFound:
+            // A file or folder that is not where it was named may come back
+            // (a medium put back, a folder made again): the step can be retried.
             return Geral::Exibe_Mensagem(codigo, vbRetryCancel + vbQuestion, local);
         case RuntimeError::DeviceIOError:
         case RuntimeError::DiskFull:

@@ -212,13 +212,9 @@ int Trata_Erro_Execucao(long numero, const QString &descricao)
     try {
         switch (numero) {
         case RuntimeError::BadFileNameOrNumber:
-        case RuntimeError::FileNotFound:
         case RuntimeError::DeviceUnavailable:
         case RuntimeError::DiskNotReady:
         case RuntimeError::PathFileAccessError:
-        case RuntimeError::PathNotFound:
-            // A file or folder that is not where it was named may come back
-            // (a medium put back, a folder made again): the step can be retried.
             return Geral::Exibe_Mensagem(codigo, vbRetryCancel + vbQuestion, local);
         case RuntimeError::DeviceIOError:
         case RuntimeError::DiskFull:
@@ -233,6 +229,10 @@ int Trata_Erro_Execucao(long numero, const QString &descricao)
         case RuntimeError::FileAlreadyOpen:
         case RuntimeError::PrinterError:
         case RuntimeError::FieldTooSmall:
+        // A file or folder that is not there does not come back by trying the
+        // same step again: it is said in words and the step is given up.
+        case RuntimeError::FileNotFound:
+        case RuntimeError::PathNotFound:
             Geral::Exibe_Mensagem(codigo, vbCritical, local);
             return vbNo;
         case RuntimeError::InputPastEndOfFile:

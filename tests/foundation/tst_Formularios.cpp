@@ -139,8 +139,8 @@ private slots:
         QTest::newRow("71 disk not ready, retry") << 71 << int(vbRetry) << "990071" << pergunta << int(vbRetry);
         QTest::newRow("71 disk not ready, cancel") << 71 << int(vbCancel) << "990071" << pergunta << int(vbCancel);
         QTest::newRow("75 path access") << 75 << int(vbRetry) << "990075" << pergunta << int(vbRetry);
-        QTest::newRow("53 file not found") << 53 << int(vbRetry) << "990053" << pergunta << int(vbRetry);
-        QTest::newRow("76 path not found") << 76 << int(vbCancel) << "990076" << pergunta << int(vbCancel);
+        QTest::newRow("53 file not found, no retry") << 53 << int(vbOK) << "990053" << int(vbCritical) << int(vbNo);
+        QTest::newRow("76 path not found, no retry") << 76 << int(vbOK) << "990076" << int(vbCritical) << int(vbNo);
         QTest::newRow("57 device i/o") << 57 << int(vbRetry) << "990057" << critica << int(vbRetry);
         QTest::newRow("61 disk full") << 61 << int(vbCancel) << "990061" << critica << int(vbCancel);
         QTest::newRow("64 bad file name") << 64 << int(vbRetry) << "990064" << critica << int(vbRetry);
@@ -227,12 +227,12 @@ private slots:
     void missing_files_and_folders_reach_their_messages()
     {
         ScriptedResponder r;
-        r.responde(vbCancel);
-        r.responde(vbCancel);
-        Formularios::Trata_Erro_Execucao(RuntimeError::fromErrno(ENOENT).number, QStringLiteral("No such file"));
-        Formularios::Trata_Erro_Execucao(RuntimeError::fromErrno(ENOTDIR).number, QStringLiteral("Not a directory"));
+        QCOMPARE(Formularios::Trata_Erro_Execucao(RuntimeError::fromErrno(ENOENT).number, QStringLiteral("No such file")),
+                 int(vbNo));
+        QCOMPARE(Formularios::Trata_Erro_Execucao(RuntimeError::fromErrno(ENOTDIR).number, QStringLiteral("Not a directory")),
+                 int(vbNo));
         QCOMPARE(r.textos(), (QStringList{marca("990053"), marca("990076")}));
-        QCOMPARE(r.pedidos[1].estilo, int(vbRetryCancel + vbQuestion));
+        QCOMPARE(r.pedidos[1].estilo, int(vbCritical));
     }
 
     void platform_failures_reach_the_right_message()

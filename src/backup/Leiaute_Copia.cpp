@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace Leiaute_Copia {
 
@@ -238,6 +239,17 @@ namespace {
 
 const QString Fora_Do_Formato = QStringLiteral("não está no formato do campo");
 
+// A number of the copy within the range of its field's type: a Byte is 0 to
+// 255, an Integer a 16-bit and a Long a 32-bit whole number. The width of the
+// slice lets larger numbers through, which no table could have held.
+QString Na_Faixa(qint64 n, qint64 minimo, qint64 maximo, QVariant &valor)
+{
+    if (n < minimo || n > maximo)
+        return QStringLiteral("tem o valor %1, fora dos limites do campo (%2 a %3)").arg(n).arg(minimo).arg(maximo);
+    valor = n;
+    return QString();
+}
+
 bool digitos(QByteArrayView texto)
 {
     if (texto.isEmpty())
@@ -301,18 +313,16 @@ QString Decodifica(const Campo &campo, QByteArrayView fatia, QVariant &valor)
     case Tipo::Byte:
         if (!inteiro(fatia, false, n))
             return Fora_Do_Formato;
-        valor = n;
-        return QString();
+        return Na_Faixa(n, 0, 255, valor);
     case Tipo::Long:
         if (!inteiro(fatia, true, n))
             return Fora_Do_Formato;
-        valor = n;
-        return QString();
+        return Na_Faixa(n, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), valor);
     case Tipo::Integer:
         if (!inteiro(fatia, true, n))
             return Fora_Do_Formato;
-        valor = arredonda(n, Escala);
-        return QString();
+        return Na_Faixa(arredonda(n, Escala), std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(),
+                        valor);
     case Tipo::Single:
     case Tipo::Double:
         if (!inteiro(fatia, true, n))

@@ -75,8 +75,9 @@ QString Codifica(const Campo &campo, const QVariant &valor, QByteArray &linha);
 // (an Integer rounded to a whole number); a Text is decoded from the code page
 // without its leading and trailing blanks, and an all-blank Text gives a Null
 // value (the field is left as a new row has it). A slice the writer cannot
-// have written is refused with the reason, in words for the user; empty when
-// read.
+// have written, or a number outside its type's range (a Byte 0 to 255, an
+// Integer 16 bits, a Long 32 bits), is refused with the reason, in words for
+// the user; empty when read.
 QString Decodifica(const Campo &campo, QByteArrayView fatia, QVariant &valor);
 
 }

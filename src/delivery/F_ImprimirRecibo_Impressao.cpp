@@ -176,7 +176,7 @@ void CABECALHO(const tpReciboLido &)
     Traco();
     Move(0.1);
     Fonte(10, true);
-    Centro(QStringLiteral("KOVA - KOVA 2011"));
+    Centro(QStringLiteral("KOVA 2011"));
     Centro(QStringLiteral("VERSÃO 1.0"));
     Move(0.1);
     Traco();
@@ -224,8 +224,11 @@ void Dados_Cadastrais(const tpReciboLido &r)
                       + Formata(Campo(r, "Da_Desenquadramento"), Mascara::Padrao_Data));
     }
     Desce(0.05);
+    // The period's end date and "Refis:" would read as one word without the
+    // blanks that part Refis from Paes.
     Impressora().printOnLine(QStringLiteral("Período:  ") + Data_Periodo(Campo(r, "Da_Periodo_Inicial"), ano)
-                             + QStringLiteral("  a  ") + Data_Periodo(Campo(r, "Da_Periodo_Final"), ano));
+                             + QStringLiteral("  a  ") + Data_Periodo(Campo(r, "Da_Periodo_Final"), ano)
+                             + QString(10, u' '));
     Impressora().printOnLine(QStringLiteral("Refis:  ") + Sim_Nao(Campo(r, "In_Refis")) + QString(10, u' '));
     Impressora().print(QStringLiteral("Paes:  ") + Sim_Nao(Campo(r, "In_Paes")) + QString(5, u' '));
     Move(0.1);

@@ -229,6 +229,10 @@ int Trata_Erro_Execucao(long numero, const QString &descricao)
         case RuntimeError::FileAlreadyOpen:
         case RuntimeError::PrinterError:
         case RuntimeError::FieldTooSmall:
+        // A file or folder that is not there does not come back by trying the
+        // same step again: it is said in words and the step is given up.
+        case RuntimeError::FileNotFound:
+        case RuntimeError::PathNotFound:
             Geral::Exibe_Mensagem(codigo, vbCritical, local);
             return vbNo;
         case RuntimeError::InputPastEndOfFile:

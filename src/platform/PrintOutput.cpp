@@ -91,7 +91,9 @@ void paintText(QPainter &painter, Fonts &fonts, const PrintSurface::Text &text, 
         if (!font.glyphIndexesForChars(text.text.constData() + i, units, &glyph, &count) || count < 1)
             glyph = 0;
         glyphs << glyph;
-        positions << QPointF((text.start() + i * cell) * columnPx, 0);
+        // From x itself, not its whole column: texts aligned at the right
+        // (x = W - width - 1) then end in the same place whatever their length.
+        positions << QPointF((text.x + i * cell) * columnPx, 0);
     }
     if (glyphs.isEmpty())
         return;

@@ -120,18 +120,50 @@ void Document::place(const QString &piece)
 void Document::fitLine(double bottom)
 {
     if (bottom > H && posY > 0)
-        newPage();
+        breakPage();
 }
 
-// A rule that reaches below the page goes to the top of a new one, its shape kept.
+// A rule that reaches below the page goes to the top of a new one (under its
+// header), its shape kept.
 void Document::fitRule(double &y1, double &y2)
 {
     if (std::max(y1, y2) <= H)
         return;
     const double top = std::min(y1, y2);
-    newPage();
-    y1 -= top;
-    y2 -= top;
+    breakPage();
+    y1 += posY - top;
+    y2 += posY - top;
+}
+
+// The printout's own page break, when it has one, prints its header; what
+// was about to be placed keeps its font, pen and column. A header that would
+// itself run off the page gets plain pages, never a header inside a header.
+void Document::breakPage()
+{
+    if (!onPageBreak || breaking) {
+        newPage();
+        return;
+    }
+    const double x = posX, points = size;
+    const bool wasBold = isBold;
+    const int width = pen;
+    const qsizetype before = laidOut.size();
+    breaking = true;
+    // A copy runs: the header may set the page break again while it prints.
+    const std::function<void()> pageBreak = onPageBreak;
+    try {
+        pageBreak();
+    } catch (...) {
+        breaking = false;
+        throw;
+    }
+    breaking = false;
+    if (laidOut.size() == before)
+        newPage();
+    posX = x;
+    size = points;
+    isBold = wasBold;
+    pen = width;
 }
 
 void Document::drawLine(double x1, double y1, double x2, double y2)

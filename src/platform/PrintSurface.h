@@ -20,12 +20,13 @@
 //
 // The page never refuses a position: a text whose line would end below H, or a
 // rule below H, first opens a new page at y = 0 with x kept, as a printer
-// carries on by itself past its last line.
+// carries on by itself past its last line. A printout whose every page carries
+// a header sets a page break of its own, which opens the page and prints it.
 namespace PrintSurface {
 
-// A text as laid out: x is where it was put, start() the whole column where its
-// first glyph cell begins (the one nearest x); glyph i is painted at
-// start() + i × size / 10.
+// A text as laid out: x is where it was put and where glyph 0 is painted,
+// glyph i at x + i × size / 10; start() is the whole column nearest x, where
+// the page read as text (lines()) puts its first character.
 struct Text
 {
     double x = 0;
@@ -99,6 +100,12 @@ public:
     void drawBox(double x1, double y1, double x2, double y2);
     // Ends the page: y = 0, x kept.
     void newPage();
+    // What opens a page where a text or a rule would run past the bottom: by
+    // default newPage(); a printout with a page header sets a function that
+    // opens the page and prints its header (a function that opens none gets
+    // a plain new page). The text or rule then follows under the header, in
+    // the font, pen and column it had. An empty function puts back the default.
+    void setPageBreak(std::function<void()> pageBreak) { onPageBreak = std::move(pageBreak); }
 
     // The pages laid out; the last one is the page in progress.
     const QList<Page> &pages() const { return laidOut; }
@@ -111,6 +118,7 @@ private:
     void place(const QString &piece);
     void fitLine(double bottom);
     void fitRule(double &y1, double &y2);
+    void breakPage();
 
     double W, H;
     double posX = 0, posY = 0;
@@ -118,6 +126,8 @@ private:
     bool isBold = false;
     int pen = 1;
     QList<Page> laidOut;
+    std::function<void()> onPageBreak;
+    bool breaking = false;
 };
 
 // Where a document goes.

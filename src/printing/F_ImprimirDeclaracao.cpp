@@ -102,6 +102,13 @@ void Imprime_Cabecalho_Pagina(const QString &ficha)
         Impressora().print(QString());
     Impressora().print(QString());
     ++VarPublica::Numero_Pagina;
+    // A block longer than the rest of the page goes on under this header on
+    // the next page, which is counted as every other: no page of the sheet is
+    // left without its header and number.
+    Impressora().setPageBreak([ficha] {
+        if (VarPublica::Numero_Pagina != 0)
+            Imprime_Cabecalho_Pagina(ficha);
+    });
     Impressora().setX(3);
     Impressora().printOnLine(QStringLiteral("CNPJ ")
                              + Mascara::formata(Cadeia::Apara(User_Types_Public::Declaracao_Corrente.Nu_CNPJ),
@@ -117,6 +124,9 @@ void Imprime_Cabecalho_Pagina(const QString &ficha)
 
 void Imprime_Capa()
 {
+    // The cover opens a declaration: the page header of the one before it
+    // has nothing to do on its pages.
+    Impressora().setPageBreak({});
     if (VarPublica::Numero_Pagina != 0)
         Impressora().newPage();
     Impressora().print(QString());

@@ -17,6 +17,7 @@
 #include "sheets/model/Config_Fichas.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace F_ImprimirDeclaracao {
 
@@ -515,6 +516,7 @@ public:
     void imprime()
     {
         leiaute = Leiaute_Da_Ficha();
+        tamanho = Tamanho_Das_Linhas();
         switch (leiaute) {
         case Leiaute::Mensal: mensal(); break;
         case Leiaute::Anual: anual(); break;
@@ -536,6 +538,31 @@ private:
     }
 
     void nova_pagina() { Imprime_Cabecalho_Pagina(ficha); }
+
+    // The width of a line's value part, in characters, at its widest: one
+    // amount of 18 characters, or the fields of the period's value columns.
+    int largura_dos_valores() const
+    {
+        switch (tipo) {
+        case 2: return ficha == u"27" ? 40 : 37;
+        case 3: return 56;
+        default: return 18;
+        }
+    }
+
+    // Descriptions are printed whole and values end one column before the
+    // edge: the line text keeps 9 points unless the sheet's longest
+    // description would then reach its value part, and takes the size (in
+    // tenths of a point) at which a blank still parts the two.
+    double Tamanho_Das_Linhas() const
+    {
+        qsizetype maior = 0;
+        for (int l = 0; l <= ultima_linha(); ++l)
+            maior = std::max(maior, Descricao(l).size());
+        const double colunas = Impressora().width() - 1 - 3;
+        const double cabe = colunas * 10.0 / double(maior + 1 + largura_dos_valores());
+        return std::min(9.0, std::floor(cabe * 10.0) / 10.0);
+    }
 
     // A new page that opens a period; false when the run was cancelled there.
     bool pagina_do_periodo()
@@ -770,7 +797,7 @@ private:
 
     void descricao(int l)
     {
-        Fonte(9);
+        Fonte(tamanho);
         Na_Coluna(3, Descricao(l));
     }
 
@@ -821,7 +848,7 @@ private:
     void linhas_67A()
     {
         for (int l = 0; l <= Definicao().Nu_Max_Linhas - 4; ++l) {
-            Fonte(9);
+            Fonte(l == 14 ? 9 : tamanho);
             Impressora().setX(3);
             if (l == 14) {
                 Enunciados_67A();
@@ -835,7 +862,7 @@ private:
     void linhas_67B()
     {
         for (int l = 0; l <= std::min(Definicao().Nu_Max_Linhas - 4, ultima_linha()); ++l) {
-            Fonte(9);
+            Fonte(tamanho);
             Avanca(0.25, 3);
             Na_Coluna(3, Descricao(l));
             A_Direita(l <= 5 ? Campo(l, cursor) + u' ' + Campo(l, cursor + 1) : Campo(l, cursor + 1));
@@ -848,6 +875,7 @@ private:
     Leiaute leiaute = Leiaute::Anual;
     int cursor = 2;                    // the grid column of the period's first value
     int contador = 0;                  // the periods already on the page
+    double tamanho = 9;                // the points of the line texts
     QString titulo;                    // the quarter's, in the quarterly layout
 };
 

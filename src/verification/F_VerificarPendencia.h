@@ -177,9 +177,10 @@ struct Doacao
 // beneficiary, with "Doacao" the same form of donation (any case; another
 // criterion adds nothing). Compared in memory, values as they are.
 bool Existe_Doacao_Repetida(const QList<Doacao> &doacoes, int i, const QString &criterio = {});
-// 001450 for sheet 59 when the total of either value column, rounded to
-// cents, leaves the range of an amount of the declaration.
-void Verifica_Limite_Ficha_59();
+// One issue for sheet 59 when the total of either value column (summed wide,
+// in ten-thousandths), rounded to cents, leaves the range of an amount of the
+// declaration.
+void Verifica_Limite_Ficha_59(__int128 anterior, __int128 calendario);
 void Verifica_Ficha_60();
 void Verifica_Ficha_61();
 void Verifica_Ficha_62();

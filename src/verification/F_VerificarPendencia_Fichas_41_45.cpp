@@ -71,7 +71,7 @@ void Verifica_Totais(const Linhas_Lista &rs, const QString &ficha, const std::ve
         for (int i = 0; i < rs.Quantidade(); ++i)
             total.Soma(rs.Numero(i, campo));
         if (total.Fora_Faixa()) {
-            Listas::Registra_Ficha(QStringLiteral("001450"), ficha);
+            Listas::Registra_Ficha(Listas::Codigo_Total_Fora_Da_Faixa, ficha);
             return;
         }
     }

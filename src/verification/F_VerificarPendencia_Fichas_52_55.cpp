@@ -129,7 +129,7 @@ QList<Linha_55> Le_55(const QString &tabela)
 void Verifica_Total_Ficha_54(bool receitaForaDaFaixa, Montante total)
 {
     if (Total_Fora_Da_Faixa(total))
-        Registra_Pendencia(Codigo_Fora_Da_Faixa, QStringLiteral("54"));
+        Registra_Pendencia(Codigo_Total_Fora_Da_Faixa, QStringLiteral("54"));
     else if (receitaForaDaFaixa)
         Registra_Pendencia(QStringLiteral("540080"), QStringLiteral("54"));
 }
@@ -137,7 +137,7 @@ void Verifica_Total_Ficha_54(bool receitaForaDaFaixa, Montante total)
 void Verifica_Total_Ficha_55(Montante total)
 {
     if (Total_Fora_Da_Faixa(total))
-        Registra_Pendencia(Codigo_Fora_Da_Faixa, QStringLiteral("55"));
+        Registra_Pendencia(Codigo_Total_Fora_Da_Faixa, QStringLiteral("55"));
 }
 
 }

@@ -42,7 +42,7 @@ QList<Linha_56> Le_56(const QString &tabela)
 void Verifica_Totais_Ficha_56(Montante compras, Montante exportados)
 {
     if (Total_Fora_Da_Faixa(compras) || Total_Fora_Da_Faixa(exportados))
-        Registra_Pendencia(Codigo_Fora_Da_Faixa, QStringLiteral("56"));
+        Registra_Pendencia(Codigo_Total_Fora_Da_Faixa, QStringLiteral("56"));
 }
 
 // ---- Sheet 57 ------------------------------------------------------------------------------
@@ -150,7 +150,7 @@ void Verifica_Totais_Ficha_57(const QList<Linha_57> &linhas)
         contPrev += l.contPrev.bruto();
     }
     if (Total_Fora_Da_Faixa(irrf) || Total_Fora_Da_Faixa(csllrf) || Total_Fora_Da_Faixa(contPrev))
-        Registra_Pendencia(Codigo_Fora_Da_Faixa, QStringLiteral("57"));
+        Registra_Pendencia(Codigo_Total_Fora_Da_Faixa, QStringLiteral("57"));
 }
 
 }

@@ -136,11 +136,13 @@ void Verifica_Ficha_59()
         return;
     if (lista.Quantidade() == 0) {
         Registra_Pendencia(QStringLiteral("590055"), Ficha_59);
-        Verifica_Limite_Ficha_59();
         return;
     }
     const QSet<QString> tipos = Tipos_Bem();
-    Valor total;
+    // The list takes up to 9,999 assets of up to 13 integer digits each: their
+    // totals are summed wide, so that a total beyond an amount is reported,
+    // not raised out of the verification.
+    Listas::Montante anterior = 0, calendario = 0;
     for (int i = 0; i < lista.Quantidade(); ++i) {
         const Bem b{lista.Inteiro(i, QStringLiteral("Nu_Ordem")), lista.Texto(i, QStringLiteral("Co_Tipo_Bem")),
                     lista.Texto(i, QStringLiteral("No_Pais")), lista.Texto(i, QStringLiteral("No_Descricao")),
@@ -152,25 +154,19 @@ void Verifica_Ficha_59()
         const QString codigo = Critica_Bem(b);
         if (!codigo.isEmpty())
             Registra_Linha(codigo, Ficha_59, b.ordem);
-        total += b.calendario;
+        anterior += b.anterior.bruto();
+        calendario += b.calendario.bruto();
     }
     // Assets abroad are declared from a total of 10.000,00 at the end of the year.
-    if (total < Valor::deInteiro(10000))
+    if (calendario < Valor::deInteiro(10000).bruto())
         Registra_Pendencia(QStringLiteral("590060"), Ficha_59, QString(), 0);
-    Verifica_Limite_Ficha_59();
+    Verifica_Limite_Ficha_59(anterior, calendario);
 }
 
-void Verifica_Limite_Ficha_59()
+void Verifica_Limite_Ficha_59(Listas::Montante anterior, Listas::Montante calendario)
 {
-    const QString tabela = VarPublica::Tabela_Ficha[59];
-    for (const char *coluna : {"Va_AnoAnterior", "Va_AnoCalendario"}) {
-        const Valor soma = LimLegal::Soma_Campo_Ficha(tabela, QString::fromLatin1(coluna))
-                               .arredondaMascara(u"###,###,###,##0.00");
-        if (!soma.naFaixaDeclaracao()) {
-            Registra_Pendencia(QStringLiteral("001450"), Ficha_59);
-            return;
-        }
-    }
+    if (Listas::Total_Fora_Da_Faixa(anterior) || Listas::Total_Fora_Da_Faixa(calendario))
+        Registra_Pendencia(Listas::Codigo_Total_Fora_Da_Faixa, Ficha_59);
 }
 
 }

@@ -148,7 +148,7 @@ void Verifica_Datas_63(const Linhas_Lista &rs, int i)
     if (Compara(inicio, encerramento) == 1)
         registra("630100");
     else if (Compara(fim, encerramento) == 2)
-        registra("630110", normal ? std::optional(anoCalendario) : std::nullopt);
+        registra("630110", ano.toInt());   // the year of the period's end, in either situation
     else if (aberturaValida && Compara(encerramento, abertura) == 2)
         registra("630120");
 }

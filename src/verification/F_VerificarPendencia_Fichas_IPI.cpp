@@ -600,7 +600,7 @@ template <typename Linha>
 void Verifica_Total_Lista(const QString &ficha, const QList<Linha> &linhas)
 {
     if (Total_Fora_Da_Faixa(Soma_Lista(linhas)))
-        Registra_IPI(Codigo_Fora_Da_Faixa, ficha, Rotulo_Total);
+        Registra_IPI(Codigo_Total_Fora_Da_Faixa, ficha, Rotulo_Total);
 }
 
 void Confere_Movimento_Fichas_23_25(const QString &ficha, const QList<Remetente_Destinatario_IPI> &linhas)

@@ -206,6 +206,11 @@ inline const char *Critica_CNPJ_NCM(const QString &cnpjInformado, const QString 
     return nullptr;
 }
 
+// A line's total outside the declaration's range: its text names the line,
+// which the issue passes as its line.
 inline const QString Codigo_Fora_Da_Faixa = QStringLiteral("001450");
+// A column total of a list (or a value of a row) outside the declaration's
+// range: its text has no placeholder, since a column has no line number.
+inline const QString Codigo_Total_Fora_Da_Faixa = QStringLiteral("001455");
 
 }

@@ -158,6 +158,20 @@ class tst_F_RestaurarCopia : public QObject
 
     QMap<QString, QStringList> despejo() const { return Despeja_Banco(programa->banco()); }
 
+    // A line of sheet 09's table with its quarter (a Byte) made 999: the
+    // slice holds it, the field cannot.
+    static QByteArray Com_Trimestre_999(QByteArray linha)
+    {
+        int posicao = 2;
+        for (const Leiaute_Copia::Campo &c : Leiaute_Copia::Campos_Tabela(Banco::db(), "PJ_LUCRO_REAL")) {
+            if (c.nome == u"In_Trimestre")
+                break;
+            posicao += Leiaute_Copia::Largura(c);
+        }
+        linha.replace(posicao, 3, "999");
+        return linha;
+    }
+
 private slots:
     void init()
     {
@@ -346,6 +360,7 @@ private slots:
         QTest::newRow("a child before any parent") << 3 << QByteArray("<65>") << true << "não tem antes dela";
         QTest::newRow("a line one character short") << 2 << QByteArray("<02->") << false << "caracteres";
         QTest::newRow("a letter in an amount") << 3 << QByteArray("<09x>") << false << "Linha_01";
+        QTest::newRow("quarter 999") << 3 << QByteArray("<09q>") << false << "In_Trimestre";
     }
 
     void lines_a_writer_cannot_write()
@@ -377,6 +392,8 @@ private slots:
             }
             QCOMPARE(linha.mid(posicao, 18), QByteArray("000000000000015000"));
             linha[posicao + 10] = 'x';
+        } else if (linha == "<09q>") {
+            linha = Com_Trimestre_999(linhas[3]);
         } else if (!insere) {
             linha = linha + linhas[indice].mid(2);
         }
@@ -402,6 +419,7 @@ private slots:
         QTest::newRow("table ab") << 4 << QByteArray("ab") << false;
         QTest::newRow("a child before any parent") << 3 << QByteArray("<65>") << true;
         QTest::newRow("two DECLARACAO lines") << 2 << QByteArray("<01>") << true;
+        QTest::newRow("quarter 999 on sheet 09") << 3 << QByteArray("<09q>") << false;
     }
 
     void a_refused_copy_writes_nothing()
@@ -415,6 +433,8 @@ private slots:
             linha = linhas[1];
         else if (linha == "<65>")
             linha = linhas[10];
+        else if (linha == "<09q>")
+            linha = Com_Trimestre_999(linhas[3]);
         else if (!insere)
             linha = linha + linhas[indice].mid(2);
         grava(altera(copia, indice, linha, insere));
@@ -426,6 +446,7 @@ private slots:
         QVERIFY2(texto.startsWith("A cópia de segurança da declaração abaixo não pode ser recuperada"), qPrintable(texto));
         QVERIFY2(texto.contains(QString("Linha %1 do arquivo %2: ").arg(indice + 1).arg(Nome_Copia)), qPrintable(texto));
         QCOMPARE(respostas->pedidos[0].icone(), MessageService::vbCritical);
+        QVERIFY2(!texto.contains(u'#'), qPrintable(texto));
         QCOMPARE(despejo(), antes);
     }
 

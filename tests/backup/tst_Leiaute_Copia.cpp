@@ -103,6 +103,18 @@ private slots:
         QTest::newRow("Long -5") << "LONG" << QByteArray("-000000005") << QVariant(qint64(-5));
         QTest::newRow("Byte 7") << "BYTE" << QByteArray("007") << QVariant(qint64(7));
         QTest::newRow("Byte negative") << "BYTE" << QByteArray("-07") << QVariant();
+        // Numbers the slice can hold and the field's type cannot.
+        QTest::newRow("Byte 255") << "BYTE" << QByteArray("255") << QVariant(qint64(255));
+        QTest::newRow("Byte 256") << "BYTE" << QByteArray("256") << QVariant();
+        QTest::newRow("Byte 999") << "BYTE" << QByteArray("999") << QVariant();
+        QTest::newRow("Integer 32767") << "INTEGER" << QByteArray("327670000") << QVariant(qint64(32767));
+        QTest::newRow("Integer 32768") << "INTEGER" << QByteArray("327680000") << QVariant();
+        QTest::newRow("Integer -9999") << "INTEGER" << QByteArray("-99990000") << QVariant(qint64(-9999));
+        QTest::newRow("Integer 99999") << "INTEGER" << QByteArray("999990000") << QVariant();
+        QTest::newRow("Long 2147483647") << "LONG" << QByteArray("2147483647") << QVariant(qint64(2147483647));
+        QTest::newRow("Long 2147483648") << "LONG" << QByteArray("2147483648") << QVariant();
+        QTest::newRow("Long -999999999") << "LONG" << QByteArray("-999999999") << QVariant(qint64(-999999999));
+        QTest::newRow("Long 9999999999") << "LONG" << QByteArray("9999999999") << QVariant();
         QTest::newRow("Boolean 1") << "BOOLEAN" << QByteArray("1") << QVariant(1);
         QTest::newRow("Boolean 2") << "BOOLEAN" << QByteArray("2") << QVariant();
         QTest::newRow("Text") << "TEXT(6)" << QByteArray(" P\xE3o  ") << QVariant("Pão");
@@ -122,6 +134,7 @@ private slots:
         const QString motivo = Leiaute_Copia::Decodifica(campo, fatia, valor);
         if (!esperado.isValid()) {
             QVERIFY(!motivo.isEmpty());
+            QVERIFY(!valor.isValid());
             return;
         }
         QCOMPARE(motivo, QString());

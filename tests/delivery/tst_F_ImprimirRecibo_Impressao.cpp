@@ -10,6 +10,7 @@
 #include "printing/Relatorios_Impressao.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -179,7 +180,9 @@ private slots:
             QCOMPARE(t->text, direita);
             QCOMPARE(t->end(), 94.0);
         }
-        for (const QString &centro : {QStringLiteral("KOVA - KOVA 2011"), QStringLiteral("VERSÃO 1.0")}) {
+        // The declaration's name once: "KOVA", then its year.
+        QVERIFY(!Texto(QStringLiteral("KOVA - KOVA 2011"), true));
+        for (const QString &centro : {QStringLiteral("KOVA 2011"), QStringLiteral("VERSÃO 1.0")}) {
             const auto t = Texto(centro, true);
             QVERIFY(t && t->size == 10);
             QCOMPARE(t->x, (95 - PrintSurface::textWidth(centro, 10) + 5) / 2);
@@ -198,10 +201,11 @@ private slots:
         QVERIFY(!Com(linhas, "Declaração Retificadora:  NÃO").isEmpty());
         QVERIFY(Com(linhas, "Número do Recibo da Declaração Retificada").isEmpty());
         QVERIFY(Com(linhas, "Situação Especial").isEmpty());
-        // The period, Refis and Paes follow one another on one line.
+        // The period, Refis and Paes follow one another on one line, blanks
+        // between them: the end date never runs into "Refis:".
         const auto periodo = Texto("Período:"), refis = Texto("Refis:"), paes = Texto("Paes:");
         QVERIFY(periodo && refis && paes);
-        QCOMPARE(periodo->text, QString("Período:  01/01/2010  a  31/12/2010"));
+        QCOMPARE(periodo->text, QString("Período:  01/01/2010  a  31/12/2010") + QString(10, u' '));
         QCOMPARE(refis->text, QString("Refis:  NÃO") + QString(10, u' '));
         QCOMPARE(paes->text, QString("Paes:  NÃO") + QString(5, u' '));
         QCOMPARE(refis->x, periodo->end());
@@ -220,7 +224,7 @@ private slots:
                                                          "Da_Evento=30062011", "In_Retificadora=1",
                                                          "Nu_RecDecRetificada=123456789012", "Da_Periodo_Final=3006"}));
         QVERIFY(Com(linhas, "CNPJ: ").contains("Ano-calendário: 2011"));
-        QVERIFY(Texto("Período:  01/01/2011  a  30/06/2011", true));
+        QVERIFY(Texto(QStringLiteral("Período:  01/01/2011  a  30/06/2011") + QString(10, u' '), true));
         const qsizetype sim = Indice(linhas, "Declaração Retificadora:  SIM");
         QVERIFY(sim > 0);
         QVERIFY(linhas.value(sim + 1).contains("Número do Recibo da Declaração Retificada: 12.34.56.78.90-12"));
@@ -632,6 +636,26 @@ private slots:
                                      "Esta declaração foi entregue fora de prazo.", "Correio Eletrônico: jose@exemplo.com.br"})
             QVERIFY2(recibo.contains(QString::fromUtf8(esperado)), esperado);
         QVERIFY(Texto_Pdf(arquivos[1]).contains(QStringLiteral("NOTIFICAÇÃO DE LANÇAMENTO")));
+        // The period's end date stands apart from "Refis:", and the title names the declaration once.
+        QVERIFY2(recibo.contains(QStringLiteral("a 31/12/2010 Refis: NÃO")), qPrintable(recibo));
+        QVERIFY(!recibo.contains(QStringLiteral("KOVA - KOVA")));
+        // No glyph passes the right end of the rules (column 94, past the
+        // 4.4 mm margin): texts aligned at the right end exactly there.
+        const double fimDasRegras = 4.4 / 25.4 * 72 + 94 * 6;
+        QProcess caixas;
+        caixas.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arquivos[0], QStringLiteral("-")});
+        QVERIFY(caixas.waitForFinished());
+        static const QRegularExpression palavra(QStringLiteral("xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+        int palavras = 0;
+        QStringList alem;
+        for (auto it = palavra.globalMatch(QString::fromUtf8(caixas.readAllStandardOutput())); it.hasNext();) {
+            const auto m = it.next();
+            ++palavras;
+            if (m.captured(1).toDouble() > fimDasRegras + 1.0)   // the margin is rounded to a point
+                alem << m.captured(2) + u' ' + m.captured(1);
+        }
+        QVERIFY(palavras > 100);
+        QCOMPARE(alem, QStringList());
     }
 
 private:

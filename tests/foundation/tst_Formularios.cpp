@@ -23,8 +23,8 @@ using namespace MessageService;
 namespace {
 
 // The codes the error routine shows, each with the number that leads to it.
-const QStringList CodigosErro = {"990052", "990055", "990057", "990061", "990064", "990068", "990070", "991070",
-                                 "990071", "990075", "990482", "991000", "993163", "999993"};
+const QStringList CodigosErro = {"990052", "990053", "990055", "990057", "990061", "990064", "990068", "990070", "991070",
+                                 "990071", "990075", "990076", "990482", "991000", "993163", "999993"};
 
 QString marca(const QString &codigo)
 {
@@ -139,6 +139,8 @@ private slots:
         QTest::newRow("71 disk not ready, retry") << 71 << int(vbRetry) << "990071" << pergunta << int(vbRetry);
         QTest::newRow("71 disk not ready, cancel") << 71 << int(vbCancel) << "990071" << pergunta << int(vbCancel);
         QTest::newRow("75 path access") << 75 << int(vbRetry) << "990075" << pergunta << int(vbRetry);
+        QTest::newRow("53 file not found, no retry") << 53 << int(vbOK) << "990053" << int(vbCritical) << int(vbNo);
+        QTest::newRow("76 path not found, no retry") << 76 << int(vbOK) << "990076" << int(vbCritical) << int(vbNo);
         QTest::newRow("57 device i/o") << 57 << int(vbRetry) << "990057" << critica << int(vbRetry);
         QTest::newRow("61 disk full") << 61 << int(vbCancel) << "990061" << critica << int(vbCancel);
         QTest::newRow("64 bad file name") << 64 << int(vbRetry) << "990064" << critica << int(vbRetry);
@@ -204,10 +206,10 @@ private slots:
         QCOMPARE(r.pedidos[0].titulo, QString("Importação - (LerR01)"));
 
         // A file error of the platform that has no message of its own either.
-        const RuntimeError::Error naoExiste = RuntimeError::fromErrno(ENOENT);
-        QCOMPARE(naoExiste.number, RuntimeError::FileNotFound);
-        QCOMPARE(Formularios::Trata_Erro_Execucao(naoExiste.number, naoExiste.description), Formularios::Erro_Ja_Exibido);
-        QCOMPARE(r.textos().last(), "53 - " + naoExiste.description);
+        const RuntimeError::Error existe = RuntimeError::fromErrno(EEXIST);
+        QCOMPARE(existe.number, RuntimeError::FileAlreadyExists);
+        QCOMPARE(Formularios::Trata_Erro_Execucao(existe.number, existe.description), Formularios::Erro_Ja_Exibido);
+        QCOMPARE(r.textos().last(), "58 - " + existe.description);
         QCOMPARE(VarPublica::Mensagem_Aberta, short(0));
     }
 
@@ -218,6 +220,19 @@ private slots:
         QCOMPARE(Formularios::Trata_Erro_Execucao(RuntimeError::DiskNotReady, QStringLiteral("sem disco")),
                  Formularios::Erro_Ja_Exibido);
         QCOMPARE(r.textos(), QStringList{"71 - sem disco"});
+    }
+
+    // A missing file and a file where a folder should be are shown in words,
+    // never with the library's English text.
+    void missing_files_and_folders_reach_their_messages()
+    {
+        ScriptedResponder r;
+        QCOMPARE(Formularios::Trata_Erro_Execucao(RuntimeError::fromErrno(ENOENT).number, QStringLiteral("No such file")),
+                 int(vbNo));
+        QCOMPARE(Formularios::Trata_Erro_Execucao(RuntimeError::fromErrno(ENOTDIR).number, QStringLiteral("Not a directory")),
+                 int(vbNo));
+        QCOMPARE(r.textos(), (QStringList{marca("990053"), marca("990076")}));
+        QCOMPARE(r.pedidos[1].estilo, int(vbCritical));
     }
 
     void platform_failures_reach_the_right_message()

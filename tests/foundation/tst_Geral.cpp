@@ -115,6 +115,51 @@ private slots:
         QCOMPARE(r.textos(), QStringList{esperado});
     }
 
+    // Every delivered message, its placeholders filled as the program fills
+    // them, keeps no mark of its own: "####1" would read a line break and a
+    // stray "#" before the value.
+    void delivered_messages_leave_no_stray_marks()
+    {
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa(QStringLiteral("SELECT CO_MENSAGEM, No_Mensagem FROM CB_MENSAGENS ORDER BY CO_MENSAGEM"),
+                               {}, &q));
+        QStringList marcados;
+        int linhas = 0;
+        while (q.next()) {
+            ++linhas;
+            const QString codigo = q.value(0).toString();
+            const QString original = q.value(1).toString();
+            // The message service: each given value replaces its own placeholder.
+            QString mostrado = original;
+            for (int i = 1; i <= 4; ++i)
+                mostrado.replace(QStringLiteral("#%1").arg(i), QStringLiteral("V%1").arg(i));
+            mostrado.replace(QStringLiteral("##"), QStringLiteral("\r\n"));
+            if (mostrado.contains(u'#'))
+                marcados << codigo + u' ' + mostrado;
+        }
+        QVERIFY(linhas > 100);
+        QCOMPARE(marcados, QStringList());
+    }
+
+    // The texts that set the value apart from the question, as the user reads them.
+    void a_value_between_blank_lines_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        for (const char *codigo : {"001170", "001220", "001240", "001330", "001340"})
+            QTest::newRow(codigo) << QString::fromLatin1(codigo);
+    }
+
+    void a_value_between_blank_lines()
+    {
+        QFETCH(QString, codigo);
+        ScriptedResponder r;
+        Geral::Exibe_Mensagem(codigo, vbOKOnly, QString(), QStringLiteral("CNPJ 11.222.333/0001-81"), QStringLiteral("2"),
+                              QStringLiteral("c"), QStringLiteral("d"));
+        const QString texto = r.textos().value(0);
+        QVERIFY2(texto.contains(QStringLiteral(":\r\n\r\nCNPJ 11.222.333/0001-81\r\n\r\n")), qPrintable(texto));
+        QVERIFY2(!texto.contains(u'#'), qPrintable(texto));
+    }
+
     void a_missing_code_names_itself_and_is_bound_not_spliced()
     {
         defineMensagens({{Codigo, "existe"}});

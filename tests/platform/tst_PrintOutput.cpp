@@ -176,6 +176,36 @@ private slots:
         QVERIFY2(qAbs(x[u"de"_qs] - x[u"a"_qs] - 5 * 7.2) < 0.05, qPrintable(QString::number(x[u"de"_qs])));
     }
 
+    // Amounts aligned at the right end in one place, whatever their length
+    // and wherever their first glyph falls between two columns.
+    void amounts_aligned_at_the_right_end_together()
+    {
+        QVERIFY(ProgramSettings::setValue(pasta.path(), QStringLiteral("Impressao/Saida"), QStringLiteral("PDF")));
+        arquivoEscolhido = caminho(QStringLiteral("valores.pdf"));
+        QVERIFY(open(pasta.path(), QString()));
+        Document &d = printer();
+        d.setFontSize(9);
+        const QStringList valores{QStringLiteral("0,00"), QStringLiteral("12,00"), QStringLiteral("1.234,56"),
+                                  QStringLiteral("1.234.567,89"), QStringLiteral("-99.999.999.999,99")};
+        for (const QString &v : valores) {
+            d.setX(d.width() - d.textWidth(v) - 1);
+            d.print(v);
+        }
+        endDoc();
+        const QString html = execute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arquivoEscolhido, QStringLiteral("-")});
+        static const QRegularExpression palavra(QStringLiteral("<word xMin=\"[0-9.]+\"[^>]*xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+        QHash<QString, double> fim;
+        for (auto it = palavra.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            fim.insert(m.captured(2), m.captured(1).toDouble());
+        }
+        for (const QString &v : valores) {
+            QVERIFY2(fim.contains(v), qPrintable(html));
+            QVERIFY2(qAbs(fim[v] - fim[valores.first()]) < 0.3, qPrintable(v + u' ' + QString::number(fim[v]) + u' '
+                                                                          + QString::number(fim[valores.first()])));
+        }
+    }
+
     void a_blank_document_leaves_no_file()
     {
         QVERIFY(ProgramSettings::setValue(pasta.path(), QStringLiteral("Impressao/Saida"), QStringLiteral("PDF")));

@@ -114,6 +114,59 @@ private slots:
         QCOMPARE(d.y(), 8.6);
     }
 
+    // A printout with a page header of its own: what runs past the bottom
+    // follows under the header on the next page, in its own font and column.
+    void a_page_break_of_the_printouts_own_prints_its_header()
+    {
+        Document d(95, 68);
+        int cabecalhos = 0;
+        d.setPageBreak([&d, &cabecalhos] {
+            d.newPage();
+            ++cabecalhos;
+            d.setFontSize(11);
+            d.setBold(true);
+            d.setX(3);
+            d.print(QStringLiteral("Cabeçalho %1").arg(cabecalhos));
+            d.setY(d.y() + 0.35);
+            d.setX(80);
+        });
+        d.setFontSize(9);
+        d.setY(67.5);
+        d.setX(12);
+        d.printOnLine(QStringLiteral("seguinte"));
+        QCOMPARE(d.pages().size(), 2);
+        QCOMPARE(cabecalhos, 1);
+        const Text cabecalho = d.pages().last().texts.at(0);
+        const Text seguinte = d.pages().last().texts.at(1);
+        QCOMPARE(cabecalho.text, QStringLiteral("Cabeçalho 1"));
+        QCOMPARE(seguinte.text, QStringLiteral("seguinte"));
+        QCOMPARE(seguinte.x, 12.0);
+        QCOMPARE(seguinte.size, 9.0);
+        QVERIFY(!seguinte.bold);
+        QVERIFY(seguinte.y > cabecalho.y);
+        QVERIFY(qAbs(seguinte.y - (PrintSurface::lineHeight(11) + 0.35)) < 1e-9);
+
+        // A rule keeps its shape under the header.
+        d.setPenWidth(2);
+        d.drawLine(3, 69, 92, 69.5);
+        QCOMPARE(d.pages().size(), 3);
+        const Rule regra = d.pages().last().rules.constFirst();
+        QVERIFY(qAbs(regra.y1 - (PrintSurface::lineHeight(11) + 0.35)) < 1e-9);
+        QVERIFY(qAbs(regra.y2 - regra.y1 - 0.5) < 1e-9);
+        QCOMPARE(regra.penWidth, 2);
+
+        // A break that opens no page gets a plain one; none at all puts the default back.
+        d.setPageBreak([] {});
+        d.setY(68);
+        d.print(QStringLiteral("sem cabeçalho"));
+        QCOMPARE(d.pages().size(), 4);
+        QCOMPARE(d.pages().last().texts.constFirst().y, 0.0);
+        d.setPageBreak({});
+        d.setY(68);
+        d.print(QStringLiteral("padrão"));
+        QCOMPARE(d.pages().size(), 5);
+    }
+
     void blank_pages_at_the_end_are_not_sent()
     {
         Document d;

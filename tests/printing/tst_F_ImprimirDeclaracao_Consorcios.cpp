@@ -57,8 +57,8 @@ private slots:
 
     // Ten participations a page, the eleventh after a page header; a CNPJ
     // that is not whole is left out. (Ten blocks of 9 points are taller than
-    // the page under its header: the tenth runs on past the bottom, as a
-    // printer carries on by itself.)
+    // the page under its header: the end of the tenth runs on under the page
+    // header of a page of its own, numbered like every other.)
     void eleven_participations_on_screen()
     {
         const int chave = Nova({QStringLiteral("In_Participacoes_Consorcios")});
@@ -69,10 +69,13 @@ private slots:
         QCOMPARE(documentos.size(), 1);
         const QStringList paginas = Paginas(documentos[0]);
         QCOMPARE(paginas[0].count(CNPJ_Consorcio), 10);
-        const QStringList segunda = Paginas_Com(documentos[0], QStringLiteral("Pag. 2\n"));
-        QCOMPARE(segunda.size(), 1);
-        QCOMPARE(segunda[0].count(CNPJ_Consorcio), 1);
-        QVERIFY(Em_Ordem(segunda[0], {"Ficha 64", "0011" + CNPJ_Consorcio}));
+        for (qsizetype i = 0; i < paginas.size(); ++i)
+            QVERIFY2(Em_Ordem(paginas[i], {"CNPJ 11.222.333/0001-81", QStringLiteral("Pag. %1\n").arg(i + 1), "Ficha 64"}),
+                     qPrintable(paginas[i]));
+        const QStringList decima_primeira = Paginas_Com(documentos[0], "0011" + CNPJ_Consorcio);
+        QCOMPARE(decima_primeira.size(), 1);
+        QCOMPARE(decima_primeira[0].count(CNPJ_Consorcio), 1);
+        QVERIFY(decima_primeira[0] != paginas[0]);
         QVERIFY2(Em_Ordem(paginas[0], {"Ficha 64", "0001" + CNPJ_Consorcio, "33.444.555/0001-66",
                                        "     Condição do Declarante no Consórcio: Líder",
                                        "     Receita do Consórcio : ", "1.234.567,89",

@@ -55,16 +55,15 @@ private slots:
             QVERIFY(Em_Ordem(paginas.first(), {"SECRETARIA DA QUINTARA DO BRASIL", "K O V A  2011",
                                                "Ficha 01", "Ficha 02"}));
             QVERIFY(!paginas.first().contains(u"Pag. "));
-            int anterior = 1;
-            for (const QString &p : paginas.mid(1)) {
+            // Every page after the first has the header and its own number,
+            // also where a block runs past the end of a page.
+            for (qsizetype n = 1; n < paginas.size(); ++n) {
+                const QString &p = paginas[n];
                 const qsizetype i = p.indexOf(u"Pag. ");
-                // A block longer than a page goes on past its end without a header.
-                if (i < 0 && anterior > 1)
-                    continue;
-                QVERIFY(i >= 0);
+                QVERIFY2(i >= 0, qPrintable(p));
                 const int numero = p.mid(i + 5, p.indexOf(u'\n', i) - i - 5).toInt();
-                QVERIFY(numero > anterior);
-                anterior = numero;
+                QCOMPARE(numero, int(n + 1));
+                QVERIFY(Em_Ordem(p, {"CNPJ 11.", "KOVA 2011", "Pag. "}) || Em_Ordem(p, {"CNPJ 33.", "KOVA 2011", "Pag. "}));
             }
         }
         QVERIFY(Paginas(documentos[0]).first().contains(u"CNPJ:  11.222.333/0001-81"));

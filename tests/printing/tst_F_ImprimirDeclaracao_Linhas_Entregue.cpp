@@ -142,6 +142,90 @@ private slots:
         QVERIFY(caixas->pedidos.isEmpty());
     }
 
+    // A period block longer than what is left of its page goes on under the
+    // page header on the next page, which is counted like every other.
+    void every_page_has_its_header_and_number_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QStringList>("respostas");
+        QTest::newRow("04AR quarterly") << "04AR" << 2 << QStringList{"In_AtivRural"};
+        QTest::newRow("09AR quarterly") << "09AR" << 2 << QStringList{"In_AtivRural"};
+        QTest::newRow("17 quarterly") << "17" << 1 << QStringList{};
+        QTest::newRow("06A and 04A in a row") << "06A+04A" << 0 << QStringList{};
+    }
+    void every_page_has_its_header_and_number()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(int, tipo);
+        QFETCH(QStringList, respostas);
+        Prepara();
+        const int chave = Nova(respostas);
+        Preenche_Linhas_Fichas(chave, QStringLiteral("1234567.89"));
+        QList<std::pair<QString, int>> fichas;
+        if (tipo == 0)
+            fichas = {{QStringLiteral("06A"), 1}, {QStringLiteral("04A"), 2}};
+        else
+            fichas = {{ficha, tipo}};
+        const QStringList paginas = Imprime(fichas);
+        QVERIFY(paginas.size() >= 2);
+        for (qsizetype i = 0; i < paginas.size(); ++i)
+            QVERIFY2(Em_Ordem(paginas[i], {"CNPJ 11.222.333/0001-81", QStringLiteral("Pag. %1\n").arg(i + 1), "Ficha "}),
+                     qPrintable(QStringLiteral("page %1:\n%2").arg(i + 1).arg(paginas[i])));
+        QVERIFY(caixas->pedidos.isEmpty());
+    }
+
+    // Descriptions are printed whole: the longest of a sheet ends before the
+    // value part of its line, at least a blank apart, however long the values.
+    void descriptions_end_before_their_values_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QStringList>("respostas");
+        QTest::addColumn<bool>("noveP");                  // keeps the 9 points of line texts
+        QTest::newRow("12A") << "12A" << 1 << QStringList{} << false;
+        QTest::newRow("06A") << "06A" << 1 << QStringList{} << false;
+        QTest::newRow("06AR") << "06AR" << 2 << QStringList{"In_AtivRural"} << false;
+        QTest::newRow("04A") << "04A" << 2 << QStringList{} << false;
+        QTest::newRow("04B") << "04B" << 1 << QStringList{"In_Qualificacao_PJ=2"} << true;
+    }
+    void descriptions_end_before_their_values()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(int, tipo);
+        QFETCH(QStringList, respostas);
+        QFETCH(bool, noveP);
+        Prepara();
+        const int chave = Nova(respostas);
+        Preenche_Linhas_Fichas(chave, QStringLiteral("-99999999999.99"));
+        VarPublica::Numero_Pagina = 0;
+        QVERIFY(PrintSurface::open(programa->pasta(), QString()));
+        F_ImprimirDeclaracao::Imprime_Ficha_Linhas(ficha, tipo);
+        PrintSurface::endDoc();
+        const QList<PrintSurface::Document> enviados = PrintSurface::takeSent();
+        QCOMPARE(enviados.size(), 1);
+        int linhas = 0;
+        double tamanho = 0;
+        for (const PrintSurface::Page &p : enviados.first().pagesToSend())
+            for (const PrintSurface::Text &d : p.texts) {
+                if (d.x != 3 || d.bold)
+                    continue;
+                for (const PrintSurface::Text &v : p.texts) {
+                    if (&v == &d || qAbs(v.y - d.y) > 1e-6 || !v.text.trimmed().startsWith(u"-99.999.999.999,99"))
+                        continue;
+                    ++linhas;
+                    tamanho = d.size;
+                    const double primeiro = v.x + (v.text.size() - v.text.trimmed().size()) * v.size / 10.0;
+                    QVERIFY2(d.end() + d.size / 10.0 <= primeiro + 1e-9,
+                             qPrintable(d.text + u'|' + v.text + u' ' + QString::number(d.end()) + u' '
+                                        + QString::number(primeiro)));
+                    QVERIFY2(qAbs(v.end() - (enviados.first().width() - 1)) < 1e-9, qPrintable(v.text));
+                }
+            }
+        QVERIFY(linhas > 10);
+        QCOMPARE(tamanho == 9, noveP);
+    }
+
     // Sheet 12A with quarters 1, 2 and 4: the first two share a page, a rule
     // between them; the fourth opens a page and shows its own values.
     void quarters_1_2_and_4_of_12A()

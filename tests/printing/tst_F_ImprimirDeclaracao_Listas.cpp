@@ -237,9 +237,13 @@ private slots:
             Insere_Linhas(ficha, 1, longas, {{QStringLiteral("No_Descricao"), Descricao_Longa}});
         Insere_Linhas(ficha, longas + 1, porPagina);
 
-        QString tudo = Imprime(ficha).join(u'\n');
-        QVERIFY(tudo.contains(Marca(ficha, porPagina)));
-        QVERIFY2(!tudo.contains(u"Pag. 2"), qPrintable(tudo));
+        // The records of a page all begin on it; what runs past its bottom
+        // (the totals of a full page of 44) goes on under the next page's header.
+        const QStringList paginas = Imprime(ficha);
+        QString tudo = paginas.join(u'\n');
+        QVERIFY2(paginas.value(0).contains(Marca(ficha, porPagina)), qPrintable(tudo));
+        for (qsizetype i = 0; i < paginas.size(); ++i)
+            QVERIFY2(paginas[i].contains(QStringLiteral("Pag. %1\n").arg(i + 1)), qPrintable(paginas[i]));
         QVERIFY(caixas->pedidos.isEmpty());
 
         Insere_Linhas(ficha, porPagina + 1, porPagina + 1);

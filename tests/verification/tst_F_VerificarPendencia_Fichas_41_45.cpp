@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(Executa([] { Verifica_Fichas_43_45("43"); }), QStringList{Erro("430030", "43", 0)});
     }
 
-    // A column total above the range: one 001450 for the sheet however many
+    // A column total above the range: one 001455 for the sheet however many
     // columns leave it; rows of the sister sheet never count.
     void column_totals_out_of_range()
     {
@@ -120,11 +120,11 @@ private slots:
         QVERIFY(Insere(Royalties, {{"In_Ficha", "44"}, {"N", 2}, {"Co_Pais", "160"}, {"Va_Know_How", 0.01},
                                    {"Va_Franquias", 0.01}}));
         QCOMPARE(Executa([] { Verifica_Fichas_42_44("42"); }), QStringList{});
-        QCOMPARE(Executa([] { Verifica_Fichas_42_44("44"); }), QStringList{Erro("001450", "44", 0)});
+        QCOMPARE(Executa([] { Verifica_Fichas_42_44("44"); }), QStringList{Erro("001455", "44", 0)});
         // Far beyond the amount type itself: still the one issue, never a failure.
         QVERIFY(Insere(Pagamentos, {{"N", 1}, {"Co_Pais", "249"}, {"Va_Juros_Pagos_Fisica", 1e300}}));
         QVERIFY(Insere(Pagamentos, {{"N", 2}, {"Co_Pais", "160"}, {"Va_Juros_Pagos_Fisica", 1e300}}));
-        QCOMPARE(Executa([] { Verifica_Fichas_43_45("45"); }), QStringList{Erro("001450", "45", 0)});
+        QCOMPARE(Executa([] { Verifica_Fichas_43_45("45"); }), QStringList{Erro("001455", "45", 0)});
         QVERIFY(caixas->pedidos.isEmpty());
     }
 };

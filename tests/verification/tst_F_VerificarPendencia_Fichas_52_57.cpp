@@ -224,7 +224,7 @@ private slots:
             << QStringList{"540070 54", "540040 54@1", "540050 54@2"};
         QTest::newRow("54 total beyond the range")
             << "54" << Comandos{Linha_54(1, "000181", "2511000", "999999999999.99"), Linha_54(2, "000262", "2511000", "0.01")}
-            << QStringList{"540070 54", "001450 54"};
+            << QStringList{"540070 54", "001455 54"};
 
         // Sheet 55.
         QTest::newRow("55 empty") << "55" << Comandos{} << QStringList{"550090 55"};
@@ -250,7 +250,7 @@ private slots:
         QTest::newRow("55 total beyond the range")
             << "55" << Comandos{Linha_55(1, Outra_Empresa, "72085100", "999999999999.99"),
                                 Linha_55(2, Outra_Empresa_2, "72085100", "0.01")}
-            << QStringList{"001450 55"};
+            << QStringList{"001455 55"};
 
         // Sheet 56.
         QTest::newRow("56 empty") << "56" << Comandos{} << QStringList{"560090 56"};
@@ -273,11 +273,11 @@ private slots:
         QTest::newRow("56 purchases beyond the range")
             << "56" << Comandos{Linha_56(1, Outra_Empresa, "72085100", "-99999999999.99"),
                                 Linha_56(2, Outra_Empresa_2, "72085100", "-0.01")}
-            << QStringList{"001450 56"};
+            << QStringList{"001455 56"};
         QTest::newRow("56 exports beyond the range")
             << "56" << Comandos{Linha_56(1, Outra_Empresa, "72085100", "1", "999999999999.99"),
                                 Linha_56(2, Outra_Empresa_2, "72085100", "1", "0.01")}
-            << QStringList{"001450 56"};
+            << QStringList{"001455 56"};
 
         // Sheet 57.
         QTest::newRow("57 empty") << "57" << Comandos{} << QStringList{};
@@ -320,9 +320,9 @@ private slots:
         QTest::newRow("57 totals at the top of the range")
             << "57" << Comandos{Linha_57(1, "|||||999999999999.99|999999999999.99|999999999999.99")} << QStringList{};
         QTest::newRow("57 income tax beyond the range")
-            << "57" << Comandos{Linha_57(1, "|||||999999999999.99"), Linha_57(2, "|||1708||0.01")} << QStringList{"001450 57"};
+            << "57" << Comandos{Linha_57(1, "|||||999999999999.99"), Linha_57(2, "|||1708||0.01")} << QStringList{"001455 57"};
         QTest::newRow("57 contribution beyond the range")
-            << "57" << Comandos{Linha_57(1, "|||||||1000000000000")} << QStringList{"001450 57"};
+            << "57" << Comandos{Linha_57(1, "|||||||1000000000000")} << QStringList{"001455 57"};
     }
 
     void checks()
@@ -349,7 +349,7 @@ private slots:
         receitaForaDaFaixa = true;
         QCOMPARE(Codigos("54"), QStringList{"540080 54"});
         QVERIFY(Aplica({Linha_54(1, "000181", "2511000", "999999999999.99"), Linha_54(2, "000262", "2511000", "1")}));
-        QCOMPARE(Codigos("54"), (QStringList{"540070 54", "001450 54"}));
+        QCOMPARE(Codigos("54"), (QStringList{"540070 54", "001455 54"}));
     }
 
     // The gross revenue the list routines compute from the line sheets.
@@ -387,7 +387,7 @@ private slots:
         for (const char *codigo : {"540070", "570040", "570050", "570100", "570105", "570110", "570120"})
             QCOMPARE(Tipo(codigo), QStringLiteral("4"));
         for (const char *codigo : {"520150", "530150", "540040", "540060", "540080", "550090", "560090", "570010", "570060",
-                                   "570070", "570080", "570090", "001450", "020070"})
+                                   "570070", "570080", "570090", "001455", "020070"})
             QCOMPARE(Tipo(codigo), QStringLiteral("2"));
     }
 

@@ -143,7 +143,41 @@ private slots:
         Bem(1, "0101", "ARGENTINA", "Terreno", 999999999999.99, 10000.0);
         Bem(2, "0101", "ARGENTINA", "Terreno", 0.01, 0.01);
         Executa(F_VerificarPendencia::Verifica_Ficha_59);
-        QCOMPARE(Pendencias(), QStringList{"001450 59||0|-"});
+        QCOMPARE(Pendencias(), QStringList{"001455 59||0|-"});
+    }
+
+    // A full list of assets at the field's highest value sums beyond any
+    // amount: the issue is recorded once, and nothing is raised out of the
+    // check (which would roll the whole verification back).
+    void column_totals_beyond_an_amount_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("previous year") << "Va_AnoAnterior";
+        QTest::newRow("calendar year") << "Va_AnoCalendario";
+    }
+
+    void column_totals_beyond_an_amount()
+    {
+        QFETCH(QString, campo);
+        QVERIFY(Banco::Executa(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9999) "
+                                              "INSERT INTO PJ_BENS_EXTERIOR (In_Declaracao, Nu_Ordem, Co_Tipo_Bem, No_Pais, "
+                                              "No_Descricao, Va_AnoAnterior, Va_AnoCalendario) "
+                                              "SELECT ?, i, '0101', 'ARGENTINA', 'Terreno', 0, 10000 FROM n"),
+                               {chave}));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_BENS_EXTERIOR SET %1 = 999999999999.99 WHERE In_Declaracao = ?")
+                                   .arg(campo),
+                               {chave}));
+        try {
+            Executa(F_VerificarPendencia::Verifica_Ficha_59);
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+        QCOMPARE(Pendencias(), QStringList{"001455 59||0|-"});
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa(QStringLiteral("SELECT No_Mensagem FROM ERRO_PENDENCIA WHERE In_Declaracao = ?"), {chave}, &q));
+        QVERIFY(q.next());
+        QVERIFY2(!q.value(0).toString().contains(u'#'), qPrintable(q.value(0).toString()));
+        QVERIFY(!q.value(0).toString().contains(QStringLiteral("linha")));
     }
 
     // Rows of another declaration never count.
@@ -172,7 +206,7 @@ private slots:
         QCOMPARE(contador.Consultas(QStringLiteral("FROM \"PJ_DOACOES_ELEITORAIS\"")), 1);
         Executa(F_VerificarPendencia::Verifica_Ficha_59);
         QCOMPARE(contador.Consultas(QStringLiteral("CB_TIPO_BEM")), 1);
-        QCOMPARE(contador.Consultas(QStringLiteral("FROM \"PJ_BENS_EXTERIOR\"")), 3);   // the walk and the two range sums
+        QCOMPARE(contador.Consultas(QStringLiteral("FROM \"PJ_BENS_EXTERIOR\"")), 1);   // the walk sums the totals too
     }
 };
 

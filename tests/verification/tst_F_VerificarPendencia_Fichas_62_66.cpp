@@ -201,6 +201,15 @@ private slots:
         QVERIFY(Insere(Fundos, Fundo, {"N=2", "Nu_CNPJ_Fundo=" + Empresa_B, "Data_Encerramento=01072011"}));
         QVERIFY(Insere(Fundos, Fundo, {"N=3", "Nu_CNPJ_Fundo=" + Empresa_C, "Da_Abertura=01011900"}));
         QCOMPARE(Executa(Verifica_Ficha_63), (QStringList{Aviso("630090", "63", 1), Aviso("630110", "63", 2)}));
+        // The period of a special situation ends in the exercise year: the
+        // closing's text names it, never the row's number.
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa(QStringLiteral("SELECT No_Mensagem FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
+                                              "AND Nu_Mensagem = '630110'"),
+                               {chave}, &q));
+        QVERIFY(q.next());
+        const QString texto = q.value(0).toString();
+        QVERIFY2(texto.contains(QStringLiteral("declaração de 2011")) && !texto.contains(u'#'), qPrintable(texto));
     }
 
     void sheet_64_data()

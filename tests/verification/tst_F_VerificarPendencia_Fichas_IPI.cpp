@@ -358,7 +358,7 @@ private slots:
             << Comandos{Linha("22", 2, 7, "100"), Mercadoria("26", 1, "72085100")} << QStringList{"250050"};
         QTest::newRow("senders' total beyond the range")
             << Comandos{Remetente("23", 1, Cpf_Valido, "600000000000"), Remetente("23", 2, Cnpj_Valido, "600000000000")}
-            << QStringList{"210030", "001450"};
+            << QStringList{"210030", "001455"};
 
         // Sheets 24 and 26.
         const Comandos comRemetentes{Linha("21", 1, 1, "100"), Remetente("23", 9, Cpf_Valido),
@@ -389,7 +389,7 @@ private slots:
         QTest::newRow("goods' total beyond the range")
             << comDestinatarios + Comandos{Mercadoria("26", 1, "72085100", "999999999899.99"),
                                            Mercadoria("26", 2, "72085100", "0.01")}
-            << QStringList{"001450"};
+            << QStringList{"001455"};
         QTest::newRow("goods' total at the top of the range")
             << comDestinatarios + Comandos{Mercadoria("26", 1, "72085100", "999999999899.98"),
                                            Mercadoria("26", 2, "72085100", "0.01")}
@@ -426,7 +426,7 @@ private slots:
             << "Coluna Sem Débitos - Linha 11" << 11 << "2";
         QTest::newRow("250020") << Comandos{Remetente("25", 3, "1"), Linha("22", 1, 1, "1"), Mercadoria("26", 1, "72085100")}
                                 << "25" << "Linha 03" << 3 << "2";
-        QTest::newRow("001450 of sheet 24")
+        QTest::newRow("001455 of sheet 24")
             << Comandos{Mercadoria("24", 1, "72085100", "-99999999999.99"), Mercadoria("24", 2, "72085100", "-0.01")}
             << "24" << "Total" << 0 << "2";
     }
@@ -538,7 +538,7 @@ private slots:
                         Mes20(2, "Linha_01=5"), Linha("21", 3, 3, "10"), Linha("21", 3, 4, "999999999999.99"),
                         Linha("22", 1, 1, "10"), Remetente("23", 1, "123", "0"), Remetente("23", 2, "123", "0"),
                         Mercadoria("24", 1, "1", "999999999999.99"), Mercadoria("24", 2, "1", "1")}));
-        QCOMPARE(Codigos(), (QStringList{"190095", "200052", "001450", "001450"}));
+        QCOMPARE(Codigos(), (QStringList{"190095", "200052", "001450", "001455"}));
         const QList<Pendencia> p = Pendencias_IPI();
         QCOMPARE(p[2].ficha, QStringLiteral("21"));
         QCOMPARE(p[3].ficha, QStringLiteral("24"));

@@ -556,10 +556,11 @@ Critica Critica_Celula(int codigo, const QString &ficha, const QString &valor,
     case 34:
         if (v.isEmpty())
             return {true, QStringLiteral("0"), {}};
+        // A value or a column total out of range: no line to name.
         if (!Valor_Cabe_Mascara(v, codigo))
-            return recusa(QStringLiteral("001450"));
+            return recusa(QStringLiteral("001455"));
         if (codigo == 1 && excedeTotal && excedeTotal(v))
-            return recusa(QStringLiteral("001450"));
+            return recusa(QStringLiteral("001455"));
         return {true, v, {}};
     case 3:
         return {true, v.isEmpty() ? QStringLiteral("0") : v, {}};

@@ -82,6 +82,9 @@ Descricao_Lista Descricao()
         auto anoSeNormal = [normal, ano]() -> std::optional<QString> {
             return normal ? std::optional<QString>(ano) : std::nullopt;
         };
+        // The period ends in the exercise year in a special situation.
+        const QString anoFim = normal ? ano : VarPublica::Ano_Exercicio;
+        auto anoDoFim = [anoFim]() -> std::optional<QString> { return anoFim; };
         QList<Critica_Lista> criticas{
             {QStringLiteral("630010"), CNPJ, [](const Registro &r) { return Campo(r, CNPJ).isEmpty(); }},
             {QStringLiteral("630020"), CNPJ, [](const Registro &r) { return !Criticas::Valida_CNPJ(Campo(r, CNPJ)); }},
@@ -111,7 +114,7 @@ Descricao_Lista Descricao()
                                   [](const Registro &r) { return Posterior(Inicio_Periodo(), Campo(r, Encerramento)); }}
                  << Critica_Lista{QStringLiteral("630110"), Encerramento,
                                   [](const Registro &r) { return Posterior(Campo(r, Encerramento), Fim_Periodo()); },
-                                  anoSeNormal}
+                                  anoDoFim}
                  << Critica_Lista{QStringLiteral("630120"), Encerramento, [](const Registro &r) {
                                       return Posterior(Campo(r, Abertura), Campo(r, Encerramento));
                                   }};

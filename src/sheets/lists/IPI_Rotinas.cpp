@@ -377,7 +377,8 @@ QList<Critica_Lista> Criticas_Apuracao(const Lista_Registros &lista)
 {
     const Lista_Registros *l = &lista;
     return {
-        {QStringLiteral("001450"), Anterior, [](const Registro &r) { return !Saldo_Da_Linha(r).naFaixa; }},
+        // The row's balance out of range: a value, not a line of the sheet.
+        {QStringLiteral("001455"), Anterior, [](const Registro &r) { return !Saldo_Da_Linha(r).naFaixa; }},
         {QStringLiteral("200010"), Movimento,
          [](const Registro &r) { return Campo(r, Movimento) == u"1" && Zero(Campo(r, Debitos)) && Zero(Campo(r, Creditos)); }},
         {QStringLiteral("200020"), Mes,

@@ -24,6 +24,7 @@ const QString Grid = QStringLiteral("GRID"), Incluir = QStringLiteral("INCLUIR")
 
 // The largest column total a declaration can carry.
 const Valor Limite_Valores = Valor::deBruto(9999999999999900LL);
+const QString Codigo_Total_Fora_Da_Faixa = QStringLiteral("001455");
 
 struct Falha_Banco
 {
@@ -481,8 +482,10 @@ bool Lista_Registros::Verifica_Limite_Legal(const QString &coluna, const Valor &
         return true;
     }
     if (excede) {
-        Mensagem(QStringLiteral("001450"));
-        m_falha = Falha_Lista{QStringLiteral("001450"), coluna, std::nullopt};
+        // A column total: the message of a line's total would show its
+        // placeholder, since a column has no line number to fill it.
+        Mensagem(Codigo_Total_Fora_Da_Faixa);
+        m_falha = Falha_Lista{Codigo_Total_Fora_Da_Faixa, coluna, std::nullopt};
     }
     return excede;
 }

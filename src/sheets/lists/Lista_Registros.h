@@ -91,7 +91,7 @@ public:
 
     // The legal limit of an amount column: the column's stored total without
     // the value the row being changed held, plus the new value, beyond
-    // 999.999.999.999,99 shows 001450 and gives true.
+    // 999.999.999.999,99 shows 001455 (a column total's message) and gives true.
     bool Verifica_Limite_Legal(const QString &coluna, const Valor &novo);
 
     // The totals of the description's `totais` over the list's rows, each one

@@ -14,8 +14,17 @@ struct FormulaMalformada
 {
 };
 
+Escopo_Estouro *escopoEstouro = nullptr;
+
+bool e_estouro(const FalhaCalculo &falha)
+{
+    return falha.descricao() == FalhaCalculo::estouro().descricao();
+}
+
 void relata(const FalhaCalculo &falha)
 {
+    if (e_estouro(falha) && Escopo_Estouro::Registra())
+        return;
     MessageService::show(falha.descricao(), MessageService::vbCritical);
 }
 
@@ -229,6 +238,24 @@ Valor arredondaFinal(const Fonte &fonte, Valor v, int linha, int coluna)
 
 void Fonte::avaliaRegraCodificada(QStringView, int, int, QStringView, Valor &) const
 {
+}
+
+bool Escopo_Estouro::Registra()
+{
+    if (!escopoEstouro)
+        return false;
+    escopoEstouro->estourou = true;
+    return true;
+}
+
+Escopo_Estouro::Escopo_Estouro() : anterior(escopoEstouro)
+{
+    escopoEstouro = this;
+}
+
+Escopo_Estouro::~Escopo_Estouro()
+{
+    escopoEstouro = anterior;
 }
 
 Valor Avalia_Expressao(const Fonte &fonte, QStringView expressao, int coluna)

@@ -52,6 +52,26 @@ public:
 // whose parentheses cannot be cut into groups is reported once and gives 0.
 Valor Avalia_Formula(const Fonte &fonte, QStringView formula, int linha, int coluna, QStringView ficha);
 
+// While one lives, an evaluation whose amount overflows the amount type shows
+// no box: it gives what it had, as it always does, and the scope remembers
+// the overflow, so that the caller reports that total as out of range once
+// instead of accepting it and failing again when the sheet is saved.
+class Escopo_Estouro
+{
+public:
+    Escopo_Estouro();
+    ~Escopo_Estouro();
+    Escopo_Estouro(const Escopo_Estouro &) = delete;
+    Escopo_Estouro &operator=(const Escopo_Estouro &) = delete;
+    bool Estourou() const { return estourou; }
+    // The evaluation's report of an overflow: true when a scope took it.
+    static bool Registra();
+
+private:
+    Escopo_Estouro *anterior = nullptr;
+    bool estourou = false;
+};
+
 // An expression without parentheses in a grid column. A failure (an item the
 // sheet does not have, a quotient by zero, a value beyond the range) is shown
 // and the expression gives 0.

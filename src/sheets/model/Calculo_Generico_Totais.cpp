@@ -75,8 +75,11 @@ QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna)
                 const int primeira = coluna ? colunaNoPeriodo(v, k, *coluna) : 1 + k;
                 const int limite = coluna ? primeira : ultima;
                 for (int c = std::max(primeira, 2); c <= std::min(limite, ultima); c += std::max(v, 1)) {
+                    // A total that overflows the amount type is out of range
+                    // too: reported by the caller, never accepted.
+                    const Escopo_Estouro estouro;
                     const Valor valor = Avalia_Formula(fonte, formula, r, c, ficha);
-                    if (!valor.naFaixaDeclaracao())
+                    if (estouro.Estourou() || !valor.naFaixaDeclaracao())
                         return itemDaLinha(r);
                     const int colunaValor = Obtem_Coluna_Valor(c, VarPublica::Tipo_Periodo);
                     const int periodo = mensal ? Obtem_Mes_Coluna(c, ficha) : Obtem_Trimestre_Coluna(c);

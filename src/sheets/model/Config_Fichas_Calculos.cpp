@@ -119,8 +119,10 @@ QList<Pendencia> Procura_Totais_Fora_Da_Faixa(const QString &ficha)
                 const QString formula = linhas[i][Col_Linha::Total(k)].trimmed();
                 if (formula.isEmpty())
                     continue;
+                // A total that overflows the amount type is out of range: an issue, not a box.
+                const Calculo_Generico::Escopo_Estouro estouro;
                 const Valor total = Calculo_Generico::Avalia_Formula(fonte, formula, i, j, ficha);
-                if (!total.naFaixaDeclaracao())
+                if (estouro.Estourou() || !total.naFaixaDeclaracao())
                     pendencias << Pendencia{Monta_Rotulo_Coluna(periodo, k, ficha), linhas[i][Col_Linha::Item].toInt()};
             }
         }

@@ -315,8 +315,8 @@ private slots:
         QTest::newRow("minus alone") << 1 << "23" << "-" << true << "0" << "";
         QTest::newRow("leading comma") << 1 << "23" << ",5" << true << "0,5" << "";
         QTest::newRow("twelve integer digits") << 1 << "23" << "999999999999,99" << true << "999999999999,99" << "";
-        QTest::newRow("thirteen integer digits") << 1 << "23" << "1234567890123" << false << "" << "001450";
-        QTest::newRow("integer amount too long") << 31 << "23" << "1234567890123" << false << "" << "001450";
+        QTest::newRow("thirteen integer digits") << 1 << "23" << "1234567890123" << false << "" << "001455";
+        QTest::newRow("integer amount too long") << 31 << "23" << "1234567890123" << false << "" << "001455";
         QTest::newRow("valid CNPJ") << -1 << "23" << cnpj << true << cnpj << "";
         QTest::newRow("wrong CNPJ on 25") << -1 << "25" << "11222333000182" << false << "" << "250020";
         QTest::newRow("wrong CPF on 23") << -1 << "23" << "12345678900" << false << "" << "230020";
@@ -413,14 +413,14 @@ private slots:
     }
 
     // The footer total's bound: a first value need only fit; a second that
-    // takes the total beyond 999.999.999.999,99 is refused with 001450.
+    // takes the total beyond 999.999.999.999,99 is refused with 001455.
     void limite_do_total()
     {
         auto lista = abre("23");
         const int valor = lista->Definicao().colunaTotal;
         QCOMPARE(inclui(*lista, {{"Va_Remet_Desti_Mercad_Insumos", "999999999999"}}), Lista_Bound::Resultado::Gravada);
         QVERIFY(!lista->Digita(1, valor, "1"));
-        QCOMPARE(respostas->pedidos.last().texto, Geral::Obtem_Mensagem("001450"));
+        QCOMPARE(respostas->pedidos.last().texto, Geral::Obtem_Mensagem("001455"));
         QVERIFY(lista->Falha_Celula());
         QCOMPARE(lista->Confirma_Linha(), Lista_Bound::Resultado::Nada);
         lista->Define_Falha_Celula(false);

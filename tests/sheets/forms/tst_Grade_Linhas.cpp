@@ -13,7 +13,7 @@ namespace {
 
 const QString F46 = QStringLiteral("46");
 const QString Tabela_46 = QStringLiteral("PJ_INOVACAO_TECNOLOGICA");
-const QStringList Codigos_Celula = {"280120", "280130", "000030", "000010", "001450", "001410", "001390"};
+const QStringList Codigos_Celula = {"280120", "280130", "000030", "000010", "001450", "001455", "001410", "001390"};
 
 }
 
@@ -306,6 +306,52 @@ private slots:
         QCOMPARE(Gravado(Tabela_46, 1, 4, 1).toDouble(), 999999999999.0);
         QCOMPARE(Gravado(Tabela_46, 2, 4, 1).toDouble(), 0.0);
         QCOMPARE(Gravado(Tabela_46, 7, 4, 1).toDouble(), 5.0);
+    }
+
+    // A value whose total leaves even the amount type's range is a total out
+    // of range like any other: one box, 001450 naming the total's item, the
+    // value refused, and nothing more when the form saves on closing.
+    void an_overflowing_total_shows_one_box_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<int>("linha");           // the line typed into, after line 01 holds 999.999.999.999
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("codigo");
+        QTest::newRow("a product beyond any amount") << "01*02" << 2 << "999999" << "001450";
+    }
+    void an_overflowing_total_shows_one_box()
+    {
+        QFETCH(QString, formula);
+        QFETCH(int, linha);
+        QFETCH(QString, digitado);
+        QFETCH(QString, codigo);
+        QVERIFY(Linha(F46, 7, {{"In_Captacao_Col1", 1}, {"Ds_Total_Col1", ""}}));
+        QVERIFY(Linha(F46, 12, {{"In_Captacao_Col1", 2}, {"Ds_Total_Col1", formula}}));
+        auto f = abre();
+        QVERIFY(f);
+        Grade_Linhas *g = f->TDBGrid1;
+        QVERIFY(g->vaiPara(1, 2));
+        Digita(g, "999999999999");
+        Tecla(g, Qt::Key_Tab);
+        QCOMPARE(respostas->pedidos.size(), 0);
+        QVERIFY(g->vaiPara(linha, 2));
+        const QString antigo = Celula(linha, 2);
+        Digita(g, digitado);
+        Tecla(g, Qt::Key_Tab);
+        QStringList textos;
+        for (const auto &p : respostas->pedidos)
+            textos << p.texto;
+        QVERIFY2(respostas->pedidos.size() == 1, qPrintable(textos.join(u'|')));
+        QVERIFY2(respostas->pedidos.first().texto.startsWith(Geral::Obtem_Mensagem(codigo).left(16))
+                     && respostas->pedidos.first().texto.contains(QStringLiteral("linha 11 ")),
+                 qPrintable(textos.join(u'|')));
+        QCOMPARE(g->linha(), linha);
+        QCOMPARE(Celula(linha, 2), antigo);
+        respostas->pedidos.clear();
+        Tecla(g, Qt::Key_Escape);
+        f->close();
+        QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(respostas->pedidos.value(0).texto));
+        QCOMPARE(Gravado(Tabela_46, 1, 4, 1).toDouble(), 999999999999.0);
     }
 
     // A right click drops what the editor holds.

@@ -175,7 +175,7 @@ private slots:
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("total beyond its bound") << "23" << "Va_Remet_Desti_Mercad_Insumos" << "5" << "001450";
+        QTest::newRow("total beyond its bound") << "23" << "Va_Remet_Desti_Mercad_Insumos" << "5" << "001455";
         QTest::newRow("eleven digits on 65") << "65" << "Nu_CNPJ_Participante" << "52998224725" << "650010";
         QTest::newRow("wrong CNPJ on 25") << "25" << "Nu_CNPJ_CPF" << "11222333000182" << "250020";
     }

@@ -244,6 +244,8 @@ private slots:
         QTest::newRow("same root") << false << Fundo(A2, "10052010") << "630028" << "";
         QTest::newRow("special: after the event") << true << Fundo(B, "01072011") << "630090" << "";
         QTest::newRow("special: on the event") << true << Fundo(B, "30062011") << "" << "";
+        QTest::newRow("special: closed after the period") << true << Fundo(B, "10052011", "01072011") << "630110"
+                                                          << "de 2011.";
     }
 
     void fundos_63()
@@ -258,7 +260,9 @@ private slots:
         lista->Inclui_Registro();
         QCOMPARE(Confirma(*lista, registro), codigo);
         if (!valor.isEmpty())
-            QVERIFY(Ultima(ambiente->respostas).contains(valor));
+            QVERIFY2(Ultima(ambiente->respostas).contains(valor), qPrintable(Ultima(ambiente->respostas)));
+        if (!codigo.isEmpty())
+            QVERIFY2(!Ultima(ambiente->respostas).contains(u'#'), qPrintable(Ultima(ambiente->respostas)));
     }
 
     void atividades_28_data()

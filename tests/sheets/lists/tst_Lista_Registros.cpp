@@ -118,7 +118,10 @@ private slots:
         QVERIFY(!lista->Verifica_Limite_Legal(QStringLiteral("Valor"), ::Valor()));
         QVERIFY(ambiente->respostas.pedidos.isEmpty());
         QVERIFY(lista->Verifica_Limite_Legal(QStringLiteral("Valor"), ::Valor::leRegional(u"0,01")));
-        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("001450")));
+        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("001455")));
+        // A column total: no placeholder left unfilled, no line named.
+        const QString texto = ambiente->respostas.pedidos.last().texto;
+        QVERIFY2(!texto.contains(u'#') && !texto.contains(QStringLiteral("linha")), qPrintable(texto));
         QCOMPARE(lista->Falha_Corrente()->campo, QStringLiteral("Valor"));
         lista->Cancela_Edicao();
 

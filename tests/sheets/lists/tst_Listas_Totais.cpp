@@ -105,7 +105,7 @@ private slots:
         abre(QStringLiteral("42"), RO_Rotinas::Descricao());
         grava({Royalties(Argentina, Maximo)});
         lista->Inclui_Registro();
-        QCOMPARE(Confirma(*lista, Royalties(Alemanha, QStringLiteral("0,01"))), QStringLiteral("001450"));
+        QCOMPARE(Confirma(*lista, Royalties(Alemanha, QStringLiteral("0,01"))), QStringLiteral("001455"));
         lista->Cancela_Edicao();
         QCOMPARE(Textos(lista->Totaliza_Colunas()).at(4), QStringLiteral("999.999.999.999,99"));
 
@@ -157,7 +157,7 @@ private slots:
         grava({linha(Brasil, Maximo)});
 
         lista->Inclui_Registro();
-        QCOMPARE(Confirma(*lista, linha(Argentina, QStringLiteral("0,01"))), QStringLiteral("001450"));
+        QCOMPARE(Confirma(*lista, linha(Argentina, QStringLiteral("0,01"))), QStringLiteral("001455"));
         QCOMPARE(lista->Falha_Corrente()->campo, juros);
         QCOMPARE(Confirma(*lista, linha(Argentina, QStringLiteral("0"))), ficha + QStringLiteral("0020"));
         lista->Cancela_Edicao();
@@ -201,13 +201,13 @@ private slots:
         QTest::newRow("55 empty NCM") << "55" << -1 << Venda(B, "", "5") << "550040";
         QTest::newRow("55 seven digits") << "55" << -1 << Venda(B, "1234567", "5") << "550050";
         QTest::newRow("55 no sale") << "55" << -1 << Venda(B, "12345678", "0") << "550070";
-        QTest::newRow("55 beyond the limit") << "55" << -1 << Venda(B, "12345678", Maximo) << "001450";
+        QTest::newRow("55 beyond the limit") << "55" << -1 << Venda(B, "12345678", Maximo) << "001455";
         QTest::newRow("56 purchases only") << "56" << -1 << Compra(B, "12345678", "5", "0") << "";
         QTest::newRow("56 exports only") << "56" << -1 << Compra(B, "12345678", "0", "5") << "";
         QTest::newRow("56 both 0") << "56" << -1 << Compra(B, "12345678", "0", "0") << "560070";
         QTest::newRow("56 same pair") << "56" << -1 << Compra(A, "12345678", "1", "0") << "560080";
         QTest::newRow("56 declarant's root") << "56" << -1 << Compra(Declarante2, "12345678", "1", "0") << "560030";
-        QTest::newRow("56 exported beyond the limit") << "56" << -1 << Compra(B, "12345678", "1", Maximo) << "001450";
+        QTest::newRow("56 exported beyond the limit") << "56" << -1 << Compra(B, "12345678", "1", Maximo) << "001455";
     }
 
     void cnpj_ncm_55_e_56()
@@ -258,7 +258,7 @@ private slots:
         QTest::newRow("same payer, another code") << -1 << Retencao(A, "2", "0916", "1", "1") << "";
         QTest::newRow("row kept") << 2 << Retencao(B, "2", "1708", "7", "7") << "";
         QTest::newRow("row takes another's code") << 2 << Retencao(A, "2", "5952", "7", "0", "7") << "570070";
-        QTest::newRow("IR beyond the limit") << -1 << Retencao(C, "2", "0916", "1", Maximo) << "001450";
+        QTest::newRow("IR beyond the limit") << -1 << Retencao(C, "2", "0916", "1", Maximo) << "001455";
     }
 
     void retencoes_57()

@@ -196,7 +196,7 @@ private slots:
         f.digita_e_sai(Debitos, QStringLiteral("0"), Creditos);
         f.digita_e_sai(Creditos, QStringLiteral("0,01"), Anterior);
         QTest::mouseClick(f->cmdOk, Qt::LeftButton);
-        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("001450")));
+        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("001455")));
         QCOMPARE(QApplication::focusWidget(), f.campo(Anterior));
         QCOMPARE(VarPublica::Modo_Lista_IPI_Saldo, QStringLiteral("ALTERAR"));
         QCOMPARE(gravado().section(u';', 1), QStringLiteral("06|00|1|0.0|999999999999.99|0.0|999999999999.99|2"));

@@ -336,7 +336,7 @@ private slots:
                  {Anterior, 0}, {Calendario, 999999999999.99}}});
         f->Lista().Carrega_Lista();
         bem(QStringLiteral("0102"), "249", QStringLiteral("Casa"), QStringLiteral("5"), QStringLiteral("0,01"));
-        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("001450")));
+        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("001455")));
         QCOMPARE(QApplication::focusWidget(), f.campo(Calendario));
         QCOMPARE(linhas(Bens), 1);
     }

@@ -114,7 +114,7 @@ private slots:
         QVERIFY(Escolhe(form->Campo(QStringLiteral("Co_Pais")), QStringLiteral("ALEMANHA")));
         digita(QStringLiteral("Va_Juros"), QStringLiteral("999999999999"));
         QTest::mouseClick(form->cmdOk, Qt::LeftButton);
-        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("001450")));
+        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("001455")));
         QCOMPARE(QApplication::focusWidget(), form->Campo(QStringLiteral("Va_Juros")));
         QCOMPARE(rodape(colunas), (QStringList{"1.235,00", "7,00"}));
         QTest::mouseClick(form->cmdCancelar, Qt::LeftButton);
@@ -253,7 +253,7 @@ private slots:
         digita(QStringLiteral("Va_Rendimento_Bruto"), QStringLiteral("10"));
         digita(QStringLiteral("Va_IRRF"), QStringLiteral("0,01"));
         QTest::mouseClick(form->cmdOk, Qt::LeftButton);
-        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("001450")));
+        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("001455")));
         QCOMPARE(QApplication::focusWidget(), form->Campo(QStringLiteral("Va_IRRF")));
         digita(QStringLiteral("Va_IRRF"), QStringLiteral("0"));
         QTest::mouseClick(form->cmdOk, Qt::LeftButton);

@@ -256,14 +256,6 @@ private:
 // taken for a copy.
 const QString Prefixo_Temporario = QStringLiteral(".~copia-");
 
-void Remove_Temporarios(const QString &pasta)
-{
-    const QStringList restos =
-        QDir(pasta).entryList({Prefixo_Temporario + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &nome : restos)
-        QFile::remove(pasta + u'/' + nome);
-}
-
 bool Grava_Tudo(int fd, const QByteArray &texto)
 {
     const char *dados = texto.constData();
@@ -278,50 +270,7 @@ bool Grava_Tudo(int fd, const QByteArray &texto)
         dados += gravados;
         resta -= gravados;
     }
-    return ::fsync(fd) == 0;
-}
-
-// An unnamed file of the folder, which vanishes if the program stops before
-// it is linked; where the file system has none, a hidden named one.
-struct Temporario
-{
-    int fd = -1;
-    QString caminho;                 // empty while the file has no name
-};
-
-RuntimeError::Error Abre_Temporario(const QString &pasta, Temporario &t)
-{
-    t.fd = ::open(QFile::encodeName(pasta).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (t.fd >= 0)
-        return RuntimeError::Error();
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-        return RuntimeError::fromErrno(errno);
-    QByteArray modelo = QFile::encodeName(pasta + u'/' + Prefixo_Temporario + QStringLiteral("XXXXXX"));
-    t.fd = ::mkostemp(modelo.data(), O_CLOEXEC);
-    if (t.fd < 0)
-        return RuntimeError::fromErrno(errno);
-    t.caminho = QFile::decodeName(modelo);
-    return RuntimeError::Error();
-}
-
-// Gives the unnamed file a hidden name in its folder, so that it can be
-// renamed over the copy.
-RuntimeError::Error Nomeia_Temporario(const QString &pasta, Temporario &t)
-{
-    const QByteArray origem = "/proc/self/fd/" + QByteArray::number(t.fd);
-    for (int tentativa = 0; tentativa < 100; ++tentativa) {
-        const QString caminho = pasta + u'/' + Prefixo_Temporario + QString::number(::getpid()) + u'-'
-            + QString::number(tentativa);
-        if (::linkat(AT_FDCWD, origem.constData(), AT_FDCWD, QFile::encodeName(caminho).constData(),
-                     AT_SYMLINK_FOLLOW)
-            == 0) {
-            t.caminho = caminho;
-            return RuntimeError::Error();
-        }
-        if (errno != EEXIST)
-            return RuntimeError::fromErrno(errno);
-    }
-    return RuntimeError::fromErrno(EEXIST);
+    return true;
 }
 
 bool Unidade_Optica(const QString &pasta)
@@ -522,32 +471,16 @@ QByteArray Monta_Copia(int declaracao, Janela_Progresso *janela)
 RuntimeError::Error Grava_Arquivo_Copia(const QString &pastaCnpj, const QString &nome, const QByteArray &texto)
 {
     Rotina("Grava_Arquivo_Copia");
-    Remove_Temporarios(pastaCnpj);
-    Temporario t;
-    RuntimeError::Error erro = Abre_Temporario(pastaCnpj, t);
-    if (erro.isSet())
-        return erro;
-    const auto falha = [&](int codigo) {
-        ::close(t.fd);
-        if (!t.caminho.isEmpty())
-            ::unlink(QFile::encodeName(t.caminho).constData());
+    ProgramFiles::PendingFile::removeStale(pastaCnpj, Prefixo_Temporario);
+    ProgramFiles::PendingFile temporario(pastaCnpj, Prefixo_Temporario);
+    if (const int codigo = temporario.open(); codigo != 0)
         return RuntimeError::fromErrno(codigo);
-    };
-    if (!Grava_Tudo(t.fd, texto))
-        return falha(errno);
-    if (t.caminho.isEmpty()) {
-        erro = Nomeia_Temporario(pastaCnpj, t);
-        if (erro.isSet()) {
-            ::close(t.fd);
-            return erro;
-        }
-    }
-    ::close(t.fd);
+    if (!Grava_Tudo(temporario.descriptor(), texto))
+        return RuntimeError::fromErrno(errno);
     QString descricao;
-    if (!ProgramFiles::substituiAtomico(t.caminho, pastaCnpj + u'/' + nome, &descricao)) {
-        RuntimeError::Error e = RuntimeError::fromErrno(errno);
+    if (const int codigo = temporario.commit(pastaCnpj + u'/' + nome, &descricao); codigo != 0) {
+        RuntimeError::Error e = RuntimeError::fromErrno(codigo);
         e.description = descricao;
-        QFile::remove(t.caminho);
         return e;
     }
     return RuntimeError::Error();

@@ -167,7 +167,7 @@ QString Pasta_Ano_Anterior()
     QString pasta = ProgramSettings::value(programa, Chave_Pasta_Ano_Anterior).toString().trimmed();
     pasta.replace(u'\\', u'/');
     if (pasta.isEmpty())
-        pasta = QFileInfo(programa).absolutePath() + QStringLiteral("/KOVA2010");
+        pasta = ProgramFiles::localiza(QFileInfo(programa).absolutePath(), QStringLiteral("KOVA2010"));
     return Banco::Normaliza_Pasta_Sem_Barra(pasta);
 }
 

@@ -20,7 +20,8 @@
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryFile>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -86,19 +87,21 @@ Destino Monta_Destino(const QString &unidade)
     d.programa = Unidade_Programa(unidade);
     d.arquivo = Nome_Arquivo_Entrega();
     d.recibo = d.arquivo.left(d.arquivo.lastIndexOf(u'.')) + QStringLiteral(".rec");
-    d.pasta = d.programa ? VarPublica::Pasta_Aplicativo + u'/' + Pasta_Declaracoes_Gravadas + u'/' + Pasta_Declaracao()
+    d.pasta = d.programa ? ProgramFiles::localiza(Caminho_Declaracoes_Gravadas(), Pasta_Declaracao())
                          : QDir::cleanPath(unidade);
     return d;
 }
 
+// The path as it stands on the disk: the folder of the declarations, its
+// own folder and the file, a line each.
 void Mostra_Local(Painel_Gravacao &painel, const Destino &d)
 {
     QString texto = QStringLiteral("A declaração será gravada no arquivo:\n");
     if (d.programa)
-        texto += (VarPublica::Pasta_Aplicativo + u'/' + Pasta_Declaracoes_Gravadas).toUpper() + u'\n'
-                 + (u'/' + Pasta_Declaracao()).toUpper() + u'\n' + (u'/' + d.arquivo).toUpper() + u'\n';
+        texto += QFileInfo(d.pasta).path() + u'\n' + u'/' + QFileInfo(d.pasta).fileName() + u'\n' + u'/' + d.arquivo
+                 + u'\n';
     else
-        texto += d.caminho().toUpper();
+        texto += d.caminho();
     painel.Local(texto);
 }
 
@@ -266,14 +269,20 @@ Desfecho Trata_Erro_Unidade(const RuntimeError::Error &erro)
     return desfecho;
 }
 
-// One writing into a temporary file of the place, put over the file when whole.
+// One writing into a temporary file of the place, put over the file when
+// whole. The file takes the name the declaration gives it; one of the same
+// name in another case, which the check of the place took for it, goes once
+// the new one stands.
 Desfecho Grava_Arquivo(const Destino &destino, Painel_Gravacao &painel)
 {
-    QTemporaryFile temporario(destino.pasta + u'/' + Prefixo_Temporario + QStringLiteral("XXXXXX"));
-    errno = 0;
-    if (!temporario.open())
-        return Trata_Erro_Unidade(RuntimeError::fromFile(temporario, errno));
-    Arquivo_Entrega arquivo(temporario);
+    ProgramFiles::PendingFile::removeStale(destino.pasta, Prefixo_Temporario);
+    ProgramFiles::PendingFile temporario(destino.pasta, Prefixo_Temporario);
+    if (const int codigo = temporario.open(); codigo != 0)
+        return Trata_Erro_Unidade(RuntimeError::fromErrno(codigo));
+    QFile dispositivo;
+    if (!dispositivo.open(temporario.descriptor(), QIODevice::ReadWrite, QFileDevice::DontCloseHandle))
+        return Trata_Erro_Unidade(RuntimeError::fromFile(dispositivo));
+    Arquivo_Entrega arquivo(dispositivo);
     arquivo.Caminho_Arquivo = destino.caminho();
     arquivo.Cede_Vez = [&painel] { painel.Cede_Vez(); };
     if (const RuntimeError::Error erro = arquivo.AbreArquivoQTA(); erro.isSet())
@@ -284,12 +293,11 @@ Desfecho Grava_Arquivo(const Destino &destino, Painel_Gravacao &painel)
     if (const RuntimeError::Error erro = arquivo.Fecha_Arquivo_QTA(); erro.isSet())
         return Trata_Erro(erro);
     Marca_Rotina();
-    temporario.close();
-    QString falha;
-    if (!ProgramFiles::substituiAtomico(temporario.fileName(), ProgramFiles::localiza(destino.pasta, destino.arquivo),
-                                        &falha))
-        return Trata_Erro_Unidade(RuntimeError::Error{RuntimeError::DeviceIOError, falha});
-    temporario.setAutoRemove(false);
+    const QString anterior = ProgramFiles::localiza(destino.pasta, destino.arquivo);
+    if (const int codigo = temporario.commit(destino.caminho()); codigo != 0)
+        return Trata_Erro_Unidade(RuntimeError::fromErrno(codigo));
+    if (anterior != destino.caminho())
+        QFile::remove(anterior);
     return Desfecho::Gravado;
 }
 
@@ -310,6 +318,11 @@ bool Abre_Declaracao(int chave)
     return true;
 }
 
+}
+
+QString Caminho_Declaracoes_Gravadas()
+{
+    return ProgramFiles::localiza(VarPublica::Pasta_Aplicativo, Pasta_Declaracoes_Gravadas);
 }
 
 void Informa_Declaracao_Inexistente()

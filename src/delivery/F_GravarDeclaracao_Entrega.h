@@ -29,6 +29,9 @@ public:
 inline bool Gravacao_Cancelada = false;
 
 inline const QString Pasta_Declaracoes_Gravadas = QStringLiteral("Declaracoes Gravadas");
+// The path of that folder in the program folder, as it stands on the disk
+// (its name matched without regard to case).
+QString Caminho_Declaracoes_Gravadas();
 
 // The places a declaration can be written to: the mount point of every
 // removable medium (the file goes to its root), then the program folder (the
@@ -51,7 +54,8 @@ void Informa_Declaracao_Inexistente();
 // beside it or other entries are found), then writes header, body, flags,
 // list of sheets, trailer and receipt data block into a temporary file of the
 // place and puts it over the file in one rename. Whatever stops the writing,
-// the file that stood there stays as it was and no temporary file is left.
+// the file that stood there stays as it was; a temporary file that a killed
+// run left in the place goes when the place is written next.
 // True when the file was written.
 bool GravarDisqueteQTA(int chave, Painel_Gravacao &painel);
 

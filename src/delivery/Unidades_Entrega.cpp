@@ -43,7 +43,7 @@ QList<Unidade_Entrega> Lista_Unidades()
 QList<Unidade_Entrega> Lista_Unidades_Gravadas()
 {
     QList<Unidade_Entrega> unidades = Lista_Unidades();
-    if (!QFileInfo(VarPublica::Pasta_Aplicativo + u'/' + Pasta_Declaracoes_Gravadas).isDir())
+    if (!QFileInfo(Caminho_Declaracoes_Gravadas()).isDir())
         unidades.removeIf([](const Unidade_Entrega &u) { return !u.removivel; });
     return unidades;
 }

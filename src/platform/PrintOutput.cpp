@@ -174,7 +174,10 @@ void send(const PrintSurface::Document &document, const Destination &destination
         return;
     }
     const QFileInfo target(destination.name);
-    QTemporaryFile partial(target.absolutePath() + QStringLiteral("/.kova-XXXXXX.pdf"));
+    // What a killed run left of its document goes before a new one is begun.
+    const QString prefix = QStringLiteral(".kova-impressao-");
+    ProgramFiles::PendingFile::removeStale(target.absolutePath(), prefix);
+    QTemporaryFile partial(target.absolutePath() + u'/' + prefix + QStringLiteral("XXXXXX.pdf"));
     errno = 0;
     if (!partial.open())
         throw RuntimeError::Raised(RuntimeError::fromFile(partial, errno));
@@ -185,7 +188,10 @@ void send(const PrintSurface::Document &document, const Destination &destination
     printer.setCreator(QStringLiteral("KOVA 2011"));
     printer.setDocName(target.completeBaseName());
     paint(pages, printer);
-    if (!ProgramFiles::substituiAtomico(partial.fileName(), target.absoluteFilePath()))
+    // The document is the user's file: it takes an ordinary file's mode, not
+    // the temporary file's 0600.
+    if (!ProgramFiles::aplicaModoComum(partial.fileName())
+        || !ProgramFiles::substituiAtomico(partial.fileName(), target.absoluteFilePath()))
         throw RuntimeError::Raised(RuntimeError::fromErrno(errno));
     partial.setAutoRemove(false);
 }

@@ -1,11 +1,13 @@
 #include "ProgramFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ProgramFiles {
@@ -79,6 +81,120 @@ bool copiaAtomica(const QString &origem, const QString &destino, QString *erro)
         return false;
     }
     return true;
+}
+
+mode_t modoComum()
+{
+    // The kernel tells the umask without changing it; where it does not, it
+    // is read by setting it and putting it back at once.
+    QFile estado(QStringLiteral("/proc/self/status"));
+    if (estado.open(QIODevice::ReadOnly)) {
+        for (QByteArray linha = estado.readLine(); !linha.isEmpty(); linha = estado.readLine()) {
+            if (!linha.startsWith("Umask:"))
+                continue;
+            bool ok = false;
+            const uint mascara = linha.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return mode_t(0666 & ~mascara);
+        }
+    }
+    const mode_t mascara = ::umask(022);
+    ::umask(mascara);
+    return 0666 & ~mascara;
+}
+
+bool aplicaModoComum(const QString &caminho)
+{
+    return ::chmod(QFile::encodeName(caminho).constData(), modoComum()) == 0;
+}
+
+PendingFile::PendingFile(const QString &pasta, const QString &prefixo) : pasta(pasta), prefixo(prefixo) {}
+
+PendingFile::~PendingFile()
+{
+    descarta();
+}
+
+void PendingFile::descarta()
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+    if (!caminho.isEmpty())
+        ::unlink(QFile::encodeName(caminho).constData());
+    caminho.clear();
+}
+
+int PendingFile::open()
+{
+    descarta();
+    fd = ::open(QFile::encodeName(pasta).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd >= 0)
+        return 0;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return errno;
+    QByteArray modelo = QFile::encodeName(pasta + u'/' + prefixo + QStringLiteral("XXXXXX"));
+    fd = ::mkostemp(modelo.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    caminho = QFile::decodeName(modelo);
+    if (::fchmod(fd, modoComum()) != 0) {
+        const int codigo = errno;
+        descarta();
+        return codigo;
+    }
+    return 0;
+}
+
+// Links the unnamed file under a hidden name of the prefix, so that it can be
+// renamed over its target.
+int PendingFile::nomeia()
+{
+    const QByteArray origem = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int tentativa = 0; tentativa < 100; ++tentativa) {
+        const QString nome = pasta + u'/' + prefixo + QString::number(::getpid()) + u'-' + QString::number(tentativa);
+        if (::linkat(AT_FDCWD, origem.constData(), AT_FDCWD, QFile::encodeName(nome).constData(), AT_SYMLINK_FOLLOW)
+            == 0) {
+            caminho = nome;
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
+int PendingFile::commit(const QString &destino, QString *erro)
+{
+    const auto falha = [&](int codigo) {
+        if (erro)
+            *erro = QString::fromLocal8Bit(std::strerror(codigo));
+        descarta();
+        return codigo;
+    };
+    if (fd < 0)
+        return falha(EBADF);
+    if (::fsync(fd) != 0)
+        return falha(errno);
+    if (caminho.isEmpty())
+        if (const int codigo = nomeia(); codigo != 0)
+            return falha(codigo);
+    ::close(fd);
+    fd = -1;
+    if (aoNomear)
+        aoNomear(caminho);
+    if (std::rename(QFile::encodeName(caminho).constData(), QFile::encodeName(destino).constData()) != 0)
+        return falha(errno);
+    caminho.clear();
+    sincronizaPasta(QFileInfo(destino).absolutePath());
+    return 0;
+}
+
+void PendingFile::removeStale(const QString &pasta, const QString &prefixo)
+{
+    const QStringList restos = QDir(pasta).entryList({prefixo + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &nome : restos)
+        QFile::remove(pasta + u'/' + nome);
 }
 
 }

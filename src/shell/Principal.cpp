@@ -8,6 +8,7 @@
 #include "foundation/UiHooks.h"
 #include "foundation/VarPublica.h"
 #include "platform/MessageService.h"
+#include "platform/ProgramFiles.h"
 #include "platform/ProgramEnd.h"
 #include "platform/RuntimeError.h"
 
@@ -91,7 +92,7 @@ void Carrega_Nomes_Meses()
 
 void Cria_Pasta_Declaracoes_Gravadas()
 {
-    const QString pasta = VarPublica::Pasta_Aplicativo + QStringLiteral("/Declaracoes Gravadas");
+    const QString pasta = ProgramFiles::localiza(VarPublica::Pasta_Aplicativo, QStringLiteral("Declaracoes Gravadas"));
     if (!QDir(pasta).exists() && !QDir().mkpath(pasta))
         encerraAbertura();
 }

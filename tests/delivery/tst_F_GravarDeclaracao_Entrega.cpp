@@ -8,14 +8,21 @@
 #include "foundation/Geral.h"
 #include "foundation/RetornaDados.h"
 #include "platform/MountTable.h"
+#include "platform/ProgramFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <functional>
+#include <utility>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace F_GravarDeclaracao;
 using Confere_Arquivo_Entrega::Confere_Arquivo;
@@ -44,6 +51,26 @@ QByteArray Le(const QString &caminho)
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
+
+mode_t Modo(const QString &caminho)
+{
+    struct stat s {};
+    return ::stat(QFile::encodeName(caminho).constData(), &s) == 0 ? (s.st_mode & 07777) : 0;
+}
+
+// The panel of a writing that is to be stopped once the first sheet is in
+// the temporary file.
+class Painel_Interrompido : public Painel_Registro
+{
+public:
+    std::function<void()> aoGravarFicha;
+    void Barra(double valor) override
+    {
+        Painel_Registro::Barra(valor);
+        if (valor > 0 && aoGravarFicha)
+            std::exchange(aoGravarFicha, nullptr)();
+    }
+};
 
 QByteArray Registro(const QList<QByteArray> &linhas, const QByteArray &inicio)
 {
@@ -112,7 +139,73 @@ class tst_F_GravarDeclaracao_Entrega : public Declaracao_Entrega_Teste
 
     int Novas_Caixas(qsizetype desde) const { return int(caixas->pedidos.size() - desde); }
 
+    // What a writing killed in a child process left: whether the child
+    // reached the moment, the entries of the declaration's folder then, and
+    // the files of that folder the child held open.
+    struct Interrupcao
+    {
+        bool parou = false;
+        QStringList entradas;
+        QStringList abertos;
+    };
+
+    // Writes the declaration in a child process and kills it once its first
+    // sheet is in the temporary file, or, when nomeado, once the temporary
+    // file has its name just before the rename.
+    Interrupcao Mata_Gravacao(bool nomeado)
+    {
+        const QString pasta = QFileInfo(Caminho_Normal()).path();
+        Interrupcao r;
+        int canal[2];
+        if (::pipe(canal) != 0)
+            return r;
+        const pid_t filho = ::fork();
+        if (filho == 0) {
+            ::close(canal[0]);
+            const auto avisa_e_espera = [&] {
+                const char sinal = 'x';
+                if (::write(canal[1], &sinal, 1) != 1)
+                    ::_exit(4);
+                for (;;)
+                    ::pause();
+            };
+            Painel_Interrompido parado;
+            parado.unidade = VarPublica::Pasta_Aplicativo;
+            if (nomeado)
+                ProgramFiles::PendingFile::aoNomear = [&](const QString &) { avisa_e_espera(); };
+            else
+                parado.aoGravarFicha = avisa_e_espera;
+            GravarDisqueteQTA(chave, parado);
+            ::_exit(3);
+        }
+        ::close(canal[1]);
+        char sinal = 0;
+        r.parou = filho > 0 && ::read(canal[0], &sinal, 1) == 1;
+        ::close(canal[0]);
+        if (r.parou) {
+            r.entradas = Entradas(pasta);
+            const QDir descritores(QString("/proc/%1/fd").arg(filho));
+            for (const QString &fd : descritores.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+                QByteArray alvo(4096, '\0');
+                const ssize_t n =
+                    ::readlink(QFile::encodeName(descritores.filePath(fd)).constData(), alvo.data(), size_t(alvo.size()));
+                const QString texto = n > 0 ? QFile::decodeName(alvo.left(n)) : QString();
+                if (texto.startsWith(pasta + '/'))
+                    r.abertos << texto;
+            }
+        }
+        if (filho > 0) {
+            ::kill(filho, SIGKILL);
+            int estado = 0;
+            ::waitpid(filho, &estado, 0);
+        }
+        return r;
+    }
+
 private slots:
+    // The modes the tests expect are those of the usual umask.
+    void initTestCase() { ::umask(022); }
+
     void init()
     {
         Prepara();
@@ -174,7 +267,11 @@ private slots:
         QCOMPARE(painel.barras.last(), 100.0);
         QCOMPARE(painel.legendas, (QStringList{"Gravando Declaração para Entrega à QTA",
                                                 "Verificando pendências da declaração"}));
-        QVERIFY(painel.locais.value(0).contains("11222333000181-KOVA-2011-2010-ORIGI.DEC"));
+        // The place is told as it stands on the disk, a folder a line.
+        QCOMPARE(painel.locais.value(0), "A declaração será gravada no arquivo:\n" + Pasta_Gravadas()
+                                             + "\n/11222333000181-KOVA-2011-2010-ORIGI"
+                                               "\n/11222333000181-KOVA-2011-2010-ORIGI.dec\n");
+        QCOMPARE(int(Modo(Caminho_Normal())), 0644);
         QCOMPARE(caixas->pedidos.size(), 1);
         QCOMPARE(caixas->pedidos[0].texto, QString("O Recibo será impresso somente após a transmissão da declaração."));
         QCOMPARE(VarPublica::Operacao_Corrente, QString("Gravar Disquete para QTA"));
@@ -466,6 +563,79 @@ private slots:
         QVERIFY(painel.cessoes >= 99997 / Arquivo_Entrega::Registros_Por_Vez);
         QCOMPARE(Registro(Linhas(Le(Caminho_Normal())), "T9").mid(21, 5), QByteArray("99999"));
         QVERIFY(Geral::Valida_Arquivo_Entrega(Caminho_Normal()));
+    }
+
+    // A program folder whose path has lower case, blanks and accents, and
+    // whose folder of written declarations was made in another case: the
+    // label tells the path that exists, and the file is written there.
+    void local_mostrado_e_o_caminho_real()
+    {
+        const QString raiz = programa->pasta() + "/Programas Fiscais/kova 2011 declaração";
+        QVERIFY(QDir().mkpath(raiz + "/DECLARACOES GRAVADAS"));
+        VarPublica::Pasta_Aplicativo = raiz;
+        QVERIFY(Grava());
+        const QString pasta = raiz + "/DECLARACOES GRAVADAS/11222333000181-KOVA-2011-2010-ORIGI";
+        const QString arquivo = pasta + "/11222333000181-KOVA-2011-2010-ORIGI.dec";
+        QVERIFY(QFileInfo(arquivo).isFile());
+        QCOMPARE(int(Modo(arquivo)), 0644);
+        QStringList linhas = painel.locais.value(0).split(u'\n');
+        QCOMPARE(linhas.takeFirst(), QString("A declaração será gravada no arquivo:"));
+        QCOMPARE(linhas.join(QString()), arquivo);
+        QVERIFY(!QFileInfo::exists(raiz + "/Declaracoes Gravadas"));
+    }
+
+    // A file of the declaration's name in another case is the declaration's
+    // file: asked about, then replaced by the file in the name's own case.
+    void arquivo_com_outra_caixa_e_substituido()
+    {
+        QVERIFY(Grava());
+        const QString pasta = QFileInfo(Caminho_Normal()).path();
+        const QString maiusculo = pasta + "/11222333000181-KOVA-2011-2010-ORIGI.DEC";
+        QVERIFY(QFile::rename(Caminho_Normal(), maiusculo));
+        const qsizetype antes = caixas->pedidos.size();
+        caixas->responde(MessageService::vbYes);
+        QVERIFY(Grava());
+        QVERIFY(caixas->pedidos[antes].texto.startsWith("A declaração já foi gravada neste local."));
+        QCOMPARE(Entradas(pasta), QStringList{QFileInfo(Caminho_Normal()).fileName()});
+        QVERIFY(Geral::Valida_Arquivo_Entrega(Caminho_Normal()));
+    }
+
+    // A child process writing the file is killed while its temporary file
+    // exists: unnamed while the sheets are written, then named just before
+    // it is put in place. The next writing leaves the final file alone in the
+    // folder, with an ordinary file's mode.
+    void morte_durante_a_gravacao_nao_deixa_temporario()
+    {
+        const QString pasta = QFileInfo(Caminho_Normal()).path();
+
+        // Killed while the sheets are written: the file is open, and nameless.
+        const Interrupcao escrevendo = Mata_Gravacao(false);
+        QVERIFY(escrevendo.parou);
+        QVERIFY2(escrevendo.abertos.size() == 1 && escrevendo.abertos[0].startsWith(pasta + '/')
+                     && escrevendo.abertos[0].endsWith(" (deleted)"),
+                 qPrintable(escrevendo.abertos.join('|')));
+        QVERIFY(escrevendo.entradas.isEmpty());
+        QVERIFY(Entradas(pasta).isEmpty());
+        QVERIFY(Grava());
+        QCOMPARE(Entradas(pasta), QStringList{QFileInfo(Caminho_Normal()).fileName()});
+        const QByteArray gravado = Le(Caminho_Normal());
+
+        // Killed with the temporary file named beside the earlier file. The
+        // child answers the replacement question from its own copy of the
+        // answers; this process's copy keeps the Yes for the next writing.
+        caixas->responde(MessageService::vbYes);
+        const Interrupcao nomeado = Mata_Gravacao(true);
+        QVERIFY(nomeado.parou);
+        QCOMPARE(nomeado.entradas.size(), 2);
+        QVERIFY(nomeado.entradas.contains(QFileInfo(Caminho_Normal()).fileName()));
+        const QStringList restos = Entradas(pasta).filter(QRegularExpression("^\\.kova-gravacao-"));
+        QCOMPARE(restos.size(), 1);
+        QCOMPARE(Le(Caminho_Normal()), gravado);
+
+        QVERIFY(Grava());
+        QCOMPARE(Entradas(pasta), QStringList{QFileInfo(Caminho_Normal()).fileName()});
+        QVERIFY(Geral::Valida_Arquivo_Entrega(Caminho_Normal()));
+        QCOMPARE(int(Modo(Caminho_Normal())), 0644);
     }
 
     void chave_inexistente()

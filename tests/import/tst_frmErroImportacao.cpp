@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QTreeView>
 #include <QTest>
 
 class tst_frmErroImportacao : public Teste_Com_Programa
@@ -78,9 +80,49 @@ private slots:
     {
         VarPublica::Ano_Exercicio = QStringLiteral("2011");
         QTemporaryDir pasta;
-        for (const char *nome : {"kova2011.txt", "B.qts", "A.QTS", "KOVA2010.TXT", "outro.txt", "123456789010"})
+        for (const char *nome : {"kova2011.txt", "B.qts", "A.QTS", "KOVA2010.TXT", "outro.txt", "123456789010",
+                                 "11222333000181-KOVA-2011-2010-ORIGI.dec", "11222333000181-KOVA-2011-2010-RETIF.DEC",
+                                 "copia.Dec", ".dec", "decima.txt", "sem.dec.txt"})
             QFile(QDir(pasta.path()).filePath(QLatin1String(nome))).open(QIODevice::WriteOnly);
-        QCOMPARE(frmImportar::Arquivos_Da_Pasta(pasta.path()), (QStringList{"A.QTS", "B.qts", "kova2011.txt"}));
+        QVERIFY(QDir(pasta.path()).mkdir(QStringLiteral("pasta.dec")));
+        QCOMPARE(frmImportar::Arquivos_Da_Pasta(pasta.path()),
+                 (QStringList{"11222333000181-KOVA-2011-2010-ORIGI.dec", "11222333000181-KOVA-2011-2010-RETIF.DEC",
+                              "A.QTS", "B.qts", "copia.Dec", "kova2011.txt"}));
+    }
+
+    // The folder is chosen in the folder list, by a click or by typing its
+    // name there, as in the backup and restore dialogs; the file list follows.
+    void pasta_escolhida_na_lista_de_pastas()
+    {
+        const QString origem = programa->pasta() + QStringLiteral("/Cópias do escritório");
+        const QString outra = origem + QStringLiteral("/declarações antigas");
+        QVERIFY(QDir().mkpath(outra));
+        QFile(origem + QStringLiteral("/11222333000181-KOVA-2011-2010-ORIGI.dec")).open(QIODevice::WriteOnly);
+        QFile(outra + QStringLiteral("/11222333000181-KOVA-2011-2010-ORIGI.DEC")).open(QIODevice::WriteOnly);
+        frmImportar janela;
+        janela.Muda_Pasta(origem);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        QCOMPARE(janela.lstArquivos->count(), 1);
+        QCOMPARE(janela.DirDiretorio->currentIndex().data(QFileSystemModel::FilePathRole).toString(), origem);
+
+        // Typed: the folder list goes to the child whose name begins so.
+        janela.DirDiretorio->setFocus();
+        janela.DirDiretorio->expand(janela.DirDiretorio->currentIndex());
+        QTRY_VERIFY(janela.DirDiretorio->model()->rowCount(janela.DirDiretorio->currentIndex()) > 0);
+        const QModelIndex filha = janela.DirDiretorio->model()->index(0, 0, janela.DirDiretorio->currentIndex());
+        QTest::keyClicks(janela.DirDiretorio, QStringLiteral("decl"));
+        QCOMPARE(janela.DirDiretorio->currentIndex(), filha);
+        QCOMPARE(janela.lstArquivos->count(), 1);
+        QCOMPARE(janela.lstArquivos->item(0)->text(), QStringLiteral("11222333000181-KOVA-2011-2010-ORIGI.DEC"));
+
+        // Clicked: back to the folder above.
+        const QModelIndex acima = filha.parent();
+        const QRect area = janela.DirDiretorio->visualRect(acima);
+        QTest::mouseClick(janela.DirDiretorio->viewport(), Qt::LeftButton, {}, area.center());
+        QCOMPARE(janela.lstArquivos->count(), 1);
+        QCOMPARE(janela.lstArquivos->item(0)->text(), QStringLiteral("11222333000181-KOVA-2011-2010-ORIGI.dec"));
+        QVERIFY(!janela.cmdOk->isEnabled());
     }
 
     // Enter runs Ok once Ok is enabled, wherever the focus is; with Ok

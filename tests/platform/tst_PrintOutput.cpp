@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace PrintSurface;
 
 namespace {
@@ -50,6 +52,9 @@ class tst_PrintOutput : public QObject
     QString caminho(const QString &nome) const { return pasta.filePath(nome); }
 
 private slots:
+    // The modes the tests expect are those of the usual umask.
+    void initTestCase() { ::umask(022); }
+
     void init()
     {
         impressoras = {QStringLiteral("Laser do Escritório")};
@@ -121,6 +126,10 @@ private slots:
         QVERIFY(antigo.open(QIODevice::WriteOnly));
         antigo.write("anterior");
         antigo.close();
+        // What a killed run left of its document.
+        QFile resto(caminho(QStringLiteral(".kova-impressao-a1B2c3.pdf")));
+        QVERIFY(resto.open(QIODevice::WriteOnly));
+        resto.close();
         ScriptedResponder respostas;
         QVERIFY(open(pasta.path(), QStringLiteral("Não há impressora instalada.")));
         Document &d = printer();
@@ -153,6 +162,10 @@ private slots:
         QVERIFY2(execute(QStringLiteral("pdffonts"), {arquivoEscolhido}).contains(u"LiberationMono"),
                  "the printout is not in Liberation Mono");
         QCOMPARE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"declaracao.pdf"}));
+        // The user's document, readable as any file of the user's is.
+        struct stat estado {};
+        QCOMPARE(::stat(QFile::encodeName(arquivoEscolhido).constData(), &estado), 0);
+        QCOMPARE(estado.st_mode & 07777, mode_t(0644));
     }
 
     // Each glyph is painted in its own cell: the gap a glyph the font lacks

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -46,6 +47,11 @@ QString ProgramaTemporario::pastaIntacta()
 }
 
 ProgramaTemporario::ProgramaTemporario()
+    : ProgramaTemporario(QDir::tempPath() + u'/' + QCoreApplication::applicationName() + QStringLiteral("-XXXXXX"))
+{
+}
+
+ProgramaTemporario::ProgramaTemporario(const QString &modelo) : dir(modelo)
 {
     const QDir origem(pastaIntacta());
     for (const QString &nome : {QStringLiteral("KOVA2011.MDB"), QStringLiteral("KOVA2011.mdw"), QStringLiteral("KOVA2011.chm"),

@@ -33,6 +33,8 @@ class ProgramaTemporario
 {
 public:
     ProgramaTemporario();
+    // In a folder made from the template (a path ending in "XXXXXX").
+    explicit ProgramaTemporario(const QString &modelo);
     ~ProgramaTemporario();
 
     QString pasta() const { return dir.path(); }

@@ -1,6 +1,6 @@
 #include "Dialogo_Copia.h"
 
-#include "Escolha_Pasta.h"
+#include "foundation/widgets/Escolha_Pasta.h"
 #include "declaration/Lista_Declaracoes.h"
 #include "foundation/VarPublica.h"
 #include "platform/ModalDialog.h"

@@ -1,6 +1,6 @@
 #include "frmUtil_Backup.h"
 
-#include "Escolha_Pasta.h"
+#include "foundation/widgets/Escolha_Pasta.h"
 #include "backup/F_GravarCopia.h"
 #include "declaration/Lista_Declaracoes.h"
 #include "foundation/VarPublica.h"

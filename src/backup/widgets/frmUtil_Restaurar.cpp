@@ -1,6 +1,6 @@
 #include "frmUtil_Restaurar.h"
 
-#include "Escolha_Pasta.h"
+#include "foundation/widgets/Escolha_Pasta.h"
 #include "declaration/Lista_Declaracoes.h"
 #include "foundation/VarPublica.h"
 #include "platform/BusyCursor.h"

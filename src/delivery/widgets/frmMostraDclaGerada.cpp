@@ -114,8 +114,7 @@ void frmMostraDclaGerada::Carrega_Declaracoes_Gravadas()
     ordemSelecao.clear();
     F_GravarDeclaracao::Existem_Declaracoes = false;
     try {
-        linhas = F_GravarDeclaracao::Carrega_Declaracoes_Gravadas(VarPublica::Pasta_Aplicativo + u'/'
-                                                                  + F_GravarDeclaracao::Pasta_Declaracoes_Gravadas);
+        linhas = F_GravarDeclaracao::Carrega_Declaracoes_Gravadas(F_GravarDeclaracao::Caminho_Declaracoes_Gravadas());
     } catch (const RuntimeError::Raised &falha) {
         Formularios::Trata_Erro_Execucao(falha.error.number, falha.error.description);
     }

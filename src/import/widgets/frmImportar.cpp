@@ -7,15 +7,17 @@
 #include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "foundation/widgets/Escolha_Pasta.h"
 #include "foundation/widgets/Formularios_Janela.h"
 #include "import/F_ImportarDeclaracao.h"
 #include "platform/BusyCursor.h"
 #include "platform/HelpViewer.h"
 #include "shell/Geral_Janela.h"
 #include "platform/ModalDialog.h"
+#include "platform/ProgramFiles.h"
 
 #include <QDir>
-#include <QFileDialog>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -27,6 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,18 +46,18 @@ frmImportar::frmImportar(QWidget *pai) : QDialog(pai)
     Label1 = new QLabel(Texto_Selecionar);
     auto *origem = new QGroupBox(QStringLiteral(" Origem "));
     Frame1 = origem;
-    DirDiretorio = new QLineEdit;
-    DirDiretorio->setReadOnly(true);
-    cmdPasta = new QPushButton(QStringLiteral("&Pasta Origem..."));
+    escolha = new Escolha_Pasta(origem, QStringLiteral("&Unidade Origem:"), QStringLiteral("&Pasta Origem:"));
+    DrvDrive = escolha->DrvDrive;
+    DirDiretorio = escolha->Dir1;
+    DirDiretorio->setObjectName(QStringLiteral("DirDiretorio"));
     lstArquivos = new QListWidget;
     Text1 = new QLineEdit;
-    auto *linhaPasta = new QHBoxLayout;
-    linhaPasta->addWidget(DirDiretorio);
-    linhaPasta->addWidget(cmdPasta);
-    auto *formOrigem = new QFormLayout(origem);
-    formOrigem->addRow(QStringLiteral("Pasta Origem:"), linhaPasta);
+    auto *formOrigem = new QFormLayout;
     formOrigem->addRow(QStringLiteral("Nome do Arquivo:"), Text1);
     formOrigem->addRow(lstArquivos);
+    auto *colunas = new QHBoxLayout(origem);
+    colunas->addLayout(escolha->Disposicao);
+    colunas->addLayout(formOrigem);
 
     fraDeclaracao = new QWidget;
     ProgressBar1 = new QProgressBar;
@@ -96,14 +99,17 @@ frmImportar::frmImportar(QWidget *pai) : QDialog(pai)
             cmdOk->setFocus();
     });
     connect(lstArquivos, &QListWidget::itemDoubleClicked, this, [this] { cmdOk->click(); });
-    connect(cmdPasta, &QPushButton::clicked, this, &frmImportar::Escolhe_Pasta);
+    connect(escolha, &Escolha_Pasta::Pasta_Escolhida, this, &frmImportar::Muda_Pasta);
     connect(cmdOk, &QPushButton::clicked, this, &frmImportar::Importa);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdAjuda, &QPushButton::clicked, this,
             [this] { Geral::Mostra_Topico_Ajuda(this, Contexto_Ajuda); });
 
-    lstArquivos->viewport()->setMouseTracking(true);
-    lstArquivos->viewport()->installEventFilter(this);
+    for (QAbstractItemView *lista : {static_cast<QAbstractItemView *>(lstArquivos),
+                                     static_cast<QAbstractItemView *>(DirDiretorio)}) {
+        lista->viewport()->setMouseTracking(true);
+        lista->viewport()->installEventFilter(this);
+    }
     installEventFilter(this);
     for (QWidget *controle : findChildren<QWidget *>())
         controle->installEventFilter(this);
@@ -115,10 +121,15 @@ frmImportar::frmImportar(QWidget *pai) : QDialog(pai)
 
 bool frmImportar::eventFilter(QObject *alvo, QEvent *evento)
 {
-    if (evento->type() == QEvent::MouseMove && alvo == lstArquivos->viewport()) {
+    if (evento->type() == QEvent::MouseMove
+        && (alvo == lstArquivos->viewport() || alvo == DirDiretorio->viewport())) {
         const auto *mouse = static_cast<QMouseEvent *>(evento);
-        if (mouse->buttons() == Qt::NoButton)
+        if (mouse->buttons() != Qt::NoButton)
+            return false;
+        if (alvo == lstArquivos->viewport())
             Formularios::Mostra_Dica_Item_Lista(lstArquivos, mouse->position().toPoint(), 1);
+        else
+            Formularios::Mostra_Dica_Item_Lista(DirDiretorio, mouse->position().toPoint(), 2);
         return false;
     }
     if (evento->type() == QEvent::FocusIn && alvo == lstArquivos) {
@@ -149,6 +160,8 @@ bool frmImportar::Tecla_Controle(QObject *alvo, int tecla)
     const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
     if (!enter && tecla != Qt::Key_Escape)
         return false;
+    if (enter && alvo == DirDiretorio && DirDiretorio->currentIndex().isValid())
+        DirDiretorio->expand(DirDiretorio->currentIndex());
     if (enter && alvo == lstArquivos && lstArquivos->currentItem()) {
         Copia_Nome_Selecionado();
         if (cmdOk->isEnabled())
@@ -192,7 +205,8 @@ QStringList frmImportar::Arquivos_Da_Pasta(const QString &pasta)
     QStringList nomes;
     for (const QString &nome : QDir(pasta).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
         const QString maiusculo = nome.toUpper();
-        if (maiusculo.trimmed() == anual || maiusculo.endsWith(QLatin1String("QTS")))
+        if (maiusculo.trimmed() == anual || maiusculo.endsWith(QLatin1String("QTS"))
+            || (maiusculo.size() > 4 && maiusculo.endsWith(QLatin1String(".DEC"))))
             nomes << nome;
     }
     return nomes;
@@ -201,20 +215,11 @@ QStringList frmImportar::Arquivos_Da_Pasta(const QString &pasta)
 void frmImportar::Muda_Pasta(const QString &novaPasta)
 {
     pasta = novaPasta;
-    DirDiretorio->setText(QDir::toNativeSeparators(pasta));
+    escolha->Mostra_Pasta(pasta);
     lstArquivos->clear();
     lstArquivos->addItems(Arquivos_Da_Pasta(pasta));
     lstArquivos->setCurrentRow(-1);
     Text1->clear();
-}
-
-void frmImportar::Escolhe_Pasta()
-{
-    QFileDialog dialogo(this, QStringLiteral("Pasta Origem"), pasta);
-    dialogo.setFileMode(QFileDialog::Directory);
-    dialogo.setOption(QFileDialog::ShowDirsOnly);
-    if (ModalDialog::exec(&dialogo) == QDialog::Accepted && !dialogo.selectedFiles().isEmpty())
-        Muda_Pasta(dialogo.selectedFiles().constFirst());
 }
 
 void frmImportar::Atualiza_Pic()
@@ -246,7 +251,9 @@ void frmImportar::Importa()
     };
     {
         BusyCursor ampulheta;
-        F_ImportarDeclaracao::LerDisquete(QDir(pasta).filePath(Text1->text().trimmed()));
+        // A typed name finds its file of the folder whatever the case it was typed in.
+        const QString nome = Text1->text().trimmed();
+        F_ImportarDeclaracao::LerDisquete(QDir::isAbsolutePath(nome) ? nome : ProgramFiles::localiza(pasta, nome));
     }
     fraDeclaracao->hide();
     Frame1->show();

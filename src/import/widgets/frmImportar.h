@@ -1,11 +1,14 @@
 #pragma once
 #include <QDialog>
 
+class Escolha_Pasta;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+class QTreeView;
 class QWidget;
 
 // The dialog in which the user picks a declaration file and imports it. It
@@ -18,8 +21,10 @@ public:
     explicit frmImportar(QWidget *pai = nullptr);
     ~frmImportar() override;
 
-    // The files of a folder the list offers: this year's declaration file and
-    // the delivery files, matched without regard to case, in name order.
+    // The files of a folder the list offers, in name order: the declaration
+    // files the program writes for delivery (".dec"), this year's declaration
+    // file and the files whose names end in "QTS", names and extensions
+    // matched without regard to case.
     static QStringList Arquivos_Da_Pasta(const QString &pasta);
 
     void Muda_Pasta(const QString &pasta);
@@ -27,8 +32,10 @@ public:
 
     QLabel *Label1;
     QWidget *Frame1;
-    QLineEdit *DirDiretorio;
-    QPushButton *cmdPasta;
+    // The unit and the folder lists, as the backup and restore dialogs have
+    // them: a folder is chosen by clicking it or typing its name in the list.
+    QComboBox *DrvDrive;
+    QTreeView *DirDiretorio;
     QListWidget *lstArquivos;
     QLineEdit *Text1;
     QWidget *fraDeclaracao;
@@ -50,7 +57,7 @@ protected:
 private:
     bool Tecla_Controle(QObject *alvo, int tecla);
     void Copia_Nome_Selecionado();
-    void Escolhe_Pasta();
     void Atualiza_Pic();
+    Escolha_Pasta *escolha;
     QString pasta;
 };

@@ -11,6 +11,7 @@
 #include "sheets/lists/RECB_Rotinas.h"
 #include "sheets/lists/SO_Rotinas.h"
 
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -155,6 +156,41 @@ private slots:
         QCOMPARE(lido, gravado);
     }
 
+    // A list clicked anywhere opens; the row the keys pick is taken with
+    // Enter and written.
+    void a_click_into_a_list_stores_the_row_picked_data()
+    {
+        QTest::addColumn<Lado>("lado");
+        QTest::newRow("left edge") << Lado::Esquerda;
+        QTest::newRow("middle") << Lado::Meio;
+        QTest::newRow("right edge") << Lado::Direita;
+    }
+
+    void a_click_into_a_list_stores_the_row_picked()
+    {
+        QFETCH(Lado, lado);
+        abre(QStringLiteral("61A"), Descricao(QStringLiteral("61A")));
+        QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
+        f.preenche(Socio(Qualif));
+        QComboBox *lista = f.lista(Qualif);
+        const QString escolhida = QStringLiteral("Sócio ou acionista pessoa física residente no Brasil");
+        const int linha = lista->findText(escolhida);
+        QVERIFY(linha >= 0);
+        QTest::mouseClick(lista, Qt::LeftButton, {}, Ponto(lista, lado));
+        QTRY_VERIFY(lista->view()->isVisible());
+        lista->view()->setCurrentIndex(lista->model()->index(linha, lista->modelColumn()));
+        QTest::keyClick(lista->view(), Qt::Key_Return);
+        QTRY_VERIFY(!lista->view()->isVisible());
+        QCOMPARE(lista->currentText(), escolhida);
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        QVERIFY2(ambiente->respostas.pedidos.isEmpty(), qPrintable(Ultima(ambiente->respostas)));
+        QCOMPARE(Teste::Valor(QStringLiteral("SELECT q.No_Qualificacao_Socio FROM %1 s JOIN CB_QUALIFICACAO_SOCIO q "
+                                             "ON q.In_Qualificacao_Socio = s.In_Qualificacao_Socio")
+                                  .arg(Tabela_Socios))
+                     .toString(),
+                 escolhida);
+    }
+
     // Masked fields of other families: the value the field gives the row
     // once it is left.
     void a_click_into_a_masked_field_keeps_every_digit_data()
@@ -194,7 +230,12 @@ private slots:
         abre(ficha, Descricao(ficha));
         QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
         clica_digita_sai(coluna, lado, digitado, proxima);
-        QCOMPARE(Formularios::Valor_Campo(f.texto(coluna)), valor);
+        QLineEdit *campo = f.texto(coluna);
+        QCOMPARE(Formularios::Valor_Campo(campo), valor);
+        // The code shows whole, its name beside it however long.
+        QCoreApplication::processEvents();
+        QVERIFY2(campo->width() >= campo->fontMetrics().horizontalAdvance(campo->displayText()),
+                 qPrintable(QStringLiteral("%1 px for %2").arg(campo->width()).arg(campo->displayText())));
     }
 
     // Browsing, the panel shows the grid's row with its captions, the amounts

@@ -6,6 +6,7 @@
 #include "delivery/F_ImprimirRecibo.h"
 #include "delivery/widgets/Dialogos_Entrega.h"
 #include "platform/BusyCursorUi.h"
+#include "platform/FieldEntry.h"
 #include "platform/MessageBoxResponder.h"
 #include "platform/PrintOutput.h"
 #include "printing/Dialogos_Impressao.h"
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
     MessageBoxResponder::instala();
     PrintOutput::instala();
     BusyCursorUi::instala();
+    FieldEntry::instala();
     Dialogos_Declaracao::Registra();
     Dialogos_Impressao::Registra();
     F_ImprimirRecibo::Registra();

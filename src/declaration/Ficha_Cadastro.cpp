@@ -112,6 +112,7 @@ QLineEdit *Ficha_Cadastro::Campo_Mascara(const QString &nome, const QString &col
     auto *campo = new QLineEdit(this);
     Prepara_Campo(campo, nome, coluna, tag);
     campo->setInputMask(Mascara::mascaraEntradaQt(mascara));
+    Formularios::Ajusta_Largura_Mascara(campo);
     filtro->filtra(campo, QStringLiteral("1"));
     return campo;
 }

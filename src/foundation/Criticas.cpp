@@ -263,7 +263,10 @@ Resultado_CPF_Representante Valida_CPF_Representante(const QString &valor, const
         r.recusa = true;
         return r;
     }
-    if (doRepresentante && cpf != Cadeia::Apara(cpfRepresentante)) {
+    // The notice is about a change: the first CPF given for an empty field
+    // replaces nothing.
+    const QString guardado = Cadeia::Apara(cpfRepresentante);
+    if (doRepresentante && !guardado.isEmpty() && cpf != guardado) {
         Geral::Exibe_Mensagem(QStringLiteral("030055"), MessageService::vbInformation, titulo);
         r.devolveFoco = true;
         r.recusa = editando;

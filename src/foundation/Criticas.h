@@ -82,9 +82,10 @@ struct Resultado_CPF_Representante
 // any case) or the person responsible's (any other kind), against the row's
 // stored CPFs. An empty value passes. A CPF that is not valid shows message
 // 030040 and is refused, the field getting back its stored CPF. A valid
-// representative's CPF other than the stored one shows notice 030055 and is
+// representative's CPF other than a stored one shows notice 030055 and is
 // refused once, while the user edits with messages allowed; the row is written
-// all the same, so that leaving the field again accepts it. The title of the
+// all the same, so that leaving the field again accepts it; the first CPF of an
+// empty field is no change and passes without it. The title of the
 // form goes with the messages. While the user edits with messages allowed the
 // row is written whatever the outcome.
 Resultado_CPF_Representante Valida_CPF_Representante(const QString &valor, const QString &tipoCampo,

@@ -127,6 +127,10 @@ void Atualiza_Estabelecimentos_Arvore(const QString &pasta, const QSqlQueryModel
 void Formata_Coluna_Ficha(const QString &tag, int coluna, QVariant &valor,
                           const QSqlQueryModel *tiposEstabelecimento = nullptr);
 
+// A number the database gives (or the regional text of one) in a number
+// pattern; a text that is no number comes back unchanged.
+QString Formata_Numero(const QVariant &valor, QStringView padrao);
+
 // A cell of the declaration lists of the dialogs: column 0 the CNPJ pattern, 4
 // the event's name, 5 the event date (empty for no date); others unchanged.
 void Formata_Coluna_Declaracoes(int coluna, QVariant &valor);

@@ -168,15 +168,6 @@ bool Numerico(const QVariant &v)
     }
 }
 
-// A number the database gives is formatted from its ten-thousandths; a text is
-// read as the regional number it holds, and comes back unchanged when it is none.
-QString Formata_Numero(const QVariant &v, QStringView padrao)
-{
-    if (Numerico(v))
-        return Mascara::formata(qint64(std::llround(v.toDouble() * 10000.0)), padrao);
-    return Mascara::formata(v.toString(), padrao);
-}
-
 // The number a text or a number holds, for the 1/2 answers.
 std::optional<double> Numero(const QVariant &v)
 {
@@ -381,6 +372,15 @@ void Informa_Falha_Consulta(const RuntimeError::Error &erro, const QString &tag)
         informa();
 }
 
+}
+
+// A number the database gives is formatted from its ten-thousandths; a text is
+// read as the regional number it holds, and comes back unchanged when it is none.
+QString Formata_Numero(const QVariant &v, QStringView padrao)
+{
+    if (Numerico(v))
+        return Mascara::formata(qint64(std::llround(v.toDouble() * 10000.0)), padrao);
+    return Mascara::formata(v.toString(), padrao);
 }
 
 void Formata_Coluna_Ficha(const QString &tag, int coluna, QVariant &valor, const QSqlQueryModel *tiposEstabelecimento)

@@ -168,6 +168,26 @@ private slots:
                  1);
         QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM CB_PRODUTOS_NCM WHERE LENGTH(Co_Produto_NCM) <> 8")), 0);
     }
+
+    // The withholding codes: each name starts with its code, so that the list
+    // shows the code of the payer's statement; public bodies have theirs.
+    void receitas_retidas_na_fonte()
+    {
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM CB_RECEITA_IR_CSLL_RET_FONTE "
+                                      "WHERE substr(No_Receita, 1, 7) <> Co_Receita || ' - '")),
+                 0);
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM CB_RECEITA_IR_CSLL_RET_FONTE WHERE No_Receita = ?"),
+                       QStringLiteral("1708 - Remuneração de serviços profissionais prestados por pessoa jurídica")),
+                 1);
+        for (const char *codigo : {"4085", "4397", "6147", "6190"})
+            QCOMPARE(Conta(QStringLiteral("SELECT In_Orgao_Publico FROM CB_RECEITA_IR_CSLL_RET_FONTE WHERE Co_Receita = ?"),
+                           QString::fromLatin1(codigo)),
+                     1);
+        for (const char *codigo : {"5952", "5987"})
+            QCOMPARE(Conta(QStringLiteral("SELECT In_Orgao_Publico FROM CB_RECEITA_IR_CSLL_RET_FONTE WHERE Co_Receita = ?"),
+                           QString::fromLatin1(codigo)),
+                     2);
+    }
 };
 
 QTEST_MAIN(tst_Codigos_Publicos)

@@ -38,6 +38,13 @@ QTreeWidgetItem *No(QTreeWidget *arvore, const QString &inicio)
     return nullptr;
 }
 
+// A point at the left edge (0), the middle (1) or the right edge (2) of a field.
+QPoint Borda(const QWidget *campo, int x)
+{
+    const int y = campo->height() / 2;
+    return QPoint(x == 0 ? 3 : x == 1 ? campo->width() / 2 : campo->width() - 3, y);
+}
+
 QPoint Ponto(QTreeWidget *arvore, QTreeWidgetItem *no)
 {
     for (QTreeWidgetItem *pai = no->parent(); pai; pai = pai->parent())
@@ -90,6 +97,57 @@ private slots:
         QCOMPARE(ficha->cmbTipo_Logradouro->currentIndex(), -1);
         QCOMPARE(User_Types_Public::Declaracao_Corrente.No_Natureza_Juridica.trimmed(),
                  QString("Sociedade Empresária Limitada"));
+    }
+
+    // A click into an empty field at its left edge, its middle or its right
+    // edge, typing and leaving it with Tab: the row holds what was typed. The
+    // masked code fields show their literals (". - /") when empty, and a
+    // click past the typed part must not lose the digits.
+    void a_click_into_a_field_stores_what_is_typed_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("gravado");
+        QTest::addColumn<int>("x");
+        const struct
+        {
+            const char *rotulo, *nome, *campo, *digitado, *gravado;
+        } casos[] = {
+            {"economic activity", "TDBMAtEcon", "Co_Atividade_Economica", "6920601", "6920601"},
+            {"legal nature", "tdbmNatJur", "Co_Natureza_Juridica", "2062", "2062"},
+            {"CEP", "TDBMCEP", "Nu_CEP_UF_Logradouro", "01310100", "01310100"},
+            {"box CEP", "TDBMCEPCxPostal", "Nu_CEP_Caixa_Postal", "20010000", "20010000"},
+            {"area code", "TDBTDDDTel", "Nu_DDD_Logradouro", "11", "11"},
+            {"phone", "TDBTTel", "Nu_Telefone", "32145678", "32145678"},
+            {"street", "TDBTLogradouro", "No_Logradouro", "Avenida Paulista", "Avenida Paulista"},
+            {"e-mail", "TDBTEMail", "No_Email", "contato@alfa.com.br", "contato@alfa.com.br"},
+        };
+        for (const auto &c : casos)
+            for (int x = 0; x < 3; ++x)
+                QTest::addRow("%s, %s edge", c.rotulo, x == 0 ? "left" : x == 1 ? "middle" : "right")
+                    << c.nome << c.campo << c.digitado << c.gravado << x;
+    }
+
+    void a_click_into_a_field_stores_what_is_typed()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, campo);
+        QFETCH(QString, digitado);
+        QFETCH(QString, gravado);
+        QFETCH(int, x);
+        QVERIFY(programa->abre());
+        declaracao = Cria({}, {{"Co_UF_Logradouro", "SP"}, {"Co_Municipio", "7107"}, {"Co_UF_Caixa_Postal", "RJ"}});
+        QVERIFY(declaracao > 0);
+        mostra();
+        auto *texto = ficha->findChild<QLineEdit *>(nome);
+        QVERIFY(texto);
+        QTest::mouseClick(texto, Qt::LeftButton, {}, Borda(texto, x));
+        QCOMPARE(QApplication::focusWidget(), texto);
+        QTest::keyClicks(texto, digitado);
+        Sai(texto);
+        QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(respostas->pedidos.value(0).texto));
+        QCOMPARE(coluna(campo), gravado);
     }
 
     // ---------------------------------------------------------------- states

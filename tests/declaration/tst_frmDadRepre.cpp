@@ -95,6 +95,42 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), ficha->TDBTCRC);
     }
 
+    // A click into the empty CPF field, at its left edge, its middle or its
+    // right edge, then the digits: every one of them is stored.
+    void a_click_anywhere_into_the_empty_cpf_keeps_every_digit()
+    {
+        QVERIFY(programa->abre());
+        declaracao = Cria({}, {}, QMap<QString, QString>{{"No_Representante", "Ana Souza"}});
+        QVERIFY(declaracao > 0);
+        mostra();
+        QLineEdit *cpf = ficha->tdbmCPF[1];
+        for (const int x : {cpf->width() - 3, cpf->width() / 2, 3}) {
+            cpf->clear();
+            ficha->TDBTCRC->setFocus(Qt::TabFocusReason);
+            QTest::mouseClick(cpf, Qt::LeftButton, {}, QPoint(x, cpf->height() / 2));
+            QTest::keyClicks(cpf, "98765432100");
+            Sai(cpf);
+            QVERIFY(respostas->pedidos.isEmpty());
+            QCOMPARE(Formularios::Valor_Campo(cpf), QString("98765432100"));
+            QCOMPARE(coluna("Nu_CPF_Responsavel"), QString("98765432100"));
+        }
+    }
+
+    // The notice is about a change: the first CPF ever typed replaces nothing.
+    void the_first_representative_cpf_is_stored_without_notice()
+    {
+        QVERIFY(programa->abre());
+        declaracao = Cria({}, {}, QMap<QString, QString>{{"No_Representante", "Ana Souza"}});
+        QVERIFY(declaracao > 0);
+        mostra();
+        QLineEdit *cpf = ficha->tdbmCPF[0];
+        Digita(cpf, "52998224725");
+        Sai(cpf);
+        QVERIFY(respostas->pedidos.isEmpty());
+        QCOMPARE(coluna("Nu_CPF_Representante"), QString("52998224725"));
+        QCOMPARE(QApplication::focusWidget(), ficha->TDBTDDDTel[0]);
+    }
+
     void an_empty_cpf_is_accepted_and_stored_empty()
     {
         abre();

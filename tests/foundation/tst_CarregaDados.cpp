@@ -182,7 +182,7 @@ private slots:
         QTest::newRow("the monthly period alone") << "CB_PERIODO" << sem << "" << "Co_Periodo" << QStringList{"00"};
         QTest::newRow("revenues of public bodies by code")
             << "CB_RECEITA_IR_CSLL_RET_FONTE" << QVariant(" 1") << "" << "Co_Receita"
-            << QStringList{"2640", "3426", "4085", "4397", "5273", "6147", "6190"};
+            << QStringList{"2640", "3426", "4085", "4397", "5273", "6147", "6175", "6188", "6190", "8767"};
         QTest::newRow("projects with a filter") << "CB_PROJETO" << QVariant("x") << "" << "Co_Projeto"
                                                 << QStringList{"0"};
         QTest::newRow("forms of receipt on sheet 52") << "CB_FORMA_RECEBIMENTO" << sem << "52" << "Co_Forma_Recebimento"

@@ -402,6 +402,24 @@ private slots:
         QCOMPARE(r.atualizaDados, modo == u"Edicao" && ativas == -1);
     }
 
+    // The notice tells of a change: a first CPF where none was stored is none.
+    void primeiro_cpf_do_representante_sem_aviso()
+    {
+        ProgramaTemporario programa;
+        QVERIFY(programa.abre());
+        ScriptedResponder respostas;
+        VarPublica::Modo_Edicao = QStringLiteral("Edicao");
+        VarPublica::Mensagens_Ativas = -1;
+        for (const QString &guardado : {QString(), QStringLiteral("           ")}) {
+            const auto r = Criticas::Valida_CPF_Representante("12345678909", "CPF_REPRESENTANTE", guardado, "", "Ficha 03");
+            QVERIFY(!r.recusa);
+            QVERIFY(!r.devolveFoco);
+        }
+        VarPublica::Modo_Edicao.clear();
+        VarPublica::Mensagens_Ativas = 0;
+        QVERIFY(respostas.pedidos.isEmpty());
+    }
+
     void avisa_retificadora()
     {
         ProgramaTemporario programa;

@@ -174,7 +174,7 @@ private slots:
                            "Va_Rendimento_Bruto", "Va_IRRF", "Va_CSLLRF", "Va_ContPrev"}
             << QVariantList{Declaracao, 1, CNPJ, "Prefeitura", 1, "1708", 1000, 15, 10.004, 0}
             << QStringList{"1", CNPJ_Exibido, "Prefeitura", "Sim",
-                           "Remuneração de serviços profissionais prestados por pessoa jurídica", "1.000,00", "15,00",
+                           "1708 - Remuneração de serviços profissionais prestados por pessoa jurídica", "1.000,00", "15,00",
                            "10,00", "0,00"};
         QTest::newRow("DS01")
             << "DS01" << "PJ_DADOS_SUCESSORAS" << QStringList{"In_Declaracao", "N", "Nu_CNPJ_Sucessora"}

@@ -468,7 +468,7 @@ private slots:
         const QStringList paginas = Imprime(QStringLiteral("57"));
         const QString tudo = paginas.join(u'\n');
         QVERIFY2(Em_Ordem(tudo, {"Nome Empresarial", "Prefeitura de Ourinhos\n", "Órgão Público:  SIM\n",
-                                 "Código Receita", "Prêmios e sorteios em geral\n", "Rendimento Bruto/Receita", "1.000,00\n",
+                                 "Código Receita", "0916 - Prêmios e sorteios em geral\n", "Rendimento Bruto/Receita", "1.000,00\n",
                                  "0002.", "Órgão Público:  NÃO\n", "     Código Receita:\n", "T O T A L",
                                  "\n   Imposto de Renda Retido na Fonte", "16,50\n", "   CSLL Retida na Fonte", "10,00\n",
                                  "   Contribuição Previdenciária Retida na Fonte", "110,00"}),

@@ -1,6 +1,7 @@
 #include "FiltroCampos.h"
 
 #include "foundation/Formularios.h"
+#include "platform/FieldEntry.h"
 #include "platform/KeyCodes.h"
 
 #include <QAction>
@@ -39,6 +40,7 @@ FiltroCampos::FiltroCampos(QWidget *formulario, bool teclasControle)
     // Installed on the application, so that a widget the form creates later,
     // and the line edit inside a combo box, are filtered too.
     qApp->installEventFilter(this);
+    FieldEntry::instala();
 }
 
 void FiltroCampos::filtra(QWidget *campo, const QString &tipo, bool separadorDecimal, bool sinalMenos)
@@ -47,8 +49,11 @@ void FiltroCampos::filtra(QWidget *campo, const QString &tipo, bool separadorDec
         return;
     m_campos.insert(campo, Tipo{tipo, separadorDecimal, sinalMenos});
     connect(campo, &QObject::destroyed, this, [this](QObject *o) { m_campos.remove(o); });
-    if (QLineEdit *edicao = Edicao_Do_Campo(campo))
+    if (QLineEdit *edicao = Edicao_Do_Campo(campo)) {
         edicao->setValidator(new ValidadorCampo(edicao, tipo, separadorDecimal, sinalMenos));
+        // A click into a number selects it, as Tab does (a masked one follows its mask).
+        FieldEntry::marcaNumerico(edicao, tipo == u"1");
+    }
 }
 
 bool FiltroCampos::aceitaColagem(const QWidget *campo) const

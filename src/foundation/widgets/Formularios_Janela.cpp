@@ -3,6 +3,7 @@
 #include "foundation/Cadeia.h"
 #include "foundation/Formularios.h"
 #include "foundation/Mascara.h"
+#include "platform/FieldEntry.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -87,12 +89,21 @@ void Aplica_Mascara_CNPJ_CPF(const QString &numero, QLineEdit *campo)
     if (!campo || !mascara)
         return;
     campo->setInputMask(Mascara::mascaraEntradaQt(mascara->mascara));
+    Ajusta_Largura_Mascara(campo);
     campo->setText(mascara->valor);
 }
 
-// The input mask's positions: each character of the mask part (before an
-// unescaped ";") is one position of the shown text, but for the case marks and
-// the reserved brackets; a backslash makes the next character a literal.
+void Ajusta_Largura_Mascara(QLineEdit *campo)
+{
+    if (!campo || campo->inputMask().isEmpty())
+        return;
+    const qsizetype lugares = FieldEntry::lugaresMascara(campo->inputMask()).entrada.size();
+    const QMargins margens = campo->textMargins();
+    // The widest digit in every place, the frame and the line edit's own margins.
+    const int texto = campo->fontMetrics().horizontalAdvance(QString(lugares, u'W'));
+    campo->setMinimumWidth(texto + margens.left() + margens.right() + 2 * campo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8);
+}
+
 QString Valor_Campo(const QLineEdit *campo)
 {
     if (!campo)
@@ -100,28 +111,12 @@ QString Valor_Campo(const QLineEdit *campo)
     const QString mascara = campo->inputMask();
     if (mascara.isEmpty())
         return campo->text();
-    static const QString entradas = QStringLiteral("AaNnXx90Dd#HhBb");
-    static const QString semPosicao = QStringLiteral("<>![]{}");
-    QList<bool> ehEntrada;
-    QChar branco = u' ';
-    for (qsizetype i = 0; i < mascara.size(); ++i) {
-        const QChar c = mascara[i];
-        if (c == u'\\' && i + 1 < mascara.size()) {
-            ehEntrada << false;
-            ++i;
-        } else if (c == u';') {
-            if (i + 1 < mascara.size())
-                branco = mascara[i + 1];
-            break;
-        } else if (!semPosicao.contains(c)) {
-            ehEntrada << entradas.contains(c);
-        }
-    }
+    const FieldEntry::Lugares_Mascara lugares = FieldEntry::lugaresMascara(mascara);
     const QString exibido = campo->displayText();
     QString valor;
-    for (qsizetype i = 0; i < exibido.size() && i < ehEntrada.size(); ++i)
-        if (ehEntrada[i])
-            valor += exibido[i] == branco ? QChar(u' ') : exibido[i];
+    for (qsizetype i = 0; i < exibido.size() && i < lugares.entrada.size(); ++i)
+        if (lugares.entrada[i])
+            valor += exibido[i] == lugares.branco ? QChar(u' ') : exibido[i];
     return Cadeia::Apara(valor);
 }
 
@@ -178,12 +173,21 @@ DelegadoColunasFicha::DelegadoColunasFicha(const QString &tag, QObject *pai, con
 {
 }
 
+QString DelegadoColunasFicha::texto(const QModelIndex &indice) const
+{
+    QVariant valor = indice.data(Qt::DisplayRole);
+    Formularios::Formata_Coluna_Ficha(m_tag, indice.column(), valor, m_tipos);
+    if (m_formatos.contains(indice.column()) && !valor.isNull() && !valor.toString().trimmed().isEmpty())
+        return Formularios::Formata_Numero(valor, m_formatos.value(indice.column()));
+    return valor.toString();
+}
+
 void DelegadoColunasFicha::initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const
 {
     QStyledItemDelegate::initStyleOption(opcao, indice);
-    QVariant valor = indice.data(Qt::DisplayRole);
-    Formularios::Formata_Coluna_Ficha(m_tag, indice.column(), valor, m_tipos);
-    opcao->text = valor.toString();
+    opcao->text = texto(indice);
+    if (m_formatos.contains(indice.column()))
+        opcao->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
 }
 
 void DelegadoColunasDeclaracoes::initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const

@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QHash>
 #include <QString>
 #include <QStyledItemDelegate>
 
@@ -37,6 +38,10 @@ void Colore_Campos_Estado(QWidget *formulario, const QString &modo, int grupo, i
 // characters the CNPJ mask, 11 the CPF mask; other lengths leave it unchanged.
 void Aplica_Mascara_CNPJ_CPF(const QString &numero, QLineEdit *campo);
 
+// Keeps a masked field wide enough to show every place of its mask, so that a
+// long text beside it never squeezes the code it holds.
+void Ajusta_Largura_Mascara(QLineEdit *campo);
+
 // The value a field stores: its text without the input mask's literals and
 // blanks around ("11.222.333/0001-81" gives "11222333000181").
 QString Valor_Campo(const QLineEdit *campo);
@@ -64,12 +69,19 @@ class DelegadoColunasFicha : public QStyledItemDelegate
 public:
     DelegadoColunasFicha(const QString &tag, QObject *pai, const QSqlQueryModel *tiposEstabelecimento = nullptr);
 
+    // Number patterns of the grid's own, by column, for values the Tag's
+    // formats leave alone.
+    void defineFormatos(const QHash<int, QString> &formatos) { m_formatos = formatos; }
+    // The text a cell shows.
+    QString texto(const QModelIndex &indice) const;
+
 protected:
     void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override;
 
 private:
     QString m_tag;
     const QSqlQueryModel *m_tipos;
+    QHash<int, QString> m_formatos;
 };
 
 // Shows the cells of a declaration list (Formularios::Formata_Coluna_Declaracoes).

@@ -56,6 +56,8 @@ public:
     // Opens the editor on the current cell with the text, the caret at the position.
     virtual void abreEditor(const QString &texto, int posicao) = 0;
     virtual void defineTextoEditor(const QString &texto, int posicao) = 0;
+    // Selects the whole text of the open editor.
+    virtual void selecionaTextoEditor() {}
     // Closes the editor, dropping what it holds.
     virtual void fechaEditor() = 0;
 };

@@ -124,13 +124,17 @@ int Grid_KeyPress(int caractere, Grade &grade)
     QString texto = grade.textoEditor();
     int cursor = grade.posicaoCursor();
     const int selecao = grade.tamanhoSelecao();
-    // Grouping dots are dropped from what is being typed.
+    // Grouping dots are dropped from what is being typed; a text wholly
+    // selected stays so, for the character to replace it.
     if (ativo && texto.contains(u'.')) {
+        const bool tudo = selecao > 0 && selecao == texto.size();
         const int antes = Cadeia::Conta_Pontos(texto, cursor);
         Cadeia::Remove_Caracter(texto, QStringLiteral("."));
         texto = texto.trimmed();
         cursor = std::clamp(cursor - antes, 0, int(texto.size()));
         grade.defineTextoEditor(texto, cursor);
+        if (tudo)
+            grade.selecionaTextoEditor();
     }
 
     const bool cheia = texto.size() >= celula.inteiros;

@@ -22,7 +22,10 @@
 using namespace Config_Fichas;
 
 // The sheet in memory as a table: its cells shown as Config_Grid shows them,
-// coloured as the sheet colours its rows.
+// coloured as the sheet colours its rows. While a dialog of the main window
+// runs over the sheet (a verification rebuilding every sheet in memory), the
+// cell display does not format: a cell drawn again then shows what it showed
+// last, never the bare stored text.
 class Modelo_Linhas : public QAbstractTableModel
 {
 public:
@@ -34,6 +37,7 @@ public:
     void recarrega()
     {
         beginResetModel();
+        m_exibidos.clear();
         const auto &matriz = VarPublica::Matriz_Valores;
         m_linhas = int(matriz.size());
         m_colunas = matriz.isEmpty() ? 0 : int(matriz.first().size());
@@ -69,8 +73,15 @@ public:
         switch (papel) {
         case Qt::DisplayRole: {
             QString valor = matriz[r][c];
-            if (c >= 2)
-                Config_Grid::Grid_FormatText(m_tipo, c, valor, r);
+            if (c < 2)
+                return valor;
+            const quint64 chave = (quint64(quint32(r)) << 32) | quint32(c);
+            if (VarPublica::Dialogo_Modal_Aberto != 0) {
+                const auto exibido = m_exibidos.constFind(chave);
+                return exibido != m_exibidos.cend() ? *exibido : valor;
+            }
+            Config_Grid::Grid_FormatText(m_tipo, c, valor, r);
+            m_exibidos.insert(chave, valor);
             return valor;
         }
         case Qt::ToolTipRole:
@@ -130,6 +141,7 @@ private:
     }
 
     const int m_tipo;
+    mutable QHash<quint64, QString> m_exibidos;
     int m_linhas = 0;
     int m_colunas = 0;
 };
@@ -618,9 +630,13 @@ QString Grade_Linhas::textoEditor() const
     return m_editando ? m_editor->text() : textoCelula(linha(), coluna());
 }
 
+// With a selection the caret counts from where the selection starts, so that
+// a character typed over a selected value is judged as typed at its start.
 int Grade_Linhas::posicaoCursor() const
 {
-    return m_editando ? m_editor->cursorPosition() : 0;
+    if (!m_editando)
+        return 0;
+    return m_editor->hasSelectedText() ? m_editor->selectionStart() : m_editor->cursorPosition();
 }
 
 int Grade_Linhas::tamanhoSelecao() const
@@ -652,6 +668,12 @@ void Grade_Linhas::defineTextoEditor(const QString &texto, int posicao)
         return;
     m_editor->setText(texto);
     m_editor->setCursorPosition(std::clamp(posicao, 0, int(texto.size())));
+}
+
+void Grade_Linhas::selecionaTextoEditor()
+{
+    if (m_editando)
+        m_editor->selectAll();
 }
 
 void Grade_Linhas::fechaEditor()
@@ -779,8 +801,11 @@ bool Grade_Linhas::cliqueValores(QEvent *evento)
         if (alvo.isValid() && alvo == m_valores->currentIndex() && !m_editando) {
             const int captacao = Obtem_Captacao_Celula(alvo.row(), alvo.column());
             if (captacao == 1 || captacao == 3 || captacao == 4) {
+                // The value is selected, as a key typed on the cell replaces
+                // it: typing after the click never adds to the "0,00".
                 const QString texto = m_modelo->data(alvo, Qt::DisplayRole).toString().trimmed();
                 abreEditor(texto, int(texto.size()));
+                selecionaTextoEditor();
             }
         }
         return true;

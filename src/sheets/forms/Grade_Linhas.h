@@ -55,6 +55,7 @@ public:
     int tamanhoSelecao() const override;
     void abreEditor(const QString &texto, int posicao) override;
     void defineTextoEditor(const QString &texto, int posicao) override;
+    void selecionaTextoEditor() override;
     void fechaEditor() override;
 
     // Config_Fichas::Grade_Formulario: the fixed look, the binding to the

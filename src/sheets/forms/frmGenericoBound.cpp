@@ -234,7 +234,13 @@ bool Grade_Bound::edit(const QModelIndex &indice, EditTrigger gatilho, QEvent *e
     // A cell refused keeps the cursor until it is mended or abandoned.
     if (Editor() && m_lista->Falha_Celula())
         return false;
-    return QTableView::edit(indice, gatilho, evento);
+    const bool aberto = QTableView::edit(indice, gatilho, evento);
+    // An editor a double click opens shows its value selected, as one a key
+    // opens: typing replaces the value, not the word under the pointer.
+    if (aberto && evento && evento->type() == QEvent::MouseButtonDblClick)
+        if (auto *texto = qobject_cast<QLineEdit *>(Editor()))
+            texto->selectAll();
+    return aberto;
 }
 
 Lista_Bound::Resultado Grade_Bound::Confirma_Linha()

@@ -66,7 +66,7 @@ Descricao_Lista Descricao()
     d.colunas = {{QStringLiteral("N"), QStringLiteral("Ordem")},
                  {CNPJ, QStringLiteral("CNPJ da Sucessora")},
                  {Nome, QStringLiteral("Nome Empresarial")},
-                 {Percentual, QStringLiteral("Percentual do Patrimônio Líquido")}};
+                 {Percentual, QStringLiteral("Percentual do Patrimônio Líquido"), Formato_Padrao_Grade}};
     d.grupoInclusao = 1;
     d.estadoInclusao = 2;
     d.grupoAlteracao = 15;

@@ -119,7 +119,13 @@ struct Coluna_Grade
 {
     QString coluna;
     QString legenda;
+    // The number pattern of a value column that the Tag's cell formats leave
+    // alone (empty: shown as the Tag's formats say).
+    QString formato = {};
 };
+
+// The grid's standard number format: grouping and two decimals.
+inline const QString Formato_Padrao_Grade = QStringLiteral("###,###,###,##0.00");
 
 // All that sets one record-list family apart: its sheet, table, order, limit,
 // form and checks. The engine and the one list form run on it.

@@ -111,7 +111,7 @@ Descricao_Lista Descricao()
                  {Pais, QStringLiteral("País")},
                  {Forma, forma},
                  {Natureza, QStringLiteral("Natureza da Operação")},
-                 {Total, QStringLiteral("Total do Período")}};
+                 {Total, QStringLiteral("Total do Período"), Formato_Padrao_Grade}};
     d.criticas = &Criticas;
     d.inicial = [](Registro &r) { r.insert(Total, QStringLiteral("0")); };
     // Every written row keeps its country's name, a new one and a changed one.

@@ -404,8 +404,8 @@ Descricao_Lista Descricao_Socios()
                  {Nome, QStringLiteral("Nome/Nome Empresarial")},
                  {Qualificacao, QStringLiteral("Qualificação")},
                  {Pais, QStringLiteral("País")},
-                 {Total, QStringLiteral("Percentual s/ Capital Total")},
-                 {Votante, QStringLiteral("Percentual s/ Capital Votante")},
+                 {Total, QStringLiteral("Percentual s/ Capital Total"), Formato_Padrao_Grade},
+                 {Votante, QStringLiteral("Percentual s/ Capital Votante"), Formato_Padrao_Grade},
                  {Representante, QStringLiteral("CPF do Representante Legal")},
                  {Qualificacao_Repre, QStringLiteral("Qualificação do Representante Legal")}};
     d.inicial = [](Registro &r) {
@@ -437,11 +437,11 @@ Descricao_Lista Descricao_Rendimentos()
                  {Identificador, QStringLiteral("CPF/CNPJ ")},
                  {Nome, QStringLiteral("Nome/Nome Empresarial")},
                  {Qualificacao, QStringLiteral("Qualificação")},
-                 {Trabalho, QStringLiteral("Remuneração do Trabalho")},
-                 {Lucro, QStringLiteral("Lucros / Dividendos")},
-                 {Juros, QStringLiteral("Juros sobre o Capital Próprio")},
-                 {Rendimentos, QStringLiteral("Demais Rendimentos")},
-                 {IR_Retido, QStringLiteral("IR Retido na Fonte")}};
+                 {Trabalho, QStringLiteral("Remuneração do Trabalho"), Formato_Padrao_Grade},
+                 {Lucro, QStringLiteral("Lucros / Dividendos"), Formato_Padrao_Grade},
+                 {Juros, QStringLiteral("Juros sobre o Capital Próprio"), Formato_Padrao_Grade},
+                 {Rendimentos, QStringLiteral("Demais Rendimentos"), Formato_Padrao_Grade},
+                 {IR_Retido, QStringLiteral("IR Retido na Fonte"), Formato_Padrao_Grade}};
     d.inicial = [](Registro &r) {
         for (const QString &coluna : {Trabalho, Lucro, Juros, Rendimentos, IR_Retido})
             r.insert(coluna, Zero_Texto);
@@ -483,9 +483,9 @@ Descricao_Lista Descricao_Dirigentes()
                  {Identificador, QStringLiteral("CPF")},
                  {Nome, QStringLiteral("Nome")},
                  {Qualificacao, QStringLiteral("Qualificação")},
-                 {Trabalho, QStringLiteral("Rendimentos do Trabalho")},
-                 {Rendimentos, QStringLiteral("Demais Rendimentos")},
-                 {IR_Retido, QStringLiteral("IR Retido na Fonte")}};
+                 {Trabalho, QStringLiteral("Rendimentos do Trabalho"), Formato_Padrao_Grade},
+                 {Rendimentos, QStringLiteral("Demais Rendimentos"), Formato_Padrao_Grade},
+                 {IR_Retido, QStringLiteral("IR Retido na Fonte"), Formato_Padrao_Grade}};
     d.inicial = [](Registro &r) {
         for (const QString &coluna : {Trabalho, Rendimentos, IR_Retido})
             r.insert(coluna, Zero_Texto);

@@ -354,6 +354,97 @@ private slots:
         QCOMPARE(Gravado(Tabela_46, 1, 4, 1).toDouble(), 999999999999.0);
     }
 
+    // A click on a cell at its left edge, its middle or its right edge, or a
+    // double click that opens its editor, then typing and leaving the cell
+    // with a click on another: the cell holds what was typed, whatever it
+    // showed before ("0,00", a date, a CNPJ, a text).
+    void a_click_into_a_cell_stores_what_is_typed_data()
+    {
+        QTest::addColumn<int>("mascara");
+        QTest::addColumn<QString>("anterior");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("celula");
+        QTest::addColumn<int>("x");          // 0 left edge, 1 middle, 2 right edge
+        QTest::addColumn<bool>("duplo");
+        const struct
+        {
+            const char *nome;
+            int mascara;
+            QString anterior, digitado, celula;
+        } casos[] = {
+            {"amount over 0,00", 1, "", "60", "60"},
+            {"amount over 1.500,00", 1, "1500", "2500,5", "2500,5"},
+            {"percentage over 0,00", 3, "", "12,5", "12,5"},
+            {"date", 6, "", "31122010", "31122010"},
+            {"date over a date", 6, "01012010", "31122010", "31122010"},
+            {"day and month", 7, "", "3112", "3112"},
+            {"CNPJ", 8, "", "11222333000181", "11222333000181"},
+            {"text", 10, "", "Projeto Alfa", "Projeto Alfa"},
+            {"text over a text", 10, "Antigo", "Novo", "Novo"},
+        };
+        for (const auto &c : casos)
+            for (int x = 0; x < 3; ++x)
+                for (bool duplo : {false, true})
+                    QTest::addRow("%s, %s edge%s", c.nome, x == 0 ? "left" : x == 1 ? "middle" : "right",
+                                  duplo ? ", double click" : "")
+                        << c.mascara << c.anterior << c.digitado << c.celula << x << duplo;
+    }
+
+    void a_click_into_a_cell_stores_what_is_typed()
+    {
+        QFETCH(int, mascara);
+        QFETCH(QString, anterior);
+        QFETCH(QString, digitado);
+        QFETCH(QString, celula);
+        QFETCH(int, x);
+        QFETCH(bool, duplo);
+        QVERIFY(Linha(F46, 8, {{"Co_Mascara_VCol1", mascara}, {"Co_Mascara_ICol1", mascara}}));
+        auto f = abre();
+        QVERIFY(f);
+        Grade_Linhas *g = f->TDBGrid1;
+        if (!anterior.isEmpty()) {
+            QVERIFY(g->vaiPara(8, 2));
+            Digita(g, anterior);
+            Tecla(g, Qt::Key_Return);
+            QCOMPARE(Celula(8, 2).trimmed(), anterior);
+            QVERIFY(g->vaiPara(2, 2));
+        }
+        QTableView *vista = g->divisaoValores();
+        const QRect r = vista->visualRect(vista->model()->index(8, 2));
+        const QPoint ponto(x == 0 ? r.left() + 3 : x == 1 ? r.center().x() : r.right() - 3, r.center().y());
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, ponto);
+        QCOMPARE(g->linha(), 8);
+        if (duplo) {
+            QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, ponto);
+            QVERIFY(g->editorAtivo());
+        }
+        Digita(g, digitado);
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(vista->model()->index(2, 2)).center());
+        QCOMPARE(mensagens(), QStringList());
+        QVERIFY(!g->editorAtivo());
+        QCOMPARE(Celula(8, 2).trimmed(), celula);
+    }
+
+    // While a dialog of the main window runs over the sheet (the pending-issue
+    // check), a cell drawn again shows what it showed, formatted, never the
+    // bare stored text.
+    void cells_keep_their_format_under_a_dialog()
+    {
+        auto f = abre();
+        QVERIFY(f);
+        Grade_Linhas *g = f->TDBGrid1;
+        QVERIFY(g->vaiPara(3, 2));
+        Digita(g, "150000");
+        Tecla(g, Qt::Key_Return);
+        QCOMPARE(Mostrado(g, 3, 2), QStringLiteral("150.000,00"));
+        VarPublica::Dialogo_Modal_Aberto = -1;
+        const QString durante = Mostrado(g, 3, 2);
+        g->divisaoValores()->viewport()->repaint();
+        VarPublica::Dialogo_Modal_Aberto = 0;
+        QCOMPARE(durante, QStringLiteral("150.000,00"));
+        QCOMPARE(Mostrado(g, 3, 2), QStringLiteral("150.000,00"));
+    }
+
     // A right click drops what the editor holds.
     void a_right_click_drops_the_edit()
     {

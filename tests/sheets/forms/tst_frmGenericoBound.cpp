@@ -118,6 +118,23 @@ private slots:
         VarPublica::Origem_Acao.clear();
     }
 
+    // A double click on a value opens its editor with the value selected:
+    // what is typed replaces it.
+    void a_double_click_then_typing_replaces_the_value()
+    {
+        insere23({{CNPJ("998887770001"), 200}});
+        abre("23");
+        const QModelIndex celula = lista()->index(0, coluna("Va_Remet_Desti_Mercad_Insumos"));
+        const QPoint ponto = form->Grid1->visualRect(celula).center();
+        QTest::mouseClick(form->Grid1->viewport(), Qt::LeftButton, {}, ponto);
+        QTest::mouseDClick(form->Grid1->viewport(), Qt::LeftButton, {}, ponto);
+        QTRY_VERIFY(form->Grid1->Editor());
+        digita("60");
+        QCOMPARE(editado(), QString("60"));
+        tecla(Qt::Key_Return);
+        QCOMPARE(mostrado(0, "Va_Remet_Desti_Mercad_Insumos"), QString("60,00"));
+    }
+
     // "Ordem" numbers the rows by value, largest first; the footer reads
     // "TOTAL" beside the column's total.
     void ordem_por_valor_e_total()

@@ -103,6 +103,12 @@ frmListaRegistros::frmListaRegistros(Descricao_Lista descricao, QWidget *parent)
     auto *topo = new QHBoxLayout;
     Picture3 = new QWidget(this);
     Picture3->setObjectName(QStringLiteral("Picture3"));
+    // Browsing, the edit panel is switched off but shows the grid's row: its
+    // captions and values keep their colours.
+    QPalette painel = Picture3->palette();
+    for (const QPalette::ColorRole papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        painel.setColor(QPalette::Disabled, papel, painel.color(QPalette::Active, papel));
+    Picture3->setPalette(painel);
     topo->addWidget(Picture3, 1);
     panInclAltExc = new QWidget(this);
     panInclAltExc->setObjectName(QStringLiteral("panInclAltExc"));
@@ -224,6 +230,7 @@ QWidget *frmListaRegistros::Cria_Campo(const Campo_Lista &c)
         switch (c.tipo) {
         case Campo_Lista::Padrao:
             texto->setInputMask(Mascara::mascaraEntradaQt(c.mascara));
+            Formularios::Ajusta_Largura_Mascara(texto);
             m_filtro->filtra(texto, QStringLiteral("1"));
             if (c.aoCompletar)
                 connect(texto, &QLineEdit::textChanged, this, [this, c] { Completa_Campo(c); });
@@ -276,6 +283,8 @@ QWidget *frmListaRegistros::Com_Anexos(const Campo_Lista &c, QWidget *campo)
         auto *rotulo = new QLabel(linha);
         rotulo->setObjectName(a.rotulo);
         rotulo->setTextFormat(Qt::PlainText);
+        // A long name wraps beside the code rather than squeezing it.
+        rotulo->setWordWrap(true);
         layout->addWidget(botao);
         layout->addWidget(rotulo, 1);
         // Floats over the form under the field.
@@ -406,7 +415,13 @@ void frmListaRegistros::Monta_Grade()
             Formularios::Trata_Erro_Execucao(falha.error.number, falha.error.description);
         }
     }
-    grade->setItemDelegate(new DelegadoColunasFicha(d.tag, grade, m_listaGrade));
+    auto *delegado = new DelegadoColunasFicha(d.tag, grade, m_listaGrade);
+    QHash<int, QString> formatos;
+    for (int i = 0; i < d.colunas.size(); ++i)
+        if (!d.colunas[i].formato.isEmpty())
+            formatos.insert(i, d.colunas[i].formato);
+    delegado->defineFormatos(formatos);
+    grade->setItemDelegate(delegado);
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -460,6 +475,9 @@ void frmListaRegistros::Ajusta_Grade()
             modelo.setHeaderData(i, Qt::Horizontal, d.colunas[i].legenda);
         grade->setColumnHidden(i, !visivel);
     }
+    // Every caption and value whole: a column is as wide as its caption and
+    // its widest cell.
+    grade->resizeColumnsToContents();
     if (m_rodape)
         m_rodape->Sincroniza();
 }
@@ -652,6 +670,7 @@ void frmListaRegistros::Aplica_Mascara(const Campo_Lista &c, const Registro &lin
     if (!qt.isEmpty() && texto->inputMask() != qt) {
         const QScopedValueRollback carregando(m_carregando, true);
         texto->setInputMask(qt);
+        Formularios::Ajusta_Largura_Mascara(texto);
     }
 }
 

@@ -1,0 +1,201 @@
+// A click that enters a line edit, at its left edge, its middle or its right
+// edge, then typing: what ends in the field is what was typed, for a number
+// showing "0,00", for every kind of masked field, empty or half filled, and
+// for free text, where the click places the caret as usual.
+#include "platform/FieldEntry.h"
+#include "foundation/Mascara.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QtTest>
+
+namespace {
+
+enum class Lado { Esquerda, Meio, Direita };
+
+// The digits a masked field holds.
+QString Digitos(const QLineEdit *campo)
+{
+    QString digitos;
+    for (QChar c : campo->text())
+        if (c.isDigit())
+            digitos += c;
+    return digitos;
+}
+
+QPoint Ponto(const QWidget *w, Lado lado)
+{
+    const int y = w->height() / 2;
+    switch (lado) {
+    case Lado::Esquerda: return {3, y};
+    case Lado::Meio: return {w->width() / 2, y};
+    case Lado::Direita: break;
+    }
+    return {w->width() - 3, y};
+}
+
+}
+
+Q_DECLARE_METATYPE(Lado)
+
+class tst_FieldEntry : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> janela;
+    QLineEdit *campo = nullptr;
+    QLineEdit *outro = nullptr;
+
+    void abre(const QString &mascara, bool numerico, const QString &inicial)
+    {
+        janela = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(janela.get());
+        campo = new QLineEdit(janela.get());
+        outro = new QLineEdit(janela.get());
+        layout->addWidget(campo);
+        layout->addWidget(outro);
+        campo->setFixedWidth(220);
+        if (!mascara.isEmpty())
+            campo->setInputMask(Mascara::mascaraEntradaQt(mascara));
+        FieldEntry::marcaNumerico(campo, numerico);
+        campo->setText(inicial);
+        janela->show();
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        outro->setFocus(Qt::TabFocusReason);
+    }
+
+private slots:
+    void initTestCase() { FieldEntry::instala(); }
+    void cleanup() { janela.reset(); }
+
+    void a_click_that_enters_the_field_never_keeps_what_was_not_meant_data()
+    {
+        QTest::addColumn<QString>("mascara");
+        QTest::addColumn<bool>("numerico");
+        QTest::addColumn<QString>("inicial");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("esperado");   // the field's text, mask characters included
+        QTest::addColumn<Lado>("lado");
+        const struct
+        {
+            const char *nome;
+            QString mascara;
+            bool numerico;
+            QString inicial, digitado, esperado;
+        } casos[] = {
+            {"amount 0,00", {}, true, "0,00", "60", "60"},
+            {"amount 1.500,00", {}, true, "1.500,00", "2500", "2500"},
+            {"percentage 0,00", {}, true, "0,00", "12,5", "12,5"},
+            {"CNAE code", "9999-9/99", false, "", "6201501", "6201-5/01"},
+            {"legal nature", "999-9", false, "", "2062", "206-2"},
+            {"CNPJ", Mascara::Entrada_CNPJ.toString(), false, "", "11222333000181", "11.222.333/0001-81"},
+            {"CPF", Mascara::Entrada_CPF.toString(), false, "", "52998224725", "529.982.247-25"},
+            {"CPF half typed", Mascara::Entrada_CPF.toString(), false, "52998", "224725", "529.982.247-25"},
+            {"CEP", "99999-999", false, "", "01310100", "01310-100"},
+            {"phone", "9999-9999", false, "", "32145678", "3214-5678"},
+            {"date", "99/99/9999", false, "", "31122010", "31/12/2010"},
+        };
+        for (const auto &c : casos)
+            for (const auto &[lado, nome] :
+                 {std::pair{Lado::Esquerda, "left"}, std::pair{Lado::Meio, "middle"}, std::pair{Lado::Direita, "right"}})
+                // A click on the typed part places the caret there (below).
+                if (c.mascara.isEmpty() || c.inicial.isEmpty() || lado != Lado::Esquerda)
+                    QTest::addRow("%s, %s edge", c.nome, nome)
+                        << c.mascara << c.numerico << c.inicial << c.digitado << c.esperado << lado;
+    }
+
+    void a_click_that_enters_the_field_never_keeps_what_was_not_meant()
+    {
+        QFETCH(QString, mascara);
+        QFETCH(bool, numerico);
+        QFETCH(QString, inicial);
+        QFETCH(QString, digitado);
+        QFETCH(QString, esperado);
+        QFETCH(Lado, lado);
+        abre(mascara, numerico, inicial);
+        QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, lado));
+        QCOMPARE(QApplication::focusWidget(), campo);
+        QTest::keyClicks(campo, digitado);
+        outro->setFocus(Qt::TabFocusReason);
+        QCOMPARE(campo->text(), esperado);
+    }
+
+    // Free text keeps the caret where the click lands: a word clicked before
+    // is typed in front of, after the end appended to.
+    void free_text_takes_the_caret_where_the_click_lands()
+    {
+        abre({}, false, QStringLiteral("Rua Alfa"));
+        QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, Lado::Direita));
+        QTest::keyClicks(campo, QStringLiteral(" 10"));
+        QCOMPARE(campo->text(), QStringLiteral("Rua Alfa 10"));
+
+        outro->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, Lado::Esquerda));
+        QTest::keyClicks(campo, QStringLiteral("A "));
+        QCOMPARE(campo->text(), QStringLiteral("A Rua Alfa 10"));
+    }
+
+    // Inside a field that has the focus already, a click places the caret:
+    // a figure may be mended digit by digit. Zero is never mended: a form
+    // that puts the focus in its first field leaves "0,00" unselected, and a
+    // click into it selects it.
+    void a_second_click_places_the_caret()
+    {
+        abre({}, true, QStringLiteral("1234"));
+        QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, Lado::Meio));
+        QCOMPARE(campo->selectedText(), QStringLiteral("1234"));
+        QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, Lado::Esquerda));
+        QVERIFY(!campo->hasSelectedText());
+        QCOMPARE(campo->cursorPosition(), 0);
+        QTest::keyClicks(campo, QStringLiteral("9"));
+        QCOMPARE(campo->text(), QStringLiteral("91234"));
+
+        campo->setText(QStringLiteral("0,00"));
+        campo->setCursorPosition(0);
+        QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, Lado::Esquerda));
+        QTest::keyClicks(campo, QStringLiteral("60"));
+        QCOMPARE(campo->text(), QStringLiteral("60"));
+    }
+
+    // A masked field that has the focus (a form gives it to its first field)
+    // and is clicked past its typed part takes the digits from its first
+    // empty place.
+    void a_focused_masked_field_takes_digits_from_its_first_empty_place()
+    {
+        abre(Mascara::Entrada_CNPJ.toString(), false, QString());
+        campo->setFocus(Qt::OtherFocusReason);
+        QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, Lado::Direita));
+        QTest::keyClicks(campo, QStringLiteral("11222333000181"));
+        QCOMPARE(campo->text(), QStringLiteral("11.222.333/0001-81"));
+    }
+
+    // A click on the typed part of a masked field keeps its caret there, so
+    // that a digit can be mended; a click past it goes to the first empty place.
+    void a_masked_field_keeps_a_click_on_its_typed_part()
+    {
+        abre(Mascara::Entrada_CPF.toString(), false, QStringLiteral("52998"));
+        QCOMPARE(FieldEntry::primeiraPosicaoVazia(campo), 6);   // "529.98_"
+        QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, Lado::Esquerda));
+        QCOMPARE(campo->cursorPosition(), 0);
+        QTest::keyClicks(campo, QStringLiteral("4"));
+        QCOMPARE(Digitos(campo), QStringLiteral("42998"));
+    }
+
+    void the_places_of_a_mask()
+    {
+        const FieldEntry::Lugares_Mascara cpf = FieldEntry::lugaresMascara(QStringLiteral("999\\.999\\.999\\-99;_"));
+        QCOMPARE(cpf.entrada.size(), 14);
+        QCOMPARE(cpf.branco, QChar(u'_'));
+        QCOMPARE(cpf.entrada.count(true), 11);
+        QVERIFY(!cpf.entrada[3]);
+        const FieldEntry::Lugares_Mascara caixa = FieldEntry::lugaresMascara(QStringLiteral(">AA-99"));
+        QCOMPARE(caixa.entrada, (QList<bool>{true, true, false, true, true}));
+        QCOMPARE(caixa.branco, QChar(u' '));
+    }
+};
+
+QTEST_MAIN(tst_FieldEntry)
+#include "tst_FieldEntry.moc"

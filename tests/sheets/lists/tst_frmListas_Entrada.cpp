@@ -1,0 +1,313 @@
+// Typing into the edit panel of a record list after entering a field with the
+// mouse, as accountants do: a click at the left edge, the middle or the right
+// edge of an amount showing "0,00", a percentage, a masked CPF, CNPJ, CNAE
+// code or date, a name; then typing, leaving the field and writing the row.
+// What is stored is what was typed. And the panel and grid show the amounts
+// and percentages of sheets 60 and 61A in their formats.
+#include "Formulario_Lista_Teste.h"
+#include "foundation/Formularios.h"
+#include "sheets/lists/AIN_Rotinas.h"
+#include "sheets/lists/DEM_Rotinas.h"
+#include "sheets/lists/RECB_Rotinas.h"
+#include "sheets/lists/SO_Rotinas.h"
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QLabel>
+
+using namespace Lista_Teste;
+
+namespace {
+
+enum class Lado { Esquerda, Meio, Direita };
+
+QPoint Ponto(const QWidget *w, Lado lado)
+{
+    const int y = w->height() / 2;
+    switch (lado) {
+    case Lado::Esquerda: return {3, y};
+    case Lado::Meio: return {w->width() / 2, y};
+    case Lado::Direita: break;
+    }
+    return {w->width() - 3, y};
+}
+
+const QString Tabela_Socios = QStringLiteral("PJ_DIRIGENTES_SOCIOS_TITULAR");
+const QString Pais = QStringLiteral("Co_Pais"), Tipo = QStringLiteral("In_PF_PJ"), Id = QStringLiteral("Nu_CPF_CNPJ"),
+              Nome = QStringLiteral("No_Nome_Empresarial"), Qualif = QStringLiteral("In_Qualificacao_Socio"),
+              Total = QStringLiteral("Va_Percentual_Total"), Votante = QStringLiteral("Va_Percentual_Votante"),
+              Repre = QStringLiteral("Nu_CPF_Representante"), Trabalho = QStringLiteral("Va_Trabalho"),
+              Lucro = QStringLiteral("Va_Lucro");
+
+using Valores = QList<QPair<QString, QString>>;
+
+// A partner in Brazil, natural person; the field under test left out.
+Valores Socio(const QString &sem)
+{
+    Valores v{{Pais, "BRASIL"}, {Tipo, "PESSOA FÍSICA"}, {Id, "52998224725"}, {Nome, "Ana Maria"},
+              {Qualif, "Sócio ou acionista pessoa física residente no Brasil"}};
+    v.removeIf([&](const auto &p) { return p.first == sem; });
+    return v;
+}
+
+}
+
+Q_DECLARE_METATYPE(Lado)
+Q_DECLARE_METATYPE(Valores)
+
+class tst_frmListas_Entrada : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Ambiente> ambiente;
+    Formulario f;
+
+    void abre(const QString &ficha, Descricao_Lista descricao)
+    {
+        ambiente = std::make_unique<Ambiente>(ficha);
+        f.abre(std::move(descricao));
+    }
+
+    static Descricao_Lista Descricao(const QString &ficha)
+    {
+        if (ficha == u"60")
+            return SO_Rotinas::Descricao(QStringLiteral("SO01"));
+        if (ficha == u"61A")
+            return SO_Rotinas::Descricao(QStringLiteral("SO02"));
+        if (ficha == u"54")
+            return RECB_Rotinas::Descricao();
+        if (ficha == u"57")
+            return DEM_Rotinas::Descricao();
+        return AIN_Rotinas::Descricao();
+    }
+
+    // Clicks into the field, types, and leaves it with a click on another
+    // field of the panel.
+    void clica_digita_sai(const QString &coluna, Lado lado, const QString &texto, const QString &proxima)
+    {
+        QLineEdit *campo = f.texto(coluna);
+        QVERIFY(campo);
+        QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, lado));
+        QCOMPARE(QApplication::focusWidget(), campo);
+        QTest::keyClicks(campo, texto);
+        QLineEdit *outro = f.texto(proxima);
+        QTest::mouseClick(outro, Qt::LeftButton, {}, Ponto(outro, Lado::Meio));
+    }
+
+private slots:
+    void cleanup()
+    {
+        f.form.reset();
+        ambiente.reset();
+        VarPublica::Modo_Lista_SO.clear();
+    }
+
+    // The row is written: the stored column holds what was typed.
+    void a_click_into_a_field_stores_what_is_typed_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<Valores>("base");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("proxima");
+        QTest::addColumn<QString>("gravado");
+        QTest::addColumn<Lado>("lado");
+        const struct
+        {
+            const char *nome;
+            QString ficha;
+            Valores base;
+            QString coluna, digitado, proxima, gravado;
+        } casos[] = {
+            {"61A amount", "61A", Socio(""), Trabalho, "240000", Lucro, "240000.00"},
+            {"61A amount with decimals", "61A", Socio(""), Lucro, "1500,25", Trabalho, "1500.25"},
+            {"60 percentage of the voting capital", "60", Socio("") << qMakePair(Total, QString("40")), Votante, "60",
+             Nome, "60.00"},
+            {"60 percentage of the total capital", "60", Socio(""), Total, "12,5", Nome, "12.50"},
+            {"61A CPF", "61A", Socio(Id), Id, "11144477735", Nome, "11144477735"},
+            {"61A name", "61A", Socio(Nome), Nome, "Bruno Costa", Trabalho, "Bruno Costa"},
+        };
+        for (const auto &c : casos)
+            for (const auto &[lado, nome] :
+                 {std::pair{Lado::Esquerda, "left"}, std::pair{Lado::Meio, "middle"}, std::pair{Lado::Direita, "right"}})
+                QTest::addRow("%s, %s edge", c.nome, nome)
+                    << c.ficha << c.base << c.coluna << c.digitado << c.proxima << c.gravado << lado;
+    }
+
+    void a_click_into_a_field_stores_what_is_typed()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(Valores, base);
+        QFETCH(QString, coluna);
+        QFETCH(QString, digitado);
+        QFETCH(QString, proxima);
+        QFETCH(QString, gravado);
+        QFETCH(Lado, lado);
+        abre(ficha, Descricao(ficha));
+        QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
+        f.preenche(base);
+        clica_digita_sai(coluna, lado, digitado, proxima);
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        QVERIFY2(ambiente->respostas.pedidos.isEmpty(), qPrintable(Ultima(ambiente->respostas)));
+        const QVariant v = Teste::Valor(QStringLiteral("SELECT %1 FROM %2").arg(coluna, Tabela_Socios));
+        const QString lido = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 2) : v.toString();
+        QCOMPARE(lido, gravado);
+    }
+
+    // A list clicked anywhere opens; the row the keys pick is taken with
+    // Enter and written.
+    void a_click_into_a_list_stores_the_row_picked_data()
+    {
+        QTest::addColumn<Lado>("lado");
+        QTest::newRow("left edge") << Lado::Esquerda;
+        QTest::newRow("middle") << Lado::Meio;
+        QTest::newRow("right edge") << Lado::Direita;
+    }
+
+    void a_click_into_a_list_stores_the_row_picked()
+    {
+        QFETCH(Lado, lado);
+        abre(QStringLiteral("61A"), Descricao(QStringLiteral("61A")));
+        QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
+        f.preenche(Socio(Qualif));
+        QComboBox *lista = f.lista(Qualif);
+        const QString escolhida = QStringLiteral("Sócio ou acionista pessoa física residente no Brasil");
+        const int linha = lista->findText(escolhida);
+        QVERIFY(linha >= 0);
+        QTest::mouseClick(lista, Qt::LeftButton, {}, Ponto(lista, lado));
+        QTRY_VERIFY(lista->view()->isVisible());
+        lista->view()->setCurrentIndex(lista->model()->index(linha, lista->modelColumn()));
+        QTest::keyClick(lista->view(), Qt::Key_Return);
+        QTRY_VERIFY(!lista->view()->isVisible());
+        QCOMPARE(lista->currentText(), escolhida);
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        QVERIFY2(ambiente->respostas.pedidos.isEmpty(), qPrintable(Ultima(ambiente->respostas)));
+        QCOMPARE(Teste::Valor(QStringLiteral("SELECT q.No_Qualificacao_Socio FROM %1 s JOIN CB_QUALIFICACAO_SOCIO q "
+                                             "ON q.In_Qualificacao_Socio = s.In_Qualificacao_Socio")
+                                  .arg(Tabela_Socios))
+                     .toString(),
+                 escolhida);
+    }
+
+    // Masked fields of other families: the value the field gives the row
+    // once it is left.
+    void a_click_into_a_masked_field_keeps_every_digit_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("proxima");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<Lado>("lado");
+        const struct
+        {
+            const char *nome;
+            QString ficha, coluna, digitado, proxima, valor;
+        } casos[] = {
+            {"54 CNAE code", "54", "Co_CNAE", "6920601", "Va_Receita_Bruta", "6920601"},
+            {"54 establishment", "54", "Nu_CNPJ_Estabelecimento", "000181", "Va_Receita_Bruta", "000181"},
+            {"57 CNPJ", "57", "Nu_CNPJ", "11222333000181", "No_Fonte_Pagadora", "11222333000181"},
+            {"28 date", "28", "Da_Inicio_Vigencia", "01012010", "Da_Fim_Vigencia", "01012010"},
+        };
+        for (const auto &c : casos)
+            for (const auto &[lado, nome] :
+                 {std::pair{Lado::Esquerda, "left"}, std::pair{Lado::Meio, "middle"}, std::pair{Lado::Direita, "right"}})
+                QTest::addRow("%s, %s edge", c.nome, nome) << c.ficha << c.coluna << c.digitado << c.proxima << c.valor << lado;
+    }
+
+    void a_click_into_a_masked_field_keeps_every_digit()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, coluna);
+        QFETCH(QString, digitado);
+        QFETCH(QString, proxima);
+        QFETCH(QString, valor);
+        QFETCH(Lado, lado);
+        if (ficha == u"54")
+            RECB_Rotinas::Instala_Rotinas();
+        abre(ficha, Descricao(ficha));
+        QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
+        clica_digita_sai(coluna, lado, digitado, proxima);
+        QLineEdit *campo = f.texto(coluna);
+        QCOMPARE(Formularios::Valor_Campo(campo), valor);
+        // The code shows whole, its name beside it however long.
+        QCoreApplication::processEvents();
+        QVERIFY2(campo->width() >= campo->fontMetrics().horizontalAdvance(campo->displayText()),
+                 qPrintable(QStringLiteral("%1 px for %2").arg(campo->width()).arg(campo->displayText())));
+    }
+
+    // Browsing, the panel shows the grid's row with its captions, the amounts
+    // of 61A in "###,###,###,##0.00"; the grid shows them in its standard
+    // number format, and 60's percentages too; no caption is cut.
+    void amounts_and_percentages_in_their_formats()
+    {
+        ambiente = std::make_unique<Ambiente>(QStringLiteral("61A"));
+        Insere(Tabela_Socios, ambiente->declaracao,
+               {{{"In_Ficha", "61A"}, {"N", 1}, {"Co_Pais", "105"}, {"In_PF_PJ", "02"}, {"Nu_CPF_CNPJ", "52998224725"},
+                 {"No_Nome_Empresarial", "Ana Maria"}, {"In_Qualificacao_Socio", "00"}, {"Va_Trabalho", 240000},
+                 {"Va_Lucro", 150000}, {"Va_Juros_Capital", 30000}, {"Va_Rendimentos", 0.5}, {"Va_IR_Retido_Fonte", 0}},
+                {{"In_Ficha", "60"}, {"N", 1}, {"Co_Pais", "105"}, {"In_PF_PJ", "02"}, {"Nu_CPF_CNPJ", "52998224725"},
+                 {"No_Nome_Empresarial", "Ana Maria"}, {"In_Qualificacao_Socio", "00"}, {"Va_Percentual_Total", 60},
+                 {"Va_Percentual_Votante", 12.5}}});
+        f.abre(SO_Rotinas::Descricao(QStringLiteral("SO02")));
+        QTableView *grade = f->grade;
+        const auto celula = [&grade](const QString &coluna) {
+            const QModelIndex i = grade->model()->index(0, f_coluna(grade, coluna));
+            return static_cast<const DelegadoColunasFicha *>(grade->itemDelegateForIndex(i))->texto(i);
+        };
+        QCOMPARE(celula(Trabalho), QStringLiteral("240.000,00"));
+        QCOMPARE(celula(Lucro), QStringLiteral("150.000,00"));
+        QCOMPARE(celula(QStringLiteral("Va_Juros_Capital")), QStringLiteral("30.000,00"));
+        QCOMPARE(celula(QStringLiteral("Va_Rendimentos")), QStringLiteral("0,50"));
+        QCOMPARE(f.texto(Trabalho)->text(), QStringLiteral("240.000,00"));
+        QCOMPARE(f.texto(QStringLiteral("Va_Juros_Capital"))->text(), QStringLiteral("30.000,00"));
+        Legivel(f.texto(Trabalho));
+        Cabecalhos_Inteiros(grade);
+
+        f.form.reset();
+        VarPublica::Ficha_Corrente = QStringLiteral("60");
+        f.abre(SO_Rotinas::Descricao(QStringLiteral("SO01")));
+        grade = f->grade;
+        QCOMPARE(celula(Total), QStringLiteral("60,00"));
+        QCOMPARE(celula(Votante), QStringLiteral("12,50"));
+        QCOMPARE(f.texto(Total)->text(), QStringLiteral("60,00"));
+        QCOMPARE(f.texto(Votante)->text(), QStringLiteral("12,50"));
+        Legivel(f.texto(Total));
+        Cabecalhos_Inteiros(grade);
+    }
+
+private:
+    static int f_coluna(const QTableView *grade, const QString &coluna)
+    {
+        const auto *modelo = qobject_cast<const QSqlQueryModel *>(grade->model());
+        return modelo ? modelo->record().indexOf(coluna) : -1;
+    }
+
+    // A panel switched off while browsing still shows its caption and value
+    // in the colours of a panel switched on.
+    static void Legivel(QLineEdit *campo)
+    {
+        QVERIFY(!campo->isEnabled());
+        const QPalette p = campo->palette();
+        QCOMPARE(p.color(QPalette::Disabled, QPalette::Text), p.color(QPalette::Active, QPalette::Text));
+        auto *rotulo = campo->parentWidget()->findChild<QLabel *>();
+        QVERIFY(rotulo);
+        QCOMPARE(rotulo->palette().color(QPalette::Disabled, QPalette::WindowText),
+                 rotulo->palette().color(QPalette::Active, QPalette::WindowText));
+    }
+
+    // Every visible column is at least as wide as its caption.
+    static void Cabecalhos_Inteiros(const QTableView *grade)
+    {
+        const QHeaderView *cabecalho = grade->horizontalHeader();
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            if (!grade->isColumnHidden(c))
+                QVERIFY2(cabecalho->sectionSize(c) >= cabecalho->sectionSizeHint(c),
+                         qPrintable(grade->model()->headerData(c, Qt::Horizontal).toString()));
+    }
+};
+
+QTEST_MAIN(tst_frmListas_Entrada)
+#include "tst_frmListas_Entrada.moc"

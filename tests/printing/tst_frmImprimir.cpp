@@ -166,7 +166,8 @@ private slots:
         QCOMPARE(depoisDoErro, 0);
         QCOMPARE(VarPublica::Impressao_Cancelada, -1);
         QCOMPARE(respostas.pedidos.size(), 1);
-        QVERIFY2(respostas.pedidos[0].texto.startsWith(QString::number(RuntimeError::FileNotFound) + " - "),
+        // A missing folder is said in words (its own message row), not as the library's text.
+        QVERIFY2(respostas.pedidos[0].texto.startsWith(QStringLiteral("Arquivo não encontrado.")),
                  qPrintable(respostas.pedidos[0].texto));
         QCOMPARE(respostas.pedidos[0].icone(), int(MessageService::vbCritical));
         QVERIFY(QDir(programa->pasta()).entryList({QStringLiteral("*.pdf")}, QDir::Files | QDir::Hidden).isEmpty());

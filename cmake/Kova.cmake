@@ -37,12 +37,35 @@ function(kova_library name)
         kova_pch(${name} CORE ${KOVA_PCH_CORE})
     endif()
     target_compile_options(${name} PRIVATE -Wall -Wextra)
+    # The sources of a library are compiled a few at a time as one unit: the Qt headers' inline code is
+    # then compiled once for the batch rather than once for each source.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
+
+# kova_moc(target sources...): each test's classes are declared in its own source, which includes
+# "<source>.moc" at its end. AUTOMOC would start a process, scan the target and run the compiler for its
+# predefined macros, about two seconds a target; moc on the one file takes a fiftieth of that. No test
+# class needs a macro from a header to be read by moc, so the Qt headers are not searched.
+function(kova_moc target)
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+    set(pasta ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+    foreach(fonte ${ARGN})
+        get_filename_component(base ${fonte} NAME_WE)
+        get_filename_component(caminho ${fonte} ABSOLUTE)
+        add_custom_command(OUTPUT ${pasta}/${base}.moc
+            COMMAND Qt6::moc -I${CMAKE_SOURCE_DIR}/src -I${CMAKE_SOURCE_DIR}/tests/support ${caminho}
+                -o ${pasta}/${base}.moc
+            DEPENDS ${caminho} Qt6::moc VERBATIM)
+        target_sources(${target} PRIVATE ${pasta}/${base}.moc)
+    endforeach()
+    target_include_directories(${target} PRIVATE ${pasta})
 endfunction()
 
 # kova_test(name SOURCES ... LIBS ...): a QtTest program run by ctest, offscreen, with its own runtime dir.
 function(kova_test name)
     cmake_parse_arguments(K "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${K_SOURCES})
+    kova_moc(${name} ${K_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test kova_testsupport ${K_LIBS})
     kova_pch(${name} TESTS ${KOVA_PCH_TESTS})
     add_test(NAME ${name} COMMAND ${name})
@@ -62,15 +85,20 @@ function(kova_benchmark name)
         return()
     endif()
     add_executable(${name} ${K_SOURCES})
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
     target_link_libraries(${name} PRIVATE benchmark::benchmark kova_testsupport ${K_LIBS})
     target_include_directories(${name} PRIVATE ${K_INCLUDES})
     # Qt's test module defines the target's folder, which differs from the tests': a set of their own.
     kova_pch(${name} BENCHMARKS ${KOVA_PCH_TESTS})
+    # On the sources, not the target: the precompiled set, compiled by the first benchmark, is then
+    # valid for every other, whatever folders each one is given.
     if(K_PRISTINE)
-        target_compile_definitions(${name} PRIVATE KOVA_PRISTINE_DIR_PADRAO="${KOVA_PRISTINE_DIR}")
+        set_property(SOURCE ${K_SOURCES} APPEND PROPERTY COMPILE_DEFINITIONS
+            KOVA_PRISTINE_DIR_PADRAO="${KOVA_PRISTINE_DIR}")
     endif()
     if(K_DATA)
-        target_compile_definitions(${name} PRIVATE KOVA_DATA_DIR_PADRAO="${CMAKE_SOURCE_DIR}/data")
+        set_property(SOURCE ${K_SOURCES} APPEND PROPERTY COMPILE_DEFINITIONS
+            KOVA_DATA_DIR_PADRAO="${CMAKE_SOURCE_DIR}/data")
     endif()
     add_dependencies(${name} kova_database)
 endfunction()

@@ -378,7 +378,7 @@ Valor Valor_Da_Referencia(const QString &referencia, int periodo)
 
 namespace {
 
-void relata(const FalhaCalculo &falha)
+void relata_transporte(const FalhaCalculo &falha)
 {
     MessageService::show(falha.descricao(), MessageService::vbCritical);
 }
@@ -472,7 +472,7 @@ void Calcula_Transportes_Ficha(const QString &ficha)
             }
         }
     } catch (const FalhaCalculo &falha) {
-        relata(falha);
+        relata_transporte(falha);
     }
 }
 

@@ -23,11 +23,6 @@ namespace {
 
 const QString Codigo_Fora_Da_Faixa = QStringLiteral("001450");
 
-bool Entre(int n, int de, int ate)
-{
-    return n >= de && n <= ate;
-}
-
 // The sheets the pass builds, by two-digit number; 21 and 22 are not among them.
 bool Ficha_Do_Calculo(int n)
 {

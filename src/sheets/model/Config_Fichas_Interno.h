@@ -3,6 +3,22 @@
 
 #include <exception>
 
+namespace Config_Fichas {
+
+// Whether n lies between de and ate, both included.
+inline bool Entre(int n, int de, int ate)
+{
+    return n >= de && n <= ate;
+}
+
+// A dictionary field as the build reads it: without the blanks around it.
+inline QString Campo(const QString &texto)
+{
+    return texto.trimmed();
+}
+
+}
+
 // What the files of the sheet build share among themselves.
 namespace Config_Fichas::Interno {
 

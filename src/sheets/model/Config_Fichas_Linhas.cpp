@@ -1,4 +1,5 @@
 #include "Config_Fichas.h"
+#include "Config_Fichas_Interno.h"
 
 #include "foundation/Banco.h"
 #include "foundation/Mascara.h"
@@ -100,11 +101,6 @@ void Torna_Nao_Aplicavel(Linha &l, int k)
     l[Col_Linha::Mascara_Reduzida(k)] = QString();
     l[Col_Linha::Comprimento(k)] = QStringLiteral("0");
     l[Col_Linha::Decimais(k)] = QStringLiteral("0");
-}
-
-bool Entre(int item, int de, int ate)
-{
-    return item >= de && item <= ate;
 }
 
 bool Uma_De(const QString &valor, std::initializer_list<const char16_t *> opcoes)

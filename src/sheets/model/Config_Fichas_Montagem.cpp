@@ -21,21 +21,11 @@ namespace Config_Fichas {
 
 namespace {
 
-QString Campo(const QString &texto)
-{
-    return texto.trimmed();
-}
-
 int Numero_Ficha(const QString &ficha)
 {
     bool ok = false;
     const int n = ficha.left(2).trimmed().toInt(&ok);
     return ok ? n : -1;
-}
-
-bool Entre(int n, int de, int ate)
-{
-    return n >= de && n <= ate;
 }
 
 // The sheets that the main window saves before its commands and rebuilds

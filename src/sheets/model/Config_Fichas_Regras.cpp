@@ -1,4 +1,5 @@
 #include "Config_Fichas.h"
+#include "Config_Fichas_Interno.h"
 
 #include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
@@ -93,11 +94,6 @@ QChar Caractere(const QString &texto, int posicao)
 QChar Apuracao(int trimestre)
 {
     return Caractere(User_Types_Public::Declaracao_Corrente.In_Trimestres_Apuracao_IR_CSLL, trimestre);
-}
-
-QString Campo(const QString &texto)
-{
-    return texto.trimmed();
 }
 
 bool Normal()

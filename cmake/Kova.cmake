@@ -1,29 +1,5 @@
 # One helper per kind of target, so that a module or a test is one line.
 
-# Precompiled headers: the Qt and standard headers that most sources of a kind include. The first target of
-# each kind compiles them; every later target of that kind reuses its result (REUSE_FROM), so the set is
-# compiled once per kind rather than once per target. A kind's targets share the Qt modules they link, so
-# that the compiler's macros match and the precompiled set is valid for each of them.
-set(KOVA_PCH_CORE <algorithm> <array> <cmath> <functional> <map> <memory> <optional> <utility> <vector>
-    <QCoreApplication> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QMap>
-    <QRegularExpression> <QSet> <QSqlDatabase> <QSqlError> <QSqlQuery> <QSqlRecord> <QString>
-    <QStringList> <QVariant>)
-set(KOVA_PCH_WIDGETS ${KOVA_PCH_CORE} <QApplication> <QComboBox> <QDialog> <QFrame> <QGridLayout>
-    <QGroupBox> <QHBoxLayout> <QHeaderView> <QKeyEvent> <QLabel> <QLineEdit> <QPainter> <QPushButton>
-    <QTableView> <QTimer> <QVBoxLayout> <QWidget>)
-set(KOVA_PCH_TESTS ${KOVA_PCH_WIDGETS} <QProcess> <QSignalSpy> <QTemporaryDir> <QtTest>)
-
-# kova_pch(target kind headers...): the first target of a kind compiles the headers, the others reuse them.
-function(kova_pch target kind)
-    get_property(origem GLOBAL PROPERTY KOVA_PCH_ORIGEM_${kind})
-    if(origem)
-        target_precompile_headers(${target} REUSE_FROM ${origem})
-    else()
-        target_precompile_headers(${target} PRIVATE ${ARGN})
-        set_property(GLOBAL PROPERTY KOVA_PCH_ORIGEM_${kind} ${target})
-    endif()
-endfunction()
-
 # kova_library(name [WIDGETS] SOURCES ... LIBS ...)
 function(kova_library name)
     cmake_parse_arguments(K "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
@@ -32,13 +8,10 @@ function(kova_library name)
     target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Sql ${K_LIBS})
     if(K_WIDGETS)
         target_link_libraries(${name} PUBLIC Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
-        kova_pch(${name} WIDGETS ${KOVA_PCH_WIDGETS})
-    else()
-        kova_pch(${name} CORE ${KOVA_PCH_CORE})
     endif()
     target_compile_options(${name} PRIVATE -Wall -Wextra)
-    # The sources of a library are compiled a few at a time as one unit: the Qt headers' inline code is
-    # then compiled once for the batch rather than once for each source.
+    # The sources of a library are compiled a few at a time as one unit: the Qt headers are then read, and
+    # their inline code compiled, once for the batch rather than once for each source.
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
@@ -67,7 +40,6 @@ function(kova_test name)
     add_executable(${name} ${K_SOURCES})
     kova_moc(${name} ${K_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test kova_testsupport ${K_LIBS})
-    kova_pch(${name} TESTS ${KOVA_PCH_TESTS})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-${name};LC_ALL=pt_BR.UTF-8;LANG=pt_BR.UTF-8;KOVA_PRISTINE_DIR=${KOVA_PRISTINE_DIR};KOVA_DATA_DIR=${CMAKE_SOURCE_DIR}/data;KOVA_PROGRAM_BIN=${KOVA_PROGRAM_DIR}/KOVA2011"
@@ -88,17 +60,11 @@ function(kova_benchmark name)
     set_target_properties(${name} PROPERTIES AUTOMOC OFF)
     target_link_libraries(${name} PRIVATE benchmark::benchmark kova_testsupport ${K_LIBS})
     target_include_directories(${name} PRIVATE ${K_INCLUDES})
-    # Qt's test module defines the target's folder, which differs from the tests': a set of their own.
-    kova_pch(${name} BENCHMARKS ${KOVA_PCH_TESTS})
-    # On the sources, not the target: the precompiled set, compiled by the first benchmark, is then
-    # valid for every other, whatever folders each one is given.
     if(K_PRISTINE)
-        set_property(SOURCE ${K_SOURCES} APPEND PROPERTY COMPILE_DEFINITIONS
-            KOVA_PRISTINE_DIR_PADRAO="${KOVA_PRISTINE_DIR}")
+        target_compile_definitions(${name} PRIVATE KOVA_PRISTINE_DIR_PADRAO="${KOVA_PRISTINE_DIR}")
     endif()
     if(K_DATA)
-        set_property(SOURCE ${K_SOURCES} APPEND PROPERTY COMPILE_DEFINITIONS
-            KOVA_DATA_DIR_PADRAO="${CMAKE_SOURCE_DIR}/data")
+        target_compile_definitions(${name} PRIVATE KOVA_DATA_DIR_PADRAO="${CMAKE_SOURCE_DIR}/data")
     endif()
     add_dependencies(${name} kova_database)
 endfunction()

@@ -42,6 +42,23 @@ int Liga_Texto(sqlite3_stmt *comando, int posicao, const QString &texto)
     return sqlite3_bind_text(comando, posicao, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// The text in UTF-8 in the buffer, which keeps its room from one run to the
+// next: a text of ASCII characters (most codes and names) is copied as it is.
+void Em_Utf8(const QString &texto, QByteArray &destino)
+{
+    const qsizetype n = texto.size();
+    const char16_t *c = reinterpret_cast<const char16_t *>(texto.constData());
+    for (qsizetype i = 0; i < n; ++i)
+        if (c[i] >= 0x80) {
+            destino = texto.toUtf8();
+            return;
+        }
+    destino.resize(n);
+    char *d = destino.data();
+    for (qsizetype i = 0; i < n; ++i)
+        d[i] = char(c[i]);
+}
+
 // The value as the Qt driver binds it.
 int Liga(sqlite3_stmt *comando, int posicao, const QVariant &v)
 {
@@ -88,6 +105,7 @@ void PreparedStatement::finaliza()
         sqlite3_finalize(comando);
     comando = nullptr;
     conexao = nullptr;
+    pronto = false;
 }
 
 QSqlError PreparedStatement::erroDe(int codigo, const QString &contexto) const
@@ -131,6 +149,7 @@ bool PreparedStatement::liga()
     if (!prepare())
         return false;
     sqlite3_reset(comando);
+    pronto = false;
     // Every parameter is bound again below: nothing of the last run is left.
     if (ligados.size() != sqlite3_bind_parameter_count(comando)) {
         erro = QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError);
@@ -143,7 +162,89 @@ bool PreparedStatement::liga()
             return false;
         }
     }
-    erro = QSqlError();
+    if (erro.isValid())
+        erro = QSqlError();
+    return true;
+}
+
+bool PreparedStatement::emLigacao()
+{
+    if (!prepare())
+        return false;
+    if (!pronto) {
+        sqlite3_reset(comando);
+        pronto = true;
+    }
+    return true;
+}
+
+bool PreparedStatement::bindText(int i, const QString &texto)
+{
+    if (texto.isNull())
+        return bindNull(i);
+    if (textos.size() <= i)
+        textos.resize(i + 1);
+    Em_Utf8(texto, textos[i]);
+    return bindUtf8(i, textos[i]);
+}
+
+bool PreparedStatement::bindUtf8(int i, const QByteArray &utf8)
+{
+    if (utf8.isNull())
+        return bindNull(i);
+    if (!emLigacao())
+        return false;
+    const int r = sqlite3_bind_text(comando, i + 1, utf8.isEmpty() ? "" : utf8.constData(), int(utf8.size()),
+                                    SQLITE_STATIC);
+    if (r != SQLITE_OK) {
+        erro = erroDe(r, QStringLiteral("Unable to bind parameters"));
+        return false;
+    }
+    return true;
+}
+
+bool PreparedStatement::bindInteger(int i, qint64 valor)
+{
+    if (!emLigacao())
+        return false;
+    const int r = sqlite3_bind_int64(comando, i + 1, valor);
+    if (r != SQLITE_OK) {
+        erro = erroDe(r, QStringLiteral("Unable to bind parameters"));
+        return false;
+    }
+    return true;
+}
+
+bool PreparedStatement::bindNull(int i)
+{
+    if (!emLigacao())
+        return false;
+    const int r = sqlite3_bind_null(comando, i + 1);
+    if (r != SQLITE_OK) {
+        erro = erroDe(r, QStringLiteral("Unable to bind parameters"));
+        return false;
+    }
+    return true;
+}
+
+bool PreparedStatement::execBound()
+{
+    primeira = -1;
+    if (!comando || !pronto) {
+        erro = QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError);
+        return false;
+    }
+    pronto = false;
+    const int r = sqlite3_step(comando);
+    if (r != SQLITE_DONE && r != SQLITE_ROW) {
+        erro = erroDe(r, QStringLiteral("Unable to fetch row"));
+        sqlite3_reset(comando);
+        return false;
+    }
+    sqlite3_reset(comando);
+    pronto = true;
+    if (erro.isValid())
+        erro = QSqlError();
     return true;
 }
 
@@ -167,6 +268,7 @@ void PreparedStatement::reset()
     primeira = -1;
     if (comando)
         sqlite3_reset(comando);
+    pronto = comando != nullptr;
 }
 
 bool PreparedStatement::next()
@@ -180,6 +282,7 @@ bool PreparedStatement::next()
             sqlite3_reset(comando);
         return linha;
     }
+    pronto = false;
     const int r = sqlite3_step(comando);
     if (r == SQLITE_ROW)
         return true;
@@ -221,8 +324,51 @@ bool PreparedStatement::exec()
         return false;
     }
     sqlite3_reset(comando);
-    erro = QSqlError();
+    if (erro.isValid())
+        erro = QSqlError();
     return true;
+}
+
+QString PreparedStatement::text(int i) const
+{
+    switch (sqlite3_column_type(comando, i)) {
+    case SQLITE_NULL:
+        return QString();
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(comando, i)),
+                                 sqlite3_column_bytes(comando, i));
+    default:
+        return value(i).toString();
+    }
+}
+
+int PreparedStatement::integer(int i) const
+{
+    switch (sqlite3_column_type(comando, i)) {
+    case SQLITE_INTEGER:
+        return int(sqlite3_column_int64(comando, i));
+    case SQLITE_NULL:
+        return 0;
+    default:
+        return value(i).toInt();
+    }
+}
+
+bool PreparedStatement::real(int i, double &valor) const
+{
+    switch (sqlite3_column_type(comando, i)) {
+    case SQLITE_FLOAT:
+        valor = sqlite3_column_double(comando, i);
+        return true;
+    case SQLITE_INTEGER:
+        valor = double(sqlite3_column_int64(comando, i));
+        return true;
+    case SQLITE_NULL:
+        return false;
+    default:
+        valor = value(i).toDouble();
+        return true;
+    }
 }
 
 qint64 PreparedStatement::lastInsertId() const

@@ -38,18 +38,38 @@ Linhas_Lista Linhas_Lista::De_Consulta(QSqlQuery &q)
     return lista;
 }
 
+int Linhas_Lista::Indice(const QString &campo) const
+{
+    if (const auto pedido = pedidos.constFind(campo); pedido != pedidos.cend())
+        return *pedido;
+    const auto achada = posicao.constFind(campo.toLower());
+    const int indice = achada == posicao.cend() ? -1 : *achada;
+    pedidos.insert(campo, indice);
+    return indice;
+}
+
 int Linhas_Lista::Coluna(const QString &campo) const
 {
-    const auto achada = posicao.constFind(campo.toLower());
-    if (achada == posicao.cend())
+    const int indice = Indice(campo);
+    if (indice < 0)
         throw RuntimeError::Raised(RuntimeError::Error{
             RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente na lista: ") + campo});
-    return *achada;
+    return indice;
+}
+
+int Linhas_Lista::Coluna(const char *campo) const
+{
+    const QByteArray nome = QByteArray::fromRawData(campo, qsizetype(qstrlen(campo)));
+    if (const auto pedido = pedidosLatin1.constFind(nome); pedido != pedidosLatin1.cend())
+        return *pedido;
+    const int indice = Coluna(QString::fromLatin1(campo));
+    pedidosLatin1.insert(QByteArray(campo), indice);
+    return indice;
 }
 
 QVariant Linhas_Lista::Campo(int linha, const char *campo) const
 {
-    return Campo(linha, QString::fromLatin1(campo));
+    return linhas[linha][Coluna(campo)];
 }
 
 QVariant Linhas_Lista::Campo(int linha, const QString &campo) const

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QSqlDriver>
+#include <QSqlField>
 
 #include <sqlite3.h>
 
@@ -57,6 +58,21 @@ void Em_Utf8(const QString &texto, QByteArray &destino)
     char *d = destino.data();
     for (qsizetype i = 0; i < n; ++i)
         d[i] = char(c[i]);
+}
+
+// The type the Qt driver gives a column of this declared type.
+QMetaType Tipo_Coluna(const QString &declarado)
+{
+    const QString tipo = declarado.toLower();
+    if (tipo == u"integer" || tipo == u"int")
+        return QMetaType::fromType<int>();
+    if (tipo == u"double" || tipo == u"float" || tipo == u"real" || tipo.startsWith(u"numeric"))
+        return QMetaType::fromType<double>();
+    if (tipo == u"blob")
+        return QMetaType::fromType<QByteArray>();
+    if (tipo == u"boolean" || tipo == u"bool")
+        return QMetaType::fromType<bool>();
+    return QMetaType::fromType<QString>();
 }
 
 // The value as the Qt driver binds it.
@@ -167,14 +183,16 @@ bool PreparedStatement::liga()
     return true;
 }
 
+// The first value of a run finds the statement on its connection and
+// resets it; the others are bound at once.
 bool PreparedStatement::emLigacao()
 {
+    if (pronto)
+        return true;
     if (!prepare())
         return false;
-    if (!pronto) {
-        sqlite3_reset(comando);
-        pronto = true;
-    }
+    sqlite3_reset(comando);
+    pronto = true;
     return true;
 }
 
@@ -242,15 +260,48 @@ bool PreparedStatement::execBound()
         return false;
     }
     sqlite3_reset(comando);
-    pronto = true;
     if (erro.isValid())
         erro = QSqlError();
     return true;
 }
 
+QSqlRecord PreparedStatement::record() const
+{
+    if (!comando)
+        return QSqlRecord();
+    if (!temColunas) {
+        colunas = QSqlRecord();
+        const int n = sqlite3_column_count(comando);
+        for (int i = 0; i < n; ++i) {
+            const auto texto = [](const void *t) { return QString::fromUtf16(static_cast<const char16_t *>(t)); };
+            const QString nome = texto(sqlite3_column_name16(comando, i)).remove(u'"');
+            const QString tabela = texto(sqlite3_column_table_name16(comando, i)).remove(u'"');
+            const QString declarado = texto(sqlite3_column_decltype16(comando, i));
+            QMetaType tipo = Tipo_Coluna(declarado);
+            if (declarado.isEmpty()) {
+                switch (sqlite3_column_type(comando, i)) {
+                case SQLITE_INTEGER: tipo = QMetaType::fromType<int>(); break;
+                case SQLITE_FLOAT: tipo = QMetaType::fromType<double>(); break;
+                case SQLITE_BLOB: tipo = QMetaType::fromType<QByteArray>(); break;
+                case SQLITE_TEXT: tipo = QMetaType::fromType<QString>(); break;
+                default: tipo = QMetaType(); break;
+                }
+            }
+            QSqlField campo(nome, tipo, tabela);
+            colunas.append(campo);
+        }
+        temColunas = true;
+    }
+    QSqlRecord linha = colunas;
+    for (int i = 0; i < linha.count(); ++i)
+        linha.setValue(i, value(i));
+    return linha;
+}
+
 bool PreparedStatement::select()
 {
     primeira = -1;
+    temColunas = false;
     if (!liga())
         return false;
     const int r = sqlite3_step(comando);
@@ -268,7 +319,6 @@ void PreparedStatement::reset()
     primeira = -1;
     if (comando)
         sqlite3_reset(comando);
-    pronto = comando != nullptr;
 }
 
 bool PreparedStatement::next()

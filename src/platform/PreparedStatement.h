@@ -1,6 +1,7 @@
 #pragma once
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -56,6 +57,9 @@ public:
     // The next row of the query; false after the last one or on a failure.
     bool next();
     QVariant value(int i) const;
+    // The current row as QSqlQuery::record() gives it: the columns named
+    // and typed as the Qt driver names and types them, with their values.
+    QSqlRecord record() const;
     // Column i as value(i).toString() gives it, a NULL as a null QString,
     // without the QVariant.
     QString text(int i) const;
@@ -84,6 +88,9 @@ private:
     QList<QByteArray> textos;
     // Whether the statement was reset since its last run, so that values can be bound in place.
     bool pronto = false;
+    // The columns of the query's rows, found at its first record().
+    mutable QSqlRecord colunas;
+    mutable bool temColunas = false;
     QSqlError erro;
     // A query's first row is read as it runs, as QSqlQuery reads it, so that
     // a failure shows there: 1 when it is waiting for next(), 0 when there

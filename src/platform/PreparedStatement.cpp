@@ -122,6 +122,7 @@ void PreparedStatement::finaliza()
     comando = nullptr;
     conexao = nullptr;
     pronto = false;
+    temColunas = false;
 }
 
 QSqlError PreparedStatement::erroDe(int codigo, const QString &contexto) const
@@ -269,7 +270,8 @@ QSqlRecord PreparedStatement::record() const
 {
     if (!comando)
         return QSqlRecord();
-    if (!temColunas) {
+    // Found again should the statement have been prepared anew with other columns.
+    if (!temColunas || colunas.count() != sqlite3_column_count(comando)) {
         colunas = QSqlRecord();
         const int n = sqlite3_column_count(comando);
         for (int i = 0; i < n; ++i) {
@@ -301,7 +303,6 @@ QSqlRecord PreparedStatement::record() const
 bool PreparedStatement::select()
 {
     primeira = -1;
-    temColunas = false;
     if (!liga())
         return false;
     const int r = sqlite3_step(comando);

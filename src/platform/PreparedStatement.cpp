@@ -1,6 +1,7 @@
 #include "PreparedStatement.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlField>
 
@@ -35,14 +36,6 @@ bool Nulo(const QVariant &v)
     }
 }
 
-// The database keeps its texts in UTF-8: converted here, the text costs a
-// fraction of what SQLite's own conversion of UTF-16 costs.
-int Liga_Texto(sqlite3_stmt *comando, int posicao, const QString &texto)
-{
-    const QByteArray utf8 = texto.toUtf8();
-    return sqlite3_bind_text(comando, posicao, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-}
-
 // The text in UTF-8 in the buffer, which keeps its room from one run to the
 // next: a text of ASCII characters (most codes and names) is copied as it is.
 void Em_Utf8(const QString &texto, QByteArray &destino)
@@ -58,6 +51,16 @@ void Em_Utf8(const QString &texto, QByteArray &destino)
     char *d = destino.data();
     for (qsizetype i = 0; i < n; ++i)
         d[i] = char(c[i]);
+}
+
+// The database keeps its texts in UTF-8: converted here, the text costs a
+// fraction of what SQLite's own conversion of UTF-16 costs. The bytes stay in
+// the parameter's buffer until the next run, so SQLite takes no copy of them.
+int Liga_Texto(sqlite3_stmt *comando, int posicao, const QString &texto, QByteArray &buffer)
+{
+    Em_Utf8(texto, buffer);
+    return sqlite3_bind_text(comando, posicao, buffer.isEmpty() ? "" : buffer.constData(), int(buffer.size()),
+                             SQLITE_STATIC);
 }
 
 // The type the Qt driver gives a column of this declared type.
@@ -76,7 +79,7 @@ QMetaType Tipo_Coluna(const QString &declarado)
 }
 
 // The value as the Qt driver binds it.
-int Liga(sqlite3_stmt *comando, int posicao, const QVariant &v)
+int Liga(sqlite3_stmt *comando, int posicao, const QVariant &v, QByteArray &buffer)
 {
     if (Nulo(v))
         return sqlite3_bind_null(comando, posicao);
@@ -96,13 +99,13 @@ int Liga(sqlite3_stmt *comando, int posicao, const QVariant &v)
     case QMetaType::ULongLong:
         return sqlite3_bind_int64(comando, posicao, v.toLongLong());
     case QMetaType::QDateTime:
-        return Liga_Texto(comando, posicao, v.toDateTime().toString(Qt::ISODateWithMs));
+        return Liga_Texto(comando, posicao, v.toDateTime().toString(Qt::ISODateWithMs), buffer);
     case QMetaType::QTime:
-        return Liga_Texto(comando, posicao, v.toTime().toString(u"hh:mm:ss.zzz"));
+        return Liga_Texto(comando, posicao, v.toTime().toString(u"hh:mm:ss.zzz"), buffer);
     case QMetaType::QString:
-        return Liga_Texto(comando, posicao, *static_cast<const QString *>(v.constData()));
+        return Liga_Texto(comando, posicao, *static_cast<const QString *>(v.constData()), buffer);
     default:
-        return Liga_Texto(comando, posicao, v.toString());
+        return Liga_Texto(comando, posicao, v.toString(), buffer);
     }
 }
 
@@ -162,18 +165,21 @@ void PreparedStatement::bind(int i, const QVariant &valor)
 
 bool PreparedStatement::liga()
 {
-    const QList<QVariant> ligados = std::exchange(valores, {});
+    // The values are taken (the list keeps its room for the next run).
+    const auto esvazia = qScopeGuard([this] { valores.clear(); });
     if (!prepare())
         return false;
     sqlite3_reset(comando);
     pronto = false;
     // Every parameter is bound again below: nothing of the last run is left.
-    if (ligados.size() != sqlite3_bind_parameter_count(comando)) {
+    if (valores.size() != sqlite3_bind_parameter_count(comando)) {
         erro = QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError);
         return false;
     }
-    for (int i = 0; i < ligados.size(); ++i) {
-        const int r = Liga(comando, i + 1, ligados[i]);
+    if (textos.size() < valores.size())
+        textos.resize(valores.size());
+    for (int i = 0; i < valores.size(); ++i) {
+        const int r = Liga(comando, i + 1, valores[i], textos[i]);
         if (r != SQLITE_OK) {
             erro = erroDe(r, QStringLiteral("Unable to bind parameters"));
             return false;

@@ -272,6 +272,18 @@ bool PreparedStatement::execBound()
     return true;
 }
 
+int PreparedStatement::columnCount() const
+{
+    return comando ? sqlite3_column_count(comando) : 0;
+}
+
+QString PreparedStatement::columnName(int i) const
+{
+    if (!comando)
+        return QString();
+    return QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_name16(comando, i))).remove(u'"');
+}
+
 QSqlRecord PreparedStatement::record() const
 {
     if (!comando)
@@ -282,7 +294,7 @@ QSqlRecord PreparedStatement::record() const
         const int n = sqlite3_column_count(comando);
         for (int i = 0; i < n; ++i) {
             const auto texto = [](const void *t) { return QString::fromUtf16(static_cast<const char16_t *>(t)); };
-            const QString nome = texto(sqlite3_column_name16(comando, i)).remove(u'"');
+            const QString nome = columnName(i);
             const QString tabela = texto(sqlite3_column_table_name16(comando, i)).remove(u'"');
             const QString declarado = texto(sqlite3_column_decltype16(comando, i));
             QMetaType tipo = Tipo_Coluna(declarado);

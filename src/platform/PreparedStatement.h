@@ -57,6 +57,10 @@ public:
     // The next row of the query; false after the last one or on a failure.
     bool next();
     QVariant value(int i) const;
+    // The query's columns, named as the Qt driver names them; known once the
+    // statement is prepared, whether or not it gives a row.
+    int columnCount() const;
+    QString columnName(int i) const;
     // The current row as QSqlQuery::record() gives it: the columns named
     // and typed as the Qt driver names and types them, with their values.
     QSqlRecord record() const;

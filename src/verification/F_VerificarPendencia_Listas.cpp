@@ -16,10 +16,31 @@
 
 namespace F_VerificarPendencia::Listas {
 
+// Read through SQLite itself: the lists hold up to 999 rows each.
 Linhas_Lista Linhas_Lista::Le(const QString &sql, const QVariantList &valores)
 {
-    QSqlQuery q = Consulta(sql, valores);
+    PreparedStatement q(Banco::db(), sql);
+    for (int i = 0; i < valores.size(); ++i)
+        q.bind(i, valores[i]);
+    if (!q.select())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
     return De_Consulta(q);
+}
+
+Linhas_Lista Linhas_Lista::De_Consulta(PreparedStatement &q)
+{
+    Linhas_Lista lista;
+    const int colunas = q.columnCount();
+    for (int i = 0; i < colunas; ++i)
+        lista.posicao.insert(q.columnName(i).toLower(), i);
+    while (q.next()) {
+        QVariantList linha;
+        linha.reserve(colunas);
+        for (int i = 0; i < colunas; ++i)
+            linha << q.value(i);
+        lista.linhas << linha;
+    }
+    return lista;
 }
 
 Linhas_Lista Linhas_Lista::De_Consulta(QSqlQuery &q)

@@ -8,6 +8,7 @@
 #include "foundation/Cadeia.h"
 #include "foundation/Criticas.h"
 #include "foundation/User_Types_Public.h"
+#include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
 #include "sheets/model/Valor.h"
 
@@ -54,6 +55,8 @@ public:
     static Linhas_Lista Le(const QString &sql, const QVariantList &valores);
     // Every row the executed query has left to give.
     static Linhas_Lista De_Consulta(QSqlQuery &q);
+    // The same, of a query run through SQLite itself (select() done).
+    static Linhas_Lista De_Consulta(PreparedStatement &q);
 
     int Quantidade() const { return int(linhas.size()); }
     bool Vazia() const { return linhas.isEmpty(); }

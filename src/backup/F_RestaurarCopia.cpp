@@ -66,8 +66,23 @@ QList<QByteArrayView> Divide_Linhas(QByteArrayView texto)
     if (fim < 0)
         return linhas;
     qsizetype inicio = 0;
+    // The line ends are found with memchr: a search for the two bytes over
+    // the whole text sets up a table for every one of its 40,000 lines.
+    const char *const dados = texto.data();
+    const auto proxima_quebra = [&](qsizetype de) -> qsizetype {
+        while (de + 1 < fim) {
+            const void *cr = std::memchr(dados + de, Quebra[0], size_t(fim - 1 - de));
+            if (!cr)
+                return -1;
+            const qsizetype i = static_cast<const char *>(cr) - dados;
+            if (dados[i + 1] == Quebra[1])
+                return i;
+            de = i + 1;
+        }
+        return -1;
+    };
     for (;;) {
-        const qsizetype quebra = QByteArrayView(texto.first(fim)).indexOf(Quebra, inicio);
+        const qsizetype quebra = proxima_quebra(inicio);
         if (quebra < 0) {
             linhas << texto.sliced(inicio, fim - inicio);
             return linhas;
@@ -231,7 +246,7 @@ private:
 
     // One INSERT per table and set of columns given, prepared once: a copy
     // holds tens of thousands of rows.
-    PreparedStatement &Comando(const Plano_Tabela &plano, const QStringList &colunas)
+    std::shared_ptr<PreparedStatement> Comando(const Plano_Tabela &plano, const QStringList &colunas)
     {
         const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                 .arg(plano.nome, colunas.join(u','),
@@ -245,25 +260,35 @@ private:
                 throw RuntimeError::Raised(RuntimeError::fromSql(erro));
             }
         }
-        return *comando;
+        return comando;
     }
 
     int Grava_Linha_Registro(const Linha_Copia &linha)
     {
         const Plano_Tabela &plano = planos[linha.tabela - 1];
-        QStringList colunas;
+        // The statement is found by the table and the columns the row gives,
+        // without writing its text for every row.
+        QByteArray chave = QByteArray::number(linha.tabela);
+        chave += ':';
         QVariantList valores;
+        valores.reserve(plano.papeis.size());
         for (qsizetype i = 0; i < plano.papeis.size(); ++i) {
             const Papel papel = plano.papeis[i];
-            if (papel == Papel::Automatico || papel == Papel::Omitido)
-                continue;
-            const QVariant valor = Valor_Do_Campo(papel, linha, i);
-            if (valor.isNull())
-                continue;
-            colunas << plano.colunas[i];
-            valores << valor;
+            const QVariant valor =
+                papel == Papel::Automatico || papel == Papel::Omitido ? QVariant() : Valor_Do_Campo(papel, linha, i);
+            chave += valor.isNull() ? '0' : '1';
+            if (!valor.isNull())
+                valores << valor;
         }
-        PreparedStatement &q = Comando(plano, colunas);
+        std::shared_ptr<PreparedStatement> &atalho = atalhos[chave];
+        if (!atalho) {
+            QStringList colunas;
+            for (qsizetype i = 0; i < plano.colunas.size(); ++i)
+                if (chave[chave.size() - plano.papeis.size() + i] == '1')
+                    colunas << plano.colunas[i];
+            atalho = Comando(plano, colunas);
+        }
+        PreparedStatement &q = *atalho;
         for (qsizetype i = 0; i < valores.size(); ++i)
             q.bind(int(i), valores[i]);
         if (!q.exec())
@@ -275,6 +300,7 @@ private:
     Janela_Progresso *const janela;
     QList<Plano_Tabela> planos;
     QHash<QString, std::shared_ptr<PreparedStatement>> comandos;
+    QHash<QByteArray, std::shared_ptr<PreparedStatement>> atalhos;
     std::vector<int> chaves;
     int novo = -1;
 };

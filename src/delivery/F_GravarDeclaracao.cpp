@@ -171,7 +171,12 @@ bool Regra_Leitura(const QString &texto)
 
 QByteArray Dez_Digitos(quint32 valor)
 {
-    return QByteArray::number(valor).rightJustified(10, '0');
+    char digitos[10];
+    for (int i = 9; i >= 0; --i) {
+        digitos[i] = char('0' + valor % 10);
+        valor /= 10;
+    }
+    return QByteArray(digitos, 10);
 }
 
 // R01 and the sheet records have the dictionary's size; the parameter flags,

@@ -11,6 +11,7 @@
 #include "foundation/VarPublica.h"
 #include "import/F_ImportarDeclaracao_Leiaute.h"
 #include "platform/MessageService.h"
+#include "platform/PreparedStatement.h"
 #include "platform/Schema.h"
 #include "sheets/model/Valor.h"
 
@@ -545,58 +546,110 @@ int Coluna_Valor(const QString &ficha, const QSqlRecord &linha)
     return linha.value(QStringLiteral("In_Coluna")).toInt();
 }
 
+namespace {
+
+// A text in exactly n characters: cut, or filled with blanks on the right.
+void Ajustado(QString &saida, QStringView texto, qsizetype n)
+{
+    const qsizetype k = std::min(texto.size(), n);
+    saida.append(texto.first(k));
+    Acrescenta(saida, n - k, u' ');
+}
+
+// A field of the row as a number in two digits at least ("3" gives "03").
+void Dois_Digitos(QString &saida, const QSqlRecord &linha, const char *coluna)
+{
+    const QString numero =
+        QString::number(linha.value(QLatin1String(coluna)).toString().trimmed().toInt());
+    if (numero.size() < 2)
+        saida += u'0';
+    saida += numero;
+}
+
+// The record key, written at the end of the text: every record of the file
+// has one.
+void Acrescenta_CHAVE_QTA(QString &saida, const QString &ficha, const QSqlRecord &linha,
+                          const QString &cnpjEstabelecimento, int sequencia)
+{
+    const tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
+    const QString codigo = ficha.trimmed().toUpper();
+    const int n = codigo.left(2).toInt();
+    const QStringView numero = QStringView(codigo).left(2);
+    const QStringView propria = QStringView(codigo).left(3);
+    // Only the columns the sheet's key uses are read: a list's row has no period.
+    const auto dois = [&](const char *coluna) { Dois_Digitos(saida, linha, coluna); };
+    const auto trimestre = [&] { dois("In_Trimestre"), dois("In_Coluna"); };
+    const auto periodo = [&] {
+        if (d.In_Forma_Apuracao.trimmed() == u"1")
+            saida += u"00", dois("In_Coluna");
+        else
+            trimestre();
+    };
+    const auto mes = [&] { dois("In_Mes"), dois("In_Coluna"); };
+    const auto anual = [&] { saida += u"00", dois("In_Coluna"); };
+    const auto ordem = [&] {
+        const QString texto = QString::number(sequencia);
+        Acrescenta(saida, 4 - texto.size(), u'0');
+        saida += texto;
+    };
+    const auto primeira = [&] { saida += u"0001"; };
+    const auto zeros = [&] { saida += u"0000"; };
+    // The part: the sheet's number and a blank, or its own code, in three characters.
+    const auto parte = [&](QStringView texto) {
+        saida += u'R';
+        Ajustado(saida, texto, 3);
+    };
+    const QString numeroBranco = numero.toString() + u' ';
+    if (Em(n, {8, 10, 13, 17, 27}))
+        parte(numeroBranco), periodo();
+    else if (Em(n, {4, 5, 6, 7, 9, 12}) || (n == 18 && codigo != u"18A"))
+        parte(propria), periodo();
+    else if (codigo == u"18A" || n == 14)
+        parte(propria), trimestre();
+    else if (n == 15)
+        parte(numeroBranco), trimestre();
+    else if (n == 11 || n == 16)
+        parte(numeroBranco), mes();
+    else if (n == 68) {
+        parte(propria);
+        if (codigo == u"68A")
+            mes();
+        else
+            anual();
+    } else if (n == 20)
+        parte(numeroBranco), dois("In_Mes"), dois("In_Periodo");
+    else if (Em(n, {21, 22, 40, 69, 70}) || (n >= 46 && n <= 51))
+        parte(numeroBranco), anual();
+    else if (Em(n, {36, 37, 67}))
+        parte(propria), anual();
+    else if (n == 61)
+        parte(propria), ordem();
+    else if (Em(n, {19, 28, 30, 31, 32, 33, 34, 62, 63, 64, 65, 66}) || (n >= 23 && n <= 26) || (n >= 41 && n <= 45)
+             || (n >= 52 && n <= 60))
+        parte(numeroBranco), ordem();
+    else if (n == 29 || codigo == u"38A")
+        parte(propria), primeira();
+    else if (Em(n, {35, 38, 39}))
+        parte(numeroBranco), primeira();
+    else
+        parte(numeroBranco), zeros();
+
+    Ajustado(saida, d.Nu_CNPJ, 14);
+    Ajustado(saida, d.In_Situacao_Declaracao, 1);
+    Ajustado(saida, d.In_Retificadora, 1);
+    saida += cnpjEstabelecimento;
+}
+
+}
+
 QString Monta_CHAVE_QTA(const QString &ficha, const QSqlRecord &linha, const QString &cnpjEstabelecimento,
                         int sequencia)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_CHAVE_QTA)");
-    const tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
-    const QString codigo = ficha.trimmed().toUpper();
-    const int n = codigo.left(2).toInt();
-    const QString numero = codigo.left(2) + u' ';
-    const QString propria = codigo.left(3);
-    // Only the columns the sheet's key uses are read: a list's row has no period.
-    const auto dois = [&](const char *coluna) { return Dois_Digitos(linha, coluna); };
-    const auto trimestre = [&] { return dois("In_Trimestre") + dois("In_Coluna"); };
-    const auto periodo = [&] {
-        return d.In_Forma_Apuracao.trimmed() == u"1" ? QStringLiteral("00") + dois("In_Coluna") : trimestre();
-    };
-    const auto mes = [&] { return dois("In_Mes") + dois("In_Coluna"); };
-    const auto anual = [&] { return QStringLiteral("00") + dois("In_Coluna"); };
-    const auto ordem = [&] { return QString::number(sequencia).rightJustified(4, u'0'); };
-    const QString primeira = QStringLiteral("0001");
-
-    QString parte = numero, sub = QStringLiteral("0000");
-    if (Em(n, {8, 10, 13, 17, 27}))
-        sub = periodo();
-    else if (Em(n, {4, 5, 6, 7, 9, 12}) || (n == 18 && codigo != u"18A"))
-        parte = propria, sub = periodo();
-    else if (codigo == u"18A" || n == 14)
-        parte = propria, sub = trimestre();
-    else if (n == 15)
-        sub = trimestre();
-    else if (n == 11 || n == 16)
-        sub = mes();
-    else if (n == 68)
-        parte = propria, sub = codigo == u"68A" ? mes() : anual();
-    else if (n == 20)
-        sub = dois("In_Mes") + dois("In_Periodo");
-    else if (Em(n, {21, 22, 40, 69, 70}) || (n >= 46 && n <= 51))
-        sub = anual();
-    else if (Em(n, {36, 37, 67}))
-        parte = propria, sub = anual();
-    else if (n == 61)
-        parte = propria, sub = ordem();
-    else if (Em(n, {19, 28, 30, 31, 32, 33, 34, 62, 63, 64, 65, 66}) || (n >= 23 && n <= 26) || (n >= 41 && n <= 45)
-             || (n >= 52 && n <= 60))
-        sub = ordem();
-    else if (n == 29 || codigo == u"38A")
-        parte = propria, sub = primeira;
-    else if (Em(n, {35, 38, 39}))
-        sub = primeira;
-
-    return QLatin1Char('R') + parte.leftJustified(3, u' ', true) + sub + d.Nu_CNPJ.leftJustified(14, u' ', true)
-           + d.In_Situacao_Declaracao.leftJustified(1, u' ', true) + d.In_Retificadora.leftJustified(1, u' ', true)
-           + cnpjEstabelecimento;
+    QString chave;
+    chave.reserve(24 + cnpjEstabelecimento.size());
+    Acrescenta_CHAVE_QTA(chave, ficha, linha, cnpjEstabelecimento, sequencia);
+    return chave;
 }
 
 // ------------------------------------------------------------------ reading
@@ -622,13 +675,12 @@ std::optional<QList<QSqlRecord>> Le_Linhas(const QString &ficha, const QString &
         sql += QStringLiteral(" AND In_Ficha = ?");
     sql += QStringLiteral(" ORDER BY ") + (ordem.isEmpty() ? QString() : ordem + QStringLiteral(", ")) + QStringLiteral("rowid");
     for (;;) {
-        QSqlQuery q(Banco::db());
-        q.setForwardOnly(true);
-        q.prepare(sql);
-        q.addBindValue(chave);
+        // Read through SQLite itself: the largest declaration writes 40,000 rows.
+        PreparedStatement q(Banco::db(), sql);
+        q.bind(0, chave);
         if (!inFicha.isEmpty())
-            q.addBindValue(inFicha);
-        if (q.exec()) {
+            q.bind(1, inFicha);
+        if (q.select()) {
             QList<QSqlRecord> linhas;
             while (q.next())
                 linhas << q.record();
@@ -705,7 +757,8 @@ QString Arquivo_Entrega::Monta_REG_QTA(const QString &ficha, const QSqlRecord &l
         return QString();
     QString registro;
     registro.reserve(plano->tamanho);
-    registro += Monta_CHAVE_QTA(codigo, linha, cnpjEstabelecimento, sequencia);
+    VarPublica::Rotina_Corrente = QStringLiteral("(Monta_CHAVE_QTA)");
+    Acrescenta_CHAVE_QTA(registro, codigo, linha, cnpjEstabelecimento, sequencia);
     const bool operacao = codigo == u"30" || codigo == u"32";
     for (const Plano_Registro::Passo &passo : plano->passos) {
         QVariant valor = passo.indice >= 0 ? linha.value(passo.indice) : QVariant();

@@ -12,6 +12,10 @@ QString Apara(const QString &texto)
         ++inicio;
     while (fim > inicio && texto[fim - 1] == u' ')
         --fim;
+    // Nothing to take off: the text itself, shared, without a copy. (A null
+    // text still gives an empty one, as the slice of it does.)
+    if (inicio == 0 && fim == texto.size() && !texto.isNull())
+        return texto;
     return texto.sliced(inicio, fim - inicio);
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Mascara {
@@ -183,6 +185,22 @@ Padrao compila(QStringView mascara)
     padrao.reserve(partes.size());
     for (const auto &parte : partes)
         padrao.push_back(montaSecao(parte));
+    return padrao;
+}
+
+// The patterns compiled so far (the delivered dictionary has a few dozen, and
+// a sheet formats every cell through one of them); shared, so that a pattern
+// in use outlives a cache that is emptied.
+std::shared_ptr<const Padrao> compilada(QStringView mascara)
+{
+    thread_local std::unordered_map<QString, std::shared_ptr<const Padrao>> padroes;
+    const QString chave = mascara.toString();
+    if (const auto it = padroes.find(chave); it != padroes.end())
+        return it->second;
+    if (padroes.size() >= 4096)
+        padroes.clear();
+    auto padrao = std::make_shared<const Padrao>(compila(mascara));
+    padroes.emplace(chave, padrao);
     return padrao;
 }
 
@@ -547,7 +565,8 @@ QString formata(qint64 dezMilesimos, QStringView mascara)
 {
     if (mascara.isEmpty())
         return textoRegional(dezMilesimos);
-    const Padrao padrao = compila(mascara);
+    const std::shared_ptr<const Padrao> compilado = compilada(mascara);
+    const Padrao &padrao = *compilado;
     switch (padrao[0].classe) {
     case Classe::Numerica: return formataNumero(dezMilesimos, padrao);
     case Classe::Caracteres: return formataCaracteres(textoRegional(dezMilesimos), padrao[0]);
@@ -560,7 +579,8 @@ QString formata(const QString &valor, QStringView mascara)
 {
     if (mascara.isEmpty())
         return valor;
-    const Padrao padrao = compila(mascara);
+    const std::shared_ptr<const Padrao> compilado = compilada(mascara);
+    const Padrao &padrao = *compilado;
     switch (padrao[0].classe) {
     case Classe::Numerica: {
         qint64 bruto = 0;
@@ -577,7 +597,8 @@ QString formata(const QString &valor, QStringView mascara)
 
 Leitura leNumero(QStringView texto, QStringView mascara, qint64 &dezMilesimos)
 {
-    const Padrao padrao = compila(mascara);
+    const std::shared_ptr<const Padrao> compilado = compilada(mascara);
+    const Padrao &padrao = *compilado;
     if (padrao[0].classe != Classe::Numerica)
         return leRegional(texto, dezMilesimos);
 
@@ -617,7 +638,8 @@ QString le(QStringView texto, QStringView mascara)
 {
     if (mascara.isEmpty())
         return texto.toString();
-    const Padrao padrao = compila(mascara);
+    const std::shared_ptr<const Padrao> compilado = compilada(mascara);
+    const Padrao &padrao = *compilado;
     switch (padrao[0].classe) {
     case Classe::Numerica: {
         qint64 bruto = 0;

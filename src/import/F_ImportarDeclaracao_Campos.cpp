@@ -282,7 +282,11 @@ tpCampoLido Converte(const tpContexto &c, const tpCampoLeiaute &campo, int forma
 // has no such field (the layout and the schema disagree) and the run stops.
 bool Grava_Campo(const tpContexto &c, const QStringList &colunas, int indice, const QVariant &valor)
 {
-    const int i = indice >= 0 && indice < colunas.size() ? c.linha.indexOf(colunas[indice]) : -1;
+    // The row is laid out as the table: its field at the same index is the one
+    // (names are unique in a table whatever their case), found without a search.
+    const int i = indice < 0 || indice >= colunas.size()                                     ? -1
+                  : indice < c.linha.count() && c.linha.fieldName(indice) == colunas[indice] ? indice
+                                                                                             : c.linha.indexOf(colunas[indice]);
     if (i < 0) {
         Trata_Falha({RuntimeError::ItemNotFound,
                      QStringLiteral("A tabela %1 não tem o campo de posição %2 que o leiaute da ficha %3 pede")

@@ -144,10 +144,12 @@ bool Executa_Importacao(const QString &sql, const QVariantList &valores, QSqlQue
 
 qint64 Conta_Linhas(const QString &sql, const QVariantList &valores)
 {
-    QSqlQuery q(Banco::db());
-    if (!Executa_Importacao(sql, valores, &q))
+    // The run's statement: the checks of a list ask for every record.
+    qint64 total = 0;
+    if (!Consulta_Direta(sql, valores, [&total](PreparedStatement &q) { total = q.next() ? q.value(0).toLongLong() : 0; },
+                         Trata_Falha))
         return -1;
-    return q.next() ? q.value(0).toLongLong() : 0;
+    return total;
 }
 
 namespace {

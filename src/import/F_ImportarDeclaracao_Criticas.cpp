@@ -63,37 +63,10 @@ QString Clausula(const QString &tabela, const QList<Condicao> &condicoes, QVaria
     return partes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + partes.join(QStringLiteral(" AND "));
 }
 
-// Runs the query and hands its result to le. During a run each query is
-// prepared once and reused: every record of a list asks the same ones. It is
-// reset after le, so that no read stays open on the rows a retry may take back.
-void Consulta(const QString &colunas, const QString &tabela, const QList<Condicao> &condicoes, const QString &resto,
-              const std::function<void(QSqlQuery &)> &le)
-{
-    Colunas(tabela);
-    const QString nome = Aspas(tabela);
-    QVariantList valores;
-    const QString sql =
-        QStringLiteral("SELECT %1 FROM %2").arg(colunas, nome) + Clausula(tabela, condicoes, valores) + resto;
-    std::optional<QSqlQuery> avulsa;
-    if (!Em_Importacao) {
-        avulsa.emplace(Banco::db());
-        avulsa->setForwardOnly(true);
-        avulsa->prepare(sql);
-    }
-    QSqlQuery &q = avulsa ? *avulsa : Preparada(sql);
-    for (int i = 0; i < valores.size(); ++i)
-        q.bindValue(i, valores[i]);
-    if (!q.exec()) {
-        const RuntimeError::Error erro = RuntimeError::fromSql(q.lastError());
-        if (!avulsa)
-            Esquece_Preparada(sql);
-        throw RuntimeError::Raised(erro);
-    }
-    le(q);
-    q.finish();
-}
-
-// As Consulta, through SQLite itself, for the queries that read plain values.
+// Runs the query through SQLite itself and hands its result to le. During a
+// run each query is prepared once and reused: every record of a list asks the
+// same ones. It is reset after le, so that no read stays open on the rows a
+// retry may take back.
 void Consulta_Direta(const QString &colunas, const QString &tabela, const QList<Condicao> &condicoes,
                      const QString &resto, const std::function<void(PreparedStatement &)> &le)
 {
@@ -203,10 +176,11 @@ bool Existe(const QString &tabela, const QList<Condicao> &condicoes)
 std::optional<QSqlRecord> Primeira(const QString &tabela, const QList<Condicao> &condicoes)
 {
     std::optional<QSqlRecord> primeira;
-    Consulta(QStringLiteral("*"), tabela, condicoes, QStringLiteral(" ORDER BY rowid LIMIT 1"), [&primeira](QSqlQuery &q) {
-        if (q.next())
-            primeira = q.record();
-    });
+    Consulta_Direta(QStringLiteral("*"), tabela, condicoes, QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                    [&primeira](PreparedStatement &q) {
+                        if (q.next())
+                            primeira = q.record();
+                    });
     return primeira;
 }
 

@@ -29,6 +29,7 @@ struct tpEsquema
 {
     QString segura;         // the quoted name; empty when not in the schema
     QStringList colunas;
+    QStringList colunasSeguras;   // the columns' quoted names
     QStringList tipos;
     QStringList chaves;
 };
@@ -44,6 +45,8 @@ const tpEsquema &Esquema(const QString &tabela)
         e.segura = Schema::tabelaSegura(Banco::db(), tabela);
         if (!e.segura.isEmpty()) {
             e.colunas = Schema::colunas(Banco::db(), tabela);
+            for (const QString &coluna : std::as_const(e.colunas))
+                e.colunasSeguras << u'"' + coluna + u'"';
             e.tipos = Schema::tipos(Banco::db(), tabela);
             e.chaves = Schema::chavesPrimarias(Banco::db(), tabela);
         }
@@ -67,6 +70,15 @@ bool Executa(const QString &sql, const QVariantList &valores, const std::functio
 // The quoted names of the row's columns; empty when one is not in the schema.
 QStringList Colunas_Seguras(const tpLinha &linha)
 {
+    // A row laid out as its table (Linha_Nova) has the table's own names.
+    const tpEsquema &esquema = Esquema(linha.tabela);
+    if (linha.registro.count() == esquema.colunas.size()) {
+        int i = 0;
+        while (i < esquema.colunas.size() && linha.registro.fieldName(i) == esquema.colunas[i])
+            ++i;
+        if (i == esquema.colunas.size())
+            return esquema.colunasSeguras;
+    }
     QStringList nomes;
     for (int i = 0; i < linha.registro.count(); ++i) {
         const QString nome = Coluna_Segura(linha.tabela, linha.registro.fieldName(i));

@@ -41,18 +41,19 @@ bool Tem_Linhas(const QString &sql)
     return Conta_Linhas(sql, {User_Types_Public::Declaracao_Corrente.In_Declaracao}) > 0;
 }
 
+// Asked for every record of a list: whether a row exists, not how many.
 bool Operacao_Tipo5(int ficha)
 {
-    return Conta_Linhas(QStringLiteral("SELECT count(*) AS Total FROM TC_ENTRADAS_SAIDAS_EXTERIOR WHERE In_Declaracao = ? "
-                                       "AND CAST(In_Ficha AS INTEGER) = ? AND Co_Tipo_Operacao = '5'"),
+    return Conta_Linhas(QStringLiteral("SELECT EXISTS (SELECT 1 FROM TC_ENTRADAS_SAIDAS_EXTERIOR WHERE In_Declaracao = ? "
+                                       "AND CAST(In_Ficha AS INTEGER) = ? AND Co_Tipo_Operacao = '5')"),
                         {User_Types_Public::Declaracao_Corrente.In_Declaracao, ficha})
            > 0;
 }
 
 bool Tem_Operacoes(int ficha)
 {
-    return Conta_Linhas(QStringLiteral("SELECT count(*) AS Total FROM TC_ENTRADAS_SAIDAS_EXTERIOR WHERE In_Declaracao = ? "
-                                       "AND CAST(In_Ficha AS INTEGER) = ?"),
+    return Conta_Linhas(QStringLiteral("SELECT EXISTS (SELECT 1 FROM TC_ENTRADAS_SAIDAS_EXTERIOR WHERE In_Declaracao = ? "
+                                       "AND CAST(In_Ficha AS INTEGER) = ?)"),
                         {User_Types_Public::Declaracao_Corrente.In_Declaracao, ficha})
            > 0;
 }

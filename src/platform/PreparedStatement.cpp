@@ -1,7 +1,9 @@
 #include "PreparedStatement.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QSqlDriver>
+#include <QSqlField>
 
 #include <sqlite3.h>
 
@@ -34,16 +36,50 @@ bool Nulo(const QVariant &v)
     }
 }
 
-// The database keeps its texts in UTF-8: converted here, the text costs a
-// fraction of what SQLite's own conversion of UTF-16 costs.
-int Liga_Texto(sqlite3_stmt *comando, int posicao, const QString &texto)
+// The text in UTF-8 in the buffer, which keeps its room from one run to the
+// next: a text of ASCII characters (most codes and names) is copied as it is.
+void Em_Utf8(const QString &texto, QByteArray &destino)
 {
-    const QByteArray utf8 = texto.toUtf8();
-    return sqlite3_bind_text(comando, posicao, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    const qsizetype n = texto.size();
+    const char16_t *c = reinterpret_cast<const char16_t *>(texto.constData());
+    for (qsizetype i = 0; i < n; ++i)
+        if (c[i] >= 0x80) {
+            destino = texto.toUtf8();
+            return;
+        }
+    destino.resize(n);
+    char *d = destino.data();
+    for (qsizetype i = 0; i < n; ++i)
+        d[i] = char(c[i]);
+}
+
+// The database keeps its texts in UTF-8: converted here, the text costs a
+// fraction of what SQLite's own conversion of UTF-16 costs. The bytes stay in
+// the parameter's buffer until the next run, so SQLite takes no copy of them.
+int Liga_Texto(sqlite3_stmt *comando, int posicao, const QString &texto, QByteArray &buffer)
+{
+    Em_Utf8(texto, buffer);
+    return sqlite3_bind_text(comando, posicao, buffer.isEmpty() ? "" : buffer.constData(), int(buffer.size()),
+                             SQLITE_STATIC);
+}
+
+// The type the Qt driver gives a column of this declared type.
+QMetaType Tipo_Coluna(const QString &declarado)
+{
+    const QString tipo = declarado.toLower();
+    if (tipo == u"integer" || tipo == u"int")
+        return QMetaType::fromType<int>();
+    if (tipo == u"double" || tipo == u"float" || tipo == u"real" || tipo.startsWith(u"numeric"))
+        return QMetaType::fromType<double>();
+    if (tipo == u"blob")
+        return QMetaType::fromType<QByteArray>();
+    if (tipo == u"boolean" || tipo == u"bool")
+        return QMetaType::fromType<bool>();
+    return QMetaType::fromType<QString>();
 }
 
 // The value as the Qt driver binds it.
-int Liga(sqlite3_stmt *comando, int posicao, const QVariant &v)
+int Liga(sqlite3_stmt *comando, int posicao, const QVariant &v, QByteArray &buffer)
 {
     if (Nulo(v))
         return sqlite3_bind_null(comando, posicao);
@@ -63,13 +99,13 @@ int Liga(sqlite3_stmt *comando, int posicao, const QVariant &v)
     case QMetaType::ULongLong:
         return sqlite3_bind_int64(comando, posicao, v.toLongLong());
     case QMetaType::QDateTime:
-        return Liga_Texto(comando, posicao, v.toDateTime().toString(Qt::ISODateWithMs));
+        return Liga_Texto(comando, posicao, v.toDateTime().toString(Qt::ISODateWithMs), buffer);
     case QMetaType::QTime:
-        return Liga_Texto(comando, posicao, v.toTime().toString(u"hh:mm:ss.zzz"));
+        return Liga_Texto(comando, posicao, v.toTime().toString(u"hh:mm:ss.zzz"), buffer);
     case QMetaType::QString:
-        return Liga_Texto(comando, posicao, *static_cast<const QString *>(v.constData()));
+        return Liga_Texto(comando, posicao, *static_cast<const QString *>(v.constData()), buffer);
     default:
-        return Liga_Texto(comando, posicao, v.toString());
+        return Liga_Texto(comando, posicao, v.toString(), buffer);
     }
 }
 
@@ -88,6 +124,8 @@ void PreparedStatement::finaliza()
         sqlite3_finalize(comando);
     comando = nullptr;
     conexao = nullptr;
+    pronto = false;
+    temColunas = false;
 }
 
 QSqlError PreparedStatement::erroDe(int codigo, const QString &contexto) const
@@ -127,24 +165,157 @@ void PreparedStatement::bind(int i, const QVariant &valor)
 
 bool PreparedStatement::liga()
 {
-    const QList<QVariant> ligados = std::exchange(valores, {});
+    // The values are taken (the list keeps its room for the next run).
+    const auto esvazia = qScopeGuard([this] { valores.clear(); });
     if (!prepare())
         return false;
     sqlite3_reset(comando);
+    pronto = false;
     // Every parameter is bound again below: nothing of the last run is left.
-    if (ligados.size() != sqlite3_bind_parameter_count(comando)) {
+    if (valores.size() != sqlite3_bind_parameter_count(comando)) {
         erro = QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError);
         return false;
     }
-    for (int i = 0; i < ligados.size(); ++i) {
-        const int r = Liga(comando, i + 1, ligados[i]);
+    if (textos.size() < valores.size())
+        textos.resize(valores.size());
+    for (int i = 0; i < valores.size(); ++i) {
+        const int r = Liga(comando, i + 1, valores[i], textos[i]);
         if (r != SQLITE_OK) {
             erro = erroDe(r, QStringLiteral("Unable to bind parameters"));
             return false;
         }
     }
-    erro = QSqlError();
+    if (erro.isValid())
+        erro = QSqlError();
     return true;
+}
+
+// The first value of a run finds the statement on its connection and
+// resets it; the others are bound at once.
+bool PreparedStatement::emLigacao()
+{
+    if (pronto)
+        return true;
+    if (!prepare())
+        return false;
+    sqlite3_reset(comando);
+    pronto = true;
+    return true;
+}
+
+bool PreparedStatement::bindText(int i, const QString &texto)
+{
+    if (texto.isNull())
+        return bindNull(i);
+    if (textos.size() <= i)
+        textos.resize(i + 1);
+    Em_Utf8(texto, textos[i]);
+    return bindUtf8(i, textos[i]);
+}
+
+bool PreparedStatement::bindUtf8(int i, const QByteArray &utf8)
+{
+    if (utf8.isNull())
+        return bindNull(i);
+    if (!emLigacao())
+        return false;
+    const int r = sqlite3_bind_text(comando, i + 1, utf8.isEmpty() ? "" : utf8.constData(), int(utf8.size()),
+                                    SQLITE_STATIC);
+    if (r != SQLITE_OK) {
+        erro = erroDe(r, QStringLiteral("Unable to bind parameters"));
+        return false;
+    }
+    return true;
+}
+
+bool PreparedStatement::bindInteger(int i, qint64 valor)
+{
+    if (!emLigacao())
+        return false;
+    const int r = sqlite3_bind_int64(comando, i + 1, valor);
+    if (r != SQLITE_OK) {
+        erro = erroDe(r, QStringLiteral("Unable to bind parameters"));
+        return false;
+    }
+    return true;
+}
+
+bool PreparedStatement::bindNull(int i)
+{
+    if (!emLigacao())
+        return false;
+    const int r = sqlite3_bind_null(comando, i + 1);
+    if (r != SQLITE_OK) {
+        erro = erroDe(r, QStringLiteral("Unable to bind parameters"));
+        return false;
+    }
+    return true;
+}
+
+bool PreparedStatement::execBound()
+{
+    primeira = -1;
+    if (!comando || !pronto) {
+        erro = QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError);
+        return false;
+    }
+    pronto = false;
+    const int r = sqlite3_step(comando);
+    if (r != SQLITE_DONE && r != SQLITE_ROW) {
+        erro = erroDe(r, QStringLiteral("Unable to fetch row"));
+        sqlite3_reset(comando);
+        return false;
+    }
+    sqlite3_reset(comando);
+    if (erro.isValid())
+        erro = QSqlError();
+    return true;
+}
+
+int PreparedStatement::columnCount() const
+{
+    return comando ? sqlite3_column_count(comando) : 0;
+}
+
+QString PreparedStatement::columnName(int i) const
+{
+    if (!comando)
+        return QString();
+    return QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_name16(comando, i))).remove(u'"');
+}
+
+QSqlRecord PreparedStatement::record() const
+{
+    if (!comando)
+        return QSqlRecord();
+    // Found again should the statement have been prepared anew with other columns.
+    if (!temColunas || colunas.count() != sqlite3_column_count(comando)) {
+        colunas = QSqlRecord();
+        const int n = sqlite3_column_count(comando);
+        for (int i = 0; i < n; ++i) {
+            const auto texto = [](const void *t) { return QString::fromUtf16(static_cast<const char16_t *>(t)); };
+            const QString nome = columnName(i);
+            const QString tabela = texto(sqlite3_column_table_name16(comando, i)).remove(u'"');
+            const QString declarado = texto(sqlite3_column_decltype16(comando, i));
+            QMetaType tipo = Tipo_Coluna(declarado);
+            if (declarado.isEmpty()) {
+                switch (sqlite3_column_type(comando, i)) {
+                case SQLITE_INTEGER: tipo = QMetaType::fromType<int>(); break;
+                case SQLITE_FLOAT: tipo = QMetaType::fromType<double>(); break;
+                case SQLITE_BLOB: tipo = QMetaType::fromType<QByteArray>(); break;
+                case SQLITE_TEXT: tipo = QMetaType::fromType<QString>(); break;
+                default: tipo = QMetaType(); break;
+                }
+            }
+            QSqlField campo(nome, tipo, tabela);
+            colunas.append(campo);
+        }
+        temColunas = true;
+    }
+    QSqlRecord linha = colunas;
+    for (int i = 0; i < linha.count(); ++i)
+        linha.setValue(i, value(i));
+    return linha;
 }
 
 bool PreparedStatement::select()
@@ -180,6 +351,7 @@ bool PreparedStatement::next()
             sqlite3_reset(comando);
         return linha;
     }
+    pronto = false;
     const int r = sqlite3_step(comando);
     if (r == SQLITE_ROW)
         return true;
@@ -221,8 +393,51 @@ bool PreparedStatement::exec()
         return false;
     }
     sqlite3_reset(comando);
-    erro = QSqlError();
+    if (erro.isValid())
+        erro = QSqlError();
     return true;
+}
+
+QString PreparedStatement::text(int i) const
+{
+    switch (sqlite3_column_type(comando, i)) {
+    case SQLITE_NULL:
+        return QString();
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(comando, i)),
+                                 sqlite3_column_bytes(comando, i));
+    default:
+        return value(i).toString();
+    }
+}
+
+int PreparedStatement::integer(int i) const
+{
+    switch (sqlite3_column_type(comando, i)) {
+    case SQLITE_INTEGER:
+        return int(sqlite3_column_int64(comando, i));
+    case SQLITE_NULL:
+        return 0;
+    default:
+        return value(i).toInt();
+    }
+}
+
+bool PreparedStatement::real(int i, double &valor) const
+{
+    switch (sqlite3_column_type(comando, i)) {
+    case SQLITE_FLOAT:
+        valor = sqlite3_column_double(comando, i);
+        return true;
+    case SQLITE_INTEGER:
+        valor = double(sqlite3_column_int64(comando, i));
+        return true;
+    case SQLITE_NULL:
+        return false;
+    default:
+        valor = value(i).toDouble();
+        return true;
+    }
 }
 
 qint64 PreparedStatement::lastInsertId() const

@@ -1,6 +1,7 @@
 #pragma once
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -33,6 +34,20 @@ public:
     bool prepare();
     // Value i (0-based) of the next run.
     void bind(int i, const QVariant &valor);
+    // Binding in place, for a statement run for every row of a large set:
+    // each value goes to SQLite at once, without a QVariant, and a text in
+    // its UTF-8 form without a copy by SQLite. Bound as bind() binds the same
+    // value (a null text is NULL). False, with lastError() set, when the
+    // statement cannot be prepared or the value bound; execBound() runs it.
+    bool bindText(int i, const QString &texto);
+    // A text already in UTF-8 (a null array is NULL); the bytes must stay as
+    // they are until the statement has run.
+    bool bindUtf8(int i, const QByteArray &utf8);
+    bool bindInteger(int i, qint64 valor);
+    bool bindNull(int i);
+    // Runs the statement with the values bound in place, as exec() runs it
+    // with the values of bind(); the values stay bound for the next run.
+    bool execBound();
     // Runs the statement with its bound values, then clears them. False on a
     // failure, with lastError() as the Qt driver reports it.
     bool exec();
@@ -42,6 +57,20 @@ public:
     // The next row of the query; false after the last one or on a failure.
     bool next();
     QVariant value(int i) const;
+    // The query's columns, named as the Qt driver names them; known once the
+    // statement is prepared, whether or not it gives a row.
+    int columnCount() const;
+    QString columnName(int i) const;
+    // The current row as QSqlQuery::record() gives it: the columns named
+    // and typed as the Qt driver names and types them, with their values.
+    QSqlRecord record() const;
+    // Column i as value(i).toString() gives it, a NULL as a null QString,
+    // without the QVariant.
+    QString text(int i) const;
+    // Column i as value(i).toInt() gives it.
+    int integer(int i) const;
+    // Column i as value(i).toDouble() gives it; false for a NULL.
+    bool real(int i, double &valor) const;
     // Ends the reading of a query, so that it holds no rows open.
     void reset();
     QSqlError lastError() const { return erro; }
@@ -51,6 +80,7 @@ public:
 private:
     void finaliza();
     bool liga();
+    bool emLigacao();
     QSqlError erroDe(int codigo, const QString &contexto) const;
 
     QSqlDatabase banco;
@@ -58,6 +88,13 @@ private:
     sqlite3 *conexao = nullptr;
     sqlite3_stmt *comando = nullptr;
     QList<QVariant> valores;
+    // The UTF-8 texts bound in place, by parameter, until the next run.
+    QList<QByteArray> textos;
+    // Whether the statement was reset since its last run, so that values can be bound in place.
+    bool pronto = false;
+    // The columns of the query's rows, found at its first record().
+    mutable QSqlRecord colunas;
+    mutable bool temColunas = false;
     QSqlError erro;
     // A query's first row is read as it runs, as QSqlQuery reads it, so that
     // a failure shows there: 1 when it is waiting for next(), 0 when there

@@ -9,9 +9,47 @@
 namespace Schema {
 
 namespace {
+// A column of the query below as the Qt driver reads it into text.
+QString textoColuna(sqlite3_stmt *comando, int i)
+{
+    switch (sqlite3_column_type(comando, i)) {
+    case SQLITE_NULL:
+        return QString();
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_column_int64(comando, i));
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(comando, i)),
+                                 sqlite3_column_bytes(comando, i));
+    }
+}
+
+// The table's columns, run through SQLite itself: the checks and the writer
+// ask for a table's columns hundreds of times in a run, and through
+// QSqlQuery the answer costs several times what SQLite spends on it.
+bool tabelaInfoDireta(sqlite3 *c, const QString &tabela, QList<QStringList> &linhas)
+{
+    sqlite3_stmt *comando = nullptr;
+    if (sqlite3_prepare_v2(c, "SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid", -1, &comando, nullptr)
+        != SQLITE_OK)
+        return false;
+    const QByteArray nome = tabela.toUtf8();
+    int r = tabela.isNull() ? sqlite3_bind_null(comando, 1)
+                            : sqlite3_bind_text(comando, 1, nome.isEmpty() ? "" : nome.constData(), int(nome.size()),
+                                                SQLITE_STATIC);
+    while (r == SQLITE_OK && (r = sqlite3_step(comando)) == SQLITE_ROW) {
+        linhas << QStringList{textoColuna(comando, 0), textoColuna(comando, 1), textoColuna(comando, 2)};
+        r = SQLITE_OK;
+    }
+    sqlite3_finalize(comando);
+    // A failure mid-way answers as the query would: with the rows read so far.
+    return true;
+}
+
 QList<QStringList> tabelaInfo(const QSqlDatabase &db, const QString &tabela)
 {
     QList<QStringList> linhas;
+    if (sqlite3 *c = Sqlite::handle(db); c && tabelaInfoDireta(c, tabela, linhas))
+        return linhas;
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"));
     q.addBindValue(tabela);

@@ -25,12 +25,6 @@ QSqlQuery Executa(const QString &sql, const QVariantList &valores)
     return Banco::Consulta(sql, valores);
 }
 
-int Conta(const QString &sql, const QVariantList &valores)
-{
-    QSqlQuery q = Executa(sql, valores);
-    return q.next() ? q.value(0).toInt() : 0;
-}
-
 template <typename Verificacao>
 void Passo(const QString &nome, Verificacao &&verifica)
 {
@@ -155,28 +149,32 @@ void Verifica_Estabelecimentos_IPI(Janela_Progresso &janela)
     janela.Define_Progresso(95);
 }
 
-void Conta_Pendencias(int chave)
+// The run's errors and warnings, and the size of its list, counted in one
+// pass over its issues (a run may record tens of thousands), each with the
+// conditions of its own count; the list's size is returned.
+int Conta_Pendencias(int chave)
 {
-    const QString sql = QStringLiteral("SELECT count(*) FROM ERRO_PENDENCIA WHERE In_Mensagem IN (?, ?) "
-                                       "AND In_Declaracao = ? AND In_Modulo = 1");
-    VarPublica::Qtd_Erros = Conta(sql, {QStringLiteral("2"), QStringLiteral("3"), chave});
-    VarPublica::Qtd_Avisos = Conta(sql, {QStringLiteral("4"), QStringLiteral("5"), chave});
+    QSqlQuery q = Executa(QStringLiteral("SELECT sum(In_Mensagem IN (?, ?)), sum(In_Mensagem IN (?, ?)), "
+                                         "sum(In_Mensagem BETWEEN ? AND ?) FROM ERRO_PENDENCIA "
+                                         "WHERE In_Declaracao = ? AND In_Modulo = 1"),
+                          {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                           QStringLiteral("2"), QStringLiteral("5"), chave});
+    const bool linha = q.next();
+    VarPublica::Qtd_Erros = linha ? q.value(0).toInt() : 0;
+    VarPublica::Qtd_Avisos = linha ? q.value(1).toInt() : 0;
+    return linha ? q.value(2).toInt() : 0;
 }
 
 // The list of the run's issues, as the list window and the printout show it;
-// its size is the run's result.
-int Monta_Relacao_Pendencias(int chave)
+// its size (counted with the others) is the run's result.
+int Monta_Relacao_Pendencias(int chave, int listadas)
 {
     VarPublica::SQL_Relacao_Pendencias =
         QStringLiteral("SELECT * FROM ERRO_PENDENCIA WHERE (In_Mensagem BETWEEN ? AND ?) AND In_Declaracao = ? "
                        "AND In_Modulo = 1 ORDER BY Co_Ficha, Co_Estabelecimento, Co_Coluna, Co_Sequencia, Co_Linha, "
                        "Nu_Mensagem");
     VarPublica::Valores_Relacao_Pendencias = {QStringLiteral("2"), QStringLiteral("5"), chave};
-    // Counted without the list's order: sorting tens of thousands of issues
-    // only to count them costs more than the whole recording.
-    return Conta(QStringLiteral("SELECT count(*) FROM ERRO_PENDENCIA WHERE (In_Mensagem BETWEEN ? AND ?) "
-                                "AND In_Declaracao = ? AND In_Modulo = 1"),
-                 VarPublica::Valores_Relacao_Pendencias);
+    return listadas;
 }
 
 void Grava_Parametros_Fiscais(int chave)
@@ -205,8 +203,7 @@ int Verifica_Declaracao(Janela_Progresso &janela, int chave)
         Verifica_Fichas_Listas(janela);
         Verifica_Estabelecimentos_IPI(janela);
     }
-    Conta_Pendencias(chave);
-    resultado = Monta_Relacao_Pendencias(chave);
+    resultado = Monta_Relacao_Pendencias(chave, Conta_Pendencias(chave));
     Grava_Parametros_Fiscais(chave);
     return resultado;
 }

@@ -127,11 +127,21 @@ private:
     int seqAtual = 0;
 };
 
-// Stable: rows of one key keep the order they were stored in.
+// Stable: rows of one key keep the order they were stored in. Rows mostly
+// come stored in their order already, which needs no sort.
 template <typename Linha, typename Chave>
 void Ordena(QList<Linha> &linhas, Chave chave)
 {
-    std::stable_sort(linhas.begin(), linhas.end(), [&](const Linha &a, const Linha &b) { return chave(a) < chave(b); });
+    const auto antes = [&](const Linha &a, const Linha &b) { return chave(a) < chave(b); };
+    if (!std::is_sorted(linhas.cbegin(), linhas.cend(), antes))
+        std::stable_sort(linhas.begin(), linhas.end(), antes);
+}
+
+// A stored amount, as Le_Valor reads it, straight from the row.
+Valor Valor_Coluna(const PreparedStatement &q, int i)
+{
+    double d = 0;
+    return q.real(i, d) ? Le_Valor_Real(d) : Valor();
 }
 
 template <typename Linha>
@@ -152,10 +162,9 @@ void Le_Apuracao(const Tabelas_Filhas &t, Filhas_Por_Estabelecimento &filhas)
                                   QString(), {});
     Por_Estabelecimento de(filhas);
     while (q->next())
-        de(q->value(0).toInt()).apuracao
-            << Apuracao_IPI{Texto(q->value(1)),     Texto(q->value(2)),     Texto(q->value(3)),
-                            Texto(q->value(4)),     Le_Valor(q->value(5)), Le_Valor(q->value(6)),
-                            Le_Valor(q->value(7)), Le_Valor(q->value(8))};
+        de(q->integer(0)).apuracao << Apuracao_IPI{q->text(1),           q->text(2),           q->text(3),
+                                                   q->text(4),           Valor_Coluna(*q, 5), Valor_Coluna(*q, 6),
+                                                   Valor_Coluna(*q, 7), Valor_Coluna(*q, 8)};
     for (Filhas &f : filhas)
         Ordena(f.apuracao, [](const Apuracao_IPI &l) { return std::pair(l.mes, l.periodo); });
 }
@@ -171,10 +180,10 @@ void Le_Creditos_Debitos(const Tabelas_Filhas &t, Filhas_Por_Estabelecimento &fi
                                   QStringLiteral(" AND In_Ficha IN (?, ?)"), {QStringLiteral("21"), QStringLiteral("22")});
     Por_Estabelecimento de(filhas);
     while (q->next()) {
-        Creditos_Debitos_IPI linha{Texto(q->value(1)), q->value(2).toInt(), {}};
+        Creditos_Debitos_IPI linha{q->text(1), q->integer(2), {}};
         for (int i = 0; i < 19; ++i)
-            linha.linhas[i] = Le_Valor(q->value(3 + i));
-        de(q->value(0).toInt()).creditosDebitos[linha.ficha] << linha;
+            linha.linhas[i] = Valor_Coluna(*q, 3 + i);
+        de(q->integer(0)).creditosDebitos[linha.ficha] << linha;
     }
     for (Filhas &f : filhas)
         for (QList<Creditos_Debitos_IPI> &linhas : f.creditosDebitos)
@@ -191,10 +200,9 @@ void Le_Remetentes(const Tabelas_Filhas &t, Filhas_Por_Estabelecimento &filhas)
                                   QStringLiteral(" AND In_Ficha IN (?, ?)"), {QStringLiteral("23"), QStringLiteral("25")});
     Por_Estabelecimento de(filhas);
     while (q->next()) {
-        const QString ficha = Texto(q->value(1));
-        de(q->value(0).toInt()).remetentes[ficha]
-            << Remetente_Destinatario_IPI{ficha,             q->value(2).toInt(), Texto(q->value(3)),
-                                          Texto(q->value(4)), Texto(q->value(5)),  Le_Valor(q->value(6))};
+        const QString ficha = q->text(1);
+        de(q->integer(0)).remetentes[ficha] << Remetente_Destinatario_IPI{
+            ficha, q->integer(2), q->text(3), q->text(4), q->text(5), Valor_Coluna(*q, 6)};
     }
     Ordena_Por_Numero(filhas, &Filhas::remetentes);
 }
@@ -209,10 +217,9 @@ void Le_Mercadorias(const Tabelas_Filhas &t, Filhas_Por_Estabelecimento &filhas)
                                   QStringLiteral(" AND In_Ficha IN (?, ?)"), {QStringLiteral("24"), QStringLiteral("26")});
     Por_Estabelecimento de(filhas);
     while (q->next()) {
-        const QString ficha = Texto(q->value(1));
-        de(q->value(0).toInt()).mercadorias[ficha]
-            << Mercadoria_IPI{ficha, q->value(2).toInt(), Texto(q->value(3)), Texto(q->value(4)), Texto(q->value(5)),
-                              Le_Valor(q->value(6))};
+        const QString ficha = q->text(1);
+        de(q->integer(0)).mercadorias[ficha]
+            << Mercadoria_IPI{ficha, q->integer(2), q->text(3), q->text(4), q->text(5), Valor_Coluna(*q, 6)};
     }
     Ordena_Por_Numero(filhas, &Filhas::mercadorias);
 }

@@ -16,10 +16,31 @@
 
 namespace F_VerificarPendencia::Listas {
 
+// Read through SQLite itself: the lists hold up to 999 rows each.
 Linhas_Lista Linhas_Lista::Le(const QString &sql, const QVariantList &valores)
 {
-    QSqlQuery q = Consulta(sql, valores);
+    PreparedStatement q(Banco::db(), sql);
+    for (int i = 0; i < valores.size(); ++i)
+        q.bind(i, valores[i]);
+    if (!q.select())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
     return De_Consulta(q);
+}
+
+Linhas_Lista Linhas_Lista::De_Consulta(PreparedStatement &q)
+{
+    Linhas_Lista lista;
+    const int colunas = q.columnCount();
+    for (int i = 0; i < colunas; ++i)
+        lista.posicao.insert(q.columnName(i).toLower(), i);
+    while (q.next()) {
+        QVariantList linha;
+        linha.reserve(colunas);
+        for (int i = 0; i < colunas; ++i)
+            linha << q.value(i);
+        lista.linhas << linha;
+    }
+    return lista;
 }
 
 Linhas_Lista Linhas_Lista::De_Consulta(QSqlQuery &q)
@@ -38,18 +59,38 @@ Linhas_Lista Linhas_Lista::De_Consulta(QSqlQuery &q)
     return lista;
 }
 
+int Linhas_Lista::Indice(const QString &campo) const
+{
+    if (const auto pedido = pedidos.constFind(campo); pedido != pedidos.cend())
+        return *pedido;
+    const auto achada = posicao.constFind(campo.toLower());
+    const int indice = achada == posicao.cend() ? -1 : *achada;
+    pedidos.insert(campo, indice);
+    return indice;
+}
+
 int Linhas_Lista::Coluna(const QString &campo) const
 {
-    const auto achada = posicao.constFind(campo.toLower());
-    if (achada == posicao.cend())
+    const int indice = Indice(campo);
+    if (indice < 0)
         throw RuntimeError::Raised(RuntimeError::Error{
             RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente na lista: ") + campo});
-    return *achada;
+    return indice;
+}
+
+int Linhas_Lista::Coluna(const char *campo) const
+{
+    const QByteArray nome = QByteArray::fromRawData(campo, qsizetype(qstrlen(campo)));
+    if (const auto pedido = pedidosLatin1.constFind(nome); pedido != pedidosLatin1.cend())
+        return *pedido;
+    const int indice = Coluna(QString::fromLatin1(campo));
+    pedidosLatin1.insert(QByteArray(campo), indice);
+    return indice;
 }
 
 QVariant Linhas_Lista::Campo(int linha, const char *campo) const
 {
-    return Campo(linha, QString::fromLatin1(campo));
+    return linhas[linha][Coluna(campo)];
 }
 
 QVariant Linhas_Lista::Campo(int linha, const QString &campo) const

@@ -8,6 +8,7 @@
 #include "foundation/Cadeia.h"
 #include "foundation/Criticas.h"
 #include "foundation/User_Types_Public.h"
+#include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
 #include "sheets/model/Valor.h"
 
@@ -54,6 +55,8 @@ public:
     static Linhas_Lista Le(const QString &sql, const QVariantList &valores);
     // Every row the executed query has left to give.
     static Linhas_Lista De_Consulta(QSqlQuery &q);
+    // The same, of a query run through SQLite itself (select() done).
+    static Linhas_Lista De_Consulta(PreparedStatement &q);
 
     int Quantidade() const { return int(linhas.size()); }
     bool Vazia() const { return linhas.isEmpty(); }
@@ -62,7 +65,7 @@ public:
     QVariant Campo(int linha, const char *campo) const;
     QVariant Campo(int linha, const QString &campo) const;
     // Whether the query gave the field (any case).
-    bool Tem_Campo(const QString &campo) const { return posicao.contains(campo.toLower()); }
+    bool Tem_Campo(const QString &campo) const { return Indice(campo) >= 0; }
     // The field as text without its blanks around; a Null is empty.
     QString Texto(int linha, const char *campo) const;
     // The field as text as stored; a Null is empty.
@@ -74,8 +77,15 @@ public:
 
 private:
     int Coluna(const QString &campo) const;
+    int Coluna(const char *campo) const;
+    // The column of a name in any case; -1 when the query lacks it.
+    int Indice(const QString &campo) const;
 
     QHash<QString, int> posicao;   // lower-case name -> column
+    // The names as the checks ask for them, found once: a check asks for a
+    // field of every row.
+    mutable QHash<QString, int> pedidos;
+    mutable QHash<QByteArray, int> pedidosLatin1;
     QList<QVariantList> linhas;
 };
 
@@ -125,15 +135,17 @@ using Montante = __int128;
 
 // A stored amount; a Null counts 0. A value no amount can hold (a broken
 // row) is kept far beyond the declaration's range, where the checks see it.
-inline Valor Le_Valor(const QVariant &v)
+inline Valor Le_Valor_Real(double d)
 {
-    if (v.isNull())
-        return Valor();
-    const double d = v.toDouble();
     constexpr double Limite = 9e14;
     if (!(d > -Limite && d < Limite))
         return Valor::deBruto(d < 0 ? -9'000'000'000'000'000'000 : 9'000'000'000'000'000'000);
     return Valor::deDouble(d);
+}
+
+inline Valor Le_Valor(const QVariant &v)
+{
+    return v.isNull() ? Valor() : Le_Valor_Real(v.toDouble());
 }
 
 // To two decimals, halves away from zero.

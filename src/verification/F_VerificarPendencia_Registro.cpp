@@ -33,6 +33,9 @@ struct Mensagem
     QString tipo;
     int linha = 0;
     int parametro = 0;
+    // A text without "#1" takes no number: its line breaks are put in once.
+    bool temMarca = false;
+    QString textoPronto;
 };
 
 // What the issues of a sheet show of it: its code (three characters), its
@@ -42,6 +45,20 @@ struct Ficha_Pendencia
     QString codigo;
     QString descricao;
     QString pasta;
+};
+
+// A text as the recorder binds it: in UTF-8, a null text kept null.
+QByteArray Utf8(const QString &texto)
+{
+    return texto.isNull() ? QByteArray() : texto.toUtf8();
+}
+
+// The sheet's texts as every issue of it stores them, converted once.
+struct Ficha_Gravada
+{
+    QByteArray codigo;
+    QByteArray descricao;
+    QByteArray pasta;
 };
 
 // What an open recorder keeps for the run: its two statements, the messages
@@ -57,7 +74,7 @@ struct Sessao
                                               "In_Mensagem, Co_Ficha, No_Descricao, No_Pasta) "
                                               "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)")};
     QHash<QString, Mensagem> mensagens;
-    QHash<QString, Ficha_Pendencia> fichas;
+    QHash<QString, Ficha_Gravada> fichas;
     QSet<QString> parametrosInformados;
     QSet<int> tabelasInformadas;
 };
@@ -84,20 +101,24 @@ const Mensagem &Le_Mensagem(const QString &codigo)
         m.tipo = q.value(1).toString().trimmed();
         m.linha = q.value(2).toInt();
         m.parametro = q.value(3).toInt();
+        m.temMarca = m.texto.contains(u"#1");
+        if (!m.temMarca)
+            m.textoPronto = Troca_Quebra_Linha(m.texto);
     }
     q.finish();
     return *sessao->mensagens.insert(codigo, m);
 }
 
-const Ficha_Pendencia &Le_Ficha(const QString &ficha)
+const Ficha_Gravada &Le_Ficha(const QString &ficha)
 {
     const auto achada = sessao->fichas.constFind(ficha);
     if (achada != sessao->fichas.cend())
         return *achada;
     // A code the dictionary lacks takes its first sheet, and is reported there once.
-    return *sessao->fichas.insert(ficha, Ficha_Pendencia{Geral::Obtem_Atributo_Ficha(ficha, 0).toString().left(3),
-                                                         Geral::Obtem_Atributo_Ficha(ficha, 2).toString(),
-                                                         Geral::Obtem_Atributo_Ficha(ficha, 4).toString()});
+    const Ficha_Pendencia f{Geral::Obtem_Atributo_Ficha(ficha, 0).toString().left(3),
+                            Geral::Obtem_Atributo_Ficha(ficha, 2).toString(),
+                            Geral::Obtem_Atributo_Ficha(ficha, 4).toString()};
+    return *sessao->fichas.insert(ficha, Ficha_Gravada{Utf8(f.codigo), Utf8(f.descricao), Utf8(f.pasta)});
 }
 
 // A flag position the program has no place for is broken delivered data: it
@@ -122,10 +143,6 @@ void Marca_Parametro_Mensagem(const QString &codigo, int posicao)
             .arg(VarPublica::Tamanho_Parametros));
 }
 
-QVariant Ou_Nulo(const std::optional<QString> &texto)
-{
-    return texto ? QVariant(*texto) : QVariant();
-}
 
 }
 
@@ -188,34 +205,35 @@ void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, co
         texto = Texto_Falta_Descricao + codigo;
     } else {
         Marca_Parametro_Mensagem(codigo, m.parametro);
-        texto = m.texto;
-        if (numero)
-            texto = Substitui_Numero(texto, *numero);
         const bool linhaUsada = linha && *linha != 0;
-        if (linhaUsada)
-            texto = Substitui_Numero(texto, *linha);
-        if (ordinal && !ordinal->isEmpty())
-            texto = Substitui_Ordinal(texto, *ordinal);
-        texto = Troca_Quebra_Linha(texto);
+        if (m.temMarca) {
+            texto = m.texto;
+            if (numero)
+                texto = Substitui_Numero(texto, *numero);
+            if (linhaUsada)
+                texto = Substitui_Numero(texto, *linha);
+            if (ordinal && !ordinal->isEmpty())
+                texto = Substitui_Ordinal(texto, *ordinal);
+            texto = Troca_Quebra_Linha(texto);
+        } else {
+            texto = m.textoPronto;
+        }
         tipo = Tipo_Pendencia(m.tipo);
         coLinha = linhaUsada ? *linha : m.linha;
         textoSequencia = Monta_Sequencia(rotulo, m.linha, linhaUsada ? *linha : 0);
     }
 
+    // Bound in place: a run may record tens of thousands of issues.
     PreparedStatement &q = sessao->insercao;
-    q.bind(0, User_Types_Public::Declaracao_Corrente.In_Declaracao);
-    q.bind(1, codigo);
-    q.bind(2, coLinha);
-    q.bind(3, textoSequencia);
-    q.bind(4, coluna ? QVariant(*coluna) : QVariant());
-    q.bind(5, estabelecimento && !estabelecimento->isEmpty() ? Ou_Nulo(estabelecimento) : QVariant());
-    q.bind(6, texto);
-    q.bind(7, Ou_Nulo(tipo));
-    const Ficha_Pendencia &f = Le_Ficha(ficha);
-    q.bind(8, f.codigo);
-    q.bind(9, f.descricao);
-    q.bind(10, f.pasta);
-    if (!q.exec())
+    const bool ligado = q.bindInteger(0, User_Types_Public::Declaracao_Corrente.In_Declaracao)
+                        && q.bindText(1, codigo) && q.bindInteger(2, coLinha) && q.bindText(3, textoSequencia)
+                        && (coluna ? q.bindInteger(4, *coluna) : q.bindNull(4))
+                        && (estabelecimento && !estabelecimento->isEmpty() ? q.bindText(5, *estabelecimento)
+                                                                            : q.bindNull(5))
+                        && q.bindText(6, texto) && (tipo ? q.bindText(7, *tipo) : q.bindNull(7));
+    const Ficha_Gravada &f = Le_Ficha(ficha);
+    if (!ligado || !q.bindUtf8(8, f.codigo) || !q.bindUtf8(9, f.descricao) || !q.bindUtf8(10, f.pasta)
+        || !q.execBound())
         Levanta_Sql(q.lastError());
 }
 

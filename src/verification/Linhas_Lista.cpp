@@ -33,13 +33,11 @@ Linhas_Lista Linhas_Lista::Le(int ficha, const QString &codigoFicha, const QStri
     }
     sql += QStringLiteral(" ORDER BY %1, rowid").arg(colunaOrdem);
 
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    for (const QVariant &v : std::as_const(consulta.valores))
-        q.addBindValue(v);
-    if (!q.exec())
+    // Read through SQLite itself: a list holds up to 999 rows.
+    PreparedStatement q(db, sql);
+    for (int i = 0; i < consulta.valores.size(); ++i)
+        q.bind(i, consulta.valores[i]);
+    if (!q.select())
         throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
     lista.linhas = Listas::Linhas_Lista::De_Consulta(q);
     lista.existe = true;

@@ -5,14 +5,15 @@
 #include "foundation/Mascara.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
 
 #include <QHash>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <optional>
 
 namespace Config_Fichas {
 
@@ -47,7 +48,7 @@ void Analisa_Coluna(Linha &linha, int k)
 class Colunas_Linha
 {
 public:
-    explicit Colunas_Linha(const QSqlQuery &q) : registro(q.record()) {}
+    explicit Colunas_Linha(const QSqlRecord &r) : registro(r) {}
     int operator()(const QString &campo)
     {
         auto it = posicoes.constFind(campo);
@@ -61,7 +62,7 @@ private:
     QHash<QString, int> posicoes;
 };
 
-Linha Le_Linha(const QSqlQuery &q, Colunas_Linha &colunas)
+Linha Le_Linha(const PreparedStatement &q, Colunas_Linha &colunas)
 {
     auto valor = [&](const QString &campo) {
         const int i = colunas(campo);
@@ -331,21 +332,24 @@ void Carrega_Linhas_Ficha(int apresentacao, const QString &ficha)
     VarPublica::Linha_Por_Item = {0};
     VarPublica::Matriz_Valores.clear();
 
-    QSqlQuery q(Banco::db());
-    q.setForwardOnly(true);
-    if (!Banco::Executa(QStringLiteral("SELECT * FROM DIC_LINHAS WHERE Nu_Ficha = ? "
-                                       "AND (In_Tipo_Apresentacao = 0 OR In_Tipo_Apresentacao = ?) "
-                                       "ORDER BY Nu_Linha_Corrida"),
-                        {ficha, apresentacao}, &q))
+    // Read through SQLite itself: every sheet of a recalculation reads its lines.
+    PreparedStatement q(Banco::db(), QStringLiteral("SELECT * FROM DIC_LINHAS WHERE Nu_Ficha = ? "
+                                                    "AND (In_Tipo_Apresentacao = 0 OR In_Tipo_Apresentacao = ?) "
+                                                    "ORDER BY Nu_Linha_Corrida"));
+    q.bind(0, ficha);
+    q.bind(1, apresentacao);
+    if (!q.select())
         throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
 
     // The later lines of 67A and 67B are answers that their forms show.
     const int limite = ficha == u"67A" ? 14 : ficha == u"67B" ? 12 : -1;
     const int colunas = std::max<int>(User_Types_Public::Definicao_Ficha.Nu_Max_Colunas, 1) + 1;
-    Colunas_Linha nomes(q);
+    std::optional<Colunas_Linha> nomes;
     while (q.next() && VarPublica::Linhas_Ficha.size() != limite) {
+        if (!nomes)
+            nomes.emplace(q.record());
         const int r = static_cast<int>(VarPublica::Linhas_Ficha.size());
-        VarPublica::Linhas_Ficha.append(Le_Linha(q, nomes));
+        VarPublica::Linhas_Ficha.append(Le_Linha(q, *nomes));
         VarPublica::Matriz_Valores.append(QStringList(QList<QString>(colunas)));
         Aplica_Regra_Linha(VarPublica::Linhas_Ficha[r], ficha);
         Ajusta_Linha_Situacao_Especial(r, ficha);

@@ -1,0 +1,141 @@
+#include "platform/PreparedStatement.h"
+
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// A statement run through SQLite itself must store and read back exactly what
+// QSqlQuery stores and reads: the writers and readers that use it replaced
+// QSqlQuery without any other change.
+class tst_PreparedStatement : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir;
+    QSqlDatabase db;
+
+    // The stored value of row id and its storage class, as SQLite keeps them.
+    QPair<QString, QString> guardado(qint64 rowid)
+    {
+        QSqlQuery q(db);
+        q.prepare("SELECT typeof(v), quote(v) FROM t WHERE rowid = ?");
+        q.addBindValue(rowid);
+        if (!q.exec() || !q.next())
+            return {};
+        return {q.value(0).toString(), q.value(1).toString()};
+    }
+    qint64 insereQt(const QVariant &v)
+    {
+        QSqlQuery q(db);
+        q.prepare("INSERT INTO t (v) VALUES (?)");
+        q.addBindValue(v);
+        if (!q.exec())
+            return -1;
+        return q.lastInsertId().toLongLong();
+    }
+
+private slots:
+    void init()
+    {
+        db = QSqlDatabase::addDatabase("QSQLITE", "ps");
+        db.setDatabaseName(dir.filePath("t.db"));
+        QVERIFY(db.open());
+        QSqlQuery(db).exec("DROP TABLE IF EXISTS t");
+        QVERIFY(QSqlQuery(db).exec("CREATE TABLE t (v, texto TEXT(20), numero INTEGER, quantia DOUBLE)"));
+    }
+    void cleanup()
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("ps");
+    }
+
+    void values_are_stored_as_qsqlquery_stores_them_data()
+    {
+        QTest::addColumn<QVariant>("valor");
+        QTest::newRow("null text") << QVariant(QString());
+        QTest::newRow("empty text") << QVariant(QString(""));
+        QTest::newRow("ascii text") << QVariant(QString("R23 0001"));
+        QTest::newRow("accented text") << QVariant(QString::fromUtf8("Exportação à vista"));
+        QTest::newRow("text beyond the basic plane") << QVariant(QString::fromUtf8("a\xF0\x9F\x98\x80z"));
+        QTest::newRow("null variant") << QVariant();
+        QTest::newRow("int") << QVariant(-42);
+        QTest::newRow("long long") << QVariant(qlonglong(9000000000000LL));
+        QTest::newRow("double") << QVariant(1234.5678);
+        QTest::newRow("bool") << QVariant(true);
+    }
+    void values_are_stored_as_qsqlquery_stores_them()
+    {
+        QFETCH(QVariant, valor);
+        const auto esperado = guardado(insereQt(valor));
+
+        PreparedStatement q(db, "INSERT INTO t (v) VALUES (?)");
+        // Twice through one statement: the second run must not see the first's buffer.
+        for (int vez = 0; vez < 2; ++vez) {
+            q.bind(0, valor);
+            QVERIFY(q.exec());
+            QCOMPARE(guardado(q.lastInsertId()), esperado);
+        }
+
+        // Bound in place, by the value's own kind.
+        PreparedStatement direto(db, "INSERT INTO t (v) VALUES (?)");
+        bool ligado = false;
+        switch (valor.typeId()) {
+        case QMetaType::QString: ligado = direto.bindText(0, valor.toString()); break;
+        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Bool:
+            ligado = direto.bindInteger(0, valor.toLongLong()); break;
+        case QMetaType::Double: return;   // reals are bound with bind() only
+        default: ligado = direto.bindNull(0); break;
+        }
+        QVERIFY(ligado);
+        QVERIFY(direto.execBound());
+        QCOMPARE(guardado(direto.lastInsertId()), esperado);
+    }
+
+    void a_longer_then_shorter_text_in_place_leaves_nothing_behind()
+    {
+        PreparedStatement q(db, "INSERT INTO t (v) VALUES (?)");
+        QVERIFY(q.bindText(0, QString::fromUtf8("uma descrição bem mais longa")));
+        QVERIFY(q.execBound());
+        QVERIFY(q.bindText(0, "R19"));
+        QVERIFY(q.execBound());
+        QCOMPARE(guardado(q.lastInsertId()).second, QString("'R19'"));
+    }
+
+    void rows_are_read_as_qsqlquery_reads_them()
+    {
+        QSqlQuery(db).exec(QString::fromUtf8(
+            "INSERT INTO t VALUES (NULL, 'ação', 12, 3.25), (7, '', NULL, NULL), (x'00ff', ' 5 ', 2.0, 4)"));
+        QSqlQuery qt(db);
+        QVERIFY(qt.exec("SELECT v, texto, numero, quantia, numero + 1 AS soma FROM t ORDER BY rowid"));
+        PreparedStatement q(db, "SELECT v, texto, numero, quantia, numero + 1 AS soma FROM t ORDER BY rowid");
+        QVERIFY(q.select());
+        int linhas = 0;
+        while (qt.next()) {
+            QVERIFY(q.next());
+            const QSqlRecord esperado = qt.record();
+            const QSqlRecord lido = q.record();
+            QCOMPARE(lido.count(), esperado.count());
+            for (int i = 0; i < esperado.count(); ++i) {
+                QCOMPARE(lido.fieldName(i), esperado.fieldName(i));
+                QCOMPARE(lido.field(i).metaType(), esperado.field(i).metaType());
+                QCOMPARE(lido.value(i), esperado.value(i));
+                QCOMPARE(lido.value(i).isNull(), esperado.value(i).isNull());
+                QCOMPARE(q.text(i), esperado.value(i).toString());
+                QCOMPARE(q.text(i).isNull(), esperado.value(i).toString().isNull());
+                QCOMPARE(q.integer(i), esperado.value(i).toInt());
+                double real = 0;
+                QCOMPARE(q.real(i, real), !esperado.value(i).isNull());
+                if (!esperado.value(i).isNull())
+                    QCOMPARE(real, esperado.value(i).toDouble());
+            }
+            ++linhas;
+        }
+        QVERIFY(!q.next());
+        QCOMPARE(linhas, 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_PreparedStatement)
+#include "tst_PreparedStatement.moc"

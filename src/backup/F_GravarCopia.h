@@ -1,5 +1,6 @@
 #pragma once
 #include "Leiaute_Copia.h"
+#include "foundation/Geral.h"
 #include "platform/RuntimeError.h"
 
 #include <QByteArray>
@@ -17,12 +18,8 @@ class QSqlRecord;
 // type (Leiaute_Copia); the last line ends in 0x1A. Every line ends in CR LF.
 namespace F_GravarCopia {
 
-// The line break of the program's texts and files: CR LF. Inline, so that the
-// message texts of the foundation can use it without linking the backup module.
-inline QString Retorna_Quebra_Linha()
-{
-    return QStringLiteral("\r\n");
-}
+// The line break of the program's texts and files: Geral::Retorna_Quebra_Linha.
+using Geral::Retorna_Quebra_Linha;
 
 // The names of copies, matched without regard to case: the CNPJ, "-KOVA-2011-",
 // the year, "-", the type and whatever follows, ".DBK".

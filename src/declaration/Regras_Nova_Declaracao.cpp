@@ -440,4 +440,56 @@ bool Arbitra_Todo_Periodo(const tpNovaDeclaracao &d)
     return d.In_Trimestres_Arbitramento.Texto().count(u'1') == d.In_Qtd_Trimestres_Periodo.trimmed().toInt();
 }
 
+void Define_Forma_Tributacao(tpNovaDeclaracao &d, const QString &forma)
+{
+    d.In_Forma_Tributacao = forma;
+    if (forma != u"0")
+        d.In_Tipo_Tributacao = Lista_Entidades(forma) ? QStringLiteral("2") : QStringLiteral("1");
+    else
+        d.In_Tipo_Tributacao = QStringLiteral("0");
+}
+
+void Define_Apuracao_Trimestre(tpNovaDeclaracao &d, int trimestre, const QString &codigo)
+{
+    const QString c = codigo.trimmed();
+    d.In_Trimestres_Apuracao_IR_CSLL[trimestre] = c.isEmpty() || c == u"0" || c == u"00" ? QChar(u'0') : c[0];
+}
+
+bool Marca_Trimestre_Arbitrado(tpNovaDeclaracao &d, int trimestre, bool marcada)
+{
+    if (!marcada) {
+        d.In_Trimestres_Arbitramento[trimestre] = u'0';
+        return true;
+    }
+    d.In_Trimestres_Arbitramento[trimestre] = u'1';
+    if (!Arbitra_Todo_Periodo(d))
+        return true;
+    d.In_Trimestres_Arbitramento[trimestre] = u'0';
+    return false;
+}
+
+void Define_Qualificacao(tpNovaDeclaracao &d, const QString &codigo)
+{
+    if (codigo.isEmpty() || codigo == u"0" || codigo == u"00") {
+        d.In_Qualificacao_PJ = Zero;
+        d.In_Tipo_Entidade_Imunes_Isentas = QStringLiteral("00");
+    } else if (Lista_Entidades(d.In_Forma_Tributacao)) {
+        d.In_Tipo_Entidade_Imunes_Isentas = codigo;
+        d.In_Qualificacao_PJ = Zero;
+        d.In_Fichas_Opcionais.Preenche(u'0');
+    } else {
+        d.In_Qualificacao_PJ = codigo;
+        d.In_Tipo_Entidade_Imunes_Isentas = QStringLiteral("00");
+    }
+}
+
+void Prepara_Gravacao(tpNovaDeclaracao &d, const QString &cnpj)
+{
+    if (d.In_Situacao_Declaracao.trimmed() == u"0") {
+        d.Da_Evento = Sem_Data;
+        d.In_Evento = Zero;
+    }
+    d.Nu_CNPJ = cnpj;
+}
+
 }

@@ -132,4 +132,24 @@ Opcoes Opcoes_Habilitadas(const QString &forma, const QString &codigo, bool refi
 // Whether the quarters ticked as arbitrated make up every quarter of the period.
 bool Arbitra_Todo_Periodo(const tpNovaDeclaracao &d);
 
+// ---- What the answers store in the record ----
+
+// A form of taxation ("0" none): the form, and its kind of taxation ("1" the
+// taxed forms, "2" the immune and exempt forms 6 and 7, "0" none).
+void Define_Forma_Tributacao(tpNovaDeclaracao &d, const QString &forma);
+// The assessment chosen for quarter q (1 to 4) of forms 8 and 9: the first
+// character of its code; an empty code, "0" or "00" stores "0".
+void Define_Apuracao_Trimestre(tpNovaDeclaracao &d, int trimestre, const QString &codigo);
+// Ticks or clears quarter q (1 to 4) as arbitrated. A tick that would make
+// every quarter of the period arbitrated is refused and cleared again: false.
+bool Marca_Trimestre_Arbitrado(tpNovaDeclaracao &d, int trimestre, bool marcada);
+// The code of the chosen row of the qualification list, stored so that of two
+// rows of the same name the one chosen is the one kept: for forms 6 and 7 an
+// entity type (and no optional sheet), for the others a qualification; an
+// empty code, "0" or "00" stores neither.
+void Define_Qualificacao(tpNovaDeclaracao &d, const QString &codigo);
+// What Ok stores before the record is checked and written: the CNPJ's digits,
+// and for a normal declaration no event and no event date.
+void Prepara_Gravacao(tpNovaDeclaracao &d, const QString &cnpj);
+
 }

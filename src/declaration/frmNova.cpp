@@ -1306,15 +1306,12 @@ void frmNova::cboFormaTributacao_Change()
 {
     tpNovaDeclaracao &d = Nova();
     const QString forma = cboFormaTributacao->valor().isEmpty() ? QStringLiteral("0") : cboFormaTributacao->valor();
-    d.In_Forma_Tributacao = forma;
-    if (forma != u"0") {
+    R::Define_Forma_Tributacao(d, forma);
+    if (forma != u"0")
         cboQualificacao->setFixedWidth(forma == u"8" || forma == u"9" ? Largura_Qualificacao_Trimestral
                                                                       : Largura_Qualificacao);
-        d.In_Tipo_Tributacao = Forma_Imune_Isenta(forma) ? QStringLiteral("2") : QStringLiteral("1");
-    } else {
+    else
         PicSitEsp[1]->hide();
-        d.In_Tipo_Tributacao = QStringLiteral("0");
-    }
     Configura_Forma_Tributacao();
     Atualiza_Botao_Ok();
 }
@@ -1400,9 +1397,7 @@ void frmNova::cboApuracao_Change()
 void frmNova::cboApuraIR_CSLL_Change(int trimestre)
 {
     tpNovaDeclaracao &d = Nova();
-    const QString codigo = cboApuraIR_CSLL[trimestre]->valor().trimmed();
-    d.In_Trimestres_Apuracao_IR_CSLL[trimestre] =
-        codigo.isEmpty() || codigo == u"0" || codigo == u"00" ? QChar(u'0') : codigo[0];
+    R::Define_Apuracao_Trimestre(d, trimestre, cboApuraIR_CSLL[trimestre]->valor());
     Geral::Calcula_Mascaras_Periodo(d.Da_Periodo_Inicial, d.Da_Periodo_Final);
     Atualiza_Botao_Ok();
 }
@@ -1410,15 +1405,9 @@ void frmNova::cboApuraIR_CSLL_Change(int trimestre)
 void frmNova::chkTrimArbitramento_Click(int trimestre, bool marcada)
 {
     tpNovaDeclaracao &d = Nova();
-    if (marcada) {
-        d.In_Trimestres_Arbitramento[trimestre] = u'1';
-        if (R::Arbitra_Todo_Periodo(d)) {
-            Exibe(QStringLiteral("000140"), MessageService::vbCritical);
-            d.In_Trimestres_Arbitramento[trimestre] = u'0';
-            chkTrimArbitramento[trimestre]->setChecked(false);
-        }
-    } else {
-        d.In_Trimestres_Arbitramento[trimestre] = u'0';
+    if (!R::Marca_Trimestre_Arbitrado(d, trimestre, marcada)) {
+        Exibe(QStringLiteral("000140"), MessageService::vbCritical);
+        chkTrimArbitramento[trimestre]->setChecked(false);
     }
     Geral::Calcula_Mascaras_Periodo(d.Da_Periodo_Inicial, d.Da_Periodo_Final);
     Atualiza_Botao_Ok();
@@ -1459,8 +1448,7 @@ void frmNova::cboQualificacao_Change()
 
     const QString codigo = cboQualificacao->valor().trimmed();
     if (codigo.isEmpty() || codigo == u"0" || codigo == u"00") {
-        d.In_Qualificacao_PJ = QStringLiteral("0");
-        d.In_Tipo_Entidade_Imunes_Isentas = QStringLiteral("00");
+        R::Define_Qualificacao(d, codigo);
         Limpa_Grupo(4);
         Limpa_Grupo(7);
         chkAtividadeRural->setEnabled(false);
@@ -1468,16 +1456,7 @@ void frmNova::cboQualificacao_Change()
         return;
     }
     Limpa_Grupo(4);
-    // The code of the chosen row is stored, so that of two rows of the same
-    // name the one chosen is the one kept.
-    if (Forma_Imune_Isenta(d.In_Forma_Tributacao)) {
-        d.In_Tipo_Entidade_Imunes_Isentas = codigo;
-        d.In_Qualificacao_PJ = QStringLiteral("0");
-        d.In_Fichas_Opcionais.Preenche(u'0');
-    } else {
-        d.In_Qualificacao_PJ = codigo;
-        d.In_Tipo_Entidade_Imunes_Isentas = QStringLiteral("00");
-    }
+    R::Define_Qualificacao(d, codigo);
     const R::Opcoes o = R::Opcoes_Habilitadas(d.In_Forma_Tributacao, codigo, d.In_Refis.trimmed() == u"1");
     for (int i = 1; i <= 9; ++i)
         chkFichas[i]->setEnabled(o.fichas[i]);
@@ -1522,12 +1501,7 @@ void frmNova::chkFichas_Click(int indice, bool marcada)
 
 void frmNova::cmdOK_Click()
 {
-    tpNovaDeclaracao &d = Nova();
-    if (d.In_Situacao_Declaracao.trimmed() == u"0") {
-        d.Da_Evento = R::Sem_Data;
-        d.In_Evento = QStringLiteral("0");
-    }
-    d.Nu_CNPJ = mskCNPJ->valor();
+    R::Prepara_Gravacao(Nova(), mskCNPJ->valor());
     if (Valida_Nova_Declaracao)
         Valida_Nova_Declaracao(*this);
     else

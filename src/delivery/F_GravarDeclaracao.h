@@ -1,5 +1,6 @@
 #pragma once
 #include "F_GravarDeclaracao_Leiaute.h"
+#include "foundation/Geral.h"
 #include "platform/ProgramFiles.h"
 #include "platform/RuntimeError.h"
 #include "sheets/model/Valor.h"
@@ -21,16 +22,9 @@ class QSqlRecord;
 // characters, one a line ended by CR LF, each followed by its check value.
 namespace F_GravarDeclaracao {
 
-// Whether a file or folder stands at the path; its name is matched without
-// regard to case inside its folder. Never fails: anything unreadable is absent.
-// Inline, so that the main window can ask it without linking the writer.
-inline bool ExisteArquivo(const QString &caminho)
-{
-    if (caminho.trimmed().isEmpty())
-        return false;
-    const QFileInfo arquivo(caminho);
-    return QFileInfo::exists(ProgramFiles::localiza(arquivo.path(), arquivo.fileName()));
-}
+// Whether a file or folder stands at the path, its name matched without
+// regard to case: Geral::ExisteArquivo.
+using Geral::ExisteArquivo;
 
 // The operation the central error routine names while a file is written.
 inline const QString Operacao_Gravacao = QStringLiteral("Gravar Disquete para QTA");

@@ -9,7 +9,7 @@
 #include "foundation/Cadeia.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
-#include "import/F_ImportarDeclaracao_Leiaute.h"
+#include "F_ImportarDeclaracao_Leiaute.h"
 #include "platform/MessageService.h"
 #include "platform/PreparedStatement.h"
 #include "platform/Schema.h"

@@ -3,6 +3,7 @@
 #include "foundation/UiHooks.h"
 #include "platform/MessageService.h"
 #include "platform/RuntimeError.h"
+#include "printing/Impressao.h"
 #include "sheets/model/Valor.h"
 
 #include <QString>
@@ -120,20 +121,8 @@ void Imprime_Notificacao_Multa(int modelo);
 // Registers the receipt with its notice as report kinds 2 and 4 of the report window.
 void Registra();
 
-// Reports a print routine's pending error: the printer's own (PrinterError)
-// with the advice to check the printer, any other with its description; then
-// the pointer comes back and the error is cleared. The run is not cancelled:
-// the calling printer returns and its caller goes on. Inline, so that the
-// printing primitives do not link the delivery module.
-inline void Trata_Erro_Impressao(RuntimeError::Error &erro)
-{
-    if (erro.number == RuntimeError::PrinterError)
-        MessageService::show(QStringLiteral("Não foi possível imprimir, verifique a impressora."),
-                             MessageService::vbCritical, QStringLiteral("Atenção!"));
-    else if (erro.isSet())
-        MessageService::show(erro.description, MessageService::vbCritical, QStringLiteral("Atenção!"));
-    UiHooks::Restaura_Ponteiro_Padrao();
-    erro.clear();
-}
+// The printers' error handler, which every printer of the program reports
+// through: Impressao::Trata_Erro_Impressao.
+using Impressao::Trata_Erro_Impressao;
 
 }

@@ -4,9 +4,9 @@
 
 #include "Cadeia.h"
 #include "CarregaDados.h"
+#include "Geral.h"
 #include "Mascara.h"
 #include "VarPublica.h"
-#include "backup/F_GravarCopia.h"
 
 #include <QSqlRecord>
 
@@ -68,7 +68,7 @@ QString Nome_Trimestre(int n)
 QString Monta_Texto_Identificacao(const QString &cnpj, const QString &nome, const QString &situacao,
                                   const QString &retificadora)
 {
-    const QString quebra = F_GravarCopia::Retorna_Quebra_Linha();
+    const QString quebra = Geral::Retorna_Quebra_Linha();
     return QStringLiteral("Nome Empresarial: ") + quebra + Cadeia::Apara(nome) + quebra
         + QStringLiteral("CNPJ: ") + Mascara::formata(cnpj, Mascara::Padrao_CNPJ) + quebra
         + QStringLiteral("Ano-calendário: ") + Ano_Da_Situacao(Valor_Inicial(situacao) != 0) + quebra

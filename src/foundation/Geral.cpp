@@ -5,10 +5,11 @@
 #include "UiHooks.h"
 #include "User_Types_Public.h"
 #include "VarPublica.h"
-#include "backup/F_GravarCopia.h"
 #include "platform/MessageService.h"
+#include "platform/ProgramFiles.h"
 #include "platform/RuntimeError.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -161,7 +162,7 @@ QString Obtem_Mensagem(const QString &codigo)
         throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
     if (q.next())
         return q.value(0).toString();
-    return QStringLiteral("**** Mensagem não disponível **** ") + F_GravarCopia::Retorna_Quebra_Linha()
+    return QStringLiteral("**** Mensagem não disponível **** ") + Geral::Retorna_Quebra_Linha()
         + QStringLiteral(" Código: ") + codigo;
 }
 
@@ -174,7 +175,7 @@ QString Monta_Texto(QString texto, const std::optional<QString> *const (&valores
 {
     for (int i = 0; i < 4 && valores[i]->has_value(); ++i)
         texto.replace(QStringLiteral("#%1").arg(i + 1), **valores[i]);
-    texto.replace(QStringLiteral("##"), F_GravarCopia::Retorna_Quebra_Linha());
+    texto.replace(QStringLiteral("##"), Geral::Retorna_Quebra_Linha());
     return texto;
 }
 
@@ -242,6 +243,80 @@ QString Monta_Titulo_Trimestre(int trimestre)
     if (quantidade >= 2)
         return trimestre <= 2 ? QStringLiteral("1º Período") : QStringLiteral("2º Período");
     return VarPublica::Ficha_Corrente == u"27" ? QStringLiteral(" ") : QString();
+}
+
+namespace {
+
+using Linha_Dicionario = std::array<QVariant, 30>;
+
+short Inteiro(const QVariant &valor)
+{
+    return static_cast<short>(valor.toInt());
+}
+
+// The row's columns in the order of the definition's fields.
+tpDefinicaoFicha Definicao(const Linha_Dicionario &c)
+{
+    tpDefinicaoFicha d;
+    d.Nu_Ficha = c[0].toString();
+    d.In_Mensal_Trimestral_Anual = c[1].toString();
+    d.No_Descricao = c[2].toString();
+    d.No_Descricao_Impressao = c[3].toString();
+    d.No_Pasta = c[4].toString();
+    d.Nu_Max_Colunas = Inteiro(c[5]);
+    d.Nu_Max_Linhas = Inteiro(c[6]);
+    d.Nu_Pri_Col_Captacaocol1 = Inteiro(c[7]);
+    d.Nu_Ult_Col_Captacaocol1 = Inteiro(c[8]);
+    d.Nu_Pri_Lin_Util_col1 = Inteiro(c[9]);
+    d.Nu_Ult_Lin_Util_col1 = Inteiro(c[10]);
+    d.Nu_Pri_Lin_Foco_col1 = Inteiro(c[11]);
+    d.Nu_Pri_Col_Captacaocol2 = Inteiro(c[12]);
+    d.Nu_Ult_Col_Captacaocol2 = Inteiro(c[13]);
+    d.Nu_Pri_Lin_Util_col2 = Inteiro(c[14]);
+    d.Nu_Ult_Lin_Util_col2 = Inteiro(c[15]);
+    d.Nu_Pri_Lin_Foco_col2 = Inteiro(c[16]);
+    d.Nu_Pri_Col_Captacaocol3 = Inteiro(c[17]);
+    d.Nu_Ult_Col_Captacaocol3 = Inteiro(c[18]);
+    d.Nu_Pri_Lin_Util_col3 = Inteiro(c[19]);
+    d.Nu_Ult_Lin_Util_col3 = Inteiro(c[20]);
+    d.Nu_Pri_Lin_Foco_col3 = Inteiro(c[21]);
+    d.Ds_Cabec_Col1 = c[22].toString();
+    d.Ds_Cabec_Col2 = c[23].toString();
+    d.Ds_Cabec_Col3 = c[24].toString();
+    d.No_Tabela = c[25].toString();
+    d.Nu_Tamanho_Registro = Inteiro(c[26]);
+    d.Nu_Pri_Cpo_Tabela = Inteiro(c[27]);
+    d.nu_ult_cpo_tabela = Inteiro(c[28]);
+    d.Nu_Qtd_Colunas = Inteiro(c[29]);
+    return d;
+}
+
+}
+
+void Carrega_Dicionario_Ficha(const QString &ficha)
+{
+    const auto &dicionario = VarPublica::Dicionario_Fichas;
+    const int ultima = std::min<int>(VarPublica::Ultima_Ficha_Dicionario, static_cast<int>(dicionario.size()) - 1);
+    for (int i = 0; i <= ultima; ++i) {
+        if (dicionario[i][0].toString() == ficha) {
+            User_Types_Public::Definicao_Ficha = Definicao(dicionario[i]);
+            return;
+        }
+    }
+    // A sheet the dictionary lacks would be built, written or printed with the
+    // definition of another: it goes on with the first row, as the callers
+    // expect a definition, but the fault in the delivered data is reported, once
+    // a run as by every other lookup of the dictionary.
+    Obtem_Atributo_Ficha(ficha, 0);
+    User_Types_Public::Definicao_Ficha = ultima < 0 ? tpDefinicaoFicha() : Definicao(dicionario.first());
+}
+
+bool ExisteArquivo(const QString &caminho)
+{
+    if (caminho.trimmed().isEmpty())
+        return false;
+    const QFileInfo arquivo(caminho);
+    return QFileInfo::exists(ProgramFiles::localiza(arquivo.path(), arquivo.fileName()));
 }
 
 }

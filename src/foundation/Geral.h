@@ -7,6 +7,12 @@
 // Common routines of the program.
 namespace Geral {
 
+// The line break of the program's texts and files: CR LF.
+inline QString Retorna_Quebra_Linha()
+{
+    return QStringLiteral("\r\n");
+}
+
 // The caches of the sheet dictionary, loaded once at start
 // (VarPublica::Tabela_Simbolos, Tabela_Mascaras, Dicionario_Fichas). A
 // database failure is raised (RuntimeError::Raised).
@@ -18,6 +24,15 @@ void Carrega_Dicionario_Fichas();
 // cached sheet, as callers expect a value, and is reported once per run through
 // the central error routine.
 QVariant Obtem_Atributo_Ficha(const QString &ficha, int coluna);
+// Copies the first cached dictionary row of the sheet code (exact comparison)
+// into User_Types_Public::Definicao_Ficha. A code the dictionary lacks gets the
+// first row and is reported through the central error routine, once a run
+// (Obtem_Atributo_Ficha); with no cached row the definition is emptied.
+void Carrega_Dicionario_Ficha(const QString &ficha);
+
+// Whether a file or folder stands at the path; its name is matched without
+// regard to case inside its folder. Never fails: anything unreadable is absent.
+bool ExisteArquivo(const QString &caminho);
 
 // Derives the period fields of User_Types_Public::Nova_Declaracao (the fields
 // marked derived) from the period limits (ddmm; a blank start is "0101") and

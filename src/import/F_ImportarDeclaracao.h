@@ -1,6 +1,6 @@
 #pragma once
-#include "F_ImportarDeclaracao_Estado.h"
-#include "F_ImportarDeclaracao_Leiaute.h"
+#include "delivery/F_ImportarDeclaracao_Estado.h"
+#include "delivery/F_ImportarDeclaracao_Leiaute.h"
 
 #include <QString>
 

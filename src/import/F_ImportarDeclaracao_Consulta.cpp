@@ -1,6 +1,6 @@
 #include "F_ImportarDeclaracao_Consulta.h"
 
-#include "F_ImportarDeclaracao_Estado.h"
+#include "delivery/F_ImportarDeclaracao_Estado.h"
 #include "F_ImportarDeclaracao_Linha.h"
 #include "foundation/Banco.h"
 #include "foundation/RetornaDados.h"

@@ -3,7 +3,7 @@
 // pendency key, the reading of its fields, the bound queries on the rows
 // already imported and on the code tables, the dates of the declaration and
 // the walk over a line sheet's stored fields.
-#include "F_ImportarDeclaracao_Leiaute.h"
+#include "delivery/F_ImportarDeclaracao_Leiaute.h"
 #include "sheets/model/Valor.h"
 
 #include <QSqlRecord>

@@ -1,5 +1,5 @@
 #include "F_ImportarDeclaracao_Dominio.h"
-#include "F_ImportarDeclaracao_Estado.h"
+#include "delivery/F_ImportarDeclaracao_Estado.h"
 #include "F_ImportarDeclaracao_Linha.h"
 
 #include "foundation/Banco.h"

@@ -1,7 +1,7 @@
 #include "F_ImportarDeclaracao_Linha.h"
 #include "F_ImportarDeclaracao_Consulta.h"
-#include "F_ImportarDeclaracao_Estado.h"
-#include "F_ImportarDeclaracao_Leiaute.h"
+#include "delivery/F_ImportarDeclaracao_Estado.h"
+#include "delivery/F_ImportarDeclaracao_Leiaute.h"
 
 #include "foundation/Banco.h"
 #include "platform/Schema.h"

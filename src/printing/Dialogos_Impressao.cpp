@@ -3,10 +3,7 @@
 #include "frmImprimir.h"
 #include "frmImprimir_Decla.h"
 #include "frmMsgImpressao.h"
-#include "delivery/F_ImprimirRecibo.h"
 #include "shell/Registro_Dialogos.h"
-
-#include <QApplication>
 
 namespace Dialogos_Impressao {
 
@@ -18,10 +15,6 @@ void Registra()
                                 [](QWidget *pai) -> QDialog * { return new frmImprimir_Decla(pai); });
     Registro_Dialogos::Registra(QStringLiteral("frmMsgImpressao"),
                                 [](QWidget *pai) -> QDialog * { return new frmMsgImpressao(pai); });
-    // The receipt reader shows its report through the report window.
-    F_ImprimirRecibo::Mostra_Janela_Relatorio = [] {
-        Registro_Dialogos::Mostra_Modal(QStringLiteral("frmImprimir"), QApplication::activeWindow());
-    };
 }
 
 }

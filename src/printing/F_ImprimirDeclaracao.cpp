@@ -1,7 +1,6 @@
 #include "F_ImprimirDeclaracao.h"
 
 #include "Impressao.h"
-#include "delivery/F_ImprimirRecibo.h"
 #include "foundation/Cadeia.h"
 #include "foundation/Mascara.h"
 #include "foundation/User_Types_Public.h"
@@ -212,7 +211,7 @@ void Imprime_Ficha_Vazia(const QString &ficha)
         const QString lista = Aviso_Lista_Vazia(ficha);
         Imprime_Pagina_Vazia(ficha, lista.isEmpty() ? Aviso_Nao_Preenchida : lista);
     } catch (RuntimeError::Raised &falha) {
-        F_ImprimirRecibo::Trata_Erro_Impressao(falha.error);
+        Impressao::Trata_Erro_Impressao(falha.error);
     }
 }
 

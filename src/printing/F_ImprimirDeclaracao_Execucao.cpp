@@ -3,7 +3,6 @@
 #include "F_ImprimirDeclaracao.h"
 #include "F_ImprimirDeclaracao_Fichas.h"
 #include "Impressao.h"
-#include "delivery/F_ImprimirRecibo.h"
 #include "foundation/Banco.h"
 #include "foundation/Cadeia.h"
 #include "foundation/User_Types_Public.h"
@@ -36,7 +35,7 @@ bool Cancelado()
 
 void Relata(RuntimeError::Raised &falha)
 {
-    F_ImprimirRecibo::Trata_Erro_Impressao(falha.error);
+    Impressao::Trata_Erro_Impressao(falha.error);
 }
 
 QString Codigo(const Entrada &entrada)

@@ -5,7 +5,6 @@
 #include "F_ImprimirDeclaracao.h"
 #include "F_ImprimirDeclaracao_Fichas.h"
 #include "Impressao.h"
-#include "delivery/F_ImprimirRecibo.h"
 #include "foundation/Banco.h"
 #include "foundation/Geral.h"
 #include "foundation/Mascara.h"
@@ -881,7 +880,7 @@ private:
 
 void Relata(RuntimeError::Error erro)
 {
-    F_ImprimirRecibo::Trata_Erro_Impressao(erro);
+    Impressao::Trata_Erro_Impressao(erro);
 }
 
 }

@@ -3,7 +3,9 @@
 #include "foundation/Cadeia.h"
 #include "foundation/Mascara.h"
 #include "foundation/User_Types_Public.h"
+#include "foundation/UiHooks.h"
 #include "foundation/VarPublica.h"
+#include "platform/MessageService.h"
 #include "platform/PrintSurface.h"
 
 #include <QCoreApplication>
@@ -178,6 +180,17 @@ void Imprime_Texto_Quebrado(double largura, const QString &texto, int coluna, in
     ++quantidade;
     if (linhas)
         *linhas = quantidade;
+}
+
+void Trata_Erro_Impressao(RuntimeError::Error &erro)
+{
+    if (erro.number == RuntimeError::PrinterError)
+        MessageService::show(QStringLiteral("Não foi possível imprimir, verifique a impressora."),
+                             MessageService::vbCritical, QStringLiteral("Atenção!"));
+    else if (erro.isSet())
+        MessageService::show(erro.description, MessageService::vbCritical, QStringLiteral("Atenção!"));
+    UiHooks::Restaura_Ponteiro_Padrao();
+    erro.clear();
 }
 
 }

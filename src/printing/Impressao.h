@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/RuntimeError.h"
+
 #include <QString>
 
 // The printing primitives that every printout of the program shares, on the
@@ -13,7 +15,7 @@
 //
 // Laying a page out cannot fail: a printer's failure comes when the document is
 // sent (PrintSurface::endDoc), where the printout reports it
-// (F_ImprimirRecibo::Trata_Erro_Impressao, Formularios::Trata_Erro_Pendente).
+// (Trata_Erro_Impressao below, Formularios::Trata_Erro_Pendente).
 namespace Impressao {
 
 // The ministry to which the tax authority belongs, as the printouts head their
@@ -81,5 +83,12 @@ void Titulo_E_Pagina(int margem, const QString &titulo, double recuo, int pagina
 // cut to its first 73 characters, printed in bold, and the rest is not
 // printed. The number of lines printed goes to linhas when given.
 void Imprime_Texto_Quebrado(double largura, const QString &texto, int coluna, int *linhas = nullptr);
+
+// Reports a print routine's pending error: the printer's own (PrinterError)
+// with the advice to check the printer, any other with its description; then
+// the pointer comes back and the error is cleared. The run is not cancelled:
+// the calling printer returns and its caller goes on. Every printer of the
+// program reports through it (F_ImprimirRecibo names it too).
+void Trata_Erro_Impressao(RuntimeError::Error &erro);
 
 }

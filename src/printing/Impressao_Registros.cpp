@@ -2,7 +2,6 @@
 
 #include "F_ImprimirDeclaracao.h"
 #include "Impressao.h"
-#include "delivery/F_ImprimirRecibo.h"
 #include "foundation/Cadeia.h"
 #include "foundation/User_Types_Public.h"
 #include "platform/PrintSurface.h"
@@ -84,10 +83,10 @@ bool Protege(const std::function<void()> &trabalho)
         trabalho();
         return true;
     } catch (RuntimeError::Raised &falha) {
-        F_ImprimirRecibo::Trata_Erro_Impressao(falha.error);
+        Impressao::Trata_Erro_Impressao(falha.error);
     } catch (FalhaCalculo &falha) {
         RuntimeError::Error erro{RuntimeError::TypeMismatch, falha.descricao()};
-        F_ImprimirRecibo::Trata_Erro_Impressao(erro);
+        Impressao::Trata_Erro_Impressao(erro);
     }
     return false;
 }

@@ -1,7 +1,6 @@
 #include "Lista_Impressa.h"
 
 #include "Impressao.h"
-#include "delivery/F_ImprimirRecibo.h"
 #include "foundation/Mascara.h"
 #include "foundation/RetornaDados.h"
 #include "foundation/VarPublica.h"
@@ -118,10 +117,10 @@ void Imprime(const Descricao &lista, Registros &registros)
         Desce(lista.preparacaoPrimeira);
         Imprime_Registros(lista, registros);
     } catch (RuntimeError::Raised &falha) {
-        F_ImprimirRecibo::Trata_Erro_Impressao(falha.error);
+        Impressao::Trata_Erro_Impressao(falha.error);
     } catch (const FalhaCalculo &falha) {
         RuntimeError::Error erro{RuntimeError::InvalidProcedureCall, falha.descricao()};
-        F_ImprimirRecibo::Trata_Erro_Impressao(erro);
+        Impressao::Trata_Erro_Impressao(erro);
     }
 }
 

@@ -58,7 +58,7 @@ struct Descricao
 // Prints the records from the cursor's row to its end as the description says.
 // Nothing once the run is cancelled, and no totals block when it was cancelled
 // before the end. A failure (the database, a total beyond the range of an
-// amount) is reported through F_ImprimirRecibo::Trata_Erro_Impressao and ends
+// amount) is reported through Impressao::Trata_Erro_Impressao and ends
 // the sheet without its totals; the run goes on.
 void Imprime(const Descricao &lista, Registros &registros);
 

@@ -1,10 +1,11 @@
 #include "frmImprimir.h"
 
 #include "Relatorios_Impressao.h"
+#include "foundation/Formularios.h"
 #include "foundation/UiHooks.h"
 #include "foundation/VarPublica.h"
-#include "platform/MessageService.h"
 #include "platform/PrintSurface.h"
+#include "platform/RuntimeError.h"
 
 #include <QTimer>
 
@@ -34,8 +35,8 @@ void frmImprimir::Timer1_Timer()
 {
     Timer1->stop();
     if (VarPublica::Impressao_Cancelada == 0 && !Relatorios_Impressao::Imprime(VarPublica::Tipo_Relatorio))
-        MessageService::show(QStringLiteral("Este comando ainda não está disponível."), MessageService::vbInformation,
-                             windowTitle());
+        Formularios::Trata_Erro_Execucao(RuntimeError::InvalidProcedureCall,
+                                         QStringLiteral("Relatório não registrado: %1").arg(VarPublica::Tipo_Relatorio));
     UiHooks::Restaura_Ponteiro_Padrao();
     accept();
 }

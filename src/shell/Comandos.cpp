@@ -3,8 +3,8 @@
 #include "Geral_Janela.h"
 #include "MDIKova.h"
 #include "Registro_Dialogos.h"
+#include "Registro_Formularios.h"
 #include "Tree_View.h"
-#include "delivery/F_GravarDeclaracao.h"
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
 #include "foundation/Geral.h"
@@ -17,7 +17,6 @@
 #include "platform/Printers.h"
 #include "platform/ProgramSettings.h"
 #include "platform/RuntimeError.h"
-#include "sheets/model/Config_Fichas.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -203,7 +202,7 @@ void imprimeSobreFicha(bool marcaDialogo)
     if (marcaDialogo)
         VarPublica::Dialogo_Modal_Aberto = 0;
     VarPublica::Modo_Edicao = Edicao;
-    ignorandoErros([] { Config_Fichas::Reabre_Ficha_Ativa(); });
+    ignorandoErros([] { Registro_Formularios::Reabre_Ficha_Ativa(); });
 }
 
 const std::array<const QString *, 20> &modosLista()
@@ -320,7 +319,7 @@ void Transmitir()
     VarPublica::Modo_Recibo = QStringLiteral("Vetrix");
     // Without the transmission program's settings file the user is told where to get it.
     const bool instalado =
-        F_GravarDeclaracao::ExisteArquivo(Pasta_Configuracao_Vetrix() + QStringLiteral("/vetrix.ini"));
+        Geral::ExisteArquivo(Pasta_Configuracao_Vetrix() + QStringLiteral("/vetrix.ini"));
     mostraDialogo(instalado ? QStringLiteral("frmImprimirRecibo") : QStringLiteral("frmVetrix"));
     concluiQuadro(false);
     User_Types_Public::Limpa_Declaracao_Corrente();
@@ -385,7 +384,7 @@ void Verifica_Pendencias()
     VarPublica::Dialogo_Modal_Aberto = 0;
 
     if (formularioFicha())
-        ignorandoErros([] { Config_Fichas::Reabre_Ficha_Ativa(); });
+        ignorandoErros([] { Registro_Formularios::Reabre_Ficha_Ativa(); });
     VarPublica::Modo_Edicao = Edicao;
     if (QWidget *aberta = formularioFicha(); aberta && aberta->focusWidget())
         aberta->setFocus();
@@ -459,18 +458,18 @@ void Conclui_Edicao_Ficha()
         if (QAbstractItemView *grade = foco ? gradeDoFoco(foco, ficha) : nullptr) {
             encerraDigitacao(ficha);
             if (grade->objectName().toUpper() == u"TDBGRID1")
-                Config_Fichas::Grava_Ficha_Ativa();
+                Registro_Formularios::Grava_Ficha_Ativa();
             return;
         }
         if (foco && campoDeEntrada(foco)) {
             encerraDigitacao(ficha);
             return;
         }
-        Config_Fichas::Grava_Ficha_Ativa();
+        Registro_Formularios::Grava_Ficha_Ativa();
     } catch (const RuntimeError::Raised &) {
         ignorandoErros([ficha] {
             encerraDigitacao(ficha);
-            Config_Fichas::Grava_Ficha_Ativa();
+            Registro_Formularios::Grava_Ficha_Ativa();
         });
     }
 }

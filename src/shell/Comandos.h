@@ -51,7 +51,7 @@ void Recupera_Seguranca();
 void Sobre();
 
 // Ends the typing in the open sheet and saves the open line sheet
-// (Config_Fichas::Grava_Ficha_Ativa). Leaves the bound sheet form alone.
+// (Registro_Formularios::Grava_Ficha_Ativa). Leaves the bound sheet form alone.
 void Conclui_Edicao_Ficha();
 // Commits the field being typed in the sheet form, as every command does
 // before it closes the view; failures are ignored.

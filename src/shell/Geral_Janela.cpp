@@ -2,8 +2,6 @@
 
 #include "Estado_Janela.h"
 #include "MDIKova.h"
-#include "Tree_View.h"
-#include "Tree_View_Janela.h"
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
 #include "foundation/Geral.h"
@@ -74,34 +72,6 @@ int Conta_Declaracoes_Menus()
         Formularios::Trata_Erro_Execucao(falha.error.number, falha.error.description);
         return 0;
     }
-}
-
-void Fecha_Visao_Declaracao()
-{
-    MDIKova *j = janela();
-    if (j && j->Ficha_Carregada())
-        Tree_View::Guarda_Posicao_Arvore();
-    Descarrega_Formularios_Fichas();
-    Limpa_Identificacao_Barra();
-    Tree_View::Limpa_Arvores();
-    Tree_View::Oculta_Painel_Arvore();
-    const int quantidade = Conta_Declaracoes_Menus();
-    Ajusta_Menus_Por_Quantidade(quantidade);
-    Ajusta_Botoes_Por_Quantidade(quantidade);
-    VarPublica::Titulo_Raiz_Expandida.clear();
-}
-
-void Reabre_Visao_Declaracao(int modo)
-{
-    Mostra_Identificacao_Barra();
-    Tree_View::Monta_Arvore_Fichas();
-    Mostra_Paineis_Identificacao();
-    VarPublica::Titulo_Raiz_Expandida.clear();
-    Habilita_Menus_Principais(true);
-    Habilita_Botoes_Principais(true);
-    Habilita_Menus_Declaracao_Aberta();
-    Habilita_Botoes_Declaracao_Aberta();
-    Tree_View::Restaura_Posicao_Arvore(modo);
 }
 
 void Habilita_Menus_Principais(bool ligados)

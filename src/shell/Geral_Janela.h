@@ -13,6 +13,7 @@ namespace Geral {
 // window about the transmission program.
 inline const QString Endereco_Pagina_QTA = QStringLiteral("https://www.qta.quintara.example/kova2011");
 
+// The view as a whole (Geral_Visao.cpp).
 // Closes the open declaration's view: the sheet form, the panels and the tree;
 // menus and toolbar by the count of stored declarations. Safe with nothing open.
 void Fecha_Visao_Declaracao();

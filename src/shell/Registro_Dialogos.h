@@ -21,12 +21,12 @@ bool Registrado(const QString &dialogo);
 QStringList Nomes();
 
 // A new dialog of that name over the window given. A dialog that no module
-// registered yet is a plain window saying that its command is not available
-// yet; it carries the dialog's name.
+// registered is a fault of the program: it is reported through the central
+// error routine and there is no dialog.
 QDialog *Cria(const QString &dialogo, QWidget *pai);
 
 // Creates the dialog, shows it modally (ModalDialog) and deletes it; returns
-// its result.
+// its result (Rejected when there is no such dialog).
 int Mostra_Modal(const QString &dialogo, QWidget *pai);
 
 }

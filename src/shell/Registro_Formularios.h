@@ -20,8 +20,16 @@ bool Registrado(const QString &formulario);
 // The names registered, in alphabetical order.
 QStringList Nomes();
 
-// A new form of that name. A form no module registered yet is shown by a plain
-// window carrying the form's name and the sheet's title.
+// A new form of that name. A form that no module registered is a fault of the
+// program: it is reported through the central error routine and there is no form.
 QWidget *Cria(const QString &formulario);
+
+// Save the line sheet open in the sheet form into its table, and rebuild it in
+// its form from the stored values; the main window calls them around its
+// commands (pending issues, printing the current sheet, closing). The sheet
+// engine puts its routines in them (Config_Fichas::Instala_Rotinas); until
+// then they do nothing.
+inline std::function<void()> Grava_Ficha_Ativa = [] {};
+inline std::function<void()> Reabre_Ficha_Ativa = [] {};
 
 }

@@ -1,8 +1,8 @@
 #include "Tree_View.h"
 
+#include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
-#include "sheets/model/Config_Fichas.h"
 
 #include <initializer_list>
 
@@ -559,7 +559,7 @@ void Monta_Arvore_Fichas()
             const QString &codigo = Nos_Pastas[f][i].Nu_Ficha;
             if (codigo.isEmpty())
                 continue;
-            Config_Fichas::Carrega_Dicionario_Ficha(codigo);
+            Geral::Carrega_Dicionario_Ficha(codigo);
             fichas[k++] = {QString::number(definicao.Nu_Max_Colunas), codigo, QString::number(f), definicao.No_Tabela,
                            definicao.In_Mensal_Trimestral_Anual, definicao.No_Descricao, definicao.No_Pasta};
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -80,6 +81,8 @@ struct tpFormularioFicha
 
 // The form of a sheet code; nothing for a code no form shows (a group's empty code).
 std::optional<tpFormularioFicha> Formulario_Ficha(const QString &ficha);
+// Every form the sheet tree can name, once each, in alphabetical order.
+QStringList Formularios_Arvore();
 
 // Rows of a table that belong to the open declaration.
 int Conta_Registros_Declaracao(const QString &tabela);

@@ -189,13 +189,32 @@ const QString Consorcio_Nao_Lider = QStringLiteral("Informações sobre Particip
 
 }
 
-std::optional<tpFormularioFicha> Formulario_Ficha(const QString &ficha)
+namespace {
+
+const QHash<QString, tpFormularioFicha> &Tabela_Formularios()
 {
     static const QHash<QString, tpFormularioFicha> tabela = Monta_Tabela_Formularios();
-    const auto it = tabela.constFind(ficha.trimmed());
-    if (it == tabela.constEnd())
+    return tabela;
+}
+
+}
+
+std::optional<tpFormularioFicha> Formulario_Ficha(const QString &ficha)
+{
+    const auto it = Tabela_Formularios().constFind(ficha.trimmed());
+    if (it == Tabela_Formularios().constEnd())
         return std::nullopt;
     return *it;
+}
+
+QStringList Formularios_Arvore()
+{
+    QStringList nomes;
+    for (const tpFormularioFicha &f : Tabela_Formularios())
+        if (!nomes.contains(f.Formulario))
+            nomes << f.Formulario;
+    nomes.sort();
+    return nomes;
 }
 
 int Conta_Registros_Declaracao(const QString &tabela)

@@ -331,8 +331,8 @@ void Abre_Ficha(int f)
     if (!motivo.isEmpty()) {
         VarPublica::Mensagem_Impeditiva = motivo;
         j->Mostra_Ficha(new frmJanela_Impeditiva);
-    } else {
-        j->Mostra_Ficha(Registro_Formularios::Cria(formulario->Formulario));
+    } else if (QWidget *ficha = Registro_Formularios::Cria(formulario->Formulario)) {
+        j->Mostra_Ficha(ficha);
     }
     if (j->Ficha_Carregada())
         Foca_Formulario();

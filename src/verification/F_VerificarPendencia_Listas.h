@@ -10,6 +10,7 @@
 #include "foundation/User_Types_Public.h"
 #include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
+#include "sheets/lists/RECB_Rotinas.h"
 #include "sheets/model/Valor.h"
 
 #include <QHash>
@@ -24,10 +25,8 @@
 
 namespace F_VerificarPendencia {
 
-// The company's gross revenue from the revenue lines of the other sheets, as
-// the list of sheet 54 computes it (RECB_Rotinas installs it at start): out
-// of the declaration's range the flag is set and the total is 0.
-inline std::function<Valor(bool &foraDaFaixa)> Calcula_Receita_Bruta_Total;
+// Calcula_Receita_Bruta_Total, the company's gross revenue as the list of
+// sheet 54 computes it, is declared with that list (sheets/lists/RECB_Rotinas.h).
 
 // A nature of operation (sheets 52, 53), trimmed, that is "00000" or not in
 // CB_NATUREZA_OPERACAO (looked up bound, once per code and walk).

@@ -1,9 +1,9 @@
 #include "verification/Impr_VerifPend.h"
 
-#include "delivery/F_ImprimirRecibo.h"
 #include "foundation/Banco.h"
 #include "foundation/Cadeia.h"
 #include "foundation/RetornaDados.h"
+#include "foundation/UiHooks.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/MessageService.h"
@@ -334,7 +334,7 @@ void Trata_Erro_Pendencias(RuntimeError::Error &erro)
     PrintSurface::killDoc();
     if (VarPublica::Impressao_Cancelada == 0) {
         VarPublica::Impressao_Cancelada = -1;
-        F_ImprimirRecibo::Trata_Erro_Impressao(erro);
+        Impressao::Trata_Erro_Impressao(erro);
         return;
     }
     UiHooks::Restaura_Ponteiro_Padrao();

@@ -1,4 +1,5 @@
 #include "Copia_Teste.h"
+#include "Registro_Provisorio_Teste.h"
 #include "DialogosRoteirizados.h"
 #include "TestSupport.h"
 #include "backup/widgets/Dialogos_Copia.h"
@@ -179,6 +180,7 @@ private slots:
     void the_command_shows_the_dialog_and_reopens_the_declaration()
     {
         Dialogos_Copia::Registra();
+        Registro_Provisorio_Teste::Registra_Fichas();
         User_Types_Public::Limpa_Registros_Correntes();
         VarPublica::Ultima_Pasta = 0;
         MDIKova janela;

@@ -1,4 +1,5 @@
 #include "Copia_Teste.h"
+#include "Registro_Provisorio_Teste.h"
 #include "DialogosRoteirizados.h"
 #include "TestSupport.h"
 #include "backup/F_GravarCopia.h"
@@ -182,6 +183,7 @@ private slots:
     void the_command_replacing_the_open_declaration_reopens_none()
     {
         Dialogos_Copia::Registra();
+        Registro_Provisorio_Teste::Registra_Fichas();
         padaria = Declaracao_Fixture();
         User_Types_Public::Limpa_Registros_Correntes();
         VarPublica::Ultima_Pasta = 0;

@@ -4,6 +4,7 @@
 #include "declaration/Campos_Vinculados.h"
 #include "declaration/Grava_Nova_Declaracao_Janela.h"
 #include "declaration/RecupDadCad_KOVA.h"
+#include "Registro_Provisorio_Teste.h"
 #include "declaration/frmNova.h"
 #include "declaration/frmResumo.h"
 #include "platform/ProgramSettings.h"
@@ -85,6 +86,7 @@ private slots:
 
     void init()
     {
+        Registro_Provisorio_Teste::Registra_Fichas();
         programa = std::make_unique<ProgramaTemporario>();
         QVERIFY(ProgramSettings::setValue(programa->pasta(), RecupDadCad_KOVA::Chave_Pasta_Ano_Anterior,
                                           programa->pasta() + QStringLiteral("/sem_ano_anterior")));

@@ -171,6 +171,66 @@ private slots:
         }
         QCOMPARE(R::Permite_Ok(d, c), ok);
     }
+
+    // What the answers store: the kind of taxation by the form, the entity
+    // type in place of the qualification for forms 6 and 7 (with no optional
+    // sheet), a quarter's assessment by the first character of its code.
+    void answers_stored_in_the_record()
+    {
+        tpNovaDeclaracao d = Completa();
+        R::Define_Forma_Tributacao(d, QStringLiteral("7"));
+        QCOMPARE(d.In_Tipo_Tributacao, QString("2"));
+        d.In_Fichas_Opcionais.Preenche(u'1');
+        R::Define_Qualificacao(d, QStringLiteral("03"));
+        QCOMPARE(d.In_Tipo_Entidade_Imunes_Isentas, QString("03"));
+        QCOMPARE(d.In_Qualificacao_PJ, QString("0"));
+        QCOMPARE(d.In_Fichas_Opcionais[1], QChar(u'0'));
+        R::Define_Forma_Tributacao(d, QStringLiteral("2"));
+        QCOMPARE(d.In_Tipo_Tributacao, QString("1"));
+        R::Define_Qualificacao(d, QStringLiteral("02"));
+        QCOMPARE(d.In_Qualificacao_PJ, QString("02"));
+        QCOMPARE(d.In_Tipo_Entidade_Imunes_Isentas, QString("00"));
+        R::Define_Qualificacao(d, QStringLiteral("00"));
+        QCOMPARE(d.In_Qualificacao_PJ, QString("0"));
+        R::Define_Forma_Tributacao(d, QStringLiteral("0"));
+        QCOMPARE(d.In_Tipo_Tributacao, QString("0"));
+        R::Define_Apuracao_Trimestre(d, 2, QStringLiteral(" 31 "));
+        QCOMPARE(d.In_Trimestres_Apuracao_IR_CSLL[2], QChar(u'3'));
+        R::Define_Apuracao_Trimestre(d, 2, QStringLiteral("00"));
+        QCOMPARE(d.In_Trimestres_Apuracao_IR_CSLL[2], QChar(u'0'));
+    }
+
+    // The last quarter of the period left unarbitrated cannot be ticked.
+    void a_tick_that_arbitrates_the_whole_period_is_refused()
+    {
+        tpNovaDeclaracao d = Completa();
+        d.In_Trimestres_Periodo.Define(QStringLiteral("0011"));
+        d.In_Qtd_Trimestres_Periodo = QStringLiteral("2");
+        d.In_Trimestres_Arbitramento.Define(QStringLiteral("0000"));
+        QVERIFY(R::Marca_Trimestre_Arbitrado(d, 3, true));
+        QCOMPARE(d.In_Trimestres_Arbitramento[3], QChar(u'1'));
+        QVERIFY(!R::Marca_Trimestre_Arbitrado(d, 4, true));
+        QCOMPARE(d.In_Trimestres_Arbitramento[4], QChar(u'0'));
+        QVERIFY(R::Marca_Trimestre_Arbitrado(d, 3, false));
+        QCOMPARE(d.In_Trimestres_Arbitramento[3], QChar(u'0'));
+    }
+
+    // Ok stores the CNPJ; a normal declaration has no event.
+    void ok_stores_the_cnpj_and_drops_the_event_of_a_normal_declaration()
+    {
+        tpNovaDeclaracao d = Completa();
+        d.In_Situacao_Declaracao = QStringLiteral("0");
+        d.Da_Evento = QStringLiteral("30062010");
+        d.In_Evento = QStringLiteral("2");
+        R::Prepara_Gravacao(d, QStringLiteral("11444777000161"));
+        QCOMPARE(d.Nu_CNPJ, QString("11444777000161"));
+        QCOMPARE(d.Da_Evento, R::Sem_Data);
+        QCOMPARE(d.In_Evento, QString("0"));
+        d.In_Situacao_Declaracao = QStringLiteral("1");
+        d.Da_Evento = QStringLiteral("30062010");
+        R::Prepara_Gravacao(d, QStringLiteral("11444777000161"));
+        QCOMPARE(d.Da_Evento, QString("30062010"));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Regras_Nova_Declaracao)

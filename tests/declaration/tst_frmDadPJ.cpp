@@ -1,4 +1,5 @@
 #include "Fichas_Cadastro_Teste.h"
+#include "Registro_Provisorio_Teste.h"
 #include "declaration/Registro_Fichas_Cadastro.h"
 #include "declaration/frmDadContr.h"
 #include "declaration/frmDadPJ.h"
@@ -276,6 +277,7 @@ private slots:
     void the_name_is_stored_whole_and_shown_in_the_main_window()
     {
         Registro_Fichas_Cadastro::Registra();
+        Registro_Provisorio_Teste::Registra_Fichas();
         User_Types_Public::Limpa_Declaracao_Corrente();
         VarPublica::Ultima_Pasta = 0;
         MDIKova janela;

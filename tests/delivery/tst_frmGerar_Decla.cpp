@@ -2,6 +2,7 @@
 // then each one verified and written, or skipped, with the places offered
 // for the file.
 #include "Confere_Arquivo_Entrega.h"
+#include "Registro_Provisorio_Teste.h"
 #include "DialogosRoteirizados.h"
 #include "Contador_Consultas.h"
 #include "Midias_Teste.h"
@@ -212,6 +213,7 @@ private slots:
         F_GravarDeclaracao::Gravacao_Cancelada = false;
         User_Types_Public::Limpa_Declaracao_Corrente();
         Dialogos_Entrega::Registra();
+        Registro_Provisorio_Teste::Registra_Fichas();
     }
 
     void cleanup()

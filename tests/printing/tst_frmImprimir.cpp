@@ -87,14 +87,16 @@ private slots:
         QVERIFY(QFile::exists(arquivoEscolhido));
     }
 
-    void a_kind_without_a_report_is_not_available()
+    // Every report kind is registered at start: a kind without one is a
+    // fault of the program, reported through the central error routine.
+    void a_kind_without_a_report_is_a_program_fault()
     {
         ScriptedResponder respostas;
         DialogosRoteirizados dialogos;
         dialogos.responde(executa);
         VarPublica::Tipo_Relatorio = 3;
         Registro_Dialogos::Mostra_Modal(QStringLiteral("frmImprimir"), nullptr);
-        QCOMPARE(respostas.textos(), QStringList({"Este comando ainda não está disponível."}));
+        QCOMPARE(respostas.textos(), QStringList({"5 - Relatório não registrado: 3"}));
     }
 
     // Cancelar abandons the document: the report that goes on to end it,

@@ -1,5 +1,6 @@
 #include "Declaracao_Teste.h"
 #include "DialogosRoteirizados.h"
+#include "Registro_Provisorio_Teste.h"
 #include "TestSupport.h"
 #include "declaration/Dialogos_Declaracao.h"
 #include "declaration/frmAbrir_Decla.h"
@@ -165,6 +166,10 @@ private slots:
         for (int f = 0; f < Familias; ++f)
             Modo_Lista(f)->clear();
         gravacoes = reaberturas = 0;
+        Registro_Provisorio_Teste::Registra_Fichas();
+        Registro_Provisorio_Teste::Registra_Dialogos(
+            {"frmImportar", "frmGerar_Decla", "frmImprimir_Decla", "frmImprimirRecibo", "frmUtil_Backup",
+             "frmUtil_Restaurar", "frmEscala", "frmMsgImpressao"});
         Config_Fichas::Grava_Ficha_Ativa = [this] { ++gravacoes; };
         Config_Fichas::Reabre_Ficha_Ativa = [this] { ++reaberturas; };
         janela = std::make_unique<MDIKova>();

@@ -1,31 +1,19 @@
 #include "Declaracao_Teste.h"
 #include "Janela_Principal_Teste.h"
-#include "backup/widgets/Dialogos_Copia.h"
+#include "Registro_Programa.h"
 #include "backup/widgets/frmUtil_Conf_Backup_Restaura.h"
-#include "declaration/Dialogos_Declaracao.h"
 #include "declaration/frmConfirma_Exclusao.h"
-#include "declaration/Grava_Nova_Declaracao_Janela.h"
-#include "declaration/Registro_Fichas_Cadastro.h"
-#include "delivery/F_ImprimirRecibo.h"
-#include "delivery/widgets/Dialogos_Entrega.h"
 #include "delivery/widgets/frmConfirmaGerar.h"
 #include "delivery/widgets/frmMostraDclaGerada.h"
 #include "foundation/Banco.h"
 #include "foundation/VarPublica.h"
-#include "import/widgets/Dialogos_Importacao.h"
 #include "import/widgets/frmErroImportacao.h"
 #include "platform/ModalDialog.h"
-#include "printing/Dialogos_Impressao.h"
 #include "shell/Geral_Janela.h"
 #include "shell/MDIKova.h"
 #include "shell/Registro_Dialogos.h"
 #include "shell/Registro_Formularios.h"
 #include "shell/Tree_View.h"
-#include "sheets/forms/Registro_Fichas_Linhas.h"
-#include "sheets/lists/RECB_Rotinas.h"
-#include "sheets/lists/widgets/Registro_Fichas_Listas.h"
-#include "sheets/model/Config_Fichas.h"
-#include "verification/Dialogos_Verificacao.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -350,19 +338,7 @@ private slots:
     void initTestCase()
     {
         QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 800));
-        Dialogos_Declaracao::Registra();
-        Dialogos_Impressao::Registra();
-        F_ImprimirRecibo::Registra();
-        Dialogos_Copia::Registra();
-        Dialogos_Importacao::Registra();
-        Registro_Fichas_Cadastro::Registra();
-        Registro_Fichas_Linhas::Registra();
-        Registro_Fichas_Listas::Registra();
-        Dialogos_Verificacao::Registra();
-        Dialogos_Entrega::Registra();
-        Grava_Nova_Declaracao::Instala();
-        Config_Fichas::Instala_Rotinas();
-        RECB_Rotinas::Instala_Rotinas();
+        Registro_Programa::Registra();
     }
 
     void init()

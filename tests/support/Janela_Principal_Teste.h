@@ -1,4 +1,5 @@
 #pragma once
+#include "Registro_Provisorio_Teste.h"
 #include "TestSupport.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
@@ -14,7 +15,8 @@
 
 // The main window's tests: a program folder of their own, message boxes
 // answered by a script and the main window loaded and shown, no declaration
-// open. The test class's init() calls abreJanela(), its cleanup() fechaJanela().
+// open, and a stand-in for every sheet form no module registered. The test
+// class's init() calls abreJanela(), its cleanup() fechaJanela().
 class Teste_Janela_Principal : public QObject
 {
 protected:
@@ -28,6 +30,7 @@ protected:
         respostas = std::make_unique<ScriptedResponder>();
         User_Types_Public::Limpa_Declaracao_Corrente();
         VarPublica::Ultima_Pasta = 0;
+        Registro_Provisorio_Teste::Registra_Fichas();
         janela = std::make_unique<MDIKova>();
         janela->Form_Load();
         janela->show();

@@ -2,6 +2,7 @@
 // being typed into: the value typed is stored before the run and shown again
 // by the sheet rebuilt after it.
 #include "DialogosRoteirizados.h"
+#include "Registro_Provisorio_Teste.h"
 #include "Janela_Principal_Teste.h"
 #include "../sheets/forms/Grade_Teste.h"
 #include "sheets/forms/Registro_Fichas_Linhas.h"
@@ -31,6 +32,7 @@ private slots:
         dialogos = std::make_unique<DialogosRoteirizados>();
         Registro_Fichas_Linhas::Registra();
         Dialogos_Verificacao::Registra();
+        Registro_Provisorio_Teste::Registra_Fichas();
         Config_Fichas::Instala_Rotinas();
         User_Types_Public::Limpa_Declaracao_Corrente();
         VarPublica::Ultima_Pasta = 0;

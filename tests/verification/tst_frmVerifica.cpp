@@ -1,6 +1,7 @@
 // The verification's windows: the progress window that runs the check and
 // the list of the issues it found.
 #include "DialogosRoteirizados.h"
+#include "Registro_Provisorio_Teste.h"
 #include "TestSupport.h"
 #include "../shell/Declaracao_Teste.h"
 #include "foundation/Banco.h"
@@ -104,6 +105,8 @@ private slots:
         VarPublica::Ano_Exercicio = QStringLiteral("2011");
         VarPublica::Tipo_Relatorio = 0;
         Dialogos_Verificacao::Registra();
+        // The report window belongs to the printing dialogs, which this test does not link.
+        Registro_Provisorio_Teste::Registra_Dialogos({"frmImprimir"});
     }
 
     void cleanup()

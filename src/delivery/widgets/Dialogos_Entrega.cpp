@@ -2,7 +2,10 @@
 #include "frmGerar_Decla.h"
 #include "frmImprimirRecibo.h"
 
+#include "delivery/F_ImprimirRecibo.h"
 #include "shell/Registro_Dialogos.h"
+
+#include <QApplication>
 
 namespace Dialogos_Entrega {
 
@@ -12,6 +15,10 @@ void Registra()
                                 [](QWidget *pai) -> QDialog * { return new frmGerar_Decla(pai); });
     Registro_Dialogos::Registra(QStringLiteral("frmImprimirRecibo"),
                                 [](QWidget *pai) -> QDialog * { return new frmImprimirRecibo(pai); });
+    // The receipt reader shows its report through the report window.
+    F_ImprimirRecibo::Mostra_Janela_Relatorio = [] {
+        Registro_Dialogos::Mostra_Modal(QStringLiteral("frmImprimir"), QApplication::activeWindow());
+    };
 }
 
 }

@@ -5,8 +5,9 @@
 // receipt dialog ("frmImprimirRecibo").
 namespace Dialogos_Entrega {
 
-// Registers them with the main window's dialogs (Registro_Dialogos); the
-// program calls it once at start.
+// Registers them with the main window's dialogs (Registro_Dialogos), and the
+// report window as the one the receipt reader shows; the program calls it
+// once at start.
 void Registra();
 
 }

@@ -11,7 +11,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 #include "platform/TransactionScope.h"
-#include "verification/LimLegal.h"
+#include "sheets/model/LimLegal_Somas.h"
 
 #include <QSet>
 #include <QSqlError>

@@ -7,8 +7,7 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "sheets/model/Config_Fichas.h"
-#include "verification/LimLegal.h"
-#include "verification/F_VerificarPendencia_Listas.h"
+#include "sheets/model/LimLegal_Somas.h"
 
 #include <memory>
 

@@ -2,6 +2,8 @@
 #include "Descricao_Lista.h"
 #include "sheets/model/Valor.h"
 
+#include <functional>
+
 // Sheet 54, the establishments' gross revenue, and the company's total gross
 // revenue that the sheet shows and the declaration stores (Va_RBT).
 namespace RECB_Rotinas {
@@ -26,5 +28,15 @@ Descricao_Lista Descricao();
 // Whether a code names an activity of CB_ATIVIDADE_ECONOMICA (never a group's
 // or a class's heading "0000000"). A failing database raises RuntimeError::Raised.
 bool Existe_Atividade(const QString &codigo);
+
+}
+
+namespace F_VerificarPendencia {
+
+// The company's gross revenue from the revenue lines of the other sheets, as
+// the list of sheet 54 computes it (RECB_Rotinas::Instala_Rotinas installs it
+// at start), for the checks of the lists: out of the declaration's range the
+// flag is set and the total is 0.
+inline std::function<Valor(bool &foraDaFaixa)> Calcula_Receita_Bruta_Total;
 
 }

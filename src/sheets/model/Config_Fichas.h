@@ -1,6 +1,8 @@
 #pragma once
+#include "foundation/Geral.h"
 #include "sheets/model/Calculo_Generico.h"
 #include "sheets/model/Valor.h"
+#include "shell/Registro_Formularios.h"
 
 #include <QList>
 #include <QString>
@@ -19,11 +21,8 @@ namespace Config_Fichas {
 
 // ---- The definition --------------------------------------------------------
 
-// Copies the first cached dictionary row of the sheet code (exact comparison)
-// into User_Types_Public::Definicao_Ficha. A code the dictionary lacks gets the
-// first row and is reported through the central error routine, once a run
-// (Geral::Obtem_Atributo_Ficha); with no cached row the definition is emptied.
-void Carrega_Dicionario_Ficha(const QString &ficha);
+// The sheet's definition from the cached dictionary: Geral::Carrega_Dicionario_Ficha.
+using Geral::Carrega_Dicionario_Ficha;
 
 // ---- Periods ---------------------------------------------------------------
 
@@ -219,13 +218,11 @@ public:
 
 // ---- The open sheet --------------------------------------------------------
 
-// Save the line sheet open in the sheet form into its table, and rebuild it in
-// its form from the stored values; the main window calls them around its
-// commands (pending issues, printing the current sheet, closing).
-// Instala_Rotinas puts Grava_Ficha_Aberta and Reabre_Ficha_Aberta in them;
-// until then they do nothing.
-inline std::function<void()> Grava_Ficha_Ativa = [] {};
-inline std::function<void()> Reabre_Ficha_Ativa = [] {};
+// The save of the open line sheet and its rebuild, which the main window's
+// commands call through the forms' registry (Registro_Formularios);
+// Instala_Rotinas puts Grava_Ficha_Aberta and Reabre_Ficha_Aberta in them.
+using Registro_Formularios::Grava_Ficha_Ativa;
+using Registro_Formularios::Reabre_Ficha_Ativa;
 
 // ---- Enabling lines and the option rules ------------------------------------
 

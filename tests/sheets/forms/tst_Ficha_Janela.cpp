@@ -1,6 +1,7 @@
 // A line sheet opened from the main window's tree: what the user left in a
 // cell's editor is stored however the form is left.
 #include "Grade_Teste.h"
+#include "Registro_Provisorio_Teste.h"
 #include "Janela_Principal_Teste.h"
 #include "sheets/forms/Registro_Fichas_Linhas.h"
 #include "shell/Comandos.h"
@@ -23,6 +24,7 @@ private slots:
         programa = std::make_unique<ProgramaTemporario>();
         respostas = std::make_unique<ScriptedResponder>();
         Registro_Fichas_Linhas::Registra();
+        Registro_Provisorio_Teste::Registra_Fichas();
         Config_Fichas::Instala_Rotinas();
         User_Types_Public::Limpa_Declaracao_Corrente();
         VarPublica::Ultima_Pasta = 0;

@@ -1,6 +1,7 @@
 // Sheet 41 opened from the main window's tree: its list form comes up, and
 // while a row is pending the window keeps the user on it.
 #include "../forms/Grade_Teste.h"
+#include "Registro_Provisorio_Teste.h"
 #include "sheets/lists/widgets/Registro_Fichas_Listas.h"
 #include "sheets/lists/widgets/frmListaRegistros.h"
 #include "shell/Comandos.h"
@@ -47,6 +48,7 @@ private slots:
         programa = std::make_unique<ProgramaTemporario>();
         respostas = std::make_unique<ScriptedResponder>();
         Registro_Fichas_Listas::Registra();
+        Registro_Provisorio_Teste::Registra_Fichas();
         QVERIFY(programa->abre());
         QVERIFY(Prepara());
         VarPublica::Ultima_Pasta = 0;

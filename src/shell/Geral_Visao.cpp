@@ -11,18 +11,9 @@
 
 namespace Geral {
 
-namespace {
-
-MDIKova *janela()
-{
-    return MDIKova::Instancia();
-}
-
-}
-
 void Fecha_Visao_Declaracao()
 {
-    MDIKova *j = janela();
+    MDIKova *j = MDIKova::Instancia();
     if (j && j->Ficha_Carregada())
         Tree_View::Guarda_Posicao_Arvore();
     Descarrega_Formularios_Fichas();

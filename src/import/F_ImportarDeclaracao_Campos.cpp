@@ -282,7 +282,12 @@ tpCampoLido Converte(const tpContexto &c, const tpCampoLeiaute &campo, int forma
 // has no such field (the layout and the schema disagree) and the run stops.
 bool Grava_Campo(const tpContexto &c, const QStringList &colunas, int indice, const QVariant &valor)
 {
-    const int i = indice >= 0 && indice < colunas.size() ? c.linha.indexOf(colunas[indice]) : -1;
+    // The row holds the table's columns in the table's order: the field is
+    // looked for by name only when the one at its place has another name.
+    int i = -1;
+    if (indice >= 0 && indice < colunas.size())
+        i = indice < c.linha.count() && c.linha.fieldName(indice) == colunas[indice] ? indice
+                                                                                      : c.linha.indexOf(colunas[indice]);
     if (i < 0) {
         Trata_Falha({RuntimeError::ItemNotFound,
                      QStringLiteral("A tabela %1 não tem o campo de posição %2 que o leiaute da ficha %3 pede")

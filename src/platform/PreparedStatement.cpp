@@ -143,7 +143,10 @@ bool PreparedStatement::liga()
             return false;
         }
     }
-    erro = QSqlError();
+    // A QSqlError is allocated when made: the last run's error is dropped
+    // only when there was one.
+    if (erro.isValid())
+        erro = QSqlError();
     return true;
 }
 
@@ -221,7 +224,8 @@ bool PreparedStatement::exec()
         return false;
     }
     sqlite3_reset(comando);
-    erro = QSqlError();
+    if (erro.isValid())
+        erro = QSqlError();
     return true;
 }
 

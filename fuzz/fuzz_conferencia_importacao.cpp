@@ -154,6 +154,16 @@ void Le_R01(int indice)
 
 }
 
+// An input makes a few thousand small allocations (Qt's strings, records
+// and variants, SQLite's statements). With the address sanitizer's default
+// quarantine of 256 MB, each one then costs two microseconds on its way
+// through memory that has left the caches; 16 MB still holds a freed block
+// back for the next several inputs and costs a sixth of it.
+extern "C" const char *__asan_default_options()
+{
+    return "quarantine_size_mb=16";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication app(*argc, *argv);

@@ -61,11 +61,6 @@ QString Decodifica(QByteArrayView bytes)
     return decodificador.decode(bytes);
 }
 
-void Rotina(const char *nome)
-{
-    VarPublica::Rotina_Corrente = QStringLiteral("(%1)").arg(QLatin1String(nome));
-}
-
 bool Parado() { return Posicao_Leitura >= Posicao_Parada; }
 
 // The bytes last read from the file, from the 1-based position Inicio_Lido:
@@ -191,6 +186,16 @@ void Mostra_Identificacao()
         Atualiza_Pic();
 }
 
+}
+
+void Rotina(const char *nome)
+{
+    const QLatin1String texto(nome);
+    const QString &atual = VarPublica::Rotina_Corrente;
+    if (atual.size() == texto.size() + 2 && atual.startsWith(u'(') && atual.endsWith(u')')
+        && QStringView(atual).sliced(1, texto.size()) == texto)
+        return;
+    VarPublica::Rotina_Corrente = QStringLiteral("(%1)").arg(texto);
 }
 
 void Esquece_Leituras()

@@ -36,8 +36,6 @@ using F_GravarDeclaracao::tpRegistroR01;
 const QString Erro = QStringLiteral("2");
 const QString Chave_R01 = QStringLiteral("R01");
 
-void Rotina(const char *nome) { VarPublica::Rotina_Corrente = QStringLiteral("(%1)").arg(QLatin1String(nome)); }
-
 bool Digitos(const QString &t) { return Criticas::Classifica_Caracteres(t) == Criticas::SoDigitos; }
 bool Em(const QString &valor, const QString &lista) { return lista.split(u' ').contains(valor); }
 

@@ -56,6 +56,36 @@ tpDeclaracao Registro_Provisoria;
 // R01's place in the file and the read position after it, as the R01 reader takes them.
 constexpr qint64 Avanco_R01 = 128;
 
+// The sheet tree of the stored declaration, as Monta_Arvore_Fichas builds it
+// from the declaration's record and the dictionary, neither of which changes
+// between inputs: built once and put back for every input that reads on into
+// that declaration, since a run may build another tree after its R02 record.
+struct tpArvore
+{
+    decltype(Tree_View::Nos_Pastas) nos;
+    decltype(VarPublica::Pastas_Arvore) pastas;
+    int ultima = 0;
+    decltype(VarPublica::Fichas_Declaracao) fichas;
+    tpDefinicaoFicha definicao;
+
+    void Guarda()
+    {
+        nos = Tree_View::Nos_Pastas;
+        pastas = VarPublica::Pastas_Arvore;
+        ultima = VarPublica::Ultima_Pasta;
+        fichas = VarPublica::Fichas_Declaracao;
+        definicao = User_Types_Public::Definicao_Ficha;
+    }
+    void Repoe() const
+    {
+        Tree_View::Nos_Pastas = nos;
+        VarPublica::Pastas_Arvore = pastas;
+        VarPublica::Ultima_Pasta = ultima;
+        VarPublica::Fichas_Declaracao = fichas;
+        User_Types_Public::Definicao_Ficha = definicao;
+    }
+} Arvore_Provisoria;
+
 // Replaces the connection's database by an image of it in memory.
 bool Leva_Para_Memoria(const QSqlDatabase &db)
 {
@@ -75,7 +105,8 @@ bool Leva_Para_Memoria(const QSqlDatabase &db)
 bool Grava_Entrada(const char *dados, qint64 tamanho)
 {
     QFile f(Arquivo);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(dados, tamanho) == tamanho;
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+        && f.write(dados, tamanho) == tamanho;
 }
 
 // The seed's header and R01 record with its trailer: imported and committed,
@@ -99,6 +130,8 @@ void Cria_Provisoria()
     R01_Provisoria = QString::fromLatin1(linhas[1]).chopped(linhas[1].endsWith('\r') ? 1 : 0);
     Banco::Carrega_Declaracao_Por_Id(Provisoria);
     Registro_Provisoria = User_Types_Public::Declaracao_Corrente;
+    Tree_View::Monta_Arvore_Fichas();
+    Arvore_Provisoria.Guarda();
     User_Types_Public::Limpa_Declaracao_Corrente();
 }
 
@@ -111,7 +144,7 @@ void Le_R01(int indice)
     }
     // Its row is as it was made: every input's run is rolled back.
     User_Types_Public::Declaracao_Corrente = Registro_Provisoria;
-    Tree_View::Monta_Arvore_Fichas();
+    Arvore_Provisoria.Repoe();
     Posicao_Leitura += Avanco_R01;
     ++Sequencia_Registro;
     Id_Registro = QStringLiteral("R01");
@@ -119,6 +152,16 @@ void Le_R01(int indice)
     Id_Declaracao_Nova = Provisoria;
 }
 
+}
+
+// An input makes a few thousand small allocations (Qt's strings, records
+// and variants, SQLite's statements). With the address sanitizer's default
+// quarantine of 256 MB, each one then costs two microseconds on its way
+// through memory that has left the caches; 16 MB still holds a freed block
+// back for the next several inputs and costs a sixth of it.
+extern "C" const char *__asan_default_options()
+{
+    return "quarantine_size_mb=16";
 }
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)

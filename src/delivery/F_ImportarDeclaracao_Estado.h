@@ -7,6 +7,11 @@
 // the start of a run; the readers move the read position as they consume.
 namespace F_ImportarDeclaracao {
 
+// Names the routine at work for the error routine ("(LerDisquete)"); the
+// readers name theirs for every record, so the text is made again only when
+// the name changes.
+void Rotina(const char *nome);
+
 // The read position that makes every reading loop stop.
 constexpr qint64 Posicao_Parada = 2000000000;
 

@@ -61,11 +61,6 @@ QString Decodifica(QByteArrayView bytes)
     return decodificador.decode(bytes);
 }
 
-void Rotina(const char *nome)
-{
-    VarPublica::Rotina_Corrente = QStringLiteral("(%1)").arg(QLatin1String(nome));
-}
-
 bool Parado() { return Posicao_Leitura >= Posicao_Parada; }
 
 // The bytes last read from the file, from the 1-based position Inicio_Lido:
@@ -87,7 +82,10 @@ std::optional<QByteArrayView> Vista(qint64 posicao, qint64 n, bool parcial = fal
     if (posicao < Inicio_Lido || fimPedido > fimLido) {
         for (;;) {
             if (Arquivo->seek(posicao - 1)) {
-                Lido = Arquivo->read(qMax(n, Tamanho_Leitura));
+                // What is asked, and ahead of it no further than the file's end:
+                // a buffer of the whole read size for a small file costs more
+                // than reading it.
+                Lido = Arquivo->read(qMax(n, qMin(Tamanho_Leitura, Tamanho_Arquivo - posicao + 1)));
                 if (Arquivo->error() == QFileDevice::NoError)
                     break;
             }
@@ -188,6 +186,16 @@ void Mostra_Identificacao()
         Atualiza_Pic();
 }
 
+}
+
+void Rotina(const char *nome)
+{
+    const QLatin1String texto(nome);
+    const QString &atual = VarPublica::Rotina_Corrente;
+    if (atual.size() == texto.size() + 2 && atual.startsWith(u'(') && atual.endsWith(u')')
+        && QStringView(atual).sliced(1, texto.size()) == texto)
+        return;
+    VarPublica::Rotina_Corrente = QStringLiteral("(%1)").arg(texto);
 }
 
 void Esquece_Leituras()
@@ -626,7 +634,8 @@ bool Testa_Abertura()
     const auto marca = Le(1, 8);
     if (!marca)
         return false;
-    if (QString::fromLatin1(*marca).remove(QRegularExpression(QStringLiteral("^ +"))) != QLatin1String("KOVA    ")) {
+    static const QRegularExpression brancos_iniciais(QStringLiteral("^ +"));
+    if (QString::fromLatin1(*marca).remove(brancos_iniciais) != QLatin1String("KOVA    ")) {
         Declaracao_Rejeitada = -1;
         Geral::Exibe_Mensagem(QStringLiteral("900001"), MessageService::vbCritical);
         return false;
@@ -802,7 +811,8 @@ int Executa_Importacao(const QString &caminho, Conclusao conclusao)
     Progresso(0);
     Caminho_Arquivo = caminho;
     Arquivo = std::make_unique<QFile>(caminho);
-    if (!QFile::exists(caminho) || !Arquivo->open(QIODevice::ReadOnly)) {
+    // Read in large pieces of its own (Vista): a buffer of the device would only copy them.
+    if (!QFile::exists(caminho) || !Arquivo->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         Geral::Exibe_Mensagem(QStringLiteral("991100"), MessageService::vbCritical);
         return 0;
     }

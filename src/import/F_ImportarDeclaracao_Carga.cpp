@@ -17,8 +17,6 @@ namespace {
 bool Parado() { return Posicao_Leitura >= Posicao_Parada; }
 bool Aceito() { return Registro_Aceito != 0; }
 
-void Rotina(const char *nome) { VarPublica::Rotina_Corrente = QStringLiteral("(%1)").arg(QLatin1String(nome)); }
-
 QString Tabela(int indice) { return Tabela_Ficha_Indice(indice); }
 int Numero_Ficha(int indice) { return Codigo_Ficha(indice).left(2).toInt(); }
 

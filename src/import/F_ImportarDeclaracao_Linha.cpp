@@ -25,16 +25,23 @@ RuntimeError::Error Nome_Inexistente(const QString &tabela, const QString &colun
 // What the schema says of a table, read once per run: the readers open and
 // save rows of the same few tables for every record, and asking the database
 // each time costs more than the row itself. Outside a run nothing is kept.
+// The empty row, the quoted column names and the text that updates a stored
+// row are made here once as well: a record's row is made, named and saved
+// again for every record.
 struct tpEsquema
 {
     QString segura;         // the quoted name; empty when not in the schema
     QStringList colunas;
-    QStringList colunasSeguras;   // the columns' quoted names
     QStringList tipos;
     QStringList chaves;
+    QStringList colunas_seguras;
+    QSqlRecord vazia;       // every column, every value Null
+    QString atualiza;       // UPDATE of every column of the row at a rowid
 };
 QHash<QString, tpEsquema> Esquemas;
 
+// Outside a run the answer is read again each time: a copy is kept by the
+// caller, not a reference, when it asks again before it is done.
 const tpEsquema &Esquema(const QString &tabela)
 {
     if (!Em_Importacao)
@@ -45,10 +52,15 @@ const tpEsquema &Esquema(const QString &tabela)
         e.segura = Schema::tabelaSegura(Banco::db(), tabela);
         if (!e.segura.isEmpty()) {
             e.colunas = Schema::colunas(Banco::db(), tabela);
-            for (const QString &coluna : std::as_const(e.colunas))
-                e.colunasSeguras << u'"' + coluna + u'"';
             e.tipos = Schema::tipos(Banco::db(), tabela);
             e.chaves = Schema::chavesPrimarias(Banco::db(), tabela);
+            QStringList atribuicoes;
+            for (const QString &coluna : std::as_const(e.colunas)) {
+                e.colunas_seguras << u'"' + coluna + u'"';
+                atribuicoes << e.colunas_seguras.last() + QStringLiteral(" = ?");
+                e.vazia.append(QSqlField(coluna));
+            }
+            e.atualiza = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(e.segura, atribuicoes.join(u", "));
         }
         it = Esquemas.insert(tabela, e);
     }
@@ -60,27 +72,18 @@ QString Coluna_Segura(const QString &tabela, const QString &coluna)
     return Esquema(tabela).colunas.contains(coluna, Qt::CaseInsensitive) ? u'"' + coluna + u'"' : QString();
 }
 
-// Runs a statement with its values bound until it succeeds or the user gives
-// it up; le reads its result.
-bool Executa(const QString &sql, const QVariantList &valores, const std::function<void(QSqlQuery &)> &le = {})
-{
-    return Executa_Repetindo(sql, valores, le, Trata_Falha);
-}
-
 // The quoted names of the row's columns; empty when one is not in the schema.
+// A row made by Linha_Nova holds the schema's columns in the schema's order,
+// whose quoted names are kept (asking the record for its names costs an
+// allocation a name).
 QStringList Colunas_Seguras(const tpLinha &linha)
 {
-    // A row laid out as its table (Linha_Nova) has the table's own names.
     const tpEsquema &esquema = Esquema(linha.tabela);
-    if (linha.registro.count() == esquema.colunas.size()) {
-        int i = 0;
-        while (i < esquema.colunas.size() && linha.registro.fieldName(i) == esquema.colunas[i])
-            ++i;
-        if (i == esquema.colunas.size())
-            return esquema.colunasSeguras;
-    }
+    const int n = linha.registro.count();
+    if (n == esquema.colunas.size() && linha.colunas == esquema.colunas)
+        return esquema.colunas_seguras;
     QStringList nomes;
-    for (int i = 0; i < linha.registro.count(); ++i) {
+    for (int i = 0; i < n; ++i) {
         const QString nome = Coluna_Segura(linha.tabela, linha.registro.fieldName(i));
         if (nome.isEmpty()) {
             Trata_Falha(Nome_Inexistente(linha.tabela, linha.registro.fieldName(i)));
@@ -113,8 +116,8 @@ std::optional<tpLinha> Linha_Nova(const QString &tabela)
     }
     tpLinha linha;
     linha.tabela = tabela;
-    for (const QString &coluna : esquema.colunas)
-        linha.registro.append(QSqlField(coluna));
+    linha.registro = esquema.vazia;
+    linha.colunas = esquema.colunas;
     return linha;
 }
 
@@ -139,14 +142,14 @@ std::optional<tpLinha> Abre_Linha(const QString &tabela, const QList<RetornaDado
         sql += QStringLiteral(" WHERE ") + igualdades.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY rowid LIMIT 1");
     bool achada = false;
-    const bool lida = Executa(sql, valores, [&](QSqlQuery &q) {
+    const bool lida = Consulta_Direta(sql, valores, [&](PreparedStatement &q) {
         achada = q.next();
         if (!achada)
             return;
         linha->rowid = q.value(0).toLongLong();
         for (int i = 0; i < linha->registro.count(); ++i)
             linha->registro.setValue(i, q.value(i + 1));
-    });
+    }, Trata_Falha);
     if (!lida || !achada)
         return std::nullopt;
     return linha;
@@ -157,15 +160,19 @@ bool Grava_Linha(tpLinha &linha)
     const QStringList nomes = Colunas_Seguras(linha);
     if (nomes.size() != linha.registro.count())
         return false;
-    const QString tabela = Esquema(linha.tabela).segura;
+    const tpEsquema esquema = Esquema(linha.tabela);
+    const QString tabela = esquema.segura;
     if (!linha.nova()) {
-        QStringList atribuicoes;
         QVariantList valores;
-        for (int i = 0; i < nomes.size(); ++i) {
-            atribuicoes << nomes[i] + QStringLiteral(" = ?");
+        valores.reserve(nomes.size() + 1);
+        for (int i = 0; i < nomes.size(); ++i)
             valores << linha.registro.value(i);
-        }
         valores << linha.rowid;
+        if (nomes == esquema.colunas_seguras)
+            return Executa_Direto(esquema.atualiza, valores, Trata_Falha);
+        QStringList atribuicoes;
+        for (const QString &nome : nomes)
+            atribuicoes << nome + QStringLiteral(" = ?");
         return Executa_Direto(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(tabela, atribuicoes.join(u", ")),
                               valores, Trata_Falha);
     }
@@ -185,10 +192,10 @@ bool Grava_Linha(tpLinha &linha)
     if (!Executa_Direto(sql, valores, Trata_Falha, &linha.rowid))
         return false;
     // An integer key is the row's own place: the caller reads it from the record.
-    const QStringList chaves = Esquema(linha.tabela).chaves;
+    const QStringList &chaves = esquema.chaves;
     if (chaves.size() == 1 && linha.registro.isNull(chaves.first())) {
         const int i = linha.registro.indexOf(chaves.first());
-        if (Esquema(linha.tabela).tipos.value(i).startsWith(u"INTEGER", Qt::CaseInsensitive))
+        if (esquema.tipos.value(i).startsWith(u"INTEGER", Qt::CaseInsensitive))
             linha.registro.setValue(i, linha.rowid);
     }
     return true;

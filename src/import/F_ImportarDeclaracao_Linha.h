@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,6 +20,8 @@ struct tpLinha
     QString tabela;
     QSqlRecord registro;
     qint64 rowid = 0;   // where the row is stored; 0 until a new row is saved
+    // The columns the record was made with (Linha_Nova): the schema's, in its order.
+    QStringList colunas;
 
     bool nova() const { return rowid == 0; }
 };

@@ -13,6 +13,8 @@
 #include "foundation/VarPublica.h"
 #include "platform/Schema.h"
 
+#include <array>
+
 namespace F_ImportarDeclaracao {
 
 namespace {
@@ -356,9 +358,16 @@ void Registra_Leitores_Fichas()
     Operacao5_Ficha30 = Operacao5_Ficha32 = 0;
     Sufixo_Estabelecimento.clear();
     Seq_Estabelecimento = 0;
+    // Every run installs them: their names are made once.
+    static const std::array<QString, 100> tipos = [] {
+        std::array<QString, 100> t;
+        for (int n = 0; n < 100; ++n)
+            t[n] = QStringLiteral("R%1").arg(n, 2, 10, QLatin1Char('0'));
+        return t;
+    }();
     const auto registra = [](std::initializer_list<int> fichas, void (*leitor)(int &)) {
         for (int n : fichas) {
-            const QString tipo = QStringLiteral("R%1").arg(n, 2, 10, QLatin1Char('0'));
+            const QString &tipo = tipos[n];
             if (!Leitor_Registrado(tipo))
                 Registra_Leitor(tipo, [leitor](int i) { leitor(i); });
         }

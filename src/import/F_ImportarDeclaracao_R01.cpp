@@ -1,6 +1,7 @@
 #include "F_ImportarDeclaracao_R01.h"
 #include "F_ImportarDeclaracao.h"
 #include "F_ImportarDeclaracao_Campos.h"
+#include "F_ImportarDeclaracao_Consulta.h"
 #include "F_ImportarDeclaracao_Criticas.h"
 #include "F_ImportarDeclaracao_Linha.h"
 
@@ -24,13 +25,16 @@ namespace F_ImportarDeclaracao {
 
 namespace {
 
+// Compiled once: the R01 tests run for every file read.
+const QRegularExpression So_Zero_Um(QStringLiteral("[^01]"));
+const QRegularExpression So_Zero_A_Quatro(QStringLiteral("[^0-4]"));
+const QRegularExpression So_Zero(QStringLiteral("[^0]"));
+
 using F_GravarDeclaracao::Registro_Fixo;
 using F_GravarDeclaracao::tpRegistroR01;
 
 const QString Erro = QStringLiteral("2");
 const QString Chave_R01 = QStringLiteral("R01");
-
-void Rotina(const char *nome) { VarPublica::Rotina_Corrente = QStringLiteral("(%1)").arg(QLatin1String(nome)); }
 
 bool Digitos(const QString &t) { return Criticas::Classifica_Caracteres(t) == Criticas::SoDigitos; }
 bool Em(const QString &valor, const QString &lista) { return lista.split(u' ').contains(valor); }
@@ -110,10 +114,10 @@ bool Testa_Campos(const tpR01 &r)
     if (!digito_ate(r("In_Forma_Apuracao"), 3))
         falha(16);
     const QString arbitramento = r("In_Trimestres_Arbitramento");
-    if (!Digitos(arbitramento) || arbitramento.contains(QRegularExpression(QStringLiteral("[^01]"))))
+    if (!Digitos(arbitramento) || arbitramento.contains(So_Zero_Um))
         falha(17);
     const QString trimestral = r("In_Trimestres_Apuracao_IR_CSLL");
-    if (!Digitos(trimestral) || trimestral.contains(QRegularExpression(QStringLiteral("[^0-4]"))))
+    if (!Digitos(trimestral) || trimestral.contains(So_Zero_A_Quatro))
         falha(18);
 
     const bool imune_isenta = Em(forma, QStringLiteral("6 7"));
@@ -248,7 +252,7 @@ void Testa_Regras(const tpR01 &r)
     regra(Em(forma, QStringLiteral("1 2 6 7 8 9")) && arbitramento != u"0000", "900430", 17);
     if (Em(forma, QStringLiteral("8 9"))) {
         const tpTrimestres apurados = Separa_Trimestres(trimestral.trimmed(), primeiro, ultimo);
-        regra(apurados.fora.contains(QRegularExpression(QStringLiteral("[^0]"))), "900380", 18);
+        regra(apurados.fora.contains(So_Zero), "900380", 18);
         regra(apurados.dentro.contains(u'0'), "900395", 18);
         regra(!Combinacao_Existe(r), "900397", 18);
     }
@@ -369,15 +373,29 @@ bool Executa(const QString &sql, const QVariantList &valores, QSqlQuery *resulta
 }
 
 // Loads a DECLARACAO row as the open declaration.
+// The row is read through the run's kept statement into a record of the
+// table's columns: R01 and R02 both load it, and preparing a query of every
+// column costs more than reading the row.
 bool Carrega_Corrente(int declaracao)
 {
-    QSqlQuery q;
-    if (!Executa(QStringLiteral("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?"), {declaracao}, &q))
+    auto linha = Linha_Nova(QStringLiteral("DECLARACAO"));
+    if (!linha)
         return false;
-    if (!q.next())
+    bool achada = false;
+    const bool lida = Consulta_Direta(
+        QStringLiteral("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?"), {declaracao},
+        [&](PreparedStatement &q) {
+            achada = q.next();
+            for (int i = 0; achada && i < linha->registro.count(); ++i)
+                linha->registro.setValue(i, q.value(i));
+        },
+        Trata_Falha);
+    if (!lida)
+        return false;
+    if (!achada)
         return Trata_Falha({RuntimeError::NoCurrentRecord, QStringLiteral("Declaração %1 inexistente").arg(declaracao)}),
                false;
-    User_Types_Public::Carrega_Declaracao_Corrente(q.record());
+    User_Types_Public::Carrega_Declaracao_Corrente(linha->registro);
     return true;
 }
 

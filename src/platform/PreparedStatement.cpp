@@ -185,6 +185,8 @@ bool PreparedStatement::liga()
             return false;
         }
     }
+    // A QSqlError is allocated when made: the last run's error is dropped
+    // only when there was one.
     if (erro.isValid())
         erro = QSqlError();
     return true;

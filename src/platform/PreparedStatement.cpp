@@ -262,16 +262,7 @@ bool PreparedStatement::execBound()
         return false;
     }
     pronto = false;
-    const int r = sqlite3_step(comando);
-    if (r != SQLITE_DONE && r != SQLITE_ROW) {
-        erro = erroDe(r, QStringLiteral("Unable to fetch row"));
-        sqlite3_reset(comando);
-        return false;
-    }
-    sqlite3_reset(comando);
-    if (erro.isValid())
-        erro = QSqlError();
-    return true;
+    return passo();
 }
 
 int PreparedStatement::columnCount() const
@@ -383,11 +374,9 @@ QVariant PreparedStatement::value(int i) const
     }
 }
 
-bool PreparedStatement::exec()
+// Runs the bound statement once and leaves it ready to be bound again.
+bool PreparedStatement::passo()
 {
-    primeira = -1;
-    if (!liga())
-        return false;
     const int r = sqlite3_step(comando);
     if (r != SQLITE_DONE && r != SQLITE_ROW) {
         erro = erroDe(r, QStringLiteral("Unable to fetch row"));
@@ -398,6 +387,14 @@ bool PreparedStatement::exec()
     if (erro.isValid())
         erro = QSqlError();
     return true;
+}
+
+bool PreparedStatement::exec()
+{
+    primeira = -1;
+    if (!liga())
+        return false;
+    return passo();
 }
 
 QString PreparedStatement::text(int i) const

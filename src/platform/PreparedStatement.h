@@ -81,6 +81,7 @@ private:
     void finaliza();
     bool liga();
     bool emLigacao();
+    bool passo();
     QSqlError erroDe(int codigo, const QString &contexto) const;
 
     QSqlDatabase banco;

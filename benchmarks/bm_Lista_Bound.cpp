@@ -16,7 +16,7 @@
 
 #include <QApplication>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 #include <benchmark/benchmark.h>
 
 namespace {

@@ -7,7 +7,7 @@
 #include "shell/Tree_View.h"
 
 #include <QDialog>
-#include <QtTest>
+#include <QTest>
 
 // After the program's one registration at start, every name the shell can ask
 // for has its form, dialog or report: there are no stand-ins, and a name that

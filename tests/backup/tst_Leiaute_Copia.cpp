@@ -2,7 +2,7 @@
 #include "backup/Leiaute_Copia.h"
 #include "foundation/Banco.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The delivered schema against what a copy can hold.
 class tst_Leiaute_Copia : public Teste_Com_Programa

@@ -22,7 +22,7 @@
 #include <QTableView>
 #include <QTreeView>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -16,7 +16,7 @@
 #include <QMap>
 #include <QObject>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

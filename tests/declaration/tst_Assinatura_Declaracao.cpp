@@ -1,7 +1,7 @@
 #include "Declaracao_Teste.h"
 #include "TestSupport.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

@@ -7,7 +7,7 @@
 
 #include <QSet>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 // The delivered code tables hold the official lists of 2010: every state's
 // municipalities, every activity, legal nature, country and product, and the

@@ -16,7 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -10,7 +10,7 @@
 #include "platform/TransactionScope.h"
 #include "sheets/model/Calculo_Generico.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "sheets/model/Calculo_Generico.h"
 #include "sheets/model/Config_Fichas.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

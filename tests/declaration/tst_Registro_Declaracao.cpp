@@ -3,7 +3,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/TransactionScope.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "declaration/Regras_Nova_Declaracao.h"
 #include "foundation/VarPublica.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace R = Regras_Nova_Declaracao;
 

@@ -4,7 +4,7 @@
 #include "declaration/RecupDadCad_KOVA.h"
 #include "platform/Workgroup.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

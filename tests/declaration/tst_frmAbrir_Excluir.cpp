@@ -15,7 +15,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTableView>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

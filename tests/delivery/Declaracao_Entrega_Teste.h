@@ -9,7 +9,7 @@
 #include "foundation/VarPublica.h"
 
 #include <QBuffer>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

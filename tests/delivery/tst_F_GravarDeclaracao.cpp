@@ -7,7 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace F_GravarDeclaracao;
 using namespace MessageService;

@@ -26,7 +26,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace MessageService;
 using F_GravarDeclaracao::Declaracao_Gravada;

@@ -4,7 +4,7 @@
 #include "platform/RuntimeError.h"
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

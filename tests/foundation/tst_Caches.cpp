@@ -4,7 +4,7 @@
 #include "foundation/VarPublica.h"
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "foundation/Cadeia.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_Cadeia : public QObject
 {

@@ -7,7 +7,7 @@
 #include "platform/RuntimeError.h"
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>

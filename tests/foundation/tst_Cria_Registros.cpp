@@ -9,7 +9,7 @@
 #include "shell/Tree_View.h"
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

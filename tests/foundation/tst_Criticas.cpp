@@ -7,7 +7,7 @@
 #include "platform/RuntimeError.h"
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 class tst_Criticas : public QObject
 {

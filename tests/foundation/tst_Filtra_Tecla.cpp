@@ -14,9 +14,10 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QStringDecoder>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -10,7 +10,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QStandardItemModel>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "foundation/Mascara.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

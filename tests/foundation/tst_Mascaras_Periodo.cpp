@@ -4,7 +4,7 @@
 #include "foundation/User_Types_Public.h"
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include "platform/TransactionScope.h"
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/RuntimeError.h"
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

@@ -5,7 +5,7 @@
 #include "platform/RuntimeError.h"
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "platform/Schema.h"
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -18,7 +18,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 namespace Importacao_Teste {
 

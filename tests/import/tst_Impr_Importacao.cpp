@@ -19,7 +19,8 @@
 #include "printing/Relatorios_Impressao.h"
 
 #include <QPushButton>
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 
 using Impr_Importacao::Pendencia;
 using Relatorio_Teste::Palavras;

@@ -10,7 +10,7 @@
 #include <QSqlRecord>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class tst_DatabaseBuilder : public QObject
 {

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/HelpFile.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_HelpFile : public QObject
 {

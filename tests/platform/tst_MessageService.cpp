@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace MessageService;
 

@@ -4,7 +4,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // A statement run through SQLite itself must store and read back exactly what
 // QSqlQuery stores and reads: the writers and readers that use it replaced

@@ -1,7 +1,7 @@
 #include "platform/PrintSurface.h"
 #include "platform/RuntimeError.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace PrintSurface;
 

@@ -2,7 +2,7 @@
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class tst_TransactionScope : public QObject
 {

@@ -2,7 +2,7 @@
 #include "Execucao_Teste.h"
 #include "Paginas_Teste.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Execucao_Teste;
 using namespace Paginas_Teste;

@@ -11,7 +11,7 @@
 #include "shell/Tree_View.h"
 
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace Paginas_Teste;
 

@@ -3,7 +3,7 @@
 #include "Paginas_Teste.h"
 #include "sheets/lists/TC_Rotinas.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Execucao_Teste;
 using namespace Paginas_Teste;

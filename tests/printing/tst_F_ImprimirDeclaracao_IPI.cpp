@@ -3,7 +3,7 @@
 #include "Paginas_Teste.h"
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 using namespace Execucao_Teste;
 using namespace Paginas_Teste;

@@ -15,7 +15,7 @@
 #include "shell/Tree_View.h"
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 using namespace Paginas_Teste;
 

@@ -7,7 +7,7 @@
 #include "printing/F_ImprimirDeclaracao.h"
 #include "printing/Impressao.h"
 
-#include <QtTest>
+#include <QTest>
 
 using PrintSurface::Text;
 

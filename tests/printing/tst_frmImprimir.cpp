@@ -12,7 +12,8 @@
 #include "shell/Registro_Dialogos.h"
 
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 

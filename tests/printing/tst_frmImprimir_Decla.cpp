@@ -26,7 +26,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 #include <csignal>
 
 namespace {

@@ -37,7 +37,7 @@
 #include <QTableView>
 #include <QTreeView>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <sys/stat.h>
 

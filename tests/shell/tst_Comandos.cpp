@@ -33,7 +33,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

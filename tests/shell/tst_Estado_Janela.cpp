@@ -1,6 +1,6 @@
 #include "shell/Estado_Janela.h"
 
-#include <QtTest>
+#include <QTest>
 
 using Estado_Janela::Habilitacao;
 

@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

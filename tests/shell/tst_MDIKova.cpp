@@ -20,7 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <QDir>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 class tst_Principal : public QObject
 {

@@ -1,6 +1,6 @@
 #include "shell/Inicio.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Run under LC_ALL=C.UTF-8: a machine not set up for the program.
 class tst_RegionalC : public QObject

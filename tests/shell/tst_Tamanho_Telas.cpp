@@ -44,7 +44,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

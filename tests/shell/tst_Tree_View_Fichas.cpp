@@ -7,7 +7,7 @@
 #include "shell/Tree_View.h"
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

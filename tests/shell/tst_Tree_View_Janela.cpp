@@ -20,7 +20,7 @@
 #include <QSqlQueryModel>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 

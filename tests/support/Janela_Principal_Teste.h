@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -16,7 +16,7 @@
 #include "verification/LimLegal.h"
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 class LimLegal_Teste : public QObject
 {

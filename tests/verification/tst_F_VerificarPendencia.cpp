@@ -13,7 +13,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QtTest>
+#include <QTest>
 
 using namespace F_VerificarPendencia;
 

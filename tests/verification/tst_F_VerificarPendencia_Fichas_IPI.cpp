@@ -4,7 +4,7 @@
 #include "LimLegal_Teste.h"
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 using namespace F_VerificarPendencia;
 

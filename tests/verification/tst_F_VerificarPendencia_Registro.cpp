@@ -10,7 +10,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QtTest>
+#include <QTest>
 
 #include <optional>
 

@@ -21,7 +21,8 @@
 
 #include <QApplication>
 #include <QPushButton>
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 
 using Impr_VerifPend::Pendencia;
 using Relatorio_Teste::Palavras;

@@ -5,7 +5,7 @@
 
 #include <QFile>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

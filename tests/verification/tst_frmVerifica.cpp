@@ -23,7 +23,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "sheets/forms/Config_Grid_Edicao.h"
 #include "sheets/model/Config_Fichas.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Config_Fichas;
 

@@ -11,7 +11,7 @@
 #include "shell/Principal.h"
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

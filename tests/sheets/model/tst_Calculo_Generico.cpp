@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "sheets/model/Calculo_Generico.h"
 
-#include <QtTest>
+#include <QTest>
 
 using Calculo_Generico::Avalia_Formula;
 

@@ -6,7 +6,7 @@
 #include "sheets/model/Calculo_Generico.h"
 #include "sheets/model/Config_Fichas.h"
 
-#include <QtTest>
+#include <QTest>
 
 using Calculo_Generico::Calcula_Totais_Coluna;
 using Ficha_Teste::Celula;

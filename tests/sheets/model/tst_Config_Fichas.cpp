@@ -7,7 +7,7 @@
 #include "sheets/model/Config_Fichas.h"
 #include "sheets/model/Config_Grid.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Config_Fichas;
 

@@ -15,7 +15,7 @@
 
 #include <QScopeGuard>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 using Ficha_Teste::Digita;
 using Ficha_Teste::Executa;

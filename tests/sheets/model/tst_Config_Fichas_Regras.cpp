@@ -5,7 +5,7 @@
 #include "foundation/VarPublica.h"
 #include "sheets/model/Config_Fichas.h"
 
-#include <QtTest>
+#include <QTest>
 
 using Config_Fichas::Col_Linha::Captacao;
 using Config_Fichas::Col_Linha::Total;

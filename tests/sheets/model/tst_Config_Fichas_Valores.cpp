@@ -8,7 +8,7 @@
 #include "sheets/model/Config_Fichas.h"
 
 #include <QScopeGuard>
-#include <QtTest>
+#include <QTest>
 
 using Ficha_Teste::Celula;
 using Ficha_Teste::Digita;

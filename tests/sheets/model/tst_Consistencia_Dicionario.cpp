@@ -5,7 +5,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 using Consistencia_Dicionario::Falta;
 

@@ -7,7 +7,7 @@
 #include "sheets/model/Config_Fichas.h"
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace Config_Fichas;
 using Ficha_Teste::Itens;

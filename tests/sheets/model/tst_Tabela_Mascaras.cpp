@@ -3,7 +3,7 @@
 #include "foundation/Mascara.h"
 #include "foundation/VarPublica.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "sheets/model/Valor.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <functional>

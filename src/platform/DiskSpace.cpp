@@ -2,7 +2,10 @@
 
 #include "MountTable.h"
 
+#include <QFile>
 #include <QStorageInfo>
+
+#include <sys/statvfs.h>
 
 namespace DiskSpace {
 
@@ -14,11 +17,22 @@ Source &fonteAtual()
     return fonte;
 }
 
+// QStorageInfo finds the unit through the mount table, which a chroot or a container does not show
+// whole (the root itself may be missing from it); the folder's own file system still answers.
+Space doArquivo(const QString &pasta)
+{
+    struct statvfs s;
+    if (::statvfs(QFile::encodeName(pasta).constData(), &s) != 0)
+        return Space{};
+    return Space{double(s.f_bavail) * double(s.f_frsize), double(s.f_blocks) * double(s.f_frsize), true};
+}
+
 Space doSistema(const QString &caminho)
 {
-    const QStorageInfo unidade(MountTable::existingFolder(caminho));
+    const QString pasta = MountTable::existingFolder(caminho);
+    const QStorageInfo unidade(pasta);
     if (!unidade.isValid() || !unidade.isReady())
-        return Space{};
+        return doArquivo(pasta);
     return Space{double(unidade.bytesAvailable()), double(unidade.bytesTotal()), true};
 }
 

@@ -9,6 +9,7 @@ pacotes=(
     libqt6sql6-sqlite                            # Qt's SQLite driver, which qt6-base-dev does not pull
     qt6-translations-l10n                        # Portuguese texts of Qt's own buttons
     fonts-liberation2                            # "Arial" and "Courier New" for screens and printouts
+    fonts-dejavu-core                            # the screens' sans-serif face: without it fontconfig gives a fixed-pitch one
     locales                                      # the pt_BR.UTF-8 locale the program and tests run under
     poppler-utils                                # pdftotext: the tests read printed PDFs back
     xvfb xauth                                   # xvfb-run: scripts/run.sh without a display

@@ -576,7 +576,9 @@ private slots:
         grade->setModel(modelo);
         auto *campo = new QLineEdit(ficha);
         int terminados = 0;
-        connect(campo, &QLineEdit::editingFinished, this, [&] { ++terminados; });
+        // The sheet outlives this function (the window keeps it): the count's connection must not.
+        QObject contagem;
+        connect(campo, &QLineEdit::editingFinished, &contagem, [&] { ++terminados; });
         auto *botao = new QPushButton("Ok", ficha);
         layout->addWidget(grade);
         layout->addWidget(campo);

@@ -115,12 +115,17 @@ QList<QStringList> ArquivoBanco::linhas(const QString &sql)
 {
     QList<QStringList> r;
     QSqlQuery q(db());
+    q.setForwardOnly(true);
     if (!q.exec(sql))
         return {{QStringLiteral("erro: ") + q.lastError().text()}};
+    const int colunas = q.record().count();
     while (q.next()) {
         QStringList l;
-        for (int i = 0; i < q.record().count(); ++i)
-            l << (q.value(i).isNull() ? QStringLiteral("\\N") : q.value(i).toString());
+        l.reserve(colunas);
+        for (int i = 0; i < colunas; ++i) {
+            const QVariant v = q.value(i);
+            l << (v.isNull() ? QStringLiteral("\\N") : v.toString());
+        }
         r << l;
     }
     return r;

@@ -47,6 +47,10 @@ function(kova_test name)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-${name};LC_ALL=pt_BR.UTF-8;LANG=pt_BR.UTF-8;KOVA_PRISTINE_DIR=${KOVA_PRISTINE_DIR};KOVA_DATA_DIR=${CMAKE_SOURCE_DIR}/data;KOVA_PROGRAM_BIN=${KOVA_PROGRAM_DIR}/KOVA2011"
         TIMEOUT 300)
+    if(TARGET kova_sem_descarga)
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=$<TARGET_FILE:kova_sem_descarga>")
+        add_dependencies(${name} kova_sem_descarga)
+    endif()
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/xdg-${name})
     add_dependencies(${name} kova_database)
 endfunction()

@@ -14,9 +14,9 @@
 namespace {
 
 // Description column of the two-value forms, in pixels.
-constexpr int Largura_Descricao = 436;
+constexpr int Largura_Descricao_Duas_Colunas = 436;
 
-bool Repete_Valores(const QString &ficha)
+bool Repete_Valores_Duas_Colunas(const QString &ficha)
 {
     return ficha.startsWith(u"07") || ficha == u"36E" || ficha == u"37E";
 }
@@ -49,7 +49,7 @@ frmGenericoDuasColunas::frmGenericoDuasColunas(const QString &nome, QWidget *pai
     HelpViewer::defineContexto(this, VarPublica::Contexto_Ajuda);
     VarPublica::Coluna_Esquerda_Anterior = 0;
     Primeira_Pintura = -1;
-    TDBGrid1->defineLarguraDescricao(Largura_Descricao);
+    TDBGrid1->defineLarguraDescricao(Largura_Descricao_Duas_Colunas);
     // The captions of the value columns where the sheet's layout gives none.
     TDBGrid1->defineTituloColuna(2, QStringLiteral("R$"));
     TDBGrid1->defineTituloColuna(3, QStringLiteral("Parcelas Não Dedutíveis - R$"));
@@ -63,7 +63,7 @@ frmGenericoDuasColunas::frmGenericoDuasColunas(const QString &nome, QWidget *pai
     Carrega();
 
     const QString ficha = VarPublica::Ficha_Corrente;
-    if (Repete_Valores(ficha))
+    if (Repete_Valores_Duas_Colunas(ficha))
         Mostra_Repeticao(ficha == u"36E" || ficha == u"37E"
                              ? QStringLiteral("Repetir Valores da Ficha ") + ficha.left(2) + u'A'
                              : QStringLiteral("Repetir Valores da Ficha 06A"));

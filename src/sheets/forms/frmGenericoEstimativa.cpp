@@ -28,7 +28,7 @@ bool Ficha_11()
     return VarPublica::Ficha_Corrente == u"11";
 }
 
-bool Normal()
+bool Declaracao_Normal()
 {
     return User_Types_Public::Declaracao_Corrente.In_Situacao_Declaracao.trimmed() == u"0";
 }
@@ -50,12 +50,12 @@ QString Mensagem_Base(int indice, int mes)
     const bool primeiro = mes == Primeiro_Mes_Ativo();
     if (indice == 0) {
         if (Ficha_11())
-            return QString::fromLatin1(Normal() ? (primeiro ? "110005" : "110010") : (primeiro ? "110012" : "110015"));
+            return QString::fromLatin1(Declaracao_Normal() ? (primeiro ? "110005" : "110010") : (primeiro ? "110012" : "110015"));
         if (primeiro)
             return QString();
-        return QString::fromLatin1(Normal() ? "160020" : "160025");
+        return QString::fromLatin1(Declaracao_Normal() ? "160020" : "160025");
     }
-    if (!Normal())
+    if (!Declaracao_Normal())
         return QString();
     return QString::fromLatin1(Ficha_11() ? "110020" : "160030");
 }

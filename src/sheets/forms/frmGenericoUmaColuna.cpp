@@ -11,9 +11,9 @@
 namespace {
 
 // Description column of the one-value forms, in pixels.
-constexpr int Largura_Descricao = 544;
+constexpr int Largura_Descricao_Uma_Coluna = 544;
 
-bool Repete_Valores(const QString &ficha)
+bool Repete_Valores_Uma_Coluna(const QString &ficha)
 {
     return ficha == u"07A" || ficha == u"07B" || ficha == u"07C" || ficha == u"38A";
 }
@@ -24,7 +24,7 @@ frmGenericoUmaColuna::frmGenericoUmaColuna(QWidget *pai)
     : Ficha_Linhas(QStringLiteral("frmGenericoUmaColuna"), 1, pai)
 {
     Primeira_Pintura = -1;
-    TDBGrid1->defineLarguraDescricao(Largura_Descricao);
+    TDBGrid1->defineLarguraDescricao(Largura_Descricao_Uma_Coluna);
     Carrega();
     const QString ficha = VarPublica::Ficha_Corrente;
     if (ficha == u"18A")
@@ -35,7 +35,7 @@ frmGenericoUmaColuna::frmGenericoUmaColuna(QWidget *pai)
     fonte.setPointSize(ficha == u"48" ? 9 : 10);
     lblCaption->setFont(fonte);
     HelpViewer::defineContexto(this, VarPublica::Contexto_Ajuda);
-    if (Repete_Valores(ficha))
+    if (Repete_Valores_Uma_Coluna(ficha))
         Mostra_Repeticao(ficha == u"38A" ? QStringLiteral("Repetir Valores da Ficha 38")
                                          : QStringLiteral("Repetir Valores da Ficha 06") + ficha.right(1));
 }
@@ -76,7 +76,7 @@ void frmGenericoUmaColuna::Coluna_Esquerda_Alterada(int coluna)
 void frmGenericoUmaColuna::Celula_Confirmada(int, int)
 {
     // These sheets are saved as soon as a value changes.
-    if (Repete_Valores(VarPublica::Ficha_Corrente))
+    if (Repete_Valores_Uma_Coluna(VarPublica::Ficha_Corrente))
         Grava();
 }
 

@@ -9,7 +9,7 @@
 namespace {
 
 // Description column of the three-value form, in pixels.
-constexpr int Largura_Descricao = 313;
+constexpr int Largura_Descricao_Tres_Colunas = 313;
 
 }
 
@@ -18,7 +18,7 @@ frmIPIGenericoTresColunas::frmIPIGenericoTresColunas(QWidget *pai)
 {
     HelpViewer::defineContexto(this, VarPublica::Contexto_Ajuda);
     Primeira_Pintura = -1;
-    TDBGrid1->defineLarguraDescricao(Largura_Descricao);
+    TDBGrid1->defineLarguraDescricao(Largura_Descricao_Tres_Colunas);
     Carrega();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/MessageService.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
+#include "platform/StatementCache.h"
 #include "platform/TransactionScope.h"
 
 #include <QCoreApplication>
@@ -333,40 +334,42 @@ void Grava_Campo(Registro &reg, const QString &nome, const QString &valor)
     Grava_Valor_Campo(reg, campo, valor);
 }
 
-// Adds the row, one prepared statement per set of fields given.
+// Adds the row, one prepared statement per set of fields given (kept for
+// the operation when one keeps its statements).
 class Insercoes
 {
 public:
     void insere(const Registro &reg)
     {
         QString assinatura;
-        QVariantList valores;
-        QStringList campos;
-        for (int i = 0; i < reg.valores.size(); ++i) {
-            if (!reg.definido[i])
-                continue;
-            assinatura += QString::number(i) + u',';
-            campos << reg.tabela.campoSeguro(i);
-            valores << reg.valores[i];
-        }
+        for (int i = 0; i < reg.valores.size(); ++i)
+            if (reg.definido[i])
+                assinatura += QString::number(i) + u',';
         auto it = comandos.find(assinatura);
         if (it == comandos.end()) {
-            auto q = std::make_unique<QSqlQuery>(Banco::db());
+            QStringList campos;
+            for (int i = 0; i < reg.valores.size(); ++i)
+                if (reg.definido[i])
+                    campos << reg.tabela.campoSeguro(i);
             const QString marcas = QStringList(QList<QString>(campos.size(), QStringLiteral("?"))).join(u',');
-            if (!q->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(reg.tabela.segura, campos.join(u','), marcas)))
-                Levanta_Sql(q->lastError());
+            auto q = std::make_unique<StatementCache::Statement>(
+                Banco::db(),
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(reg.tabela.segura, campos.join(u','), marcas));
+            if (!(*q)->prepare())
+                Levanta_Sql((*q)->lastError());
             it = comandos.emplace(assinatura, std::move(q)).first;
         }
-        QSqlQuery &q = *it->second;
-        for (int i = 0; i < valores.size(); ++i)
-            q.bindValue(i, valores[i]);
+        PreparedStatement &q = **it->second;
+        int n = 0;
+        for (int i = 0; i < reg.valores.size(); ++i)
+            if (reg.definido[i])
+                q.bind(n++, reg.valores[i]);
         if (!q.exec())
             Levanta_Sql(q.lastError());
     }
 
 private:
-    std::map<QString, std::unique_ptr<QSqlQuery>> comandos;
+    std::map<QString, std::unique_ptr<StatementCache::Statement>> comandos;
 };
 
 // ---------------------------------------------------------------- the build in memory
@@ -786,13 +789,13 @@ static void Grava_Linhas_Ficha(const QString &ficha)
     TransactionScope escopo(Banco::db());
     escopo.requireActive();
 
-    QSqlQuery exclui(Banco::db());
-    if (!exclui.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(s.tabela, s.condicao)))
-        Levanta_Sql(exclui.lastError());
+    const StatementCache::Statement exclui(Banco::db(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(s.tabela, s.condicao));
+    if (!exclui->prepare())
+        Levanta_Sql(exclui->lastError());
     for (int i = 0; i < s.valores.size(); ++i)
-        exclui.bindValue(i, s.valores[i]);
-    if (!exclui.exec())
-        Levanta_Sql(exclui.lastError());
+        exclui->bind(i, s.valores[i]);
+    if (!exclui->exec())
+        Levanta_Sql(exclui->lastError());
 
     const bool estimativa = ficha == u"11" || ficha == u"16";
     const auto &linhas = VarPublica::Linhas_Ficha;

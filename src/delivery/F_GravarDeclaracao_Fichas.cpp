@@ -12,6 +12,7 @@
 #include "F_ImportarDeclaracao_Leiaute.h"
 #include "platform/MessageService.h"
 #include "platform/PreparedStatement.h"
+#include "platform/StatementCache.h"
 #include "platform/Schema.h"
 #include "sheets/model/Valor.h"
 
@@ -675,8 +676,10 @@ std::optional<QList<QSqlRecord>> Le_Linhas(const QString &ficha, const QString &
         sql += QStringLiteral(" AND In_Ficha = ?");
     sql += QStringLiteral(" ORDER BY ") + (ordem.isEmpty() ? QString() : ordem + QStringLiteral(", ")) + QStringLiteral("rowid");
     for (;;) {
-        // Read through SQLite itself: the largest declaration writes 40,000 rows.
-        PreparedStatement q(Banco::db(), sql);
+        // Read through SQLite itself, and kept for the writer's run: the largest
+        // declaration writes 40,000 rows, and reads the children of every parent.
+        const StatementCache::Statement comando(Banco::db(), sql);
+        PreparedStatement &q = *comando;
         q.bind(0, chave);
         if (!inFicha.isEmpty())
             q.bind(1, inFicha);
@@ -849,6 +852,8 @@ bool Arquivo_Entrega::Grava_FICHA_QTA(const QString &ficha, const QString &tabel
 
 bool Arquivo_Entrega::Grava_Fichas_Declaracao(const std::function<void(const QString &ficha)> &escrita)
 {
+    // The sheets' reads keep their statements for the run.
+    const StatementCache comandos(Banco::db());
     for (const auto &entrada : VarPublica::Fichas_Declaracao) {
         const QString &codigo = entrada[1];
         if (codigo.isEmpty())

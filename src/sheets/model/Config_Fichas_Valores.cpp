@@ -648,26 +648,29 @@ bool Carrega_Valores_Ficha(const QString &ficha)
     try {
         const Tabela_Dados &t = Tabela_Da_Ficha(ficha);
         const Selecao_Ficha s = Monta_Selecao_Ficha(ficha);
-        QSqlQuery q(Banco::db());
-        q.setForwardOnly(true);
-        if (!q.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3").arg(s.tabela, s.condicao, s.ordem)))
-            Levanta_Sql(q.lastError());
-        for (int i = 0; i < s.valores.size(); ++i)
-            q.bindValue(i, s.valores[i]);
-        if (!q.exec())
-            Levanta_Sql(q.lastError());
         std::vector<QList<QVariant>> linhasArmazenadas;
-        const int n = q.record().count();
-        while (q.next()) {
-            QList<QVariant> valores;
-            valores.reserve(n);
-            for (int i = 0; i < n; ++i)
-                valores << q.value(i);
-            linhasArmazenadas.push_back(std::move(valores));
+        {
+            // Kept for a recalculation, which loads some sheets once per establishment.
+            const StatementCache::Statement comando(
+                Banco::db(), QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3").arg(s.tabela, s.condicao, s.ordem));
+            PreparedStatement &q = *comando;
+            if (!q.prepare())
+                Levanta_Sql(q.lastError());
+            for (int i = 0; i < s.valores.size(); ++i)
+                q.bind(i, s.valores[i]);
+            if (!q.select())
+                Levanta_Sql(q.lastError());
+            const int n = q.columnCount();
+            while (q.next()) {
+                QList<QVariant> valores;
+                valores.reserve(n);
+                for (int i = 0; i < n; ++i)
+                    valores << q.value(i);
+                linhasArmazenadas.push_back(std::move(valores));
+            }
+            if (q.lastError().isValid())
+                Levanta_Sql(q.lastError());
         }
-        if (q.lastError().isValid())
-            Levanta_Sql(q.lastError());
-        q.finish();
 
         if (linhasArmazenadas.empty()) {
             MessageService::show(QStringLiteral("Erro na rotina de criação de registros da ficha ") + ficha);

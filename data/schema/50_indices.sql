@@ -60,5 +60,11 @@ CREATE INDEX TC_ENTRADAS_SAIDAS_EXTERIOR_In_Declaracao ON TC_ENTRADAS_SAIDAS_EXT
 CREATE INDEX TC_REMETENTES_DESTINATARIO_DIVISAS_In_Seq_Ent_Sai ON TC_REMETENTES_DESTINATARIO_DIVISAS (In_Seq_Ent_Sai);
 CREATE INDEX TRANSPORTE_In_Declaracao ON TRANSPORTE (In_Declaracao);
 
+-- Saving a sheet updates its carried values one by one, by sheet, declaration, slot and period.
+-- The sheet comes first, so that a read by declaration alone keeps the index above and the order
+-- of its rows; a sheet's rows come by slot and period, and the rows of one slot and period in the
+-- order they were stored.
+CREATE INDEX TRANSPORTE_In_Ficha ON TRANSPORTE (In_Ficha, In_Declaracao, Seq_Campo, In_Periodo);
+
 -- An import and a verification remove a declaration's issues, and deleting a declaration removes them.
 CREATE INDEX ERRO_PENDENCIA_In_Declaracao ON ERRO_PENDENCIA (In_Declaracao);

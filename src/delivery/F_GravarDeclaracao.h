@@ -237,6 +237,11 @@ private:
     QIODevice &dispositivo;
     // The layouts and record sizes read for this file, by sheet (and value column).
     std::map<QString, std::shared_ptr<const Plano_Registro>> planos;
+    // A sheet's record layout and its table's columns, read once per file:
+    // every value column of the sheet has the same.
+    struct Esquema_Ficha;
+    const Esquema_Ficha *Esquema(const QString &ficha);
+    std::map<QString, std::shared_ptr<const Esquema_Ficha>> esquemas;
     std::map<QString, int> tamanhos;
     // The plan of the last record built: the next one is most often of the same sheet.
     struct

@@ -12,6 +12,7 @@
 #include "F_ImportarDeclaracao_Leiaute.h"
 #include "platform/MessageService.h"
 #include "platform/PreparedStatement.h"
+#include "platform/StatementCache.h"
 #include "platform/Schema.h"
 #include "sheets/model/Valor.h"
 
@@ -426,11 +427,6 @@ bool Verdadeiro(const QVariant &valor)
     return !Em_Branco(valor) && Le_Numero(valor, numero) == Falha_Campo::Nenhuma && numero != Valor();
 }
 
-QString Dois_Digitos(const QSqlRecord &linha, const char *coluna)
-{
-    return QString::number(linha.value(QLatin1String(coluna)).toString().trimmed().toInt()).rightJustified(2, u'0');
-}
-
 // How the rows of a sheet are chosen, ordered and written.
 struct Selecao
 {
@@ -675,8 +671,10 @@ std::optional<QList<QSqlRecord>> Le_Linhas(const QString &ficha, const QString &
         sql += QStringLiteral(" AND In_Ficha = ?");
     sql += QStringLiteral(" ORDER BY ") + (ordem.isEmpty() ? QString() : ordem + QStringLiteral(", ")) + QStringLiteral("rowid");
     for (;;) {
-        // Read through SQLite itself: the largest declaration writes 40,000 rows.
-        PreparedStatement q(Banco::db(), sql);
+        // Read through SQLite itself, and kept for the writer's run: the largest
+        // declaration writes 40,000 rows, and reads the children of every parent.
+        const StatementCache::Statement comando(Banco::db(), sql);
+        PreparedStatement &q = *comando;
         q.bind(0, chave);
         if (!inFicha.isEmpty())
             q.bind(1, inFicha);
@@ -695,6 +693,33 @@ std::optional<QList<QSqlRecord>> Le_Linhas(const QString &ficha, const QString &
 
 // ------------------------------------------------------------------ writing
 
+struct Arquivo_Entrega::Esquema_Ficha
+{
+    F_ImportarDeclaracao::tpLeiauteFicha leiaute;
+    QString tabelaSegura;
+    QStringList colunas;
+    QStringList tipos;
+};
+
+const Arquivo_Entrega::Esquema_Ficha *Arquivo_Entrega::Esquema(const QString &ficha)
+{
+    if (const auto it = esquemas.find(ficha); it != esquemas.end())
+        return it->second.get();
+    std::optional<F_ImportarDeclaracao::tpLeiauteFicha> leiaute = F_ImportarDeclaracao::SQLDicFichasDicLinhas(ficha);
+    if (!leiaute)
+        return nullptr;
+    auto esquema = std::make_shared<Esquema_Ficha>();
+    esquema->leiaute = std::move(*leiaute);
+    if (!esquema->leiaute.vazio()) {
+        esquema->tabelaSegura = Schema::tabelaSegura(Banco::db(), esquema->leiaute.No_Tabela);
+        if (!esquema->tabelaSegura.isEmpty()) {
+            esquema->colunas = Schema::colunas(Banco::db(), esquema->leiaute.No_Tabela);
+            esquema->tipos = Schema::tipos(Banco::db(), esquema->leiaute.No_Tabela);
+        }
+    }
+    return esquemas.emplace(ficha, std::move(esquema)).first->second.get();
+}
+
 const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano(const QString &ficha, int coluna)
 {
     if (ultimoPlano.plano && ultimoPlano.coluna == coluna && ultimoPlano.ficha == ficha)
@@ -704,24 +729,23 @@ const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano(const QString &fic
         ultimoPlano = {ficha, coluna, it->second.get()};
         return it->second.get();
     }
-    const std::optional<F_ImportarDeclaracao::tpLeiauteFicha> leiaute =
-        F_ImportarDeclaracao::SQLDicFichasDicLinhas(ficha, coluna);
-    if (!leiaute)
+    const Esquema_Ficha *esquema = Esquema(ficha);
+    if (!esquema)
         return nullptr;
+    const F_ImportarDeclaracao::tpLeiauteFicha &leiaute = esquema->leiaute;
     auto plano = std::make_shared<Plano_Registro>();
     QString motivo;
-    if (leiaute->vazio())
+    if (leiaute.vazio())
         motivo = QStringLiteral("o dicionário não tem o leiaute de registro da ficha");
-    else if (Schema::tabelaSegura(Banco::db(), leiaute->No_Tabela).isEmpty())
-        motivo = QStringLiteral("a tabela < %1 > não existe no banco de dados").arg(leiaute->No_Tabela);
+    else if (esquema->tabelaSegura.isEmpty())
+        motivo = QStringLiteral("a tabela < %1 > não existe no banco de dados").arg(leiaute.No_Tabela);
     else
-        motivo = Monta_Plano(ficha, coluna, *leiaute, Schema::colunas(Banco::db(), leiaute->No_Tabela),
-                             Schema::tipos(Banco::db(), leiaute->No_Tabela), *plano);
+        motivo = Monta_Plano(ficha, coluna, leiaute, esquema->colunas, esquema->tipos, *plano);
     if (!motivo.isEmpty()) {
         Fichas::Interrompe(ficha, motivo);
         plano.reset();
     } else {
-        plano->tamanho = leiaute->Nu_Tamanho_Registro;
+        plano->tamanho = leiaute.Nu_Tamanho_Registro;
         ultimoPlano = {ficha, coluna, plano.get()};
     }
     planos[chave] = plano;
@@ -849,6 +873,8 @@ bool Arquivo_Entrega::Grava_FICHA_QTA(const QString &ficha, const QString &tabel
 
 bool Arquivo_Entrega::Grava_Fichas_Declaracao(const std::function<void(const QString &ficha)> &escrita)
 {
+    // The sheets' reads keep their statements for the run.
+    const StatementCache comandos(Banco::db());
     for (const auto &entrada : VarPublica::Fichas_Declaracao) {
         const QString &codigo = entrada[1];
         if (codigo.isEmpty())

@@ -5,6 +5,7 @@
 #include "foundation/Formularios.h"
 #include "foundation/VarPublica.h"
 #include "platform/MessageService.h"
+#include "platform/StatementCache.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,31 +33,31 @@ QString Campo_Da_Linha(int item, int apresentacao, const QString &descricao)
     return apresentacao == 3 ? descricao.trimmed() : QString();
 }
 
-tpLeiauteFicha Le_Leiaute(QSqlQuery &q)
+tpLeiauteFicha Le_Leiaute(PreparedStatement &q)
 {
     tpLeiauteFicha leiaute;
     while (q.next()) {
         if (leiaute.Campos.isEmpty()) {
-            leiaute.Nu_Ficha = q.value(0).toString();
-            leiaute.Nu_Qtd_Colunas = q.value(1).toInt();
-            leiaute.Nu_Pri_Cpo_Tabela = q.value(2).toInt();
-            leiaute.Nu_Ult_Cpo_Tabela = q.value(3).toInt();
-            leiaute.No_Tabela = q.value(4).toString();
-            leiaute.Nu_Pri_Cpo_Layout = q.value(5).toInt();
-            leiaute.Nu_Ult_Cpo_Layout = q.value(6).toInt();
-            leiaute.Nu_Tamanho_Registro = q.value(7).toInt();
+            leiaute.Nu_Ficha = q.text(0);
+            leiaute.Nu_Qtd_Colunas = q.integer(1);
+            leiaute.Nu_Pri_Cpo_Tabela = q.integer(2);
+            leiaute.Nu_Ult_Cpo_Tabela = q.integer(3);
+            leiaute.No_Tabela = q.text(4);
+            leiaute.Nu_Pri_Cpo_Layout = q.integer(5);
+            leiaute.Nu_Ult_Cpo_Layout = q.integer(6);
+            leiaute.Nu_Tamanho_Registro = q.integer(7);
         }
         tpCampoLeiaute campo;
-        campo.Nu_Ordem_Layout = q.value(8).toInt();
-        campo.Nu_Pos_Inicial = q.value(9).toInt();
-        campo.Nu_Pos_Final = q.value(10).toInt();
-        campo.Nu_Tamanho = q.value(11).toInt();
+        campo.Nu_Ordem_Layout = q.integer(8);
+        campo.Nu_Pos_Inicial = q.integer(9);
+        campo.Nu_Pos_Final = q.integer(10);
+        campo.Nu_Tamanho = q.integer(11);
         for (int c = 0; c < 3; ++c) {
-            campo.In_Captacao[c] = q.value(12 + 2 * c).toInt();
-            campo.In_Valor[c] = q.value(13 + 2 * c).toInt();
-            campo.Co_Formato[c] = q.value(18 + c).toInt();
+            campo.In_Captacao[c] = q.integer(12 + 2 * c);
+            campo.In_Valor[c] = q.integer(13 + 2 * c);
+            campo.Co_Formato[c] = q.integer(18 + c);
         }
-        campo.No_Campo = Campo_Da_Linha(q.value(21).toInt(), q.value(22).toInt(), q.value(23).toString());
+        campo.No_Campo = Campo_Da_Linha(q.integer(21), q.integer(22), q.text(23));
         leiaute.Campos << campo;
     }
     return leiaute;
@@ -67,13 +68,12 @@ tpLeiauteFicha Le_Leiaute(QSqlQuery &q)
 std::optional<tpLeiauteFicha> SQLDicFichasDicLinhas(const QString &ficha, int)
 {
     for (;;) {
-        QSqlQuery q(Banco::db());
-        q.setForwardOnly(true);
-        q.prepare(Consulta_Leiaute);
-        q.addBindValue(ficha.trimmed());
-        if (q.exec())
-            return Le_Leiaute(q);
-        if (Trata_Erro_Leitura(RuntimeError::fromSql(q.lastError())) != 1)
+        // Kept for the writer's run, which reads the layout of every sheet and column.
+        const StatementCache::Statement q(Banco::db(), Consulta_Leiaute);
+        q->bind(0, ficha.trimmed());
+        if (q->select())
+            return Le_Leiaute(*q);
+        if (Trata_Erro_Leitura(RuntimeError::fromSql(q->lastError())) != 1)
             return std::nullopt;
     }
 }

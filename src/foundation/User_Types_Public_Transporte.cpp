@@ -4,6 +4,7 @@
 #include "Formularios.h"
 #include "Mascara.h"
 #include "platform/RuntimeError.h"
+#include "platform/StatementCache.h"
 #include "platform/TransactionScope.h"
 
 #include <QSet>
@@ -54,6 +55,22 @@ void executa(QSqlQuery &q, const QVariantList &valores)
         q.bindValue(i, valores[i]);
     if (!q.exec())
         falhaBanco(q);
+}
+
+void executa(PreparedStatement &q, const QVariantList &valores)
+{
+    for (int i = 0; i < valores.size(); ++i)
+        q.bind(i, valores[i]);
+    if (!q.exec())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+}
+
+void consulta(PreparedStatement &q, const QVariantList &valores)
+{
+    for (int i = 0; i < valores.size(); ++i)
+        q.bind(i, valores[i]);
+    if (!q.select())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
 }
 
 // A number as the database gives it back in text ("1234.56", "15.0",
@@ -151,14 +168,16 @@ void Grava_Valores_Transportados(const QString &ficha)
     TransactionScope escopo(Banco::db());
     escopo.requireActive();
 
-    QSqlQuery atualiza(Banco::db());
-    atualiza.prepare(QStringLiteral("UPDATE TRANSPORTE SET Va_Transporte = ? WHERE In_Declaracao = ? AND In_Ficha = ? "
+    // Kept for the operation when one keeps its statements: a recalculation
+    // writes the carried values of every sheet.
+    const StatementCache::Statement atualiza(
+        Banco::db(), QStringLiteral("UPDATE TRANSPORTE SET Va_Transporte = ? WHERE In_Declaracao = ? AND In_Ficha = ? "
                                     "AND Seq_Campo = ? AND In_Periodo = ? AND In_Coluna = ?"));
-    QSqlQuery insere(Banco::db());
-    insere.prepare(QStringLiteral("INSERT INTO TRANSPORTE (In_Declaracao, In_Ficha, Seq_Campo, In_Periodo, In_Coluna, "
-                                  "Va_Transporte) VALUES (?, ?, ?, ?, ?, ?)"));
-    QSqlQuery temChave(Banco::db());
-    temChave.prepare(QStringLiteral("SELECT 1 FROM TRANSPORTE WHERE In_Declaracao = ? AND In_Ficha = ? "
+    const StatementCache::Statement insere(
+        Banco::db(), QStringLiteral("INSERT INTO TRANSPORTE (In_Declaracao, In_Ficha, Seq_Campo, In_Periodo, In_Coluna, "
+                                    "Va_Transporte) VALUES (?, ?, ?, ?, ?, ?)"));
+    const StatementCache::Statement temChave(
+        Banco::db(), QStringLiteral("SELECT 1 FROM TRANSPORTE WHERE In_Declaracao = ? AND In_Ficha = ? "
                                     "AND Seq_Campo = ? AND In_Periodo = 0 AND In_Coluna = 0"));
 
     for (int s = 1; s <= Qtd_Posicoes_Transporte; ++s) {
@@ -172,17 +191,17 @@ void Grava_Valores_Transportados(const QString &ficha)
                 if (texto.isEmpty())
                     continue;
                 const double valor = numeroDoTexto(texto);
-                executa(atualiza, {valor, declaracao, ficha, s, p, c});
-                if (atualiza.numRowsAffected() > 0)
+                executa(*atualiza, {valor, declaracao, ficha, s, p, c});
+                if (atualiza->numRowsAffected() > 0)
                     continue;
                 if (!chaveGravada) {
-                    executa(temChave, {declaracao, ficha, s});
-                    if (!temChave.next())
-                        executa(insere, {declaracao, ficha, s, 0, 0, numeroDoTexto(chave)});
-                    temChave.finish();
+                    consulta(*temChave, {declaracao, ficha, s});
+                    if (!temChave->next())
+                        executa(*insere, {declaracao, ficha, s, 0, 0, numeroDoTexto(chave)});
+                    temChave->reset();
                     chaveGravada = true;
                 }
-                executa(insere, {declaracao, ficha, s, p, c, valor});
+                executa(*insere, {declaracao, ficha, s, p, c, valor});
             }
         }
     }

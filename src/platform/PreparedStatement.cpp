@@ -443,3 +443,8 @@ qint64 PreparedStatement::lastInsertId() const
 {
     return conexao ? sqlite3_last_insert_rowid(conexao) : 0;
 }
+
+int PreparedStatement::numRowsAffected() const
+{
+    return conexao ? sqlite3_changes(conexao) : -1;
+}

@@ -76,6 +76,9 @@ public:
     QSqlError lastError() const { return erro; }
     // The row id of the connection's last insert, 0 when there was none.
     qint64 lastInsertId() const;
+    // The rows the last insert, update or delete of the connection changed,
+    // as QSqlQuery::numRowsAffected() gives them.
+    int numRowsAffected() const;
 
 private:
     void finaliza();

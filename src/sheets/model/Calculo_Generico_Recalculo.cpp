@@ -5,6 +5,7 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
+#include "platform/StatementCache.h"
 #include "platform/TransactionScope.h"
 #include "sheets/model/Config_Fichas.h"
 
@@ -84,6 +85,8 @@ void Recalcula_Todas_Fichas(short modo)
     // every sheet of the pass goes back to its stored rows.
     TransactionScope escopo(Banco::db());
     escopo.requireActive();
+    // The sheets' saves keep their statements for the pass.
+    const StatementCache comandos(Banco::db());
     {
         for (const auto &entrada : VarPublica::Fichas_Declaracao) {
             const QString ficha = entrada[1];

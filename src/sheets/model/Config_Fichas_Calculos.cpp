@@ -11,6 +11,7 @@
 #include "foundation/VarPublica.h"
 #include "platform/MessageService.h"
 #include "platform/RuntimeError.h"
+#include "platform/StatementCache.h"
 #include "platform/TransactionScope.h"
 
 #include <QScopeGuard>
@@ -164,6 +165,8 @@ void Executa_Calculos_Transportes(Janela_Progresso &janela)
     // is one commit.
     TransactionScope escopo(Banco::db());
     escopo.requireActive();
+    // The sheets' saves keep their statements for the pass.
+    const StatementCache comandos(Banco::db());
     for (const auto &entrada : VarPublica::Fichas_Declaracao) {
         const QString ficha = entrada[1];
         if (ficha.isEmpty())

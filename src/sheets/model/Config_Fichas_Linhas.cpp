@@ -7,6 +7,7 @@
 #include "foundation/VarPublica.h"
 #include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
+#include "platform/StatementCache.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -42,52 +43,48 @@ void Analisa_Coluna(Linha &linha, int k)
     linha[Col_Linha::Decimais(k)] = QString::number(m.decimais);
 }
 
-// A line of the dictionary, its codes resolved through the caches.
-// The places of the dictionary's columns in the query's rows, found once per
-// sheet: a sheet has up to hundreds of lines, each read by name 27 times.
-class Colunas_Linha
+// The places of the dictionary's columns in the query's rows (-1 for a
+// column the query lacks), found once per sheet: a sheet has up to hundreds
+// of lines, each read in 27 columns.
+struct Colunas_Linha
 {
-public:
-    explicit Colunas_Linha(const QSqlRecord &r) : registro(r) {}
-    int operator()(const QString &campo)
-    {
-        auto it = posicoes.constFind(campo);
-        if (it == posicoes.cend())
-            it = posicoes.insert(campo, registro.indexOf(campo));
-        return *it;
-    }
+    int corrida, item, descricao, simbolo;
+    std::array<int, 4> captacao{}, tipoValor{}, mascaraValor{}, mascaraEntrada{}, total{}, transporte{};
 
-private:
-    QSqlRecord registro;
-    QHash<QString, int> posicoes;
+    explicit Colunas_Linha(const QSqlRecord &r)
+        : corrida(r.indexOf(QStringLiteral("Nu_Linha_Corrida"))), item(r.indexOf(QStringLiteral("Nu_item"))),
+          descricao(r.indexOf(QStringLiteral("No_Descricao"))), simbolo(r.indexOf(QStringLiteral("Co_Simbolo")))
+    {
+        for (int k = 1; k <= 3; ++k) {
+            const QString n = QString::number(k);
+            captacao[k] = r.indexOf(QStringLiteral("In_Captacao_Col") + n);
+            tipoValor[k] = r.indexOf(QStringLiteral("In_Valor_Col") + n);
+            mascaraValor[k] = r.indexOf(QStringLiteral("Co_Mascara_VCol") + n);
+            mascaraEntrada[k] = r.indexOf(QStringLiteral("Co_Mascara_ICol") + n);
+            total[k] = r.indexOf(QStringLiteral("Ds_Total_Col") + n);
+            transporte[k] = r.indexOf(QStringLiteral("Ds_Transp_Col") + n);
+        }
+    }
 };
 
-Linha Le_Linha(const PreparedStatement &q, Colunas_Linha &colunas)
+// A line of the dictionary, its codes resolved through the caches.
+Linha Le_Linha(const PreparedStatement &q, const Colunas_Linha &colunas)
 {
-    auto valor = [&](const QString &campo) {
-        const int i = colunas(campo);
-        return i < 0 ? QVariant() : q.value(i);
-    };
-    auto texto = [&valor](const QString &campo) {
-        const QVariant v = valor(campo);
-        return v.isNull() ? QString() : v.toString();
-    };
+    auto valor = [&q](int i) { return i < 0 ? QVariant() : q.value(i); };
+    auto texto = [&q](int i) { return i < 0 ? QString() : q.text(i); };
     Linha l;
-    l[Col_Linha::Corrida] = texto(QStringLiteral("Nu_Linha_Corrida"));
-    l[Col_Linha::Item] = QString::number(valor(QStringLiteral("Nu_item")).toInt());
-    l[Col_Linha::Descricao] = texto(QStringLiteral("No_Descricao"));
-    l[Col_Linha::Simbolo] = Texto_Codigo(VarPublica::Tabela_Simbolos, valor(QStringLiteral("Co_Simbolo")));
+    l[Col_Linha::Corrida] = texto(colunas.corrida);
+    l[Col_Linha::Item] = QString::number(colunas.item < 0 ? 0 : q.integer(colunas.item));
+    l[Col_Linha::Descricao] = texto(colunas.descricao);
+    l[Col_Linha::Simbolo] = Texto_Codigo(VarPublica::Tabela_Simbolos, valor(colunas.simbolo));
     for (int k = 1; k <= 3; ++k) {
-        const QString n = QString::number(k);
-        l[Col_Linha::Captacao(k)] = texto(QStringLiteral("In_Captacao_Col") + n);
-        l[Col_Linha::Tipo_Valor(k)] = texto(QStringLiteral("In_Valor_Col") + n);
-        l[Col_Linha::Mascara_Valor(k)] =
-            Texto_Codigo(VarPublica::Tabela_Mascaras, valor(QStringLiteral("Co_Mascara_VCol") + n));
-        l[Col_Linha::Mascara_Entrada(k)] =
-            Texto_Codigo(VarPublica::Tabela_Mascaras, valor(QStringLiteral("Co_Mascara_ICol") + n));
+        l[Col_Linha::Captacao(k)] = texto(colunas.captacao[k]);
+        l[Col_Linha::Tipo_Valor(k)] = texto(colunas.tipoValor[k]);
+        l[Col_Linha::Mascara_Valor(k)] = Texto_Codigo(VarPublica::Tabela_Mascaras, valor(colunas.mascaraValor[k]));
+        l[Col_Linha::Mascara_Entrada(k)] = Texto_Codigo(VarPublica::Tabela_Mascaras, valor(colunas.mascaraEntrada[k]));
         Analisa_Coluna(l, k);
-        l[Col_Linha::Total(k)] = texto(QStringLiteral("Ds_Total_Col") + n);
-        l[Col_Linha::Transporte(k)] = texto(QStringLiteral("Ds_Transp_Col") + n);
+        l[Col_Linha::Total(k)] = texto(colunas.total[k]);
+        l[Col_Linha::Transporte(k)] = texto(colunas.transporte[k]);
     }
     return l;
 }
@@ -332,10 +329,13 @@ void Carrega_Linhas_Ficha(int apresentacao, const QString &ficha)
     VarPublica::Linha_Por_Item = {0};
     VarPublica::Matriz_Valores.clear();
 
-    // Read through SQLite itself: every sheet of a recalculation reads its lines.
-    PreparedStatement q(Banco::db(), QStringLiteral("SELECT * FROM DIC_LINHAS WHERE Nu_Ficha = ? "
-                                                    "AND (In_Tipo_Apresentacao = 0 OR In_Tipo_Apresentacao = ?) "
-                                                    "ORDER BY Nu_Linha_Corrida"));
+    // Read through SQLite itself, and kept for a recalculation: every sheet
+    // of it reads its lines, some once per establishment.
+    const StatementCache::Statement comando(Banco::db(),
+                                            QStringLiteral("SELECT * FROM DIC_LINHAS WHERE Nu_Ficha = ? "
+                                                           "AND (In_Tipo_Apresentacao = 0 OR In_Tipo_Apresentacao = ?) "
+                                                           "ORDER BY Nu_Linha_Corrida"));
+    PreparedStatement &q = *comando;
     q.bind(0, ficha);
     q.bind(1, apresentacao);
     if (!q.select())

@@ -9,6 +9,7 @@
 #include "platform/MessageService.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
+#include "platform/StatementCache.h"
 #include "platform/TransactionScope.h"
 
 #include <QCoreApplication>
@@ -333,40 +334,42 @@ void Grava_Campo(Registro &reg, const QString &nome, const QString &valor)
     Grava_Valor_Campo(reg, campo, valor);
 }
 
-// Adds the row, one prepared statement per set of fields given.
+// Adds the row, one prepared statement per set of fields given (kept for
+// the operation when one keeps its statements).
 class Insercoes
 {
 public:
     void insere(const Registro &reg)
     {
         QString assinatura;
-        QVariantList valores;
-        QStringList campos;
-        for (int i = 0; i < reg.valores.size(); ++i) {
-            if (!reg.definido[i])
-                continue;
-            assinatura += QString::number(i) + u',';
-            campos << reg.tabela.campoSeguro(i);
-            valores << reg.valores[i];
-        }
+        for (int i = 0; i < reg.valores.size(); ++i)
+            if (reg.definido[i])
+                assinatura += QString::number(i) + u',';
         auto it = comandos.find(assinatura);
         if (it == comandos.end()) {
-            auto q = std::make_unique<QSqlQuery>(Banco::db());
+            QStringList campos;
+            for (int i = 0; i < reg.valores.size(); ++i)
+                if (reg.definido[i])
+                    campos << reg.tabela.campoSeguro(i);
             const QString marcas = QStringList(QList<QString>(campos.size(), QStringLiteral("?"))).join(u',');
-            if (!q->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(reg.tabela.segura, campos.join(u','), marcas)))
-                Levanta_Sql(q->lastError());
+            auto q = std::make_unique<StatementCache::Statement>(
+                Banco::db(),
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(reg.tabela.segura, campos.join(u','), marcas));
+            if (!(*q)->prepare())
+                Levanta_Sql((*q)->lastError());
             it = comandos.emplace(assinatura, std::move(q)).first;
         }
-        QSqlQuery &q = *it->second;
-        for (int i = 0; i < valores.size(); ++i)
-            q.bindValue(i, valores[i]);
+        PreparedStatement &q = **it->second;
+        int n = 0;
+        for (int i = 0; i < reg.valores.size(); ++i)
+            if (reg.definido[i])
+                q.bind(n++, reg.valores[i]);
         if (!q.exec())
             Levanta_Sql(q.lastError());
     }
 
 private:
-    std::map<QString, std::unique_ptr<QSqlQuery>> comandos;
+    std::map<QString, std::unique_ptr<StatementCache::Statement>> comandos;
 };
 
 // ---------------------------------------------------------------- the build in memory
@@ -645,26 +648,29 @@ bool Carrega_Valores_Ficha(const QString &ficha)
     try {
         const Tabela_Dados &t = Tabela_Da_Ficha(ficha);
         const Selecao_Ficha s = Monta_Selecao_Ficha(ficha);
-        QSqlQuery q(Banco::db());
-        q.setForwardOnly(true);
-        if (!q.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3").arg(s.tabela, s.condicao, s.ordem)))
-            Levanta_Sql(q.lastError());
-        for (int i = 0; i < s.valores.size(); ++i)
-            q.bindValue(i, s.valores[i]);
-        if (!q.exec())
-            Levanta_Sql(q.lastError());
         std::vector<QList<QVariant>> linhasArmazenadas;
-        const int n = q.record().count();
-        while (q.next()) {
-            QList<QVariant> valores;
-            valores.reserve(n);
-            for (int i = 0; i < n; ++i)
-                valores << q.value(i);
-            linhasArmazenadas.push_back(std::move(valores));
+        {
+            // Kept for a recalculation, which loads some sheets once per establishment.
+            const StatementCache::Statement comando(
+                Banco::db(), QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3").arg(s.tabela, s.condicao, s.ordem));
+            PreparedStatement &q = *comando;
+            if (!q.prepare())
+                Levanta_Sql(q.lastError());
+            for (int i = 0; i < s.valores.size(); ++i)
+                q.bind(i, s.valores[i]);
+            if (!q.select())
+                Levanta_Sql(q.lastError());
+            const int n = q.columnCount();
+            while (q.next()) {
+                QList<QVariant> valores;
+                valores.reserve(n);
+                for (int i = 0; i < n; ++i)
+                    valores << q.value(i);
+                linhasArmazenadas.push_back(std::move(valores));
+            }
+            if (q.lastError().isValid())
+                Levanta_Sql(q.lastError());
         }
-        if (q.lastError().isValid())
-            Levanta_Sql(q.lastError());
-        q.finish();
 
         if (linhasArmazenadas.empty()) {
             MessageService::show(QStringLiteral("Erro na rotina de criação de registros da ficha ") + ficha);
@@ -786,13 +792,13 @@ static void Grava_Linhas_Ficha(const QString &ficha)
     TransactionScope escopo(Banco::db());
     escopo.requireActive();
 
-    QSqlQuery exclui(Banco::db());
-    if (!exclui.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(s.tabela, s.condicao)))
-        Levanta_Sql(exclui.lastError());
+    const StatementCache::Statement exclui(Banco::db(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(s.tabela, s.condicao));
+    if (!exclui->prepare())
+        Levanta_Sql(exclui->lastError());
     for (int i = 0; i < s.valores.size(); ++i)
-        exclui.bindValue(i, s.valores[i]);
-    if (!exclui.exec())
-        Levanta_Sql(exclui.lastError());
+        exclui->bind(i, s.valores[i]);
+    if (!exclui->exec())
+        Levanta_Sql(exclui->lastError());
 
     const bool estimativa = ficha == u"11" || ficha == u"16";
     const auto &linhas = VarPublica::Linhas_Ficha;

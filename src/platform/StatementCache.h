@@ -1,0 +1,56 @@
+#pragma once
+#include "PreparedStatement.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
+#include <unordered_map>
+
+// The statements of one long operation on a connection (a recalculation, the
+// calculation pass of a verification), each prepared at its first use and
+// kept until the operation ends: such a pass saves hundreds of sheets, and
+// preparing a save's statements costs more than writing its rows. They end
+// with the operation that opened the cache, never later, so that none is left
+// open when the connection closes or its file is replaced (SQLite does not
+// close a connection that has a statement open). A cache opened while another
+// is open on the same connection leaves the outer one in use.
+class StatementCache
+{
+public:
+    explicit StatementCache(const QSqlDatabase &db);
+    ~StatementCache();
+    StatementCache(const StatementCache &) = delete;
+    StatementCache &operator=(const StatementCache &) = delete;
+
+    // The statement of a text for as long as this object lives: the cache's
+    // own when a cache is open on the connection and no other user holds it,
+    // else one prepared for this use alone. Given back reset, so that it
+    // holds no rows open.
+    class Statement
+    {
+    public:
+        Statement(const QSqlDatabase &db, const QString &sql);
+        ~Statement();
+        Statement(const Statement &) = delete;
+        Statement &operator=(const Statement &) = delete;
+        PreparedStatement &operator*() const { return *comando; }
+        PreparedStatement *operator->() const { return comando; }
+
+    private:
+        std::unique_ptr<PreparedStatement> proprio;
+        PreparedStatement *comando = nullptr;
+        bool *ocupado = nullptr;
+    };
+
+private:
+    struct Entrada
+    {
+        std::unique_ptr<PreparedStatement> comando;
+        bool ocupado = false;
+    };
+
+    QString conexao;
+    bool registrado = false;
+    std::unordered_map<QString, Entrada> comandos;
+};

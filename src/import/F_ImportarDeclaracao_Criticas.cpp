@@ -85,7 +85,7 @@ void Consulta_Direta(const QString &colunas, const QString &tabela, const QList<
 
 }
 
-Teste::Teste(const QString &ficha, QSqlRecord &linha)
+Teste::Teste(const QString &ficha, tpRegistro &linha)
     : m_chave(QStringLiteral("R") + ficha.left(4).trimmed()), m_linha(linha)
 {
 }
@@ -194,7 +194,7 @@ bool Antes(const QString &a, const QString &b) { return Criticas::Compara_Datas(
 QString Raiz(const QString &cnpj) { return cnpj.left(8); }
 QString Raiz_Declarante() { return Raiz(Decl().Nu_CNPJ); }
 
-void Percorre_Campos(const QSqlRecord &linha,
+void Percorre_Campos(const tpRegistro &linha,
                      const std::function<void(int indice, const tpCampoLeiaute &campo)> &visita)
 {
     const tpLeiauteFicha &leiaute = Layout_Ficha();
@@ -214,9 +214,9 @@ void Percorre_Campos(const QSqlRecord &linha,
     }
 }
 
-void Com_Repeticao(QSqlRecord &linha, const std::function<void()> &testes)
+void Com_Repeticao(tpRegistro &linha, const std::function<void()> &testes)
 {
-    const QSqlRecord original = linha;
+    const tpRegistro original = linha;
     const qsizetype pendencias = Tabela_Pendencias.size();
     const int aceito = Registro_Aceito;
     const qint64 posicao = Posicao_Leitura;
@@ -312,9 +312,9 @@ bool Ordem_Sem_Valor_06(int coluna, int ordem)
 }
 
 // A value field: neither yes/no nor text.
-bool Campo_De_Valor(const QSqlRecord &linha, int indice)
+bool Campo_De_Valor(const tpRegistro &linha, int indice)
 {
-    const int tipo = linha.field(indice).metaType().id();
+    const int tipo = linha.metaType(indice).id();
     return tipo != QMetaType::Bool && tipo != QMetaType::QString;
 }
 
@@ -704,7 +704,7 @@ void Ficha_37(const Teste &t)
         Linhas_Zeradas(t, 107, 113, 7, "900230");
 }
 
-void Testes_Parte1(const QString &ficha, QSqlRecord &linha, const QString &texto)
+void Testes_Parte1(const QString &ficha, tpRegistro &linha, const QString &texto)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Criticas_Cruzadas)");
     const Teste t(ficha, linha);
@@ -735,9 +735,16 @@ void Testes_Parte1(const QString &ficha, QSqlRecord &linha, const QString &texto
 
 }
 
-void Criticas_Cruzadas(const QString &ficha, QSqlRecord &linha, const QString &texto)
+void Criticas_Cruzadas(const QString &ficha, tpRegistro &linha, const QString &texto)
 {
     Com_Repeticao(linha, [&] { Testes_Parte1(ficha, linha, texto); });
+}
+
+void Criticas_Cruzadas(const QString &ficha, QSqlRecord &linha, const QString &texto)
+{
+    tpRegistro registro(linha);
+    Criticas_Cruzadas(ficha, registro, texto);
+    registro.Copia_Para(linha);
 }
 
 bool Verifica_Trimestre_Vizinho_Arbitramento(int trimestre)

@@ -28,7 +28,7 @@ struct tpCampo
     QString texto;
     QString aparado;
     int ordem = 0;
-    const QSqlRecord &linha;
+    const tpRegistro &linha;
 };
 
 using Regra = std::function<bool(const tpCampo &)>;
@@ -291,7 +291,7 @@ const tpRegra *Regra_Do_Campo(const QString &chave, int ordem)
 
 }
 
-int Critica_Dominio(const QString &ficha, const QString &campo, int ordem, const QSqlRecord &linha)
+int Critica_Dominio(const QString &ficha, const QString &campo, int ordem, const tpRegistro &linha)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Critica_Dominio)");
     const QString chave = Chave_Ficha(ficha);

@@ -8,7 +8,6 @@
 
 #include <QHash>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
 
 namespace F_ImportarDeclaracao {
@@ -35,7 +34,7 @@ struct tpEsquema
     QStringList tipos;
     QStringList chaves;
     QStringList colunas_seguras;
-    QSqlRecord vazia;       // every column, every value Null
+    tpRegistro vazia;       // every column, every value Null
     QString atualiza;       // UPDATE of every column of the row at a rowid
 };
 QHash<QString, tpEsquema> Esquemas;
@@ -58,8 +57,8 @@ const tpEsquema &Esquema(const QString &tabela)
             for (const QString &coluna : std::as_const(e.colunas)) {
                 e.colunas_seguras << u'"' + coluna + u'"';
                 atribuicoes << e.colunas_seguras.last() + QStringLiteral(" = ?");
-                e.vazia.append(QSqlField(coluna));
             }
+            e.vazia = tpRegistro(e.colunas);
             e.atualiza = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(e.segura, atribuicoes.join(u", "));
         }
         it = Esquemas.insert(tabela, e);
@@ -80,7 +79,7 @@ QStringList Colunas_Seguras(const tpLinha &linha)
 {
     const tpEsquema &esquema = Esquema(linha.tabela);
     const int n = linha.registro.count();
-    if (n == esquema.colunas.size() && linha.colunas == esquema.colunas)
+    if (n == esquema.colunas.size() && linha.registro.colunas() == esquema.colunas)
         return esquema.colunas_seguras;
     QStringList nomes;
     for (int i = 0; i < n; ++i) {
@@ -117,7 +116,6 @@ std::optional<tpLinha> Linha_Nova(const QString &tabela)
     tpLinha linha;
     linha.tabela = tabela;
     linha.registro = esquema.vazia;
-    linha.colunas = esquema.colunas;
     return linha;
 }
 

@@ -195,7 +195,12 @@ void Rotina(const char *nome)
     if (atual.size() == texto.size() + 2 && atual.startsWith(u'(') && atual.endsWith(u')')
         && QStringView(atual).sliced(1, texto.size()) == texto)
         return;
-    VarPublica::Rotina_Corrente = QStringLiteral("(%1)").arg(texto);
+    // The names are few and asked for record after record: each text is made once.
+    static QHash<const char *, QString> nomes;
+    auto it = nomes.constFind(nome);
+    if (it == nomes.constEnd())
+        it = nomes.insert(nome, QStringLiteral("(%1)").arg(texto));
+    VarPublica::Rotina_Corrente = *it;
 }
 
 void Esquece_Leituras()

@@ -32,8 +32,15 @@ const tpDeclaracao &Decl() { return User_Types_Public::Declaracao_Corrente; }
 // only a table the schema lacks is TableNotFound.
 const QStringList &Colunas(const QString &tabela)
 {
+    // Kept by the name as asked (the same few names, record after record),
+    // for the database file they were read from.
     static QHash<QString, QStringList> conhecidas;
-    const QString chave = Banco::db().databaseName() + u'|' + tabela.toUpper();
+    static QString banco;
+    if (const QString atual = Banco::db().databaseName(); atual != banco) {
+        conhecidas.clear();
+        banco = atual;
+    }
+    const QString &chave = tabela;
     if (const auto it = conhecidas.constFind(chave); it != conhecidas.constEnd())
         return *it;
     QSqlQuery q(Banco::db());

@@ -37,7 +37,13 @@ const QString Erro = QStringLiteral("2");
 const QString Chave_R01 = QStringLiteral("R01");
 
 bool Digitos(const QString &t) { return Criticas::Classifica_Caracteres(t) == Criticas::SoDigitos; }
-bool Em(const QString &valor, const QString &lista) { return lista.split(u' ').contains(valor); }
+bool Em(const QString &valor, const QString &lista)
+{
+    for (const QStringView item : QStringView(lista).tokenize(u' '))
+        if (item == valor)
+            return true;
+    return false;
+}
 
 // The year of the declaration's four-character dates: the calendar year for
 // a normal declaration, the exercise year for one in special situation.

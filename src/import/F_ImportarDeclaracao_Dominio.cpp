@@ -269,8 +269,12 @@ const QHash<QString, QList<int>> &Vazio_Aceito()
 QString Chave_Ficha(const QString &ficha)
 {
     static const QStringList inteiras{"29A", "61A", "61B", "67A", "67B"};
+    // Every field asks with one of a few sheet codes: each key is made once.
+    static QHash<QString, QString> feitas;
+    if (const auto it = feitas.constFind(ficha); it != feitas.constEnd())
+        return *it;
     const QString codigo = ficha.trimmed().toUpper();
-    return inteiras.contains(codigo) ? codigo : codigo.left(2);
+    return feitas.insert(ficha, inteiras.contains(codigo) ? codigo : codigo.left(2)).value();
 }
 
 // The first rule, in the table's order, of each sheet and field order: every

@@ -55,19 +55,30 @@ const QStringList &Colunas(const QString &tabela)
     return *conhecidas.insert(chave, nomes);
 }
 
-QString Aspas(const QString &nome) { return u'"' + nome + u'"'; }
-
-// The WHERE clause of the conditions, every name checked against the schema.
-QString Clausula(const QString &tabela, const QList<Condicao> &condicoes, QVariantList &valores)
+// The query's text, every name checked against the schema, its values in
+// the order of its marks. Written in one piece: the checks of every record
+// ask for their queries again, and the text finds the run's statement.
+QString Texto_Consulta(const QString &colunas, const QString &tabela, const QList<Condicao> &condicoes,
+                       const QString &resto, QVariantList &valores)
 {
-    QStringList partes;
+    QString sql;
+    sql.reserve(64 + colunas.size() + tabela.size() + resto.size() + 24 * condicoes.size());
+    sql += u"SELECT ";
+    sql += colunas;
+    sql += u" FROM \"";
+    sql += tabela;
+    sql += u'"';
+    valores.reserve(condicoes.size());
     for (const Condicao &c : condicoes) {
         if (!Colunas(tabela).contains(c.coluna, Qt::CaseInsensitive))
             Levanta(RuntimeError::ItemNotFound, QStringLiteral("Campo inexistente: %1.%2").arg(tabela, c.coluna));
-        partes << Aspas(c.coluna) + (c.diferente ? QStringLiteral(" <> ?") : QStringLiteral(" = ?"));
+        sql += valores.isEmpty() ? QStringView(u" WHERE \"") : QStringView(u" AND \"");
+        sql += c.coluna;
+        sql += c.diferente ? QStringView(u"\" <> ?") : QStringView(u"\" = ?");
         valores << c.valor;
     }
-    return partes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + partes.join(QStringLiteral(" AND "));
+    sql += resto;
+    return sql;
 }
 
 // Runs the query through SQLite itself and hands its result to le. During a
@@ -79,8 +90,7 @@ void Consulta_Direta(const QString &colunas, const QString &tabela, const QList<
 {
     Colunas(tabela);
     QVariantList valores;
-    const QString sql =
-        QStringLiteral("SELECT %1 FROM %2").arg(colunas, Aspas(tabela)) + Clausula(tabela, condicoes, valores) + resto;
+    const QString sql = Texto_Consulta(colunas, tabela, condicoes, resto, valores);
     std::optional<RuntimeError::Error> falha;
     F_ImportarDeclaracao::Consulta_Direta(sql, valores, le, [&falha](const RuntimeError::Error &erro) {
         falha = erro;

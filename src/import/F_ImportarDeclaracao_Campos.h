@@ -1,7 +1,7 @@
 #pragma once
+#include "F_ImportarDeclaracao_Registro.h"
 #include "sheets/model/Valor.h"
 
-#include "F_ImportarDeclaracao_Registro.h"
 #include <QString>
 
 #include <optional>

@@ -4,9 +4,8 @@
 // already imported and on the code tables, the dates of the declaration and
 // the walk over a line sheet's stored fields.
 #include "delivery/F_ImportarDeclaracao_Leiaute.h"
-#include "sheets/model/Valor.h"
-
 #include "F_ImportarDeclaracao_Registro.h"
+#include "sheets/model/Valor.h"
 
 #include <QSqlRecord>
 #include <QString>

@@ -1,5 +1,6 @@
 #pragma once
 #include "F_ImportarDeclaracao_Registro.h"
+
 #include <QString>
 
 // The domain of each field of a sheet record: a code table, a fixed list of

@@ -8,8 +8,8 @@
 namespace F_ImportarDeclaracao {
 
 // Names the routine at work for the error routine ("(LerDisquete)"); the
-// readers name theirs for every record, so the text is made again only when
-// the name changes.
+// readers name theirs for every record, so the text is set again only when
+// the name changes, and made once per name (a string literal).
 void Rotina(const char *nome);
 
 // The read position that makes every reading loop stop.

@@ -173,22 +173,26 @@ void Carrega_Declaracao_Corrente(const QSqlQuery &consulta)
 
 void Limpa_Declaracao_Corrente()
 {
-    tpDeclaracao d;
-    for (const Campo_Texto &c : Identificacao)
-        d.*c.campo = Texto_Fixo(QString(), c.largura);
-    for (const Campo_Texto &c : Mascaras)
-        d.*c.campo = Texto_Fixo(QString(), c.largura);
-    for (auto resposta : tpDeclaracao::Respostas)
-        d.*resposta = QStringLiteral("0");
-    d.In_Desenquadramento = QStringLiteral("0");
-    d.In_Retificadora = QStringLiteral("0");
-    d.Co_Natureza_Juridica = Texto_Fixo(QString(), 4);
-    d.No_Natureza_Juridica = Texto_Fixo(QString(), 70);
-    d.Co_Atividade_Economica = Texto_Fixo(QString(), 7);
-    d.No_Atividade = Texto_Fixo(QString(), 195);
-    d.Co_UF_Logradouro = Texto_Fixo(QString(), 2);
-    d.Va_RBT = Texto_Fixo(QStringLiteral("0"), 14);
-    Declaracao_Corrente = d;
+    // Made once: every import and every closing clears the declaration.
+    static const tpDeclaracao vazia = [] {
+        tpDeclaracao d;
+        for (const Campo_Texto &c : Identificacao)
+            d.*c.campo = Texto_Fixo(QString(), c.largura);
+        for (const Campo_Texto &c : Mascaras)
+            d.*c.campo = Texto_Fixo(QString(), c.largura);
+        for (auto resposta : tpDeclaracao::Respostas)
+            d.*resposta = QStringLiteral("0");
+        d.In_Desenquadramento = QStringLiteral("0");
+        d.In_Retificadora = QStringLiteral("0");
+        d.Co_Natureza_Juridica = Texto_Fixo(QString(), 4);
+        d.No_Natureza_Juridica = Texto_Fixo(QString(), 70);
+        d.Co_Atividade_Economica = Texto_Fixo(QString(), 7);
+        d.No_Atividade = Texto_Fixo(QString(), 195);
+        d.Co_UF_Logradouro = Texto_Fixo(QString(), 2);
+        d.Va_RBT = Texto_Fixo(QStringLiteral("0"), 14);
+        return d;
+    }();
+    Declaracao_Corrente = vazia;
 }
 
 void Salva_Declaracao_Corrente()

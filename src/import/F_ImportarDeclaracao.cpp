@@ -26,6 +26,7 @@
 #include <QSqlQuery>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -195,7 +196,12 @@ void Rotina(const char *nome)
     if (atual.size() == texto.size() + 2 && atual.startsWith(u'(') && atual.endsWith(u')')
         && QStringView(atual).sliced(1, texto.size()) == texto)
         return;
-    VarPublica::Rotina_Corrente = QStringLiteral("(%1)").arg(texto);
+    // The names are few and asked for record after record: each text is made once.
+    static QHash<const char *, QString> nomes;
+    auto it = nomes.constFind(nome);
+    if (it == nomes.constEnd())
+        it = nomes.insert(nome, QStringLiteral("(%1)").arg(texto));
+    VarPublica::Rotina_Corrente = *it;
 }
 
 void Esquece_Leituras()
@@ -256,15 +262,15 @@ QString Obtem_Tipo()
 {
     Rotina("Obtem_Tipo");
     for (;;) {
-        const auto par = Le(Posicao_Leitura, 2);
+        const auto par = Vista(Posicao_Leitura, 2);
         if (!par)
             return QString();
-        if (*par != "\r\n")
+        if (*par != QByteArrayView("\r\n"))
             break;
         Posicao_Leitura += 2;
         ++Sequencia_Registro;
     }
-    const auto tipo = Le(Posicao_Leitura, 3);
+    const auto tipo = Vista(Posicao_Leitura, 3);
     if (!tipo)
         return QString();
     const QString t = Decodifica(*tipo);
@@ -379,18 +385,20 @@ QString Obtem_Registro_TXT()
     const auto resto = Resto_Linha(inicio + 3);
     if (!resto)
         return QString();
-    const auto bytes = Le(inicio, Janela_Registro);
+    // Decoded from the read buffer itself, before anything else is read.
+    const auto bytes = Vista(inicio, Janela_Registro);
     if (!bytes)
         return QString();
     Posicao_Leitura += *resto + 5;
     ++Sequencia_Registro;
     // The window ends at the record's own line: what follows belongs to the
     // next record, and a field beyond the line end is blank.
-    const QByteArray proprio = bytes->left(qMin<qint64>(bytes->size(), *resto + 3));
+    const QByteArrayView proprio = bytes->first(qMin<qint64>(bytes->size(), *resto + 3));
     QString janela = Decodifica(proprio).leftJustified(Janela_Registro, QLatin1Char(' '));
     Id_Registro = janela.left(4);
 
-    QString linha = Decodifica(bytes->mid(3, qMin<qint64>(*resto, Janela_Registro - 3)));
+    const QByteArrayView apos_tipo = bytes->sliced(qMin<qsizetype>(3, bytes->size()));
+    QString linha = Decodifica(apos_tipo.first(std::min<qint64>({apos_tipo.size(), *resto, Janela_Registro - 3})));
     if (*resto > Janela_Registro - 3 || !F_GravarDeclaracao::TestaCaracterValido(linha, 2)) {
         // A line longer than any record is refused by its length, below.
         if (*resto <= Janela_Registro - 3) {

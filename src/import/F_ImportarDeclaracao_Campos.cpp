@@ -37,7 +37,7 @@ struct tpContexto
     int numero = 0;         // its two digits as a number
     QString registro;
     const tpLeiauteFicha &leiaute;
-    QSqlRecord &linha;
+    tpRegistro &linha;
     const QStringList &tipos;   // the declared types of the table's columns
     int indice = 0;         // the table field the value goes to
 };
@@ -348,7 +348,7 @@ int Passa_Campo_27(const tpContexto &c, qsizetype i, int &posicao)
 
 }
 
-void Importa_Registro(const QString &ficha, const QString &registro, QSqlRecord &linha, int coluna)
+void Importa_Registro(const QString &ficha, const QString &registro, tpRegistro &linha, int coluna)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Importa_Registro)");
     Registro_Aceito = -1;

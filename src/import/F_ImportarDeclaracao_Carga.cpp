@@ -30,7 +30,7 @@ void Sem_Linha()
     Registro_Aceito = 0;
 }
 
-Valor Valor_De(const QSqlRecord &linha, const QString &campo)
+Valor Valor_De(const tpRegistro &linha, const QString &campo)
 {
     return Valor::deDouble(linha.value(campo).toDouble());
 }
@@ -150,7 +150,7 @@ void LerFicha59(int &indice)
     if (!Converte(QStringLiteral("59"), *registro, *l, 1,
                   [&] { l->registro.setValue(QStringLiteral("In_Declaracao"), Id_Declaracao_Nova); }))
         return;
-    QSqlRecord &r = l->registro;
+    tpRegistro &r = l->registro;
     r.setValue(QStringLiteral("Nu_Ordem"), Numero(registro->mid(4, 4)));
     r.setValue(QStringLiteral("No_Tipo_Bem"), Consulta_Codigo(QStringLiteral("CB_TIPO_BEM"), QStringLiteral("Co_Tipo_Bem"),
                                                               r.value(QStringLiteral("Co_Tipo_Bem")),
@@ -186,7 +186,7 @@ void Carrega_Item_Lista(const QString &ficha, int indice, const QString &registr
     auto l = Linha_Nova(Tabela(indice));
     if (!l)
         return;
-    QSqlRecord &r = l->registro;
+    tpRegistro &r = l->registro;
     const bool aceito = Converte(ficha, registro, *l, 1, [&] {
         r.setValue(QStringLiteral("In_Declaracao"), Id_Declaracao_Nova);
         if (Ficha_Com_Codigo(ficha))
@@ -252,7 +252,7 @@ void Proximo(int &indice)
 }
 
 // Months of the establishment's period marked "1", the others "0".
-QString Meses_Estabelecimento(const QSqlRecord &r)
+QString Meses_Estabelecimento(const tpRegistro &r)
 {
     const int primeiro = r.value(QStringLiteral("Da_Periodo_Inicial")).toString().mid(2, 2).toInt();
     const int ultimo = r.value(QStringLiteral("Da_Periodo_Final")).toString().mid(2, 2).toInt();
@@ -281,7 +281,7 @@ bool Carrega_Estabelecimento(int indice, const QString &registro)
                                                      {QStringLiteral("In_Seq_Estabelecimento"), seq}});
     if (!gravada)
         return false;
-    User_Types_Public::Carrega_Estabelecimento_Corrente(gravada->registro);
+    User_Types_Public::Carrega_Estabelecimento_Corrente(gravada->registro.record());
     GravaChaveTXT();
     if (!Banco::Insere_Creditos_Debitos_IPI(int(seq)))
         return false;
@@ -297,7 +297,7 @@ void Carrega_Saldo(const QString &ficha, int indice, const QString &registro)
     auto l = Linha_Nova(Tabela(indice));
     if (!l)
         return;
-    QSqlRecord &r = l->registro;
+    tpRegistro &r = l->registro;
     r.setValue(QStringLiteral("In_Seq_Estabelecimento"), Seq_Estabelecimento);
     r.setValue(QStringLiteral("In_Mes"), registro.mid(4, 2));
     r.setValue(QStringLiteral("In_Periodo"), registro.mid(6, 2));

@@ -32,8 +32,15 @@ const tpDeclaracao &Decl() { return User_Types_Public::Declaracao_Corrente; }
 // only a table the schema lacks is TableNotFound.
 const QStringList &Colunas(const QString &tabela)
 {
+    // Kept by the name as asked (the same few names, record after record),
+    // for the database file they were read from.
     static QHash<QString, QStringList> conhecidas;
-    const QString chave = Banco::db().databaseName() + u'|' + tabela.toUpper();
+    static QString banco;
+    if (const QString atual = Banco::db().databaseName(); atual != banco) {
+        conhecidas.clear();
+        banco = atual;
+    }
+    const QString &chave = tabela;
     if (const auto it = conhecidas.constFind(chave); it != conhecidas.constEnd())
         return *it;
     QSqlQuery q(Banco::db());
@@ -48,19 +55,30 @@ const QStringList &Colunas(const QString &tabela)
     return *conhecidas.insert(chave, nomes);
 }
 
-QString Aspas(const QString &nome) { return u'"' + nome + u'"'; }
-
-// The WHERE clause of the conditions, every name checked against the schema.
-QString Clausula(const QString &tabela, const QList<Condicao> &condicoes, QVariantList &valores)
+// The query's text, every name checked against the schema, its values in
+// the order of its marks. Written in one piece: the checks of every record
+// ask for their queries again, and the text finds the run's statement.
+QString Texto_Consulta(const QString &colunas, const QString &tabela, const QList<Condicao> &condicoes,
+                       const QString &resto, QVariantList &valores)
 {
-    QStringList partes;
+    QString sql;
+    sql.reserve(64 + colunas.size() + tabela.size() + resto.size() + 24 * condicoes.size());
+    sql += u"SELECT ";
+    sql += colunas;
+    sql += u" FROM \"";
+    sql += tabela;
+    sql += u'"';
+    valores.reserve(condicoes.size());
     for (const Condicao &c : condicoes) {
         if (!Colunas(tabela).contains(c.coluna, Qt::CaseInsensitive))
             Levanta(RuntimeError::ItemNotFound, QStringLiteral("Campo inexistente: %1.%2").arg(tabela, c.coluna));
-        partes << Aspas(c.coluna) + (c.diferente ? QStringLiteral(" <> ?") : QStringLiteral(" = ?"));
+        sql += valores.isEmpty() ? QStringView(u" WHERE \"") : QStringView(u" AND \"");
+        sql += c.coluna;
+        sql += c.diferente ? QStringView(u"\" <> ?") : QStringView(u"\" = ?");
         valores << c.valor;
     }
-    return partes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + partes.join(QStringLiteral(" AND "));
+    sql += resto;
+    return sql;
 }
 
 // Runs the query through SQLite itself and hands its result to le. During a
@@ -72,8 +90,7 @@ void Consulta_Direta(const QString &colunas, const QString &tabela, const QList<
 {
     Colunas(tabela);
     QVariantList valores;
-    const QString sql =
-        QStringLiteral("SELECT %1 FROM %2").arg(colunas, Aspas(tabela)) + Clausula(tabela, condicoes, valores) + resto;
+    const QString sql = Texto_Consulta(colunas, tabela, condicoes, resto, valores);
     std::optional<RuntimeError::Error> falha;
     F_ImportarDeclaracao::Consulta_Direta(sql, valores, le, [&falha](const RuntimeError::Error &erro) {
         falha = erro;
@@ -85,7 +102,7 @@ void Consulta_Direta(const QString &colunas, const QString &tabela, const QList<
 
 }
 
-Teste::Teste(const QString &ficha, QSqlRecord &linha)
+Teste::Teste(const QString &ficha, tpRegistro &linha)
     : m_chave(QStringLiteral("R") + ficha.left(4).trimmed()), m_linha(linha)
 {
 }
@@ -194,7 +211,7 @@ bool Antes(const QString &a, const QString &b) { return Criticas::Compara_Datas(
 QString Raiz(const QString &cnpj) { return cnpj.left(8); }
 QString Raiz_Declarante() { return Raiz(Decl().Nu_CNPJ); }
 
-void Percorre_Campos(const QSqlRecord &linha,
+void Percorre_Campos(const tpRegistro &linha,
                      const std::function<void(int indice, const tpCampoLeiaute &campo)> &visita)
 {
     const tpLeiauteFicha &leiaute = Layout_Ficha();
@@ -214,9 +231,9 @@ void Percorre_Campos(const QSqlRecord &linha,
     }
 }
 
-void Com_Repeticao(QSqlRecord &linha, const std::function<void()> &testes)
+void Com_Repeticao(tpRegistro &linha, const std::function<void()> &testes)
 {
-    const QSqlRecord original = linha;
+    const tpRegistro original = linha;
     const qsizetype pendencias = Tabela_Pendencias.size();
     const int aceito = Registro_Aceito;
     const qint64 posicao = Posicao_Leitura;
@@ -312,9 +329,9 @@ bool Ordem_Sem_Valor_06(int coluna, int ordem)
 }
 
 // A value field: neither yes/no nor text.
-bool Campo_De_Valor(const QSqlRecord &linha, int indice)
+bool Campo_De_Valor(const tpRegistro &linha, int indice)
 {
-    const int tipo = linha.field(indice).metaType().id();
+    const int tipo = linha.metaType(indice).id();
     return tipo != QMetaType::Bool && tipo != QMetaType::QString;
 }
 
@@ -704,7 +721,7 @@ void Ficha_37(const Teste &t)
         Linhas_Zeradas(t, 107, 113, 7, "900230");
 }
 
-void Testes_Parte1(const QString &ficha, QSqlRecord &linha, const QString &texto)
+void Testes_Parte1(const QString &ficha, tpRegistro &linha, const QString &texto)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Criticas_Cruzadas)");
     const Teste t(ficha, linha);
@@ -735,9 +752,16 @@ void Testes_Parte1(const QString &ficha, QSqlRecord &linha, const QString &texto
 
 }
 
-void Criticas_Cruzadas(const QString &ficha, QSqlRecord &linha, const QString &texto)
+void Criticas_Cruzadas(const QString &ficha, tpRegistro &linha, const QString &texto)
 {
     Com_Repeticao(linha, [&] { Testes_Parte1(ficha, linha, texto); });
+}
+
+void Criticas_Cruzadas(const QString &ficha, QSqlRecord &linha, const QString &texto)
+{
+    tpRegistro registro(linha);
+    Criticas_Cruzadas(ficha, registro, texto);
+    registro.Copia_Para(linha);
 }
 
 bool Verifica_Trimestre_Vizinho_Arbitramento(int trimestre)

@@ -4,6 +4,7 @@
 // already imported and on the code tables, the dates of the declaration and
 // the walk over a line sheet's stored fields.
 #include "delivery/F_ImportarDeclaracao_Leiaute.h"
+#include "F_ImportarDeclaracao_Registro.h"
 #include "sheets/model/Valor.h"
 
 #include <QSqlRecord>
@@ -22,10 +23,10 @@ namespace F_ImportarDeclaracao::Criticas_Internas {
 class Teste
 {
 public:
-    Teste(const QString &ficha, QSqlRecord &linha);
+    Teste(const QString &ficha, tpRegistro &linha);
 
     const QString &chave() const { return m_chave; }
-    QSqlRecord &linha() const { return m_linha; }
+    tpRegistro &linha() const { return m_linha; }
 
     // Records one error pendency of the record and refuses it.
     void recusa(int campo, const char *codigo) const;
@@ -45,7 +46,7 @@ public:
 
 private:
     QString m_chave;
-    QSqlRecord &m_linha;
+    tpRegistro &m_linha;
 };
 
 // The name of a line field: "Linha_" and the line number in two digits at least.
@@ -88,7 +89,7 @@ QString Raiz_Declarante();
 // last, the layout row in step from the one of the first stored field; the
 // visitor gets the field's index in the row and its layout row. A layout
 // without that row, or a row shorter than the layout says, is a run-time error.
-void Percorre_Campos(const QSqlRecord &linha,
+void Percorre_Campos(const tpRegistro &linha,
                      const std::function<void(int indice, const tpCampoLeiaute &campo)> &visita);
 
 // Runs the tests of a record; a run-time error inside goes to the import's read
@@ -97,9 +98,9 @@ void Percorre_Campos(const QSqlRecord &linha,
 // and the refusal of the failed attempt taken back, so that no pendency is
 // written twice and the read position stays past the record. Given up, the
 // pendencies written stay and the record is refused.
-void Com_Repeticao(QSqlRecord &linha, const std::function<void()> &testes);
+void Com_Repeticao(tpRegistro &linha, const std::function<void()> &testes);
 
 // The tests of sheets 41 to 70, without a handler of their own.
-void Testes_Parte2(const QString &ficha, QSqlRecord &linha, const QString &texto);
+void Testes_Parte2(const QString &ficha, tpRegistro &linha, const QString &texto);
 
 }

@@ -490,7 +490,7 @@ void Ficha_70(const Teste &t)
 
 namespace Criticas_Internas {
 
-void Testes_Parte2(const QString &ficha, QSqlRecord &linha, const QString &texto)
+void Testes_Parte2(const QString &ficha, tpRegistro &linha, const QString &texto)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Criticas_Cruzadas)");
     const Teste t(ficha, linha);
@@ -523,7 +523,7 @@ void Testes_Parte2(const QString &ficha, QSqlRecord &linha, const QString &texto
 
 }
 
-void Criticas_Cruzadas_Parte2(const QString &ficha, QSqlRecord &linha, const QString &texto)
+void Criticas_Cruzadas_Parte2(const QString &ficha, tpRegistro &linha, const QString &texto)
 {
     Com_Repeticao(linha, [&] { Testes_Parte2(ficha, linha, texto); });
 }

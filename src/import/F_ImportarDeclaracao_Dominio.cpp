@@ -28,7 +28,7 @@ struct tpCampo
     QString texto;
     QString aparado;
     int ordem = 0;
-    const QSqlRecord &linha;
+    const tpRegistro &linha;
 };
 
 using Regra = std::function<bool(const tpCampo &)>;
@@ -269,8 +269,12 @@ const QHash<QString, QList<int>> &Vazio_Aceito()
 QString Chave_Ficha(const QString &ficha)
 {
     static const QStringList inteiras{"29A", "61A", "61B", "67A", "67B"};
+    // Every field asks with one of a few sheet codes: each key is made once.
+    static QHash<QString, QString> feitas;
+    if (const auto it = feitas.constFind(ficha); it != feitas.constEnd())
+        return *it;
     const QString codigo = ficha.trimmed().toUpper();
-    return inteiras.contains(codigo) ? codigo : codigo.left(2);
+    return feitas.insert(ficha, inteiras.contains(codigo) ? codigo : codigo.left(2)).value();
 }
 
 // The first rule, in the table's order, of each sheet and field order: every
@@ -291,7 +295,7 @@ const tpRegra *Regra_Do_Campo(const QString &chave, int ordem)
 
 }
 
-int Critica_Dominio(const QString &ficha, const QString &campo, int ordem, const QSqlRecord &linha)
+int Critica_Dominio(const QString &ficha, const QString &campo, int ordem, const tpRegistro &linha)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Critica_Dominio)");
     const QString chave = Chave_Ficha(ficha);

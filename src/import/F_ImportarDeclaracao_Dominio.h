@@ -1,5 +1,6 @@
 #pragma once
-#include <QSqlRecord>
+#include "F_ImportarDeclaracao_Registro.h"
+
 #include <QString>
 
 // The domain of each field of a sheet record: a code table, a fixed list of
@@ -13,7 +14,7 @@ namespace F_ImportarDeclaracao {
 // hands it in; its layout order; the row being filled (sheet 19 reads the
 // period start stored from an earlier field). A database failure goes to the
 // read error handler; when the user gives it up, the verdict reached so far.
-int Critica_Dominio(const QString &ficha, const QString &campo, int ordem, const QSqlRecord &linha);
+int Critica_Dominio(const QString &ficha, const QString &campo, int ordem, const tpRegistro &linha);
 
 // -1 when some row of the code table holds the value in the column, compared
 // as text exactly as handed in; 0 when none does. The column may also be

@@ -8,7 +8,6 @@
 
 #include <QHash>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
 
 namespace F_ImportarDeclaracao {
@@ -35,7 +34,7 @@ struct tpEsquema
     QStringList tipos;
     QStringList chaves;
     QStringList colunas_seguras;
-    QSqlRecord vazia;       // every column, every value Null
+    tpRegistro vazia;       // every column, every value Null
     QString atualiza;       // UPDATE of every column of the row at a rowid
 };
 QHash<QString, tpEsquema> Esquemas;
@@ -58,8 +57,8 @@ const tpEsquema &Esquema(const QString &tabela)
             for (const QString &coluna : std::as_const(e.colunas)) {
                 e.colunas_seguras << u'"' + coluna + u'"';
                 atribuicoes << e.colunas_seguras.last() + QStringLiteral(" = ?");
-                e.vazia.append(QSqlField(coluna));
             }
+            e.vazia = tpRegistro(e.colunas);
             e.atualiza = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(e.segura, atribuicoes.join(u", "));
         }
         it = Esquemas.insert(tabela, e);
@@ -80,7 +79,7 @@ QStringList Colunas_Seguras(const tpLinha &linha)
 {
     const tpEsquema &esquema = Esquema(linha.tabela);
     const int n = linha.registro.count();
-    if (n == esquema.colunas.size() && linha.colunas == esquema.colunas)
+    if (n == esquema.colunas.size() && linha.registro.colunas() == esquema.colunas)
         return esquema.colunas_seguras;
     QStringList nomes;
     for (int i = 0; i < n; ++i) {
@@ -117,7 +116,6 @@ std::optional<tpLinha> Linha_Nova(const QString &tabela)
     tpLinha linha;
     linha.tabela = tabela;
     linha.registro = esquema.vazia;
-    linha.colunas = esquema.colunas;
     return linha;
 }
 
@@ -126,21 +124,21 @@ std::optional<tpLinha> Abre_Linha(const QString &tabela, const QList<RetornaDado
     auto linha = Linha_Nova(tabela);
     if (!linha)
         return std::nullopt;
-    QStringList igualdades;
+    // The text is written in one piece: a row is opened for many records.
+    QString sql = QStringLiteral("SELECT rowid, * FROM ") + Esquema(tabela).segura;
     QVariantList valores;
+    valores.reserve(condicoes.size());
     for (const RetornaDados::Condicao &c : condicoes) {
-        const QString nome = Coluna_Segura(tabela, c.coluna);
-        if (nome.isEmpty()) {
+        if (!Esquema(tabela).colunas.contains(c.coluna, Qt::CaseInsensitive)) {
             Trata_Falha(Nome_Inexistente(tabela, c.coluna));
             return std::nullopt;
         }
-        igualdades << nome + QStringLiteral(" = ?");
+        sql += valores.isEmpty() ? QStringView(u" WHERE \"") : QStringView(u" AND \"");
+        sql += c.coluna;
+        sql += u"\" = ?";
         valores << c.valor;
     }
-    QString sql = QStringLiteral("SELECT rowid, * FROM ") + Esquema(tabela).segura;
-    if (!igualdades.isEmpty())
-        sql += QStringLiteral(" WHERE ") + igualdades.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY rowid LIMIT 1");
+    sql += u" ORDER BY rowid LIMIT 1";
     bool achada = false;
     const bool lida = Consulta_Direta(sql, valores, [&](PreparedStatement &q) {
         achada = q.next();
@@ -176,19 +174,35 @@ bool Grava_Linha(tpLinha &linha)
         return Executa_Direto(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(tabela, atribuicoes.join(u", ")),
                               valores, Trata_Falha);
     }
-    QStringList colunas, marcas;
+    QString colunas, marcas;
+    colunas.reserve(24 * nomes.size());
+    marcas.reserve(3 * nomes.size());
     QVariantList valores;
+    valores.reserve(nomes.size());
     for (int i = 0; i < nomes.size(); ++i) {
         if (linha.registro.isNull(i))
             continue;
-        colunas << nomes[i];
-        marcas << QStringLiteral("?");
-        valores << linha.registro.value(i);
+        if (!valores.isEmpty()) {
+            colunas += u", ";
+            marcas += u", ";
+        }
+        colunas += nomes[i];
+        marcas += u'?';
+        valores << linha.registro.valor(i);
     }
-    const QString sql = colunas.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabela)
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(tabela, colunas.join(u", "), marcas.join(u", "));
+    QString sql;
+    sql.reserve(32 + tabela.size() + colunas.size() + marcas.size());
+    sql += u"INSERT INTO ";
+    sql += tabela;
+    if (valores.isEmpty()) {
+        sql += u" DEFAULT VALUES";
+    } else {
+        sql += u" (";
+        sql += colunas;
+        sql += u") VALUES (";
+        sql += marcas;
+        sql += u')';
+    }
     if (!Executa_Direto(sql, valores, Trata_Falha, &linha.rowid))
         return false;
     // An integer key is the row's own place: the caller reads it from the record.

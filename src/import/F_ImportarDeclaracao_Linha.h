@@ -1,16 +1,16 @@
 #pragma once
 #include "foundation/RetornaDados.h"
 #include "platform/RuntimeError.h"
+#include "F_ImportarDeclaracao_Registro.h"
 
 #include <QList>
-#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
 // The rows the record readers load: a stored row opened for edit, or a new
-// row of a table, held as a QSqlRecord of the table's columns in the table's
+// row of a table, held as the values of the table's columns in the table's
 // own order, and saved with its values bound. Names of tables and columns are
 // checked against the schema before they go into SQL text.
 namespace F_ImportarDeclaracao {
@@ -18,10 +18,8 @@ namespace F_ImportarDeclaracao {
 struct tpLinha
 {
     QString tabela;
-    QSqlRecord registro;
+    tpRegistro registro;
     qint64 rowid = 0;   // where the row is stored; 0 until a new row is saved
-    // The columns the record was made with (Linha_Nova): the schema's, in its order.
-    QStringList colunas;
 
     bool nova() const { return rowid == 0; }
 };

@@ -63,7 +63,7 @@ void Guarda_Operacao(tpGrupo &g, const QString &registro)
     auto l = Linha_Nova(Tabela(g.indice));
     if (!l)
         return;
-    QSqlRecord &r = l->registro;
+    tpRegistro &r = l->registro;
     const bool aceito = Converte(g.ficha, registro, *l, [&] {
         r.setValue(QStringLiteral("In_Declaracao"), Id_Declaracao_Nova);
         r.setValue(QStringLiteral("In_Ficha"), g.ficha);
@@ -93,7 +93,7 @@ void Guarda_Empresa(tpGrupo &g, const QString &registro)
     auto l = Linha_Nova(Tabela(g.indice));
     if (!l)
         return;
-    QSqlRecord &r = l->registro;
+    tpRegistro &r = l->registro;
     const bool aceito = Converte(g.ficha, registro, *l, [&] {
         r.setValue(QStringLiteral("In_Declaracao"), Id_Declaracao_Nova);
         r.setValue(QStringLiteral("Va_Lucro_Liquido_Per_Base"), 0);
@@ -119,7 +119,7 @@ void Guarda_Consorcio(tpGrupo &g, const QString &registro)
     auto l = Linha_Nova(Tabela(g.indice));
     if (!l)
         return;
-    QSqlRecord &r = l->registro;
+    tpRegistro &r = l->registro;
     if (!Converte(g.ficha, registro, *l, [&] { r.setValue(QStringLiteral("In_Declaracao"), Id_Declaracao_Nova); }))
         return;
     r.setValue(QStringLiteral("N"), Numero(registro.mid(4, 4)));
@@ -138,7 +138,7 @@ void Guarda_Remetente(tpGrupo &g, int indice, const QString &registro)
     auto l = Linha_Nova(Tabela(indice));
     if (!l)
         return;
-    QSqlRecord &r = l->registro;
+    tpRegistro &r = l->registro;
     const bool aceito = Converte(g.filho, registro, *l, [&] {
         r.setValue(QStringLiteral("In_Ficha"), g.filho);
         r.setValue(QStringLiteral("In_Seq_Ent_Sai"), g.chave);
@@ -161,7 +161,7 @@ void Guarda_Resultado(tpGrupo &g, int indice, const QString &registro)
     auto l = Abre_Linha(Tabela(indice), {{QStringLiteral("In_Seq_Empresa"), g.chave}});
     if (!l)
         return;
-    QSqlRecord &r = l->registro;
+    tpRegistro &r = l->registro;
     Registro_Aceito = -1;
     Importa_Registro(g.filho, registro, r, 1);
     if (!Aceito())
@@ -195,7 +195,7 @@ void Guarda_Participante(tpGrupo &g, int indice, const QString &registro)
     auto l = Linha_Nova(Tabela(indice));
     if (!l)
         return;
-    QSqlRecord &r = l->registro;
+    tpRegistro &r = l->registro;
     const QString ordem = registro.mid(4, 4);
     if (!Converte(g.filho, registro, *l, [&] { r.setValue(QStringLiteral("In_Seq_Pai"), g.chave); }, ordem))
         return;

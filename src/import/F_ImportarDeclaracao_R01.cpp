@@ -37,7 +37,13 @@ const QString Erro = QStringLiteral("2");
 const QString Chave_R01 = QStringLiteral("R01");
 
 bool Digitos(const QString &t) { return Criticas::Classifica_Caracteres(t) == Criticas::SoDigitos; }
-bool Em(const QString &valor, const QString &lista) { return lista.split(u' ').contains(valor); }
+bool Em(const QString &valor, const QString &lista)
+{
+    for (const QStringView item : QStringView(lista).tokenize(u' '))
+        if (item == valor)
+            return true;
+    return false;
+}
 
 // The year of the declaration's four-character dates: the calendar year for
 // a normal declaration, the exercise year for one in special situation.
@@ -303,7 +309,7 @@ void Testa_Regras(const tpR01 &r)
 
 // The DECLARACAO columns R01 gives, in the temporary row and the provisional
 // declaration alike.
-void Define_Colunas_R01(const tpR01 &r, QSqlRecord &linha)
+void Define_Colunas_R01(const tpR01 &r, tpRegistro &linha)
 {
     for (const F_GravarDeclaracao::Campo_Fixo &campo : tpRegistroR01) {
         const QString nome = QLatin1String(campo.nome);
@@ -320,7 +326,7 @@ void Define_Colunas_R01(const tpR01 &r, QSqlRecord &linha)
 
 // What the period routine gives the provisional declaration, from the
 // new-declaration record it filled.
-void Define_Colunas_Periodo(QSqlRecord &linha)
+void Define_Colunas_Periodo(tpRegistro &linha)
 {
     for (const auto &[coluna, valor] : User_Types_Public::Colunas_Declaracao(User_Types_Public::Nova_Declaracao, 1))
         if (Colunas_Do_Periodo().contains(coluna))
@@ -395,7 +401,7 @@ bool Carrega_Corrente(int declaracao)
     if (!achada)
         return Trata_Falha({RuntimeError::NoCurrentRecord, QStringLiteral("Declaração %1 inexistente").arg(declaracao)}),
                false;
-    User_Types_Public::Carrega_Declaracao_Corrente(linha->registro);
+    User_Types_Public::Carrega_Declaracao_Corrente(linha->registro.record());
     return true;
 }
 

@@ -1,0 +1,64 @@
+#include "F_ImportarDeclaracao_Registro.h"
+
+#include <QSqlField>
+
+namespace F_ImportarDeclaracao {
+
+namespace {
+
+const QVariant Invalido;
+
+}
+
+tpRegistro::tpRegistro(const QStringList &colunas) : m_colunas(colunas), m_valores(colunas.size()) {}
+
+tpRegistro::tpRegistro(const QSqlRecord &registro)
+{
+    const int n = registro.count();
+    m_colunas.reserve(n);
+    m_tipos.reserve(n);
+    m_valores.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const QSqlField campo = registro.field(i);
+        m_colunas << campo.name();
+        m_tipos << campo.metaType();
+        m_valores << campo.value();
+    }
+}
+
+int tpRegistro::indexOf(const QString &nome) const
+{
+    for (qsizetype i = 0; i < m_colunas.size(); ++i)
+        if (m_colunas[i].compare(nome, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+QMetaType tpRegistro::metaType(int i) const { return i >= 0 && i < m_tipos.size() ? m_tipos[i] : QMetaType(); }
+
+const QVariant &tpRegistro::valor(int i) const { return i >= 0 && i < m_valores.size() ? m_valores[i] : Invalido; }
+
+void tpRegistro::setValue(int i, const QVariant &valor)
+{
+    if (i >= 0 && i < m_valores.size())
+        m_valores[i] = valor;
+}
+
+QSqlRecord tpRegistro::record() const
+{
+    QSqlRecord registro;
+    for (int i = 0; i < count(); ++i) {
+        QSqlField campo(m_colunas[i], metaType(i));
+        campo.setValue(m_valores[i]);
+        registro.append(campo);
+    }
+    return registro;
+}
+
+void tpRegistro::Copia_Para(QSqlRecord &registro) const
+{
+    for (int i = 0; i < count() && i < registro.count(); ++i)
+        registro.setValue(i, m_valores[i]);
+}
+
+}

@@ -3,9 +3,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
-export LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8
+# Given to the program through env, not set in this shell: a shell started before set-up made the
+# locale cannot take it (the C library keeps the missing locale archive for the process's life).
+ambiente=(env LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8)
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    exec build/bin/KOVA2011
+    exec "${ambiente[@]}" build/bin/KOVA2011
 else
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/KOVA2011
+    exec "${ambiente[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/KOVA2011
 fi

@@ -36,7 +36,6 @@ namespace {
 
 const QString Tipo_Fim = QStringLiteral("T9 ");
 constexpr int Janela_Registro = 2000;
-constexpr int Janela_Descarte = 1500;
 constexpr qint64 Tamanho_Resto_Header = 371;
 constexpr qint64 Avanco_Header = 376;
 

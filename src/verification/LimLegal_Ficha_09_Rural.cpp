@@ -57,11 +57,6 @@ Valor F07_12(int linha)
 
 using Forma = Posicao;
 
-Forma Da_Coluna(int coluna)
-{
-    return coluna == 1 ? Forma::Geral : Forma::Rural;
-}
-
 void Verifica(const char *codigo, Forma forma, int fiscal, const std::function<bool()> &falha)
 {
     Verifica_Atividade(QLatin1String(codigo), forma, fiscal, falha);

@@ -76,7 +76,9 @@ function(kova_test name)
         set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=$<TARGET_FILE:kova_sem_descarga>")
         add_dependencies(${name} kova_sem_descarga)
     endif()
+    # Qt wants the runtime folder to be its owner's alone.
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/xdg-${name})
+    file(CHMOD ${CMAKE_BINARY_DIR}/xdg-${name} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
     add_dependencies(${name} kova_database)
 endfunction()
 

@@ -16,6 +16,40 @@ function(kova_library name)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
+# kova_lotes(target LOTE a.cpp b.cpp ... LOTE c.cpp ...): the library's sources compiled in the units given, each
+# in the order given, in place of batches of eight. For the modules whose files each keep their own helpers under
+# names that other files of the module also use: a unit must never join two files where a helper of one could be
+# found by an unqualified name in the other (a better overload would be called silently), and a file that opens a
+# namespace with `using namespace` comes last in its unit, after every file it could change. A source left out
+# of every unit is compiled on its own; the library's moc output opens the first unit.
+function(kova_lotes target)
+    set(lote 0)
+    set(ordem "")
+    foreach(item ${ARGN})
+        if(item STREQUAL "LOTE")
+            math(EXPR lote "${lote} + 1")
+            continue()
+        endif()
+        set_property(SOURCE ${item} PROPERTY UNITY_GROUP ${target}_${lote})
+        get_filename_component(caminho ${item} ABSOLUTE)
+        list(APPEND ordem ${caminho})
+    endforeach()
+    get_target_property(fontes ${target} SOURCES)
+    set(resto "")
+    foreach(fonte ${fontes})
+        get_filename_component(caminho ${fonte} ABSOLUTE)
+        if(caminho IN_LIST ordem)
+            continue()
+        endif()
+        if(fonte MATCHES "_moc/moc_[^/]*\\.cpp$")
+            set_property(SOURCE ${fonte} PROPERTY UNITY_GROUP ${target}_1)
+        endif()
+        list(APPEND resto ${fonte})
+    endforeach()
+    set_property(TARGET ${target} PROPERTY SOURCES ${resto} ${ordem})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
 # kova_moc_arquivo(target input output): moc on one file, its output added to the target. AUTOMOC would
 # start a process, scan the target and run the compiler for its predefined macros, about two seconds a
 # target, and compile its outputs in one more source; moc on the one file takes a fiftieth of that. No
@@ -66,8 +100,9 @@ function(kova_test name)
     kova_moc(${name} ${K_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test kova_testsupport ${K_LIBS})
     # What a test checks is the libraries' code, built as the program builds it. The test's own source,
-    # mostly set-up and assertions, is compiled at -O1: a quarter less compiler time than -O2.
-    target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+    # mostly set-up and assertions, is not optimised: a third less compiler time than -O2, and its run
+    # time is the libraries'.
+    target_compile_options(${name} PRIVATE -O0)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-${name};LC_ALL=pt_BR.UTF-8;LANG=pt_BR.UTF-8;KOVA_PRISTINE_DIR=${KOVA_PRISTINE_DIR};KOVA_DATA_DIR=${CMAKE_SOURCE_DIR}/data;KOVA_PROGRAM_BIN=${KOVA_PROGRAM_DIR}/KOVA2011"

@@ -16,6 +16,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <algorithm>
+#include <numeric>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,20 +133,43 @@ QList<QStringList> ArquivoBanco::linhas(const QString &sql)
     return r;
 }
 
+namespace {
+
+// A row as its fields "column=value", joined by ';' in the order of those texts. No column name holds '='
+// and no two are equal, so that order is the order of "column=" alone: found once a table, not once a row.
+QString Linha_Despejada(const QStringList &colunas, const QList<qsizetype> &ordem, const QStringList &valores)
+{
+    if (valores.size() != colunas.size()) {
+        QStringList campos;
+        for (qsizetype i = 0; i < valores.size(); ++i)
+            campos << colunas.value(i) + u'=' + valores[i];
+        campos.sort();
+        return campos.join(u';');
+    }
+    QString linha;
+    for (const qsizetype i : ordem) {
+        if (!linha.isEmpty())
+            linha += u';';
+        linha += colunas[i] + u'=' + valores[i];
+    }
+    return linha;
+}
+
+}
+
 QMap<QString, QStringList> Despeja_Banco(const QString &arquivo)
 {
     QMap<QString, QStringList> tabelas;
     ArquivoBanco a(arquivo);
     for (const QString &tabela : Schema::tabelas(a.db())) {
         const QStringList colunas = Schema::colunas(a.db(), tabela);
+        QList<qsizetype> ordem(colunas.size());
+        std::iota(ordem.begin(), ordem.end(), 0);
+        std::sort(ordem.begin(), ordem.end(),
+                  [&](qsizetype x, qsizetype y) { return colunas[x] + u'=' < colunas[y] + u'='; });
         QStringList &linhas = tabelas[tabela];
-        for (const QStringList &l : a.linhas(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(tabela))) {
-            QStringList campos;
-            for (qsizetype i = 0; i < l.size(); ++i)
-                campos << colunas.value(i) + u'=' + l[i];
-            campos.sort();
-            linhas << campos.join(u';');
-        }
+        for (const QStringList &l : a.linhas(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(tabela)))
+            linhas << Linha_Despejada(colunas, ordem, l);
     }
     return tabelas;
 }

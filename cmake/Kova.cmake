@@ -93,28 +93,118 @@ function(kova_moc_cabecalhos target)
     endforeach()
 endfunction()
 
-# kova_test(name SOURCES ... LIBS ...): a QtTest program run by ctest, offscreen, with its own runtime dir.
+# kova_test(name SOURCES ... LIBS ... [PROGRAMA program]): a QtTest program run by ctest, offscreen, with its own
+# runtime dir. With PROGRAMA, the test's one source is compiled with the other tests of that program in one unit
+# (see tests/support/Programa_Testes.h): the tests of a program link the same libraries, and their sources share
+# no file-level name that one could find in another (a better overload would be called silently), a source that
+# opens a namespace with `using namespace` coming after the others.
 function(kova_test name)
-    cmake_parse_arguments(K "" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${K_SOURCES})
-    kova_moc(${name} ${K_SOURCES})
-    target_link_libraries(${name} PRIVATE Qt6::Test kova_testsupport ${K_LIBS})
-    # What a test checks is the libraries' code, built as the program builds it. The test's own source,
-    # mostly set-up and assertions, is not optimised: a third less compiler time than -O2, and its run
-    # time is the libraries'.
-    target_compile_options(${name} PRIVATE -O0)
-    add_test(NAME ${name} COMMAND ${name})
+    cmake_parse_arguments(K "" "PROGRAMA" "SOURCES;LIBS" ${ARGN})
+    if(K_PROGRAMA)
+        kova_programa_testes_inclui(${K_PROGRAMA} ${name} "${K_SOURCES}" "${K_LIBS}")
+        set(alvo ${K_PROGRAMA})
+    else()
+        add_executable(${name} ${K_SOURCES})
+        kova_moc(${name} ${K_SOURCES})
+        kova_alvo_de_teste(${name} "${K_LIBS}")
+        set(alvo ${name})
+    endif()
+    add_test(NAME ${name} COMMAND ${alvo})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-${name};LC_ALL=pt_BR.UTF-8;LANG=pt_BR.UTF-8;KOVA_PRISTINE_DIR=${KOVA_PRISTINE_DIR};KOVA_DATA_DIR=${CMAKE_SOURCE_DIR}/data;KOVA_PROGRAM_BIN=${KOVA_PROGRAM_DIR}/KOVA2011"
         TIMEOUT 300)
+    if(K_PROGRAMA)
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "KOVA_TESTE=${name}")
+    endif()
     if(TARGET kova_sem_descarga)
         set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=$<TARGET_FILE:kova_sem_descarga>")
-        add_dependencies(${name} kova_sem_descarga)
+        add_dependencies(${alvo} kova_sem_descarga)
     endif()
     # Qt wants the runtime folder to be its owner's alone.
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/xdg-${name})
     file(CHMOD ${CMAKE_BINARY_DIR}/xdg-${name} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-    add_dependencies(${name} kova_database)
+    add_dependencies(${alvo} kova_database)
+endfunction()
+
+# What every test program links, and how its own sources are compiled: what a test checks is the libraries'
+# code, built as the program builds it; the test's own source, mostly set-up and assertions, is not
+# optimised (a third less compiler time than -O2; its run time is the libraries').
+function(kova_alvo_de_teste alvo libs)
+    target_link_libraries(${alvo} PRIVATE Qt6::Test kova_testsupport ${libs})
+    target_compile_options(${alvo} PRIVATE -O0)
+endfunction()
+
+# The test `name`, of one source, joins the program `programa`, which is made on its first test; the
+# program's source, which includes its tests' sources, is written once the folder's tests are all known.
+function(kova_programa_testes_inclui programa name fontes libs)
+    list(LENGTH fontes quantas)
+    if(NOT quantas EQUAL 1)
+        message(FATAL_ERROR "${name}: only a test of one source joins a test program")
+    endif()
+    list(SORT libs)
+    if(NOT TARGET ${programa})
+        add_executable(${programa} ${CMAKE_CURRENT_BINARY_DIR}/${programa}.cpp)
+        kova_alvo_de_teste(${programa} "${libs}")
+        # A test class that holds a type of its source's anonymous namespace is declared, in this unit,
+        # outside the unit's main file: GCC warns of it, though nothing is shared across units.
+        target_compile_options(${programa} PRIVATE -Wno-subobject-linkage)
+        set_property(TARGET ${programa} PROPERTY KOVA_LIBS "${libs}")
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL kova_programa_testes_escreve ${programa})")
+    endif()
+    get_property(libs_programa TARGET ${programa} PROPERTY KOVA_LIBS)
+    if(NOT "${libs}" STREQUAL "${libs_programa}")
+        message(FATAL_ERROR "${name}: the tests of ${programa} must link the same libraries")
+    endif()
+    get_filename_component(caminho ${fontes} ABSOLUTE)
+    # The program's source follows its tests' includes and `using namespace`: a change to a test runs CMake again.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${caminho})
+    file(STRINGS ${caminho} principal REGEX "^QTEST_(GUILESS_)?MAIN\\(")
+    string(REGEX REPLACE "^QTEST_(GUILESS_)?MAIN\\(([A-Za-z0-9_]+)\\).*" "\\2" classe "${principal}")
+    if(NOT classe MATCHES "^[A-Za-z0-9_]+$")
+        message(FATAL_ERROR "${name}: a test that joins a program ends with QTEST_MAIN or QTEST_GUILESS_MAIN")
+    endif()
+    kova_moc(${programa} ${fontes})
+    file(STRINGS ${caminho} diretivas REGEX "^[ \t]*using namespace ")
+    if(diretivas)
+        set_property(TARGET ${programa} APPEND PROPERTY KOVA_TESTES_DEPOIS "${name}|${classe}|${caminho}")
+    else()
+        set_property(TARGET ${programa} APPEND PROPERTY KOVA_TESTES "${name}|${classe}|${caminho}")
+    endif()
+endfunction()
+
+function(kova_programa_testes_escreve programa)
+    get_property(antes TARGET ${programa} PROPERTY KOVA_TESTES)
+    get_property(depois TARGET ${programa} PROPERTY KOVA_TESTES_DEPOIS)
+    set(testes ${antes} ${depois})
+    set(fontes "")
+    set(tabela "")
+    set(cabecalhos "")
+    foreach(teste ${testes})
+        string(REPLACE "|" ";" partes "${teste}")
+        list(GET partes 0 nome)
+        list(GET partes 1 classe)
+        list(GET partes 2 caminho)
+        string(APPEND fontes "#include \"${caminho}\"\n")
+        string(APPEND tabela "        {\"${nome}\", kova_main_${classe}},\n")
+        # Every header comes before every source, so that no header is read under a source's `using namespace`.
+        get_filename_component(pasta ${caminho} DIRECTORY)
+        file(STRINGS ${caminho} inclusoes REGEX "^#include [<\"]")
+        foreach(inclusao ${inclusoes})
+            if(inclusao MATCHES "\\.moc\"")
+                continue()
+            endif()
+            if(inclusao MATCHES "^#include \"([^\"]+)\"")
+                set(relativo ${CMAKE_MATCH_1})
+                if(EXISTS ${pasta}/${relativo})
+                    set(inclusao "#include \"${pasta}/${relativo}\"")
+                endif()
+            endif()
+            string(APPEND cabecalhos "${inclusao}\n")
+        endforeach()
+    endforeach()
+    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${programa}.cpp CONTENT
+        "// Written by CMake (kova_test): the tests of ${programa}.\n#include \"Programa_Testes.h\"\n@cabecalhos@\n@fontes@\nint main(int argc, char *argv[])\n{\n    static const Teste_Do_Programa testes[] = {\n@tabela@    };\n    return Executa_Teste_Do_Programa(argc, argv, testes);\n}\n"
+        @ONLY)
 endfunction()
 
 # kova_benchmark(name [PRISTINE] [DATA] SOURCES ... LIBS ... [INCLUDES ...]): built with the tests, never run

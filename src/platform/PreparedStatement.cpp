@@ -126,6 +126,7 @@ void PreparedStatement::finaliza()
     conexao = nullptr;
     pronto = false;
     temColunas = false;
+    nomes.clear();
 }
 
 QSqlError PreparedStatement::erroDe(int codigo, const QString &contexto) const
@@ -309,6 +310,25 @@ QSqlRecord PreparedStatement::record() const
     for (int i = 0; i < linha.count(); ++i)
         linha.setValue(i, value(i));
     return linha;
+}
+
+ValueRow PreparedStatement::row() const
+{
+    if (!comando)
+        return ValueRow();
+    const int n = sqlite3_column_count(comando);
+    if (nomes.isEmpty() || nomes.size() != n) {
+        QStringList lista;
+        lista.reserve(n);
+        for (int i = 0; i < n; ++i)
+            lista << columnName(i);
+        nomes = lista;
+    }
+    QList<QVariant> valores;
+    valores.reserve(n);
+    for (int i = 0; i < n; ++i)
+        valores.emplace_back(value(i));
+    return ValueRow(nomes, std::move(valores));
 }
 
 bool PreparedStatement::select()

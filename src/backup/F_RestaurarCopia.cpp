@@ -266,31 +266,39 @@ private:
     int Grava_Linha_Registro(const Linha_Copia &linha)
     {
         const Plano_Tabela &plano = planos[linha.tabela - 1];
-        // The statement is found by the table and the columns the row gives,
-        // without writing its text for every row.
-        QByteArray chave = QByteArray::number(linha.tabela);
-        chave += ':';
-        QVariantList valores;
-        valores.reserve(plano.papeis.size());
-        for (qsizetype i = 0; i < plano.papeis.size(); ++i) {
+        const qsizetype n = plano.papeis.size();
+        // The statement is found by the table and the fields the row gives (a
+        // Null one is left out, for the column's default), without writing its
+        // text for every row: the key is the table's number, then "1" for a
+        // field given and "0" for one left out.
+        chave.resize(n + 1);
+        char *marca = chave.data();
+        *marca++ = char(linha.tabela);
+        for (qsizetype i = 0; i < n; ++i) {
             const Papel papel = plano.papeis[i];
-            const QVariant valor =
-                papel == Papel::Automatico || papel == Papel::Omitido ? QVariant() : Valor_Do_Campo(papel, linha, i);
-            chave += valor.isNull() ? '0' : '1';
-            if (!valor.isNull())
-                valores << valor;
+            const bool nulo = papel == Papel::Automatico || papel == Papel::Omitido
+                              || (papel == Papel::Valor && linha.valores[i].isNull());
+            *marca++ = nulo ? '0' : '1';
         }
         std::shared_ptr<PreparedStatement> &atalho = atalhos[chave];
         if (!atalho) {
             QStringList colunas;
-            for (qsizetype i = 0; i < plano.colunas.size(); ++i)
-                if (chave[chave.size() - plano.papeis.size() + i] == '1')
+            for (qsizetype i = 0; i < n; ++i)
+                if (chave[1 + i] == '1')
                     colunas << plano.colunas[i];
             atalho = Comando(plano, colunas);
         }
         PreparedStatement &q = *atalho;
-        for (qsizetype i = 0; i < valores.size(); ++i)
-            q.bind(int(i), valores[i]);
+        int parametro = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (chave[1 + i] != '1')
+                continue;
+            const Papel papel = plano.papeis[i];
+            if (papel == Papel::Valor)
+                q.bind(parametro++, linha.valores[i]);
+            else
+                q.bind(parametro++, Valor_Do_Campo(papel, linha, i));
+        }
         if (!q.exec())
             throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
         return int(q.lastInsertId());
@@ -301,6 +309,8 @@ private:
     QList<Plano_Tabela> planos;
     QHash<QString, std::shared_ptr<PreparedStatement>> comandos;
     QHash<QByteArray, std::shared_ptr<PreparedStatement>> atalhos;
+    // The key of the row being added, its room kept from row to row.
+    QByteArray chave;
     std::vector<int> chaves;
     int novo = -1;
 };

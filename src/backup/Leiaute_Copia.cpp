@@ -249,28 +249,20 @@ QString Na_Faixa(qint64 n, qint64 minimo, qint64 maximo, QVariant &valor)
     return QString();
 }
 
-bool digitos(QByteArrayView texto)
-{
-    if (texto.isEmpty())
-        return false;
-    for (char c : texto)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 // Digits, or "-" and digits, as a whole number (18 digits at most fit).
 bool inteiro(QByteArrayView fatia, bool comSinal, qint64 &n)
 {
     const bool negativo = comSinal && fatia.startsWith('-');
     const QByteArrayView numero = negativo ? fatia.sliced(1) : fatia;
-    if (!digitos(numero))
+    if (numero.isEmpty())
         return false;
-    n = 0;
-    for (char c : numero)
-        n = n * 10 + (c - '0');
-    if (negativo)
-        n = -n;
+    qint64 valor = 0;
+    for (char c : numero) {
+        if (c < '0' || c > '9')
+            return false;
+        valor = valor * 10 + (c - '0');
+    }
+    n = negativo ? -valor : valor;
     return true;
 }
 

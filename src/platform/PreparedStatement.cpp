@@ -255,6 +255,20 @@ bool PreparedStatement::bindNull(int i)
     return true;
 }
 
+bool PreparedStatement::bindValue(int i, const QVariant &valor)
+{
+    if (!emLigacao())
+        return false;
+    if (textos.size() <= i)
+        textos.resize(i + 1);
+    const int r = Liga(comando, i + 1, valor, textos[i]);
+    if (r != SQLITE_OK) {
+        erro = erroDe(r, QStringLiteral("Unable to bind parameters"));
+        return false;
+    }
+    return true;
+}
+
 bool PreparedStatement::execBound()
 {
     primeira = -1;

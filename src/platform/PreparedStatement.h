@@ -47,6 +47,8 @@ public:
     bool bindUtf8(int i, const QByteArray &utf8);
     bool bindInteger(int i, qint64 valor);
     bool bindNull(int i);
+    // Any value bound in place, as bind() binds it.
+    bool bindValue(int i, const QVariant &valor);
     // Runs the statement with the values bound in place, as exec() runs it
     // with the values of bind(); the values stay bound for the next run.
     bool execBound();

@@ -23,6 +23,8 @@
 #include <QSqlField>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
@@ -187,6 +189,15 @@ public:
             }
             planos << plano;
         }
+        // The tables whose rows other rows point to: the declaration and the
+        // parents of the groups. Their rows are added one at a time, each key
+        // read back at once.
+        referidas.assign(std::size_t(tabelas.size()) + 1, false);
+        referidas[1] = true;
+        for (int n = 1; n <= int(tabelas.size()); ++n)
+            referidas[std::size_t(pais[n])] = pais[n] != 0;
+        if (sqlite3 *conexao = Sqlite::handle(Banco::db()))
+            maximoParametros = sqlite3_limit(conexao, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
     }
 
     // Adds every row; false when the copy was abandoned meanwhile.
@@ -196,6 +207,8 @@ public:
         int ultimo = -1;
         for (qsizetype i = 0; i < linhas.size(); ++i) {
             if (i % Linhas_Por_Vez == 0) {
+                // The rows before this one are all added when the window has its turn.
+                Grava_Lote(linhas);
                 Cede_Vez(janela);
                 if (VarPublica::Recuperacao_Atual_Cancelada)
                     return false;
@@ -203,10 +216,11 @@ public:
             const int valor = Progresso_Linha(linhas[i].tabela, i, linhas.size());
             if (valor != ultimo)
                 Mostra_Progresso(janela, ultimo = valor);
-            chaves[std::size_t(i)] = Grava_Linha_Registro(linhas[i]);
+            Acrescenta_Linha(linhas, i);
             if (i == 0)
                 Marca_Substituida(chaves[0]);
         }
+        Grava_Lote(linhas);
         Cede_Vez(janela);
         return !VarPublica::Recuperacao_Atual_Cancelada;
     }
@@ -244,13 +258,13 @@ private:
         }
     }
 
-    // One INSERT per table and set of columns given, prepared once: a copy
-    // holds tens of thousands of rows.
-    std::shared_ptr<PreparedStatement> Comando(const Plano_Tabela &plano, const QStringList &colunas)
+    // One INSERT per table, set of columns given and number of rows, prepared
+    // once: a copy holds tens of thousands of rows.
+    std::shared_ptr<PreparedStatement> Comando(const Plano_Tabela &plano, const QStringList &colunas, int quantas)
     {
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(plano.nome, colunas.join(u','),
-                                     QStringList(colunas.size(), QStringLiteral("?")).join(u','));
+        const QString valores = u'(' + QStringList(colunas.size(), QStringLiteral("?")).join(u',') + u')';
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                .arg(plano.nome, colunas.join(u','), QStringList(quantas, valores).join(u','));
         std::shared_ptr<PreparedStatement> &comando = comandos[sql];
         if (!comando) {
             comando = std::make_shared<PreparedStatement>(Banco::db(), sql);
@@ -263,37 +277,85 @@ private:
         return comando;
     }
 
-    int Grava_Linha_Registro(const Linha_Copia &linha)
+    // The row's key: its table's number, then "1" for a field it gives and
+    // "0" for one left out (a Null, which gets the column's default).
+    void Monta_Chave(const Linha_Copia &linha, QByteArray &chave, int &dados) const
     {
         const Plano_Tabela &plano = planos[linha.tabela - 1];
-        // The statement is found by the table and the columns the row gives,
-        // without writing its text for every row.
-        QByteArray chave = QByteArray::number(linha.tabela);
-        chave += ':';
-        QVariantList valores;
-        valores.reserve(plano.papeis.size());
-        for (qsizetype i = 0; i < plano.papeis.size(); ++i) {
+        const qsizetype n = plano.papeis.size();
+        chave.resize(n + 1);
+        char *marca = chave.data();
+        *marca++ = char(linha.tabela);
+        dados = 0;
+        for (qsizetype i = 0; i < n; ++i) {
             const Papel papel = plano.papeis[i];
-            const QVariant valor =
-                papel == Papel::Automatico || papel == Papel::Omitido ? QVariant() : Valor_Do_Campo(papel, linha, i);
-            chave += valor.isNull() ? '0' : '1';
-            if (!valor.isNull())
-                valores << valor;
+            const bool nulo = papel == Papel::Automatico || papel == Papel::Omitido
+                              || (papel == Papel::Valor && linha.valores[i].isNull());
+            *marca++ = nulo ? '0' : '1';
+            dados += nulo ? 0 : 1;
         }
-        std::shared_ptr<PreparedStatement> &atalho = atalhos[chave];
+    }
+
+    // Rows of one table that give the same fields, one after the other, go
+    // in one INSERT of several rows: SQLite's own work for a statement (the
+    // table's cursors, its automatic number kept in sqlite_sequence) is then
+    // done once for them. A row that other rows point to goes alone, and its
+    // key is read back before the next row.
+    void Acrescenta_Linha(const QList<Linha_Copia> &linhas, qsizetype i)
+    {
+        const Linha_Copia &linha = linhas[i];
+        int dados = 0;
+        Monta_Chave(linha, chave, dados);
+        if (!lote.isEmpty()
+            && (chave != chaveLote || (lote.size() + 1) * qsizetype(dados) > qsizetype(maximoParametros)))
+            Grava_Lote(linhas);
+        if (lote.isEmpty())
+            chaveLote = chave;
+        lote << i;
+        if (referidas[std::size_t(linha.tabela)])
+            Grava_Lote(linhas);
+    }
+
+    void Grava_Lote(const QList<Linha_Copia> &linhas)
+    {
+        if (lote.isEmpty())
+            return;
+        const Plano_Tabela &plano = planos[linhas[lote.first()].tabela - 1];
+        const qsizetype n = plano.papeis.size();
+        const int quantas = int(lote.size());
+        // The statement is found by the rows' key and their number, without
+        // writing its text for every row.
+        QByteArray atalhoChave = chaveLote;
+        atalhoChave += ':';
+        atalhoChave += QByteArray::number(quantas);
+        std::shared_ptr<PreparedStatement> &atalho = atalhos[atalhoChave];
         if (!atalho) {
             QStringList colunas;
-            for (qsizetype i = 0; i < plano.colunas.size(); ++i)
-                if (chave[chave.size() - plano.papeis.size() + i] == '1')
+            for (qsizetype i = 0; i < n; ++i)
+                if (chaveLote[1 + i] == '1')
                     colunas << plano.colunas[i];
-            atalho = Comando(plano, colunas);
+            atalho = Comando(plano, colunas, quantas);
         }
         PreparedStatement &q = *atalho;
-        for (qsizetype i = 0; i < valores.size(); ++i)
-            q.bind(int(i), valores[i]);
-        if (!q.exec())
+        int parametro = 0;
+        bool ligados = true;
+        for (const qsizetype indice : lote) {
+            const Linha_Copia &linha = linhas[indice];
+            for (qsizetype i = 0; i < n && ligados; ++i) {
+                if (chaveLote[1 + i] != '1')
+                    continue;
+                const Papel papel = plano.papeis[i];
+                ligados = papel == Papel::Valor ? q.bindValue(parametro++, linha.valores[i])
+                                                : q.bindValue(parametro++, Valor_Do_Campo(papel, linha, i));
+            }
+        }
+        // A row that gives no field runs as the statement stands.
+        if (!ligados || !(parametro > 0 ? q.execBound() : q.exec()))
             throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-        return int(q.lastInsertId());
+        // Only a row added alone has its key read: no other row points to the others.
+        if (quantas == 1)
+            chaves[std::size_t(lote.first())] = int(q.lastInsertId());
+        lote.clear();
     }
 
     const int substituida;
@@ -301,6 +363,13 @@ private:
     QList<Plano_Tabela> planos;
     QHash<QString, std::shared_ptr<PreparedStatement>> comandos;
     QHash<QByteArray, std::shared_ptr<PreparedStatement>> atalhos;
+    // The key of the row being added, its room kept from row to row.
+    QByteArray chave;
+    // The rows waiting to be added together, and their key.
+    QList<qsizetype> lote;
+    QByteArray chaveLote;
+    std::vector<bool> referidas;
+    int maximoParametros = 999;
     std::vector<int> chaves;
     int novo = -1;
 };
@@ -622,6 +691,14 @@ Recusa Le_Linhas_Copia(QByteArrayView texto, const QList<Tabela> &tabelas, QList
         linhas.clear();
         return Recusa{int(indice) + 1, motivo};
     };
+    // The width of each table's lines and fields, found once.
+    QList<int> larguraLinha(total + 1, 0);
+    QList<QList<int>> larguras(total + 1);
+    for (int n = 1; n <= total; ++n) {
+        larguraLinha[n] = Leiaute_Copia::Largura_Linha(tabelas[n - 1].campos);
+        for (const Campo &campo : tabelas[n - 1].campos)
+            larguras[n] << Leiaute_Copia::Largura(campo);
+    }
     for (qsizetype i = 1; i + 1 < partes.size(); ++i) {
         const QByteArrayView linha = partes[i];
         const QByteArrayView numero = linha.first(std::min<qsizetype>(2, linha.size()));
@@ -633,7 +710,7 @@ Recusa Le_Linhas_Copia(QByteArrayView texto, const QList<Tabela> &tabelas, QList
             return recusa(i, QStringLiteral("o número de tabela \"%1\" não existe na cópia")
                                  .arg(CheckValue::textoDosBytes(numero)));
         const Tabela &t = tabelas[n - 1];
-        const int largura = Leiaute_Copia::Largura_Linha(t.campos);
+        const int largura = larguraLinha[n];
         if (linha.size() != largura)
             return recusa(i, QStringLiteral("a linha tem %1 caracteres, e as da tabela %2 têm %3")
                                  .arg(linha.size()).arg(t.nome).arg(largura));
@@ -648,16 +725,16 @@ Recusa Le_Linhas_Copia(QByteArrayView texto, const QList<Tabela> &tabelas, QList
                 return recusa(i, QStringLiteral("a linha da tabela %1 não tem antes dela a linha a que pertence (%2)")
                                      .arg(t.nome, tabelas[pais[n] - 1].nome));
         }
-        lida.valores.reserve(t.campos.size());
+        // Each field read straight into its place in the row.
+        lida.valores.resize(t.campos.size());
+        QVariant *valor = lida.valores.data();
+        const int *w = larguras[n].constData();
         qsizetype posicao = 2;
         for (const Campo &campo : t.campos) {
-            const int w = Leiaute_Copia::Largura(campo);
-            QVariant valor;
-            const QString motivo = Leiaute_Copia::Decodifica(campo, linha.sliced(posicao, w), valor);
+            const QString motivo = Leiaute_Copia::Decodifica(campo, linha.sliced(posicao, *w), *valor++);
             if (!motivo.isEmpty())
                 return recusa(i, QStringLiteral("o campo %1 da tabela %2 %3").arg(campo.nome, t.nome, motivo));
-            lida.valores << valor;
-            posicao += w;
+            posicao += *w++;
         }
         ultimoPai[n] = int(linhas.size());
         linhas << lida;

@@ -7,7 +7,9 @@
 
 #include <QRegularExpression>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace Leiaute_Copia {
@@ -145,12 +147,9 @@ Campo Descreve(const QString &nome, const QString &declarado, bool chavePrimaria
 
 QList<Campo> Campos_Tabela(const QSqlDatabase &db, const QString &tabela)
 {
-    const QStringList nomes = Schema::colunas(db, tabela);
-    const QStringList tipos = Schema::tipos(db, tabela);
-    const QStringList chaves = Schema::chavesPrimarias(db, tabela);
     QList<Campo> campos;
-    for (qsizetype i = 0; i < nomes.size() && i < tipos.size(); ++i)
-        campos << Descreve(nomes[i], tipos[i], chaves.contains(nomes[i]));
+    for (const Schema::Coluna &coluna : Schema::descricao(db, tabela))
+        campos << Descreve(coluna.nome, coluna.tipo, coluna.chavePrimaria);
     return campos;
 }
 
@@ -250,28 +249,20 @@ QString Na_Faixa(qint64 n, qint64 minimo, qint64 maximo, QVariant &valor)
     return QString();
 }
 
-bool digitos(QByteArrayView texto)
-{
-    if (texto.isEmpty())
-        return false;
-    for (char c : texto)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 // Digits, or "-" and digits, as a whole number (18 digits at most fit).
 bool inteiro(QByteArrayView fatia, bool comSinal, qint64 &n)
 {
     const bool negativo = comSinal && fatia.startsWith('-');
     const QByteArrayView numero = negativo ? fatia.sliced(1) : fatia;
-    if (!digitos(numero))
+    if (numero.isEmpty())
         return false;
-    n = 0;
-    for (char c : numero)
-        n = n * 10 + (c - '0');
-    if (negativo)
-        n = -n;
+    qint64 valor = 0;
+    for (char c : numero) {
+        if (c < '0' || c > '9')
+            return false;
+        valor = valor * 10 + (c - '0');
+    }
+    n = negativo ? -valor : valor;
     return true;
 }
 
@@ -285,13 +276,40 @@ qint64 arredonda(qint64 n, qint64 escala)
     return q;
 }
 
+// The bytes of the copy's code page whose character QString::trimmed takes
+// off a text (QChar::isSpace): found from the code page itself, once.
+const std::array<bool, 256> Brancos_Da_Pagina = [] {
+    std::array<bool, 256> tabela{};
+    for (int i = 0; i < 256; ++i) {
+        const char b = char(i);
+        tabela[std::size_t(i)] = CheckValue::textoDosBytes(QByteArrayView(&b, 1)).at(0).isSpace();
+    }
+    return tabela;
+}();
+
+inline bool brancoNaPagina(char byte)
+{
+    return Brancos_Da_Pagina[static_cast<unsigned char>(byte)];
+}
+
+// The text without its blanks around: they are taken off the bytes, one
+// character a byte, before the rest is decoded. A field is mostly the blanks
+// that fill it on the right, passed eight at a time.
 QString decodificaTexto(QByteArrayView fatia, QVariant &valor)
 {
-    for (char c : fatia)
-        if (c == '\r' || c == '\n' || c == 0x1A)
-            return QStringLiteral("contém uma quebra de linha");
-    const QString texto = CheckValue::textoDosBytes(fatia).trimmed();
-    valor = texto.isEmpty() ? QVariant() : QVariant(texto);
+    const char *dados = fatia.data();
+    const auto n = std::size_t(fatia.size());
+    if (std::memchr(dados, '\r', n) || std::memchr(dados, '\n', n) || std::memchr(dados, 0x1A, n))
+        return QStringLiteral("contém uma quebra de linha");
+    qsizetype inicio = 0;
+    qsizetype fim = fatia.size();
+    while (fim - inicio >= 8 && std::memcmp(dados + fim - 8, "        ", 8) == 0)
+        fim -= 8;
+    while (fim > inicio && brancoNaPagina(dados[fim - 1]))
+        --fim;
+    while (inicio < fim && brancoNaPagina(dados[inicio]))
+        ++inicio;
+    valor = inicio == fim ? QVariant() : QVariant(CheckValue::textoDosBytes(fatia.sliced(inicio, fim - inicio)));
     return QString();
 }
 

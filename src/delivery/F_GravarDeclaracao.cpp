@@ -180,15 +180,35 @@ QByteArray Dez_Digitos(quint32 valor)
 }
 
 // R01 and the sheet records have the dictionary's size; the parameter flags,
-// the list of sheets, the trailer and the receipt block have none.
+// the list of sheets, the trailer and the receipt block have none ("REC",
+// "R9", "R80", "R81", "R88").
 bool Tamanho_Conferido(const QByteArray &registro)
 {
     if (!registro.startsWith('R'))
         return false;
-    for (const char *livre : {"REC", "R9", "R80", "R81", "R88"})
-        if (registro.startsWith(livre))
-            return false;
-    return true;
+    if (registro.size() < 2)
+        return true;
+    const char segundo = registro[1];
+    if (segundo == '9')
+        return false;
+    if (registro.size() < 3)
+        return true;
+    const char terceiro = registro[2];
+    return !((segundo == 'E' && terceiro == 'C') || (segundo == '8' && (terceiro == '0' || terceiro == '1' || terceiro == '8')));
+}
+
+// The record's check value (CalcHash10_Bytes) written after it, and the
+// running value carried over the record and its check value.
+void Acrescenta_Hash10(QByteArray &linha, quint32 &valorAcumulado)
+{
+    quint32 hash = CheckValue::Crc32(Inicial_Hash_Registro, QByteArrayView(linha));
+    char digitos[10];
+    for (int i = 9; i >= 0; --i) {
+        digitos[i] = char('0' + hash % 10);
+        hash /= 10;
+    }
+    linha.append(digitos, 10);
+    valorAcumulado = CheckValue::Crc32(valorAcumulado, QByteArrayView(linha));
 }
 
 RuntimeError::Error Erro_Do_Dispositivo(const QIODevice &dispositivo, int codigoSistema = 0)
@@ -325,11 +345,20 @@ bool Arquivo_Entrega::Grava_Na_Posicao(qint64 posicao, const QByteArray &bytes)
 
 bool Arquivo_Entrega::Grava_Registro_QTA(QString &registro, int tamanhoEsperado)
 {
+    QByteArray escrito;
+    if (!Grava_Registro(registro, tamanhoEsperado, &escrito))
+        return false;
+    registro = QString::fromLatin1(escrito);
+    return true;
+}
+
+bool Arquivo_Entrega::Grava_Registro(QStringView registro, int tamanhoEsperado, QByteArray *escrito)
+{
     using namespace MessageService;
     VarPublica::Rotina_Corrente = QStringLiteral("(Grava_Registro_QTA)");
     std::optional<QByteArray> bytes = Bytes_Gravacao(registro);
     if (!bytes) {
-        show(QStringLiteral("Registro referente a ficha < ") + Dobra_Recusado(registro).mid(1, 2)
+        show(QStringLiteral("Registro referente a ficha < ") + Dobra_Recusado(registro.toString()).mid(1, 2)
                  + QStringLiteral(" > contem algum caracter inválido."),
              vbCritical, QStringLiteral("Gravar Declaração"));
         return false;
@@ -337,7 +366,7 @@ bool Arquivo_Entrega::Grava_Registro_QTA(QString &registro, int tamanhoEsperado)
 
     QByteArray &linha = *bytes;
     quint32 valor = Valor_Acumulado;
-    linha += CalcHash10_Bytes(linha, valor);
+    Acrescenta_Hash10(linha, valor);
     if (Tamanho_Conferido(linha) && linha.size() + 2 != tamanhoEsperado) {
         show(QStringLiteral(" Registro ") + QLatin1String(linha.left(3)) + QStringLiteral(" com tamanho inválido.\r=>  ")
                  + QString::number(tamanhoEsperado) + QStringLiteral(" x ") + QString::number(linha.size() + 2),
@@ -352,8 +381,10 @@ bool Arquivo_Entrega::Grava_Registro_QTA(QString &registro, int tamanhoEsperado)
     ++Qtd_Registros;
     Valor_Acumulado = valor;
     Texto_Acumulado = CheckValue::dezDigitos(valor);
-    linha.chop(2);
-    registro = QString::fromLatin1(linha);
+    if (escrito) {
+        linha.chop(2);
+        *escrito = std::move(linha);
+    }
     if (Cede_Vez && Qtd_Registros % Registros_Por_Vez == 0)
         Cede_Vez();
     return true;

@@ -17,6 +17,7 @@
 
 class QIODevice;
 class QSqlRecord;
+class ValueRow;
 
 // The declaration file for delivery: fixed-width records of Windows-1252
 // characters, one a line ended by CR LF, each followed by its check value.
@@ -192,35 +193,38 @@ public:
 
     // One record per row, numbered from primeiraSequencia; the parent's number
     // in four digits after the fields when one is given (sheets 31, 33, 35, 65).
-    bool Monta_FICHA_GERAL(const QString &ficha, const QList<QSqlRecord> &linhas, const QString &cnpjEstabelecimento,
+    bool Monta_FICHA_GERAL(const QString &ficha, const QList<ValueRow> &linhas, const QString &cnpjEstabelecimento,
                            int primeiraSequencia, int tamanhoEsperado, std::optional<int> numeroPai = std::nullopt);
 
     // The record of one row without its check value: the key, then the row's
     // fields by the sheet's layout. Empty when the record is refused (shown
     // to the user): the writing stops there.
-    QString Monta_REG_QTA(const QString &ficha, const QSqlRecord &linha, const QString &cnpjEstabelecimento,
+    QString Monta_REG_QTA(const QString &ficha, const ValueRow &linha, const QString &cnpjEstabelecimento,
                           int sequencia);
 
     // The parent writers: each parent record, numbered from 1, followed at
     // once by the records of its children.
-    bool Monta_FICHA_IPI(const QString &ficha, const QList<QSqlRecord> &estabelecimentos);
-    bool Monta_FICHA_IPI_20(const QString &ficha, const QList<QSqlRecord> &linhas, const QString &cnpjEstabelecimento,
+    bool Monta_FICHA_IPI(const QString &ficha, const QList<ValueRow> &estabelecimentos);
+    bool Monta_FICHA_IPI_20(const QString &ficha, const QList<ValueRow> &linhas, const QString &cnpjEstabelecimento,
                             int sequencia);
-    bool Monta_FICHA_TC(const QString &ficha, const QList<QSqlRecord> &operacoes, int tamanhoEsperado);
-    bool Monta_FICHA_LE(const QString &ficha, const QList<QSqlRecord> &empresas);
-    bool Monta_FICHA_PC(const QString &ficha, const QList<QSqlRecord> &consorcios);
+    bool Monta_FICHA_TC(const QString &ficha, const QList<ValueRow> &operacoes, int tamanhoEsperado);
+    bool Monta_FICHA_LE(const QString &ficha, const QList<ValueRow> &empresas);
+    bool Monta_FICHA_PC(const QString &ficha, const QList<ValueRow> &consorcios);
 
     // How a sheet's record is built from a row for one value column, made
     // once per file from the sheet's layout (F_GravarDeclaracao_Fichas.cpp).
     struct Plano_Registro;
 
 private:
+    // Grava_Registro_QTA for a record whose written text the caller does not
+    // keep (the sheet records); the same checks, messages and writing.
+    bool Grava_Registro(QStringView registro, int tamanhoEsperado, QByteArray *escrito = nullptr);
     const Plano_Registro *Plano(const QString &ficha, int coluna);
     std::optional<int> Tamanho_Registro(const QString &ficha);
     // The parent records of a sheet, each followed by the children that
     // filhos writes for it (given the parent's row and number).
-    bool Grava_Pais(const QString &ficha, const QList<QSqlRecord> &pais, int tamanhoEsperado,
-                    const std::function<bool(const QSqlRecord &pai, int numero)> &filhos);
+    bool Grava_Pais(const QString &ficha, const QList<ValueRow> &pais, int tamanhoEsperado,
+                    const std::function<bool(const ValueRow &pai, int numero)> &filhos);
     // The child sheet of a list parent, the child's column that holds the
     // parent's key, the parent's key column, and the child rows' order.
     struct Filhos_Lista
@@ -231,7 +235,7 @@ private:
         bool porFicha;           // the child rows of In_Ficha = the child's code
         QString ordem;
     };
-    bool Grava_Pais_Lista(const QString &ficha, const QList<QSqlRecord> &pais, int tamanhoEsperado,
+    bool Grava_Pais_Lista(const QString &ficha, const QList<ValueRow> &pais, int tamanhoEsperado,
                           const Filhos_Lista &filhos);
 
     QIODevice &dispositivo;
@@ -243,6 +247,13 @@ private:
     const Esquema_Ficha *Esquema(const QString &ficha);
     std::map<QString, std::shared_ptr<const Esquema_Ficha>> esquemas;
     std::map<QString, int> tamanhos;
+    // Whether the last sheet whose records were built takes value column 1 in
+    // all of them (Coluna_Valor): the next record is most often of the same sheet.
+    struct
+    {
+        QString ficha;
+        bool unica = false;
+    } ultimaColuna;
     // The plan of the last record built: the next one is most often of the same sheet.
     struct
     {

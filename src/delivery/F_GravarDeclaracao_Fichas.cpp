@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace F_GravarDeclaracao {
 
@@ -45,9 +46,9 @@ struct Arquivo_Entrega::Plano_Registro
         int codigo = 0;
         int largura = 0;
         int indice = -1;         // the field's position in the row; -1 none taken yet
-        QString tipoCampo;       // the column's declared type, for the messages
     };
     QList<Passo> passos;
+    QString tabela;              // the sheet's table, whose declared types the messages name
     int tamanho = 0;             // the record's text, key and fields, as the dictionary sizes it
 };
 
@@ -270,7 +271,7 @@ Falha_Campo Como_Gravado(const QVariant &valor, int largura, QString &registro)
 
 // The row of a record as the user knows it: its period and column, or its
 // order number in the list.
-QString Descreve_Linha(const QSqlRecord &linha, int sequencia)
+QString Descreve_Linha(const ValueRow &linha, int sequencia)
 {
     const auto numero = [&](const char *coluna) { return linha.value(QLatin1String(coluna)).toString().trimmed(); };
     const auto tem = [&](const char *coluna) { return linha.contains(QLatin1String(coluna)); };
@@ -287,20 +288,22 @@ QString Descreve_Linha(const QSqlRecord &linha, int sequencia)
     return QStringLiteral("registro ") + QString::number(sequencia);
 }
 
-void Recusa(const QString &ficha, const QSqlRecord &linha, int sequencia, const QString &texto)
+void Recusa(const QString &ficha, const ValueRow &linha, int sequencia, const QString &texto)
 {
     MessageService::show(QStringLiteral("Ficha < %1 >, %2").arg(ficha, Descreve_Linha(linha, sequencia)) + texto
                              + Gravacao_Interrompida,
                          MessageService::vbCritical, Titulo_Gravacao);
 }
 
-void Recusa_Campo(const QString &ficha, const QSqlRecord &linha, int sequencia, const Plano::Passo &passo,
-                  Falha_Campo falha)
+void Recusa_Campo(const QString &ficha, const ValueRow &linha, int sequencia, const Plano &plano,
+                  const Plano::Passo &passo, Falha_Campo falha)
 {
     if (falha == Falha_Campo::Formato_Desconhecido) {
+        // The column's declared type, read only for this message.
+        const QString tipo = passo.indice >= 0 ? Schema::tipos(Banco::db(), plano.tabela).value(passo.indice) : QString();
         Recusa(ficha, linha, sequencia,
                QStringLiteral(":\n Campo: %1  Tipo: %2  Formato: %3  sem tratamento.")
-                   .arg(passo.texto, passo.tipoCampo)
+                   .arg(passo.texto, tipo)
                    .arg(passo.codigo));
         return;
     }
@@ -376,7 +379,7 @@ Plano::Passo Literal(const QString &texto)
 // be laid out otherwise. Every field position is resolved here, once, to the
 // table's column, and must be the one the layout row names.
 QString Monta_Plano(const QString &codigo, int coluna, const F_ImportarDeclaracao::tpLeiauteFicha &leiaute,
-                    const QStringList &colunas, const QStringList &tipos, Plano &plano)
+                    const QStringList &colunas, Plano &plano)
 {
     const auto &campos = leiaute.Campos;
     qsizetype i = 0;
@@ -409,7 +412,7 @@ QString Monta_Plano(const QString &codigo, int coluna, const F_ImportarDeclaraca
             atual = posicao;
         }
         plano.passos << Plano::Passo{tipo, atual >= 0 ? colunas[atual] : campo.No_Campo, formato, campo.Nu_Tamanho,
-                                     atual, atual >= 0 ? tipos.value(atual) : QString()};
+                                     atual};
         if (codigo == u"27") {
             if (const int zeros = Zeros_Ficha_27(coluna, campo.Nu_Ordem_Layout)) {
                 plano.passos << Literal(QString(zeros, u'0'));
@@ -537,6 +540,11 @@ Falha_Campo Formata_Campo(int codigo, int largura, const QVariant &valor, QStrin
 
 int Coluna_Valor(const QString &ficha, const QSqlRecord &linha)
 {
+    return Coluna_Valor(ficha, ValueRow(linha));
+}
+
+int Coluna_Valor(const QString &ficha, const ValueRow &linha)
+{
     if (Fichas_Coluna_Unica().contains(ficha.trimmed().toUpper()))
         return 1;
     return linha.value(QStringLiteral("In_Coluna")).toInt();
@@ -552,25 +560,64 @@ void Ajustado(QString &saida, QStringView texto, qsizetype n)
     Acrescenta(saida, n - k, u' ');
 }
 
-// A field of the row as a number in two digits at least ("3" gives "03").
-void Dois_Digitos(QString &saida, const QSqlRecord &linha, const char *coluna)
+// A number in at least n characters, zeros on the left of it (and of its
+// sign), as QString::number(numero) left-padded with zeros: every record's key
+// takes two or three, so the usual small numbers are written without a text.
+void Com_Zeros(QString &saida, qint64 numero, int minimo)
 {
-    const QString numero =
-        QString::number(linha.value(QLatin1String(coluna)).toString().trimmed().toInt());
-    if (numero.size() < 2)
-        saida += u'0';
-    saida += numero;
+    if (numero < 0 || numero > 9999) {
+        const QString texto = QString::number(numero);
+        Acrescenta(saida, minimo - texto.size(), u'0');
+        saida += texto;
+        return;
+    }
+    char16_t digitos[4];
+    int quantos = 0;
+    do {
+        digitos[quantos++] = char16_t(u'0' + numero % 10);
+        numero /= 10;
+    } while (numero != 0);
+    Acrescenta(saida, minimo - quantos, u'0');
+    while (quantos > 0)
+        saida += QChar(digitos[--quantos]);
+}
+
+// A field of the row as a number in two digits at least ("3" gives "03"): its
+// text read as a whole number, 0 when it is not one. An integer field (the
+// periods and columns are) is that number when it fits, without its text.
+void Dois_Digitos(QString &saida, const ValueRow &linha, const char *coluna)
+{
+    const QVariant &valor = linha.valor(linha.indexOf(QLatin1String(coluna)));
+    int numero = 0;
+    if (valor.typeId() == QMetaType::LongLong || valor.typeId() == QMetaType::Int) {
+        const qlonglong n = valor.toLongLong();
+        numero = n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? int(n) : 0;
+    } else {
+        numero = valor.toString().trimmed().toInt();
+    }
+    Com_Zeros(saida, numero, 2);
+}
+
+// Whether a sheet code is already as the writer names it (without blanks
+// around, in capitals), and is taken as it stands: printable ASCII with no
+// blank and no small letter, which trimming and upper-casing leave alone.
+bool Codigo_Normal(const QString &ficha)
+{
+    return std::all_of(ficha.begin(), ficha.end(), [](QChar c) {
+        return c.unicode() > u' ' && c.unicode() < 127 && !(c.unicode() >= u'a' && c.unicode() <= u'z');
+    });
 }
 
 // The record key, written at the end of the text: every record of the file
 // has one.
-void Acrescenta_CHAVE_QTA(QString &saida, const QString &ficha, const QSqlRecord &linha,
+void Acrescenta_CHAVE_QTA(QString &saida, const QString &ficha, const ValueRow &linha,
                           const QString &cnpjEstabelecimento, int sequencia)
 {
     const tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
-    const QString codigo = ficha.trimmed().toUpper();
-    const int n = codigo.left(2).toInt();
+    QString normal;
+    const QString &codigo = Codigo_Normal(ficha) ? ficha : (normal = ficha.trimmed().toUpper());
     const QStringView numero = QStringView(codigo).left(2);
+    const int n = numero.toInt();
     const QStringView propria = QStringView(codigo).left(3);
     // Only the columns the sheet's key uses are read: a list's row has no period.
     const auto dois = [&](const char *coluna) { Dois_Digitos(saida, linha, coluna); };
@@ -583,19 +630,16 @@ void Acrescenta_CHAVE_QTA(QString &saida, const QString &ficha, const QSqlRecord
     };
     const auto mes = [&] { dois("In_Mes"), dois("In_Coluna"); };
     const auto anual = [&] { saida += u"00", dois("In_Coluna"); };
-    const auto ordem = [&] {
-        const QString texto = QString::number(sequencia);
-        Acrescenta(saida, 4 - texto.size(), u'0');
-        saida += texto;
-    };
+    const auto ordem = [&] { Com_Zeros(saida, sequencia, 4); };
     const auto primeira = [&] { saida += u"0001"; };
     const auto zeros = [&] { saida += u"0000"; };
-    // The part: the sheet's number and a blank, or its own code, in three characters.
+    // The part: the sheet's number and a blank, or its own code, in three
+    // characters (the number has two at most, so a blank follows it).
     const auto parte = [&](QStringView texto) {
         saida += u'R';
         Ajustado(saida, texto, 3);
     };
-    const QString numeroBranco = numero.toString() + u' ';
+    const QStringView numeroBranco = numero;
     if (Em(n, {8, 10, 13, 17, 27}))
         parte(numeroBranco), periodo();
     else if (Em(n, {4, 5, 6, 7, 9, 12}) || (n == 18 && codigo != u"18A"))
@@ -641,6 +685,12 @@ void Acrescenta_CHAVE_QTA(QString &saida, const QString &ficha, const QSqlRecord
 QString Monta_CHAVE_QTA(const QString &ficha, const QSqlRecord &linha, const QString &cnpjEstabelecimento,
                         int sequencia)
 {
+    return Monta_CHAVE_QTA(ficha, ValueRow(linha), cnpjEstabelecimento, sequencia);
+}
+
+QString Monta_CHAVE_QTA(const QString &ficha, const ValueRow &linha, const QString &cnpjEstabelecimento,
+                        int sequencia)
+{
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_CHAVE_QTA)");
     QString chave;
     chave.reserve(24 + cnpjEstabelecimento.size());
@@ -658,7 +708,7 @@ void Interrompe(const QString &ficha, const QString &motivo)
                          MessageService::vbCritical, Titulo_Gravacao);
 }
 
-std::optional<QList<QSqlRecord>> Le_Linhas(const QString &ficha, const QString &tabela, const char *colunaChave,
+std::optional<QList<ValueRow>> Le_Linhas(const QString &ficha, const QString &tabela, const char *colunaChave,
                                            const QVariant &chave, const QString &inFicha, const QString &ordem)
 {
     const QString segura = Schema::tabelaSegura(Banco::db(), tabela.trimmed());
@@ -679,9 +729,9 @@ std::optional<QList<QSqlRecord>> Le_Linhas(const QString &ficha, const QString &
         if (!inFicha.isEmpty())
             q.bind(1, inFicha);
         if (q.select()) {
-            QList<QSqlRecord> linhas;
+            QList<ValueRow> linhas;
             while (q.next())
-                linhas << q.record();
+                linhas << q.row();
             return linhas;
         }
         if (F_ImportarDeclaracao::Trata_Erro_Leitura(RuntimeError::fromSql(q.lastError())) != 1)
@@ -698,7 +748,6 @@ struct Arquivo_Entrega::Esquema_Ficha
     F_ImportarDeclaracao::tpLeiauteFicha leiaute;
     QString tabelaSegura;
     QStringList colunas;
-    QStringList tipos;
 };
 
 const Arquivo_Entrega::Esquema_Ficha *Arquivo_Entrega::Esquema(const QString &ficha)
@@ -714,7 +763,6 @@ const Arquivo_Entrega::Esquema_Ficha *Arquivo_Entrega::Esquema(const QString &fi
         esquema->tabelaSegura = Schema::tabelaSegura(Banco::db(), esquema->leiaute.No_Tabela);
         if (!esquema->tabelaSegura.isEmpty()) {
             esquema->colunas = Schema::colunas(Banco::db(), esquema->leiaute.No_Tabela);
-            esquema->tipos = Schema::tipos(Banco::db(), esquema->leiaute.No_Tabela);
         }
     }
     return esquemas.emplace(ficha, std::move(esquema)).first->second.get();
@@ -740,12 +788,13 @@ const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano(const QString &fic
     else if (esquema->tabelaSegura.isEmpty())
         motivo = QStringLiteral("a tabela < %1 > não existe no banco de dados").arg(leiaute.No_Tabela);
     else
-        motivo = Monta_Plano(ficha, coluna, leiaute, esquema->colunas, esquema->tipos, *plano);
+        motivo = Monta_Plano(ficha, coluna, leiaute, esquema->colunas, *plano);
     if (!motivo.isEmpty()) {
         Fichas::Interrompe(ficha, motivo);
         plano.reset();
     } else {
         plano->tamanho = leiaute.Nu_Tamanho_Registro;
+        plano->tabela = leiaute.No_Tabela;
         ultimoPlano = {ficha, coluna, plano.get()};
     }
     planos[chave] = plano;
@@ -766,12 +815,16 @@ std::optional<int> Arquivo_Entrega::Tamanho_Registro(const QString &ficha)
     }
 }
 
-QString Arquivo_Entrega::Monta_REG_QTA(const QString &ficha, const QSqlRecord &linha,
+QString Arquivo_Entrega::Monta_REG_QTA(const QString &ficha, const ValueRow &linha,
                                       const QString &cnpjEstabelecimento, int sequencia)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_REG_QTA)");
-    const QString codigo = ficha.trimmed().toUpper();
-    const int coluna = Coluna_Valor(codigo, linha);
+    QString normal;
+    const QString &codigo = Codigo_Normal(ficha) ? ficha : (normal = ficha.trimmed().toUpper());
+    // Coluna_Valor, with the sheet's answer kept from its previous record.
+    if (ultimaColuna.ficha != codigo)
+        ultimaColuna = {codigo, Fichas_Coluna_Unica().contains(codigo)};
+    const int coluna = ultimaColuna.unica ? 1 : linha.value(QStringLiteral("In_Coluna")).toInt();
     if (coluna < 1 || coluna > 3) {
         Recusa(codigo, linha, sequencia, QStringLiteral(": a coluna de valores %1 não existe.").arg(coluna));
         return QString();
@@ -784,13 +837,18 @@ QString Arquivo_Entrega::Monta_REG_QTA(const QString &ficha, const QSqlRecord &l
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_CHAVE_QTA)");
     Acrescenta_CHAVE_QTA(registro, codigo, linha, cnpjEstabelecimento, sequencia);
     const bool operacao = codigo == u"30" || codigo == u"32";
+    QVariant natureza;
     for (const Plano_Registro::Passo &passo : plano->passos) {
-        QVariant valor = passo.indice >= 0 ? linha.value(passo.indice) : QVariant();
+        // Invalid for a step that takes no field.
+        const QVariant *campo = &linha.valor(passo.indice);
         // An operation with no exchange contract keeps its nature empty; the
         // file says so with zeros, which is what the import reads back as none.
         if (operacao && passo.indice >= 0 && linha.fieldName(passo.indice) == u"Co_Natureza_CNC"
-            && Cadeia::Apara(valor.toString()).isEmpty())
-            valor = QStringLiteral("00000");
+            && Cadeia::Apara(campo->toString()).isEmpty()) {
+            natureza = QStringLiteral("00000");
+            campo = &natureza;
+        }
+        const QVariant &valor = *campo;
         Falha_Campo falha = Falha_Campo::Nenhuma;
         switch (passo.tipo) {
         case Plano_Registro::Tipo::Literal:
@@ -801,7 +859,7 @@ QString Arquivo_Entrega::Monta_REG_QTA(const QString &ficha, const QSqlRecord &l
             break;
         case Plano_Registro::Tipo::Sim_Nao_Duplo: {
             const bool primeiro = Verdadeiro(valor);
-            const bool segundo = passo.indice >= 0 && Verdadeiro(linha.value(passo.indice + 1));
+            const bool segundo = passo.indice >= 0 && Verdadeiro(linha.valor(passo.indice + 1));
             registro += QChar(u'0' + (primeiro && segundo ? 3 : primeiro ? 1 : segundo ? 2 : 0));
             break;
         }
@@ -810,26 +868,26 @@ QString Arquivo_Entrega::Monta_REG_QTA(const QString &ficha, const QSqlRecord &l
             break;
         }
         if (falha != Falha_Campo::Nenhuma) {
-            Recusa_Campo(codigo, linha, sequencia, passo, falha);
+            Recusa_Campo(codigo, linha, sequencia, *plano, passo, falha);
             return QString();
         }
     }
     return registro;
 }
 
-bool Arquivo_Entrega::Monta_FICHA_GERAL(const QString &ficha, const QList<QSqlRecord> &linhas,
+bool Arquivo_Entrega::Monta_FICHA_GERAL(const QString &ficha, const QList<ValueRow> &linhas,
                                         const QString &cnpjEstabelecimento, int primeiraSequencia,
                                         int tamanhoEsperado, std::optional<int> numeroPai)
 {
     int sequencia = primeiraSequencia;
-    for (const QSqlRecord &linha : linhas) {
+    for (const ValueRow &linha : linhas) {
         VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_GERAL)");
         QString registro = Monta_REG_QTA(ficha, linha, cnpjEstabelecimento, sequencia);
         if (registro.isEmpty())
             return false;
         if (numeroPai)
             registro += QString::number(*numeroPai).rightJustified(4, u'0');
-        if (!Grava_Registro_QTA(registro, tamanhoEsperado))
+        if (!Grava_Registro(registro, tamanhoEsperado))
             return false;
         ++sequencia;
     }
@@ -853,7 +911,7 @@ bool Arquivo_Entrega::Grava_FICHA_QTA(const QString &ficha, const QString &tabel
         return true;
     if (selecao.construtor == C::R01)
         return Grava_R01(*tamanho);
-    const std::optional<QList<QSqlRecord>> linhas =
+    const std::optional<QList<ValueRow>> linhas =
         Fichas::Le_Linhas(codigo, tabela, "In_Declaracao", User_Types_Public::Declaracao_Corrente.In_Declaracao,
                           selecao.porFicha ? codigo : QString(), selecao.ordem);
     if (!linhas)

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 class QSqlRecord;
+class ValueRow;
 
 // The pieces of a sheet record that need no file: a field rendered by its
 // format code, the record's value column and its key. The writer of the
@@ -40,12 +41,15 @@ bool Caracteres_Gravaveis(QStringView texto);
 
 // The value column whose format codes a record takes: 1 for the registration
 // sheets 02 and 03 and the record lists, otherwise the row's In_Coluna.
+int Coluna_Valor(const QString &ficha, const ValueRow &linha);
 int Coluna_Valor(const QString &ficha, const QSqlRecord &linha);
 
 // The record key (Chave_Registro): "R", the sheet part (3), the sub-key (4),
 // the open declaration's CNPJ (14), situation and rectifying flag; then the
 // establishment's CNPJ when one is given (the IPI sheets 20 to 26). The
 // sub-key comes from the row's period and column, or from the sequence.
+QString Monta_CHAVE_QTA(const QString &ficha, const ValueRow &linha, const QString &cnpjEstabelecimento,
+                        int sequencia);
 QString Monta_CHAVE_QTA(const QString &ficha, const QSqlRecord &linha, const QString &cnpjEstabelecimento,
                         int sequencia);
 

@@ -1,11 +1,12 @@
 #pragma once
 // What the sheet writer and the parent writers share, inside the delivery module.
 #include <QList>
-#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
 #include <optional>
+
+#include "platform/ValueRow.h"
 
 namespace F_GravarDeclaracao::Fichas {
 
@@ -16,8 +17,8 @@ namespace F_GravarDeclaracao::Fichas {
 // database lacks is reported naming the sheet. A failing query goes to the
 // central error routine and is run again while the user asks for it.
 // Nothing when the rows cannot be read (the user was told).
-std::optional<QList<QSqlRecord>> Le_Linhas(const QString &ficha, const QString &tabela, const char *colunaChave,
-                                           const QVariant &chave, const QString &inFicha, const QString &ordem);
+std::optional<QList<ValueRow>> Le_Linhas(const QString &ficha, const QString &tabela, const char *colunaChave,
+                                        const QVariant &chave, const QString &inFicha, const QString &ordem);
 
 // Tells the user that the writing stops at a sheet, for a reason that is not
 // about one row's field (a table or layout the database lacks).

@@ -9,19 +9,18 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 
-#include <QSqlRecord>
 
 namespace F_GravarDeclaracao {
 
 namespace {
 
-QVariant Chave(const QSqlRecord &linha, const char *coluna)
+QVariant Chave(const ValueRow &linha, const char *coluna)
 {
     return linha.value(QLatin1String(coluna));
 }
 
 // The child rows of one parent, in writing order.
-std::optional<QList<QSqlRecord>> Filhos(const QString &ficha, const char *colunaPai, const QVariant &pai,
+std::optional<QList<ValueRow>> Filhos(const QString &ficha, const char *colunaPai, const QVariant &pai,
                                         bool porFicha, const QString &ordem)
 {
     return Fichas::Le_Linhas(ficha, VarPublica::Tabela_Ficha[ficha.left(2).toInt()], colunaPai, pai,
@@ -30,20 +29,20 @@ std::optional<QList<QSqlRecord>> Filhos(const QString &ficha, const char *coluna
 
 }
 
-bool Arquivo_Entrega::Grava_Pais(const QString &ficha, const QList<QSqlRecord> &pais, int tamanhoEsperado,
-                                 const std::function<bool(const QSqlRecord &pai, int numero)> &filhos)
+bool Arquivo_Entrega::Grava_Pais(const QString &ficha, const QList<ValueRow> &pais, int tamanhoEsperado,
+                                 const std::function<bool(const ValueRow &pai, int numero)> &filhos)
 {
     int numero = 1;
-    for (const QSqlRecord &pai : pais) {
+    for (const ValueRow &pai : pais) {
         QString registro = Monta_REG_QTA(ficha, pai, QString(), numero);
-        if (registro.isEmpty() || !Grava_Registro_QTA(registro, tamanhoEsperado) || !filhos(pai, numero))
+        if (registro.isEmpty() || !Grava_Registro(registro, tamanhoEsperado) || !filhos(pai, numero))
             return false;
         ++numero;
     }
     return true;
 }
 
-bool Arquivo_Entrega::Monta_FICHA_IPI(const QString &ficha, const QList<QSqlRecord> &estabelecimentos)
+bool Arquivo_Entrega::Monta_FICHA_IPI(const QString &ficha, const QList<ValueRow> &estabelecimentos)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_IPI)");
     const std::optional<int> tamanho = Tamanho_Registro(ficha);
@@ -51,7 +50,7 @@ bool Arquivo_Entrega::Monta_FICHA_IPI(const QString &ficha, const QList<QSqlReco
         return false;
     // Every establishment writes the rows it has of sheets 20 to 26, whether
     // or not the sheet is among the declaration's enabled sheets.
-    return Grava_Pais(ficha, estabelecimentos, *tamanho, [this, &ficha](const QSqlRecord &estabelecimento, int numero) {
+    return Grava_Pais(ficha, estabelecimentos, *tamanho, [this, &ficha](const ValueRow &estabelecimento, int numero) {
         const QVariant chave = Chave(estabelecimento, "In_Seq_Estabelecimento");
         // The children's key carries the establishment's whole CNPJ: the
         // declarant's root and the six digits stored for the establishment.
@@ -81,7 +80,7 @@ bool Arquivo_Entrega::Monta_FICHA_IPI(const QString &ficha, const QList<QSqlReco
     });
 }
 
-bool Arquivo_Entrega::Monta_FICHA_IPI_20(const QString &ficha, const QList<QSqlRecord> &linhas,
+bool Arquivo_Entrega::Monta_FICHA_IPI_20(const QString &ficha, const QList<ValueRow> &linhas,
                                          const QString &cnpjEstabelecimento, int sequencia)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_IPI_20)");
@@ -89,7 +88,7 @@ bool Arquivo_Entrega::Monta_FICHA_IPI_20(const QString &ficha, const QList<QSqlR
     if (!tamanho)
         return false;
     // The key of sheet 20 is its month and period: every row takes the same sequence.
-    for (const QSqlRecord &linha : linhas)
+    for (const ValueRow &linha : linhas)
         if (!Monta_FICHA_GERAL(ficha, {linha}, cnpjEstabelecimento, sequencia, *tamanho))
             return false;
     return true;
@@ -97,20 +96,20 @@ bool Arquivo_Entrega::Monta_FICHA_IPI_20(const QString &ficha, const QList<QSqlR
 
 // The children of a list parent (31, 33, 35, 65): numbered from 1 under
 // every parent, each carrying the parent's number after its fields.
-bool Arquivo_Entrega::Grava_Pais_Lista(const QString &ficha, const QList<QSqlRecord> &pais, int tamanhoEsperado,
+bool Arquivo_Entrega::Grava_Pais_Lista(const QString &ficha, const QList<ValueRow> &pais, int tamanhoEsperado,
                                        const Filhos_Lista &filhos)
 {
     const QString filho = QString::fromLatin1(filhos.ficha);
     const std::optional<int> tamanhoFilho = Tamanho_Registro(filho);
     if (!tamanhoFilho)
         return false;
-    return Grava_Pais(ficha, pais, tamanhoEsperado, [&](const QSqlRecord &pai, int numero) {
+    return Grava_Pais(ficha, pais, tamanhoEsperado, [&](const ValueRow &pai, int numero) {
         const auto linhas = Filhos(filho, filhos.colunaFilho, Chave(pai, filhos.chavePai), filhos.porFicha, filhos.ordem);
         return linhas && Monta_FICHA_GERAL(filho, *linhas, QString(), 1, *tamanhoFilho, numero);
     });
 }
 
-bool Arquivo_Entrega::Monta_FICHA_TC(const QString &ficha, const QList<QSqlRecord> &operacoes, int tamanhoEsperado)
+bool Arquivo_Entrega::Monta_FICHA_TC(const QString &ficha, const QList<ValueRow> &operacoes, int tamanhoEsperado)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_TC)");
     return Grava_Pais_Lista(ficha, operacoes, tamanhoEsperado,
@@ -118,7 +117,7 @@ bool Arquivo_Entrega::Monta_FICHA_TC(const QString &ficha, const QList<QSqlRecor
                              QStringLiteral("In_Condicao_Pessoa, Co_Pais_N, No_Empresa")});
 }
 
-bool Arquivo_Entrega::Monta_FICHA_LE(const QString &ficha, const QList<QSqlRecord> &empresas)
+bool Arquivo_Entrega::Monta_FICHA_LE(const QString &ficha, const QList<ValueRow> &empresas)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_LE)");
     const std::optional<int> tamanho = Tamanho_Registro(ficha);
@@ -126,7 +125,7 @@ bool Arquivo_Entrega::Monta_FICHA_LE(const QString &ficha, const QList<QSqlRecor
     return tamanho && Grava_Pais_Lista(ficha, empresas, *tamanho, {"35", "In_Seq_Empresa", "In_Seq_Empresa", false, {}});
 }
 
-bool Arquivo_Entrega::Monta_FICHA_PC(const QString &ficha, const QList<QSqlRecord> &consorcios)
+bool Arquivo_Entrega::Monta_FICHA_PC(const QString &ficha, const QList<ValueRow> &consorcios)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_PC)");
     const std::optional<int> tamanho = Tamanho_Registro(ficha);

@@ -126,6 +126,7 @@ void PreparedStatement::finaliza()
     conexao = nullptr;
     pronto = false;
     temColunas = false;
+    nomes.clear();
 }
 
 QSqlError PreparedStatement::erroDe(int codigo, const QString &contexto) const
@@ -254,6 +255,20 @@ bool PreparedStatement::bindNull(int i)
     return true;
 }
 
+bool PreparedStatement::bindValue(int i, const QVariant &valor)
+{
+    if (!emLigacao())
+        return false;
+    if (textos.size() <= i)
+        textos.resize(i + 1);
+    const int r = Liga(comando, i + 1, valor, textos[i]);
+    if (r != SQLITE_OK) {
+        erro = erroDe(r, QStringLiteral("Unable to bind parameters"));
+        return false;
+    }
+    return true;
+}
+
 bool PreparedStatement::execBound()
 {
     primeira = -1;
@@ -309,6 +324,25 @@ QSqlRecord PreparedStatement::record() const
     for (int i = 0; i < linha.count(); ++i)
         linha.setValue(i, value(i));
     return linha;
+}
+
+ValueRow PreparedStatement::row() const
+{
+    if (!comando)
+        return ValueRow();
+    const int n = sqlite3_column_count(comando);
+    if (nomes.isEmpty() || nomes.size() != n) {
+        QStringList lista;
+        lista.reserve(n);
+        for (int i = 0; i < n; ++i)
+            lista << columnName(i);
+        nomes = lista;
+    }
+    QList<QVariant> valores;
+    valores.reserve(n);
+    for (int i = 0; i < n; ++i)
+        valores.emplace_back(value(i));
+    return ValueRow(nomes, std::move(valores));
 }
 
 bool PreparedStatement::select()

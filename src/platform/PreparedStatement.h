@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "ValueRow.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -45,6 +47,8 @@ public:
     bool bindUtf8(int i, const QByteArray &utf8);
     bool bindInteger(int i, qint64 valor);
     bool bindNull(int i);
+    // Any value bound in place, as bind() binds it.
+    bool bindValue(int i, const QVariant &valor);
     // Runs the statement with the values bound in place, as exec() runs it
     // with the values of bind(); the values stay bound for the next run.
     bool execBound();
@@ -64,6 +68,9 @@ public:
     // The current row as QSqlQuery::record() gives it: the columns named
     // and typed as the Qt driver names and types them, with their values.
     QSqlRecord record() const;
+    // The current row's values as record() gives them, under the column names
+    // of the query, which every row of the statement shares.
+    ValueRow row() const;
     // Column i as value(i).toString() gives it, a NULL as a null QString,
     // without the QVariant.
     QString text(int i) const;
@@ -99,6 +106,8 @@ private:
     // The columns of the query's rows, found at its first record().
     mutable QSqlRecord colunas;
     mutable bool temColunas = false;
+    // The columns' names for row(), found at its first use.
+    mutable QStringList nomes;
     QSqlError erro;
     // A query's first row is read as it runs, as QSqlQuery reads it, so that
     // a failure shows there: 1 when it is waiting for next(), 0 when there

@@ -135,6 +135,14 @@ QStringList chavesPrimarias(const QSqlDatabase &db, const QString &tabela)
     return nomes;
 }
 
+QList<Coluna> descricao(const QSqlDatabase &db, const QString &tabela)
+{
+    QList<Coluna> lista;
+    for (const QStringList &l : tabelaInfo(db, tabela))
+        lista << Coluna{l[0], l[1], l[2] != u"0"};
+    return lista;
+}
+
 bool colunaExiste(const QSqlDatabase &db, const QString &tabela, const QString &coluna)
 {
     if (achadoNaMemoria(db, tabela, &coluna))

@@ -13,6 +13,16 @@ QStringList colunas(const QSqlDatabase &db, const QString &tabela);
 QStringList tipos(const QSqlDatabase &db, const QString &tabela);
 // The columns of the table's primary key, in column order.
 QStringList chavesPrimarias(const QSqlDatabase &db, const QString &tabela);
+// A column as the table declares it.
+struct Coluna
+{
+    QString nome;
+    QString tipo;             // as tipos() gives it
+    bool chavePrimaria = false;
+};
+// The table's columns in column order: what colunas(), tipos() and
+// chavesPrimarias() give, read at once.
+QList<Coluna> descricao(const QSqlDatabase &db, const QString &tabela);
 QStringList tabelas(const QSqlDatabase &db);
 
 // The name quoted for SQL text, or an empty string when it is not in the schema.

@@ -800,6 +800,7 @@ int Executa_Importacao(const QString &caminho, Conclusao conclusao)
     Inicia_Estado();
     Instala_Leitores();
     Em_Importacao = true;
+    Abre_Consultas();
     struct Fim_Execucao
     {
         ~Fim_Execucao()

@@ -295,12 +295,22 @@ int Obtem_IndFicha(const QString &tipo)
     if (!tipo.startsWith(QLatin1Char('R')))
         return 100;
     const int n = tipo.trimmed().size() == 3 ? 2 : 3;
-    const QString prefixo = tipo.mid(1, n);
+    const QStringView prefixo = QStringView(tipo).mid(1, n);
+    // Asked for every record, over every enabled sheet: the two or three
+    // characters compared in place.
+    const auto comeca = [&prefixo](const QString &codigo) {
+        if (codigo.size() < prefixo.size())
+            return false;
+        for (qsizetype k = 0; k < prefixo.size(); ++k)
+            if (codigo[k] != prefixo[k])
+                return false;
+        return true;
+    };
     for (int i = 0; i < int(VarPublica::Fichas_Declaracao.size()); ++i) {
         const QString &codigo = VarPublica::Fichas_Declaracao[i][1];
         if (codigo.isEmpty())
             break;
-        if (!codigo.startsWith(prefixo))
+        if (!comeca(codigo))
             continue;
         auto it = Leiautes.find(codigo);
         if (it == Leiautes.end()) {

@@ -99,6 +99,8 @@ bool achadoNaMemoria(const QSqlDatabase &db, const QString &tabela, const QStrin
 
 Cache::Cache(const QSqlDatabase &db) : conexao(db.connectionName()), banco(Sqlite::handle(db))
 {
+    if (banco)
+        arquivo = sqlite3_db_filename(banco, "main");
     Cache *&aberto = cachesAbertos()[conexao];
     if (aberto)
         return;
@@ -121,7 +123,9 @@ const Cache::Tabela *descricaoGuardada(const QSqlDatabase &db, const QString &ta
     if (aberto == cachesAbertos().constEnd())
         return nullptr;
     Cache &cache = **aberto;
-    if (!cache.banco || cache.banco != Sqlite::handle(db))
+    // A connection opened again may get the same handle: its file tells it apart.
+    sqlite3 *atual = Sqlite::handle(db);
+    if (!cache.banco || cache.banco != atual || cache.arquivo != sqlite3_db_filename(atual, "main"))
         return nullptr;
     auto it = cache.tabelas.constFind(tabela);
     if (it != cache.tabelas.constEnd())

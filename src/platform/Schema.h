@@ -29,7 +29,7 @@ QString colunaSegura(const QSqlDatabase &db, const QString &tabela, const QStrin
 // costs a statement and a list of texts. The operation that opens it changes
 // no table's columns while it lives. A cache opened while another is open on
 // the same connection leaves the outer one in use; a connection reopened
-// meanwhile is read directly again.
+// meanwhile on another file is read directly again.
 class Cache
 {
 public:
@@ -49,6 +49,7 @@ private:
     friend const Tabela *descricaoGuardada(const QSqlDatabase &db, const QString &tabela);
     QString conexao;
     sqlite3 *banco = nullptr;
+    QByteArray arquivo;
     bool registrado = false;
     QHash<QString, Tabela> tabelas;
 };

@@ -203,6 +203,13 @@ void Rotina(const char *nome)
     VarPublica::Rotina_Corrente = *it;
 }
 
+void Define_Id_Registro(const QString &registro)
+{
+    const QStringView id = QStringView(registro).left(4);
+    if (Id_Registro.isNull() != registro.isNull() || Id_Registro != id)
+        Id_Registro = id.toString();
+}
+
 void Esquece_Leituras()
 {
     Leiautes.clear();
@@ -404,7 +411,7 @@ QString Obtem_Registro_TXT()
     // next record, and a field beyond the line end is blank.
     const QByteArrayView proprio = bytes->first(qMin<qint64>(bytes->size(), *resto + 3));
     QString janela = Decodifica(proprio).leftJustified(Janela_Registro, QLatin1Char(' '));
-    Id_Registro = janela.left(4);
+    Define_Id_Registro(janela);
 
     const QByteArrayView apos_tipo = bytes->sliced(qMin<qsizetype>(3, bytes->size()));
     QString linha = Decodifica(apos_tipo.first(std::min<qint64>({apos_tipo.size(), *resto, Janela_Registro - 3})));

@@ -204,8 +204,11 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // The dictionary, the code tables and the schema stay as they are: what
     // one input's run read of them serves the next, until the program ends.
     Mantem_Leituras = true;
-    std::atexit(Esquece_Leituras);
     Cria_Provisoria();
+    // Registered once the first run has opened its caches, so that they are
+    // dropped before the registries they stand in (statics made during that
+    // run, which the program's end destroys in the reverse order).
+    std::atexit(Esquece_Leituras);
     Registra_Leitor(QStringLiteral("R01"), Le_R01);
     return 0;
 }

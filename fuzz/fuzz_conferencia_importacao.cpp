@@ -26,6 +26,7 @@
 #include "foundation/VarPublica.h"
 #include "import/F_ImportarDeclaracao.h"
 #include "delivery/F_GravarDeclaracao_Leiaute.h"
+#include "import/F_ImportarDeclaracao_Carga.h"
 #include "import/F_ImportarDeclaracao_R01.h"
 #include "shell/Tree_View.h"
 
@@ -152,6 +153,23 @@ void Le_R01(int indice)
     Id_Declaracao_Nova = Provisoria;
 }
 
+// What a run leaves behind for whoever looks at it afterwards (its
+// pendencies, the declaration and establishment it read, the last record's
+// texts), dropped before the input ends. libFuzzer runs an input a second
+// time, and then looks for leaks through the whole heap, whenever it
+// allocated more than it freed: left to the next input's start, these would
+// make every input that reads further than the one before it look so.
+void Esquece_Entrada()
+{
+    Tabela_Pendencias.clear();
+    Tipo_Corrente.clear();
+    Id_Registro.clear();
+    Chave_Pendente.clear();
+    Sufixo_Estabelecimento.clear();
+    User_Types_Public::Limpa_Declaracao_Corrente();
+    User_Types_Public::Limpa_Estabelecimento_Corrente();
+}
+
 }
 
 // An input makes a few thousand small allocations (Qt's strings, records
@@ -186,8 +204,11 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // The dictionary, the code tables and the schema stay as they are: what
     // one input's run read of them serves the next, until the program ends.
     Mantem_Leituras = true;
-    std::atexit(Esquece_Leituras);
     Cria_Provisoria();
+    // Registered once the first run has opened its caches, so that they are
+    // dropped before the registries they stand in (statics made during that
+    // run, which the program's end destroys in the reverse order).
+    std::atexit(Esquece_Leituras);
     Registra_Leitor(QStringLiteral("R01"), Le_R01);
     return 0;
 }
@@ -197,5 +218,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dados, std::size_t tam
     if (!Grava_Entrada(reinterpret_cast<const char *>(dados), qint64(tamanho)))
         std::abort();
     Confere_Arquivo(Arquivo);
+    Esquece_Entrada();
     return 0;
 }

@@ -11,6 +11,9 @@ namespace F_ImportarDeclaracao {
 // readers name theirs for every record, so the text is set again only when
 // the name changes, and made once per name (a string literal).
 void Rotina(const char *nome);
+// Id_Registro from a record's first four characters, set again only when
+// they differ from the last record's.
+void Define_Id_Registro(const QString &registro);
 
 // The read position that makes every reading loop stop.
 constexpr qint64 Posicao_Parada = 2000000000;

@@ -5,6 +5,7 @@
 #include "VarPublica.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
+#include "platform/StatementCache.h"
 #include "platform/TransactionScope.h"
 
 #include <QSqlError>
@@ -98,26 +99,29 @@ void Cria_Linhas(const QString &codigoColunas, const QString &ficha, const QStri
 
     TransactionScope escopo(db());
     escopo.requireActive();
-    QSqlQuery q(db());
-    if (!q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(nome, campos.join(u','), QStringList(QList<QString>(campos.size(), QStringLiteral("?"))).join(u','))))
-        Levanta(q.lastError());
+    // One statement for every row, and for every sheet of the same table while a cache is open.
+    const StatementCache::Statement q(db(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(nome, campos.join(u','),
+                                                     QStringList(QList<QString>(campos.size(), QStringLiteral("?"))).join(u',')));
+    if (!q->prepare())
+        Levanta(q->lastError());
     const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
     for (int p = 1; p <= periodos.mascara.size(); ++p) {
         if (periodos.mascara[p - 1] != u'1')
             continue;
         const int periodo = periodos.anual ? 4 : p;
         for (int c = 1; c <= colunasValor; ++c) {
-            for (int i = 0; i < chaves.size(); ++i) {
+            bool ligado = true;
+            for (int i = 0; i < chaves.size() && ligado; ++i) {
                 switch (chaves[i]) {
-                case Chave::Declaracao: q.bindValue(i, declaracao); break;
-                case Chave::Ficha: q.bindValue(i, ficha); break;
-                case Chave::Periodo: q.bindValue(i, periodo); break;
-                case Chave::Coluna: q.bindValue(i, c); break;
+                case Chave::Declaracao: ligado = q->bindInteger(i, declaracao); break;
+                case Chave::Ficha: ligado = q->bindText(i, ficha); break;
+                case Chave::Periodo: ligado = q->bindInteger(i, periodo); break;
+                case Chave::Coluna: ligado = q->bindInteger(i, c); break;
                 }
             }
-            if (!q.exec())
-                Levanta(q.lastError());
+            if (!ligado || !q->execBound())
+                Levanta(q->lastError());
         }
         if (periodos.anual)
             break;
@@ -213,6 +217,9 @@ void Cria_Registros_Declaracao()
 {
     TransactionScope escopo(db());
     escopo.requireActive();
+    // Several sheets share a table: its description and its insert serve them all.
+    const Schema::Cache esquema(db());
+    const StatementCache comandos(db());
     const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
     for (const char *grupo : {"GRUPO_INFO", "GRUPO_INFO_2", "GRUPO_INFO_PREV", "GRUPO_IRPJ"}) {
         QSqlQuery q(db());

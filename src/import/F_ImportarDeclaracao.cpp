@@ -203,6 +203,13 @@ void Rotina(const char *nome)
     VarPublica::Rotina_Corrente = *it;
 }
 
+void Define_Id_Registro(const QString &registro)
+{
+    const QStringView id = QStringView(registro).left(4);
+    if (Id_Registro.isNull() != registro.isNull() || Id_Registro != id)
+        Id_Registro = id.toString();
+}
+
 void Esquece_Leituras()
 {
     Leiautes.clear();
@@ -295,12 +302,22 @@ int Obtem_IndFicha(const QString &tipo)
     if (!tipo.startsWith(QLatin1Char('R')))
         return 100;
     const int n = tipo.trimmed().size() == 3 ? 2 : 3;
-    const QString prefixo = tipo.mid(1, n);
+    const QStringView prefixo = QStringView(tipo).mid(1, n);
+    // Asked for every record, over every enabled sheet: the two or three
+    // characters compared in place.
+    const auto comeca = [&prefixo](const QString &codigo) {
+        if (codigo.size() < prefixo.size())
+            return false;
+        for (qsizetype k = 0; k < prefixo.size(); ++k)
+            if (codigo[k] != prefixo[k])
+                return false;
+        return true;
+    };
     for (int i = 0; i < int(VarPublica::Fichas_Declaracao.size()); ++i) {
         const QString &codigo = VarPublica::Fichas_Declaracao[i][1];
         if (codigo.isEmpty())
             break;
-        if (!codigo.startsWith(prefixo))
+        if (!comeca(codigo))
             continue;
         auto it = Leiautes.find(codigo);
         if (it == Leiautes.end()) {
@@ -394,7 +411,7 @@ QString Obtem_Registro_TXT()
     // next record, and a field beyond the line end is blank.
     const QByteArrayView proprio = bytes->first(qMin<qint64>(bytes->size(), *resto + 3));
     QString janela = Decodifica(proprio).leftJustified(Janela_Registro, QLatin1Char(' '));
-    Id_Registro = janela.left(4);
+    Define_Id_Registro(janela);
 
     const QByteArrayView apos_tipo = bytes->sliced(qMin<qsizetype>(3, bytes->size()));
     QString linha = Decodifica(apos_tipo.first(std::min<qint64>({apos_tipo.size(), *resto, Janela_Registro - 3})));
@@ -800,6 +817,7 @@ int Executa_Importacao(const QString &caminho, Conclusao conclusao)
     Inicia_Estado();
     Instala_Leitores();
     Em_Importacao = true;
+    Abre_Consultas();
     struct Fim_Execucao
     {
         ~Fim_Execucao()

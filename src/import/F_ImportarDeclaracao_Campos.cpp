@@ -352,7 +352,7 @@ void Importa_Registro(const QString &ficha, const QString &registro, tpRegistro 
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Importa_Registro)");
     Registro_Aceito = -1;
-    Id_Registro = registro.left(4);
+    Define_Id_Registro(registro);
     const tpLeiauteFicha &leiaute = Layout_Ficha();
     const tpColunas &tabela = Colunas_Tabela(leiaute.No_Tabela);
     const QStringList &colunas = tabela.nomes;

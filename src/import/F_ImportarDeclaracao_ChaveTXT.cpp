@@ -326,7 +326,7 @@ private:
 int CriticaChaveTXT(const QString &registro)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(CriticaChaveTXT)");
-    Id_Registro = registro.left(4);
+    Define_Id_Registro(registro);
     return Critica(registro).executa();
 }
 

@@ -5,6 +5,8 @@
 #include "foundation/Banco.h"
 #include "foundation/RetornaDados.h"
 #include "foundation/VarPublica.h"
+#include "platform/Schema.h"
+#include "platform/StatementCache.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -17,33 +19,27 @@ namespace F_ImportarDeclaracao {
 namespace {
 
 QHash<QString, std::shared_ptr<QSqlQuery>> Preparadas;
-QHash<QString, std::shared_ptr<PreparedStatement>> Diretas;
+// The run's statements and table descriptions, from its start to its end.
+std::unique_ptr<StatementCache> Comandos_Execucao;
+std::unique_ptr<Schema::Cache> Esquema_Execucao;
 
-// The run's statement of the text, or one of its own outside a run.
-std::shared_ptr<PreparedStatement> Direta(const QString &sql)
-{
-    if (!Em_Importacao)
-        return std::make_shared<PreparedStatement>(Banco::db(), sql);
-    std::shared_ptr<PreparedStatement> &q = Diretas[sql];
-    if (!q)
-        q = std::make_shared<PreparedStatement>(Banco::db(), sql);
-    return q;
-}
-
-// Binds and runs the statement; on a failure it is dropped from the run and
-// the handler asked: true to run it again.
+// Binds and runs the statement (during a run, the run's own); on a failure
+// it is dropped from the run and the handler asked: true to run it again.
 template <typename Corre>
 bool Repete_Direto(const QString &sql, const QVariantList &valores,
                    const std::function<int(const RuntimeError::Error &)> &trata, Corre corre)
 {
     for (;;) {
-        const std::shared_ptr<PreparedStatement> q = Direta(sql);
-        for (int i = 0; i < valores.size(); ++i)
-            q->bind(i, valores[i]);
-        if (corre(*q))
-            return true;
-        const RuntimeError::Error erro = RuntimeError::fromSql(q->lastError());
-        Diretas.remove(sql);
+        RuntimeError::Error erro;
+        {
+            const StatementCache::Statement q(Banco::db(), sql);
+            for (int i = 0; i < valores.size(); ++i)
+                q->bind(i, valores[i]);
+            if (corre(*q))
+                return true;
+            erro = RuntimeError::fromSql(q->lastError());
+        }
+        StatementCache::forget(Banco::db(), sql);
         if (trata(erro) != 1)
             return false;
     }
@@ -68,10 +64,19 @@ QSqlQuery &Preparada(const QString &sql)
 
 void Esquece_Preparada(const QString &sql) { Preparadas.remove(sql); }
 
+void Abre_Consultas()
+{
+    if (!Comandos_Execucao)
+        Comandos_Execucao = std::make_unique<StatementCache>(Banco::db());
+    if (!Esquema_Execucao)
+        Esquema_Execucao = std::make_unique<Schema::Cache>(Banco::db());
+}
+
 void Esquece_Consultas()
 {
     Preparadas.clear();
-    Diretas.clear();
+    Comandos_Execucao.reset();
+    Esquema_Execucao.reset();
     Nomes_Lidos.clear();
 }
 

@@ -22,8 +22,12 @@ bool Executa_Importacao(const QString &sql, const QVariantList &valores, QSqlQue
 // the next use prepares it again.
 QSqlQuery &Preparada(const QString &sql);
 void Esquece_Preparada(const QString &sql);
-// Drops what a run kept (its statements and the names its loaders looked up):
-// at a run's start and end, before its connection can go.
+// Opens the run's statement cache and table descriptions (see StatementCache,
+// Schema::Cache), which the steps below and every writer of rows called
+// during the run then use.
+void Abre_Consultas();
+// Drops what a run kept (its statements, its table descriptions and the names
+// its loaders looked up): at a run's start and end, before its connection can go.
 void Esquece_Consultas();
 // Runs a statement with its values bound, handing its result to le when given
 // (during a run, the run's prepared statement, reset after le). A failure goes
@@ -32,7 +36,8 @@ bool Executa_Repetindo(const QString &sql, const QVariantList &valores, const st
                        const std::function<int(const RuntimeError::Error &)> &trata);
 // As Executa_Repetindo, through SQLite itself (see PreparedStatement), for the
 // statements every record repeats: a write, whose new row id goes to rowid
-// when given, or a query whose rows le reads. Kept for the run as Preparada.
+// when given, or a query whose rows le reads. Kept in the run's statement
+// cache; one that failed is dropped, so that a repetition prepares it again.
 bool Executa_Direto(const QString &sql, const QVariantList &valores,
                     const std::function<int(const RuntimeError::Error &)> &trata, qint64 *rowid = nullptr);
 bool Consulta_Direta(const QString &sql, const QVariantList &valores, const std::function<void(PreparedStatement &)> &le,

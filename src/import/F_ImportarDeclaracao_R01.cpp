@@ -366,6 +366,10 @@ bool Calcula_Periodo(const tpR01 &r)
 
 bool Executa(const QString &sql, const QVariantList &valores, QSqlQuery *resultado = nullptr)
 {
+    // A write is kept in the run's statements: deleting a declaration row
+    // compiles the cascade into every table that points to it.
+    if (!resultado)
+        return Executa_Direto(sql, valores, Trata_Falha);
     for (;;) {
         QSqlQuery q(Banco::db());
         if (Banco::Executa(sql, valores, &q)) {

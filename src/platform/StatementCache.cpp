@@ -53,3 +53,13 @@ StatementCache::Statement::~Statement()
     comando->reset();
     *ocupado = false;
 }
+
+void StatementCache::forget(const QSqlDatabase &db, const QString &sql)
+{
+    StatementCache *cache = abertos().value(db.connectionName());
+    if (!cache)
+        return;
+    const auto it = cache->comandos.find(sql);
+    if (it != cache->comandos.end() && !it->second.ocupado)
+        cache->comandos.erase(it);
+}

@@ -43,6 +43,10 @@ public:
         bool *ocupado = nullptr;
     };
 
+    // Drops the cache's statement of a text, unless it is in use, so that its
+    // next use prepares it again: for a statement that failed.
+    static void forget(const QSqlDatabase &db, const QString &sql);
+
 private:
     struct Entrada
     {

@@ -24,10 +24,16 @@ ValueRow::ValueRow(const QSqlRecord &registro)
     }
 }
 
+// A table's column names differ by more than case, so the name written as
+// the schema writes it, which is how the code asks for nearly every one, is
+// the one a search without regard to case would find: it is looked for first.
 int ValueRow::indexOf(const QString &nome) const
 {
     for (qsizetype i = 0; i < m_colunas.size(); ++i)
-        if (m_colunas[i].compare(nome, Qt::CaseInsensitive) == 0)
+        if (m_colunas[i] == nome)
+            return int(i);
+    for (qsizetype i = 0; i < m_colunas.size(); ++i)
+        if (m_colunas[i].size() == nome.size() && m_colunas[i].compare(nome, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }

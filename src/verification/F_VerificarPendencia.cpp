@@ -7,6 +7,7 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
+#include "platform/StatementCache.h"
 #include "platform/TransactionScope.h"
 #include "sheets/model/Config_Fichas.h"
 #include "sheets/model/Valor.h"
@@ -236,6 +237,8 @@ int Verifica_Pendencias(Janela_Progresso &janela)
     Reinicia_Resultados(janela);
     RuntimeError::Error erro;
     {
+        // The run's statements and table descriptions, kept until it ends.
+        const StatementCache comandos(Banco::db());
         TransactionScope escopo(Banco::db());
         try {
             escopo.requireActive();

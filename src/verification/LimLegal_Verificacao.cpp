@@ -11,6 +11,7 @@
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
+#include "platform/StatementCache.h"
 #include "platform/TransactionScope.h"
 #include "verification/F_VerificarPendencia.h"
 
@@ -199,9 +200,12 @@ void Verifica_Situacao_Especial()
         Passo(QStringLiteral("Verifica_Linhas_Ficha_29"), Verifica_Linhas_Ficha_29);
 }
 
-// The sheet tables are given back however the run ends.
+// The sheet tables are given back however the run ends. The tables are
+// described once for the whole step (its sums read the same tables again and
+// again).
 struct Recordsets_Abertos
 {
+    StatementCache comandos{Banco::db()};
     Recordsets_Abertos() { Abre_Recordsets(); }
     ~Recordsets_Abertos() { Fecha_Recordsets(); }
 };

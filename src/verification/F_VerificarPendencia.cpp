@@ -152,11 +152,13 @@ void Verifica_Estabelecimentos_IPI(Janela_Progresso &janela)
 
 // The run's errors and warnings, and the size of its list, counted in one
 // pass over its issues (a run may record tens of thousands), each with the
-// conditions of its own count; the list's size is returned.
+// conditions of its own count; the list's size is returned. A filtered count
+// costs SQLite a fraction of a sum of the condition, and gives the same.
 int Conta_Pendencias(int chave)
 {
-    QSqlQuery q = Executa(QStringLiteral("SELECT sum(In_Mensagem IN (?, ?)), sum(In_Mensagem IN (?, ?)), "
-                                         "sum(In_Mensagem BETWEEN ? AND ?) FROM ERRO_PENDENCIA "
+    QSqlQuery q = Executa(QStringLiteral("SELECT count(*) FILTER (WHERE In_Mensagem IN (?, ?)), "
+                                         "count(*) FILTER (WHERE In_Mensagem IN (?, ?)), "
+                                         "count(*) FILTER (WHERE In_Mensagem BETWEEN ? AND ?) FROM ERRO_PENDENCIA "
                                          "WHERE In_Declaracao = ? AND In_Modulo = 1"),
                           {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
                            QStringLiteral("2"), QStringLiteral("5"), chave});

@@ -45,6 +45,13 @@ bool tabelaInfoDireta(sqlite3 *c, const QString &tabela, QList<QStringList> &lin
     return true;
 }
 
+// The cache open on each connection, by connection name.
+QHash<QString, Cache *> &cachesAbertos()
+{
+    static QHash<QString, Cache *> mapa;
+    return mapa;
+}
+
 QList<QStringList> tabelaInfo(const QSqlDatabase &db, const QString &tabela)
 {
     QList<QStringList> linhas;
@@ -90,6 +97,51 @@ bool achadoNaMemoria(const QSqlDatabase &db, const QString &tabela, const QStrin
 }
 }
 
+Cache::Cache(const QSqlDatabase &db) : conexao(db.connectionName()), banco(Sqlite::handle(db))
+{
+    if (banco)
+        arquivo = sqlite3_db_filename(banco, "main");
+    Cache *&aberto = cachesAbertos()[conexao];
+    if (aberto)
+        return;
+    aberto = this;
+    registrado = true;
+}
+
+Cache::~Cache()
+{
+    if (registrado)
+        cachesAbertos().remove(conexao);
+}
+
+// The table's description kept by the cache open on the connection, read at
+// its first use; nullptr when none is open, the connection is not the one it
+// was opened on, or no column was found (asked again, as without a cache).
+const Cache::Tabela *descricaoGuardada(const QSqlDatabase &db, const QString &tabela)
+{
+    const auto aberto = cachesAbertos().constFind(db.connectionName());
+    if (aberto == cachesAbertos().constEnd())
+        return nullptr;
+    Cache &cache = **aberto;
+    // A connection opened again may get the same handle: its file tells it apart.
+    sqlite3 *atual = Sqlite::handle(db);
+    if (!cache.banco || cache.banco != atual || cache.arquivo != sqlite3_db_filename(atual, "main"))
+        return nullptr;
+    auto it = cache.tabelas.constFind(tabela);
+    if (it != cache.tabelas.constEnd())
+        return &*it;
+    Cache::Tabela t;
+    for (const QStringList &l : tabelaInfo(db, tabela)) {
+        t.colunas << l[0];
+        t.tipos << l[1];
+        if (l[2] != u"0")
+            t.chaves << l[0];
+    }
+    if (t.colunas.isEmpty())
+        return nullptr;
+    return &*cache.tabelas.insert(tabela, std::move(t));
+}
+
 QStringList tabelas(const QSqlDatabase &db)
 {
     QStringList nomes;
@@ -112,6 +164,8 @@ bool tabelaExiste(const QSqlDatabase &db, const QString &tabela)
 
 QStringList colunas(const QSqlDatabase &db, const QString &tabela)
 {
+    if (const Cache::Tabela *t = descricaoGuardada(db, tabela))
+        return t->colunas;
     QStringList nomes;
     for (const QStringList &l : tabelaInfo(db, tabela))
         nomes << l[0];
@@ -120,6 +174,8 @@ QStringList colunas(const QSqlDatabase &db, const QString &tabela)
 
 QStringList tipos(const QSqlDatabase &db, const QString &tabela)
 {
+    if (const Cache::Tabela *t = descricaoGuardada(db, tabela))
+        return t->tipos;
     QStringList nomes;
     for (const QStringList &l : tabelaInfo(db, tabela))
         nomes << l[1];
@@ -128,6 +184,8 @@ QStringList tipos(const QSqlDatabase &db, const QString &tabela)
 
 QStringList chavesPrimarias(const QSqlDatabase &db, const QString &tabela)
 {
+    if (const Cache::Tabela *t = descricaoGuardada(db, tabela))
+        return t->chaves;
     QStringList nomes;
     for (const QStringList &l : tabelaInfo(db, tabela))
         if (l[2] != u"0")
@@ -139,6 +197,8 @@ bool colunaExiste(const QSqlDatabase &db, const QString &tabela, const QString &
 {
     if (achadoNaMemoria(db, tabela, &coluna))
         return true;
+    if (const Cache::Tabela *t = descricaoGuardada(db, tabela))
+        return t->colunas.contains(coluna, Qt::CaseInsensitive);
     return colunas(db, tabela).contains(coluna, Qt::CaseInsensitive);
 }
 

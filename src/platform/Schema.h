@@ -1,6 +1,9 @@
 #pragma once
+#include <QHash>
 #include <QSqlDatabase>
 #include <QStringList>
+
+struct sqlite3;
 
 // Table and column names cannot be bound: a name that comes from data is checked
 // here, against the database's own list, before it goes into SQL text.
@@ -18,5 +21,37 @@ QStringList tabelas(const QSqlDatabase &db);
 // The name quoted for SQL text, or an empty string when it is not in the schema.
 QString tabelaSegura(const QSqlDatabase &db, const QString &tabela);
 QString colunaSegura(const QSqlDatabase &db, const QString &tabela, const QString &coluna);
+
+// While an object lives, a table's description (its columns, their types and
+// its key) is read once on its connection and then answered from memory: an
+// operation that makes hundreds of rows or reads thousands of records asks for
+// the same tables again and again, and each reading of them through SQLite
+// costs a statement and a list of texts. The operation that opens it changes
+// no table's columns while it lives. A cache opened while another is open on
+// the same connection leaves the outer one in use; a connection reopened
+// meanwhile on another file is read directly again.
+class Cache
+{
+public:
+    explicit Cache(const QSqlDatabase &db);
+    ~Cache();
+    Cache(const Cache &) = delete;
+    Cache &operator=(const Cache &) = delete;
+
+    struct Tabela
+    {
+        QStringList colunas;
+        QStringList tipos;
+        QStringList chaves;
+    };
+
+private:
+    friend const Tabela *descricaoGuardada(const QSqlDatabase &db, const QString &tabela);
+    QString conexao;
+    sqlite3 *banco = nullptr;
+    QByteArray arquivo;
+    bool registrado = false;
+    QHash<QString, Tabela> tabelas;
+};
 
 }

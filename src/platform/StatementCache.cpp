@@ -1,5 +1,4 @@
 #include "StatementCache.h"
-#include "Schema.h"
 
 #include <QHash>
 
@@ -27,17 +26,6 @@ StatementCache::~StatementCache()
 {
     if (registrado)
         abertos().remove(conexao);
-}
-
-QStringList StatementCache::columns(const QSqlDatabase &db, const QString &tabela)
-{
-    StatementCache *cache = abertos().value(db.connectionName());
-    if (!cache)
-        return Schema::colunas(db, tabela);
-    const auto achada = cache->colunas.find(tabela);
-    if (achada != cache->colunas.end())
-        return achada->second;
-    return cache->colunas.emplace(tabela, Schema::colunas(db, tabela)).first->second;
 }
 
 StatementCache::Statement::Statement(const QSqlDatabase &db, const QString &sql)

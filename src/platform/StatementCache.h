@@ -3,7 +3,6 @@
 
 #include <QSqlDatabase>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 #include <unordered_map>
@@ -15,9 +14,7 @@
 // with the operation that opened the cache, never later, so that none is left
 // open when the connection closes or its file is replaced (SQLite does not
 // close a connection that has a statement open). A cache opened while another
-// is open on the same connection leaves the outer one in use. The cache also
-// keeps the column lists of the tables the operation describes: no operation
-// that opens one changes a table.
+// is open on the same connection leaves the outer one in use.
 class StatementCache
 {
 public:
@@ -30,10 +27,6 @@ public:
     // own when a cache is open on the connection and no other user holds it,
     // else one prepared for this use alone. Given back reset, so that it
     // holds no rows open.
-    // The columns of a table, as Schema::colunas gives them: read once while a
-    // cache is open on the connection, else every time.
-    static QStringList columns(const QSqlDatabase &db, const QString &tabela);
-
     class Statement
     {
     public:
@@ -60,5 +53,4 @@ private:
     QString conexao;
     bool registrado = false;
     std::unordered_map<QString, Entrada> comandos;
-    std::unordered_map<QString, QStringList> colunas;
 };

@@ -7,6 +7,7 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
+#include "platform/Schema.h"
 #include "platform/StatementCache.h"
 #include "platform/TransactionScope.h"
 #include "sheets/model/Config_Fichas.h"
@@ -241,6 +242,7 @@ int Verifica_Pendencias(Janela_Progresso &janela)
     {
         // The run's statements and table descriptions, kept until it ends.
         const StatementCache comandos(Banco::db());
+        const Schema::Cache descricoes(Banco::db());
         TransactionScope escopo(Banco::db());
         try {
             escopo.requireActive();

@@ -7,7 +7,6 @@
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
-#include "platform/StatementCache.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -47,7 +46,7 @@ Registros_Ficha Registros_Ficha::Le(const QString &tabela)
     if (consulta.sql.isEmpty())
         return rs;
     rs.tabela = tabela;
-    rs.colunas = StatementCache::columns(Banco::db(), tabela);
+    rs.colunas = Schema::colunas(Banco::db(), tabela);
     for (int i = 0; i < rs.colunas.size(); ++i)
         rs.posicao.insert(rs.colunas[i].toLower(), i);
     // The period column is the first of In_Trimestre and In_Mes the table has.

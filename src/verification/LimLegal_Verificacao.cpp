@@ -11,7 +11,6 @@
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
-#include "platform/StatementCache.h"
 #include "platform/TransactionScope.h"
 #include "verification/F_VerificarPendencia.h"
 
@@ -205,7 +204,7 @@ void Verifica_Situacao_Especial()
 // again).
 struct Recordsets_Abertos
 {
-    StatementCache comandos{Banco::db()};
+    Schema::Cache descricoes{Banco::db()};
     Recordsets_Abertos() { Abre_Recordsets(); }
     ~Recordsets_Abertos() { Fecha_Recordsets(); }
 };

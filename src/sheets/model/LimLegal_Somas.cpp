@@ -6,7 +6,6 @@
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
-#include "platform/StatementCache.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -82,7 +81,7 @@ Valor Soma(const QString &tabela, const QString &expressao, bool daDeclaracao, c
 {
     const QSqlDatabase db = Banco::db();
     const QString nomeTabela = Tabela_Segura(db, tabela);
-    const QStringList colunas = StatementCache::columns(db, tabela);
+    const QStringList colunas = Schema::colunas(db, tabela);
     QStringList parcelas;
     for (const QString &coluna : expressao.split(u'+'))
         parcelas << Coluna_Da_Lista(colunas, tabela, coluna);
@@ -138,7 +137,7 @@ bool Existe_Registro(int numero, const QList<Termo> &condicao)
     const QString nomeTabela = Tabela_Segura(db, tabela);
     QVariantList valores{User_Types_Public::Declaracao_Corrente.In_Declaracao};
     const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE In_Declaracao = ?").arg(nomeTabela)
-                        + Monta_Condicao(StatementCache::columns(db, tabela), tabela, condicao) + QStringLiteral(" LIMIT 1");
+                        + Monta_Condicao(Schema::colunas(db, tabela), tabela, condicao) + QStringLiteral(" LIMIT 1");
     for (const Termo &t : condicao)
         valores << t.valor;
     return Executa(sql, valores).next();
@@ -158,7 +157,7 @@ bool Existe_Registro_Pais(const QString &operador, const QString &ficha)
         sql += QStringLiteral(" AND In_Ficha = ?");
         valores << ficha;
     }
-    sql += QStringLiteral(" AND upper(trim(%1)) %2 ? LIMIT 1").arg(Coluna_Da_Lista(StatementCache::columns(db, tabela), tabela, QStringLiteral("No_Pais")), operador);
+    sql += QStringLiteral(" AND upper(trim(%1)) %2 ? LIMIT 1").arg(Coluna_Da_Lista(Schema::colunas(db, tabela), tabela, QStringLiteral("No_Pais")), operador);
     valores << QStringLiteral("BRASIL");
     return Executa(sql, valores).next();
 }
@@ -171,7 +170,7 @@ Consulta Monta_SQL_Ficha(const QString &tabela)
         return {};
     Consulta consulta;
     QStringList condicoes;
-    for (const QString &coluna : StatementCache::columns(db, tabela)) {
+    for (const QString &coluna : Schema::colunas(db, tabela)) {
         if (coluna.compare(u"In_Declaracao", Qt::CaseInsensitive) == 0)
             consulta.valores << User_Types_Public::Declaracao_Corrente.In_Declaracao;
         else if (coluna.compare(u"In_Seq_Estabelecimento", Qt::CaseInsensitive) == 0)

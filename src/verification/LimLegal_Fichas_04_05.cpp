@@ -6,11 +6,11 @@
 #include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace LimLegal {
 
@@ -81,21 +81,25 @@ Valor Soma_Lista(int ficha, const QStringList &campos, const QString &condicaoFi
         sql += QStringLiteral(" AND In_Ficha = ?");
         valores << condicaoFicha;
     }
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!Banco::Executa(sql, valores, &q))
+    // Read through SQLite itself: a list holds up to 999 rows.
+    PreparedStatement q(db, sql);
+    for (int i = 0; i < valores.size(); ++i)
+        q.bind(i, valores[i]);
+    if (!q.select())
         throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
     Valor total;
     while (q.next()) {
         // A row without a country is neither of the home country nor of another.
-        if (q.isNull(0))
+        const QVariant pais = q.value(0);
+        if (pais.isNull())
             continue;
-        const bool pais = q.value(0).toString().trimmed().compare(u"Brasil", Qt::CaseInsensitive) == 0;
-        if (pais != doPais)
+        if ((pais.toString().trimmed().compare(u"Brasil", Qt::CaseInsensitive) == 0) != doPais)
             continue;
-        for (int i = 1; i <= campos.size(); ++i)
-            if (!q.isNull(i) && !q.value(i).toString().trimmed().isEmpty())
-                total += Valor::deDouble(q.value(i).toDouble());
+        for (int i = 1; i <= campos.size(); ++i) {
+            const QVariant v = q.value(i);
+            if (!v.isNull() && !v.toString().trimmed().isEmpty())
+                total += Valor::deDouble(v.toDouble());
+        }
     }
     return total;
 }

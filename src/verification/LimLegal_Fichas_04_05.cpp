@@ -10,6 +10,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 
+#include <QHash>
 #include <QSqlError>
 
 namespace LimLegal {
@@ -59,7 +60,7 @@ void Verifica_Resposta(const QString &codigo, const std::function<Valor()> &soma
 // The amounts of the rows of a list of the home country, or of the other
 // countries. "Brasil" is compared without regard to case: the lists store the
 // name as the country table has it ("BRASIL").
-Valor Soma_Lista(int ficha, const QStringList &campos, const QString &condicaoFicha, bool doPais)
+Valor Le_Soma_Lista(int ficha, const QStringList &campos, const QString &condicaoFicha, bool doPais)
 {
     const QSqlDatabase db = Banco::db();
     const QString tabela = VarPublica::Tabela_Ficha[ficha];
@@ -102,6 +103,30 @@ Valor Soma_Lista(int ficha, const QStringList &campos, const QString &condicaoFi
         }
     }
     return total;
+}
+
+// The sums already read while the step's tables are open: sheets 04 and 05
+// ask for the same sums of the same lists, which the step does not change.
+struct Somas_Das_Listas
+{
+    bool abertas = false;
+    QHash<QString, Valor> somas;
+};
+Somas_Das_Listas somasDasListas;
+
+Valor Soma_Lista(int ficha, const QStringList &campos, const QString &condicaoFicha, bool doPais)
+{
+    if (!somasDasListas.abertas)
+        return Le_Soma_Lista(ficha, campos, condicaoFicha, doPais);
+    const QString chave = QStringLiteral("%1|%2|%3|%4")
+                              .arg(ficha)
+                              .arg(campos.join(u','), condicaoFicha, doPais ? QStringLiteral("1") : QStringLiteral("0"));
+    const auto achada = somasDasListas.somas.constFind(chave);
+    if (achada != somasDasListas.somas.cend())
+        return *achada;
+    const Valor soma = Le_Soma_Lista(ficha, campos, condicaoFicha, doPais);
+    somasDasListas.somas.insert(chave, soma);
+    return soma;
 }
 
 const QStringList Campos_Royalties{QStringLiteral("Va_Direitos_Rel_Software"), QStringLiteral("Va_Direitos_Exc_Software"),
@@ -248,6 +273,11 @@ void Verifica_Trimestre_05()
     }
 }
 
+}
+
+void Guarda_Somas_Listas(bool guarda)
+{
+    somasDasListas = Somas_Das_Listas{guarda, {}};
 }
 
 void Verifica_Ficha_04()

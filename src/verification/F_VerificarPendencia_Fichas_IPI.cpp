@@ -623,17 +623,16 @@ struct Identificacoes_Repetidas
     explicit Identificacoes_Repetidas(const QList<Remetente_Destinatario_IPI> &linhas)
         : primeira(linhas.size(), false), seguinte(linhas.size(), -1)
     {
+        // The last row met of each identification, counted from 1 (0: none yet).
         QHash<QString, qsizetype> ultima;
         ultima.reserve(linhas.size());
         for (qsizetype i = 0; i < linhas.size(); ++i) {
-            const auto achada = ultima.find(Cadeia::Apara(linhas[i].cnpjCpf));
-            if (achada == ultima.end()) {
+            qsizetype &anterior = ultima[Cadeia::Apara(linhas[i].cnpjCpf)];
+            if (anterior == 0)
                 primeira[i] = true;
-                ultima.insert(Cadeia::Apara(linhas[i].cnpjCpf), i);
-            } else {
-                seguinte[*achada] = i;
-                *achada = i;
-            }
+            else
+                seguinte[anterior - 1] = i;
+            anterior = i + 1;
         }
     }
 };

@@ -147,6 +147,7 @@ bool PreparedStatement::prepare()
         return false;
     }
     conexao = atual;
+    ++preparacoes;
     const QByteArray texto = sql.toUtf8();
     const int r = sqlite3_prepare_v2(conexao, texto.constData(), int(texto.size()), &comando, nullptr);
     if (r != SQLITE_OK) {
@@ -442,6 +443,15 @@ QString PreparedStatement::text(int i) const
     default:
         return value(i).toString();
     }
+}
+
+bool PreparedStatement::utf8(int i, QByteArrayView &texto) const
+{
+    if (sqlite3_column_type(comando, i) != SQLITE_TEXT)
+        return false;
+    texto = QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(comando, i)),
+                           sqlite3_column_bytes(comando, i));
+    return true;
 }
 
 int PreparedStatement::integer(int i) const

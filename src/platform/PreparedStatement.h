@@ -2,6 +2,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -49,6 +50,10 @@ public:
     bool bindNull(int i);
     // Any value bound in place, as bind() binds it.
     bool bindValue(int i, const QVariant &valor);
+    // Values bound in place stay bound from run to run until bound again; a
+    // statement prepared anew (on another connection) holds none. The number
+    // changes whenever that happens.
+    int preparations() const { return preparacoes; }
     // Runs the statement with the values bound in place, as exec() runs it
     // with the values of bind(); the values stay bound for the next run.
     bool execBound();
@@ -74,6 +79,9 @@ public:
     // Column i as value(i).toString() gives it, a NULL as a null QString,
     // without the QVariant.
     QString text(int i) const;
+    // Column i's bytes when it holds a text (UTF-8, valid until the next row
+    // is read); false for a NULL or any other type, which text() converts.
+    bool utf8(int i, QByteArrayView &texto) const;
     // Column i as value(i).toInt() gives it.
     int integer(int i) const;
     // Column i as value(i).toDouble() gives it; false for a NULL.
@@ -103,6 +111,7 @@ private:
     QList<QByteArray> textos;
     // Whether the statement was reset since its last run, so that values can be bound in place.
     bool pronto = false;
+    int preparacoes = 0;
     // The columns of the query's rows, found at its first record().
     mutable QSqlRecord colunas;
     mutable bool temColunas = false;

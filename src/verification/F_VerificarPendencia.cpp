@@ -7,6 +7,8 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
+#include "platform/Schema.h"
+#include "platform/StatementCache.h"
 #include "platform/TransactionScope.h"
 #include "sheets/model/Config_Fichas.h"
 #include "sheets/model/Valor.h"
@@ -151,11 +153,13 @@ void Verifica_Estabelecimentos_IPI(Janela_Progresso &janela)
 
 // The run's errors and warnings, and the size of its list, counted in one
 // pass over its issues (a run may record tens of thousands), each with the
-// conditions of its own count; the list's size is returned.
+// conditions of its own count; the list's size is returned. A filtered count
+// costs SQLite a fraction of a sum of the condition, and gives the same.
 int Conta_Pendencias(int chave)
 {
-    QSqlQuery q = Executa(QStringLiteral("SELECT sum(In_Mensagem IN (?, ?)), sum(In_Mensagem IN (?, ?)), "
-                                         "sum(In_Mensagem BETWEEN ? AND ?) FROM ERRO_PENDENCIA "
+    QSqlQuery q = Executa(QStringLiteral("SELECT count(*) FILTER (WHERE In_Mensagem IN (?, ?)), "
+                                         "count(*) FILTER (WHERE In_Mensagem IN (?, ?)), "
+                                         "count(*) FILTER (WHERE In_Mensagem BETWEEN ? AND ?) FROM ERRO_PENDENCIA "
                                          "WHERE In_Declaracao = ? AND In_Modulo = 1"),
                           {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
                            QStringLiteral("2"), QStringLiteral("5"), chave});
@@ -236,6 +240,9 @@ int Verifica_Pendencias(Janela_Progresso &janela)
     Reinicia_Resultados(janela);
     RuntimeError::Error erro;
     {
+        // The run's statements and table descriptions, kept until it ends.
+        const StatementCache comandos(Banco::db());
+        const Schema::Cache descricoes(Banco::db());
         TransactionScope escopo(Banco::db());
         try {
             escopo.requireActive();

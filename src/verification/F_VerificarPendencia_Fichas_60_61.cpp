@@ -7,6 +7,7 @@
 
 #include <QHash>
 
+#include <iterator>
 #include <optional>
 
 namespace F_VerificarPendencia {
@@ -49,15 +50,24 @@ std::optional<QList<Socio>> Le_Socios(const QString &codigo)
     if (!lista.Existe())
         return std::nullopt;
     QList<Socio> socios;
+    if (lista.Quantidade() == 0)
+        return socios;
+    // The fields' columns, found once for every row (in the order the fields
+    // are read, so that a missing one is the same one reported).
+    const char *const campos[] = {"N", "Co_Pais", "In_PF_PJ", "Nu_CPF_CNPJ", "No_Nome_Empresarial",
+                                  "In_Qualificacao_Socio", "Va_Percentual_Total", "Va_Percentual_Votante",
+                                  "Nu_CPF_Representante", "In_Qualificacao_Repre", "Va_Trabalho", "Va_Lucro",
+                                  "Va_Juros_Capital", "Va_Rendimentos", "Va_IR_Retido_Fonte"};
+    int c[std::size(campos)];
+    for (std::size_t k = 0; k < std::size(campos); ++k)
+        c[k] = lista.Coluna(QString::fromLatin1(campos[k]));
+    socios.reserve(lista.Quantidade());
     for (int i = 0; i < lista.Quantidade(); ++i) {
-        const auto texto = [&](const char *campo) { return lista.Texto(i, QString::fromLatin1(campo)); };
-        const auto quantia = [&](const char *campo) { return lista.Quantia(i, QString::fromLatin1(campo)); };
-        socios << Socio{lista.Inteiro(i, QStringLiteral("N")), texto("Co_Pais"), texto("In_PF_PJ"),
-                        texto("Nu_CPF_CNPJ"), texto("No_Nome_Empresarial"), texto("In_Qualificacao_Socio"),
-                        quantia("Va_Percentual_Total"), quantia("Va_Percentual_Votante"),
-                        texto("Nu_CPF_Representante"), texto("In_Qualificacao_Repre"), quantia("Va_Trabalho"),
-                        quantia("Va_Lucro"), quantia("Va_Juros_Capital"), quantia("Va_Rendimentos"),
-                        quantia("Va_IR_Retido_Fonte")};
+        const auto texto = [&](int k) { return lista.Texto(i, c[k]); };
+        const auto quantia = [&](int k) { return lista.Quantia(i, c[k]); };
+        socios << Socio{lista.Inteiro(i, c[0]), texto(1),    texto(2),    texto(3),    texto(4),
+                        texto(5),               quantia(6),  quantia(7),  texto(8),    texto(9),
+                        quantia(10),            quantia(11), quantia(12), quantia(13), quantia(14)};
     }
     return socios;
 }

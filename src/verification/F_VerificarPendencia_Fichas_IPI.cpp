@@ -23,6 +23,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -137,6 +138,45 @@ void Ordena(QList<Linha> &linhas, Chave chave)
         std::stable_sort(linhas.begin(), linhas.end(), antes);
 }
 
+// The texts of a code column (a sheet's code, a one-character flag, a tax
+// classification) repeat from row to row: one met a moment ago is shared
+// instead of made again. What is kept is what text() gave for the same bytes.
+class Codigos_Da_Coluna
+{
+public:
+    QString Le(const PreparedStatement &q, int i)
+    {
+        QByteArrayView bytes;
+        if (!q.utf8(i, bytes))
+            return q.text(i);
+        for (int k = 0; k < quantos; ++k)
+            if (Mesmos_Bytes(vistos[k], bytes))
+                return vistos[k];
+        const QString texto = q.text(i);
+        vistos[proximo] = texto;
+        proximo = (proximo + 1) % int(vistos.size());
+        quantos = qMax(quantos, proximo == 0 ? int(vistos.size()) : proximo);
+        return texto;
+    }
+
+private:
+    // Only a text of plain ASCII is compared: its UTF-8 bytes are its characters.
+    static bool Mesmos_Bytes(const QString &texto, QByteArrayView bytes)
+    {
+        if (texto.size() != bytes.size())
+            return false;
+        const char16_t *c = reinterpret_cast<const char16_t *>(texto.constData());
+        for (qsizetype k = 0; k < bytes.size(); ++k)
+            if (uchar(bytes[k]) >= 0x80 || c[k] != uchar(bytes[k]))
+                return false;
+        return true;
+    }
+
+    std::array<QString, 4> vistos;
+    int quantos = 0;
+    int proximo = 0;
+};
+
 // A stored amount, as Le_Valor reads it, straight from the row.
 Valor Valor_Coluna(const PreparedStatement &q, int i)
 {
@@ -199,10 +239,11 @@ void Le_Remetentes(const Tabelas_Filhas &t, Filhas_Por_Estabelecimento &filhas)
                                                  "In_Relacao_Interdependencia, Va_Remet_Desti_Mercad_Insumos"),
                                   QStringLiteral(" AND In_Ficha IN (?, ?)"), {QStringLiteral("23"), QStringLiteral("25")});
     Por_Estabelecimento de(filhas);
+    Codigos_Da_Coluna fichas, substituicoes, interdependencias;
     while (q->next()) {
-        const QString ficha = q->text(1);
+        const QString ficha = fichas.Le(*q, 1);
         de(q->integer(0)).remetentes[ficha] << Remetente_Destinatario_IPI{
-            ficha, q->integer(2), q->text(3), q->text(4), q->text(5), Valor_Coluna(*q, 6)};
+            ficha, q->integer(2), q->text(3), substituicoes.Le(*q, 4), interdependencias.Le(*q, 5), Valor_Coluna(*q, 6)};
     }
     Ordena_Por_Numero(filhas, &Filhas::remetentes);
 }
@@ -216,10 +257,11 @@ void Le_Mercadorias(const Tabelas_Filhas &t, Filhas_Por_Estabelecimento &filhas)
                                                  "IN_SUBSTITUICAO_TRIBUTARIA, Va_Mercadoria_Insumo"),
                                   QStringLiteral(" AND In_Ficha IN (?, ?)"), {QStringLiteral("24"), QStringLiteral("26")});
     Por_Estabelecimento de(filhas);
+    Codigos_Da_Coluna fichas, classificacoes, substituicoes;
     while (q->next()) {
-        const QString ficha = q->text(1);
-        de(q->integer(0)).mercadorias[ficha]
-            << Mercadoria_IPI{ficha, q->integer(2), q->text(3), q->text(4), q->text(5), Valor_Coluna(*q, 6)};
+        const QString ficha = fichas.Le(*q, 1);
+        de(q->integer(0)).mercadorias[ficha] << Mercadoria_IPI{
+            ficha, q->integer(2), classificacoes.Le(*q, 3), q->text(4), substituicoes.Le(*q, 5), Valor_Coluna(*q, 6)};
     }
     Ordena_Por_Numero(filhas, &Filhas::mercadorias);
 }
@@ -571,21 +613,41 @@ void Verifica_CNPJ_CPF_Fichas_23_25(const QString &ficha, const Remetente_Destin
         Registra_IPI(Codigo(ficha, "0020"), ficha, QString(), l.n);
 }
 
+// The rows of each identification of a list, in the walk's order: whether a
+// row is the first of its identification, and the next row that has the same.
+struct Identificacoes_Repetidas
+{
+    std::vector<bool> primeira;
+    std::vector<qsizetype> seguinte;
+
+    explicit Identificacoes_Repetidas(const QList<Remetente_Destinatario_IPI> &linhas)
+        : primeira(linhas.size(), false), seguinte(linhas.size(), -1)
+    {
+        // The last row met of each identification, counted from 1 (0: none yet).
+        QHash<QString, qsizetype> ultima;
+        ultima.reserve(linhas.size());
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            qsizetype &anterior = ultima[Cadeia::Apara(linhas[i].cnpjCpf)];
+            if (anterior == 0)
+                primeira[i] = true;
+            else
+                seguinte[anterior - 1] = i;
+            anterior = i + 1;
+        }
+    }
+};
+
 // Every row of a repeated identification but the first (in number order) is
 // reported, once, as the walk meets the first.
-void Verifica_Duplicidade_Fichas_23_25(const QString &ficha, const Remetente_Destinatario_IPI &l,
-                                       const QHash<QString, QList<int>> &numeros, QSet<QString> &informados)
+void Verifica_Duplicidade_Fichas_23_25(const QString &ficha, const QList<Remetente_Destinatario_IPI> &linhas,
+                                       qsizetype i, const Identificacoes_Repetidas &repetidas)
 {
-    const QString t = Cadeia::Apara(l.cnpjCpf);
-    if (t.isEmpty() || Zeros(t) || informados.contains(t))
+    const QString t = Cadeia::Apara(linhas[i].cnpjCpf);
+    if (t.isEmpty() || Zeros(t) || !repetidas.primeira[i] || repetidas.seguinte[i] < 0)
         return;
-    const QList<int> repetidos = numeros.value(t);
-    if (repetidos.size() <= 1)
-        return;
-    informados.insert(t);
     Ultimo_CNPJ_Duplicado = t;
-    for (qsizetype i = 1; i < repetidos.size(); ++i)
-        Registra_IPI(Codigo(ficha, "0030"), ficha, QString(), repetidos[i]);
+    for (qsizetype j = repetidas.seguinte[i]; j >= 0; j = repetidas.seguinte[j])
+        Registra_IPI(Codigo(ficha, "0030"), ficha, QString(), linhas[j].n);
 }
 
 void Verifica_Campos_Fichas_23_25(const QString &ficha, const Remetente_Destinatario_IPI &l)
@@ -756,13 +818,11 @@ void Verifica_Fichas_23_25(const QString &ficha)
     const QList<Remetente_Destinatario_IPI> linhas = Da_Ficha(filhas.remetentes, ficha);
     if (!Situacao("1")) {
         Ultimo_CNPJ_Duplicado.clear();
-        QHash<QString, QList<int>> numeros;
-        for (const Remetente_Destinatario_IPI &l : linhas)
-            numeros[Cadeia::Apara(l.cnpjCpf)] << l.n;
-        QSet<QString> informados;
-        for (const Remetente_Destinatario_IPI &l : linhas) {
+        const Identificacoes_Repetidas repetidas(linhas);
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            const Remetente_Destinatario_IPI &l = linhas[i];
             Verifica_CNPJ_CPF_Fichas_23_25(ficha, l);
-            Verifica_Duplicidade_Fichas_23_25(ficha, l, numeros, informados);
+            Verifica_Duplicidade_Fichas_23_25(ficha, linhas, i, repetidas);
             Verifica_Campos_Fichas_23_25(ficha, l);
         }
         Confere_Movimento_Fichas_23_25(ficha, linhas);

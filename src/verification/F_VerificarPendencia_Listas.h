@@ -65,6 +65,10 @@ public:
     QVariant Campo(int linha, const QString &campo) const;
     // Whether the query gave the field (any case).
     bool Tem_Campo(const QString &campo) const { return Indice(campo) >= 0; }
+    // The column of a name in any case; -1 when the query lacks it.
+    int Indice(const QString &campo) const;
+    // A field by its column, for a check that reads the same field of every row.
+    const QVariant &Na_Coluna(int linha, int coluna) const { return linhas[linha][coluna]; }
     // The field as text without its blanks around; a Null is empty.
     QString Texto(int linha, const char *campo) const;
     // The field as text as stored; a Null is empty.
@@ -77,8 +81,6 @@ public:
 private:
     int Coluna(const QString &campo) const;
     int Coluna(const char *campo) const;
-    // The column of a name in any case; -1 when the query lacks it.
-    int Indice(const QString &campo) const;
 
     QHash<QString, int> posicao;   // lower-case name -> column
     // The names as the checks ask for them, found once: a check asks for a

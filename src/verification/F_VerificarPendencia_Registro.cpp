@@ -36,6 +36,8 @@ struct Mensagem
     // A text without "#1" takes no number: its line breaks are put in once.
     bool temMarca = false;
     QString textoPronto;
+    // What Tipo_Pendencia gives for the message's kind.
+    std::optional<QString> tipoPendencia;
 };
 
 // What the issues of a sheet show of it: its code (three characters), its
@@ -61,6 +63,21 @@ struct Ficha_Gravada
     QByteArray pasta;
 };
 
+// The values of the issue recorded last. SQLite keeps a statement's values
+// from one run to the next: a value the next issue shares with the last one
+// is left bound (issues come in runs of one sheet, one code, one kind).
+struct Ligados
+{
+    // False when nothing is known to be bound.
+    bool valido = false;
+    // The statement's preparation the values were bound to.
+    int preparacao = 0;
+    qint64 declaracao = 0;
+    QString codigo, sequencia, estabelecimento, texto, ficha;
+    std::optional<int> coluna;
+    std::optional<QString> tipo;
+};
+
 // What an open recorder keeps for the run: its two statements, the messages
 // and sheets read so far, and the codes whose broken flag position was
 // already reported.
@@ -77,6 +94,7 @@ struct Sessao
     QHash<QString, Ficha_Gravada> fichas;
     QSet<QString> parametrosInformados;
     QSet<int> tabelasInformadas;
+    Ligados ligados;
 };
 std::unique_ptr<Sessao> sessao;
 
@@ -104,6 +122,7 @@ const Mensagem &Le_Mensagem(const QString &codigo)
         m.temMarca = m.texto.contains(u"#1");
         if (!m.temMarca)
             m.textoPronto = Troca_Quebra_Linha(m.texto);
+        m.tipoPendencia = Tipo_Pendencia(m.tipo);
     }
     q.finish();
     return *sessao->mensagens.insert(codigo, m);
@@ -218,32 +237,82 @@ void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, co
         } else {
             texto = m.textoPronto;
         }
-        tipo = Tipo_Pendencia(m.tipo);
+        tipo = m.tipoPendencia;
         coLinha = linhaUsada ? *linha : m.linha;
         textoSequencia = Monta_Sequencia(rotulo, m.linha, linhaUsada ? *linha : 0);
     }
 
-    // Bound in place: a run may record tens of thousands of issues.
+    // Bound in place: a run may record tens of thousands of issues. The line
+    // is bound first, always: it makes the statement ready for this run.
     PreparedStatement &q = sessao->insercao;
-    const bool ligado = q.bindInteger(0, User_Types_Public::Declaracao_Corrente.In_Declaracao)
-                        && q.bindText(1, codigo) && q.bindInteger(2, coLinha) && q.bindText(3, textoSequencia)
-                        && (coluna ? q.bindInteger(4, *coluna) : q.bindNull(4))
-                        && (estabelecimento && !estabelecimento->isEmpty() ? q.bindText(5, *estabelecimento)
-                                                                            : q.bindNull(5))
-                        && q.bindText(6, texto) && (tipo ? q.bindText(7, *tipo) : q.bindNull(7));
-    const Ficha_Gravada &f = Le_Ficha(ficha);
-    if (!ligado || !q.bindUtf8(8, f.codigo) || !q.bindUtf8(9, f.descricao) || !q.bindUtf8(10, f.pasta)
-        || !q.execBound())
+    Ligados &l = sessao->ligados;
+    bool ligado = q.bindInteger(2, coLinha);
+    if (l.preparacao != q.preparations())
+        l.valido = false;
+    const qint64 declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+    if (ligado && (!l.valido || declaracao != l.declaracao)) {
+        ligado = q.bindInteger(0, declaracao);
+        l.declaracao = declaracao;
+    }
+    const auto liga_texto = [&](int posicao, const QString &valor, QString &anterior) {
+        if (!ligado || (l.valido && valor == anterior && valor.isNull() == anterior.isNull()))
+            return;
+        ligado = q.bindText(posicao, valor);
+        anterior = valor;
+    };
+    liga_texto(1, codigo, l.codigo);
+    liga_texto(3, textoSequencia, l.sequencia);
+    if (ligado && (!l.valido || coluna != l.coluna)) {
+        ligado = coluna ? q.bindInteger(4, *coluna) : q.bindNull(4);
+        l.coluna = coluna;
+    }
+    liga_texto(5, estabelecimento && !estabelecimento->isEmpty() ? *estabelecimento : QString(), l.estabelecimento);
+    liga_texto(6, texto, l.texto);
+    if (ligado && (!l.valido || tipo != l.tipo)) {
+        ligado = tipo ? q.bindText(7, *tipo) : q.bindNull(7);
+        l.tipo = tipo;
+    }
+    if (!l.valido || ficha != l.ficha) {
+        const Ficha_Gravada &f = Le_Ficha(ficha);
+        ligado = ligado && q.bindUtf8(8, f.codigo) && q.bindUtf8(9, f.descricao) && q.bindUtf8(10, f.pasta);
+        l.ficha = ficha;
+    }
+    l.valido = ligado;
+    l.preparacao = q.preparations();
+    if (!ligado || !q.execBound()) {
+        l.valido = false;
         Levanta_Sql(q.lastError());
+    }
 }
 
 // ---- Shared procedures ------------------------------------------------------------
 
-QString Formata_Numero_Linha(int numero)
+namespace {
+
+// The line number as Formata_Numero_Linha writes it, put at the end of the text.
+void Acrescenta_Numero_Linha(QString &texto, int numero)
 {
     const int digitos = numero >= 0 && numero <= 99 ? 2 : numero >= 100 && numero <= 999 ? 3 : 4;
-    const QString absoluto = QString::number(qAbs(qint64(numero))).rightJustified(digitos, u'0');
-    return numero < 0 ? QStringLiteral("-") + absoluto : absoluto;
+    char16_t algarismos[20];
+    int n = 0;
+    for (quint64 resto = quint64(qAbs(qint64(numero))); n == 0 || resto != 0; resto /= 10)
+        algarismos[n++] = char16_t(u'0' + resto % 10);
+    if (numero < 0)
+        texto += u'-';
+    for (int zeros = digitos - n; zeros > 0; --zeros)
+        texto += u'0';
+    while (n > 0)
+        texto += QChar(algarismos[--n]);
+}
+
+}
+
+QString Formata_Numero_Linha(int numero)
+{
+    QString texto;
+    texto.reserve(12);
+    Acrescenta_Numero_Linha(texto, numero);
+    return texto;
 }
 
 QString Substitui_Numero(const QString &texto, int numero)
@@ -272,12 +341,23 @@ QString Troca_Quebra_Linha(const QString &texto)
 
 QString Monta_Sequencia(const QString &sequencia, int linhaMensagem, int linha)
 {
-    const QString prefixo = sequencia.isEmpty() ? QString() : sequencia + QStringLiteral(" - ");
+    int numero = 0;
     if (linhaMensagem != 0 && linhaMensagem != -1)
-        return prefixo + QStringLiteral("Linha ") + Formata_Numero_Linha(linhaMensagem);
-    if (linha != 0)
-        return prefixo + QStringLiteral("Linha ") + Formata_Numero_Linha(linha);
-    return linhaMensagem == -1 ? QString() : sequencia;
+        numero = linhaMensagem;
+    else if (linha != 0)
+        numero = linha;
+    else
+        return linhaMensagem == -1 ? QString() : sequencia;
+    // Built in one piece: a run may number tens of thousands of issues.
+    QString texto;
+    texto.reserve(sequencia.size() + 21);
+    if (!sequencia.isEmpty()) {
+        texto += sequencia;
+        texto += u" - ";
+    }
+    texto += u"Linha ";
+    Acrescenta_Numero_Linha(texto, numero);
+    return texto;
 }
 
 bool Somente_Digitos(const QString &texto)

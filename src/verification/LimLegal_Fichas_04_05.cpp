@@ -6,11 +6,12 @@
 #include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 
+#include <QHash>
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace LimLegal {
 
@@ -59,7 +60,7 @@ void Verifica_Resposta(const QString &codigo, const std::function<Valor()> &soma
 // The amounts of the rows of a list of the home country, or of the other
 // countries. "Brasil" is compared without regard to case: the lists store the
 // name as the country table has it ("BRASIL").
-Valor Soma_Lista(int ficha, const QStringList &campos, const QString &condicaoFicha, bool doPais)
+Valor Le_Soma_Lista(int ficha, const QStringList &campos, const QString &condicaoFicha, bool doPais)
 {
     const QSqlDatabase db = Banco::db();
     const QString tabela = VarPublica::Tabela_Ficha[ficha];
@@ -81,23 +82,51 @@ Valor Soma_Lista(int ficha, const QStringList &campos, const QString &condicaoFi
         sql += QStringLiteral(" AND In_Ficha = ?");
         valores << condicaoFicha;
     }
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!Banco::Executa(sql, valores, &q))
+    // Read through SQLite itself: a list holds up to 999 rows.
+    PreparedStatement q(db, sql);
+    for (int i = 0; i < valores.size(); ++i)
+        q.bind(i, valores[i]);
+    if (!q.select())
         throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
     Valor total;
     while (q.next()) {
         // A row without a country is neither of the home country nor of another.
-        if (q.isNull(0))
+        const QVariant pais = q.value(0);
+        if (pais.isNull())
             continue;
-        const bool pais = q.value(0).toString().trimmed().compare(u"Brasil", Qt::CaseInsensitive) == 0;
-        if (pais != doPais)
+        if ((pais.toString().trimmed().compare(u"Brasil", Qt::CaseInsensitive) == 0) != doPais)
             continue;
-        for (int i = 1; i <= campos.size(); ++i)
-            if (!q.isNull(i) && !q.value(i).toString().trimmed().isEmpty())
-                total += Valor::deDouble(q.value(i).toDouble());
+        for (int i = 1; i <= campos.size(); ++i) {
+            const QVariant v = q.value(i);
+            if (!v.isNull() && !v.toString().trimmed().isEmpty())
+                total += Valor::deDouble(v.toDouble());
+        }
     }
     return total;
+}
+
+// The sums already read while the step's tables are open: sheets 04 and 05
+// ask for the same sums of the same lists, which the step does not change.
+struct Somas_Das_Listas
+{
+    bool abertas = false;
+    QHash<QString, Valor> somas;
+};
+Somas_Das_Listas somasDasListas;
+
+Valor Soma_Lista(int ficha, const QStringList &campos, const QString &condicaoFicha, bool doPais)
+{
+    if (!somasDasListas.abertas)
+        return Le_Soma_Lista(ficha, campos, condicaoFicha, doPais);
+    const QString chave = QStringLiteral("%1|%2|%3|%4")
+                              .arg(ficha)
+                              .arg(campos.join(u','), condicaoFicha, doPais ? QStringLiteral("1") : QStringLiteral("0"));
+    const auto achada = somasDasListas.somas.constFind(chave);
+    if (achada != somasDasListas.somas.cend())
+        return *achada;
+    const Valor soma = Le_Soma_Lista(ficha, campos, condicaoFicha, doPais);
+    somasDasListas.somas.insert(chave, soma);
+    return soma;
 }
 
 const QStringList Campos_Royalties{QStringLiteral("Va_Direitos_Rel_Software"), QStringLiteral("Va_Direitos_Exc_Software"),
@@ -244,6 +273,11 @@ void Verifica_Trimestre_05()
     }
 }
 
+}
+
+void Guarda_Somas_Listas(bool guarda)
+{
+    somasDasListas = Somas_Das_Listas{guarda, {}};
 }
 
 void Verifica_Ficha_04()

@@ -11,6 +11,9 @@ namespace LimLegal {
 
 // Forgets the transported values read so far: each run reads them again.
 void Esquece_Transportes();
+// Keeps the sums of the lists of sheets 44 and 45 from the step's opening of
+// its tables (true) to their closing (false); each opening reads them again.
+void Guarda_Somas_Listas(bool guarda);
 
 // The steps of sheet 09 that a declaration with rural activity runs in place
 // of the general set: once before the quarters, at quarter 4 before the

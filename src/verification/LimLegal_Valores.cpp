@@ -5,12 +5,11 @@
 #include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace LimLegal {
 
@@ -56,15 +55,14 @@ Registros_Ficha Registros_Ficha::Le(const QString &tabela)
     const int colPeriodo = rs.mensal ? mes : trimestre;
     const int colColuna = rs.posicao.value(QStringLiteral("in_coluna"), -1);
 
-    QSqlQuery q(Banco::db());
-    q.setForwardOnly(true);
-    if (!q.prepare(consulta.sql + QStringLiteral(" ORDER BY rowid")))
+    // Read through SQLite itself: a sheet table has up to a hundred columns,
+    // which QSqlQuery describes field by field before the first row.
+    PreparedStatement q(Banco::db(), consulta.sql + QStringLiteral(" ORDER BY rowid"));
+    for (int i = 0; i < consulta.valores.size(); ++i)
+        q.bind(i, consulta.valores[i]);
+    if (!q.select())
         throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    for (const QVariant &v : consulta.valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    const int campos = q.record().count();
+    const int campos = q.columnCount();
     while (q.next()) {
         QVariantList linha;
         linha.reserve(campos);

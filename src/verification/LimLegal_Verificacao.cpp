@@ -199,9 +199,12 @@ void Verifica_Situacao_Especial()
         Passo(QStringLiteral("Verifica_Linhas_Ficha_29"), Verifica_Linhas_Ficha_29);
 }
 
-// The sheet tables are given back however the run ends.
+// The sheet tables are given back however the run ends. The tables are
+// described once for the whole step (its sums read the same tables again and
+// again).
 struct Recordsets_Abertos
 {
+    Schema::Cache descricoes{Banco::db()};
     Recordsets_Abertos() { Abre_Recordsets(); }
     ~Recordsets_Abertos() { Fecha_Recordsets(); }
 };
@@ -211,6 +214,7 @@ struct Recordsets_Abertos
 void Abre_Recordsets()
 {
     Esquece_Transportes();
+    Guarda_Somas_Listas(true);
     Falhas_Informadas.clear();
     Registros_Ficha *fichas[] = {&Rs_Ficha_04, &Rs_Ficha_05, &Rs_Ficha_06, &Rs_Ficha_07, &Rs_Ficha_08,
                                  &Rs_Ficha_09, &Rs_Ficha_10, &Rs_Ficha_11, &Rs_Ficha_12, &Rs_Ficha_13,
@@ -237,6 +241,7 @@ void Abre_Recordsets()
 
 void Fecha_Recordsets()
 {
+    Guarda_Somas_Listas(false);
     for (Registros_Ficha *rs :
          {&Rs_Ficha_04, &Rs_Ficha_05, &Rs_Ficha_06, &Rs_Ficha_07, &Rs_Ficha_08, &Rs_Ficha_09, &Rs_Ficha_10,
           &Rs_Ficha_11, &Rs_Ficha_12, &Rs_Ficha_13, &Rs_Ficha_14, &Rs_Ficha_15, &Rs_Ficha_16, &Rs_Ficha_17,

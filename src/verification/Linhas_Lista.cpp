@@ -46,10 +46,39 @@ Linhas_Lista Linhas_Lista::Le(int ficha, const QString &codigoFicha, const QStri
 
 QVariant Linhas_Lista::Campo(int linha, const QString &campo) const
 {
-    if (!linhas.Tem_Campo(campo))
+    return linhas.Na_Coluna(linha, Coluna(campo));
+}
+
+int Linhas_Lista::Coluna(const QString &campo) const
+{
+    const int coluna = linhas.Indice(campo);
+    if (coluna < 0)
         throw RuntimeError::Raised(RuntimeError::Error{
             RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente: %1.%2").arg(tabela, campo)});
-    return linhas.Campo(linha, campo);
+    return coluna;
+}
+
+QString Linhas_Lista::Texto(int linha, int coluna) const
+{
+    return linhas.Na_Coluna(linha, coluna).toString().trimmed();
+}
+
+// A number read from the row is never blank: only a text is looked at.
+Valor Linhas_Lista::Quantia(int linha, int coluna) const
+{
+    const QVariant &v = linhas.Na_Coluna(linha, coluna);
+    if (v.isNull())
+        return Valor();
+    const int tipo = v.typeId();
+    const bool numero = tipo == QMetaType::Double || tipo == QMetaType::LongLong || tipo == QMetaType::Int;
+    if (!numero && v.toString().trimmed().isEmpty())
+        return Valor();
+    return Valor::deDouble(v.toDouble());
+}
+
+int Linhas_Lista::Inteiro(int linha, int coluna) const
+{
+    return linhas.Na_Coluna(linha, coluna).toInt();
 }
 
 QString Linhas_Lista::Texto(int linha, const QString &campo) const

@@ -23,6 +23,12 @@ public:
     // An amount field to four decimals; Null or blank reads as 0.
     Valor Quantia(int linha, const QString &campo) const;
     int Inteiro(int linha, const QString &campo) const;
+    // The column of a field, for reading it from every row: a name the query
+    // lacks is raised as the reads by name raise it.
+    int Coluna(const QString &campo) const;
+    QString Texto(int linha, int coluna) const;
+    Valor Quantia(int linha, int coluna) const;
+    int Inteiro(int linha, int coluna) const;
 
 private:
     QVariant Campo(int linha, const QString &campo) const;

@@ -205,8 +205,6 @@ bool colunaExiste(const QSqlDatabase &db, const QString &tabela, const QString &
 {
     if (achadoNaMemoria(db, tabela, &coluna))
         return true;
-    if (const Cache::Tabela *t = descricaoGuardada(db, tabela))
-        return t->colunas.contains(coluna, Qt::CaseInsensitive);
     return colunas(db, tabela).contains(coluna, Qt::CaseInsensitive);
 }
 

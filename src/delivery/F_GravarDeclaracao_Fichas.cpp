@@ -21,6 +21,8 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cstring>
+#include <numeric>
 #include <cmath>
 #include <limits>
 
@@ -708,6 +710,193 @@ void Interrompe(const QString &ficha, const QString &motivo)
                          MessageService::vbCritical, Titulo_Gravacao);
 }
 
+namespace {
+
+// A term of a sheet's order: a column or an expression, ascending or descending.
+struct Termo_Ordem
+{
+    QString expressao;
+    bool descendente = false;
+};
+
+// The terms of an order as SQL writes it ("No_Pais, Va_Total DESC"): split
+// at the commas outside parentheses, each without its ASC or DESC.
+QList<Termo_Ordem> Termos_Ordem(const QString &ordem)
+{
+    QList<Termo_Ordem> termos;
+    const auto acrescenta = [&termos](QStringView parte) {
+        Termo_Ordem termo;
+        parte = parte.trimmed();
+        for (const auto &[palavra, descendente] : {std::pair{u" DESC", true}, std::pair{u" ASC", false}}) {
+            const QStringView sufixo(palavra);
+            if (parte.endsWith(sufixo, Qt::CaseInsensitive)) {
+                parte = parte.chopped(sufixo.size()).trimmed();
+                termo.descendente = descendente;
+                break;
+            }
+        }
+        termo.expressao = parte.toString();
+        termos << termo;
+    };
+    int nivel = 0;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < ordem.size(); ++i) {
+        if (ordem[i] == u'(')
+            ++nivel;
+        else if (ordem[i] == u')')
+            --nivel;
+        else if (ordem[i] == u',' && nivel == 0) {
+            acrescenta(QStringView(ordem).sliced(inicio, i - inicio));
+            inicio = i + 1;
+        }
+    }
+    if (!QStringView(ordem).sliced(inicio).trimmed().isEmpty())
+        acrescenta(QStringView(ordem).sliced(inicio));
+    return termos;
+}
+
+// Whether a term is a column's name alone, which the rows' own values can sort by.
+bool Coluna_Simples(QStringView termo)
+{
+    if (termo.isEmpty() || (termo.front() >= u'0' && termo.front() <= u'9'))
+        return false;
+    return std::all_of(termo.begin(), termo.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    });
+}
+
+// A value of a sort term as SQLite orders it: NULL first, then numbers by
+// their value, then texts by their characters' code points (the order of
+// their UTF-8 bytes, the BINARY collation), then blobs by their bytes.
+struct Chave_Ordem
+{
+    enum Classe : quint8 { Nulo, Inteiro, Real, Texto, Blob } classe = Nulo;
+    union {
+        qint64 inteiro;
+        double real;
+        const QString *texto;
+        const QByteArray *blob;
+    };
+    Chave_Ordem() : inteiro(0) {}
+};
+
+Chave_Ordem Chave_De(const QVariant &valor)
+{
+    Chave_Ordem chave;
+    if (valor.isNull())
+        return chave;
+    switch (valor.typeId()) {
+    case QMetaType::LongLong: chave.classe = Chave_Ordem::Inteiro, chave.inteiro = valor.toLongLong(); break;
+    case QMetaType::Double: chave.classe = Chave_Ordem::Real, chave.real = valor.toDouble(); break;
+    case QMetaType::QString: chave.classe = Chave_Ordem::Texto, chave.texto = static_cast<const QString *>(valor.constData()); break;
+    case QMetaType::QByteArray: chave.classe = Chave_Ordem::Blob, chave.blob = static_cast<const QByteArray *>(valor.constData()); break;
+    default: break;   // the query gives no other type
+    }
+    return chave;
+}
+
+// An integer against a real, exactly (a double does not hold every 64-bit integer).
+int Compara_Inteiro_Real(qint64 i, double r)
+{
+    if (r < -9223372036854775808.0)
+        return 1;
+    if (r >= 9223372036854775808.0)
+        return -1;
+    const qint64 y = qint64(r);
+    if (i != y)
+        return i < y ? -1 : 1;
+    const double s = double(i);
+    return s < r ? -1 : s > r ? 1 : 0;
+}
+
+// UTF-16 units in code point order: a surrogate (a character above U+FFFF)
+// comes after every unit from U+E000 up.
+int Compara_Texto_Ordem(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const auto [pa, pb] = std::mismatch(a.begin(), a.begin() + n, b.begin());
+    if (pa == a.begin() + n)
+        return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    const auto ponto = [](char16_t c) { return c >= 0xE000 ? c - 0x800 : c >= 0xD800 ? c + 0x2000 : int(c); };
+    return ponto(pa->unicode()) < ponto(pb->unicode()) ? -1 : 1;
+}
+
+int Compara_Chaves(const Chave_Ordem &a, const Chave_Ordem &b)
+{
+    if (a.classe == b.classe) {
+        switch (a.classe) {
+        case Chave_Ordem::Nulo: return 0;
+        case Chave_Ordem::Inteiro: return a.inteiro < b.inteiro ? -1 : a.inteiro > b.inteiro ? 1 : 0;
+        case Chave_Ordem::Real: return a.real < b.real ? -1 : a.real > b.real ? 1 : 0;
+        case Chave_Ordem::Texto: return Compara_Texto_Ordem(*a.texto, *b.texto);
+        case Chave_Ordem::Blob: {
+            const int r = std::memcmp(a.blob->constData(), b.blob->constData(), size_t(std::min(a.blob->size(), b.blob->size())));
+            return r != 0 ? (r < 0 ? -1 : 1) : a.blob->size() < b.blob->size() ? -1 : a.blob->size() > b.blob->size() ? 1 : 0;
+        }
+        }
+    }
+    if (a.classe == Chave_Ordem::Inteiro && b.classe == Chave_Ordem::Real)
+        return Compara_Inteiro_Real(a.inteiro, b.real);
+    if (a.classe == Chave_Ordem::Real && b.classe == Chave_Ordem::Inteiro)
+        return -Compara_Inteiro_Real(b.inteiro, a.real);
+    // Numbers (Inteiro, Real) come between NULL and texts.
+    const auto grupo = [](Chave_Ordem::Classe c) { return c == Chave_Ordem::Real ? int(Chave_Ordem::Inteiro) : int(c); };
+    return grupo(a.classe) < grupo(b.classe) ? -1 : 1;
+}
+
+// The places of the terms' columns among the query's first ones; none when
+// a term names no column of the table.
+std::optional<QList<int>> Colunas_Termos(const QList<Termo_Ordem> &termos, const PreparedStatement &q, int colunas)
+{
+    QList<int> indices;
+    for (const Termo_Ordem &termo : termos) {
+        int i = 0;
+        while (i < colunas && q.columnName(i).compare(termo.expressao, Qt::CaseInsensitive) != 0)
+            ++i;
+        if (i == colunas)
+            return std::nullopt;
+        indices << i;
+    }
+    return indices;
+}
+
+// The rows in the order of the terms, then of their rowids: the order that
+// "ORDER BY <terms>, rowid" gives.
+QList<ValueRow> Ordena_Linhas(QList<ValueRow> &lidas, const QList<qint64> &rowids, const QList<Termo_Ordem> &termos,
+                              const QList<int> &indices)
+{
+    const qsizetype t = termos.size();
+    std::vector<Chave_Ordem> chaves(size_t(lidas.size() * t));
+    for (qsizetype i = 0; i < lidas.size(); ++i)
+        for (qsizetype j = 0; j < t; ++j)
+            chaves[size_t(i * t + j)] = Chave_De(lidas[i].valor(indices[j]));
+    // The rows by rowid (the query mostly finds them so), then stably by the terms.
+    std::vector<qsizetype> ordem(size_t(lidas.size()));
+    std::iota(ordem.begin(), ordem.end(), qsizetype(0));
+    const bool porRowid = std::is_sorted(rowids.begin(), rowids.end());
+    if (porRowid && t == 0)
+        return std::move(lidas);
+    if (!porRowid)
+        std::sort(ordem.begin(), ordem.end(), [&](qsizetype a, qsizetype b) { return rowids[a] < rowids[b]; });
+    if (t > 0)
+        std::stable_sort(ordem.begin(), ordem.end(), [&](qsizetype a, qsizetype b) {
+            const Chave_Ordem *ca = &chaves[size_t(a * t)];
+            const Chave_Ordem *cb = &chaves[size_t(b * t)];
+            for (qsizetype j = 0; j < t; ++j) {
+                if (const int r = Compara_Chaves(ca[j], cb[j]); r != 0)
+                    return termos[j].descendente ? r > 0 : r < 0;
+            }
+            return false;
+        });
+    QList<ValueRow> linhas;
+    linhas.reserve(lidas.size());
+    for (const qsizetype i : ordem)
+        linhas << std::move(lidas[i]);
+    return linhas;
+}
+
+}
+
 std::optional<QList<ValueRow>> Le_Linhas(const QString &ficha, const QString &tabela, const char *colunaChave,
                                            const QVariant &chave, const QString &inFicha, const QString &ordem)
 {
@@ -716,11 +905,19 @@ std::optional<QList<ValueRow>> Le_Linhas(const QString &ficha, const QString &ta
         Interrompe(ficha, QStringLiteral("a tabela < %1 > não existe no banco de dados").arg(tabela.trimmed()));
         return std::nullopt;
     }
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(segura, QLatin1String(colunaChave));
+    // An order of the table's columns is applied here to the rows as the
+    // query finds them, each with its rowid after its columns: in the query's
+    // ORDER BY, SQLite's sorter would copy every whole row. An order over
+    // expressions stays the query's.
+    const QList<Termo_Ordem> termos = Termos_Ordem(ordem);
+    bool aqui = std::all_of(termos.begin(), termos.end(), [](const Termo_Ordem &t) { return Coluna_Simples(t.expressao); });
+    QString base = QStringLiteral(" FROM %1 WHERE %2 = ?").arg(segura, QLatin1String(colunaChave));
     if (!inFicha.isEmpty())
-        sql += QStringLiteral(" AND In_Ficha = ?");
-    sql += QStringLiteral(" ORDER BY ") + (ordem.isEmpty() ? QString() : ordem + QStringLiteral(", ")) + QStringLiteral("rowid");
+        base += QStringLiteral(" AND In_Ficha = ?");
     for (;;) {
+        const QString sql = aqui ? QStringLiteral("SELECT *, rowid") + base
+                                 : QStringLiteral("SELECT *") + base + QStringLiteral(" ORDER BY ")
+                                       + (ordem.isEmpty() ? QString() : ordem + QStringLiteral(", ")) + QStringLiteral("rowid");
         // Read through SQLite itself, and kept for the writer's run: the largest
         // declaration writes 40,000 rows, and reads the children of every parent.
         const StatementCache::Statement comando(Banco::db(), sql);
@@ -730,9 +927,25 @@ std::optional<QList<ValueRow>> Le_Linhas(const QString &ficha, const QString &ta
             q.bind(1, inFicha);
         if (q.select()) {
             QList<ValueRow> linhas;
-            while (q.next())
-                linhas << q.row();
-            return linhas;
+            if (!aqui) {
+                while (q.next())
+                    linhas << q.row();
+                return linhas;
+            }
+            const int colunas = q.columnCount() - 1;
+            const std::optional<QList<int>> indices = Colunas_Termos(termos, q, colunas);
+            if (!indices) {
+                // A term that names no column: the query's ORDER BY says what is wrong.
+                q.reset();
+                aqui = false;
+                continue;
+            }
+            QList<qint64> rowids;
+            while (q.next()) {
+                linhas << q.row(colunas);
+                rowids << q.value(colunas).toLongLong();
+            }
+            return Ordena_Linhas(linhas, rowids, termos, *indices);
         }
         if (F_ImportarDeclaracao::Trata_Erro_Leitura(RuntimeError::fromSql(q.lastError())) != 1)
             return std::nullopt;

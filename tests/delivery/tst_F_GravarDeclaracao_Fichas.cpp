@@ -2,6 +2,7 @@
 #include "../../benchmarks/Declaracao_Maxima.h"
 
 #include "delivery/F_GravarDeclaracao_Fichas.h"
+#include "delivery/F_GravarDeclaracao_Fichas_Interno.h"
 #include "platform/Schema.h"
 #include "shell/Tree_View.h"
 
@@ -533,6 +534,53 @@ private slots:
             paises << QString::fromLatin1(Colunas(linha, 25, 27));
         QCOMPARE(paises, (QStringList{"063", "249", "105", "023"}));
         QCOMPARE(Grava_Bem(QStringLiteral("41")), primeira);
+    }
+
+    // The writer sorts a sheet's rows itself; they must come exactly as SQLite's
+    // ORDER BY of the sheet's columns and the rowid puts them, whatever the
+    // stored types: NULLs, integers against reals, texts by code point (an
+    // accent, a small letter, a character above U+FFFF against U+FF21), blobs,
+    // and ties that the rowid breaks. PJ_IR_FONTE is read through its CNPJ
+    // index, so the rows do not even come in rowid order.
+    void rows_come_in_the_order_sqlite_gives_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("ordem");
+        QTest::newRow("sheet 57, a column of any type first") << "57" << "In_Orgao_Publico, Nu_CNPJ, Co_Receita_IRRF";
+        QTest::newRow("descending and ascending") << "57" << "In_Orgao_Publico DESC, Nu_CNPJ ASC, Co_Receita_IRRF DESC";
+        QTest::newRow("no order: stored order") << "57" << "";
+    }
+
+    void rows_come_in_the_order_sqlite_gives()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, ordem);
+        Abre_Declaracao();
+        const QVariantList orgaos{QVariant(), 2, 1.5, QStringLiteral("x"), -3, QByteArray("\x01", 1), 2.5, 1, QByteArray(),
+                                  QStringLiteral("10"), 9007199254740993LL, 1e300, 0};
+        const QVariantList cnpjs{QVariant(), QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("é"), QString(""),
+                                 QStringLiteral("\U0001F600"), QStringLiteral("\uFF21"), QStringLiteral("b")};
+        for (int i = 0; i < 60; ++i)
+            QVERIFY(Executa(QStringLiteral("INSERT INTO PJ_IR_FONTE (In_Declaracao, In_Orgao_Publico, Nu_CNPJ, "
+                                           "Co_Receita_IRRF) VALUES (?, ?, ?, ?)"),
+                            {chave, orgaos[(i * 7) % orgaos.size()], cnpjs[(i * 5) % cnpjs.size()],
+                             i % 3 == 0 ? QVariant() : QVariant(QString::number(i % 4))}));
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec(QStringLiteral("SELECT In_Seq_Registro FROM PJ_IR_FONTE WHERE In_Declaracao = %1 ORDER BY %2rowid")
+                           .arg(chave)
+                           .arg(ordem.isEmpty() ? QString() : ordem + QStringLiteral(", "))));
+        QList<qint64> esperadas;
+        while (q.next())
+            esperadas << q.value(0).toLongLong();
+        QCOMPARE(esperadas.size(), 60);
+        const std::optional<QList<ValueRow>> linhas =
+            Fichas::Le_Linhas(ficha, QStringLiteral("PJ_IR_FONTE"), "In_Declaracao", chave, QString(), ordem);
+        QVERIFY(linhas);
+        QList<qint64> lidas;
+        for (const ValueRow &linha : *linhas)
+            lidas << linha.value(QStringLiteral("In_Seq_Registro")).toLongLong();
+        QCOMPARE(lidas, esperadas);
+        QCOMPARE(linhas->front().count(), Schema::colunas(Banco::db(), QStringLiteral("PJ_IR_FONTE")).size());
     }
 
     // With the delivered dictionary, every record of a declaration with every

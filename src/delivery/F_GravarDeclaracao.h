@@ -219,7 +219,9 @@ private:
     // Grava_Registro_QTA for a record whose written text the caller does not
     // keep (the sheet records); the same checks, messages and writing.
     bool Grava_Registro(QStringView registro, int tamanhoEsperado, QByteArray *escrito = nullptr);
-    const Plano_Registro *Plano(const QString &ficha, int coluna);
+    // The plan of a sheet's record for a value column, laid out over the
+    // columns of the sheet's rows (this row's, which every row of the sheet shares).
+    const Plano_Registro *Plano(const QString &ficha, int coluna, const ValueRow &linha);
     std::optional<int> Tamanho_Registro(const QString &ficha);
     // The parent records of a sheet, each followed by the children that
     // filhos writes for it (given the parent's row and number).
@@ -241,7 +243,7 @@ private:
     QIODevice &dispositivo;
     // The layouts and record sizes read for this file, by sheet (and value column).
     std::map<QString, std::shared_ptr<const Plano_Registro>> planos;
-    // A sheet's record layout and its table's columns, read once per file:
+    // A sheet's record layout and whether its table exists, read once per file:
     // every value column of the sheet has the same.
     struct Esquema_Ficha;
     const Esquema_Ficha *Esquema(const QString &ficha);

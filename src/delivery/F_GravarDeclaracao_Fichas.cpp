@@ -959,8 +959,7 @@ std::optional<QList<ValueRow>> Le_Linhas(const QString &ficha, const QString &ta
 struct Arquivo_Entrega::Esquema_Ficha
 {
     F_ImportarDeclaracao::tpLeiauteFicha leiaute;
-    QString tabelaSegura;
-    QStringList colunas;
+    bool tabelaExiste = false;
 };
 
 const Arquivo_Entrega::Esquema_Ficha *Arquivo_Entrega::Esquema(const QString &ficha)
@@ -973,15 +972,12 @@ const Arquivo_Entrega::Esquema_Ficha *Arquivo_Entrega::Esquema(const QString &fi
     auto esquema = std::make_shared<Esquema_Ficha>();
     esquema->leiaute = std::move(*leiaute);
     if (!esquema->leiaute.vazio()) {
-        esquema->tabelaSegura = Schema::tabelaSegura(Banco::db(), esquema->leiaute.No_Tabela);
-        if (!esquema->tabelaSegura.isEmpty()) {
-            esquema->colunas = Schema::colunas(Banco::db(), esquema->leiaute.No_Tabela);
-        }
+        esquema->tabelaExiste = Schema::tabelaExiste(Banco::db(), esquema->leiaute.No_Tabela);
     }
     return esquemas.emplace(ficha, std::move(esquema)).first->second.get();
 }
 
-const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano(const QString &ficha, int coluna)
+const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano(const QString &ficha, int coluna, const ValueRow &linha)
 {
     if (ultimoPlano.plano && ultimoPlano.coluna == coluna && ultimoPlano.ficha == ficha)
         return ultimoPlano.plano;
@@ -998,10 +994,16 @@ const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano(const QString &fic
     QString motivo;
     if (leiaute.vazio())
         motivo = QStringLiteral("o dicionário não tem o leiaute de registro da ficha");
-    else if (esquema->tabelaSegura.isEmpty())
+    else if (!esquema->tabelaExiste)
         motivo = QStringLiteral("a tabela < %1 > não existe no banco de dados").arg(leiaute.No_Tabela);
-    else
-        motivo = Monta_Plano(ficha, coluna, leiaute, esquema->colunas, *plano);
+    else {
+        // The rows are the table's, read whole: their columns are the table's.
+        QStringList colunas;
+        colunas.reserve(linha.count());
+        for (int i = 0; i < linha.count(); ++i)
+            colunas << linha.fieldName(i);
+        motivo = Monta_Plano(ficha, coluna, leiaute, colunas, *plano);
+    }
     if (!motivo.isEmpty()) {
         Fichas::Interrompe(ficha, motivo);
         plano.reset();
@@ -1042,7 +1044,7 @@ QString Arquivo_Entrega::Monta_REG_QTA(const QString &ficha, const ValueRow &lin
         Recusa(codigo, linha, sequencia, QStringLiteral(": a coluna de valores %1 não existe.").arg(coluna));
         return QString();
     }
-    const Plano_Registro *plano = Plano(codigo, coluna);
+    const Plano_Registro *plano = Plano(codigo, coluna, linha);
     if (!plano)
         return QString();
     QString registro;

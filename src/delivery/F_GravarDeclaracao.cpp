@@ -260,6 +260,16 @@ QString Hash_Registro(const QString &texto)
     return CheckValue::dezDigitos(CheckValue::Crc32(Inicial_Hash_Registro, QStringView(texto)));
 }
 
+char Byte_Gravacao(char16_t c)
+{
+    return Gravacao()(c);
+}
+
+const char *Bytes_Por_Caractere()
+{
+    return Gravacao().byte.data();
+}
+
 bool Caracteres_Gravaveis(QStringView texto)
 {
     const Tabela_Gravacao &tabela = Gravacao();
@@ -379,8 +389,13 @@ bool Arquivo_Entrega::Grava_Registro(QStringView registro, int tamanhoEsperado, 
              vbCritical, QStringLiteral("Gravar Declaração"));
         return false;
     }
+    return Grava_Bytes(*bytes, tamanhoEsperado, escrito);
+}
 
-    QByteArray &linha = *bytes;
+bool Arquivo_Entrega::Grava_Bytes(QByteArray &linha, int tamanhoEsperado, QByteArray *escrito)
+{
+    using namespace MessageService;
+    VarPublica::Rotina_Corrente = QStringLiteral("(Grava_Registro_QTA)");
     quint32 valor = Valor_Acumulado;
     Acrescenta_Hash10(linha, valor);
     if (Tamanho_Conferido(linha) && linha.size() + 2 != tamanhoEsperado) {

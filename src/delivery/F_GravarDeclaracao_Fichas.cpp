@@ -58,6 +58,61 @@ namespace {
 
 using Plano = Arquivo_Entrega::Plano_Registro;
 
+// A record built straight into the file's bytes: every character goes
+// through the writer's table (Byte_Gravacao) as it is appended, as the whole
+// record's text would at its writing. A character the table refuses marks the
+// record, which is then built as text again for the refusal's message.
+class Registro_Bytes
+{
+public:
+    explicit Registro_Bytes(qsizetype reserva) : tabela(Bytes_Por_Caractere()) { bytes.resize(reserva + 16); }
+    qsizetype size() const { return usados; }
+    void resize(qsizetype n, QChar c)
+    {
+        if (n > usados) {
+            const qsizetype k = n - usados;
+            std::memset(abre(k), byte(c.unicode()), size_t(k));
+        }
+    }
+    void append(QStringView texto)
+    {
+        char *saida = abre(texto.size());
+        for (const QChar c : texto)
+            *saida++ = byte(c.unicode());
+    }
+    Registro_Bytes &operator+=(QStringView texto) { append(texto); return *this; }
+    Registro_Bytes &operator+=(QChar c) { *abre(1) = byte(c.unicode()); return *this; }
+    Registro_Bytes &operator+=(char16_t c) { *abre(1) = byte(c); return *this; }
+    // The record's bytes, with room left for its check value and line end.
+    QByteArray &pronto()
+    {
+        bytes.resize(usados);
+        return bytes;
+    }
+
+    bool recusado = false;
+
+private:
+    char *abre(qsizetype k)
+    {
+        if (usados + k > bytes.size())
+            bytes.resize(std::max(bytes.size() * 2, usados + k + 16));
+        char *p = bytes.data() + usados;
+        usados += k;
+        return p;
+    }
+    char byte(char16_t c)
+    {
+        const char b = c < 256 ? tabela[c] : Byte_Gravacao(c);
+        recusado |= b == 0;
+        return b;
+    }
+
+    const char *tabela;
+    QByteArray bytes;
+    qsizetype usados = 0;
+};
+
 const QString Titulo_Gravacao = QStringLiteral("Gravar Declaração");
 const QString Gravacao_Interrompida = QStringLiteral("\nA gravação da declaração foi interrompida.");
 
@@ -137,13 +192,15 @@ qint64 Em_Unidades(Valor valor, int decimais)
 }
 
 // n copies of a character at the end of the record.
-void Acrescenta(QString &registro, qsizetype n, QChar c)
+template <typename Saida>
+void Acrescenta(Saida &registro, qsizetype n, QChar c)
 {
     if (n > 0)
         registro.resize(registro.size() + n, c);
 }
 
-Falha_Campo Digitos(const QString &numero, int largura, QString &registro)
+template <typename Saida>
+Falha_Campo Digitos(const QString &numero, int largura, Saida &registro)
 {
     const QString texto = Cadeia::Formata_Campo_Fixo(numero, largura, 0);
     if (texto.isEmpty())
@@ -155,7 +212,8 @@ Falha_Campo Digitos(const QString &numero, int largura, QString &registro)
 // A whole number in exactly n characters, as Cadeia::Formata_Campo_Fixo lays
 // out a number (zeros on the left, a "-" in front of them), written straight
 // into the record: every amount of the file passes here.
-Falha_Campo Digitos(qint64 numero, int largura, QString &registro)
+template <typename Saida>
+Falha_Campo Digitos(qint64 numero, int largura, Saida &registro)
 {
     char16_t digitos[20];
     int quantos = 0;
@@ -177,7 +235,8 @@ Falha_Campo Digitos(qint64 numero, int largura, QString &registro)
 
 // An amount in n digits: zeros when blank; a "-" before n-1 digits when the
 // code takes a sign, a refusal when it does not.
-Falha_Campo Quantia(const QVariant &valor, int largura, int decimais, bool comSinal, QString &registro)
+template <typename Saida>
+Falha_Campo Quantia(const QVariant &valor, int largura, int decimais, bool comSinal, Saida &registro)
 {
     if (Em_Branco(valor)) {
         Acrescenta(registro, largura, u'0');
@@ -197,7 +256,8 @@ Falha_Campo Quantia(const QVariant &valor, int largura, int decimais, bool comSi
 
 // A whole number in n digits. A text of digits (a date, a count kept as
 // text) is taken digit for digit, however long.
-Falha_Campo Numero_Inteiro(const QVariant &valor, int largura, QString &registro)
+template <typename Saida>
+Falha_Campo Numero_Inteiro(const QVariant &valor, int largura, Saida &registro)
 {
     if (!Em_Branco(valor) && valor.typeId() == QMetaType::QString) {
         QString texto = Cadeia::Apara(valor.toString());
@@ -213,7 +273,8 @@ Falha_Campo Numero_Inteiro(const QVariant &valor, int largura, QString &registro
 }
 
 // A text in n characters, its blanks around taken off.
-Falha_Campo Texto(const QVariant &valor, int largura, bool aDireita, QString &registro)
+template <typename Saida>
+Falha_Campo Texto(const QVariant &valor, int largura, bool aDireita, Saida &registro)
 {
     const QString texto = Em_Branco(valor) ? QString() : Cadeia::Apara(Texto_Valor(valor));
     if (texto.size() > largura)
@@ -229,7 +290,8 @@ Falha_Campo Texto(const QVariant &valor, int largura, bool aDireita, QString &re
 }
 
 // Code 21: zeros for nothing or zero, otherwise the value right-justified in blanks.
-Falha_Campo Texto_Ou_Zeros(const QVariant &valor, int largura, QString &registro)
+template <typename Saida>
+Falha_Campo Texto_Ou_Zeros(const QVariant &valor, int largura, Saida &registro)
 {
     Valor numero;
     bool zero = Em_Branco(valor);
@@ -246,7 +308,8 @@ Falha_Campo Texto_Ou_Zeros(const QVariant &valor, int largura, QString &registro
     return Texto(valor, largura, true, registro);
 }
 
-Falha_Campo Sim_Nao(const QVariant &valor, QString &registro)
+template <typename Saida>
+Falha_Campo Sim_Nao(const QVariant &valor, Saida &registro)
 {
     Valor numero;
     if (!Em_Branco(valor)) {
@@ -258,7 +321,8 @@ Falha_Campo Sim_Nao(const QVariant &valor, QString &registro)
 }
 
 // Code 23: the value exactly as stored; a Null is zeros.
-Falha_Campo Como_Gravado(const QVariant &valor, int largura, QString &registro)
+template <typename Saida>
+Falha_Campo Como_Gravado(const QVariant &valor, int largura, Saida &registro)
 {
     const QString texto = valor.isNull() ? QString(largura, u'0') : Texto_Valor(valor);
     if (texto.size() != largura)
@@ -504,7 +568,10 @@ QString Descreve_Falha(Falha_Campo falha, int largura)
     return QString();
 }
 
-Falha_Campo Formata_Campo(int codigo, int largura, const QVariant &valor, QString &registro)
+namespace {
+
+template <typename Saida>
+Falha_Campo Formata_Campo_Em(int codigo, int largura, const QVariant &valor, Saida &registro)
 {
     switch (codigo) {
     case 0: case 9: case 30: case 40:
@@ -540,6 +607,13 @@ Falha_Campo Formata_Campo(int codigo, int largura, const QVariant &valor, QStrin
     }
 }
 
+}
+
+Falha_Campo Formata_Campo(int codigo, int largura, const QVariant &valor, QString &registro)
+{
+    return Formata_Campo_Em(codigo, largura, valor, registro);
+}
+
 int Coluna_Valor(const QString &ficha, const QSqlRecord &linha)
 {
     return Coluna_Valor(ficha, ValueRow(linha));
@@ -555,7 +629,8 @@ int Coluna_Valor(const QString &ficha, const ValueRow &linha)
 namespace {
 
 // A text in exactly n characters: cut, or filled with blanks on the right.
-void Ajustado(QString &saida, QStringView texto, qsizetype n)
+template <typename Saida>
+void Ajustado(Saida &saida, QStringView texto, qsizetype n)
 {
     const qsizetype k = std::min(texto.size(), n);
     saida.append(texto.first(k));
@@ -565,7 +640,8 @@ void Ajustado(QString &saida, QStringView texto, qsizetype n)
 // A number in at least n characters, zeros on the left of it (and of its
 // sign), as QString::number(numero) left-padded with zeros: every record's key
 // takes two or three, so the usual small numbers are written without a text.
-void Com_Zeros(QString &saida, qint64 numero, int minimo)
+template <typename Saida>
+void Com_Zeros(Saida &saida, qint64 numero, int minimo)
 {
     if (numero < 0 || numero > 9999) {
         const QString texto = QString::number(numero);
@@ -587,7 +663,8 @@ void Com_Zeros(QString &saida, qint64 numero, int minimo)
 // A field of the row as a number in two digits at least ("3" gives "03"): its
 // text read as a whole number, 0 when it is not one. An integer field (the
 // periods and columns are) is that number when it fits, without its text.
-void Dois_Digitos(QString &saida, const ValueRow &linha, const char *coluna)
+template <typename Saida>
+void Dois_Digitos(Saida &saida, const ValueRow &linha, const char *coluna)
 {
     const QVariant &valor = linha.valor(linha.indexOf(QLatin1String(coluna)));
     int numero = 0;
@@ -612,7 +689,8 @@ bool Codigo_Normal(const QString &ficha)
 
 // The record key, written at the end of the text: every record of the file
 // has one.
-void Acrescenta_CHAVE_QTA(QString &saida, const QString &ficha, const ValueRow &linha,
+template <typename Saida>
+void Acrescenta_CHAVE_QTA(Saida &saida, const QString &ficha, const ValueRow &linha,
                           const QString &cnpjEstabelecimento, int sequencia)
 {
     const tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
@@ -1030,30 +1108,19 @@ std::optional<int> Arquivo_Entrega::Tamanho_Registro(const QString &ficha)
     }
 }
 
-QString Arquivo_Entrega::Monta_REG_QTA(const QString &ficha, const ValueRow &linha,
-                                      const QString &cnpjEstabelecimento, int sequencia)
+namespace {
+
+// The record of a row by its plan: the key, then the fields. The step whose
+// field is refused, with the reason in falha; none when the record is whole.
+template <typename Saida>
+const Plano::Passo *Preenche_Registro(Saida &registro, const Plano &plano, const QString &codigo, const ValueRow &linha,
+                                      const QString &cnpjEstabelecimento, int sequencia, Falha_Campo &falha)
 {
-    VarPublica::Rotina_Corrente = QStringLiteral("(Monta_REG_QTA)");
-    QString normal;
-    const QString &codigo = Codigo_Normal(ficha) ? ficha : (normal = ficha.trimmed().toUpper());
-    // Coluna_Valor, with the sheet's answer kept from its previous record.
-    if (ultimaColuna.ficha != codigo)
-        ultimaColuna = {codigo, Fichas_Coluna_Unica().contains(codigo)};
-    const int coluna = ultimaColuna.unica ? 1 : linha.value(QStringLiteral("In_Coluna")).toInt();
-    if (coluna < 1 || coluna > 3) {
-        Recusa(codigo, linha, sequencia, QStringLiteral(": a coluna de valores %1 não existe.").arg(coluna));
-        return QString();
-    }
-    const Plano_Registro *plano = Plano(codigo, coluna, linha);
-    if (!plano)
-        return QString();
-    QString registro;
-    registro.reserve(plano->tamanho);
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_CHAVE_QTA)");
     Acrescenta_CHAVE_QTA(registro, codigo, linha, cnpjEstabelecimento, sequencia);
     const bool operacao = codigo == u"30" || codigo == u"32";
     QVariant natureza;
-    for (const Plano_Registro::Passo &passo : plano->passos) {
+    for (const Plano::Passo &passo : plano.passos) {
         // Invalid for a step that takes no field.
         const QVariant *campo = &linha.valor(passo.indice);
         // An operation with no exchange contract keeps its nature empty; the
@@ -1064,30 +1131,96 @@ QString Arquivo_Entrega::Monta_REG_QTA(const QString &ficha, const ValueRow &lin
             campo = &natureza;
         }
         const QVariant &valor = *campo;
-        Falha_Campo falha = Falha_Campo::Nenhuma;
+        falha = Falha_Campo::Nenhuma;
         switch (passo.tipo) {
-        case Plano_Registro::Tipo::Literal:
+        case Plano::Tipo::Literal:
             registro += passo.texto;
             break;
-        case Plano_Registro::Tipo::Campo:
-            falha = Formata_Campo(passo.codigo, passo.largura, valor, registro);
+        case Plano::Tipo::Campo:
+            falha = Formata_Campo_Em(passo.codigo, passo.largura, valor, registro);
             break;
-        case Plano_Registro::Tipo::Sim_Nao_Duplo: {
+        case Plano::Tipo::Sim_Nao_Duplo: {
             const bool primeiro = Verdadeiro(valor);
             const bool segundo = passo.indice >= 0 && Verdadeiro(linha.valor(passo.indice + 1));
             registro += QChar(u'0' + (primeiro && segundo ? 3 : primeiro ? 1 : segundo ? 2 : 0));
             break;
         }
-        case Plano_Registro::Tipo::Sim_Nao_Texto:
+        case Plano::Tipo::Sim_Nao_Texto:
             registro += Cadeia::Apara(valor.toString()).toUpper() == u"S" ? u'1' : u'0';
             break;
         }
-        if (falha != Falha_Campo::Nenhuma) {
-            Recusa_Campo(codigo, linha, sequencia, *plano, passo, falha);
-            return QString();
-        }
+        if (falha != Falha_Campo::Nenhuma)
+            return &passo;
+    }
+    return nullptr;
+}
+
+// The parent's number after a child's fields: four digits at least.
+template <typename Saida>
+void Acrescenta_Numero_Pai(Saida &registro, int numeroPai)
+{
+    registro += QStringView(QString::number(numeroPai).rightJustified(4, u'0'));
+}
+
+}
+
+const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano_Da_Linha(const QString &ficha, const ValueRow &linha,
+                                                                      int sequencia, QString &codigo)
+{
+    VarPublica::Rotina_Corrente = QStringLiteral("(Monta_REG_QTA)");
+    codigo = Codigo_Normal(ficha) ? ficha : ficha.trimmed().toUpper();
+    // Coluna_Valor, with the sheet's answer kept from its previous record.
+    if (ultimaColuna.ficha != codigo)
+        ultimaColuna = {codigo, Fichas_Coluna_Unica().contains(codigo)};
+    const int coluna = ultimaColuna.unica ? 1 : linha.value(QStringLiteral("In_Coluna")).toInt();
+    if (coluna < 1 || coluna > 3) {
+        Recusa(codigo, linha, sequencia, QStringLiteral(": a coluna de valores %1 não existe.").arg(coluna));
+        return nullptr;
+    }
+    return Plano(codigo, coluna, linha);
+}
+
+QString Arquivo_Entrega::Monta_REG_QTA(const QString &ficha, const ValueRow &linha,
+                                      const QString &cnpjEstabelecimento, int sequencia)
+{
+    QString codigo;
+    const Plano_Registro *plano = Plano_Da_Linha(ficha, linha, sequencia, codigo);
+    if (!plano)
+        return QString();
+    QString registro;
+    registro.reserve(plano->tamanho);
+    Falha_Campo falha = Falha_Campo::Nenhuma;
+    if (const Plano_Registro::Passo *passo =
+            Preenche_Registro(registro, *plano, codigo, linha, cnpjEstabelecimento, sequencia, falha)) {
+        Recusa_Campo(codigo, linha, sequencia, *plano, *passo, falha);
+        return QString();
     }
     return registro;
+}
+
+bool Arquivo_Entrega::Grava_REG_QTA(const QString &ficha, const ValueRow &linha, const QString &cnpjEstabelecimento,
+                                    int sequencia, int tamanhoEsperado, std::optional<int> numeroPai)
+{
+    QString codigo;
+    const Plano_Registro *plano = Plano_Da_Linha(ficha, linha, sequencia, codigo);
+    if (!plano)
+        return false;
+    Registro_Bytes registro(plano->tamanho);
+    Falha_Campo falha = Falha_Campo::Nenhuma;
+    if (const Plano_Registro::Passo *passo =
+            Preenche_Registro(registro, *plano, codigo, linha, cnpjEstabelecimento, sequencia, falha)) {
+        Recusa_Campo(codigo, linha, sequencia, *plano, *passo, falha);
+        return false;
+    }
+    if (numeroPai)
+        Acrescenta_Numero_Pai(registro, *numeroPai);
+    if (!registro.recusado)
+        return Grava_Bytes(registro.pronto(), tamanhoEsperado);
+    // A character the file does not take: the record as text, refused with its message.
+    QString texto = Monta_REG_QTA(ficha, linha, cnpjEstabelecimento, sequencia);
+    if (numeroPai)
+        Acrescenta_Numero_Pai(texto, *numeroPai);
+    return Grava_Registro(texto, tamanhoEsperado);
 }
 
 bool Arquivo_Entrega::Monta_FICHA_GERAL(const QString &ficha, const QList<ValueRow> &linhas,
@@ -1097,12 +1230,7 @@ bool Arquivo_Entrega::Monta_FICHA_GERAL(const QString &ficha, const QList<ValueR
     int sequencia = primeiraSequencia;
     for (const ValueRow &linha : linhas) {
         VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_GERAL)");
-        QString registro = Monta_REG_QTA(ficha, linha, cnpjEstabelecimento, sequencia);
-        if (registro.isEmpty())
-            return false;
-        if (numeroPai)
-            registro += QString::number(*numeroPai).rightJustified(4, u'0');
-        if (!Grava_Registro(registro, tamanhoEsperado))
+        if (!Grava_REG_QTA(ficha, linha, cnpjEstabelecimento, sequencia, tamanhoEsperado, numeroPai))
             return false;
         ++sequencia;
     }

@@ -34,8 +34,7 @@ bool Arquivo_Entrega::Grava_Pais(const QString &ficha, const QList<ValueRow> &pa
 {
     int numero = 1;
     for (const ValueRow &pai : pais) {
-        QString registro = Monta_REG_QTA(ficha, pai, QString(), numero);
-        if (registro.isEmpty() || !Grava_Registro(registro, tamanhoEsperado) || !filhos(pai, numero))
+        if (!Grava_REG_QTA(ficha, pai, QString(), numero, tamanhoEsperado) || !filhos(pai, numero))
             return false;
         ++numero;
     }

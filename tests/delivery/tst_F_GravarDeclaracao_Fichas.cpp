@@ -515,6 +515,32 @@ private slots:
             QVERIFY(!linha.isEmpty() && linha.size() + 2 == Obtem_Tamanho_Registro(ficha));
     }
 
+    // A record is written in the file's bytes: a character of its key (the
+    // declaration's CNPJ here) that the file does not take stops the writing
+    // with the record's message, and an accented one goes out folded, in capitals.
+    void characters_of_the_key_as_the_file_takes_them()
+    {
+        Abre_Declaracao();
+        QVERIFY(Executa(QStringLiteral("INSERT INTO PJ_DIRIGENTES_SOCIOS_TITULAR (In_Declaracao, In_Ficha, N) VALUES (?, '60', 1)"),
+                        {chave}));
+        QString &cnpj = User_Types_Public::Declaracao_Corrente.Nu_CNPJ;
+        const QString proprio = cnpj;
+        cnpj = proprio.left(12) + QStringLiteral("éa");
+        const QList<QByteArray> dobrados = Grava_Bem(QStringLiteral("60"));
+        QCOMPARE(dobrados.size(), 1);
+        QVERIFY2(dobrados.front().contains(proprio.left(12).toLatin1() + "EA"), dobrados.front().constData());
+        QVERIFY(caixas->pedidos.isEmpty());
+
+        cnpj = proprio.left(12) + QStringLiteral("1%");
+        bool ok = true;
+        QVERIFY(Grava(QStringLiteral("60"), &ok).isEmpty());
+        QVERIFY(!ok);
+        QCOMPARE(caixas->pedidos.size(), 1);
+        QCOMPARE(caixas->pedidos.first().texto,
+                 QStringLiteral("Registro referente a ficha < 60 > contem algum caracter inválido."));
+        cnpj = proprio;
+    }
+
     // ------------------------------------------------------------ order and layout
 
     void the_same_declaration_writes_the_same_body()

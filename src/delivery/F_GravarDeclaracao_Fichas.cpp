@@ -975,8 +975,9 @@ QList<ValueRow> Ordena_Linhas(QList<ValueRow> &lidas, const QList<qint64> &rowid
 
 }
 
-std::optional<QList<ValueRow>> Le_Linhas(const QString &ficha, const QString &tabela, const char *colunaChave,
-                                           const QVariant &chave, const QString &inFicha, const QString &ordem)
+std::optional<QList<QList<ValueRow>>> Le_Linhas_Fichas(const QString &ficha, const QString &tabela,
+                                                      const char *colunaChave, const QVariant &chave,
+                                                      const QStringList &inFichas, const QString &ordem)
 {
     const QString segura = Schema::tabelaSegura(Banco::db(), tabela.trimmed());
     if (segura.isEmpty()) {
@@ -990,8 +991,10 @@ std::optional<QList<ValueRow>> Le_Linhas(const QString &ficha, const QString &ta
     const QList<Termo_Ordem> termos = Termos_Ordem(ordem);
     bool aqui = std::all_of(termos.begin(), termos.end(), [](const Termo_Ordem &t) { return Coluna_Simples(t.expressao); });
     QString base = QStringLiteral(" FROM %1 WHERE %2 = ?").arg(segura, QLatin1String(colunaChave));
-    if (!inFicha.isEmpty())
+    if (inFichas.size() == 1)
         base += QStringLiteral(" AND In_Ficha = ?");
+    else if (inFichas.size() > 1)
+        base += QStringLiteral(" AND In_Ficha IN (") + QStringList(inFichas.size(), QStringLiteral("?")).join(u", ") + u')';
     for (;;) {
         const QString sql = aqui ? QStringLiteral("SELECT *, rowid") + base
                                  : QStringLiteral("SELECT *") + base + QStringLiteral(" ORDER BY ")
@@ -1001,33 +1004,64 @@ std::optional<QList<ValueRow>> Le_Linhas(const QString &ficha, const QString &ta
         const StatementCache::Statement comando(Banco::db(), sql);
         PreparedStatement &q = *comando;
         q.bind(0, chave);
-        if (!inFicha.isEmpty())
-            q.bind(1, inFicha);
-        if (q.select()) {
-            QList<ValueRow> linhas;
-            if (!aqui) {
-                while (q.next())
-                    linhas << q.row();
-                return linhas;
-            }
-            const int colunas = q.columnCount() - 1;
-            const std::optional<QList<int>> indices = Colunas_Termos(termos, q, colunas);
-            if (!indices) {
-                // A term that names no column: the query's ORDER BY says what is wrong.
-                q.reset();
-                aqui = false;
-                continue;
-            }
-            QList<qint64> rowids;
-            while (q.next()) {
-                linhas << q.row(colunas);
-                rowids << q.value(colunas).toLongLong();
-            }
-            return Ordena_Linhas(linhas, rowids, termos, *indices);
+        for (qsizetype j = 0; j < inFichas.size(); ++j)
+            q.bind(int(1 + j), inFichas[j]);
+        if (!q.select()) {
+            if (F_ImportarDeclaracao::Trata_Erro_Leitura(RuntimeError::fromSql(q.lastError())) != 1)
+                return std::nullopt;
+            continue;
         }
-        if (F_ImportarDeclaracao::Trata_Erro_Leitura(RuntimeError::fromSql(q.lastError())) != 1)
-            return std::nullopt;
+        const int colunas = q.columnCount() - (aqui ? 1 : 0);
+        std::optional<QList<int>> indices;
+        if (aqui && !(indices = Colunas_Termos(termos, q, colunas))) {
+            // A term that names no column: the query's ORDER BY says what is wrong.
+            q.reset();
+            aqui = false;
+            continue;
+        }
+        QList<ValueRow> linhas;
+        QList<qint64> rowids;
+        while (q.next()) {
+            linhas << q.row(colunas);
+            if (aqui)
+                rowids << q.value(colunas).toLongLong();
+        }
+        // The rows of each sheet asked, in the order of its own query.
+        QList<QList<ValueRow>> porFicha(std::max<qsizetype>(inFichas.size(), 1));
+        if (inFichas.size() <= 1) {
+            porFicha[0] = aqui ? Ordena_Linhas(linhas, rowids, termos, *indices) : std::move(linhas);
+            return porFicha;
+        }
+        int colunaFicha = 0;
+        while (colunaFicha < colunas && q.columnName(colunaFicha).compare(u"In_Ficha", Qt::CaseInsensitive) != 0)
+            ++colunaFicha;
+        QList<QList<qint64>> rowidsPorFicha(inFichas.size());
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            const QVariant &valor = linhas[i].valor(colunaFicha);
+            const qsizetype j = valor.typeId() == QMetaType::QString ? inFichas.indexOf(valor.toString()) : -1;
+            if (j < 0)
+                continue;
+            porFicha[j] << std::move(linhas[i]);
+            if (aqui)
+                rowidsPorFicha[j] << rowids[i];
+        }
+        if (aqui)
+            for (qsizetype j = 0; j < inFichas.size(); ++j) {
+                QList<ValueRow> lidas = std::move(porFicha[j]);
+                porFicha[j] = Ordena_Linhas(lidas, rowidsPorFicha[j], termos, *indices);
+            }
+        return porFicha;
     }
+}
+
+std::optional<QList<ValueRow>> Le_Linhas(const QString &ficha, const QString &tabela, const char *colunaChave,
+                                           const QVariant &chave, const QString &inFicha, const QString &ordem)
+{
+    std::optional<QList<QList<ValueRow>>> linhas =
+        Le_Linhas_Fichas(ficha, tabela, colunaChave, chave, inFicha.isEmpty() ? QStringList() : QStringList{inFicha}, ordem);
+    if (!linhas)
+        return std::nullopt;
+    return std::move(linhas->front());
 }
 
 }

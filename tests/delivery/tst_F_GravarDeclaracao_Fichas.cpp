@@ -367,6 +367,41 @@ private slots:
         QCOMPARE(chaves, esperado);
     }
 
+    // Sheets 23 and 25 keep their rows in one table, as 24 and 26 do; each
+    // establishment's rows of each sheet are written under that sheet, in its
+    // own order (the larger amount first), however the rows were stored.
+    void sheets_sharing_a_table_keep_their_own_rows()
+    {
+        Abre_Declaracao({"In_IPI"});
+        const QList<int> estabelecimentos{Estabelecimento(QStringLiteral("000262")), Estabelecimento(QStringLiteral("000343"))};
+        struct Linha { int estabelecimento; const char *ficha; double valor; const char *marca; };
+        const QList<Linha> linhas{{0, "23", 1, "01"}, {1, "25", 7, "02"}, {0, "25", 2, "03"}, {1, "23", 5, "04"},
+                                  {0, "23", 3, "05"}, {0, "25", 4, "06"}, {1, "25", 8, "07"}, {1, "23", 6, "08"}};
+        for (const Linha &l : linhas)
+            QVERIFY(Executa(QStringLiteral("INSERT INTO IPI_REMETENTE_DESTINATARIO_MERC_INS (In_Seq_Estabelecimento, "
+                                           "In_Ficha, Nu_CNPJ_CPF, Va_Remet_Desti_Mercad_Insumos, N) VALUES (?, ?, ?, ?, 1)"),
+                            {estabelecimentos[l.estabelecimento], QString::fromLatin1(l.ficha),
+                             QStringLiteral("334445550001") + QLatin1String(l.marca), l.valor}));
+        for (const auto &[e, ficha, marca] : {std::tuple{0, "24", "11"}, std::tuple{1, "26", "12"}, std::tuple{0, "24", "13"}})
+            QVERIFY(Executa(QStringLiteral("INSERT INTO IPI_ENTRADAS_SAIDAS_MERC_INS (In_Seq_Estabelecimento, In_Ficha, "
+                                           "CO_CLASSIFICACAO_FISCAL, Va_Mercadoria_Insumo, N) VALUES (?, ?, ?, 5, 1)"),
+                            {estabelecimentos[e], QString::fromLatin1(ficha), QStringLiteral("847130") + QLatin1String(marca)}));
+        QStringList registros;
+        for (const QByteArray &linha : Grava_Bem(QStringLiteral("19"))) {
+            QString marca;
+            for (const char *m : {"01", "02", "03", "04", "05", "06", "07", "08"})
+                if (linha.contains(QByteArray("334445550001") + m))
+                    marca = QString::fromLatin1(m);
+            for (const char *m : {"11", "12", "13"})
+                if (linha.contains(QByteArray("847130") + m))
+                    marca = QString::fromLatin1(m);
+            registros << QString::fromLatin1(linha.left(8)) + u' ' + marca;
+        }
+        QCOMPARE(registros, (QStringList{"R19 0001 ", "R23 0001 05", "R23 0002 01", "R24 0001 11", "R24 0002 13",
+                                         "R25 0001 06", "R25 0002 03", "R19 0002 ", "R23 0001 08", "R23 0002 04",
+                                         "R25 0001 07", "R25 0002 02", "R26 0001 12"}));
+    }
+
     void export_operation_with_its_counterparts()
     {
         Abre_Declaracao({"In_Oper_Exterior"});

@@ -260,6 +260,8 @@ private:
     const Esquema_Ficha *Esquema(const QString &ficha);
     std::map<QString, std::shared_ptr<const Esquema_Ficha>> esquemas;
     std::map<QString, int> tamanhos;
+    // The bytes of the sheet record being built: its room is kept for the next one.
+    QByteArray bufferRegistro;
     // Whether the last sheet whose records were built takes value column 1 in
     // all of them (Coluna_Valor): the next record is most often of the same sheet.
     struct

@@ -65,7 +65,11 @@ using Plano = Arquivo_Entrega::Plano_Registro;
 class Registro_Bytes
 {
 public:
-    explicit Registro_Bytes(qsizetype reserva) : tabela(Bytes_Por_Caractere()) { bytes.resize(reserva + 16); }
+    // Built in the writer's buffer, whose room stays from record to record.
+    Registro_Bytes(qsizetype reserva, QByteArray &buffer) : tabela(Bytes_Por_Caractere()), bytes(buffer)
+    {
+        bytes.resize(std::max(reserva + 16, bytes.capacity()));
+    }
     qsizetype size() const { return usados; }
     void resize(qsizetype n, QChar c)
     {
@@ -109,7 +113,7 @@ private:
     }
 
     const char *tabela;
-    QByteArray bytes;
+    QByteArray &bytes;
     qsizetype usados = 0;
 };
 
@@ -1239,7 +1243,7 @@ bool Arquivo_Entrega::Grava_REG_QTA(const QString &ficha, const ValueRow &linha,
     const Plano_Registro *plano = Plano_Da_Linha(ficha, linha, sequencia, codigo);
     if (!plano)
         return false;
-    Registro_Bytes registro(plano->tamanho);
+    Registro_Bytes registro(plano->tamanho, bufferRegistro);
     Falha_Campo falha = Falha_Campo::Nenhuma;
     if (const Plano_Registro::Passo *passo =
             Preenche_Registro(registro, *plano, codigo, linha, cnpjEstabelecimento, sequencia, falha)) {

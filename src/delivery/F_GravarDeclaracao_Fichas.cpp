@@ -21,10 +21,10 @@
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <cstring>
-#include <numeric>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <numeric>
 
 namespace F_GravarDeclaracao {
 

@@ -316,13 +316,26 @@ private:
             Grava_Lote(linhas);
     }
 
+    // The waiting rows, in runs of a power of two rows each (the largest
+    // first): the statements a copy prepares are then one per table, set of
+    // fields and power of two, however its rows fall between the window's turns.
     void Grava_Lote(const QList<Linha_Copia> &linhas)
     {
-        if (lote.isEmpty())
-            return;
-        const Plano_Tabela &plano = planos[linhas[lote.first()].tabela - 1];
+        qsizetype inicio = 0;
+        while (inicio < lote.size()) {
+            qsizetype quantas = 1;
+            while (quantas * 2 <= lote.size() - inicio)
+                quantas *= 2;
+            Grava_Linhas(linhas, inicio, int(quantas));
+            inicio += quantas;
+        }
+        lote.clear();
+    }
+
+    void Grava_Linhas(const QList<Linha_Copia> &linhas, qsizetype inicio, int quantas)
+    {
+        const Plano_Tabela &plano = planos[linhas[lote[inicio]].tabela - 1];
         const qsizetype n = plano.papeis.size();
-        const int quantas = int(lote.size());
         // The statement is found by the rows' key and their number, without
         // writing its text for every row.
         QByteArray atalhoChave = chaveLote;
@@ -339,8 +352,8 @@ private:
         PreparedStatement &q = *atalho;
         int parametro = 0;
         bool ligados = true;
-        for (const qsizetype indice : lote) {
-            const Linha_Copia &linha = linhas[indice];
+        for (qsizetype r = inicio; r < inicio + quantas; ++r) {
+            const Linha_Copia &linha = linhas[lote[r]];
             for (qsizetype i = 0; i < n && ligados; ++i) {
                 if (chaveLote[1 + i] != '1')
                     continue;
@@ -354,8 +367,7 @@ private:
             throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
         // Only a row added alone has its key read: no other row points to the others.
         if (quantas == 1)
-            chaves[std::size_t(lote.first())] = int(q.lastInsertId());
-        lote.clear();
+            chaves[std::size_t(lote[inicio])] = int(q.lastInsertId());
     }
 
     const int substituida;

@@ -18,6 +18,8 @@
 #include <cmath>
 #include <optional>
 
+#include <zlib.h>
+
 namespace F_GravarDeclaracao {
 
 namespace {
@@ -199,16 +201,30 @@ bool Tamanho_Conferido(const QByteArray &registro)
 
 // The record's check value (CalcHash10_Bytes) written after it, and the
 // running value carried over the record and its check value.
+//
+// Both CRCs run over the same record from different starting values, and a
+// CRC is linear in its starting value: the running one is the record's own
+// CRC corrected by the two starting values' difference carried through as
+// many bytes as the record has (zlib's crc32_combine_op, with the operator for
+// that length kept: a sheet's records all have one length).
 void Acrescenta_Hash10(QByteArray &linha, quint32 &valorAcumulado)
 {
-    quint32 hash = CheckValue::Crc32(Inicial_Hash_Registro, QByteArrayView(linha));
+    const quint32 proprio = CheckValue::Crc32(Inicial_Hash_Registro, QByteArrayView(linha));
+    thread_local qsizetype tamanhoOperador = -1;
+    thread_local uLong operador = 0;
+    if (linha.size() != tamanhoOperador) {
+        operador = crc32_combine_gen(z_off_t(linha.size()));
+        tamanhoOperador = linha.size();
+    }
+    const quint32 corrido = quint32(crc32_combine_op(uLong(Inicial_Hash_Registro ^ valorAcumulado), proprio, operador));
+    quint32 hash = proprio;
     char digitos[10];
     for (int i = 9; i >= 0; --i) {
         digitos[i] = char('0' + hash % 10);
         hash /= 10;
     }
     linha.append(digitos, 10);
-    valorAcumulado = CheckValue::Crc32(valorAcumulado, QByteArrayView(linha));
+    valorAcumulado = CheckValue::Crc32(corrido, QByteArrayView(digitos, 10));
 }
 
 RuntimeError::Error Erro_Do_Dispositivo(const QIODevice &dispositivo, int codigoSistema = 0)
@@ -242,6 +258,16 @@ RuntimeError::Error Escreve(QIODevice &dispositivo, qint64 posicao, const QByteA
 QString Hash_Registro(const QString &texto)
 {
     return CheckValue::dezDigitos(CheckValue::Crc32(Inicial_Hash_Registro, QStringView(texto)));
+}
+
+char Byte_Gravacao(char16_t c)
+{
+    return Gravacao()(c);
+}
+
+const char *Bytes_Por_Caractere()
+{
+    return Gravacao().byte.data();
 }
 
 bool Caracteres_Gravaveis(QStringView texto)
@@ -363,8 +389,13 @@ bool Arquivo_Entrega::Grava_Registro(QStringView registro, int tamanhoEsperado, 
              vbCritical, QStringLiteral("Gravar Declaração"));
         return false;
     }
+    return Grava_Bytes(*bytes, tamanhoEsperado, escrito);
+}
 
-    QByteArray &linha = *bytes;
+bool Arquivo_Entrega::Grava_Bytes(QByteArray &linha, int tamanhoEsperado, QByteArray *escrito)
+{
+    using namespace MessageService;
+    VarPublica::Rotina_Corrente = QStringLiteral("(Grava_Registro_QTA)");
     quint32 valor = Valor_Acumulado;
     Acrescenta_Hash10(linha, valor);
     if (Tamanho_Conferido(linha) && linha.size() + 2 != tamanhoEsperado) {

@@ -219,7 +219,20 @@ private:
     // Grava_Registro_QTA for a record whose written text the caller does not
     // keep (the sheet records); the same checks, messages and writing.
     bool Grava_Registro(QStringView registro, int tamanhoEsperado, QByteArray *escrito = nullptr);
-    const Plano_Registro *Plano(const QString &ficha, int coluna);
+    // The same for a record already in the file's bytes, its check value and
+    // line end appended to it.
+    bool Grava_Bytes(QByteArray &linha, int tamanhoEsperado, QByteArray *escrito = nullptr);
+    // The record of one row (Monta_REG_QTA), built straight into the file's
+    // bytes and written (Grava_Registro), the parent's number in four digits
+    // after its fields when one is given.
+    bool Grava_REG_QTA(const QString &ficha, const ValueRow &linha, const QString &cnpjEstabelecimento, int sequencia,
+                       int tamanhoEsperado, std::optional<int> numeroPai = std::nullopt);
+    // The plan of a row's record (its sheet code as the writer names it in
+    // codigo); none when the record is refused (shown to the user).
+    const Plano_Registro *Plano_Da_Linha(const QString &ficha, const ValueRow &linha, int sequencia, QString &codigo);
+    // The plan of a sheet's record for a value column, laid out over the
+    // columns of the sheet's rows (this row's, which every row of the sheet shares).
+    const Plano_Registro *Plano(const QString &ficha, int coluna, const ValueRow &linha);
     std::optional<int> Tamanho_Registro(const QString &ficha);
     // The parent records of a sheet, each followed by the children that
     // filhos writes for it (given the parent's row and number).
@@ -241,12 +254,14 @@ private:
     QIODevice &dispositivo;
     // The layouts and record sizes read for this file, by sheet (and value column).
     std::map<QString, std::shared_ptr<const Plano_Registro>> planos;
-    // A sheet's record layout and its table's columns, read once per file:
+    // A sheet's record layout and whether its table exists, read once per file:
     // every value column of the sheet has the same.
     struct Esquema_Ficha;
     const Esquema_Ficha *Esquema(const QString &ficha);
     std::map<QString, std::shared_ptr<const Esquema_Ficha>> esquemas;
     std::map<QString, int> tamanhos;
+    // The bytes of the sheet record being built: its room is kept for the next one.
+    QByteArray bufferRegistro;
     // Whether the last sheet whose records were built takes value column 1 in
     // all of them (Coluna_Valor): the next record is most often of the same sheet.
     struct

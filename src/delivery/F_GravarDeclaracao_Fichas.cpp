@@ -22,7 +22,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <numeric>
 
 namespace F_GravarDeclaracao {
 
@@ -55,6 +57,65 @@ struct Arquivo_Entrega::Plano_Registro
 namespace {
 
 using Plano = Arquivo_Entrega::Plano_Registro;
+
+// A record built straight into the file's bytes: every character goes
+// through the writer's table (Byte_Gravacao) as it is appended, as the whole
+// record's text would at its writing. A character the table refuses marks the
+// record, which is then built as text again for the refusal's message.
+class Registro_Bytes
+{
+public:
+    // Built in the writer's buffer, whose room stays from record to record.
+    Registro_Bytes(qsizetype reserva, QByteArray &buffer) : tabela(Bytes_Por_Caractere()), bytes(buffer)
+    {
+        bytes.resize(std::max(reserva + 16, bytes.capacity()));
+    }
+    qsizetype size() const { return usados; }
+    void resize(qsizetype n, QChar c)
+    {
+        if (n > usados) {
+            const qsizetype k = n - usados;
+            std::memset(abre(k), byte(c.unicode()), size_t(k));
+        }
+    }
+    void append(QStringView texto)
+    {
+        char *saida = abre(texto.size());
+        for (const QChar c : texto)
+            *saida++ = byte(c.unicode());
+    }
+    Registro_Bytes &operator+=(QStringView texto) { append(texto); return *this; }
+    Registro_Bytes &operator+=(QChar c) { *abre(1) = byte(c.unicode()); return *this; }
+    Registro_Bytes &operator+=(char16_t c) { *abre(1) = byte(c); return *this; }
+    // The record's bytes, with room left for its check value and line end.
+    QByteArray &pronto()
+    {
+        bytes.resize(usados);
+        return bytes;
+    }
+
+    bool recusado = false;
+
+private:
+    char *abre(qsizetype k)
+    {
+        if (usados + k > bytes.size())
+            bytes.resize(std::max(bytes.size() * 2, usados + k + 16));
+        char *p = bytes.data() + usados;
+        usados += k;
+        return p;
+    }
+    char byte(char16_t c)
+    {
+        const char b = c < 256 ? tabela[c] : Byte_Gravacao(c);
+        recusado |= b == 0;
+        return b;
+    }
+
+    const char *tabela;
+    QByteArray &bytes;
+    qsizetype usados = 0;
+};
 
 const QString Titulo_Gravacao = QStringLiteral("Gravar Declaração");
 const QString Gravacao_Interrompida = QStringLiteral("\nA gravação da declaração foi interrompida.");
@@ -135,13 +196,15 @@ qint64 Em_Unidades(Valor valor, int decimais)
 }
 
 // n copies of a character at the end of the record.
-void Acrescenta(QString &registro, qsizetype n, QChar c)
+template <typename Saida>
+void Acrescenta(Saida &registro, qsizetype n, QChar c)
 {
     if (n > 0)
         registro.resize(registro.size() + n, c);
 }
 
-Falha_Campo Digitos(const QString &numero, int largura, QString &registro)
+template <typename Saida>
+Falha_Campo Digitos(const QString &numero, int largura, Saida &registro)
 {
     const QString texto = Cadeia::Formata_Campo_Fixo(numero, largura, 0);
     if (texto.isEmpty())
@@ -153,7 +216,8 @@ Falha_Campo Digitos(const QString &numero, int largura, QString &registro)
 // A whole number in exactly n characters, as Cadeia::Formata_Campo_Fixo lays
 // out a number (zeros on the left, a "-" in front of them), written straight
 // into the record: every amount of the file passes here.
-Falha_Campo Digitos(qint64 numero, int largura, QString &registro)
+template <typename Saida>
+Falha_Campo Digitos(qint64 numero, int largura, Saida &registro)
 {
     char16_t digitos[20];
     int quantos = 0;
@@ -175,7 +239,8 @@ Falha_Campo Digitos(qint64 numero, int largura, QString &registro)
 
 // An amount in n digits: zeros when blank; a "-" before n-1 digits when the
 // code takes a sign, a refusal when it does not.
-Falha_Campo Quantia(const QVariant &valor, int largura, int decimais, bool comSinal, QString &registro)
+template <typename Saida>
+Falha_Campo Quantia(const QVariant &valor, int largura, int decimais, bool comSinal, Saida &registro)
 {
     if (Em_Branco(valor)) {
         Acrescenta(registro, largura, u'0');
@@ -195,7 +260,8 @@ Falha_Campo Quantia(const QVariant &valor, int largura, int decimais, bool comSi
 
 // A whole number in n digits. A text of digits (a date, a count kept as
 // text) is taken digit for digit, however long.
-Falha_Campo Numero_Inteiro(const QVariant &valor, int largura, QString &registro)
+template <typename Saida>
+Falha_Campo Numero_Inteiro(const QVariant &valor, int largura, Saida &registro)
 {
     if (!Em_Branco(valor) && valor.typeId() == QMetaType::QString) {
         QString texto = Cadeia::Apara(valor.toString());
@@ -211,7 +277,8 @@ Falha_Campo Numero_Inteiro(const QVariant &valor, int largura, QString &registro
 }
 
 // A text in n characters, its blanks around taken off.
-Falha_Campo Texto(const QVariant &valor, int largura, bool aDireita, QString &registro)
+template <typename Saida>
+Falha_Campo Texto(const QVariant &valor, int largura, bool aDireita, Saida &registro)
 {
     const QString texto = Em_Branco(valor) ? QString() : Cadeia::Apara(Texto_Valor(valor));
     if (texto.size() > largura)
@@ -227,7 +294,8 @@ Falha_Campo Texto(const QVariant &valor, int largura, bool aDireita, QString &re
 }
 
 // Code 21: zeros for nothing or zero, otherwise the value right-justified in blanks.
-Falha_Campo Texto_Ou_Zeros(const QVariant &valor, int largura, QString &registro)
+template <typename Saida>
+Falha_Campo Texto_Ou_Zeros(const QVariant &valor, int largura, Saida &registro)
 {
     Valor numero;
     bool zero = Em_Branco(valor);
@@ -244,7 +312,8 @@ Falha_Campo Texto_Ou_Zeros(const QVariant &valor, int largura, QString &registro
     return Texto(valor, largura, true, registro);
 }
 
-Falha_Campo Sim_Nao(const QVariant &valor, QString &registro)
+template <typename Saida>
+Falha_Campo Sim_Nao(const QVariant &valor, Saida &registro)
 {
     Valor numero;
     if (!Em_Branco(valor)) {
@@ -256,7 +325,8 @@ Falha_Campo Sim_Nao(const QVariant &valor, QString &registro)
 }
 
 // Code 23: the value exactly as stored; a Null is zeros.
-Falha_Campo Como_Gravado(const QVariant &valor, int largura, QString &registro)
+template <typename Saida>
+Falha_Campo Como_Gravado(const QVariant &valor, int largura, Saida &registro)
 {
     const QString texto = valor.isNull() ? QString(largura, u'0') : Texto_Valor(valor);
     if (texto.size() != largura)
@@ -502,7 +572,10 @@ QString Descreve_Falha(Falha_Campo falha, int largura)
     return QString();
 }
 
-Falha_Campo Formata_Campo(int codigo, int largura, const QVariant &valor, QString &registro)
+namespace {
+
+template <typename Saida>
+Falha_Campo Formata_Campo_Em(int codigo, int largura, const QVariant &valor, Saida &registro)
 {
     switch (codigo) {
     case 0: case 9: case 30: case 40:
@@ -538,6 +611,13 @@ Falha_Campo Formata_Campo(int codigo, int largura, const QVariant &valor, QStrin
     }
 }
 
+}
+
+Falha_Campo Formata_Campo(int codigo, int largura, const QVariant &valor, QString &registro)
+{
+    return Formata_Campo_Em(codigo, largura, valor, registro);
+}
+
 int Coluna_Valor(const QString &ficha, const QSqlRecord &linha)
 {
     return Coluna_Valor(ficha, ValueRow(linha));
@@ -553,7 +633,8 @@ int Coluna_Valor(const QString &ficha, const ValueRow &linha)
 namespace {
 
 // A text in exactly n characters: cut, or filled with blanks on the right.
-void Ajustado(QString &saida, QStringView texto, qsizetype n)
+template <typename Saida>
+void Ajustado(Saida &saida, QStringView texto, qsizetype n)
 {
     const qsizetype k = std::min(texto.size(), n);
     saida.append(texto.first(k));
@@ -563,7 +644,8 @@ void Ajustado(QString &saida, QStringView texto, qsizetype n)
 // A number in at least n characters, zeros on the left of it (and of its
 // sign), as QString::number(numero) left-padded with zeros: every record's key
 // takes two or three, so the usual small numbers are written without a text.
-void Com_Zeros(QString &saida, qint64 numero, int minimo)
+template <typename Saida>
+void Com_Zeros(Saida &saida, qint64 numero, int minimo)
 {
     if (numero < 0 || numero > 9999) {
         const QString texto = QString::number(numero);
@@ -585,7 +667,8 @@ void Com_Zeros(QString &saida, qint64 numero, int minimo)
 // A field of the row as a number in two digits at least ("3" gives "03"): its
 // text read as a whole number, 0 when it is not one. An integer field (the
 // periods and columns are) is that number when it fits, without its text.
-void Dois_Digitos(QString &saida, const ValueRow &linha, const char *coluna)
+template <typename Saida>
+void Dois_Digitos(Saida &saida, const ValueRow &linha, const char *coluna)
 {
     const QVariant &valor = linha.valor(linha.indexOf(QLatin1String(coluna)));
     int numero = 0;
@@ -610,7 +693,8 @@ bool Codigo_Normal(const QString &ficha)
 
 // The record key, written at the end of the text: every record of the file
 // has one.
-void Acrescenta_CHAVE_QTA(QString &saida, const QString &ficha, const ValueRow &linha,
+template <typename Saida>
+void Acrescenta_CHAVE_QTA(Saida &saida, const QString &ficha, const ValueRow &linha,
                           const QString &cnpjEstabelecimento, int sequencia)
 {
     const tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
@@ -708,35 +792,280 @@ void Interrompe(const QString &ficha, const QString &motivo)
                          MessageService::vbCritical, Titulo_Gravacao);
 }
 
-std::optional<QList<ValueRow>> Le_Linhas(const QString &ficha, const QString &tabela, const char *colunaChave,
-                                           const QVariant &chave, const QString &inFicha, const QString &ordem)
+namespace {
+
+// A term of a sheet's order: a column or an expression, ascending or descending.
+struct Termo_Ordem
+{
+    QString expressao;
+    bool descendente = false;
+};
+
+// The terms of an order as SQL writes it ("No_Pais, Va_Total DESC"): split
+// at the commas outside parentheses, each without its ASC or DESC.
+QList<Termo_Ordem> Termos_Ordem(const QString &ordem)
+{
+    QList<Termo_Ordem> termos;
+    const auto acrescenta = [&termos](QStringView parte) {
+        Termo_Ordem termo;
+        parte = parte.trimmed();
+        for (const auto &[palavra, descendente] : {std::pair{u" DESC", true}, std::pair{u" ASC", false}}) {
+            const QStringView sufixo(palavra);
+            if (parte.endsWith(sufixo, Qt::CaseInsensitive)) {
+                parte = parte.chopped(sufixo.size()).trimmed();
+                termo.descendente = descendente;
+                break;
+            }
+        }
+        termo.expressao = parte.toString();
+        termos << termo;
+    };
+    int nivel = 0;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < ordem.size(); ++i) {
+        if (ordem[i] == u'(')
+            ++nivel;
+        else if (ordem[i] == u')')
+            --nivel;
+        else if (ordem[i] == u',' && nivel == 0) {
+            acrescenta(QStringView(ordem).sliced(inicio, i - inicio));
+            inicio = i + 1;
+        }
+    }
+    if (!QStringView(ordem).sliced(inicio).trimmed().isEmpty())
+        acrescenta(QStringView(ordem).sliced(inicio));
+    return termos;
+}
+
+// Whether a term is a column's name alone, which the rows' own values can sort by.
+bool Coluna_Simples(QStringView termo)
+{
+    if (termo.isEmpty() || (termo.front() >= u'0' && termo.front() <= u'9'))
+        return false;
+    return std::all_of(termo.begin(), termo.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    });
+}
+
+// A value of a sort term as SQLite orders it: NULL first, then numbers by
+// their value, then texts by their characters' code points (the order of
+// their UTF-8 bytes, the BINARY collation), then blobs by their bytes.
+struct Chave_Ordem
+{
+    enum Classe : quint8 { Nulo, Inteiro, Real, Texto, Blob } classe = Nulo;
+    union {
+        qint64 inteiro;
+        double real;
+        const QString *texto;
+        const QByteArray *blob;
+    };
+    Chave_Ordem() : inteiro(0) {}
+};
+
+Chave_Ordem Chave_De(const QVariant &valor)
+{
+    Chave_Ordem chave;
+    if (valor.isNull())
+        return chave;
+    switch (valor.typeId()) {
+    case QMetaType::LongLong: chave.classe = Chave_Ordem::Inteiro, chave.inteiro = valor.toLongLong(); break;
+    case QMetaType::Double: chave.classe = Chave_Ordem::Real, chave.real = valor.toDouble(); break;
+    case QMetaType::QString: chave.classe = Chave_Ordem::Texto, chave.texto = static_cast<const QString *>(valor.constData()); break;
+    case QMetaType::QByteArray: chave.classe = Chave_Ordem::Blob, chave.blob = static_cast<const QByteArray *>(valor.constData()); break;
+    default: break;   // the query gives no other type
+    }
+    return chave;
+}
+
+// An integer against a real, exactly (a double does not hold every 64-bit integer).
+int Compara_Inteiro_Real(qint64 i, double r)
+{
+    if (r < -9223372036854775808.0)
+        return 1;
+    if (r >= 9223372036854775808.0)
+        return -1;
+    const qint64 y = qint64(r);
+    if (i != y)
+        return i < y ? -1 : 1;
+    const double s = double(i);
+    return s < r ? -1 : s > r ? 1 : 0;
+}
+
+// UTF-16 units in code point order: a surrogate (a character above U+FFFF)
+// comes after every unit from U+E000 up.
+int Compara_Texto_Ordem(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const auto [pa, pb] = std::mismatch(a.begin(), a.begin() + n, b.begin());
+    if (pa == a.begin() + n)
+        return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    const auto ponto = [](char16_t c) { return c >= 0xE000 ? c - 0x800 : c >= 0xD800 ? c + 0x2000 : int(c); };
+    return ponto(pa->unicode()) < ponto(pb->unicode()) ? -1 : 1;
+}
+
+int Compara_Chaves(const Chave_Ordem &a, const Chave_Ordem &b)
+{
+    if (a.classe == b.classe) {
+        switch (a.classe) {
+        case Chave_Ordem::Nulo: return 0;
+        case Chave_Ordem::Inteiro: return a.inteiro < b.inteiro ? -1 : a.inteiro > b.inteiro ? 1 : 0;
+        case Chave_Ordem::Real: return a.real < b.real ? -1 : a.real > b.real ? 1 : 0;
+        case Chave_Ordem::Texto: return Compara_Texto_Ordem(*a.texto, *b.texto);
+        case Chave_Ordem::Blob: {
+            const int r = std::memcmp(a.blob->constData(), b.blob->constData(), size_t(std::min(a.blob->size(), b.blob->size())));
+            return r != 0 ? (r < 0 ? -1 : 1) : a.blob->size() < b.blob->size() ? -1 : a.blob->size() > b.blob->size() ? 1 : 0;
+        }
+        }
+    }
+    if (a.classe == Chave_Ordem::Inteiro && b.classe == Chave_Ordem::Real)
+        return Compara_Inteiro_Real(a.inteiro, b.real);
+    if (a.classe == Chave_Ordem::Real && b.classe == Chave_Ordem::Inteiro)
+        return -Compara_Inteiro_Real(b.inteiro, a.real);
+    // Numbers (Inteiro, Real) come between NULL and texts.
+    const auto grupo = [](Chave_Ordem::Classe c) { return c == Chave_Ordem::Real ? int(Chave_Ordem::Inteiro) : int(c); };
+    return grupo(a.classe) < grupo(b.classe) ? -1 : 1;
+}
+
+// The places of the terms' columns among the query's first ones; none when
+// a term names no column of the table.
+std::optional<QList<int>> Colunas_Termos(const QList<Termo_Ordem> &termos, const PreparedStatement &q, int colunas)
+{
+    QList<int> indices;
+    for (const Termo_Ordem &termo : termos) {
+        int i = 0;
+        while (i < colunas && q.columnName(i).compare(termo.expressao, Qt::CaseInsensitive) != 0)
+            ++i;
+        if (i == colunas)
+            return std::nullopt;
+        indices << i;
+    }
+    return indices;
+}
+
+// The rows in the order of the terms, then of their rowids: the order that
+// "ORDER BY <terms>, rowid" gives.
+QList<ValueRow> Ordena_Linhas(QList<ValueRow> &lidas, const QList<qint64> &rowids, const QList<Termo_Ordem> &termos,
+                              const QList<int> &indices)
+{
+    const qsizetype t = termos.size();
+    std::vector<Chave_Ordem> chaves(size_t(lidas.size() * t));
+    for (qsizetype i = 0; i < lidas.size(); ++i)
+        for (qsizetype j = 0; j < t; ++j)
+            chaves[size_t(i * t + j)] = Chave_De(lidas[i].valor(indices[j]));
+    // The rows by rowid (the query mostly finds them so), then stably by the terms.
+    std::vector<qsizetype> ordem(size_t(lidas.size()));
+    std::iota(ordem.begin(), ordem.end(), qsizetype(0));
+    const bool porRowid = std::is_sorted(rowids.begin(), rowids.end());
+    if (porRowid && t == 0)
+        return std::move(lidas);
+    if (!porRowid)
+        std::sort(ordem.begin(), ordem.end(), [&](qsizetype a, qsizetype b) { return rowids[a] < rowids[b]; });
+    if (t > 0)
+        std::stable_sort(ordem.begin(), ordem.end(), [&](qsizetype a, qsizetype b) {
+            const Chave_Ordem *ca = &chaves[size_t(a * t)];
+            const Chave_Ordem *cb = &chaves[size_t(b * t)];
+            for (qsizetype j = 0; j < t; ++j) {
+                if (const int r = Compara_Chaves(ca[j], cb[j]); r != 0)
+                    return termos[j].descendente ? r > 0 : r < 0;
+            }
+            return false;
+        });
+    QList<ValueRow> linhas;
+    linhas.reserve(lidas.size());
+    for (const qsizetype i : ordem)
+        linhas << std::move(lidas[i]);
+    return linhas;
+}
+
+}
+
+std::optional<QList<QList<ValueRow>>> Le_Linhas_Fichas(const QString &ficha, const QString &tabela,
+                                                      const char *colunaChave, const QVariant &chave,
+                                                      const QStringList &inFichas, const QString &ordem)
 {
     const QString segura = Schema::tabelaSegura(Banco::db(), tabela.trimmed());
     if (segura.isEmpty()) {
         Interrompe(ficha, QStringLiteral("a tabela < %1 > não existe no banco de dados").arg(tabela.trimmed()));
         return std::nullopt;
     }
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(segura, QLatin1String(colunaChave));
-    if (!inFicha.isEmpty())
-        sql += QStringLiteral(" AND In_Ficha = ?");
-    sql += QStringLiteral(" ORDER BY ") + (ordem.isEmpty() ? QString() : ordem + QStringLiteral(", ")) + QStringLiteral("rowid");
+    // An order of the table's columns is applied here to the rows as the
+    // query finds them, each with its rowid after its columns: in the query's
+    // ORDER BY, SQLite's sorter would copy every whole row. An order over
+    // expressions stays the query's.
+    const QList<Termo_Ordem> termos = Termos_Ordem(ordem);
+    bool aqui = std::all_of(termos.begin(), termos.end(), [](const Termo_Ordem &t) { return Coluna_Simples(t.expressao); });
+    QString base = QStringLiteral(" FROM %1 WHERE %2 = ?").arg(segura, QLatin1String(colunaChave));
+    if (inFichas.size() == 1)
+        base += QStringLiteral(" AND In_Ficha = ?");
+    else if (inFichas.size() > 1)
+        base += QStringLiteral(" AND In_Ficha IN (") + QStringList(inFichas.size(), QStringLiteral("?")).join(u", ") + u')';
     for (;;) {
+        const QString sql = aqui ? QStringLiteral("SELECT *, rowid") + base
+                                 : QStringLiteral("SELECT *") + base + QStringLiteral(" ORDER BY ")
+                                       + (ordem.isEmpty() ? QString() : ordem + QStringLiteral(", ")) + QStringLiteral("rowid");
         // Read through SQLite itself, and kept for the writer's run: the largest
         // declaration writes 40,000 rows, and reads the children of every parent.
         const StatementCache::Statement comando(Banco::db(), sql);
         PreparedStatement &q = *comando;
         q.bind(0, chave);
-        if (!inFicha.isEmpty())
-            q.bind(1, inFicha);
-        if (q.select()) {
-            QList<ValueRow> linhas;
-            while (q.next())
-                linhas << q.row();
-            return linhas;
+        for (qsizetype j = 0; j < inFichas.size(); ++j)
+            q.bind(int(1 + j), inFichas[j]);
+        if (!q.select()) {
+            if (F_ImportarDeclaracao::Trata_Erro_Leitura(RuntimeError::fromSql(q.lastError())) != 1)
+                return std::nullopt;
+            continue;
         }
-        if (F_ImportarDeclaracao::Trata_Erro_Leitura(RuntimeError::fromSql(q.lastError())) != 1)
-            return std::nullopt;
+        const int colunas = q.columnCount() - (aqui ? 1 : 0);
+        std::optional<QList<int>> indices;
+        if (aqui && !(indices = Colunas_Termos(termos, q, colunas))) {
+            // A term that names no column: the query's ORDER BY says what is wrong.
+            q.reset();
+            aqui = false;
+            continue;
+        }
+        QList<ValueRow> linhas;
+        QList<qint64> rowids;
+        while (q.next()) {
+            linhas << q.row(colunas);
+            if (aqui)
+                rowids << q.value(colunas).toLongLong();
+        }
+        // The rows of each sheet asked, in the order of its own query.
+        QList<QList<ValueRow>> porFicha(std::max<qsizetype>(inFichas.size(), 1));
+        if (inFichas.size() <= 1) {
+            porFicha[0] = aqui ? Ordena_Linhas(linhas, rowids, termos, *indices) : std::move(linhas);
+            return porFicha;
+        }
+        int colunaFicha = 0;
+        while (colunaFicha < colunas && q.columnName(colunaFicha).compare(u"In_Ficha", Qt::CaseInsensitive) != 0)
+            ++colunaFicha;
+        QList<QList<qint64>> rowidsPorFicha(inFichas.size());
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            const QVariant &valor = linhas[i].valor(colunaFicha);
+            const qsizetype j = valor.typeId() == QMetaType::QString ? inFichas.indexOf(valor.toString()) : -1;
+            if (j < 0)
+                continue;
+            porFicha[j] << std::move(linhas[i]);
+            if (aqui)
+                rowidsPorFicha[j] << rowids[i];
+        }
+        if (aqui)
+            for (qsizetype j = 0; j < inFichas.size(); ++j) {
+                QList<ValueRow> lidas = std::move(porFicha[j]);
+                porFicha[j] = Ordena_Linhas(lidas, rowidsPorFicha[j], termos, *indices);
+            }
+        return porFicha;
     }
+}
+
+std::optional<QList<ValueRow>> Le_Linhas(const QString &ficha, const QString &tabela, const char *colunaChave,
+                                           const QVariant &chave, const QString &inFicha, const QString &ordem)
+{
+    std::optional<QList<QList<ValueRow>>> linhas =
+        Le_Linhas_Fichas(ficha, tabela, colunaChave, chave, inFicha.isEmpty() ? QStringList() : QStringList{inFicha}, ordem);
+    if (!linhas)
+        return std::nullopt;
+    return std::move(linhas->front());
 }
 
 }
@@ -746,8 +1075,7 @@ std::optional<QList<ValueRow>> Le_Linhas(const QString &ficha, const QString &ta
 struct Arquivo_Entrega::Esquema_Ficha
 {
     F_ImportarDeclaracao::tpLeiauteFicha leiaute;
-    QString tabelaSegura;
-    QStringList colunas;
+    bool tabelaExiste = false;
 };
 
 const Arquivo_Entrega::Esquema_Ficha *Arquivo_Entrega::Esquema(const QString &ficha)
@@ -760,15 +1088,12 @@ const Arquivo_Entrega::Esquema_Ficha *Arquivo_Entrega::Esquema(const QString &fi
     auto esquema = std::make_shared<Esquema_Ficha>();
     esquema->leiaute = std::move(*leiaute);
     if (!esquema->leiaute.vazio()) {
-        esquema->tabelaSegura = Schema::tabelaSegura(Banco::db(), esquema->leiaute.No_Tabela);
-        if (!esquema->tabelaSegura.isEmpty()) {
-            esquema->colunas = Schema::colunas(Banco::db(), esquema->leiaute.No_Tabela);
-        }
+        esquema->tabelaExiste = Schema::tabelaExiste(Banco::db(), esquema->leiaute.No_Tabela);
     }
     return esquemas.emplace(ficha, std::move(esquema)).first->second.get();
 }
 
-const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano(const QString &ficha, int coluna)
+const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano(const QString &ficha, int coluna, const ValueRow &linha)
 {
     if (ultimoPlano.plano && ultimoPlano.coluna == coluna && ultimoPlano.ficha == ficha)
         return ultimoPlano.plano;
@@ -785,10 +1110,16 @@ const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano(const QString &fic
     QString motivo;
     if (leiaute.vazio())
         motivo = QStringLiteral("o dicionário não tem o leiaute de registro da ficha");
-    else if (esquema->tabelaSegura.isEmpty())
+    else if (!esquema->tabelaExiste)
         motivo = QStringLiteral("a tabela < %1 > não existe no banco de dados").arg(leiaute.No_Tabela);
-    else
-        motivo = Monta_Plano(ficha, coluna, leiaute, esquema->colunas, *plano);
+    else {
+        // The rows are the table's, read whole: their columns are the table's.
+        QStringList colunas;
+        colunas.reserve(linha.count());
+        for (int i = 0; i < linha.count(); ++i)
+            colunas << linha.fieldName(i);
+        motivo = Monta_Plano(ficha, coluna, leiaute, colunas, *plano);
+    }
     if (!motivo.isEmpty()) {
         Fichas::Interrompe(ficha, motivo);
         plano.reset();
@@ -815,30 +1146,19 @@ std::optional<int> Arquivo_Entrega::Tamanho_Registro(const QString &ficha)
     }
 }
 
-QString Arquivo_Entrega::Monta_REG_QTA(const QString &ficha, const ValueRow &linha,
-                                      const QString &cnpjEstabelecimento, int sequencia)
+namespace {
+
+// The record of a row by its plan: the key, then the fields. The step whose
+// field is refused, with the reason in falha; none when the record is whole.
+template <typename Saida>
+const Plano::Passo *Preenche_Registro(Saida &registro, const Plano &plano, const QString &codigo, const ValueRow &linha,
+                                      const QString &cnpjEstabelecimento, int sequencia, Falha_Campo &falha)
 {
-    VarPublica::Rotina_Corrente = QStringLiteral("(Monta_REG_QTA)");
-    QString normal;
-    const QString &codigo = Codigo_Normal(ficha) ? ficha : (normal = ficha.trimmed().toUpper());
-    // Coluna_Valor, with the sheet's answer kept from its previous record.
-    if (ultimaColuna.ficha != codigo)
-        ultimaColuna = {codigo, Fichas_Coluna_Unica().contains(codigo)};
-    const int coluna = ultimaColuna.unica ? 1 : linha.value(QStringLiteral("In_Coluna")).toInt();
-    if (coluna < 1 || coluna > 3) {
-        Recusa(codigo, linha, sequencia, QStringLiteral(": a coluna de valores %1 não existe.").arg(coluna));
-        return QString();
-    }
-    const Plano_Registro *plano = Plano(codigo, coluna);
-    if (!plano)
-        return QString();
-    QString registro;
-    registro.reserve(plano->tamanho);
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_CHAVE_QTA)");
     Acrescenta_CHAVE_QTA(registro, codigo, linha, cnpjEstabelecimento, sequencia);
     const bool operacao = codigo == u"30" || codigo == u"32";
     QVariant natureza;
-    for (const Plano_Registro::Passo &passo : plano->passos) {
+    for (const Plano::Passo &passo : plano.passos) {
         // Invalid for a step that takes no field.
         const QVariant *campo = &linha.valor(passo.indice);
         // An operation with no exchange contract keeps its nature empty; the
@@ -849,30 +1169,96 @@ QString Arquivo_Entrega::Monta_REG_QTA(const QString &ficha, const ValueRow &lin
             campo = &natureza;
         }
         const QVariant &valor = *campo;
-        Falha_Campo falha = Falha_Campo::Nenhuma;
+        falha = Falha_Campo::Nenhuma;
         switch (passo.tipo) {
-        case Plano_Registro::Tipo::Literal:
+        case Plano::Tipo::Literal:
             registro += passo.texto;
             break;
-        case Plano_Registro::Tipo::Campo:
-            falha = Formata_Campo(passo.codigo, passo.largura, valor, registro);
+        case Plano::Tipo::Campo:
+            falha = Formata_Campo_Em(passo.codigo, passo.largura, valor, registro);
             break;
-        case Plano_Registro::Tipo::Sim_Nao_Duplo: {
+        case Plano::Tipo::Sim_Nao_Duplo: {
             const bool primeiro = Verdadeiro(valor);
             const bool segundo = passo.indice >= 0 && Verdadeiro(linha.valor(passo.indice + 1));
             registro += QChar(u'0' + (primeiro && segundo ? 3 : primeiro ? 1 : segundo ? 2 : 0));
             break;
         }
-        case Plano_Registro::Tipo::Sim_Nao_Texto:
+        case Plano::Tipo::Sim_Nao_Texto:
             registro += Cadeia::Apara(valor.toString()).toUpper() == u"S" ? u'1' : u'0';
             break;
         }
-        if (falha != Falha_Campo::Nenhuma) {
-            Recusa_Campo(codigo, linha, sequencia, *plano, passo, falha);
-            return QString();
-        }
+        if (falha != Falha_Campo::Nenhuma)
+            return &passo;
+    }
+    return nullptr;
+}
+
+// The parent's number after a child's fields: four digits at least.
+template <typename Saida>
+void Acrescenta_Numero_Pai(Saida &registro, int numeroPai)
+{
+    registro += QStringView(QString::number(numeroPai).rightJustified(4, u'0'));
+}
+
+}
+
+const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano_Da_Linha(const QString &ficha, const ValueRow &linha,
+                                                                      int sequencia, QString &codigo)
+{
+    VarPublica::Rotina_Corrente = QStringLiteral("(Monta_REG_QTA)");
+    codigo = Codigo_Normal(ficha) ? ficha : ficha.trimmed().toUpper();
+    // Coluna_Valor, with the sheet's answer kept from its previous record.
+    if (ultimaColuna.ficha != codigo)
+        ultimaColuna = {codigo, Fichas_Coluna_Unica().contains(codigo)};
+    const int coluna = ultimaColuna.unica ? 1 : linha.value(QStringLiteral("In_Coluna")).toInt();
+    if (coluna < 1 || coluna > 3) {
+        Recusa(codigo, linha, sequencia, QStringLiteral(": a coluna de valores %1 não existe.").arg(coluna));
+        return nullptr;
+    }
+    return Plano(codigo, coluna, linha);
+}
+
+QString Arquivo_Entrega::Monta_REG_QTA(const QString &ficha, const ValueRow &linha,
+                                      const QString &cnpjEstabelecimento, int sequencia)
+{
+    QString codigo;
+    const Plano_Registro *plano = Plano_Da_Linha(ficha, linha, sequencia, codigo);
+    if (!plano)
+        return QString();
+    QString registro;
+    registro.reserve(plano->tamanho);
+    Falha_Campo falha = Falha_Campo::Nenhuma;
+    if (const Plano_Registro::Passo *passo =
+            Preenche_Registro(registro, *plano, codigo, linha, cnpjEstabelecimento, sequencia, falha)) {
+        Recusa_Campo(codigo, linha, sequencia, *plano, *passo, falha);
+        return QString();
     }
     return registro;
+}
+
+bool Arquivo_Entrega::Grava_REG_QTA(const QString &ficha, const ValueRow &linha, const QString &cnpjEstabelecimento,
+                                    int sequencia, int tamanhoEsperado, std::optional<int> numeroPai)
+{
+    QString codigo;
+    const Plano_Registro *plano = Plano_Da_Linha(ficha, linha, sequencia, codigo);
+    if (!plano)
+        return false;
+    Registro_Bytes registro(plano->tamanho, bufferRegistro);
+    Falha_Campo falha = Falha_Campo::Nenhuma;
+    if (const Plano_Registro::Passo *passo =
+            Preenche_Registro(registro, *plano, codigo, linha, cnpjEstabelecimento, sequencia, falha)) {
+        Recusa_Campo(codigo, linha, sequencia, *plano, *passo, falha);
+        return false;
+    }
+    if (numeroPai)
+        Acrescenta_Numero_Pai(registro, *numeroPai);
+    if (!registro.recusado)
+        return Grava_Bytes(registro.pronto(), tamanhoEsperado);
+    // A character the file does not take: the record as text, refused with its message.
+    QString texto = Monta_REG_QTA(ficha, linha, cnpjEstabelecimento, sequencia);
+    if (numeroPai)
+        Acrescenta_Numero_Pai(texto, *numeroPai);
+    return Grava_Registro(texto, tamanhoEsperado);
 }
 
 bool Arquivo_Entrega::Monta_FICHA_GERAL(const QString &ficha, const QList<ValueRow> &linhas,
@@ -882,12 +1268,7 @@ bool Arquivo_Entrega::Monta_FICHA_GERAL(const QString &ficha, const QList<ValueR
     int sequencia = primeiraSequencia;
     for (const ValueRow &linha : linhas) {
         VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_GERAL)");
-        QString registro = Monta_REG_QTA(ficha, linha, cnpjEstabelecimento, sequencia);
-        if (registro.isEmpty())
-            return false;
-        if (numeroPai)
-            registro += QString::number(*numeroPai).rightJustified(4, u'0');
-        if (!Grava_Registro(registro, tamanhoEsperado))
+        if (!Grava_REG_QTA(ficha, linha, cnpjEstabelecimento, sequencia, tamanhoEsperado, numeroPai))
             return false;
         ++sequencia;
     }

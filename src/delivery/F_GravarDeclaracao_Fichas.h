@@ -38,6 +38,11 @@ Falha_Campo Formata_Campo(int codigo, int largura, const QVariant &valor, QStrin
 // Whether every character of a text can go into the delivery file as the
 // writer's character rule takes it (accented letters fold to plain ones).
 bool Caracteres_Gravaveis(QStringView texto);
+// The byte a character of a record is written as (accents folded, small
+// letters in capitals); 0 for one the file does not take.
+char Byte_Gravacao(char16_t c);
+// Byte_Gravacao of the characters below 256, by their code.
+const char *Bytes_Por_Caractere();
 
 // The value column whose format codes a record takes: 1 for the registration
 // sheets 02 and 03 and the record lists, otherwise the row's In_Coluna.

@@ -2,6 +2,7 @@
 // What the sheet writer and the parent writers share, inside the delivery module.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -19,6 +20,13 @@ namespace F_GravarDeclaracao::Fichas {
 // Nothing when the rows cannot be read (the user was told).
 std::optional<QList<ValueRow>> Le_Linhas(const QString &ficha, const QString &tabela, const char *colunaChave,
                                         const QVariant &chave, const QString &inFicha, const QString &ordem);
+
+// The same for the rows of several sheets kept in one table (In_Ficha one of
+// inFichas), read at once: the rows of each sheet, in the order of inFichas,
+// exactly as Le_Linhas would give them for that sheet.
+std::optional<QList<QList<ValueRow>>> Le_Linhas_Fichas(const QString &ficha, const QString &tabela,
+                                                      const char *colunaChave, const QVariant &chave,
+                                                      const QStringList &inFichas, const QString &ordem);
 
 // Tells the user that the writing stops at a sheet, for a reason that is not
 // about one row's field (a table or layout the database lacks).

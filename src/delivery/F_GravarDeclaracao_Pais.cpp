@@ -9,6 +9,8 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 
+#include <map>
+
 
 namespace F_GravarDeclaracao {
 
@@ -34,8 +36,7 @@ bool Arquivo_Entrega::Grava_Pais(const QString &ficha, const QList<ValueRow> &pa
 {
     int numero = 1;
     for (const ValueRow &pai : pais) {
-        QString registro = Monta_REG_QTA(ficha, pai, QString(), numero);
-        if (registro.isEmpty() || !Grava_Registro(registro, tamanhoEsperado) || !filhos(pai, numero))
+        if (!Grava_REG_QTA(ficha, pai, QString(), numero, tamanhoEsperado) || !filhos(pai, numero))
             return false;
         ++numero;
     }
@@ -65,15 +66,34 @@ bool Arquivo_Entrega::Monta_FICHA_IPI(const QString &ficha, const QList<ValueRow
                                      QStringLiteral("In_Mes, In_Periodo"));
         if (!linhas20 || !Monta_FICHA_IPI_20(QStringLiteral("20"), *linhas20, cnpj, 0))
             return false;
+        const auto ordem = [](int n) {
+            return n <= 22     ? QStringLiteral("In_Trimestre, In_Coluna")
+                   : n % 2 == 1 ? QStringLiteral("Va_Remet_Desti_Mercad_Insumos DESC")
+                                : QStringLiteral("Va_Mercadoria_Insumo DESC");
+        };
+        // The sheets that share a table and an order (23 and 25, 24 and 26)
+        // are read together, their rows kept until their sheet's turn.
+        std::map<int, QList<ValueRow>> lidas;
         for (int n = 21; n <= 26; ++n) {
             const QString filho = QString::number(n);
-            const QString ordem = n <= 22           ? QStringLiteral("In_Trimestre, In_Coluna")
-                                  : n % 2 == 1      ? QStringLiteral("Va_Remet_Desti_Mercad_Insumos DESC")
-                                                    : QStringLiteral("Va_Mercadoria_Insumo DESC");
-            const auto linhas = Filhos(filho, "In_Seq_Estabelecimento", chave, true, ordem);
+            if (!lidas.count(n)) {
+                const QString &tabela = VarPublica::Tabela_Ficha[n];
+                QList<int> juntas{n};
+                for (int m = n + 1; m <= 26; ++m)
+                    if (VarPublica::Tabela_Ficha[m].compare(tabela, Qt::CaseInsensitive) == 0 && ordem(m) == ordem(n))
+                        juntas << m;
+                QStringList fichas;
+                for (const int m : juntas)
+                    fichas << QString::number(m);
+                auto linhas = Fichas::Le_Linhas_Fichas(filho, tabela, "In_Seq_Estabelecimento", chave, fichas, ordem(n));
+                if (!linhas)
+                    return false;
+                for (qsizetype j = 0; j < juntas.size(); ++j)
+                    lidas[juntas[j]] = std::move((*linhas)[j]);
+            }
+            const QList<ValueRow> linhas = std::move(lidas[n]);
             const std::optional<int> tamanhoFilho = Tamanho_Registro(filho);
-            if (!linhas || !tamanhoFilho
-                || !Monta_FICHA_GERAL(filho, *linhas, cnpj, n <= 22 ? 0 : 1, *tamanhoFilho))
+            if (!tamanhoFilho || !Monta_FICHA_GERAL(filho, linhas, cnpj, n <= 22 ? 0 : 1, *tamanhoFilho))
                 return false;
         }
         return true;

@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace Sqlite {
 
 sqlite3 *handle(const QSqlDatabase &db)
@@ -329,9 +331,14 @@ QSqlRecord PreparedStatement::record() const
 
 ValueRow PreparedStatement::row() const
 {
+    return row(comando ? sqlite3_column_count(comando) : 0);
+}
+
+ValueRow PreparedStatement::row(int colunas) const
+{
     if (!comando)
         return ValueRow();
-    const int n = sqlite3_column_count(comando);
+    const int n = std::clamp(colunas, 0, sqlite3_column_count(comando));
     if (nomes.isEmpty() || nomes.size() != n) {
         QStringList lista;
         lista.reserve(n);

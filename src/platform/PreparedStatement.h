@@ -76,6 +76,8 @@ public:
     // The current row's values as record() gives them, under the column names
     // of the query, which every row of the statement shares.
     ValueRow row() const;
+    // The same, of the query's first n columns only.
+    ValueRow row(int n) const;
     // Column i as value(i).toString() gives it, a NULL as a null QString,
     // without the QVariant.
     QString text(int i) const;

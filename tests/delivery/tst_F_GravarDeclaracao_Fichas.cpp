@@ -2,6 +2,7 @@
 #include "../../benchmarks/Declaracao_Maxima.h"
 
 #include "delivery/F_GravarDeclaracao_Fichas.h"
+#include "delivery/F_GravarDeclaracao_Fichas_Interno.h"
 #include "platform/Schema.h"
 #include "shell/Tree_View.h"
 
@@ -366,6 +367,41 @@ private slots:
         QCOMPARE(chaves, esperado);
     }
 
+    // Sheets 23 and 25 keep their rows in one table, as 24 and 26 do; each
+    // establishment's rows of each sheet are written under that sheet, in its
+    // own order (the larger amount first), however the rows were stored.
+    void sheets_sharing_a_table_keep_their_own_rows()
+    {
+        Abre_Declaracao({"In_IPI"});
+        const QList<int> estabelecimentos{Estabelecimento(QStringLiteral("000262")), Estabelecimento(QStringLiteral("000343"))};
+        struct Linha { int estabelecimento; const char *ficha; double valor; const char *marca; };
+        const QList<Linha> linhas{{0, "23", 1, "01"}, {1, "25", 7, "02"}, {0, "25", 2, "03"}, {1, "23", 5, "04"},
+                                  {0, "23", 3, "05"}, {0, "25", 4, "06"}, {1, "25", 8, "07"}, {1, "23", 6, "08"}};
+        for (const Linha &l : linhas)
+            QVERIFY(Executa(QStringLiteral("INSERT INTO IPI_REMETENTE_DESTINATARIO_MERC_INS (In_Seq_Estabelecimento, "
+                                           "In_Ficha, Nu_CNPJ_CPF, Va_Remet_Desti_Mercad_Insumos, N) VALUES (?, ?, ?, ?, 1)"),
+                            {estabelecimentos[l.estabelecimento], QString::fromLatin1(l.ficha),
+                             QStringLiteral("334445550001") + QLatin1String(l.marca), l.valor}));
+        for (const auto &[e, ficha, marca] : {std::tuple{0, "24", "11"}, std::tuple{1, "26", "12"}, std::tuple{0, "24", "13"}})
+            QVERIFY(Executa(QStringLiteral("INSERT INTO IPI_ENTRADAS_SAIDAS_MERC_INS (In_Seq_Estabelecimento, In_Ficha, "
+                                           "CO_CLASSIFICACAO_FISCAL, Va_Mercadoria_Insumo, N) VALUES (?, ?, ?, 5, 1)"),
+                            {estabelecimentos[e], QString::fromLatin1(ficha), QStringLiteral("847130") + QLatin1String(marca)}));
+        QStringList registros;
+        for (const QByteArray &linha : Grava_Bem(QStringLiteral("19"))) {
+            QString marca;
+            for (const char *m : {"01", "02", "03", "04", "05", "06", "07", "08"})
+                if (linha.contains(QByteArray("334445550001") + m))
+                    marca = QString::fromLatin1(m);
+            for (const char *m : {"11", "12", "13"})
+                if (linha.contains(QByteArray("847130") + m))
+                    marca = QString::fromLatin1(m);
+            registros << QString::fromLatin1(linha.left(8)) + u' ' + marca;
+        }
+        QCOMPARE(registros, (QStringList{"R19 0001 ", "R23 0001 05", "R23 0002 01", "R24 0001 11", "R24 0002 13",
+                                         "R25 0001 06", "R25 0002 03", "R19 0002 ", "R23 0001 08", "R23 0002 04",
+                                         "R25 0001 07", "R25 0002 02", "R26 0001 12"}));
+    }
+
     void export_operation_with_its_counterparts()
     {
         Abre_Declaracao({"In_Oper_Exterior"});
@@ -514,6 +550,32 @@ private slots:
             QVERIFY(!linha.isEmpty() && linha.size() + 2 == Obtem_Tamanho_Registro(ficha));
     }
 
+    // A record is written in the file's bytes: a character of its key (the
+    // declaration's CNPJ here) that the file does not take stops the writing
+    // with the record's message, and an accented one goes out folded, in capitals.
+    void characters_of_the_key_as_the_file_takes_them()
+    {
+        Abre_Declaracao();
+        QVERIFY(Executa(QStringLiteral("INSERT INTO PJ_DIRIGENTES_SOCIOS_TITULAR (In_Declaracao, In_Ficha, N) VALUES (?, '60', 1)"),
+                        {chave}));
+        QString &cnpj = User_Types_Public::Declaracao_Corrente.Nu_CNPJ;
+        const QString proprio = cnpj;
+        cnpj = proprio.left(12) + QStringLiteral("éa");
+        const QList<QByteArray> dobrados = Grava_Bem(QStringLiteral("60"));
+        QCOMPARE(dobrados.size(), 1);
+        QVERIFY2(dobrados.front().contains(proprio.left(12).toLatin1() + "EA"), dobrados.front().constData());
+        QVERIFY(caixas->pedidos.isEmpty());
+
+        cnpj = proprio.left(12) + QStringLiteral("1%");
+        bool ok = true;
+        QVERIFY(Grava(QStringLiteral("60"), &ok).isEmpty());
+        QVERIFY(!ok);
+        QCOMPARE(caixas->pedidos.size(), 1);
+        QCOMPARE(caixas->pedidos.first().texto,
+                 QStringLiteral("Registro referente a ficha < 60 > contem algum caracter inválido."));
+        cnpj = proprio;
+    }
+
     // ------------------------------------------------------------ order and layout
 
     void the_same_declaration_writes_the_same_body()
@@ -533,6 +595,53 @@ private slots:
             paises << QString::fromLatin1(Colunas(linha, 25, 27));
         QCOMPARE(paises, (QStringList{"063", "249", "105", "023"}));
         QCOMPARE(Grava_Bem(QStringLiteral("41")), primeira);
+    }
+
+    // The writer sorts a sheet's rows itself; they must come exactly as SQLite's
+    // ORDER BY of the sheet's columns and the rowid puts them, whatever the
+    // stored types: NULLs, integers against reals, texts by code point (an
+    // accent, a small letter, a character above U+FFFF against U+FF21), blobs,
+    // and ties that the rowid breaks. PJ_IR_FONTE is read through its CNPJ
+    // index, so the rows do not even come in rowid order.
+    void rows_come_in_the_order_sqlite_gives_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("ordem");
+        QTest::newRow("sheet 57, a column of any type first") << "57" << "In_Orgao_Publico, Nu_CNPJ, Co_Receita_IRRF";
+        QTest::newRow("descending and ascending") << "57" << "In_Orgao_Publico DESC, Nu_CNPJ ASC, Co_Receita_IRRF DESC";
+        QTest::newRow("no order: stored order") << "57" << "";
+    }
+
+    void rows_come_in_the_order_sqlite_gives()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, ordem);
+        Abre_Declaracao();
+        const QVariantList orgaos{QVariant(), 2, 1.5, QStringLiteral("x"), -3, QByteArray("\x01", 1), 2.5, 1, QByteArray(),
+                                  QStringLiteral("10"), 9007199254740993LL, 1e300, 0};
+        const QVariantList cnpjs{QVariant(), QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("é"), QString(""),
+                                 QStringLiteral("\U0001F600"), QStringLiteral("\uFF21"), QStringLiteral("b")};
+        for (int i = 0; i < 60; ++i)
+            QVERIFY(Executa(QStringLiteral("INSERT INTO PJ_IR_FONTE (In_Declaracao, In_Orgao_Publico, Nu_CNPJ, "
+                                           "Co_Receita_IRRF) VALUES (?, ?, ?, ?)"),
+                            {chave, orgaos[(i * 7) % orgaos.size()], cnpjs[(i * 5) % cnpjs.size()],
+                             i % 3 == 0 ? QVariant() : QVariant(QString::number(i % 4))}));
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec(QStringLiteral("SELECT In_Seq_Registro FROM PJ_IR_FONTE WHERE In_Declaracao = %1 ORDER BY %2rowid")
+                           .arg(chave)
+                           .arg(ordem.isEmpty() ? QString() : ordem + QStringLiteral(", "))));
+        QList<qint64> esperadas;
+        while (q.next())
+            esperadas << q.value(0).toLongLong();
+        QCOMPARE(esperadas.size(), 60);
+        const std::optional<QList<ValueRow>> linhas =
+            Fichas::Le_Linhas(ficha, QStringLiteral("PJ_IR_FONTE"), "In_Declaracao", chave, QString(), ordem);
+        QVERIFY(linhas);
+        QList<qint64> lidas;
+        for (const ValueRow &linha : *linhas)
+            lidas << linha.value(QStringLiteral("In_Seq_Registro")).toLongLong();
+        QCOMPARE(lidas, esperadas);
+        QCOMPARE(linhas->front().count(), Schema::colunas(Banco::db(), QStringLiteral("PJ_IR_FONTE")).size());
     }
 
     // With the delivered dictionary, every record of a declaration with every

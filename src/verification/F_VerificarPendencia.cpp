@@ -199,6 +199,8 @@ int Verifica_Declaracao(Janela_Progresso &janela, int chave)
     {
         // The recalculation records its own issues: the recorder is open first.
         Registro_Pendencias registro;
+        if (!registro.Reaproveita_Anteriores(chave))
+            Exclui_Pendencias_Anteriores(chave);
         Passo(QStringLiteral("Executa_Calculos_Transportes"), [&] { Executa_Calculos_Transportes(janela); });
         Prepara_Verificacao(janela, chave);
         Verifica_Fichas_Cadastro(janela);
@@ -206,6 +208,7 @@ int Verifica_Declaracao(Janela_Progresso &janela, int chave)
         Verifica_Fichas_Atividades_Exterior(janela);
         Verifica_Fichas_Listas(janela);
         Verifica_Estabelecimentos_IPI(janela);
+        registro.Exclui_Restantes();
     }
     resultado = Monta_Relacao_Pendencias(chave, Conta_Pendencias(chave));
     Grava_Parametros_Fiscais(chave);
@@ -246,9 +249,8 @@ int Verifica_Pendencias(Janela_Progresso &janela)
         TransactionScope escopo(Banco::db());
         try {
             escopo.requireActive();
-            Exclui_Pendencias_Anteriores(chave);
             if (!Le_Declaracao(chave))
-                return Declaracao_Inexistente;   // the scope undoes the delete
+                return Declaracao_Inexistente;
             const int resultado = Verifica_Declaracao(janela, chave);
             escopo.commitOrRaise();
             janela.Define_Progresso(100);

@@ -90,6 +90,17 @@ struct Sessao
                                               "CO_SEQUENCIA, In_Modulo, Co_Coluna, CO_ESTABELECIMENTO, No_Mensagem, "
                                               "In_Mensagem, Co_Ficha, No_Descricao, No_Pasta) "
                                               "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)")};
+    // The last run's rows, rewritten in place (Reaproveita_Anteriores); the
+    // values bound in the same places as the insertion's, the row id first.
+    PreparedStatement reescrita{Banco::db(),
+                                QStringLiteral("UPDATE ERRO_PENDENCIA SET Nu_Mensagem = ?2, Co_Linha = ?3, "
+                                               "CO_SEQUENCIA = ?4, Co_Coluna = ?5, CO_ESTABELECIMENTO = ?6, "
+                                               "No_Mensagem = ?7, In_Mensagem = ?8, Co_Ficha = ?9, No_Descricao = ?10, "
+                                               "No_Pasta = ?11, Co_Chave = NULL WHERE rowid = ?1")};
+    Ligados ligadosReescrita;
+    qint64 declaracaoAnterior = 0;
+    std::vector<qint64> linhasAnteriores;
+    size_t proximaAnterior = 0;
     QHash<QString, Mensagem> mensagens;
     QHash<QString, Ficha_Gravada> fichas;
     QSet<QString> parametrosInformados;
@@ -194,6 +205,17 @@ void Registro_Pendencias::Fecha()
     dono = false;
 }
 
+size_t Posicao_Registro()
+{
+    return sessao ? sessao->proximaAnterior : 0;
+}
+
+void Volta_Registro(size_t posicao)
+{
+    if (sessao && posicao < sessao->proximaAnterior)
+        sessao->proximaAnterior = posicao;
+}
+
 std::optional<QString> Tipo_Pendencia(const QString &tipoMensagem)
 {
     const QString tipo = tipoMensagem.trimmed();
@@ -202,6 +224,65 @@ std::optional<QString> Tipo_Pendencia(const QString &tipoMensagem)
     if (tipo == u"4" || tipo == u"5")
         return QStringLiteral("4");
     return std::nullopt;
+}
+
+namespace {
+
+// Binds an issue's values in place and runs the insertion, or the rewriting
+// of the last run's next row; false when that row is no longer there.
+bool Grava_Pendencia(bool reescreve, qint64 declaracao, const QString &codigo, int coLinha,
+                     const QString &textoSequencia, std::optional<int> coluna,
+                     const std::optional<QString> &estabelecimento, const QString &texto,
+                     const std::optional<QString> &tipo, const QString &ficha)
+{
+    // Bound in place: a run may record tens of thousands of issues. The line
+    // is bound first, always: it makes the statement ready for this run.
+    PreparedStatement &q = reescreve ? sessao->reescrita : sessao->insercao;
+    Ligados &l = reescreve ? sessao->ligadosReescrita : sessao->ligados;
+    bool ligado = q.bindInteger(2, coLinha);
+    if (l.preparacao != q.preparations())
+        l.valido = false;
+    if (reescreve) {
+        ligado = ligado && q.bindInteger(0, sessao->linhasAnteriores[sessao->proximaAnterior]);
+    } else if (ligado && (!l.valido || declaracao != l.declaracao)) {
+        ligado = q.bindInteger(0, declaracao);
+        l.declaracao = declaracao;
+    }
+    const auto liga_texto = [&](int posicao, const QString &valor, QString &anterior) {
+        if (!ligado || (l.valido && valor == anterior && valor.isNull() == anterior.isNull()))
+            return;
+        ligado = q.bindText(posicao, valor);
+        anterior = valor;
+    };
+    liga_texto(1, codigo, l.codigo);
+    liga_texto(3, textoSequencia, l.sequencia);
+    if (ligado && (!l.valido || coluna != l.coluna)) {
+        ligado = coluna ? q.bindInteger(4, *coluna) : q.bindNull(4);
+        l.coluna = coluna;
+    }
+    liga_texto(5, estabelecimento && !estabelecimento->isEmpty() ? *estabelecimento : QString(), l.estabelecimento);
+    liga_texto(6, texto, l.texto);
+    if (ligado && (!l.valido || tipo != l.tipo)) {
+        ligado = tipo ? q.bindText(7, *tipo) : q.bindNull(7);
+        l.tipo = tipo;
+    }
+    if (!l.valido || ficha != l.ficha) {
+        const Ficha_Gravada &f = Le_Ficha(ficha);
+        ligado = ligado && q.bindUtf8(8, f.codigo) && q.bindUtf8(9, f.descricao) && q.bindUtf8(10, f.pasta);
+        l.ficha = ficha;
+    }
+    l.valido = ligado;
+    l.preparacao = q.preparations();
+    if (!ligado || !q.execBound()) {
+        l.valido = false;
+        Levanta_Sql(q.lastError());
+    }
+    if (!reescreve)
+        return true;
+    ++sessao->proximaAnterior;
+    return q.numRowsAffected() == 1;
+}
+
 }
 
 void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, const std::optional<QString> &sequencia,
@@ -242,47 +323,50 @@ void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, co
         textoSequencia = Monta_Sequencia(rotulo, m.linha, linhaUsada ? *linha : 0);
     }
 
-    // Bound in place: a run may record tens of thousands of issues. The line
-    // is bound first, always: it makes the statement ready for this run.
-    PreparedStatement &q = sessao->insercao;
-    Ligados &l = sessao->ligados;
-    bool ligado = q.bindInteger(2, coLinha);
-    if (l.preparacao != q.preparations())
-        l.valido = false;
     const qint64 declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
-    if (ligado && (!l.valido || declaracao != l.declaracao)) {
-        ligado = q.bindInteger(0, declaracao);
-        l.declaracao = declaracao;
+    const Sessao &s = *sessao;
+    // A rewritten row that is no longer there passes to the next one, or to a new row.
+    bool gravada = false;
+    while (!gravada) {
+        const bool reescreve = declaracao == s.declaracaoAnterior && s.proximaAnterior < s.linhasAnteriores.size();
+        gravada = Grava_Pendencia(reescreve, declaracao, codigo, coLinha, textoSequencia, coluna, estabelecimento,
+                                  texto, tipo, ficha);
     }
-    const auto liga_texto = [&](int posicao, const QString &valor, QString &anterior) {
-        if (!ligado || (l.valido && valor == anterior && valor.isNull() == anterior.isNull()))
-            return;
-        ligado = q.bindText(posicao, valor);
-        anterior = valor;
-    };
-    liga_texto(1, codigo, l.codigo);
-    liga_texto(3, textoSequencia, l.sequencia);
-    if (ligado && (!l.valido || coluna != l.coluna)) {
-        ligado = coluna ? q.bindInteger(4, *coluna) : q.bindNull(4);
-        l.coluna = coluna;
-    }
-    liga_texto(5, estabelecimento && !estabelecimento->isEmpty() ? *estabelecimento : QString(), l.estabelecimento);
-    liga_texto(6, texto, l.texto);
-    if (ligado && (!l.valido || tipo != l.tipo)) {
-        ligado = tipo ? q.bindText(7, *tipo) : q.bindNull(7);
-        l.tipo = tipo;
-    }
-    if (!l.valido || ficha != l.ficha) {
-        const Ficha_Gravada &f = Le_Ficha(ficha);
-        ligado = ligado && q.bindUtf8(8, f.codigo) && q.bindUtf8(9, f.descricao) && q.bindUtf8(10, f.pasta);
-        l.ficha = ficha;
-    }
-    l.valido = ligado;
-    l.preparacao = q.preparations();
-    if (!ligado || !q.execBound()) {
-        l.valido = false;
+}
+
+bool Registro_Pendencias::Reaproveita_Anteriores(int declaracao)
+{
+    if (!dono)
+        return false;
+    PreparedStatement q(Banco::db(), QStringLiteral("SELECT rowid FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
+                                                    "AND In_Modulo = 1 ORDER BY rowid"));
+    q.bind(0, declaracao);
+    if (!q.select())
         Levanta_Sql(q.lastError());
-    }
+    std::vector<qint64> linhas;
+    while (q.next())
+        linhas.push_back(q.value(0).toLongLong());
+    if (q.lastError().isValid())
+        Levanta_Sql(q.lastError());
+    sessao->declaracaoAnterior = declaracao;
+    sessao->linhasAnteriores = std::move(linhas);
+    sessao->proximaAnterior = 0;
+    return true;
+}
+
+void Registro_Pendencias::Exclui_Restantes()
+{
+    if (!dono || sessao->proximaAnterior >= sessao->linhasAnteriores.size())
+        return;
+    // The rows before are this run's; no new row was added while these were left.
+    PreparedStatement q(Banco::db(), QStringLiteral("DELETE FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
+                                                    "AND In_Modulo = 1 AND rowid >= ?"));
+    q.bind(0, sessao->declaracaoAnterior);
+    q.bind(1, sessao->linhasAnteriores[sessao->proximaAnterior]);
+    if (!q.exec())
+        Levanta_Sql(q.lastError());
+    sessao->linhasAnteriores.clear();
+    sessao->proximaAnterior = 0;
 }
 
 // ---- Shared procedures ------------------------------------------------------------

@@ -356,13 +356,16 @@ bool Registro_Pendencias::Reaproveita_Anteriores(int declaracao)
 
 void Registro_Pendencias::Exclui_Restantes()
 {
-    if (!dono || sessao->proximaAnterior >= sessao->linhasAnteriores.size())
+    if (!dono)
         return;
-    // The rows before are this run's; no new row was added while these were left.
+    // The rows before are this run's; no new row was added while these were
+    // left. Run whether rows are left or not (a NULL bound matches none): a
+    // run removes its earlier issues with one delete, as it always did.
     PreparedStatement q(Banco::db(), QStringLiteral("DELETE FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
                                                     "AND In_Modulo = 1 AND rowid >= ?"));
     q.bind(0, sessao->declaracaoAnterior);
-    q.bind(1, sessao->linhasAnteriores[sessao->proximaAnterior]);
+    const bool restam = sessao->proximaAnterior < sessao->linhasAnteriores.size();
+    q.bind(1, restam ? QVariant(sessao->linhasAnteriores[sessao->proximaAnterior]) : QVariant());
     if (!q.exec())
         Levanta_Sql(q.lastError());
     sessao->linhasAnteriores.clear();

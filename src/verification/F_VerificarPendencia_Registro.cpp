@@ -344,8 +344,10 @@ bool Registro_Pendencias::Reaproveita_Anteriores(int declaracao)
     if (!q.select())
         Levanta_Sql(q.lastError());
     std::vector<qint64> linhas;
+    qint64 linha = 0;
     while (q.next())
-        linhas.push_back(q.value(0).toLongLong());
+        if (q.integer64(0, linha))
+            linhas.push_back(linha);
     if (q.lastError().isValid())
         Levanta_Sql(q.lastError());
     sessao->declaracaoAnterior = declaracao;

@@ -73,7 +73,10 @@ struct Ligados
     // The statement's preparation the values were bound to.
     int preparacao = 0;
     qint64 declaracao = 0;
-    QString codigo, sequencia, estabelecimento, texto, ficha;
+    QString codigo, estabelecimento, texto, ficha;
+    // The position text bound, in UTF-8, and whether it is null.
+    QByteArray sequencia;
+    bool sequenciaNula = false;
     std::optional<int> coluna;
     std::optional<QString> tipo;
 };
@@ -101,6 +104,11 @@ struct Sessao
     qint64 declaracaoAnterior = 0;
     std::vector<qint64> linhasAnteriores;
     size_t proximaAnterior = 0;
+    // The issue's position text in UTF-8, built for each issue; the caller's
+    // label it starts with, converted once while it repeats.
+    QByteArray sequencia;
+    QString rotulo;
+    QByteArray rotuloUtf8;
     QHash<QString, Mensagem> mensagens;
     QHash<QString, Ficha_Gravada> fichas;
     QSet<QString> parametrosInformados;
@@ -228,10 +236,41 @@ std::optional<QString> Tipo_Pendencia(const QString &tipoMensagem)
 
 namespace {
 
+int Numero_Sequencia(int linhaMensagem, int linha);
+int Algarismos_Numero_Linha(int numero, char *saida);
+
+// The text Monta_Sequencia gives for the label, made straight in UTF-8 into
+// the session's buffer: a run numbers tens of thousands of issues. False when
+// the text is null.
+bool Sequencia_Utf8(const QString &rotulo, int linhaMensagem, int linha)
+{
+    Sessao &s = *sessao;
+    if (rotulo != s.rotulo || rotulo.isNull() != s.rotulo.isNull()) {
+        s.rotulo = rotulo;
+        s.rotuloUtf8 = rotulo.toUtf8();
+    }
+    const int numero = Numero_Sequencia(linhaMensagem, linha);
+    if (numero == 0 && (linhaMensagem == -1 || rotulo.isNull()))
+        return false;
+    s.sequencia.truncate(0);
+    if (numero == 0) {
+        s.sequencia.append(s.rotuloUtf8);
+        return true;
+    }
+    if (!rotulo.isEmpty()) {
+        s.sequencia.append(s.rotuloUtf8);
+        s.sequencia.append(" - ", 3);
+    }
+    s.sequencia.append("Linha ", 6);
+    char algarismos[16];
+    s.sequencia.append(algarismos, Algarismos_Numero_Linha(numero, algarismos));
+    return true;
+}
+
 // Binds an issue's values in place and runs the insertion, or the rewriting
 // of the last run's next row; false when that row is no longer there.
 bool Grava_Pendencia(bool reescreve, qint64 declaracao, const QString &codigo, int coLinha,
-                     const QString &textoSequencia, std::optional<int> coluna,
+                     bool temSequencia, std::optional<int> coluna,
                      const std::optional<QString> &estabelecimento, const QString &texto,
                      const std::optional<QString> &tipo, const QString &ficha)
 {
@@ -255,7 +294,18 @@ bool Grava_Pendencia(bool reescreve, qint64 declaracao, const QString &codigo, i
         anterior = valor;
     };
     liga_texto(1, codigo, l.codigo);
-    liga_texto(3, textoSequencia, l.sequencia);
+    const QByteArray &sequencia = sessao->sequencia;
+    if (ligado && (!l.valido || temSequencia == l.sequenciaNula || (temSequencia && sequencia != l.sequencia))) {
+        if (temSequencia) {
+            // Copied into the statement's own buffer, which stays as bound until it is bound again.
+            l.sequencia.resize(sequencia.size());
+            std::copy(sequencia.cbegin(), sequencia.cend(), l.sequencia.begin());
+            ligado = l.sequencia.isEmpty() ? q.bindText(3, QStringLiteral("")) : q.bindUtf8(3, l.sequencia);
+        } else {
+            ligado = q.bindNull(3);
+        }
+        l.sequenciaNula = !temSequencia;
+    }
     if (ligado && (!l.valido || coluna != l.coluna)) {
         ligado = coluna ? q.bindInteger(4, *coluna) : q.bindNull(4);
         l.coluna = coluna;
@@ -296,7 +346,8 @@ void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, co
     const QString codigo = codigoInformado.trimmed();
     const QString rotulo = sequencia.value_or(QString());
     int coLinha = linha.value_or(0);
-    QString textoSequencia = rotulo;
+    int linhaMensagem = 0;
+    int linhaSequencia = 0;
     QString texto;
     std::optional<QString> tipo = QStringLiteral("4");
 
@@ -320,16 +371,18 @@ void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, co
         }
         tipo = m.tipoPendencia;
         coLinha = linhaUsada ? *linha : m.linha;
-        textoSequencia = Monta_Sequencia(rotulo, m.linha, linhaUsada ? *linha : 0);
+        linhaMensagem = m.linha;
+        linhaSequencia = linhaUsada ? *linha : 0;
     }
 
+    const bool temSequencia = Sequencia_Utf8(rotulo, linhaMensagem, linhaSequencia);
     const qint64 declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
     const Sessao &s = *sessao;
     // A rewritten row that is no longer there passes to the next one, or to a new row.
     bool gravada = false;
     while (!gravada) {
         const bool reescreve = declaracao == s.declaracaoAnterior && s.proximaAnterior < s.linhasAnteriores.size();
-        gravada = Grava_Pendencia(reescreve, declaracao, codigo, coLinha, textoSequencia, coluna, estabelecimento,
+        gravada = Grava_Pendencia(reescreve, declaracao, codigo, coLinha, temSequencia, coluna, estabelecimento,
                                   texto, tipo, ficha);
     }
 }
@@ -381,17 +434,39 @@ namespace {
 // The line number as Formata_Numero_Linha writes it, put at the end of the text.
 void Acrescenta_Numero_Linha(QString &texto, int numero)
 {
+    char algarismos[16];
+    texto += QLatin1StringView(algarismos, Algarismos_Numero_Linha(numero, algarismos));
+}
+
+}
+
+namespace {
+
+// The characters of the line number as Formata_Numero_Linha writes them (at
+// most 15), written out; their count is returned.
+int Algarismos_Numero_Linha(int numero, char *saida)
+{
     const int digitos = numero >= 0 && numero <= 99 ? 2 : numero >= 100 && numero <= 999 ? 3 : 4;
-    char16_t algarismos[20];
+    char algarismos[12];
     int n = 0;
     for (quint64 resto = quint64(qAbs(qint64(numero))); n == 0 || resto != 0; resto /= 10)
-        algarismos[n++] = char16_t(u'0' + resto % 10);
+        algarismos[n++] = char('0' + resto % 10);
+    int k = 0;
     if (numero < 0)
-        texto += u'-';
+        saida[k++] = '-';
     for (int zeros = digitos - n; zeros > 0; --zeros)
-        texto += u'0';
+        saida[k++] = '0';
     while (n > 0)
-        texto += QChar(algarismos[--n]);
+        saida[k++] = algarismos[--n];
+    return k;
+}
+
+// The number a position text ends with (0: none).
+int Numero_Sequencia(int linhaMensagem, int linha)
+{
+    if (linhaMensagem != 0 && linhaMensagem != -1)
+        return linhaMensagem;
+    return linha;
 }
 
 }
@@ -430,12 +505,8 @@ QString Troca_Quebra_Linha(const QString &texto)
 
 QString Monta_Sequencia(const QString &sequencia, int linhaMensagem, int linha)
 {
-    int numero = 0;
-    if (linhaMensagem != 0 && linhaMensagem != -1)
-        numero = linhaMensagem;
-    else if (linha != 0)
-        numero = linha;
-    else
+    const int numero = Numero_Sequencia(linhaMensagem, linha);
+    if (numero == 0)
         return linhaMensagem == -1 ? QString() : sequencia;
     // Built in one piece: a run may number tens of thousands of issues.
     QString texto;

@@ -193,6 +193,26 @@ private slots:
         QCOMPARE(p.texto.toString(), texto);
     }
 
+    // No label is NULL, an empty label an empty text, one issue after another
+    // (what one issue leaves bound is never taken for the next one's).
+    void a_position_text_keeps_null_and_empty_apart()
+    {
+        const std::optional<QString> nenhum;
+        Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), nenhum);
+        Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QStringLiteral(""));
+        Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QStringLiteral("2° Trimestre"));
+        Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QStringLiteral(""));
+        Registra_Pendencia(QStringLiteral("880099"), QStringLiteral("09A"), QStringLiteral("2° Trimestre"));
+        Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), nenhum, 3);
+        Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), nenhum);
+        const QList<Pendencia> p = Pendencias();
+        QCOMPARE(p.size(), 7);
+        QStringList vistas;
+        for (const Pendencia &x : p)
+            vistas << (x.sequencia.isNull() ? QStringLiteral("NULL") : u'[' + x.sequencia.toString() + u']');
+        QCOMPARE(vistas, (QStringList{"NULL", "[]", "[2° Trimestre]", "[]", "NULL", "[Linha 03]", "NULL"}));
+    }
+
     void number_line_and_ordinal_fill_the_placeholders_in_order()
     {
         Registra_Pendencia(QStringLiteral("880020"), QStringLiteral("09A"), std::nullopt, 9, std::nullopt,

@@ -94,15 +94,12 @@ struct Sessao
                                               "In_Mensagem, Co_Ficha, No_Descricao, No_Pasta) "
                                               "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)")};
     // The last run's rows, rewritten in place (Reaproveita_Anteriores); the
-    // values bound in the same places as the insertion's, the row id first,
-    // the declaration last. A row that is not the declaration's issue of a
-    // run is left as it is.
+    // values bound in the same places as the insertion's, the row id first.
     PreparedStatement reescrita{Banco::db(),
                                 QStringLiteral("UPDATE ERRO_PENDENCIA SET Nu_Mensagem = ?2, Co_Linha = ?3, "
                                                "CO_SEQUENCIA = ?4, Co_Coluna = ?5, CO_ESTABELECIMENTO = ?6, "
                                                "No_Mensagem = ?7, In_Mensagem = ?8, Co_Ficha = ?9, No_Descricao = ?10, "
-                                               "No_Pasta = ?11, Co_Chave = NULL WHERE rowid = ?1 AND In_Declaracao = ?12 "
-                                               "AND In_Modulo = 1")};
+                                               "No_Pasta = ?11, Co_Chave = NULL WHERE rowid = ?1")};
     Ligados ligadosReescrita;
     qint64 declaracaoAnterior = 0;
     std::vector<qint64> linhasAnteriores;
@@ -284,10 +281,10 @@ bool Grava_Pendencia(bool reescreve, qint64 declaracao, const QString &codigo, i
     bool ligado = q.bindInteger(2, coLinha);
     if (l.preparacao != q.preparations())
         l.valido = false;
-    if (reescreve)
+    if (reescreve) {
         ligado = ligado && q.bindInteger(0, sessao->linhasAnteriores[sessao->proximaAnterior]);
-    if (ligado && (!l.valido || declaracao != l.declaracao)) {
-        ligado = q.bindInteger(reescreve ? 11 : 0, declaracao);
+    } else if (ligado && (!l.valido || declaracao != l.declaracao)) {
+        ligado = q.bindInteger(0, declaracao);
         l.declaracao = declaracao;
     }
     const auto liga_texto = [&](int posicao, const QString &valor, QString &anterior) {

@@ -356,9 +356,8 @@ private slots:
         QCOMPARE(a, b);
     }
 
-    // A row of the last run that is gone, or no longer the declaration's
-    // issue of a run, is passed over and left as it is.
-    void a_last_run_row_that_changed_meanwhile_is_passed_over()
+    // A row of the last run that is gone meanwhile is passed over.
+    void a_last_run_row_that_is_gone_is_passed_over()
     {
         for (const char *s : {"antiga 1", "antiga 2", "antiga 3"})
             Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QString::fromUtf8(s));
@@ -366,17 +365,16 @@ private slots:
         registro = std::make_unique<Registro_Pendencias>();
         QVERIFY(registro->Reaproveita_Anteriores(Chave));
         QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM ERRO_PENDENCIA WHERE CO_SEQUENCIA = 'antiga 1'")));
-        QVERIFY(Banco::Executa(QStringLiteral("UPDATE ERRO_PENDENCIA SET In_Declaracao = 99 "
-                                              "WHERE CO_SEQUENCIA = 'antiga 2'")));
         Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QStringLiteral("x"));
         Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QStringLiteral("y"));
+        Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QStringLiteral("z"));
         registro->Exclui_Restantes();
         QSqlQuery q(Banco::db());
-        QVERIFY(q.exec(QStringLiteral("SELECT In_Declaracao, CO_SEQUENCIA FROM ERRO_PENDENCIA ORDER BY rowid")));
+        QVERIFY(q.exec(QStringLiteral("SELECT CO_SEQUENCIA FROM ERRO_PENDENCIA ORDER BY rowid")));
         QStringList linhas;
         while (q.next())
-            linhas << q.value(0).toString() + u' ' + q.value(1).toString();
-        QCOMPARE(linhas, (QStringList{"99 antiga 2", "41 x", "41 y"}));
+            linhas << q.value(0).toString();
+        QCOMPARE(linhas, (QStringList{"x", "y", "z"}));
     }
 
     void a_sheet_table_the_schema_lacks_is_reported_once_per_run()

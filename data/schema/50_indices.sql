@@ -67,4 +67,8 @@ CREATE INDEX TRANSPORTE_In_Declaracao ON TRANSPORTE (In_Declaracao);
 CREATE INDEX TRANSPORTE_In_Ficha ON TRANSPORTE (In_Ficha, In_Declaracao, Seq_Campo, In_Periodo);
 
 -- An import and a verification remove a declaration's issues, and deleting a declaration removes them.
-CREATE INDEX ERRO_PENDENCIA_In_Declaracao ON ERRO_PENDENCIA (In_Declaracao);
+-- Every look-up of the import's and the verification's names its module too: with it in the index,
+-- the rows of one declaration and module come in the order they were stored, found without reading
+-- the table (a verification takes the last run's rows in that order). An issue's module never
+-- changes once stored, so keeping it costs the recording next to nothing.
+CREATE INDEX ERRO_PENDENCIA_In_Declaracao ON ERRO_PENDENCIA (In_Declaracao, In_Modulo);

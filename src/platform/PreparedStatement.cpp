@@ -461,6 +461,14 @@ bool PreparedStatement::utf8(int i, QByteArrayView &texto) const
     return true;
 }
 
+bool PreparedStatement::integer64(int i, qint64 &valor) const
+{
+    if (sqlite3_column_type(comando, i) != SQLITE_INTEGER)
+        return false;
+    valor = sqlite3_column_int64(comando, i);
+    return true;
+}
+
 int PreparedStatement::integer(int i) const
 {
     switch (sqlite3_column_type(comando, i)) {

@@ -86,6 +86,8 @@ public:
     bool utf8(int i, QByteArrayView &texto) const;
     // Column i as value(i).toInt() gives it.
     int integer(int i) const;
+    // Column i's value when it holds an integer; false for any other type.
+    bool integer64(int i, qint64 &valor) const;
     // Column i as value(i).toDouble() gives it; false for a NULL.
     bool real(int i, double &valor) const;
     // Ends the reading of a query, so that it holds no rows open.

@@ -6,6 +6,7 @@
 #include "foundation/Janela_Progresso.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 #include "platform/StatementCache.h"
@@ -17,6 +18,8 @@
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <string_view>
 
 namespace F_VerificarPendencia {
 
@@ -152,21 +155,34 @@ void Verifica_Estabelecimentos_IPI(Janela_Progresso &janela)
 }
 
 // The run's errors and warnings, and the size of its list, counted in one
-// pass over its issues (a run may record tens of thousands), each with the
-// conditions of its own count; the list's size is returned. A filtered count
-// costs SQLite a fraction of a sum of the condition, and gives the same.
+// pass over its issues (a run may record tens of thousands): each kind read
+// once and counted here with the conditions of the counts in SQL, In_Mensagem
+// IN ('2', '3'), IN ('4', '5') and BETWEEN '2' AND '5'. A column of text
+// affinity holds a text, a blob or NULL; only a text meets them, compared byte
+// by byte as SQLite compares texts. Counting here costs a fraction of
+// SQLite's aggregates over the same rows. The list's size is returned.
 int Conta_Pendencias(int chave)
 {
-    QSqlQuery q = Executa(QStringLiteral("SELECT count(*) FILTER (WHERE In_Mensagem IN (?, ?)), "
-                                         "count(*) FILTER (WHERE In_Mensagem IN (?, ?)), "
-                                         "count(*) FILTER (WHERE In_Mensagem BETWEEN ? AND ?) FROM ERRO_PENDENCIA "
-                                         "WHERE In_Declaracao = ? AND In_Modulo = 1"),
-                          {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
-                           QStringLiteral("2"), QStringLiteral("5"), chave});
-    const bool linha = q.next();
-    VarPublica::Qtd_Erros = linha ? q.value(0).toInt() : 0;
-    VarPublica::Qtd_Avisos = linha ? q.value(1).toInt() : 0;
-    return linha ? q.value(2).toInt() : 0;
+    PreparedStatement q(Banco::db(), QStringLiteral("SELECT In_Mensagem FROM ERRO_PENDENCIA "
+                                                    "WHERE In_Declaracao = ? AND In_Modulo = 1"));
+    q.bind(0, chave);
+    if (!q.select())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    int erros = 0, avisos = 0, listadas = 0;
+    QByteArrayView tipo;
+    while (q.next()) {
+        if (!q.utf8(0, tipo))
+            continue;
+        const std::string_view t(tipo.data(), size_t(tipo.size()));
+        erros += t == "2" || t == "3";
+        avisos += t == "4" || t == "5";
+        listadas += t >= "2" && t <= "5";
+    }
+    if (q.lastError().isValid())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    VarPublica::Qtd_Erros = erros;
+    VarPublica::Qtd_Avisos = avisos;
+    return listadas;
 }
 
 // The list of the run's issues, as the list window and the printout show it;
@@ -199,6 +215,8 @@ int Verifica_Declaracao(Janela_Progresso &janela, int chave)
     {
         // The recalculation records its own issues: the recorder is open first.
         Registro_Pendencias registro;
+        if (!registro.Reaproveita_Anteriores(chave))
+            Exclui_Pendencias_Anteriores(chave);
         Passo(QStringLiteral("Executa_Calculos_Transportes"), [&] { Executa_Calculos_Transportes(janela); });
         Prepara_Verificacao(janela, chave);
         Verifica_Fichas_Cadastro(janela);
@@ -206,6 +224,7 @@ int Verifica_Declaracao(Janela_Progresso &janela, int chave)
         Verifica_Fichas_Atividades_Exterior(janela);
         Verifica_Fichas_Listas(janela);
         Verifica_Estabelecimentos_IPI(janela);
+        registro.Exclui_Restantes();
     }
     resultado = Monta_Relacao_Pendencias(chave, Conta_Pendencias(chave));
     Grava_Parametros_Fiscais(chave);
@@ -246,9 +265,8 @@ int Verifica_Pendencias(Janela_Progresso &janela)
         TransactionScope escopo(Banco::db());
         try {
             escopo.requireActive();
-            Exclui_Pendencias_Anteriores(chave);
             if (!Le_Declaracao(chave))
-                return Declaracao_Inexistente;   // the scope undoes the delete
+                return Declaracao_Inexistente;
             const int resultado = Verifica_Declaracao(janela, chave);
             escopo.commitOrRaise();
             janela.Define_Progresso(100);

@@ -79,10 +79,28 @@ public:
     Registro_Pendencias(const Registro_Pendencias &) = delete;
     Registro_Pendencias &operator=(const Registro_Pendencias &) = delete;
     void Fecha();
+    // The issues recorded from now on for the declaration take the rows of its
+    // last run (In_Modulo 1) in their order, each row rewritten whole, and go
+    // into new rows once those run out: rewriting a row costs SQLite a fraction
+    // of deleting one and inserting another, and a run mostly finds the issues
+    // of the last one again. Read in row order, the issues come in the order
+    // recorded, as new rows give them. False, with nothing done, when this
+    // recorder is not the open one. A database failure raises RuntimeError::Raised.
+    bool Reaproveita_Anteriores(int declaracao);
+    // Deletes the last run's rows that no issue took.
+    void Exclui_Restantes();
 
 private:
     bool dono = false;
 };
+
+// Where the open recorder stands in the last run's rows. A level of the
+// transaction that is rolled back after issues were recorded in it has put
+// the rows it rewrote back as they were: the level's caller puts the recorder
+// back where it stood when the level began, so that those rows are taken again
+// or deleted with the rest. No recorder open: 0, and nothing to put back.
+size_t Posicao_Registro();
+void Volta_Registro(size_t posicao);
 
 // The kind that an issue of a CB_MENSAGENS kind is stored with: "2" error
 // ("2", "3"), "4" warning ("4", "5"); nothing for any other kind, which keeps

@@ -81,7 +81,16 @@ using Filhas_Por_Estabelecimento = QHash<int, Filhas>;
 // checked against the schema once per walk; one the schema lacks is empty.
 struct Tabelas_Filhas
 {
-    QString estabelecimentos, apuracao, creditosDebitos, remetentes, mercadorias;
+    QString apuracao, creditosDebitos, remetentes, mercadorias;
+};
+
+// The establishments of the open declaration: their numbers, and the range
+// they lie in.
+struct Estabelecimentos_Lidos
+{
+    QSet<qint64> numeros;
+    qint64 primeiro = 0;
+    qint64 ultimo = -1;
 };
 
 // One query per table for the whole declaration: the child tables are not
@@ -90,17 +99,19 @@ struct Tabelas_Filhas
 // The rows come in the order they were stored (a plain scan, which needs no
 // sort: the index by establishment would take a sort of every row); each
 // establishment's lists are put in their order in memory. Read through SQLite
-// itself: the lists of 20 establishments hold 80,000 rows.
-std::unique_ptr<PreparedStatement> Consulta_Filhas(const Tabelas_Filhas &t, const QString &tabela,
+// itself: the lists of 20 establishments hold 80,000 rows. The query keeps
+// the rows in the range of the declaration's establishments, and
+// Por_Estabelecimento the rows of one of them: two comparisons a row in place
+// of a search of the set for every row.
+std::unique_ptr<PreparedStatement> Consulta_Filhas(const Estabelecimentos_Lidos &e, const QString &tabela,
                                                    const QString &campos, const QString &fichas,
                                                    const QVariantList &valores)
 {
     const QString sql = QStringLiteral("SELECT In_Seq_Estabelecimento, %1 FROM %2 NOT INDEXED WHERE "
-                                       "In_Seq_Estabelecimento IN (SELECT In_Seq_Estabelecimento FROM %3 "
-                                       "WHERE In_Declaracao = ?)%4 ORDER BY rowid")
-                            .arg(campos, tabela, t.estabelecimentos, fichas);
+                                       "In_Seq_Estabelecimento BETWEEN ? AND ?%3 ORDER BY rowid")
+                            .arg(campos, tabela, fichas);
     auto q = std::make_unique<PreparedStatement>(Banco::db(), sql);
-    const QVariantList todos = QVariantList{User_Types_Public::Declaracao_Corrente.In_Declaracao} + valores;
+    const QVariantList todos = QVariantList{e.primeiro, e.ultimo} + valores;
     for (int i = 0; i < todos.size(); ++i)
         q->bind(i, todos[i]);
     if (!q->select())
@@ -108,24 +119,35 @@ std::unique_ptr<PreparedStatement> Consulta_Filhas(const Tabelas_Filhas &t, cons
     return q;
 }
 
-// The establishment's rows of a query, found once for each run of its rows.
+// The lists of the establishment of a query's row, found once for each run of
+// its rows; none for a row of no establishment of the declaration (its number
+// not one of theirs, or not a whole number, which no key equals).
 class Por_Estabelecimento
 {
 public:
-    explicit Por_Estabelecimento(Filhas_Por_Estabelecimento &filhas) : filhas(filhas) {}
-    Filhas &operator()(int seq)
+    Por_Estabelecimento(Filhas_Por_Estabelecimento &filhas, const Estabelecimentos_Lidos &e)
+        : filhas(filhas), estabelecimentos(e)
     {
-        if (!atual || seq != seqAtual) {
-            atual = &filhas[seq];
+    }
+    Filhas *operator()(const PreparedStatement &q)
+    {
+        qint64 seq = 0;
+        if (!q.integer64(0, seq))
+            return nullptr;
+        if (!lido || seq != seqAtual) {
+            atual = estabelecimentos.numeros.contains(seq) ? &filhas[int(seq)] : nullptr;
             seqAtual = seq;
+            lido = true;
         }
-        return *atual;
+        return atual;
     }
 
 private:
     Filhas_Por_Estabelecimento &filhas;
+    const Estabelecimentos_Lidos &estabelecimentos;
     Filhas *atual = nullptr;
-    int seqAtual = 0;
+    qint64 seqAtual = 0;
+    bool lido = false;
 };
 
 // Stable: rows of one key keep the order they were stored in. Rows mostly
@@ -192,89 +214,105 @@ void Ordena_Por_Numero(Filhas_Por_Estabelecimento &filhas, QHash<QString, QList<
             Ordena(linhas, [](const Linha &l) { return l.n; });
 }
 
-void Le_Apuracao(const Tabelas_Filhas &t, Filhas_Por_Estabelecimento &filhas)
+void Le_Apuracao(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Filhas_Por_Estabelecimento &filhas)
 {
     if (t.apuracao.isEmpty())
         return;
-    const auto q = Consulta_Filhas(t, t.apuracao,
+    const auto q = Consulta_Filhas(e, t.apuracao,
                                   QStringLiteral("In_Mes, In_Periodo, In_Movimento, In_Credor_Devedor, Linha_01, "
                                                  "Linha_02, Linha_03, Linha_04"),
                                   QString(), {});
-    Por_Estabelecimento de(filhas);
+    Por_Estabelecimento de(filhas, e);
     while (q->next())
-        de(q->integer(0)).apuracao << Apuracao_IPI{q->text(1),           q->text(2),           q->text(3),
-                                                   q->text(4),           Valor_Coluna(*q, 5), Valor_Coluna(*q, 6),
-                                                   Valor_Coluna(*q, 7), Valor_Coluna(*q, 8)};
+        if (Filhas *f = de(*q))
+            f->apuracao << Apuracao_IPI{q->text(1),          q->text(2),          q->text(3),
+                                        q->text(4),          Valor_Coluna(*q, 5), Valor_Coluna(*q, 6),
+                                        Valor_Coluna(*q, 7), Valor_Coluna(*q, 8)};
     for (Filhas &f : filhas)
         Ordena(f.apuracao, [](const Apuracao_IPI &l) { return std::pair(l.mes, l.periodo); });
 }
 
-void Le_Creditos_Debitos(const Tabelas_Filhas &t, Filhas_Por_Estabelecimento &filhas)
+void Le_Creditos_Debitos(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Filhas_Por_Estabelecimento &filhas)
 {
     if (t.creditosDebitos.isEmpty())
         return;
     QStringList campos{QStringLiteral("In_Ficha"), QStringLiteral("In_Coluna")};
     for (int linha = 1; linha <= 19; ++linha)
         campos << QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0'));
-    const auto q = Consulta_Filhas(t, t.creditosDebitos, campos.join(QStringLiteral(", ")),
+    const auto q = Consulta_Filhas(e, t.creditosDebitos, campos.join(QStringLiteral(", ")),
                                   QStringLiteral(" AND In_Ficha IN (?, ?)"), {QStringLiteral("21"), QStringLiteral("22")});
-    Por_Estabelecimento de(filhas);
+    Por_Estabelecimento de(filhas, e);
     while (q->next()) {
+        Filhas *f = de(*q);
+        if (!f)
+            continue;
         Creditos_Debitos_IPI linha{q->text(1), q->integer(2), {}};
         for (int i = 0; i < 19; ++i)
             linha.linhas[i] = Valor_Coluna(*q, 3 + i);
-        de(q->integer(0)).creditosDebitos[linha.ficha] << linha;
+        f->creditosDebitos[linha.ficha] << linha;
     }
     for (Filhas &f : filhas)
         for (QList<Creditos_Debitos_IPI> &linhas : f.creditosDebitos)
             Ordena(linhas, [](const Creditos_Debitos_IPI &l) { return l.coluna; });
 }
 
-void Le_Remetentes(const Tabelas_Filhas &t, Filhas_Por_Estabelecimento &filhas)
+void Le_Remetentes(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Filhas_Por_Estabelecimento &filhas)
 {
     if (t.remetentes.isEmpty())
         return;
-    const auto q = Consulta_Filhas(t, t.remetentes,
+    const auto q = Consulta_Filhas(e, t.remetentes,
                                   QStringLiteral("In_Ficha, N, Nu_CNPJ_CPF, IN_SUBSTITUICAO_TRIBUTARIA, "
                                                  "In_Relacao_Interdependencia, Va_Remet_Desti_Mercad_Insumos"),
                                   QStringLiteral(" AND In_Ficha IN (?, ?)"), {QStringLiteral("23"), QStringLiteral("25")});
-    Por_Estabelecimento de(filhas);
+    Por_Estabelecimento de(filhas, e);
     Codigos_Da_Coluna fichas, substituicoes, interdependencias;
     while (q->next()) {
+        Filhas *f = de(*q);
+        if (!f)
+            continue;
         const QString ficha = fichas.Le(*q, 1);
-        de(q->integer(0)).remetentes[ficha] << Remetente_Destinatario_IPI{
+        f->remetentes[ficha] << Remetente_Destinatario_IPI{
             ficha, q->integer(2), q->text(3), substituicoes.Le(*q, 4), interdependencias.Le(*q, 5), Valor_Coluna(*q, 6)};
     }
     Ordena_Por_Numero(filhas, &Filhas::remetentes);
 }
 
-void Le_Mercadorias(const Tabelas_Filhas &t, Filhas_Por_Estabelecimento &filhas)
+void Le_Mercadorias(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Filhas_Por_Estabelecimento &filhas)
 {
     if (t.mercadorias.isEmpty())
         return;
-    const auto q = Consulta_Filhas(t, t.mercadorias,
+    const auto q = Consulta_Filhas(e, t.mercadorias,
                                   QStringLiteral("In_Ficha, N, CO_CLASSIFICACAO_FISCAL, NO_MERCADORIA_INSUMO, "
                                                  "IN_SUBSTITUICAO_TRIBUTARIA, Va_Mercadoria_Insumo"),
                                   QStringLiteral(" AND In_Ficha IN (?, ?)"), {QStringLiteral("24"), QStringLiteral("26")});
-    Por_Estabelecimento de(filhas);
+    Por_Estabelecimento de(filhas, e);
     Codigos_Da_Coluna fichas, classificacoes, substituicoes;
     while (q->next()) {
+        Filhas *f = de(*q);
+        if (!f)
+            continue;
         const QString ficha = fichas.Le(*q, 1);
-        de(q->integer(0)).mercadorias[ficha] << Mercadoria_IPI{
+        f->mercadorias[ficha] << Mercadoria_IPI{
             ficha, q->integer(2), classificacoes.Le(*q, 3), q->text(4), substituicoes.Le(*q, 5), Valor_Coluna(*q, 6)};
     }
     Ordena_Por_Numero(filhas, &Filhas::mercadorias);
 }
 
-Filhas_Por_Estabelecimento Le_Filhas(const QString &tabelaEstabelecimentos)
+Filhas_Por_Estabelecimento Le_Filhas(const QList<Estabelecimento_IPI> &estabelecimentos)
 {
-    const Tabelas_Filhas tabelas{tabelaEstabelecimentos, Tabela_Ficha_Segura(20), Tabela_Ficha_Segura(21),
+    const Tabelas_Filhas tabelas{Tabela_Ficha_Segura(20), Tabela_Ficha_Segura(21),
                                  Tabela_Ficha_Segura(23), Tabela_Ficha_Segura(24)};
+    Estabelecimentos_Lidos lidos;
+    for (const Estabelecimento_IPI &e : estabelecimentos) {
+        lidos.numeros.insert(e.seq);
+        lidos.primeiro = lidos.numeros.size() == 1 ? e.seq : qMin(lidos.primeiro, qint64(e.seq));
+        lidos.ultimo = lidos.numeros.size() == 1 ? e.seq : qMax(lidos.ultimo, qint64(e.seq));
+    }
     Filhas_Por_Estabelecimento filhas;
-    Le_Apuracao(tabelas, filhas);
-    Le_Creditos_Debitos(tabelas, filhas);
-    Le_Remetentes(tabelas, filhas);
-    Le_Mercadorias(tabelas, filhas);
+    Le_Apuracao(tabelas, lidos, filhas);
+    Le_Creditos_Debitos(tabelas, lidos, filhas);
+    Le_Remetentes(tabelas, lidos, filhas);
+    Le_Mercadorias(tabelas, lidos, filhas);
     return filhas;
 }
 
@@ -732,7 +770,8 @@ void Verifica_Fichas_IPI()
     const QList<Estabelecimento_IPI> estabelecimentos = Le_Estabelecimentos(tabela);
     if (Cadeia::Apara(User_Types_Public::Declaracao_Corrente.In_IPI) == u"1" && estabelecimentos.isEmpty())
         Registra_Pendencia(QStringLiteral("190160"), Ficha_19);
-    Filhas_Por_Estabelecimento todas = estabelecimentos.isEmpty() ? Filhas_Por_Estabelecimento{} : Le_Filhas(tabela);
+    Filhas_Por_Estabelecimento todas =
+        estabelecimentos.isEmpty() ? Filhas_Por_Estabelecimento{} : Le_Filhas(estabelecimentos);
     for (const Estabelecimento_IPI &e : estabelecimentos) {
         Define_Estabelecimento(e);
         Verifica_Ficha_19(e, estabelecimentos);

@@ -73,7 +73,10 @@ struct Ligados
     // The statement's preparation the values were bound to.
     int preparacao = 0;
     qint64 declaracao = 0;
-    QString codigo, sequencia, estabelecimento, texto, ficha;
+    QString codigo, estabelecimento, texto, ficha;
+    // The position text bound, in UTF-8, and whether it is null.
+    QByteArray sequencia;
+    bool sequenciaNula = false;
     std::optional<int> coluna;
     std::optional<QString> tipo;
 };
@@ -90,6 +93,22 @@ struct Sessao
                                               "CO_SEQUENCIA, In_Modulo, Co_Coluna, CO_ESTABELECIMENTO, No_Mensagem, "
                                               "In_Mensagem, Co_Ficha, No_Descricao, No_Pasta) "
                                               "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)")};
+    // The last run's rows, rewritten in place (Reaproveita_Anteriores); the
+    // values bound in the same places as the insertion's, the row id first.
+    PreparedStatement reescrita{Banco::db(),
+                                QStringLiteral("UPDATE ERRO_PENDENCIA SET Nu_Mensagem = ?2, Co_Linha = ?3, "
+                                               "CO_SEQUENCIA = ?4, Co_Coluna = ?5, CO_ESTABELECIMENTO = ?6, "
+                                               "No_Mensagem = ?7, In_Mensagem = ?8, Co_Ficha = ?9, No_Descricao = ?10, "
+                                               "No_Pasta = ?11, Co_Chave = NULL WHERE rowid = ?1")};
+    Ligados ligadosReescrita;
+    qint64 declaracaoAnterior = 0;
+    std::vector<qint64> linhasAnteriores;
+    size_t proximaAnterior = 0;
+    // The issue's position text in UTF-8, built for each issue; the caller's
+    // label it starts with, converted once while it repeats.
+    QByteArray sequencia;
+    QString rotulo;
+    QByteArray rotuloUtf8;
     QHash<QString, Mensagem> mensagens;
     QHash<QString, Ficha_Gravada> fichas;
     QSet<QString> parametrosInformados;
@@ -194,6 +213,17 @@ void Registro_Pendencias::Fecha()
     dono = false;
 }
 
+size_t Posicao_Registro()
+{
+    return sessao ? sessao->proximaAnterior : 0;
+}
+
+void Volta_Registro(size_t posicao)
+{
+    if (sessao && posicao < sessao->proximaAnterior)
+        sessao->proximaAnterior = posicao;
+}
+
 std::optional<QString> Tipo_Pendencia(const QString &tipoMensagem)
 {
     const QString tipo = tipoMensagem.trimmed();
@@ -202,6 +232,107 @@ std::optional<QString> Tipo_Pendencia(const QString &tipoMensagem)
     if (tipo == u"4" || tipo == u"5")
         return QStringLiteral("4");
     return std::nullopt;
+}
+
+namespace {
+
+int Numero_Sequencia(int linhaMensagem, int linha);
+int Algarismos_Numero_Linha(int numero, char *saida);
+
+// The text Monta_Sequencia gives for the label, made straight in UTF-8 into
+// the session's buffer: a run numbers tens of thousands of issues. False when
+// the text is null.
+bool Sequencia_Utf8(const QString &rotulo, int linhaMensagem, int linha)
+{
+    Sessao &s = *sessao;
+    if (rotulo != s.rotulo || rotulo.isNull() != s.rotulo.isNull()) {
+        s.rotulo = rotulo;
+        s.rotuloUtf8 = rotulo.toUtf8();
+    }
+    const int numero = Numero_Sequencia(linhaMensagem, linha);
+    if (numero == 0 && (linhaMensagem == -1 || rotulo.isNull()))
+        return false;
+    s.sequencia.truncate(0);
+    if (numero == 0) {
+        s.sequencia.append(s.rotuloUtf8);
+        return true;
+    }
+    if (!rotulo.isEmpty()) {
+        s.sequencia.append(s.rotuloUtf8);
+        s.sequencia.append(" - ", 3);
+    }
+    s.sequencia.append("Linha ", 6);
+    char algarismos[16];
+    s.sequencia.append(algarismos, Algarismos_Numero_Linha(numero, algarismos));
+    return true;
+}
+
+// Binds an issue's values in place and runs the insertion, or the rewriting
+// of the last run's next row; false when that row is no longer there.
+bool Grava_Pendencia(bool reescreve, qint64 declaracao, const QString &codigo, int coLinha,
+                     bool temSequencia, std::optional<int> coluna,
+                     const std::optional<QString> &estabelecimento, const QString &texto,
+                     const std::optional<QString> &tipo, const QString &ficha)
+{
+    // Bound in place: a run may record tens of thousands of issues. The line
+    // is bound first, always: it makes the statement ready for this run.
+    PreparedStatement &q = reescreve ? sessao->reescrita : sessao->insercao;
+    Ligados &l = reescreve ? sessao->ligadosReescrita : sessao->ligados;
+    bool ligado = q.bindInteger(2, coLinha);
+    if (l.preparacao != q.preparations())
+        l.valido = false;
+    if (reescreve) {
+        ligado = ligado && q.bindInteger(0, sessao->linhasAnteriores[sessao->proximaAnterior]);
+    } else if (ligado && (!l.valido || declaracao != l.declaracao)) {
+        ligado = q.bindInteger(0, declaracao);
+        l.declaracao = declaracao;
+    }
+    const auto liga_texto = [&](int posicao, const QString &valor, QString &anterior) {
+        if (!ligado || (l.valido && valor == anterior && valor.isNull() == anterior.isNull()))
+            return;
+        ligado = q.bindText(posicao, valor);
+        anterior = valor;
+    };
+    liga_texto(1, codigo, l.codigo);
+    const QByteArray &sequencia = sessao->sequencia;
+    if (ligado && (!l.valido || temSequencia == l.sequenciaNula || (temSequencia && sequencia != l.sequencia))) {
+        if (temSequencia) {
+            // Copied into the statement's own buffer, which stays as bound until it is bound again.
+            l.sequencia.resize(sequencia.size());
+            std::copy(sequencia.cbegin(), sequencia.cend(), l.sequencia.begin());
+            ligado = l.sequencia.isEmpty() ? q.bindText(3, QStringLiteral("")) : q.bindUtf8(3, l.sequencia);
+        } else {
+            ligado = q.bindNull(3);
+        }
+        l.sequenciaNula = !temSequencia;
+    }
+    if (ligado && (!l.valido || coluna != l.coluna)) {
+        ligado = coluna ? q.bindInteger(4, *coluna) : q.bindNull(4);
+        l.coluna = coluna;
+    }
+    liga_texto(5, estabelecimento && !estabelecimento->isEmpty() ? *estabelecimento : QString(), l.estabelecimento);
+    liga_texto(6, texto, l.texto);
+    if (ligado && (!l.valido || tipo != l.tipo)) {
+        ligado = tipo ? q.bindText(7, *tipo) : q.bindNull(7);
+        l.tipo = tipo;
+    }
+    if (!l.valido || ficha != l.ficha) {
+        const Ficha_Gravada &f = Le_Ficha(ficha);
+        ligado = ligado && q.bindUtf8(8, f.codigo) && q.bindUtf8(9, f.descricao) && q.bindUtf8(10, f.pasta);
+        l.ficha = ficha;
+    }
+    l.valido = ligado;
+    l.preparacao = q.preparations();
+    if (!ligado || !q.execBound()) {
+        l.valido = false;
+        Levanta_Sql(q.lastError());
+    }
+    if (!reescreve)
+        return true;
+    ++sessao->proximaAnterior;
+    return q.numRowsAffected() == 1;
+}
+
 }
 
 void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, const std::optional<QString> &sequencia,
@@ -215,7 +346,8 @@ void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, co
     const QString codigo = codigoInformado.trimmed();
     const QString rotulo = sequencia.value_or(QString());
     int coLinha = linha.value_or(0);
-    QString textoSequencia = rotulo;
+    int linhaMensagem = 0;
+    int linhaSequencia = 0;
     QString texto;
     std::optional<QString> tipo = QStringLiteral("4");
 
@@ -239,50 +371,60 @@ void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, co
         }
         tipo = m.tipoPendencia;
         coLinha = linhaUsada ? *linha : m.linha;
-        textoSequencia = Monta_Sequencia(rotulo, m.linha, linhaUsada ? *linha : 0);
+        linhaMensagem = m.linha;
+        linhaSequencia = linhaUsada ? *linha : 0;
     }
 
-    // Bound in place: a run may record tens of thousands of issues. The line
-    // is bound first, always: it makes the statement ready for this run.
-    PreparedStatement &q = sessao->insercao;
-    Ligados &l = sessao->ligados;
-    bool ligado = q.bindInteger(2, coLinha);
-    if (l.preparacao != q.preparations())
-        l.valido = false;
+    const bool temSequencia = Sequencia_Utf8(rotulo, linhaMensagem, linhaSequencia);
     const qint64 declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
-    if (ligado && (!l.valido || declaracao != l.declaracao)) {
-        ligado = q.bindInteger(0, declaracao);
-        l.declaracao = declaracao;
+    const Sessao &s = *sessao;
+    // A rewritten row that is no longer there passes to the next one, or to a new row.
+    bool gravada = false;
+    while (!gravada) {
+        const bool reescreve = declaracao == s.declaracaoAnterior && s.proximaAnterior < s.linhasAnteriores.size();
+        gravada = Grava_Pendencia(reescreve, declaracao, codigo, coLinha, temSequencia, coluna, estabelecimento,
+                                  texto, tipo, ficha);
     }
-    const auto liga_texto = [&](int posicao, const QString &valor, QString &anterior) {
-        if (!ligado || (l.valido && valor == anterior && valor.isNull() == anterior.isNull()))
-            return;
-        ligado = q.bindText(posicao, valor);
-        anterior = valor;
-    };
-    liga_texto(1, codigo, l.codigo);
-    liga_texto(3, textoSequencia, l.sequencia);
-    if (ligado && (!l.valido || coluna != l.coluna)) {
-        ligado = coluna ? q.bindInteger(4, *coluna) : q.bindNull(4);
-        l.coluna = coluna;
-    }
-    liga_texto(5, estabelecimento && !estabelecimento->isEmpty() ? *estabelecimento : QString(), l.estabelecimento);
-    liga_texto(6, texto, l.texto);
-    if (ligado && (!l.valido || tipo != l.tipo)) {
-        ligado = tipo ? q.bindText(7, *tipo) : q.bindNull(7);
-        l.tipo = tipo;
-    }
-    if (!l.valido || ficha != l.ficha) {
-        const Ficha_Gravada &f = Le_Ficha(ficha);
-        ligado = ligado && q.bindUtf8(8, f.codigo) && q.bindUtf8(9, f.descricao) && q.bindUtf8(10, f.pasta);
-        l.ficha = ficha;
-    }
-    l.valido = ligado;
-    l.preparacao = q.preparations();
-    if (!ligado || !q.execBound()) {
-        l.valido = false;
+}
+
+bool Registro_Pendencias::Reaproveita_Anteriores(int declaracao)
+{
+    if (!dono)
+        return false;
+    PreparedStatement q(Banco::db(), QStringLiteral("SELECT rowid FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
+                                                    "AND In_Modulo = 1 ORDER BY rowid"));
+    q.bind(0, declaracao);
+    if (!q.select())
         Levanta_Sql(q.lastError());
-    }
+    std::vector<qint64> linhas;
+    qint64 linha = 0;
+    while (q.next())
+        if (q.integer64(0, linha))
+            linhas.push_back(linha);
+    if (q.lastError().isValid())
+        Levanta_Sql(q.lastError());
+    sessao->declaracaoAnterior = declaracao;
+    sessao->linhasAnteriores = std::move(linhas);
+    sessao->proximaAnterior = 0;
+    return true;
+}
+
+void Registro_Pendencias::Exclui_Restantes()
+{
+    if (!dono)
+        return;
+    // The rows before are this run's; no new row was added while these were
+    // left. Run whether rows are left or not (a NULL bound matches none): a
+    // run removes its earlier issues with one delete, as it always did.
+    PreparedStatement q(Banco::db(), QStringLiteral("DELETE FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
+                                                    "AND In_Modulo = 1 AND rowid >= ?"));
+    q.bind(0, sessao->declaracaoAnterior);
+    const bool restam = sessao->proximaAnterior < sessao->linhasAnteriores.size();
+    q.bind(1, restam ? QVariant(sessao->linhasAnteriores[sessao->proximaAnterior]) : QVariant());
+    if (!q.exec())
+        Levanta_Sql(q.lastError());
+    sessao->linhasAnteriores.clear();
+    sessao->proximaAnterior = 0;
 }
 
 // ---- Shared procedures ------------------------------------------------------------
@@ -292,17 +434,39 @@ namespace {
 // The line number as Formata_Numero_Linha writes it, put at the end of the text.
 void Acrescenta_Numero_Linha(QString &texto, int numero)
 {
+    char algarismos[16];
+    texto += QLatin1StringView(algarismos, Algarismos_Numero_Linha(numero, algarismos));
+}
+
+}
+
+namespace {
+
+// The characters of the line number as Formata_Numero_Linha writes them (at
+// most 15), written out; their count is returned.
+int Algarismos_Numero_Linha(int numero, char *saida)
+{
     const int digitos = numero >= 0 && numero <= 99 ? 2 : numero >= 100 && numero <= 999 ? 3 : 4;
-    char16_t algarismos[20];
+    char algarismos[12];
     int n = 0;
     for (quint64 resto = quint64(qAbs(qint64(numero))); n == 0 || resto != 0; resto /= 10)
-        algarismos[n++] = char16_t(u'0' + resto % 10);
+        algarismos[n++] = char('0' + resto % 10);
+    int k = 0;
     if (numero < 0)
-        texto += u'-';
+        saida[k++] = '-';
     for (int zeros = digitos - n; zeros > 0; --zeros)
-        texto += u'0';
+        saida[k++] = '0';
     while (n > 0)
-        texto += QChar(algarismos[--n]);
+        saida[k++] = algarismos[--n];
+    return k;
+}
+
+// The number a position text ends with (0: none).
+int Numero_Sequencia(int linhaMensagem, int linha)
+{
+    if (linhaMensagem != 0 && linhaMensagem != -1)
+        return linhaMensagem;
+    return linha;
 }
 
 }
@@ -341,12 +505,8 @@ QString Troca_Quebra_Linha(const QString &texto)
 
 QString Monta_Sequencia(const QString &sequencia, int linhaMensagem, int linha)
 {
-    int numero = 0;
-    if (linhaMensagem != 0 && linhaMensagem != -1)
-        numero = linhaMensagem;
-    else if (linha != 0)
-        numero = linha;
-    else
+    const int numero = Numero_Sequencia(linhaMensagem, linha);
+    if (numero == 0)
         return linhaMensagem == -1 ? QString() : sequencia;
     // Built in one piece: a run may number tens of thousands of issues.
     QString texto;

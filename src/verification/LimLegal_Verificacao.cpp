@@ -78,6 +78,7 @@ void Passo(const QString &nome, const std::function<void()> &driver)
         Passo_Iniciado(nome);
     const QString fiscal = VarPublica::Parametro_Fiscal;
     const QString valor = VarPublica::Parametro_Valor;
+    const size_t registro = F_VerificarPendencia::Posicao_Registro();
     TransactionScope escopo(Banco::db());
     escopo.requireActive();
     RuntimeError::Error erro;
@@ -93,6 +94,7 @@ void Passo(const QString &nome, const std::function<void()> &driver)
         erro = RuntimeError::Error{RuntimeError::TypeMismatch, e.descricao()};
     }
     escopo.rollback();
+    F_VerificarPendencia::Volta_Registro(registro);
     VarPublica::Parametro_Fiscal = fiscal;
     VarPublica::Parametro_Valor = valor;
     Informa_Uma_Vez(nome, erro.number,

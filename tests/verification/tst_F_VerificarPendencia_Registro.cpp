@@ -5,6 +5,7 @@
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
+#include "platform/TransactionScope.h"
 #include "verification/F_VerificarPendencia.h"
 #include "verification/LimLegal.h"
 
@@ -192,6 +193,26 @@ private slots:
         QCOMPARE(p.texto.toString(), texto);
     }
 
+    // No label is NULL, an empty label an empty text, one issue after another
+    // (what one issue leaves bound is never taken for the next one's).
+    void a_position_text_keeps_null_and_empty_apart()
+    {
+        const std::optional<QString> nenhum;
+        Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), nenhum);
+        Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QStringLiteral(""));
+        Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QStringLiteral("2° Trimestre"));
+        Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QStringLiteral(""));
+        Registra_Pendencia(QStringLiteral("880099"), QStringLiteral("09A"), QStringLiteral("2° Trimestre"));
+        Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), nenhum, 3);
+        Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), nenhum);
+        const QList<Pendencia> p = Pendencias();
+        QCOMPARE(p.size(), 7);
+        QStringList vistas;
+        for (const Pendencia &x : p)
+            vistas << (x.sequencia.isNull() ? QStringLiteral("NULL") : u'[' + x.sequencia.toString() + u']');
+        QCOMPARE(vistas, (QStringList{"NULL", "[]", "[2° Trimestre]", "[]", "NULL", "[Linha 03]", "NULL"}));
+    }
+
     void number_line_and_ordinal_fill_the_placeholders_in_order()
     {
         Registra_Pendencia(QStringLiteral("880020"), QStringLiteral("09A"), std::nullopt, 9, std::nullopt,
@@ -253,6 +274,107 @@ private slots:
                                               "BEGIN SELECT RAISE(ABORT, 'recusada'); END")));
         QVERIFY_THROWS_EXCEPTION(RuntimeError::Raised, Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A")));
         QVERIFY(Pendencias().isEmpty());
+    }
+
+    // A run takes the last run's rows of its declaration in their order, each
+    // rewritten whole, then new rows; what it did not take is deleted. A level
+    // rolled back puts back the rows it rewrote, and the recorder with them.
+    void the_last_runs_rows_are_taken_in_order_and_the_rest_deleted()
+    {
+        const auto registra = [](const char *sequencia) {
+            Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QString::fromUtf8(sequencia));
+        };
+        const auto linhas = [] {
+            QSqlQuery q(Banco::db());
+            q.exec(QStringLiteral("SELECT In_Declaracao, In_Modulo, CO_SEQUENCIA, Co_Chave FROM ERRO_PENDENCIA "
+                                  "ORDER BY rowid"));
+            QStringList lista;
+            while (q.next())
+                lista << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toInt()).arg(q.value(1).toInt())
+                             .arg(q.value(2).toString(), q.value(3).isNull() ? QStringLiteral("-") : q.value(3).toString());
+            return lista;
+        };
+        registra("antiga 1");
+        registra("antiga 2");
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO ERRO_PENDENCIA (In_Declaracao, In_Modulo, CO_SEQUENCIA, "
+                                              "Co_Chave) VALUES (?, 3, 'importada', 'R01')"),
+                               {Chave}));
+        User_Types_Public::Declaracao_Corrente.In_Declaracao = Chave + 1;
+        registra("outra");
+        User_Types_Public::Declaracao_Corrente.In_Declaracao = Chave;
+        registra("antiga 3");
+        registra("antiga 4");
+        registra("antiga 5");
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE ERRO_PENDENCIA SET Co_Chave = 'X' WHERE In_Modulo = 1")));
+
+        registro.reset();
+        registro = std::make_unique<Registro_Pendencias>();
+        QVERIFY(registro->Reaproveita_Anteriores(Chave));
+        {
+            TransactionScope escopo(Banco::db());
+            registra("nova 1");
+            const size_t posicao = Posicao_Registro();
+            {
+                TransactionScope nivel(Banco::db());
+                registra("desfeita 1");
+                registra("desfeita 2");
+                nivel.rollback();
+            }
+            Volta_Registro(posicao);
+            registra("nova 2");
+            registro->Exclui_Restantes();
+            QVERIFY(escopo.commit());
+        }
+        QCOMPARE(linhas(), (QStringList{QStringLiteral("41 1 nova 1 -"), QStringLiteral("41 1 nova 2 -"),
+                                        QStringLiteral("41 3 importada R01"), QStringLiteral("42 1 outra X")}));
+
+        // More issues than rows: the rest go into new rows, after every other.
+        registro.reset();
+        registro = std::make_unique<Registro_Pendencias>();
+        QVERIFY(registro->Reaproveita_Anteriores(Chave));
+        registra("a");
+        Registra_Pendencia(QStringLiteral("880012"), QStringLiteral("61"), QStringLiteral("b"), 7, 3, std::nullopt,
+                           QStringLiteral("0001-91"));
+        registra("c");
+        registro->Exclui_Restantes();
+        QCOMPARE(linhas(), (QStringList{QStringLiteral("41 1 a -"), QStringLiteral("41 1 b - Linha 12 -"),
+                                        QStringLiteral("41 3 importada R01"), QStringLiteral("42 1 outra X"),
+                                        QStringLiteral("41 1 c -")}));
+        // A rewritten row holds what a new row of the same issue holds.
+        const Pendencia reescrita = Pendencias().at(1);
+        registro.reset();
+        QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM ERRO_PENDENCIA")));
+        registro = std::make_unique<Registro_Pendencias>();
+        Registra_Pendencia(QStringLiteral("880012"), QStringLiteral("61"), QStringLiteral("b"), 7, 3, std::nullopt,
+                           QStringLiteral("0001-91"));
+        const Pendencia nova = Pendencias().at(0);
+        const QVariantList a{reescrita.linha, reescrita.coluna, reescrita.sequencia, reescrita.estabelecimento,
+                             reescrita.tipo, reescrita.texto, reescrita.ficha, reescrita.descricao, reescrita.pasta,
+                             reescrita.modulo};
+        const QVariantList b{nova.linha, nova.coluna, nova.sequencia, nova.estabelecimento, nova.tipo, nova.texto,
+                             nova.ficha, nova.descricao, nova.pasta, nova.modulo};
+        QCOMPARE(a, b);
+    }
+
+    // A row of the last run that is gone meanwhile is passed over.
+    void a_last_run_row_that_is_gone_is_passed_over()
+    {
+        for (const char *s : {"antiga 1", "antiga 2", "antiga 3"})
+            Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QString::fromUtf8(s));
+        registro.reset();
+        registro = std::make_unique<Registro_Pendencias>();
+        QVERIFY(registro->Reaproveita_Anteriores(Chave));
+        QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM ERRO_PENDENCIA WHERE CO_SEQUENCIA = 'antiga 1'")));
+        Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QStringLiteral("x"));
+        Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QStringLiteral("y"));
+        Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QStringLiteral("z"));
+        registro->Exclui_Restantes();
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec(QStringLiteral("SELECT CO_SEQUENCIA FROM ERRO_PENDENCIA ORDER BY rowid")));
+        QStringList linhas;
+        while (q.next())
+            linhas << q.value(0).toString();
+        QCOMPARE(linhas, (QStringList{"x", "y", "z"}));
     }
 
     void a_sheet_table_the_schema_lacks_is_reported_once_per_run()

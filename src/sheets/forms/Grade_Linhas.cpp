@@ -229,6 +229,16 @@ protected:
         redesenhaSelecao();
     }
 
+    // The cell editor, the viewport's one child, asks for a layout each time
+    // it is shown or hidden; the scroll area would lay out and draw its
+    // scroll bars again for it, though nothing in them changed.
+    bool viewportEvent(QEvent *evento) override
+    {
+        if (evento->type() == QEvent::LayoutRequest)
+            return true;
+        return QTableView::viewportEvent(evento);
+    }
+
     void paintEvent(QPaintEvent *evento) override
     {
         QTableView::paintEvent(evento);

@@ -18,12 +18,13 @@ const QString F46 = QStringLiteral("46");
 const QString Tabela_46 = QStringLiteral("PJ_INOVACAO_TECNOLOGICA");
 const QStringList Codigos_Celula = {"280120", "280130", "000030", "000010", "001450", "001455", "001410", "001390"};
 
-// What the value split shows on the screen once the pending drawing is done,
-// against the same split drawn afresh from what its cells hold now.
+// What the value split (its frame and scroll bars with it) shows on the
+// screen once the pending drawing is done, against the same split drawn
+// afresh from what its cells hold now.
 bool Tela_Em_Dia(Grade_Linhas *g)
 {
     QCoreApplication::processEvents();
-    QWidget *v = g->divisaoValores()->viewport();
+    QWidget *v = g->divisaoValores();
     const QPoint origem = v->mapTo(v->window(), QPoint(0, 0));
     const QImage tela = v->screen()
                             ->grabWindow(v->window()->winId(), origem.x(), origem.y(), v->width(), v->height())

@@ -1,8 +1,8 @@
 // Typing a value into a line grid and leaving the cell: the keys reach the
 // cell editor, Tab commits the cell (its check, the column's totals tried and
-// kept) and moves on, and the value split is drawn again. On the largest line
-// sheet of a real-profit declaration with rural activity, every quarter
-// marked, over the delivered database.
+// kept) and moves on, and what that changed on screen is drawn again. On the
+// largest line sheet of a real-profit declaration with rural activity, every
+// quarter marked, over the delivered database.
 #include "Benchmark_Principal.h"
 #include "../tests/shell/Declaracao_Teste.h"
 #include "TestSupport.h"
@@ -126,7 +126,9 @@ void BM_Digita_E_Sai_Da_Celula(benchmark::State &estado)
         grade->vaiPara(linha, 2);
         QTest::keyClicks(grade->divisaoValores(), valores[vez++ % 2]);
         QTest::keyClick(grade->editorCelula(), Qt::Key_Tab);
-        grade->divisaoValores()->viewport()->repaint();
+        // What the commit marked to be drawn again is drawn, as the event
+        // loop would draw it once the key is handled.
+        QCoreApplication::processEvents();
     }
     estado.SetLabel(QStringLiteral("ficha %1: %2 células de valor, %3 linhas de fórmula")
                         .arg(peso.ficha)

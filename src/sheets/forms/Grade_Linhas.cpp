@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -38,16 +39,51 @@ public:
     {
         beginResetModel();
         m_exibidos.clear();
+        m_aparencias.clear();
         const auto &matriz = VarPublica::Matriz_Valores;
         m_linhas = int(matriz.size());
         m_colunas = matriz.isEmpty() ? 0 : int(matriz.first().size());
         endResetModel();
     }
 
-    void valoresAlterados()
+    // Tells the views of the value cells whose look changed, among those the
+    // value split shows (a cell coming into view is drawn from scratch).
+    // Leaving a cell changes it and a few totals: drawing every visible cell
+    // for them was most of the time a keystroke took. The look compared is
+    // what the views draw from (text, colours, font, alignment), against
+    // what was last drawn or announced, so a change made from anywhere (a
+    // value, a colour rule, a dialog opening over the sheet) is seen.
+    void valoresAlterados(const QRect &visiveis)
     {
-        if (m_linhas > 0 && m_colunas > 2)
+        if (m_linhas <= 0 || m_colunas <= 2)
+            return;
+        if (m_aparencias.size() != qsizetype(m_linhas) * m_colunas) {
+            m_aparencias = QList<Aparencia>(qsizetype(m_linhas) * m_colunas);
             emit dataChanged(index(0, 2), index(m_linhas - 1, m_colunas - 1));
+            return;
+        }
+        const QRect celulas = visiveis & QRect(2, 0, m_colunas - 2, m_linhas);
+        QList<QModelIndex> alteradas;
+        for (int r = celulas.top(); r <= celulas.bottom(); ++r)
+            for (int c = celulas.left(); c <= celulas.right(); ++c)
+                if (registra(index(r, c)))
+                    alteradas.append(index(r, c));
+        for (const QModelIndex &i : std::as_const(alteradas))
+            emit dataChanged(i, i);
+    }
+
+    // Keeps the look a value cell now has; true when it differs from the
+    // one kept (or none was).
+    bool registra(const QModelIndex &i)
+    {
+        const qsizetype k = qsizetype(i.row()) * m_colunas + i.column();
+        if (i.column() < 2 || k >= m_aparencias.size())
+            return false;
+        Aparencia agora = aparencia(i);
+        if (m_aparencias[k] == agora)
+            return false;
+        m_aparencias[k] = std::move(agora);
+        return true;
     }
 
     void titulosAlterados()
@@ -140,10 +176,105 @@ private:
         return mascara.startsWith(u'@') && !mascara.contains(u'/') && !mascara.contains(u'.');
     }
 
+    // What a value cell last looked like, by the roles the views draw from;
+    // an entry never filled (no text) matches no cell.
+    struct Aparencia
+    {
+        QVariant texto, frente, fundo, fonte, alinhamento;
+        bool operator==(const Aparencia &) const = default;
+    };
+
+    Aparencia aparencia(const QModelIndex &i) const
+    {
+        return {data(i, Qt::DisplayRole), data(i, Qt::ForegroundRole), data(i, Qt::BackgroundRole),
+                data(i, Qt::FontRole), data(i, Qt::TextAlignmentRole)};
+    }
+
     const int m_tipo;
     mutable QHash<quint64, QString> m_exibidos;
+    QList<Aparencia> m_aparencias;
     int m_linhas = 0;
     int m_colunas = 0;
+};
+
+// The value split. Qt's item views draw their whole viewport again when the
+// focus comes or goes, for the colour of the selection; here the selection is
+// the current cell alone, so only it is drawn again. The focus goes to the
+// cell editor and back for every cell typed.
+class Vista_Valores : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+protected:
+    void focusInEvent(QFocusEvent *evento) override
+    {
+        redesenhaMoldura();
+        // As the item view does: a view entered by the keyboard with no
+        // current cell takes its first one; no input method on cells that
+        // are not edited in place.
+        if (selectionModel() && !currentIndex().isValid() && evento->reason() != Qt::MouseFocusReason) {
+            const QModelIndex primeira = moveCursor(MoveNext, Qt::NoModifier);
+            if (primeira.isValid() && (primeira.flags() & Qt::ItemIsEnabled))
+                selectionModel()->setCurrentIndex(primeira, QItemSelectionModel::NoUpdate);
+        }
+        setAttribute(Qt::WA_InputMethodEnabled, bool(currentIndex().flags() & Qt::ItemIsEditable));
+        redesenhaSelecao();
+    }
+
+    void focusOutEvent(QFocusEvent *evento) override
+    {
+        Q_UNUSED(evento);
+        redesenhaMoldura();
+        redesenhaSelecao();
+    }
+
+    // The cell editor, the viewport's one child, asks for a layout each time
+    // it is shown or hidden; the scroll area would lay out and draw its
+    // scroll bars again for it, though nothing in them changed.
+    bool viewportEvent(QEvent *evento) override
+    {
+        if (evento->type() == QEvent::LayoutRequest)
+            return true;
+        return QTableView::viewportEvent(evento);
+    }
+
+    void paintEvent(QPaintEvent *evento) override
+    {
+        QTableView::paintEvent(evento);
+        // What was drawn is what the model compares the next change with.
+        auto *modelo = static_cast<Modelo_Linhas *>(model());
+        const QRect area = evento->rect();
+        const int l0 = rowAt(area.top()), c0 = columnAt(area.left());
+        int l1 = rowAt(area.bottom()), c1 = columnAt(area.right());
+        if (l0 < 0 || c0 < 0)
+            return;
+        l1 = l1 < 0 ? modelo->rowCount() - 1 : l1;
+        c1 = c1 < 0 ? modelo->columnCount() - 1 : c1;
+        for (int r = l0; r <= l1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                if (!isColumnHidden(c) && evento->region().intersects(visualRect(modelo->index(r, c))))
+                    modelo->registra(modelo->index(r, c));
+    }
+
+private:
+    // A style may draw the frame of a focused view apart; the scroll bars and
+    // the cells it holds do not change with the focus.
+    void redesenhaMoldura()
+    {
+        const QRect moldura = frameRect();
+        const int w = frameWidth();
+        update(QRegion(moldura).subtracted(QRegion(moldura.adjusted(w, w, -w, -w))));
+    }
+
+    void redesenhaSelecao()
+    {
+        if (!selectionModel())
+            return;
+        for (const QModelIndex &i : selectionModel()->selectedIndexes())
+            update(i);
+        update(currentIndex());
+    }
 };
 
 namespace {
@@ -201,7 +332,7 @@ Grade_Linhas::Grade_Linhas(int tipoFormulario, QWidget *pai) : QFrame(pai), m_ti
     m_modelo = new Modelo_Linhas(tipoFormulario, this);
     m_fixa = new QTableView(this);
     m_fixa->setObjectName(QStringLiteral("TDBGrid1_Divisao0"));
-    m_valores = new QTableView(this);
+    m_valores = new Vista_Valores(this);
     m_valores->setObjectName(QStringLiteral("TDBGrid1"));
     Prepara_Vista(m_fixa, m_modelo);
     Prepara_Vista(m_valores, m_modelo);
@@ -359,7 +490,23 @@ void Grade_Linhas::atualiza()
         vincula();
         return;
     }
-    m_modelo->valoresAlterados();
+    valoresAlterados();
+}
+
+// The sheet in memory changed: the value cells in view that now look
+// otherwise are drawn again (the view's cells as columns x by rows y).
+void Grade_Linhas::valoresAlterados()
+{
+    const QRect area = m_valores->viewport()->rect();
+    const int l0 = m_valores->rowAt(area.top()), c0 = m_valores->columnAt(area.left());
+    if (l0 < 0 || c0 < 0) {
+        m_modelo->valoresAlterados({});
+        return;
+    }
+    int l1 = m_valores->rowAt(area.bottom()), c1 = m_valores->columnAt(area.right());
+    l1 = l1 < 0 ? m_modelo->rowCount() - 1 : l1;
+    c1 = c1 < 0 ? m_modelo->columnCount() - 1 : c1;
+    m_modelo->valoresAlterados(QRect(QPoint(c0, l0), QPoint(c1, l1)));
 }
 
 void Grade_Linhas::posiciona(int linha, int coluna)
@@ -507,7 +654,7 @@ void Grade_Linhas::defineEstiloCursor(int estilo)
 void Grade_Linhas::defineCorCelula(Cor_Celula cor)
 {
     m_modelo->corCelula = std::move(cor);
-    m_modelo->valoresAlterados();
+    valoresAlterados();
 }
 
 // ---------------------------------------------------------------- cursor and window
@@ -728,13 +875,13 @@ bool Grade_Linhas::confirmaEdicao()
         m_textoInicial = textoCelula(l, c);
         m_editor->setText(decisao.valor);
         m_editor->selectAll();
-        m_modelo->valoresAlterados();
+        valoresAlterados();
         posicionaEditor();
         m_editor->setFocus(Qt::OtherFocusReason);
         return false;
     }
     encerraEditor();
-    m_modelo->valoresAlterados();
+    valoresAlterados();
     emit celulaConfirmada(l, c);
     return true;
 }

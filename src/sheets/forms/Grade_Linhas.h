@@ -142,6 +142,7 @@ private:
     void garanteVisivel(int linha, int coluna);
     void aplicaVisibilidade();
     void mostraTitulos();
+    void valoresAlterados();
     void ajustaLarguras();
     void saiuDoFoco(QWidget *antes, QWidget *agora);
     int alturaLinha() const;

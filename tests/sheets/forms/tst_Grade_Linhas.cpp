@@ -5,6 +5,9 @@
 #include "sheets/forms/frmGenericoUmaColuna.h"
 
 #include <QHelpEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QToolTip>
 
 using namespace Grade_Teste;
@@ -14,6 +17,22 @@ namespace {
 const QString F46 = QStringLiteral("46");
 const QString Tabela_46 = QStringLiteral("PJ_INOVACAO_TECNOLOGICA");
 const QStringList Codigos_Celula = {"280120", "280130", "000030", "000010", "001450", "001455", "001410", "001390"};
+
+// What the value split (its frame and scroll bars with it) shows on the
+// screen once the pending drawing is done, against the same split drawn
+// afresh from what its cells hold now.
+bool Tela_Em_Dia(Grade_Linhas *g)
+{
+    QCoreApplication::processEvents();
+    QWidget *v = g->divisaoValores();
+    const QPoint origem = v->mapTo(v->window(), QPoint(0, 0));
+    const QImage tela = v->screen()
+                            ->grabWindow(v->window()->winId(), origem.x(), origem.y(), v->width(), v->height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    const QImage nova = v->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return !tela.isNull() && tela == nova;
+}
 
 }
 
@@ -443,6 +462,56 @@ private slots:
         VarPublica::Dialogo_Modal_Aberto = 0;
         QCOMPARE(durante, QStringLiteral("150.000,00"));
         QCOMPARE(Mostrado(g, 3, 2), QStringLiteral("150.000,00"));
+    }
+
+    // The cells drawn again as the user types are the ones that changed, and
+    // the screen always shows what every cell holds: after cells typed and
+    // left (their totals with them), a value changed behind the grid, a
+    // dialog's time over the sheet, and a scroll.
+    void the_screen_shows_what_the_cells_hold()
+    {
+        QVERIFY(Linha(F46, 12, {{"In_Captacao_Col1", 2}, {"Ds_Total_Col1", "01+02+03+04+05+06"}}));
+        auto f = abre();
+        QVERIFY(f);
+        Grade_Linhas *g = f->TDBGrid1;
+        QTableView *vista = g->divisaoValores();
+        QVERIFY(Tela_Em_Dia(g));
+        QSignalSpy avisos(vista->model(), &QAbstractItemModel::dataChanged);
+        for (const char *valor : {"150000", "2500,5", "300"}) {
+            Digita(g, QString::fromLatin1(valor));
+            Tecla(g, Qt::Key_Tab);
+            QVERIFY2(Tela_Em_Dia(g), valor);
+        }
+        QCOMPARE(Mostrado(g, 12, 2), QStringLiteral("152.800,50"));
+        // Each notice names one cell: the grid is not drawn whole for a cell.
+        QVERIFY(!avisos.isEmpty());
+        for (const QList<QVariant> &aviso : std::as_const(avisos))
+            QCOMPARE(aviso.at(0).toModelIndex(), aviso.at(1).toModelIndex());
+
+        VarPublica::Matriz_Valores[5][2] = QStringLiteral("77");
+        g->atualiza();
+        QVERIFY(Tela_Em_Dia(g));
+        // A cell drawn with a value the grid was not told of (a window
+        // uncovering it), and then told of its old value again.
+        const QString antes = VarPublica::Matriz_Valores[5][2];
+        VarPublica::Matriz_Valores[5][2] = QStringLiteral("88");
+        vista->viewport()->repaint();
+        VarPublica::Matriz_Valores[5][2] = antes;
+        g->atualiza();
+        QVERIFY(Tela_Em_Dia(g));
+
+        VarPublica::Dialogo_Modal_Aberto = -1;
+        g->atualiza();
+        QVERIFY(Tela_Em_Dia(g));
+        VarPublica::Dialogo_Modal_Aberto = 0;
+        g->atualiza();
+        QVERIFY(Tela_Em_Dia(g));
+
+        vista->verticalScrollBar()->setValue(vista->verticalScrollBar()->maximum());
+        VarPublica::Matriz_Valores[1][2] = QStringLiteral("12");
+        vista->verticalScrollBar()->setValue(0);
+        g->atualiza();
+        QVERIFY(Tela_Em_Dia(g));
     }
 
     // A right click drops what the editor holds.

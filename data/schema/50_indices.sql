@@ -72,3 +72,13 @@ CREATE INDEX TRANSPORTE_In_Ficha ON TRANSPORTE (In_Ficha, In_Declaracao, Seq_Cam
 -- the table (a verification takes the last run's rows in that order). An issue's module never
 -- changes once stored, so keeping it costs the recording next to nothing.
 CREATE INDEX ERRO_PENDENCIA_In_Declaracao ON ERRO_PENDENCIA (In_Declaracao, In_Modulo);
+
+-- The lookups of the import's checks that a declaration's own index answers only by reading
+-- every row of the declaration: a country repeated in a list of operations abroad, and whether
+-- the foreign-trade list holds any row of a sheet. The key column comes first, so that a read of
+-- a declaration's rows alone never takes these indexes, and its rows keep their stored order.
+CREATE INDEX PJ_COMERCIO_ELETRONICO_Co_Pais ON PJ_COMERCIO_ELETRONICO (Co_Pais, In_Declaracao);
+CREATE INDEX PJ_ROYALTIES_RECEBIDOS_PAGOS_Co_Pais ON PJ_ROYALTIES_RECEBIDOS_PAGOS (Co_Pais, In_Declaracao);
+CREATE INDEX PJ_RENDIMENTOS_RECEBIDOS_SERVICOS_Co_Pais ON PJ_RENDIMENTOS_RECEBIDOS_SERVICOS (Co_Pais, In_Declaracao);
+CREATE INDEX PJ_PAGAMENTOS_SERVICOS_Co_Pais ON PJ_PAGAMENTOS_SERVICOS (Co_Pais, In_Declaracao);
+CREATE INDEX TC_ENTRADAS_SAIDAS_EXTERIOR_Ficha ON TC_ENTRADAS_SAIDAS_EXTERIOR (CAST(In_Ficha AS INTEGER), In_Declaracao);

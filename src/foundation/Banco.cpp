@@ -8,6 +8,7 @@
 #include "platform/ProgramFiles.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
+#include "platform/StatementCache.h"
 #include "platform/Workgroup.h"
 
 #include <QFileInfo>
@@ -230,10 +231,29 @@ void Carrega_Tabelas_Fichas()
     }
 }
 
+namespace {
+
+// A statement run once for each of many rows (an import makes the rows below
+// for every establishment and company it reads): through the operation's
+// statement cache when one is open, prepared once for all the rows.
+bool Executa_Repetida(const QString &sql, std::initializer_list<QVariantList> linhas)
+{
+    const StatementCache::Statement q(db(), sql);
+    for (const QVariantList &valores : linhas) {
+        for (int i = 0; i < valores.size(); ++i)
+            q->bind(i, valores[i]);
+        if (!q->exec())
+            return false;
+    }
+    return true;
+}
+
+}
+
 bool Insere_Resultado_Lucro_Exterior(int seqEmpresa)
 {
-    return Executa(QStringLiteral("INSERT INTO LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO (In_Seq_Empresa) VALUES (?)"),
-                   {seqEmpresa});
+    return Executa_Repetida(QStringLiteral("INSERT INTO LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO (In_Seq_Empresa) VALUES (?)"),
+                   {{seqEmpresa}});
 }
 
 bool Insere_Declarante_Participante(int seqConsorcio, double receita)
@@ -248,13 +268,10 @@ bool Insere_Declarante_Participante(int seqConsorcio, double receita)
 
 bool Insere_Creditos_Debitos_IPI(int seqEstabelecimento)
 {
-    for (int coluna = 1; coluna <= 3; ++coluna)
-        for (int ficha : {21, 22})
-            if (!Executa(QStringLiteral("INSERT INTO IPI_CREDITOS_DEBITOS (In_Seq_Estabelecimento, In_Ficha, In_Trimestre, In_Coluna) "
-                                        "VALUES (?, ?, 4, ?)"),
-                         {seqEstabelecimento, ficha, coluna}))
-                return false;
-    return true;
+    const int s = seqEstabelecimento;
+    return Executa_Repetida(QStringLiteral("INSERT INTO IPI_CREDITOS_DEBITOS (In_Seq_Estabelecimento, In_Ficha, In_Trimestre, "
+                                           "In_Coluna) VALUES (?, ?, 4, ?)"),
+                            {{s, 21, 1}, {s, 22, 1}, {s, 21, 2}, {s, 22, 2}, {s, 21, 3}, {s, 22, 3}});
 }
 
 bool Exclui_Meses_Fora_Periodo_IPI(int seqEstabelecimento, const QString &inicioDdmm, const QString &fimDdmm)

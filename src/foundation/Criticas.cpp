@@ -168,8 +168,9 @@ int Classifica_Caracteres(const QString &texto)
         return Vazio;
     bool digito = false, menos = false, letraOuBranco = false, outro = false;
     bool soBrancos = true;
+    const QChar *p = texto.constData();
     for (qsizetype i = 0; i < texto.size(); ++i) {
-        const char16_t c = texto[i].unicode();
+        const char16_t c = p[i].unicode();
         if (c != u' ')
             soBrancos = false;
         if (c >= u'0' && c <= u'9')

@@ -8,6 +8,7 @@
 #include "platform/MessageService.h"
 #include "platform/ProgramFiles.h"
 #include "platform/RuntimeError.h"
+#include "platform/StatementCache.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -155,13 +156,15 @@ void Habilita_Navegacao(bool ligada)
 
 QString Obtem_Mensagem(const QString &codigo)
 {
-    QSqlQuery q(Banco::db());
-    const bool preparada = q.prepare(QStringLiteral("SELECT No_Mensagem FROM CB_MENSAGENS WHERE CO_MENSAGEM = ?"));
-    q.addBindValue(codigo);
-    if (!preparada || !q.exec())
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    if (q.next())
-        return q.value(0).toString();
+    // The operation's statement when a cache is open: a long run (an import
+    // of a file with many refusals) shows or records message after message.
+    const StatementCache::Statement q(Banco::db(),
+                                      QStringLiteral("SELECT No_Mensagem FROM CB_MENSAGENS WHERE CO_MENSAGEM = ?"));
+    q->bind(0, codigo);
+    if (!q->select())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q->lastError()));
+    if (q->next())
+        return q->value(0).toString();
     return QStringLiteral("**** Mensagem não disponível **** ") + Geral::Retorna_Quebra_Linha()
         + QStringLiteral(" Código: ") + codigo;
 }

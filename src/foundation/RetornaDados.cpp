@@ -6,6 +6,7 @@
 #include "VarPublica.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
+#include "platform/StatementCache.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -58,15 +59,16 @@ std::optional<QSqlRecord> Primeira_Linha(const QString &tabela, const QList<Cond
         sql += QStringLiteral(" WHERE ") + igualdades.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY rowid LIMIT 1");
 
-    QSqlQuery q(Banco::db());
-    QVariantList valores;
-    for (const Condicao &c : condicoes)
-        valores << c.valor;
-    if (!Banco::Executa(sql, valores, &q))
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    if (!q.next())
+    // The statement of the operation's cache when one is open: a long run
+    // (an import, a recalculation) asks the same code tables row after row.
+    const StatementCache::Statement q(Banco::db(), sql);
+    for (int i = 0; i < condicoes.size(); ++i)
+        q->bind(i, condicoes[i].valor);
+    if (!q->select())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q->lastError()));
+    if (!q->next())
         return std::nullopt;
-    return q.record();
+    return q->record();
 }
 
 QString texto(const QVariant &valor)

@@ -3,6 +3,7 @@
 #include "Mascara.h"
 #include "RetornaDados.h"
 #include "VarPublica.h"
+#include "platform/ValueRow.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -44,24 +45,28 @@ QString Texto_Fixo(const QString &texto, int largura)
 namespace {
 
 // A column of the row as text: a Null, or a column the row lacks, gives "".
-QString texto(const QSqlRecord &linha, const char *coluna)
+template <typename Linha>
+QString texto(const Linha &linha, const char *coluna)
 {
     const QVariant v = linha.value(QString::fromLatin1(coluna));
     return v.isNull() ? QString() : v.toString();
 }
 
-QString fixo(const QSqlRecord &linha, const char *coluna, int largura)
+template <typename Linha>
+QString fixo(const Linha &linha, const char *coluna, int largura)
 {
     return Texto_Fixo(texto(linha, coluna), largura);
 }
 
-short curto(const QSqlRecord &linha, const char *coluna)
+template <typename Linha>
+short curto(const Linha &linha, const char *coluna)
 {
     return static_cast<short>(linha.value(QString::fromLatin1(coluna)).toInt());
 }
 
 // The gross revenue is stored as an amount and held as its regional text ("1234,5").
-QString Texto_Receita(const QSqlRecord &linha)
+template <typename Linha>
+QString Texto_Receita(const Linha &linha)
 {
     const QVariant v = linha.value(QStringLiteral("Va_RBT"));
     if (v.isNull())
@@ -141,7 +146,11 @@ const Contador Contadores[] = {
 
 }
 
-void Carrega_Declaracao_Corrente(const QSqlRecord &linha)
+namespace {
+
+// The columns read by name, from a record or from a row of values.
+template <typename Linha>
+void Copia_Linha_Declaracao(const Linha &linha)
 {
     tpDeclaracao &d = Declaracao_Corrente;
     d.In_Declaracao = linha.value(QStringLiteral("In_Declaracao")).toInt();
@@ -164,6 +173,18 @@ void Carrega_Declaracao_Corrente(const QSqlRecord &linha)
     for (const Contador &c : Contadores)
         d.*c.campo = curto(linha, c.coluna);
     d.Va_RBT = Texto_Receita(linha);
+}
+
+}
+
+void Carrega_Declaracao_Corrente(const QSqlRecord &linha)
+{
+    Copia_Linha_Declaracao(linha);
+}
+
+void Carrega_Declaracao_Corrente(const ValueRow &linha)
+{
+    Copia_Linha_Declaracao(linha);
 }
 
 void Carrega_Declaracao_Corrente(const QSqlQuery &consulta)

@@ -6,6 +6,7 @@
 
 class QSqlQuery;
 class QSqlRecord;
+class ValueRow;
 
 // The record of one DECLARACAO row. Text fields are fixed width: shorter values
 // are padded with blanks on the right, longer ones cut (see Texto_Fixo).
@@ -171,6 +172,8 @@ QString Texto_Fixo(const QString &texto, int largura);
 // closed.
 void Carrega_Declaracao_Corrente(const QSqlRecord &linha);
 void Carrega_Declaracao_Corrente(const QSqlQuery &consulta);
+// The same from a row of values (the import's row of the table), without a record made of it.
+void Carrega_Declaracao_Corrente(const ValueRow &linha);
 // No declaration: key 0, answers and flags "0", Va_RBT "0", other texts blank.
 void Limpa_Declaracao_Corrente();
 void Salva_Declaracao_Corrente();

@@ -62,14 +62,20 @@ bool Zeros(const QString &texto)
 
 std::optional<Valor> Le_Quantia(const QString &texto, int casas)
 {
-    if (Criticas::Classifica_Caracteres(texto) != Criticas::SoDigitos
-        && Criticas::Classifica_Caracteres(texto) != Criticas::NegativoDigitos)
+    // Digits only, with a "-" before them for a negative amount, read in the
+    // one pass that tests them: every amount field of every record comes here.
+    const QChar *t = texto.constData();
+    const qsizetype n = texto.size();
+    const bool negativo = n > 0 && t[0] == u'-';
+    qsizetype i = negativo ? 1 : 0;
+    if (i >= n)
         return std::nullopt;
-    const bool negativo = texto.startsWith(u'-');
     qint64 numero = 0;
-    for (qsizetype i = negativo ? 1 : 0; i < texto.size(); ++i) {
-        if (__builtin_mul_overflow(numero, 10, &numero)
-            || __builtin_add_overflow(numero, texto[i].digitValue(), &numero))
+    for (; i < n; ++i) {
+        const char16_t d = t[i].unicode();
+        if (d < u'0' || d > u'9')
+            return std::nullopt;
+        if (__builtin_mul_overflow(numero, 10, &numero) || __builtin_add_overflow(numero, int(d - u'0'), &numero))
             return std::nullopt;
     }
     qint64 fator = Valor::Escala;

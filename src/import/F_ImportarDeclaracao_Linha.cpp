@@ -36,6 +36,12 @@ struct tpEsquema
     QStringList colunas_seguras;
     tpRegistro vazia;       // every column, every value Null
     QString atualiza;       // UPDATE of every column of the row at a rowid
+    // The column that is the row's own place (an integer key, the rowid under
+    // another name), and the UPDATE of every other column. Writing the key
+    // again, unchanged, would have SQLite look for the rows of every table
+    // that refers to it (the declaration's row has dozens of them).
+    int chave_rowid = -1;
+    QString atualiza_sem_chave;
 };
 QHash<QString, tpEsquema> Esquemas;
 
@@ -60,6 +66,14 @@ const tpEsquema &Esquema(const QString &tabela)
             }
             e.vazia = tpRegistro(e.colunas);
             e.atualiza = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(e.segura, atribuicoes.join(u", "));
+            const int chave = e.chaves.size() == 1 ? int(e.colunas.indexOf(e.chaves.first())) : -1;
+            if (chave >= 0 && e.tipos.value(chave).compare(u"INTEGER", Qt::CaseInsensitive) == 0
+                && e.colunas.size() > 1) {
+                e.chave_rowid = chave;
+                atribuicoes.removeAt(chave);
+                e.atualiza_sem_chave =
+                    QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(e.segura, atribuicoes.join(u", "));
+            }
         }
         it = Esquemas.insert(tabela, e);
     }
@@ -161,12 +175,22 @@ bool Grava_Linha(tpLinha &linha)
     const tpEsquema esquema = Esquema(linha.tabela);
     const QString tabela = esquema.segura;
     if (!linha.nova()) {
+        const bool todas = nomes == esquema.colunas_seguras;
+        // The key left out only when it still names the row itself.
+        bool ok = false;
+        const int sem = todas && esquema.chave_rowid >= 0
+                                && linha.registro.valor(esquema.chave_rowid).toLongLong(&ok) == linha.rowid && ok
+                            ? esquema.chave_rowid
+                            : -1;
         QVariantList valores;
         valores.reserve(nomes.size() + 1);
         for (int i = 0; i < nomes.size(); ++i)
-            valores << linha.registro.value(i);
+            if (i != sem)
+                valores << linha.registro.value(i);
         valores << linha.rowid;
-        if (nomes == esquema.colunas_seguras)
+        if (sem >= 0)
+            return Executa_Direto(esquema.atualiza_sem_chave, valores, Trata_Falha);
+        if (todas)
             return Executa_Direto(esquema.atualiza, valores, Trata_Falha);
         QStringList atribuicoes;
         for (const QString &nome : nomes)

@@ -251,12 +251,22 @@ tpDecisao Decide(int ficha)
 // record's sheet (the type "R68" any sheet 68, "R68A" that one).
 bool Habilitada_Na_Arvore(const QString &tipo)
 {
-    const QString prefixo = tipo.mid(1, tipo.size() == 3 ? 2 : 3);
+    const QStringView prefixo = QStringView(tipo).mid(1, tipo.size() == 3 ? 2 : 3);
+    // Asked for every record, over every enabled sheet: the two or three
+    // characters compared in place.
+    const auto comeca = [&prefixo](const QString &codigo) {
+        if (codigo.size() < prefixo.size())
+            return false;
+        for (qsizetype k = 0; k < prefixo.size(); ++k)
+            if (codigo[k] != prefixo[k])
+                return false;
+        return true;
+    };
     for (const auto &entrada : VarPublica::Fichas_Declaracao) {
         const QString &codigo = entrada[1];
         if (codigo.isEmpty())
             break;
-        if (codigo.startsWith(prefixo))
+        if (comeca(codigo))
             return true;
     }
     return false;

@@ -17,9 +17,12 @@
 #include "platform/MessageService.h"
 #include "shell/Tree_View.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <stdexcept>
 
 namespace F_ImportarDeclaracao {
 
@@ -61,10 +64,34 @@ int Trimestre(const QString &diaMes)
 // The R01 fields by name, the two characters of the sheet key apart.
 struct tpR01
 {
-    Registro_Fixo r;
-    explicit tpR01(const QString &texto) : r(Registro_Fixo::Le(tpRegistroR01, texto)) {}
-    QString operator()(const char *campo) const { return r.Campo(campo); }
-    QString Resposta(int posicao) const { return r.Campo(F_GravarDeclaracao::Respostas_R01[posicao - 63]); }
+    // The fields cut at their columns as Registro_Fixo::Le cuts them: a line
+    // shorter than the layout leaves the fields beyond it short or empty.
+    QStringList valores;
+    explicit tpR01(const QString &texto) : valores(qsizetype(tpRegistroR01.size()))
+    {
+        for (size_t i = 0; i < tpRegistroR01.size(); ++i) {
+            const auto &campo = tpRegistroR01[i];
+            if (campo.coluna - 1 < texto.size())
+                valores[qsizetype(i)] = texto.mid(campo.coluna - 1, campo.largura);
+        }
+    }
+    QString operator()(const char *campo) const { return valores[Indice_R01(campo)]; }
+    QString Resposta(int posicao) const { return (*this)(F_GravarDeclaracao::Respostas_R01[posicao - 63]); }
+
+    // A field's place in the layout, found by its name once for each literal
+    // that asks for it: the record's tests ask for the same names R01 after
+    // R01. A name the layout lacks is a fault of the caller.
+    static qsizetype Indice_R01(const char *campo)
+    {
+        static QHash<const char *, qsizetype> indices;
+        const auto it = indices.constFind(campo);
+        if (it != indices.constEnd())
+            return *it;
+        for (size_t i = 0; i < tpRegistroR01.size(); ++i)
+            if (qstrcmp(tpRegistroR01[i].nome, campo) == 0)
+                return indices.insert(campo, qsizetype(i)).value();
+        throw std::invalid_argument(std::string("campo fora do leiaute: ") + campo);
+    }
 };
 
 void Pendencia(const QString &codigo, int ordem)
@@ -405,7 +432,7 @@ bool Carrega_Corrente(int declaracao)
     if (!achada)
         return Trata_Falha({RuntimeError::NoCurrentRecord, QStringLiteral("Declaração %1 inexistente").arg(declaracao)}),
                false;
-    User_Types_Public::Carrega_Declaracao_Corrente(linha->registro.record());
+    User_Types_Public::Carrega_Declaracao_Corrente(linha->registro);
     return true;
 }
 

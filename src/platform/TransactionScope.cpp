@@ -1,8 +1,8 @@
 #include "TransactionScope.h"
+#include "StatementCache.h"
 
 #include <QHash>
 #include <QSqlDriver>
-#include <QSqlQuery>
 
 #include <sqlite3.h>
 
@@ -60,12 +60,15 @@ int TransactionScope::depth(const QSqlDatabase &db)
     return estados().value(db.connectionName()).nivel;
 }
 
+// Through the statement cache of the operation when one is open on the
+// connection: an operation that opens a scope for each of its steps would
+// otherwise compile its BEGIN, SAVEPOINT and RELEASE texts every time.
 bool TransactionScope::run(const QString &sql)
 {
-    QSqlQuery q(banco);
-    if (q.exec(sql))
+    const StatementCache::Statement q(banco, sql);
+    if (q->exec())
         return true;
-    erroSql = q.lastError();
+    erroSql = q->lastError();
     erro = erroSql.text();
     return false;
 }

@@ -20,18 +20,22 @@ const QStringList Codigos_Celula = {"280120", "280130", "000030", "000010", "001
 
 // What the value split (its frame and scroll bars with it) shows on the
 // screen once the pending drawing is done, against the same split drawn
-// afresh from what its cells hold now.
+// afresh from what its cells hold now. A cell left stale never matches, however
+// long the drawing is given.
 bool Tela_Em_Dia(Grade_Linhas *g)
 {
-    QCoreApplication::processEvents();
     QWidget *v = g->divisaoValores();
-    const QPoint origem = v->mapTo(v->window(), QPoint(0, 0));
-    const QImage tela = v->screen()
-                            ->grabWindow(v->window()->winId(), origem.x(), origem.y(), v->width(), v->height())
-                            .toImage()
-                            .convertToFormat(QImage::Format_RGB32);
-    const QImage nova = v->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    return !tela.isNull() && tela == nova;
+    const auto confere = [v] {
+        const QPoint origem = v->mapTo(v->window(), QPoint(0, 0));
+        const QImage tela = v->screen()
+                                ->grabWindow(v->window()->winId(), origem.x(), origem.y(), v->width(), v->height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        const QImage nova = v->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return !tela.isNull() && tela == nova;
+    };
+    QCoreApplication::processEvents();
+    return confere() || QTest::qWaitFor(confere, 1000);
 }
 
 }

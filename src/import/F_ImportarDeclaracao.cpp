@@ -303,21 +303,11 @@ int Obtem_IndFicha(const QString &tipo)
         return 100;
     const int n = tipo.trimmed().size() == 3 ? 2 : 3;
     const QStringView prefixo = QStringView(tipo).mid(1, n);
-    // Asked for every record, over every enabled sheet: the two or three
-    // characters compared in place.
-    const auto comeca = [&prefixo](const QString &codigo) {
-        if (codigo.size() < prefixo.size())
-            return false;
-        for (qsizetype k = 0; k < prefixo.size(); ++k)
-            if (codigo[k] != prefixo[k])
-                return false;
-        return true;
-    };
     for (int i = 0; i < int(VarPublica::Fichas_Declaracao.size()); ++i) {
         const QString &codigo = VarPublica::Fichas_Declaracao[i][1];
         if (codigo.isEmpty())
             break;
-        if (!comeca(codigo))
+        if (!QStringView(codigo).startsWith(prefixo))
             continue;
         auto it = Leiautes.find(codigo);
         if (it == Leiautes.end()) {

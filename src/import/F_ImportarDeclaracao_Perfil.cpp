@@ -252,21 +252,11 @@ tpDecisao Decide(int ficha)
 bool Habilitada_Na_Arvore(const QString &tipo)
 {
     const QStringView prefixo = QStringView(tipo).mid(1, tipo.size() == 3 ? 2 : 3);
-    // Asked for every record, over every enabled sheet: the two or three
-    // characters compared in place.
-    const auto comeca = [&prefixo](const QString &codigo) {
-        if (codigo.size() < prefixo.size())
-            return false;
-        for (qsizetype k = 0; k < prefixo.size(); ++k)
-            if (codigo[k] != prefixo[k])
-                return false;
-        return true;
-    };
     for (const auto &entrada : VarPublica::Fichas_Declaracao) {
         const QString &codigo = entrada[1];
         if (codigo.isEmpty())
             break;
-        if (comeca(codigo))
+        if (QStringView(codigo).startsWith(prefixo))
             return true;
     }
     return false;

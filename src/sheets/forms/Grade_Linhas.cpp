@@ -197,6 +197,23 @@ private:
     int m_colunas = 0;
 };
 
+namespace {
+
+// The cells a view shows in an area of its viewport, as columns (x) by rows
+// (y); empty when the area holds none.
+QRect Celulas_Na_Area(const QTableView &vista, const QRect &area)
+{
+    const int l0 = vista.rowAt(area.top()), c0 = vista.columnAt(area.left());
+    if (l0 < 0 || c0 < 0)
+        return {};
+    int l1 = vista.rowAt(area.bottom()), c1 = vista.columnAt(area.right());
+    l1 = l1 < 0 ? vista.model()->rowCount() - 1 : l1;
+    c1 = c1 < 0 ? vista.model()->columnCount() - 1 : c1;
+    return QRect(QPoint(c0, l0), QPoint(c1, l1));
+}
+
+}
+
 // The value split. Qt's item views draw their whole viewport again when the
 // focus comes or goes, for the colour of the selection; here the selection is
 // the current cell alone, so only it is drawn again. The focus goes to the
@@ -244,15 +261,9 @@ protected:
         QTableView::paintEvent(evento);
         // What was drawn is what the model compares the next change with.
         auto *modelo = static_cast<Modelo_Linhas *>(model());
-        const QRect area = evento->rect();
-        const int l0 = rowAt(area.top()), c0 = columnAt(area.left());
-        int l1 = rowAt(area.bottom()), c1 = columnAt(area.right());
-        if (l0 < 0 || c0 < 0)
-            return;
-        l1 = l1 < 0 ? modelo->rowCount() - 1 : l1;
-        c1 = c1 < 0 ? modelo->columnCount() - 1 : c1;
-        for (int r = l0; r <= l1; ++r)
-            for (int c = c0; c <= c1; ++c)
+        const QRect celulas = Celulas_Na_Area(*this, evento->rect());
+        for (int r = celulas.top(); r <= celulas.bottom(); ++r)
+            for (int c = celulas.left(); c <= celulas.right(); ++c)
                 if (!isColumnHidden(c) && evento->region().intersects(visualRect(modelo->index(r, c))))
                     modelo->registra(modelo->index(r, c));
     }
@@ -494,19 +505,10 @@ void Grade_Linhas::atualiza()
 }
 
 // The sheet in memory changed: the value cells in view that now look
-// otherwise are drawn again (the view's cells as columns x by rows y).
+// otherwise are drawn again.
 void Grade_Linhas::valoresAlterados()
 {
-    const QRect area = m_valores->viewport()->rect();
-    const int l0 = m_valores->rowAt(area.top()), c0 = m_valores->columnAt(area.left());
-    if (l0 < 0 || c0 < 0) {
-        m_modelo->valoresAlterados({});
-        return;
-    }
-    int l1 = m_valores->rowAt(area.bottom()), c1 = m_valores->columnAt(area.right());
-    l1 = l1 < 0 ? m_modelo->rowCount() - 1 : l1;
-    c1 = c1 < 0 ? m_modelo->columnCount() - 1 : c1;
-    m_modelo->valoresAlterados(QRect(QPoint(c0, l0), QPoint(c1, l1)));
+    m_modelo->valoresAlterados(Celulas_Na_Area(*m_valores, m_valores->viewport()->rect()));
 }
 
 void Grade_Linhas::posiciona(int linha, int coluna)

@@ -235,11 +235,12 @@ Valor Valor_Coluna(const PreparedStatement &q, int i)
 // SQL finds it. -1 for a row of any other sheet.
 int Lista_Da_Linha(const PreparedStatement &q, int i, std::string_view primeira, std::string_view segunda)
 {
+    Q_ASSERT(primeira.size() == 2 && segunda.size() == 2);
     const PreparedStatement::Cell c = q.cell(i);
-    if (c.type != PreparedStatement::Cell::Text)
+    if (c.type != PreparedStatement::Cell::Text || c.utf8.size() != 2)
         return -1;
-    const std::string_view ficha(c.utf8.data(), size_t(c.utf8.size()));
-    return ficha == primeira ? 0 : ficha == segunda ? 1 : -1;
+    const auto igual = [&](std::string_view ficha) { return c.utf8[0] == ficha[0] && c.utf8[1] == ficha[1]; };
+    return igual(primeira) ? 0 : igual(segunda) ? 1 : -1;
 }
 
 template <typename Linha>
@@ -697,13 +698,19 @@ bool Com_Texto(std::string_view bytes, F f)
     return f(QString::fromRawData(reinterpret_cast<const QChar *>(largo.data()), qsizetype(bytes.size())));
 }
 
+// A CNPJ of 14 characters, a CPF of 11, or n zeros; empty is not invalid.
 bool Identificacao_Invalida(const QString &t)
 {
-    if (t.size() == 14)
-        return t.count(u'0') != t.size() && !Critica_CNPJ(t).isEmpty();
-    if (t.size() == 11)
-        return t.count(u'0') != t.size() && (!Somente_Digitos(t) || !Confere_CPF(t));
-    return !t.isEmpty();
+    if (t.size() != 14 && t.size() != 11)
+        return !t.isEmpty();
+    bool zeros = true, digitos = true;
+    for (const QChar c : t) {
+        zeros = zeros && c == u'0';
+        digitos = digitos && c >= u'0' && c <= u'9';
+    }
+    if (zeros)
+        return false;
+    return t.size() == 14 ? !Critica_CNPJ(t).isEmpty() : !digitos || !Confere_CPF(t);
 }
 
 void Verifica_CNPJ_CPF_Fichas_23_25(const QString &ficha, const Remetente_Destinatario_IPI &l)

@@ -678,6 +678,19 @@ void Verifica_Limites_Fichas_21_22(const QString &ficha, const Creditos_Debitos_
     }
 }
 
+// The codes of a list's row issues, made once for the list: the sheet's code
+// and a suffix ("23" and "0020").
+struct Codigos_Linha
+{
+    QString ficha, invalida, repetida, incompleta;
+
+    Codigos_Linha(const QString &ficha, const char *invalida, const char *repetida, const char *incompleta)
+        : ficha(ficha), invalida(Codigo(ficha, invalida)), repetida(repetida ? Codigo(ficha, repetida) : QString()),
+          incompleta(Codigo(ficha, incompleta))
+    {
+    }
+};
+
 // ---- Table D: sheets 23 and 25 -------------------------------------------------------------
 
 bool Zeros(std::string_view texto)
@@ -713,7 +726,7 @@ bool Identificacao_Invalida(const QString &t)
     return t.size() == 14 ? !Critica_CNPJ(t).isEmpty() : !digitos || !Confere_CPF(t);
 }
 
-void Verifica_CNPJ_CPF_Fichas_23_25(const QString &ficha, const Remetente_Destinatario_IPI &l)
+void Verifica_CNPJ_CPF_Fichas_23_25(const Codigos_Linha &codigosLista, const Remetente_Destinatario_IPI &l)
 {
     const std::string_view t = l.cnpjCpf;
     // Plain ASCII of another length than 11 or 14 is invalid unless empty.
@@ -721,7 +734,7 @@ void Verifica_CNPJ_CPF_Fichas_23_25(const QString &ficha, const Remetente_Destin
                               ? !t.empty()
                               : Com_Texto(t, [](const QString &texto) { return Identificacao_Invalida(texto); });
     if (invalido)
-        Registra_IPI(Codigo(ficha, "0020"), ficha, QString(), l.n);
+        Registra_IPI(codigosLista.invalida, codigosLista.ficha, QString(), l.n);
 }
 
 // The rows of each identification of a list, in the walk's order: whether a
@@ -752,7 +765,7 @@ struct Identificacoes_Repetidas
 
 // Every row of a repeated identification but the first (in number order) is
 // reported, once, as the walk meets the first.
-void Verifica_Duplicidade_Fichas_23_25(const QString &ficha, const std::vector<Remetente_Destinatario_IPI> &linhas,
+void Verifica_Duplicidade_Fichas_23_25(const Codigos_Linha &codigosLista, const std::vector<Remetente_Destinatario_IPI> &linhas,
                                        size_t i, const Identificacoes_Repetidas &repetidas)
 {
     const std::string &t = linhas[i].cnpjCpf;
@@ -760,13 +773,13 @@ void Verifica_Duplicidade_Fichas_23_25(const QString &ficha, const std::vector<R
         return;
     Ultimo_CNPJ_Duplicado = QString::fromStdString(t);
     for (qsizetype j = repetidas.seguinte[i]; j >= 0; j = repetidas.seguinte[size_t(j)])
-        Registra_IPI(Codigo(ficha, "0030"), ficha, QString(), linhas[size_t(j)].n);
+        Registra_IPI(codigosLista.repetida, codigosLista.ficha, QString(), linhas[size_t(j)].n);
 }
 
-void Verifica_Campos_Fichas_23_25(const QString &ficha, const Remetente_Destinatario_IPI &l)
+void Verifica_Campos_Fichas_23_25(const Codigos_Linha &codigosLista, const Remetente_Destinatario_IPI &l)
 {
     if (l.cnpjCpf.empty() || !l.substituicao || !l.interdependencia || l.valor == Valor())
-        Registra_IPI(Codigo(ficha, "0040"), ficha, QString(), l.n);
+        Registra_IPI(codigosLista.incompleta, codigosLista.ficha, QString(), l.n);
 }
 
 // An empty list (or one of zeros) where its line sheet has entries or exits.
@@ -796,21 +809,21 @@ void Verifica_Total_Fichas_23_25(const QString &ficha, const std::vector<Remeten
 
 // ---- Table E: sheets 24 and 26 -------------------------------------------------------------
 
-void Verifica_Campos_Fichas_24_26(const QString &ficha, const Mercadoria_IPI &l)
+void Verifica_Campos_Fichas_24_26(const Codigos_Linha &codigosLista, const Mercadoria_IPI &l)
 {
     if (l.valor == Valor() || l.classificacao.empty() || !l.nome || !l.substituicao)
-        Registra_IPI(Codigo(ficha, "0030"), ficha, QString(), l.n);
+        Registra_IPI(codigosLista.incompleta, codigosLista.ficha, QString(), l.n);
 }
 
 // The tax classification has eight digits (an empty one has none).
-void Verifica_Classificacao_Fichas_24_26(const QString &ficha, const Mercadoria_IPI &l)
+void Verifica_Classificacao_Fichas_24_26(const Codigos_Linha &codigosLista, const Mercadoria_IPI &l)
 {
     const auto invalida = [](const QString &classificacao) {
         return (classificacao.size() >= 1 && classificacao.size() <= 7)
                || Criticas::Classifica_Caracteres(classificacao) != Criticas::SoDigitos;
     };
     if (Com_Texto(l.classificacao, invalida))
-        Registra_IPI(Codigo(ficha, "0020"), ficha, QString(), l.n);
+        Registra_IPI(codigosLista.invalida, codigosLista.ficha, QString(), l.n);
 }
 
 void Confere_Movimento_Fichas_24_26(const QString &ficha, const std::vector<Mercadoria_IPI> &linhas)
@@ -933,11 +946,12 @@ void Verifica_Fichas_23_25(const QString &ficha)
     if (!Situacao("1")) {
         Ultimo_CNPJ_Duplicado.clear();
         const Identificacoes_Repetidas repetidas(linhas);
+        const Codigos_Linha codigosLista(ficha, "0020", "0030", "0040");
         for (size_t i = 0; i < linhas.size(); ++i) {
             const Remetente_Destinatario_IPI &l = linhas[i];
-            Verifica_CNPJ_CPF_Fichas_23_25(ficha, l);
-            Verifica_Duplicidade_Fichas_23_25(ficha, linhas, i, repetidas);
-            Verifica_Campos_Fichas_23_25(ficha, l);
+            Verifica_CNPJ_CPF_Fichas_23_25(codigosLista, l);
+            Verifica_Duplicidade_Fichas_23_25(codigosLista, linhas, i, repetidas);
+            Verifica_Campos_Fichas_23_25(codigosLista, l);
         }
         Confere_Movimento_Fichas_23_25(ficha, linhas);
     }
@@ -948,9 +962,10 @@ void Verifica_Fichas_24_26(const QString &ficha)
 {
     const std::vector<Mercadoria_IPI> &linhas = Mercadorias(ficha);
     if (Situacao("0")) {
+        const Codigos_Linha codigosLista(ficha, "0020", nullptr, "0030");
         for (const Mercadoria_IPI &l : linhas) {
-            Verifica_Campos_Fichas_24_26(ficha, l);
-            Verifica_Classificacao_Fichas_24_26(ficha, l);
+            Verifica_Campos_Fichas_24_26(codigosLista, l);
+            Verifica_Classificacao_Fichas_24_26(codigosLista, l);
         }
         Confere_Movimento_Fichas_24_26(ficha, linhas);
     }

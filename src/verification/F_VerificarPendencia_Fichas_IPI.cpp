@@ -711,7 +711,8 @@ bool Com_Texto(std::string_view bytes, F f)
     return f(QString::fromRawData(reinterpret_cast<const QChar *>(largo.data()), qsizetype(bytes.size())));
 }
 
-// A CNPJ of 14 characters, a CPF of 11, or n zeros; empty is not invalid.
+// Whether an identification is neither a valid CNPJ (14 characters) nor a
+// valid CPF (11) nor all zeros; an empty one is not invalid.
 bool Identificacao_Invalida(const QString &t)
 {
     if (t.size() != 14 && t.size() != 11)
@@ -765,8 +766,9 @@ struct Identificacoes_Repetidas
 
 // Every row of a repeated identification but the first (in number order) is
 // reported, once, as the walk meets the first.
-void Verifica_Duplicidade_Fichas_23_25(const Codigos_Linha &codigosLista, const std::vector<Remetente_Destinatario_IPI> &linhas,
-                                       size_t i, const Identificacoes_Repetidas &repetidas)
+void Verifica_Duplicidade_Fichas_23_25(const Codigos_Linha &codigosLista,
+                                       const std::vector<Remetente_Destinatario_IPI> &linhas, size_t i,
+                                       const Identificacoes_Repetidas &repetidas)
 {
     const std::string &t = linhas[i].cnpjCpf;
     if (t.empty() || Zeros(t) || !repetidas.primeira[i] || repetidas.seguinte[i] < 0)

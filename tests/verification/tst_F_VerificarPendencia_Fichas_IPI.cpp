@@ -396,9 +396,11 @@ private slots:
         QTest::newRow("sender's CPF with an accent")
             << comMovimento + Comandos{Remetente("23", 1, QStringLiteral("5299822472é"))} << QStringList{"230020"};
         QTest::newRow("sender's CNPJ of 13 digits and an accent")
-            << comMovimento + Comandos{Remetente("23", 1, QStringLiteral("1122233300018é"))} << QStringList{"230020"};
+            << comMovimento + Comandos{Remetente("23", 1, QStringLiteral("1122233300018é"))}
+            << QStringList{"230020"};
         QTest::newRow("sender's CPF after a non-breaking space")
-            << comMovimento + Comandos{Remetente("23", 1, QStringLiteral("\u00A052998224725"))} << QStringList{"230020"};
+            << comMovimento + Comandos{Remetente("23", 1, QStringLiteral("\u00A052998224725"))}
+            << QStringList{"230020"};
         QTest::newRow("sender's CPF after a tab")
             << comMovimento + Comandos{Remetente("23", 1, QStringLiteral("\t52998224725"))} << QStringList{"230020"};
         QTest::newRow("sender's CPF with blanks around")
@@ -412,10 +414,12 @@ private slots:
         QTest::newRow("sender's identification Null")
             << comMovimento + Comandos{Remetente("23", 1, QStringLiteral("<null>"))} << QStringList{"230040"};
         QTest::newRow("senders repeated with accents")
-            << comMovimento + Comandos{Remetente("23", 1, QStringLiteral("Fábrica")), Remetente("23", 2, QStringLiteral(" Fábrica"))}
+            << comMovimento + Comandos{Remetente("23", 1, QStringLiteral("Fábrica")),
+                                       Remetente("23", 2, QStringLiteral(" Fábrica"))}
             << QStringList{"230020", "230030", "230020"};
         QTest::newRow("senders of one CPF, one after a non-breaking space")
-            << comMovimento + Comandos{Remetente("23", 1, Cpf_Valido), Remetente("23", 2, QStringLiteral("\u00A0") + Cpf_Valido)}
+            << comMovimento + Comandos{Remetente("23", 1, Cpf_Valido),
+                                       Remetente("23", 2, QStringLiteral("\u00A0") + Cpf_Valido)}
             << QStringList{"230020"};
         QTest::newRow("sender's CPF stored as bytes")
             << comMovimento + Comandos{Remetente("23", 1, QStringLiteral("<null>")),
@@ -432,7 +436,8 @@ private slots:
         QTest::newRow("sender's substitution with an accent")
             << comMovimento + Comandos{Remetente("23", 1, Cpf_Valido, "1", QStringLiteral("é"))} << QStringList{};
         QTest::newRow("sender's interdependence a non-breaking space")
-            << comMovimento + Comandos{Remetente("23", 1, Cpf_Valido, "1", "1", QStringLiteral("\u00A0"))} << QStringList{};
+            << comMovimento + Comandos{Remetente("23", 1, Cpf_Valido, "1", "1", QStringLiteral("\u00A0"))}
+            << QStringList{};
         QTest::newRow("sender's value a text of letters")
             << comMovimento + Comandos{Remetente("23", 1, Cpf_Valido, "'abc'")} << QStringList{"230040"};
         QTest::newRow("sender's number a text")
@@ -445,7 +450,8 @@ private slots:
             << Comandos{Remetente("23", 1, "1"), "UPDATE IPI_REMETENTE_DESTINATARIO_MERC_INS SET In_Ficha = X'3233'"}
             << QStringList{};
         QTest::newRow("goods' name a non-breaking space")
-            << comRemetentes + Comandos{Mercadoria("24", 1, "72085100", "1", QStringLiteral("\u00A0"))} << QStringList{};
+            << comRemetentes + Comandos{Mercadoria("24", 1, "72085100", "1", QStringLiteral("\u00A0"))}
+            << QStringList{};
         QTest::newRow("goods' name Null")
             << comRemetentes + Comandos{Mercadoria("24", 1, "72085100", "1", "<null>")} << QStringList{"240030"};
         QTest::newRow("classification with an accent")

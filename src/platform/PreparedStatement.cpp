@@ -498,6 +498,36 @@ bool PreparedStatement::real(int i, double &valor) const
     }
 }
 
+// The value SQLite hands out here is read without its lock: a statement is
+// only ever used by the thread of its connection.
+PreparedStatement::Cell PreparedStatement::cell(int i) const
+{
+    sqlite3_value *valor = sqlite3_column_value(comando, i);
+    Cell c;
+    switch (sqlite3_value_type(valor)) {
+    case SQLITE_INTEGER:
+        c.type = Cell::Integer;
+        c.integer = sqlite3_value_int64(valor);
+        break;
+    case SQLITE_FLOAT:
+        c.type = Cell::Real;
+        c.real = sqlite3_value_double(valor);
+        break;
+    case SQLITE_TEXT: {
+        c.type = Cell::Text;
+        const auto *texto = reinterpret_cast<const char *>(sqlite3_value_text(valor));
+        c.utf8 = QByteArrayView(texto, sqlite3_value_bytes(valor));
+        break;
+    }
+    case SQLITE_BLOB:
+        c.type = Cell::Blob;
+        break;
+    default:
+        break;
+    }
+    return c;
+}
+
 qint64 PreparedStatement::lastInsertId() const
 {
     return conexao ? sqlite3_last_insert_rowid(conexao) : 0;

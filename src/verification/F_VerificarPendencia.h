@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 
 class Janela_Progresso;
 
@@ -246,18 +247,21 @@ struct Creditos_Debitos_IPI         // sheets 21 and 22, a value column
     int coluna = 0;
     std::array<Valor, 19> linhas;   // Linha_01 .. Linha_19
 };
+// The lists 23 to 26 keep what their checks compare: an identification or a
+// classification trimmed of its blanks (as Cadeia::Apara trims it) in UTF-8,
+// and of the other texts only whether they hold more than blanks.
 struct Remetente_Destinatario_IPI   // sheets 23 and 25
 {
-    QString ficha;
     int n = 0;
-    QString cnpjCpf, substituicao, interdependencia;
+    std::string cnpjCpf;
+    bool substituicao = false, interdependencia = false;   // filled
     Valor valor;
 };
 struct Mercadoria_IPI               // sheets 24 and 26
 {
-    QString ficha;
     int n = 0;
-    QString classificacao, nome, substituicao;
+    std::string classificacao;
+    bool nome = false, substituicao = false;                // filled
     Valor valor;
 };
 
@@ -289,5 +293,3 @@ QString Obtem_Rotulo_Coluna_IPI(int coluna, const QString &ficha);
 
 Q_DECLARE_TYPEINFO(F_VerificarPendencia::Apuracao_IPI, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(F_VerificarPendencia::Creditos_Debitos_IPI, Q_RELOCATABLE_TYPE);
-Q_DECLARE_TYPEINFO(F_VerificarPendencia::Remetente_Destinatario_IPI, Q_RELOCATABLE_TYPE);
-Q_DECLARE_TYPEINFO(F_VerificarPendencia::Mercadoria_IPI, Q_RELOCATABLE_TYPE);

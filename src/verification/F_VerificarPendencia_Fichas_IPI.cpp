@@ -26,6 +26,8 @@
 #include <array>
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace F_VerificarPendencia {
@@ -45,8 +47,9 @@ struct Filhas
     QList<Apuracao_IPI> apuracao;
     // By sheet code.
     QHash<QString, QList<Creditos_Debitos_IPI>> creditosDebitos;
-    QHash<QString, QList<Remetente_Destinatario_IPI>> remetentes;
-    QHash<QString, QList<Mercadoria_IPI>> mercadorias;
+    // Sheets 23 and 25; sheets 24 and 26.
+    std::array<std::vector<Remetente_Destinatario_IPI>, 2> remetentes;
+    std::array<std::vector<Mercadoria_IPI>, 2> mercadorias;
 };
 Filhas filhas;
 
@@ -102,10 +105,12 @@ struct Estabelecimentos_Lidos
 // itself: the lists of 20 establishments hold 80,000 rows. The query keeps
 // the rows in the range of the declaration's establishments, and
 // Por_Estabelecimento the rows of one of them: two comparisons a row in place
-// of a search of the set for every row.
+// of a search of the set for every row. The lists' tables hold the rows of two
+// sheets each, and their rows are given to the sheet in the program
+// (Lista_Da_Linha), which reads the sheet code anyway.
 std::unique_ptr<PreparedStatement> Consulta_Filhas(const Estabelecimentos_Lidos &e, const QString &tabela,
-                                                   const QString &campos, const QString &fichas,
-                                                   const QVariantList &valores)
+                                                   const QString &campos, const QString &fichas = QString(),
+                                                   const QVariantList &valores = {})
 {
     const QString sql = QStringLiteral("SELECT In_Seq_Estabelecimento, %1 FROM %2 NOT INDEXED WHERE "
                                        "In_Seq_Estabelecimento BETWEEN ? AND ?%3 ORDER BY rowid")
@@ -131,9 +136,10 @@ public:
     }
     Filhas *operator()(const PreparedStatement &q)
     {
-        qint64 seq = 0;
-        if (!q.integer64(0, seq))
+        const PreparedStatement::Cell c = q.cell(0);
+        if (c.type != PreparedStatement::Cell::Integer)
             return nullptr;
+        const qint64 seq = c.integer;
         if (!lido || seq != seqAtual) {
             atual = estabelecimentos.numeros.contains(seq) ? &filhas[int(seq)] : nullptr;
             seqAtual = seq;
@@ -152,65 +158,96 @@ private:
 
 // Stable: rows of one key keep the order they were stored in. Rows mostly
 // come stored in their order already, which needs no sort.
-template <typename Linha, typename Chave>
-void Ordena(QList<Linha> &linhas, Chave chave)
+template <typename Lista, typename Chave>
+void Ordena(Lista &linhas, Chave chave)
 {
+    using Linha = typename Lista::value_type;
     const auto antes = [&](const Linha &a, const Linha &b) { return chave(a) < chave(b); };
     if (!std::is_sorted(linhas.cbegin(), linhas.cend(), antes))
         std::stable_sort(linhas.begin(), linhas.end(), antes);
 }
 
-// The texts of a code column (a sheet's code, a one-character flag, a tax
-// classification) repeat from row to row: one met a moment ago is shared
-// instead of made again. What is kept is what text() gave for the same bytes.
-class Codigos_Da_Coluna
+bool Texto_Ascii(std::string_view bytes)
 {
-public:
-    QString Le(const PreparedStatement &q, int i)
-    {
-        QByteArrayView bytes;
-        if (!q.utf8(i, bytes))
-            return q.text(i);
-        for (int k = 0; k < quantos; ++k)
-            if (Mesmos_Bytes(vistos[k], bytes))
-                return vistos[k];
-        const QString texto = q.text(i);
-        vistos[proximo] = texto;
-        proximo = (proximo + 1) % int(vistos.size());
-        quantos = qMax(quantos, proximo == 0 ? int(vistos.size()) : proximo);
-        return texto;
-    }
+    return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+}
 
-private:
-    // Only a text of plain ASCII is compared: its UTF-8 bytes are its characters.
-    static bool Mesmos_Bytes(const QString &texto, QByteArrayView bytes)
-    {
-        if (texto.size() != bytes.size())
-            return false;
-        const char16_t *c = reinterpret_cast<const char16_t *>(texto.constData());
-        for (qsizetype k = 0; k < bytes.size(); ++k)
-            if (uchar(bytes[k]) >= 0x80 || c[k] != uchar(bytes[k]))
-                return false;
-        return true;
-    }
+// A column's text as the lists keep it: trimmed of its blanks as Cadeia::Apara
+// trims text(), in UTF-8. A text of plain ASCII, whose bytes are its
+// characters, is trimmed in its bytes; any other value is read by text().
+std::string Texto_Aparado(const PreparedStatement &q, int i)
+{
+    const PreparedStatement::Cell c = q.cell(i);
+    if (c.type == PreparedStatement::Cell::Null)
+        return {};
+    const std::string_view bytes(c.utf8.data(), size_t(c.utf8.size()));
+    if (c.type != PreparedStatement::Cell::Text || !Texto_Ascii(bytes))
+        return Cadeia::Apara(q.text(i)).toStdString();
+    const size_t inicio = std::min(bytes.find_first_not_of(' '), bytes.size());
+    const size_t fim = bytes.find_last_not_of(' ');
+    return std::string(bytes.substr(inicio, fim == std::string_view::npos ? 0 : fim + 1 - inicio));
+}
 
-    std::array<QString, 4> vistos;
-    int quantos = 0;
-    int proximo = 0;
-};
+// Whether Cadeia::Apara leaves anything of a column's text. In UTF-8 a blank is
+// a byte of its own: a text is blank when every byte is.
+bool Preenchido(const PreparedStatement &q, int i)
+{
+    const PreparedStatement::Cell c = q.cell(i);
+    switch (c.type) {
+    case PreparedStatement::Cell::Null:
+        return false;
+    case PreparedStatement::Cell::Text:
+        return std::any_of(c.utf8.cbegin(), c.utf8.cend(), [](char b) { return b != ' '; });
+    default:
+        return !Cadeia::Apara(q.text(i)).isEmpty();
+    }
+}
+
+// Column i as PreparedStatement::integer() reads it.
+int Inteiro_Coluna(const PreparedStatement &q, int i)
+{
+    const PreparedStatement::Cell c = q.cell(i);
+    if (c.type == PreparedStatement::Cell::Integer)
+        return int(c.integer);
+    return c.type == PreparedStatement::Cell::Null ? 0 : q.integer(i);
+}
 
 // A stored amount, as Le_Valor reads it, straight from the row.
 Valor Valor_Coluna(const PreparedStatement &q, int i)
 {
-    double d = 0;
-    return q.real(i, d) ? Le_Valor_Real(d) : Valor();
+    const PreparedStatement::Cell c = q.cell(i);
+    switch (c.type) {
+    case PreparedStatement::Cell::Real:
+        return Le_Valor_Real(c.real);
+    case PreparedStatement::Cell::Integer:
+        return Le_Valor_Real(double(c.integer));
+    case PreparedStatement::Cell::Null:
+        return Valor();
+    default: {
+        double d = 0;
+        return q.real(i, d) ? Le_Valor_Real(d) : Valor();
+    }
+    }
+}
+
+// The list (0 or 1) of a row of a table of two sheets' lists, by its sheet
+// code: a text of the same bytes, as the column's comparison with a text in
+// SQL finds it. -1 for a row of any other sheet.
+int Lista_Da_Linha(const PreparedStatement &q, int i, std::string_view primeira, std::string_view segunda)
+{
+    Q_ASSERT(primeira.size() == 2 && segunda.size() == 2);
+    const PreparedStatement::Cell c = q.cell(i);
+    if (c.type != PreparedStatement::Cell::Text || c.utf8.size() != 2)
+        return -1;
+    const auto igual = [&](std::string_view ficha) { return c.utf8[0] == ficha[0] && c.utf8[1] == ficha[1]; };
+    return igual(primeira) ? 0 : igual(segunda) ? 1 : -1;
 }
 
 template <typename Linha>
-void Ordena_Por_Numero(Filhas_Por_Estabelecimento &filhas, QHash<QString, QList<Linha>> Filhas::*lista)
+void Ordena_Por_Numero(Filhas_Por_Estabelecimento &filhas, std::array<std::vector<Linha>, 2> Filhas::*listas)
 {
     for (Filhas &f : filhas)
-        for (QList<Linha> &linhas : f.*lista)
+        for (std::vector<Linha> &linhas : f.*listas)
             Ordena(linhas, [](const Linha &l) { return l.n; });
 }
 
@@ -262,17 +299,16 @@ void Le_Remetentes(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Fil
         return;
     const auto q = Consulta_Filhas(e, t.remetentes,
                                   QStringLiteral("In_Ficha, N, Nu_CNPJ_CPF, IN_SUBSTITUICAO_TRIBUTARIA, "
-                                                 "In_Relacao_Interdependencia, Va_Remet_Desti_Mercad_Insumos"),
-                                  QStringLiteral(" AND In_Ficha IN (?, ?)"), {QStringLiteral("23"), QStringLiteral("25")});
+                                                 "In_Relacao_Interdependencia, Va_Remet_Desti_Mercad_Insumos"));
     Por_Estabelecimento de(filhas, e);
-    Codigos_Da_Coluna fichas, substituicoes, interdependencias;
     while (q->next()) {
         Filhas *f = de(*q);
-        if (!f)
+        const int lista = f ? Lista_Da_Linha(*q, 1, "23", "25") : -1;
+        if (lista < 0)
             continue;
-        const QString ficha = fichas.Le(*q, 1);
-        f->remetentes[ficha] << Remetente_Destinatario_IPI{
-            ficha, q->integer(2), q->text(3), substituicoes.Le(*q, 4), interdependencias.Le(*q, 5), Valor_Coluna(*q, 6)};
+        f->remetentes[lista].push_back(Remetente_Destinatario_IPI{Inteiro_Coluna(*q, 2), Texto_Aparado(*q, 3),
+                                                                  Preenchido(*q, 4), Preenchido(*q, 5),
+                                                                  Valor_Coluna(*q, 6)});
     }
     Ordena_Por_Numero(filhas, &Filhas::remetentes);
 }
@@ -283,17 +319,15 @@ void Le_Mercadorias(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Fi
         return;
     const auto q = Consulta_Filhas(e, t.mercadorias,
                                   QStringLiteral("In_Ficha, N, CO_CLASSIFICACAO_FISCAL, NO_MERCADORIA_INSUMO, "
-                                                 "IN_SUBSTITUICAO_TRIBUTARIA, Va_Mercadoria_Insumo"),
-                                  QStringLiteral(" AND In_Ficha IN (?, ?)"), {QStringLiteral("24"), QStringLiteral("26")});
+                                                 "IN_SUBSTITUICAO_TRIBUTARIA, Va_Mercadoria_Insumo"));
     Por_Estabelecimento de(filhas, e);
-    Codigos_Da_Coluna fichas, classificacoes, substituicoes;
     while (q->next()) {
         Filhas *f = de(*q);
-        if (!f)
+        const int lista = f ? Lista_Da_Linha(*q, 1, "24", "26") : -1;
+        if (lista < 0)
             continue;
-        const QString ficha = fichas.Le(*q, 1);
-        f->mercadorias[ficha] << Mercadoria_IPI{
-            ficha, q->integer(2), classificacoes.Le(*q, 3), q->text(4), substituicoes.Le(*q, 5), Valor_Coluna(*q, 6)};
+        f->mercadorias[lista].push_back(Mercadoria_IPI{Inteiro_Coluna(*q, 2), Texto_Aparado(*q, 3), Preenchido(*q, 4),
+                                                       Preenchido(*q, 5), Valor_Coluna(*q, 6)});
     }
     Ordena_Por_Numero(filhas, &Filhas::mercadorias);
 }
@@ -320,6 +354,20 @@ template <typename Linha>
 QList<Linha> Da_Ficha(const QHash<QString, QList<Linha>> &linhas, const QString &ficha)
 {
     return linhas.value(ficha);
+}
+
+// The list of sheet 23 or 25 (24 or 26) of the establishment under
+// verification; none for another sheet.
+const std::vector<Remetente_Destinatario_IPI> &Remetentes(const QString &ficha)
+{
+    static const std::vector<Remetente_Destinatario_IPI> nenhum;
+    return ficha == u"23" ? filhas.remetentes[0] : ficha == u"25" ? filhas.remetentes[1] : nenhum;
+}
+
+const std::vector<Mercadoria_IPI> &Mercadorias(const QString &ficha)
+{
+    static const std::vector<Mercadoria_IPI> nenhuma;
+    return ficha == u"24" ? filhas.mercadorias[0] : ficha == u"26" ? filhas.mercadorias[1] : nenhuma;
 }
 
 // ---- Code tables -----------------------------------------------------------------------
@@ -427,11 +475,11 @@ Montante Movimento_Ficha(const QList<Creditos_Debitos_IPI> &linhas)
 }
 
 // The sum of a list's values (sheets 23 to 26).
-template <typename Linha>
-Montante Soma_Lista(const QList<Linha> &linhas)
+template <typename Lista>
+Montante Soma_Lista(const Lista &linhas)
 {
     Montante soma = 0;
-    for (const Linha &l : linhas)
+    for (const auto &l : linhas)
         soma += l.valor.bruto();
     return soma;
 }
@@ -559,9 +607,9 @@ void Verifica_Movimento_Fichas_21_22(const QString &ficha, const QList<Creditos_
         return;
     const QString remetentes = ficha == u"21" ? QStringLiteral("23") : QStringLiteral("25");
     const QString mercadorias = ficha == u"21" ? QStringLiteral("24") : QStringLiteral("26");
-    if (Soma_Lista(Da_Ficha(filhas.remetentes, remetentes)) != 0)
+    if (Soma_Lista(Remetentes(remetentes)) != 0)
         Registra_IPI(Codigo(ficha, "0030"), ficha);
-    if (Soma_Lista(Da_Ficha(filhas.mercadorias, mercadorias)) != 0)
+    if (Soma_Lista(Mercadorias(mercadorias)) != 0)
         Registra_IPI(Codigo(ficha, "0040"), ficha);
 }
 
@@ -630,25 +678,64 @@ void Verifica_Limites_Fichas_21_22(const QString &ficha, const Creditos_Debitos_
     }
 }
 
+// The codes of a list's row issues, made once for the list: the sheet's code
+// and a suffix ("23" and "0020").
+struct Codigos_Linha
+{
+    QString ficha, invalida, repetida, incompleta;
+
+    Codigos_Linha(const QString &ficha, const char *invalida, const char *repetida, const char *incompleta)
+        : ficha(ficha), invalida(Codigo(ficha, invalida)), repetida(repetida ? Codigo(ficha, repetida) : QString()),
+          incompleta(Codigo(ficha, incompleta))
+    {
+    }
+};
+
 // ---- Table D: sheets 23 and 25 -------------------------------------------------------------
 
-bool Zeros(const QString &texto)
+bool Zeros(std::string_view texto)
 {
-    return !texto.isEmpty() && texto.count(u'0') == texto.size();
+    return !texto.empty() && texto.find_first_not_of('0') == std::string_view::npos;
 }
 
-void Verifica_CNPJ_CPF_Fichas_23_25(const QString &ficha, const Remetente_Destinatario_IPI &l)
+// Calls f with the text of a list's UTF-8 bytes. A short text of plain ASCII is
+// widened into a buffer here and seen as a QString without a copy; any other
+// is decoded.
+template <typename F>
+bool Com_Texto(std::string_view bytes, F f)
 {
-    const QString t = Cadeia::Apara(l.cnpjCpf);
-    bool invalido = false;
-    if (t.size() == 14)
-        invalido = !Zeros(t) && !Critica_CNPJ(t).isEmpty();
-    else if (t.size() == 11)
-        invalido = !Zeros(t) && (!Somente_Digitos(t) || !Confere_CPF(t));
-    else
-        invalido = !t.isEmpty();
+    std::array<char16_t, 16> largo;
+    if (bytes.size() > largo.size() || !Texto_Ascii(bytes))
+        return f(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+    std::copy(bytes.cbegin(), bytes.cend(), largo.begin());
+    return f(QString::fromRawData(reinterpret_cast<const QChar *>(largo.data()), qsizetype(bytes.size())));
+}
+
+// Whether an identification is neither a valid CNPJ (14 characters) nor a
+// valid CPF (11) nor all zeros; an empty one is not invalid.
+bool Identificacao_Invalida(const QString &t)
+{
+    if (t.size() != 14 && t.size() != 11)
+        return !t.isEmpty();
+    bool zeros = true, digitos = true;
+    for (const QChar c : t) {
+        zeros = zeros && c == u'0';
+        digitos = digitos && c >= u'0' && c <= u'9';
+    }
+    if (zeros)
+        return false;
+    return t.size() == 14 ? !Critica_CNPJ(t).isEmpty() : !digitos || !Confere_CPF(t);
+}
+
+void Verifica_CNPJ_CPF_Fichas_23_25(const Codigos_Linha &codigosLista, const Remetente_Destinatario_IPI &l)
+{
+    const std::string_view t = l.cnpjCpf;
+    // Plain ASCII of another length than 11 or 14 is invalid unless empty.
+    const bool invalido = t.size() != 11 && t.size() != 14 && Texto_Ascii(t)
+                              ? !t.empty()
+                              : Com_Texto(t, [](const QString &texto) { return Identificacao_Invalida(texto); });
     if (invalido)
-        Registra_IPI(Codigo(ficha, "0020"), ficha, QString(), l.n);
+        Registra_IPI(codigosLista.invalida, codigosLista.ficha, QString(), l.n);
 }
 
 // The rows of each identification of a list, in the walk's order: whether a
@@ -658,92 +745,95 @@ struct Identificacoes_Repetidas
     std::vector<bool> primeira;
     std::vector<qsizetype> seguinte;
 
-    explicit Identificacoes_Repetidas(const QList<Remetente_Destinatario_IPI> &linhas)
+    explicit Identificacoes_Repetidas(const std::vector<Remetente_Destinatario_IPI> &linhas)
         : primeira(linhas.size(), false), seguinte(linhas.size(), -1)
     {
-        // The last row met of each identification, counted from 1 (0: none yet).
-        QHash<QString, qsizetype> ultima;
-        ultima.reserve(linhas.size());
-        for (qsizetype i = 0; i < linhas.size(); ++i) {
-            qsizetype &anterior = ultima[Cadeia::Apara(linhas[i].cnpjCpf)];
+        // The last row met of each identification, counted from 1 (0: none
+        // yet). The identifications are the trimmed texts in UTF-8, one byte
+        // sequence for each text.
+        QHash<QByteArrayView, qsizetype> ultima;
+        ultima.reserve(qsizetype(linhas.size()));
+        for (size_t i = 0; i < linhas.size(); ++i) {
+            qsizetype &anterior = ultima[QByteArrayView(linhas[i].cnpjCpf)];
             if (anterior == 0)
                 primeira[i] = true;
             else
-                seguinte[anterior - 1] = i;
-            anterior = i + 1;
+                seguinte[anterior - 1] = qsizetype(i);
+            anterior = qsizetype(i) + 1;
         }
     }
 };
 
 // Every row of a repeated identification but the first (in number order) is
 // reported, once, as the walk meets the first.
-void Verifica_Duplicidade_Fichas_23_25(const QString &ficha, const QList<Remetente_Destinatario_IPI> &linhas,
-                                       qsizetype i, const Identificacoes_Repetidas &repetidas)
+void Verifica_Duplicidade_Fichas_23_25(const Codigos_Linha &codigosLista,
+                                       const std::vector<Remetente_Destinatario_IPI> &linhas, size_t i,
+                                       const Identificacoes_Repetidas &repetidas)
 {
-    const QString t = Cadeia::Apara(linhas[i].cnpjCpf);
-    if (t.isEmpty() || Zeros(t) || !repetidas.primeira[i] || repetidas.seguinte[i] < 0)
+    const std::string &t = linhas[i].cnpjCpf;
+    if (t.empty() || Zeros(t) || !repetidas.primeira[i] || repetidas.seguinte[i] < 0)
         return;
-    Ultimo_CNPJ_Duplicado = t;
-    for (qsizetype j = repetidas.seguinte[i]; j >= 0; j = repetidas.seguinte[j])
-        Registra_IPI(Codigo(ficha, "0030"), ficha, QString(), linhas[j].n);
+    Ultimo_CNPJ_Duplicado = QString::fromStdString(t);
+    for (qsizetype j = repetidas.seguinte[i]; j >= 0; j = repetidas.seguinte[size_t(j)])
+        Registra_IPI(codigosLista.repetida, codigosLista.ficha, QString(), linhas[size_t(j)].n);
 }
 
-void Verifica_Campos_Fichas_23_25(const QString &ficha, const Remetente_Destinatario_IPI &l)
+void Verifica_Campos_Fichas_23_25(const Codigos_Linha &codigosLista, const Remetente_Destinatario_IPI &l)
 {
-    if (Cadeia::Apara(l.cnpjCpf).isEmpty() || Cadeia::Apara(l.substituicao).isEmpty()
-        || Cadeia::Apara(l.interdependencia).isEmpty() || l.valor == Valor())
-        Registra_IPI(Codigo(ficha, "0040"), ficha, QString(), l.n);
+    if (l.cnpjCpf.empty() || !l.substituicao || !l.interdependencia || l.valor == Valor())
+        Registra_IPI(codigosLista.incompleta, codigosLista.ficha, QString(), l.n);
 }
 
 // An empty list (or one of zeros) where its line sheet has entries or exits.
-template <typename Linha>
-void Confere_Movimento_Lista(const QString &ficha, const QList<Linha> &linhas, const char *sufixo)
+template <typename Lista>
+void Confere_Movimento_Lista(const QString &ficha, const Lista &linhas, const char *sufixo)
 {
     if (Soma_Lista(linhas) == 0 && Movimento_Ficha(Da_Ficha(filhas.creditosDebitos, Ficha_Principal(ficha))) != 0)
         Registra_IPI(Codigo(ficha, sufixo), ficha);
 }
 
-template <typename Linha>
-void Verifica_Total_Lista(const QString &ficha, const QList<Linha> &linhas)
+template <typename Lista>
+void Verifica_Total_Lista(const QString &ficha, const Lista &linhas)
 {
     if (Total_Fora_Da_Faixa(Soma_Lista(linhas)))
         Registra_IPI(Codigo_Total_Fora_Da_Faixa, ficha, Rotulo_Total);
 }
 
-void Confere_Movimento_Fichas_23_25(const QString &ficha, const QList<Remetente_Destinatario_IPI> &linhas)
+void Confere_Movimento_Fichas_23_25(const QString &ficha, const std::vector<Remetente_Destinatario_IPI> &linhas)
 {
     Confere_Movimento_Lista(ficha, linhas, "0050");
 }
 
-void Verifica_Total_Fichas_23_25(const QString &ficha, const QList<Remetente_Destinatario_IPI> &linhas)
+void Verifica_Total_Fichas_23_25(const QString &ficha, const std::vector<Remetente_Destinatario_IPI> &linhas)
 {
     Verifica_Total_Lista(ficha, linhas);
 }
 
 // ---- Table E: sheets 24 and 26 -------------------------------------------------------------
 
-void Verifica_Campos_Fichas_24_26(const QString &ficha, const Mercadoria_IPI &l)
+void Verifica_Campos_Fichas_24_26(const Codigos_Linha &codigosLista, const Mercadoria_IPI &l)
 {
-    if (l.valor == Valor() || Cadeia::Apara(l.classificacao).isEmpty() || Cadeia::Apara(l.nome).isEmpty()
-        || Cadeia::Apara(l.substituicao).isEmpty())
-        Registra_IPI(Codigo(ficha, "0030"), ficha, QString(), l.n);
+    if (l.valor == Valor() || l.classificacao.empty() || !l.nome || !l.substituicao)
+        Registra_IPI(codigosLista.incompleta, codigosLista.ficha, QString(), l.n);
 }
 
 // The tax classification has eight digits (an empty one has none).
-void Verifica_Classificacao_Fichas_24_26(const QString &ficha, const Mercadoria_IPI &l)
+void Verifica_Classificacao_Fichas_24_26(const Codigos_Linha &codigosLista, const Mercadoria_IPI &l)
 {
-    const QString classificacao = Cadeia::Apara(l.classificacao);
-    if ((classificacao.size() >= 1 && classificacao.size() <= 7)
-        || Criticas::Classifica_Caracteres(classificacao) != Criticas::SoDigitos)
-        Registra_IPI(Codigo(ficha, "0020"), ficha, QString(), l.n);
+    const auto invalida = [](const QString &classificacao) {
+        return (classificacao.size() >= 1 && classificacao.size() <= 7)
+               || Criticas::Classifica_Caracteres(classificacao) != Criticas::SoDigitos;
+    };
+    if (Com_Texto(l.classificacao, invalida))
+        Registra_IPI(codigosLista.invalida, codigosLista.ficha, QString(), l.n);
 }
 
-void Confere_Movimento_Fichas_24_26(const QString &ficha, const QList<Mercadoria_IPI> &linhas)
+void Confere_Movimento_Fichas_24_26(const QString &ficha, const std::vector<Mercadoria_IPI> &linhas)
 {
     Confere_Movimento_Lista(ficha, linhas, "0040");
 }
 
-void Verifica_Total_Fichas_24_26(const QString &ficha, const QList<Mercadoria_IPI> &linhas)
+void Verifica_Total_Fichas_24_26(const QString &ficha, const std::vector<Mercadoria_IPI> &linhas)
 {
     Verifica_Total_Lista(ficha, linhas);
 }
@@ -854,15 +944,16 @@ void Verifica_Fichas_21_22(const QString &ficha)
 
 void Verifica_Fichas_23_25(const QString &ficha)
 {
-    const QList<Remetente_Destinatario_IPI> linhas = Da_Ficha(filhas.remetentes, ficha);
+    const std::vector<Remetente_Destinatario_IPI> &linhas = Remetentes(ficha);
     if (!Situacao("1")) {
         Ultimo_CNPJ_Duplicado.clear();
         const Identificacoes_Repetidas repetidas(linhas);
-        for (qsizetype i = 0; i < linhas.size(); ++i) {
+        const Codigos_Linha codigosLista(ficha, "0020", "0030", "0040");
+        for (size_t i = 0; i < linhas.size(); ++i) {
             const Remetente_Destinatario_IPI &l = linhas[i];
-            Verifica_CNPJ_CPF_Fichas_23_25(ficha, l);
-            Verifica_Duplicidade_Fichas_23_25(ficha, linhas, i, repetidas);
-            Verifica_Campos_Fichas_23_25(ficha, l);
+            Verifica_CNPJ_CPF_Fichas_23_25(codigosLista, l);
+            Verifica_Duplicidade_Fichas_23_25(codigosLista, linhas, i, repetidas);
+            Verifica_Campos_Fichas_23_25(codigosLista, l);
         }
         Confere_Movimento_Fichas_23_25(ficha, linhas);
     }
@@ -871,11 +962,12 @@ void Verifica_Fichas_23_25(const QString &ficha)
 
 void Verifica_Fichas_24_26(const QString &ficha)
 {
-    const QList<Mercadoria_IPI> linhas = Da_Ficha(filhas.mercadorias, ficha);
+    const std::vector<Mercadoria_IPI> &linhas = Mercadorias(ficha);
     if (Situacao("0")) {
+        const Codigos_Linha codigosLista(ficha, "0020", nullptr, "0030");
         for (const Mercadoria_IPI &l : linhas) {
-            Verifica_Campos_Fichas_24_26(ficha, l);
-            Verifica_Classificacao_Fichas_24_26(ficha, l);
+            Verifica_Campos_Fichas_24_26(codigosLista, l);
+            Verifica_Classificacao_Fichas_24_26(codigosLista, l);
         }
         Confere_Movimento_Fichas_24_26(ficha, linhas);
     }

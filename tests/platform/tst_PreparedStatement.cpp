@@ -135,6 +135,48 @@ private slots:
         QVERIFY(!q.next());
         QCOMPARE(linhas, 3);
     }
+
+    // A cell gives in one read what value() and text() give: its type, and by
+    // type its number or its text's bytes (a NUL inside a text kept).
+    void a_cell_holds_the_value_of_its_column()
+    {
+        QVERIFY(QSqlQuery(db).exec(QString::fromUtf8(
+            "INSERT INTO t VALUES (NULL, 'ação', -12, 3.25), (7, '', NULL, NULL), (x'00ff', ' 5 ', 2.0, 4), "
+            "(CAST(x'610062' AS TEXT), NULL, '3a', 'abc')")));
+        PreparedStatement q(db, "SELECT v, texto, numero, quantia FROM t ORDER BY rowid");
+        QVERIFY(q.select());
+        const QList<QList<PreparedStatement::Cell::Type>> tipos{
+            {PreparedStatement::Cell::Null, PreparedStatement::Cell::Text, PreparedStatement::Cell::Integer,
+             PreparedStatement::Cell::Real},
+            {PreparedStatement::Cell::Integer, PreparedStatement::Cell::Text, PreparedStatement::Cell::Null,
+             PreparedStatement::Cell::Null},
+            {PreparedStatement::Cell::Blob, PreparedStatement::Cell::Text, PreparedStatement::Cell::Integer,
+             PreparedStatement::Cell::Real},
+            {PreparedStatement::Cell::Text, PreparedStatement::Cell::Null, PreparedStatement::Cell::Text,
+             PreparedStatement::Cell::Text}};
+        for (const QList<PreparedStatement::Cell::Type> &linha : tipos) {
+            QVERIFY(q.next());
+            for (int i = 0; i < linha.size(); ++i) {
+                const PreparedStatement::Cell c = q.cell(i);
+                QCOMPARE(c.type, linha[i]);
+                switch (c.type) {
+                case PreparedStatement::Cell::Integer:
+                    QCOMPARE(c.integer, q.value(i).toLongLong());
+                    break;
+                case PreparedStatement::Cell::Real:
+                    QCOMPARE(c.real, q.value(i).toDouble());
+                    break;
+                case PreparedStatement::Cell::Text:
+                    QCOMPARE(QString::fromUtf8(c.utf8), q.text(i));
+                    break;
+                default:
+                    QVERIFY(c.utf8.isEmpty());
+                }
+            }
+        }
+        QCOMPARE(q.text(0), QString::fromUtf8("a\0b", 3));
+        QVERIFY(!q.next());
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_PreparedStatement)

@@ -390,6 +390,92 @@ private slots:
             << comDestinatarios + Comandos{Mercadoria("26", 1, "72085100", "999999999899.99"),
                                            Mercadoria("26", 2, "72085100", "0.01")}
             << QStringList{"001455"};
+        // The lists' texts as stored: accents, blanks other than spaces, empty
+        // and Null, values of another type.
+        const QString blobCpf = QStringLiteral("X'3532393938323234373235'");  // the bytes of Cpf_Valido
+        QTest::newRow("sender's CPF with an accent")
+            << comMovimento + Comandos{Remetente("23", 1, QStringLiteral("5299822472é"))} << QStringList{"230020"};
+        QTest::newRow("sender's CNPJ of 13 digits and an accent")
+            << comMovimento + Comandos{Remetente("23", 1, QStringLiteral("1122233300018é"))}
+            << QStringList{"230020"};
+        QTest::newRow("sender's CPF after a non-breaking space")
+            << comMovimento + Comandos{Remetente("23", 1, QStringLiteral("\u00A052998224725"))}
+            << QStringList{"230020"};
+        QTest::newRow("sender's CPF after a tab")
+            << comMovimento + Comandos{Remetente("23", 1, QStringLiteral("\t52998224725"))} << QStringList{"230020"};
+        QTest::newRow("sender's CPF with blanks around")
+            << comMovimento + Comandos{Remetente("23", 1, QStringLiteral(" 52998224725  "))} << QStringList{};
+        QTest::newRow("sender's CPF with its dots and dash")
+            << comMovimento + Comandos{Remetente("23", 1, QStringLiteral("529.982.247-25"))} << QStringList{"230020"};
+        QTest::newRow("sender's identification of fourteen tabs")
+            << comMovimento + Comandos{Remetente("23", 1, QString(14, u'\t'))} << QStringList{"230020"};
+        QTest::newRow("sender's identification empty")
+            << comMovimento + Comandos{Remetente("23", 1, QString())} << QStringList{"230040"};
+        QTest::newRow("sender's identification Null")
+            << comMovimento + Comandos{Remetente("23", 1, QStringLiteral("<null>"))} << QStringList{"230040"};
+        QTest::newRow("senders repeated with accents")
+            << comMovimento + Comandos{Remetente("23", 1, QStringLiteral("Fábrica")),
+                                       Remetente("23", 2, QStringLiteral(" Fábrica"))}
+            << QStringList{"230020", "230030", "230020"};
+        QTest::newRow("senders of one CPF, one after a non-breaking space")
+            << comMovimento + Comandos{Remetente("23", 1, Cpf_Valido),
+                                       Remetente("23", 2, QStringLiteral("\u00A0") + Cpf_Valido)}
+            << QStringList{"230020"};
+        QTest::newRow("sender's CPF stored as bytes")
+            << comMovimento + Comandos{Remetente("23", 1, QStringLiteral("<null>")),
+                                       "UPDATE IPI_REMETENTE_DESTINATARIO_MERC_INS SET Nu_CNPJ_CPF = " + blobCpf
+                                           + " WHERE N = 1"}
+            << QStringList{};
+        QTest::newRow("sender's CPF as bytes and as text is one identification")
+            << comMovimento + Comandos{Remetente("23", 1, QStringLiteral("<null>")), Remetente("23", 2, Cpf_Valido),
+                                       "UPDATE IPI_REMETENTE_DESTINATARIO_MERC_INS SET Nu_CNPJ_CPF = " + blobCpf
+                                           + " WHERE N = 1"}
+            << QStringList{"230030"};
+        QTest::newRow("sender's substitution of blanks")
+            << comMovimento + Comandos{Remetente("23", 1, Cpf_Valido, "1", "   ")} << QStringList{"230040"};
+        QTest::newRow("sender's substitution with an accent")
+            << comMovimento + Comandos{Remetente("23", 1, Cpf_Valido, "1", QStringLiteral("é"))} << QStringList{};
+        QTest::newRow("sender's interdependence a non-breaking space")
+            << comMovimento + Comandos{Remetente("23", 1, Cpf_Valido, "1", "1", QStringLiteral("\u00A0"))}
+            << QStringList{};
+        QTest::newRow("sender's value a text of letters")
+            << comMovimento + Comandos{Remetente("23", 1, Cpf_Valido, "'abc'")} << QStringList{"230040"};
+        QTest::newRow("sender's number a text")
+            << comMovimento + Comandos{Remetente("23", 1, "1"),
+                                       "UPDATE IPI_REMETENTE_DESTINATARIO_MERC_INS SET N = '3a' WHERE N = 1"}
+            << QStringList{"230020"};
+        QTest::newRow("a row of sheet '23 ' is no sender")
+            << Comandos{Remetente("23 ", 1, "1")} << QStringList{};
+        QTest::newRow("a row of sheet 23 stored as bytes is no sender")
+            << Comandos{Remetente("23", 1, "1"), "UPDATE IPI_REMETENTE_DESTINATARIO_MERC_INS SET In_Ficha = X'3233'"}
+            << QStringList{};
+        QTest::newRow("goods' name a non-breaking space")
+            << comRemetentes + Comandos{Mercadoria("24", 1, "72085100", "1", QStringLiteral("\u00A0"))}
+            << QStringList{};
+        QTest::newRow("goods' name Null")
+            << comRemetentes + Comandos{Mercadoria("24", 1, "72085100", "1", "<null>")} << QStringList{"240030"};
+        QTest::newRow("classification with an accent")
+            << comRemetentes + Comandos{Mercadoria("24", 1, QStringLiteral("7208510é"))} << QStringList{"240020"};
+        QTest::newRow("classification of 7 digits and an accent")
+            << comRemetentes + Comandos{Mercadoria("24", 1, QStringLiteral("720851é"))} << QStringList{"240020"};
+        QTest::newRow("classification of 8 digits and a tab")
+            << comRemetentes + Comandos{Mercadoria("24", 1, QStringLiteral("72085100\t"))} << QStringList{"240020"};
+        QTest::newRow("classification negative")
+            << comRemetentes + Comandos{Mercadoria("24", 1, "-72085100")} << QStringList{"240020"};
+        QTest::newRow("classification with an inner blank")
+            << comRemetentes + Comandos{Mercadoria("24", 1, "7208 5100")} << QStringList{"240020"};
+        QTest::newRow("classification of 12 digits")
+            << comRemetentes + Comandos{Mercadoria("24", 1, "720851001234")} << QStringList{};
+        QTest::newRow("classification Null")
+            << comRemetentes + Comandos{Mercadoria("24", 1, "<null>")} << QStringList{"240030", "240020"};
+        QTest::newRow("classification stored as bytes")
+            << comRemetentes + Comandos{Mercadoria("24", 1, "1"),
+                                        "UPDATE IPI_ENTRADAS_SAIDAS_MERC_INS SET CO_CLASSIFICACAO_FISCAL = "
+                                        "X'3732303835313030' WHERE N = 1"}
+            << QStringList{};
+        QTest::newRow("a row of sheet '24 ' is no goods")
+            << Comandos{Mercadoria("24 ", 1, "1")} << QStringList{};
+
         QTest::newRow("goods' total at the top of the range")
             << comDestinatarios + Comandos{Mercadoria("26", 1, "72085100", "999999999899.98"),
                                            Mercadoria("26", 2, "72085100", "0.01")}

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <numeric>
 
@@ -122,13 +123,92 @@ const QString Gravacao_Interrompida = QStringLiteral("\nA gravação da declara�
 
 // ------------------------------------------------------------------ values
 
-bool Em_Branco(const QVariant &valor)
+// A field's value as the formatters read it: a cell of the rows read, or a
+// QVariant (a field formatted alone). Every reading gives what the same
+// reading of the cell's QVariant (Celula::variante) gives; a text is read in
+// place.
+class Valor_Campo
 {
-    return valor.isNull() || (valor.typeId() == QMetaType::QString && Cadeia::Apara(valor.toString()).isEmpty());
+public:
+    // None: a place beyond the row, read as an invalid QVariant.
+    explicit Valor_Campo(const Celula *celula) : celula(celula) {}
+    explicit Valor_Campo(const QVariant &valor) : variante(&valor) {}
+
+    bool isNull() const { return celula ? celula->tipo == Celula::Nulo : !variante || variante->isNull(); }
+    int typeId() const
+    {
+        if (!celula)
+            return variante ? variante->typeId() : int(QMetaType::UnknownType);
+        switch (celula->tipo) {
+        case Celula::Inteiro: return QMetaType::LongLong;
+        case Celula::Real: return QMetaType::Double;
+        case Celula::Bytes: return QMetaType::QByteArray;
+        case Celula::Nulo: case Celula::Texto: break;
+        }
+        return QMetaType::QString;
+    }
+    // The text, when typeId() is QString.
+    QStringView texto() const
+    {
+        if (celula)
+            return celula->vista();
+        if (variante && variante->typeId() == QMetaType::QString)
+            return *static_cast<const QString *>(variante->constData());
+        return QStringView();
+    }
+    QString toString() const
+    {
+        if (celula && (celula->tipo == Celula::Texto || celula->tipo == Celula::Nulo))
+            return celula->tipo == Celula::Nulo ? QString() : celula->vista().toString();
+        return geral().toString();
+    }
+    double toDouble() const
+    {
+        if (celula && celula->tipo == Celula::Real)
+            return celula->real;
+        return geral().toDouble();
+    }
+    qlonglong toLongLong() const
+    {
+        if (celula && celula->tipo == Celula::Inteiro)
+            return celula->inteiro;
+        return geral().toLongLong();
+    }
+
+private:
+    QVariant geral() const { return celula ? celula->variante() : variante ? *variante : QVariant(); }
+
+    const Celula *celula = nullptr;
+    const QVariant *variante = nullptr;
+};
+
+// A text without its blanks around (as Cadeia::Apara), in place.
+QStringView Apara_Vista(QStringView texto)
+{
+    while (!texto.isEmpty() && texto.front() == u' ')
+        texto = texto.sliced(1);
+    while (!texto.isEmpty() && texto.back() == u' ')
+        texto.chop(1);
+    return texto;
+}
+
+// The value's text without its blanks around: a text in place, any other
+// value through its text kept in guardado.
+QStringView Texto_Aparado(const Valor_Campo &valor, QString &guardado)
+{
+    if (valor.typeId() == QMetaType::QString)
+        return Apara_Vista(valor.texto());
+    guardado = Cadeia::Apara(valor.toString());
+    return guardado;
+}
+
+bool Em_Branco(const Valor_Campo &valor)
+{
+    return valor.isNull() || (valor.typeId() == QMetaType::QString && Apara_Vista(valor.texto()).isEmpty());
 }
 
 // A value as text: a whole amount without decimals, as the user typed it.
-QString Texto_Valor(const QVariant &valor)
+QString Texto_Valor(const Valor_Campo &valor)
 {
     if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) {
         const double d = valor.toDouble();
@@ -139,7 +219,7 @@ QString Texto_Valor(const QVariant &valor)
     return valor.toString();
 }
 
-bool Inteiro(const QVariant &valor)
+bool Inteiro(const Valor_Campo &valor)
 {
     switch (valor.typeId()) {
     case QMetaType::Bool: case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
@@ -152,7 +232,7 @@ bool Inteiro(const QVariant &valor)
 
 // The amount a field holds: numbers as stored (amounts come from DOUBLE
 // columns), texts read with "." as the decimal point.
-Falha_Campo Le_Numero(const QVariant &valor, Valor &numero)
+Falha_Campo Le_Numero(const Valor_Campo &valor, Valor &numero)
 {
     try {
         if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) {
@@ -168,7 +248,8 @@ Falha_Campo Le_Numero(const QVariant &valor, Valor &numero)
             numero = Valor::deInteiro(valor.toLongLong());
             return Falha_Campo::Nenhuma;
         }
-        const QString texto = Cadeia::Apara(valor.toString());
+        QString guardado;
+        const QStringView texto = Texto_Aparado(valor, guardado);
         bool ok = false;
         if (const qlonglong n = texto.toLongLong(&ok); ok) {
             numero = Valor::deInteiro(n);
@@ -240,7 +321,7 @@ Falha_Campo Digitos(qint64 numero, int largura, Saida &registro)
 // An amount in n digits: zeros when blank; a "-" before n-1 digits when the
 // code takes a sign, a refusal when it does not.
 template <typename Saida>
-Falha_Campo Quantia(const QVariant &valor, int largura, int decimais, bool comSinal, Saida &registro)
+Falha_Campo Quantia(const Valor_Campo &valor, int largura, int decimais, bool comSinal, Saida &registro)
 {
     if (Em_Branco(valor)) {
         Acrescenta(registro, largura, u'0');
@@ -261,12 +342,12 @@ Falha_Campo Quantia(const QVariant &valor, int largura, int decimais, bool comSi
 // A whole number in n digits. A text of digits (a date, a count kept as
 // text) is taken digit for digit, however long.
 template <typename Saida>
-Falha_Campo Numero_Inteiro(const QVariant &valor, int largura, Saida &registro)
+Falha_Campo Numero_Inteiro(const Valor_Campo &valor, int largura, Saida &registro)
 {
     if (!Em_Branco(valor) && valor.typeId() == QMetaType::QString) {
-        QString texto = Cadeia::Apara(valor.toString());
+        const QStringView texto = Apara_Vista(valor.texto());
         const bool negativo = texto.startsWith(u'-');
-        QStringView digitos = QStringView(texto).mid(negativo ? 1 : 0);
+        QStringView digitos = texto.mid(negativo ? 1 : 0);
         if (!digitos.isEmpty() && std::all_of(digitos.begin(), digitos.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
             while (digitos.size() > 1 && digitos.front() == u'0')
                 digitos = digitos.mid(1);
@@ -278,9 +359,16 @@ Falha_Campo Numero_Inteiro(const QVariant &valor, int largura, Saida &registro)
 
 // A text in n characters, its blanks around taken off.
 template <typename Saida>
-Falha_Campo Texto(const QVariant &valor, int largura, bool aDireita, Saida &registro)
+Falha_Campo Texto(const Valor_Campo &valor, int largura, bool aDireita, Saida &registro)
 {
-    const QString texto = Em_Branco(valor) ? QString() : Cadeia::Apara(Texto_Valor(valor));
+    QString guardado;
+    QStringView texto;
+    if (Em_Branco(valor))
+        ;
+    else if (valor.typeId() == QMetaType::QString)
+        texto = Apara_Vista(valor.texto());
+    else
+        texto = guardado = Cadeia::Apara(Texto_Valor(valor));
     if (texto.size() > largura)
         return Falha_Campo::Largo;
     if (!Caracteres_Gravaveis(texto))
@@ -295,7 +383,7 @@ Falha_Campo Texto(const QVariant &valor, int largura, bool aDireita, Saida &regi
 
 // Code 21: zeros for nothing or zero, otherwise the value right-justified in blanks.
 template <typename Saida>
-Falha_Campo Texto_Ou_Zeros(const QVariant &valor, int largura, Saida &registro)
+Falha_Campo Texto_Ou_Zeros(const Valor_Campo &valor, int largura, Saida &registro)
 {
     Valor numero;
     bool zero = Em_Branco(valor);
@@ -313,7 +401,7 @@ Falha_Campo Texto_Ou_Zeros(const QVariant &valor, int largura, Saida &registro)
 }
 
 template <typename Saida>
-Falha_Campo Sim_Nao(const QVariant &valor, Saida &registro)
+Falha_Campo Sim_Nao(const Valor_Campo &valor, Saida &registro)
 {
     Valor numero;
     if (!Em_Branco(valor)) {
@@ -326,9 +414,16 @@ Falha_Campo Sim_Nao(const QVariant &valor, Saida &registro)
 
 // Code 23: the value exactly as stored; a Null is zeros.
 template <typename Saida>
-Falha_Campo Como_Gravado(const QVariant &valor, int largura, Saida &registro)
+Falha_Campo Como_Gravado(const Valor_Campo &valor, int largura, Saida &registro)
 {
-    const QString texto = valor.isNull() ? QString(largura, u'0') : Texto_Valor(valor);
+    QString guardado;
+    QStringView texto;
+    if (valor.isNull())
+        texto = guardado = QString(largura, u'0');
+    else if (valor.typeId() == QMetaType::QString)
+        texto = valor.texto();
+    else
+        texto = guardado = Texto_Valor(valor);
     if (texto.size() != largura)
         return Falha_Campo::Tamanho_Diferente;
     if (!Caracteres_Gravaveis(texto))
@@ -494,7 +589,21 @@ QString Monta_Plano(const QString &codigo, int coluna, const F_ImportarDeclaraca
     return QString();
 }
 
-bool Verdadeiro(const QVariant &valor)
+// Whether a value's text, without its blanks around, is "S" in capitals.
+bool Sim_Texto(const Valor_Campo &valor)
+{
+    QString guardado;
+    const QStringView texto = Texto_Aparado(valor, guardado);
+    // Capitals never make a text shorter.
+    if (texto.size() != 1)
+        return false;
+    const char16_t c = texto.front().unicode();
+    if (c == u'S' || c == u's')
+        return true;
+    return c >= 128 && texto.toString().toUpper() == u"S";
+}
+
+bool Verdadeiro(const Valor_Campo &valor)
 {
     Valor numero;
     return !Em_Branco(valor) && Le_Numero(valor, numero) == Falha_Campo::Nenhuma && numero != Valor();
@@ -575,7 +684,7 @@ QString Descreve_Falha(Falha_Campo falha, int largura)
 namespace {
 
 template <typename Saida>
-Falha_Campo Formata_Campo_Em(int codigo, int largura, const QVariant &valor, Saida &registro)
+Falha_Campo Formata_Campo_Em(int codigo, int largura, const Valor_Campo &valor, Saida &registro)
 {
     switch (codigo) {
     case 0: case 9: case 30: case 40:
@@ -615,7 +724,7 @@ Falha_Campo Formata_Campo_Em(int codigo, int largura, const QVariant &valor, Sai
 
 Falha_Campo Formata_Campo(int codigo, int largura, const QVariant &valor, QString &registro)
 {
-    return Formata_Campo_Em(codigo, largura, valor, registro);
+    return Formata_Campo_Em(codigo, largura, Valor_Campo(valor), registro);
 }
 
 int Coluna_Valor(const QString &ficha, const QSqlRecord &linha)
@@ -667,10 +776,20 @@ void Com_Zeros(Saida &saida, qint64 numero, int minimo)
 // A field of the row as a number in two digits at least ("3" gives "03"): its
 // text read as a whole number, 0 when it is not one. An integer field (the
 // periods and columns are) is that number when it fits, without its text.
-template <typename Saida>
-void Dois_Digitos(Saida &saida, const ValueRow &linha, const char *coluna)
+Valor_Campo Campo_Da_Linha(const ValueRow &linha, int i)
 {
-    const QVariant &valor = linha.valor(linha.indexOf(QLatin1String(coluna)));
+    return Valor_Campo(linha.valor(i));
+}
+
+Valor_Campo Campo_Da_Linha(const Linha_Ficha &linha, int i)
+{
+    return Valor_Campo(linha.celula(i));
+}
+
+template <typename Saida, typename Linha>
+void Dois_Digitos(Saida &saida, const Linha &linha, const char *coluna)
+{
+    const Valor_Campo valor = Campo_Da_Linha(linha, linha.indexOf(QLatin1String(coluna)));
     int numero = 0;
     if (valor.typeId() == QMetaType::LongLong || valor.typeId() == QMetaType::Int) {
         const qlonglong n = valor.toLongLong();
@@ -693,8 +812,8 @@ bool Codigo_Normal(const QString &ficha)
 
 // The record key, written at the end of the text: every record of the file
 // has one.
-template <typename Saida>
-void Acrescenta_CHAVE_QTA(Saida &saida, const QString &ficha, const ValueRow &linha,
+template <typename Saida, typename Linha>
+void Acrescenta_CHAVE_QTA(Saida &saida, const QString &ficha, const Linha &linha,
                           const QString &cnpjEstabelecimento, int sequencia)
 {
     const tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
@@ -784,6 +903,135 @@ QString Monta_CHAVE_QTA(const QString &ficha, const ValueRow &linha, const QStri
 
 // ------------------------------------------------------------------ reading
 
+class Armazem_Linhas
+{
+public:
+    QStringList colunas;
+
+    // Takes the query's current row, its first n columns.
+    void Acrescenta(const PreparedStatement &q, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            celulas.push_back(Celula_De(q.raw(i)));
+        ++quantas;
+    }
+    // The rows taken, in the order they came.
+    QList<Linha_Ficha> Linhas() const
+    {
+        QList<Linha_Ficha> linhas;
+        linhas.reserve(quantas);
+        for (qsizetype i = 0; i < quantas; ++i)
+            linhas.emplace_back(this, celulas.data() + i * colunas.size());
+        return linhas;
+    }
+
+private:
+    Celula Celula_De(const PreparedStatement::RawValue &valor)
+    {
+        Celula celula;
+        switch (valor.type) {
+        case PreparedStatement::RawValue::Integer: celula.tipo = Celula::Inteiro, celula.inteiro = valor.integer; break;
+        case PreparedStatement::RawValue::Real: celula.tipo = Celula::Real, celula.real = valor.real; break;
+        case PreparedStatement::RawValue::Null: break;
+        case PreparedStatement::RawValue::Blob:
+            celula.tipo = Celula::Bytes;
+            celula.bytes = &bytes.emplace_back(valor.bytes.data(), valor.bytes.size());
+            break;
+        case PreparedStatement::RawValue::Text:
+            celula.tipo = Celula::Texto;
+            celula.texto = Guarda_Texto(valor.bytes, celula.tamanho);
+            break;
+        }
+        return celula;
+    }
+    // A text's UTF-16 in the store, decoded as QString::fromUtf8 decodes it
+    // (plain ASCII, most texts, unit for unit).
+    const char16_t *Guarda_Texto(QByteArrayView utf8, qint32 &tamanho)
+    {
+        const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) < 0x80; });
+        if (ascii) {
+            char16_t *destino = Espaco(utf8.size());
+            for (qsizetype i = 0; i < utf8.size(); ++i)
+                destino[i] = char16_t(uchar(utf8[i]));
+            tamanho = qint32(utf8.size());
+            return destino;
+        }
+        const QString texto = QString::fromUtf8(utf8);
+        char16_t *destino = Espaco(texto.size());
+        std::copy_n(reinterpret_cast<const char16_t *>(texto.constData()), texto.size(), destino);
+        tamanho = qint32(texto.size());
+        return destino;
+    }
+    // Room for n units that stays where it is: blocks are never moved.
+    char16_t *Espaco(qsizetype n)
+    {
+        if (n > livres) {
+            const qsizetype tamanhoBloco = std::max<qsizetype>(n, 32768);
+            blocos.emplace_back(new char16_t[size_t(tamanhoBloco)]);
+            proximo = blocos.back().get();
+            livres = tamanhoBloco;
+        }
+        char16_t *p = proximo;
+        proximo += n;
+        livres -= n;
+        return p;
+    }
+
+    std::vector<Celula> celulas;
+    qsizetype quantas = 0;
+    std::vector<std::unique_ptr<char16_t[]>> blocos;
+    char16_t *proximo = nullptr;
+    qsizetype livres = 0;
+    std::deque<QByteArray> bytes;
+};
+
+QVariant Celula::variante() const
+{
+    switch (tipo) {
+    case Inteiro: return QVariant(qlonglong(inteiro));
+    case Real: return QVariant(real);
+    case Texto: return QString(reinterpret_cast<const QChar *>(texto), tamanho);
+    case Bytes: return *bytes;
+    case Nulo: break;
+    }
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+int Linha_Ficha::count() const
+{
+    return armazem ? int(armazem->colunas.size()) : 0;
+}
+
+const QStringList &Linha_Ficha::colunas() const
+{
+    static const QStringList nenhuma;
+    return armazem ? armazem->colunas : nenhuma;
+}
+
+int Linha_Ficha::indexOf(QLatin1String nome) const
+{
+    const QStringList &lista = colunas();
+    for (qsizetype i = 0; i < lista.size(); ++i)
+        if (lista[i].compare(nome, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+QVariant Linha_Ficha::value(int i) const
+{
+    const Celula *valor = celula(i);
+    return valor ? valor->variante() : QVariant();
+}
+
+ValueRow Linha_Ficha::valueRow() const
+{
+    QList<QVariant> valores;
+    valores.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        valores << celulas[i].variante();
+    return ValueRow(colunas(), std::move(valores));
+}
+
 namespace Fichas {
 
 void Interrompe(const QString &ficha, const QString &motivo)
@@ -856,23 +1104,21 @@ struct Chave_Ordem
     union {
         qint64 inteiro;
         double real;
-        const QString *texto;
+        const Celula *texto;
         const QByteArray *blob;
     };
     Chave_Ordem() : inteiro(0) {}
 };
 
-Chave_Ordem Chave_De(const QVariant &valor)
+Chave_Ordem Chave_De(const Celula &valor)
 {
     Chave_Ordem chave;
-    if (valor.isNull())
-        return chave;
-    switch (valor.typeId()) {
-    case QMetaType::LongLong: chave.classe = Chave_Ordem::Inteiro, chave.inteiro = valor.toLongLong(); break;
-    case QMetaType::Double: chave.classe = Chave_Ordem::Real, chave.real = valor.toDouble(); break;
-    case QMetaType::QString: chave.classe = Chave_Ordem::Texto, chave.texto = static_cast<const QString *>(valor.constData()); break;
-    case QMetaType::QByteArray: chave.classe = Chave_Ordem::Blob, chave.blob = static_cast<const QByteArray *>(valor.constData()); break;
-    default: break;   // the query gives no other type
+    switch (valor.tipo) {
+    case Celula::Nulo: break;
+    case Celula::Inteiro: chave.classe = Chave_Ordem::Inteiro, chave.inteiro = valor.inteiro; break;
+    case Celula::Real: chave.classe = Chave_Ordem::Real, chave.real = valor.real; break;
+    case Celula::Texto: chave.classe = Chave_Ordem::Texto, chave.texto = &valor; break;
+    case Celula::Bytes: chave.classe = Chave_Ordem::Blob, chave.blob = valor.bytes; break;
     }
     return chave;
 }
@@ -910,7 +1156,7 @@ int Compara_Chaves(const Chave_Ordem &a, const Chave_Ordem &b)
         case Chave_Ordem::Nulo: return 0;
         case Chave_Ordem::Inteiro: return a.inteiro < b.inteiro ? -1 : a.inteiro > b.inteiro ? 1 : 0;
         case Chave_Ordem::Real: return a.real < b.real ? -1 : a.real > b.real ? 1 : 0;
-        case Chave_Ordem::Texto: return Compara_Texto_Ordem(*a.texto, *b.texto);
+        case Chave_Ordem::Texto: return Compara_Texto_Ordem(a.texto->vista(), b.texto->vista());
         case Chave_Ordem::Blob: {
             const int r = std::memcmp(a.blob->constData(), b.blob->constData(), size_t(std::min(a.blob->size(), b.blob->size())));
             return r != 0 ? (r < 0 ? -1 : 1) : a.blob->size() < b.blob->size() ? -1 : a.blob->size() > b.blob->size() ? 1 : 0;
@@ -944,20 +1190,20 @@ std::optional<QList<int>> Colunas_Termos(const QList<Termo_Ordem> &termos, const
 
 // The rows in the order of the terms, then of their rowids: the order that
 // "ORDER BY <terms>, rowid" gives.
-QList<ValueRow> Ordena_Linhas(QList<ValueRow> &lidas, const QList<qint64> &rowids, const QList<Termo_Ordem> &termos,
-                              const QList<int> &indices)
+QList<Linha_Ficha> Ordena_Linhas(const QList<Linha_Ficha> &lidas, const QList<qint64> &rowids,
+                                 const QList<Termo_Ordem> &termos, const QList<int> &indices)
 {
     const qsizetype t = termos.size();
     std::vector<Chave_Ordem> chaves(size_t(lidas.size() * t));
     for (qsizetype i = 0; i < lidas.size(); ++i)
         for (qsizetype j = 0; j < t; ++j)
-            chaves[size_t(i * t + j)] = Chave_De(lidas[i].valor(indices[j]));
+            chaves[size_t(i * t + j)] = Chave_De(*lidas[i].celula(indices[j]));
     // The rows by rowid (the query mostly finds them so), then stably by the terms.
     std::vector<qsizetype> ordem(size_t(lidas.size()));
     std::iota(ordem.begin(), ordem.end(), qsizetype(0));
     const bool porRowid = std::is_sorted(rowids.begin(), rowids.end());
     if (porRowid && t == 0)
-        return std::move(lidas);
+        return lidas;
     if (!porRowid)
         std::sort(ordem.begin(), ordem.end(), [&](qsizetype a, qsizetype b) { return rowids[a] < rowids[b]; });
     if (t > 0)
@@ -970,18 +1216,18 @@ QList<ValueRow> Ordena_Linhas(QList<ValueRow> &lidas, const QList<qint64> &rowid
             }
             return false;
         });
-    QList<ValueRow> linhas;
+    QList<Linha_Ficha> linhas;
     linhas.reserve(lidas.size());
     for (const qsizetype i : ordem)
-        linhas << std::move(lidas[i]);
+        linhas << lidas[i];
     return linhas;
 }
 
 }
 
-std::optional<QList<QList<ValueRow>>> Le_Linhas_Fichas(const QString &ficha, const QString &tabela,
-                                                      const char *colunaChave, const QVariant &chave,
-                                                      const QStringList &inFichas, const QString &ordem)
+std::optional<QList<Linhas_Ficha>> Le_Linhas_Fichas(const QString &ficha, const QString &tabela,
+                                                    const char *colunaChave, const QVariant &chave,
+                                                    const QStringList &inFichas, const QString &ordem)
 {
     const QString segura = Schema::tabelaSegura(Banco::db(), tabela.trimmed());
     if (segura.isEmpty()) {
@@ -1023,49 +1269,75 @@ std::optional<QList<QList<ValueRow>>> Le_Linhas_Fichas(const QString &ficha, con
             aqui = false;
             continue;
         }
-        QList<ValueRow> linhas;
+        auto armazem = std::make_shared<Armazem_Linhas>();
+        armazem->colunas.reserve(colunas);
+        for (int i = 0; i < colunas; ++i)
+            armazem->colunas << q.columnName(i);
         QList<qint64> rowids;
         while (q.next()) {
-            linhas << q.row(colunas);
+            armazem->Acrescenta(q, colunas);
             if (aqui)
-                rowids << q.value(colunas).toLongLong();
+                rowids << q.raw(colunas).integer;
         }
+        // The rows' places are known once every row is in.
+        const QList<Linha_Ficha> linhas = armazem->Linhas();
         // The rows of each sheet asked, in the order of its own query.
-        QList<QList<ValueRow>> porFicha(std::max<qsizetype>(inFichas.size(), 1));
+        QList<Linhas_Ficha> porFicha(std::max<qsizetype>(inFichas.size(), 1));
+        for (Linhas_Ficha &lidas : porFicha)
+            lidas.armazem = armazem;
         if (inFichas.size() <= 1) {
-            porFicha[0] = aqui ? Ordena_Linhas(linhas, rowids, termos, *indices) : std::move(linhas);
+            porFicha[0].linhas = aqui ? Ordena_Linhas(linhas, rowids, termos, *indices) : linhas;
             return porFicha;
         }
         int colunaFicha = 0;
         while (colunaFicha < colunas && q.columnName(colunaFicha).compare(u"In_Ficha", Qt::CaseInsensitive) != 0)
             ++colunaFicha;
+        QList<QList<Linha_Ficha>> linhasPorFicha(inFichas.size());
         QList<QList<qint64>> rowidsPorFicha(inFichas.size());
         for (qsizetype i = 0; i < linhas.size(); ++i) {
-            const QVariant &valor = linhas[i].valor(colunaFicha);
-            const qsizetype j = valor.typeId() == QMetaType::QString ? inFichas.indexOf(valor.toString()) : -1;
+            const Celula *valor = linhas[i].celula(colunaFicha);
+            qsizetype j = -1;
+            if (valor && (valor->tipo == Celula::Texto || valor->tipo == Celula::Nulo)) {
+                const QStringView texto = valor->vista();
+                j = std::find_if(inFichas.begin(), inFichas.end(), [&](const QString &f) { return f == texto; })
+                    - inFichas.begin();
+                if (j == inFichas.size())
+                    j = -1;
+            }
             if (j < 0)
                 continue;
-            porFicha[j] << std::move(linhas[i]);
+            linhasPorFicha[j] << linhas[i];
             if (aqui)
                 rowidsPorFicha[j] << rowids[i];
         }
-        if (aqui)
-            for (qsizetype j = 0; j < inFichas.size(); ++j) {
-                QList<ValueRow> lidas = std::move(porFicha[j]);
-                porFicha[j] = Ordena_Linhas(lidas, rowidsPorFicha[j], termos, *indices);
-            }
+        for (qsizetype j = 0; j < inFichas.size(); ++j)
+            porFicha[j].linhas = aqui ? Ordena_Linhas(linhasPorFicha[j], rowidsPorFicha[j], termos, *indices)
+                                      : linhasPorFicha[j];
         return porFicha;
     }
+}
+
+std::optional<Linhas_Ficha> Le_Linhas_Ficha(const QString &ficha, const QString &tabela, const char *colunaChave,
+                                            const QVariant &chave, const QString &inFicha, const QString &ordem)
+{
+    std::optional<QList<Linhas_Ficha>> linhas =
+        Le_Linhas_Fichas(ficha, tabela, colunaChave, chave, inFicha.isEmpty() ? QStringList() : QStringList{inFicha}, ordem);
+    if (!linhas)
+        return std::nullopt;
+    return std::move(linhas->front());
 }
 
 std::optional<QList<ValueRow>> Le_Linhas(const QString &ficha, const QString &tabela, const char *colunaChave,
                                            const QVariant &chave, const QString &inFicha, const QString &ordem)
 {
-    std::optional<QList<QList<ValueRow>>> linhas =
-        Le_Linhas_Fichas(ficha, tabela, colunaChave, chave, inFicha.isEmpty() ? QStringList() : QStringList{inFicha}, ordem);
-    if (!linhas)
+    const std::optional<Linhas_Ficha> lidas = Le_Linhas_Ficha(ficha, tabela, colunaChave, chave, inFicha, ordem);
+    if (!lidas)
         return std::nullopt;
-    return std::move(linhas->front());
+    QList<ValueRow> linhas;
+    linhas.reserve(lidas->linhas.size());
+    for (const Linha_Ficha &linha : lidas->linhas)
+        linhas << linha.valueRow();
+    return linhas;
 }
 
 }
@@ -1093,7 +1365,7 @@ const Arquivo_Entrega::Esquema_Ficha *Arquivo_Entrega::Esquema(const QString &fi
     return esquemas.emplace(ficha, std::move(esquema)).first->second.get();
 }
 
-const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano(const QString &ficha, int coluna, const ValueRow &linha)
+const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano(const QString &ficha, int coluna, const Linha_Ficha &linha)
 {
     if (ultimoPlano.plano && ultimoPlano.coluna == coluna && ultimoPlano.ficha == ficha)
         return ultimoPlano.plano;
@@ -1151,24 +1423,22 @@ namespace {
 // The record of a row by its plan: the key, then the fields. The step whose
 // field is refused, with the reason in falha; none when the record is whole.
 template <typename Saida>
-const Plano::Passo *Preenche_Registro(Saida &registro, const Plano &plano, const QString &codigo, const ValueRow &linha,
+const Plano::Passo *Preenche_Registro(Saida &registro, const Plano &plano, const QString &codigo, const Linha_Ficha &linha,
                                       const QString &cnpjEstabelecimento, int sequencia, Falha_Campo &falha)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_CHAVE_QTA)");
     Acrescenta_CHAVE_QTA(registro, codigo, linha, cnpjEstabelecimento, sequencia);
     const bool operacao = codigo == u"30" || codigo == u"32";
-    QVariant natureza;
+    const QVariant natureza = operacao ? QVariant(QStringLiteral("00000")) : QVariant();
     for (const Plano::Passo &passo : plano.passos) {
         // Invalid for a step that takes no field.
-        const QVariant *campo = &linha.valor(passo.indice);
+        Valor_Campo valor(linha.celula(passo.indice));
         // An operation with no exchange contract keeps its nature empty; the
         // file says so with zeros, which is what the import reads back as none.
+        QString guardado;
         if (operacao && passo.indice >= 0 && linha.fieldName(passo.indice) == u"Co_Natureza_CNC"
-            && Cadeia::Apara(campo->toString()).isEmpty()) {
-            natureza = QStringLiteral("00000");
-            campo = &natureza;
-        }
-        const QVariant &valor = *campo;
+            && Texto_Aparado(valor, guardado).isEmpty())
+            valor = Valor_Campo(natureza);
         falha = Falha_Campo::Nenhuma;
         switch (passo.tipo) {
         case Plano::Tipo::Literal:
@@ -1179,12 +1449,12 @@ const Plano::Passo *Preenche_Registro(Saida &registro, const Plano &plano, const
             break;
         case Plano::Tipo::Sim_Nao_Duplo: {
             const bool primeiro = Verdadeiro(valor);
-            const bool segundo = passo.indice >= 0 && Verdadeiro(linha.valor(passo.indice + 1));
+            const bool segundo = passo.indice >= 0 && Verdadeiro(Valor_Campo(linha.celula(passo.indice + 1)));
             registro += QChar(u'0' + (primeiro && segundo ? 3 : primeiro ? 1 : segundo ? 2 : 0));
             break;
         }
         case Plano::Tipo::Sim_Nao_Texto:
-            registro += Cadeia::Apara(valor.toString()).toUpper() == u"S" ? u'1' : u'0';
+            registro += Sim_Texto(valor) ? u'1' : u'0';
             break;
         }
         if (falha != Falha_Campo::Nenhuma)
@@ -1202,7 +1472,7 @@ void Acrescenta_Numero_Pai(Saida &registro, int numeroPai)
 
 }
 
-const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano_Da_Linha(const QString &ficha, const ValueRow &linha,
+const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano_Da_Linha(const QString &ficha, const Linha_Ficha &linha,
                                                                       int sequencia, QString &codigo)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_REG_QTA)");
@@ -1210,15 +1480,15 @@ const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano_Da_Linha(const QSt
     // Coluna_Valor, with the sheet's answer kept from its previous record.
     if (ultimaColuna.ficha != codigo)
         ultimaColuna = {codigo, Fichas_Coluna_Unica().contains(codigo)};
-    const int coluna = ultimaColuna.unica ? 1 : linha.value(QStringLiteral("In_Coluna")).toInt();
+    const int coluna = ultimaColuna.unica ? 1 : linha.value(QLatin1String("In_Coluna")).toInt();
     if (coluna < 1 || coluna > 3) {
-        Recusa(codigo, linha, sequencia, QStringLiteral(": a coluna de valores %1 não existe.").arg(coluna));
+        Recusa(codigo, linha.valueRow(), sequencia, QStringLiteral(": a coluna de valores %1 não existe.").arg(coluna));
         return nullptr;
     }
     return Plano(codigo, coluna, linha);
 }
 
-QString Arquivo_Entrega::Monta_REG_QTA(const QString &ficha, const ValueRow &linha,
+QString Arquivo_Entrega::Monta_REG_QTA(const QString &ficha, const Linha_Ficha &linha,
                                       const QString &cnpjEstabelecimento, int sequencia)
 {
     QString codigo;
@@ -1230,13 +1500,13 @@ QString Arquivo_Entrega::Monta_REG_QTA(const QString &ficha, const ValueRow &lin
     Falha_Campo falha = Falha_Campo::Nenhuma;
     if (const Plano_Registro::Passo *passo =
             Preenche_Registro(registro, *plano, codigo, linha, cnpjEstabelecimento, sequencia, falha)) {
-        Recusa_Campo(codigo, linha, sequencia, *plano, *passo, falha);
+        Recusa_Campo(codigo, linha.valueRow(), sequencia, *plano, *passo, falha);
         return QString();
     }
     return registro;
 }
 
-bool Arquivo_Entrega::Grava_REG_QTA(const QString &ficha, const ValueRow &linha, const QString &cnpjEstabelecimento,
+bool Arquivo_Entrega::Grava_REG_QTA(const QString &ficha, const Linha_Ficha &linha, const QString &cnpjEstabelecimento,
                                     int sequencia, int tamanhoEsperado, std::optional<int> numeroPai)
 {
     QString codigo;
@@ -1247,7 +1517,7 @@ bool Arquivo_Entrega::Grava_REG_QTA(const QString &ficha, const ValueRow &linha,
     Falha_Campo falha = Falha_Campo::Nenhuma;
     if (const Plano_Registro::Passo *passo =
             Preenche_Registro(registro, *plano, codigo, linha, cnpjEstabelecimento, sequencia, falha)) {
-        Recusa_Campo(codigo, linha, sequencia, *plano, *passo, falha);
+        Recusa_Campo(codigo, linha.valueRow(), sequencia, *plano, *passo, falha);
         return false;
     }
     if (numeroPai)
@@ -1261,12 +1531,12 @@ bool Arquivo_Entrega::Grava_REG_QTA(const QString &ficha, const ValueRow &linha,
     return Grava_Registro(texto, tamanhoEsperado);
 }
 
-bool Arquivo_Entrega::Monta_FICHA_GERAL(const QString &ficha, const QList<ValueRow> &linhas,
+bool Arquivo_Entrega::Monta_FICHA_GERAL(const QString &ficha, const QList<Linha_Ficha> &linhas,
                                         const QString &cnpjEstabelecimento, int primeiraSequencia,
                                         int tamanhoEsperado, std::optional<int> numeroPai)
 {
     int sequencia = primeiraSequencia;
-    for (const ValueRow &linha : linhas) {
+    for (const Linha_Ficha &linha : linhas) {
         VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_GERAL)");
         if (!Grava_REG_QTA(ficha, linha, cnpjEstabelecimento, sequencia, tamanhoEsperado, numeroPai))
             return false;
@@ -1292,18 +1562,19 @@ bool Arquivo_Entrega::Grava_FICHA_QTA(const QString &ficha, const QString &tabel
         return true;
     if (selecao.construtor == C::R01)
         return Grava_R01(*tamanho);
-    const std::optional<QList<ValueRow>> linhas =
-        Fichas::Le_Linhas(codigo, tabela, "In_Declaracao", User_Types_Public::Declaracao_Corrente.In_Declaracao,
-                          selecao.porFicha ? codigo : QString(), selecao.ordem);
-    if (!linhas)
+    const std::optional<Linhas_Ficha> lidas =
+        Fichas::Le_Linhas_Ficha(codigo, tabela, "In_Declaracao", User_Types_Public::Declaracao_Corrente.In_Declaracao,
+                                selecao.porFicha ? codigo : QString(), selecao.ordem);
+    if (!lidas)
         return false;
+    const QList<Linha_Ficha> &linhas = lidas->linhas;
     bool gravou = false;
     switch (selecao.construtor) {
-    case C::Geral: gravou = Monta_FICHA_GERAL(codigo, *linhas, QString(), selecao.primeira, *tamanho); break;
-    case C::IPI: gravou = Monta_FICHA_IPI(codigo, *linhas); break;
-    case C::TC: gravou = Monta_FICHA_TC(codigo, *linhas, *tamanho); break;
-    case C::LE: gravou = Monta_FICHA_LE(codigo, *linhas); break;
-    case C::PC: gravou = Monta_FICHA_PC(codigo, *linhas); break;
+    case C::Geral: gravou = Monta_FICHA_GERAL(codigo, linhas, QString(), selecao.primeira, *tamanho); break;
+    case C::IPI: gravou = Monta_FICHA_IPI(codigo, linhas); break;
+    case C::TC: gravou = Monta_FICHA_TC(codigo, linhas, *tamanho); break;
+    case C::LE: gravou = Monta_FICHA_LE(codigo, linhas); break;
+    case C::PC: gravou = Monta_FICHA_PC(codigo, linhas); break;
     case C::Nenhum: case C::R01: break;
     }
     VarPublica::Rotina_Corrente = QStringLiteral("(Grava_FICHA_QTA)");

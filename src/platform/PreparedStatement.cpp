@@ -461,6 +461,34 @@ bool PreparedStatement::utf8(int i, QByteArrayView &texto) const
     return true;
 }
 
+PreparedStatement::RawValue PreparedStatement::raw(int i) const
+{
+    RawValue valor;
+    switch (sqlite3_column_type(comando, i)) {
+    case SQLITE_INTEGER:
+        valor.type = RawValue::Integer;
+        valor.integer = sqlite3_column_int64(comando, i);
+        break;
+    case SQLITE_FLOAT:
+        valor.type = RawValue::Real;
+        valor.real = sqlite3_column_double(comando, i);
+        break;
+    case SQLITE_BLOB:
+        valor.type = RawValue::Blob;
+        valor.bytes = QByteArrayView(static_cast<const char *>(sqlite3_column_blob(comando, i)), sqlite3_column_bytes(comando, i));
+        break;
+    case SQLITE_NULL:
+        break;
+    default:
+        // Read as value() reads it: in the UTF-8 the database keeps.
+        valor.type = RawValue::Text;
+        valor.bytes = QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(comando, i)),
+                                     sqlite3_column_bytes(comando, i));
+        break;
+    }
+    return valor;
+}
+
 bool PreparedStatement::integer64(int i, qint64 &valor) const
 {
     if (sqlite3_column_type(comando, i) != SQLITE_INTEGER)

@@ -90,6 +90,18 @@ public:
     bool integer64(int i, qint64 &valor) const;
     // Column i as value(i).toDouble() gives it; false for a NULL.
     bool real(int i, double &valor) const;
+    // Column i as SQLite holds it, read once without a QVariant: its type and
+    // its integer, real, or bytes (a text's UTF-8, valid until the next row is
+    // read), for a reader that keeps many rows in its own form.
+    struct RawValue
+    {
+        enum Type { Integer = 1, Real, Text, Blob, Null };
+        Type type = Null;
+        qint64 integer = 0;
+        double real = 0;
+        QByteArrayView bytes;
+    };
+    RawValue raw(int i) const;
     // Ends the reading of a query, so that it holds no rows open.
     void reset();
     QSqlError lastError() const { return erro; }

@@ -271,9 +271,8 @@ Falha_Campo Le_Numero(const Valor_Campo &valor, Valor &numero)
 // away from zero as an amount is rounded to a pattern of that many decimals.
 qint64 Em_Unidades(Valor valor, int decimais)
 {
-    static constexpr QStringView Mascaras[] = {u"0", u"0.0", u"0.00", u"0.000", u"0.0000"};
     static constexpr qint64 Divisores[] = {10000, 1000, 100, 10, 1};
-    return valor.arredondaMascara(Mascaras[decimais]).bruto() / Divisores[decimais];
+    return valor.arredondaDecimais(decimais).bruto() / Divisores[decimais];
 }
 
 // n copies of a character at the end of the record.

@@ -1205,7 +1205,23 @@ QList<Linha_Ficha> Ordena_Linhas(const QList<Linha_Ficha> &lidas, const QList<qi
         return lidas;
     if (!porRowid)
         std::sort(ordem.begin(), ordem.end(), [&](qsizetype a, qsizetype b) { return rowids[a] < rowids[b]; });
-    if (t > 0)
+    const bool reais = t == 1 && std::all_of(chaves.begin(), chaves.end(), [](const Chave_Ordem &c) {
+        return c.classe == Chave_Ordem::Real;
+    });
+    if (reais) {
+        // One term whose values are all reals (an amount): the values sorted
+        // beside their rows, as Compara_Chaves compares two reals.
+        std::vector<std::pair<double, qsizetype>> pares;
+        pares.reserve(ordem.size());
+        for (const qsizetype i : ordem)
+            pares.emplace_back(chaves[size_t(i)].real, i);
+        if (termos[0].descendente)
+            std::stable_sort(pares.begin(), pares.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        else
+            std::stable_sort(pares.begin(), pares.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (size_t k = 0; k < pares.size(); ++k)
+            ordem[k] = pares[k].second;
+    } else if (t > 0)
         std::stable_sort(ordem.begin(), ordem.end(), [&](qsizetype a, qsizetype b) {
             const Chave_Ordem *ca = &chaves[size_t(a * t)];
             const Chave_Ordem *cb = &chaves[size_t(b * t)];

@@ -723,6 +723,40 @@ private slots:
         QCOMPARE(linhas->front().count(), Schema::colunas(Banco::db(), QStringLiteral("PJ_IR_FONTE")).size());
     }
 
+    // An order over an amount whose rows all hold one (the IPI sheets') sorts
+    // by the amounts alone; ties stay in the order the rows were stored.
+    void rows_ordered_by_an_amount_come_in_the_order_sqlite_gives_data()
+    {
+        QTest::addColumn<QString>("ordem");
+        QTest::newRow("descending") << "Va_Rendimento_Bruto DESC";
+        QTest::newRow("ascending") << "Va_Rendimento_Bruto";
+    }
+
+    void rows_ordered_by_an_amount_come_in_the_order_sqlite_gives()
+    {
+        QFETCH(QString, ordem);
+        Abre_Declaracao();
+        const QList<double> valores{1.5, -2.25, 0.0, 1e300, 1.5, -0.0, 100.0, 3.0, -1e-300, 0.1 + 0.2, 0.3};
+        for (int i = 0; i < 40; ++i)
+            QVERIFY(Executa(QStringLiteral("INSERT INTO PJ_IR_FONTE (In_Declaracao, Nu_CNPJ, Va_Rendimento_Bruto) "
+                                           "VALUES (?, ?, ?)"),
+                            {chave, QString::number(40 - i), valores[(i * 7) % valores.size()]}));
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec(QStringLiteral("SELECT In_Seq_Registro FROM PJ_IR_FONTE WHERE In_Declaracao = %1 ORDER BY %2, rowid")
+                           .arg(chave)
+                           .arg(ordem)));
+        QList<qint64> esperadas;
+        while (q.next())
+            esperadas << q.value(0).toLongLong();
+        const std::optional<QList<ValueRow>> linhas =
+            Fichas::Le_Linhas(QStringLiteral("57"), QStringLiteral("PJ_IR_FONTE"), "In_Declaracao", chave, QString(), ordem);
+        QVERIFY(linhas);
+        QList<qint64> lidas;
+        for (const ValueRow &linha : *linhas)
+            lidas << linha.value(QStringLiteral("In_Seq_Registro")).toLongLong();
+        QCOMPARE(lidas, esperadas);
+    }
+
     // With the delivered dictionary, every record of a declaration with every
     // sheet and a few rows in each list has its sheet's size, and each field
     // the value stored for it at the positions its layout row gives.

@@ -6,6 +6,7 @@
 #include "foundation/VarPublica.h"
 #include "platform/CheckValue.h"
 #include "platform/MessageService.h"
+#include "platform/StatementCache.h"
 
 #include <QFileDevice>
 #include <QSaveFile>
@@ -264,6 +265,18 @@ void Acrescenta_Hash10(QByteArray &linha, quint32 &valorAcumulado)
     valorAcumulado = CheckValue::Crc32(corrido, QByteArrayView(digitos, 10));
 }
 
+// CheckValue::dezDigitos written over a text, in its own room when no copy
+// shares it: the running value's text changes after every record.
+void Escreve_Dez_Digitos(QString &texto, quint32 valor)
+{
+    texto.resize(10);
+    QChar *digitos = texto.data();
+    for (int i = 9; i >= 0; --i) {
+        digitos[i] = QChar(char16_t(u'0' + valor % 10));
+        valor /= 10;
+    }
+}
+
 RuntimeError::Error Erro_Do_Dispositivo(const QIODevice &dispositivo, int codigoSistema = 0)
 {
     if (const auto *arquivo = qobject_cast<const QFileDevice *>(&dispositivo)) {
@@ -349,13 +362,13 @@ QString CalcHash10Recibo(const QString &texto, quint32 &valorAcumulado, QString 
 
 int Obtem_Tamanho_Registro(const QString &ficha)
 {
-    QSqlQuery q(Banco::db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT Nu_Tamanho_Registro FROM DIC_FICHAS WHERE Nu_Ficha = ?"));
-    q.addBindValue(ficha);
-    if (!q.exec())
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    return q.next() ? q.value(0).toInt() : 999;
+    // Kept for the writer's run, which asks it for every sheet.
+    const StatementCache::Statement q(Banco::db(),
+                                      QStringLiteral("SELECT Nu_Tamanho_Registro FROM DIC_FICHAS WHERE Nu_Ficha = ?"));
+    q->bind(0, ficha);
+    if (!q->select())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q->lastError()));
+    return q->next() ? q->integer(0) : 999;
 }
 
 QString FormataN(const QString &texto)
@@ -448,7 +461,7 @@ bool Arquivo_Entrega::Grava_Bytes(QByteArray &linha, int tamanhoEsperado, QByteA
     Posicao_Gravacao += linha.size();
     ++Qtd_Registros;
     Valor_Acumulado = valor;
-    Texto_Acumulado = CheckValue::dezDigitos(valor);
+    Escreve_Dez_Digitos(Texto_Acumulado, valor);
     if (escrito) {
         linha.chop(2);
         *escrito = std::move(linha);

@@ -94,8 +94,9 @@ public:
         bytes.resize(usados);
         return bytes;
     }
-
-    bool recusado = false;
+    // Whether a character the table refuses (written as a zero byte, which
+    // no character the file takes is) went into the record.
+    bool recusado() const { return std::memchr(bytes.constData(), 0, size_t(usados)) != nullptr; }
 
 private:
     char *abre(qsizetype k)
@@ -106,12 +107,7 @@ private:
         usados += k;
         return p;
     }
-    char byte(char16_t c)
-    {
-        const char b = c < 256 ? tabela[c] : Byte_Gravacao(c);
-        recusado |= b == 0;
-        return b;
-    }
+    char byte(char16_t c) const { return c < 256 ? tabela[c] : Byte_Gravacao(c); }
 
     const char *tabela;
     QByteArray &bytes;
@@ -1537,7 +1533,7 @@ bool Arquivo_Entrega::Grava_REG_QTA(const QString &ficha, const Linha_Ficha &lin
     }
     if (numeroPai)
         Acrescenta_Numero_Pai(registro, *numeroPai);
-    if (!registro.recusado)
+    if (!registro.recusado())
         return Grava_Bytes(registro.pronto(), tamanhoEsperado);
     // A character the file does not take: the record as text, refused with its message.
     QString texto = Monta_REG_QTA(ficha, linha, cnpjEstabelecimento, sequencia);

@@ -463,27 +463,30 @@ bool PreparedStatement::utf8(int i, QByteArrayView &texto) const
 
 PreparedStatement::RawValue PreparedStatement::raw(int i) const
 {
+    // The column's value taken once and read in place (a statement's row is
+    // read on the thread that steps it), not through a call per question.
+    sqlite3_value *coluna = sqlite3_column_value(comando, i);
     RawValue valor;
-    switch (sqlite3_column_type(comando, i)) {
+    switch (sqlite3_value_type(coluna)) {
     case SQLITE_INTEGER:
         valor.type = RawValue::Integer;
-        valor.integer = sqlite3_column_int64(comando, i);
+        valor.integer = sqlite3_value_int64(coluna);
         break;
     case SQLITE_FLOAT:
         valor.type = RawValue::Real;
-        valor.real = sqlite3_column_double(comando, i);
+        valor.real = sqlite3_value_double(coluna);
         break;
     case SQLITE_BLOB:
         valor.type = RawValue::Blob;
-        valor.bytes = QByteArrayView(static_cast<const char *>(sqlite3_column_blob(comando, i)), sqlite3_column_bytes(comando, i));
+        valor.bytes = QByteArrayView(static_cast<const char *>(sqlite3_value_blob(coluna)), sqlite3_value_bytes(coluna));
         break;
     case SQLITE_NULL:
         break;
     default:
         // Read as value() reads it: in the UTF-8 the database keeps.
         valor.type = RawValue::Text;
-        valor.bytes = QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(comando, i)),
-                                     sqlite3_column_bytes(comando, i));
+        valor.bytes = QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(coluna)),
+                                     sqlite3_value_bytes(coluna));
         break;
     }
     return valor;

@@ -805,72 +805,87 @@ bool Codigo_Normal(const QString &ficha)
     });
 }
 
+// How a sheet's records key their rows: the part after the "R" (the
+// sheet's number, or its own code) and what makes the four characters after it.
+struct Forma_Chave
+{
+    enum class Subchave : quint8 { Periodo, Trimestre, Mes, Anual, Mes_Periodo, Ordem, Primeira, Zeros };
+    QString codigo;      // the sheet, as the writer names it
+    QString parte;
+    Subchave subchave = Subchave::Zeros;
+};
+
+Forma_Chave Forma_Da_Chave(const QString &codigo)
+{
+    using S = Forma_Chave::Subchave;
+    const QStringView numero = QStringView(codigo).left(2);
+    const int n = numero.toInt();
+    const QStringView propria = QStringView(codigo).left(3);
+    const auto forma = [&](QStringView parte, S subchave) { return Forma_Chave{codigo, parte.toString(), subchave}; };
+    if (Em(n, {8, 10, 13, 17, 27}))
+        return forma(numero, S::Periodo);
+    if (Em(n, {4, 5, 6, 7, 9, 12}) || (n == 18 && codigo != u"18A"))
+        return forma(propria, S::Periodo);
+    if (codigo == u"18A" || n == 14)
+        return forma(propria, S::Trimestre);
+    if (n == 15)
+        return forma(numero, S::Trimestre);
+    if (n == 11 || n == 16)
+        return forma(numero, S::Mes);
+    if (n == 68)
+        return forma(propria, codigo == u"68A" ? S::Mes : S::Anual);
+    if (n == 20)
+        return forma(numero, S::Mes_Periodo);
+    if (Em(n, {21, 22, 40, 69, 70}) || (n >= 46 && n <= 51))
+        return forma(numero, S::Anual);
+    if (Em(n, {36, 37, 67}))
+        return forma(propria, S::Anual);
+    if (n == 61)
+        return forma(propria, S::Ordem);
+    if (Em(n, {19, 28, 30, 31, 32, 33, 34, 62, 63, 64, 65, 66}) || (n >= 23 && n <= 26) || (n >= 41 && n <= 45)
+        || (n >= 52 && n <= 60))
+        return forma(numero, S::Ordem);
+    if (n == 29 || codigo == u"38A")
+        return forma(propria, S::Primeira);
+    if (Em(n, {35, 38, 39}))
+        return forma(numero, S::Primeira);
+    return forma(numero, S::Zeros);
+}
+
 // The record key, written at the end of the text: every record of the file
 // has one.
 template <typename Saida, typename Linha>
 void Acrescenta_CHAVE_QTA(Saida &saida, const QString &ficha, const Linha &linha,
                           const QString &cnpjEstabelecimento, int sequencia)
 {
+    using S = Forma_Chave::Subchave;
     const tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
     QString normal;
     const QString &codigo = Codigo_Normal(ficha) ? ficha : (normal = ficha.trimmed().toUpper());
-    const QStringView numero = QStringView(codigo).left(2);
-    const int n = numero.toInt();
-    const QStringView propria = QStringView(codigo).left(3);
+    // The last sheet's form: the next record is most often of the same sheet.
+    thread_local Forma_Chave forma;
+    if (forma.codigo != codigo || forma.codigo.isNull())
+        forma = Forma_Da_Chave(codigo);
     // Only the columns the sheet's key uses are read: a list's row has no period.
     const auto dois = [&](const char *coluna) { Dois_Digitos(saida, linha, coluna); };
-    const auto trimestre = [&] { dois("In_Trimestre"), dois("In_Coluna"); };
-    const auto periodo = [&] {
+    // The part in three characters (a number has two at most, so a blank follows it).
+    saida += u'R';
+    Ajustado(saida, forma.parte, 3);
+    switch (forma.subchave) {
+    case S::Periodo:
         if (d.In_Forma_Apuracao.trimmed() == u"1")
             saida += u"00", dois("In_Coluna");
         else
-            trimestre();
-    };
-    const auto mes = [&] { dois("In_Mes"), dois("In_Coluna"); };
-    const auto anual = [&] { saida += u"00", dois("In_Coluna"); };
-    const auto ordem = [&] { Com_Zeros(saida, sequencia, 4); };
-    const auto primeira = [&] { saida += u"0001"; };
-    const auto zeros = [&] { saida += u"0000"; };
-    // The part: the sheet's number and a blank, or its own code, in three
-    // characters (the number has two at most, so a blank follows it).
-    const auto parte = [&](QStringView texto) {
-        saida += u'R';
-        Ajustado(saida, texto, 3);
-    };
-    const QStringView numeroBranco = numero;
-    if (Em(n, {8, 10, 13, 17, 27}))
-        parte(numeroBranco), periodo();
-    else if (Em(n, {4, 5, 6, 7, 9, 12}) || (n == 18 && codigo != u"18A"))
-        parte(propria), periodo();
-    else if (codigo == u"18A" || n == 14)
-        parte(propria), trimestre();
-    else if (n == 15)
-        parte(numeroBranco), trimestre();
-    else if (n == 11 || n == 16)
-        parte(numeroBranco), mes();
-    else if (n == 68) {
-        parte(propria);
-        if (codigo == u"68A")
-            mes();
-        else
-            anual();
-    } else if (n == 20)
-        parte(numeroBranco), dois("In_Mes"), dois("In_Periodo");
-    else if (Em(n, {21, 22, 40, 69, 70}) || (n >= 46 && n <= 51))
-        parte(numeroBranco), anual();
-    else if (Em(n, {36, 37, 67}))
-        parte(propria), anual();
-    else if (n == 61)
-        parte(propria), ordem();
-    else if (Em(n, {19, 28, 30, 31, 32, 33, 34, 62, 63, 64, 65, 66}) || (n >= 23 && n <= 26) || (n >= 41 && n <= 45)
-             || (n >= 52 && n <= 60))
-        parte(numeroBranco), ordem();
-    else if (n == 29 || codigo == u"38A")
-        parte(propria), primeira();
-    else if (Em(n, {35, 38, 39}))
-        parte(numeroBranco), primeira();
-    else
-        parte(numeroBranco), zeros();
+            dois("In_Trimestre"), dois("In_Coluna");
+        break;
+    case S::Trimestre: dois("In_Trimestre"), dois("In_Coluna"); break;
+    case S::Mes: dois("In_Mes"), dois("In_Coluna"); break;
+    case S::Anual: saida += u"00", dois("In_Coluna"); break;
+    case S::Mes_Periodo: dois("In_Mes"), dois("In_Periodo"); break;
+    case S::Ordem: Com_Zeros(saida, sequencia, 4); break;
+    case S::Primeira: saida += u"0001"; break;
+    case S::Zeros: saida += u"0000"; break;
+    }
 
     Ajustado(saida, d.Nu_CNPJ, 14);
     Ajustado(saida, d.In_Situacao_Declaracao, 1);

@@ -82,8 +82,30 @@ public:
     void append(QStringView texto)
     {
         char *saida = abre(texto.size());
-        for (const QChar c : texto)
-            *saida++ = byte(c.unicode());
+        // The table read once: a byte written may alias any member.
+        const char *const t = tabela;
+        for (const QChar c : texto) {
+            const char16_t u = c.unicode();
+            *saida++ = u < 256 ? t[u] : Byte_Gravacao(u);
+        }
+    }
+    // Appends a text the file must take whole: false, with nothing of it
+    // appended, when it holds a character the table refuses.
+    bool appendGravavel(QStringView texto)
+    {
+        const qsizetype antes = usados;
+        append(texto);
+        if (!std::memchr(bytes.constData() + antes, 0, size_t(texto.size())))
+            return true;
+        usados = antes;
+        return false;
+    }
+    void truncate(qsizetype n) { usados = std::min(usados, n); }
+    // Bytes already through the table.
+    void appendBytes(QByteArrayView convertidos)
+    {
+        if (!convertidos.isEmpty())
+            std::memcpy(abre(convertidos.size()), convertidos.data(), size_t(convertidos.size()));
     }
     Registro_Bytes &operator+=(QStringView texto) { append(texto); return *this; }
     Registro_Bytes &operator+=(QChar c) { *abre(1) = byte(c.unicode()); return *this; }
@@ -121,25 +143,25 @@ const QString Gravacao_Interrompida = QStringLiteral("\nA gravação da declara�
 
 // A field's value as the formatters read it: a cell of the rows read, or a
 // QVariant (a field formatted alone). Every reading gives what the same
-// reading of the cell's QVariant (Celula::variante) gives; a text is read in
+// reading of the cell's QVariant (Celula_Linha::variante) gives; a text is read in
 // place.
 class Valor_Campo
 {
 public:
     // None: a place beyond the row, read as an invalid QVariant.
-    explicit Valor_Campo(const Celula *celula) : celula(celula) {}
+    explicit Valor_Campo(const Celula_Linha *celula) : celula(celula) {}
     explicit Valor_Campo(const QVariant &valor) : variante(&valor) {}
 
-    bool isNull() const { return celula ? celula->tipo == Celula::Nulo : !variante || variante->isNull(); }
+    bool isNull() const { return celula ? celula->tipo == Celula_Linha::Nulo : !variante || variante->isNull(); }
     int typeId() const
     {
         if (!celula)
             return variante ? variante->typeId() : int(QMetaType::UnknownType);
         switch (celula->tipo) {
-        case Celula::Inteiro: return QMetaType::LongLong;
-        case Celula::Real: return QMetaType::Double;
-        case Celula::Bytes: return QMetaType::QByteArray;
-        case Celula::Nulo: case Celula::Texto: break;
+        case Celula_Linha::Inteiro: return QMetaType::LongLong;
+        case Celula_Linha::Real: return QMetaType::Double;
+        case Celula_Linha::Bytes: return QMetaType::QByteArray;
+        case Celula_Linha::Nulo: case Celula_Linha::Texto: break;
         }
         return QMetaType::QString;
     }
@@ -154,19 +176,19 @@ public:
     }
     QString toString() const
     {
-        if (celula && (celula->tipo == Celula::Texto || celula->tipo == Celula::Nulo))
-            return celula->tipo == Celula::Nulo ? QString() : celula->vista().toString();
+        if (celula && (celula->tipo == Celula_Linha::Texto || celula->tipo == Celula_Linha::Nulo))
+            return celula->tipo == Celula_Linha::Nulo ? QString() : celula->vista().toString();
         return geral().toString();
     }
     double toDouble() const
     {
-        if (celula && celula->tipo == Celula::Real)
+        if (celula && celula->tipo == Celula_Linha::Real)
             return celula->real;
         return geral().toDouble();
     }
     qlonglong toLongLong() const
     {
-        if (celula && celula->tipo == Celula::Inteiro)
+        if (celula && celula->tipo == Celula_Linha::Inteiro)
             return celula->inteiro;
         return geral().toLongLong();
     }
@@ -174,7 +196,7 @@ public:
 private:
     QVariant geral() const { return celula ? celula->variante() : variante ? *variante : QVariant(); }
 
-    const Celula *celula = nullptr;
+    const Celula_Linha *celula = nullptr;
     const QVariant *variante = nullptr;
 };
 
@@ -269,6 +291,21 @@ qint64 Em_Unidades(Valor valor, int decimais)
 {
     static constexpr qint64 Divisores[] = {10000, 1000, 100, 10, 1};
     return valor.arredondaDecimais(decimais).bruto() / Divisores[decimais];
+}
+
+// A text the file must take whole appended to the record: false, with
+// nothing of it appended, when one of its characters is refused.
+bool Acrescenta_Gravavel(QString &registro, QStringView texto)
+{
+    if (!Caracteres_Gravaveis(texto))
+        return false;
+    registro += texto;
+    return true;
+}
+
+bool Acrescenta_Gravavel(Registro_Bytes &registro, QStringView texto)
+{
+    return registro.appendGravavel(texto);
 }
 
 // n copies of a character at the end of the record.
@@ -366,11 +403,13 @@ Falha_Campo Texto(const Valor_Campo &valor, int largura, bool aDireita, Saida &r
         texto = guardado = Cadeia::Apara(Texto_Valor(valor));
     if (texto.size() > largura)
         return Falha_Campo::Largo;
-    if (!Caracteres_Gravaveis(texto))
-        return Falha_Campo::Caracter_Invalido;
+    const qsizetype antes = registro.size();
     if (aDireita)
         Acrescenta(registro, largura - texto.size(), u' ');
-    registro += texto;
+    if (!Acrescenta_Gravavel(registro, texto)) {
+        registro.truncate(antes);
+        return Falha_Campo::Caracter_Invalido;
+    }
     if (!aDireita)
         Acrescenta(registro, largura - texto.size(), u' ');
     return Falha_Campo::Nenhuma;
@@ -421,9 +460,8 @@ Falha_Campo Como_Gravado(const Valor_Campo &valor, int largura, Saida &registro)
         texto = guardado = Texto_Valor(valor);
     if (texto.size() != largura)
         return Falha_Campo::Tamanho_Diferente;
-    if (!Caracteres_Gravaveis(texto))
+    if (!Acrescenta_Gravavel(registro, texto))
         return Falha_Campo::Caracter_Invalido;
-    registro += texto;
     return Falha_Campo::Nenhuma;
 }
 
@@ -771,12 +809,12 @@ void Com_Zeros(Saida &saida, qint64 numero, int minimo)
 // A field of the row as a number in two digits at least ("3" gives "03"): its
 // text read as a whole number, 0 when it is not one. An integer field (the
 // periods and columns are) is that number when it fits, without its text.
-Valor_Campo Campo_Da_Linha(const ValueRow &linha, int i)
+Valor_Campo Valor_Na_Linha(const ValueRow &linha, int i)
 {
     return Valor_Campo(linha.valor(i));
 }
 
-Valor_Campo Campo_Da_Linha(const Linha_Ficha &linha, int i)
+Valor_Campo Valor_Na_Linha(const Linha_Ficha &linha, int i)
 {
     return Valor_Campo(linha.celula(i));
 }
@@ -784,7 +822,7 @@ Valor_Campo Campo_Da_Linha(const Linha_Ficha &linha, int i)
 template <typename Saida, typename Linha>
 void Dois_Digitos(Saida &saida, const Linha &linha, const char *coluna)
 {
-    const Valor_Campo valor = Campo_Da_Linha(linha, linha.indexOf(QLatin1String(coluna)));
+    const Valor_Campo valor = Valor_Na_Linha(linha, linha.indexOf(QLatin1String(coluna)));
     int numero = 0;
     if (valor.typeId() == QMetaType::LongLong || valor.typeId() == QMetaType::Int) {
         const qlonglong n = valor.toLongLong();
@@ -803,6 +841,39 @@ bool Codigo_Normal(const QString &ficha)
     return std::all_of(ficha.begin(), ficha.end(), [](QChar c) {
         return c.unicode() > u' ' && c.unicode() < 127 && !(c.unicode() >= u'a' && c.unicode() <= u'z');
     });
+}
+
+// The key's end: the declaration's CNPJ, its situation and rectifying flag,
+// then the establishment's CNPJ when one is given.
+template <typename Saida>
+void Acrescenta_Fim_Chave(Saida &saida, const tpDeclaracao &d, const QString &cnpjEstabelecimento)
+{
+    Ajustado(saida, d.Nu_CNPJ, 14);
+    Ajustado(saida, d.In_Situacao_Declaracao, 1);
+    Ajustado(saida, d.In_Retificadora, 1);
+    saida += cnpjEstabelecimento;
+}
+
+// The same in bytes, kept from record to record while its texts stay the same.
+void Acrescenta_Fim_Chave(Registro_Bytes &saida, const tpDeclaracao &d, const QString &cnpjEstabelecimento)
+{
+    thread_local struct
+    {
+        QString cnpj, situacao, retificadora, estabelecimento;
+        QByteArray bytes;
+    } fim;
+    if (fim.bytes.isNull() || fim.cnpj != d.Nu_CNPJ || fim.situacao != d.In_Situacao_Declaracao
+        || fim.retificadora != d.In_Retificadora || fim.estabelecimento != cnpjEstabelecimento) {
+        QByteArray buffer;
+        Registro_Bytes bytes(32, buffer);
+        Acrescenta_Fim_Chave<Registro_Bytes>(bytes, d, cnpjEstabelecimento);
+        fim.bytes = bytes.pronto();
+        fim.cnpj = d.Nu_CNPJ;
+        fim.situacao = d.In_Situacao_Declaracao;
+        fim.retificadora = d.In_Retificadora;
+        fim.estabelecimento = cnpjEstabelecimento;
+    }
+    saida.appendBytes(fim.bytes);
 }
 
 // How a sheet's records key their rows: the part after the "R" (the
@@ -887,10 +958,7 @@ void Acrescenta_CHAVE_QTA(Saida &saida, const QString &ficha, const Linha &linha
     case S::Zeros: saida += u"0000"; break;
     }
 
-    Ajustado(saida, d.Nu_CNPJ, 14);
-    Ajustado(saida, d.In_Situacao_Declaracao, 1);
-    Ajustado(saida, d.In_Retificadora, 1);
-    saida += cnpjEstabelecimento;
+    Acrescenta_Fim_Chave(saida, d, cnpjEstabelecimento);
 }
 
 }
@@ -936,19 +1004,19 @@ public:
     }
 
 private:
-    Celula Celula_De(const PreparedStatement::RawValue &valor)
+    Celula_Linha Celula_De(const PreparedStatement::RawValue &valor)
     {
-        Celula celula;
+        Celula_Linha celula;
         switch (valor.type) {
-        case PreparedStatement::RawValue::Integer: celula.tipo = Celula::Inteiro, celula.inteiro = valor.integer; break;
-        case PreparedStatement::RawValue::Real: celula.tipo = Celula::Real, celula.real = valor.real; break;
+        case PreparedStatement::RawValue::Integer: celula.tipo = Celula_Linha::Inteiro, celula.inteiro = valor.integer; break;
+        case PreparedStatement::RawValue::Real: celula.tipo = Celula_Linha::Real, celula.real = valor.real; break;
         case PreparedStatement::RawValue::Null: break;
         case PreparedStatement::RawValue::Blob:
-            celula.tipo = Celula::Bytes;
+            celula.tipo = Celula_Linha::Bytes;
             celula.bytes = &bytes.emplace_back(valor.bytes.data(), valor.bytes.size());
             break;
         case PreparedStatement::RawValue::Text:
-            celula.tipo = Celula::Texto;
+            celula.tipo = Celula_Linha::Texto;
             celula.texto = Guarda_Texto(valor.bytes, celula.tamanho);
             break;
         }
@@ -987,7 +1055,7 @@ private:
         return p;
     }
 
-    std::vector<Celula> celulas;
+    std::vector<Celula_Linha> celulas;
     qsizetype quantas = 0;
     std::vector<std::unique_ptr<char16_t[]>> blocos;
     char16_t *proximo = nullptr;
@@ -995,7 +1063,7 @@ private:
     std::deque<QByteArray> bytes;
 };
 
-QVariant Celula::variante() const
+QVariant Celula_Linha::variante() const
 {
     switch (tipo) {
     case Inteiro: return QVariant(qlonglong(inteiro));
@@ -1029,7 +1097,7 @@ int Linha_Ficha::indexOf(QLatin1String nome) const
 
 QVariant Linha_Ficha::value(int i) const
 {
-    const Celula *valor = celula(i);
+    const Celula_Linha *valor = celula(i);
     return valor ? valor->variante() : QVariant();
 }
 
@@ -1114,21 +1182,21 @@ struct Chave_Ordem
     union {
         qint64 inteiro;
         double real;
-        const Celula *texto;
+        const Celula_Linha *texto;
         const QByteArray *blob;
     };
     Chave_Ordem() : inteiro(0) {}
 };
 
-Chave_Ordem Chave_De(const Celula &valor)
+Chave_Ordem Chave_De(const Celula_Linha &valor)
 {
     Chave_Ordem chave;
     switch (valor.tipo) {
-    case Celula::Nulo: break;
-    case Celula::Inteiro: chave.classe = Chave_Ordem::Inteiro, chave.inteiro = valor.inteiro; break;
-    case Celula::Real: chave.classe = Chave_Ordem::Real, chave.real = valor.real; break;
-    case Celula::Texto: chave.classe = Chave_Ordem::Texto, chave.texto = &valor; break;
-    case Celula::Bytes: chave.classe = Chave_Ordem::Blob, chave.blob = valor.bytes; break;
+    case Celula_Linha::Nulo: break;
+    case Celula_Linha::Inteiro: chave.classe = Chave_Ordem::Inteiro, chave.inteiro = valor.inteiro; break;
+    case Celula_Linha::Real: chave.classe = Chave_Ordem::Real, chave.real = valor.real; break;
+    case Celula_Linha::Texto: chave.classe = Chave_Ordem::Texto, chave.texto = &valor; break;
+    case Celula_Linha::Bytes: chave.classe = Chave_Ordem::Blob, chave.blob = valor.bytes; break;
     }
     return chave;
 }
@@ -1321,9 +1389,9 @@ std::optional<QList<Linhas_Ficha>> Le_Linhas_Fichas(const QString &ficha, const 
         QList<QList<Linha_Ficha>> linhasPorFicha(inFichas.size());
         QList<QList<qint64>> rowidsPorFicha(inFichas.size());
         for (qsizetype i = 0; i < linhas.size(); ++i) {
-            const Celula *valor = linhas[i].celula(colunaFicha);
+            const Celula_Linha *valor = linhas[i].celula(colunaFicha);
             qsizetype j = -1;
-            if (valor && (valor->tipo == Celula::Texto || valor->tipo == Celula::Nulo)) {
+            if (valor && (valor->tipo == Celula_Linha::Texto || valor->tipo == Celula_Linha::Nulo)) {
                 const QStringView texto = valor->vista();
                 j = std::find_if(inFichas.begin(), inFichas.end(), [&](const QString &f) { return f == texto; })
                     - inFichas.begin();

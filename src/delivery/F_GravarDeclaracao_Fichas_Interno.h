@@ -16,7 +16,7 @@ namespace F_GravarDeclaracao {
 // A column's value as the database keeps it, read without a QVariant: a
 // sheet's rows are read whole, 385,000 values in the largest declaration.
 // A text is held in the store of the rows it was read with.
-struct Celula
+struct Celula_Linha
 {
     enum Tipo : quint8 { Nulo, Inteiro, Real, Texto, Bytes };
     Tipo tipo = Nulo;
@@ -44,14 +44,14 @@ class Linha_Ficha
 {
 public:
     Linha_Ficha() = default;
-    Linha_Ficha(const Armazem_Linhas *armazem, const Celula *celulas) : armazem(armazem), celulas(celulas) {}
+    Linha_Ficha(const Armazem_Linhas *armazem, const Celula_Linha *celulas) : armazem(armazem), celulas(celulas) {}
     int count() const;
     const QStringList &colunas() const;
     QString fieldName(int i) const { return colunas().value(i); }
     int indexOf(QLatin1String nome) const;
     bool contains(QLatin1String nome) const { return indexOf(nome) >= 0; }
     // The value at a place; nullptr beyond the row.
-    const Celula *celula(int i) const { return i >= 0 && i < count() ? &celulas[i] : nullptr; }
+    const Celula_Linha *celula(int i) const { return i >= 0 && i < count() ? &celulas[i] : nullptr; }
     QVariant value(int i) const;
     QVariant value(QLatin1String nome) const { return value(indexOf(nome)); }
     // The row with its values as QVariants, for the messages that name its fields.
@@ -59,7 +59,7 @@ public:
 
 private:
     const Armazem_Linhas *armazem = nullptr;
-    const Celula *celulas = nullptr;
+    const Celula_Linha *celulas = nullptr;
 };
 
 // The rows of a sheet in writing order, with the store that holds their values.

@@ -18,6 +18,7 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -261,7 +262,10 @@ void Acrescenta_Hash10(QByteArray &linha, quint32 &valorAcumulado)
         digitos[i] = char('0' + hash % 10);
         hash /= 10;
     }
-    linha.append(digitos, 10);
+    // Appended in the room the record keeps for it.
+    const qsizetype tamanho = linha.size();
+    linha.resize(tamanho + 10);
+    std::memcpy(linha.data() + tamanho, digitos, 10);
     valorAcumulado = CheckValue::Crc32(corrido, QByteArrayView(digitos, 10));
 }
 
@@ -455,7 +459,10 @@ bool Arquivo_Entrega::Grava_Bytes(QByteArray &linha, int tamanhoEsperado, QByteA
         return false;
     }
 
-    linha += "\r\n";
+    const qsizetype tamanho = linha.size();
+    linha.resize(tamanho + 2);
+    linha[tamanho] = '\r';
+    linha[tamanho + 1] = '\n';
     if (!Grava_Na_Posicao(Posicao_Gravacao, linha))
         return false;
     Posicao_Gravacao += linha.size();

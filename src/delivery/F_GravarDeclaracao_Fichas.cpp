@@ -70,6 +70,8 @@ public:
     Registro_Bytes(qsizetype reserva, QByteArray &buffer) : tabela(Bytes_Por_Caractere()), bytes(buffer)
     {
         bytes.resize(std::max(reserva + 16, bytes.capacity()));
+        inicio = bytes.data();
+        espaco = bytes.size();
     }
     qsizetype size() const { return usados; }
     void resize(qsizetype n, QChar c)
@@ -123,9 +125,12 @@ public:
 private:
     char *abre(qsizetype k)
     {
-        if (usados + k > bytes.size())
+        if (usados + k > espaco) {
             bytes.resize(std::max(bytes.size() * 2, usados + k + 16));
-        char *p = bytes.data() + usados;
+            inicio = bytes.data();
+            espaco = bytes.size();
+        }
+        char *p = inicio + usados;
         usados += k;
         return p;
     }
@@ -133,6 +138,9 @@ private:
 
     const char *tabela;
     QByteArray &bytes;
+    // The buffer's bytes, held alone (not shared) while the record is built.
+    char *inicio = nullptr;
+    qsizetype espaco = 0;
     qsizetype usados = 0;
 };
 

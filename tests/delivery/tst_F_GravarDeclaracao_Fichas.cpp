@@ -655,6 +655,29 @@ private slots:
         cnpj = proprio;
     }
 
+    // The key's end follows the open declaration from one writing to the next,
+    // in one run of the program: its situation and rectifying flag.
+    void the_key_follows_the_declaration_between_writings()
+    {
+        Abre_Declaracao();
+        QVERIFY(Executa(QStringLiteral("INSERT INTO PJ_DIRIGENTES_SOCIOS_TITULAR (In_Declaracao, In_Ficha, N) VALUES (?, '60', 1)"),
+                        {chave}));
+        tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
+        const QString situacao = d.In_Situacao_Declaracao, retificadora = d.In_Retificadora;
+        d.In_Situacao_Declaracao = QStringLiteral("1");
+        d.In_Retificadora = QStringLiteral("N");
+        const QByteArray antes = Grava_Bem(QStringLiteral("60")).value(0);
+        d.In_Situacao_Declaracao = QStringLiteral("2");
+        d.In_Retificadora = QStringLiteral("S");
+        const QByteArray depois = Grava_Bem(QStringLiteral("60")).value(0);
+        d.In_Situacao_Declaracao = situacao;
+        d.In_Retificadora = retificadora;
+        QCOMPARE(antes.mid(8, 14), d.Nu_CNPJ.toLatin1());
+        QCOMPARE(antes.mid(22, 2), QByteArray("1N"));
+        QCOMPARE(depois.mid(22, 2), QByteArray("2S"));
+        QCOMPARE(depois.left(22), antes.left(22));
+    }
+
     // ------------------------------------------------------------ order and layout
 
     void the_same_declaration_writes_the_same_body()

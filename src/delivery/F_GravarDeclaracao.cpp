@@ -6,6 +6,7 @@
 #include "foundation/VarPublica.h"
 #include "platform/CheckValue.h"
 #include "platform/MessageService.h"
+#include "platform/StatementCache.h"
 
 #include <QFileDevice>
 #include <QSaveFile>
@@ -14,9 +15,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include <zlib.h>
 
@@ -199,32 +204,81 @@ bool Tamanho_Conferido(const QByteArray &registro)
     return !((segundo == 'E' && terceiro == 'C') || (segundo == '8' && (terceiro == '0' || terceiro == '1' || terceiro == '8')));
 }
 
+// A CRC's starting value carried through n bytes (zlib's crc32_combine_op
+// with the operator of n bytes, less the second CRC), in four table look-ups:
+// carrying is linear in the value, so each byte of it has a table of its 256
+// images, made once from the images of the 32 single bits.
+class Transporte_CRC
+{
+public:
+    explicit Transporte_CRC(qsizetype n)
+    {
+        const uLong operador = crc32_combine_gen(z_off_t(n));
+        quint32 bits[32];
+        for (int i = 0; i < 32; ++i)
+            bits[i] = quint32(crc32_combine_op(uLong(1u << i), 0, operador));
+        for (int k = 0; k < 4; ++k) {
+            tabelas[k][0] = 0;
+            for (int b = 1; b < 256; ++b)
+                tabelas[k][b] = tabelas[k][b & (b - 1)] ^ bits[8 * k + std::countr_zero(unsigned(b))];
+        }
+    }
+    quint32 operator()(quint32 valor) const
+    {
+        return tabelas[0][valor & 0xFF] ^ tabelas[1][(valor >> 8) & 0xFF] ^ tabelas[2][(valor >> 16) & 0xFF]
+               ^ tabelas[3][valor >> 24];
+    }
+
+private:
+    quint32 tabelas[4][256];
+};
+
 // The record's check value (CalcHash10_Bytes) written after it, and the
 // running value carried over the record and its check value.
 //
 // Both CRCs run over the same record from different starting values, and a
 // CRC is linear in its starting value: the running one is the record's own
 // CRC corrected by the two starting values' difference carried through as
-// many bytes as the record has (zlib's crc32_combine_op, with the operator for
-// that length kept: a sheet's records all have one length).
+// many bytes as the record has (Transporte_CRC, kept for every length met: a
+// sheet's records all have one length, and a parent's and its children's
+// records alternate).
 void Acrescenta_Hash10(QByteArray &linha, quint32 &valorAcumulado)
 {
     const quint32 proprio = CheckValue::Crc32(Inicial_Hash_Registro, QByteArrayView(linha));
-    thread_local qsizetype tamanhoOperador = -1;
-    thread_local uLong operador = 0;
-    if (linha.size() != tamanhoOperador) {
-        operador = crc32_combine_gen(z_off_t(linha.size()));
-        tamanhoOperador = linha.size();
+    thread_local std::unordered_map<qsizetype, std::unique_ptr<const Transporte_CRC>> transportes;
+    thread_local qsizetype ultimoTamanho = -1;
+    thread_local const Transporte_CRC *ultimo = nullptr;
+    if (linha.size() != ultimoTamanho) {
+        std::unique_ptr<const Transporte_CRC> &transporte = transportes[linha.size()];
+        if (!transporte)
+            transporte = std::make_unique<const Transporte_CRC>(linha.size());
+        ultimo = transporte.get();
+        ultimoTamanho = linha.size();
     }
-    const quint32 corrido = quint32(crc32_combine_op(uLong(Inicial_Hash_Registro ^ valorAcumulado), proprio, operador));
+    const quint32 corrido = (*ultimo)(Inicial_Hash_Registro ^ valorAcumulado) ^ proprio;
     quint32 hash = proprio;
     char digitos[10];
     for (int i = 9; i >= 0; --i) {
         digitos[i] = char('0' + hash % 10);
         hash /= 10;
     }
-    linha.append(digitos, 10);
+    // Appended in the room the record keeps for it.
+    const qsizetype tamanho = linha.size();
+    linha.resize(tamanho + 10);
+    std::memcpy(linha.data() + tamanho, digitos, 10);
     valorAcumulado = CheckValue::Crc32(corrido, QByteArrayView(digitos, 10));
+}
+
+// CheckValue::dezDigitos written over a text, in its own room when no copy
+// shares it: the running value's text changes after every record.
+void Escreve_Dez_Digitos(QString &texto, quint32 valor)
+{
+    texto.resize(10);
+    QChar *digitos = texto.data();
+    for (int i = 9; i >= 0; --i) {
+        digitos[i] = QChar(char16_t(u'0' + valor % 10));
+        valor /= 10;
+    }
 }
 
 RuntimeError::Error Erro_Do_Dispositivo(const QIODevice &dispositivo, int codigoSistema = 0)
@@ -312,13 +366,13 @@ QString CalcHash10Recibo(const QString &texto, quint32 &valorAcumulado, QString 
 
 int Obtem_Tamanho_Registro(const QString &ficha)
 {
-    QSqlQuery q(Banco::db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT Nu_Tamanho_Registro FROM DIC_FICHAS WHERE Nu_Ficha = ?"));
-    q.addBindValue(ficha);
-    if (!q.exec())
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    return q.next() ? q.value(0).toInt() : 999;
+    // Kept for the writer's run, which asks it for every sheet.
+    const StatementCache::Statement q(Banco::db(),
+                                      QStringLiteral("SELECT Nu_Tamanho_Registro FROM DIC_FICHAS WHERE Nu_Ficha = ?"));
+    q->bind(0, ficha);
+    if (!q->select())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q->lastError()));
+    return q->next() ? q->integer(0) : 999;
 }
 
 QString FormataN(const QString &texto)
@@ -405,13 +459,16 @@ bool Arquivo_Entrega::Grava_Bytes(QByteArray &linha, int tamanhoEsperado, QByteA
         return false;
     }
 
-    linha += "\r\n";
+    const qsizetype tamanho = linha.size();
+    linha.resize(tamanho + 2);
+    linha[tamanho] = '\r';
+    linha[tamanho + 1] = '\n';
     if (!Grava_Na_Posicao(Posicao_Gravacao, linha))
         return false;
     Posicao_Gravacao += linha.size();
     ++Qtd_Registros;
     Valor_Acumulado = valor;
-    Texto_Acumulado = CheckValue::dezDigitos(valor);
+    Escreve_Dez_Digitos(Texto_Acumulado, valor);
     if (escrito) {
         linha.chop(2);
         *escrito = std::move(linha);

@@ -23,6 +23,9 @@ class ValueRow;
 // characters, one a line ended by CR LF, each followed by its check value.
 namespace F_GravarDeclaracao {
 
+// A row of a sheet's table as the sheet writer reads it (F_GravarDeclaracao_Fichas_Interno.h).
+class Linha_Ficha;
+
 // Whether a file or folder stands at the path, its name matched without
 // regard to case: Geral::ExisteArquivo.
 using Geral::ExisteArquivo;
@@ -193,23 +196,23 @@ public:
 
     // One record per row, numbered from primeiraSequencia; the parent's number
     // in four digits after the fields when one is given (sheets 31, 33, 35, 65).
-    bool Monta_FICHA_GERAL(const QString &ficha, const QList<ValueRow> &linhas, const QString &cnpjEstabelecimento,
+    bool Monta_FICHA_GERAL(const QString &ficha, const QList<Linha_Ficha> &linhas, const QString &cnpjEstabelecimento,
                            int primeiraSequencia, int tamanhoEsperado, std::optional<int> numeroPai = std::nullopt);
 
     // The record of one row without its check value: the key, then the row's
     // fields by the sheet's layout. Empty when the record is refused (shown
     // to the user): the writing stops there.
-    QString Monta_REG_QTA(const QString &ficha, const ValueRow &linha, const QString &cnpjEstabelecimento,
+    QString Monta_REG_QTA(const QString &ficha, const Linha_Ficha &linha, const QString &cnpjEstabelecimento,
                           int sequencia);
 
     // The parent writers: each parent record, numbered from 1, followed at
     // once by the records of its children.
-    bool Monta_FICHA_IPI(const QString &ficha, const QList<ValueRow> &estabelecimentos);
-    bool Monta_FICHA_IPI_20(const QString &ficha, const QList<ValueRow> &linhas, const QString &cnpjEstabelecimento,
+    bool Monta_FICHA_IPI(const QString &ficha, const QList<Linha_Ficha> &estabelecimentos);
+    bool Monta_FICHA_IPI_20(const QString &ficha, const QList<Linha_Ficha> &linhas, const QString &cnpjEstabelecimento,
                             int sequencia);
-    bool Monta_FICHA_TC(const QString &ficha, const QList<ValueRow> &operacoes, int tamanhoEsperado);
-    bool Monta_FICHA_LE(const QString &ficha, const QList<ValueRow> &empresas);
-    bool Monta_FICHA_PC(const QString &ficha, const QList<ValueRow> &consorcios);
+    bool Monta_FICHA_TC(const QString &ficha, const QList<Linha_Ficha> &operacoes, int tamanhoEsperado);
+    bool Monta_FICHA_LE(const QString &ficha, const QList<Linha_Ficha> &empresas);
+    bool Monta_FICHA_PC(const QString &ficha, const QList<Linha_Ficha> &consorcios);
 
     // How a sheet's record is built from a row for one value column, made
     // once per file from the sheet's layout (F_GravarDeclaracao_Fichas.cpp).
@@ -225,19 +228,19 @@ private:
     // The record of one row (Monta_REG_QTA), built straight into the file's
     // bytes and written (Grava_Registro), the parent's number in four digits
     // after its fields when one is given.
-    bool Grava_REG_QTA(const QString &ficha, const ValueRow &linha, const QString &cnpjEstabelecimento, int sequencia,
+    bool Grava_REG_QTA(const QString &ficha, const Linha_Ficha &linha, const QString &cnpjEstabelecimento, int sequencia,
                        int tamanhoEsperado, std::optional<int> numeroPai = std::nullopt);
     // The plan of a row's record (its sheet code as the writer names it in
     // codigo); none when the record is refused (shown to the user).
-    const Plano_Registro *Plano_Da_Linha(const QString &ficha, const ValueRow &linha, int sequencia, QString &codigo);
+    const Plano_Registro *Plano_Da_Linha(const QString &ficha, const Linha_Ficha &linha, int sequencia, QString &codigo);
     // The plan of a sheet's record for a value column, laid out over the
     // columns of the sheet's rows (this row's, which every row of the sheet shares).
-    const Plano_Registro *Plano(const QString &ficha, int coluna, const ValueRow &linha);
+    const Plano_Registro *Plano(const QString &ficha, int coluna, const Linha_Ficha &linha);
     std::optional<int> Tamanho_Registro(const QString &ficha);
     // The parent records of a sheet, each followed by the children that
     // filhos writes for it (given the parent's row and number).
-    bool Grava_Pais(const QString &ficha, const QList<ValueRow> &pais, int tamanhoEsperado,
-                    const std::function<bool(const ValueRow &pai, int numero)> &filhos);
+    bool Grava_Pais(const QString &ficha, const QList<Linha_Ficha> &pais, int tamanhoEsperado,
+                    const std::function<bool(const Linha_Ficha &pai, int numero)> &filhos);
     // The child sheet of a list parent, the child's column that holds the
     // parent's key, the parent's key column, and the child rows' order.
     struct Filhos_Lista
@@ -248,7 +251,7 @@ private:
         bool porFicha;           // the child rows of In_Ficha = the child's code
         QString ordem;
     };
-    bool Grava_Pais_Lista(const QString &ficha, const QList<ValueRow> &pais, int tamanhoEsperado,
+    bool Grava_Pais_Lista(const QString &ficha, const QList<Linha_Ficha> &pais, int tamanhoEsperado,
                           const Filhos_Lista &filhos);
 
     QIODevice &dispositivo;

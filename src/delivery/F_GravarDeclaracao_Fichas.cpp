@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <numeric>
 
@@ -69,6 +70,8 @@ public:
     Registro_Bytes(qsizetype reserva, QByteArray &buffer) : tabela(Bytes_Por_Caractere()), bytes(buffer)
     {
         bytes.resize(std::max(reserva + 16, bytes.capacity()));
+        inicio = bytes.data();
+        espaco = bytes.size();
     }
     qsizetype size() const { return usados; }
     void resize(qsizetype n, QChar c)
@@ -81,8 +84,30 @@ public:
     void append(QStringView texto)
     {
         char *saida = abre(texto.size());
-        for (const QChar c : texto)
-            *saida++ = byte(c.unicode());
+        // The table read once: a byte written may alias any member.
+        const char *const t = tabela;
+        for (const QChar c : texto) {
+            const char16_t u = c.unicode();
+            *saida++ = u < 256 ? t[u] : Byte_Gravacao(u);
+        }
+    }
+    // Appends a text the file must take whole: false, with nothing of it
+    // appended, when it holds a character the table refuses.
+    bool appendGravavel(QStringView texto)
+    {
+        const qsizetype antes = usados;
+        append(texto);
+        if (!std::memchr(bytes.constData() + antes, 0, size_t(texto.size())))
+            return true;
+        usados = antes;
+        return false;
+    }
+    void truncate(qsizetype n) { usados = std::min(usados, n); }
+    // Bytes already through the table.
+    void appendBytes(QByteArrayView convertidos)
+    {
+        if (!convertidos.isEmpty())
+            std::memcpy(abre(convertidos.size()), convertidos.data(), size_t(convertidos.size()));
     }
     Registro_Bytes &operator+=(QStringView texto) { append(texto); return *this; }
     Registro_Bytes &operator+=(QChar c) { *abre(1) = byte(c.unicode()); return *this; }
@@ -93,27 +118,29 @@ public:
         bytes.resize(usados);
         return bytes;
     }
-
-    bool recusado = false;
+    // Whether a character the table refuses (written as a zero byte, which
+    // no character the file takes is) went into the record.
+    bool recusado() const { return std::memchr(bytes.constData(), 0, size_t(usados)) != nullptr; }
 
 private:
     char *abre(qsizetype k)
     {
-        if (usados + k > bytes.size())
+        if (usados + k > espaco) {
             bytes.resize(std::max(bytes.size() * 2, usados + k + 16));
-        char *p = bytes.data() + usados;
+            inicio = bytes.data();
+            espaco = bytes.size();
+        }
+        char *p = inicio + usados;
         usados += k;
         return p;
     }
-    char byte(char16_t c)
-    {
-        const char b = c < 256 ? tabela[c] : Byte_Gravacao(c);
-        recusado |= b == 0;
-        return b;
-    }
+    char byte(char16_t c) const { return c < 256 ? tabela[c] : Byte_Gravacao(c); }
 
     const char *tabela;
     QByteArray &bytes;
+    // The buffer's bytes, held alone (not shared) while the record is built.
+    char *inicio = nullptr;
+    qsizetype espaco = 0;
     qsizetype usados = 0;
 };
 
@@ -122,13 +149,92 @@ const QString Gravacao_Interrompida = QStringLiteral("\nA gravação da declara�
 
 // ------------------------------------------------------------------ values
 
-bool Em_Branco(const QVariant &valor)
+// A field's value as the formatters read it: a cell of the rows read, or a
+// QVariant (a field formatted alone). Every reading gives what the same
+// reading of the cell's QVariant (Celula_Linha::variante) gives; a text is read in
+// place.
+class Valor_Campo
 {
-    return valor.isNull() || (valor.typeId() == QMetaType::QString && Cadeia::Apara(valor.toString()).isEmpty());
+public:
+    // None: a place beyond the row, read as an invalid QVariant.
+    explicit Valor_Campo(const Celula_Linha *celula) : celula(celula) {}
+    explicit Valor_Campo(const QVariant &valor) : variante(&valor) {}
+
+    bool isNull() const { return celula ? celula->tipo == Celula_Linha::Nulo : !variante || variante->isNull(); }
+    int typeId() const
+    {
+        if (!celula)
+            return variante ? variante->typeId() : int(QMetaType::UnknownType);
+        switch (celula->tipo) {
+        case Celula_Linha::Inteiro: return QMetaType::LongLong;
+        case Celula_Linha::Real: return QMetaType::Double;
+        case Celula_Linha::Bytes: return QMetaType::QByteArray;
+        case Celula_Linha::Nulo: case Celula_Linha::Texto: break;
+        }
+        return QMetaType::QString;
+    }
+    // The text, when typeId() is QString.
+    QStringView texto() const
+    {
+        if (celula)
+            return celula->vista();
+        if (variante && variante->typeId() == QMetaType::QString)
+            return *static_cast<const QString *>(variante->constData());
+        return QStringView();
+    }
+    QString toString() const
+    {
+        if (celula && (celula->tipo == Celula_Linha::Texto || celula->tipo == Celula_Linha::Nulo))
+            return celula->tipo == Celula_Linha::Nulo ? QString() : celula->vista().toString();
+        return geral().toString();
+    }
+    double toDouble() const
+    {
+        if (celula && celula->tipo == Celula_Linha::Real)
+            return celula->real;
+        return geral().toDouble();
+    }
+    qlonglong toLongLong() const
+    {
+        if (celula && celula->tipo == Celula_Linha::Inteiro)
+            return celula->inteiro;
+        return geral().toLongLong();
+    }
+
+private:
+    QVariant geral() const { return celula ? celula->variante() : variante ? *variante : QVariant(); }
+
+    const Celula_Linha *celula = nullptr;
+    const QVariant *variante = nullptr;
+};
+
+// A text without its blanks around (as Cadeia::Apara), in place.
+QStringView Apara_Vista(QStringView texto)
+{
+    while (!texto.isEmpty() && texto.front() == u' ')
+        texto = texto.sliced(1);
+    while (!texto.isEmpty() && texto.back() == u' ')
+        texto.chop(1);
+    return texto;
+}
+
+// The value's text without its blanks around: a text in place, any other
+// value through its text kept in guardado.
+QStringView Texto_Aparado(const Valor_Campo &valor, QString &guardado)
+{
+    if (valor.typeId() == QMetaType::QString)
+        return Apara_Vista(valor.texto());
+    guardado = Cadeia::Apara(valor.toString());
+    return guardado;
+}
+
+bool Em_Branco(const Valor_Campo &valor)
+{
+    return valor.isNull() || (valor.typeId() == QMetaType::QString && Apara_Vista(valor.texto()).isEmpty());
 }
 
 // A value as text: a whole amount without decimals, as the user typed it.
-QString Texto_Valor(const QVariant &valor)
+QString Texto_Valor(const Valor_Campo &valor)
 {
     if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) {
         const double d = valor.toDouble();
@@ -139,7 +245,7 @@ QString Texto_Valor(const QVariant &valor)
     return valor.toString();
 }
 
-bool Inteiro(const QVariant &valor)
+bool Inteiro(const Valor_Campo &valor)
 {
     switch (valor.typeId()) {
     case QMetaType::Bool: case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
@@ -152,7 +258,7 @@ bool Inteiro(const QVariant &valor)
 
 // The amount a field holds: numbers as stored (amounts come from DOUBLE
 // columns), texts read with "." as the decimal point.
-Falha_Campo Le_Numero(const QVariant &valor, Valor &numero)
+Falha_Campo Le_Numero(const Valor_Campo &valor, Valor &numero)
 {
     try {
         if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) {
@@ -168,7 +274,8 @@ Falha_Campo Le_Numero(const QVariant &valor, Valor &numero)
             numero = Valor::deInteiro(valor.toLongLong());
             return Falha_Campo::Nenhuma;
         }
-        const QString texto = Cadeia::Apara(valor.toString());
+        QString guardado;
+        const QStringView texto = Texto_Aparado(valor, guardado);
         bool ok = false;
         if (const qlonglong n = texto.toLongLong(&ok); ok) {
             numero = Valor::deInteiro(n);
@@ -190,9 +297,23 @@ Falha_Campo Le_Numero(const QVariant &valor, Valor &numero)
 // away from zero as an amount is rounded to a pattern of that many decimals.
 qint64 Em_Unidades(Valor valor, int decimais)
 {
-    static constexpr QStringView Mascaras[] = {u"0", u"0.0", u"0.00", u"0.000", u"0.0000"};
     static constexpr qint64 Divisores[] = {10000, 1000, 100, 10, 1};
-    return valor.arredondaMascara(Mascaras[decimais]).bruto() / Divisores[decimais];
+    return valor.arredondaDecimais(decimais).bruto() / Divisores[decimais];
+}
+
+// A text the file must take whole appended to the record: false, with
+// nothing of it appended, when one of its characters is refused.
+bool Acrescenta_Gravavel(QString &registro, QStringView texto)
+{
+    if (!Caracteres_Gravaveis(texto))
+        return false;
+    registro += texto;
+    return true;
+}
+
+bool Acrescenta_Gravavel(Registro_Bytes &registro, QStringView texto)
+{
+    return registro.appendGravavel(texto);
 }
 
 // n copies of a character at the end of the record.
@@ -240,7 +361,7 @@ Falha_Campo Digitos(qint64 numero, int largura, Saida &registro)
 // An amount in n digits: zeros when blank; a "-" before n-1 digits when the
 // code takes a sign, a refusal when it does not.
 template <typename Saida>
-Falha_Campo Quantia(const QVariant &valor, int largura, int decimais, bool comSinal, Saida &registro)
+Falha_Campo Quantia(const Valor_Campo &valor, int largura, int decimais, bool comSinal, Saida &registro)
 {
     if (Em_Branco(valor)) {
         Acrescenta(registro, largura, u'0');
@@ -261,12 +382,12 @@ Falha_Campo Quantia(const QVariant &valor, int largura, int decimais, bool comSi
 // A whole number in n digits. A text of digits (a date, a count kept as
 // text) is taken digit for digit, however long.
 template <typename Saida>
-Falha_Campo Numero_Inteiro(const QVariant &valor, int largura, Saida &registro)
+Falha_Campo Numero_Inteiro(const Valor_Campo &valor, int largura, Saida &registro)
 {
     if (!Em_Branco(valor) && valor.typeId() == QMetaType::QString) {
-        QString texto = Cadeia::Apara(valor.toString());
+        const QStringView texto = Apara_Vista(valor.texto());
         const bool negativo = texto.startsWith(u'-');
-        QStringView digitos = QStringView(texto).mid(negativo ? 1 : 0);
+        QStringView digitos = texto.mid(negativo ? 1 : 0);
         if (!digitos.isEmpty() && std::all_of(digitos.begin(), digitos.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
             while (digitos.size() > 1 && digitos.front() == u'0')
                 digitos = digitos.mid(1);
@@ -278,16 +399,25 @@ Falha_Campo Numero_Inteiro(const QVariant &valor, int largura, Saida &registro)
 
 // A text in n characters, its blanks around taken off.
 template <typename Saida>
-Falha_Campo Texto(const QVariant &valor, int largura, bool aDireita, Saida &registro)
+Falha_Campo Texto(const Valor_Campo &valor, int largura, bool aDireita, Saida &registro)
 {
-    const QString texto = Em_Branco(valor) ? QString() : Cadeia::Apara(Texto_Valor(valor));
+    QString guardado;
+    QStringView texto;
+    if (Em_Branco(valor))
+        ;
+    else if (valor.typeId() == QMetaType::QString)
+        texto = Apara_Vista(valor.texto());
+    else
+        texto = guardado = Cadeia::Apara(Texto_Valor(valor));
     if (texto.size() > largura)
         return Falha_Campo::Largo;
-    if (!Caracteres_Gravaveis(texto))
-        return Falha_Campo::Caracter_Invalido;
+    const qsizetype antes = registro.size();
     if (aDireita)
         Acrescenta(registro, largura - texto.size(), u' ');
-    registro += texto;
+    if (!Acrescenta_Gravavel(registro, texto)) {
+        registro.truncate(antes);
+        return Falha_Campo::Caracter_Invalido;
+    }
     if (!aDireita)
         Acrescenta(registro, largura - texto.size(), u' ');
     return Falha_Campo::Nenhuma;
@@ -295,7 +425,7 @@ Falha_Campo Texto(const QVariant &valor, int largura, bool aDireita, Saida &regi
 
 // Code 21: zeros for nothing or zero, otherwise the value right-justified in blanks.
 template <typename Saida>
-Falha_Campo Texto_Ou_Zeros(const QVariant &valor, int largura, Saida &registro)
+Falha_Campo Texto_Ou_Zeros(const Valor_Campo &valor, int largura, Saida &registro)
 {
     Valor numero;
     bool zero = Em_Branco(valor);
@@ -313,7 +443,7 @@ Falha_Campo Texto_Ou_Zeros(const QVariant &valor, int largura, Saida &registro)
 }
 
 template <typename Saida>
-Falha_Campo Sim_Nao(const QVariant &valor, Saida &registro)
+Falha_Campo Sim_Nao(const Valor_Campo &valor, Saida &registro)
 {
     Valor numero;
     if (!Em_Branco(valor)) {
@@ -326,14 +456,20 @@ Falha_Campo Sim_Nao(const QVariant &valor, Saida &registro)
 
 // Code 23: the value exactly as stored; a Null is zeros.
 template <typename Saida>
-Falha_Campo Como_Gravado(const QVariant &valor, int largura, Saida &registro)
+Falha_Campo Como_Gravado(const Valor_Campo &valor, int largura, Saida &registro)
 {
-    const QString texto = valor.isNull() ? QString(largura, u'0') : Texto_Valor(valor);
+    QString guardado;
+    QStringView texto;
+    if (valor.isNull())
+        texto = guardado = QString(largura, u'0');
+    else if (valor.typeId() == QMetaType::QString)
+        texto = valor.texto();
+    else
+        texto = guardado = Texto_Valor(valor);
     if (texto.size() != largura)
         return Falha_Campo::Tamanho_Diferente;
-    if (!Caracteres_Gravaveis(texto))
+    if (!Acrescenta_Gravavel(registro, texto))
         return Falha_Campo::Caracter_Invalido;
-    registro += texto;
     return Falha_Campo::Nenhuma;
 }
 
@@ -494,7 +630,21 @@ QString Monta_Plano(const QString &codigo, int coluna, const F_ImportarDeclaraca
     return QString();
 }
 
-bool Verdadeiro(const QVariant &valor)
+// Whether a value's text, without its blanks around, is "S" in capitals.
+bool Sim_Texto(const Valor_Campo &valor)
+{
+    QString guardado;
+    const QStringView texto = Texto_Aparado(valor, guardado);
+    // Capitals never make a text shorter.
+    if (texto.size() != 1)
+        return false;
+    const char16_t c = texto.front().unicode();
+    if (c == u'S' || c == u's')
+        return true;
+    return c >= 128 && texto.toString().toUpper() == u"S";
+}
+
+bool Verdadeiro(const Valor_Campo &valor)
 {
     Valor numero;
     return !Em_Branco(valor) && Le_Numero(valor, numero) == Falha_Campo::Nenhuma && numero != Valor();
@@ -575,7 +725,7 @@ QString Descreve_Falha(Falha_Campo falha, int largura)
 namespace {
 
 template <typename Saida>
-Falha_Campo Formata_Campo_Em(int codigo, int largura, const QVariant &valor, Saida &registro)
+Falha_Campo Formata_Campo_Em(int codigo, int largura, const Valor_Campo &valor, Saida &registro)
 {
     switch (codigo) {
     case 0: case 9: case 30: case 40:
@@ -615,7 +765,7 @@ Falha_Campo Formata_Campo_Em(int codigo, int largura, const QVariant &valor, Sai
 
 Falha_Campo Formata_Campo(int codigo, int largura, const QVariant &valor, QString &registro)
 {
-    return Formata_Campo_Em(codigo, largura, valor, registro);
+    return Formata_Campo_Em(codigo, largura, Valor_Campo(valor), registro);
 }
 
 int Coluna_Valor(const QString &ficha, const QSqlRecord &linha)
@@ -667,10 +817,20 @@ void Com_Zeros(Saida &saida, qint64 numero, int minimo)
 // A field of the row as a number in two digits at least ("3" gives "03"): its
 // text read as a whole number, 0 when it is not one. An integer field (the
 // periods and columns are) is that number when it fits, without its text.
-template <typename Saida>
-void Dois_Digitos(Saida &saida, const ValueRow &linha, const char *coluna)
+Valor_Campo Valor_Na_Linha(const ValueRow &linha, int i)
 {
-    const QVariant &valor = linha.valor(linha.indexOf(QLatin1String(coluna)));
+    return Valor_Campo(linha.valor(i));
+}
+
+Valor_Campo Valor_Na_Linha(const Linha_Ficha &linha, int i)
+{
+    return Valor_Campo(linha.celula(i));
+}
+
+template <typename Saida, typename Linha>
+void Dois_Digitos(Saida &saida, const Linha &linha, const char *coluna)
+{
+    const Valor_Campo valor = Valor_Na_Linha(linha, linha.indexOf(QLatin1String(coluna)));
     int numero = 0;
     if (valor.typeId() == QMetaType::LongLong || valor.typeId() == QMetaType::Int) {
         const qlonglong n = valor.toLongLong();
@@ -691,77 +851,122 @@ bool Codigo_Normal(const QString &ficha)
     });
 }
 
-// The record key, written at the end of the text: every record of the file
-// has one.
+// The key's end: the declaration's CNPJ, its situation and rectifying flag,
+// then the establishment's CNPJ when one is given.
 template <typename Saida>
-void Acrescenta_CHAVE_QTA(Saida &saida, const QString &ficha, const ValueRow &linha,
-                          const QString &cnpjEstabelecimento, int sequencia)
+void Acrescenta_Fim_Chave(Saida &saida, const tpDeclaracao &d, const QString &cnpjEstabelecimento)
 {
-    const tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
-    QString normal;
-    const QString &codigo = Codigo_Normal(ficha) ? ficha : (normal = ficha.trimmed().toUpper());
-    const QStringView numero = QStringView(codigo).left(2);
-    const int n = numero.toInt();
-    const QStringView propria = QStringView(codigo).left(3);
-    // Only the columns the sheet's key uses are read: a list's row has no period.
-    const auto dois = [&](const char *coluna) { Dois_Digitos(saida, linha, coluna); };
-    const auto trimestre = [&] { dois("In_Trimestre"), dois("In_Coluna"); };
-    const auto periodo = [&] {
-        if (d.In_Forma_Apuracao.trimmed() == u"1")
-            saida += u"00", dois("In_Coluna");
-        else
-            trimestre();
-    };
-    const auto mes = [&] { dois("In_Mes"), dois("In_Coluna"); };
-    const auto anual = [&] { saida += u"00", dois("In_Coluna"); };
-    const auto ordem = [&] { Com_Zeros(saida, sequencia, 4); };
-    const auto primeira = [&] { saida += u"0001"; };
-    const auto zeros = [&] { saida += u"0000"; };
-    // The part: the sheet's number and a blank, or its own code, in three
-    // characters (the number has two at most, so a blank follows it).
-    const auto parte = [&](QStringView texto) {
-        saida += u'R';
-        Ajustado(saida, texto, 3);
-    };
-    const QStringView numeroBranco = numero;
-    if (Em(n, {8, 10, 13, 17, 27}))
-        parte(numeroBranco), periodo();
-    else if (Em(n, {4, 5, 6, 7, 9, 12}) || (n == 18 && codigo != u"18A"))
-        parte(propria), periodo();
-    else if (codigo == u"18A" || n == 14)
-        parte(propria), trimestre();
-    else if (n == 15)
-        parte(numeroBranco), trimestre();
-    else if (n == 11 || n == 16)
-        parte(numeroBranco), mes();
-    else if (n == 68) {
-        parte(propria);
-        if (codigo == u"68A")
-            mes();
-        else
-            anual();
-    } else if (n == 20)
-        parte(numeroBranco), dois("In_Mes"), dois("In_Periodo");
-    else if (Em(n, {21, 22, 40, 69, 70}) || (n >= 46 && n <= 51))
-        parte(numeroBranco), anual();
-    else if (Em(n, {36, 37, 67}))
-        parte(propria), anual();
-    else if (n == 61)
-        parte(propria), ordem();
-    else if (Em(n, {19, 28, 30, 31, 32, 33, 34, 62, 63, 64, 65, 66}) || (n >= 23 && n <= 26) || (n >= 41 && n <= 45)
-             || (n >= 52 && n <= 60))
-        parte(numeroBranco), ordem();
-    else if (n == 29 || codigo == u"38A")
-        parte(propria), primeira();
-    else if (Em(n, {35, 38, 39}))
-        parte(numeroBranco), primeira();
-    else
-        parte(numeroBranco), zeros();
-
     Ajustado(saida, d.Nu_CNPJ, 14);
     Ajustado(saida, d.In_Situacao_Declaracao, 1);
     Ajustado(saida, d.In_Retificadora, 1);
     saida += cnpjEstabelecimento;
+}
+
+// The same in bytes, kept from record to record while its texts stay the same.
+void Acrescenta_Fim_Chave(Registro_Bytes &saida, const tpDeclaracao &d, const QString &cnpjEstabelecimento)
+{
+    thread_local struct
+    {
+        QString cnpj, situacao, retificadora, estabelecimento;
+        QByteArray bytes;
+    } fim;
+    if (fim.bytes.isNull() || fim.cnpj != d.Nu_CNPJ || fim.situacao != d.In_Situacao_Declaracao
+        || fim.retificadora != d.In_Retificadora || fim.estabelecimento != cnpjEstabelecimento) {
+        QByteArray buffer;
+        Registro_Bytes bytes(32, buffer);
+        Acrescenta_Fim_Chave<Registro_Bytes>(bytes, d, cnpjEstabelecimento);
+        fim.bytes = bytes.pronto();
+        fim.cnpj = d.Nu_CNPJ;
+        fim.situacao = d.In_Situacao_Declaracao;
+        fim.retificadora = d.In_Retificadora;
+        fim.estabelecimento = cnpjEstabelecimento;
+    }
+    saida.appendBytes(fim.bytes);
+}
+
+// How a sheet's records key their rows: the part after the "R" (the
+// sheet's number, or its own code) and what makes the four characters after it.
+struct Forma_Chave
+{
+    enum class Subchave : quint8 { Periodo, Trimestre, Mes, Anual, Mes_Periodo, Ordem, Primeira, Zeros };
+    QString codigo;      // the sheet, as the writer names it
+    QString parte;
+    Subchave subchave = Subchave::Zeros;
+};
+
+Forma_Chave Forma_Da_Chave(const QString &codigo)
+{
+    using S = Forma_Chave::Subchave;
+    const QStringView numero = QStringView(codigo).left(2);
+    const int n = numero.toInt();
+    const QStringView propria = QStringView(codigo).left(3);
+    const auto forma = [&](QStringView parte, S subchave) { return Forma_Chave{codigo, parte.toString(), subchave}; };
+    if (Em(n, {8, 10, 13, 17, 27}))
+        return forma(numero, S::Periodo);
+    if (Em(n, {4, 5, 6, 7, 9, 12}) || (n == 18 && codigo != u"18A"))
+        return forma(propria, S::Periodo);
+    if (codigo == u"18A" || n == 14)
+        return forma(propria, S::Trimestre);
+    if (n == 15)
+        return forma(numero, S::Trimestre);
+    if (n == 11 || n == 16)
+        return forma(numero, S::Mes);
+    if (n == 68)
+        return forma(propria, codigo == u"68A" ? S::Mes : S::Anual);
+    if (n == 20)
+        return forma(numero, S::Mes_Periodo);
+    if (Em(n, {21, 22, 40, 69, 70}) || (n >= 46 && n <= 51))
+        return forma(numero, S::Anual);
+    if (Em(n, {36, 37, 67}))
+        return forma(propria, S::Anual);
+    if (n == 61)
+        return forma(propria, S::Ordem);
+    if (Em(n, {19, 28, 30, 31, 32, 33, 34, 62, 63, 64, 65, 66}) || (n >= 23 && n <= 26) || (n >= 41 && n <= 45)
+        || (n >= 52 && n <= 60))
+        return forma(numero, S::Ordem);
+    if (n == 29 || codigo == u"38A")
+        return forma(propria, S::Primeira);
+    if (Em(n, {35, 38, 39}))
+        return forma(numero, S::Primeira);
+    return forma(numero, S::Zeros);
+}
+
+// The record key, written at the end of the text: every record of the file
+// has one.
+template <typename Saida, typename Linha>
+void Acrescenta_CHAVE_QTA(Saida &saida, const QString &ficha, const Linha &linha,
+                          const QString &cnpjEstabelecimento, int sequencia)
+{
+    using S = Forma_Chave::Subchave;
+    const tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
+    QString normal;
+    const QString &codigo = Codigo_Normal(ficha) ? ficha : (normal = ficha.trimmed().toUpper());
+    // The last sheet's form: the next record is most often of the same sheet.
+    thread_local Forma_Chave forma;
+    if (forma.codigo != codigo || forma.codigo.isNull())
+        forma = Forma_Da_Chave(codigo);
+    // Only the columns the sheet's key uses are read: a list's row has no period.
+    const auto dois = [&](const char *coluna) { Dois_Digitos(saida, linha, coluna); };
+    // The part in three characters (a number has two at most, so a blank follows it).
+    saida += u'R';
+    Ajustado(saida, forma.parte, 3);
+    switch (forma.subchave) {
+    case S::Periodo:
+        if (d.In_Forma_Apuracao.trimmed() == u"1")
+            saida += u"00", dois("In_Coluna");
+        else
+            dois("In_Trimestre"), dois("In_Coluna");
+        break;
+    case S::Trimestre: dois("In_Trimestre"), dois("In_Coluna"); break;
+    case S::Mes: dois("In_Mes"), dois("In_Coluna"); break;
+    case S::Anual: saida += u"00", dois("In_Coluna"); break;
+    case S::Mes_Periodo: dois("In_Mes"), dois("In_Periodo"); break;
+    case S::Ordem: Com_Zeros(saida, sequencia, 4); break;
+    case S::Primeira: saida += u"0001"; break;
+    case S::Zeros: saida += u"0000"; break;
+    }
+
+    Acrescenta_Fim_Chave(saida, d, cnpjEstabelecimento);
 }
 
 }
@@ -783,6 +988,135 @@ QString Monta_CHAVE_QTA(const QString &ficha, const ValueRow &linha, const QStri
 }
 
 // ------------------------------------------------------------------ reading
+
+class Armazem_Linhas
+{
+public:
+    QStringList colunas;
+
+    // Takes the query's current row, its first n columns.
+    void Acrescenta(const PreparedStatement &q, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            celulas.push_back(Celula_De(q.cell(i)));
+        ++quantas;
+    }
+    // The rows taken, in the order they came.
+    QList<Linha_Ficha> Linhas() const
+    {
+        QList<Linha_Ficha> linhas;
+        linhas.reserve(quantas);
+        for (qsizetype i = 0; i < quantas; ++i)
+            linhas.emplace_back(this, celulas.data() + i * colunas.size());
+        return linhas;
+    }
+
+private:
+    Celula_Linha Celula_De(const PreparedStatement::Cell &valor)
+    {
+        Celula_Linha celula;
+        switch (valor.type) {
+        case PreparedStatement::Cell::Integer: celula.tipo = Celula_Linha::Inteiro, celula.inteiro = valor.integer; break;
+        case PreparedStatement::Cell::Real: celula.tipo = Celula_Linha::Real, celula.real = valor.real; break;
+        case PreparedStatement::Cell::Null: break;
+        case PreparedStatement::Cell::Blob:
+            celula.tipo = Celula_Linha::Bytes;
+            celula.bytes = &bytes.emplace_back(valor.bytes.data(), valor.bytes.size());
+            break;
+        case PreparedStatement::Cell::Text:
+            celula.tipo = Celula_Linha::Texto;
+            celula.texto = Guarda_Texto(valor.bytes, celula.tamanho);
+            break;
+        }
+        return celula;
+    }
+    // A text's UTF-16 in the store, decoded as QString::fromUtf8 decodes it
+    // (plain ASCII, most texts, unit for unit).
+    const char16_t *Guarda_Texto(QByteArrayView utf8, qint32 &tamanho)
+    {
+        const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) < 0x80; });
+        if (ascii) {
+            char16_t *destino = Espaco(utf8.size());
+            for (qsizetype i = 0; i < utf8.size(); ++i)
+                destino[i] = char16_t(uchar(utf8[i]));
+            tamanho = qint32(utf8.size());
+            return destino;
+        }
+        const QString texto = QString::fromUtf8(utf8);
+        char16_t *destino = Espaco(texto.size());
+        std::copy_n(reinterpret_cast<const char16_t *>(texto.constData()), texto.size(), destino);
+        tamanho = qint32(texto.size());
+        return destino;
+    }
+    // Room for n units that stays where it is: blocks are never moved.
+    char16_t *Espaco(qsizetype n)
+    {
+        if (n > livres) {
+            const qsizetype tamanhoBloco = std::max<qsizetype>(n, 32768);
+            blocos.emplace_back(new char16_t[size_t(tamanhoBloco)]);
+            proximo = blocos.back().get();
+            livres = tamanhoBloco;
+        }
+        char16_t *p = proximo;
+        proximo += n;
+        livres -= n;
+        return p;
+    }
+
+    std::vector<Celula_Linha> celulas;
+    qsizetype quantas = 0;
+    std::vector<std::unique_ptr<char16_t[]>> blocos;
+    char16_t *proximo = nullptr;
+    qsizetype livres = 0;
+    std::deque<QByteArray> bytes;
+};
+
+QVariant Celula_Linha::variante() const
+{
+    switch (tipo) {
+    case Inteiro: return QVariant(qlonglong(inteiro));
+    case Real: return QVariant(real);
+    case Texto: return QString(reinterpret_cast<const QChar *>(texto), tamanho);
+    case Bytes: return *bytes;
+    case Nulo: break;
+    }
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+int Linha_Ficha::count() const
+{
+    return armazem ? int(armazem->colunas.size()) : 0;
+}
+
+const QStringList &Linha_Ficha::colunas() const
+{
+    static const QStringList nenhuma;
+    return armazem ? armazem->colunas : nenhuma;
+}
+
+int Linha_Ficha::indexOf(QLatin1String nome) const
+{
+    const QStringList &lista = colunas();
+    for (qsizetype i = 0; i < lista.size(); ++i)
+        if (lista[i].compare(nome, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+QVariant Linha_Ficha::value(int i) const
+{
+    const Celula_Linha *valor = celula(i);
+    return valor ? valor->variante() : QVariant();
+}
+
+ValueRow Linha_Ficha::valueRow() const
+{
+    QList<QVariant> valores;
+    valores.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        valores << celulas[i].variante();
+    return ValueRow(colunas(), std::move(valores));
+}
 
 namespace Fichas {
 
@@ -856,23 +1190,21 @@ struct Chave_Ordem
     union {
         qint64 inteiro;
         double real;
-        const QString *texto;
+        const Celula_Linha *texto;
         const QByteArray *blob;
     };
     Chave_Ordem() : inteiro(0) {}
 };
 
-Chave_Ordem Chave_De(const QVariant &valor)
+Chave_Ordem Chave_De(const Celula_Linha &valor)
 {
     Chave_Ordem chave;
-    if (valor.isNull())
-        return chave;
-    switch (valor.typeId()) {
-    case QMetaType::LongLong: chave.classe = Chave_Ordem::Inteiro, chave.inteiro = valor.toLongLong(); break;
-    case QMetaType::Double: chave.classe = Chave_Ordem::Real, chave.real = valor.toDouble(); break;
-    case QMetaType::QString: chave.classe = Chave_Ordem::Texto, chave.texto = static_cast<const QString *>(valor.constData()); break;
-    case QMetaType::QByteArray: chave.classe = Chave_Ordem::Blob, chave.blob = static_cast<const QByteArray *>(valor.constData()); break;
-    default: break;   // the query gives no other type
+    switch (valor.tipo) {
+    case Celula_Linha::Nulo: break;
+    case Celula_Linha::Inteiro: chave.classe = Chave_Ordem::Inteiro, chave.inteiro = valor.inteiro; break;
+    case Celula_Linha::Real: chave.classe = Chave_Ordem::Real, chave.real = valor.real; break;
+    case Celula_Linha::Texto: chave.classe = Chave_Ordem::Texto, chave.texto = &valor; break;
+    case Celula_Linha::Bytes: chave.classe = Chave_Ordem::Blob, chave.blob = valor.bytes; break;
     }
     return chave;
 }
@@ -910,7 +1242,7 @@ int Compara_Chaves(const Chave_Ordem &a, const Chave_Ordem &b)
         case Chave_Ordem::Nulo: return 0;
         case Chave_Ordem::Inteiro: return a.inteiro < b.inteiro ? -1 : a.inteiro > b.inteiro ? 1 : 0;
         case Chave_Ordem::Real: return a.real < b.real ? -1 : a.real > b.real ? 1 : 0;
-        case Chave_Ordem::Texto: return Compara_Texto_Ordem(*a.texto, *b.texto);
+        case Chave_Ordem::Texto: return Compara_Texto_Ordem(a.texto->vista(), b.texto->vista());
         case Chave_Ordem::Blob: {
             const int r = std::memcmp(a.blob->constData(), b.blob->constData(), size_t(std::min(a.blob->size(), b.blob->size())));
             return r != 0 ? (r < 0 ? -1 : 1) : a.blob->size() < b.blob->size() ? -1 : a.blob->size() > b.blob->size() ? 1 : 0;
@@ -944,23 +1276,39 @@ std::optional<QList<int>> Colunas_Termos(const QList<Termo_Ordem> &termos, const
 
 // The rows in the order of the terms, then of their rowids: the order that
 // "ORDER BY <terms>, rowid" gives.
-QList<ValueRow> Ordena_Linhas(QList<ValueRow> &lidas, const QList<qint64> &rowids, const QList<Termo_Ordem> &termos,
-                              const QList<int> &indices)
+QList<Linha_Ficha> Ordena_Linhas(const QList<Linha_Ficha> &lidas, const QList<qint64> &rowids,
+                                 const QList<Termo_Ordem> &termos, const QList<int> &indices)
 {
     const qsizetype t = termos.size();
     std::vector<Chave_Ordem> chaves(size_t(lidas.size() * t));
     for (qsizetype i = 0; i < lidas.size(); ++i)
         for (qsizetype j = 0; j < t; ++j)
-            chaves[size_t(i * t + j)] = Chave_De(lidas[i].valor(indices[j]));
+            chaves[size_t(i * t + j)] = Chave_De(*lidas[i].celula(indices[j]));
     // The rows by rowid (the query mostly finds them so), then stably by the terms.
     std::vector<qsizetype> ordem(size_t(lidas.size()));
     std::iota(ordem.begin(), ordem.end(), qsizetype(0));
     const bool porRowid = std::is_sorted(rowids.begin(), rowids.end());
     if (porRowid && t == 0)
-        return std::move(lidas);
+        return lidas;
     if (!porRowid)
         std::sort(ordem.begin(), ordem.end(), [&](qsizetype a, qsizetype b) { return rowids[a] < rowids[b]; });
-    if (t > 0)
+    const bool reais = t == 1 && std::all_of(chaves.begin(), chaves.end(), [](const Chave_Ordem &c) {
+        return c.classe == Chave_Ordem::Real;
+    });
+    if (reais) {
+        // One term whose values are all reals (an amount): the values sorted
+        // beside their rows, as Compara_Chaves compares two reals.
+        std::vector<std::pair<double, qsizetype>> pares;
+        pares.reserve(ordem.size());
+        for (const qsizetype i : ordem)
+            pares.emplace_back(chaves[size_t(i)].real, i);
+        if (termos[0].descendente)
+            std::stable_sort(pares.begin(), pares.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        else
+            std::stable_sort(pares.begin(), pares.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (size_t k = 0; k < pares.size(); ++k)
+            ordem[k] = pares[k].second;
+    } else if (t > 0)
         std::stable_sort(ordem.begin(), ordem.end(), [&](qsizetype a, qsizetype b) {
             const Chave_Ordem *ca = &chaves[size_t(a * t)];
             const Chave_Ordem *cb = &chaves[size_t(b * t)];
@@ -970,18 +1318,18 @@ QList<ValueRow> Ordena_Linhas(QList<ValueRow> &lidas, const QList<qint64> &rowid
             }
             return false;
         });
-    QList<ValueRow> linhas;
+    QList<Linha_Ficha> linhas;
     linhas.reserve(lidas.size());
     for (const qsizetype i : ordem)
-        linhas << std::move(lidas[i]);
+        linhas << lidas[i];
     return linhas;
 }
 
 }
 
-std::optional<QList<QList<ValueRow>>> Le_Linhas_Fichas(const QString &ficha, const QString &tabela,
-                                                      const char *colunaChave, const QVariant &chave,
-                                                      const QStringList &inFichas, const QString &ordem)
+std::optional<QList<Linhas_Ficha>> Le_Linhas_Fichas(const QString &ficha, const QString &tabela,
+                                                    const char *colunaChave, const QVariant &chave,
+                                                    const QStringList &inFichas, const QString &ordem)
 {
     const QString segura = Schema::tabelaSegura(Banco::db(), tabela.trimmed());
     if (segura.isEmpty()) {
@@ -1023,49 +1371,75 @@ std::optional<QList<QList<ValueRow>>> Le_Linhas_Fichas(const QString &ficha, con
             aqui = false;
             continue;
         }
-        QList<ValueRow> linhas;
+        auto armazem = std::make_shared<Armazem_Linhas>();
+        armazem->colunas.reserve(colunas);
+        for (int i = 0; i < colunas; ++i)
+            armazem->colunas << q.columnName(i);
         QList<qint64> rowids;
         while (q.next()) {
-            linhas << q.row(colunas);
+            armazem->Acrescenta(q, colunas);
             if (aqui)
-                rowids << q.value(colunas).toLongLong();
+                rowids << q.cell(colunas).integer;
         }
+        // The rows' places are known once every row is in.
+        const QList<Linha_Ficha> linhas = armazem->Linhas();
         // The rows of each sheet asked, in the order of its own query.
-        QList<QList<ValueRow>> porFicha(std::max<qsizetype>(inFichas.size(), 1));
+        QList<Linhas_Ficha> porFicha(std::max<qsizetype>(inFichas.size(), 1));
+        for (Linhas_Ficha &lidas : porFicha)
+            lidas.armazem = armazem;
         if (inFichas.size() <= 1) {
-            porFicha[0] = aqui ? Ordena_Linhas(linhas, rowids, termos, *indices) : std::move(linhas);
+            porFicha[0].linhas = aqui ? Ordena_Linhas(linhas, rowids, termos, *indices) : linhas;
             return porFicha;
         }
         int colunaFicha = 0;
         while (colunaFicha < colunas && q.columnName(colunaFicha).compare(u"In_Ficha", Qt::CaseInsensitive) != 0)
             ++colunaFicha;
+        QList<QList<Linha_Ficha>> linhasPorFicha(inFichas.size());
         QList<QList<qint64>> rowidsPorFicha(inFichas.size());
         for (qsizetype i = 0; i < linhas.size(); ++i) {
-            const QVariant &valor = linhas[i].valor(colunaFicha);
-            const qsizetype j = valor.typeId() == QMetaType::QString ? inFichas.indexOf(valor.toString()) : -1;
+            const Celula_Linha *valor = linhas[i].celula(colunaFicha);
+            qsizetype j = -1;
+            if (valor && (valor->tipo == Celula_Linha::Texto || valor->tipo == Celula_Linha::Nulo)) {
+                const QStringView texto = valor->vista();
+                j = std::find_if(inFichas.begin(), inFichas.end(), [&](const QString &f) { return f == texto; })
+                    - inFichas.begin();
+                if (j == inFichas.size())
+                    j = -1;
+            }
             if (j < 0)
                 continue;
-            porFicha[j] << std::move(linhas[i]);
+            linhasPorFicha[j] << linhas[i];
             if (aqui)
                 rowidsPorFicha[j] << rowids[i];
         }
-        if (aqui)
-            for (qsizetype j = 0; j < inFichas.size(); ++j) {
-                QList<ValueRow> lidas = std::move(porFicha[j]);
-                porFicha[j] = Ordena_Linhas(lidas, rowidsPorFicha[j], termos, *indices);
-            }
+        for (qsizetype j = 0; j < inFichas.size(); ++j)
+            porFicha[j].linhas = aqui ? Ordena_Linhas(linhasPorFicha[j], rowidsPorFicha[j], termos, *indices)
+                                      : linhasPorFicha[j];
         return porFicha;
     }
+}
+
+std::optional<Linhas_Ficha> Le_Linhas_Ficha(const QString &ficha, const QString &tabela, const char *colunaChave,
+                                            const QVariant &chave, const QString &inFicha, const QString &ordem)
+{
+    std::optional<QList<Linhas_Ficha>> linhas =
+        Le_Linhas_Fichas(ficha, tabela, colunaChave, chave, inFicha.isEmpty() ? QStringList() : QStringList{inFicha}, ordem);
+    if (!linhas)
+        return std::nullopt;
+    return std::move(linhas->front());
 }
 
 std::optional<QList<ValueRow>> Le_Linhas(const QString &ficha, const QString &tabela, const char *colunaChave,
                                            const QVariant &chave, const QString &inFicha, const QString &ordem)
 {
-    std::optional<QList<QList<ValueRow>>> linhas =
-        Le_Linhas_Fichas(ficha, tabela, colunaChave, chave, inFicha.isEmpty() ? QStringList() : QStringList{inFicha}, ordem);
-    if (!linhas)
+    const std::optional<Linhas_Ficha> lidas = Le_Linhas_Ficha(ficha, tabela, colunaChave, chave, inFicha, ordem);
+    if (!lidas)
         return std::nullopt;
-    return std::move(linhas->front());
+    QList<ValueRow> linhas;
+    linhas.reserve(lidas->linhas.size());
+    for (const Linha_Ficha &linha : lidas->linhas)
+        linhas << linha.valueRow();
+    return linhas;
 }
 
 }
@@ -1093,7 +1467,7 @@ const Arquivo_Entrega::Esquema_Ficha *Arquivo_Entrega::Esquema(const QString &fi
     return esquemas.emplace(ficha, std::move(esquema)).first->second.get();
 }
 
-const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano(const QString &ficha, int coluna, const ValueRow &linha)
+const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano(const QString &ficha, int coluna, const Linha_Ficha &linha)
 {
     if (ultimoPlano.plano && ultimoPlano.coluna == coluna && ultimoPlano.ficha == ficha)
         return ultimoPlano.plano;
@@ -1151,24 +1525,22 @@ namespace {
 // The record of a row by its plan: the key, then the fields. The step whose
 // field is refused, with the reason in falha; none when the record is whole.
 template <typename Saida>
-const Plano::Passo *Preenche_Registro(Saida &registro, const Plano &plano, const QString &codigo, const ValueRow &linha,
+const Plano::Passo *Preenche_Registro(Saida &registro, const Plano &plano, const QString &codigo, const Linha_Ficha &linha,
                                       const QString &cnpjEstabelecimento, int sequencia, Falha_Campo &falha)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_CHAVE_QTA)");
     Acrescenta_CHAVE_QTA(registro, codigo, linha, cnpjEstabelecimento, sequencia);
     const bool operacao = codigo == u"30" || codigo == u"32";
-    QVariant natureza;
+    const QVariant natureza = operacao ? QVariant(QStringLiteral("00000")) : QVariant();
     for (const Plano::Passo &passo : plano.passos) {
         // Invalid for a step that takes no field.
-        const QVariant *campo = &linha.valor(passo.indice);
+        Valor_Campo valor(linha.celula(passo.indice));
         // An operation with no exchange contract keeps its nature empty; the
         // file says so with zeros, which is what the import reads back as none.
+        QString guardado;
         if (operacao && passo.indice >= 0 && linha.fieldName(passo.indice) == u"Co_Natureza_CNC"
-            && Cadeia::Apara(campo->toString()).isEmpty()) {
-            natureza = QStringLiteral("00000");
-            campo = &natureza;
-        }
-        const QVariant &valor = *campo;
+            && Texto_Aparado(valor, guardado).isEmpty())
+            valor = Valor_Campo(natureza);
         falha = Falha_Campo::Nenhuma;
         switch (passo.tipo) {
         case Plano::Tipo::Literal:
@@ -1179,12 +1551,12 @@ const Plano::Passo *Preenche_Registro(Saida &registro, const Plano &plano, const
             break;
         case Plano::Tipo::Sim_Nao_Duplo: {
             const bool primeiro = Verdadeiro(valor);
-            const bool segundo = passo.indice >= 0 && Verdadeiro(linha.valor(passo.indice + 1));
+            const bool segundo = passo.indice >= 0 && Verdadeiro(Valor_Campo(linha.celula(passo.indice + 1)));
             registro += QChar(u'0' + (primeiro && segundo ? 3 : primeiro ? 1 : segundo ? 2 : 0));
             break;
         }
         case Plano::Tipo::Sim_Nao_Texto:
-            registro += Cadeia::Apara(valor.toString()).toUpper() == u"S" ? u'1' : u'0';
+            registro += Sim_Texto(valor) ? u'1' : u'0';
             break;
         }
         if (falha != Falha_Campo::Nenhuma)
@@ -1202,7 +1574,7 @@ void Acrescenta_Numero_Pai(Saida &registro, int numeroPai)
 
 }
 
-const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano_Da_Linha(const QString &ficha, const ValueRow &linha,
+const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano_Da_Linha(const QString &ficha, const Linha_Ficha &linha,
                                                                       int sequencia, QString &codigo)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_REG_QTA)");
@@ -1210,15 +1582,15 @@ const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano_Da_Linha(const QSt
     // Coluna_Valor, with the sheet's answer kept from its previous record.
     if (ultimaColuna.ficha != codigo)
         ultimaColuna = {codigo, Fichas_Coluna_Unica().contains(codigo)};
-    const int coluna = ultimaColuna.unica ? 1 : linha.value(QStringLiteral("In_Coluna")).toInt();
+    const int coluna = ultimaColuna.unica ? 1 : linha.value(QLatin1String("In_Coluna")).toInt();
     if (coluna < 1 || coluna > 3) {
-        Recusa(codigo, linha, sequencia, QStringLiteral(": a coluna de valores %1 não existe.").arg(coluna));
+        Recusa(codigo, linha.valueRow(), sequencia, QStringLiteral(": a coluna de valores %1 não existe.").arg(coluna));
         return nullptr;
     }
     return Plano(codigo, coluna, linha);
 }
 
-QString Arquivo_Entrega::Monta_REG_QTA(const QString &ficha, const ValueRow &linha,
+QString Arquivo_Entrega::Monta_REG_QTA(const QString &ficha, const Linha_Ficha &linha,
                                       const QString &cnpjEstabelecimento, int sequencia)
 {
     QString codigo;
@@ -1230,13 +1602,13 @@ QString Arquivo_Entrega::Monta_REG_QTA(const QString &ficha, const ValueRow &lin
     Falha_Campo falha = Falha_Campo::Nenhuma;
     if (const Plano_Registro::Passo *passo =
             Preenche_Registro(registro, *plano, codigo, linha, cnpjEstabelecimento, sequencia, falha)) {
-        Recusa_Campo(codigo, linha, sequencia, *plano, *passo, falha);
+        Recusa_Campo(codigo, linha.valueRow(), sequencia, *plano, *passo, falha);
         return QString();
     }
     return registro;
 }
 
-bool Arquivo_Entrega::Grava_REG_QTA(const QString &ficha, const ValueRow &linha, const QString &cnpjEstabelecimento,
+bool Arquivo_Entrega::Grava_REG_QTA(const QString &ficha, const Linha_Ficha &linha, const QString &cnpjEstabelecimento,
                                     int sequencia, int tamanhoEsperado, std::optional<int> numeroPai)
 {
     QString codigo;
@@ -1247,12 +1619,12 @@ bool Arquivo_Entrega::Grava_REG_QTA(const QString &ficha, const ValueRow &linha,
     Falha_Campo falha = Falha_Campo::Nenhuma;
     if (const Plano_Registro::Passo *passo =
             Preenche_Registro(registro, *plano, codigo, linha, cnpjEstabelecimento, sequencia, falha)) {
-        Recusa_Campo(codigo, linha, sequencia, *plano, *passo, falha);
+        Recusa_Campo(codigo, linha.valueRow(), sequencia, *plano, *passo, falha);
         return false;
     }
     if (numeroPai)
         Acrescenta_Numero_Pai(registro, *numeroPai);
-    if (!registro.recusado)
+    if (!registro.recusado())
         return Grava_Bytes(registro.pronto(), tamanhoEsperado);
     // A character the file does not take: the record as text, refused with its message.
     QString texto = Monta_REG_QTA(ficha, linha, cnpjEstabelecimento, sequencia);
@@ -1261,12 +1633,12 @@ bool Arquivo_Entrega::Grava_REG_QTA(const QString &ficha, const ValueRow &linha,
     return Grava_Registro(texto, tamanhoEsperado);
 }
 
-bool Arquivo_Entrega::Monta_FICHA_GERAL(const QString &ficha, const QList<ValueRow> &linhas,
+bool Arquivo_Entrega::Monta_FICHA_GERAL(const QString &ficha, const QList<Linha_Ficha> &linhas,
                                         const QString &cnpjEstabelecimento, int primeiraSequencia,
                                         int tamanhoEsperado, std::optional<int> numeroPai)
 {
     int sequencia = primeiraSequencia;
-    for (const ValueRow &linha : linhas) {
+    for (const Linha_Ficha &linha : linhas) {
         VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_GERAL)");
         if (!Grava_REG_QTA(ficha, linha, cnpjEstabelecimento, sequencia, tamanhoEsperado, numeroPai))
             return false;
@@ -1292,18 +1664,19 @@ bool Arquivo_Entrega::Grava_FICHA_QTA(const QString &ficha, const QString &tabel
         return true;
     if (selecao.construtor == C::R01)
         return Grava_R01(*tamanho);
-    const std::optional<QList<ValueRow>> linhas =
-        Fichas::Le_Linhas(codigo, tabela, "In_Declaracao", User_Types_Public::Declaracao_Corrente.In_Declaracao,
-                          selecao.porFicha ? codigo : QString(), selecao.ordem);
-    if (!linhas)
+    const std::optional<Linhas_Ficha> lidas =
+        Fichas::Le_Linhas_Ficha(codigo, tabela, "In_Declaracao", User_Types_Public::Declaracao_Corrente.In_Declaracao,
+                                selecao.porFicha ? codigo : QString(), selecao.ordem);
+    if (!lidas)
         return false;
+    const QList<Linha_Ficha> &linhas = lidas->linhas;
     bool gravou = false;
     switch (selecao.construtor) {
-    case C::Geral: gravou = Monta_FICHA_GERAL(codigo, *linhas, QString(), selecao.primeira, *tamanho); break;
-    case C::IPI: gravou = Monta_FICHA_IPI(codigo, *linhas); break;
-    case C::TC: gravou = Monta_FICHA_TC(codigo, *linhas, *tamanho); break;
-    case C::LE: gravou = Monta_FICHA_LE(codigo, *linhas); break;
-    case C::PC: gravou = Monta_FICHA_PC(codigo, *linhas); break;
+    case C::Geral: gravou = Monta_FICHA_GERAL(codigo, linhas, QString(), selecao.primeira, *tamanho); break;
+    case C::IPI: gravou = Monta_FICHA_IPI(codigo, linhas); break;
+    case C::TC: gravou = Monta_FICHA_TC(codigo, linhas, *tamanho); break;
+    case C::LE: gravou = Monta_FICHA_LE(codigo, linhas); break;
+    case C::PC: gravou = Monta_FICHA_PC(codigo, linhas); break;
     case C::Nenhum: case C::R01: break;
     }
     VarPublica::Rotina_Corrente = QStringLiteral("(Grava_FICHA_QTA)");

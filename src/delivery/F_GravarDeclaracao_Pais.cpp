@@ -16,26 +16,26 @@ namespace F_GravarDeclaracao {
 
 namespace {
 
-QVariant Chave(const ValueRow &linha, const char *coluna)
+QVariant Chave(const Linha_Ficha &linha, const char *coluna)
 {
     return linha.value(QLatin1String(coluna));
 }
 
 // The child rows of one parent, in writing order.
-std::optional<QList<ValueRow>> Filhos(const QString &ficha, const char *colunaPai, const QVariant &pai,
-                                        bool porFicha, const QString &ordem)
+std::optional<Linhas_Ficha> Filhos(const QString &ficha, const char *colunaPai, const QVariant &pai, bool porFicha,
+                                   const QString &ordem)
 {
-    return Fichas::Le_Linhas(ficha, VarPublica::Tabela_Ficha[ficha.left(2).toInt()], colunaPai, pai,
-                             porFicha ? ficha : QString(), ordem);
+    return Fichas::Le_Linhas_Ficha(ficha, VarPublica::Tabela_Ficha[ficha.left(2).toInt()], colunaPai, pai,
+                                   porFicha ? ficha : QString(), ordem);
 }
 
 }
 
-bool Arquivo_Entrega::Grava_Pais(const QString &ficha, const QList<ValueRow> &pais, int tamanhoEsperado,
-                                 const std::function<bool(const ValueRow &pai, int numero)> &filhos)
+bool Arquivo_Entrega::Grava_Pais(const QString &ficha, const QList<Linha_Ficha> &pais, int tamanhoEsperado,
+                                 const std::function<bool(const Linha_Ficha &pai, int numero)> &filhos)
 {
     int numero = 1;
-    for (const ValueRow &pai : pais) {
+    for (const Linha_Ficha &pai : pais) {
         if (!Grava_REG_QTA(ficha, pai, QString(), numero, tamanhoEsperado) || !filhos(pai, numero))
             return false;
         ++numero;
@@ -43,7 +43,7 @@ bool Arquivo_Entrega::Grava_Pais(const QString &ficha, const QList<ValueRow> &pa
     return true;
 }
 
-bool Arquivo_Entrega::Monta_FICHA_IPI(const QString &ficha, const QList<ValueRow> &estabelecimentos)
+bool Arquivo_Entrega::Monta_FICHA_IPI(const QString &ficha, const QList<Linha_Ficha> &estabelecimentos)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_IPI)");
     const std::optional<int> tamanho = Tamanho_Registro(ficha);
@@ -51,7 +51,7 @@ bool Arquivo_Entrega::Monta_FICHA_IPI(const QString &ficha, const QList<ValueRow
         return false;
     // Every establishment writes the rows it has of sheets 20 to 26, whether
     // or not the sheet is among the declaration's enabled sheets.
-    return Grava_Pais(ficha, estabelecimentos, *tamanho, [this, &ficha](const ValueRow &estabelecimento, int numero) {
+    return Grava_Pais(ficha, estabelecimentos, *tamanho, [this, &ficha](const Linha_Ficha &estabelecimento, int numero) {
         const QVariant chave = Chave(estabelecimento, "In_Seq_Estabelecimento");
         // The children's key carries the establishment's whole CNPJ: the
         // declarant's root and the six digits stored for the establishment.
@@ -64,7 +64,7 @@ bool Arquivo_Entrega::Monta_FICHA_IPI(const QString &ficha, const QList<ValueRow
         const QString cnpj = User_Types_Public::Declaracao_Corrente.Nu_CNPJ.left(8) + digitos;
         const auto linhas20 = Filhos(QStringLiteral("20"), "In_Seq_Estabelecimento", chave, false,
                                      QStringLiteral("In_Mes, In_Periodo"));
-        if (!linhas20 || !Monta_FICHA_IPI_20(QStringLiteral("20"), *linhas20, cnpj, 0))
+        if (!linhas20 || !Monta_FICHA_IPI_20(QStringLiteral("20"), linhas20->linhas, cnpj, 0))
             return false;
         const auto ordem = [](int n) {
             return n <= 22     ? QStringLiteral("In_Trimestre, In_Coluna")
@@ -73,7 +73,7 @@ bool Arquivo_Entrega::Monta_FICHA_IPI(const QString &ficha, const QList<ValueRow
         };
         // The sheets that share a table and an order (23 and 25, 24 and 26)
         // are read together, their rows kept until their sheet's turn.
-        std::map<int, QList<ValueRow>> lidas;
+        std::map<int, Linhas_Ficha> lidas;
         for (int n = 21; n <= 26; ++n) {
             const QString filho = QString::number(n);
             if (!lidas.count(n)) {
@@ -91,16 +91,16 @@ bool Arquivo_Entrega::Monta_FICHA_IPI(const QString &ficha, const QList<ValueRow
                 for (qsizetype j = 0; j < juntas.size(); ++j)
                     lidas[juntas[j]] = std::move((*linhas)[j]);
             }
-            const QList<ValueRow> linhas = std::move(lidas[n]);
+            const Linhas_Ficha linhas = std::move(lidas[n]);
             const std::optional<int> tamanhoFilho = Tamanho_Registro(filho);
-            if (!tamanhoFilho || !Monta_FICHA_GERAL(filho, linhas, cnpj, n <= 22 ? 0 : 1, *tamanhoFilho))
+            if (!tamanhoFilho || !Monta_FICHA_GERAL(filho, linhas.linhas, cnpj, n <= 22 ? 0 : 1, *tamanhoFilho))
                 return false;
         }
         return true;
     });
 }
 
-bool Arquivo_Entrega::Monta_FICHA_IPI_20(const QString &ficha, const QList<ValueRow> &linhas,
+bool Arquivo_Entrega::Monta_FICHA_IPI_20(const QString &ficha, const QList<Linha_Ficha> &linhas,
                                          const QString &cnpjEstabelecimento, int sequencia)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_IPI_20)");
@@ -108,7 +108,7 @@ bool Arquivo_Entrega::Monta_FICHA_IPI_20(const QString &ficha, const QList<Value
     if (!tamanho)
         return false;
     // The key of sheet 20 is its month and period: every row takes the same sequence.
-    for (const ValueRow &linha : linhas)
+    for (const Linha_Ficha &linha : linhas)
         if (!Monta_FICHA_GERAL(ficha, {linha}, cnpjEstabelecimento, sequencia, *tamanho))
             return false;
     return true;
@@ -116,20 +116,20 @@ bool Arquivo_Entrega::Monta_FICHA_IPI_20(const QString &ficha, const QList<Value
 
 // The children of a list parent (31, 33, 35, 65): numbered from 1 under
 // every parent, each carrying the parent's number after its fields.
-bool Arquivo_Entrega::Grava_Pais_Lista(const QString &ficha, const QList<ValueRow> &pais, int tamanhoEsperado,
+bool Arquivo_Entrega::Grava_Pais_Lista(const QString &ficha, const QList<Linha_Ficha> &pais, int tamanhoEsperado,
                                        const Filhos_Lista &filhos)
 {
     const QString filho = QString::fromLatin1(filhos.ficha);
     const std::optional<int> tamanhoFilho = Tamanho_Registro(filho);
     if (!tamanhoFilho)
         return false;
-    return Grava_Pais(ficha, pais, tamanhoEsperado, [&](const ValueRow &pai, int numero) {
+    return Grava_Pais(ficha, pais, tamanhoEsperado, [&](const Linha_Ficha &pai, int numero) {
         const auto linhas = Filhos(filho, filhos.colunaFilho, Chave(pai, filhos.chavePai), filhos.porFicha, filhos.ordem);
-        return linhas && Monta_FICHA_GERAL(filho, *linhas, QString(), 1, *tamanhoFilho, numero);
+        return linhas && Monta_FICHA_GERAL(filho, linhas->linhas, QString(), 1, *tamanhoFilho, numero);
     });
 }
 
-bool Arquivo_Entrega::Monta_FICHA_TC(const QString &ficha, const QList<ValueRow> &operacoes, int tamanhoEsperado)
+bool Arquivo_Entrega::Monta_FICHA_TC(const QString &ficha, const QList<Linha_Ficha> &operacoes, int tamanhoEsperado)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_TC)");
     return Grava_Pais_Lista(ficha, operacoes, tamanhoEsperado,
@@ -137,7 +137,7 @@ bool Arquivo_Entrega::Monta_FICHA_TC(const QString &ficha, const QList<ValueRow>
                              QStringLiteral("In_Condicao_Pessoa, Co_Pais_N, No_Empresa")});
 }
 
-bool Arquivo_Entrega::Monta_FICHA_LE(const QString &ficha, const QList<ValueRow> &empresas)
+bool Arquivo_Entrega::Monta_FICHA_LE(const QString &ficha, const QList<Linha_Ficha> &empresas)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_LE)");
     const std::optional<int> tamanho = Tamanho_Registro(ficha);
@@ -145,7 +145,7 @@ bool Arquivo_Entrega::Monta_FICHA_LE(const QString &ficha, const QList<ValueRow>
     return tamanho && Grava_Pais_Lista(ficha, empresas, *tamanho, {"35", "In_Seq_Empresa", "In_Seq_Empresa", false, {}});
 }
 
-bool Arquivo_Entrega::Monta_FICHA_PC(const QString &ficha, const QList<ValueRow> &consorcios)
+bool Arquivo_Entrega::Monta_FICHA_PC(const QString &ficha, const QList<Linha_Ficha> &consorcios)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_FICHA_PC)");
     const std::optional<int> tamanho = Tamanho_Registro(ficha);

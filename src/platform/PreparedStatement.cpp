@@ -516,11 +516,12 @@ PreparedStatement::Cell PreparedStatement::cell(int i) const
     case SQLITE_TEXT: {
         c.type = Cell::Text;
         const auto *texto = reinterpret_cast<const char *>(sqlite3_value_text(valor));
-        c.utf8 = QByteArrayView(texto, sqlite3_value_bytes(valor));
+        c.bytes = QByteArrayView(texto, sqlite3_value_bytes(valor));
         break;
     }
     case SQLITE_BLOB:
         c.type = Cell::Blob;
+        c.bytes = QByteArrayView(static_cast<const char *>(sqlite3_value_blob(valor)), sqlite3_value_bytes(valor));
         break;
     default:
         break;

@@ -92,15 +92,16 @@ public:
     bool real(int i, double &valor) const;
     // Column i of the current row read with one call into SQLite, where the
     // readers above make two or three (each takes the connection's lock): its
-    // type and, by type, its integer, its real or its text's UTF-8 bytes
-    // (valid until the next row is read). A blob or a NULL gives its type only.
+    // type and, by type, its integer, its real, or its bytes (a text's UTF-8 or
+    // a blob's, valid until the next row is read), for a reader that keeps many
+    // rows in its own form or checks them in place.
     struct Cell
     {
         enum Type { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
         Type type = Null;
         qint64 integer = 0;
         double real = 0;
-        QByteArrayView utf8;
+        QByteArrayView bytes;
     };
     Cell cell(int i) const;
     // Ends the reading of a query, so that it holds no rows open.

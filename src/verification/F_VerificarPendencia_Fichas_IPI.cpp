@@ -180,7 +180,7 @@ std::string Texto_Aparado(const PreparedStatement &q, int i)
     const PreparedStatement::Cell c = q.cell(i);
     if (c.type == PreparedStatement::Cell::Null)
         return {};
-    const std::string_view bytes(c.utf8.data(), size_t(c.utf8.size()));
+    const std::string_view bytes(c.bytes.data(), size_t(c.bytes.size()));
     if (c.type != PreparedStatement::Cell::Text || !Texto_Ascii(bytes))
         return Cadeia::Apara(q.text(i)).toStdString();
     const size_t inicio = std::min(bytes.find_first_not_of(' '), bytes.size());
@@ -197,7 +197,7 @@ bool Preenchido(const PreparedStatement &q, int i)
     case PreparedStatement::Cell::Null:
         return false;
     case PreparedStatement::Cell::Text:
-        return std::any_of(c.utf8.cbegin(), c.utf8.cend(), [](char b) { return b != ' '; });
+        return std::any_of(c.bytes.cbegin(), c.bytes.cend(), [](char b) { return b != ' '; });
     default:
         return !Cadeia::Apara(q.text(i)).isEmpty();
     }
@@ -237,9 +237,9 @@ int Lista_Da_Linha(const PreparedStatement &q, int i, std::string_view primeira,
 {
     Q_ASSERT(primeira.size() == 2 && segunda.size() == 2);
     const PreparedStatement::Cell c = q.cell(i);
-    if (c.type != PreparedStatement::Cell::Text || c.utf8.size() != 2)
+    if (c.type != PreparedStatement::Cell::Text || c.bytes.size() != 2)
         return -1;
-    const auto igual = [&](std::string_view ficha) { return c.utf8[0] == ficha[0] && c.utf8[1] == ficha[1]; };
+    const auto igual = [&](std::string_view ficha) { return c.bytes[0] == ficha[0] && c.bytes[1] == ficha[1]; };
     return igual(primeira) ? 0 : igual(segunda) ? 1 : -1;
 }
 

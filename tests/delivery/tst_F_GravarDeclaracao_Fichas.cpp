@@ -3,6 +3,7 @@
 
 #include "delivery/F_GravarDeclaracao_Fichas.h"
 #include "delivery/F_GravarDeclaracao_Fichas_Interno.h"
+#include "platform/PreparedStatement.h"
 #include "platform/Schema.h"
 #include "shell/Tree_View.h"
 
@@ -332,6 +333,84 @@ private slots:
         QCOMPARE(QString::fromLatin1(a.mid(24)), QString(3 + 2 + 14 + 150 + 2, u' ') + QString(5 * 14, u'0'));
     }
 
+    // A value as the database keeps it goes into its field exactly as the
+    // same value given alone (as a query reads it) is formatted: amounts
+    // rounded by their decimals and signed, blanks and nulls, digits kept as
+    // text, and texts folded into the file's characters.
+    void stored_values_write_as_the_same_value_given_alone_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("valor");   // as SQL writes it
+        const auto caso = [](const char *nome, const char *ficha, const char *coluna, const char *valor) {
+            QTest::newRow(nome) << QString::fromLatin1(ficha) << QString::fromLatin1(coluna) << QString::fromUtf8(valor);
+        };
+        caso("amount, half a cent", "61A", "Va_Trabalho", "0.005");
+        caso("amount, half a cent below zero", "61A", "Va_Trabalho", "-0.005");
+        caso("amount, just below half a cent", "61A", "Va_Trabalho", "2.675");
+        caso("amount, negative", "61A", "Va_Trabalho", "-12.34");
+        caso("amount, negative zero", "61A", "Va_Trabalho", "-0.0");
+        caso("amount, whole number", "61A", "Va_Trabalho", "7");
+        caso("amount, the widest", "61A", "Va_Trabalho", "99999999999.994");
+        caso("amount, numeric text", "61A", "Va_Trabalho", "' 12.5 '");
+        caso("amount, blank text", "61A", "Va_Trabalho", "'   '");
+        caso("amount, empty text", "61A", "Va_Trabalho", "''");
+        caso("amount, null", "61A", "Va_Trabalho", "NULL");
+        caso("unsigned amount, rounded", "60", "Va_Percentual_Total", "12.345");
+        caso("unsigned amount, below half a unit", "60", "Va_Percentual_Total", "0.004");
+        caso("unsigned amount, integer", "60", "Va_Percentual_Total", "CAST(3 AS INTEGER)");
+        caso("text, blanks around", "61A", "No_Nome_Empresarial", "' Ação '");
+        caso("text, accents folded in capitals", "61A", "No_Nome_Empresarial", "'josé da conceição ü'");
+        caso("text, the full width", "61A", "No_Nome_Empresarial", "printf('%.150c', 'a')");
+        caso("text, a number stored", "61A", "No_Nome_Empresarial", "CAST(1.5 AS REAL)");
+        caso("text, blanks only", "61A", "No_Nome_Empresarial", "'   '");
+        caso("text, empty", "61A", "No_Nome_Empresarial", "''");
+        caso("text, null", "61A", "No_Nome_Empresarial", "NULL");
+        caso("text to the right", "61A", "Nu_CPF_CNPJ", "' 123 '");
+        caso("text to the right, an integer stored", "61A", "Nu_CPF_CNPJ", "CAST(42 AS INTEGER)");
+        caso("digits kept as text", "28", "Da_Inicio_Vigencia", "'01012010'");
+        caso("digits with blanks and zeros", "28", "Da_Inicio_Vigencia", "' 0042 '");
+        caso("digits, negative", "28", "Da_Inicio_Vigencia", "'-12'");
+        caso("digits, a decimal text rounded", "28", "Da_Inicio_Vigencia", "'2.5'");
+        caso("digits, null", "28", "Da_Inicio_Vigencia", "NULL");
+    }
+
+    void stored_values_write_as_the_same_value_given_alone()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, coluna);
+        QFETCH(QString, valor);
+        // Each field's place in the record, its width and its format code.
+        struct Campo { const char *ficha; const char *coluna; int inicio, largura, codigo; };
+        static const Campo campos[] = {
+            {"61A", "Va_Trabalho", 196, 14, 11},         {"61A", "No_Nome_Empresarial", 44, 150, 2},
+            {"61A", "Nu_CPF_CNPJ", 30, 14, 3},           {"60", "Va_Percentual_Total", 196, 5, 10},
+            {"28", "Da_Inicio_Vigencia", 127, 8, 4},
+        };
+        const Campo *campo = std::find_if(std::begin(campos), std::end(campos), [&](const Campo &c) {
+            return ficha == QLatin1String(c.ficha) && coluna == QLatin1String(c.coluna);
+        });
+        QVERIFY(campo != std::end(campos));
+        Abre_Declaracao();
+        const QString tabela = VarPublica::Tabela_Ficha[ficha.left(2).toInt()];
+        const QString sql = ficha == u"28"
+            ? QStringLiteral("INSERT INTO %1 (In_Declaracao, N, %2) VALUES (?, 1, %3)").arg(tabela, coluna, valor)
+            : QStringLiteral("INSERT INTO %1 (In_Declaracao, In_Ficha, N, %2) VALUES (?, '%4', 1, %3)")
+                  .arg(tabela, coluna, valor, ficha);
+        QVERIFY(Executa(sql, {chave}));
+        PreparedStatement q(Banco::db(), QStringLiteral("SELECT %1 FROM %2 WHERE In_Declaracao = ?").arg(coluna, tabela));
+        q.bind(0, chave);
+        QVERIFY(q.select() && q.next());
+        QString sozinho;
+        QCOMPARE(Formata_Campo(campo->codigo, campo->largura, q.value(0), sozinho), Falha_Campo::Nenhuma);
+        q.reset();
+        QByteArray esperado;
+        for (const QChar c : sozinho)
+            esperado += Byte_Gravacao(c.unicode());
+        const QByteArray linha = Texto(Grava_Bem(ficha).value(0));
+        QCOMPARE(linha.mid(campo->inicio - 1, campo->largura), esperado);
+    }
+
     // ------------------------------------------------------------ parents and children
 
     void establishments_with_their_children()
@@ -576,6 +655,29 @@ private slots:
         cnpj = proprio;
     }
 
+    // The key's end follows the open declaration from one writing to the next,
+    // in one run of the program: its situation and rectifying flag.
+    void the_key_follows_the_declaration_between_writings()
+    {
+        Abre_Declaracao();
+        QVERIFY(Executa(QStringLiteral("INSERT INTO PJ_DIRIGENTES_SOCIOS_TITULAR (In_Declaracao, In_Ficha, N) VALUES (?, '60', 1)"),
+                        {chave}));
+        tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
+        const QString situacao = d.In_Situacao_Declaracao, retificadora = d.In_Retificadora;
+        d.In_Situacao_Declaracao = QStringLiteral("1");
+        d.In_Retificadora = QStringLiteral("N");
+        const QByteArray antes = Grava_Bem(QStringLiteral("60")).value(0);
+        d.In_Situacao_Declaracao = QStringLiteral("2");
+        d.In_Retificadora = QStringLiteral("S");
+        const QByteArray depois = Grava_Bem(QStringLiteral("60")).value(0);
+        d.In_Situacao_Declaracao = situacao;
+        d.In_Retificadora = retificadora;
+        QCOMPARE(antes.mid(8, 14), d.Nu_CNPJ.toLatin1());
+        QCOMPARE(antes.mid(22, 2), QByteArray("1N"));
+        QCOMPARE(depois.mid(22, 2), QByteArray("2S"));
+        QCOMPARE(depois.left(22), antes.left(22));
+    }
+
     // ------------------------------------------------------------ order and layout
 
     void the_same_declaration_writes_the_same_body()
@@ -642,6 +744,40 @@ private slots:
             lidas << linha.value(QStringLiteral("In_Seq_Registro")).toLongLong();
         QCOMPARE(lidas, esperadas);
         QCOMPARE(linhas->front().count(), Schema::colunas(Banco::db(), QStringLiteral("PJ_IR_FONTE")).size());
+    }
+
+    // An order over an amount whose rows all hold one (the IPI sheets') sorts
+    // by the amounts alone; ties stay in the order the rows were stored.
+    void rows_ordered_by_an_amount_come_in_the_order_sqlite_gives_data()
+    {
+        QTest::addColumn<QString>("ordem");
+        QTest::newRow("descending") << "Va_Rendimento_Bruto DESC";
+        QTest::newRow("ascending") << "Va_Rendimento_Bruto";
+    }
+
+    void rows_ordered_by_an_amount_come_in_the_order_sqlite_gives()
+    {
+        QFETCH(QString, ordem);
+        Abre_Declaracao();
+        const QList<double> valores{1.5, -2.25, 0.0, 1e300, 1.5, -0.0, 100.0, 3.0, -1e-300, 0.1 + 0.2, 0.3};
+        for (int i = 0; i < 40; ++i)
+            QVERIFY(Executa(QStringLiteral("INSERT INTO PJ_IR_FONTE (In_Declaracao, Nu_CNPJ, Va_Rendimento_Bruto) "
+                                           "VALUES (?, ?, ?)"),
+                            {chave, QString::number(40 - i), valores[(i * 7) % valores.size()]}));
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec(QStringLiteral("SELECT In_Seq_Registro FROM PJ_IR_FONTE WHERE In_Declaracao = %1 ORDER BY %2, rowid")
+                           .arg(chave)
+                           .arg(ordem)));
+        QList<qint64> esperadas;
+        while (q.next())
+            esperadas << q.value(0).toLongLong();
+        const std::optional<QList<ValueRow>> linhas =
+            Fichas::Le_Linhas(QStringLiteral("57"), QStringLiteral("PJ_IR_FONTE"), "In_Declaracao", chave, QString(), ordem);
+        QVERIFY(linhas);
+        QList<qint64> lidas;
+        for (const ValueRow &linha : *linhas)
+            lidas << linha.value(QStringLiteral("In_Seq_Registro")).toLongLong();
+        QCOMPARE(lidas, esperadas);
     }
 
     // With the delivered dictionary, every record of a declaration with every

@@ -137,7 +137,7 @@ private slots:
     }
 
     // A cell gives in one read what value() and text() give: its type, and by
-    // type its number or its text's bytes (a NUL inside a text kept).
+    // type its number or its text's or blob's bytes (a NUL inside a text kept).
     void a_cell_holds_the_value_of_its_column()
     {
         QVERIFY(QSqlQuery(db).exec(QString::fromUtf8(
@@ -167,10 +167,13 @@ private slots:
                     QCOMPARE(c.real, q.value(i).toDouble());
                     break;
                 case PreparedStatement::Cell::Text:
-                    QCOMPARE(QString::fromUtf8(c.utf8), q.text(i));
+                    QCOMPARE(QString::fromUtf8(c.bytes), q.text(i));
+                    break;
+                case PreparedStatement::Cell::Blob:
+                    QCOMPARE(c.bytes.toByteArray(), q.value(i).toByteArray());
                     break;
                 default:
-                    QVERIFY(c.utf8.isEmpty());
+                    QVERIFY(c.bytes.isEmpty());
                 }
             }
         }

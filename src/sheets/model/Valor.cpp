@@ -192,16 +192,21 @@ Valor Valor::arredondaMascara(QStringView mascara) const
     const int decimais = decimaisDeMascaraSimples(mascara);
     if (decimais < 0)
         return leRegional(formata(mascara));
+    return arredondaDecimais(decimais);
+}
+
+Valor Valor::arredondaDecimais(int decimais) const
+{
     if (decimais >= 4)
         return *this;
-    i128 divisor = 1;
+    qint64 divisor = 1;
     for (int i = decimais; i < 4; ++i)
         divisor *= 10;
-    i128 q = m_bruto / divisor;
-    const i128 r = m_bruto % divisor;
+    qint64 q = m_bruto / divisor;
+    const qint64 r = m_bruto % divisor;
     if (2 * (r < 0 ? -r : r) >= divisor)
         q += r < 0 ? -1 : 1;
-    return cabe(q * divisor);
+    return cabe(i128(q) * divisor);
 }
 
 Valor operator*(Valor a, Valor b)

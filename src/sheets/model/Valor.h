@@ -77,6 +77,9 @@ public:
     // -10,005 gives -10,01). An empty pattern keeps the value; a pattern whose
     // text cannot be read back fails.
     Valor arredondaMascara(QStringView mascara) const;
+    // The amount rounded as arredondaMascara rounds it to a pattern of that
+    // many decimals (0 to 4), without reading a pattern.
+    Valor arredondaDecimais(int decimais) const;
 
     // The range of an amount in a declaration: -99.999.999.999,99 to 999.999.999.999,99.
     static constexpr Valor minimoDeclaracao() { return deBruto(-999'999'999'999'900); }

@@ -263,6 +263,23 @@ private slots:
         }
     }
 
+    void rounding_by_decimals_is_the_rounding_to_a_mask_of_as_many()
+    {
+        const QStringView mascaras[] = {u"0", u"0.0", u"0.00", u"0.000", u"0.0000"};
+        const QList<qint64> valores = {0, 1, -1, 4, 5, -5, 49, 50, -50, 51, 499, 500, -500, 4999, 5000, -5000,
+                                       12345678, -12345678, Maximo - 9999, Minimo + 9999, Maximo, Minimo};
+        for (int decimais = 0; decimais <= 4; ++decimais) {
+            for (const qint64 bruto : valores) {
+                const Valor valor = Valor::deBruto(bruto);
+                const QString porMascara = falhaDe([&] { (void)valor.arredondaMascara(mascaras[decimais]); });
+                const QString porDecimais = falhaDe([&] { (void)valor.arredondaDecimais(decimais); });
+                QCOMPARE(porDecimais, porMascara);
+                if (porMascara.isEmpty())
+                    QCOMPARE(valor.arredondaDecimais(decimais), valor.arredondaMascara(mascaras[decimais]));
+            }
+        }
+    }
+
     void mask_rounding_that_cannot_read_back_fails()
     {
         // A mask that scales and shows "%" formats a text the regional reading refuses.

@@ -29,26 +29,27 @@ QString Tabela_Segura(const QSqlDatabase &db, const QString &tabela)
     return nome;
 }
 
-// A column of the table's own list (read once for a whole statement), quoted
-// for SQL text.
-QString Coluna_Da_Lista(const QStringList &colunas, const QString &tabela, const QString &coluna)
+// A column of the table, quoted for SQL text. Looked up in the schema the
+// connection holds: a run of the checks sums hundreds of expressions over
+// tables of up to a hundred columns.
+QString Coluna_Da_Tabela(const QSqlDatabase &db, const QString &tabela, const QString &coluna)
 {
     const QString nome = coluna.trimmed();
-    if (!colunas.contains(nome, Qt::CaseInsensitive))
+    if (!Schema::colunaExiste(db, tabela, nome))
         Recusa(RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente: %1.%2").arg(tabela, nome));
     return u'"' + nome + u'"';
 }
 
 // The terms of a condition as SQL text, each column checked, the values left
 // for binding in the same order.
-QString Monta_Condicao(const QStringList &colunas, const QString &tabela, const QList<Termo> &condicao)
+QString Monta_Condicao(const QSqlDatabase &db, const QString &tabela, const QList<Termo> &condicao)
 {
     static const QStringList comparacoes{"=", "<>", "<", "<=", ">", ">="};
     QString sql;
     for (const Termo &t : condicao) {
         if (!comparacoes.contains(t.comparacao))
             Recusa(RuntimeError::InvalidProcedureCall, QStringLiteral("Comparação inválida: ") + t.comparacao);
-        sql += QStringLiteral(" AND %1 %2 ?").arg(Coluna_Da_Lista(colunas, tabela, t.coluna), t.comparacao);
+        sql += QStringLiteral(" AND %1 %2 ?").arg(Coluna_Da_Tabela(db, tabela, t.coluna), t.comparacao);
     }
     return sql;
 }
@@ -81,17 +82,16 @@ Valor Soma(const QString &tabela, const QString &expressao, bool daDeclaracao, c
 {
     const QSqlDatabase db = Banco::db();
     const QString nomeTabela = Tabela_Segura(db, tabela);
-    const QStringList colunas = Schema::colunas(db, tabela);
     QStringList parcelas;
     for (const QString &coluna : expressao.split(u'+'))
-        parcelas << Coluna_Da_Lista(colunas, tabela, coluna);
+        parcelas << Coluna_Da_Tabela(db, tabela, coluna);
     QVariantList valores;
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 1").arg(parcelas.join(u'+'), nomeTabela);
     if (daDeclaracao) {
         sql += QStringLiteral(" AND In_Declaracao = ?");
         valores << User_Types_Public::Declaracao_Corrente.In_Declaracao;
     }
-    sql += Monta_Condicao(colunas, tabela, condicao);
+    sql += Monta_Condicao(db, tabela, condicao);
     for (const Termo &t : condicao)
         valores << t.valor;
 
@@ -137,7 +137,7 @@ bool Existe_Registro(int numero, const QList<Termo> &condicao)
     const QString nomeTabela = Tabela_Segura(db, tabela);
     QVariantList valores{User_Types_Public::Declaracao_Corrente.In_Declaracao};
     const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE In_Declaracao = ?").arg(nomeTabela)
-                        + Monta_Condicao(Schema::colunas(db, tabela), tabela, condicao) + QStringLiteral(" LIMIT 1");
+                        + Monta_Condicao(db, tabela, condicao) + QStringLiteral(" LIMIT 1");
     for (const Termo &t : condicao)
         valores << t.valor;
     return Executa(sql, valores).next();
@@ -157,7 +157,7 @@ bool Existe_Registro_Pais(const QString &operador, const QString &ficha)
         sql += QStringLiteral(" AND In_Ficha = ?");
         valores << ficha;
     }
-    sql += QStringLiteral(" AND upper(trim(%1)) %2 ? LIMIT 1").arg(Coluna_Da_Lista(Schema::colunas(db, tabela), tabela, QStringLiteral("No_Pais")), operador);
+    sql += QStringLiteral(" AND upper(trim(%1)) %2 ? LIMIT 1").arg(Coluna_Da_Tabela(db, tabela, QStringLiteral("No_Pais")), operador);
     valores << QStringLiteral("BRASIL");
     return Executa(sql, valores).next();
 }

@@ -6,9 +6,9 @@
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
+#include "platform/StatementCache.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -62,17 +62,24 @@ QList<Termo> Igualdades(const QList<RetornaDados::Condicao> &condicao)
     return termos;
 }
 
-QSqlQuery Executa(const QString &sql, const QVariantList &valores)
+// Runs the query and reads its rows with `le`, through the statement cache of
+// the operation when one is open: a run of the checks sums the same
+// expressions quarter after quarter. A statement that fails is dropped from
+// the cache and raised.
+template <typename Le>
+auto Executa(const QString &sql, const QVariantList &valores, Le le)
 {
-    QSqlQuery q(Banco::db());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    return q;
+    RuntimeError::Error erro;
+    {
+        const StatementCache::Statement q(Banco::db(), sql);
+        for (int i = 0; i < valores.size(); ++i)
+            q->bind(i, valores[i]);
+        if (q->select())
+            return le(*q);
+        erro = RuntimeError::fromSql(q->lastError());
+    }
+    StatementCache::forget(Banco::db(), sql);
+    throw RuntimeError::Raised(erro);
 }
 
 // The sum of the expression over the rows where the condition holds (and the
@@ -95,12 +102,13 @@ Valor Soma(const QString &tabela, const QString &expressao, bool daDeclaracao, c
     for (const Termo &t : condicao)
         valores << t.valor;
 
-    QSqlQuery q = Executa(sql, valores);
-    Valor total;
-    while (q.next())
-        if (!q.value(0).isNull())
-            total += Valor::deDouble(q.value(0).toDouble());
-    return total;
+    return Executa(sql, valores, [](PreparedStatement &q) {
+        Valor total;
+        while (q.next())
+            if (const QVariant v = q.value(0); !v.isNull())
+                total += Valor::deDouble(v.toDouble());
+        return total;
+    });
 }
 
 bool E_Chave(const QString &coluna)
@@ -140,7 +148,7 @@ bool Existe_Registro(int numero, const QList<Termo> &condicao)
                         + Monta_Condicao(db, tabela, condicao) + QStringLiteral(" LIMIT 1");
     for (const Termo &t : condicao)
         valores << t.valor;
-    return Executa(sql, valores).next();
+    return Executa(sql, valores, [](PreparedStatement &q) { return q.next(); });
 }
 
 bool Existe_Registro_Pais(const QString &operador, const QString &ficha)
@@ -159,7 +167,7 @@ bool Existe_Registro_Pais(const QString &operador, const QString &ficha)
     }
     sql += QStringLiteral(" AND upper(trim(%1)) %2 ? LIMIT 1").arg(Coluna_Da_Tabela(db, tabela, QStringLiteral("No_Pais")), operador);
     valores << QStringLiteral("BRASIL");
-    return Executa(sql, valores).next();
+    return Executa(sql, valores, [](PreparedStatement &q) { return q.next(); });
 }
 
 Consulta Monta_SQL_Ficha(const QString &tabela)

@@ -80,12 +80,14 @@ QString Leitura_Lista::Texto(int coluna) const
     return consulta->text(coluna).trimmed();
 }
 
+// A number is taken as it is; only a text (or a blob) goes through its value.
 Valor Leitura_Lista::Quantia(int coluna) const
 {
-    qint64 inteiro = 0;
-    if (consulta->integer64(coluna, inteiro))
-        return Valor::deDouble(double(inteiro));
-    return Quantia_Lida(consulta->value(coluna));
+    QByteArrayView texto;
+    double numero = 0;
+    if (consulta->utf8(coluna, texto) || !consulta->real(coluna, numero))
+        return Quantia_Lida(consulta->value(coluna));
+    return Valor::deDouble(numero);
 }
 
 int Leitura_Lista::Inteiro(int coluna) const

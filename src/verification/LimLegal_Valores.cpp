@@ -147,6 +147,15 @@ int Registros_Ficha::Coluna_Campo(const QString &campo) const
     return i;
 }
 
+int Registros_Ficha::Coluna_Linha(int linha) const
+{
+    if (const auto achada = colunasLinhas.constFind(linha); achada != colunasLinhas.cend())
+        return *achada;
+    const int coluna = Coluna_Campo(QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0')));
+    colunasLinhas.insert(linha, coluna);
+    return coluna;
+}
+
 QVariant Registros_Ficha::Campo(int linha, const QString &campo) const
 {
     return linhas[linha][Coluna_Campo(campo)];
@@ -166,13 +175,18 @@ Valor Valor_Linha(const Registros_Ficha &rs, int linha, int coluna, std::optiona
 {
     if (rs.Tabela().isEmpty())
         return Valor();
-    const int campo = rs.Coluna_Campo(QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0')));
+    const int campo = rs.Coluna_Linha(linha);
     const int periodo = rs.Mensal() ? Mes_Atual : trimestre.value_or(Trimestre_Atual);
     const int i = rs.Procura(periodo, coluna);
     if (i < 0)
         return Valor();
+    // A number read from the row is never blank: only a text is looked at.
     const QVariant &v = rs.Campo(i, campo);
-    if (v.isNull() || v.toString().trimmed().isEmpty())
+    if (v.isNull())
+        return Valor();
+    const int tipo = v.typeId();
+    const bool numero = tipo == QMetaType::Double || tipo == QMetaType::LongLong || tipo == QMetaType::Int;
+    if (!numero && v.toString().trimmed().isEmpty())
         return Valor();
     return Valor::deDouble(v.toDouble());
 }

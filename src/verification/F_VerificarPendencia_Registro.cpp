@@ -61,7 +61,6 @@ struct Ficha_Pendencia
     QString pasta;
 };
 
-
 // The sheet's texts as every issue of it stores them, converted once.
 struct Ficha_Gravada
 {

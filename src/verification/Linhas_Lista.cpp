@@ -80,7 +80,8 @@ QString Leitura_Lista::Texto(int coluna) const
     return consulta->text(coluna).trimmed();
 }
 
-// A number is taken as it is; only a text (or a blob) goes through its value.
+// A stored number is taken as it is; a text or Null as the lists read its
+// value (a blob reads as its value's number: a blank one is 0 either way).
 Valor Leitura_Lista::Quantia(int coluna) const
 {
     QByteArrayView texto;

@@ -43,14 +43,15 @@ struct Socio
 };
 
 // The rows of one sheet of the shared table, in their order, read at once;
-// nothing when the table is missing (reported once by the read).
+// nothing when the table is missing (reported once by the read). Each field
+// is taken straight from the query: a sheet holds up to 999 partners.
 std::optional<QList<Socio>> Le_Socios(const QString &codigo)
 {
-    const Linhas_Lista lista = Linhas_Lista::Le(60, codigo, QStringLiteral("N"));
+    Leitura_Lista lista(60, codigo, QStringLiteral("N"));
     if (!lista.Existe())
         return std::nullopt;
     QList<Socio> socios;
-    if (lista.Quantidade() == 0)
+    if (!lista.Proxima())
         return socios;
     // The fields' columns, found once for every row (in the order the fields
     // are read, so that a missing one is the same one reported).
@@ -61,14 +62,13 @@ std::optional<QList<Socio>> Le_Socios(const QString &codigo)
     int c[std::size(campos)];
     for (std::size_t k = 0; k < std::size(campos); ++k)
         c[k] = lista.Coluna(QString::fromLatin1(campos[k]));
-    socios.reserve(lista.Quantidade());
-    for (int i = 0; i < lista.Quantidade(); ++i) {
-        const auto texto = [&](int k) { return lista.Texto(i, c[k]); };
-        const auto quantia = [&](int k) { return lista.Quantia(i, c[k]); };
-        socios << Socio{lista.Inteiro(i, c[0]), texto(1),    texto(2),    texto(3),    texto(4),
-                        texto(5),               quantia(6),  quantia(7),  texto(8),    texto(9),
-                        quantia(10),            quantia(11), quantia(12), quantia(13), quantia(14)};
-    }
+    do {
+        const auto texto = [&](int k) { return lista.Texto(c[k]); };
+        const auto quantia = [&](int k) { return lista.Quantia(c[k]); };
+        socios << Socio{lista.Inteiro(c[0]), texto(1),    texto(2),    texto(3),    texto(4),
+                        texto(5),            quantia(6),  quantia(7),  texto(8),    texto(9),
+                        quantia(10),         quantia(11), quantia(12), quantia(13), quantia(14)};
+    } while (lista.Proxima());
     return socios;
 }
 

@@ -23,6 +23,12 @@ namespace F_VerificarPendencia {
 
 namespace {
 
+// A text as the recorder binds it: in UTF-8, a null text kept null.
+QByteArray Utf8(const QString &texto)
+{
+    return texto.isNull() ? QByteArray() : texto.toUtf8();
+}
+
 const QString Texto_Falta_Descricao = QStringLiteral("*** Falta descrição da mensagem.*** ");
 
 // A CB_MENSAGENS row as the recorder reads it.
@@ -38,6 +44,12 @@ struct Mensagem
     QString textoPronto;
     // What Tipo_Pendencia gives for the message's kind.
     std::optional<QString> tipoPendencia;
+    // The text as the issues store it, in UTF-8 (null when the text is): the
+    // ready text, or else the parts before and after its first "#1", line
+    // breaks put in, between which an issue's number goes.
+    QByteArray prontoUtf8;
+    QByteArray antesUtf8;
+    QByteArray depoisUtf8;
 };
 
 // What the issues of a sheet show of it: its code (three characters), its
@@ -48,12 +60,6 @@ struct Ficha_Pendencia
     QString descricao;
     QString pasta;
 };
-
-// A text as the recorder binds it: in UTF-8, a null text kept null.
-QByteArray Utf8(const QString &texto)
-{
-    return texto.isNull() ? QByteArray() : texto.toUtf8();
-}
 
 // The sheet's texts as every issue of it stores them, converted once.
 struct Ficha_Gravada
@@ -73,10 +79,10 @@ struct Ligados
     // The statement's preparation the values were bound to.
     int preparacao = 0;
     qint64 declaracao = 0;
-    QString codigo, estabelecimento, texto, ficha;
-    // The position text bound, in UTF-8, and whether it is null.
-    QByteArray sequencia;
-    bool sequenciaNula = false;
+    QString codigo, estabelecimento, ficha;
+    // The position text and the message text bound, in UTF-8, and whether they are null.
+    QByteArray sequencia, texto;
+    bool sequenciaNula = false, textoNulo = false;
     std::optional<int> coluna;
     std::optional<QString> tipo;
 };
@@ -109,6 +115,8 @@ struct Sessao
     QByteArray sequencia;
     QString rotulo;
     QByteArray rotuloUtf8;
+    // The issue's text in UTF-8, when it is built for the issue.
+    QByteArray texto;
     QHash<QString, Mensagem> mensagens;
     QHash<QString, Ficha_Gravada> fichas;
     QSet<QString> parametrosInformados;
@@ -139,8 +147,16 @@ const Mensagem &Le_Mensagem(const QString &codigo)
         m.linha = q.value(2).toInt();
         m.parametro = q.value(3).toInt();
         m.temMarca = m.texto.contains(u"#1");
-        if (!m.temMarca)
+        if (!m.temMarca) {
             m.textoPronto = Troca_Quebra_Linha(m.texto);
+            m.prontoUtf8 = Utf8(m.textoPronto);
+        } else {
+            // A number holds no "#": the line breaks of the whole text are
+            // those of the parts around it.
+            const qsizetype marca = m.texto.indexOf(u"#1");
+            m.antesUtf8 = Troca_Quebra_Linha(m.texto.left(marca)).toUtf8();
+            m.depoisUtf8 = Troca_Quebra_Linha(m.texto.mid(marca + 2)).toUtf8();
+        }
         m.tipoPendencia = Tipo_Pendencia(m.tipo);
     }
     q.finish();
@@ -271,7 +287,7 @@ bool Sequencia_Utf8(const QString &rotulo, int linhaMensagem, int linha)
 // of the last run's next row; false when that row is no longer there.
 bool Grava_Pendencia(bool reescreve, qint64 declaracao, const QString &codigo, int coLinha,
                      bool temSequencia, std::optional<int> coluna,
-                     const std::optional<QString> &estabelecimento, const QString &texto,
+                     const std::optional<QString> &estabelecimento, const QByteArray &texto,
                      const std::optional<QString> &tipo, const QString &ficha)
 {
     // Bound in place: a run may record tens of thousands of issues. The line
@@ -311,7 +327,17 @@ bool Grava_Pendencia(bool reescreve, qint64 declaracao, const QString &codigo, i
         l.coluna = coluna;
     }
     liga_texto(5, estabelecimento && !estabelecimento->isEmpty() ? *estabelecimento : QString(), l.estabelecimento);
-    liga_texto(6, texto, l.texto);
+    if (ligado && (!l.valido || texto.isNull() != l.textoNulo || (!texto.isNull() && texto != l.texto))) {
+        if (texto.isNull()) {
+            ligado = q.bindNull(6);
+        } else {
+            // In the statement's own buffer, as the position text.
+            l.texto.resize(texto.size());
+            std::copy(texto.cbegin(), texto.cend(), l.texto.begin());
+            ligado = q.bindUtf8(6, l.texto);
+        }
+        l.textoNulo = texto.isNull();
+    }
     if (ligado && (!l.valido || tipo != l.tipo)) {
         ligado = tipo ? q.bindText(7, *tipo) : q.bindNull(7);
         l.tipo = tipo;
@@ -348,26 +374,37 @@ void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, co
     int coLinha = linha.value_or(0);
     int linhaMensagem = 0;
     int linhaSequencia = 0;
-    QString texto;
+    // The text in UTF-8: the message's own, or built for the issue.
+    const QByteArray *texto = &sessao->texto;
     std::optional<QString> tipo = QStringLiteral("4");
 
     const Mensagem &m = Le_Mensagem(codigo);
     if (!m.existe) {
-        texto = Texto_Falta_Descricao + codigo;
+        sessao->texto = Utf8(Texto_Falta_Descricao + codigo);
     } else {
         Marca_Parametro_Mensagem(codigo, m.parametro);
         const bool linhaUsada = linha && *linha != 0;
-        if (m.temMarca) {
-            texto = m.texto;
-            if (numero)
-                texto = Substitui_Numero(texto, *numero);
-            if (linhaUsada)
-                texto = Substitui_Numero(texto, *linha);
-            if (ordinal && !ordinal->isEmpty())
-                texto = Substitui_Ordinal(texto, *ordinal);
-            texto = Troca_Quebra_Linha(texto);
+        const bool ordinalUsado = ordinal && !ordinal->isEmpty();
+        if (!m.temMarca) {
+            texto = &m.prontoUtf8;
+        } else if (numero.has_value() != linhaUsada && !ordinalUsado) {
+            // One number in place of the first "#1", written straight in UTF-8:
+            // a run numbers tens of thousands of issues.
+            QByteArray &t = sessao->texto;
+            t.truncate(0);
+            t.append(m.antesUtf8);
+            char algarismos[16];
+            t.append(algarismos, Algarismos_Numero_Linha(numero ? *numero : *linha, algarismos));
+            t.append(m.depoisUtf8);
         } else {
-            texto = m.textoPronto;
+            QString comMarca = m.texto;
+            if (numero)
+                comMarca = Substitui_Numero(comMarca, *numero);
+            if (linhaUsada)
+                comMarca = Substitui_Numero(comMarca, *linha);
+            if (ordinalUsado)
+                comMarca = Substitui_Ordinal(comMarca, *ordinal);
+            sessao->texto = Utf8(Troca_Quebra_Linha(comMarca));
         }
         tipo = m.tipoPendencia;
         coLinha = linhaUsada ? *linha : m.linha;
@@ -383,7 +420,7 @@ void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, co
     while (!gravada) {
         const bool reescreve = declaracao == s.declaracaoAnterior && s.proximaAnterior < s.linhasAnteriores.size();
         gravada = Grava_Pendencia(reescreve, declaracao, codigo, coLinha, temSequencia, coluna, estabelecimento,
-                                  texto, tipo, ficha);
+                                  *texto, tipo, ficha);
     }
 }
 

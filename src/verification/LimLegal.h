@@ -47,6 +47,9 @@ public:
     // RuntimeError::Raised (ItemNotFound).
     QVariant Campo(int linha, const QString &campo) const;
     int Coluna_Campo(const QString &campo) const;
+    // The column of line n ("Linha_01", "Linha_100"), raised as Coluna_Campo;
+    // found once per line: the checks read the same lines quarter after quarter.
+    int Coluna_Linha(int linha) const;
     const QVariant &Campo(int linha, int coluna) const { return linhas[linha][coluna]; }
 
 private:
@@ -57,6 +60,7 @@ private:
     bool mensal = false;
     QHash<qint64, int> primeira;               // (period, value column) -> first row
     QHash<int, int> primeiraDoPeriodo;
+    mutable QHash<int, int> colunasLinhas;     // line -> column, once found
 };
 
 // ---- State of a run ------------------------------------------------------------------

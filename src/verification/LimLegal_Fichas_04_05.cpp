@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QSqlError>
 
+#include <optional>
+
 namespace LimLegal {
 
 namespace {
@@ -105,6 +107,66 @@ Valor Le_Soma_Lista(int ficha, const QStringList &campos, const QString &condica
     return total;
 }
 
+// The sums of a list's home-country rows and of its other rows, read in one
+// pass (the checks ask for both sides of the same lists): nothing when the
+// table or a column is missing, and a side whose sum leaves the range of an
+// amount left out, so that reading that side alone raises as it always did.
+struct Somas_Dos_Lados
+{
+    std::optional<Valor> pais, exterior;
+};
+
+std::optional<Somas_Dos_Lados> Le_Somas_Dos_Lados(int ficha, const QStringList &camposPais,
+                                                   const QStringList &camposExterior, const QString &condicaoFicha)
+{
+    const QSqlDatabase db = Banco::db();
+    const QString tabela = VarPublica::Tabela_Ficha[ficha];
+    const QString nomeTabela = Schema::tabelaSegura(db, tabela);
+    if (nomeTabela.isEmpty())
+        return std::nullopt;
+    QStringList colunas{QStringLiteral("No_Pais")};
+    colunas << camposPais << camposExterior;
+    for (QString &coluna : colunas) {
+        coluna = Schema::colunaSegura(db, tabela, coluna);
+        if (coluna.isEmpty())
+            return std::nullopt;
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE In_Declaracao = ?").arg(colunas.join(u','), nomeTabela);
+    QVariantList valores{Declaracao().In_Declaracao};
+    if (!condicaoFicha.isEmpty()) {
+        sql += QStringLiteral(" AND In_Ficha = ?");
+        valores << condicaoFicha;
+    }
+    PreparedStatement q(db, sql);
+    for (int i = 0; i < valores.size(); ++i)
+        q.bind(i, valores[i]);
+    if (!q.select())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    Somas_Dos_Lados somas{Valor(), Valor()};
+    while (q.next()) {
+        // A row without a country is neither of the home country nor of another.
+        const QVariant pais = q.value(0);
+        if (pais.isNull())
+            continue;
+        const bool doPais = pais.toString().trimmed().compare(u"Brasil", Qt::CaseInsensitive) == 0;
+        std::optional<Valor> &total = doPais ? somas.pais : somas.exterior;
+        if (!total)
+            continue;
+        const int primeira = doPais ? 1 : 1 + int(camposPais.size());
+        const int campos = int(doPais ? camposPais.size() : camposExterior.size());
+        try {
+            for (int i = primeira; i < primeira + campos; ++i) {
+                const QVariant v = q.value(i);
+                if (!v.isNull() && !v.toString().trimmed().isEmpty())
+                    *total += Valor::deDouble(v.toDouble());
+            }
+        } catch (const FalhaCalculo &) {
+            total.reset();
+        }
+    }
+    return somas;
+}
+
 // The sums already read while the step's tables are open: sheets 04 and 05
 // ask for the same sums of the same lists, which the step does not change.
 struct Somas_Das_Listas
@@ -114,16 +176,33 @@ struct Somas_Das_Listas
 };
 Somas_Das_Listas somasDasListas;
 
-Valor Soma_Lista(int ficha, const QStringList &campos, const QString &condicaoFicha, bool doPais)
+QString Chave_Soma_Lista(int ficha, const QStringList &campos, const QString &condicaoFicha, bool doPais)
 {
+    return QStringLiteral("%1|%2|%3|%4")
+        .arg(ficha)
+        .arg(campos.join(u','), condicaoFicha, doPais ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+// The sum of the fields of one side of a list (camposPais for the home
+// country, camposExterior for the others).
+Valor Soma_Lista(int ficha, const QStringList &camposPais, const QStringList &camposExterior,
+                 const QString &condicaoFicha, bool doPais)
+{
+    const QStringList &campos = doPais ? camposPais : camposExterior;
     if (!somasDasListas.abertas)
         return Le_Soma_Lista(ficha, campos, condicaoFicha, doPais);
-    const QString chave = QStringLiteral("%1|%2|%3|%4")
-                              .arg(ficha)
-                              .arg(campos.join(u','), condicaoFicha, doPais ? QStringLiteral("1") : QStringLiteral("0"));
+    const QString chave = Chave_Soma_Lista(ficha, campos, condicaoFicha, doPais);
     const auto achada = somasDasListas.somas.constFind(chave);
     if (achada != somasDasListas.somas.cend())
         return *achada;
+    if (const std::optional<Somas_Dos_Lados> lados = Le_Somas_Dos_Lados(ficha, camposPais, camposExterior, condicaoFicha)) {
+        if (lados->pais)
+            somasDasListas.somas.insert(Chave_Soma_Lista(ficha, camposPais, condicaoFicha, true), *lados->pais);
+        if (lados->exterior)
+            somasDasListas.somas.insert(Chave_Soma_Lista(ficha, camposExterior, condicaoFicha, false), *lados->exterior);
+        if (const std::optional<Valor> &soma = doPais ? lados->pais : lados->exterior)
+            return *soma;
+    }
     const Valor soma = Le_Soma_Lista(ficha, campos, condicaoFicha, doPais);
     somasDasListas.somas.insert(chave, soma);
     return soma;
@@ -133,16 +212,20 @@ const QStringList Campos_Royalties{QStringLiteral("Va_Direitos_Rel_Software"), Q
                                    QStringLiteral("Va_Direitos_Marcas"), QStringLiteral("Va_Direitos_Patentes"),
                                    QStringLiteral("Va_Direitos_Cultivares")};
 
+QStringList Campos_Servicos(bool doPais)
+{
+    return {QStringLiteral("Va_Servicos_Com_Transferencia"),
+            doPais ? QStringLiteral("Va_Servicos_Sem_Transferencia_Brasil")
+                   : QStringLiteral("Va_Servicos_Sem_Transferencia_Exterior")};
+}
+
 // The lines of sheets 04 and 05 are exactly zero while the lists hold amounts.
 void Verifica_Listas(const QString &codigo, const Valor &linhas, bool doPais)
 {
     if (linhas != Valor())
         return;
-    const QStringList servicos{QStringLiteral("Va_Servicos_Com_Transferencia"),
-                               doPais ? QStringLiteral("Va_Servicos_Sem_Transferencia_Brasil")
-                                      : QStringLiteral("Va_Servicos_Sem_Transferencia_Exterior")};
-    const Valor listas = Soma_Lista(44, Campos_Royalties, QStringLiteral("44"), doPais)
-                         + Soma_Lista(45, servicos, QString(), doPais);
+    const Valor listas = Soma_Lista(44, Campos_Royalties, Campos_Royalties, QStringLiteral("44"), doPais)
+                         + Soma_Lista(45, Campos_Servicos(true), Campos_Servicos(false), QString(), doPais);
     if (listas != Valor())
         Registra_Simples(codigo);
 }

@@ -11,6 +11,8 @@
 
 #include <QSqlError>
 
+#include <memory>
+
 namespace LimLegal {
 
 namespace {
@@ -38,14 +40,65 @@ bool Igual(const QVariant &armazenado, const QVariant &procurado)
 
 }
 
+namespace {
+
+bool E_Chave_Da_Ficha(const QString &coluna)
+{
+    for (const char *chave : {"In_Declaracao", "In_Seq_Estabelecimento", "In_Seq_Empresa"})
+        if (coluna.compare(QLatin1String(chave), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// Monta_SQL_Ficha's query of a table whose one key column is In_Declaracao,
+// as most sheet tables are, made without describing the table first: the
+// columns the query gives (every column of the table) show that it is one of
+// them (their names given back). Nothing for any other table. A failing
+// database is raised.
+std::unique_ptr<PreparedStatement> Consulta_Da_Declaracao(const QString &tabela, QStringList &colunas)
+{
+    const QSqlDatabase db = Banco::db();
+    const QString nome = Schema::tabelaSegura(db, tabela);
+    if (nome.isEmpty() || !Schema::colunaExiste(db, tabela, QStringLiteral("In_Declaracao")))
+        return nullptr;
+    auto q = std::make_unique<PreparedStatement>(
+        db, QStringLiteral("SELECT * FROM %1 WHERE In_Declaracao = ? ORDER BY rowid").arg(nome));
+    q->bind(0, User_Types_Public::Declaracao_Corrente.In_Declaracao);
+    if (!q->select())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q->lastError()));
+    int chaves = 0;
+    for (int i = 0; i < q->columnCount(); ++i) {
+        colunas << q->columnName(i);
+        chaves += E_Chave_Da_Ficha(colunas.constLast());
+    }
+    if (chaves == 1)
+        return q;
+    colunas.clear();
+    return nullptr;
+}
+
+}
+
 Registros_Ficha Registros_Ficha::Le(const QString &tabela)
 {
     Registros_Ficha rs;
-    const Consulta consulta = Monta_SQL_Ficha(tabela);
-    if (consulta.sql.isEmpty())
-        return rs;
+    // Read through SQLite itself: a sheet table has up to a hundred columns,
+    // which QSqlQuery describes field by field before the first row.
+    std::unique_ptr<PreparedStatement> q = Consulta_Da_Declaracao(tabela, rs.colunas);
+    if (!q) {
+        const Consulta consulta = Monta_SQL_Ficha(tabela);
+        if (consulta.sql.isEmpty())
+            return rs;
+        q = std::make_unique<PreparedStatement>(Banco::db(), consulta.sql + QStringLiteral(" ORDER BY rowid"));
+        for (int i = 0; i < consulta.valores.size(); ++i)
+            q->bind(i, consulta.valores[i]);
+        if (!q->select())
+            throw RuntimeError::Raised(RuntimeError::fromSql(q->lastError()));
+        // The query's own columns: every column of the table, in its order.
+        for (int i = 0; i < q->columnCount(); ++i)
+            rs.colunas << q->columnName(i);
+    }
     rs.tabela = tabela;
-    rs.colunas = Schema::colunas(Banco::db(), tabela);
     for (int i = 0; i < rs.colunas.size(); ++i)
         rs.posicao.insert(rs.colunas[i].toLower(), i);
     // The period column is the first of In_Trimestre and In_Mes the table has.
@@ -55,19 +108,12 @@ Registros_Ficha Registros_Ficha::Le(const QString &tabela)
     const int colPeriodo = rs.mensal ? mes : trimestre;
     const int colColuna = rs.posicao.value(QStringLiteral("in_coluna"), -1);
 
-    // Read through SQLite itself: a sheet table has up to a hundred columns,
-    // which QSqlQuery describes field by field before the first row.
-    PreparedStatement q(Banco::db(), consulta.sql + QStringLiteral(" ORDER BY rowid"));
-    for (int i = 0; i < consulta.valores.size(); ++i)
-        q.bind(i, consulta.valores[i]);
-    if (!q.select())
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    const int campos = q.columnCount();
-    while (q.next()) {
+    const int campos = q->columnCount();
+    while (q->next()) {
         QVariantList linha;
         linha.reserve(campos);
         for (int i = 0; i < campos; ++i)
-            linha << q.value(i);
+            linha << q->value(i);
         const int indice = int(rs.linhas.size());
         rs.linhas << linha;
         if (colPeriodo < 0)
@@ -101,6 +147,15 @@ int Registros_Ficha::Coluna_Campo(const QString &campo) const
     return i;
 }
 
+int Registros_Ficha::Coluna_Linha(int linha) const
+{
+    if (const auto achada = colunasLinhas.constFind(linha); achada != colunasLinhas.cend())
+        return *achada;
+    const int coluna = Coluna_Campo(QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0')));
+    colunasLinhas.insert(linha, coluna);
+    return coluna;
+}
+
 QVariant Registros_Ficha::Campo(int linha, const QString &campo) const
 {
     return linhas[linha][Coluna_Campo(campo)];
@@ -120,13 +175,18 @@ Valor Valor_Linha(const Registros_Ficha &rs, int linha, int coluna, std::optiona
 {
     if (rs.Tabela().isEmpty())
         return Valor();
-    const int campo = rs.Coluna_Campo(QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0')));
+    const int campo = rs.Coluna_Linha(linha);
     const int periodo = rs.Mensal() ? Mes_Atual : trimestre.value_or(Trimestre_Atual);
     const int i = rs.Procura(periodo, coluna);
     if (i < 0)
         return Valor();
+    // A number read from the row is never blank: only a text is looked at.
     const QVariant &v = rs.Campo(i, campo);
-    if (v.isNull() || v.toString().trimmed().isEmpty())
+    if (v.isNull())
+        return Valor();
+    const int tipo = v.typeId();
+    const bool numero = tipo == QMetaType::Double || tipo == QMetaType::LongLong || tipo == QMetaType::Int;
+    if (!numero && v.toString().trimmed().isEmpty())
         return Valor();
     return Valor::deDouble(v.toDouble());
 }

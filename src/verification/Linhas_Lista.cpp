@@ -13,33 +13,97 @@
 
 namespace F_VerificarPendencia {
 
+namespace {
+
+// An amount field as the lists' checks read it: Null or a blank text is 0. A
+// number read from the row is never blank: only a text is looked at.
+Valor Quantia_Lida(const QVariant &v)
+{
+    if (v.isNull())
+        return Valor();
+    const int tipo = v.typeId();
+    const bool numero = tipo == QMetaType::Double || tipo == QMetaType::LongLong || tipo == QMetaType::Int;
+    if (!numero && v.toString().trimmed().isEmpty())
+        return Valor();
+    return Valor::deDouble(v.toDouble());
+}
+
+}
+
+Leitura_Lista::Leitura_Lista(int ficha, const QString &codigoFicha, const QString &ordem)
+{
+    if (Tabela_Ficha_Segura(ficha).isEmpty())
+        return;
+    tabela = VarPublica::Tabela_Ficha[ficha];
+    const QSqlDatabase db = Banco::db();
+    const QString colunaOrdem = Schema::colunaSegura(db, tabela, ordem);
+    if (colunaOrdem.isEmpty())
+        throw RuntimeError::Raised(RuntimeError::Error{
+            RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente: %1.%2").arg(tabela, ordem)});
+    LimLegal::Consulta sql = LimLegal::Monta_SQL_Ficha(tabela);
+    if (!codigoFicha.isEmpty()) {
+        sql.sql += sql.sql.contains(QStringLiteral(" WHERE ")) ? QStringLiteral(" AND In_Ficha = ?")
+                                                               : QStringLiteral(" WHERE In_Ficha = ?");
+        sql.valores << codigoFicha;
+    }
+    sql.sql += QStringLiteral(" ORDER BY %1, rowid").arg(colunaOrdem);
+
+    // Read through SQLite itself: a list holds up to 999 rows.
+    consulta = std::make_unique<PreparedStatement>(db, sql.sql);
+    for (int i = 0; i < sql.valores.size(); ++i)
+        consulta->bind(i, sql.valores[i]);
+    if (!consulta->select())
+        throw RuntimeError::Raised(RuntimeError::fromSql(consulta->lastError()));
+    existe = true;
+}
+
+bool Leitura_Lista::Proxima()
+{
+    if (consulta->next())
+        return true;
+    if (consulta->lastError().isValid())
+        throw RuntimeError::Raised(RuntimeError::fromSql(consulta->lastError()));
+    return false;
+}
+
+int Leitura_Lista::Coluna(const QString &campo) const
+{
+    for (int i = 0; i < consulta->columnCount(); ++i)
+        if (consulta->columnName(i).compare(campo, Qt::CaseInsensitive) == 0)
+            return i;
+    throw RuntimeError::Raised(RuntimeError::Error{
+        RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente: %1.%2").arg(tabela, campo)});
+}
+
+QString Leitura_Lista::Texto(int coluna) const
+{
+    return consulta->text(coluna).trimmed();
+}
+
+// A stored number is taken as it is; a text or Null as the lists read its
+// value (a blob reads as its value's number: a blank one is 0 either way).
+Valor Leitura_Lista::Quantia(int coluna) const
+{
+    QByteArrayView texto;
+    double numero = 0;
+    if (consulta->utf8(coluna, texto) || !consulta->real(coluna, numero))
+        return Quantia_Lida(consulta->value(coluna));
+    return Valor::deDouble(numero);
+}
+
+int Leitura_Lista::Inteiro(int coluna) const
+{
+    return consulta->integer(coluna);
+}
+
 Linhas_Lista Linhas_Lista::Le(int ficha, const QString &codigoFicha, const QString &ordem)
 {
     Linhas_Lista lista;
-    if (Tabela_Ficha_Segura(ficha).isEmpty())
+    Leitura_Lista leitura(ficha, codigoFicha, ordem);
+    if (!leitura.Existe())
         return lista;
-    lista.tabela = VarPublica::Tabela_Ficha[ficha];
-    const QSqlDatabase db = Banco::db();
-    const QString colunaOrdem = Schema::colunaSegura(db, lista.tabela, ordem);
-    if (colunaOrdem.isEmpty())
-        throw RuntimeError::Raised(RuntimeError::Error{
-            RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente: %1.%2").arg(lista.tabela, ordem)});
-    LimLegal::Consulta consulta = LimLegal::Monta_SQL_Ficha(lista.tabela);
-    QString sql = consulta.sql;
-    if (!codigoFicha.isEmpty()) {
-        sql += sql.contains(QStringLiteral(" WHERE ")) ? QStringLiteral(" AND In_Ficha = ?")
-                                                       : QStringLiteral(" WHERE In_Ficha = ?");
-        consulta.valores << codigoFicha;
-    }
-    sql += QStringLiteral(" ORDER BY %1, rowid").arg(colunaOrdem);
-
-    // Read through SQLite itself: a list holds up to 999 rows.
-    PreparedStatement q(db, sql);
-    for (int i = 0; i < consulta.valores.size(); ++i)
-        q.bind(i, consulta.valores[i]);
-    if (!q.select())
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    lista.linhas = Listas::Linhas_Lista::De_Consulta(q);
+    lista.tabela = leitura.Tabela();
+    lista.linhas = Listas::Linhas_Lista::De_Consulta(leitura.Consulta());
     lista.existe = true;
     return lista;
 }
@@ -56,29 +120,6 @@ int Linhas_Lista::Coluna(const QString &campo) const
         throw RuntimeError::Raised(RuntimeError::Error{
             RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente: %1.%2").arg(tabela, campo)});
     return coluna;
-}
-
-QString Linhas_Lista::Texto(int linha, int coluna) const
-{
-    return linhas.Na_Coluna(linha, coluna).toString().trimmed();
-}
-
-// A number read from the row is never blank: only a text is looked at.
-Valor Linhas_Lista::Quantia(int linha, int coluna) const
-{
-    const QVariant &v = linhas.Na_Coluna(linha, coluna);
-    if (v.isNull())
-        return Valor();
-    const int tipo = v.typeId();
-    const bool numero = tipo == QMetaType::Double || tipo == QMetaType::LongLong || tipo == QMetaType::Int;
-    if (!numero && v.toString().trimmed().isEmpty())
-        return Valor();
-    return Valor::deDouble(v.toDouble());
-}
-
-int Linhas_Lista::Inteiro(int linha, int coluna) const
-{
-    return linhas.Na_Coluna(linha, coluna).toInt();
 }
 
 QString Linhas_Lista::Texto(int linha, const QString &campo) const

@@ -3,7 +3,38 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace F_VerificarPendencia {
+
+// The query that Linhas_Lista::Le runs, read row by row by a check that takes
+// each field straight from SQLite (a list holds up to 999 rows): the fields
+// read as Linhas_Lista reads them.
+class Leitura_Lista
+{
+public:
+    // Runs the query. A table the schema lacks is reported once per run
+    // (Tabela_Ficha_Segura) and gives a reading that does not exist; a
+    // failing database is raised.
+    Leitura_Lista(int ficha, const QString &codigoFicha, const QString &ordem);
+
+    bool Existe() const { return existe; }
+    // The next row; false after the last one. A failing database is raised.
+    bool Proxima();
+    // The column of a field, for reading it from every row: a name the query
+    // lacks is raised as Linhas_Lista's reads by name raise it.
+    int Coluna(const QString &campo) const;
+    QString Texto(int coluna) const;
+    Valor Quantia(int coluna) const;
+    int Inteiro(int coluna) const;
+    PreparedStatement &Consulta() { return *consulta; }
+    const QString &Tabela() const { return tabela; }
+
+private:
+    bool existe = false;
+    QString tabela;
+    std::unique_ptr<PreparedStatement> consulta;
+};
 
 // The rows of a record list of the open declaration, read with one query (the
 // sheet table's rows by LimLegal::Monta_SQL_Ficha, of one sheet code where
@@ -23,15 +54,11 @@ public:
     // An amount field to four decimals; Null or blank reads as 0.
     Valor Quantia(int linha, const QString &campo) const;
     int Inteiro(int linha, const QString &campo) const;
-    // The column of a field, for reading it from every row: a name the query
-    // lacks is raised as the reads by name raise it.
-    int Coluna(const QString &campo) const;
-    QString Texto(int linha, int coluna) const;
-    Valor Quantia(int linha, int coluna) const;
-    int Inteiro(int linha, int coluna) const;
 
 private:
     QVariant Campo(int linha, const QString &campo) const;
+    // The column of a field; a name the query lacks is raised.
+    int Coluna(const QString &campo) const;
 
     bool existe = false;
     QString tabela;

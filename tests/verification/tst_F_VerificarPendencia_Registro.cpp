@@ -172,6 +172,8 @@ private slots:
             << "880012" << t << 7 << "2° Trimestre - Linha 12" << 7 << "A linha 07 excede o limite.";
         QTest::newRow("message's line 12, none passed")
             << "880012" << "" << -99 << "Linha 12" << 12 << "A linha #1 excede o limite.";
+        QTest::newRow("one number takes the first of two marks, the break put in")
+            << "880020" << "" << 9 << "Linha 09" << 9 << "Item 09 da linha #1\r\nCorrija o valor.";
         QTest::newRow("-1 drops the label") << "880099" << t << -99 << "" << -1 << "Sem posição.";
         QTest::newRow("-1 with line 0") << "880099" << t << 0 << "" << -1 << "Sem posição.";
         QTest::newRow("-1 with line 4") << "880099" << t << 4 << "2° Trimestre - Linha 04" << 4 << "Sem posição.";

@@ -6,9 +6,9 @@
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
+#include "platform/StatementCache.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -29,26 +29,27 @@ QString Tabela_Segura(const QSqlDatabase &db, const QString &tabela)
     return nome;
 }
 
-// A column of the table's own list (read once for a whole statement), quoted
-// for SQL text.
-QString Coluna_Da_Lista(const QStringList &colunas, const QString &tabela, const QString &coluna)
+// A column of the table, quoted for SQL text. Looked up in the schema the
+// connection holds: a run of the checks sums hundreds of expressions over
+// tables of up to a hundred columns.
+QString Coluna_Da_Tabela(const QSqlDatabase &db, const QString &tabela, const QString &coluna)
 {
     const QString nome = coluna.trimmed();
-    if (!colunas.contains(nome, Qt::CaseInsensitive))
+    if (!Schema::colunaExiste(db, tabela, nome))
         Recusa(RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente: %1.%2").arg(tabela, nome));
     return u'"' + nome + u'"';
 }
 
 // The terms of a condition as SQL text, each column checked, the values left
 // for binding in the same order.
-QString Monta_Condicao(const QStringList &colunas, const QString &tabela, const QList<Termo> &condicao)
+QString Monta_Condicao(const QSqlDatabase &db, const QString &tabela, const QList<Termo> &condicao)
 {
     static const QStringList comparacoes{"=", "<>", "<", "<=", ">", ">="};
     QString sql;
     for (const Termo &t : condicao) {
         if (!comparacoes.contains(t.comparacao))
             Recusa(RuntimeError::InvalidProcedureCall, QStringLiteral("Comparação inválida: ") + t.comparacao);
-        sql += QStringLiteral(" AND %1 %2 ?").arg(Coluna_Da_Lista(colunas, tabela, t.coluna), t.comparacao);
+        sql += QStringLiteral(" AND %1 %2 ?").arg(Coluna_Da_Tabela(db, tabela, t.coluna), t.comparacao);
     }
     return sql;
 }
@@ -61,17 +62,24 @@ QList<Termo> Igualdades(const QList<RetornaDados::Condicao> &condicao)
     return termos;
 }
 
-QSqlQuery Executa(const QString &sql, const QVariantList &valores)
+// Runs the query and reads its rows with `le`, through the statement cache of
+// the operation when one is open: a run of the checks sums the same
+// expressions quarter after quarter. A statement that fails is dropped from
+// the cache and raised.
+template <typename Le>
+auto Executa(const QString &sql, const QVariantList &valores, Le le)
 {
-    QSqlQuery q(Banco::db());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    return q;
+    RuntimeError::Error erro;
+    {
+        const StatementCache::Statement q(Banco::db(), sql);
+        for (int i = 0; i < valores.size(); ++i)
+            q->bind(i, valores[i]);
+        if (q->select())
+            return le(*q);
+        erro = RuntimeError::fromSql(q->lastError());
+    }
+    StatementCache::forget(Banco::db(), sql);
+    throw RuntimeError::Raised(erro);
 }
 
 // The sum of the expression over the rows where the condition holds (and the
@@ -81,26 +89,26 @@ Valor Soma(const QString &tabela, const QString &expressao, bool daDeclaracao, c
 {
     const QSqlDatabase db = Banco::db();
     const QString nomeTabela = Tabela_Segura(db, tabela);
-    const QStringList colunas = Schema::colunas(db, tabela);
     QStringList parcelas;
     for (const QString &coluna : expressao.split(u'+'))
-        parcelas << Coluna_Da_Lista(colunas, tabela, coluna);
+        parcelas << Coluna_Da_Tabela(db, tabela, coluna);
     QVariantList valores;
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 1").arg(parcelas.join(u'+'), nomeTabela);
     if (daDeclaracao) {
         sql += QStringLiteral(" AND In_Declaracao = ?");
         valores << User_Types_Public::Declaracao_Corrente.In_Declaracao;
     }
-    sql += Monta_Condicao(colunas, tabela, condicao);
+    sql += Monta_Condicao(db, tabela, condicao);
     for (const Termo &t : condicao)
         valores << t.valor;
 
-    QSqlQuery q = Executa(sql, valores);
-    Valor total;
-    while (q.next())
-        if (!q.value(0).isNull())
-            total += Valor::deDouble(q.value(0).toDouble());
-    return total;
+    return Executa(sql, valores, [](PreparedStatement &q) {
+        Valor total;
+        while (q.next())
+            if (const QVariant v = q.value(0); !v.isNull())
+                total += Valor::deDouble(v.toDouble());
+        return total;
+    });
 }
 
 bool E_Chave(const QString &coluna)
@@ -137,10 +145,10 @@ bool Existe_Registro(int numero, const QList<Termo> &condicao)
     const QString nomeTabela = Tabela_Segura(db, tabela);
     QVariantList valores{User_Types_Public::Declaracao_Corrente.In_Declaracao};
     const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE In_Declaracao = ?").arg(nomeTabela)
-                        + Monta_Condicao(Schema::colunas(db, tabela), tabela, condicao) + QStringLiteral(" LIMIT 1");
+                        + Monta_Condicao(db, tabela, condicao) + QStringLiteral(" LIMIT 1");
     for (const Termo &t : condicao)
         valores << t.valor;
-    return Executa(sql, valores).next();
+    return Executa(sql, valores, [](PreparedStatement &q) { return q.next(); });
 }
 
 bool Existe_Registro_Pais(const QString &operador, const QString &ficha)
@@ -157,9 +165,9 @@ bool Existe_Registro_Pais(const QString &operador, const QString &ficha)
         sql += QStringLiteral(" AND In_Ficha = ?");
         valores << ficha;
     }
-    sql += QStringLiteral(" AND upper(trim(%1)) %2 ? LIMIT 1").arg(Coluna_Da_Lista(Schema::colunas(db, tabela), tabela, QStringLiteral("No_Pais")), operador);
+    sql += QStringLiteral(" AND upper(trim(%1)) %2 ? LIMIT 1").arg(Coluna_Da_Tabela(db, tabela, QStringLiteral("No_Pais")), operador);
     valores << QStringLiteral("BRASIL");
-    return Executa(sql, valores).next();
+    return Executa(sql, valores, [](PreparedStatement &q) { return q.next(); });
 }
 
 Consulta Monta_SQL_Ficha(const QString &tabela)

@@ -51,14 +51,42 @@ const tpLeiauteFicha Leiaute_Vazio;
 const tpLeiauteFicha *Leiaute_Atual = &Leiaute_Vazio;
 bool Fim_Encontrado = false;    // reading reached a T9 record
 
-// One decoder for the run: finding the codec by its name costs more than
-// decoding a record. A single-byte encoding carries no state from one piece
-// to the next.
-QString Decodifica(QByteArrayView bytes)
+}
+
+// Windows-1252 differs from Latin-1 only in the bytes 0x80 to 0x9F: a piece
+// without them (nearly every record) is Latin-1, which Qt decodes without a
+// codec. The rest goes through one decoder for the run: finding the codec by
+// its name costs more than decoding a record. A single-byte encoding carries
+// no state from one piece to the next.
+QString Decodifica_Arquivo(QByteArrayView bytes)
 {
+    bool latin1 = true;
+    for (const char c : bytes)
+        latin1 &= (uchar(c) & 0xE0) != 0x80;
+    if (latin1)
+        return QString::fromLatin1(bytes);
     static QStringDecoder decodificador("windows-1252");
     decodificador.resetState();
     return decodificador.decode(bytes);
+}
+
+namespace {
+
+QString Decodifica(QByteArrayView bytes) { return Decodifica_Arquivo(bytes); }
+
+// A record's window: its own line decoded and blank to the window's width, so
+// that a field past the line's end reads blank. The blanks are copied from one
+// text made once rather than written a character at a time.
+QString Janela_Do_Registro(QByteArrayView proprio)
+{
+    const QString texto = Decodifica(proprio);
+    if (texto.size() >= Janela_Registro)
+        return texto;
+    static const QString brancos(Janela_Registro, u' ');
+    QString janela(Janela_Registro, Qt::Uninitialized);
+    QChar *destino = std::copy_n(texto.constData(), texto.size(), janela.data());
+    std::copy_n(brancos.constData(), Janela_Registro - texto.size(), destino);
+    return janela;
 }
 
 bool Parado() { return Posicao_Leitura >= Posicao_Parada; }
@@ -302,24 +330,19 @@ int Obtem_IndFicha(const QString &tipo)
     if (!tipo.startsWith(QLatin1Char('R')))
         return 100;
     const int n = tipo.trimmed().size() == 3 ? 2 : 3;
-    const QStringView prefixo = QStringView(tipo).mid(1, n);
-    for (int i = 0; i < int(VarPublica::Fichas_Declaracao.size()); ++i) {
-        const QString &codigo = VarPublica::Fichas_Declaracao[i][1];
-        if (codigo.isEmpty())
-            break;
-        if (!QStringView(codigo).startsWith(prefixo))
-            continue;
-        auto it = Leiautes.find(codigo);
-        if (it == Leiautes.end()) {
-            const auto leiaute = SQLDicFichasDicLinhas(codigo, 1);
-            if (!leiaute)
-                return 100;
-            it = Leiautes.insert(codigo, *leiaute);
-        }
-        Leiaute_Atual = &*it;
-        return i;
+    const int i = Ficha_Com_Prefixo(QStringView(tipo).mid(1, n));
+    if (i < 0)
+        return 100;
+    const QString &codigo = VarPublica::Fichas_Declaracao[i][1];
+    auto it = Leiautes.find(codigo);
+    if (it == Leiautes.end()) {
+        const auto leiaute = SQLDicFichasDicLinhas(codigo, 1);
+        if (!leiaute)
+            return 100;
+        it = Leiautes.insert(codigo, *leiaute);
     }
-    return 100;
+    Leiaute_Atual = &*it;
+    return i;
 }
 
 QString Chave_Registro_TXT(const QString &janela)
@@ -400,11 +423,12 @@ QString Obtem_Registro_TXT()
     // The window ends at the record's own line: what follows belongs to the
     // next record, and a field beyond the line end is blank.
     const QByteArrayView proprio = bytes->first(qMin<qint64>(bytes->size(), *resto + 3));
-    QString janela = Decodifica(proprio).leftJustified(Janela_Registro, QLatin1Char(' '));
+    QString janela = Janela_Do_Registro(proprio);
     Define_Id_Registro(janela);
 
-    const QByteArrayView apos_tipo = bytes->sliced(qMin<qsizetype>(3, bytes->size()));
-    QString linha = Decodifica(apos_tipo.first(std::min<qint64>({apos_tipo.size(), *resto, Janela_Registro - 3})));
+    // The line after its type, as the window holds it (one character a byte).
+    const qsizetype apos_tipo = qMax<qsizetype>(0, proprio.size() - 3);
+    QString linha = janela.mid(3, std::min<qint64>({apos_tipo, *resto, Janela_Registro - 3}));
     if (*resto > Janela_Registro - 3 || !F_GravarDeclaracao::TestaCaracterValido(linha, 2)) {
         // A line longer than any record is refused by its length, below.
         if (*resto <= Janela_Registro - 3) {

@@ -170,6 +170,23 @@ QString Coluna_Ficha(int indice, int coluna)
 QString Codigo_Ficha(int indice) { return Coluna_Ficha(indice, 1); }
 QString Tabela_Ficha_Indice(int indice) { return Coluna_Ficha(indice, 3); }
 
+int Ficha_Com_Prefixo(QStringView prefixo)
+{
+    // Asked for every record, over every enabled sheet: an entry whose first
+    // character differs is passed over without the comparison's call.
+    const auto &fichas = VarPublica::Fichas_Declaracao;
+    for (int i = 0; i < int(fichas.size()); ++i) {
+        const QString &codigo = fichas[i][1];
+        if (codigo.isEmpty())
+            break;
+        if (!prefixo.isEmpty() && codigo.front() != prefixo.front())
+            continue;
+        if (QStringView(codigo).startsWith(prefixo))
+            return i;
+    }
+    return -1;
+}
+
 QString Consulta_Codigo(const QString &tabela, const QString &coluna, const QVariant &valor, const QString &campo)
 {
     // The value's type is part of the key: a number and a text of the same

@@ -58,16 +58,28 @@ bool Fim_Encontrado = false;    // reading reached a T9 record
 // codec. The rest goes through one decoder for the run: finding the codec by
 // its name costs more than decoding a record. A single-byte encoding carries
 // no state from one piece to the next.
-QString Decodifica_Arquivo(QByteArrayView bytes)
+namespace {
+
+bool So_Latin1(QByteArrayView bytes)
 {
     bool latin1 = true;
     for (const char c : bytes)
         latin1 &= (uchar(c) & 0xE0) != 0x80;
-    if (latin1)
-        return QString::fromLatin1(bytes);
+    return latin1;
+}
+
+QString Decodifica_1252(QByteArrayView bytes)
+{
     static QStringDecoder decodificador("windows-1252");
     decodificador.resetState();
     return decodificador.decode(bytes);
+}
+
+}
+
+QString Decodifica_Arquivo(QByteArrayView bytes)
+{
+    return So_Latin1(bytes) ? QString::fromLatin1(bytes) : Decodifica_1252(bytes);
 }
 
 namespace {
@@ -75,17 +87,27 @@ namespace {
 QString Decodifica(QByteArrayView bytes) { return Decodifica_Arquivo(bytes); }
 
 // A record's window: its own line decoded and blank to the window's width, so
-// that a field past the line's end reads blank. The blanks are copied from one
-// text made once rather than written a character at a time.
+// that a field past the line's end reads blank. It is written into the last
+// record's window when nothing holds that one any more (records are read one
+// at a time), a Latin-1 line straight from its bytes, and the blanks are
+// copied from one text made once.
 QString Janela_Do_Registro(QByteArrayView proprio)
 {
-    const QString texto = Decodifica(proprio);
-    if (texto.size() >= Janela_Registro)
-        return texto;
     static const QString brancos(Janela_Registro, u' ');
-    QString janela(Janela_Registro, Qt::Uninitialized);
-    QChar *destino = std::copy_n(texto.constData(), texto.size(), janela.data());
-    std::copy_n(brancos.constData(), Janela_Registro - texto.size(), destino);
+    static QString janela(Janela_Registro, Qt::Uninitialized);
+    const bool latin1 = So_Latin1(proprio);
+    const QString texto = latin1 ? QString() : Decodifica_1252(proprio);
+    const qsizetype n = latin1 ? proprio.size() : texto.size();
+    if (n >= Janela_Registro)
+        return latin1 ? QString::fromLatin1(proprio) : texto;
+    QChar *destino = janela.data();
+    if (latin1) {
+        for (qsizetype i = 0; i < n; ++i)
+            destino[i] = QChar(uchar(proprio[i]));
+    } else {
+        std::copy_n(texto.constData(), n, destino);
+    }
+    std::copy_n(brancos.constData(), Janela_Registro - n, destino + n);
     return janela;
 }
 
@@ -426,9 +448,11 @@ QString Obtem_Registro_TXT()
     QString janela = Janela_Do_Registro(proprio);
     Define_Id_Registro(janela);
 
-    // The line after its type, as the window holds it (one character a byte).
+    // The line after its type, read in place in the window (one character a
+    // byte), which outlives it.
     const qsizetype apos_tipo = qMax<qsizetype>(0, proprio.size() - 3);
-    QString linha = janela.mid(3, std::min<qint64>({apos_tipo, *resto, Janela_Registro - 3}));
+    QString linha = QString::fromRawData(janela.constData() + 3,
+                                         std::min<qint64>({apos_tipo, *resto, Janela_Registro - 3}));
     if (*resto > Janela_Registro - 3 || !F_GravarDeclaracao::TestaCaracterValido(linha, 2)) {
         // A line longer than any record is refused by its length, below.
         if (*resto <= Janela_Registro - 3) {

@@ -60,12 +60,12 @@ bool Fim_Encontrado = false;    // reading reached a T9 record
 // no state from one piece to the next.
 namespace {
 
-bool So_Latin1(QByteArrayView bytes)
+// Whether the bytes are plain ASCII (nearly every record), which read the
+// same in Latin-1 and Windows-1252. Asked of Qt's own scan: a loop of ours
+// over every byte costs far more under the fuzz build's instrumentation.
+bool So_Ascii(QByteArrayView bytes)
 {
-    bool latin1 = true;
-    for (const char c : bytes)
-        latin1 &= (uchar(c) & 0xE0) != 0x80;
-    return latin1;
+    return QtPrivate::isAscii(QLatin1StringView(bytes.data(), bytes.size()));
 }
 
 QString Decodifica_1252(QByteArrayView bytes)
@@ -79,7 +79,7 @@ QString Decodifica_1252(QByteArrayView bytes)
 
 QString Decodifica_Arquivo(QByteArrayView bytes)
 {
-    return So_Latin1(bytes) ? QString::fromLatin1(bytes) : Decodifica_1252(bytes);
+    return So_Ascii(bytes) ? QString::fromLatin1(bytes) : Decodifica_1252(bytes);
 }
 
 namespace {
@@ -89,25 +89,21 @@ QString Decodifica(QByteArrayView bytes) { return Decodifica_Arquivo(bytes); }
 // A record's window: its own line decoded and blank to the window's width, so
 // that a field past the line's end reads blank. It is written into the last
 // record's window when nothing holds that one any more (records are read one
-// at a time), a Latin-1 line straight from its bytes, and the blanks are
+// at a time), an ASCII line straight from its bytes, and the blanks are
 // copied from one text made once.
 QString Janela_Do_Registro(QByteArrayView proprio)
 {
     static const QString brancos(Janela_Registro, u' ');
     static QString janela(Janela_Registro, Qt::Uninitialized);
-    const bool latin1 = So_Latin1(proprio);
-    const QString texto = latin1 ? QString() : Decodifica_1252(proprio);
-    const qsizetype n = latin1 ? proprio.size() : texto.size();
+    static QStringDecoder latin1(QStringConverter::Latin1);
+    const bool ascii = So_Ascii(proprio);
+    const QString texto = ascii ? QString() : Decodifica_1252(proprio);
+    const qsizetype n = ascii ? proprio.size() : texto.size();
     if (n >= Janela_Registro)
-        return latin1 ? QString::fromLatin1(proprio) : texto;
+        return ascii ? QString::fromLatin1(proprio) : texto;
     QChar *destino = janela.data();
-    if (latin1) {
-        for (qsizetype i = 0; i < n; ++i)
-            destino[i] = QChar(uchar(proprio[i]));
-    } else {
-        std::copy_n(texto.constData(), n, destino);
-    }
-    std::copy_n(brancos.constData(), Janela_Registro - n, destino + n);
+    QChar *fim = ascii ? latin1.appendToBuffer(destino, proprio) : std::copy_n(texto.constData(), n, destino);
+    std::copy_n(brancos.constData(), Janela_Registro - n, fim);
     return janela;
 }
 

@@ -51,15 +51,6 @@ const tpLeiauteFicha Leiaute_Vazio;
 const tpLeiauteFicha *Leiaute_Atual = &Leiaute_Vazio;
 bool Fim_Encontrado = false;    // reading reached a T9 record
 
-}
-
-// Windows-1252 differs from Latin-1 only in the bytes 0x80 to 0x9F: a piece
-// without them (nearly every record) is Latin-1, which Qt decodes without a
-// codec. The rest goes through one decoder for the run: finding the codec by
-// its name costs more than decoding a record. A single-byte encoding carries
-// no state from one piece to the next.
-namespace {
-
 // Whether the bytes are plain ASCII (nearly every record), which read the
 // same in Latin-1 and Windows-1252. Asked of Qt's own scan: a loop of ours
 // over every byte costs far more under the fuzz build's instrumentation.
@@ -68,6 +59,9 @@ bool So_Ascii(QByteArrayView bytes)
     return QtPrivate::isAscii(QLatin1StringView(bytes.data(), bytes.size()));
 }
 
+// One decoder for the run: finding the codec by its name costs more than
+// decoding a record. A single-byte encoding carries no state from one piece
+// to the next.
 QString Decodifica_1252(QByteArrayView bytes)
 {
     static QStringDecoder decodificador("windows-1252");
@@ -77,6 +71,8 @@ QString Decodifica_1252(QByteArrayView bytes)
 
 }
 
+// An ASCII piece (nearly every record) reads the same in Windows-1252 and in
+// Latin-1, which Qt decodes without a codec.
 QString Decodifica_Arquivo(QByteArrayView bytes)
 {
     return So_Ascii(bytes) ? QString::fromLatin1(bytes) : Decodifica_1252(bytes);

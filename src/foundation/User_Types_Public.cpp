@@ -5,6 +5,7 @@
 #include "VarPublica.h"
 #include "platform/ValueRow.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -182,9 +183,38 @@ void Carrega_Declaracao_Corrente(const QSqlRecord &linha)
     Copia_Linha_Declaracao(linha);
 }
 
+namespace {
+
+// A row of values asked for its columns by name, a hundred of them: the
+// names are found through a table made once, not by comparing each with the
+// row's names one after another. A name the table lacks is asked of the row
+// itself (which also finds it without regard to case).
+class Linha_Por_Nome
+{
+public:
+    explicit Linha_Por_Nome(const ValueRow &linha) : m_linha(linha)
+    {
+        m_posicoes.reserve(linha.count());
+        // From the last: the first column of a name is the one kept.
+        for (int i = linha.count() - 1; i >= 0; --i)
+            m_posicoes.insert(linha.fieldName(i), i);
+    }
+    QVariant value(const QString &nome) const
+    {
+        const auto it = m_posicoes.constFind(nome);
+        return it != m_posicoes.constEnd() ? m_linha.value(*it) : m_linha.value(nome);
+    }
+
+private:
+    const ValueRow &m_linha;
+    QHash<QString, int> m_posicoes;
+};
+
+}
+
 void Carrega_Declaracao_Corrente(const ValueRow &linha)
 {
-    Copia_Linha_Declaracao(linha);
+    Copia_Linha_Declaracao(Linha_Por_Nome(linha));
 }
 
 void Carrega_Declaracao_Corrente(const QSqlQuery &consulta)

@@ -51,14 +51,56 @@ const tpLeiauteFicha Leiaute_Vazio;
 const tpLeiauteFicha *Leiaute_Atual = &Leiaute_Vazio;
 bool Fim_Encontrado = false;    // reading reached a T9 record
 
+// Whether the bytes are plain ASCII (nearly every record), which read the
+// same in Latin-1 and Windows-1252. Asked of Qt's own scan: a loop of ours
+// over every byte costs far more under the fuzz build's instrumentation.
+bool So_Ascii(QByteArrayView bytes)
+{
+    return QtPrivate::isAscii(QLatin1StringView(bytes.data(), bytes.size()));
+}
+
 // One decoder for the run: finding the codec by its name costs more than
 // decoding a record. A single-byte encoding carries no state from one piece
 // to the next.
-QString Decodifica(QByteArrayView bytes)
+QString Decodifica_1252(QByteArrayView bytes)
 {
     static QStringDecoder decodificador("windows-1252");
     decodificador.resetState();
     return decodificador.decode(bytes);
+}
+
+}
+
+// An ASCII piece (nearly every record) reads the same in Windows-1252 and in
+// Latin-1, which Qt decodes without a codec.
+QString Decodifica_Arquivo(QByteArrayView bytes)
+{
+    return So_Ascii(bytes) ? QString::fromLatin1(bytes) : Decodifica_1252(bytes);
+}
+
+namespace {
+
+QString Decodifica(QByteArrayView bytes) { return Decodifica_Arquivo(bytes); }
+
+// A record's window: its own line decoded and blank to the window's width, so
+// that a field past the line's end reads blank. It is written into the last
+// record's window when nothing holds that one any more (records are read one
+// at a time), an ASCII line straight from its bytes, and the blanks are
+// copied from one text made once.
+QString Janela_Do_Registro(QByteArrayView proprio)
+{
+    static const QString brancos(Janela_Registro, u' ');
+    static QString janela(Janela_Registro, Qt::Uninitialized);
+    static QStringDecoder latin1(QStringConverter::Latin1);
+    const bool ascii = So_Ascii(proprio);
+    const QString texto = ascii ? QString() : Decodifica_1252(proprio);
+    const qsizetype n = ascii ? proprio.size() : texto.size();
+    if (n >= Janela_Registro)
+        return ascii ? QString::fromLatin1(proprio) : texto;
+    QChar *destino = janela.data();
+    QChar *fim = ascii ? latin1.appendToBuffer(destino, proprio) : std::copy_n(texto.constData(), n, destino);
+    std::copy_n(brancos.constData(), Janela_Registro - n, fim);
+    return janela;
 }
 
 bool Parado() { return Posicao_Leitura >= Posicao_Parada; }
@@ -302,24 +344,19 @@ int Obtem_IndFicha(const QString &tipo)
     if (!tipo.startsWith(QLatin1Char('R')))
         return 100;
     const int n = tipo.trimmed().size() == 3 ? 2 : 3;
-    const QStringView prefixo = QStringView(tipo).mid(1, n);
-    for (int i = 0; i < int(VarPublica::Fichas_Declaracao.size()); ++i) {
-        const QString &codigo = VarPublica::Fichas_Declaracao[i][1];
-        if (codigo.isEmpty())
-            break;
-        if (!QStringView(codigo).startsWith(prefixo))
-            continue;
-        auto it = Leiautes.find(codigo);
-        if (it == Leiautes.end()) {
-            const auto leiaute = SQLDicFichasDicLinhas(codigo, 1);
-            if (!leiaute)
-                return 100;
-            it = Leiautes.insert(codigo, *leiaute);
-        }
-        Leiaute_Atual = &*it;
-        return i;
+    const int i = Ficha_Com_Prefixo(QStringView(tipo).mid(1, n));
+    if (i < 0)
+        return 100;
+    const QString &codigo = VarPublica::Fichas_Declaracao[i][1];
+    auto it = Leiautes.find(codigo);
+    if (it == Leiautes.end()) {
+        const auto leiaute = SQLDicFichasDicLinhas(codigo, 1);
+        if (!leiaute)
+            return 100;
+        it = Leiautes.insert(codigo, *leiaute);
     }
-    return 100;
+    Leiaute_Atual = &*it;
+    return i;
 }
 
 QString Chave_Registro_TXT(const QString &janela)
@@ -400,11 +437,14 @@ QString Obtem_Registro_TXT()
     // The window ends at the record's own line: what follows belongs to the
     // next record, and a field beyond the line end is blank.
     const QByteArrayView proprio = bytes->first(qMin<qint64>(bytes->size(), *resto + 3));
-    QString janela = Decodifica(proprio).leftJustified(Janela_Registro, QLatin1Char(' '));
+    QString janela = Janela_Do_Registro(proprio);
     Define_Id_Registro(janela);
 
-    const QByteArrayView apos_tipo = bytes->sliced(qMin<qsizetype>(3, bytes->size()));
-    QString linha = Decodifica(apos_tipo.first(std::min<qint64>({apos_tipo.size(), *resto, Janela_Registro - 3})));
+    // The line after its type, read in place in the window (one character a
+    // byte), which outlives it.
+    const qsizetype apos_tipo = qMax<qsizetype>(0, proprio.size() - 3);
+    QString linha = QString::fromRawData(janela.constData() + 3,
+                                         std::min<qint64>({apos_tipo, *resto, Janela_Registro - 3}));
     if (*resto > Janela_Registro - 3 || !F_GravarDeclaracao::TestaCaracterValido(linha, 2)) {
         // A line longer than any record is refused by its length, below.
         if (*resto <= Janela_Registro - 3) {

@@ -57,6 +57,8 @@ inline std::function<void(int)> Mostra_Progresso;
 inline std::function<void()> Atualiza_Pic;
 
 // The record framing.
+// The file's bytes (Windows-1252) as text.
+QString Decodifica_Arquivo(QByteArrayView bytes);
 QString Obtem_Tipo();
 // The line at a position, decoded (at most `maximo` characters from its type
 // on), and the length of the line after its first three characters, up to its

@@ -25,6 +25,9 @@ std::unique_ptr<Schema::Cache> Esquema_Execucao;
 
 // Binds and runs the statement (during a run, the run's own); on a failure
 // it is dropped from the run and the handler asked: true to run it again.
+// The values go to SQLite as they are bound, without a copy each; a
+// statement whose parameters they do not match is bound through bind(),
+// whose run reports the mismatch.
 template <typename Corre>
 bool Repete_Direto(const QString &sql, const QVariantList &valores,
                    const std::function<int(const RuntimeError::Error &)> &trata, Corre corre)
@@ -33,9 +36,15 @@ bool Repete_Direto(const QString &sql, const QVariantList &valores,
         RuntimeError::Error erro;
         {
             const StatementCache::Statement q(Banco::db(), sql);
-            for (int i = 0; i < valores.size(); ++i)
-                q->bind(i, valores[i]);
-            if (corre(*q))
+            bool ligados = !valores.isEmpty();
+            for (int i = 0; ligados && i < valores.size(); ++i)
+                ligados = q->bindValue(i, valores[i]);
+            if (ligados && q->parameterCount() != valores.size())
+                ligados = false;
+            if (!ligados)
+                for (int i = 0; i < valores.size(); ++i)
+                    q->bind(i, valores[i]);
+            if (corre(*q, ligados))
                 return true;
             erro = RuntimeError::fromSql(q->lastError());
         }
@@ -109,8 +118,8 @@ bool Executa_Repetindo(const QString &sql, const QVariantList &valores, const st
 bool Executa_Direto(const QString &sql, const QVariantList &valores,
                     const std::function<int(const RuntimeError::Error &)> &trata, qint64 *rowid)
 {
-    return Repete_Direto(sql, valores, trata, [rowid](PreparedStatement &q) {
-        if (!q.exec())
+    return Repete_Direto(sql, valores, trata, [rowid](PreparedStatement &q, bool ligados) {
+        if (!(ligados ? q.execBound() : q.exec()))
             return false;
         if (rowid)
             *rowid = q.lastInsertId();
@@ -121,8 +130,8 @@ bool Executa_Direto(const QString &sql, const QVariantList &valores,
 bool Consulta_Direta(const QString &sql, const QVariantList &valores, const std::function<void(PreparedStatement &)> &le,
                      const std::function<int(const RuntimeError::Error &)> &trata)
 {
-    return Repete_Direto(sql, valores, trata, [&le](PreparedStatement &q) {
-        if (!q.select())
+    return Repete_Direto(sql, valores, trata, [&le](PreparedStatement &q, bool ligados) {
+        if (!(ligados ? q.selectBound() : q.select()))
             return false;
         le(q);
         q.reset();
@@ -169,6 +178,23 @@ QString Coluna_Ficha(int indice, int coluna)
 
 QString Codigo_Ficha(int indice) { return Coluna_Ficha(indice, 1); }
 QString Tabela_Ficha_Indice(int indice) { return Coluna_Ficha(indice, 3); }
+
+int Ficha_Com_Prefixo(QStringView prefixo)
+{
+    // Asked for every record, over every enabled sheet: an entry whose first
+    // character differs is passed over without the comparison's call.
+    const auto &fichas = VarPublica::Fichas_Declaracao;
+    for (int i = 0; i < int(fichas.size()); ++i) {
+        const QString &codigo = fichas[i][1];
+        if (codigo.isEmpty())
+            break;
+        if (!prefixo.isEmpty() && codigo.front() != prefixo.front())
+            continue;
+        if (QStringView(codigo).startsWith(prefixo))
+            return i;
+    }
+    return -1;
+}
 
 QString Consulta_Codigo(const QString &tabela, const QString &coluna, const QVariant &valor, const QString &campo)
 {

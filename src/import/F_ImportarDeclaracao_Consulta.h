@@ -49,6 +49,9 @@ qint64 Conta_Linhas(const QString &sql, const QVariantList &valores);
 // (VarPublica::Fichas_Declaracao); empty for index 100 (no enabled sheet).
 QString Codigo_Ficha(int indice);
 QString Tabela_Ficha_Indice(int indice);
+// The first entry of the enabled sheets whose code begins with a prefix ("09"
+// finds "09A"); -1 when none does.
+int Ficha_Com_Prefixo(QStringView prefixo);
 
 // The trimmed field of the first row of a code table where a column holds a
 // value; "" when none.

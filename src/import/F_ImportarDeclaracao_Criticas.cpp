@@ -69,8 +69,10 @@ QString Texto_Consulta(const QString &colunas, const QString &tabela, const QLis
     sql += tabela;
     sql += u'"';
     valores.reserve(condicoes.size());
+    const QStringList &nomes = Colunas(tabela);
     for (const Condicao &c : condicoes) {
-        if (!Colunas(tabela).contains(c.coluna, Qt::CaseInsensitive))
+        // A name as the schema writes it is found without folding case.
+        if (!nomes.contains(c.coluna) && !nomes.contains(c.coluna, Qt::CaseInsensitive))
             Levanta(RuntimeError::ItemNotFound, QStringLiteral("Campo inexistente: %1.%2").arg(tabela, c.coluna));
         sql += valores.isEmpty() ? QStringView(u" WHERE \"") : QStringView(u" AND \"");
         sql += c.coluna;
@@ -88,7 +90,6 @@ QString Texto_Consulta(const QString &colunas, const QString &tabela, const QLis
 void Consulta_Direta(const QString &colunas, const QString &tabela, const QList<Condicao> &condicoes,
                      const QString &resto, const std::function<void(PreparedStatement &)> &le)
 {
-    Colunas(tabela);
     QVariantList valores;
     const QString sql = Texto_Consulta(colunas, tabela, condicoes, resto, valores);
     std::optional<RuntimeError::Error> falha;

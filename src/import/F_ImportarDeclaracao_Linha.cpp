@@ -44,6 +44,10 @@ struct tpEsquema
     QString atualiza_sem_chave;
 };
 QHash<QString, tpEsquema> Esquemas;
+// The INSERT of a row of a table in the schema's column order, by which of its
+// values are null (a byte per column, 1 for a null): the rows of a list share
+// a few such patterns, and its text is made once for each during a run.
+QHash<QString, QHash<QByteArray, QString>> Insercoes;
 
 // Outside a run the answer is read again each time: a copy is kept by the
 // caller, not a reference, when it asks again before it is done.
@@ -109,7 +113,11 @@ QStringList Colunas_Seguras(const tpLinha &linha)
 
 }
 
-void Esquece_Esquema() { Esquemas.clear(); }
+void Esquece_Esquema()
+{
+    Esquemas.clear();
+    Insercoes.clear();
+}
 
 int Trata_Falha(const RuntimeError::Error &erro)
 {
@@ -198,34 +206,53 @@ bool Grava_Linha(tpLinha &linha)
         return Executa_Direto(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(tabela, atribuicoes.join(u", ")),
                               valores, Trata_Falha);
     }
-    QString colunas, marcas;
-    colunas.reserve(24 * nomes.size());
-    marcas.reserve(3 * nomes.size());
     QVariantList valores;
     valores.reserve(nomes.size());
+    QByteArray nulos(nomes.size(), '\0');
     for (int i = 0; i < nomes.size(); ++i) {
-        if (linha.registro.isNull(i))
-            continue;
-        if (!valores.isEmpty()) {
-            colunas += u", ";
-            marcas += u", ";
-        }
-        colunas += nomes[i];
-        marcas += u'?';
-        valores << linha.registro.valor(i);
+        const QVariant &valor = linha.registro.valor(i);
+        if (valor.isNull())
+            nulos[i] = 1;
+        else
+            valores << valor;
     }
+    const auto monta = [&] {
+        QString colunas, marcas;
+        colunas.reserve(24 * nomes.size());
+        marcas.reserve(3 * nomes.size());
+        for (int i = 0; i < nomes.size(); ++i) {
+            if (nulos[i])
+                continue;
+            if (!marcas.isEmpty()) {
+                colunas += u", ";
+                marcas += u", ";
+            }
+            colunas += nomes[i];
+            marcas += u'?';
+        }
+        QString sql;
+        sql.reserve(32 + tabela.size() + colunas.size() + marcas.size());
+        sql += u"INSERT INTO ";
+        sql += tabela;
+        if (valores.isEmpty()) {
+            sql += u" DEFAULT VALUES";
+        } else {
+            sql += u" (";
+            sql += colunas;
+            sql += u") VALUES (";
+            sql += marcas;
+            sql += u')';
+        }
+        return sql;
+    };
     QString sql;
-    sql.reserve(32 + tabela.size() + colunas.size() + marcas.size());
-    sql += u"INSERT INTO ";
-    sql += tabela;
-    if (valores.isEmpty()) {
-        sql += u" DEFAULT VALUES";
+    if (Em_Importacao && nomes == esquema.colunas_seguras) {
+        QString &guardada = Insercoes[linha.tabela][nulos];
+        if (guardada.isEmpty())
+            guardada = monta();
+        sql = guardada;
     } else {
-        sql += u" (";
-        sql += colunas;
-        sql += u") VALUES (";
-        sql += marcas;
-        sql += u')';
+        sql = monta();
     }
     if (!Executa_Direto(sql, valores, Trata_Falha, &linha.rowid))
         return false;

@@ -251,15 +251,7 @@ tpDecisao Decide(int ficha)
 // record's sheet (the type "R68" any sheet 68, "R68A" that one).
 bool Habilitada_Na_Arvore(const QString &tipo)
 {
-    const QStringView prefixo = QStringView(tipo).mid(1, tipo.size() == 3 ? 2 : 3);
-    for (const auto &entrada : VarPublica::Fichas_Declaracao) {
-        const QString &codigo = entrada[1];
-        if (codigo.isEmpty())
-            break;
-        if (QStringView(codigo).startsWith(prefixo))
-            return true;
-    }
-    return false;
+    return Ficha_Com_Prefixo(QStringView(tipo).mid(1, tipo.size() == 3 ? 2 : 3)) >= 0;
 }
 
 // The refusals that follow from the declaration's options alone; the others

@@ -358,6 +358,30 @@ bool PreparedStatement::select()
     primeira = -1;
     if (!liga())
         return false;
+    return primeiroPasso();
+}
+
+bool PreparedStatement::selectBound()
+{
+    primeira = -1;
+    if (!comando || !pronto) {
+        erro = QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError);
+        return false;
+    }
+    pronto = false;
+    if (erro.isValid())
+        erro = QSqlError();
+    return primeiroPasso();
+}
+
+int PreparedStatement::parameterCount() const
+{
+    return comando ? sqlite3_bind_parameter_count(comando) : -1;
+}
+
+// A query's first step, read as QSqlQuery reads it.
+bool PreparedStatement::primeiroPasso()
+{
     const int r = sqlite3_step(comando);
     if (r != SQLITE_ROW && r != SQLITE_DONE) {
         erro = erroDe(r, QStringLiteral("Unable to fetch row"));

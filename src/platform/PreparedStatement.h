@@ -57,6 +57,11 @@ public:
     // Runs the statement with the values bound in place, as exec() runs it
     // with the values of bind(); the values stay bound for the next run.
     bool execBound();
+    // Runs a query with the values bound in place, as select() runs it with
+    // the values of bind(); the values stay bound for the next run.
+    bool selectBound();
+    // The statement's parameters; -1 when it is not prepared yet.
+    int parameterCount() const;
     // Runs the statement with its bound values, then clears them. False on a
     // failure, with lastError() as the Qt driver reports it.
     bool exec();
@@ -118,6 +123,7 @@ private:
     bool liga();
     bool emLigacao();
     bool passo();
+    bool primeiroPasso();
     QSqlError erroDe(int codigo, const QString &contexto) const;
 
     QSqlDatabase banco;

@@ -28,11 +28,22 @@ StatementCache::~StatementCache()
         abertos().remove(conexao);
 }
 
+StatementCache::Entrada &StatementCache::entrada(const QString &sql)
+{
+    const auto conhecida = porEndereco.find(sql.constData());
+    if (conhecida != porEndereco.end() && conhecida->second.first->size() == sql.size())
+        return *conhecida->second.second;
+    auto &[texto, entrada] = *comandos.try_emplace(sql).first;
+    if (texto.constData() == sql.constData() && !sql.isEmpty())
+        porEndereco[texto.constData()] = {&texto, &entrada};
+    return entrada;
+}
+
 StatementCache::Statement::Statement(const QSqlDatabase &db, const QString &sql)
 {
     StatementCache *cache = abertos().value(db.connectionName());
     if (cache) {
-        Entrada &entrada = cache->comandos[sql];
+        Entrada &entrada = cache->entrada(sql);
         if (!entrada.ocupado) {
             if (!entrada.comando)
                 entrada.comando = std::make_unique<PreparedStatement>(db, sql);
@@ -60,6 +71,8 @@ void StatementCache::forget(const QSqlDatabase &db, const QString &sql)
     if (!cache)
         return;
     const auto it = cache->comandos.find(sql);
-    if (it != cache->comandos.end() && !it->second.ocupado)
+    if (it != cache->comandos.end() && !it->second.ocupado) {
+        cache->porEndereco.erase(it->first.constData());
         cache->comandos.erase(it);
+    }
 }

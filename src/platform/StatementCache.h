@@ -54,7 +54,16 @@ private:
         bool ocupado = false;
     };
 
+    // The entry of a text, found by its hash, or by the address of its
+    // characters when the caller passes the very text the cache keeps (a
+    // literal, a text kept by the caller): hashing and comparing a long
+    // statement's text costs more than a small statement's run.
+    Entrada &entrada(const QString &sql);
+
     QString conexao;
     bool registrado = false;
     std::unordered_map<QString, Entrada> comandos;
+    // By the address of a kept text's characters, which cannot change or be
+    // freed while the cache keeps the text.
+    std::unordered_map<const QChar *, std::pair<const QString *, Entrada *>> porEndereco;
 };

@@ -5,6 +5,7 @@
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
+#include "platform/ValueRow.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -163,6 +164,39 @@ private slots:
             QCOMPARE(d.*tpDeclaracao::Respostas[slot], colunas[tpDeclaracao::Colunas_Respostas[slot]].toString());
         QCOMPARE(d.In_Inovacao_Tecnologica, QString("1"));
         QCOMPARE(d.In_Capacitacao_Informatica, QString("0"));
+    }
+
+    // The import hands the row as values under their names: it loads as the
+    // record does, also with names in another case, and with a name twice
+    // (the first column of the name counts).
+    void a_row_of_values_loads_as_the_record_does()
+    {
+        const int chave = insere("DECLARACAO", declaracaoCompleta());
+        carregaDeclaracao(chave);
+        const tpDeclaracao doRegistro = Declaracao_Corrente;
+        const QSqlRecord registro = linha("DECLARACAO", "In_Declaracao", chave)->record();
+
+        Limpa_Declaracao_Corrente();
+        Carrega_Declaracao_Corrente(ValueRow(registro));
+        QVERIFY(Declaracao_Corrente == doRegistro);
+
+        QStringList nomes;
+        QList<QVariant> valores;
+        for (int i = 0; i < registro.count(); ++i) {
+            nomes << registro.fieldName(i).toLower();
+            valores << registro.value(i);
+        }
+        Limpa_Declaracao_Corrente();
+        Carrega_Declaracao_Corrente(ValueRow(nomes, valores));
+        QVERIFY(Declaracao_Corrente == doRegistro);
+
+        nomes.prepend(QStringLiteral("Nu_CNPJ"));
+        valores.prepend(QStringLiteral("99888777000100"));
+        nomes.append(QStringLiteral("Nu_CNPJ"));
+        valores.append(QStringLiteral("55444333000122"));
+        Limpa_Declaracao_Corrente();
+        Carrega_Declaracao_Corrente(ValueRow(nomes, valores));
+        QCOMPARE(Declaracao_Corrente.Nu_CNPJ, QString("99888777000100"));
     }
 
     void nulls_load_as_blanks_and_zeros()

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QSqlQuery>
+#include <QStringDecoder>
 #include <QTest>
 
 using namespace F_ImportarDeclaracao;
@@ -134,6 +135,23 @@ private slots:
     {
         VarPublica::Ano_Exercicio = QStringLiteral("2011");
         VarPublica::Ano_Calendario = QStringLiteral("2010");
+    }
+
+    // The file's text read as Windows-1252, byte by byte and in a whole
+    // record mixing plain, accented and 0x80-0x9F bytes ("€", "Œ", quotes).
+    void decodificacao_windows_1252()
+    {
+        QStringDecoder codec("windows-1252");
+        for (int b = 0; b < 256; ++b) {
+            const char c = char(b);
+            codec.resetState();
+            QCOMPARE(Decodifica_Arquivo(QByteArrayView(&c, 1)), codec.decode(QByteArrayView(&c, 1)));
+        }
+        const QString texto = QStringLiteral("R02 AÇÃO São Paulo € “Œ” ‰ fim");
+        QCOMPARE(Decodifica_Arquivo(Arquivo_Importacao::Windows1252(texto)), texto);
+        QCOMPARE(Decodifica_Arquivo(Arquivo_Importacao::Windows1252(QStringLiteral("Razão Social ÁÉÍÓÚ ü"))),
+                 QStringLiteral("Razão Social ÁÉÍÓÚ ü"));
+        QVERIFY(Decodifica_Arquivo(QByteArrayView()).isEmpty());
     }
 
     // Every file refused at its opening leaves the database as it was.

@@ -103,6 +103,40 @@ private slots:
         QCOMPARE(guardado(q.lastInsertId()).second, QString("'R19'"));
     }
 
+    // A query bound in place finds what select() finds with the same values;
+    // a run must be bound again before it runs.
+    void a_query_bound_in_place_reads_as_select_reads()
+    {
+        QSqlQuery(db).exec(QString::fromUtf8("INSERT INTO t VALUES (1, 'ação', 12, 3.25), (2, 'b', 13, NULL)"));
+        PreparedStatement q(db, "SELECT texto FROM t WHERE numero = ? AND texto <> ?");
+        QCOMPARE(q.parameterCount(), -1);
+        const QList<std::pair<QVariantList, QStringList>> casos{
+            {{12, ""}, {QString::fromUtf8("ação")}},
+            {{QString("13"), "x"}, {"b"}},
+            {{99, "x"}, {}},
+            {{12, QString::fromUtf8("ação")}, {}},
+        };
+        for (const auto &[valores, esperado] : casos) {
+            QStringList porSelect, emLugar;
+            for (int i = 0; i < valores.size(); ++i)
+                q.bind(i, valores[i]);
+            QVERIFY(q.select());
+            while (q.next())
+                porSelect << q.text(0);
+            for (int i = 0; i < valores.size(); ++i)
+                QVERIFY(q.bindValue(i, valores[i]));
+            QCOMPARE(q.parameterCount(), 2);
+            QVERIFY(q.selectBound());
+            while (q.next())
+                emLugar << q.text(0);
+            QCOMPARE(porSelect, esperado);
+            QCOMPARE(emLugar, esperado);
+        }
+        QVERIFY(!q.selectBound());
+        QCOMPARE(q.lastError().databaseText(), QString());
+        QVERIFY(q.lastError().isValid());
+    }
+
     void rows_are_read_as_qsqlquery_reads_them()
     {
         QSqlQuery(db).exec(QString::fromUtf8(

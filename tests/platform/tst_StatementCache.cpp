@@ -95,6 +95,42 @@ private slots:
         QCOMPARE(lidas, QList<int>({1, 2, 3}));
     }
 
+    // A text is the same statement whether the caller passes the text the
+    // cache keeps or an equal one made again; texts made and dropped one
+    // after another never get each other's statement, nor does a text the
+    // cache forgot.
+    void each_text_gets_its_own_statement()
+    {
+        QVERIFY(insere(7));
+        const StatementCache cache(db);
+        const auto primeiro = [this](const QString &sql) {
+            const StatementCache::Statement q(db, sql);
+            return q->select() && q->next() ? q->integer(0) : -1;
+        };
+        const QString guardado = QStringLiteral("SELECT n FROM t");
+        const PreparedStatement *comando = nullptr;
+        {
+            const StatementCache::Statement q(db, guardado);
+            comando = &*q;
+        }
+        {
+            const StatementCache::Statement q(db, guardado);
+            QCOMPARE(&*q, comando);
+        }
+        {
+            const StatementCache::Statement q(db, QStringLiteral("SELECT %1 FROM t").arg(QStringLiteral("n")));
+            QCOMPARE(&*q, comando);
+        }
+        for (int volta = 0; volta < 2; ++volta)
+            for (int n = 1; n <= 4; ++n)
+                QCOMPARE(primeiro(QStringLiteral("SELECT %1 FROM t").arg(n * 10 + volta)), n * 10 + volta);
+        QCOMPARE(primeiro(guardado), 7);
+        StatementCache::forget(db, guardado);
+        QVERIFY(insere(8));
+        QCOMPARE(primeiro(QStringLiteral("SELECT max(n) FROM t")), 8);
+        QCOMPARE(primeiro(guardado), 7);
+    }
+
     void rows_affected_are_those_qsqlquery_gives()
     {
         for (int n : {1, 1, 2})

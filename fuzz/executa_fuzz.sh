@@ -22,8 +22,15 @@ cmake -S "$raiz" -B "$build" -G Ninja -DKOVA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang+
 cmake --build "$build" --target "$alvo" -j "${KOVA_FUZZ_JOBS:-4}"
 
 # libFuzzer adds what it finds to the folder it is given: the seeds stay as they are.
-trabalho="$(mktemp -d)"
-trap 'rm -rf "$trabalho"' EXIT
+# KOVA_FUZZ_CORPUS names a new folder to work in and keep (to replay the corpus
+# later, e.g. with another build: <target> -runs=0 <folder>).
+if [ -n "${KOVA_FUZZ_CORPUS:-}" ]; then
+    trabalho="$KOVA_FUZZ_CORPUS"
+    mkdir "$trabalho"
+else
+    trabalho="$(mktemp -d)"
+    trap 'rm -rf "$trabalho"' EXIT
+fi
 cp -r "$raiz/fuzz/corpus/$corpus/." "$trabalho/"
 mkdir -p "$build/crashes"
 "$build/fuzz/$alvo" -max_total_time="$segundos" -max_len=100000 -print_final_stats=1 \

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -63,6 +64,22 @@ QString textoDosBytes(QByteArrayView bytes)
 bool naPagina(QChar c)
 {
     return byteNaPagina(c.unicode()) >= 0;
+}
+
+namespace {
+
+// The byte-at-a-time table of the reflected polynomial 0xEDB88320.
+constexpr auto Tabela_Crc32 = [] {
+    std::array<quint32, 256> tabela{};
+    for (quint32 n = 0; n < 256; ++n) {
+        quint32 c = n;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        tabela[n] = c;
+    }
+    return tabela;
+}();
+
 }
 
 #ifdef KOVA_CRC32_CLMUL
@@ -152,6 +169,14 @@ quint32 Crc32(quint32 inicial, QByteArrayView bytes)
         resta -= blocos;
     }
 #endif
+    // A short piece (a record's last bytes, a check value's digits) a byte at
+    // a time; zlib's setup costs more than such a piece.
+    if (resta < 64) {
+        quint32 registro = ~inicial;
+        for (const Bytef *fim = dados + resta; dados != fim; ++dados)
+            registro = Tabela_Crc32[(registro ^ *dados) & 0xFF] ^ (registro >> 8);
+        return ~registro;
+    }
     // zlib takes the length as a 32-bit count: a longer buffer goes in pieces.
     uLong valor = inicial;
     while (resta > 0) {

@@ -237,6 +237,27 @@ private:
 // running value carried over the record and its check value.
 //
 // Both CRCs run over the same record from different starting values, and a
+// The ten decimal digits of a value, zeros on the left, two at a time from a
+// table of the hundred pairs.
+template<typename Caractere>
+void Dez_Digitos_Em(Caractere *digitos, quint32 valor)
+{
+    static constexpr auto pares = [] {
+        std::array<char, 200> tabela{};
+        for (int n = 0; n < 100; ++n) {
+            tabela[2 * n] = char('0' + n / 10);
+            tabela[2 * n + 1] = char('0' + n % 10);
+        }
+        return tabela;
+    }();
+    for (int i = 8; i >= 0; i -= 2) {
+        const quint32 par = valor % 100;
+        valor /= 100;
+        digitos[i] = Caractere(pares[2 * par]);
+        digitos[i + 1] = Caractere(pares[2 * par + 1]);
+    }
+}
+
 // CRC is linear in its starting value: the running one is the record's own
 // CRC corrected by the two starting values' difference carried through as
 // many bytes as the record has (Transporte_CRC, kept for every length met: a
@@ -256,12 +277,8 @@ void Acrescenta_Hash10(QByteArray &linha, quint32 &valorAcumulado)
         ultimoTamanho = linha.size();
     }
     const quint32 corrido = (*ultimo)(Inicial_Hash_Registro ^ valorAcumulado) ^ proprio;
-    quint32 hash = proprio;
     char digitos[10];
-    for (int i = 9; i >= 0; --i) {
-        digitos[i] = char('0' + hash % 10);
-        hash /= 10;
-    }
+    Dez_Digitos_Em(digitos, proprio);
     // Appended in the room the record keeps for it.
     const qsizetype tamanho = linha.size();
     linha.resize(tamanho + 10);
@@ -274,11 +291,7 @@ void Acrescenta_Hash10(QByteArray &linha, quint32 &valorAcumulado)
 void Escreve_Dez_Digitos(QString &texto, quint32 valor)
 {
     texto.resize(10);
-    QChar *digitos = texto.data();
-    for (int i = 9; i >= 0; --i) {
-        digitos[i] = QChar(char16_t(u'0' + valor % 10));
-        valor /= 10;
-    }
+    Dez_Digitos_Em(reinterpret_cast<char16_t *>(texto.data()), valor);
 }
 
 RuntimeError::Error Erro_Do_Dispositivo(const QIODevice &dispositivo, int codigoSistema = 0)

@@ -233,10 +233,6 @@ private:
     quint32 tabelas[4][256];
 };
 
-// The record's check value (CalcHash10_Bytes) written after it, and the
-// running value carried over the record and its check value.
-//
-// Both CRCs run over the same record from different starting values, and a
 // The ten decimal digits of a value, zeros on the left, two at a time from a
 // table of the hundred pairs.
 template<typename Caractere>
@@ -258,6 +254,10 @@ void Dez_Digitos_Em(Caractere *digitos, quint32 valor)
     }
 }
 
+// The record's check value (CalcHash10_Bytes) and the line end written after
+// it, and the running value carried over the record and its check value.
+//
+// Both CRCs run over the same record from different starting values, and a
 // CRC is linear in its starting value: the running one is the record's own
 // CRC corrected by the two starting values' difference carried through as
 // many bytes as the record has (Transporte_CRC, kept for every length met: a
@@ -279,10 +279,13 @@ void Acrescenta_Hash10(QByteArray &linha, quint32 &valorAcumulado)
     const quint32 corrido = (*ultimo)(Inicial_Hash_Registro ^ valorAcumulado) ^ proprio;
     char digitos[10];
     Dez_Digitos_Em(digitos, proprio);
-    // Appended in the room the record keeps for it.
+    // Appended with the line end in the room the record keeps for them.
     const qsizetype tamanho = linha.size();
-    linha.resize(tamanho + 10);
-    std::memcpy(linha.data() + tamanho, digitos, 10);
+    linha.resize(tamanho + 12);
+    char *fim = linha.data() + tamanho;
+    std::memcpy(fim, digitos, 10);
+    fim[10] = '\r';
+    fim[11] = '\n';
     valorAcumulado = CheckValue::Crc32(corrido, QByteArrayView(digitos, 10));
 }
 
@@ -465,17 +468,13 @@ bool Arquivo_Entrega::Grava_Bytes(QByteArray &linha, int tamanhoEsperado, QByteA
     VarPublica::Rotina_Corrente = QStringLiteral("(Grava_Registro_QTA)");
     quint32 valor = Valor_Acumulado;
     Acrescenta_Hash10(linha, valor);
-    if (Tamanho_Conferido(linha) && linha.size() + 2 != tamanhoEsperado) {
+    if (Tamanho_Conferido(linha) && linha.size() != tamanhoEsperado) {
         show(QStringLiteral(" Registro ") + QLatin1String(linha.left(3)) + QStringLiteral(" com tamanho inválido.\r=>  ")
-                 + QString::number(tamanhoEsperado) + QStringLiteral(" x ") + QString::number(linha.size() + 2),
+                 + QString::number(tamanhoEsperado) + QStringLiteral(" x ") + QString::number(linha.size()),
              vbCritical);
         return false;
     }
 
-    const qsizetype tamanho = linha.size();
-    linha.resize(tamanho + 2);
-    linha[tamanho] = '\r';
-    linha[tamanho + 1] = '\n';
     if (!Grava_Na_Posicao(Posicao_Gravacao, linha))
         return false;
     Posicao_Gravacao += linha.size();

@@ -233,8 +233,29 @@ private:
     quint32 tabelas[4][256];
 };
 
-// The record's check value (CalcHash10_Bytes) written after it, and the
-// running value carried over the record and its check value.
+// The ten decimal digits of a value, zeros on the left, two at a time from a
+// table of the hundred pairs.
+template<typename Caractere>
+void Dez_Digitos_Em(Caractere *digitos, quint32 valor)
+{
+    static constexpr auto pares = [] {
+        std::array<char, 200> tabela{};
+        for (int n = 0; n < 100; ++n) {
+            tabela[2 * n] = char('0' + n / 10);
+            tabela[2 * n + 1] = char('0' + n % 10);
+        }
+        return tabela;
+    }();
+    for (int i = 8; i >= 0; i -= 2) {
+        const quint32 par = valor % 100;
+        valor /= 100;
+        digitos[i] = Caractere(pares[2 * par]);
+        digitos[i + 1] = Caractere(pares[2 * par + 1]);
+    }
+}
+
+// The record's check value (CalcHash10_Bytes) and the line end written after
+// it, and the running value carried over the record and its check value.
 //
 // Both CRCs run over the same record from different starting values, and a
 // CRC is linear in its starting value: the running one is the record's own
@@ -256,16 +277,15 @@ void Acrescenta_Hash10(QByteArray &linha, quint32 &valorAcumulado)
         ultimoTamanho = linha.size();
     }
     const quint32 corrido = (*ultimo)(Inicial_Hash_Registro ^ valorAcumulado) ^ proprio;
-    quint32 hash = proprio;
     char digitos[10];
-    for (int i = 9; i >= 0; --i) {
-        digitos[i] = char('0' + hash % 10);
-        hash /= 10;
-    }
-    // Appended in the room the record keeps for it.
+    Dez_Digitos_Em(digitos, proprio);
+    // Appended with the line end in the room the record keeps for them.
     const qsizetype tamanho = linha.size();
-    linha.resize(tamanho + 10);
-    std::memcpy(linha.data() + tamanho, digitos, 10);
+    linha.resize(tamanho + 12);
+    char *fim = linha.data() + tamanho;
+    std::memcpy(fim, digitos, 10);
+    fim[10] = '\r';
+    fim[11] = '\n';
     valorAcumulado = CheckValue::Crc32(corrido, QByteArrayView(digitos, 10));
 }
 
@@ -274,11 +294,7 @@ void Acrescenta_Hash10(QByteArray &linha, quint32 &valorAcumulado)
 void Escreve_Dez_Digitos(QString &texto, quint32 valor)
 {
     texto.resize(10);
-    QChar *digitos = texto.data();
-    for (int i = 9; i >= 0; --i) {
-        digitos[i] = QChar(char16_t(u'0' + valor % 10));
-        valor /= 10;
-    }
+    Dez_Digitos_Em(reinterpret_cast<char16_t *>(texto.data()), valor);
 }
 
 RuntimeError::Error Erro_Do_Dispositivo(const QIODevice &dispositivo, int codigoSistema = 0)
@@ -452,17 +468,13 @@ bool Arquivo_Entrega::Grava_Bytes(QByteArray &linha, int tamanhoEsperado, QByteA
     VarPublica::Rotina_Corrente = QStringLiteral("(Grava_Registro_QTA)");
     quint32 valor = Valor_Acumulado;
     Acrescenta_Hash10(linha, valor);
-    if (Tamanho_Conferido(linha) && linha.size() + 2 != tamanhoEsperado) {
+    if (Tamanho_Conferido(linha) && linha.size() != tamanhoEsperado) {
         show(QStringLiteral(" Registro ") + QLatin1String(linha.left(3)) + QStringLiteral(" com tamanho inválido.\r=>  ")
-                 + QString::number(tamanhoEsperado) + QStringLiteral(" x ") + QString::number(linha.size() + 2),
+                 + QString::number(tamanhoEsperado) + QStringLiteral(" x ") + QString::number(linha.size()),
              vbCritical);
         return false;
     }
 
-    const qsizetype tamanho = linha.size();
-    linha.resize(tamanho + 2);
-    linha[tamanho] = '\r';
-    linha[tamanho + 1] = '\n';
     if (!Grava_Na_Posicao(Posicao_Gravacao, linha))
         return false;
     Posicao_Gravacao += linha.size();

@@ -5,6 +5,8 @@
 #include <QStringEncoder>
 #include <QTest>
 
+#include <zlib.h>
+
 using namespace CheckValue;
 
 class tst_CheckValue : public QObject
@@ -34,6 +36,36 @@ private slots:
         QCOMPARE(Crc32(Crc32(0, QStringView(u"1234")), QStringView(u"56789")), quint32(3421780262u));
         // Order matters: the same pieces fed the other way round differ.
         QVERIFY(Crc32(Crc32(0, QStringView(u"56789")), QStringView(u"1234")) != quint32(3421780262u));
+    }
+
+    // Long buffers take a faster road (16-byte blocks): every length around
+    // its edges, from several running values and alignments, gives zlib's value.
+    void crc32_of_any_length_is_zlibs()
+    {
+        QByteArray dados(1200, Qt::Uninitialized);
+        quint32 semente = 12345;
+        for (char &b : dados) {
+            semente = semente * 1103515245u + 12345u;
+            b = char(semente >> 16);
+        }
+        const quint32 iniciais[] = {0, 0x3C4A26C7u, 0xFFFFFFFFu};
+        for (int inicio : {0, 1, 7}) {
+            for (int n = 0; n + inicio <= dados.size(); n += (n < 300 ? 1 : 37)) {
+                const QByteArrayView pedaco(dados.constData() + inicio, n);
+                for (quint32 inicial : iniciais) {
+                    const auto esperado = quint32(
+                        crc32(inicial, reinterpret_cast<const Bytef *>(pedaco.data()), uInt(pedaco.size())));
+                    if (Crc32(inicial, pedaco) != esperado)
+                        QFAIL(qPrintable(QStringLiteral("length %1 from offset %2, start %3").arg(n).arg(inicio).arg(inicial)));
+                }
+            }
+        }
+        // All zeros and all ones, where a folding constant's slip shows at once.
+        for (char b : {char(0), char(0xFF)}) {
+            const QByteArray iguais(1024 + 13, b);
+            QCOMPARE(Crc32(0, QByteArrayView(iguais)),
+                     quint32(crc32(0, reinterpret_cast<const Bytef *>(iguais.constData()), uInt(iguais.size()))));
+        }
     }
 
     void ten_digits()

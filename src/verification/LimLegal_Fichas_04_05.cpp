@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSqlError>
 
+#include <memory>
 #include <optional>
 
 namespace LimLegal {
@@ -59,6 +60,26 @@ void Verifica_Resposta(const QString &codigo, const std::function<Valor()> &soma
 
 // ---- Against sheets 44 and 45 (once) -------------------------------------------------------
 
+// The rows of a list of the declaration, of one sheet where condicaoFicha
+// names it, read through SQLite itself (a list holds up to 999 rows): the
+// columns named as the schema names them. A failing database is raised.
+std::unique_ptr<PreparedStatement> Consulta_Somas_Lista(const QSqlDatabase &db, const QString &nomeTabela,
+                                                        const QStringList &colunas, const QString &condicaoFicha)
+{
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE In_Declaracao = ?").arg(colunas.join(u','), nomeTabela);
+    QVariantList valores{Declaracao().In_Declaracao};
+    if (!condicaoFicha.isEmpty()) {
+        sql += QStringLiteral(" AND In_Ficha = ?");
+        valores << condicaoFicha;
+    }
+    auto q = std::make_unique<PreparedStatement>(db, sql);
+    for (int i = 0; i < valores.size(); ++i)
+        q->bind(i, valores[i]);
+    if (!q->select())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q->lastError()));
+    return q;
+}
+
 // The amounts of the rows of a list of the home country, or of the other
 // countries. "Brasil" is compared without regard to case: the lists store the
 // name as the country table has it ("BRASIL").
@@ -78,18 +99,8 @@ Valor Le_Soma_Lista(int ficha, const QStringList &campos, const QString &condica
                 {RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente: %1.%2").arg(tabela, coluna)});
         coluna = segura;
     }
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE In_Declaracao = ?").arg(colunas.join(u','), nomeTabela);
-    QVariantList valores{Declaracao().In_Declaracao};
-    if (!condicaoFicha.isEmpty()) {
-        sql += QStringLiteral(" AND In_Ficha = ?");
-        valores << condicaoFicha;
-    }
-    // Read through SQLite itself: a list holds up to 999 rows.
-    PreparedStatement q(db, sql);
-    for (int i = 0; i < valores.size(); ++i)
-        q.bind(i, valores[i]);
-    if (!q.select())
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    const auto consulta = Consulta_Somas_Lista(db, nomeTabela, colunas, condicaoFicha);
+    PreparedStatement &q = *consulta;
     Valor total;
     while (q.next()) {
         // A row without a country is neither of the home country nor of another.
@@ -131,17 +142,8 @@ std::optional<Somas_Dos_Lados> Le_Somas_Dos_Lados(int ficha, const QStringList &
         if (coluna.isEmpty())
             return std::nullopt;
     }
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE In_Declaracao = ?").arg(colunas.join(u','), nomeTabela);
-    QVariantList valores{Declaracao().In_Declaracao};
-    if (!condicaoFicha.isEmpty()) {
-        sql += QStringLiteral(" AND In_Ficha = ?");
-        valores << condicaoFicha;
-    }
-    PreparedStatement q(db, sql);
-    for (int i = 0; i < valores.size(); ++i)
-        q.bind(i, valores[i]);
-    if (!q.select())
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    const auto consulta = Consulta_Somas_Lista(db, nomeTabela, colunas, condicaoFicha);
+    PreparedStatement &q = *consulta;
     Somas_Dos_Lados somas{Valor(), Valor()};
     while (q.next()) {
         // A row without a country is neither of the home country nor of another.

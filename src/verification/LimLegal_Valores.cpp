@@ -171,6 +171,17 @@ bool Posiciona_Mes(const Registros_Ficha &rs)
     return rs.Mensal() && rs.Tem_Periodo(Mes_Atual);
 }
 
+Valor Quantia_Armazenada(const QVariant &v)
+{
+    if (v.isNull())
+        return Valor();
+    const int tipo = v.typeId();
+    const bool numero = tipo == QMetaType::Double || tipo == QMetaType::LongLong || tipo == QMetaType::Int;
+    if (!numero && v.toString().trimmed().isEmpty())
+        return Valor();
+    return Valor::deDouble(v.toDouble());
+}
+
 Valor Valor_Linha(const Registros_Ficha &rs, int linha, int coluna, std::optional<int> trimestre)
 {
     if (rs.Tabela().isEmpty())
@@ -180,15 +191,7 @@ Valor Valor_Linha(const Registros_Ficha &rs, int linha, int coluna, std::optiona
     const int i = rs.Procura(periodo, coluna);
     if (i < 0)
         return Valor();
-    // A number read from the row is never blank: only a text is looked at.
-    const QVariant &v = rs.Campo(i, campo);
-    if (v.isNull())
-        return Valor();
-    const int tipo = v.typeId();
-    const bool numero = tipo == QMetaType::Double || tipo == QMetaType::LongLong || tipo == QMetaType::Int;
-    if (!numero && v.toString().trimmed().isEmpty())
-        return Valor();
-    return Valor::deDouble(v.toDouble());
+    return Quantia_Armazenada(rs.Campo(i, campo));
 }
 
 QVariant Valor_Campo(const Registros_Ficha &rs, const QString &campo, int coluna,

@@ -13,23 +13,6 @@
 
 namespace F_VerificarPendencia {
 
-namespace {
-
-// An amount field as the lists' checks read it: Null or a blank text is 0. A
-// number read from the row is never blank: only a text is looked at.
-Valor Quantia_Lida(const QVariant &v)
-{
-    if (v.isNull())
-        return Valor();
-    const int tipo = v.typeId();
-    const bool numero = tipo == QMetaType::Double || tipo == QMetaType::LongLong || tipo == QMetaType::Int;
-    if (!numero && v.toString().trimmed().isEmpty())
-        return Valor();
-    return Valor::deDouble(v.toDouble());
-}
-
-}
-
 Leitura_Lista::Leitura_Lista(int ficha, const QString &codigoFicha, const QString &ordem)
 {
     if (Tabela_Ficha_Segura(ficha).isEmpty())
@@ -87,7 +70,7 @@ Valor Leitura_Lista::Quantia(int coluna) const
     QByteArrayView texto;
     double numero = 0;
     if (consulta->utf8(coluna, texto) || !consulta->real(coluna, numero))
-        return Quantia_Lida(consulta->value(coluna));
+        return LimLegal::Quantia_Armazenada(consulta->value(coluna));
     return Valor::deDouble(numero);
 }
 

@@ -80,8 +80,6 @@ QString Decodifica_Arquivo(QByteArrayView bytes)
 
 namespace {
 
-QString Decodifica(QByteArrayView bytes) { return Decodifica_Arquivo(bytes); }
-
 // A record's window: its own line decoded and blank to the window's width, so
 // that a field past the line's end reads blank. It is written into the last
 // record's window when nothing holds that one any more (records are read one
@@ -276,7 +274,7 @@ std::optional<tpLinhaArquivo> Le_Linha(qint64 posicao, qint64 maximo)
     const auto bytes = Le(posicao, qMin(maximo, *resto + 3));
     if (!bytes)
         return std::nullopt;
-    return tpLinhaArquivo{Decodifica(*bytes), *resto};
+    return tpLinhaArquivo{Decodifica_Arquivo(*bytes), *resto};
 }
 
 QString Texto_Sequencia(qint64 sequencia)
@@ -321,7 +319,7 @@ QString Obtem_Tipo()
     const auto tipo = Vista(Posicao_Leitura, 3);
     if (!tipo)
         return QString();
-    const QString t = Decodifica(*tipo);
+    const QString t = Decodifica_Arquivo(*tipo);
     return t.startsWith(QLatin1String("T9")) ? Tipo_Fim : t;
 }
 
@@ -586,7 +584,7 @@ bool LerHeader()
         Geral::Exibe_Mensagem(QStringLiteral("900001"), MessageService::vbCritical);
         return false;
     }
-    if (Decodifica(*ano) != VarPublica::Ano_Exercicio) {
+    if (Decodifica_Arquivo(*ano) != VarPublica::Ano_Exercicio) {
         MessageService::show(QStringLiteral("Header - Ano de Lançamento do TVM Inválido"), MessageService::vbCritical);
         return false;
     }
@@ -711,7 +709,7 @@ bool Testa_Abertura()
         Geral::Exibe_Mensagem(QStringLiteral("900007"), MessageService::vbCritical);
         return false;
     }
-    Tipo_Corrente = Decodifica(*tipo);
+    Tipo_Corrente = Decodifica_Arquivo(*tipo);
     return true;
 }
 

@@ -272,7 +272,9 @@ bool PreparedStatement::bindValue(int i, const QVariant &valor)
     return true;
 }
 
-bool PreparedStatement::execBound()
+// A run of the values bound in place takes them once: a statement not
+// prepared, or run again without binding, fails as the driver fails it.
+bool PreparedStatement::tomaLigados()
 {
     primeira = -1;
     if (!comando || !pronto) {
@@ -280,7 +282,12 @@ bool PreparedStatement::execBound()
         return false;
     }
     pronto = false;
-    return passo();
+    return true;
+}
+
+bool PreparedStatement::execBound()
+{
+    return tomaLigados() && passo();
 }
 
 int PreparedStatement::columnCount() const
@@ -363,12 +370,8 @@ bool PreparedStatement::select()
 
 bool PreparedStatement::selectBound()
 {
-    primeira = -1;
-    if (!comando || !pronto) {
-        erro = QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError);
+    if (!tomaLigados())
         return false;
-    }
-    pronto = false;
     if (erro.isValid())
         erro = QSqlError();
     return primeiroPasso();

@@ -124,6 +124,7 @@ private:
     bool emLigacao();
     bool passo();
     bool primeiroPasso();
+    bool tomaLigados();
     QSqlError erroDe(int codigo, const QString &contexto) const;
 
     QSqlDatabase banco;

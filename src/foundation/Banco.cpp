@@ -104,6 +104,8 @@ void Fecha_Banco_Dados()
         return;
     {
         QSqlDatabase banco = db();
+        // SQLite does not close a connection that has a statement open.
+        StatementCache::release(banco);
         banco.close();
     }
     QSqlDatabase::removeDatabase(NomeConexao);

@@ -23,6 +23,9 @@ sqlite3 *handle(const QSqlDatabase &db)
 
 namespace {
 
+// The last number given to a preparation (compilation()).
+quint64 Ultima_Serie_Preparacao = 0;
+
 // What the Qt driver binds as NULL.
 bool Nulo(const QVariant &v)
 {
@@ -129,6 +132,17 @@ void PreparedStatement::finaliza()
     pronto = false;
     temColunas = false;
     nomes.clear();
+    serie = 0;
+}
+
+quint64 PreparedStatement::compilation() const
+{
+    if (!comando)
+        return 0;
+    if (!serie)
+        serie = ++Ultima_Serie_Preparacao;
+    // SQLite counts the times it compiled the statement again by itself.
+    return (serie << 32) + quint64(sqlite3_stmt_status(comando, SQLITE_STMTSTATUS_REPREPARE, 0));
 }
 
 QSqlError PreparedStatement::erroDe(int codigo, const QString &contexto) const

@@ -54,6 +54,11 @@ public:
     // statement prepared anew (on another connection) holds none. The number
     // changes whenever that happens.
     int preparations() const { return preparacoes; }
+    // Changes whenever the query's columns may have changed: the statement
+    // prepared anew (on another connection), or compiled again by SQLite after
+    // a change to the schema. Never the same for two preparations of any
+    // statements, so that a caller can keep what it found of the columns.
+    quint64 compilation() const;
     // Runs the statement with the values bound in place, as exec() runs it
     // with the values of bind(); the values stay bound for the next run.
     bool execBound();
@@ -137,6 +142,8 @@ private:
     // Whether the statement was reset since its last run, so that values can be bound in place.
     bool pronto = false;
     int preparacoes = 0;
+    // Numbers this preparation among every statement's (compilation()).
+    mutable quint64 serie = 0;
     // The columns of the query's rows, found at its first record().
     mutable QSqlRecord colunas;
     mutable bool temColunas = false;

@@ -39,11 +39,21 @@ StatementCache::Entrada &StatementCache::entrada(const QString &sql)
     return entrada;
 }
 
-StatementCache::Statement::Statement(const QSqlDatabase &db, const QString &sql)
+std::unordered_map<QString, std::unordered_map<QString, StatementCache::Entrada>> &StatementCache::mantidos()
 {
-    StatementCache *cache = abertos().value(db.connectionName());
-    if (cache) {
-        Entrada &entrada = cache->entrada(sql);
+    static std::unordered_map<QString, std::unordered_map<QString, Entrada>> mapa;
+    return mapa;
+}
+
+StatementCache::Statement::Statement(const QSqlDatabase &db, const QString &sql, Keep keep)
+{
+    Entrada *achada = nullptr;
+    if (keep == Keep::Connection)
+        achada = &mantidos()[db.connectionName()][sql];
+    else if (StatementCache *cache = abertos().value(db.connectionName()))
+        achada = &cache->entrada(sql);
+    if (achada) {
+        Entrada &entrada = *achada;
         if (!entrada.ocupado) {
             if (!entrada.comando)
                 entrada.comando = std::make_unique<PreparedStatement>(db, sql);
@@ -67,6 +77,11 @@ StatementCache::Statement::~Statement()
 
 void StatementCache::forget(const QSqlDatabase &db, const QString &sql)
 {
+    if (const auto conexao = mantidos().find(db.connectionName()); conexao != mantidos().end()) {
+        const auto it = conexao->second.find(sql);
+        if (it != conexao->second.end() && !it->second.ocupado)
+            conexao->second.erase(it);
+    }
     StatementCache *cache = abertos().value(db.connectionName());
     if (!cache)
         return;
@@ -75,4 +90,16 @@ void StatementCache::forget(const QSqlDatabase &db, const QString &sql)
         cache->porEndereco.erase(it->first.constData());
         cache->comandos.erase(it);
     }
+}
+
+void StatementCache::release(const QSqlDatabase &db)
+{
+    const auto conexao = mantidos().find(db.connectionName());
+    if (conexao == mantidos().end())
+        return;
+    // One still being read (a connection closed under its reader) is left to
+    // the next release: its user holds it.
+    std::erase_if(conexao->second, [](const auto &par) { return !par.second.ocupado; });
+    if (conexao->second.empty())
+        mantidos().erase(conexao);
 }

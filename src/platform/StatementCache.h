@@ -15,6 +15,13 @@
 // open when the connection closes or its file is replaced (SQLite does not
 // close a connection that has a statement open). A cache opened while another
 // is open on the same connection leaves the outer one in use.
+//
+// A query that every run of an operation makes again, and whose compilation
+// costs more than its rows (a table of a hundred columns read whole), may
+// instead be kept for as long as the connection stays open: such statements
+// end when the code that closes the connection calls release() first. SQLite
+// compiles a kept statement again by itself after a change to the schema, and
+// a statement found on another connection is prepared again there.
 class StatementCache
 {
 public:
@@ -27,10 +34,13 @@ public:
     // own when a cache is open on the connection and no other user holds it,
     // else one prepared for this use alone. Given back reset, so that it
     // holds no rows open.
+    enum class Keep { Operation, Connection };
     class Statement
     {
     public:
-        Statement(const QSqlDatabase &db, const QString &sql);
+        // Keep::Connection: the statement kept on the connection from one
+        // operation to the next, whether or not a cache is open.
+        Statement(const QSqlDatabase &db, const QString &sql, Keep keep = Keep::Operation);
         ~Statement();
         Statement(const Statement &) = delete;
         Statement &operator=(const Statement &) = delete;
@@ -43,9 +53,13 @@ public:
         bool *ocupado = nullptr;
     };
 
-    // Drops the cache's statement of a text, unless it is in use, so that its
-    // next use prepares it again: for a statement that failed.
+    // Drops the cache's statement of a text, and the one kept on the
+    // connection, unless it is in use, so that its next use prepares it
+    // again: for a statement that failed.
     static void forget(const QSqlDatabase &db, const QString &sql);
+    // Ends the statements kept on the connection: called before the
+    // connection closes.
+    static void release(const QSqlDatabase &db);
 
 private:
     struct Entrada
@@ -59,6 +73,8 @@ private:
     // literal, a text kept by the caller): hashing and comparing a long
     // statement's text costs more than a small statement's run.
     Entrada &entrada(const QString &sql);
+    // The statements kept on each connection, by connection name.
+    static std::unordered_map<QString, std::unordered_map<QString, Entrada>> &mantidos();
 
     QString conexao;
     bool registrado = false;

@@ -13,6 +13,7 @@
 #include <optional>
 
 class Janela_Progresso;
+class PreparedStatement;
 
 // The cross-sheet checks of the line sheets (legal limits, values that must
 // agree between sheets and with the values transported into them, the flags of
@@ -53,6 +54,8 @@ public:
     const QVariant &Campo(int linha, int coluna) const { return linhas[linha][coluna]; }
 
 private:
+    void Le_Linhas(PreparedStatement &q, int colPeriodo, int colColuna);
+
     QString tabela;
     QStringList colunas;
     QHash<QString, int> posicao;               // lower-case name -> column

@@ -8,10 +8,9 @@
 #include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
+#include "platform/StatementCache.h"
 
 #include <QSqlError>
-
-#include <memory>
 
 namespace LimLegal {
 
@@ -51,80 +50,126 @@ bool E_Chave_Da_Ficha(const QString &coluna)
 }
 
 // Monta_SQL_Ficha's query of a table whose one key column is In_Declaracao,
-// as most sheet tables are, made without describing the table first: the
-// columns the query gives (every column of the table) show that it is one of
-// them (their names given back). Nothing for any other table. A failing
-// database is raised.
-std::unique_ptr<PreparedStatement> Consulta_Da_Declaracao(const QString &tabela, QStringList &colunas)
+// as most sheet tables are, made without describing the table first; empty
+// for a table the schema lacks or without that column. The columns the query
+// gives (every column of the table) show whether it is one of them.
+QString Consulta_Da_Declaracao(const QSqlDatabase &db, const QString &tabela)
 {
-    const QSqlDatabase db = Banco::db();
     const QString nome = Schema::tabelaSegura(db, tabela);
     if (nome.isEmpty() || !Schema::colunaExiste(db, tabela, QStringLiteral("In_Declaracao")))
-        return nullptr;
-    auto q = std::make_unique<PreparedStatement>(
-        db, QStringLiteral("SELECT * FROM %1 WHERE In_Declaracao = ? ORDER BY rowid").arg(nome));
-    q->bind(0, User_Types_Public::Declaracao_Corrente.In_Declaracao);
-    if (!q->select())
-        throw RuntimeError::Raised(RuntimeError::fromSql(q->lastError()));
-    int chaves = 0;
-    for (int i = 0; i < q->columnCount(); ++i) {
-        colunas << q->columnName(i);
-        chaves += E_Chave_Da_Ficha(colunas.constLast());
-    }
-    if (chaves == 1)
-        return q;
-    colunas.clear();
-    return nullptr;
+        return QString();
+    return QStringLiteral("SELECT * FROM %1 WHERE In_Declaracao = ? ORDER BY rowid").arg(nome);
 }
 
+// What a query's columns tell of a table's rows.
+struct Leiaute_Registros
+{
+    quint64 compilacao = 0;
+    QStringList colunas;                       // the query's own: the table's, in its order
+    QHash<QString, int> posicao;               // lower-case name -> column
+    int chaves = 0;                            // key columns among them
+    bool mensal = false;
+    int colPeriodo = -1;
+    int colColuna = -1;
+};
+
+Leiaute_Registros Leiaute_De(const PreparedStatement &q)
+{
+    Leiaute_Registros l;
+    l.compilacao = q.compilation();
+    for (int i = 0; i < q.columnCount(); ++i) {
+        l.colunas << q.columnName(i);
+        l.chaves += E_Chave_Da_Ficha(l.colunas.constLast());
+        l.posicao.insert(l.colunas.constLast().toLower(), i);
+    }
+    // The period column is the first of In_Trimestre and In_Mes the table has.
+    const int trimestre = l.posicao.value(QStringLiteral("in_trimestre"), -1);
+    const int mes = l.posicao.value(QStringLiteral("in_mes"), -1);
+    l.mensal = mes >= 0 && (trimestre < 0 || mes < trimestre);
+    l.colPeriodo = l.mensal ? mes : trimestre;
+    l.colColuna = l.posicao.value(QStringLiteral("in_coluna"), -1);
+    return l;
+}
+
+// The columns of the sheet tables' kept queries, by query: the checks read
+// the same tables at every run, and the columns change only when the
+// statement is compiled again.
+QHash<QString, Leiaute_Registros> Leiautes_Fichas;
+
+const Leiaute_Registros &Leiaute_Guardado(const QString &sql, const PreparedStatement &q)
+{
+    Leiaute_Registros &l = Leiautes_Fichas[sql];
+    if (l.compilacao != q.compilation() || l.compilacao == 0)
+        l = Leiaute_De(q);
+    return l;
+}
+
+}
+
+void Registros_Ficha::Le_Linhas(PreparedStatement &q, int colPeriodo, int colColuna)
+{
+    const int campos = q.columnCount();
+    while (q.next()) {
+        QVariantList linha;
+        linha.reserve(campos);
+        for (int i = 0; i < campos; ++i)
+            linha << q.value(i);
+        const int indice = int(linhas.size());
+        linhas << linha;
+        if (colPeriodo < 0)
+            continue;
+        const int periodo = linha[colPeriodo].toInt();
+        const int coluna = colColuna >= 0 ? linha[colColuna].toInt() : 0;
+        if (!primeira.contains(Chave(periodo, coluna)))
+            primeira.insert(Chave(periodo, coluna), indice);
+        if (!primeiraDoPeriodo.contains(periodo))
+            primeiraDoPeriodo.insert(periodo, indice);
+    }
 }
 
 Registros_Ficha Registros_Ficha::Le(const QString &tabela)
 {
     Registros_Ficha rs;
+    const QSqlDatabase db = Banco::db();
     // Read through SQLite itself: a sheet table has up to a hundred columns,
-    // which QSqlQuery describes field by field before the first row.
-    std::unique_ptr<PreparedStatement> q = Consulta_Da_Declaracao(tabela, rs.colunas);
-    if (!q) {
-        const Consulta consulta = Monta_SQL_Ficha(tabela);
-        if (consulta.sql.isEmpty())
-            return rs;
-        q = std::make_unique<PreparedStatement>(Banco::db(), consulta.sql + QStringLiteral(" ORDER BY rowid"));
-        for (int i = 0; i < consulta.valores.size(); ++i)
-            q->bind(i, consulta.valores[i]);
-        if (!q->select())
-            throw RuntimeError::Raised(RuntimeError::fromSql(q->lastError()));
-        // The query's own columns: every column of the table, in its order.
-        for (int i = 0; i < q->columnCount(); ++i)
-            rs.colunas << q->columnName(i);
+    // which QSqlQuery describes field by field before the first row. The
+    // query of such a table is kept on the connection: compiling it costs
+    // more than its rows.
+    if (const QString sql = Consulta_Da_Declaracao(db, tabela); !sql.isEmpty()) {
+        QSqlError falha;
+        {
+            const StatementCache::Statement q(db, sql, StatementCache::Keep::Connection);
+            q->bind(0, User_Types_Public::Declaracao_Corrente.In_Declaracao);
+            if (!q->select()) {
+                falha = q->lastError();
+            } else if (const Leiaute_Registros &l = Leiaute_Guardado(sql, *q); l.chaves == 1) {
+                rs.tabela = tabela;
+                rs.colunas = l.colunas;
+                rs.posicao = l.posicao;
+                rs.mensal = l.mensal;
+                rs.Le_Linhas(*q, l.colPeriodo, l.colColuna);
+                return rs;
+            }
+        }
+        if (falha.isValid()) {
+            StatementCache::forget(db, sql);
+            throw RuntimeError::Raised(RuntimeError::fromSql(falha));
+        }
     }
+    const Consulta consulta = Monta_SQL_Ficha(tabela);
+    if (consulta.sql.isEmpty())
+        return rs;
+    PreparedStatement q(db, consulta.sql + QStringLiteral(" ORDER BY rowid"));
+    for (int i = 0; i < consulta.valores.size(); ++i)
+        q.bind(i, consulta.valores[i]);
+    if (!q.select())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    const Leiaute_Registros l = Leiaute_De(q);
     rs.tabela = tabela;
-    for (int i = 0; i < rs.colunas.size(); ++i)
-        rs.posicao.insert(rs.colunas[i].toLower(), i);
-    // The period column is the first of In_Trimestre and In_Mes the table has.
-    const int trimestre = rs.posicao.value(QStringLiteral("in_trimestre"), -1);
-    const int mes = rs.posicao.value(QStringLiteral("in_mes"), -1);
-    rs.mensal = mes >= 0 && (trimestre < 0 || mes < trimestre);
-    const int colPeriodo = rs.mensal ? mes : trimestre;
-    const int colColuna = rs.posicao.value(QStringLiteral("in_coluna"), -1);
-
-    const int campos = q->columnCount();
-    while (q->next()) {
-        QVariantList linha;
-        linha.reserve(campos);
-        for (int i = 0; i < campos; ++i)
-            linha << q->value(i);
-        const int indice = int(rs.linhas.size());
-        rs.linhas << linha;
-        if (colPeriodo < 0)
-            continue;
-        const int periodo = linha[colPeriodo].toInt();
-        const int coluna = colColuna >= 0 ? linha[colColuna].toInt() : 0;
-        if (!rs.primeira.contains(Chave(periodo, coluna)))
-            rs.primeira.insert(Chave(periodo, coluna), indice);
-        if (!rs.primeiraDoPeriodo.contains(periodo))
-            rs.primeiraDoPeriodo.insert(periodo, indice);
-    }
+    rs.colunas = l.colunas;
+    rs.posicao = l.posicao;
+    rs.mensal = l.mensal;
+    rs.Le_Linhas(q, l.colPeriodo, l.colColuna);
     return rs;
 }
 

@@ -131,6 +131,100 @@ private slots:
         QCOMPARE(primeiro(guardado), 7);
     }
 
+    // A query kept on the connection outlives the operations that use it,
+    // and ends with release(), so that the connection then closes.
+    void a_kept_statement_lasts_until_the_connection_releases_it()
+    {
+        QVERIFY(insere(5));
+        const QString sql = QStringLiteral("SELECT n FROM t");
+        const auto primeiro = [&](const PreparedStatement **comando) {
+            const StatementCache::Statement q(db, sql, StatementCache::Keep::Connection);
+            *comando = &*q;
+            return q->select() && q->next() ? q->integer(0) : -1;
+        };
+        const PreparedStatement *antes = nullptr;
+        const PreparedStatement *depois = nullptr;
+        QCOMPARE(primeiro(&antes), 5);
+        {
+            const StatementCache cache(db);   // an operation's cache holds its own statements
+            QCOMPARE(primeiro(&depois), 5);
+            QCOMPARE(depois, antes);
+            const StatementCache::Statement q(db, sql);
+            QVERIFY(&*q != antes);
+        }
+        QCOMPARE(primeiro(&depois), 5);
+        QCOMPARE(depois, antes);
+        {
+            // In use, it is not given to another user.
+            const StatementCache::Statement q(db, sql, StatementCache::Keep::Connection);
+            const StatementCache::Statement outra(db, sql, StatementCache::Keep::Connection);
+            QVERIFY(&*outra != &*q);
+        }
+
+        StatementCache::release(db);
+        db.close();
+        QVERIFY2(!db.lastError().isValid(), qPrintable(db.lastError().text()));
+        QVERIFY(db.open());
+        QVERIFY(insere(6));
+        QCOMPARE(conta(), 2);
+        StatementCache::release(db);
+    }
+
+    // SQLite compiles a kept query again after a change to the schema: its
+    // columns are the table's new ones, and compilation() tells so.
+    void a_kept_query_follows_a_change_of_the_schema()
+    {
+        QVERIFY(insere(5));
+        const QString sql = QStringLiteral("SELECT * FROM t");
+        const auto colunas = [&](quint64 *compilacao) {
+            const StatementCache::Statement q(db, sql, StatementCache::Keep::Connection);
+            QStringList nomes;
+            if (!q->select() || !q->next())
+                return nomes;
+            for (int i = 0; i < q->columnCount(); ++i)
+                nomes << q->columnName(i) + QLatin1Char('=') + q->text(i);
+            *compilacao = q->compilation();
+            return nomes;
+        };
+        quint64 primeira = 0, segunda = 0, terceira = 0;
+        QCOMPARE(colunas(&primeira), QStringList{"n=5"});
+        QCOMPARE(colunas(&segunda), QStringList{"n=5"});
+        QCOMPARE(segunda, primeira);
+        QVERIFY(QSqlQuery(db).exec("ALTER TABLE t ADD COLUMN m TEXT DEFAULT 'x'"));
+        QCOMPARE(colunas(&segunda), (QStringList{"n=5", "m=x"}));
+        QVERIFY(segunda != primeira);
+        // A table made again with its columns in another order.
+        QVERIFY(QSqlQuery(db).exec("DROP TABLE t"));
+        QVERIFY(QSqlQuery(db).exec("CREATE TABLE t (m TEXT, n INTEGER)"));
+        QVERIFY(QSqlQuery(db).exec("INSERT INTO t VALUES ('y', 6)"));
+        QCOMPARE(colunas(&terceira), (QStringList{"m=y", "n=6"}));
+        QVERIFY(terceira != segunda && terceira != primeira);
+        StatementCache::release(db);
+    }
+
+    // A statement prepared anew, on its connection opened again or after it
+    // was forgotten, never shows the compilation of another.
+    void each_preparation_has_its_own_compilation()
+    {
+        const QString sql = QStringLiteral("SELECT n FROM t");
+        const auto compilacao = [&] {
+            const StatementCache::Statement q(db, sql, StatementCache::Keep::Connection);
+            return q->select() ? q->compilation() : 0;
+        };
+        const quint64 primeira = compilacao();
+        QVERIFY(primeira != 0);
+        QCOMPARE(compilacao(), primeira);
+        StatementCache::forget(db, sql);
+        const quint64 segunda = compilacao();
+        QVERIFY(segunda != 0 && segunda != primeira);
+        StatementCache::release(db);
+        db.close();
+        QVERIFY(db.open());
+        const quint64 terceira = compilacao();
+        QVERIFY(terceira != 0 && terceira != segunda && terceira != primeira);
+        StatementCache::release(db);
+    }
+
     void rows_affected_are_those_qsqlquery_gives()
     {
         for (int n : {1, 1, 2})

@@ -2,6 +2,9 @@
 #include "platform/RuntimeError.h"
 #include "sheets/model/Config_Fichas.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 using namespace LimLegal;
 
 namespace {
@@ -230,6 +233,66 @@ private slots:
         QCOMPARE(Valor_Transportado(15, 1, 2), Valor::deDouble(12.5));
         QCOMPARE(Valor_Transportado(16, 1, 2), Valor());
         QCOMPARE(Valor_Transportado(15, 1, 3), Valor());
+    }
+
+    // A sheet table's query outlives the run that made it: the next run reads
+    // the table as it is then, whatever changed in its columns or connection.
+    void a_table_changed_between_runs_is_read_as_it_now_is()
+    {
+        Abre_Declaracao();
+        const QString tabela = VarPublica::Tabela_Ficha[8];
+        Define_Linha(8, 15, 2, 1, 12.5);
+        Trimestre_Atual = 2;
+        const auto linha = [&](int n) { return Valor_Linha(Registros_Ficha::Le(tabela), n, 1); };
+        QCOMPARE(linha(15), Valor::deDouble(12.5));
+        QCOMPARE(Erro_De([&] { linha(99); }), RuntimeError::ItemNotFound);
+
+        // A column added.
+        QVERIFY(Banco::Executa(QStringLiteral("ALTER TABLE %1 ADD COLUMN Linha_99 DOUBLE").arg(tabela)));
+        Define_Linha(8, 99, 2, 1, 4);
+        QCOMPARE(linha(99), Valor::deInteiro(4));
+        QCOMPARE(linha(15), Valor::deDouble(12.5));
+
+        // The table made again with its columns in another order.
+        QVERIFY(Banco::Executa(QStringLiteral("DROP TABLE %1").arg(tabela)));
+        QVERIFY(Banco::Executa(QStringLiteral("CREATE TABLE %1 (Linha_99 DOUBLE, Linha_15 DOUBLE, In_Coluna BYTE, "
+                                              "In_Trimestre BYTE, In_Declaracao LONG)")
+                                   .arg(tabela)));
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO %1 VALUES (8, 30, 1, 2, ?)").arg(tabela), {chave}));
+        QCOMPARE(linha(15), Valor::deInteiro(30));
+        QCOMPARE(linha(99), Valor::deInteiro(8));
+
+        // A second key column: the rows of the current company only.
+        QVERIFY(Banco::Executa(QStringLiteral("ALTER TABLE %1 ADD COLUMN In_Seq_Empresa LONG").arg(tabela)));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET In_Seq_Empresa = 9").arg(tabela)));
+        VarPublica::Seq_Empresa_Corrente = 5;
+        QCOMPARE(linha(15), Valor());
+        VarPublica::Seq_Empresa_Corrente = 9;
+        QCOMPARE(linha(15), Valor::deInteiro(30));
+
+        // Gone: an empty set, as for any table the schema lacks.
+        QVERIFY(Banco::Executa(QStringLiteral("DROP TABLE %1").arg(tabela)));
+        QVERIFY(Registros_Ficha::Le(tabela).Tabela().isEmpty());
+    }
+
+    void a_connection_reopened_between_runs_reads_its_own_file()
+    {
+        Abre_Declaracao();
+        const QString tabela = VarPublica::Tabela_Ficha[8];
+        Define_Linha(8, 15, 2, 1, 12.5);
+        Trimestre_Atual = 2;
+        QCOMPARE(Valor_Linha(Registros_Ficha::Le(tabela), 15, 1), Valor::deDouble(12.5));
+
+        // Another copy of the file, with another value, opened on the same connection name.
+        const QString copia = QFileInfo(programa->banco()).absolutePath() + QStringLiteral("/outra copia.mdb");
+        Banco::Fecha_Banco_Dados();
+        QVERIFY(QFile::copy(programa->banco(), copia));
+        QVERIFY(Banco::Conecta(copia));
+        Define_Linha(8, 15, 2, 1, 40);
+        QCOMPARE(Valor_Linha(Registros_Ficha::Le(tabela), 15, 1), Valor::deInteiro(40));
+
+        QVERIFY(Banco::Conecta(programa->banco()));
+        QCOMPARE(Valor_Linha(Registros_Ficha::Le(tabela), 15, 1), Valor::deDouble(12.5));
     }
 
     void a_field_is_read_from_the_current_period_and_condition()

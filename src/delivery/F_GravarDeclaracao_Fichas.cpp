@@ -53,6 +53,7 @@ struct Arquivo_Entrega::Plano_Registro
     QList<Passo> passos;
     QString tabela;              // the sheet's table, whose declared types the messages name
     int tamanho = 0;             // the record's text, key and fields, as the dictionary sizes it
+    bool operacao = false;       // sheets 30 and 32, whose empty nature of operation is zeros
 };
 
 namespace {
@@ -103,6 +104,32 @@ public:
         return false;
     }
     void truncate(qsizetype n) { usados = std::min(usados, n); }
+    // A whole number in exactly n characters, zeros on the left of it and a
+    // "-" before them (bytes the table keeps as they are): false, with nothing
+    // appended, when it needs more.
+    bool appendNumero(qint64 numero, int largura)
+    {
+        char digitos[20];
+        char *const fim = digitos + sizeof digitos;
+        char *p = fim;
+        quint64 resto = numero < 0 ? 0 - quint64(numero) : quint64(numero);
+        do {
+            *--p = char('0' + resto % 10);
+            resto /= 10;
+        } while (resto != 0);
+        const qsizetype quantos = fim - p;
+        const int sinal = numero < 0 ? 1 : 0;
+        if (quantos + sinal > largura)
+            return false;
+        char *saida = abre(largura);
+        if (sinal)
+            *saida++ = '-';
+        for (qsizetype k = largura - quantos - sinal; k > 0; --k)
+            *saida++ = '0';
+        while (p != fim)
+            *saida++ = *p++;
+        return true;
+    }
     // Bytes already through the table.
     void appendBytes(QByteArrayView convertidos)
     {
@@ -356,6 +383,11 @@ Falha_Campo Digitos(qint64 numero, int largura, Saida &registro)
     while (quantos > 0)
         registro += QChar(digitos[--quantos]);
     return Falha_Campo::Nenhuma;
+}
+
+Falha_Campo Digitos(qint64 numero, int largura, Registro_Bytes &registro)
+{
+    return registro.appendNumero(numero, largura) ? Falha_Campo::Nenhuma : Falha_Campo::Largo;
 }
 
 // An amount in n digits: zeros when blank; a "-" before n-1 digits when the
@@ -814,6 +846,16 @@ void Com_Zeros(Saida &saida, qint64 numero, int minimo)
         saida += QChar(digitos[--quantos]);
 }
 
+void Com_Zeros(Registro_Bytes &saida, qint64 numero, int minimo)
+{
+    if (numero < 0 || numero > 9999) {
+        Com_Zeros<Registro_Bytes>(saida, numero, minimo);
+        return;
+    }
+    const int quantos = numero < 10 ? 1 : numero < 100 ? 2 : numero < 1000 ? 3 : 4;
+    saida.appendNumero(numero, std::max(minimo, quantos));
+}
+
 // A field of the row as a number in two digits at least ("3" gives "03"): its
 // text read as a whole number, 0 when it is not one. An integer field (the
 // periods and columns are) is that number when it fits, without its text.
@@ -892,6 +934,7 @@ struct Forma_Chave
     QString codigo;      // the sheet, as the writer names it
     QString parte;
     Subchave subchave = Subchave::Zeros;
+    QByteArray inicio;   // "R" and the part in three characters, in the file's bytes once written so
 };
 
 Forma_Chave Forma_Da_Chave(const QString &codigo)
@@ -900,7 +943,7 @@ Forma_Chave Forma_Da_Chave(const QString &codigo)
     const QStringView numero = QStringView(codigo).left(2);
     const int n = numero.toInt();
     const QStringView propria = QStringView(codigo).left(3);
-    const auto forma = [&](QStringView parte, S subchave) { return Forma_Chave{codigo, parte.toString(), subchave}; };
+    const auto forma = [&](QStringView parte, S subchave) { return Forma_Chave{codigo, parte.toString(), subchave, QByteArray()}; };
     if (Em(n, {8, 10, 13, 17, 27}))
         return forma(numero, S::Periodo);
     if (Em(n, {4, 5, 6, 7, 9, 12}) || (n == 18 && codigo != u"18A"))
@@ -931,6 +974,27 @@ Forma_Chave Forma_Da_Chave(const QString &codigo)
     return forma(numero, S::Zeros);
 }
 
+// The key's start: "R" and the part in three characters (a number has two at
+// most, so a blank follows it).
+template <typename Saida>
+void Acrescenta_Inicio_Chave(Saida &saida, Forma_Chave &forma)
+{
+    saida += u'R';
+    Ajustado(saida, forma.parte, 3);
+}
+
+// The same in bytes, kept with the sheet's key form.
+void Acrescenta_Inicio_Chave(Registro_Bytes &saida, Forma_Chave &forma)
+{
+    if (forma.inicio.isNull()) {
+        QByteArray buffer;
+        Registro_Bytes bytes(8, buffer);
+        Acrescenta_Inicio_Chave<Registro_Bytes>(bytes, forma);
+        forma.inicio = bytes.pronto();
+    }
+    saida.appendBytes(forma.inicio);
+}
+
 // The record key, written at the end of the text: every record of the file
 // has one.
 template <typename Saida, typename Linha>
@@ -939,17 +1003,21 @@ void Acrescenta_CHAVE_QTA(Saida &saida, const QString &ficha, const Linha &linha
 {
     using S = Forma_Chave::Subchave;
     const tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
-    QString normal;
-    const QString &codigo = Codigo_Normal(ficha) ? ficha : (normal = ficha.trimmed().toUpper());
-    // The last sheet's form: the next record is most often of the same sheet.
+    // The last sheet's form: the next record is most often of the same sheet,
+    // named by the very same text (a copy shares it, and the form's copy holds
+    // it unchanged), which is then its code as it stands.
     thread_local Forma_Chave forma;
-    if (forma.codigo != codigo || forma.codigo.isNull())
-        forma = Forma_Da_Chave(codigo);
+    const bool mesma = ficha.constData() == forma.codigo.constData() && ficha.size() == forma.codigo.size()
+                       && !forma.codigo.isNull();
+    if (!mesma) {
+        QString normal;
+        const QString &codigo = Codigo_Normal(ficha) ? ficha : (normal = ficha.trimmed().toUpper());
+        if (forma.codigo != codigo || forma.codigo.isNull())
+            forma = Forma_Da_Chave(codigo);
+    }
     // Only the columns the sheet's key uses are read: a list's row has no period.
     const auto dois = [&](const char *coluna) { Dois_Digitos(saida, linha, coluna); };
-    // The part in three characters (a number has two at most, so a blank follows it).
-    saida += u'R';
-    Ajustado(saida, forma.parte, 3);
+    Acrescenta_Inicio_Chave(saida, forma);
     switch (forma.subchave) {
     case S::Periodo:
         if (d.In_Forma_Apuracao.trimmed() == u"1")
@@ -1308,8 +1376,8 @@ QList<Linha_Ficha> Ordena_Linhas(const QList<Linha_Ficha> &lidas, const QList<qi
             std::stable_sort(pares.begin(), pares.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         for (size_t k = 0; k < pares.size(); ++k)
             ordem[k] = pares[k].second;
-    } else if (t > 0)
-        std::stable_sort(ordem.begin(), ordem.end(), [&](qsizetype a, qsizetype b) {
+    } else if (t > 0) {
+        const auto antes = [&](qsizetype a, qsizetype b) {
             const Chave_Ordem *ca = &chaves[size_t(a * t)];
             const Chave_Ordem *cb = &chaves[size_t(b * t)];
             for (qsizetype j = 0; j < t; ++j) {
@@ -1317,7 +1385,12 @@ QList<Linha_Ficha> Ordena_Linhas(const QList<Linha_Ficha> &lidas, const QList<qi
                     return termos[j].descendente ? r > 0 : r < 0;
             }
             return false;
-        });
+        };
+        // Rows mostly come in their order already (periods and columns as
+        // they were entered): a stable sort would leave them as they are.
+        if (!std::is_sorted(ordem.begin(), ordem.end(), antes))
+            std::stable_sort(ordem.begin(), ordem.end(), antes);
+    }
     QList<Linha_Ficha> linhas;
     linhas.reserve(lidas.size());
     for (const qsizetype i : ordem)
@@ -1500,6 +1573,7 @@ const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano(const QString &fic
     } else {
         plano->tamanho = leiaute.Nu_Tamanho_Registro;
         plano->tabela = leiaute.No_Tabela;
+        plano->operacao = ficha == u"30" || ficha == u"32";
         ultimoPlano = {ficha, coluna, plano.get()};
     }
     planos[chave] = plano;
@@ -1530,17 +1604,17 @@ const Plano::Passo *Preenche_Registro(Saida &registro, const Plano &plano, const
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_CHAVE_QTA)");
     Acrescenta_CHAVE_QTA(registro, codigo, linha, cnpjEstabelecimento, sequencia);
-    const bool operacao = codigo == u"30" || codigo == u"32";
-    const QVariant natureza = operacao ? QVariant(QStringLiteral("00000")) : QVariant();
     for (const Plano::Passo &passo : plano.passos) {
         // Invalid for a step that takes no field.
         Valor_Campo valor(linha.celula(passo.indice));
         // An operation with no exchange contract keeps its nature empty; the
         // file says so with zeros, which is what the import reads back as none.
-        QString guardado;
-        if (operacao && passo.indice >= 0 && linha.fieldName(passo.indice) == u"Co_Natureza_CNC"
-            && Texto_Aparado(valor, guardado).isEmpty())
-            valor = Valor_Campo(natureza);
+        if (plano.operacao && passo.indice >= 0 && linha.fieldName(passo.indice) == u"Co_Natureza_CNC") {
+            static const QVariant natureza(QStringLiteral("00000"));
+            QString guardado;
+            if (Texto_Aparado(valor, guardado).isEmpty())
+                valor = Valor_Campo(natureza);
+        }
         falha = Falha_Campo::Nenhuma;
         switch (passo.tipo) {
         case Plano::Tipo::Literal:
@@ -1578,10 +1652,17 @@ const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano_Da_Linha(const QSt
                                                                       int sequencia, QString &codigo)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_REG_QTA)");
-    codigo = Codigo_Normal(ficha) ? ficha : ficha.trimmed().toUpper();
-    // Coluna_Valor, with the sheet's answer kept from its previous record.
-    if (ultimaColuna.ficha != codigo)
-        ultimaColuna = {codigo, Fichas_Coluna_Unica().contains(codigo)};
+    // The last record's sheet code, when this one is the very same text (a
+    // copy shares it, and the copy kept holds it unchanged): as it was named.
+    if (ficha.constData() == ultimaColuna.ficha.constData() && ficha.size() == ultimaColuna.ficha.size()
+        && !ultimaColuna.ficha.isNull()) {
+        codigo = ultimaColuna.ficha;
+    } else {
+        codigo = Codigo_Normal(ficha) ? ficha : ficha.trimmed().toUpper();
+        // Coluna_Valor, with the sheet's answer kept from its previous record.
+        if (ultimaColuna.ficha != codigo)
+            ultimaColuna = {codigo, Fichas_Coluna_Unica().contains(codigo)};
+    }
     const int coluna = ultimaColuna.unica ? 1 : linha.value(QLatin1String("In_Coluna")).toInt();
     if (coluna < 1 || coluna > 3) {
         Recusa(codigo, linha.valueRow(), sequencia, QStringLiteral(": a coluna de valores %1 não existe.").arg(coluna));

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <numeric>
 
 namespace F_GravarDeclaracao {
@@ -1062,20 +1063,41 @@ class Armazem_Linhas
 public:
     QStringList colunas;
 
+    Armazem_Linhas() = default;
+    Armazem_Linhas(const Armazem_Linhas &) = delete;
+    Armazem_Linhas &operator=(const Armazem_Linhas &) = delete;
+    // A value holds nothing of its own (its text is in the store): the blocks only go back.
+    ~Armazem_Linhas()
+    {
+        for (const auto &[bloco, tamanho] : blocosCelulas)
+            std::allocator<Celula_Linha>().deallocate(bloco, size_t(tamanho));
+    }
+
     // Takes the query's current row, its first n columns.
     void Acrescenta(const PreparedStatement &q, int n)
     {
+        if (n > livresCelulas) {
+            // Room for rows that stays where it is: blocks are never moved,
+            // each twice the last, and hold their values from the reading on.
+            const qsizetype tamanhoBloco = std::max<qsizetype>(n, std::min<qsizetype>(2 * ultimoBloco, 65536));
+            blocosCelulas.emplace_back(std::allocator<Celula_Linha>().allocate(size_t(tamanhoBloco)), tamanhoBloco);
+            proximaCelula = blocosCelulas.back().first;
+            livresCelulas = ultimoBloco = tamanhoBloco;
+        }
+        Celula_Linha *linha = proximaCelula;
         for (int i = 0; i < n; ++i)
-            celulas.push_back(Celula_De(q.cell(i)));
-        ++quantas;
+            std::construct_at(linha + i, Celula_De(q.cell(i)));
+        proximaCelula += n;
+        livresCelulas -= n;
+        inicios.push_back(linha);
     }
     // The rows taken, in the order they came.
     QList<Linha_Ficha> Linhas() const
     {
         QList<Linha_Ficha> linhas;
-        linhas.reserve(quantas);
-        for (qsizetype i = 0; i < quantas; ++i)
-            linhas.emplace_back(this, celulas.data() + i * colunas.size());
+        linhas.reserve(qsizetype(inicios.size()));
+        for (const Celula_Linha *inicio : inicios)
+            linhas.emplace_back(this, inicio);
         return linhas;
     }
 
@@ -1131,8 +1153,12 @@ private:
         return p;
     }
 
-    std::vector<Celula_Linha> celulas;
-    qsizetype quantas = 0;
+    // The rows' values, each row's one after the other from its start.
+    std::vector<std::pair<Celula_Linha *, qsizetype>> blocosCelulas;
+    Celula_Linha *proximaCelula = nullptr;
+    qsizetype livresCelulas = 0;
+    qsizetype ultimoBloco = 256;
+    std::vector<const Celula_Linha *> inicios;
     std::vector<std::unique_ptr<char16_t[]>> blocos;
     char16_t *proximo = nullptr;
     qsizetype livres = 0;

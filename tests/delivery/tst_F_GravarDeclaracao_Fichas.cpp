@@ -3,6 +3,7 @@
 
 #include "delivery/F_GravarDeclaracao_Fichas.h"
 #include "delivery/F_GravarDeclaracao_Fichas_Interno.h"
+#include "delivery/F_ImportarDeclaracao_Leiaute.h"
 #include "platform/PreparedStatement.h"
 #include "platform/Schema.h"
 #include "shell/Tree_View.h"
@@ -778,6 +779,106 @@ private slots:
         for (const ValueRow &linha : *linhas)
             lidas << linha.value(QStringLiteral("In_Seq_Registro")).toLongLong();
         QCOMPARE(lidas, esperadas);
+    }
+
+    // Rows of several terms, whether they were stored in their order (which
+    // the reading then keeps without sorting) or not.
+    void rows_in_or_out_of_their_order_come_in_the_order_sqlite_gives_data()
+    {
+        QTest::addColumn<QString>("ordem");
+        QTest::addColumn<bool>("emOrdem");
+        QTest::newRow("text then amount, out of order") << "Nu_CNPJ, Va_Rendimento_Bruto DESC" << false;
+        QTest::newRow("text then amount, stored in order") << "Nu_CNPJ, Va_Rendimento_Bruto DESC" << true;
+        QTest::newRow("one text term, stored in order") << "Nu_CNPJ" << true;
+        QTest::newRow("one text term, out of order") << "Nu_CNPJ DESC" << false;
+    }
+
+    void rows_in_or_out_of_their_order_come_in_the_order_sqlite_gives()
+    {
+        QFETCH(QString, ordem);
+        QFETCH(bool, emOrdem);
+        Abre_Declaracao();
+        const QList<QVariant> valores{1.5, -2.25, 0.0, QVariant(), 1.5, 100.0, qlonglong(3), 0.3};
+        const QString insere = QStringLiteral("INSERT INTO PJ_IR_FONTE (In_Declaracao, Nu_CNPJ, Va_Rendimento_Bruto) VALUES (?, ?, ?)");
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(Executa(insere, {chave, QString::number((i * 3) % 5), valores[(i * 7) % valores.size()]}));
+        const auto porSqlite = [&](const QString &colunas) {
+            QSqlQuery q(Banco::db());
+            q.exec(QStringLiteral("SELECT %1 FROM PJ_IR_FONTE WHERE In_Declaracao = %2 ORDER BY %3, rowid")
+                       .arg(colunas)
+                       .arg(chave)
+                       .arg(ordem));
+            QList<QVariantList> linhas;
+            while (q.next())
+                linhas << QVariantList{q.value(0), q.value(1), q.value(2)};
+            return linhas;
+        };
+        if (emOrdem) {
+            // The same rows stored again in the order they are asked in.
+            const QList<QVariantList> ordenadas = porSqlite(QStringLiteral("Nu_CNPJ, Va_Rendimento_Bruto, 0"));
+            QVERIFY(Executa(QStringLiteral("DELETE FROM PJ_IR_FONTE WHERE In_Declaracao = ?"), {chave}));
+            for (const QVariantList &linha : ordenadas)
+                QVERIFY(Executa(insere, {chave, linha[0], linha[1]}));
+        }
+        QList<qint64> esperadas;
+        for (const QVariantList &linha : porSqlite(QStringLiteral("In_Seq_Registro, 0, 0")))
+            esperadas << linha[0].toLongLong();
+        const std::optional<QList<ValueRow>> linhas =
+            Fichas::Le_Linhas(QStringLiteral("57"), QStringLiteral("PJ_IR_FONTE"), "In_Declaracao", chave, QString(), ordem);
+        QVERIFY(linhas);
+        QList<qint64> lidas;
+        for (const ValueRow &linha : *linhas)
+            lidas << linha.value(QStringLiteral("In_Seq_Registro")).toLongLong();
+        QCOMPARE(lidas, esperadas);
+    }
+
+    // A sheet's layout rows come in the order of their places on the sheet
+    // and in the record, as SQLite orders them: the delivered dictionary's
+    // rows, rows whose places run against the order they were stored in, a
+    // NULL place, and places stored as text or reals, which SQLite orders itself.
+    void layout_rows_come_in_the_order_of_their_places_data()
+    {
+        QTest::addColumn<QString>("mudanca");   // applied to the dictionary first; none when empty
+        QTest::newRow("delivered") << QString();
+        QTest::newRow("places against the stored order")
+            << "UPDATE DIC_LINHAS SET Nu_Linha_Corrida = 1000 - Nu_Linha_Corrida, Nu_Ordem_Layout = 1000 - Nu_Ordem_Layout";
+        QTest::newRow("a null line place") << "UPDATE DIC_LINHAS SET Nu_Linha_Corrida = NULL WHERE rowid = "
+                                              "(SELECT max(rowid) FROM DIC_LINHAS WHERE Nu_Ficha = '61A')";
+        QTest::newRow("places stored as text")
+            << "UPDATE DIC_LINHAS SET Nu_Linha_Corrida = 'x' || (1000 - Nu_Linha_Corrida) WHERE Nu_Ficha = '61A'";
+        QTest::newRow("places stored as reals")
+            << "UPDATE DIC_LINHAS SET Nu_Ordem_Layout = Nu_Ordem_Layout + 0.5 WHERE Nu_Ficha = '61A'";
+    }
+
+    void layout_rows_come_in_the_order_of_their_places()
+    {
+        QFETCH(QString, mudanca);
+        if (!mudanca.isEmpty())
+            QVERIFY(Executa(mudanca));
+        QSqlQuery fichas(Banco::db());
+        QVERIFY(fichas.exec(QStringLiteral("SELECT Nu_Ficha FROM DIC_FICHAS ORDER BY Nu_Ficha")));
+        int comparadas = 0;
+        while (fichas.next()) {
+            const QString ficha = fichas.value(0).toString();
+            QSqlQuery q(Banco::db());
+            q.prepare(QStringLiteral("SELECT Nu_Ordem_Layout, Nu_Pos_Inicial FROM DIC_LINHAS WHERE Nu_Ficha = ? "
+                                     "AND In_Tipo_Apresentacao IN (0, 1, 3) AND Nu_Ordem_Layout <> 0 "
+                                     "ORDER BY Nu_Linha_Corrida, Nu_Ordem_Layout, rowid"));
+            q.addBindValue(ficha);
+            QVERIFY(q.exec());
+            QList<QPair<int, int>> esperados;
+            while (q.next())
+                esperados << qMakePair(q.value(0).toInt(), q.value(1).toInt());
+            const std::optional<F_ImportarDeclaracao::tpLeiauteFicha> leiaute =
+                F_ImportarDeclaracao::SQLDicFichasDicLinhas(ficha);
+            QVERIFY(leiaute);
+            QList<QPair<int, int>> lidos;
+            for (const F_ImportarDeclaracao::tpCampoLeiaute &campo : leiaute->Campos)
+                lidos << qMakePair(campo.Nu_Ordem_Layout, campo.Nu_Pos_Inicial);
+            QVERIFY2(lidos == esperados, qPrintable(ficha));
+            comparadas += esperados.isEmpty() ? 0 : 1;
+        }
+        QVERIFY(comparadas > 50);
     }
 
     // With the delivered dictionary, every record of a declaration with every

@@ -480,14 +480,26 @@ bool Arquivo_Entrega::Grava_Bytes(QByteArray &linha, int tamanhoEsperado, QByteA
     Posicao_Gravacao += linha.size();
     ++Qtd_Registros;
     Valor_Acumulado = valor;
-    Escreve_Dez_Digitos(Texto_Acumulado, valor);
+    if (adiaTexto)
+        textoAtrasado = true;
+    else
+        Escreve_Dez_Digitos(Texto_Acumulado, valor);
     if (escrito) {
         linha.chop(2);
         *escrito = std::move(linha);
     }
-    if (Cede_Vez && Qtd_Registros % Registros_Por_Vez == 0)
+    if (Cede_Vez && Qtd_Registros % Registros_Por_Vez == 0) {
+        Atualiza_Texto_Acumulado();
         Cede_Vez();
+    }
     return true;
+}
+
+void Arquivo_Entrega::Atualiza_Texto_Acumulado()
+{
+    if (textoAtrasado)
+        Escreve_Dez_Digitos(Texto_Acumulado, Valor_Acumulado);
+    textoAtrasado = false;
 }
 
 }

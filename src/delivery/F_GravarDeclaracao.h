@@ -254,6 +254,13 @@ private:
     bool Grava_Pais_Lista(const QString &ficha, const QList<Linha_Ficha> &pais, int tamanhoEsperado,
                           const Filhos_Lista &filhos);
 
+    // While every sheet's records are written, Texto_Acumulado is brought up
+    // to the running value only when anyone may look (Atualiza_Texto_Acumulado):
+    // after the last record, and before the window is repainted or told of a sheet.
+    bool adiaTexto = false;
+    bool textoAtrasado = false;
+    void Atualiza_Texto_Acumulado();
+
     QIODevice &dispositivo;
     // The layouts and record sizes read for this file, by sheet (and value column).
     std::map<QString, std::shared_ptr<const Plano_Registro>> planos;

@@ -1794,14 +1794,27 @@ bool Arquivo_Entrega::Grava_Fichas_Declaracao(const std::function<void(const QSt
 {
     // The sheets' reads keep their statements for the run.
     const StatementCache comandos(Banco::db());
+    // The running value's text follows it at the end, however the run ends.
+    struct Texto_Adiado
+    {
+        Arquivo_Entrega &arquivo;
+        explicit Texto_Adiado(Arquivo_Entrega &a) : arquivo(a) { arquivo.adiaTexto = true; }
+        ~Texto_Adiado()
+        {
+            arquivo.adiaTexto = false;
+            arquivo.Atualiza_Texto_Acumulado();
+        }
+    } adiado(*this);
     for (const auto &entrada : VarPublica::Fichas_Declaracao) {
         const QString &codigo = entrada[1];
         if (codigo.isEmpty())
             break;
         if (!Grava_FICHA_QTA(codigo, entrada[3]))
             return false;
-        if (escrita)
+        if (escrita) {
+            Atualiza_Texto_Acumulado();
             escrita(codigo);
+        }
     }
     return true;
 }

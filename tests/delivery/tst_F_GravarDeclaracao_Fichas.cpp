@@ -4,6 +4,7 @@
 #include "delivery/F_GravarDeclaracao_Fichas.h"
 #include "delivery/F_GravarDeclaracao_Fichas_Interno.h"
 #include "delivery/F_ImportarDeclaracao_Leiaute.h"
+#include "platform/CheckValue.h"
 #include "platform/PreparedStatement.h"
 #include "platform/Schema.h"
 #include "shell/Tree_View.h"
@@ -879,6 +880,43 @@ private slots:
             comparadas += esperados.isEmpty() ? 0 : 1;
         }
         QVERIFY(comparadas > 50);
+    }
+
+    // The running value's text, which the header carries, is the running
+    // value's digits whenever the window is repainted or told of a sheet, and
+    // after the last record, whether every sheet was written or one was refused.
+    void running_text_follows_the_running_value_wherever_it_is_seen_data()
+    {
+        QTest::addColumn<bool>("recusa");
+        QTest::newRow("every sheet written") << false;
+        QTest::newRow("a sheet refused on the way") << true;
+    }
+
+    void running_text_follows_the_running_value_wherever_it_is_seen()
+    {
+        QFETCH(bool, recusa);
+        Declaracao_Maxima_Bm::Carrega_Dicionario();
+        const int decl = Declaracao_Maxima_Bm::Declaracao_Maxima({2, 2, 2, 3, 2, 2});
+        User_Types_Public::Declaracao_Corrente.In_Declaracao = decl;
+        chave = decl;
+        Preenche_Linhas_Fichas(decl, QStringLiteral("12.34"));
+        // Sheet 27's percentages have five digits.
+        if (recusa)
+            QVERIFY(Executa(QStringLiteral("UPDATE PJ_APLICACOES_INCENTIVOS_FISCAIS SET Linha_02 = 1e9 WHERE In_Coluna = 1")));
+        QBuffer buffer;
+        Arquivo_Entrega arquivo(buffer);
+        arquivo.AbreArquivoQTA();
+        int vistos = 0, certos = 0;
+        const auto confere = [&] {
+            ++vistos;
+            certos += arquivo.Texto_Acumulado == CheckValue::dezDigitos(arquivo.Valor_Acumulado) ? 1 : 0;
+        };
+        arquivo.Cede_Vez = confere;
+        QCOMPARE(arquivo.Grava_Fichas_Declaracao([&](const QString &) { confere(); }), !recusa);
+        QVERIFY(vistos > 10);
+        QCOMPARE(certos, vistos);
+        QVERIFY(arquivo.Qtd_Registros > 0);
+        QCOMPARE(arquivo.Texto_Acumulado, CheckValue::dezDigitos(arquivo.Valor_Acumulado));
     }
 
     // With the delivered dictionary, every record of a declaration with every

@@ -71,7 +71,9 @@ public:
     // Built in the writer's buffer, whose room stays from record to record.
     Registro_Bytes(qsizetype reserva, QByteArray &buffer) : tabela(Bytes_Por_Caractere()), bytes(buffer)
     {
-        bytes.resize(std::max(reserva + 16, bytes.capacity()));
+        // The last record of the sheet left its size (record, check value and line end).
+        if (bytes.size() < reserva + 12)
+            bytes.resize(std::max(reserva + 16, bytes.capacity()));
         inicio = bytes.data();
         espaco = bytes.size();
     }
@@ -1370,7 +1372,7 @@ std::optional<QList<int>> Colunas_Termos(const QList<Termo_Ordem> &termos, const
 
 // The rows in the order of the terms, then of their rowids: the order that
 // "ORDER BY <terms>, rowid" gives.
-QList<Linha_Ficha> Ordena_Linhas(const QList<Linha_Ficha> &lidas, const QList<qint64> &rowids,
+QList<Linha_Ficha> Ordena_Linhas(const QList<Linha_Ficha> &lidas, const std::vector<qint64> &rowids,
                                  const QList<Termo_Ordem> &termos, const QList<int> &indices)
 {
     const qsizetype t = termos.size();
@@ -1474,11 +1476,11 @@ std::optional<QList<Linhas_Ficha>> Le_Linhas_Fichas(const QString &ficha, const 
         armazem->colunas.reserve(colunas);
         for (int i = 0; i < colunas; ++i)
             armazem->colunas << q.columnName(i);
-        QList<qint64> rowids;
+        std::vector<qint64> rowids;
         while (q.next()) {
             armazem->Acrescenta(q, colunas);
             if (aqui)
-                rowids << q.cell(colunas).integer;
+                rowids.push_back(q.cell(colunas).integer);
         }
         // The rows' places are known once every row is in.
         const QList<Linha_Ficha> linhas = armazem->Linhas();
@@ -1494,7 +1496,7 @@ std::optional<QList<Linhas_Ficha>> Le_Linhas_Fichas(const QString &ficha, const 
         while (colunaFicha < colunas && q.columnName(colunaFicha).compare(u"In_Ficha", Qt::CaseInsensitive) != 0)
             ++colunaFicha;
         QList<QList<Linha_Ficha>> linhasPorFicha(inFichas.size());
-        QList<QList<qint64>> rowidsPorFicha(inFichas.size());
+        std::vector<std::vector<qint64>> rowidsPorFicha(size_t(inFichas.size()));
         for (qsizetype i = 0; i < linhas.size(); ++i) {
             const Celula_Linha *valor = linhas[i].celula(colunaFicha);
             qsizetype j = -1;
@@ -1509,10 +1511,10 @@ std::optional<QList<Linhas_Ficha>> Le_Linhas_Fichas(const QString &ficha, const 
                 continue;
             linhasPorFicha[j] << linhas[i];
             if (aqui)
-                rowidsPorFicha[j] << rowids[i];
+                rowidsPorFicha[size_t(j)].push_back(rowids[size_t(i)]);
         }
         for (qsizetype j = 0; j < inFichas.size(); ++j)
-            porFicha[j].linhas = aqui ? Ordena_Linhas(linhasPorFicha[j], rowidsPorFicha[j], termos, *indices)
+            porFicha[j].linhas = aqui ? Ordena_Linhas(linhasPorFicha[j], rowidsPorFicha[size_t(j)], termos, *indices)
                                       : linhasPorFicha[j];
         return porFicha;
     }

@@ -230,6 +230,8 @@ public:
             return celula->inteiro;
         return geral().toLongLong();
     }
+    // The real a cell holds (the tables' amounts are reals); none for any other value.
+    const double *real() const { return celula && celula->tipo == Celula_Linha::Real ? &celula->real : nullptr; }
 
 private:
     QVariant geral() const { return celula ? celula->variante() : variante ? *variante : QVariant(); }
@@ -286,20 +288,28 @@ bool Inteiro(const Valor_Campo &valor)
     }
 }
 
+// The amount of a real.
+Falha_Campo Le_Real(double d, Valor &numero)
+{
+    if (std::isnan(d))
+        return Falha_Campo::Nao_Numero;
+    if (std::isinf(d))
+        return Falha_Campo::Largo;
+    try {
+        numero = Valor::deDouble(d);
+    } catch (const FalhaCalculo &) {
+        return Falha_Campo::Largo;
+    }
+    return Falha_Campo::Nenhuma;
+}
+
 // The amount a field holds: numbers as stored (amounts come from DOUBLE
 // columns), texts read with "." as the decimal point.
 Falha_Campo Le_Numero(const Valor_Campo &valor, Valor &numero)
 {
     try {
-        if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) {
-            const double d = valor.toDouble();
-            if (std::isnan(d))
-                return Falha_Campo::Nao_Numero;
-            if (std::isinf(d))
-                return Falha_Campo::Largo;
-            numero = Valor::deDouble(d);
-            return Falha_Campo::Nenhuma;
-        }
+        if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float)
+            return Le_Real(valor.toDouble(), numero);
         if (Inteiro(valor)) {
             numero = Valor::deInteiro(valor.toLongLong());
             return Falha_Campo::Nenhuma;
@@ -398,13 +408,19 @@ Falha_Campo Digitos(qint64 numero, int largura, Registro_Bytes &registro)
 template <typename Saida>
 Falha_Campo Quantia(const Valor_Campo &valor, int largura, int decimais, bool comSinal, Saida &registro)
 {
-    if (Em_Branco(valor)) {
-        Acrescenta(registro, largura, u'0');
-        return Falha_Campo::Nenhuma;
-    }
     Valor numero;
-    if (const Falha_Campo falha = Le_Numero(valor, numero); falha != Falha_Campo::Nenhuma)
-        return falha;
+    // A real as stored, most amounts, is never blank.
+    if (const double *real = valor.real()) {
+        if (const Falha_Campo falha = Le_Real(*real, numero); falha != Falha_Campo::Nenhuma)
+            return falha;
+    } else {
+        if (Em_Branco(valor)) {
+            Acrescenta(registro, largura, u'0');
+            return Falha_Campo::Nenhuma;
+        }
+        if (const Falha_Campo falha = Le_Numero(valor, numero); falha != Falha_Campo::Nenhuma)
+            return falha;
+    }
     if (numero < Valor() && !comSinal)
         return Falha_Campo::Negativo;
     try {
@@ -438,7 +454,8 @@ Falha_Campo Texto(const Valor_Campo &valor, int largura, bool aDireita, Saida &r
 {
     QString guardado;
     QStringView texto;
-    if (Em_Branco(valor))
+    // A blank text is empty without its blanks.
+    if (valor.isNull())
         ;
     else if (valor.typeId() == QMetaType::QString)
         texto = Apara_Vista(valor.texto());

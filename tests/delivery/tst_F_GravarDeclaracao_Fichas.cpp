@@ -413,6 +413,48 @@ private slots:
         QCOMPARE(linha.mid(campo->inicio - 1, campo->largura), esperado);
     }
 
+    // A stored value the field refuses is refused by the writer for the
+    // reason the field gives for the same value read alone.
+    void stored_values_refused_as_the_same_value_given_alone_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("valor");   // as SQL writes it
+        QTest::newRow("amount, fifteen digits") << "61A" << "Va_Trabalho" << "1e13";
+        QTest::newRow("amount, infinite") << "61A" << "Va_Trabalho" << "1e999";
+        QTest::newRow("amount, below every amount") << "61A" << "Va_Trabalho" << "-1e300";
+        QTest::newRow("amount, a text that is no number") << "61A" << "Va_Trabalho" << "'1,5'";
+        QTest::newRow("unsigned amount, negative") << "60" << "Va_Percentual_Total" << "-1";
+        QTest::newRow("unsigned amount, negative below half a unit") << "60" << "Va_Percentual_Total" << "-0.001";
+        QTest::newRow("unsigned amount, six digits") << "60" << "Va_Percentual_Total" << "1000";
+        QTest::newRow("text, wider than its field") << "61A" << "Nu_CPF_CNPJ" << "'123456789012345'";
+    }
+
+    void stored_values_refused_as_the_same_value_given_alone()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, coluna);
+        QFETCH(QString, valor);
+        const int codigo = coluna == u"Va_Trabalho" ? 11 : coluna == u"Nu_CPF_CNPJ" ? 3 : 10;
+        const int largura = coluna == u"Va_Percentual_Total" ? 5 : 14;
+        Abre_Declaracao();
+        const QString tabela = VarPublica::Tabela_Ficha[ficha.left(2).toInt()];
+        QVERIFY(Executa(QStringLiteral("INSERT INTO %1 (In_Declaracao, In_Ficha, N, %2) VALUES (?, '%4', 1, %3)")
+                            .arg(tabela, coluna, valor, ficha),
+                        {chave}));
+        PreparedStatement q(Banco::db(), QStringLiteral("SELECT %1 FROM %2 WHERE In_Declaracao = ?").arg(coluna, tabela));
+        q.bind(0, chave);
+        QVERIFY(q.select() && q.next());
+        QString sozinho;
+        const Falha_Campo falha = Formata_Campo(codigo, largura, q.value(0), sozinho);
+        q.reset();
+        QVERIFY(falha != Falha_Campo::Nenhuma);
+        bool ok = true;
+        Grava(ficha, &ok);
+        QVERIFY(!ok);
+        QVERIFY2(caixas->textos().join(u'\n').contains(Descreve_Falha(falha, largura)), qPrintable(caixas->textos().join(u'\n')));
+    }
+
     // ------------------------------------------------------------ parents and children
 
     void establishments_with_their_children()

@@ -235,17 +235,19 @@ private:
 
 // The ten decimal digits of a value, zeros on the left, two at a time from a
 // table of the hundred pairs.
+constexpr auto Tabela_Pares_Digitos = [] {
+    std::array<char, 200> tabela{};
+    for (int n = 0; n < 100; ++n) {
+        tabela[2 * n] = char('0' + n / 10);
+        tabela[2 * n + 1] = char('0' + n % 10);
+    }
+    return tabela;
+}();
+
 template<typename Caractere>
 void Dez_Digitos_Em(Caractere *digitos, quint32 valor)
 {
-    static constexpr auto pares = [] {
-        std::array<char, 200> tabela{};
-        for (int n = 0; n < 100; ++n) {
-            tabela[2 * n] = char('0' + n / 10);
-            tabela[2 * n + 1] = char('0' + n % 10);
-        }
-        return tabela;
-    }();
+    const auto &pares = Tabela_Pares_Digitos;
     for (int i = 8; i >= 0; i -= 2) {
         const quint32 par = valor % 100;
         valor /= 100;
@@ -338,6 +340,11 @@ char Byte_Gravacao(char16_t c)
 const char *Bytes_Por_Caractere()
 {
     return Gravacao().byte.data();
+}
+
+const char *Pares_Digitos()
+{
+    return Tabela_Pares_Digitos.data();
 }
 
 bool Caracteres_Gravaveis(QStringView texto)

@@ -69,7 +69,8 @@ class Registro_Bytes
 {
 public:
     // Built in the writer's buffer, whose room stays from record to record.
-    Registro_Bytes(qsizetype reserva, QByteArray &buffer) : tabela(Bytes_Por_Caractere()), bytes(buffer)
+    Registro_Bytes(qsizetype reserva, QByteArray &buffer)
+        : tabela(Bytes_Por_Caractere()), pares(Pares_Digitos()), bytes(buffer)
     {
         // The last record of the sheet left its size (record, check value and line end).
         if (bytes.size() < reserva + 12)
@@ -116,10 +117,19 @@ public:
         char *const fim = digitos + sizeof digitos;
         char *p = fim;
         quint64 resto = numero < 0 ? 0 - quint64(numero) : quint64(numero);
-        do {
-            *--p = char('0' + resto % 10);
-            resto /= 10;
-        } while (resto != 0);
+        // Two digits at a time; the first one or two last.
+        while (resto >= 100) {
+            const unsigned par = unsigned(resto % 100);
+            resto /= 100;
+            *--p = pares[2 * par + 1];
+            *--p = pares[2 * par];
+        }
+        if (resto >= 10) {
+            *--p = pares[2 * resto + 1];
+            *--p = pares[2 * resto];
+        } else {
+            *--p = char('0' + resto);
+        }
         const qsizetype quantos = fim - p;
         const int sinal = numero < 0 ? 1 : 0;
         if (quantos + sinal > largura)
@@ -167,6 +177,7 @@ private:
     char byte(char16_t c) const { return c < 256 ? tabela[c] : Byte_Gravacao(c); }
 
     const char *tabela;
+    const char *pares;
     QByteArray &bytes;
     // The buffer's bytes, held alone (not shared) while the record is built.
     char *inicio = nullptr;
@@ -1116,7 +1127,7 @@ public:
         QList<Linha_Ficha> linhas;
         linhas.reserve(qsizetype(inicios.size()));
         for (const Celula_Linha *inicio : inicios)
-            linhas.emplace_back(this, inicio);
+            linhas.emplace_back(this, inicio, int(colunas.size()));
         return linhas;
     }
 
@@ -1194,11 +1205,6 @@ QVariant Celula_Linha::variante() const
     case Nulo: break;
     }
     return QVariant(QMetaType::fromType<QString>());
-}
-
-int Linha_Ficha::count() const
-{
-    return armazem ? int(armazem->colunas.size()) : 0;
 }
 
 const QStringList &Linha_Ficha::colunas() const

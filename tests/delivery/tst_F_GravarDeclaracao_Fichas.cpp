@@ -354,6 +354,13 @@ private slots:
         caso("amount, negative zero", "61A", "Va_Trabalho", "-0.0");
         caso("amount, whole number", "61A", "Va_Trabalho", "7");
         caso("amount, the widest", "61A", "Va_Trabalho", "99999999999.994");
+        caso("amount, one cent", "61A", "Va_Trabalho", "0.01");
+        caso("amount, ten cents", "61A", "Va_Trabalho", "0.1");
+        caso("amount, a hundred", "61A", "Va_Trabalho", "100");
+        caso("amount, odd number of digits", "61A", "Va_Trabalho", "1234567.891");
+        caso("amount, even number of digits", "61A", "Va_Trabalho", "-12345.6");
+        caso("amount, one cent below zero", "61A", "Va_Trabalho", "-0.01");
+        caso("amount, the widest below zero", "61A", "Va_Trabalho", "-9999999999.99");
         caso("amount, numeric text", "61A", "Va_Trabalho", "' 12.5 '");
         caso("amount, blank text", "61A", "Va_Trabalho", "'   '");
         caso("amount, empty text", "61A", "Va_Trabalho", "''");

@@ -73,7 +73,7 @@ public:
         : tabela(Bytes_Por_Caractere()), pares(Pares_Digitos()), bytes(buffer)
     {
         // The last record of the sheet left its size (record, check value and line end).
-        if (bytes.size() < reserva + 12)
+        if (bytes.size() < reserva)
             bytes.resize(std::max(reserva + 16, bytes.capacity()));
         inicio = bytes.data();
         espaco = bytes.size();
@@ -943,8 +943,12 @@ void Acrescenta_Fim_Chave(Registro_Bytes &saida, const tpDeclaracao &d, const QS
         QString cnpj, situacao, retificadora, estabelecimento;
         QByteArray bytes;
     } fim;
-    if (fim.bytes.isNull() || fim.cnpj != d.Nu_CNPJ || fim.situacao != d.In_Situacao_Declaracao
-        || fim.retificadora != d.In_Retificadora || fim.estabelecimento != cnpjEstabelecimento) {
+    // A text kept is most often a copy of the one given, sharing its characters.
+    const auto mesmo = [](const QString &a, const QString &b) {
+        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    };
+    if (fim.bytes.isNull() || !mesmo(fim.cnpj, d.Nu_CNPJ) || !mesmo(fim.situacao, d.In_Situacao_Declaracao)
+        || !mesmo(fim.retificadora, d.In_Retificadora) || !mesmo(fim.estabelecimento, cnpjEstabelecimento)) {
         QByteArray buffer;
         Registro_Bytes bytes(32, buffer);
         Acrescenta_Fim_Chave<Registro_Bytes>(bytes, d, cnpjEstabelecimento);

@@ -265,25 +265,25 @@ void Dez_Digitos_Em(Caractere *digitos, quint32 valor)
 // many bytes as the record has (Transporte_CRC, kept for every length met: a
 // sheet's records all have one length, and a parent's and its children's
 // records alternate).
-void Acrescenta_Hash10(QByteArray &linha, quint32 &valorAcumulado)
+void Acrescenta_Hash10(QByteArray &linha, qsizetype tamanho, quint32 &valorAcumulado)
 {
-    const quint32 proprio = CheckValue::Crc32(Inicial_Hash_Registro, QByteArrayView(linha));
+    const quint32 proprio = CheckValue::Crc32(Inicial_Hash_Registro, QByteArrayView(linha.constData(), tamanho));
     thread_local std::unordered_map<qsizetype, std::unique_ptr<const Transporte_CRC>> transportes;
     thread_local qsizetype ultimoTamanho = -1;
     thread_local const Transporte_CRC *ultimo = nullptr;
-    if (linha.size() != ultimoTamanho) {
-        std::unique_ptr<const Transporte_CRC> &transporte = transportes[linha.size()];
+    if (tamanho != ultimoTamanho) {
+        std::unique_ptr<const Transporte_CRC> &transporte = transportes[tamanho];
         if (!transporte)
-            transporte = std::make_unique<const Transporte_CRC>(linha.size());
+            transporte = std::make_unique<const Transporte_CRC>(tamanho);
         ultimo = transporte.get();
-        ultimoTamanho = linha.size();
+        ultimoTamanho = tamanho;
     }
     const quint32 corrido = (*ultimo)(Inicial_Hash_Registro ^ valorAcumulado) ^ proprio;
     char digitos[10];
     Dez_Digitos_Em(digitos, proprio);
     // Appended with the line end in the room the record keeps for them.
-    const qsizetype tamanho = linha.size();
-    linha.resize(tamanho + 12);
+    if (linha.size() != tamanho + 12)
+        linha.resize(tamanho + 12);
     char *fim = linha.data() + tamanho;
     std::memcpy(fim, digitos, 10);
     fim[10] = '\r';
@@ -469,12 +469,12 @@ bool Arquivo_Entrega::Grava_Registro(QStringView registro, int tamanhoEsperado, 
     return Grava_Bytes(*bytes, tamanhoEsperado, escrito);
 }
 
-bool Arquivo_Entrega::Grava_Bytes(QByteArray &linha, int tamanhoEsperado, QByteArray *escrito)
+bool Arquivo_Entrega::Grava_Bytes(QByteArray &linha, int tamanhoEsperado, QByteArray *escrito, qsizetype texto)
 {
     using namespace MessageService;
     VarPublica::Rotina_Corrente = QStringLiteral("(Grava_Registro_QTA)");
     quint32 valor = Valor_Acumulado;
-    Acrescenta_Hash10(linha, valor);
+    Acrescenta_Hash10(linha, texto < 0 ? linha.size() : texto, valor);
     if (Tamanho_Conferido(linha) && linha.size() != tamanhoEsperado) {
         show(QStringLiteral(" Registro ") + QLatin1String(linha.left(3)) + QStringLiteral(" com tamanho inválido.\r=>  ")
                  + QString::number(tamanhoEsperado) + QStringLiteral(" x ") + QString::number(linha.size()),

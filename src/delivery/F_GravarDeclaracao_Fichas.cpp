@@ -67,10 +67,16 @@ using Plano = Arquivo_Entrega::Plano_Registro;
 // record, which is then built as text again for the refusal's message.
 class Registro_Bytes
 {
+    static const char *Tabela_Bytes()
+    {
+        static const char *const tabela = Bytes_Por_Caractere();
+        return tabela;
+    }
+
 public:
     // Built in the writer's buffer, whose room stays from record to record.
     Registro_Bytes(qsizetype reserva, QByteArray &buffer)
-        : tabela(Bytes_Por_Caractere()), pares(Pares_Digitos()), bytes(buffer)
+        : tabela(Tabela_Bytes()), pares(Pares_Digitos()), bytes(buffer)
     {
         // The last record of the sheet left its size (record, check value and line end).
         if (bytes.size() < reserva)
@@ -152,12 +158,16 @@ public:
     Registro_Bytes &operator+=(QStringView texto) { append(texto); return *this; }
     Registro_Bytes &operator+=(QChar c) { *abre(1) = byte(c.unicode()); return *this; }
     Registro_Bytes &operator+=(char16_t c) { *abre(1) = byte(c); return *this; }
-    // The record's bytes, with room left for its check value and line end.
+    // The buffer holding the record's bytes (size() of them) and room after
+    // them for its check value and line end, most often left by the last record.
     QByteArray &pronto()
     {
-        bytes.resize(usados);
+        if (bytes.size() != usados + 12)
+            bytes.resize(usados + 12);
         return bytes;
     }
+    // The record's bytes alone.
+    QByteArray copia() const { return QByteArray(bytes.constData(), usados); }
     // Whether a character the table refuses (written as a zero byte, which
     // no character the file takes is) went into the record.
     bool recusado() const { return std::memchr(bytes.constData(), 0, size_t(usados)) != nullptr; }
@@ -952,7 +962,7 @@ void Acrescenta_Fim_Chave(Registro_Bytes &saida, const tpDeclaracao &d, const QS
         QByteArray buffer;
         Registro_Bytes bytes(32, buffer);
         Acrescenta_Fim_Chave<Registro_Bytes>(bytes, d, cnpjEstabelecimento);
-        fim.bytes = bytes.pronto();
+        fim.bytes = bytes.copia();
         fim.cnpj = d.Nu_CNPJ;
         fim.situacao = d.In_Situacao_Declaracao;
         fim.retificadora = d.In_Retificadora;
@@ -1025,7 +1035,7 @@ void Acrescenta_Inicio_Chave(Registro_Bytes &saida, Forma_Chave &forma)
         QByteArray buffer;
         Registro_Bytes bytes(8, buffer);
         Acrescenta_Inicio_Chave<Registro_Bytes>(bytes, forma);
-        forma.inicio = bytes.pronto();
+        forma.inicio = bytes.copia();
     }
     saida.appendBytes(forma.inicio);
 }
@@ -1761,7 +1771,7 @@ bool Arquivo_Entrega::Grava_REG_QTA(const QString &ficha, const Linha_Ficha &lin
     if (numeroPai)
         Acrescenta_Numero_Pai(registro, *numeroPai);
     if (!registro.recusado())
-        return Grava_Bytes(registro.pronto(), tamanhoEsperado);
+        return Grava_Bytes(registro.pronto(), tamanhoEsperado, nullptr, registro.size());
     // A character the file does not take: the record as text, refused with its message.
     QString texto = Monta_REG_QTA(ficha, linha, cnpjEstabelecimento, sequencia);
     if (numeroPai)

@@ -1138,10 +1138,10 @@ public:
     // The rows taken, in the order they came.
     QList<Linha_Ficha> Linhas() const
     {
-        QList<Linha_Ficha> linhas;
-        linhas.reserve(qsizetype(inicios.size()));
+        QList<Linha_Ficha> linhas(qsizetype(inicios.size()));
+        Linha_Ficha *destino = linhas.data();
         for (const Celula_Linha *inicio : inicios)
-            linhas.emplace_back(this, inicio, int(colunas.size()));
+            *destino++ = Linha_Ficha(this, inicio, int(colunas.size()));
         return linhas;
     }
 
@@ -1456,10 +1456,10 @@ QList<Linha_Ficha> Ordena_Linhas(const QList<Linha_Ficha> &lidas, const std::vec
         if (!std::is_sorted(ordem.begin(), ordem.end(), antes))
             std::stable_sort(ordem.begin(), ordem.end(), antes);
     }
-    QList<Linha_Ficha> linhas;
-    linhas.reserve(lidas.size());
+    QList<Linha_Ficha> linhas(lidas.size());
+    Linha_Ficha *destino = linhas.data();
     for (const qsizetype i : ordem)
-        linhas << lidas[i];
+        *destino++ = lidas[i];
     return linhas;
 }
 

@@ -235,17 +235,19 @@ private:
 
 // The ten decimal digits of a value, zeros on the left, two at a time from a
 // table of the hundred pairs.
+constexpr auto Tabela_Pares_Digitos = [] {
+    std::array<char, 200> tabela{};
+    for (int n = 0; n < 100; ++n) {
+        tabela[2 * n] = char('0' + n / 10);
+        tabela[2 * n + 1] = char('0' + n % 10);
+    }
+    return tabela;
+}();
+
 template<typename Caractere>
 void Dez_Digitos_Em(Caractere *digitos, quint32 valor)
 {
-    static constexpr auto pares = [] {
-        std::array<char, 200> tabela{};
-        for (int n = 0; n < 100; ++n) {
-            tabela[2 * n] = char('0' + n / 10);
-            tabela[2 * n + 1] = char('0' + n % 10);
-        }
-        return tabela;
-    }();
+    const auto &pares = Tabela_Pares_Digitos;
     for (int i = 8; i >= 0; i -= 2) {
         const quint32 par = valor % 100;
         valor /= 100;
@@ -263,25 +265,25 @@ void Dez_Digitos_Em(Caractere *digitos, quint32 valor)
 // many bytes as the record has (Transporte_CRC, kept for every length met: a
 // sheet's records all have one length, and a parent's and its children's
 // records alternate).
-void Acrescenta_Hash10(QByteArray &linha, quint32 &valorAcumulado)
+void Acrescenta_Hash10(QByteArray &linha, qsizetype tamanho, quint32 &valorAcumulado)
 {
-    const quint32 proprio = CheckValue::Crc32(Inicial_Hash_Registro, QByteArrayView(linha));
+    const quint32 proprio = CheckValue::Crc32(Inicial_Hash_Registro, QByteArrayView(linha.constData(), tamanho));
     thread_local std::unordered_map<qsizetype, std::unique_ptr<const Transporte_CRC>> transportes;
     thread_local qsizetype ultimoTamanho = -1;
     thread_local const Transporte_CRC *ultimo = nullptr;
-    if (linha.size() != ultimoTamanho) {
-        std::unique_ptr<const Transporte_CRC> &transporte = transportes[linha.size()];
+    if (tamanho != ultimoTamanho) {
+        std::unique_ptr<const Transporte_CRC> &transporte = transportes[tamanho];
         if (!transporte)
-            transporte = std::make_unique<const Transporte_CRC>(linha.size());
+            transporte = std::make_unique<const Transporte_CRC>(tamanho);
         ultimo = transporte.get();
-        ultimoTamanho = linha.size();
+        ultimoTamanho = tamanho;
     }
     const quint32 corrido = (*ultimo)(Inicial_Hash_Registro ^ valorAcumulado) ^ proprio;
     char digitos[10];
     Dez_Digitos_Em(digitos, proprio);
     // Appended with the line end in the room the record keeps for them.
-    const qsizetype tamanho = linha.size();
-    linha.resize(tamanho + 12);
+    if (linha.size() != tamanho + 12)
+        linha.resize(tamanho + 12);
     char *fim = linha.data() + tamanho;
     std::memcpy(fim, digitos, 10);
     fim[10] = '\r';
@@ -338,6 +340,11 @@ char Byte_Gravacao(char16_t c)
 const char *Bytes_Por_Caractere()
 {
     return Gravacao().byte.data();
+}
+
+const char *Pares_Digitos()
+{
+    return Tabela_Pares_Digitos.data();
 }
 
 bool Caracteres_Gravaveis(QStringView texto)
@@ -462,12 +469,12 @@ bool Arquivo_Entrega::Grava_Registro(QStringView registro, int tamanhoEsperado, 
     return Grava_Bytes(*bytes, tamanhoEsperado, escrito);
 }
 
-bool Arquivo_Entrega::Grava_Bytes(QByteArray &linha, int tamanhoEsperado, QByteArray *escrito)
+bool Arquivo_Entrega::Grava_Bytes(QByteArray &linha, int tamanhoEsperado, QByteArray *escrito, qsizetype texto)
 {
     using namespace MessageService;
     VarPublica::Rotina_Corrente = QStringLiteral("(Grava_Registro_QTA)");
     quint32 valor = Valor_Acumulado;
-    Acrescenta_Hash10(linha, valor);
+    Acrescenta_Hash10(linha, texto < 0 ? linha.size() : texto, valor);
     if (Tamanho_Conferido(linha) && linha.size() != tamanhoEsperado) {
         show(QStringLiteral(" Registro ") + QLatin1String(linha.left(3)) + QStringLiteral(" com tamanho inválido.\r=>  ")
                  + QString::number(tamanhoEsperado) + QStringLiteral(" x ") + QString::number(linha.size()),
@@ -480,14 +487,26 @@ bool Arquivo_Entrega::Grava_Bytes(QByteArray &linha, int tamanhoEsperado, QByteA
     Posicao_Gravacao += linha.size();
     ++Qtd_Registros;
     Valor_Acumulado = valor;
-    Escreve_Dez_Digitos(Texto_Acumulado, valor);
+    if (adiaTexto)
+        textoAtrasado = true;
+    else
+        Escreve_Dez_Digitos(Texto_Acumulado, valor);
     if (escrito) {
         linha.chop(2);
         *escrito = std::move(linha);
     }
-    if (Cede_Vez && Qtd_Registros % Registros_Por_Vez == 0)
+    if (Cede_Vez && Qtd_Registros % Registros_Por_Vez == 0) {
+        Atualiza_Texto_Acumulado();
         Cede_Vez();
+    }
     return true;
+}
+
+void Arquivo_Entrega::Atualiza_Texto_Acumulado()
+{
+    if (textoAtrasado)
+        Escreve_Dez_Digitos(Texto_Acumulado, Valor_Acumulado);
+    textoAtrasado = false;
 }
 
 }

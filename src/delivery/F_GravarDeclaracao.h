@@ -223,8 +223,8 @@ private:
     // keep (the sheet records); the same checks, messages and writing.
     bool Grava_Registro(QStringView registro, int tamanhoEsperado, QByteArray *escrito = nullptr);
     // The same for a record already in the file's bytes, its check value and
-    // line end appended to it.
-    bool Grava_Bytes(QByteArray &linha, int tamanhoEsperado, QByteArray *escrito = nullptr);
+    // line end appended to it (after its first texto bytes, when given).
+    bool Grava_Bytes(QByteArray &linha, int tamanhoEsperado, QByteArray *escrito = nullptr, qsizetype texto = -1);
     // The record of one row (Monta_REG_QTA), built straight into the file's
     // bytes and written (Grava_Registro), the parent's number in four digits
     // after its fields when one is given.
@@ -253,6 +253,13 @@ private:
     };
     bool Grava_Pais_Lista(const QString &ficha, const QList<Linha_Ficha> &pais, int tamanhoEsperado,
                           const Filhos_Lista &filhos);
+
+    // While every sheet's records are written, Texto_Acumulado is brought up
+    // to the running value only when anyone may look (Atualiza_Texto_Acumulado):
+    // after the last record, and before the window is repainted or told of a sheet.
+    bool adiaTexto = false;
+    bool textoAtrasado = false;
+    void Atualiza_Texto_Acumulado();
 
     QIODevice &dispositivo;
     // The layouts and record sizes read for this file, by sheet (and value column).

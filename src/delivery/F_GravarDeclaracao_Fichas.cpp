@@ -25,6 +25,7 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <numeric>
 
 namespace F_GravarDeclaracao {
@@ -53,6 +54,7 @@ struct Arquivo_Entrega::Plano_Registro
     QList<Passo> passos;
     QString tabela;              // the sheet's table, whose declared types the messages name
     int tamanho = 0;             // the record's text, key and fields, as the dictionary sizes it
+    bool operacao = false;       // sheets 30 and 32, whose empty nature of operation is zeros
 };
 
 namespace {
@@ -65,11 +67,20 @@ using Plano = Arquivo_Entrega::Plano_Registro;
 // record, which is then built as text again for the refusal's message.
 class Registro_Bytes
 {
+    static const char *Tabela_Bytes()
+    {
+        static const char *const tabela = Bytes_Por_Caractere();
+        return tabela;
+    }
+
 public:
     // Built in the writer's buffer, whose room stays from record to record.
-    Registro_Bytes(qsizetype reserva, QByteArray &buffer) : tabela(Bytes_Por_Caractere()), bytes(buffer)
+    Registro_Bytes(qsizetype reserva, QByteArray &buffer)
+        : tabela(Tabela_Bytes()), pares(Pares_Digitos()), bytes(buffer)
     {
-        bytes.resize(std::max(reserva + 16, bytes.capacity()));
+        // The last record of the sheet left its size (record, check value and line end).
+        if (bytes.size() < reserva)
+            bytes.resize(std::max(reserva + 16, bytes.capacity()));
         inicio = bytes.data();
         espaco = bytes.size();
     }
@@ -103,6 +114,41 @@ public:
         return false;
     }
     void truncate(qsizetype n) { usados = std::min(usados, n); }
+    // A whole number in exactly n characters, zeros on the left of it and a
+    // "-" before them (bytes the table keeps as they are): false, with nothing
+    // appended, when it needs more.
+    bool appendNumero(qint64 numero, int largura)
+    {
+        char digitos[20];
+        char *const fim = digitos + sizeof digitos;
+        char *p = fim;
+        quint64 resto = numero < 0 ? 0 - quint64(numero) : quint64(numero);
+        // Two digits at a time; the first one or two last.
+        while (resto >= 100) {
+            const unsigned par = unsigned(resto % 100);
+            resto /= 100;
+            *--p = pares[2 * par + 1];
+            *--p = pares[2 * par];
+        }
+        if (resto >= 10) {
+            *--p = pares[2 * resto + 1];
+            *--p = pares[2 * resto];
+        } else {
+            *--p = char('0' + resto);
+        }
+        const qsizetype quantos = fim - p;
+        const int sinal = numero < 0 ? 1 : 0;
+        if (quantos + sinal > largura)
+            return false;
+        char *saida = abre(largura);
+        if (sinal)
+            *saida++ = '-';
+        for (qsizetype k = largura - quantos - sinal; k > 0; --k)
+            *saida++ = '0';
+        while (p != fim)
+            *saida++ = *p++;
+        return true;
+    }
     // Bytes already through the table.
     void appendBytes(QByteArrayView convertidos)
     {
@@ -112,12 +158,16 @@ public:
     Registro_Bytes &operator+=(QStringView texto) { append(texto); return *this; }
     Registro_Bytes &operator+=(QChar c) { *abre(1) = byte(c.unicode()); return *this; }
     Registro_Bytes &operator+=(char16_t c) { *abre(1) = byte(c); return *this; }
-    // The record's bytes, with room left for its check value and line end.
+    // The buffer holding the record's bytes (size() of them) and room after
+    // them for its check value and line end, most often left by the last record.
     QByteArray &pronto()
     {
-        bytes.resize(usados);
+        if (bytes.size() != usados + 12)
+            bytes.resize(usados + 12);
         return bytes;
     }
+    // The record's bytes alone.
+    QByteArray copia() const { return QByteArray(bytes.constData(), usados); }
     // Whether a character the table refuses (written as a zero byte, which
     // no character the file takes is) went into the record.
     bool recusado() const { return std::memchr(bytes.constData(), 0, size_t(usados)) != nullptr; }
@@ -137,6 +187,7 @@ private:
     char byte(char16_t c) const { return c < 256 ? tabela[c] : Byte_Gravacao(c); }
 
     const char *tabela;
+    const char *pares;
     QByteArray &bytes;
     // The buffer's bytes, held alone (not shared) while the record is built.
     char *inicio = nullptr;
@@ -200,6 +251,8 @@ public:
             return celula->inteiro;
         return geral().toLongLong();
     }
+    // The real a cell holds (the tables' amounts are reals); none for any other value.
+    const double *real() const { return celula && celula->tipo == Celula_Linha::Real ? &celula->real : nullptr; }
 
 private:
     QVariant geral() const { return celula ? celula->variante() : variante ? *variante : QVariant(); }
@@ -256,20 +309,28 @@ bool Inteiro(const Valor_Campo &valor)
     }
 }
 
+// The amount of a real.
+Falha_Campo Le_Real(double d, Valor &numero)
+{
+    if (std::isnan(d))
+        return Falha_Campo::Nao_Numero;
+    if (std::isinf(d))
+        return Falha_Campo::Largo;
+    try {
+        numero = Valor::deDouble(d);
+    } catch (const FalhaCalculo &) {
+        return Falha_Campo::Largo;
+    }
+    return Falha_Campo::Nenhuma;
+}
+
 // The amount a field holds: numbers as stored (amounts come from DOUBLE
 // columns), texts read with "." as the decimal point.
 Falha_Campo Le_Numero(const Valor_Campo &valor, Valor &numero)
 {
     try {
-        if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) {
-            const double d = valor.toDouble();
-            if (std::isnan(d))
-                return Falha_Campo::Nao_Numero;
-            if (std::isinf(d))
-                return Falha_Campo::Largo;
-            numero = Valor::deDouble(d);
-            return Falha_Campo::Nenhuma;
-        }
+        if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float)
+            return Le_Real(valor.toDouble(), numero);
         if (Inteiro(valor)) {
             numero = Valor::deInteiro(valor.toLongLong());
             return Falha_Campo::Nenhuma;
@@ -358,18 +419,29 @@ Falha_Campo Digitos(qint64 numero, int largura, Saida &registro)
     return Falha_Campo::Nenhuma;
 }
 
+Falha_Campo Digitos(qint64 numero, int largura, Registro_Bytes &registro)
+{
+    return registro.appendNumero(numero, largura) ? Falha_Campo::Nenhuma : Falha_Campo::Largo;
+}
+
 // An amount in n digits: zeros when blank; a "-" before n-1 digits when the
 // code takes a sign, a refusal when it does not.
 template <typename Saida>
 Falha_Campo Quantia(const Valor_Campo &valor, int largura, int decimais, bool comSinal, Saida &registro)
 {
-    if (Em_Branco(valor)) {
-        Acrescenta(registro, largura, u'0');
-        return Falha_Campo::Nenhuma;
-    }
     Valor numero;
-    if (const Falha_Campo falha = Le_Numero(valor, numero); falha != Falha_Campo::Nenhuma)
-        return falha;
+    // A real as stored, most amounts, is never blank.
+    if (const double *real = valor.real()) {
+        if (const Falha_Campo falha = Le_Real(*real, numero); falha != Falha_Campo::Nenhuma)
+            return falha;
+    } else {
+        if (Em_Branco(valor)) {
+            Acrescenta(registro, largura, u'0');
+            return Falha_Campo::Nenhuma;
+        }
+        if (const Falha_Campo falha = Le_Numero(valor, numero); falha != Falha_Campo::Nenhuma)
+            return falha;
+    }
     if (numero < Valor() && !comSinal)
         return Falha_Campo::Negativo;
     try {
@@ -403,7 +475,8 @@ Falha_Campo Texto(const Valor_Campo &valor, int largura, bool aDireita, Saida &r
 {
     QString guardado;
     QStringView texto;
-    if (Em_Branco(valor))
+    // A blank text is empty without its blanks.
+    if (valor.isNull())
         ;
     else if (valor.typeId() == QMetaType::QString)
         texto = Apara_Vista(valor.texto());
@@ -814,6 +887,16 @@ void Com_Zeros(Saida &saida, qint64 numero, int minimo)
         saida += QChar(digitos[--quantos]);
 }
 
+void Com_Zeros(Registro_Bytes &saida, qint64 numero, int minimo)
+{
+    if (numero < 0 || numero > 9999) {
+        Com_Zeros<Registro_Bytes>(saida, numero, minimo);
+        return;
+    }
+    const int quantos = numero < 10 ? 1 : numero < 100 ? 2 : numero < 1000 ? 3 : 4;
+    saida.appendNumero(numero, std::max(minimo, quantos));
+}
+
 // A field of the row as a number in two digits at least ("3" gives "03"): its
 // text read as a whole number, 0 when it is not one. An integer field (the
 // periods and columns are) is that number when it fits, without its text.
@@ -870,12 +953,16 @@ void Acrescenta_Fim_Chave(Registro_Bytes &saida, const tpDeclaracao &d, const QS
         QString cnpj, situacao, retificadora, estabelecimento;
         QByteArray bytes;
     } fim;
-    if (fim.bytes.isNull() || fim.cnpj != d.Nu_CNPJ || fim.situacao != d.In_Situacao_Declaracao
-        || fim.retificadora != d.In_Retificadora || fim.estabelecimento != cnpjEstabelecimento) {
+    // A text kept is most often a copy of the one given, sharing its characters.
+    const auto mesmo = [](const QString &a, const QString &b) {
+        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    };
+    if (fim.bytes.isNull() || !mesmo(fim.cnpj, d.Nu_CNPJ) || !mesmo(fim.situacao, d.In_Situacao_Declaracao)
+        || !mesmo(fim.retificadora, d.In_Retificadora) || !mesmo(fim.estabelecimento, cnpjEstabelecimento)) {
         QByteArray buffer;
         Registro_Bytes bytes(32, buffer);
         Acrescenta_Fim_Chave<Registro_Bytes>(bytes, d, cnpjEstabelecimento);
-        fim.bytes = bytes.pronto();
+        fim.bytes = bytes.copia();
         fim.cnpj = d.Nu_CNPJ;
         fim.situacao = d.In_Situacao_Declaracao;
         fim.retificadora = d.In_Retificadora;
@@ -892,6 +979,7 @@ struct Forma_Chave
     QString codigo;      // the sheet, as the writer names it
     QString parte;
     Subchave subchave = Subchave::Zeros;
+    QByteArray inicio;   // "R" and the part in three characters, in the file's bytes once written so
 };
 
 Forma_Chave Forma_Da_Chave(const QString &codigo)
@@ -900,7 +988,7 @@ Forma_Chave Forma_Da_Chave(const QString &codigo)
     const QStringView numero = QStringView(codigo).left(2);
     const int n = numero.toInt();
     const QStringView propria = QStringView(codigo).left(3);
-    const auto forma = [&](QStringView parte, S subchave) { return Forma_Chave{codigo, parte.toString(), subchave}; };
+    const auto forma = [&](QStringView parte, S subchave) { return Forma_Chave{codigo, parte.toString(), subchave, QByteArray()}; };
     if (Em(n, {8, 10, 13, 17, 27}))
         return forma(numero, S::Periodo);
     if (Em(n, {4, 5, 6, 7, 9, 12}) || (n == 18 && codigo != u"18A"))
@@ -931,6 +1019,27 @@ Forma_Chave Forma_Da_Chave(const QString &codigo)
     return forma(numero, S::Zeros);
 }
 
+// The key's start: "R" and the part in three characters (a number has two at
+// most, so a blank follows it).
+template <typename Saida>
+void Acrescenta_Inicio_Chave(Saida &saida, Forma_Chave &forma)
+{
+    saida += u'R';
+    Ajustado(saida, forma.parte, 3);
+}
+
+// The same in bytes, kept with the sheet's key form.
+void Acrescenta_Inicio_Chave(Registro_Bytes &saida, Forma_Chave &forma)
+{
+    if (forma.inicio.isNull()) {
+        QByteArray buffer;
+        Registro_Bytes bytes(8, buffer);
+        Acrescenta_Inicio_Chave<Registro_Bytes>(bytes, forma);
+        forma.inicio = bytes.copia();
+    }
+    saida.appendBytes(forma.inicio);
+}
+
 // The record key, written at the end of the text: every record of the file
 // has one.
 template <typename Saida, typename Linha>
@@ -939,17 +1048,21 @@ void Acrescenta_CHAVE_QTA(Saida &saida, const QString &ficha, const Linha &linha
 {
     using S = Forma_Chave::Subchave;
     const tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
-    QString normal;
-    const QString &codigo = Codigo_Normal(ficha) ? ficha : (normal = ficha.trimmed().toUpper());
-    // The last sheet's form: the next record is most often of the same sheet.
+    // The last sheet's form: the next record is most often of the same sheet,
+    // named by the very same text (a copy shares it, and the form's copy holds
+    // it unchanged), which is then its code as it stands.
     thread_local Forma_Chave forma;
-    if (forma.codigo != codigo || forma.codigo.isNull())
-        forma = Forma_Da_Chave(codigo);
+    const bool mesma = ficha.constData() == forma.codigo.constData() && ficha.size() == forma.codigo.size()
+                       && !forma.codigo.isNull();
+    if (!mesma) {
+        QString normal;
+        const QString &codigo = Codigo_Normal(ficha) ? ficha : (normal = ficha.trimmed().toUpper());
+        if (forma.codigo != codigo || forma.codigo.isNull())
+            forma = Forma_Da_Chave(codigo);
+    }
     // Only the columns the sheet's key uses are read: a list's row has no period.
     const auto dois = [&](const char *coluna) { Dois_Digitos(saida, linha, coluna); };
-    // The part in three characters (a number has two at most, so a blank follows it).
-    saida += u'R';
-    Ajustado(saida, forma.parte, 3);
+    Acrescenta_Inicio_Chave(saida, forma);
     switch (forma.subchave) {
     case S::Periodo:
         if (d.In_Forma_Apuracao.trimmed() == u"1")
@@ -994,20 +1107,41 @@ class Armazem_Linhas
 public:
     QStringList colunas;
 
+    Armazem_Linhas() = default;
+    Armazem_Linhas(const Armazem_Linhas &) = delete;
+    Armazem_Linhas &operator=(const Armazem_Linhas &) = delete;
+    // A value holds nothing of its own (its text is in the store): the blocks only go back.
+    ~Armazem_Linhas()
+    {
+        for (const auto &[bloco, tamanho] : blocosCelulas)
+            std::allocator<Celula_Linha>().deallocate(bloco, size_t(tamanho));
+    }
+
     // Takes the query's current row, its first n columns.
     void Acrescenta(const PreparedStatement &q, int n)
     {
+        if (n > livresCelulas) {
+            // Room for rows that stays where it is: blocks are never moved,
+            // each twice the last, and hold their values from the reading on.
+            const qsizetype tamanhoBloco = std::max<qsizetype>(n, std::min<qsizetype>(2 * ultimoBloco, 65536));
+            blocosCelulas.emplace_back(std::allocator<Celula_Linha>().allocate(size_t(tamanhoBloco)), tamanhoBloco);
+            proximaCelula = blocosCelulas.back().first;
+            livresCelulas = ultimoBloco = tamanhoBloco;
+        }
+        Celula_Linha *linha = proximaCelula;
         for (int i = 0; i < n; ++i)
-            celulas.push_back(Celula_De(q.cell(i)));
-        ++quantas;
+            std::construct_at(linha + i, Celula_De(q.cell(i)));
+        proximaCelula += n;
+        livresCelulas -= n;
+        inicios.push_back(linha);
     }
     // The rows taken, in the order they came.
     QList<Linha_Ficha> Linhas() const
     {
-        QList<Linha_Ficha> linhas;
-        linhas.reserve(quantas);
-        for (qsizetype i = 0; i < quantas; ++i)
-            linhas.emplace_back(this, celulas.data() + i * colunas.size());
+        QList<Linha_Ficha> linhas(qsizetype(inicios.size()));
+        Linha_Ficha *destino = linhas.data();
+        for (const Celula_Linha *inicio : inicios)
+            *destino++ = Linha_Ficha(this, inicio, int(colunas.size()));
         return linhas;
     }
 
@@ -1063,8 +1197,12 @@ private:
         return p;
     }
 
-    std::vector<Celula_Linha> celulas;
-    qsizetype quantas = 0;
+    // The rows' values, each row's one after the other from its start.
+    std::vector<std::pair<Celula_Linha *, qsizetype>> blocosCelulas;
+    Celula_Linha *proximaCelula = nullptr;
+    qsizetype livresCelulas = 0;
+    qsizetype ultimoBloco = 256;
+    std::vector<const Celula_Linha *> inicios;
     std::vector<std::unique_ptr<char16_t[]>> blocos;
     char16_t *proximo = nullptr;
     qsizetype livres = 0;
@@ -1081,11 +1219,6 @@ QVariant Celula_Linha::variante() const
     case Nulo: break;
     }
     return QVariant(QMetaType::fromType<QString>());
-}
-
-int Linha_Ficha::count() const
-{
-    return armazem ? int(armazem->colunas.size()) : 0;
 }
 
 const QStringList &Linha_Ficha::colunas() const
@@ -1276,7 +1409,7 @@ std::optional<QList<int>> Colunas_Termos(const QList<Termo_Ordem> &termos, const
 
 // The rows in the order of the terms, then of their rowids: the order that
 // "ORDER BY <terms>, rowid" gives.
-QList<Linha_Ficha> Ordena_Linhas(const QList<Linha_Ficha> &lidas, const QList<qint64> &rowids,
+QList<Linha_Ficha> Ordena_Linhas(const QList<Linha_Ficha> &lidas, const std::vector<qint64> &rowids,
                                  const QList<Termo_Ordem> &termos, const QList<int> &indices)
 {
     const qsizetype t = termos.size();
@@ -1308,8 +1441,8 @@ QList<Linha_Ficha> Ordena_Linhas(const QList<Linha_Ficha> &lidas, const QList<qi
             std::stable_sort(pares.begin(), pares.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         for (size_t k = 0; k < pares.size(); ++k)
             ordem[k] = pares[k].second;
-    } else if (t > 0)
-        std::stable_sort(ordem.begin(), ordem.end(), [&](qsizetype a, qsizetype b) {
+    } else if (t > 0) {
+        const auto antes = [&](qsizetype a, qsizetype b) {
             const Chave_Ordem *ca = &chaves[size_t(a * t)];
             const Chave_Ordem *cb = &chaves[size_t(b * t)];
             for (qsizetype j = 0; j < t; ++j) {
@@ -1317,11 +1450,16 @@ QList<Linha_Ficha> Ordena_Linhas(const QList<Linha_Ficha> &lidas, const QList<qi
                     return termos[j].descendente ? r > 0 : r < 0;
             }
             return false;
-        });
-    QList<Linha_Ficha> linhas;
-    linhas.reserve(lidas.size());
+        };
+        // Rows mostly come in their order already (periods and columns as
+        // they were entered): a stable sort would leave them as they are.
+        if (!std::is_sorted(ordem.begin(), ordem.end(), antes))
+            std::stable_sort(ordem.begin(), ordem.end(), antes);
+    }
+    QList<Linha_Ficha> linhas(lidas.size());
+    Linha_Ficha *destino = linhas.data();
     for (const qsizetype i : ordem)
-        linhas << lidas[i];
+        *destino++ = lidas[i];
     return linhas;
 }
 
@@ -1375,11 +1513,11 @@ std::optional<QList<Linhas_Ficha>> Le_Linhas_Fichas(const QString &ficha, const 
         armazem->colunas.reserve(colunas);
         for (int i = 0; i < colunas; ++i)
             armazem->colunas << q.columnName(i);
-        QList<qint64> rowids;
+        std::vector<qint64> rowids;
         while (q.next()) {
             armazem->Acrescenta(q, colunas);
             if (aqui)
-                rowids << q.cell(colunas).integer;
+                rowids.push_back(q.cell(colunas).integer);
         }
         // The rows' places are known once every row is in.
         const QList<Linha_Ficha> linhas = armazem->Linhas();
@@ -1395,7 +1533,7 @@ std::optional<QList<Linhas_Ficha>> Le_Linhas_Fichas(const QString &ficha, const 
         while (colunaFicha < colunas && q.columnName(colunaFicha).compare(u"In_Ficha", Qt::CaseInsensitive) != 0)
             ++colunaFicha;
         QList<QList<Linha_Ficha>> linhasPorFicha(inFichas.size());
-        QList<QList<qint64>> rowidsPorFicha(inFichas.size());
+        std::vector<std::vector<qint64>> rowidsPorFicha(size_t(inFichas.size()));
         for (qsizetype i = 0; i < linhas.size(); ++i) {
             const Celula_Linha *valor = linhas[i].celula(colunaFicha);
             qsizetype j = -1;
@@ -1410,10 +1548,10 @@ std::optional<QList<Linhas_Ficha>> Le_Linhas_Fichas(const QString &ficha, const 
                 continue;
             linhasPorFicha[j] << linhas[i];
             if (aqui)
-                rowidsPorFicha[j] << rowids[i];
+                rowidsPorFicha[size_t(j)].push_back(rowids[size_t(i)]);
         }
         for (qsizetype j = 0; j < inFichas.size(); ++j)
-            porFicha[j].linhas = aqui ? Ordena_Linhas(linhasPorFicha[j], rowidsPorFicha[j], termos, *indices)
+            porFicha[j].linhas = aqui ? Ordena_Linhas(linhasPorFicha[j], rowidsPorFicha[size_t(j)], termos, *indices)
                                       : linhasPorFicha[j];
         return porFicha;
     }
@@ -1500,6 +1638,7 @@ const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano(const QString &fic
     } else {
         plano->tamanho = leiaute.Nu_Tamanho_Registro;
         plano->tabela = leiaute.No_Tabela;
+        plano->operacao = ficha == u"30" || ficha == u"32";
         ultimoPlano = {ficha, coluna, plano.get()};
     }
     planos[chave] = plano;
@@ -1530,17 +1669,17 @@ const Plano::Passo *Preenche_Registro(Saida &registro, const Plano &plano, const
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_CHAVE_QTA)");
     Acrescenta_CHAVE_QTA(registro, codigo, linha, cnpjEstabelecimento, sequencia);
-    const bool operacao = codigo == u"30" || codigo == u"32";
-    const QVariant natureza = operacao ? QVariant(QStringLiteral("00000")) : QVariant();
     for (const Plano::Passo &passo : plano.passos) {
         // Invalid for a step that takes no field.
         Valor_Campo valor(linha.celula(passo.indice));
         // An operation with no exchange contract keeps its nature empty; the
         // file says so with zeros, which is what the import reads back as none.
-        QString guardado;
-        if (operacao && passo.indice >= 0 && linha.fieldName(passo.indice) == u"Co_Natureza_CNC"
-            && Texto_Aparado(valor, guardado).isEmpty())
-            valor = Valor_Campo(natureza);
+        if (plano.operacao && passo.indice >= 0 && linha.fieldName(passo.indice) == u"Co_Natureza_CNC") {
+            static const QVariant natureza(QStringLiteral("00000"));
+            QString guardado;
+            if (Texto_Aparado(valor, guardado).isEmpty())
+                valor = Valor_Campo(natureza);
+        }
         falha = Falha_Campo::Nenhuma;
         switch (passo.tipo) {
         case Plano::Tipo::Literal:
@@ -1578,10 +1717,17 @@ const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano_Da_Linha(const QSt
                                                                       int sequencia, QString &codigo)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Monta_REG_QTA)");
-    codigo = Codigo_Normal(ficha) ? ficha : ficha.trimmed().toUpper();
-    // Coluna_Valor, with the sheet's answer kept from its previous record.
-    if (ultimaColuna.ficha != codigo)
-        ultimaColuna = {codigo, Fichas_Coluna_Unica().contains(codigo)};
+    // The last record's sheet code, when this one is the very same text (a
+    // copy shares it, and the copy kept holds it unchanged): as it was named.
+    if (ficha.constData() == ultimaColuna.ficha.constData() && ficha.size() == ultimaColuna.ficha.size()
+        && !ultimaColuna.ficha.isNull()) {
+        codigo = ultimaColuna.ficha;
+    } else {
+        codigo = Codigo_Normal(ficha) ? ficha : ficha.trimmed().toUpper();
+        // Coluna_Valor, with the sheet's answer kept from its previous record.
+        if (ultimaColuna.ficha != codigo)
+            ultimaColuna = {codigo, Fichas_Coluna_Unica().contains(codigo)};
+    }
     const int coluna = ultimaColuna.unica ? 1 : linha.value(QLatin1String("In_Coluna")).toInt();
     if (coluna < 1 || coluna > 3) {
         Recusa(codigo, linha.valueRow(), sequencia, QStringLiteral(": a coluna de valores %1 não existe.").arg(coluna));
@@ -1625,7 +1771,7 @@ bool Arquivo_Entrega::Grava_REG_QTA(const QString &ficha, const Linha_Ficha &lin
     if (numeroPai)
         Acrescenta_Numero_Pai(registro, *numeroPai);
     if (!registro.recusado())
-        return Grava_Bytes(registro.pronto(), tamanhoEsperado);
+        return Grava_Bytes(registro.pronto(), tamanhoEsperado, nullptr, registro.size());
     // A character the file does not take: the record as text, refused with its message.
     QString texto = Monta_REG_QTA(ficha, linha, cnpjEstabelecimento, sequencia);
     if (numeroPai)
@@ -1687,14 +1833,27 @@ bool Arquivo_Entrega::Grava_Fichas_Declaracao(const std::function<void(const QSt
 {
     // The sheets' reads keep their statements for the run.
     const StatementCache comandos(Banco::db());
+    // The running value's text follows it at the end, however the run ends.
+    struct Texto_Adiado
+    {
+        Arquivo_Entrega &arquivo;
+        explicit Texto_Adiado(Arquivo_Entrega &a) : arquivo(a) { arquivo.adiaTexto = true; }
+        ~Texto_Adiado()
+        {
+            arquivo.adiaTexto = false;
+            arquivo.Atualiza_Texto_Acumulado();
+        }
+    } adiado(*this);
     for (const auto &entrada : VarPublica::Fichas_Declaracao) {
         const QString &codigo = entrada[1];
         if (codigo.isEmpty())
             break;
         if (!Grava_FICHA_QTA(codigo, entrada[3]))
             return false;
-        if (escrita)
+        if (escrita) {
+            Atualiza_Texto_Acumulado();
             escrita(codigo);
+        }
     }
     return true;
 }

@@ -44,8 +44,11 @@ class Linha_Ficha
 {
 public:
     Linha_Ficha() = default;
-    Linha_Ficha(const Armazem_Linhas *armazem, const Celula_Linha *celulas) : armazem(armazem), celulas(celulas) {}
-    int count() const;
+    Linha_Ficha(const Armazem_Linhas *armazem, const Celula_Linha *celulas, int quantas)
+        : armazem(armazem), celulas(celulas), quantas(quantas)
+    {
+    }
+    int count() const { return quantas; }
     const QStringList &colunas() const;
     QString fieldName(int i) const { return colunas().value(i); }
     int indexOf(QLatin1String nome) const;
@@ -60,6 +63,7 @@ public:
 private:
     const Armazem_Linhas *armazem = nullptr;
     const Celula_Linha *celulas = nullptr;
+    int quantas = 0;             // the store's columns
 };
 
 // The rows of a sheet in writing order, with the store that holds their values.

@@ -80,6 +80,17 @@ constexpr auto Tabela_Crc32 = [] {
     return tabela;
 }();
 
+// Four bytes at a time: table k holds a byte's value carried on past k more
+// bytes (the register's low byte is the first of the four).
+constexpr auto Tabelas_Crc32_Quatro = [] {
+    std::array<std::array<quint32, 256>, 4> tabelas{};
+    tabelas[0] = Tabela_Crc32;
+    for (int k = 1; k < 4; ++k)
+        for (int n = 0; n < 256; ++n)
+            tabelas[k][n] = Tabela_Crc32[tabelas[k - 1][n] & 0xFF] ^ (tabelas[k - 1][n] >> 8);
+    return tabelas;
+}();
+
 }
 
 #ifdef KOVA_CRC32_CLMUL
@@ -173,6 +184,12 @@ quint32 Crc32(quint32 inicial, QByteArrayView bytes)
     // a time; zlib's setup costs more than such a piece.
     if (resta < 64) {
         quint32 registro = ~inicial;
+        const auto &t = Tabelas_Crc32_Quatro;
+        for (; resta >= 4; resta -= 4, dados += 4) {
+            registro ^= quint32(dados[0]) | quint32(dados[1]) << 8 | quint32(dados[2]) << 16 | quint32(dados[3]) << 24;
+            registro = t[3][registro & 0xFF] ^ t[2][(registro >> 8) & 0xFF] ^ t[1][(registro >> 16) & 0xFF]
+                       ^ t[0][registro >> 24];
+        }
         for (const Bytef *fim = dados + resta; dados != fim; ++dados)
             registro = Tabela_Crc32[(registro ^ *dados) & 0xFF] ^ (registro >> 8);
         return ~registro;

@@ -3,6 +3,8 @@
 
 #include "delivery/F_GravarDeclaracao_Fichas.h"
 #include "delivery/F_GravarDeclaracao_Fichas_Interno.h"
+#include "delivery/F_ImportarDeclaracao_Leiaute.h"
+#include "platform/CheckValue.h"
 #include "platform/PreparedStatement.h"
 #include "platform/Schema.h"
 #include "shell/Tree_View.h"
@@ -352,6 +354,13 @@ private slots:
         caso("amount, negative zero", "61A", "Va_Trabalho", "-0.0");
         caso("amount, whole number", "61A", "Va_Trabalho", "7");
         caso("amount, the widest", "61A", "Va_Trabalho", "99999999999.994");
+        caso("amount, one cent", "61A", "Va_Trabalho", "0.01");
+        caso("amount, ten cents", "61A", "Va_Trabalho", "0.1");
+        caso("amount, a hundred", "61A", "Va_Trabalho", "100");
+        caso("amount, odd number of digits", "61A", "Va_Trabalho", "1234567.891");
+        caso("amount, even number of digits", "61A", "Va_Trabalho", "-12345.6");
+        caso("amount, one cent below zero", "61A", "Va_Trabalho", "-0.01");
+        caso("amount, the widest below zero", "61A", "Va_Trabalho", "-9999999999.99");
         caso("amount, numeric text", "61A", "Va_Trabalho", "' 12.5 '");
         caso("amount, blank text", "61A", "Va_Trabalho", "'   '");
         caso("amount, empty text", "61A", "Va_Trabalho", "''");
@@ -409,6 +418,48 @@ private slots:
             esperado += Byte_Gravacao(c.unicode());
         const QByteArray linha = Texto(Grava_Bem(ficha).value(0));
         QCOMPARE(linha.mid(campo->inicio - 1, campo->largura), esperado);
+    }
+
+    // A stored value the field refuses is refused by the writer for the
+    // reason the field gives for the same value read alone.
+    void stored_values_refused_as_the_same_value_given_alone_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("valor");   // as SQL writes it
+        QTest::newRow("amount, fifteen digits") << "61A" << "Va_Trabalho" << "1e13";
+        QTest::newRow("amount, infinite") << "61A" << "Va_Trabalho" << "1e999";
+        QTest::newRow("amount, below every amount") << "61A" << "Va_Trabalho" << "-1e300";
+        QTest::newRow("amount, a text that is no number") << "61A" << "Va_Trabalho" << "'1,5'";
+        QTest::newRow("unsigned amount, negative") << "60" << "Va_Percentual_Total" << "-1";
+        QTest::newRow("unsigned amount, negative below half a unit") << "60" << "Va_Percentual_Total" << "-0.001";
+        QTest::newRow("unsigned amount, six digits") << "60" << "Va_Percentual_Total" << "1000";
+        QTest::newRow("text, wider than its field") << "61A" << "Nu_CPF_CNPJ" << "'123456789012345'";
+    }
+
+    void stored_values_refused_as_the_same_value_given_alone()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, coluna);
+        QFETCH(QString, valor);
+        const int codigo = coluna == u"Va_Trabalho" ? 11 : coluna == u"Nu_CPF_CNPJ" ? 3 : 10;
+        const int largura = coluna == u"Va_Percentual_Total" ? 5 : 14;
+        Abre_Declaracao();
+        const QString tabela = VarPublica::Tabela_Ficha[ficha.left(2).toInt()];
+        QVERIFY(Executa(QStringLiteral("INSERT INTO %1 (In_Declaracao, In_Ficha, N, %2) VALUES (?, '%4', 1, %3)")
+                            .arg(tabela, coluna, valor, ficha),
+                        {chave}));
+        PreparedStatement q(Banco::db(), QStringLiteral("SELECT %1 FROM %2 WHERE In_Declaracao = ?").arg(coluna, tabela));
+        q.bind(0, chave);
+        QVERIFY(q.select() && q.next());
+        QString sozinho;
+        const Falha_Campo falha = Formata_Campo(codigo, largura, q.value(0), sozinho);
+        q.reset();
+        QVERIFY(falha != Falha_Campo::Nenhuma);
+        bool ok = true;
+        Grava(ficha, &ok);
+        QVERIFY(!ok);
+        QVERIFY2(caixas->textos().join(u'\n').contains(Descreve_Falha(falha, largura)), qPrintable(caixas->textos().join(u'\n')));
     }
 
     // ------------------------------------------------------------ parents and children
@@ -778,6 +829,143 @@ private slots:
         for (const ValueRow &linha : *linhas)
             lidas << linha.value(QStringLiteral("In_Seq_Registro")).toLongLong();
         QCOMPARE(lidas, esperadas);
+    }
+
+    // Rows of several terms, whether they were stored in their order (which
+    // the reading then keeps without sorting) or not.
+    void rows_in_or_out_of_their_order_come_in_the_order_sqlite_gives_data()
+    {
+        QTest::addColumn<QString>("ordem");
+        QTest::addColumn<bool>("emOrdem");
+        QTest::newRow("text then amount, out of order") << "Nu_CNPJ, Va_Rendimento_Bruto DESC" << false;
+        QTest::newRow("text then amount, stored in order") << "Nu_CNPJ, Va_Rendimento_Bruto DESC" << true;
+        QTest::newRow("one text term, stored in order") << "Nu_CNPJ" << true;
+        QTest::newRow("one text term, out of order") << "Nu_CNPJ DESC" << false;
+    }
+
+    void rows_in_or_out_of_their_order_come_in_the_order_sqlite_gives()
+    {
+        QFETCH(QString, ordem);
+        QFETCH(bool, emOrdem);
+        Abre_Declaracao();
+        const QList<QVariant> valores{1.5, -2.25, 0.0, QVariant(), 1.5, 100.0, qlonglong(3), 0.3};
+        const QString insere = QStringLiteral("INSERT INTO PJ_IR_FONTE (In_Declaracao, Nu_CNPJ, Va_Rendimento_Bruto) VALUES (?, ?, ?)");
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(Executa(insere, {chave, QString::number((i * 3) % 5), valores[(i * 7) % valores.size()]}));
+        const auto porSqlite = [&](const QString &colunas) {
+            QSqlQuery q(Banco::db());
+            q.exec(QStringLiteral("SELECT %1 FROM PJ_IR_FONTE WHERE In_Declaracao = %2 ORDER BY %3, rowid")
+                       .arg(colunas)
+                       .arg(chave)
+                       .arg(ordem));
+            QList<QVariantList> linhas;
+            while (q.next())
+                linhas << QVariantList{q.value(0), q.value(1), q.value(2)};
+            return linhas;
+        };
+        if (emOrdem) {
+            // The same rows stored again in the order they are asked in.
+            const QList<QVariantList> ordenadas = porSqlite(QStringLiteral("Nu_CNPJ, Va_Rendimento_Bruto, 0"));
+            QVERIFY(Executa(QStringLiteral("DELETE FROM PJ_IR_FONTE WHERE In_Declaracao = ?"), {chave}));
+            for (const QVariantList &linha : ordenadas)
+                QVERIFY(Executa(insere, {chave, linha[0], linha[1]}));
+        }
+        QList<qint64> esperadas;
+        for (const QVariantList &linha : porSqlite(QStringLiteral("In_Seq_Registro, 0, 0")))
+            esperadas << linha[0].toLongLong();
+        const std::optional<QList<ValueRow>> linhas =
+            Fichas::Le_Linhas(QStringLiteral("57"), QStringLiteral("PJ_IR_FONTE"), "In_Declaracao", chave, QString(), ordem);
+        QVERIFY(linhas);
+        QList<qint64> lidas;
+        for (const ValueRow &linha : *linhas)
+            lidas << linha.value(QStringLiteral("In_Seq_Registro")).toLongLong();
+        QCOMPARE(lidas, esperadas);
+    }
+
+    // A sheet's layout rows come in the order of their places on the sheet
+    // and in the record, as SQLite orders them: the delivered dictionary's
+    // rows, rows whose places run against the order they were stored in, a
+    // NULL place, and places stored as text or reals, which SQLite orders itself.
+    void layout_rows_come_in_the_order_of_their_places_data()
+    {
+        QTest::addColumn<QString>("mudanca");   // applied to the dictionary first; none when empty
+        QTest::newRow("delivered") << QString();
+        QTest::newRow("places against the stored order")
+            << "UPDATE DIC_LINHAS SET Nu_Linha_Corrida = 1000 - Nu_Linha_Corrida, Nu_Ordem_Layout = 1000 - Nu_Ordem_Layout";
+        QTest::newRow("a null line place") << "UPDATE DIC_LINHAS SET Nu_Linha_Corrida = NULL WHERE rowid = "
+                                              "(SELECT max(rowid) FROM DIC_LINHAS WHERE Nu_Ficha = '61A')";
+        QTest::newRow("places stored as text")
+            << "UPDATE DIC_LINHAS SET Nu_Linha_Corrida = 'x' || (1000 - Nu_Linha_Corrida) WHERE Nu_Ficha = '61A'";
+        QTest::newRow("places stored as reals")
+            << "UPDATE DIC_LINHAS SET Nu_Ordem_Layout = Nu_Ordem_Layout + 0.5 WHERE Nu_Ficha = '61A'";
+    }
+
+    void layout_rows_come_in_the_order_of_their_places()
+    {
+        QFETCH(QString, mudanca);
+        if (!mudanca.isEmpty())
+            QVERIFY(Executa(mudanca));
+        QSqlQuery fichas(Banco::db());
+        QVERIFY(fichas.exec(QStringLiteral("SELECT Nu_Ficha FROM DIC_FICHAS ORDER BY Nu_Ficha")));
+        int comparadas = 0;
+        while (fichas.next()) {
+            const QString ficha = fichas.value(0).toString();
+            QSqlQuery q(Banco::db());
+            q.prepare(QStringLiteral("SELECT Nu_Ordem_Layout, Nu_Pos_Inicial FROM DIC_LINHAS WHERE Nu_Ficha = ? "
+                                     "AND In_Tipo_Apresentacao IN (0, 1, 3) AND Nu_Ordem_Layout <> 0 "
+                                     "ORDER BY Nu_Linha_Corrida, Nu_Ordem_Layout, rowid"));
+            q.addBindValue(ficha);
+            QVERIFY(q.exec());
+            QList<QPair<int, int>> esperados;
+            while (q.next())
+                esperados << qMakePair(q.value(0).toInt(), q.value(1).toInt());
+            const std::optional<F_ImportarDeclaracao::tpLeiauteFicha> leiaute =
+                F_ImportarDeclaracao::SQLDicFichasDicLinhas(ficha);
+            QVERIFY(leiaute);
+            QList<QPair<int, int>> lidos;
+            for (const F_ImportarDeclaracao::tpCampoLeiaute &campo : leiaute->Campos)
+                lidos << qMakePair(campo.Nu_Ordem_Layout, campo.Nu_Pos_Inicial);
+            QVERIFY2(lidos == esperados, qPrintable(ficha));
+            comparadas += esperados.isEmpty() ? 0 : 1;
+        }
+        QVERIFY(comparadas > 50);
+    }
+
+    // The running value's text, which the header carries, is the running
+    // value's digits whenever the window is repainted or told of a sheet, and
+    // after the last record, whether every sheet was written or one was refused.
+    void running_text_follows_the_running_value_wherever_it_is_seen_data()
+    {
+        QTest::addColumn<bool>("recusa");
+        QTest::newRow("every sheet written") << false;
+        QTest::newRow("a sheet refused on the way") << true;
+    }
+
+    void running_text_follows_the_running_value_wherever_it_is_seen()
+    {
+        QFETCH(bool, recusa);
+        Declaracao_Maxima_Bm::Carrega_Dicionario();
+        const int decl = Declaracao_Maxima_Bm::Declaracao_Maxima({2, 2, 2, 3, 2, 2});
+        User_Types_Public::Declaracao_Corrente.In_Declaracao = decl;
+        chave = decl;
+        Preenche_Linhas_Fichas(decl, QStringLiteral("12.34"));
+        // Sheet 27's percentages have five digits.
+        if (recusa)
+            QVERIFY(Executa(QStringLiteral("UPDATE PJ_APLICACOES_INCENTIVOS_FISCAIS SET Linha_02 = 1e9 WHERE In_Coluna = 1")));
+        QBuffer buffer;
+        Arquivo_Entrega arquivo(buffer);
+        arquivo.AbreArquivoQTA();
+        int vistos = 0, certos = 0;
+        const auto confere = [&] {
+            ++vistos;
+            certos += arquivo.Texto_Acumulado == CheckValue::dezDigitos(arquivo.Valor_Acumulado) ? 1 : 0;
+        };
+        arquivo.Cede_Vez = confere;
+        QCOMPARE(arquivo.Grava_Fichas_Declaracao([&](const QString &) { confere(); }), !recusa);
+        QVERIFY(vistos > 10);
+        QCOMPARE(certos, vistos);
+        QVERIFY(arquivo.Qtd_Registros > 0);
+        QCOMPARE(arquivo.Texto_Acumulado, CheckValue::dezDigitos(arquivo.Valor_Acumulado));
     }
 
     // With the delivered dictionary, every record of a declaration with every

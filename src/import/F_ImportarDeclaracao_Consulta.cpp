@@ -56,8 +56,24 @@ bool Repete_Direto(const QString &sql, const QVariantList &valores,
 
 // The names the loaders looked up in the code tables during one run: they do
 // not change while a file is read, and every row of a list asks them again.
-// A lookup that failed is not kept.
-QHash<QString, QString> Nomes_Lidos;
+// A lookup that failed is not kept. The value's type is part of the key: a
+// number and a text of the same digits need not find the same row, and a
+// null finds none.
+struct tpNomeLido
+{
+    QString tabela;
+    QString coluna;
+    QString campo;
+    int tipo;
+    bool nulo;
+    QString valor;
+    bool operator==(const tpNomeLido &) const = default;
+};
+size_t qHash(const tpNomeLido &k, size_t semente = 0)
+{
+    return qHashMulti(semente, k.tabela, k.coluna, k.campo, k.tipo, k.nulo, k.valor);
+}
+QHash<tpNomeLido, QString> Nomes_Lidos;
 
 }
 
@@ -198,18 +214,15 @@ int Ficha_Com_Prefixo(QStringView prefixo)
 
 QString Consulta_Codigo(const QString &tabela, const QString &coluna, const QVariant &valor, const QString &campo)
 {
-    // The value's type is part of the key: a number and a text of the same
-    // digits need not find the same row, and a null finds none.
-    const QString chave = QStringList{tabela, coluna, campo, QString::number(valor.typeId()),
-                                      valor.isNull() ? QStringLiteral("N") : u'=' + valor.toString()}
-                              .join(u'|');
+    const bool nulo = valor.isNull();
+    tpNomeLido chave{tabela, coluna, campo, valor.typeId(), nulo, nulo ? QString() : valor.toString()};
     if (const auto it = Nomes_Lidos.constFind(chave); it != Nomes_Lidos.constEnd())
         return *it;
     for (;;) {
         try {
             const QString nome = RetornaDados::Obtem_Valor_Consulta({{coluna, valor}}, campo, tabela);
             if (Em_Importacao)
-                Nomes_Lidos.insert(chave, nome);
+                Nomes_Lidos.insert(std::move(chave), nome);
             return nome;
         } catch (const RuntimeError::Raised &falha) {
             if (Trata_Falha(falha.error) != 1)

@@ -132,8 +132,9 @@ tpCampoLido Recusa(tpCampoLido r, const QString &codigo, int ordem)
     return r;
 }
 
-// Cuts, tests and converts one field at the read position.
-tpCampoLido Converte(const tpContexto &c, const tpCampoLeiaute &campo, int formato, int posicao)
+// Cuts, tests and converts one field at the read position. The field's text
+// is read in place in the record: a value kept from it is copied (Converte).
+tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, int formato, int posicao)
 {
     tpCampoLido r;
     const int ordem = campo.Nu_Ordem_Layout;
@@ -143,8 +144,8 @@ tpCampoLido Converte(const tpContexto &c, const tpCampoLeiaute &campo, int forma
         return r;
     }
     r.largura = campo.Nu_Tamanho;
-    const QString texto = c.registro.mid(posicao - 1, campo.Nu_Tamanho);
-    const QString aparado = texto.trimmed();
+    const QString texto = Trecho_No_Lugar(c.registro, posicao - 1, campo.Nu_Tamanho);
+    const QString aparado = Aparado_No_Lugar(texto);
     const auto amount = [&](int casas) -> tpCampoLido {
         const auto v = Le_Quantia(texto, casas);
         if (!v)
@@ -282,6 +283,14 @@ tpCampoLido Converte(const tpContexto &c, const tpCampoLeiaute &campo, int forma
         r.armazena = false;
         return r;
     }
+}
+
+tpCampoLido Converte(const tpContexto &c, const tpCampoLeiaute &campo, int formato, int posicao)
+{
+    tpCampoLido r = Converte_No_Lugar(c, campo, formato, posicao);
+    if (r.valor.typeId() == QMetaType::QString)
+        r.valor = Texto_Proprio(*static_cast<const QString *>(r.valor.constData()));
+    return r;
 }
 
 // Writes a value to the field at an index of the table; false when the table

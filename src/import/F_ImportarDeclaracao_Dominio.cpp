@@ -90,8 +90,10 @@ bool Existe_Valor(const char *tabela, const char *coluna, const QString &valor)
     if (const auto it = Codigos_Literais.constFind(chave); it != Codigos_Literais.constEnd())
         return *it != 0;
     const int existe = Existe_Codigo_Tabela(QLatin1String(tabela), QLatin1String(coluna), valor);
-    if (Em_Importacao)
+    if (Em_Importacao) {
+        chave.valor = Texto_Proprio(valor);
         Codigos_Literais.insert(std::move(chave), existe);
+    }
     return existe != 0;
 }
 bool Existe(const tpCampo &c, const char *tabela, const char *coluna) { return Existe_Valor(tabela, coluna, c.texto); }
@@ -325,7 +327,7 @@ int Critica_Dominio(const QString &ficha, const QString &campo, int ordem, const
     const tpRegra *regra = Regra_Do_Campo(chave, ordem);
     if (!regra)
         return -1;
-    const tpCampo c{chave, campo, campo.trimmed(), ordem, linha};
+    const tpCampo c{chave, campo, Aparado_No_Lugar(campo), ordem, linha};
     const auto vazio = Vazio_Aceito().constFind(chave);
     if (vazio != Vazio_Aceito().constEnd() && !vazio->contains(ordem) && Vazio(c))
         return -1;
@@ -358,6 +360,32 @@ QHash<tpCodigoLido, int> Codigos_Lidos;
 
 }
 
+QString Trecho_No_Lugar(const QString &registro, qsizetype p, qsizetype n)
+{
+    if (p < 0 || n <= 0 || p >= registro.size())
+        return registro.mid(p, n);
+    return QString::fromRawData(registro.constData() + p, qMin(n, registro.size() - p));
+}
+
+QString Aparado_No_Lugar(const QString &texto)
+{
+    const QStringView aparado = QStringView(texto).trimmed();
+    if (aparado.size() == texto.size())
+        return texto;
+    // All blanks: an empty text that is not null, as trimmed gives it.
+    if (aparado.isEmpty())
+        return QString(texto.constData(), 0);
+    return QString::fromRawData(aparado.data(), aparado.size());
+}
+
+QString Texto_Proprio(const QString &texto)
+{
+    // Read in place (or a literal of the program): no data of its own.
+    if (texto.isEmpty() || texto.data_ptr().isMutable())
+        return texto;
+    return QString(texto.constData(), texto.size());
+}
+
 void Esquece_Codigos()
 {
     Codigos_Lidos.clear();
@@ -370,8 +398,10 @@ int Existe_Codigo_Tabela(const QString &tabela, const QString &campo, const QStr
     if (const auto it = Codigos_Lidos.constFind(chave); it != Codigos_Lidos.constEnd())
         return *it;
     const int existe = Consulta_Codigo_Tabela(tabela, campo, valor);
-    if (Em_Importacao)
+    if (Em_Importacao) {
+        chave.valor = Texto_Proprio(valor);
         Codigos_Lidos.insert(std::move(chave), existe);
+    }
     return existe;
 }
 

@@ -121,6 +121,35 @@ private slots:
         QVERIFY(levantou);
     }
 
+    // A field read in place gives what mid and trimmed give, null or empty
+    // alike; kept, it has characters of its own.
+    void trecho_e_aparado_no_lugar()
+    {
+        const QString registro = QStringLiteral("R34 00 AB  ") + QString(6, u' ') + QStringLiteral(" x ");
+        const qsizetype n = registro.size();
+        const QList<std::pair<qsizetype, qsizetype>> cortes{
+            {0, 3}, {4, 2}, {6, 4}, {7, 2}, {10, 6}, {11, 5}, {n - 3, 3}, {n - 3, 10}, {n - 1, 1}, {n, 1},
+            {n, 0}, {n + 1, 2}, {0, 0}, {5, 0}, {-1, 3}, {-2, 1}, {3, -1}, {0, n}, {0, n + 4}};
+        for (const auto &[p, t] : cortes) {
+            const QString esperado = registro.mid(p, t);
+            const QString lido = Trecho_No_Lugar(registro, p, t);
+            const QByteArray onde = QByteArray::number(p) + "," + QByteArray::number(t);
+            QVERIFY2(lido == esperado && lido.isNull() == esperado.isNull(), onde.constData());
+            const QString aparado = Aparado_No_Lugar(lido);
+            QVERIFY2(aparado == esperado.trimmed() && aparado.isNull() == esperado.trimmed().isNull(), onde.constData());
+            const QString proprio = Texto_Proprio(aparado);
+            QVERIFY2(proprio == aparado && proprio.isNull() == aparado.isNull(), onde.constData());
+            QVERIFY(proprio.isEmpty() || proprio.constData() < registro.constData()
+                    || proprio.constData() >= registro.constData() + n);
+        }
+        for (const QString &texto : {QString(), QString(u""_qs), QStringLiteral("   "), QStringLiteral("\t a b \n"),
+                                     QStringLiteral("ab"), QStringLiteral(" ab"), QStringLiteral("ab ")}) {
+            const QString aparado = Aparado_No_Lugar(texto);
+            QCOMPARE(aparado, texto.trimmed());
+            QCOMPARE(aparado.isNull(), texto.trimmed().isNull());
+        }
+    }
+
     // During a run the code tables' answers are kept: each answer kept must be
     // the one the table gives, whatever the value looks like, and a value must
     // never get another's answer.

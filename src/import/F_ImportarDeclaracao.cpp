@@ -359,8 +359,7 @@ int Obtem_IndFicha(const QString &tipo)
 
 QString Chave_Registro_TXT(const QString &janela)
 {
-    const int ficha = janela.mid(1, 2).toInt();
-    const QString pai = QString::number(Numero_Pai);
+    const int ficha = QStringView(janela).mid(1, 2).toInt();
     // The records of an establishment's sheets carry its whole CNPJ, so that
     // those of two establishments never meet.
     if (ficha >= 20 && ficha <= 26)
@@ -368,9 +367,9 @@ QString Chave_Registro_TXT(const QString &janela)
     if (ficha == 19)
         return janela.left(30).trimmed();
     if (ficha == 31 || ficha == 33 || ficha == 35 || ficha == 65)
-        return (janela.left(24) + pai).trimmed();
+        return (janela.left(24) + QString::number(Numero_Pai)).trimmed();
     if (ficha == 59)
-        return (janela.left(23) + pai).trimmed();
+        return (janela.left(23) + QString::number(Numero_Pai)).trimmed();
     return janela.left(24).trimmed();
 }
 
@@ -509,7 +508,7 @@ QString Obtem_Registro_TXT()
         return janela;
     }
 
-    const int ficha = janela.mid(1, 2).toInt();
+    const int ficha = QStringView(janela).mid(1, 2).toInt();
     if (ficha == 30 || ficha == 32 || ficha == 34 || ficha == 64)
         Numero_Pai = janela.mid(4, 4).trimmed().toInt();
     else if (ficha == 55)

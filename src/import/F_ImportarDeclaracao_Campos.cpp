@@ -372,7 +372,7 @@ void Importa_Registro(const QString &ficha, const QString &registro, tpRegistro 
     const tpColunas &tabela = Colunas_Tabela(leiaute.No_Tabela);
     const QStringList &colunas = tabela.nomes;
     tpContexto c{ficha.trimmed().toUpper(), 0, registro, leiaute, linha, tabela.tipos};
-    c.numero = c.ficha.left(2).toInt();
+    c.numero = QStringView(c.ficha).left(2).toInt();
 
     const auto &campos = leiaute.Campos;
     qsizetype i = 0;

@@ -56,7 +56,7 @@ public:
     explicit Critica(const QString &registro)
     {
         k.W = registro.leftJustified(30, QLatin1Char(' '));
-        k.S = k.W.mid(1, 2).toInt();
+        k.S = QStringView(k.W).mid(1, 2).toInt();
         k.L = k.W.at(3);
         k.Ptxt = k.W.mid(4, 2);
         k.P = k.Ptxt.trimmed().toInt();

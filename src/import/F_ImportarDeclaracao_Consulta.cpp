@@ -19,9 +19,17 @@ namespace F_ImportarDeclaracao {
 namespace {
 
 QHash<QString, std::shared_ptr<QSqlQuery>> Preparadas;
-// The run's statements and table descriptions, from its start to its end.
+// The run's statements and table descriptions, from its start to its end,
+// and the connection they were opened on: every statement of every record
+// asks for it, and the run does not change it.
 std::unique_ptr<StatementCache> Comandos_Execucao;
 std::unique_ptr<Schema::Cache> Esquema_Execucao;
+QSqlDatabase Conexao_Execucao;
+
+QSqlDatabase Conexao_Dos_Comandos()
+{
+    return Em_Importacao && Comandos_Execucao ? Conexao_Execucao : Banco::db();
+}
 
 // Binds and runs the statement (during a run, the run's own); on a failure
 // it is dropped from the run and the handler asked: true to run it again.
@@ -35,7 +43,7 @@ bool Repete_Direto(const QString &sql, const QVariantList &valores,
     for (;;) {
         RuntimeError::Error erro;
         {
-            const StatementCache::Statement q(Banco::db(), sql);
+            const StatementCache::Statement q(Conexao_Dos_Comandos(), sql);
             bool ligados = !valores.isEmpty();
             for (int i = 0; ligados && i < valores.size(); ++i)
                 ligados = q->bindValue(i, valores[i]);
@@ -91,8 +99,10 @@ void Esquece_Preparada(const QString &sql) { Preparadas.remove(sql); }
 
 void Abre_Consultas()
 {
-    if (!Comandos_Execucao)
-        Comandos_Execucao = std::make_unique<StatementCache>(Banco::db());
+    if (!Comandos_Execucao) {
+        Conexao_Execucao = Banco::db();
+        Comandos_Execucao = std::make_unique<StatementCache>(Conexao_Execucao);
+    }
     if (!Esquema_Execucao)
         Esquema_Execucao = std::make_unique<Schema::Cache>(Banco::db());
 }
@@ -101,6 +111,7 @@ void Esquece_Consultas()
 {
     Preparadas.clear();
     Comandos_Execucao.reset();
+    Conexao_Execucao = QSqlDatabase();
     Esquema_Execucao.reset();
     Nomes_Lidos.clear();
 }

@@ -1,5 +1,6 @@
 #include "F_ImportarDeclaracao_Campos.h"
 #include "F_ImportarDeclaracao.h"
+#include "F_ImportarDeclaracao_Consulta.h"
 #include "F_ImportarDeclaracao_Dominio.h"
 #include "F_ImportarDeclaracao_Linha.h"
 
@@ -100,9 +101,9 @@ const tpColunas &Colunas_Tabela(const QString &tabela)
 {
     static QString banco;
     static QHash<QString, tpColunas> colunas;
-    if (banco != Banco::db().databaseName()) {
+    if (const QString atual = Conexao_Dos_Comandos().databaseName(); atual != banco) {
         colunas.clear();
-        banco = Banco::db().databaseName();
+        banco = atual;
     }
     const QString chave = tabela.trimmed().toUpper();
     auto it = colunas.find(chave);

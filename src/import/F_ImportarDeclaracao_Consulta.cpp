@@ -26,11 +26,6 @@ std::unique_ptr<StatementCache> Comandos_Execucao;
 std::unique_ptr<Schema::Cache> Esquema_Execucao;
 QSqlDatabase Conexao_Execucao;
 
-QSqlDatabase Conexao_Dos_Comandos()
-{
-    return Em_Importacao && Comandos_Execucao ? Conexao_Execucao : Banco::db();
-}
-
 // Binds and runs the statement (during a run, the run's own); on a failure
 // it is dropped from the run and the handler asked: true to run it again.
 // The values go to SQLite as they are bound, without a copy each; a
@@ -105,6 +100,11 @@ void Abre_Consultas()
     }
     if (!Esquema_Execucao)
         Esquema_Execucao = std::make_unique<Schema::Cache>(Banco::db());
+}
+
+QSqlDatabase Conexao_Dos_Comandos()
+{
+    return Em_Importacao && Comandos_Execucao ? Conexao_Execucao : Banco::db();
 }
 
 void Esquece_Consultas()

@@ -112,7 +112,7 @@ const QString &Texto_Da_Forma(const QString &colunas, const QString &tabela, con
 {
     static QHash<tpFormaConsulta, QString> textos;
     static QString banco;
-    if (const QString atual = Banco::db().databaseName(); atual != banco) {
+    if (const QString atual = Conexao_Dos_Comandos().databaseName(); atual != banco) {
         textos.clear();
         banco = atual;
     }

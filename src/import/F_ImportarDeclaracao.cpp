@@ -359,8 +359,7 @@ int Obtem_IndFicha(const QString &tipo)
 
 QString Chave_Registro_TXT(const QString &janela)
 {
-    const int ficha = janela.mid(1, 2).toInt();
-    const QString pai = QString::number(Numero_Pai);
+    const int ficha = QStringView(janela).mid(1, 2).toInt();
     // The records of an establishment's sheets carry its whole CNPJ, so that
     // those of two establishments never meet.
     if (ficha >= 20 && ficha <= 26)
@@ -368,10 +367,35 @@ QString Chave_Registro_TXT(const QString &janela)
     if (ficha == 19)
         return janela.left(30).trimmed();
     if (ficha == 31 || ficha == 33 || ficha == 35 || ficha == 65)
-        return (janela.left(24) + pai).trimmed();
+        return (janela.left(24) + QString::number(Numero_Pai)).trimmed();
     if (ficha == 59)
-        return (janela.left(23) + pai).trimmed();
+        return (janela.left(23) + QString::number(Numero_Pai)).trimmed();
     return janela.left(24).trimmed();
+}
+
+namespace {
+
+// The keys a run has stored, by declaration. The run empties the key table
+// when it starts, so while that succeeded the table holds none but these: a
+// key not among them is not in the table, and is not looked up. A rollback
+// may take some back out of the table, so a key found here is looked up.
+QHash<int, QSet<QString>> Chaves_Da_Execucao;
+bool Chaves_Da_Execucao_Completas = false;
+
+void Esquece_Chaves_Da_Execucao(bool completas)
+{
+    Chaves_Da_Execucao.clear();
+    Chaves_Da_Execucao_Completas = completas;
+}
+
+bool Chave_Talvez_Gravada(int declaracao, const QString &chave)
+{
+    if (!Em_Importacao || !Chaves_Da_Execucao_Completas)
+        return true;
+    const auto it = Chaves_Da_Execucao.constFind(declaracao);
+    return it != Chaves_Da_Execucao.constEnd() && it->contains(chave);
+}
+
 }
 
 int VerificaDuplicataTXT(const QString &chave)
@@ -384,8 +408,9 @@ int VerificaDuplicataTXT(const QString &chave)
         Chave_Pendente = r == 0 ? k : QString();
         return falhou ? -1 : r;
     };
-    if (Tem_Linha(QStringLiteral("SELECT 1 FROM Chaves_TXT WHERE Co_Chave = ? AND In_Declaracao = ?"), {k, i}, falhou)
-        || falhou)
+    if (Chave_Talvez_Gravada(i, k)
+        && (Tem_Linha(QStringLiteral("SELECT 1 FROM Chaves_TXT WHERE Co_Chave = ? AND In_Declaracao = ?"), {k, i}, falhou)
+            || falhou))
         return resultado(1);
     if (!k.startsWith(QLatin1String("R19")))
         return resultado(0);
@@ -404,10 +429,14 @@ int VerificaDuplicataTXT(const QString &chave)
 void GravaChaveTXT()
 {
     Rotina("GravaChaveTXT");
-    if (Chave_Pendente.trimmed().isEmpty())
+    const QString chave = Chave_Pendente.trimmed();
+    if (chave.isEmpty())
         return;
+    const int declaracao = Declaracao_Atual();
+    if (Em_Importacao)
+        Chaves_Da_Execucao[declaracao].insert(chave);
     if (Executa_Direto(QStringLiteral("INSERT INTO Chaves_TXT (In_Declaracao, Co_Chave) VALUES (?, ?)"),
-                       {Declaracao_Atual(), Chave_Pendente.trimmed()}, Trata_Erro_Leitura))
+                       {declaracao, chave}, Trata_Erro_Leitura))
         Chave_Pendente.clear();
 }
 
@@ -479,7 +508,7 @@ QString Obtem_Registro_TXT()
         return janela;
     }
 
-    const int ficha = janela.mid(1, 2).toInt();
+    const int ficha = QStringView(janela).mid(1, 2).toInt();
     if (ficha == 30 || ficha == 32 || ficha == 34 || ficha == 64)
         Numero_Pai = janela.mid(4, 4).trimmed().toInt();
     else if (ficha == 55)
@@ -851,6 +880,7 @@ int Executa_Importacao(const QString &caminho, Conclusao conclusao)
         ~Fim_Execucao()
         {
             Em_Importacao = false;
+            Esquece_Chaves_Da_Execucao(false);
             if (!Mantem_Leituras)
                 Esquece_Leituras();
             Arquivo.reset();
@@ -858,7 +888,7 @@ int Executa_Importacao(const QString &caminho, Conclusao conclusao)
         }
     } fim;
 
-    Executa(QStringLiteral("DELETE FROM Chaves_TXT"), {});
+    Esquece_Chaves_Da_Execucao(Executa(QStringLiteral("DELETE FROM Chaves_TXT"), {}));
     User_Types_Public::Limpa_Declaracao_Corrente();
     Mostra_Identificacao();
     Progresso(0);

@@ -1,5 +1,6 @@
 #include "F_ImportarDeclaracao_Campos.h"
 #include "F_ImportarDeclaracao.h"
+#include "F_ImportarDeclaracao_Consulta.h"
 #include "F_ImportarDeclaracao_Dominio.h"
 #include "F_ImportarDeclaracao_Linha.h"
 
@@ -100,9 +101,9 @@ const tpColunas &Colunas_Tabela(const QString &tabela)
 {
     static QString banco;
     static QHash<QString, tpColunas> colunas;
-    if (banco != Banco::db().databaseName()) {
+    if (const QString atual = Conexao_Dos_Comandos().databaseName(); atual != banco) {
         colunas.clear();
-        banco = Banco::db().databaseName();
+        banco = atual;
     }
     const QString chave = tabela.trimmed().toUpper();
     auto it = colunas.find(chave);
@@ -132,8 +133,9 @@ tpCampoLido Recusa(tpCampoLido r, const QString &codigo, int ordem)
     return r;
 }
 
-// Cuts, tests and converts one field at the read position.
-tpCampoLido Converte(const tpContexto &c, const tpCampoLeiaute &campo, int formato, int posicao)
+// Cuts, tests and converts one field at the read position. The field's text
+// is read in place in the record: a value kept from it is copied (Converte).
+tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, int formato, int posicao)
 {
     tpCampoLido r;
     const int ordem = campo.Nu_Ordem_Layout;
@@ -143,8 +145,8 @@ tpCampoLido Converte(const tpContexto &c, const tpCampoLeiaute &campo, int forma
         return r;
     }
     r.largura = campo.Nu_Tamanho;
-    const QString texto = c.registro.mid(posicao - 1, campo.Nu_Tamanho);
-    const QString aparado = texto.trimmed();
+    const QString texto = Trecho_No_Lugar(c.registro, posicao - 1, campo.Nu_Tamanho);
+    const QString aparado = Aparado_No_Lugar(texto);
     const auto amount = [&](int casas) -> tpCampoLido {
         const auto v = Le_Quantia(texto, casas);
         if (!v)
@@ -284,6 +286,14 @@ tpCampoLido Converte(const tpContexto &c, const tpCampoLeiaute &campo, int forma
     }
 }
 
+tpCampoLido Converte(const tpContexto &c, const tpCampoLeiaute &campo, int formato, int posicao)
+{
+    tpCampoLido r = Converte_No_Lugar(c, campo, formato, posicao);
+    if (r.valor.typeId() == QMetaType::QString)
+        r.valor = Texto_Proprio(*static_cast<const QString *>(r.valor.constData()));
+    return r;
+}
+
 // Writes a value to the field at an index of the table; false when the table
 // has no such field (the layout and the schema disagree) and the run stops.
 bool Grava_Campo(const tpContexto &c, const QStringList &colunas, int indice, const QVariant &valor)
@@ -363,7 +373,7 @@ void Importa_Registro(const QString &ficha, const QString &registro, tpRegistro 
     const tpColunas &tabela = Colunas_Tabela(leiaute.No_Tabela);
     const QStringList &colunas = tabela.nomes;
     tpContexto c{ficha.trimmed().toUpper(), 0, registro, leiaute, linha, tabela.tipos};
-    c.numero = c.ficha.left(2).toInt();
+    c.numero = QStringView(c.ficha).left(2).toInt();
 
     const auto &campos = leiaute.Campos;
     qsizetype i = 0;

@@ -38,7 +38,8 @@ int Mes(const QString &ddmm) { return ddmm.mid(2, 2).toInt(); }
 
 bool So_Digitos(const QString &texto) { return Criticas::Classifica_Caracteres(texto) == Criticas::SoDigitos; }
 
-// The parts of the key that every step reads.
+// The parts of the key that every step reads: the texts are read in place in
+// W, which the key holds for as long as it lives (a key is never copied).
 struct tpChave
 {
     QString W;
@@ -56,12 +57,12 @@ public:
     explicit Critica(const QString &registro)
     {
         k.W = registro.leftJustified(30, QLatin1Char(' '));
-        k.S = k.W.mid(1, 2).toInt();
+        k.S = QStringView(k.W).mid(1, 2).toInt();
         k.L = k.W.at(3);
-        k.Ptxt = k.W.mid(4, 2);
+        k.Ptxt = QString::fromRawData(k.W.constData() + 4, 2);
         k.P = k.Ptxt.trimmed().toInt();
-        k.C = k.W.mid(6, 2);
-        k.N = k.W.mid(4, 4);
+        k.C = QString::fromRawData(k.W.constData() + 6, 2);
+        k.N = QString::fromRawData(k.W.constData() + 4, 4);
     }
 
     int executa()
@@ -292,12 +293,12 @@ private:
             campo = 4;
         else
             return;
-        if (k.W.mid(8, 14) != d.Nu_CNPJ.leftJustified(14, QLatin1Char(' ')).left(14))
+        if (QStringView(k.W).mid(8, 14) != d.Nu_CNPJ.leftJustified(14, QLatin1Char(' '), true))
             Pendencia("900190", campo);
         const auto indicador = [&](QChar c, const QString &valor, const char *codigo, int n) {
             if (!c.isDigit() || c.unicode() > 127)
                 Pendencia("900240", n);
-            else if (QString(c) != valor.trimmed())
+            else if (QStringView(&c, 1) != QStringView(valor).trimmed())
                 Pendencia(codigo, n);
         };
         indicador(k.W.at(22), d.In_Situacao_Declaracao, "900200", campo + 1);

@@ -19,9 +19,12 @@ namespace F_ImportarDeclaracao {
 namespace {
 
 QHash<QString, std::shared_ptr<QSqlQuery>> Preparadas;
-// The run's statements and table descriptions, from its start to its end.
+// The run's statements and table descriptions, from its start to its end,
+// and the connection they were opened on: every statement of every record
+// asks for it, and the run does not change it.
 std::unique_ptr<StatementCache> Comandos_Execucao;
 std::unique_ptr<Schema::Cache> Esquema_Execucao;
+QSqlDatabase Conexao_Execucao;
 
 // Binds and runs the statement (during a run, the run's own); on a failure
 // it is dropped from the run and the handler asked: true to run it again.
@@ -35,7 +38,7 @@ bool Repete_Direto(const QString &sql, const QVariantList &valores,
     for (;;) {
         RuntimeError::Error erro;
         {
-            const StatementCache::Statement q(Banco::db(), sql);
+            const StatementCache::Statement q(Conexao_Dos_Comandos(), sql);
             bool ligados = !valores.isEmpty();
             for (int i = 0; ligados && i < valores.size(); ++i)
                 ligados = q->bindValue(i, valores[i]);
@@ -56,8 +59,24 @@ bool Repete_Direto(const QString &sql, const QVariantList &valores,
 
 // The names the loaders looked up in the code tables during one run: they do
 // not change while a file is read, and every row of a list asks them again.
-// A lookup that failed is not kept.
-QHash<QString, QString> Nomes_Lidos;
+// A lookup that failed is not kept. The value's type is part of the key: a
+// number and a text of the same digits need not find the same row, and a
+// null finds none.
+struct tpNomeLido
+{
+    QString tabela;
+    QString coluna;
+    QString campo;
+    int tipo;
+    bool nulo;
+    QString valor;
+    bool operator==(const tpNomeLido &) const = default;
+};
+size_t qHash(const tpNomeLido &k, size_t semente = 0)
+{
+    return qHashMulti(semente, k.tabela, k.coluna, k.campo, k.tipo, k.nulo, k.valor);
+}
+QHash<tpNomeLido, QString> Nomes_Lidos;
 
 }
 
@@ -75,16 +94,24 @@ void Esquece_Preparada(const QString &sql) { Preparadas.remove(sql); }
 
 void Abre_Consultas()
 {
-    if (!Comandos_Execucao)
-        Comandos_Execucao = std::make_unique<StatementCache>(Banco::db());
+    if (!Comandos_Execucao) {
+        Conexao_Execucao = Banco::db();
+        Comandos_Execucao = std::make_unique<StatementCache>(Conexao_Execucao);
+    }
     if (!Esquema_Execucao)
         Esquema_Execucao = std::make_unique<Schema::Cache>(Banco::db());
+}
+
+QSqlDatabase Conexao_Dos_Comandos()
+{
+    return Em_Importacao && Comandos_Execucao ? Conexao_Execucao : Banco::db();
 }
 
 void Esquece_Consultas()
 {
     Preparadas.clear();
     Comandos_Execucao.reset();
+    Conexao_Execucao = QSqlDatabase();
     Esquema_Execucao.reset();
     Nomes_Lidos.clear();
 }
@@ -198,18 +225,15 @@ int Ficha_Com_Prefixo(QStringView prefixo)
 
 QString Consulta_Codigo(const QString &tabela, const QString &coluna, const QVariant &valor, const QString &campo)
 {
-    // The value's type is part of the key: a number and a text of the same
-    // digits need not find the same row, and a null finds none.
-    const QString chave = QStringList{tabela, coluna, campo, QString::number(valor.typeId()),
-                                      valor.isNull() ? QStringLiteral("N") : u'=' + valor.toString()}
-                              .join(u'|');
+    const bool nulo = valor.isNull();
+    tpNomeLido chave{tabela, coluna, campo, valor.typeId(), nulo, nulo ? QString() : valor.toString()};
     if (const auto it = Nomes_Lidos.constFind(chave); it != Nomes_Lidos.constEnd())
         return *it;
     for (;;) {
         try {
             const QString nome = RetornaDados::Obtem_Valor_Consulta({{coluna, valor}}, campo, tabela);
             if (Em_Importacao)
-                Nomes_Lidos.insert(chave, nome);
+                Nomes_Lidos.insert(std::move(chave), nome);
             return nome;
         } catch (const RuntimeError::Raised &falha) {
             if (Trata_Falha(falha.error) != 1)

@@ -29,6 +29,9 @@ void Abre_Consultas();
 // Drops what a run kept (its statements, its table descriptions and the names
 // its loaders looked up): at a run's start and end, before its connection can go.
 void Esquece_Consultas();
+// The program's connection: during a run, the one its statements were opened
+// on, without asking the connection registry again.
+QSqlDatabase Conexao_Dos_Comandos();
 // Runs a statement with its values bound, handing its result to le when given
 // (during a run, the run's prepared statement, reset after le). A failure goes
 // to trata, which answers 1 to run it again; false when it was given up.

@@ -10,6 +10,7 @@
 #include "foundation/VarPublica.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -83,6 +84,48 @@ QString Texto_Consulta(const QString &colunas, const QString &tabela, const QLis
     return sql;
 }
 
+// What a query's text is made of. The checks of every record ask the same
+// few shapes with other values.
+struct tpFormaConsulta
+{
+    QString colunas;
+    QString tabela;
+    QString resto;
+    QVarLengthArray<std::pair<QString, bool>, 8> condicoes;
+    bool operator==(const tpFormaConsulta &) const = default;
+};
+
+size_t qHash(const tpFormaConsulta &f, size_t semente = 0)
+{
+    semente = qHashMulti(semente, f.colunas, f.tabela, f.resto);
+    for (const auto &[coluna, diferente] : f.condicoes)
+        semente = qHashMulti(semente, coluna, diferente);
+    return semente;
+}
+
+// The text of a query of this shape, made and its names checked once per
+// shape and database file (a name not in the schema is raised each time, as
+// the text is not kept): the same text then finds the run's statement by its
+// address, without being made and hashed again.
+const QString &Texto_Da_Forma(const QString &colunas, const QString &tabela, const QList<Condicao> &condicoes,
+                              const QString &resto)
+{
+    static QHash<tpFormaConsulta, QString> textos;
+    static QString banco;
+    if (const QString atual = Conexao_Dos_Comandos().databaseName(); atual != banco) {
+        textos.clear();
+        banco = atual;
+    }
+    tpFormaConsulta forma{colunas, tabela, resto, {}};
+    for (const Condicao &c : condicoes)
+        forma.condicoes.append({c.coluna, c.diferente});
+    if (const auto it = textos.constFind(forma); it != textos.constEnd())
+        return *it;
+    QVariantList valores;
+    QString sql = Texto_Consulta(colunas, tabela, condicoes, resto, valores);
+    return *textos.insert(std::move(forma), std::move(sql));
+}
+
 // Runs the query through SQLite itself and hands its result to le. During a
 // run each query is prepared once and reused: every record of a list asks the
 // same ones. It is reset after le, so that no read stays open on the rows a
@@ -90,8 +133,11 @@ QString Texto_Consulta(const QString &colunas, const QString &tabela, const QLis
 void Consulta_Direta(const QString &colunas, const QString &tabela, const QList<Condicao> &condicoes,
                      const QString &resto, const std::function<void(PreparedStatement &)> &le)
 {
+    const QString sql = Texto_Da_Forma(colunas, tabela, condicoes, resto);
     QVariantList valores;
-    const QString sql = Texto_Consulta(colunas, tabela, condicoes, resto, valores);
+    valores.reserve(condicoes.size());
+    for (const Condicao &c : condicoes)
+        valores << c.valor;
     std::optional<RuntimeError::Error> falha;
     F_ImportarDeclaracao::Consulta_Direta(sql, valores, le, [&falha](const RuntimeError::Error &erro) {
         falha = erro;

@@ -67,9 +67,34 @@ QString Ano_Periodo()
     return Situacao_Normal() ? VarPublica::Ano_Calendario : VarPublica::Ano_Exercicio;
 }
 
+// The rules' own answers, by the addresses of the table's and column's names
+// (texts of the program, which live as long as it) and the value: the rules
+// ask a few tables for every field, and this finds the answer without making
+// the names into strings. Kept and forgotten with the run's other answers.
+struct tpCodigoLiteral
+{
+    const char *tabela;
+    const char *coluna;
+    QString valor;
+    bool operator==(const tpCodigoLiteral &) const = default;
+};
+size_t qHash(const tpCodigoLiteral &k, size_t semente = 0)
+{
+    return qHashMulti(semente, quintptr(k.tabela), quintptr(k.coluna), k.valor);
+}
+QHash<tpCodigoLiteral, int> Codigos_Literais;
+
 bool Existe_Valor(const char *tabela, const char *coluna, const QString &valor)
 {
-    return Existe_Codigo_Tabela(QLatin1String(tabela), QLatin1String(coluna), valor) != 0;
+    tpCodigoLiteral chave{tabela, coluna, valor};
+    if (const auto it = Codigos_Literais.constFind(chave); it != Codigos_Literais.constEnd())
+        return *it != 0;
+    const int existe = Existe_Codigo_Tabela(QLatin1String(tabela), QLatin1String(coluna), valor);
+    if (Em_Importacao) {
+        chave.valor = Texto_Proprio(valor);
+        Codigos_Literais.insert(std::move(chave), existe);
+    }
+    return existe != 0;
 }
 bool Existe(const tpCampo &c, const char *tabela, const char *coluna) { return Existe_Valor(tabela, coluna, c.texto); }
 
@@ -302,7 +327,7 @@ int Critica_Dominio(const QString &ficha, const QString &campo, int ordem, const
     const tpRegra *regra = Regra_Do_Campo(chave, ordem);
     if (!regra)
         return -1;
-    const tpCampo c{chave, campo, campo.trimmed(), ordem, linha};
+    const tpCampo c{chave, campo, Aparado_No_Lugar(campo), ordem, linha};
     const auto vazio = Vazio_Aceito().constFind(chave);
     if (vazio != Vazio_Aceito().constEnd() && !vazio->contains(ordem) && Vazio(c))
         return -1;
@@ -320,20 +345,63 @@ namespace {
 
 // The answers of the code tables during one run: they do not change while
 // a file is read, and every record asks them again.
-QHash<QString, int> Codigos_Lidos;
+struct tpCodigoLido
+{
+    QString tabela;
+    QString campo;
+    QString valor;
+    bool operator==(const tpCodigoLido &) const = default;
+};
+size_t qHash(const tpCodigoLido &k, size_t semente = 0)
+{
+    return qHashMulti(semente, k.tabela, k.campo, k.valor);
+}
+QHash<tpCodigoLido, int> Codigos_Lidos;
 
 }
 
-void Esquece_Codigos() { Codigos_Lidos.clear(); }
+QString Trecho_No_Lugar(const QString &registro, qsizetype p, qsizetype n)
+{
+    if (p < 0 || n <= 0 || p >= registro.size())
+        return registro.mid(p, n);
+    return QString::fromRawData(registro.constData() + p, qMin(n, registro.size() - p));
+}
+
+QString Aparado_No_Lugar(const QString &texto)
+{
+    const QStringView aparado = QStringView(texto).trimmed();
+    if (aparado.size() == texto.size())
+        return texto;
+    // All blanks: an empty text that is not null, as trimmed gives it.
+    if (aparado.isEmpty())
+        return QString(texto.constData(), 0);
+    return QString::fromRawData(aparado.data(), aparado.size());
+}
+
+QString Texto_Proprio(const QString &texto)
+{
+    // Read in place (or a literal of the program): no data of its own.
+    if (texto.isEmpty() || texto.data_ptr().isMutable())
+        return texto;
+    return QString(texto.constData(), texto.size());
+}
+
+void Esquece_Codigos()
+{
+    Codigos_Lidos.clear();
+    Codigos_Literais.clear();
+}
 
 int Existe_Codigo_Tabela(const QString &tabela, const QString &campo, const QString &valor)
 {
-    const QString chave = tabela + u'|' + campo + u'|' + valor;
+    tpCodigoLido chave{tabela, campo, valor};
     if (const auto it = Codigos_Lidos.constFind(chave); it != Codigos_Lidos.constEnd())
         return *it;
     const int existe = Consulta_Codigo_Tabela(tabela, campo, valor);
-    if (Em_Importacao)
-        Codigos_Lidos.insert(chave, existe);
+    if (Em_Importacao) {
+        chave.valor = Texto_Proprio(valor);
+        Codigos_Lidos.insert(std::move(chave), existe);
+    }
     return existe;
 }
 

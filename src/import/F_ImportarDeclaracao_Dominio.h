@@ -26,4 +26,15 @@ int Existe_Codigo_Tabela(const QString &tabela, const QString &campo, const QStr
 // Forgets the code-table answers kept during an import run (at its start and end).
 void Esquece_Codigos();
 
+// A field's text read in place: the characters of the record from position p
+// (0-based), n of them, as QString::mid gives them, without copying them. It
+// lives only as long as the record's own characters.
+QString Trecho_No_Lugar(const QString &registro, qsizetype p, qsizetype n);
+// The text without the blanks around it, as QString::trimmed gives it, read
+// in place in the text's characters when blanks were dropped.
+QString Aparado_No_Lugar(const QString &texto);
+// The text in characters of its own when it is read in place in another's:
+// what is kept beyond the field's reading (a row's value, a cache's key).
+QString Texto_Proprio(const QString &texto);
+
 }

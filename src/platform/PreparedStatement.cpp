@@ -116,6 +116,17 @@ int Liga(sqlite3_stmt *comando, int posicao, const QVariant &v, QByteArray &buff
 
 }
 
+namespace {
+
+// SQLite counts every allocation it makes under a global mutex, for its memory
+// statistics and soft heap limit, which the program never reads or sets: at a
+// few allocations a row, that was a tenth of a long import's time in SQLite.
+// Set before the first connection starts the library (afterwards SQLite
+// refuses it and keeps counting, which changes nothing else).
+const bool Sqlite_Sem_Contagem_Memoria = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+
+}
+
 PreparedStatement::PreparedStatement(QSqlDatabase db, QString texto) : banco(std::move(db)), sql(std::move(texto)) {}
 
 PreparedStatement::~PreparedStatement()

@@ -1,5 +1,8 @@
 #include "Criticas_Cruzadas_Teste.h"
 
+#include "import/F_ImportarDeclaracao_Criticas_Interno.h"
+#include "platform/RuntimeError.h"
+
 using L = QStringList;
 
 // The cross checks of the sheets up to 37, each check with a failing and a
@@ -255,6 +258,39 @@ private slots:
         caso("37 lucro real", "37C", {}, {}, {"Linha_92=1", "Linha_107=1"}, {});
     }
     void tabela() { Caso_Da_Tabela(); }
+
+    // The checks' queries are made once per shape: each shape asked again,
+    // with other values, an inequality in place of an equality, a column in
+    // other case, must answer as its own query; a name the schema lacks is
+    // refused every time it is asked.
+    void consultas_por_forma()
+    {
+        using namespace F_ImportarDeclaracao::Criticas_Internas;
+        const QString uf = QStringLiteral("CB_UF");
+        const QString coluna = QStringLiteral("Co_Uf");
+        const int total = Conta(uf, {});
+        QCOMPARE(total, 27);
+        for (int vez = 0; vez < 2; ++vez) {
+            QVERIFY(Existe(uf, {{coluna, QStringLiteral("SP")}}));
+            QVERIFY(!Existe(uf, {{coluna, QStringLiteral("XX")}}));
+            QVERIFY(!Existe(uf, {{coluna, QStringLiteral("sp")}}));
+            QVERIFY(Existe(uf, {{QStringLiteral("co_uf"), QStringLiteral("RO")}}));
+            QCOMPARE(Conta(uf, {{coluna, QStringLiteral("SP")}}), 1);
+            QCOMPARE(Conta(uf, {{coluna, QStringLiteral("SP"), true}}), total - 1);
+            QCOMPARE(Conta(uf, {{coluna, QStringLiteral("SP")}, {coluna, QStringLiteral("RO")}}), 0);
+            QCOMPARE(Conta(uf, {{coluna, QStringLiteral("SP"), true}, {coluna, QStringLiteral("RO"), true}}), total - 2);
+            const auto primeira = Primeira(uf, {{coluna, QStringLiteral("RO"), true}});
+            QVERIFY(primeira.has_value());
+            QVERIFY(primeira->value(coluna).toString() != u"RO");
+            long erro = 0;
+            try {
+                Existe(uf, {{coluna, QStringLiteral("SP")}, {QStringLiteral("Co_Nada"), 1}});
+            } catch (const RuntimeError::Raised &falha) {
+                erro = falha.error.number;
+            }
+            QCOMPARE(erro, long(RuntimeError::ItemNotFound));
+        }
+    }
 
     void vizinho_do_arbitramento_data()
     {

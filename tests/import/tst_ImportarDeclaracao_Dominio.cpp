@@ -3,9 +3,12 @@
 #include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "delivery/F_ImportarDeclaracao_Estado.h"
+#include "import/F_ImportarDeclaracao_Consulta.h"
 #include "import/F_ImportarDeclaracao_Dominio.h"
 #include "platform/RuntimeError.h"
 
+#include <QScopeGuard>
 #include <QSqlField>
 #include <QTest>
 
@@ -116,6 +119,124 @@ private slots:
             levantou = falha.error.number == RuntimeError::TableNotFound;
         }
         QVERIFY(levantou);
+    }
+
+    // A field read in place gives what mid and trimmed give, null or empty
+    // alike; kept, it has characters of its own.
+    void trecho_e_aparado_no_lugar()
+    {
+        const QString registro = QStringLiteral("R34 00 AB  ") + QString(6, u' ') + QStringLiteral(" x ");
+        const qsizetype n = registro.size();
+        const QList<std::pair<qsizetype, qsizetype>> cortes{
+            {0, 3}, {4, 2}, {6, 4}, {7, 2}, {10, 6}, {11, 5}, {n - 3, 3}, {n - 3, 10}, {n - 1, 1}, {n, 1},
+            {n, 0}, {n + 1, 2}, {0, 0}, {5, 0}, {-1, 3}, {-2, 1}, {3, -1}, {0, n}, {0, n + 4}};
+        for (const auto &[p, t] : cortes) {
+            const QString esperado = registro.mid(p, t);
+            const QString lido = Trecho_No_Lugar(registro, p, t);
+            const QByteArray onde = QByteArray::number(p) + "," + QByteArray::number(t);
+            QVERIFY2(lido == esperado && lido.isNull() == esperado.isNull(), onde.constData());
+            const QString aparado = Aparado_No_Lugar(lido);
+            QVERIFY2(aparado == esperado.trimmed() && aparado.isNull() == esperado.trimmed().isNull(), onde.constData());
+            const QString proprio = Texto_Proprio(aparado);
+            QVERIFY2(proprio == aparado && proprio.isNull() == aparado.isNull(), onde.constData());
+            QVERIFY(proprio.isEmpty() || proprio.constData() < registro.constData()
+                    || proprio.constData() >= registro.constData() + n);
+        }
+        for (const QString &texto : {QString(), QString(u""_qs), QStringLiteral("   "), QStringLiteral("\t a b \n"),
+                                     QStringLiteral("ab"), QStringLiteral(" ab"), QStringLiteral("ab ")}) {
+            const QString aparado = Aparado_No_Lugar(texto);
+            QCOMPARE(aparado, texto.trimmed());
+            QCOMPARE(aparado.isNull(), texto.trimmed().isNull());
+        }
+    }
+
+    // During a run the code tables' answers are kept: each answer kept must be
+    // the one the table gives, whatever the value looks like, and a value must
+    // never get another's answer.
+    void codigos_guardados_na_execucao_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<int>("ordem");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("existe");
+
+        QTest::newRow("pais") << "34" << 10 << "CB_PAIS" << "Co_Pais" << "105" << -1;
+        QTest::newRow("pais ausente") << "34" << 10 << "CB_PAIS" << "Co_Pais" << "999" << 0;
+        QTest::newRow("pais em branco") << "34" << 10 << "CB_PAIS" << "Co_Pais" << "   " << 0;
+        QTest::newRow("pais vazio") << "34" << 10 << "CB_PAIS" << "Co_Pais" << "" << 0;
+        QTest::newRow("pais com espaco antes") << "34" << 10 << "CB_PAIS" << "Co_Pais" << " 105" << 0;
+        QTest::newRow("pais com espaco depois") << "34" << 10 << "CB_PAIS" << "Co_Pais" << "105 " << 0;
+        QTest::newRow("pais curto") << "34" << 10 << "CB_PAIS" << "Co_Pais" << "10" << 0;
+        QTest::newRow("uf") << "02" << 15 << "CB_UF" << "Co_UF" << "SP" << -1;
+        QTest::newRow("uf em minusculas") << "02" << 15 << "CB_UF" << "Co_UF" << "sp" << 0;
+        QTest::newRow("uf misturada") << "02" << 15 << "CB_UF" << "Co_UF" << "Sp" << 0;
+        QTest::newRow("uf com espaco") << "02" << 15 << "CB_UF" << "Co_UF" << "S " << 0;
+        QTest::newRow("uf ausente") << "02" << 15 << "CB_UF" << "Co_UF" << "XX" << 0;
+        QTest::newRow("uf em branco") << "02" << 15 << "CB_UF" << "Co_UF" << "  " << 0;
+    }
+
+    void codigos_guardados_na_execucao()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(int, ordem);
+        QFETCH(QString, tabela);
+        QFETCH(QString, coluna);
+        QFETCH(QString, campo);
+        QFETCH(int, existe);
+        User_Types_Public::Declaracao_Corrente.In_Situacao_Declaracao = QStringLiteral("0");
+        const QSqlRecord linha;
+        Esquece_Codigos();
+        QCOMPARE(Existe_Codigo_Tabela(tabela, coluna, campo), existe);
+        const int fora = Critica_Dominio(ficha, campo, ordem, linha);
+        // The field's rule needs the code in its table, and more.
+        QVERIFY(existe == 0 ? fora == 0 : true);
+
+        Em_Importacao = true;
+        const auto fim = qScopeGuard([] {
+            Em_Importacao = false;
+            Esquece_Codigos();
+        });
+        // Other values of the same table asked first, then this one twice.
+        for (const QString &outro : {QStringLiteral("105"), QStringLiteral("SP"), QStringLiteral("sp"),
+                                     QStringLiteral(" 105"), QStringLiteral("  ")}) {
+            Existe_Codigo_Tabela(tabela, coluna, outro);
+            Critica_Dominio(ficha, outro, ordem, linha);
+        }
+        for (int vez = 0; vez < 2; ++vez) {
+            QCOMPARE(Existe_Codigo_Tabela(tabela, coluna, campo), existe);
+            QCOMPARE(Critica_Dominio(ficha, campo, ordem, linha), fora);
+        }
+    }
+
+    // The names the loaders read from the code tables, kept during a run by
+    // the value and its type.
+    void nomes_guardados_na_execucao()
+    {
+        const auto nome = [](const QVariant &valor) {
+            return Consulta_Codigo(QStringLiteral("CB_PAIS"), QStringLiteral("Co_Pais"), valor, QStringLiteral("No_Pais"));
+        };
+        const QList<QVariant> valores{QStringLiteral("105"), QStringLiteral(" 105"), QStringLiteral("105 "),
+                                      QStringLiteral("999"), QStringLiteral(""), QString(), QStringLiteral("   "),
+                                      QVariant(105), QVariant(13), QStringLiteral("013"), QVariant()};
+        Abre_Consultas();
+        QStringList fora;
+        for (const QVariant &v : valores)
+            fora << nome(v);
+        QCOMPARE(fora.at(0), QStringLiteral("BRASIL"));
+        QCOMPARE(fora.at(9), QStringLiteral("AFEGANISTAO"));
+        for (int i : {1, 2, 3, 4, 5, 6, 10})
+            QVERIFY2(fora.at(i).isEmpty(), qPrintable(valores.at(i).toString()));
+
+        Em_Importacao = true;
+        const auto fim = qScopeGuard([] {
+            Em_Importacao = false;
+            Esquece_Consultas();
+        });
+        for (int vez = 0; vez < 2; ++vez)
+            for (qsizetype i = 0; i < valores.size(); ++i)
+                QCOMPARE(nome(valores.at(i)), fora.at(i));
     }
 };
 

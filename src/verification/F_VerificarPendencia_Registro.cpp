@@ -10,6 +10,7 @@
 #include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
+#include "platform/TableWatch.h"
 #include "verification/LimLegal.h"
 
 #include <QHash>
@@ -17,7 +18,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cstring>
 #include <memory>
+#include <string>
 
 namespace F_VerificarPendencia {
 
@@ -110,6 +113,15 @@ struct Sessao
     qint64 declaracaoAnterior = 0;
     std::vector<qint64> linhasAnteriores;
     size_t proximaAnterior = 0;
+    // The last run's rows as they were read, one after another (row i from
+    // inicioCopia[i] to inicioCopia[i + 1]): a row that already holds the
+    // issue is left as it is, while the table is known unchanged since (vigia).
+    std::string copia;
+    std::vector<size_t> inicioCopia;
+    qint64 maiorAnterior = 0;
+    // The texts of the sheet compared last.
+    QString fichaCopia;
+    Ficha_Gravada textosFichaCopia;
     // The issue's position text in UTF-8, built for each issue; the caller's
     // label it starts with, converted once while it repeats.
     QByteArray sequencia;
@@ -122,6 +134,8 @@ struct Sessao
     QSet<QString> parametrosInformados;
     QSet<int> tabelasInformadas;
     Ligados ligados;
+    // Last, so that it ends first, while the statements hold the connection.
+    std::unique_ptr<TableWatch> vigia;
 };
 std::unique_ptr<Sessao> sessao;
 
@@ -283,6 +297,127 @@ bool Sequencia_Utf8(const QString &rotulo, int linhaMensagem, int linha)
     return true;
 }
 
+// A value of the last run's rows as the copy keeps it: a tag, then an
+// integer's eight bytes or a text's length (eight bytes) and UTF-8 bytes. Any
+// other value (a real, a blob) takes a tag no issue is written with.
+void Copia_Celula(std::string &copia, const PreparedStatement::Cell &celula)
+{
+    switch (celula.type) {
+    case PreparedStatement::Cell::Integer:
+        copia.push_back('I');
+        copia.append(reinterpret_cast<const char *>(&celula.integer), sizeof celula.integer);
+        break;
+    case PreparedStatement::Cell::Text: {
+        const qint64 tamanho = celula.bytes.size();
+        copia.push_back('T');
+        copia.append(reinterpret_cast<const char *>(&tamanho), sizeof tamanho);
+        copia.append(celula.bytes.data(), size_t(tamanho));
+        break;
+    }
+    case PreparedStatement::Cell::Null: copia.push_back('N'); break;
+    default: copia.push_back('X'); break;
+    }
+}
+
+// A row of the copy read value by value, each compared with what the issue
+// binds in its place. An empty text is never found equal: it is always written.
+struct Registro_Anterior
+{
+    const char *p;
+    const char *fim;
+
+    bool nula()
+    {
+        if (p == fim || *p != 'N')
+            return false;
+        ++p;
+        return true;
+    }
+    bool inteiro(qint64 valor)
+    {
+        if (fim - p < 9 || *p != 'I' || std::memcmp(p + 1, &valor, sizeof valor) != 0)
+            return false;
+        p += 9;
+        return true;
+    }
+    bool texto(QByteArrayView &bytes)
+    {
+        qint64 tamanho = 0;
+        if (fim - p < 9 || *p != 'T')
+            return false;
+        std::memcpy(&tamanho, p + 1, sizeof tamanho);
+        if (tamanho > fim - p - 9)
+            return false;
+        bytes = QByteArrayView(p + 9, tamanho);
+        p += 9 + tamanho;
+        return true;
+    }
+    // A text bound in UTF-8, a null one as NULL.
+    bool utf8(const QByteArray &valor)
+    {
+        if (valor.isNull())
+            return nula();
+        QByteArrayView bytes;
+        return !valor.isEmpty() && texto(bytes) && bytes == QByteArrayView(valor);
+    }
+    // A text bound from a QString, a null one as NULL: compared without
+    // converting it where it is ASCII (a text with other characters is
+    // longer in UTF-8).
+    bool texto(const QString &valor)
+    {
+        if (valor.isNull())
+            return nula();
+        QByteArrayView bytes;
+        if (valor.isEmpty() || !texto(bytes))
+            return false;
+        if (bytes.size() != valor.size())
+            return bytes == QByteArrayView(valor.toUtf8());
+        const char16_t *c = reinterpret_cast<const char16_t *>(valor.constData());
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            if (c[i] != char16_t(uchar(bytes[i])) || c[i] >= 0x80)
+                return false;
+        return true;
+    }
+};
+
+// Whether the last run's next row already holds the issue, by its copy,
+// while nothing but the recorder could have changed the table: the row is
+// then left as it is, which is what rewriting it would leave.
+bool Ja_Registrada(const QString &codigo, int coLinha, bool temSequencia, std::optional<int> coluna,
+                   const std::optional<QString> &estabelecimento, const QByteArray &texto,
+                   const std::optional<QString> &tipo, const QString &ficha)
+{
+    Sessao &s = *sessao;
+    if (!s.vigia)
+        return false;
+    // In the order of the copy's columns; a position text is bound empty
+    // when its bytes are.
+    Registro_Anterior l{s.copia.data() + s.inicioCopia[s.proximaAnterior], s.copia.data() + s.inicioCopia[s.proximaAnterior + 1]};
+    if (!l.texto(codigo) || !l.inteiro(coLinha) || !(temSequencia ? !s.sequencia.isEmpty() && l.utf8(s.sequencia) : l.nula())
+        || !(coluna ? l.inteiro(*coluna) : l.nula())
+        || !l.texto(estabelecimento && !estabelecimento->isEmpty() ? *estabelecimento : QString()) || !l.utf8(texto)
+        || !l.texto(tipo ? *tipo : QString()))
+        return false;
+    if (ficha != s.fichaCopia || ficha.isNull() != s.fichaCopia.isNull()) {
+        s.textosFichaCopia = Le_Ficha(ficha);
+        s.fichaCopia = ficha;
+    }
+    const Ficha_Gravada &f = s.textosFichaCopia;
+    if (!l.utf8(f.codigo) || !l.utf8(f.descricao) || !l.utf8(f.pasta) || !l.nula() || l.p != l.fim)
+        return false;
+    switch (s.vigia->state()) {
+    case TableWatch::Unchanged:
+        return true;
+    case TableWatch::Unknown:
+        // Rewritten, the row tells whether it is still there.
+        return false;
+    case TableWatch::Changed:
+        break;
+    }
+    s.vigia.reset();
+    return false;
+}
+
 // Binds an issue's values in place and runs the insertion, or the rewriting
 // of the last run's next row; false when that row is no longer there.
 bool Grava_Pendencia(bool reescreve, qint64 declaracao, const QString &codigo, int coLinha,
@@ -349,14 +484,32 @@ bool Grava_Pendencia(bool reescreve, qint64 declaracao, const QString &codigo, i
     }
     l.valido = ligado;
     l.preparacao = q.preparations();
-    if (!ligado || !q.execBound()) {
+    TableWatch *vigia = sessao->vigia.get();
+    if (vigia)
+        vigia->beginOwn();
+    const bool executado = ligado && q.execBound();
+    if (vigia)
+        vigia->endOwn();
+    if (!executado) {
         l.valido = false;
         Levanta_Sql(q.lastError());
     }
-    if (!reescreve)
+    if (!reescreve) {
+        // A new row below the last run's last one: some of them were deleted
+        // unseen, and the row ids taken again.
+        if (vigia && q.lastInsertId() <= sessao->maiorAnterior)
+            vigia->lose();
         return true;
+    }
     ++sessao->proximaAnterior;
-    return q.numRowsAffected() == 1;
+    const bool achada = q.numRowsAffected() == 1;
+    if (vigia) {
+        if (achada)
+            vigia->confirm();
+        else
+            vigia->lose();
+    }
+    return achada;
 }
 
 }
@@ -414,11 +567,15 @@ void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, co
 
     const bool temSequencia = Sequencia_Utf8(rotulo, linhaMensagem, linhaSequencia);
     const qint64 declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
-    const Sessao &s = *sessao;
+    Sessao &s = *sessao;
     // A rewritten row that is no longer there passes to the next one, or to a new row.
     bool gravada = false;
     while (!gravada) {
         const bool reescreve = declaracao == s.declaracaoAnterior && s.proximaAnterior < s.linhasAnteriores.size();
+        if (reescreve && Ja_Registrada(codigo, coLinha, temSequencia, coluna, estabelecimento, *texto, tipo, ficha)) {
+            ++s.proximaAnterior;
+            return;
+        }
         gravada = Grava_Pendencia(reescreve, declaracao, codigo, coLinha, temSequencia, coluna, estabelecimento,
                                   *texto, tipo, ficha);
     }
@@ -428,21 +585,48 @@ bool Registro_Pendencias::Reaproveita_Anteriores(int declaracao)
 {
     if (!dono)
         return false;
-    PreparedStatement q(Banco::db(), QStringLiteral("SELECT rowid FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
-                                                    "AND In_Modulo = 1 ORDER BY rowid"));
+    // The rows whole, in the order of the rewriting's values: a run mostly
+    // finds the last one's issues again, and a row that holds its issue
+    // already is left unwritten.
+    PreparedStatement q(Banco::db(),
+                        QStringLiteral("SELECT rowid, Nu_Mensagem, Co_Linha, CO_SEQUENCIA, Co_Coluna, "
+                                       "CO_ESTABELECIMENTO, No_Mensagem, In_Mensagem, Co_Ficha, No_Descricao, "
+                                       "No_Pasta, Co_Chave FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
+                                       "AND In_Modulo = 1 ORDER BY rowid"));
     q.bind(0, declaracao);
     if (!q.select())
         Levanta_Sql(q.lastError());
+    Sessao &s = *sessao;
+    s.vigia.reset();
     std::vector<qint64> linhas;
+    s.copia.clear();
+    s.inicioCopia.assign(1, 0);
     qint64 linha = 0;
-    while (q.next())
-        if (q.integer64(0, linha))
-            linhas.push_back(linha);
+    while (q.next()) {
+        if (!q.integer64(0, linha))
+            continue;
+        linhas.push_back(linha);
+        for (int i = 1; i <= 11; ++i)
+            Copia_Celula(s.copia, q.cell(i));
+        s.inicioCopia.push_back(s.copia.size());
+    }
     if (q.lastError().isValid())
         Levanta_Sql(q.lastError());
-    sessao->declaracaoAnterior = declaracao;
-    sessao->linhasAnteriores = std::move(linhas);
-    sessao->proximaAnterior = 0;
+    s.declaracaoAnterior = declaracao;
+    s.maiorAnterior = linhas.empty() ? 0 : linhas.back();
+    s.linhasAnteriores = std::move(linhas);
+    s.proximaAnterior = 0;
+    // Trusted only while nothing else could have changed the table since
+    // it was read: outside a transaction, never.
+    if (!s.linhasAnteriores.empty()) {
+        s.vigia = std::make_unique<TableWatch>(Banco::db(), QStringLiteral("ERRO_PENDENCIA"));
+        if (s.vigia->state() != TableWatch::Unchanged)
+            s.vigia.reset();
+    }
+    if (!s.vigia) {
+        s.copia = std::string();
+        s.inicioCopia = std::vector<size_t>();
+    }
     return true;
 }
 
@@ -450,6 +634,9 @@ void Registro_Pendencias::Exclui_Restantes()
 {
     if (!dono)
         return;
+    sessao->vigia.reset();
+    sessao->copia = std::string();
+    sessao->inicioCopia = std::vector<size_t>();
     // The rows before are this run's; no new row was added while these were
     // left. Run whether rows are left or not (a NULL bound matches none): a
     // run removes its earlier issues with one delete, as it always did.

@@ -18,8 +18,8 @@ struct sqlite3;
 // connection's change shows, or the connection is closed or another one
 // opened. A level rolled back to its savepoint puts the table back as it was
 // when the level began, which the owner accounts for. One watch at a time: it
-// holds the connection's update and rollback hooks while it lives (nothing
-// else in the program sets them).
+// holds the connection's update, commit and rollback hooks while it lives
+// (nothing else in the program sets them).
 class TableWatch
 {
 public:
@@ -51,6 +51,7 @@ public:
 private:
     static void aoMudar(void *watch, int operacao, const char *banco, const char *tabela, long long linha);
     static void aoDesfazer(void *watch);
+    static int aoConfirmar(void *watch);
 
     QSqlDatabase banco;
     QByteArray tabela;
@@ -59,6 +60,8 @@ private:
     // Whether the watch began, and holds the hooks (never outside a transaction).
     bool ganchos = false;
     bool propria = false;
+    // Whether the transaction was seen writing: its end calls a hook.
+    bool escrita = false;
     // Whether the changes counted before the owner's statement were all known.
     bool conhecidasAntes = false;
     unsigned versao = 0;

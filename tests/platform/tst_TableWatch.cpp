@@ -55,6 +55,10 @@ private slots:
         QTest::newRow("the transaction ended") << "COMMIT" << int(TableWatch::Changed);
         QTest::newRow("the transaction rolled back and begun again")
             << "ROLLBACK; BEGIN; SELECT * FROM t" << int(TableWatch::Changed);
+        QTest::newRow("a write transaction committed and another begun")
+            << "INSERT INTO outra VALUES (1); ?; COMMIT; BEGIN; SELECT * FROM t" << int(TableWatch::Changed);
+        QTest::newRow("a write transaction rolled back and another begun")
+            << "INSERT INTO outra VALUES (1); ?; ROLLBACK; BEGIN; SELECT * FROM t" << int(TableWatch::Changed);
     }
 
     void what_the_watch_tells()
@@ -65,8 +69,13 @@ private slots:
         QVERIFY(executa("SELECT * FROM t"));
         TableWatch vigia(db, "t");
         QCOMPARE(vigia.state(), TableWatch::Unchanged);
-        for (const QString &sql : durante.split(u';', Qt::SkipEmptyParts))
-            QVERIFY(executa(sql.trimmed()));
+        // "?": the watch asked there.
+        for (const QString &sql : durante.split(u';', Qt::SkipEmptyParts)) {
+            if (sql.trimmed() == u"?")
+                vigia.state();
+            else
+                QVERIFY(executa(sql.trimmed()));
+        }
         QCOMPARE(int(vigia.state()), estado);
         executa("ROLLBACK");
     }

@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -269,6 +270,22 @@ namespace {
 int Numero_Sequencia(int linhaMensagem, int linha);
 int Algarismos_Numero_Linha(int numero, char *saida);
 
+// The buffer made of the pieces one after another with one resize: each
+// append is a call into Qt, and a run builds tens of thousands of texts.
+void Junta_Bytes(QByteArray &destino, std::initializer_list<QByteArrayView> partes)
+{
+    qsizetype tamanho = 0;
+    for (const QByteArrayView parte : partes)
+        tamanho += parte.size();
+    destino.resize(tamanho);
+    char *d = destino.data();
+    for (const QByteArrayView parte : partes) {
+        if (!parte.isEmpty())
+            std::memcpy(d, parte.data(), size_t(parte.size()));
+        d += parte.size();
+    }
+}
+
 // The text Monta_Sequencia gives for the label, made straight in UTF-8 into
 // the session's buffer: a run numbers tens of thousands of issues. False when
 // the text is null.
@@ -282,18 +299,16 @@ bool Sequencia_Utf8(const QString &rotulo, int linhaMensagem, int linha)
     const int numero = Numero_Sequencia(linhaMensagem, linha);
     if (numero == 0 && (linhaMensagem == -1 || rotulo.isNull()))
         return false;
-    s.sequencia.truncate(0);
     if (numero == 0) {
-        s.sequencia.append(s.rotuloUtf8);
+        Junta_Bytes(s.sequencia, {s.rotuloUtf8});
         return true;
     }
-    if (!rotulo.isEmpty()) {
-        s.sequencia.append(s.rotuloUtf8);
-        s.sequencia.append(" - ", 3);
-    }
-    s.sequencia.append("Linha ", 6);
     char algarismos[16];
-    s.sequencia.append(algarismos, Algarismos_Numero_Linha(numero, algarismos));
+    const QByteArrayView digitos(algarismos, Algarismos_Numero_Linha(numero, algarismos));
+    if (rotulo.isEmpty())
+        Junta_Bytes(s.sequencia, {"Linha ", digitos});
+    else
+        Junta_Bytes(s.sequencia, {s.rotuloUtf8, " - Linha ", digitos});
     return true;
 }
 
@@ -543,12 +558,9 @@ void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, co
         } else if (numero.has_value() != linhaUsada && !ordinalUsado) {
             // One number in place of the first "#1", written straight in UTF-8:
             // a run numbers tens of thousands of issues.
-            QByteArray &t = sessao->texto;
-            t.truncate(0);
-            t.append(m.antesUtf8);
             char algarismos[16];
-            t.append(algarismos, Algarismos_Numero_Linha(numero ? *numero : *linha, algarismos));
-            t.append(m.depoisUtf8);
+            const int digitos = Algarismos_Numero_Linha(numero ? *numero : *linha, algarismos);
+            Junta_Bytes(sessao->texto, {m.antesUtf8, QByteArrayView(algarismos, digitos), m.depoisUtf8});
         } else {
             QString comMarca = m.texto;
             if (numero)

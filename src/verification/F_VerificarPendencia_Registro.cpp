@@ -18,6 +18,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -114,11 +115,27 @@ struct Sessao
     qint64 declaracaoAnterior = 0;
     std::vector<qint64> linhasAnteriores;
     size_t proximaAnterior = 0;
-    // The last run's rows as they were read, one after another (row i from
-    // inicioCopia[i] to inicioCopia[i + 1]): a row that already holds the
-    // issue is left as it is, while the table is known unchanged since (vigia).
+    // A window of the last run's rows as they are when read, from position
+    // inicioJanela on, one after another (the row at inicioJanela + i from
+    // inicioCopia[i] to inicioCopia[i + 1]; none when inicioCopia is empty),
+    // read a few hundred at a time as the issues reach them: a row that
+    // already holds its issue is left as it is, while the table is known
+    // unchanged since (vigia).
+    PreparedStatement janela{Banco::db(),
+                             QStringLiteral("SELECT rowid, Nu_Mensagem, Co_Linha, CO_SEQUENCIA, Co_Coluna, "
+                                            "CO_ESTABELECIMENTO, No_Mensagem, In_Mensagem, Co_Ficha, No_Descricao, "
+                                            "No_Pasta, Co_Chave FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
+                                            "AND In_Modulo = 1 AND rowid BETWEEN ? AND ? ORDER BY rowid")};
     std::string copia;
     std::vector<size_t> inicioCopia;
+    size_t inicioJanela = 0;
+    // Whether an issue was found in the window's rows. Issues shifted against
+    // the last run's rows (one more or one fewer early in the run) find none:
+    // the rows are then not read again for a while (from retomaComparacao on).
+    bool janelaAcertou = false;
+    size_t retomaComparacao = 0;
+    // Rows read at a time: more while issues are found in them.
+    size_t linhasJanela = 0;
     qint64 maiorAnterior = 0;
     // The texts of the sheet compared last.
     QString fichaCopia;
@@ -251,8 +268,12 @@ size_t Posicao_Registro()
 
 void Volta_Registro(size_t posicao)
 {
-    if (sessao && posicao < sessao->proximaAnterior)
+    if (sessao && posicao < sessao->proximaAnterior) {
         sessao->proximaAnterior = posicao;
+        // The rows taken since hold what was recorded, or what the rollback put back: read again.
+        sessao->inicioCopia.clear();
+        sessao->retomaComparacao = 0;
+    }
 }
 
 std::optional<QString> Tipo_Pendencia(const QString &tipoMensagem)
@@ -334,6 +355,54 @@ void Copia_Celula(std::string &copia, const PreparedStatement::Cell &celula)
     }
 }
 
+constexpr size_t Linhas_Janela_Menor = 64;
+constexpr size_t Linhas_Janela_Maior = 512;
+// The rows left uncompared after a window where no issue was found.
+constexpr size_t Linhas_Sem_Comparar = 1024;
+
+// Reads the window of the last run's rows from the next one on. A row that
+// is gone is kept as one that holds no issue.
+void Le_Janela_Anteriores()
+{
+    Sessao &s = *sessao;
+    const size_t inicio = s.proximaAnterior;
+    s.linhasJanela = s.janelaAcertou && !s.inicioCopia.empty()
+                         ? std::min(2 * s.linhasJanela, Linhas_Janela_Maior)
+                         : Linhas_Janela_Menor;
+    const size_t fim = std::min(inicio + s.linhasJanela, s.linhasAnteriores.size());
+    PreparedStatement &q = s.janela;
+    q.bind(0, s.declaracaoAnterior);
+    q.bind(1, s.linhasAnteriores[inicio]);
+    q.bind(2, s.linhasAnteriores[fim - 1]);
+    if (!q.select())
+        Levanta_Sql(q.lastError());
+    s.copia.clear();
+    s.inicioCopia.assign(1, 0);
+    s.inicioJanela = inicio;
+    size_t i = inicio;
+    const auto ausente = [&s] {
+        s.copia.push_back('X');
+        s.inicioCopia.push_back(s.copia.size());
+    };
+    qint64 linha = 0;
+    while (q.next()) {
+        if (!q.integer64(0, linha))
+            continue;
+        for (; i < fim && s.linhasAnteriores[i] < linha; ++i)
+            ausente();
+        if (i == fim || s.linhasAnteriores[i] != linha)
+            continue;
+        for (int coluna = 1; coluna <= 11; ++coluna)
+            Copia_Celula(s.copia, q.cell(coluna));
+        s.inicioCopia.push_back(s.copia.size());
+        ++i;
+    }
+    if (q.lastError().isValid())
+        Levanta_Sql(q.lastError());
+    for (; i < fim; ++i)
+        ausente();
+}
+
 // A row of the copy read value by value, each compared with what the issue
 // binds in its place. An empty text is never found equal: it is always written.
 struct Registro_Anterior
@@ -407,7 +476,20 @@ bool Ja_Registrada(const QString &codigo, int coLinha, bool temSequencia, std::o
         return false;
     // In the order of the copy's columns; a position text is bound empty
     // when its bytes are.
-    Registro_Anterior l{s.copia.data() + s.inicioCopia[s.proximaAnterior], s.copia.data() + s.inicioCopia[s.proximaAnterior + 1]};
+    const size_t p = s.proximaAnterior;
+    if (p < s.retomaComparacao)
+        return false;
+    if (s.inicioCopia.empty() || p < s.inicioJanela || p - s.inicioJanela + 1 >= s.inicioCopia.size()) {
+        if (!s.inicioCopia.empty() && !s.janelaAcertou && p == s.inicioJanela + s.inicioCopia.size() - 1) {
+            s.inicioCopia.clear();
+            s.retomaComparacao = p + Linhas_Sem_Comparar;
+            return false;
+        }
+        Le_Janela_Anteriores();
+        s.janelaAcertou = false;
+    }
+    const size_t k = p - s.inicioJanela;
+    Registro_Anterior l{s.copia.data() + s.inicioCopia[k], s.copia.data() + s.inicioCopia[k + 1]};
     if (!l.texto(codigo) || !l.inteiro(coLinha) || !(temSequencia ? !s.sequencia.isEmpty() && l.utf8(s.sequencia) : l.nula())
         || !(coluna ? l.inteiro(*coluna) : l.nula())
         || !l.texto(estabelecimento && !estabelecimento->isEmpty() ? *estabelecimento : QString()) || !l.utf8(texto)
@@ -420,6 +502,7 @@ bool Ja_Registrada(const QString &codigo, int coLinha, bool temSequencia, std::o
     const Ficha_Gravada &f = s.textosFichaCopia;
     if (!l.utf8(f.codigo) || !l.utf8(f.descricao) || !l.utf8(f.pasta) || !l.nula() || l.p != l.fim)
         return false;
+    s.janelaAcertou = true;
     switch (s.vigia->state()) {
     case TableWatch::Unchanged:
         return true;
@@ -597,47 +680,33 @@ bool Registro_Pendencias::Reaproveita_Anteriores(int declaracao)
 {
     if (!dono)
         return false;
-    // The rows whole, in the order of the rewriting's values: a run mostly
-    // finds the last one's issues again, and a row that holds its issue
-    // already is left unwritten.
-    PreparedStatement q(Banco::db(),
-                        QStringLiteral("SELECT rowid, Nu_Mensagem, Co_Linha, CO_SEQUENCIA, Co_Coluna, "
-                                       "CO_ESTABELECIMENTO, No_Mensagem, In_Mensagem, Co_Ficha, No_Descricao, "
-                                       "No_Pasta, Co_Chave FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
-                                       "AND In_Modulo = 1 ORDER BY rowid"));
+    PreparedStatement q(Banco::db(), QStringLiteral("SELECT rowid FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
+                                                    "AND In_Modulo = 1 ORDER BY rowid"));
     q.bind(0, declaracao);
     if (!q.select())
         Levanta_Sql(q.lastError());
-    Sessao &s = *sessao;
-    s.vigia.reset();
     std::vector<qint64> linhas;
-    s.copia.clear();
-    s.inicioCopia.assign(1, 0);
     qint64 linha = 0;
-    while (q.next()) {
-        if (!q.integer64(0, linha))
-            continue;
-        linhas.push_back(linha);
-        for (int i = 1; i <= 11; ++i)
-            Copia_Celula(s.copia, q.cell(i));
-        s.inicioCopia.push_back(s.copia.size());
-    }
+    while (q.next())
+        if (q.integer64(0, linha))
+            linhas.push_back(linha);
     if (q.lastError().isValid())
         Levanta_Sql(q.lastError());
+    Sessao &s = *sessao;
     s.declaracaoAnterior = declaracao;
     s.maiorAnterior = linhas.empty() ? 0 : linhas.back();
     s.linhasAnteriores = std::move(linhas);
     s.proximaAnterior = 0;
-    // Trusted only while nothing else could have changed the table since
-    // it was read: outside a transaction, never.
+    s.inicioCopia.clear();
+    s.retomaComparacao = 0;
+    // A run mostly finds the last one's issues again: a row that holds its
+    // issue already is left unwritten, trusted only while nothing else could
+    // have changed the table since the run read it (never outside a transaction).
+    s.vigia.reset();
     if (!s.linhasAnteriores.empty()) {
         s.vigia = std::make_unique<TableWatch>(Banco::db(), QStringLiteral("ERRO_PENDENCIA"));
         if (s.vigia->state() != TableWatch::Unchanged)
             s.vigia.reset();
-    }
-    if (!s.vigia) {
-        s.copia = std::string();
-        s.inicioCopia = std::vector<size_t>();
     }
     return true;
 }
@@ -647,8 +716,7 @@ void Registro_Pendencias::Exclui_Restantes()
     if (!dono)
         return;
     sessao->vigia.reset();
-    sessao->copia = std::string();
-    sessao->inicioCopia = std::vector<size_t>();
+    sessao->inicioCopia.clear();
     // The rows before are this run's; no new row was added while these were
     // left. Run whether rows are left or not (a NULL bound matches none): a
     // run removes its earlier issues with one delete, as it always did.

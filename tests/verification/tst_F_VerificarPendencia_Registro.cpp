@@ -392,9 +392,10 @@ private slots:
         const QStringList abc{"880002 09A a", "880002 09A b", "880002 09A c"};
         QTest::newRow("the same issues") << abc << QString() << QString() << abc;
         QTest::newRow("the row deleted held the next issue")
-            << abc << QString() << "DELETE FROM ERRO_PENDENCIA WHERE CO_SEQUENCIA = 'a'" << abc;
+            << abc << QString() << "DELETE FROM ERRO_PENDENCIA WHERE CO_SEQUENCIA = 'b'" << abc;
         QTest::newRow("a later row deleted")
             << abc << QString() << "DELETE FROM ERRO_PENDENCIA WHERE CO_SEQUENCIA = 'c'" << abc;
+        // The first issue, recorded already, goes with the rest.
         QTest::newRow("every row deleted at once") << abc << QString() << "DELETE FROM ERRO_PENDENCIA" << abc;
         QTest::newRow("a later column changed meanwhile")
             << abc << QString() << "UPDATE ERRO_PENDENCIA SET No_Pasta = 'Outra' WHERE CO_SEQUENCIA = 'b'" << abc;
@@ -450,9 +451,11 @@ private slots:
         {
             TransactionScope escopo(Banco::db());
             QVERIFY(registro->Reaproveita_Anteriores(Chave));
+            // Meanwhile: once the run has recorded its first issue.
+            registra(atuais.mid(0, 1));
             if (!durante.isEmpty())
                 QVERIFY(Banco::Executa(durante));
-            registra(atuais);
+            registra(atuais.mid(1));
             registro->Exclui_Restantes();
             QVERIFY(escopo.commit());
         }
@@ -461,7 +464,7 @@ private slots:
         registro.reset();
         QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM ERRO_PENDENCIA WHERE In_Modulo = 1 AND CO_SEQUENCIA IS NOT 'x'")));
         registro = std::make_unique<Registro_Pendencias>();
-        registra(atuais);
+        registra(durante == u"DELETE FROM ERRO_PENDENCIA" ? atuais.mid(1) : atuais);
         QList<QVariantList> esperada = tabela();
         QCOMPARE(obtida.size(), esperada.size());
         const auto semLinha = [](QList<QVariantList> linhas) {
@@ -488,6 +491,65 @@ private slots:
         ordem.removeAll(QStringLiteral("x"));
         ordemEsperada.removeAll(QStringLiteral("x"));
         QCOMPARE(ordem, ordemEsperada);
+    }
+
+    // A long run: rows deleted meanwhile far apart, one of them at the start
+    // of a later stretch of rows, and a level rolled back after many issues.
+    void a_long_repeated_run_ends_as_a_fresh_one_data()
+    {
+        QTest::addColumn<bool>("apaga");
+        QTest::addColumn<bool>("desloca");
+        QTest::newRow("nothing else changes") << false << false;
+        QTest::newRow("rows deleted meanwhile") << true << false;
+        QTest::newRow("one more issue first: every row shifted") << false << true;
+    }
+
+    void a_long_repeated_run_ends_as_a_fresh_one()
+    {
+        QFETCH(bool, apaga);
+        QFETCH(bool, desloca);
+        const auto registra = [](int de, int ate) {
+            for (int i = de; i < ate; ++i)
+                Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QString::number(i));
+        };
+        const auto sequencias = [] {
+            QSqlQuery q(Banco::db());
+            q.exec(QStringLiteral("SELECT CO_SEQUENCIA, Co_Chave FROM ERRO_PENDENCIA ORDER BY rowid"));
+            QStringList lista;
+            while (q.next())
+                lista << q.value(0).toString() + (q.value(1).isNull() ? QString() : QStringLiteral("!"));
+            return lista;
+        };
+        registra(0, 1500);
+        registro.reset();
+        registro = std::make_unique<Registro_Pendencias>();
+        {
+            TransactionScope escopo(Banco::db());
+            QVERIFY(registro->Reaproveita_Anteriores(Chave));
+            if (desloca)
+                Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QStringLiteral("mais"));
+            registra(0, 10);
+            if (apaga)
+                QVERIFY(Banco::Executa(
+                    QStringLiteral("DELETE FROM ERRO_PENDENCIA WHERE CO_SEQUENCIA IN ('10', '300', '511', '1400')")));
+            registra(10, 600);
+            const size_t posicao = Posicao_Registro();
+            {
+                TransactionScope nivel(Banco::db());
+                registra(2000, 2700);
+                nivel.rollback();
+            }
+            Volta_Registro(posicao);
+            registra(600, 1500);
+            registro->Exclui_Restantes();
+            QVERIFY(escopo.commit());
+        }
+        QStringList esperadas;
+        if (desloca)
+            esperadas << QStringLiteral("mais");
+        for (int i = 0; i < 1500; ++i)
+            esperadas << QString::number(i);
+        QCOMPARE(sequencias(), esperadas);
     }
 
     // A level rolled back inside the run puts its rows back: they are taken
@@ -539,6 +601,7 @@ private slots:
         {
             TransactionScope escopo(Banco::db());
             QVERIFY(registro->Reaproveita_Anteriores(Chave));
+            Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QStringLiteral("a"));
             QVERIFY(escopo.commit());
         }
         {
@@ -546,7 +609,7 @@ private slots:
             outra.setDatabaseName(Banco::db().databaseName());
             QVERIFY(outra.open());
             QSqlQuery q(outra);
-            QVERIFY(q.exec(QStringLiteral("DELETE FROM ERRO_PENDENCIA WHERE CO_SEQUENCIA = 'a'")));
+            QVERIFY(q.exec(QStringLiteral("DELETE FROM ERRO_PENDENCIA WHERE CO_SEQUENCIA = 'b'")));
         }
         QSqlDatabase::removeDatabase(QStringLiteral("outra"));
         {
@@ -554,7 +617,7 @@ private slots:
             QSqlQuery leitura(Banco::db());
             QVERIFY(leitura.exec(QStringLiteral("SELECT count(*) FROM ERRO_PENDENCIA")));
             leitura.finish();
-            for (const char *s : {"a", "b", "c"})
+            for (const char *s : {"b", "c"})
                 Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QString::fromUtf8(s));
             registro->Exclui_Restantes();
             QVERIFY(escopo.commit());

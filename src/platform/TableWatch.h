@@ -14,9 +14,11 @@ struct sqlite3;
 // begins (outside one, another connection may write between two statements;
 // inside one, no other connection's change can show). It is lost for good
 // once the table's rows are inserted, updated or deleted by a statement not
-// run as the owner's, the transaction ends or is rolled back whole, another
-// connection's change shows, or the connection is closed or another one
-// opened. A level rolled back to its savepoint puts the table back as it was
+// run as the owner's, the transaction is rolled back whole, a transaction that
+// wrote ends, the connection is found outside a transaction or seeing another
+// connection's change, or it is closed or another one opened. (A transaction
+// that only read may end and another begin unseen: nothing changed meanwhile
+// unless another connection's change shows.) A level rolled back to its savepoint puts the table back as it was
 // when the level began, which the owner accounts for. One watch at a time: it
 // holds the connection's update, commit and rollback hooks while it lives
 // (nothing else in the program sets them).

@@ -81,10 +81,11 @@ public:
     Registro_Pendencias &operator=(const Registro_Pendencias &) = delete;
     void Fecha();
     // The issues recorded from now on for the declaration take the rows of its
-    // last run (In_Modulo 1) in their order, each row rewritten whole, and go
-    // into new rows once those run out: rewriting a row costs SQLite a fraction
-    // of deleting one and inserting another, and a run mostly finds the issues
-    // of the last one again. Read in row order, the issues come in the order
+    // last run (In_Modulo 1) in their order, each row rewritten whole (or left
+    // as it is when it holds the issue already, while nothing else could have
+    // changed the table), and go into new rows once those run out: rewriting a
+    // row costs SQLite a fraction of deleting one and inserting another, and a
+    // run mostly finds the issues of the last one again. Read in row order, the issues come in the order
     // recorded, as new rows give them. False, with nothing done, when this
     // recorder is not the open one. A database failure raises RuntimeError::Raised.
     bool Reaproveita_Anteriores(int declaracao);

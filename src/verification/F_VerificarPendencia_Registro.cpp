@@ -10,6 +10,7 @@
 #include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
+#include "platform/TableWatch.h"
 #include "verification/LimLegal.h"
 
 #include <QHash>
@@ -17,7 +18,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 namespace F_VerificarPendencia {
 
@@ -110,6 +115,31 @@ struct Sessao
     qint64 declaracaoAnterior = 0;
     std::vector<qint64> linhasAnteriores;
     size_t proximaAnterior = 0;
+    // A window of the last run's rows as they are when read, from position
+    // inicioJanela on, one after another (the row at inicioJanela + i from
+    // inicioCopia[i] to inicioCopia[i + 1]; none when inicioCopia is empty),
+    // read a few hundred at a time as the issues reach them: a row that
+    // already holds its issue is left as it is, while the table is known
+    // unchanged since (vigia).
+    PreparedStatement janela{Banco::db(),
+                             QStringLiteral("SELECT rowid, Nu_Mensagem, Co_Linha, CO_SEQUENCIA, Co_Coluna, "
+                                            "CO_ESTABELECIMENTO, No_Mensagem, In_Mensagem, Co_Ficha, No_Descricao, "
+                                            "No_Pasta, Co_Chave FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
+                                            "AND In_Modulo = 1 AND rowid BETWEEN ? AND ? ORDER BY rowid")};
+    std::string copia;
+    std::vector<size_t> inicioCopia;
+    size_t inicioJanela = 0;
+    // Whether an issue was found in the window's rows. Issues shifted against
+    // the last run's rows (one more or one fewer early in the run) find none:
+    // the rows are then not read again for a while (from retomaComparacao on).
+    bool janelaAcertou = false;
+    size_t retomaComparacao = 0;
+    // Rows read at a time: more while issues are found in them.
+    size_t linhasJanela = 0;
+    qint64 maiorAnterior = 0;
+    // The texts of the sheet compared last.
+    QString fichaCopia;
+    Ficha_Gravada textosFichaCopia;
     // The issue's position text in UTF-8, built for each issue; the caller's
     // label it starts with, converted once while it repeats.
     QByteArray sequencia;
@@ -122,6 +152,8 @@ struct Sessao
     QSet<QString> parametrosInformados;
     QSet<int> tabelasInformadas;
     Ligados ligados;
+    // Last, so that it ends first, while the statements hold the connection.
+    std::unique_ptr<TableWatch> vigia;
 };
 std::unique_ptr<Sessao> sessao;
 
@@ -236,8 +268,12 @@ size_t Posicao_Registro()
 
 void Volta_Registro(size_t posicao)
 {
-    if (sessao && posicao < sessao->proximaAnterior)
+    if (sessao && posicao < sessao->proximaAnterior) {
         sessao->proximaAnterior = posicao;
+        // The rows taken since hold what was recorded, or what the rollback put back: read again.
+        sessao->inicioCopia.clear();
+        sessao->retomaComparacao = 0;
+    }
 }
 
 std::optional<QString> Tipo_Pendencia(const QString &tipoMensagem)
@@ -255,6 +291,22 @@ namespace {
 int Numero_Sequencia(int linhaMensagem, int linha);
 int Algarismos_Numero_Linha(int numero, char *saida);
 
+// The buffer made of the pieces one after another with one resize: each
+// append is a call into Qt, and a run builds tens of thousands of texts.
+void Junta_Bytes(QByteArray &destino, std::initializer_list<QByteArrayView> partes)
+{
+    qsizetype tamanho = 0;
+    for (const QByteArrayView parte : partes)
+        tamanho += parte.size();
+    destino.resize(tamanho);
+    char *d = destino.data();
+    for (const QByteArrayView parte : partes) {
+        if (!parte.isEmpty())
+            std::memcpy(d, parte.data(), size_t(parte.size()));
+        d += parte.size();
+    }
+}
+
 // The text Monta_Sequencia gives for the label, made straight in UTF-8 into
 // the session's buffer: a run numbers tens of thousands of issues. False when
 // the text is null.
@@ -268,19 +320,200 @@ bool Sequencia_Utf8(const QString &rotulo, int linhaMensagem, int linha)
     const int numero = Numero_Sequencia(linhaMensagem, linha);
     if (numero == 0 && (linhaMensagem == -1 || rotulo.isNull()))
         return false;
-    s.sequencia.truncate(0);
     if (numero == 0) {
-        s.sequencia.append(s.rotuloUtf8);
+        Junta_Bytes(s.sequencia, {s.rotuloUtf8});
         return true;
     }
-    if (!rotulo.isEmpty()) {
-        s.sequencia.append(s.rotuloUtf8);
-        s.sequencia.append(" - ", 3);
-    }
-    s.sequencia.append("Linha ", 6);
     char algarismos[16];
-    s.sequencia.append(algarismos, Algarismos_Numero_Linha(numero, algarismos));
+    const QByteArrayView digitos(algarismos, Algarismos_Numero_Linha(numero, algarismos));
+    if (rotulo.isEmpty())
+        Junta_Bytes(s.sequencia, {"Linha ", digitos});
+    else
+        Junta_Bytes(s.sequencia, {s.rotuloUtf8, " - Linha ", digitos});
     return true;
+}
+
+// A value of the last run's rows as the copy keeps it: a tag, then an
+// integer's eight bytes or a text's length (eight bytes) and UTF-8 bytes. Any
+// other value (a real, a blob) takes a tag no issue is written with.
+void Copia_Celula(std::string &copia, const PreparedStatement::Cell &celula)
+{
+    switch (celula.type) {
+    case PreparedStatement::Cell::Integer:
+        copia.push_back('I');
+        copia.append(reinterpret_cast<const char *>(&celula.integer), sizeof celula.integer);
+        break;
+    case PreparedStatement::Cell::Text: {
+        const qint64 tamanho = celula.bytes.size();
+        copia.push_back('T');
+        copia.append(reinterpret_cast<const char *>(&tamanho), sizeof tamanho);
+        copia.append(celula.bytes.data(), size_t(tamanho));
+        break;
+    }
+    case PreparedStatement::Cell::Null: copia.push_back('N'); break;
+    default: copia.push_back('X'); break;
+    }
+}
+
+constexpr size_t Linhas_Janela_Menor = 64;
+constexpr size_t Linhas_Janela_Maior = 512;
+// The rows left uncompared after a window where no issue was found.
+constexpr size_t Linhas_Sem_Comparar = 1024;
+
+// Reads the window of the last run's rows from the next one on. A row that
+// is gone is kept as one that holds no issue.
+void Le_Janela_Anteriores()
+{
+    Sessao &s = *sessao;
+    const size_t inicio = s.proximaAnterior;
+    s.linhasJanela = s.janelaAcertou && !s.inicioCopia.empty()
+                         ? std::min(2 * s.linhasJanela, Linhas_Janela_Maior)
+                         : Linhas_Janela_Menor;
+    const size_t fim = std::min(inicio + s.linhasJanela, s.linhasAnteriores.size());
+    PreparedStatement &q = s.janela;
+    q.bind(0, s.declaracaoAnterior);
+    q.bind(1, s.linhasAnteriores[inicio]);
+    q.bind(2, s.linhasAnteriores[fim - 1]);
+    if (!q.select())
+        Levanta_Sql(q.lastError());
+    s.copia.clear();
+    s.inicioCopia.assign(1, 0);
+    s.inicioJanela = inicio;
+    size_t i = inicio;
+    const auto ausente = [&s] {
+        s.copia.push_back('X');
+        s.inicioCopia.push_back(s.copia.size());
+    };
+    qint64 linha = 0;
+    while (q.next()) {
+        if (!q.integer64(0, linha))
+            continue;
+        for (; i < fim && s.linhasAnteriores[i] < linha; ++i)
+            ausente();
+        if (i == fim || s.linhasAnteriores[i] != linha)
+            continue;
+        for (int coluna = 1; coluna <= 11; ++coluna)
+            Copia_Celula(s.copia, q.cell(coluna));
+        s.inicioCopia.push_back(s.copia.size());
+        ++i;
+    }
+    if (q.lastError().isValid())
+        Levanta_Sql(q.lastError());
+    for (; i < fim; ++i)
+        ausente();
+}
+
+// A row of the copy read value by value, each compared with what the issue
+// binds in its place. An empty text is never found equal: it is always written.
+struct Registro_Anterior
+{
+    const char *p;
+    const char *fim;
+
+    bool nula()
+    {
+        if (p == fim || *p != 'N')
+            return false;
+        ++p;
+        return true;
+    }
+    bool inteiro(qint64 valor)
+    {
+        if (fim - p < 9 || *p != 'I' || std::memcmp(p + 1, &valor, sizeof valor) != 0)
+            return false;
+        p += 9;
+        return true;
+    }
+    bool texto(QByteArrayView &bytes)
+    {
+        qint64 tamanho = 0;
+        if (fim - p < 9 || *p != 'T')
+            return false;
+        std::memcpy(&tamanho, p + 1, sizeof tamanho);
+        if (tamanho > fim - p - 9)
+            return false;
+        bytes = QByteArrayView(p + 9, tamanho);
+        p += 9 + tamanho;
+        return true;
+    }
+    // A text bound in UTF-8, a null one as NULL.
+    bool utf8(const QByteArray &valor)
+    {
+        if (valor.isNull())
+            return nula();
+        QByteArrayView bytes;
+        return !valor.isEmpty() && texto(bytes) && bytes == QByteArrayView(valor);
+    }
+    // A text bound from a QString, a null one as NULL: compared without
+    // converting it where it is ASCII (a text with other characters is
+    // longer in UTF-8).
+    bool texto(const QString &valor)
+    {
+        if (valor.isNull())
+            return nula();
+        QByteArrayView bytes;
+        if (valor.isEmpty() || !texto(bytes))
+            return false;
+        if (bytes.size() != valor.size())
+            return bytes == QByteArrayView(valor.toUtf8());
+        const char16_t *c = reinterpret_cast<const char16_t *>(valor.constData());
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            if (c[i] != char16_t(uchar(bytes[i])) || c[i] >= 0x80)
+                return false;
+        return true;
+    }
+};
+
+// Whether the last run's next row already holds the issue, by its copy,
+// while nothing but the recorder could have changed the table: the row is
+// then left as it is, which is what rewriting it would leave.
+bool Ja_Registrada(const QString &codigo, int coLinha, bool temSequencia, std::optional<int> coluna,
+                   const std::optional<QString> &estabelecimento, const QByteArray &texto,
+                   const std::optional<QString> &tipo, const QString &ficha)
+{
+    Sessao &s = *sessao;
+    if (!s.vigia)
+        return false;
+    // In the order of the copy's columns; a position text is bound empty
+    // when its bytes are.
+    const size_t p = s.proximaAnterior;
+    if (p < s.retomaComparacao)
+        return false;
+    if (s.inicioCopia.empty() || p < s.inicioJanela || p - s.inicioJanela + 1 >= s.inicioCopia.size()) {
+        if (!s.inicioCopia.empty() && !s.janelaAcertou && p == s.inicioJanela + s.inicioCopia.size() - 1) {
+            s.inicioCopia.clear();
+            s.retomaComparacao = p + Linhas_Sem_Comparar;
+            return false;
+        }
+        Le_Janela_Anteriores();
+        s.janelaAcertou = false;
+    }
+    const size_t k = p - s.inicioJanela;
+    Registro_Anterior l{s.copia.data() + s.inicioCopia[k], s.copia.data() + s.inicioCopia[k + 1]};
+    if (!l.texto(codigo) || !l.inteiro(coLinha) || !(temSequencia ? !s.sequencia.isEmpty() && l.utf8(s.sequencia) : l.nula())
+        || !(coluna ? l.inteiro(*coluna) : l.nula())
+        || !l.texto(estabelecimento && !estabelecimento->isEmpty() ? *estabelecimento : QString()) || !l.utf8(texto)
+        || !l.texto(tipo ? *tipo : QString()))
+        return false;
+    if (ficha != s.fichaCopia || ficha.isNull() != s.fichaCopia.isNull()) {
+        s.textosFichaCopia = Le_Ficha(ficha);
+        s.fichaCopia = ficha;
+    }
+    const Ficha_Gravada &f = s.textosFichaCopia;
+    if (!l.utf8(f.codigo) || !l.utf8(f.descricao) || !l.utf8(f.pasta) || !l.nula() || l.p != l.fim)
+        return false;
+    s.janelaAcertou = true;
+    switch (s.vigia->state()) {
+    case TableWatch::Unchanged:
+        return true;
+    case TableWatch::Unknown:
+        // Rewritten, the row tells whether it is still there.
+        return false;
+    case TableWatch::Changed:
+        break;
+    }
+    s.vigia.reset();
+    return false;
 }
 
 // Binds an issue's values in place and runs the insertion, or the rewriting
@@ -349,14 +582,32 @@ bool Grava_Pendencia(bool reescreve, qint64 declaracao, const QString &codigo, i
     }
     l.valido = ligado;
     l.preparacao = q.preparations();
-    if (!ligado || !q.execBound()) {
+    TableWatch *vigia = sessao->vigia.get();
+    if (vigia)
+        vigia->beginOwn();
+    const bool executado = ligado && q.execBound();
+    if (vigia)
+        vigia->endOwn();
+    if (!executado) {
         l.valido = false;
         Levanta_Sql(q.lastError());
     }
-    if (!reescreve)
+    if (!reescreve) {
+        // A new row below the last run's last one: some of them were deleted
+        // unseen, and the row ids taken again.
+        if (vigia && q.lastInsertId() <= sessao->maiorAnterior)
+            vigia->lose();
         return true;
+    }
     ++sessao->proximaAnterior;
-    return q.numRowsAffected() == 1;
+    const bool achada = q.numRowsAffected() == 1;
+    if (vigia) {
+        if (achada)
+            vigia->confirm();
+        else
+            vigia->lose();
+    }
+    return achada;
 }
 
 }
@@ -390,12 +641,9 @@ void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, co
         } else if (numero.has_value() != linhaUsada && !ordinalUsado) {
             // One number in place of the first "#1", written straight in UTF-8:
             // a run numbers tens of thousands of issues.
-            QByteArray &t = sessao->texto;
-            t.truncate(0);
-            t.append(m.antesUtf8);
             char algarismos[16];
-            t.append(algarismos, Algarismos_Numero_Linha(numero ? *numero : *linha, algarismos));
-            t.append(m.depoisUtf8);
+            const int digitos = Algarismos_Numero_Linha(numero ? *numero : *linha, algarismos);
+            Junta_Bytes(sessao->texto, {m.antesUtf8, QByteArrayView(algarismos, digitos), m.depoisUtf8});
         } else {
             QString comMarca = m.texto;
             if (numero)
@@ -414,11 +662,15 @@ void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, co
 
     const bool temSequencia = Sequencia_Utf8(rotulo, linhaMensagem, linhaSequencia);
     const qint64 declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
-    const Sessao &s = *sessao;
+    Sessao &s = *sessao;
     // A rewritten row that is no longer there passes to the next one, or to a new row.
     bool gravada = false;
     while (!gravada) {
         const bool reescreve = declaracao == s.declaracaoAnterior && s.proximaAnterior < s.linhasAnteriores.size();
+        if (reescreve && Ja_Registrada(codigo, coLinha, temSequencia, coluna, estabelecimento, *texto, tipo, ficha)) {
+            ++s.proximaAnterior;
+            return;
+        }
         gravada = Grava_Pendencia(reescreve, declaracao, codigo, coLinha, temSequencia, coluna, estabelecimento,
                                   *texto, tipo, ficha);
     }
@@ -440,9 +692,22 @@ bool Registro_Pendencias::Reaproveita_Anteriores(int declaracao)
             linhas.push_back(linha);
     if (q.lastError().isValid())
         Levanta_Sql(q.lastError());
-    sessao->declaracaoAnterior = declaracao;
-    sessao->linhasAnteriores = std::move(linhas);
-    sessao->proximaAnterior = 0;
+    Sessao &s = *sessao;
+    s.declaracaoAnterior = declaracao;
+    s.maiorAnterior = linhas.empty() ? 0 : linhas.back();
+    s.linhasAnteriores = std::move(linhas);
+    s.proximaAnterior = 0;
+    s.inicioCopia.clear();
+    s.retomaComparacao = 0;
+    // A run mostly finds the last one's issues again: a row that holds its
+    // issue already is left unwritten, trusted only while nothing else could
+    // have changed the table since the run read it (never outside a transaction).
+    s.vigia.reset();
+    if (!s.linhasAnteriores.empty()) {
+        s.vigia = std::make_unique<TableWatch>(Banco::db(), QStringLiteral("ERRO_PENDENCIA"));
+        if (s.vigia->state() != TableWatch::Unchanged)
+            s.vigia.reset();
+    }
     return true;
 }
 
@@ -450,6 +715,8 @@ void Registro_Pendencias::Exclui_Restantes()
 {
     if (!dono)
         return;
+    sessao->vigia.reset();
+    sessao->inicioCopia.clear();
     // The rows before are this run's; no new row was added while these were
     // left. Run whether rows are left or not (a NULL bound matches none): a
     // run removes its earlier issues with one delete, as it always did.

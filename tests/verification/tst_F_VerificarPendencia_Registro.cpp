@@ -379,6 +379,257 @@ private slots:
         QCOMPARE(linhas, (QStringList{"x", "y", "z"}));
     }
 
+    // Inside the run's transaction, whatever happened to the last run's rows
+    // meanwhile, the table ends holding what new rows of the run's issues hold,
+    // in the order recorded: a row deleted meanwhile never takes an issue, one
+    // changed meanwhile is written again.
+    void a_repeated_run_ends_as_a_fresh_one_whatever_its_rows_went_through_data()
+    {
+        QTest::addColumn<QStringList>("anteriores");
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("durante");
+        QTest::addColumn<QStringList>("atuais");
+        const QStringList abc{"880002 09A a", "880002 09A b", "880002 09A c"};
+        QTest::newRow("the same issues") << abc << QString() << QString() << abc;
+        QTest::newRow("the row deleted held the next issue")
+            << abc << QString() << "DELETE FROM ERRO_PENDENCIA WHERE CO_SEQUENCIA = 'b'" << abc;
+        QTest::newRow("a later row deleted")
+            << abc << QString() << "DELETE FROM ERRO_PENDENCIA WHERE CO_SEQUENCIA = 'c'" << abc;
+        // The first issue, recorded already, goes with the rest.
+        QTest::newRow("every row deleted at once") << abc << QString() << "DELETE FROM ERRO_PENDENCIA" << abc;
+        QTest::newRow("a later column changed meanwhile")
+            << abc << QString() << "UPDATE ERRO_PENDENCIA SET No_Pasta = 'Outra' WHERE CO_SEQUENCIA = 'b'" << abc;
+        QTest::newRow("a key set meanwhile")
+            << abc << QString() << "UPDATE ERRO_PENDENCIA SET Co_Chave = 'X' WHERE CO_SEQUENCIA = 'c'" << abc;
+        QTest::newRow("a row changed before the run")
+            << abc << "UPDATE ERRO_PENDENCIA SET No_Descricao = 'Outra' WHERE CO_SEQUENCIA = 'a'" << QString() << abc;
+        QTest::newRow("a row of the run added meanwhile")
+            << abc << QString()
+            << "INSERT INTO ERRO_PENDENCIA (rowid, In_Declaracao, In_Modulo, CO_SEQUENCIA) VALUES (1000, 41, 1, 'x')"
+            << abc;
+        QTest::newRow("null and empty position texts swapped")
+            << QStringList{"880002 09A a", "880002 09A -", "880002 09A "} << QString() << QString()
+            << QStringList{"880002 09A a", "880002 09A ", "880002 09A -"};
+        QTest::newRow("the sheet differs, the rest the same")
+            << abc << QString() << QString() << QStringList{"880002 09A a", "880002 61 b", "880002 09A c"};
+        QTest::newRow("fewer issues") << abc << QString() << QString() << QStringList{"880004 09A a", "880002 09A b"};
+        QTest::newRow("more issues") << QStringList{"880002 09A a"} << QString() << QString() << abc;
+    }
+
+    void a_repeated_run_ends_as_a_fresh_one_whatever_its_rows_went_through()
+    {
+        QFETCH(QStringList, anteriores);
+        QFETCH(QString, antes);
+        QFETCH(QString, durante);
+        QFETCH(QStringList, atuais);
+        // "code sheet position": position "-" none.
+        const auto registra = [](const QStringList &pendencias) {
+            for (const QString &p : pendencias) {
+                const QStringList partes = p.split(u' ');
+                const QString sequencia = partes.value(2);
+                Registra_Pendencia(partes.value(0), partes.value(1),
+                                   sequencia == u"-" ? std::nullopt : std::optional<QString>(sequencia));
+            }
+        };
+        const auto tabela = [] {
+            QSqlQuery q(Banco::db());
+            q.exec(QStringLiteral("SELECT * FROM ERRO_PENDENCIA ORDER BY rowid"));
+            QList<QVariantList> linhas;
+            while (q.next()) {
+                QVariantList linha;
+                for (int i = 0; i < q.record().count(); ++i)
+                    linha << q.value(i);
+                linhas << linha;
+            }
+            return linhas;
+        };
+        registra(anteriores);
+        if (!antes.isEmpty())
+            QVERIFY(Banco::Executa(antes));
+        registro.reset();
+        registro = std::make_unique<Registro_Pendencias>();
+        {
+            TransactionScope escopo(Banco::db());
+            QVERIFY(registro->Reaproveita_Anteriores(Chave));
+            // Meanwhile: once the run has recorded its first issue.
+            registra(atuais.mid(0, 1));
+            if (!durante.isEmpty())
+                QVERIFY(Banco::Executa(durante));
+            registra(atuais.mid(1));
+            registro->Exclui_Restantes();
+            QVERIFY(escopo.commit());
+        }
+        QList<QVariantList> obtida = tabela();
+        // What new rows of the same issues hold, in the same order.
+        registro.reset();
+        QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM ERRO_PENDENCIA WHERE In_Modulo = 1 AND CO_SEQUENCIA IS NOT 'x'")));
+        registro = std::make_unique<Registro_Pendencias>();
+        registra(durante == u"DELETE FROM ERRO_PENDENCIA" ? atuais.mid(1) : atuais);
+        QList<QVariantList> esperada = tabela();
+        QCOMPARE(obtida.size(), esperada.size());
+        const auto semLinha = [](QList<QVariantList> linhas) {
+            QStringList textos;
+            for (QVariantList &l : linhas) {
+                QStringList campos;
+                for (const QVariant &v : l)
+                    campos << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+                textos << campos.join(u'|');
+            }
+            return textos;
+        };
+        // The rows added meanwhile stay where they are; the run's come in its order.
+        QStringList a = semLinha(obtida), b = semLinha(esperada);
+        a.sort();
+        b.sort();
+        QCOMPARE(a, b);
+        QStringList ordem;
+        for (const QVariantList &l : obtida)
+            ordem << l.value(5).toString();
+        QStringList ordemEsperada;
+        for (const QVariantList &l : esperada)
+            ordemEsperada << l.value(5).toString();
+        ordem.removeAll(QStringLiteral("x"));
+        ordemEsperada.removeAll(QStringLiteral("x"));
+        QCOMPARE(ordem, ordemEsperada);
+    }
+
+    // A long run: rows deleted meanwhile far apart, one of them at the start
+    // of a later stretch of rows, and a level rolled back after many issues.
+    void a_long_repeated_run_ends_as_a_fresh_one_data()
+    {
+        QTest::addColumn<bool>("apaga");
+        QTest::addColumn<bool>("desloca");
+        QTest::newRow("nothing else changes") << false << false;
+        QTest::newRow("rows deleted meanwhile") << true << false;
+        QTest::newRow("one more issue first: every row shifted") << false << true;
+    }
+
+    void a_long_repeated_run_ends_as_a_fresh_one()
+    {
+        QFETCH(bool, apaga);
+        QFETCH(bool, desloca);
+        const auto registra = [](int de, int ate) {
+            for (int i = de; i < ate; ++i)
+                Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QString::number(i));
+        };
+        const auto sequencias = [] {
+            QSqlQuery q(Banco::db());
+            q.exec(QStringLiteral("SELECT CO_SEQUENCIA, Co_Chave FROM ERRO_PENDENCIA ORDER BY rowid"));
+            QStringList lista;
+            while (q.next())
+                lista << q.value(0).toString() + (q.value(1).isNull() ? QString() : QStringLiteral("!"));
+            return lista;
+        };
+        registra(0, 1500);
+        registro.reset();
+        registro = std::make_unique<Registro_Pendencias>();
+        {
+            TransactionScope escopo(Banco::db());
+            QVERIFY(registro->Reaproveita_Anteriores(Chave));
+            if (desloca)
+                Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QStringLiteral("mais"));
+            registra(0, 10);
+            if (apaga)
+                QVERIFY(Banco::Executa(
+                    QStringLiteral("DELETE FROM ERRO_PENDENCIA WHERE CO_SEQUENCIA IN ('10', '300', '511', '1400')")));
+            registra(10, 600);
+            const size_t posicao = Posicao_Registro();
+            {
+                TransactionScope nivel(Banco::db());
+                registra(2000, 2700);
+                nivel.rollback();
+            }
+            Volta_Registro(posicao);
+            registra(600, 1500);
+            registro->Exclui_Restantes();
+            QVERIFY(escopo.commit());
+        }
+        QStringList esperadas;
+        if (desloca)
+            esperadas << QStringLiteral("mais");
+        for (int i = 0; i < 1500; ++i)
+            esperadas << QString::number(i);
+        QCOMPARE(sequencias(), esperadas);
+    }
+
+    // A level rolled back inside the run puts its rows back: they are taken
+    // again, each ending as a new row of its issue would.
+    void a_level_rolled_back_inside_the_run_gives_its_rows_back()
+    {
+        const auto registra = [](const char *sequencia, const char *ficha = "09A") {
+            Registra_Pendencia(QStringLiteral("880002"), QString::fromUtf8(ficha), QString::fromUtf8(sequencia));
+        };
+        for (const char *s : {"a", "b", "c", "d"})
+            registra(s);
+        registro.reset();
+        registro = std::make_unique<Registro_Pendencias>();
+        {
+            TransactionScope escopo(Banco::db());
+            QVERIFY(registro->Reaproveita_Anteriores(Chave));
+            registra("a");
+            const size_t posicao = Posicao_Registro();
+            {
+                TransactionScope nivel(Banco::db());
+                registra("b");
+                registra("x");
+                QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM ERRO_PENDENCIA WHERE CO_SEQUENCIA = 'd'")));
+                nivel.rollback();
+            }
+            Volta_Registro(posicao);
+            registra("b");
+            registra("c", "02");
+            registra("d");
+            registro->Exclui_Restantes();
+            QVERIFY(escopo.commit());
+        }
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec(QStringLiteral("SELECT CO_SEQUENCIA, Co_Ficha FROM ERRO_PENDENCIA ORDER BY rowid")));
+        QStringList linhas;
+        while (q.next())
+            linhas << q.value(0).toString() + u' ' + q.value(1).toString();
+        QCOMPARE(linhas, (QStringList{"a 09A", "b 09A", "c 02", "d 09A"}));
+    }
+
+    // The last run's rows read in one transaction say nothing of another:
+    // between the two another connection may have changed them.
+    void another_connections_change_between_two_transactions_is_seen()
+    {
+        for (const char *s : {"a", "b", "c"})
+            Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QString::fromUtf8(s));
+        registro.reset();
+        registro = std::make_unique<Registro_Pendencias>();
+        {
+            TransactionScope escopo(Banco::db());
+            QVERIFY(registro->Reaproveita_Anteriores(Chave));
+            Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QStringLiteral("a"));
+            QVERIFY(escopo.commit());
+        }
+        {
+            QSqlDatabase outra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outra"));
+            outra.setDatabaseName(Banco::db().databaseName());
+            QVERIFY(outra.open());
+            QSqlQuery q(outra);
+            QVERIFY(q.exec(QStringLiteral("DELETE FROM ERRO_PENDENCIA WHERE CO_SEQUENCIA = 'b'")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outra"));
+        {
+            TransactionScope escopo(Banco::db());
+            QSqlQuery leitura(Banco::db());
+            QVERIFY(leitura.exec(QStringLiteral("SELECT count(*) FROM ERRO_PENDENCIA")));
+            leitura.finish();
+            for (const char *s : {"b", "c"})
+                Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QString::fromUtf8(s));
+            registro->Exclui_Restantes();
+            QVERIFY(escopo.commit());
+        }
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec(QStringLiteral("SELECT CO_SEQUENCIA FROM ERRO_PENDENCIA ORDER BY rowid")));
+        QStringList linhas;
+        while (q.next())
+            linhas << q.value(0).toString();
+        QCOMPARE(linhas, (QStringList{"a", "b", "c"}));
+    }
+
     void a_sheet_table_the_schema_lacks_is_reported_once_per_run()
     {
         Banco::Carrega_Tabelas_Fichas();

@@ -1,0 +1,71 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+
+struct sqlite3;
+
+// Whether a table of the connection may have been changed by anything but the
+// watcher's own statements since the watch began: a reader that keeps a
+// table's rows in memory, to leave unwritten a row that already holds what it
+// would write, trusts its copy only while this says so. It is asked before
+// each of tens of thousands of rows, so it costs a few calls into SQLite.
+//
+// The watch holds only inside the transaction the connection holds when it
+// begins (outside one, another connection may write between two statements;
+// inside one, no other connection's change can show). It is lost for good
+// once the table's rows are inserted, updated or deleted by a statement not
+// run as the owner's, the transaction is rolled back whole, a transaction that
+// wrote ends, the connection is found outside a transaction or seeing another
+// connection's change, or it is closed or another one opened. (A transaction
+// that only read may end and another begin unseen: nothing changed meanwhile
+// unless another connection's change shows.) A level rolled back to its savepoint puts the table back as it was
+// when the level began, which the owner accounts for. One watch at a time: it
+// holds the connection's update, commit and rollback hooks while it lives
+// (nothing else in the program sets them).
+class TableWatch
+{
+public:
+    enum State {
+        Unchanged,
+        Changed,
+        // The connection changed rows that the watch was not told of: only
+        // a delete of all of the table's rows at once can be such a change of
+        // it. Unknown until the owner finds a row the table held when the
+        // watch began still there (confirm()), or the watch is lost.
+        Unknown
+    };
+
+    TableWatch(const QSqlDatabase &db, const QString &table);
+    ~TableWatch();
+    TableWatch(const TableWatch &) = delete;
+    TableWatch &operator=(const TableWatch &) = delete;
+
+    State state();
+    // Around a statement of the owner's: what it changes is not the table
+    // being changed by another.
+    void beginOwn();
+    void endOwn();
+    // The owner found a row the table held when the watch began still there.
+    void confirm();
+    // The owner knows the table changed under it.
+    void lose() { perdida = true; }
+
+private:
+    static void aoMudar(void *watch, int operacao, const char *banco, const char *tabela, long long linha);
+    static void aoDesfazer(void *watch);
+    static int aoConfirmar(void *watch);
+
+    QSqlDatabase banco;
+    QByteArray tabela;
+    sqlite3 *conexao = nullptr;
+    bool perdida = true;
+    // Whether the watch began, and holds the hooks (never outside a transaction).
+    bool ganchos = false;
+    bool propria = false;
+    // Whether the transaction was seen writing: its end calls a hook.
+    bool escrita = false;
+    // Whether the changes counted before the owner's statement were all known.
+    bool conhecidasAntes = false;
+    unsigned versao = 0;
+    long long esperadas = 0;
+};

@@ -1,0 +1,135 @@
+#include "platform/TableWatch.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+// A reader trusts its copy of a table's rows only while the watch says the
+// table is unchanged: every way the table can change under it must be seen.
+class tst_TableWatch : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir;
+    QSqlDatabase db;
+
+    bool executa(const QString &sql, const QSqlDatabase &banco)
+    {
+        QSqlQuery q(banco);
+        return q.exec(sql);
+    }
+    bool executa(const QString &sql) { return executa(sql, db); }
+
+private slots:
+    void init()
+    {
+        db = QSqlDatabase::addDatabase("QSQLITE", "tw");
+        db.setDatabaseName(dir.filePath("t.db"));
+        QVERIFY(db.open());
+        QVERIFY(executa("DROP TABLE IF EXISTS t"));
+        QVERIFY(executa("DROP TABLE IF EXISTS outra"));
+        QVERIFY(executa("CREATE TABLE t (v)"));
+        QVERIFY(executa("CREATE TABLE outra (v)"));
+        QVERIFY(executa("INSERT INTO t VALUES (1), (2), (3)"));
+    }
+    void cleanup()
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("tw");
+    }
+
+    void what_the_watch_tells_data()
+    {
+        QTest::addColumn<QString>("durante");
+        QTest::addColumn<int>("estado");
+        QTest::newRow("nothing") << QString() << int(TableWatch::Unchanged);
+        QTest::newRow("a read") << "SELECT * FROM t" << int(TableWatch::Unchanged);
+        QTest::newRow("a row deleted") << "DELETE FROM t WHERE v = 3" << int(TableWatch::Changed);
+        QTest::newRow("a row updated") << "UPDATE t SET v = 4 WHERE v = 3" << int(TableWatch::Changed);
+        QTest::newRow("a row inserted") << "INSERT INTO t VALUES (9)" << int(TableWatch::Changed);
+        QTest::newRow("named in another case") << "delete from T where v = 1" << int(TableWatch::Changed);
+        QTest::newRow("every row deleted at once") << "DELETE FROM t" << int(TableWatch::Unknown);
+        QTest::newRow("another table changed") << "INSERT INTO outra VALUES (1)" << int(TableWatch::Unknown);
+        QTest::newRow("a level rolled back")
+            << "SAVEPOINT n; INSERT INTO outra VALUES (1); ROLLBACK TO n; RELEASE n" << int(TableWatch::Unknown);
+        QTest::newRow("the transaction ended") << "COMMIT" << int(TableWatch::Changed);
+        QTest::newRow("the transaction rolled back and begun again")
+            << "ROLLBACK; BEGIN; SELECT * FROM t" << int(TableWatch::Changed);
+        QTest::newRow("a write transaction committed and another begun")
+            << "INSERT INTO outra VALUES (1); ?; COMMIT; BEGIN; SELECT * FROM t" << int(TableWatch::Changed);
+        QTest::newRow("a write transaction rolled back and another begun")
+            << "INSERT INTO outra VALUES (1); ?; ROLLBACK; BEGIN; SELECT * FROM t" << int(TableWatch::Changed);
+    }
+
+    void what_the_watch_tells()
+    {
+        QFETCH(QString, durante);
+        QFETCH(int, estado);
+        QVERIFY(executa("BEGIN"));
+        QVERIFY(executa("SELECT * FROM t"));
+        TableWatch vigia(db, "t");
+        QCOMPARE(vigia.state(), TableWatch::Unchanged);
+        // "?": the watch asked there.
+        for (const QString &sql : durante.split(u';', Qt::SkipEmptyParts)) {
+            if (sql.trimmed() == u"?")
+                vigia.state();
+            else
+                QVERIFY(executa(sql.trimmed()));
+        }
+        QCOMPARE(int(vigia.state()), estado);
+        executa("ROLLBACK");
+    }
+
+    // The owner's own statements change nothing of what it knows; a change it
+    // was not told of stays unknown until it finds its rows still there.
+    void the_owners_statements_and_a_confirmation()
+    {
+        QVERIFY(executa("BEGIN"));
+        QVERIFY(executa("SELECT * FROM t"));
+        TableWatch vigia(db, "t");
+        vigia.beginOwn();
+        QVERIFY(executa("UPDATE t SET v = 5 WHERE v = 1"));
+        vigia.endOwn();
+        QCOMPARE(vigia.state(), TableWatch::Unchanged);
+        QVERIFY(executa("INSERT INTO outra VALUES (1)"));
+        QCOMPARE(vigia.state(), TableWatch::Unknown);
+        vigia.beginOwn();
+        QVERIFY(executa("UPDATE t SET v = 6 WHERE v = 2"));
+        vigia.endOwn();
+        QCOMPARE(vigia.state(), TableWatch::Unknown);
+        vigia.confirm();
+        QCOMPARE(vigia.state(), TableWatch::Unchanged);
+        vigia.lose();
+        QCOMPARE(vigia.state(), TableWatch::Changed);
+        QVERIFY(executa("ROLLBACK"));
+    }
+
+    // Outside a transaction another connection may write between two
+    // statements; inside one, its change shows once this one reads again.
+    void other_connections()
+    {
+        {
+            TableWatch vigia(db, "t");
+            QCOMPARE(vigia.state(), TableWatch::Changed);
+        }
+        QVERIFY(executa("BEGIN"));
+        QVERIFY(executa("SELECT * FROM t"));
+        TableWatch vigia(db, "t");
+        QVERIFY(executa("COMMIT"));
+        {
+            QSqlDatabase outra = QSqlDatabase::addDatabase("QSQLITE", "tw2");
+            outra.setDatabaseName(dir.filePath("t.db"));
+            QVERIFY(outra.open());
+            QVERIFY(executa("DELETE FROM t WHERE v = 1", outra));
+            outra.close();
+        }
+        QSqlDatabase::removeDatabase("tw2");
+        QVERIFY(executa("BEGIN"));
+        QVERIFY(executa("SELECT * FROM t"));
+        QCOMPARE(vigia.state(), TableWatch::Changed);
+        QVERIFY(executa("COMMIT"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_TableWatch)
+#include "tst_TableWatch.moc"

@@ -822,13 +822,9 @@ private slots:
         QList<qint64> esperadas;
         while (q.next())
             esperadas << q.value(0).toLongLong();
-        const std::optional<QList<ValueRow>> linhas =
-            Fichas::Le_Linhas(QStringLiteral("57"), QStringLiteral("PJ_IR_FONTE"), "In_Declaracao", chave, QString(), ordem);
-        QVERIFY(linhas);
-        QList<qint64> lidas;
-        for (const ValueRow &linha : *linhas)
-            lidas << linha.value(QStringLiteral("In_Seq_Registro")).toLongLong();
-        QCOMPARE(lidas, esperadas);
+        const std::optional<QList<qint64>> lidas = Sequencias_Lidas(ordem);
+        QVERIFY(lidas);
+        QCOMPARE(*lidas, esperadas);
     }
 
     // Rows of several terms, whether they were stored in their order (which
@@ -873,13 +869,9 @@ private slots:
         QList<qint64> esperadas;
         for (const QVariantList &linha : porSqlite(QStringLiteral("In_Seq_Registro, 0, 0")))
             esperadas << linha[0].toLongLong();
-        const std::optional<QList<ValueRow>> linhas =
-            Fichas::Le_Linhas(QStringLiteral("57"), QStringLiteral("PJ_IR_FONTE"), "In_Declaracao", chave, QString(), ordem);
-        QVERIFY(linhas);
-        QList<qint64> lidas;
-        for (const ValueRow &linha : *linhas)
-            lidas << linha.value(QStringLiteral("In_Seq_Registro")).toLongLong();
-        QCOMPARE(lidas, esperadas);
+        const std::optional<QList<qint64>> lidas = Sequencias_Lidas(ordem);
+        QVERIFY(lidas);
+        QCOMPARE(*lidas, esperadas);
     }
 
     // A sheet's layout rows come in the order of their places on the sheet
@@ -1000,6 +992,20 @@ private slots:
     }
 
 private:
+    // The sheet-57 rows' sequence numbers in the order the writer reads them
+    // under an order; none when it refuses to read them.
+    std::optional<QList<qint64>> Sequencias_Lidas(const QString &ordem)
+    {
+        const std::optional<QList<ValueRow>> linhas =
+            Fichas::Le_Linhas(QStringLiteral("57"), QStringLiteral("PJ_IR_FONTE"), "In_Declaracao", chave, QString(), ordem);
+        if (!linhas)
+            return std::nullopt;
+        QList<qint64> lidas;
+        for (const ValueRow &linha : *linhas)
+            lidas << linha.value(QStringLiteral("In_Seq_Registro")).toLongLong();
+        return lidas;
+    }
+
     bool Rural(const QString &ficha)
     {
         for (const auto &entrada : VarPublica::Fichas_Declaracao)

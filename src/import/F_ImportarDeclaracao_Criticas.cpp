@@ -56,11 +56,10 @@ const QStringList &Colunas(const QString &tabela)
     return *conhecidas.insert(chave, nomes);
 }
 
-// The query's text, every name checked against the schema, its values in
-// the order of its marks. Written in one piece: the checks of every record
-// ask for their queries again, and the text finds the run's statement.
+// The query's text, every name checked against the schema, a mark for each
+// condition's value in the conditions' order. Written in one piece.
 QString Texto_Consulta(const QString &colunas, const QString &tabela, const QList<Condicao> &condicoes,
-                       const QString &resto, QVariantList &valores)
+                       const QString &resto)
 {
     QString sql;
     sql.reserve(64 + colunas.size() + tabela.size() + resto.size() + 24 * condicoes.size());
@@ -69,16 +68,16 @@ QString Texto_Consulta(const QString &colunas, const QString &tabela, const QLis
     sql += u" FROM \"";
     sql += tabela;
     sql += u'"';
-    valores.reserve(condicoes.size());
     const QStringList &nomes = Colunas(tabela);
+    bool primeira = true;
     for (const Condicao &c : condicoes) {
         // A name as the schema writes it is found without folding case.
         if (!nomes.contains(c.coluna) && !nomes.contains(c.coluna, Qt::CaseInsensitive))
             Levanta(RuntimeError::ItemNotFound, QStringLiteral("Campo inexistente: %1.%2").arg(tabela, c.coluna));
-        sql += valores.isEmpty() ? QStringView(u" WHERE \"") : QStringView(u" AND \"");
+        sql += primeira ? QStringView(u" WHERE \"") : QStringView(u" AND \"");
+        primeira = false;
         sql += c.coluna;
         sql += c.diferente ? QStringView(u"\" <> ?") : QStringView(u"\" = ?");
-        valores << c.valor;
     }
     sql += resto;
     return sql;
@@ -121,8 +120,7 @@ const QString &Texto_Da_Forma(const QString &colunas, const QString &tabela, con
         forma.condicoes.append({c.coluna, c.diferente});
     if (const auto it = textos.constFind(forma); it != textos.constEnd())
         return *it;
-    QVariantList valores;
-    QString sql = Texto_Consulta(colunas, tabela, condicoes, resto, valores);
+    QString sql = Texto_Consulta(colunas, tabela, condicoes, resto);
     return *textos.insert(std::move(forma), std::move(sql));
 }
 

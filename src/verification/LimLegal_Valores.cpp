@@ -131,6 +131,13 @@ Registros_Ficha Registros_Ficha::Le(const QString &tabela)
 {
     Registros_Ficha rs;
     const QSqlDatabase db = Banco::db();
+    const auto le = [&rs, &tabela](PreparedStatement &q, const Leiaute_Registros &l) {
+        rs.tabela = tabela;
+        rs.colunas = l.colunas;
+        rs.posicao = l.posicao;
+        rs.mensal = l.mensal;
+        rs.Le_Linhas(q, l.colPeriodo, l.colColuna);
+    };
     // Read through SQLite itself: a sheet table has up to a hundred columns,
     // which QSqlQuery describes field by field before the first row. The
     // query of such a table is kept on the connection: compiling it costs
@@ -143,11 +150,7 @@ Registros_Ficha Registros_Ficha::Le(const QString &tabela)
             if (!q->select()) {
                 falha = q->lastError();
             } else if (const Leiaute_Registros &l = Leiaute_Guardado(sql, *q); l.chaves == 1) {
-                rs.tabela = tabela;
-                rs.colunas = l.colunas;
-                rs.posicao = l.posicao;
-                rs.mensal = l.mensal;
-                rs.Le_Linhas(*q, l.colPeriodo, l.colColuna);
+                le(*q, l);
                 return rs;
             }
         }
@@ -164,12 +167,7 @@ Registros_Ficha Registros_Ficha::Le(const QString &tabela)
         q.bind(i, consulta.valores[i]);
     if (!q.select())
         throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    const Leiaute_Registros l = Leiaute_De(q);
-    rs.tabela = tabela;
-    rs.colunas = l.colunas;
-    rs.posicao = l.posicao;
-    rs.mensal = l.mensal;
-    rs.Le_Linhas(q, l.colPeriodo, l.colColuna);
+    le(q, Leiaute_De(q));
     return rs;
 }
 

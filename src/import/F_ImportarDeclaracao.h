@@ -89,7 +89,15 @@ QString Chave_Registro_TXT(const QString &janela);
 // first characters already loaded, 3 an establishment whose CNPJ suffix is
 // already stored; -1 when the database failed and the run stopped.
 int VerificaDuplicataTXT(const QString &chave);
+// Stores the key the duplicate test left pending (Chave_Pendente). During a
+// run, inside its transaction, the key is held back and written with the
+// others held (Grava_Chaves_Guardadas), several rows a statement: before the
+// key table is read, before any transaction level begins or ends, and before
+// the run's other statements, whichever comes first. The table then holds the
+// same rows in the same order as if each had been written at once.
 void GravaChaveTXT();
+// Writes the keys held back; false when that failed and was given up.
+bool Grava_Chaves_Guardadas();
 
 // Sets the net profit of every company abroad of a declaration from its
 // results sheet (lines 11 and 14).

@@ -1,5 +1,7 @@
 #include "F_ImportarDeclaracao_Consulta.h"
 
+#include "F_ImportarDeclaracao.h"
+
 #include "delivery/F_ImportarDeclaracao_Estado.h"
 #include "F_ImportarDeclaracao_Linha.h"
 #include "foundation/Banco.h"
@@ -9,6 +11,7 @@
 #include "platform/StatementCache.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlError>
 
 #include <memory>
@@ -119,6 +122,9 @@ void Esquece_Consultas()
 bool Executa_Repetindo(const QString &sql, const QVariantList &valores, const std::function<void(QSqlQuery &)> &le,
                        const std::function<int(const RuntimeError::Error &)> &trata)
 {
+    // Any statement of these (a declaration deleted with its keys among
+    // them) finds the key table as the keys stored so far make it.
+    Grava_Chaves_Guardadas();
     for (;;) {
         std::optional<QSqlQuery> avulsa;
         if (!Em_Importacao) {
@@ -168,6 +174,12 @@ bool Consulta_Direta(const QString &sql, const QVariantList &valores, const std:
 
 bool Executa_Importacao(const QString &sql, const QVariantList &valores, QSqlQuery *resultado)
 {
+    // Only a statement on the key table, or on the declarations (whose
+    // deletion takes their keys), can find the keys held back missing.
+    static const QRegularExpression chaves(QStringLiteral("\\b(Chaves_TXT|DECLARACAO)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (sql.contains(chaves))
+        Grava_Chaves_Guardadas();
     for (;;) {
         QSqlQuery q(Banco::db());
         q.prepare(sql);

@@ -1,6 +1,7 @@
 #include "F_ImportarDeclaracao.h"
 #include "F_ImportarDeclaracao_ChaveTXT.h"
 #include "F_ImportarDeclaracao_Consulta.h"
+#include "F_ImportarDeclaracao_Criticas_Interno.h"
 #include "F_ImportarDeclaracao_Dominio.h"
 #include "F_ImportarDeclaracao_Linha.h"
 #include "F_ImportarDeclaracao_Pais_Filhos.h"
@@ -261,6 +262,7 @@ void Esquece_Leituras()
     Mensagens_Lidas.clear();
     Esquece_Esquema();
     Esquece_Codigos();
+    Criticas_Internas::Esquece_Consultas_De_Codigo();
 }
 
 void Registra_Leitor(const QString &tipo, Leitor leitor) { Leitores().insert(tipo, std::move(leitor)); }

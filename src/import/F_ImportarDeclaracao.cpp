@@ -450,9 +450,12 @@ QList<tpChaveGuardada> Chaves_Guardadas;
 // of two, each block's statement made once.
 constexpr qsizetype Bloco_Chaves = 128;
 
+// The run's SQLite connection, found once at its start: every key asks.
+sqlite3 *Conexao_Da_Execucao = nullptr;
+
 bool Em_Transacao()
 {
-    sqlite3 *conexao = Sqlite::handle(Conexao_Dos_Comandos());
+    sqlite3 *conexao = Conexao_Da_Execucao ? Conexao_Da_Execucao : Sqlite::handle(Conexao_Dos_Comandos());
     return conexao && sqlite3_get_autocommit(conexao) == 0;
 }
 
@@ -490,16 +493,18 @@ bool Grava_Chaves_Guardadas()
         const int resposta = Trata_Falha(erro);
         return resposta == 1 && Em_Transacao() ? 1 : 0;
     };
-    QVariantList valores;
     for (qsizetype feitas = 0; feitas < chaves.size();) {
         qsizetype bloco = Bloco_Chaves;
         while (bloco > chaves.size() - feitas)
             bloco /= 2;
-        valores.clear();
-        valores.reserve(2 * bloco);
-        for (qsizetype i = feitas; i < feitas + bloco; ++i)
-            valores << chaves[i].declaracao << chaves[i].chave;
-        if (!Executa_Direto(Insercao_Chaves(bloco), valores, trata))
+        // Bound as the single insert binds them: the declaration a number, the key a text.
+        const auto liga = [&](PreparedStatement &q) {
+            for (int i = 0; i < bloco; ++i)
+                if (!q.bindInteger(2 * i, chaves[feitas + i].declaracao) || !q.bindText(2 * i + 1, chaves[feitas + i].chave))
+                    return false;
+            return true;
+        };
+        if (!Executa_Ligando(Insercao_Chaves(bloco), liga, trata))
             return false;
         feitas += bloco;
     }
@@ -972,6 +977,7 @@ int Executa_Importacao(const QString &caminho, Conclusao conclusao)
         ~Fim_Execucao()
         {
             Grava_Chaves_Guardadas();
+            Conexao_Da_Execucao = nullptr;
             TransactionScope::setBeforeBoundary(limite);
             Em_Importacao = false;
             Esquece_Chaves_Da_Execucao(false);
@@ -981,6 +987,7 @@ int Executa_Importacao(const QString &caminho, Conclusao conclusao)
             Lido.clear();
         }
     } fim{limite};
+    Conexao_Da_Execucao = Sqlite::handle(Conexao_Dos_Comandos());
 
     Esquece_Chaves_Da_Execucao(Executa(QStringLiteral("DELETE FROM Chaves_TXT"), {}));
     User_Types_Public::Limpa_Declaracao_Corrente();

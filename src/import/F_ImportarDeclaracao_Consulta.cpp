@@ -172,6 +172,23 @@ bool Consulta_Direta(const QString &sql, const QVariantList &valores, const std:
     });
 }
 
+bool Executa_Ligando(const QString &sql, const std::function<bool(PreparedStatement &)> &liga,
+                     const std::function<int(const RuntimeError::Error &)> &trata)
+{
+    for (;;) {
+        RuntimeError::Error erro;
+        {
+            const StatementCache::Statement q(Conexao_Dos_Comandos(), sql);
+            if (liga(*q) && q->execBound())
+                return true;
+            erro = RuntimeError::fromSql(q->lastError());
+        }
+        StatementCache::forget(Banco::db(), sql);
+        if (trata(erro) != 1)
+            return false;
+    }
+}
+
 bool Executa_Importacao(const QString &sql, const QVariantList &valores, QSqlQuery *resultado)
 {
     // Only a statement on the key table, or on the declarations (whose

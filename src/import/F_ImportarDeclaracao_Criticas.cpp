@@ -15,6 +15,8 @@
 #include <QSqlField>
 #include <QSqlQuery>
 
+#include <array>
+
 namespace F_ImportarDeclaracao {
 
 namespace Criticas_Internas {
@@ -102,26 +104,46 @@ size_t qHash(const tpFormaConsulta &f, size_t semente = 0)
     return semente;
 }
 
+bool Mesma_Forma(const tpFormaConsulta &f, const QString &colunas, const QString &tabela,
+                 const QList<Condicao> &condicoes, const QString &resto)
+{
+    if (f.condicoes.size() != condicoes.size() || f.tabela != tabela || f.colunas != colunas || f.resto != resto)
+        return false;
+    for (qsizetype i = 0; i < condicoes.size(); ++i)
+        if (f.condicoes[i].second != condicoes[i].diferente || f.condicoes[i].first != condicoes[i].coluna)
+            return false;
+    return true;
+}
+
 // The text of a query of this shape, made and its names checked once per
 // shape and database file (a name not in the schema is raised each time, as
 // the text is not kept): the same text then finds the run's statement by its
-// address, without being made and hashed again.
-const QString &Texto_Da_Forma(const QString &colunas, const QString &tabela, const QList<Condicao> &condicoes,
-                              const QString &resto)
+// address, without being made and hashed again. The shapes asked last are
+// looked for first, name by name: the checks of a list ask the same few for
+// every record, and comparing the names costs less than hashing them.
+QString Texto_Da_Forma(const QString &colunas, const QString &tabela, const QList<Condicao> &condicoes,
+                       const QString &resto)
 {
     static QHash<tpFormaConsulta, QString> textos;
+    static std::array<std::pair<tpFormaConsulta, QString>, 8> recentes;
+    static size_t proxima = 0;
     static QString banco;
     if (const QString atual = Conexao_Dos_Comandos().databaseName(); atual != banco) {
         textos.clear();
+        recentes = {};
         banco = atual;
     }
+    for (const auto &[forma, texto] : recentes)
+        if (!texto.isEmpty() && Mesma_Forma(forma, colunas, tabela, condicoes, resto))
+            return texto;
     tpFormaConsulta forma{colunas, tabela, resto, {}};
     for (const Condicao &c : condicoes)
         forma.condicoes.append({c.coluna, c.diferente});
-    if (const auto it = textos.constFind(forma); it != textos.constEnd())
-        return *it;
-    QString sql = Texto_Consulta(colunas, tabela, condicoes, resto);
-    return *textos.insert(std::move(forma), std::move(sql));
+    auto it = textos.constFind(forma);
+    if (it == textos.constEnd())
+        it = textos.insert(forma, Texto_Consulta(colunas, tabela, condicoes, resto));
+    recentes[proxima++ % recentes.size()] = {std::move(forma), *it};
+    return *it;
 }
 
 // Runs the query through SQLite itself and hands its result to le. During a
@@ -278,7 +300,7 @@ bool Existe(const QString &tabela, const QList<Condicao> &condicoes)
 {
     if (!Em_Importacao)
         Esquece_Consultas_De_Codigo();
-    const QString &sql = Texto_Da_Forma(QStringLiteral("1"), tabela, condicoes, QStringLiteral(" LIMIT 1"));
+    const QString sql = Texto_Da_Forma(QStringLiteral("1"), tabela, condicoes, QStringLiteral(" LIMIT 1"));
     std::optional<tpConsultaCodigo> codigo;
     if (Em_Importacao && Tabela_De_Codigos(tabela)) {
         codigo = Consulta_De_Codigo(sql, condicoes);
@@ -296,7 +318,7 @@ std::optional<QSqlRecord> Primeira(const QString &tabela, const QList<Condicao> 
 {
     if (!Em_Importacao)
         Esquece_Consultas_De_Codigo();
-    const QString &sql = Texto_Da_Forma(QStringLiteral("*"), tabela, condicoes, QStringLiteral(" ORDER BY rowid LIMIT 1"));
+    const QString sql = Texto_Da_Forma(QStringLiteral("*"), tabela, condicoes, QStringLiteral(" ORDER BY rowid LIMIT 1"));
     std::optional<tpConsultaCodigo> codigo;
     if (Em_Importacao && Tabela_De_Codigos(tabela)) {
         codigo = Consulta_De_Codigo(sql, condicoes);

@@ -450,7 +450,8 @@ QList<tpChaveGuardada> Chaves_Guardadas;
 // of two, each block's statement made once.
 constexpr qsizetype Bloco_Chaves = 128;
 
-// The run's SQLite connection, found once at its start: every key asks.
+// The run's SQLite connection, found once at its start (every key asks), and
+// null outside a run.
 sqlite3 *Conexao_Da_Execucao = nullptr;
 
 bool Em_Transacao()
@@ -520,7 +521,8 @@ void GravaChaveTXT()
     const int declaracao = Declaracao_Atual();
     if (Em_Importacao)
         Chaves_Da_Execucao[declaracao].insert(chave);
-    if (Em_Importacao && Em_Transacao()) {
+    // Held only inside a run, whose ends and boundaries write them.
+    if (Em_Importacao && Conexao_Da_Execucao && Em_Transacao()) {
         Chaves_Guardadas.append({declaracao, chave});
         Chave_Pendente.clear();
         return;

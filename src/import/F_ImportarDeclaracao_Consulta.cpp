@@ -237,14 +237,17 @@ QString Tabela_Ficha_Indice(int indice) { return Coluna_Ficha(indice, 3); }
 
 int Ficha_Com_Prefixo(QStringView prefixo)
 {
-    // Asked for every record, over every enabled sheet: an entry whose first
-    // character differs is passed over without the comparison's call.
+    // Asked three times for every record, over every enabled sheet: an entry
+    // whose first or second character differs (most share the first with
+    // their neighbours) is passed over without the comparison's call.
     const auto &fichas = VarPublica::Fichas_Declaracao;
     for (int i = 0; i < int(fichas.size()); ++i) {
         const QString &codigo = fichas[i][1];
         if (codigo.isEmpty())
             break;
         if (!prefixo.isEmpty() && codigo.front() != prefixo.front())
+            continue;
+        if (prefixo.size() > 1 && (codigo.size() < 2 || codigo[1] != prefixo[1]))
             continue;
         if (QStringView(codigo).startsWith(prefixo))
             return i;

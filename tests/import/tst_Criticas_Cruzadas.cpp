@@ -1,5 +1,6 @@
 #include "Criticas_Cruzadas_Teste.h"
 
+#include "import/F_ImportarDeclaracao_Consulta.h"
 #include "import/F_ImportarDeclaracao_Criticas_Interno.h"
 #include "platform/RuntimeError.h"
 
@@ -343,6 +344,29 @@ private slots:
         const bool novo = Existe(pais, {{coluna, QStringLiteral("998")}});
         Em_Importacao = false;
         QVERIFY(novo);
+    }
+
+    // The first enabled sheet whose code begins with a prefix, the search
+    // ending at the first empty code: against the plain search, for codes
+    // that share their first or their first two characters, a code of one
+    // character, and prefixes of every length up to a whole code and past it.
+    void ficha_com_prefixo()
+    {
+        const auto guardadas = VarPublica::Fichas_Declaracao;
+        VarPublica::Fichas_Declaracao = {};
+        const QStringList codigos{"01", "02", "04A", "04B", "05", "1", "19", "20", "36E", "36", "52", "53", "59", "", "60"};
+        for (int i = 0; i < codigos.size(); ++i)
+            VarPublica::Fichas_Declaracao[i][1] = codigos[i];
+        const auto esperada = [&](const QString &prefixo) {
+            for (int i = 0; i < codigos.size() && !codigos[i].isEmpty(); ++i)
+                if (codigos[i].startsWith(prefixo))
+                    return i;
+            return -1;
+        };
+        for (const QString &prefixo : {"", "0", "04", "04B", "04C", "04A ", "05", "1", "19", "2", "36", "36E", "3", "5",
+                                       "53", "59", "6", "60", "x", "1 ", "20", "200"})
+            QCOMPARE(F_ImportarDeclaracao::Ficha_Com_Prefixo(prefixo), esperada(prefixo));
+        VarPublica::Fichas_Declaracao = guardadas;
     }
 
     void vizinho_do_arbitramento_data()

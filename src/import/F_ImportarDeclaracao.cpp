@@ -362,9 +362,23 @@ int Obtem_IndFicha(const QString &tipo)
     return i;
 }
 
+int Numero_Texto(QStringView texto)
+{
+    if (texto.isEmpty() || texto.size() > 9)
+        return texto.toInt();
+    int valor = 0;
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u < u'0' || u > u'9')
+            return texto.toInt();
+        valor = valor * 10 + (u - u'0');
+    }
+    return valor;
+}
+
 QString Chave_Registro_TXT(const QString &janela)
 {
-    const int ficha = QStringView(janela).mid(1, 2).toInt();
+    const int ficha = Numero_Texto(QStringView(janela).mid(1, 2));
     // The records of an establishment's sheets carry its whole CNPJ, so that
     // those of two establishments never meet.
     if (ficha >= 20 && ficha <= 26)
@@ -601,11 +615,11 @@ QString Obtem_Registro_TXT()
         return janela;
     }
 
-    const int ficha = QStringView(janela).mid(1, 2).toInt();
+    const int ficha = Numero_Texto(QStringView(janela).mid(1, 2));
     if (ficha == 30 || ficha == 32 || ficha == 34 || ficha == 64)
-        Numero_Pai = janela.mid(4, 4).trimmed().toInt();
+        Numero_Pai = Numero_Texto(QStringView(janela).mid(4, 4).trimmed());
     else if (ficha == 55)
-        Numero_Pai = janela.mid(4, 3).trimmed().toInt();
+        Numero_Pai = Numero_Texto(QStringView(janela).mid(4, 3).trimmed());
 
     if (CriticaChaveTXT(janela) != 0)
         Registro_Aceito = 0;

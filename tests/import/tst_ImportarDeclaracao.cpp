@@ -404,6 +404,18 @@ private slots:
         QCOMPARE(Linhas(QStringLiteral("SELECT count(*) FROM DECLARACAO")), (QList<QStringList>{{"0"}}));
     }
 
+    // The numbers of a record's key read as toInt() reads them, the short
+    // texts of ASCII digits without the general conversion included.
+    void numero_texto_como_toint()
+    {
+        const QStringList textos{QString(), "", " ", "0", "00", "07", "12", "0030", " 7", "7 ", " 07 ", "+5", "-5",
+                                 "1a", "a1", "1 2", "123456789", "999999999", "1234567890", "2147483647",
+                                 "2147483648", "-2147483648", "1.0", "1,0", "0x10",
+                                 QString(QChar(0xFF11)), QString(QChar(0x0663)), QStringLiteral("1") + QChar(0x00A0)};
+        for (const QString &t : textos)
+            QCOMPARE(Numero_Texto(t), t.toInt());
+    }
+
     void sequencias_e_campos()
     {
         QCOMPARE(Texto_Sequencia(12), QStringLiteral("00012"));

@@ -1,6 +1,7 @@
 #include "F_ImportarDeclaracao.h"
 #include "F_ImportarDeclaracao_ChaveTXT.h"
 #include "F_ImportarDeclaracao_Consulta.h"
+#include "F_ImportarDeclaracao_Criticas_Interno.h"
 #include "F_ImportarDeclaracao_Dominio.h"
 #include "F_ImportarDeclaracao_Linha.h"
 #include "F_ImportarDeclaracao_Pais_Filhos.h"
@@ -14,6 +15,7 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/MessageService.h"
+#include "platform/PreparedStatement.h"
 #include "platform/TransactionScope.h"
 #include "sheets/model/Calculo_Generico.h"
 #include "sheets/model/Config_Fichas.h"
@@ -25,6 +27,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringDecoder>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <memory>
@@ -258,6 +262,7 @@ void Esquece_Leituras()
     Mensagens_Lidas.clear();
     Esquece_Esquema();
     Esquece_Codigos();
+    Criticas_Internas::Esquece_Consultas_De_Codigo();
 }
 
 void Registra_Leitor(const QString &tipo, Leitor leitor) { Leitores().insert(tipo, std::move(leitor)); }
@@ -357,9 +362,23 @@ int Obtem_IndFicha(const QString &tipo)
     return i;
 }
 
+int Numero_Texto(QStringView texto)
+{
+    if (texto.isEmpty() || texto.size() > 9)
+        return texto.toInt();
+    int valor = 0;
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u < u'0' || u > u'9')
+            return texto.toInt();
+        valor = valor * 10 + (u - u'0');
+    }
+    return valor;
+}
+
 QString Chave_Registro_TXT(const QString &janela)
 {
-    const int ficha = QStringView(janela).mid(1, 2).toInt();
+    const int ficha = Numero_Texto(QStringView(janela).mid(1, 2));
     // The records of an establishment's sheets carry its whole CNPJ, so that
     // those of two establishments never meet.
     if (ficha >= 20 && ficha <= 26)
@@ -408,7 +427,11 @@ int VerificaDuplicataTXT(const QString &chave)
         Chave_Pendente = r == 0 ? k : QString();
         return falhou ? -1 : r;
     };
-    if (Chave_Talvez_Gravada(i, k)
+    const bool talvez = Chave_Talvez_Gravada(i, k);
+    // The table is read as the keys stored so far make it.
+    if (talvez || k.startsWith(QLatin1String("R19")))
+        Grava_Chaves_Guardadas();
+    if (talvez
         && (Tem_Linha(QStringLiteral("SELECT 1 FROM Chaves_TXT WHERE Co_Chave = ? AND In_Declaracao = ?"), {k, i}, falhou)
             || falhou))
         return resultado(1);
@@ -426,6 +449,83 @@ int VerificaDuplicataTXT(const QString &chave)
     return resultado(0);
 }
 
+namespace {
+
+// The keys held back during a run, with their declarations, in the order they
+// were stored. Held only while the connection is inside a transaction: a key
+// stored outside one is written at once, as it would commit at once.
+struct tpChaveGuardada
+{
+    int declaracao;
+    QString chave;
+};
+QList<tpChaveGuardada> Chaves_Guardadas;
+// The most rows one statement writes; a batch is written in blocks of powers
+// of two, each block's statement made once.
+constexpr qsizetype Bloco_Chaves = 128;
+
+// The run's SQLite connection, found once at its start (every key asks), and
+// null outside a run.
+sqlite3 *Conexao_Da_Execucao = nullptr;
+
+bool Em_Transacao()
+{
+    sqlite3 *conexao = Conexao_Da_Execucao ? Conexao_Da_Execucao : Sqlite::handle(Conexao_Dos_Comandos());
+    return conexao && sqlite3_get_autocommit(conexao) == 0;
+}
+
+const QString &Insercao_Chaves(qsizetype linhas)
+{
+    static QHash<qsizetype, QString> textos;
+    auto it = textos.constFind(linhas);
+    if (it == textos.constEnd()) {
+        QString sql = QStringLiteral("INSERT INTO Chaves_TXT (In_Declaracao, Co_Chave) VALUES (?, ?)");
+        for (qsizetype i = 1; i < linhas; ++i)
+            sql += QStringLiteral(", (?, ?)");
+        it = textos.insert(linhas, sql);
+    }
+    return *it;
+}
+
+void Grava_Chaves_No_Limite() { Grava_Chaves_Guardadas(); }
+
+}
+
+bool Grava_Chaves_Guardadas()
+{
+    if (Chaves_Guardadas.isEmpty())
+        return true;
+    // Held keys are made inside a transaction, and every level's end writes
+    // them first: a connection outside one now lost its transaction to the
+    // database (a full disk, an I/O error), which took back every row of it,
+    // these keys among them.
+    if (!Em_Transacao()) {
+        Chaves_Guardadas.clear();
+        return true;
+    }
+    const QList<tpChaveGuardada> chaves = std::exchange(Chaves_Guardadas, {});
+    const auto trata = [](const RuntimeError::Error &erro) {
+        const int resposta = Trata_Falha(erro);
+        return resposta == 1 && Em_Transacao() ? 1 : 0;
+    };
+    for (qsizetype feitas = 0; feitas < chaves.size();) {
+        qsizetype bloco = Bloco_Chaves;
+        while (bloco > chaves.size() - feitas)
+            bloco /= 2;
+        // Bound as the single insert binds them: the declaration a number, the key a text.
+        const auto liga = [&](PreparedStatement &q) {
+            for (int i = 0; i < bloco; ++i)
+                if (!q.bindInteger(2 * i, chaves[feitas + i].declaracao) || !q.bindText(2 * i + 1, chaves[feitas + i].chave))
+                    return false;
+            return true;
+        };
+        if (!Executa_Ligando(Insercao_Chaves(bloco), liga, trata))
+            return false;
+        feitas += bloco;
+    }
+    return true;
+}
+
 void GravaChaveTXT()
 {
     Rotina("GravaChaveTXT");
@@ -435,6 +535,13 @@ void GravaChaveTXT()
     const int declaracao = Declaracao_Atual();
     if (Em_Importacao)
         Chaves_Da_Execucao[declaracao].insert(chave);
+    // Held only inside a run, whose ends and boundaries write them.
+    if (Em_Importacao && Conexao_Da_Execucao && Em_Transacao()) {
+        Chaves_Guardadas.append({declaracao, chave});
+        Chave_Pendente.clear();
+        return;
+    }
+    Grava_Chaves_Guardadas();
     if (Executa_Direto(QStringLiteral("INSERT INTO Chaves_TXT (In_Declaracao, Co_Chave) VALUES (?, ?)"),
                        {declaracao, chave}, Trata_Erro_Leitura))
         Chave_Pendente.clear();
@@ -508,11 +615,11 @@ QString Obtem_Registro_TXT()
         return janela;
     }
 
-    const int ficha = QStringView(janela).mid(1, 2).toInt();
+    const int ficha = Numero_Texto(QStringView(janela).mid(1, 2));
     if (ficha == 30 || ficha == 32 || ficha == 34 || ficha == 64)
-        Numero_Pai = janela.mid(4, 4).trimmed().toInt();
+        Numero_Pai = Numero_Texto(QStringView(janela).mid(4, 4).trimmed());
     else if (ficha == 55)
-        Numero_Pai = janela.mid(4, 3).trimmed().toInt();
+        Numero_Pai = Numero_Texto(QStringView(janela).mid(4, 3).trimmed());
 
     if (CriticaChaveTXT(janela) != 0)
         Registro_Aceito = 0;
@@ -634,6 +741,8 @@ Desfecho Le_R01(int indice)
         LerDummy(indice);
         return Desfecho::Segue;
     }
+    // Its reader may delete a provisional declaration, and its keys with it.
+    Grava_Chaves_Guardadas();
     (*it)(indice);
     if (Id_Declaracao_Nova != 0)
         Mostra_Identificacao();
@@ -875,10 +984,17 @@ int Executa_Importacao(const QString &caminho, Conclusao conclusao)
     Instala_Leitores();
     Em_Importacao = true;
     Abre_Consultas();
+    // The keys held back go to the table before any level of its transaction
+    // begins or ends.
+    const TransactionScope::BeforeBoundary limite = TransactionScope::setBeforeBoundary(Grava_Chaves_No_Limite);
     struct Fim_Execucao
     {
+        TransactionScope::BeforeBoundary limite;
         ~Fim_Execucao()
         {
+            Grava_Chaves_Guardadas();
+            Conexao_Da_Execucao = nullptr;
+            TransactionScope::setBeforeBoundary(limite);
             Em_Importacao = false;
             Esquece_Chaves_Da_Execucao(false);
             if (!Mantem_Leituras)
@@ -886,7 +1002,8 @@ int Executa_Importacao(const QString &caminho, Conclusao conclusao)
             Arquivo.reset();
             Lido.clear();
         }
-    } fim;
+    } fim{limite};
+    Conexao_Da_Execucao = Sqlite::handle(Conexao_Dos_Comandos());
 
     Esquece_Chaves_Da_Execucao(Executa(QStringLiteral("DELETE FROM Chaves_TXT"), {}));
     User_Types_Public::Limpa_Declaracao_Corrente();
@@ -913,6 +1030,7 @@ int Executa_Importacao(const QString &caminho, Conclusao conclusao)
         TransactionScope escopo(Banco::db());
         const bool lido = Le_Registros();
         Rotina("LerDisquete");
+        Grava_Chaves_Guardadas();
         if (lido && !Parado()) {
             if (!Header_Lido) {
                 Declaracao_Rejeitada = -1;

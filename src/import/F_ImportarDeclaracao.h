@@ -83,13 +83,26 @@ void grava_erro(const QString &tipo, qint64 sequencia, const QString &chave, int
 // The stored form of a sequence: five digits up to 32767, ten above.
 QString Texto_Sequencia(qint64 sequencia);
 
+// A number's text as toInt() reads it (0 when it is none); a text of one to
+// nine ASCII digits, nearly every number of a record's key, without the
+// general conversion.
+int Numero_Texto(QStringView texto);
+
 // The key the duplicate test compares for a record's 2000-byte window.
 QString Chave_Registro_TXT(const QString &janela);
 // 0 new key, 1 key already loaded, 2 an establishment with the same eight
 // first characters already loaded, 3 an establishment whose CNPJ suffix is
 // already stored; -1 when the database failed and the run stopped.
 int VerificaDuplicataTXT(const QString &chave);
+// Stores the key the duplicate test left pending (Chave_Pendente). During a
+// run, inside its transaction, the key is held back and written with the
+// others held (Grava_Chaves_Guardadas), several rows a statement: before the
+// key table is read, before any transaction level begins or ends, and before
+// the run's other statements, whichever comes first. The table then holds the
+// same rows in the same order as if each had been written at once.
 void GravaChaveTXT();
+// Writes the keys held back; false when that failed and was given up.
+bool Grava_Chaves_Guardadas();
 
 // Sets the net profit of every company abroad of a declaration from its
 // results sheet (lines 11 and 14).

@@ -18,9 +18,9 @@ bool Parado() { return Posicao_Leitura >= Posicao_Parada; }
 bool Aceito() { return Registro_Aceito != 0; }
 
 QString Tabela(int indice) { return Tabela_Ficha_Indice(indice); }
-int Numero_Ficha(int indice) { return Codigo_Ficha(indice).left(2).toInt(); }
+int Numero_Ficha(int indice) { return Numero_Texto(QStringView(Codigo_Ficha(indice)).left(2)); }
 
-int Numero(const QString &texto) { return texto.trimmed().toInt(); }
+int Numero(const QString &texto) { return Numero_Texto(QStringView(texto).trimmed()); }
 
 // A record whose key names a row the declaration does not have (a period or
 // value column it lacks) is refused; the records after it still load.

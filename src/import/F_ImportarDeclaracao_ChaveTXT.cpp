@@ -34,7 +34,7 @@ QChar Periodo(const QString &mascara, int n)
     return n >= 1 && n <= mascara.size() ? mascara.at(n - 1) : QChar(u' ');
 }
 
-int Mes(const QString &ddmm) { return ddmm.mid(2, 2).toInt(); }
+int Mes(const QString &ddmm) { return Numero_Texto(QStringView(ddmm).mid(2, 2)); }
 
 bool So_Digitos(const QString &texto) { return Criticas::Classifica_Caracteres(texto) == Criticas::SoDigitos; }
 
@@ -57,10 +57,10 @@ public:
     explicit Critica(const QString &registro)
     {
         k.W = registro.leftJustified(30, QLatin1Char(' '));
-        k.S = QStringView(k.W).mid(1, 2).toInt();
+        k.S = Numero_Texto(QStringView(k.W).mid(1, 2));
         k.L = k.W.at(3);
         k.Ptxt = QString::fromRawData(k.W.constData() + 4, 2);
-        k.P = k.Ptxt.trimmed().toInt();
+        k.P = Numero_Texto(QStringView(k.Ptxt).trimmed());
         k.C = QString::fromRawData(k.W.constData() + 6, 2);
         k.N = QString::fromRawData(k.W.constData() + 4, 4);
     }
@@ -250,7 +250,7 @@ private:
     {
         const int S = k.S;
         const auto ordem = [&](int maximo) {
-            const int n = k.N.toInt();
+            const int n = Numero_Texto(k.N);
             if (!So_Digitos(k.N) || !Entre(n, 1, maximo))
                 Pendencia("900240", 3);
         };

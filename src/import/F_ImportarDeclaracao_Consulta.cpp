@@ -1,5 +1,7 @@
 #include "F_ImportarDeclaracao_Consulta.h"
 
+#include "F_ImportarDeclaracao.h"
+
 #include "delivery/F_ImportarDeclaracao_Estado.h"
 #include "F_ImportarDeclaracao_Linha.h"
 #include "foundation/Banco.h"
@@ -9,6 +11,7 @@
 #include "platform/StatementCache.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlError>
 
 #include <memory>
@@ -119,6 +122,9 @@ void Esquece_Consultas()
 bool Executa_Repetindo(const QString &sql, const QVariantList &valores, const std::function<void(QSqlQuery &)> &le,
                        const std::function<int(const RuntimeError::Error &)> &trata)
 {
+    // Any statement of these (a declaration deleted with its keys among
+    // them) finds the key table as the keys stored so far make it.
+    Grava_Chaves_Guardadas();
     for (;;) {
         std::optional<QSqlQuery> avulsa;
         if (!Em_Importacao) {
@@ -166,8 +172,31 @@ bool Consulta_Direta(const QString &sql, const QVariantList &valores, const std:
     });
 }
 
+bool Executa_Ligando(const QString &sql, const std::function<bool(PreparedStatement &)> &liga,
+                     const std::function<int(const RuntimeError::Error &)> &trata)
+{
+    for (;;) {
+        RuntimeError::Error erro;
+        {
+            const StatementCache::Statement q(Conexao_Dos_Comandos(), sql);
+            if (liga(*q) && q->execBound())
+                return true;
+            erro = RuntimeError::fromSql(q->lastError());
+        }
+        StatementCache::forget(Banco::db(), sql);
+        if (trata(erro) != 1)
+            return false;
+    }
+}
+
 bool Executa_Importacao(const QString &sql, const QVariantList &valores, QSqlQuery *resultado)
 {
+    // Only a statement on the key table, or on the declarations (whose
+    // deletion takes their keys), can find the keys held back missing.
+    static const QRegularExpression chaves(QStringLiteral("\\b(Chaves_TXT|DECLARACAO)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (sql.contains(chaves))
+        Grava_Chaves_Guardadas();
     for (;;) {
         QSqlQuery q(Banco::db());
         q.prepare(sql);
@@ -208,14 +237,17 @@ QString Tabela_Ficha_Indice(int indice) { return Coluna_Ficha(indice, 3); }
 
 int Ficha_Com_Prefixo(QStringView prefixo)
 {
-    // Asked for every record, over every enabled sheet: an entry whose first
-    // character differs is passed over without the comparison's call.
+    // Asked three times for every record, over every enabled sheet: an entry
+    // whose first or second character differs (most share the first with
+    // their neighbours) is passed over without the comparison's call.
     const auto &fichas = VarPublica::Fichas_Declaracao;
     for (int i = 0; i < int(fichas.size()); ++i) {
         const QString &codigo = fichas[i][1];
         if (codigo.isEmpty())
             break;
         if (!prefixo.isEmpty() && codigo.front() != prefixo.front())
+            continue;
+        if (prefixo.size() > 1 && (codigo.size() < 2 || codigo[1] != prefixo[1]))
             continue;
         if (QStringView(codigo).startsWith(prefixo))
             return i;

@@ -45,6 +45,10 @@ bool Executa_Direto(const QString &sql, const QVariantList &valores,
                     const std::function<int(const RuntimeError::Error &)> &trata, qint64 *rowid = nullptr);
 bool Consulta_Direta(const QString &sql, const QVariantList &valores, const std::function<void(PreparedStatement &)> &le,
                      const std::function<int(const RuntimeError::Error &)> &trata);
+// As Executa_Direto, for a write whose values liga binds in place itself
+// (PreparedStatement::bindText, bindInteger...), false when one could not be bound.
+bool Executa_Ligando(const QString &sql, const std::function<bool(PreparedStatement &)> &liga,
+                     const std::function<int(const RuntimeError::Error &)> &trata);
 // The first column of the first row as a number ("Select count(*) ..."); -1
 // when the query failed and was given up.
 qint64 Conta_Linhas(const QString &sql, const QVariantList &valores);

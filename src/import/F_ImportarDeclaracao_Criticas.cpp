@@ -15,6 +15,8 @@
 #include <QSqlField>
 #include <QSqlQuery>
 
+#include <array>
+
 namespace F_ImportarDeclaracao {
 
 namespace Criticas_Internas {
@@ -102,36 +104,55 @@ size_t qHash(const tpFormaConsulta &f, size_t semente = 0)
     return semente;
 }
 
+bool Mesma_Forma(const tpFormaConsulta &f, const QString &colunas, const QString &tabela,
+                 const QList<Condicao> &condicoes, const QString &resto)
+{
+    if (f.condicoes.size() != condicoes.size() || f.tabela != tabela || f.colunas != colunas || f.resto != resto)
+        return false;
+    for (qsizetype i = 0; i < condicoes.size(); ++i)
+        if (f.condicoes[i].second != condicoes[i].diferente || f.condicoes[i].first != condicoes[i].coluna)
+            return false;
+    return true;
+}
+
 // The text of a query of this shape, made and its names checked once per
 // shape and database file (a name not in the schema is raised each time, as
 // the text is not kept): the same text then finds the run's statement by its
-// address, without being made and hashed again.
-const QString &Texto_Da_Forma(const QString &colunas, const QString &tabela, const QList<Condicao> &condicoes,
-                              const QString &resto)
+// address, without being made and hashed again. The shapes asked last are
+// looked for first, name by name: the checks of a list ask the same few for
+// every record, and comparing the names costs less than hashing them.
+QString Texto_Da_Forma(const QString &colunas, const QString &tabela, const QList<Condicao> &condicoes,
+                       const QString &resto)
 {
     static QHash<tpFormaConsulta, QString> textos;
+    static std::array<std::pair<tpFormaConsulta, QString>, 8> recentes;
+    static size_t proxima = 0;
     static QString banco;
     if (const QString atual = Conexao_Dos_Comandos().databaseName(); atual != banco) {
         textos.clear();
+        recentes = {};
         banco = atual;
     }
+    for (const auto &[forma, texto] : recentes)
+        if (!texto.isEmpty() && Mesma_Forma(forma, colunas, tabela, condicoes, resto))
+            return texto;
     tpFormaConsulta forma{colunas, tabela, resto, {}};
     for (const Condicao &c : condicoes)
         forma.condicoes.append({c.coluna, c.diferente});
-    if (const auto it = textos.constFind(forma); it != textos.constEnd())
-        return *it;
-    QString sql = Texto_Consulta(colunas, tabela, condicoes, resto);
-    return *textos.insert(std::move(forma), std::move(sql));
+    auto it = textos.constFind(forma);
+    if (it == textos.constEnd())
+        it = textos.insert(forma, Texto_Consulta(colunas, tabela, condicoes, resto));
+    recentes[proxima++ % recentes.size()] = {std::move(forma), *it};
+    return *it;
 }
 
 // Runs the query through SQLite itself and hands its result to le. During a
 // run each query is prepared once and reused: every record of a list asks the
 // same ones. It is reset after le, so that no read stays open on the rows a
 // retry may take back.
-void Consulta_Direta(const QString &colunas, const QString &tabela, const QList<Condicao> &condicoes,
-                     const QString &resto, const std::function<void(PreparedStatement &)> &le)
+void Consulta_Direta(const QString &sql, const QList<Condicao> &condicoes,
+                     const std::function<void(PreparedStatement &)> &le)
 {
-    const QString sql = Texto_Da_Forma(colunas, tabela, condicoes, resto);
     QVariantList valores;
     valores.reserve(condicoes.size());
     for (const Condicao &c : condicoes)
@@ -145,6 +166,54 @@ void Consulta_Direta(const QString &colunas, const QString &tabela, const QList<
         throw RuntimeError::Raised(*falha);
 }
 
+void Consulta_Direta(const QString &colunas, const QString &tabela, const QList<Condicao> &condicoes,
+                     const QString &resto, const std::function<void(PreparedStatement &)> &le)
+{
+    Consulta_Direta(Texto_Da_Forma(colunas, tabela, condicoes, resto), condicoes, le);
+}
+
+// The answers of the code tables (CB_...) during one run, as the domain
+// checks keep theirs: the import never writes them, and every record of a
+// list asks again. The query's text names the table, the columns and the
+// shape; each value is kept with its type (a number and a text of the same
+// digits need not find the same row) and null-ness. A query that failed is
+// not kept. Outside a run nothing is kept.
+struct tpConsultaCodigo
+{
+    QString sql;
+    QVarLengthArray<std::tuple<int, bool, QString>, 4> valores;
+    bool operator==(const tpConsultaCodigo &) const = default;
+};
+
+size_t qHash(const tpConsultaCodigo &k, size_t semente = 0)
+{
+    semente = qHash(k.sql, semente);
+    for (const auto &[tipo, nulo, valor] : k.valores)
+        semente = qHashMulti(semente, tipo, nulo, valor);
+    return semente;
+}
+
+QHash<tpConsultaCodigo, bool> Existencias_De_Codigo;
+QHash<tpConsultaCodigo, std::optional<QSqlRecord>> Primeiras_De_Codigo;
+
+bool Tabela_De_Codigos(const QString &tabela) { return tabela.startsWith(QLatin1String("CB_"), Qt::CaseInsensitive); }
+
+tpConsultaCodigo Consulta_De_Codigo(const QString &sql, const QList<Condicao> &condicoes)
+{
+    tpConsultaCodigo k{sql, {}};
+    for (const Condicao &c : condicoes) {
+        const bool nulo = c.valor.isNull();
+        k.valores.append({c.valor.typeId(), nulo, nulo ? QString() : c.valor.toString()});
+    }
+    return k;
+}
+
+}
+
+void Esquece_Consultas_De_Codigo()
+{
+    Existencias_De_Codigo.clear();
+    Primeiras_De_Codigo.clear();
 }
 
 Teste::Teste(const QString &ficha, tpRegistro &linha)
@@ -229,20 +298,40 @@ int Conta(const QString &tabela, const QList<Condicao> &condicoes)
 
 bool Existe(const QString &tabela, const QList<Condicao> &condicoes)
 {
+    if (!Em_Importacao)
+        Esquece_Consultas_De_Codigo();
+    const QString sql = Texto_Da_Forma(QStringLiteral("1"), tabela, condicoes, QStringLiteral(" LIMIT 1"));
+    std::optional<tpConsultaCodigo> codigo;
+    if (Em_Importacao && Tabela_De_Codigos(tabela)) {
+        codigo = Consulta_De_Codigo(sql, condicoes);
+        if (const auto it = Existencias_De_Codigo.constFind(*codigo); it != Existencias_De_Codigo.constEnd())
+            return *it;
+    }
     bool existe = false;
-    Consulta_Direta(QStringLiteral("1"), tabela, condicoes, QStringLiteral(" LIMIT 1"),
-                    [&existe](PreparedStatement &q) { existe = q.next(); });
+    Consulta_Direta(sql, condicoes, [&existe](PreparedStatement &q) { existe = q.next(); });
+    if (codigo)
+        Existencias_De_Codigo.insert(std::move(*codigo), existe);
     return existe;
 }
 
 std::optional<QSqlRecord> Primeira(const QString &tabela, const QList<Condicao> &condicoes)
 {
+    if (!Em_Importacao)
+        Esquece_Consultas_De_Codigo();
+    const QString sql = Texto_Da_Forma(QStringLiteral("*"), tabela, condicoes, QStringLiteral(" ORDER BY rowid LIMIT 1"));
+    std::optional<tpConsultaCodigo> codigo;
+    if (Em_Importacao && Tabela_De_Codigos(tabela)) {
+        codigo = Consulta_De_Codigo(sql, condicoes);
+        if (const auto it = Primeiras_De_Codigo.constFind(*codigo); it != Primeiras_De_Codigo.constEnd())
+            return *it;
+    }
     std::optional<QSqlRecord> primeira;
-    Consulta_Direta(QStringLiteral("*"), tabela, condicoes, QStringLiteral(" ORDER BY rowid LIMIT 1"),
-                    [&primeira](PreparedStatement &q) {
-                        if (q.next())
-                            primeira = q.record();
-                    });
+    Consulta_Direta(sql, condicoes, [&primeira](PreparedStatement &q) {
+        if (q.next())
+            primeira = q.record();
+    });
+    if (codigo)
+        Primeiras_De_Codigo.insert(std::move(*codigo), primeira);
     return primeira;
 }
 

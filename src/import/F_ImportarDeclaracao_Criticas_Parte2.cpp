@@ -495,7 +495,7 @@ void Testes_Parte2(const QString &ficha, tpRegistro &linha, const QString &texto
     VarPublica::Rotina_Corrente = QStringLiteral("(Criticas_Cruzadas)");
     const Teste t(ficha, linha);
     const QString codigo = ficha.trimmed();
-    switch (ficha.left(2).toInt()) {
+    switch (Numero_Texto(QStringView(ficha).left(2))) {
     case 41: Ficha_41(t); break;
     case 42: case 44: Ficha_42_44(t, codigo); break;
     case 43: Ficha_43_45(t, 43); break;

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QSqlDriver>
 
+#include <utility>
+
 #include <sqlite3.h>
 
 namespace {
@@ -33,6 +35,8 @@ bool emTransacao(const QSqlDatabase &banco)
     return conexao && sqlite3_get_autocommit(conexao) == 0;
 }
 
+TransactionScope::BeforeBoundary Antes_Do_Limite = nullptr;
+
 const QString Transacao_Perdida =
     QStringLiteral("A transação foi desfeita pelo banco de dados depois de uma falha: nada dela foi gravado.");
 
@@ -60,11 +64,18 @@ int TransactionScope::depth(const QSqlDatabase &db)
     return estados().value(db.connectionName()).nivel;
 }
 
+TransactionScope::BeforeBoundary TransactionScope::setBeforeBoundary(BeforeBoundary f)
+{
+    return std::exchange(Antes_Do_Limite, f);
+}
+
 // Through the statement cache of the operation when one is open on the
 // connection: an operation that opens a scope for each of its steps would
 // otherwise compile its BEGIN, SAVEPOINT and RELEASE texts every time.
 bool TransactionScope::run(const QString &sql)
 {
+    if (Antes_Do_Limite)
+        Antes_Do_Limite();
     const StatementCache::Statement q(banco, sql);
     if (q->exec())
         return true;

@@ -43,6 +43,15 @@ public:
     // Depth of open scopes on a connection (0 when none): for tests and asserts.
     static int depth(const QSqlDatabase &db);
 
+    // Called before any level of any connection begins or ends (BEGIN,
+    // SAVEPOINT, COMMIT, RELEASE, ROLLBACK TO, ROLLBACK). Code that holds
+    // writes back to run many as one (the import's record keys) runs them
+    // then, so that each lands in the level it was made in, and a rollback
+    // takes it back exactly as if it had been written at once. One at a time:
+    // the one set before is returned, for the setter to put back.
+    using BeforeBoundary = void (*)();
+    static BeforeBoundary setBeforeBoundary(BeforeBoundary f);
+
 private:
     bool run(const QString &sql);
     bool perdida();

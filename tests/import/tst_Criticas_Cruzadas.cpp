@@ -1,5 +1,6 @@
 #include "Criticas_Cruzadas_Teste.h"
 
+#include "import/F_ImportarDeclaracao_Consulta.h"
 #include "import/F_ImportarDeclaracao_Criticas_Interno.h"
 #include "platform/RuntimeError.h"
 
@@ -290,6 +291,82 @@ private slots:
             }
             QCOMPARE(erro, long(RuntimeError::ItemNotFound));
         }
+    }
+
+    // During a run the answers of the code tables are kept: asked again, in
+    // any order, each is the answer the table gives outside a run, a number
+    // and a text of the same digits each their own; a failing query is
+    // raised every time; and a new run reads the table again.
+    void consultas_de_codigo_na_execucao()
+    {
+        using namespace F_ImportarDeclaracao::Criticas_Internas;
+        using F_ImportarDeclaracao::Em_Importacao;
+        const QString pais = QStringLiteral("CB_PAIS");
+        const QString coluna = QStringLiteral("Co_Pais");
+        const QList<QList<Condicao>> casos{
+            {{coluna, QStringLiteral("105")}},  {{coluna, 105.0}},   // the real binds as the text "105.0"
+            {{coluna, QStringLiteral("999")}},
+            {{coluna, QStringLiteral(" 105")}}, {{coluna, QStringLiteral("105 ")}},
+            {{coluna, 105}},                    {{coluna, QStringLiteral("0105")}},
+            {{coluna, QString()}},              {{coluna, QVariant()}},
+            {{coluna, QStringLiteral("")}},     {{coluna, QStringLiteral("105"), true}},
+            {{QStringLiteral("co_pais"), QStringLiteral("105")}},
+        };
+        QList<bool> existe;
+        QList<std::optional<QSqlRecord>> primeira;
+        for (const auto &c : casos) {
+            existe << Existe(pais, c);
+            primeira << Primeira(pais, c);
+        }
+        QVERIFY(existe[0] && !existe[1] && !existe[2]);
+        Em_Importacao = true;
+        for (int vez = 0; vez < 2; ++vez)
+            for (int i = int(casos.size()) - 1; i >= 0; --i) {
+                QCOMPARE(Existe(pais, casos[i]), existe[i]);
+                const auto r = Primeira(pais, casos[i]);
+                QCOMPARE(r.has_value(), primeira[i].has_value());
+                if (r)
+                    QCOMPARE(*r, *primeira[i]);
+                long erro = 0;
+                try {
+                    Existe(pais, {casos[i][0], {QStringLiteral("Co_Nada"), 1}});
+                } catch (const RuntimeError::Raised &falha) {
+                    erro = falha.error.number;
+                }
+                QCOMPARE(erro, long(RuntimeError::ItemNotFound));
+            }
+        QVERIFY(!Existe(pais, {{coluna, QStringLiteral("998")}}));
+        Em_Importacao = false;
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO CB_PAIS (Co_Pais, No_Pais) VALUES ('998', 'NOVO')")));
+        Em_Importacao = true;
+        F_ImportarDeclaracao::Esquece_Leituras();
+        const bool novo = Existe(pais, {{coluna, QStringLiteral("998")}});
+        Em_Importacao = false;
+        QVERIFY(novo);
+    }
+
+    // The first enabled sheet whose code begins with a prefix, the search
+    // ending at the first empty code: against the plain search, for codes
+    // that share their first or their first two characters, a code of one
+    // character, and prefixes of every length up to a whole code and past it.
+    void ficha_com_prefixo()
+    {
+        const auto guardadas = VarPublica::Fichas_Declaracao;
+        VarPublica::Fichas_Declaracao = {};
+        const QStringList codigos{"01", "02", "04A", "04B", "05", "1", "19", "20", "36E", "36", "52", "53", "59", "", "60"};
+        for (int i = 0; i < codigos.size(); ++i)
+            VarPublica::Fichas_Declaracao[i][1] = codigos[i];
+        const auto esperada = [&](const QString &prefixo) {
+            for (int i = 0; i < codigos.size() && !codigos[i].isEmpty(); ++i)
+                if (codigos[i].startsWith(prefixo))
+                    return i;
+            return -1;
+        };
+        for (const QString &prefixo : {"", "0", "04", "04B", "04C", "04A ", "05", "1", "19", "2", "36", "36E", "3", "5",
+                                       "53", "59", "6", "60", "x", "1 ", "20", "200"})
+            QCOMPARE(F_ImportarDeclaracao::Ficha_Com_Prefixo(prefixo), esperada(prefixo));
+        VarPublica::Fichas_Declaracao = guardadas;
     }
 
     void vizinho_do_arbitramento_data()

@@ -7,6 +7,7 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "import/F_ImportarDeclaracao.h"
+#include "platform/TransactionScope.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -327,6 +328,92 @@ private slots:
         QVERIFY(Mostrou(r, QStringLiteral("900008")));
         Remove_Leitores();
         QCOMPARE(Despeja_Banco(programa->banco()), antes);
+    }
+
+    // The run holds its keys back and writes them several at a time: the
+    // key table ends as if each had been written when stored. A key stored
+    // in a level that is rolled back is not kept (and so is no duplicate
+    // later); one stored in a level that is released is; and the rows keep
+    // the order the keys were stored in.
+    void chaves_seguem_os_niveis_da_transacao()
+    {
+        Instala_R01(0);
+        bool desfeita = false;
+        const auto leitor = [&desfeita](int) {
+            const QString registro = Obtem_Registro_TXT();
+            if (Registro_Aceito == 0)
+                return;
+            const QString sub = registro.mid(4, 4);
+            if (sub == QLatin1String("0002") && !desfeita) {
+                desfeita = true;
+                TransactionScope nivel(Banco::db());
+                GravaChaveTXT();
+                nivel.rollback();
+            } else if (sub == QLatin1String("0003")) {
+                TransactionScope nivel(Banco::db());
+                GravaChaveTXT();
+                QVERIFY(nivel.commit());
+            } else {
+                GravaChaveTXT();
+            }
+        };
+        // The stand-in R01 installs its own R28 reader: R02 puts this one in its place.
+        Registra_Leitor(QStringLiteral("R02"), [leitor](int) {
+            LerDummy();
+            Registra_Leitor(QStringLiteral("R28"), leitor);
+        });
+        ScriptedResponder r;
+        QCOMPARE(LerDisquete(Grava(Arquivo({Header(), R01, R02(), R28("0001"), R28("0002"), R28("0003"), R28("0002"),
+                                            R28("0001"), R28("0004"), T9}))),
+                 -1);
+        Remove_Leitores();
+        QVERIFY2(Mostrou(r, QStringLiteral("900005")), qPrintable(r.textos().join(" | ")));
+        QCOMPARE(Linhas(QStringLiteral("SELECT Co_Chave FROM Chaves_TXT ORDER BY rowid")),
+                 (QList<QStringList>{{"R28 0001" "11222333000181" "00"}, {"R28 0003" "11222333000181" "00"},
+                                     {"R28 0002" "11222333000181" "00"}, {"R28 0004" "11222333000181" "00"}}));
+        const auto p = Pendencias();
+        QCOMPARE(p.size(), 1);
+        QCOMPARE(p[0].mid(1), (QStringList{"900015", "", "R28 ", "00008"}));
+    }
+
+    // A transaction the database itself rolls back (as after a full disk)
+    // takes the keys stored in it with it, those not yet written included.
+    void chaves_de_transacao_perdida()
+    {
+        Instala_R01(0);
+        Registra_Leitor(QStringLiteral("R02"), [](int) {
+            LerDummy();
+            Registra_Leitor(QStringLiteral("R28"), [](int) {
+                const QString registro = Obtem_Registro_TXT();
+                if (Registro_Aceito == 0)
+                    return;
+                GravaChaveTXT();
+                if (registro.mid(4, 4) == QLatin1String("0002"))
+                    QSqlQuery(Banco::db()).exec(QStringLiteral("ROLLBACK"));
+            });
+        });
+        ScriptedResponder r;
+        for (int i = 0; i < 10; ++i)
+            r.responde(MessageService::vbCancel);
+        LerDisquete(Grava(Arquivo({Header(), R01, R02(), R28("0001"), R28("0002"), T9})));
+        Remove_Leitores();
+        QVERIFY(!Mostrou(r, QStringLiteral("900005")));
+        QVERIFY2(!r.textos().join(" ").contains(QStringLiteral("FOREIGN KEY"), Qt::CaseInsensitive),
+                 qPrintable(r.textos().join(" | ")));
+        QCOMPARE(Linhas(QStringLiteral("SELECT Co_Chave FROM Chaves_TXT")), QList<QStringList>{});
+        QCOMPARE(Linhas(QStringLiteral("SELECT count(*) FROM DECLARACAO")), (QList<QStringList>{{"0"}}));
+    }
+
+    // The numbers of a record's key read as toInt() reads them, the short
+    // texts of ASCII digits without the general conversion included.
+    void numero_texto_como_toint()
+    {
+        const QStringList textos{QString(), "", " ", "0", "00", "07", "12", "0030", " 7", "7 ", " 07 ", "+5", "-5",
+                                 "1a", "a1", "1 2", "123456789", "999999999", "1234567890", "2147483647",
+                                 "2147483648", "-2147483648", "1.0", "1,0", "0x10",
+                                 QString(QChar(0xFF11)), QString(QChar(0x0663)), QStringLiteral("1") + QChar(0x00A0)};
+        for (const QString &t : textos)
+            QCOMPARE(Numero_Texto(t), t.toInt());
     }
 
     void sequencias_e_campos()

@@ -11,6 +11,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 #include "platform/TableWatch.h"
+#include "platform/TransactionScope.h"
 #include "verification/LimLegal.h"
 
 #include <QHash>
@@ -137,6 +138,19 @@ struct Sessao
     // Rows read at a time: more while issues are found in them.
     size_t linhasJanela = 0;
     qint64 maiorAnterior = 0;
+    // The copy holds every row of the last run, kept from its end: no window is read.
+    bool copiaCompleta = false;
+    // The declaration's rows as this run leaves them, each as it is left,
+    // rewritten or added, in the copy's form (the row at i from inicioNova[i]
+    // to inicioNova[i + 1]): kept for the next run when the watch still holds
+    // at the run's end.
+    std::vector<qint64> linhasNovas;
+    std::string copiaNova;
+    std::vector<size_t> inicioNova{0};
+    bool novaValida = true;
+    // The marks Posicao_Registro handed out: the next of the last run's rows
+    // and the count of this run's rows, each when the mark was taken.
+    std::vector<std::pair<size_t, size_t>> marcas;
     // The texts of the sheet compared last.
     QString fichaCopia;
     Ficha_Gravada textosFichaCopia;
@@ -156,6 +170,26 @@ struct Sessao
     std::unique_ptr<TableWatch> vigia;
 };
 std::unique_ptr<Sessao> sessao;
+
+// The rows the last run left for its declaration, in the copy's form, kept
+// for the next run while the watch says nothing but the recorder changed the
+// table since: that run then reads no row. Only the declaration verified last.
+// Never freed at exit: it holds hooks on a connection that is gone by then.
+struct Copia_Registro_Guardada
+{
+    qint64 declaracao = 0;
+    std::vector<qint64> linhas;
+    std::string copia;
+    std::vector<size_t> inicio;
+    std::unique_ptr<TableWatch> vigia;
+};
+Copia_Registro_Guardada *copiaRegistroGuardada = nullptr;
+
+void Descarta_Copia_Guardada()
+{
+    delete copiaRegistroGuardada;
+    copiaRegistroGuardada = nullptr;
+}
 
 [[noreturn]] void Levanta_Sql(const QSqlError &erro)
 {
@@ -263,16 +297,30 @@ void Registro_Pendencias::Fecha()
 
 size_t Posicao_Registro()
 {
-    return sessao ? sessao->proximaAnterior : 0;
+    if (!sessao)
+        return 0;
+    sessao->marcas.emplace_back(sessao->proximaAnterior, sessao->linhasNovas.size());
+    return sessao->marcas.size();
 }
 
-void Volta_Registro(size_t posicao)
+void Volta_Registro(size_t marca)
 {
-    if (sessao && posicao < sessao->proximaAnterior) {
-        sessao->proximaAnterior = posicao;
+    if (!sessao || marca == 0 || marca > sessao->marcas.size())
+        return;
+    Sessao &s = *sessao;
+    const auto [posicao, feitas] = s.marcas[marca - 1];
+    if (posicao < s.proximaAnterior) {
+        s.proximaAnterior = posicao;
         // The rows taken since hold what was recorded, or what the rollback put back: read again.
-        sessao->inicioCopia.clear();
-        sessao->retomaComparacao = 0;
+        s.inicioCopia.clear();
+        s.copiaCompleta = false;
+        s.retomaComparacao = 0;
+    }
+    // The rows the level rewrote or added are as they were before it.
+    if (feitas < s.linhasNovas.size()) {
+        s.linhasNovas.resize(feitas);
+        s.inicioNova.resize(feitas + 1);
+        s.copiaNova.resize(s.inicioNova.back());
     }
 }
 
@@ -352,6 +400,77 @@ void Copia_Celula(std::string &copia, const PreparedStatement::Cell &celula)
     }
     case PreparedStatement::Cell::Null: copia.push_back('N'); break;
     default: copia.push_back('X'); break;
+    }
+}
+
+// One value as the copy keeps it, from what the recorder binds: a null text
+// is NULL, and an empty one takes the tag no issue is found equal to (its
+// bound form depends on the buffer it is bound from).
+struct Valor_Copia
+{
+    char tag = 'N';
+    // An integer, or a text's length in bytes.
+    qint64 inteiro = 0;
+    // A text's bytes, or its characters when they are all ASCII.
+    const char *utf8 = nullptr;
+    const char16_t *ascii = nullptr;
+};
+
+Valor_Copia Valor_Copia_Inteiro(qint64 valor)
+{
+    return Valor_Copia{'I', valor, nullptr, nullptr};
+}
+
+Valor_Copia Valor_Copia_Utf8(const QByteArray &valor)
+{
+    if (valor.isNull())
+        return Valor_Copia{};
+    if (valor.isEmpty())
+        return Valor_Copia{'X', 0, nullptr, nullptr};
+    return Valor_Copia{'T', valor.size(), valor.constData(), nullptr};
+}
+
+// A text bound from a QString; one with other characters than ASCII is
+// converted into the buffer given.
+Valor_Copia Valor_Copia_Texto(const QString &valor, QByteArray &utf8)
+{
+    if (valor.isNull())
+        return Valor_Copia{};
+    if (valor.isEmpty())
+        return Valor_Copia{'X', 0, nullptr, nullptr};
+    const char16_t *c = reinterpret_cast<const char16_t *>(valor.constData());
+    for (qsizetype i = 0; i < valor.size(); ++i)
+        if (c[i] >= 0x80) {
+            utf8 = valor.toUtf8();
+            return Valor_Copia_Utf8(utf8);
+        }
+    return Valor_Copia{'T', valor.size(), nullptr, c};
+}
+
+// Appends a row's values to a copy, with one resize.
+void Acrescenta_Valores_Copia(std::string &copia, std::initializer_list<Valor_Copia> valores)
+{
+    size_t tamanho = 0;
+    for (const Valor_Copia &v : valores)
+        tamanho += v.tag == 'T' ? 9 + size_t(v.inteiro) : v.tag == 'I' ? 9 : 1;
+    const size_t inicio = copia.size();
+    copia.resize(inicio + tamanho);
+    char *d = copia.data() + inicio;
+    for (const Valor_Copia &v : valores) {
+        *d++ = v.tag;
+        if (v.tag != 'T' && v.tag != 'I')
+            continue;
+        std::memcpy(d, &v.inteiro, sizeof v.inteiro);
+        d += sizeof v.inteiro;
+        if (v.tag != 'T')
+            continue;
+        if (v.utf8) {
+            std::memcpy(d, v.utf8, size_t(v.inteiro));
+        } else {
+            for (qint64 i = 0; i < v.inteiro; ++i)
+                d[i] = char(v.ascii[i]);
+        }
+        d += v.inteiro;
     }
 }
 
@@ -464,6 +583,58 @@ struct Registro_Anterior
     }
 };
 
+// The texts of the sheet as its issues store them, for the copies: the
+// sheet compared last kept at hand.
+const Ficha_Gravada &Textos_Ficha_Copia(const QString &ficha)
+{
+    Sessao &s = *sessao;
+    if (ficha != s.fichaCopia || ficha.isNull() != s.fichaCopia.isNull()) {
+        s.textosFichaCopia = Le_Ficha(ficha);
+        s.fichaCopia = ficha;
+    }
+    return s.textosFichaCopia;
+}
+
+// The last run's next row, found holding the issue and left as it is, goes
+// into this run's copy as the last run's copy has it.
+void Mantem_Linha_Copia()
+{
+    Sessao &s = *sessao;
+    const size_t k = s.proximaAnterior - s.inicioJanela;
+    s.copiaNova.append(s.copia, s.inicioCopia[k], s.inicioCopia[k + 1] - s.inicioCopia[k]);
+    s.inicioNova.push_back(s.copiaNova.size());
+    s.linhasNovas.push_back(s.linhasAnteriores[s.proximaAnterior]);
+}
+
+// A row the issue was written into goes into this run's copy with the values
+// bound. Row ids come in ascending order, or the copy is not kept.
+void Acrescenta_Linha_Copia(qint64 linha, const QString &codigo, int coLinha, bool temSequencia,
+                            std::optional<int> coluna, const std::optional<QString> &estabelecimento,
+                            const QByteArray &texto, const std::optional<QString> &tipo, const QString &ficha)
+{
+    Sessao &s = *sessao;
+    if (!s.linhasNovas.empty() && linha <= s.linhasNovas.back())
+        s.novaValida = false;
+    if (!s.novaValida)
+        return;
+    const Ficha_Gravada &f = Textos_Ficha_Copia(ficha);
+    QByteArray codigoUtf8, estabelecimentoUtf8, tipoUtf8;
+    const Valor_Copia nulo;
+    Acrescenta_Valores_Copia(
+        s.copiaNova,
+        {Valor_Copia_Texto(codigo, codigoUtf8), Valor_Copia_Inteiro(coLinha),
+         !temSequencia                ? nulo
+         : s.sequencia.isEmpty() ? Valor_Copia{'X', 0, nullptr, nullptr}
+                                      : Valor_Copia_Utf8(s.sequencia),
+         coluna ? Valor_Copia_Inteiro(*coluna) : nulo,
+         Valor_Copia_Texto(estabelecimento && !estabelecimento->isEmpty() ? *estabelecimento : QString(),
+                           estabelecimentoUtf8),
+         Valor_Copia_Utf8(texto), Valor_Copia_Texto(tipo ? *tipo : QString(), tipoUtf8), Valor_Copia_Utf8(f.codigo),
+         Valor_Copia_Utf8(f.descricao), Valor_Copia_Utf8(f.pasta), nulo});
+    s.inicioNova.push_back(s.copiaNova.size());
+    s.linhasNovas.push_back(linha);
+}
+
 // Whether the last run's next row already holds the issue, by its copy,
 // while nothing but the recorder could have changed the table: the row is
 // then left as it is, which is what rewriting it would leave.
@@ -477,16 +648,18 @@ bool Ja_Registrada(const QString &codigo, int coLinha, bool temSequencia, std::o
     // In the order of the copy's columns; a position text is bound empty
     // when its bytes are.
     const size_t p = s.proximaAnterior;
-    if (p < s.retomaComparacao)
-        return false;
-    if (s.inicioCopia.empty() || p < s.inicioJanela || p - s.inicioJanela + 1 >= s.inicioCopia.size()) {
-        if (!s.inicioCopia.empty() && !s.janelaAcertou && p == s.inicioJanela + s.inicioCopia.size() - 1) {
-            s.inicioCopia.clear();
-            s.retomaComparacao = p + Linhas_Sem_Comparar;
+    if (!s.copiaCompleta) {
+        if (p < s.retomaComparacao)
             return false;
+        if (s.inicioCopia.empty() || p < s.inicioJanela || p - s.inicioJanela + 1 >= s.inicioCopia.size()) {
+            if (!s.inicioCopia.empty() && !s.janelaAcertou && p == s.inicioJanela + s.inicioCopia.size() - 1) {
+                s.inicioCopia.clear();
+                s.retomaComparacao = p + Linhas_Sem_Comparar;
+                return false;
+            }
+            Le_Janela_Anteriores();
+            s.janelaAcertou = false;
         }
-        Le_Janela_Anteriores();
-        s.janelaAcertou = false;
     }
     const size_t k = p - s.inicioJanela;
     Registro_Anterior l{s.copia.data() + s.inicioCopia[k], s.copia.data() + s.inicioCopia[k + 1]};
@@ -495,11 +668,7 @@ bool Ja_Registrada(const QString &codigo, int coLinha, bool temSequencia, std::o
         || !l.texto(estabelecimento && !estabelecimento->isEmpty() ? *estabelecimento : QString()) || !l.utf8(texto)
         || !l.texto(tipo ? *tipo : QString()))
         return false;
-    if (ficha != s.fichaCopia || ficha.isNull() != s.fichaCopia.isNull()) {
-        s.textosFichaCopia = Le_Ficha(ficha);
-        s.fichaCopia = ficha;
-    }
-    const Ficha_Gravada &f = s.textosFichaCopia;
+    const Ficha_Gravada &f = Textos_Ficha_Copia(ficha);
     if (!l.utf8(f.codigo) || !l.utf8(f.descricao) || !l.utf8(f.pasta) || !l.nula() || l.p != l.fim)
         return false;
     s.janelaAcertou = true;
@@ -517,11 +686,12 @@ bool Ja_Registrada(const QString &codigo, int coLinha, bool temSequencia, std::o
 }
 
 // Binds an issue's values in place and runs the insertion, or the rewriting
-// of the last run's next row; false when that row is no longer there.
+// of the last run's next row; false when that row is no longer there. The
+// row written is given.
 bool Grava_Pendencia(bool reescreve, qint64 declaracao, const QString &codigo, int coLinha,
                      bool temSequencia, std::optional<int> coluna,
                      const std::optional<QString> &estabelecimento, const QByteArray &texto,
-                     const std::optional<QString> &tipo, const QString &ficha)
+                     const std::optional<QString> &tipo, const QString &ficha, qint64 &linhaGravada)
 {
     // Bound in place: a run may record tens of thousands of issues. The line
     // is bound first, always: it makes the statement ready for this run.
@@ -593,12 +763,14 @@ bool Grava_Pendencia(bool reescreve, qint64 declaracao, const QString &codigo, i
         Levanta_Sql(q.lastError());
     }
     if (!reescreve) {
+        linhaGravada = q.lastInsertId();
         // A new row below the last run's last one: some of them were deleted
         // unseen, and the row ids taken again.
-        if (vigia && q.lastInsertId() <= sessao->maiorAnterior)
+        if (vigia && linhaGravada <= sessao->maiorAnterior)
             vigia->lose();
         return true;
     }
+    linhaGravada = sessao->linhasAnteriores[sessao->proximaAnterior];
     ++sessao->proximaAnterior;
     const bool achada = q.numRowsAffected() == 1;
     if (vigia) {
@@ -664,15 +836,21 @@ void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, co
     const qint64 declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
     Sessao &s = *sessao;
     // A rewritten row that is no longer there passes to the next one, or to a new row.
-    bool gravada = false;
-    while (!gravada) {
+    for (;;) {
         const bool reescreve = declaracao == s.declaracaoAnterior && s.proximaAnterior < s.linhasAnteriores.size();
         if (reescreve && Ja_Registrada(codigo, coLinha, temSequencia, coluna, estabelecimento, *texto, tipo, ficha)) {
+            Mantem_Linha_Copia();
             ++s.proximaAnterior;
             return;
         }
-        gravada = Grava_Pendencia(reescreve, declaracao, codigo, coLinha, temSequencia, coluna, estabelecimento,
-                                  *texto, tipo, ficha);
+        qint64 linha = 0;
+        if (Grava_Pendencia(reescreve, declaracao, codigo, coLinha, temSequencia, coluna, estabelecimento, *texto,
+                            tipo, ficha, linha)) {
+            if (s.vigia && declaracao == s.declaracaoAnterior)
+                Acrescenta_Linha_Copia(linha, codigo, coLinha, temSequencia, coluna, estabelecimento, *texto, tipo,
+                                       ficha);
+            return;
+        }
     }
 }
 
@@ -680,6 +858,37 @@ bool Registro_Pendencias::Reaproveita_Anteriores(int declaracao)
 {
     if (!dono)
         return false;
+    Sessao &s = *sessao;
+    s.declaracaoAnterior = declaracao;
+    s.proximaAnterior = 0;
+    s.inicioCopia.clear();
+    s.copiaCompleta = false;
+    s.retomaComparacao = 0;
+    s.linhasNovas.clear();
+    s.copiaNova.clear();
+    s.inicioNova.assign(1, 0);
+    s.novaValida = true;
+    s.marcas.clear();
+    s.vigia.reset();
+    // The rows the last run left, as it left them, while nothing else changed
+    // the table since: none is read.
+    Copia_Registro_Guardada *guardada = copiaRegistroGuardada;
+    if (guardada && guardada->declaracao == declaracao && guardada->vigia && guardada->vigia->resume(Banco::db())) {
+        s.linhasAnteriores = std::move(guardada->linhas);
+        s.copia = std::move(guardada->copia);
+        s.inicioCopia = std::move(guardada->inicio);
+        s.inicioJanela = 0;
+        s.copiaCompleta = true;
+        s.maiorAnterior = s.linhasAnteriores.empty() ? 0 : s.linhasAnteriores.back();
+        s.vigia = std::move(guardada->vigia);
+        // A delete of every row at once, which the watch cannot tell, leaves
+        // a declaration that had none as it was.
+        if (s.linhasAnteriores.empty())
+            s.vigia->confirm();
+        Descarta_Copia_Guardada();
+        return true;
+    }
+    Descarta_Copia_Guardada();
     PreparedStatement q(Banco::db(), QStringLiteral("SELECT rowid FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
                                                     "AND In_Modulo = 1 ORDER BY rowid"));
     q.bind(0, declaracao);
@@ -692,43 +901,89 @@ bool Registro_Pendencias::Reaproveita_Anteriores(int declaracao)
             linhas.push_back(linha);
     if (q.lastError().isValid())
         Levanta_Sql(q.lastError());
-    Sessao &s = *sessao;
-    s.declaracaoAnterior = declaracao;
     s.maiorAnterior = linhas.empty() ? 0 : linhas.back();
     s.linhasAnteriores = std::move(linhas);
-    s.proximaAnterior = 0;
-    s.inicioCopia.clear();
-    s.retomaComparacao = 0;
     // A run mostly finds the last one's issues again: a row that holds its
     // issue already is left unwritten, trusted only while nothing else could
     // have changed the table since the run read it (never outside a transaction).
-    s.vigia.reset();
-    if (!s.linhasAnteriores.empty()) {
-        s.vigia = std::make_unique<TableWatch>(Banco::db(), QStringLiteral("ERRO_PENDENCIA"));
-        if (s.vigia->state() != TableWatch::Unchanged)
-            s.vigia.reset();
-    }
+    s.vigia = std::make_unique<TableWatch>(Banco::db(), QStringLiteral("ERRO_PENDENCIA"));
+    if (s.vigia->state() != TableWatch::Unchanged)
+        s.vigia.reset();
     return true;
+}
+
+namespace {
+
+// Whether the declaration's rows are all there as this run's copy has them,
+// by the watch. Each row was there when the run took it (left while the watch
+// was Unchanged, or written); the only change the watch cannot tell, a delete
+// of all of the table's rows at once, would have taken the first of them with
+// the rest. A delete before the first row was taken leaves all of them.
+bool Linhas_Da_Copia_Presentes(TableWatch &vigia)
+{
+    const TableWatch::State estado = vigia.state();
+    if (estado != TableWatch::Unknown)
+        return estado == TableWatch::Unchanged;
+    const std::vector<qint64> &linhas = sessao->linhasNovas;
+    if (!linhas.empty()) {
+        PreparedStatement q(Banco::db(), QStringLiteral("SELECT 1 FROM ERRO_PENDENCIA WHERE rowid = ?"));
+        q.bind(0, linhas.front());
+        if (!q.select())
+            Levanta_Sql(q.lastError());
+        const bool achada = q.next();
+        if (q.lastError().isValid())
+            Levanta_Sql(q.lastError());
+        if (!achada)
+            return false;
+    }
+    vigia.confirm();
+    return vigia.state() == TableWatch::Unchanged;
+}
+
 }
 
 void Registro_Pendencias::Exclui_Restantes()
 {
     if (!dono)
         return;
-    sessao->vigia.reset();
-    sessao->inicioCopia.clear();
+    Sessao &s = *sessao;
+    s.inicioCopia.clear();
+    s.copiaCompleta = false;
     // The rows before are this run's; no new row was added while these were
     // left. Run whether rows are left or not (a NULL bound matches none): a
     // run removes its earlier issues with one delete, as it always did.
     PreparedStatement q(Banco::db(), QStringLiteral("DELETE FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
                                                     "AND In_Modulo = 1 AND rowid >= ?"));
-    q.bind(0, sessao->declaracaoAnterior);
-    const bool restam = sessao->proximaAnterior < sessao->linhasAnteriores.size();
-    q.bind(1, restam ? QVariant(sessao->linhasAnteriores[sessao->proximaAnterior]) : QVariant());
-    if (!q.exec())
+    q.bind(0, s.declaracaoAnterior);
+    const bool restam = s.proximaAnterior < s.linhasAnteriores.size();
+    q.bind(1, restam ? QVariant(s.linhasAnteriores[s.proximaAnterior]) : QVariant());
+    TableWatch *vigia = s.vigia.get();
+    if (vigia)
+        vigia->beginOwn();
+    const bool excluidas = q.exec();
+    if (vigia)
+        vigia->endOwn();
+    if (!excluidas) {
+        s.vigia.reset();
         Levanta_Sql(q.lastError());
-    sessao->linhasAnteriores.clear();
-    sessao->proximaAnterior = 0;
+    }
+    // The declaration's rows are now the run's, as its copy has them: kept
+    // for its next run. Only at the transaction's outermost level, which no
+    // level rolled back to its savepoint can undo unseen.
+    if (vigia && s.novaValida && TransactionScope::depth(Banco::db()) == 1 && Linhas_Da_Copia_Presentes(*vigia)) {
+        vigia->keep();
+        auto *guardada = new Copia_Registro_Guardada{s.declaracaoAnterior, std::move(s.linhasNovas),
+                                                     std::move(s.copiaNova), std::move(s.inicioNova),
+                                                     std::move(s.vigia)};
+        Descarta_Copia_Guardada();
+        copiaRegistroGuardada = guardada;
+    }
+    s.vigia.reset();
+    s.linhasAnteriores.clear();
+    s.proximaAnterior = 0;
+    s.linhasNovas.clear();
+    s.copiaNova.clear();
+    s.inicioNova.assign(1, 0);
 }
 
 // ---- Shared procedures ------------------------------------------------------------

@@ -107,13 +107,12 @@ TableWatch::State TableWatch::state()
 {
     if (perdida)
         return Changed;
-    if (Sqlite::handle(banco) != conexao) {
-        perdida = true;
-        return Changed;
-    }
-    // A transaction that only read may have ended unseen, and another begun
-    // after another connection's change; a write transaction's end is seen
-    // by the hooks.
+    // The driver is not asked for the connection here (most of the cost):
+    // the owner's statements hold it open inside the transaction (closing it
+    // under them leaves it open), and it is compared when the watch begins,
+    // is kept and is taken up again. A transaction that only read may have
+    // ended unseen, and another begun after another connection's change; a
+    // write transaction's end is seen by the hooks.
     if (!escrita) {
         const int transacao = sqlite3_txn_state(conexao, "main");
         if (transacao == SQLITE_TXN_NONE || Versao_Dados(conexao) != versao) {
@@ -148,7 +147,7 @@ void TableWatch::confirm()
 
 void TableWatch::keep()
 {
-    if (state() != Unchanged || !Versoes_Conexao(conexao, versaoDados, versaoEsquema)) {
+    if (Sqlite::handle(banco) != conexao || state() != Unchanged || !Versoes_Conexao(conexao, versaoDados, versaoEsquema)) {
         perdida = true;
         return;
     }
@@ -167,10 +166,12 @@ bool TableWatch::resume(const QSqlDatabase &db)
     if (Sqlite::handle(banco) != conexao || db.connectionName() != nomeConexao
         || sqlite3_commit_hook(conexao, &TableWatch::aoConfirmar, this) != this)
         return false;
-    const int transacao = sqlite3_txn_state(conexao, "main");
+    // Read first: inside a transaction that has read nothing yet, the read
+    // begins it, and no other connection's change shows after it.
     long long dados = 0, esquema = 0;
-    if (transacao == SQLITE_TXN_NONE || !Versoes_Conexao(conexao, dados, esquema) || dados != versaoDados
-        || esquema != versaoEsquema)
+    const bool lidas = Versoes_Conexao(conexao, dados, esquema);
+    const int transacao = sqlite3_txn_state(conexao, "main");
+    if (!lidas || transacao == SQLITE_TXN_NONE || dados != versaoDados || esquema != versaoEsquema)
         return false;
     escrita = transacao == SQLITE_TXN_WRITE;
     versao = Versao_Dados(conexao);

@@ -15,11 +15,14 @@ struct sqlite3;
 // inside one, no other connection's change can show). It is lost for good
 // once the table's rows are inserted, updated or deleted by a statement not
 // run as the owner's, the transaction is rolled back whole, a transaction that
-// wrote ends, the connection is found outside a transaction or seeing another
-// connection's change, or it is closed or another one opened. (A transaction
-// that only read may end and another begin unseen: nothing changed meanwhile
-// unless another connection's change shows.) A level rolled back to its savepoint puts the table back as it was
-// when the level began, which the owner accounts for.
+// wrote ends, or the connection is found outside a transaction or seeing
+// another connection's change. (A transaction that only read may end and
+// another begin unseen: nothing changed meanwhile unless another connection's
+// change shows.) The owner's statements hold the connection open while it
+// writes through them; it is compared with the database's when the watch
+// begins, is kept and is taken up again. A level rolled back to its savepoint
+// puts the table back as it was when the level began, which the owner
+// accounts for.
 //
 // A watch may be kept past the end of its transaction (keep(), then resume()
 // inside a later one), for an owner that keeps its copy from one transaction

@@ -151,9 +151,13 @@ struct Sessao
     // The marks Posicao_Registro handed out: the next of the last run's rows
     // and the count of this run's rows, each when the mark was taken.
     std::vector<std::pair<size_t, size_t>> marcas;
-    // The texts of the sheet compared last.
+    // The texts of the sheet compared last, and the end of a row of its
+    // issues as the copy has it (its three texts and the key's NULL), when
+    // none of the texts is empty.
     QString fichaCopia;
     Ficha_Gravada textosFichaCopia;
+    std::string fimFichaCopia;
+    bool temFimFichaCopia = false;
     // The issue's position text in UTF-8, built for each issue; the caller's
     // label it starts with, converted once while it repeats.
     QByteArray sequencia;
@@ -561,7 +565,8 @@ struct Registro_Anterior
         if (valor.isNull())
             return nula();
         QByteArrayView bytes;
-        return !valor.isEmpty() && texto(bytes) && bytes == QByteArrayView(valor);
+        return !valor.isEmpty() && texto(bytes) && bytes.size() == valor.size()
+               && std::memcmp(bytes.data(), valor.constData(), size_t(bytes.size())) == 0;
     }
     // A text bound from a QString, a null one as NULL: compared without
     // converting it where it is ASCII (a text with other characters is
@@ -591,6 +596,13 @@ const Ficha_Gravada &Textos_Ficha_Copia(const QString &ficha)
     if (ficha != s.fichaCopia || ficha.isNull() != s.fichaCopia.isNull()) {
         s.textosFichaCopia = Le_Ficha(ficha);
         s.fichaCopia = ficha;
+        const Ficha_Gravada &f = s.textosFichaCopia;
+        s.fimFichaCopia.clear();
+        s.temFimFichaCopia = !(f.codigo.isEmpty() && !f.codigo.isNull()) && !(f.descricao.isEmpty() && !f.descricao.isNull())
+                             && !(f.pasta.isEmpty() && !f.pasta.isNull());
+        if (s.temFimFichaCopia)
+            Acrescenta_Valores_Copia(s.fimFichaCopia, {Valor_Copia_Utf8(f.codigo), Valor_Copia_Utf8(f.descricao),
+                                                       Valor_Copia_Utf8(f.pasta), Valor_Copia{}});
     }
     return s.textosFichaCopia;
 }
@@ -629,8 +641,12 @@ void Acrescenta_Linha_Copia(qint64 linha, const QString &codigo, int coLinha, bo
          coluna ? Valor_Copia_Inteiro(*coluna) : nulo,
          Valor_Copia_Texto(estabelecimento && !estabelecimento->isEmpty() ? *estabelecimento : QString(),
                            estabelecimentoUtf8),
-         Valor_Copia_Utf8(texto), Valor_Copia_Texto(tipo ? *tipo : QString(), tipoUtf8), Valor_Copia_Utf8(f.codigo),
-         Valor_Copia_Utf8(f.descricao), Valor_Copia_Utf8(f.pasta), nulo});
+         Valor_Copia_Utf8(texto), Valor_Copia_Texto(tipo ? *tipo : QString(), tipoUtf8)});
+    if (s.temFimFichaCopia)
+        s.copiaNova.append(s.fimFichaCopia);
+    else
+        Acrescenta_Valores_Copia(s.copiaNova, {Valor_Copia_Utf8(f.codigo), Valor_Copia_Utf8(f.descricao),
+                                               Valor_Copia_Utf8(f.pasta), nulo});
     s.inicioNova.push_back(s.copiaNova.size());
     s.linhasNovas.push_back(linha);
 }
@@ -669,8 +685,14 @@ bool Ja_Registrada(const QString &codigo, int coLinha, bool temSequencia, std::o
         || !l.texto(tipo ? *tipo : QString()))
         return false;
     const Ficha_Gravada &f = Textos_Ficha_Copia(ficha);
-    if (!l.utf8(f.codigo) || !l.utf8(f.descricao) || !l.utf8(f.pasta) || !l.nula() || l.p != l.fim)
+    if (s.temFimFichaCopia) {
+        // The rest of the row in one comparison.
+        const std::string &fim = s.fimFichaCopia;
+        if (size_t(l.fim - l.p) != fim.size() || std::memcmp(l.p, fim.data(), fim.size()) != 0)
+            return false;
+    } else if (!l.utf8(f.codigo) || !l.utf8(f.descricao) || !l.utf8(f.pasta) || !l.nula() || l.p != l.fim) {
         return false;
+    }
     s.janelaAcertou = true;
     switch (s.vigia->state()) {
     case TableWatch::Unchanged:

@@ -214,6 +214,22 @@ private slots:
         QVERIFY(!vigia.resume(db));
         QCOMPARE(vigia.state(), TableWatch::Changed);
     }
+
+    // In a transaction begun but that has read nothing yet, taking the watch
+    // up reads first: another connection's commit before it is seen.
+    void a_kept_watch_taken_up_before_the_transaction_reads()
+    {
+        QVERIFY(executa("BEGIN"));
+        QVERIFY(executa("SELECT * FROM t"));
+        TableWatch vigia(db, "t");
+        vigia.keep();
+        QVERIFY(executa("COMMIT"));
+        QVERIFY(executa("BEGIN"));
+        QVERIFY(vigia.resume(db));
+        vigia.confirm();
+        QCOMPARE(vigia.state(), TableWatch::Unchanged);
+        QVERIFY(executa("COMMIT"));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_TableWatch)

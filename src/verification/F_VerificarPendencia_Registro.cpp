@@ -407,76 +407,76 @@ void Copia_Celula(std::string &copia, const PreparedStatement::Cell &celula)
     }
 }
 
-// One value as the copy keeps it, from what the recorder binds: a null text
+// Writes a row's values into a copy as the recorder binds them: a null text
 // is NULL, and an empty one takes the tag no issue is found equal to (its
-// bound form depends on the buffer it is bound from).
-struct Valor_Copia
+// bound form depends on the buffer it is bound from). The copy is given room
+// first (abre) for at most the sizes told; fecha keeps what was written.
+struct Escrita_Copia
 {
-    char tag = 'N';
-    // An integer, or a text's length in bytes.
-    qint64 inteiro = 0;
-    // A text's bytes, or its characters when they are all ASCII.
-    const char *utf8 = nullptr;
-    const char16_t *ascii = nullptr;
-};
+    std::string &copia;
+    char *d = nullptr;
 
-Valor_Copia Valor_Copia_Inteiro(qint64 valor)
-{
-    return Valor_Copia{'I', valor, nullptr, nullptr};
-}
-
-Valor_Copia Valor_Copia_Utf8(const QByteArray &valor)
-{
-    if (valor.isNull())
-        return Valor_Copia{};
-    if (valor.isEmpty())
-        return Valor_Copia{'X', 0, nullptr, nullptr};
-    return Valor_Copia{'T', valor.size(), valor.constData(), nullptr};
-}
-
-// A text bound from a QString; one with other characters than ASCII is
-// converted into the buffer given.
-Valor_Copia Valor_Copia_Texto(const QString &valor, QByteArray &utf8)
-{
-    if (valor.isNull())
-        return Valor_Copia{};
-    if (valor.isEmpty())
-        return Valor_Copia{'X', 0, nullptr, nullptr};
-    const char16_t *c = reinterpret_cast<const char16_t *>(valor.constData());
-    for (qsizetype i = 0; i < valor.size(); ++i)
-        if (c[i] >= 0x80) {
-            utf8 = valor.toUtf8();
-            return Valor_Copia_Utf8(utf8);
-        }
-    return Valor_Copia{'T', valor.size(), nullptr, c};
-}
-
-// Appends a row's values to a copy, with one resize.
-void Acrescenta_Valores_Copia(std::string &copia, std::initializer_list<Valor_Copia> valores)
-{
-    size_t tamanho = 0;
-    for (const Valor_Copia &v : valores)
-        tamanho += v.tag == 'T' ? 9 + size_t(v.inteiro) : v.tag == 'I' ? 9 : 1;
-    const size_t inicio = copia.size();
-    copia.resize(inicio + tamanho);
-    char *d = copia.data() + inicio;
-    for (const Valor_Copia &v : valores) {
-        *d++ = v.tag;
-        if (v.tag != 'T' && v.tag != 'I')
-            continue;
-        std::memcpy(d, &v.inteiro, sizeof v.inteiro);
-        d += sizeof v.inteiro;
-        if (v.tag != 'T')
-            continue;
-        if (v.utf8) {
-            std::memcpy(d, v.utf8, size_t(v.inteiro));
-        } else {
-            for (qint64 i = 0; i < v.inteiro; ++i)
-                d[i] = char(v.ascii[i]);
-        }
-        d += v.inteiro;
+    // Room for a row of the given count of values and of texts of at most
+    // the given bytes.
+    void abre(size_t valores, size_t bytes)
+    {
+        const size_t inicio = copia.size();
+        const size_t maximo = inicio + 9 * valores + bytes;
+        if (copia.capacity() < maximo)
+            copia.reserve(std::max(maximo, 2 * copia.capacity()));
+        copia.resize(maximo);
+        d = copia.data() + inicio;
     }
-}
+    void fecha() { copia.resize(size_t(d - copia.data())); }
+
+    void nula() { *d++ = 'N'; }
+    void vazia() { *d++ = 'X'; }
+    void inteiro(qint64 valor)
+    {
+        *d++ = 'I';
+        std::memcpy(d, &valor, sizeof valor);
+        d += sizeof valor;
+    }
+    void bytes(const char *texto, qint64 tamanho)
+    {
+        *d++ = 'T';
+        std::memcpy(d, &tamanho, sizeof tamanho);
+        std::memcpy(d + sizeof tamanho, texto, size_t(tamanho));
+        d += sizeof tamanho + size_t(tamanho);
+    }
+    void utf8(const QByteArray &valor)
+    {
+        if (valor.isNull())
+            nula();
+        else if (valor.isEmpty())
+            vazia();
+        else
+            bytes(valor.constData(), valor.size());
+    }
+    // A text bound from a QString (room for three bytes a character).
+    void texto(const QString &valor)
+    {
+        if (valor.isNull())
+            return nula();
+        if (valor.isEmpty())
+            return vazia();
+        // Written as ASCII, and written again converted at the first other character.
+        const qsizetype n = valor.size();
+        const char16_t *c = reinterpret_cast<const char16_t *>(valor.constData());
+        char *t = d + 1 + sizeof(qint64);
+        for (qsizetype i = 0; i < n; ++i) {
+            if (c[i] >= 0x80) {
+                const QByteArray convertido = valor.toUtf8();
+                return bytes(convertido.constData(), convertido.size());
+            }
+            t[i] = char(c[i]);
+        }
+        *d = 'T';
+        const qint64 tamanho = n;
+        std::memcpy(d + 1, &tamanho, sizeof tamanho);
+        d = t + n;
+    }
+};
 
 constexpr size_t Linhas_Janela_Menor = 64;
 constexpr size_t Linhas_Janela_Maior = 512;
@@ -600,9 +600,15 @@ const Ficha_Gravada &Textos_Ficha_Copia(const QString &ficha)
         s.fimFichaCopia.clear();
         s.temFimFichaCopia = !(f.codigo.isEmpty() && !f.codigo.isNull()) && !(f.descricao.isEmpty() && !f.descricao.isNull())
                              && !(f.pasta.isEmpty() && !f.pasta.isNull());
-        if (s.temFimFichaCopia)
-            Acrescenta_Valores_Copia(s.fimFichaCopia, {Valor_Copia_Utf8(f.codigo), Valor_Copia_Utf8(f.descricao),
-                                                       Valor_Copia_Utf8(f.pasta), Valor_Copia{}});
+        if (s.temFimFichaCopia) {
+            Escrita_Copia e{s.fimFichaCopia};
+            e.abre(4, size_t(f.codigo.size() + f.descricao.size() + f.pasta.size()));
+            e.utf8(f.codigo);
+            e.utf8(f.descricao);
+            e.utf8(f.pasta);
+            e.nula();
+            e.fecha();
+        }
     }
     return s.textosFichaCopia;
 }
@@ -630,23 +636,37 @@ void Acrescenta_Linha_Copia(qint64 linha, const QString &codigo, int coLinha, bo
     if (!s.novaValida)
         return;
     const Ficha_Gravada &f = Textos_Ficha_Copia(ficha);
-    QByteArray codigoUtf8, estabelecimentoUtf8, tipoUtf8;
-    const Valor_Copia nulo;
-    Acrescenta_Valores_Copia(
-        s.copiaNova,
-        {Valor_Copia_Texto(codigo, codigoUtf8), Valor_Copia_Inteiro(coLinha),
-         !temSequencia                ? nulo
-         : s.sequencia.isEmpty() ? Valor_Copia{'X', 0, nullptr, nullptr}
-                                      : Valor_Copia_Utf8(s.sequencia),
-         coluna ? Valor_Copia_Inteiro(*coluna) : nulo,
-         Valor_Copia_Texto(estabelecimento && !estabelecimento->isEmpty() ? *estabelecimento : QString(),
-                           estabelecimentoUtf8),
-         Valor_Copia_Utf8(texto), Valor_Copia_Texto(tipo ? *tipo : QString(), tipoUtf8)});
-    if (s.temFimFichaCopia)
-        s.copiaNova.append(s.fimFichaCopia);
+    const QString &loja = estabelecimento && !estabelecimento->isEmpty() ? *estabelecimento : QString();
+    const QString &natureza = tipo ? *tipo : QString();
+    const size_t fim = s.temFimFichaCopia ? s.fimFichaCopia.size()
+                                          : size_t(36 + f.codigo.size() + f.descricao.size() + f.pasta.size());
+    Escrita_Copia e{s.copiaNova};
+    e.abre(7, size_t(3 * (codigo.size() + loja.size() + natureza.size()) + s.sequencia.size() + texto.size()) + fim);
+    e.texto(codigo);
+    e.inteiro(coLinha);
+    if (!temSequencia)
+        e.nula();
+    else if (s.sequencia.isEmpty())
+        e.vazia();
     else
-        Acrescenta_Valores_Copia(s.copiaNova, {Valor_Copia_Utf8(f.codigo), Valor_Copia_Utf8(f.descricao),
-                                               Valor_Copia_Utf8(f.pasta), nulo});
+        e.bytes(s.sequencia.constData(), s.sequencia.size());
+    if (coluna)
+        e.inteiro(*coluna);
+    else
+        e.nula();
+    e.texto(loja);
+    e.utf8(texto);
+    e.texto(natureza);
+    if (s.temFimFichaCopia) {
+        std::memcpy(e.d, s.fimFichaCopia.data(), fim);
+        e.d += fim;
+    } else {
+        e.utf8(f.codigo);
+        e.utf8(f.descricao);
+        e.utf8(f.pasta);
+        e.nula();
+    }
+    e.fecha();
     s.inicioNova.push_back(s.copiaNova.size());
     s.linhasNovas.push_back(linha);
 }

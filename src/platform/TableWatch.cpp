@@ -36,11 +36,12 @@ bool Versoes_Conexao(sqlite3 *conexao, long long &dados, long long &esquema)
     return sqlite3_finalize(comando) == SQLITE_OK && lida;
 }
 
-// The watch that holds each connection's hooks.
+// The watch that holds each connection's hooks. Never destroyed: a watch
+// may end as the program exits.
 QHash<sqlite3 *, TableWatch *> &Donos_Ganchos()
 {
-    static QHash<sqlite3 *, TableWatch *> donos;
-    return donos;
+    static auto *donos = new QHash<sqlite3 *, TableWatch *>;
+    return *donos;
 }
 
 }
@@ -86,7 +87,8 @@ TableWatch::~TableWatch()
 void TableWatch::aoMudar(void *watch, int, const char *, const char *tabela, long long)
 {
     auto *w = static_cast<TableWatch *>(watch);
-    if (!w->propria && sqlite3_stricmp(tabela, w->tabela.constData()) == 0)
+    // Called for every row the connection changes, while the watch is kept too.
+    if (!w->perdida && !w->propria && sqlite3_stricmp(tabela, w->tabela.constData()) == 0)
         w->perdida = true;
 }
 

@@ -24,6 +24,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace F_VerificarPendencia {
 
@@ -73,6 +74,12 @@ struct Ficha_Gravada
     QByteArray codigo;
     QByteArray descricao;
     QByteArray pasta;
+    // The end of a row of its issues as the copies of the rows have it (the
+    // three texts and the key's NULL), made when first asked; none when a
+    // text is empty.
+    bool fimFeito = false;
+    bool temFim = false;
+    std::string fim;
 };
 
 // The values of the issue recorded last. SQLite keeps a statement's values
@@ -155,9 +162,7 @@ struct Sessao
     // issues as the copy has it (its three texts and the key's NULL), when
     // none of the texts is empty.
     QString fichaCopia;
-    Ficha_Gravada textosFichaCopia;
-    std::string fimFichaCopia;
-    bool temFimFichaCopia = false;
+    Ficha_Gravada *textosFichaCopia = nullptr;
     // The issue's position text in UTF-8, built for each issue; the caller's
     // label it starts with, converted once while it repeats.
     QByteArray sequencia;
@@ -166,7 +171,8 @@ struct Sessao
     // The issue's text in UTF-8, when it is built for the issue.
     QByteArray texto;
     QHash<QString, Mensagem> mensagens;
-    QHash<QString, Ficha_Gravada> fichas;
+    // Node-based: the sheet compared last is kept by its address.
+    std::unordered_map<QString, Ficha_Gravada> fichas;
     QSet<QString> parametrosInformados;
     QSet<int> tabelasInformadas;
     Ligados ligados;
@@ -233,16 +239,20 @@ const Mensagem &Le_Mensagem(const QString &codigo)
     return *sessao->mensagens.insert(codigo, m);
 }
 
-const Ficha_Gravada &Le_Ficha(const QString &ficha)
+Ficha_Gravada &Le_Ficha(const QString &ficha)
 {
-    const auto achada = sessao->fichas.constFind(ficha);
-    if (achada != sessao->fichas.cend())
-        return *achada;
+    const auto achada = sessao->fichas.find(ficha);
+    if (achada != sessao->fichas.end())
+        return achada->second;
     // A code the dictionary lacks takes its first sheet, and is reported there once.
     const Ficha_Pendencia f{Geral::Obtem_Atributo_Ficha(ficha, 0).toString().left(3),
                             Geral::Obtem_Atributo_Ficha(ficha, 2).toString(),
                             Geral::Obtem_Atributo_Ficha(ficha, 4).toString()};
-    return *sessao->fichas.insert(ficha, Ficha_Gravada{Utf8(f.codigo), Utf8(f.descricao), Utf8(f.pasta)});
+    Ficha_Gravada gravada;
+    gravada.codigo = Utf8(f.codigo);
+    gravada.descricao = Utf8(f.descricao);
+    gravada.pasta = Utf8(f.pasta);
+    return sessao->fichas.emplace(ficha, std::move(gravada)).first->second;
 }
 
 // A flag position the program has no place for is broken delivered data: it
@@ -593,15 +603,16 @@ struct Registro_Anterior
 const Ficha_Gravada &Textos_Ficha_Copia(const QString &ficha)
 {
     Sessao &s = *sessao;
-    if (ficha != s.fichaCopia || ficha.isNull() != s.fichaCopia.isNull()) {
-        s.textosFichaCopia = Le_Ficha(ficha);
+    if (!s.textosFichaCopia || ficha != s.fichaCopia || ficha.isNull() != s.fichaCopia.isNull()) {
+        s.textosFichaCopia = &Le_Ficha(ficha);
         s.fichaCopia = ficha;
-        const Ficha_Gravada &f = s.textosFichaCopia;
-        s.fimFichaCopia.clear();
-        s.temFimFichaCopia = !(f.codigo.isEmpty() && !f.codigo.isNull()) && !(f.descricao.isEmpty() && !f.descricao.isNull())
-                             && !(f.pasta.isEmpty() && !f.pasta.isNull());
-        if (s.temFimFichaCopia) {
-            Escrita_Copia e{s.fimFichaCopia};
+    }
+    Ficha_Gravada &f = *s.textosFichaCopia;
+    if (!f.fimFeito) {
+        const auto vazio = [](const QByteArray &texto) { return texto.isEmpty() && !texto.isNull(); };
+        f.temFim = !vazio(f.codigo) && !vazio(f.descricao) && !vazio(f.pasta);
+        if (f.temFim) {
+            Escrita_Copia e{f.fim};
             e.abre(4, size_t(f.codigo.size() + f.descricao.size() + f.pasta.size()));
             e.utf8(f.codigo);
             e.utf8(f.descricao);
@@ -609,8 +620,9 @@ const Ficha_Gravada &Textos_Ficha_Copia(const QString &ficha)
             e.nula();
             e.fecha();
         }
+        f.fimFeito = true;
     }
-    return s.textosFichaCopia;
+    return f;
 }
 
 // The last run's next row, found holding the issue and left as it is, goes
@@ -618,6 +630,8 @@ const Ficha_Gravada &Textos_Ficha_Copia(const QString &ficha)
 void Mantem_Linha_Copia()
 {
     Sessao &s = *sessao;
+    if (!s.novaValida)
+        return;
     const size_t k = s.proximaAnterior - s.inicioJanela;
     s.copiaNova.append(s.copia, s.inicioCopia[k], s.inicioCopia[k + 1] - s.inicioCopia[k]);
     s.inicioNova.push_back(s.copiaNova.size());
@@ -638,7 +652,7 @@ void Acrescenta_Linha_Copia(qint64 linha, const QString &codigo, int coLinha, bo
     const Ficha_Gravada &f = Textos_Ficha_Copia(ficha);
     const QString &loja = estabelecimento && !estabelecimento->isEmpty() ? *estabelecimento : QString();
     const QString &natureza = tipo ? *tipo : QString();
-    const size_t fim = s.temFimFichaCopia ? s.fimFichaCopia.size()
+    const size_t fim = f.temFim ? f.fim.size()
                                           : size_t(36 + f.codigo.size() + f.descricao.size() + f.pasta.size());
     Escrita_Copia e{s.copiaNova};
     e.abre(7, size_t(3 * (codigo.size() + loja.size() + natureza.size()) + s.sequencia.size() + texto.size()) + fim);
@@ -657,8 +671,8 @@ void Acrescenta_Linha_Copia(qint64 linha, const QString &codigo, int coLinha, bo
     e.texto(loja);
     e.utf8(texto);
     e.texto(natureza);
-    if (s.temFimFichaCopia) {
-        std::memcpy(e.d, s.fimFichaCopia.data(), fim);
+    if (f.temFim) {
+        std::memcpy(e.d, f.fim.data(), fim);
         e.d += fim;
     } else {
         e.utf8(f.codigo);
@@ -705,9 +719,9 @@ bool Ja_Registrada(const QString &codigo, int coLinha, bool temSequencia, std::o
         || !l.texto(tipo ? *tipo : QString()))
         return false;
     const Ficha_Gravada &f = Textos_Ficha_Copia(ficha);
-    if (s.temFimFichaCopia) {
+    if (f.temFim) {
         // The rest of the row in one comparison.
-        const std::string &fim = s.fimFichaCopia;
+        const std::string &fim = f.fim;
         if (size_t(l.fim - l.p) != fim.size() || std::memcmp(l.p, fim.data(), fim.size()) != 0)
             return false;
     } else if (!l.utf8(f.codigo) || !l.utf8(f.descricao) || !l.utf8(f.pasta) || !l.nula() || l.p != l.fim) {

@@ -149,7 +149,8 @@ void TableWatch::confirm()
 
 void TableWatch::keep()
 {
-    if (Sqlite::handle(banco) != conexao || state() != Unchanged || !Versoes_Conexao(conexao, versaoDados, versaoEsquema)) {
+    if (Sqlite::handle(banco) != conexao || state() != Unchanged
+        || !Versoes_Conexao(conexao, versaoDados, versaoEsquema)) {
         perdida = true;
         return;
     }

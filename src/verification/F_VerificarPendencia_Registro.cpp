@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace F_VerificarPendencia {
 
@@ -35,6 +36,65 @@ QByteArray Utf8(const QString &texto)
 {
     return texto.isNull() ? QByteArray() : texto.toUtf8();
 }
+
+// Bytes written in place one after another: room is made ahead, a few times
+// what is asked at once, and never filled first (a run writes megabytes).
+struct Bytes_Copia
+{
+    std::unique_ptr<char[]> dados;
+    size_t tamanho = 0;
+    size_t capacidade = 0;
+
+    Bytes_Copia() = default;
+    // A buffer taken leaves none behind.
+    Bytes_Copia(Bytes_Copia &&outra) noexcept { *this = std::move(outra); }
+    Bytes_Copia &operator=(Bytes_Copia &&outra) noexcept
+    {
+        dados = std::move(outra.dados);
+        tamanho = std::exchange(outra.tamanho, 0);
+        capacidade = std::exchange(outra.capacidade, 0);
+        return *this;
+    }
+
+    const char *data() const { return dados.get(); }
+    size_t size() const { return tamanho; }
+    void clear() { tamanho = 0; }
+    // Room for at least the bytes asked after those written.
+    char *reserva(size_t mais)
+    {
+        if (tamanho + mais > capacidade)
+            realoca(std::max(tamanho + mais, 2 * capacidade));
+        return dados.get() + tamanho;
+    }
+    void acrescenta(const char *bytes, size_t n)
+    {
+        if (n == 0)
+            return;
+        std::memcpy(reserva(n), bytes, n);
+        tamanho += n;
+    }
+    void acrescenta(char c)
+    {
+        *reserva(1) = c;
+        ++tamanho;
+    }
+    // No more room than what is written.
+    void encolhe()
+    {
+        if (capacidade > tamanho)
+            realoca(tamanho);
+    }
+
+private:
+    void realoca(size_t nova)
+    {
+        auto novos = std::make_unique_for_overwrite<char[]>(nova);
+        if (tamanho != 0)
+            std::memcpy(novos.get(), dados.get(), tamanho);
+        dados = std::move(novos);
+        capacidade = nova;
+    }
+};
 
 const QString Texto_Falta_Descricao = QStringLiteral("*** Falta descrição da mensagem.*** ");
 
@@ -79,7 +139,7 @@ struct Ficha_Gravada
     // text is empty.
     bool fimFeito = false;
     bool temFim = false;
-    std::string fim;
+    Bytes_Copia fim;
 };
 
 // The values of the issue recorded last. SQLite keeps a statement's values
@@ -134,7 +194,7 @@ struct Sessao
                                             "CO_ESTABELECIMENTO, No_Mensagem, In_Mensagem, Co_Ficha, No_Descricao, "
                                             "No_Pasta, Co_Chave FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
                                             "AND In_Modulo = 1 AND rowid BETWEEN ? AND ? ORDER BY rowid")};
-    std::string copia;
+    Bytes_Copia copia;
     std::vector<size_t> inicioCopia;
     size_t inicioJanela = 0;
     // Whether an issue was found in the window's rows. Issues shifted against
@@ -152,7 +212,7 @@ struct Sessao
     // to inicioNova[i + 1]): kept for the next run when the watch still holds
     // at the run's end.
     std::vector<qint64> linhasNovas;
-    std::string copiaNova;
+    Bytes_Copia copiaNova;
     std::vector<size_t> inicioNova{0};
     bool novaValida = true;
     // The marks Posicao_Registro handed out: the next of the last run's rows
@@ -189,7 +249,7 @@ struct Copia_Registro_Guardada
 {
     qint64 declaracao = 0;
     std::vector<qint64> linhas;
-    std::string copia;
+    Bytes_Copia copia;
     std::vector<size_t> inicio;
     std::unique_ptr<TableWatch> vigia;
 };
@@ -334,7 +394,7 @@ void Volta_Registro(size_t marca)
     if (feitas < s.linhasNovas.size()) {
         s.linhasNovas.resize(feitas);
         s.inicioNova.resize(feitas + 1);
-        s.copiaNova.resize(s.inicioNova.back());
+        s.copiaNova.tamanho = s.inicioNova.back();
     }
 }
 
@@ -398,46 +458,39 @@ bool Sequencia_Utf8(const QString &rotulo, int linhaMensagem, int linha)
 // A value of the last run's rows as the copy keeps it: a tag, then an
 // integer's eight bytes or a text's length (eight bytes) and UTF-8 bytes. Any
 // other value (a real, a blob) takes a tag no issue is written with.
-void Copia_Celula(std::string &copia, const PreparedStatement::Cell &celula)
+void Copia_Celula(Bytes_Copia &copia, const PreparedStatement::Cell &celula)
 {
     switch (celula.type) {
     case PreparedStatement::Cell::Integer:
-        copia.push_back('I');
-        copia.append(reinterpret_cast<const char *>(&celula.integer), sizeof celula.integer);
+        copia.acrescenta('I');
+        copia.acrescenta(reinterpret_cast<const char *>(&celula.integer), sizeof celula.integer);
         break;
     case PreparedStatement::Cell::Text: {
         const qint64 tamanho = celula.bytes.size();
-        copia.push_back('T');
-        copia.append(reinterpret_cast<const char *>(&tamanho), sizeof tamanho);
-        copia.append(celula.bytes.data(), size_t(tamanho));
+        copia.acrescenta('T');
+        copia.acrescenta(reinterpret_cast<const char *>(&tamanho), sizeof tamanho);
+        copia.acrescenta(celula.bytes.data(), size_t(tamanho));
         break;
     }
-    case PreparedStatement::Cell::Null: copia.push_back('N'); break;
-    default: copia.push_back('X'); break;
+    case PreparedStatement::Cell::Null: copia.acrescenta('N'); break;
+    default: copia.acrescenta('X'); break;
     }
 }
 
 // Writes a row's values into a copy as the recorder binds them: a null text
 // is NULL, and an empty one takes the tag no issue is found equal to (its
-// bound form depends on the buffer it is bound from). The copy is given room
-// first (abre) for at most the sizes told; fecha keeps what was written.
+// bound form depends on the buffer it is bound from). A row is written in
+// place: abre makes room for at most the sizes told, fecha keeps what was
+// written.
 struct Escrita_Copia
 {
-    std::string &copia;
+    Bytes_Copia &copia;
     char *d = nullptr;
 
     // Room for a row of the given count of values and of texts of at most
     // the given bytes.
-    void abre(size_t valores, size_t bytes)
-    {
-        const size_t inicio = copia.size();
-        const size_t maximo = inicio + 9 * valores + bytes;
-        if (copia.capacity() < maximo)
-            copia.reserve(std::max(maximo, 2 * copia.capacity()));
-        copia.resize(maximo);
-        d = copia.data() + inicio;
-    }
-    void fecha() { copia.resize(size_t(d - copia.data())); }
+    void abre(size_t valores, size_t bytes) { d = copia.reserva(9 * valores + bytes); }
+    void fecha() { copia.tamanho = size_t(d - copia.data()); }
 
     void nula() { *d++ = 'N'; }
     void vazia() { *d++ = 'X'; }
@@ -514,7 +567,7 @@ void Le_Janela_Anteriores()
     s.inicioJanela = inicio;
     size_t i = inicio;
     const auto ausente = [&s] {
-        s.copia.push_back('X');
+        s.copia.acrescenta('X');
         s.inicioCopia.push_back(s.copia.size());
     };
     qint64 linha = 0;
@@ -633,7 +686,12 @@ void Mantem_Linha_Copia()
     if (!s.novaValida)
         return;
     const size_t k = s.proximaAnterior - s.inicioJanela;
-    s.copiaNova.append(s.copia, s.inicioCopia[k], s.inicioCopia[k + 1] - s.inicioCopia[k]);
+    const size_t tamanho = s.inicioCopia[k + 1] - s.inicioCopia[k];
+    Escrita_Copia e{s.copiaNova};
+    e.abre(0, tamanho);
+    std::memcpy(e.d, s.copia.data() + s.inicioCopia[k], tamanho);
+    e.d += tamanho;
+    e.fecha();
     s.inicioNova.push_back(s.copiaNova.size());
     s.linhasNovas.push_back(s.linhasAnteriores[s.proximaAnterior]);
 }
@@ -721,7 +779,7 @@ bool Ja_Registrada(const QString &codigo, int coLinha, bool temSequencia, std::o
     const Ficha_Gravada &f = Textos_Ficha_Copia(ficha);
     if (f.temFim) {
         // The rest of the row in one comparison.
-        const std::string &fim = f.fim;
+        const Bytes_Copia &fim = f.fim;
         if (size_t(l.fim - l.p) != fim.size() || std::memcmp(l.p, fim.data(), fim.size()) != 0)
             return false;
     } else if (!l.utf8(f.codigo) || !l.utf8(f.descricao) || !l.utf8(f.pasta) || !l.nula() || l.p != l.fim) {
@@ -1028,6 +1086,7 @@ void Registro_Pendencias::Exclui_Restantes()
     // level rolled back to its savepoint can undo unseen.
     if (vigia && s.novaValida && TransactionScope::depth(Banco::db()) == 1 && Linhas_Da_Copia_Presentes(*vigia)) {
         vigia->keep();
+        s.copiaNova.encolhe();
         auto *guardada = new Copia_Registro_Guardada{s.declaracaoAnterior, std::move(s.linhasNovas),
                                                      std::move(s.copiaNova), std::move(s.inicioNova),
                                                      std::move(s.vigia)};

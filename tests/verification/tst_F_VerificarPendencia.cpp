@@ -129,7 +129,8 @@ class tst_F_VerificarPendencia : public QObject
     static QStringList Pendencias_Da_Declaracao(int declaracao)
     {
         QSqlQuery q(Banco::db());
-        q.prepare(QStringLiteral("SELECT * FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND In_Modulo = 1 ORDER BY rowid"));
+        q.prepare(QStringLiteral("SELECT * FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND In_Modulo = 1 "
+                                 "ORDER BY rowid"));
         q.addBindValue(declaracao);
         if (!q.exec())
             return {q.lastError().text()};
@@ -408,7 +409,8 @@ private slots:
         QFETCH(QString, entre);
         // A real path with a space in it.
         programa.reset();
-        programa = std::make_unique<ProgramaTemporario>(QDir::tempPath() + QStringLiteral("/verificação repetida-XXXXXX"));
+        programa =
+            std::make_unique<ProgramaTemporario>(QDir::tempPath() + QStringLiteral("/verificação repetida-XXXXXX"));
         QVERIFY(programa->abre());
         Abre_Declaracao();
         Prepara_Pendencias();

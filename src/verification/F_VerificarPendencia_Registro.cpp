@@ -7,6 +7,7 @@
 #include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "platform/MemoryAdvice.h"
 #include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
@@ -20,9 +21,11 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -38,10 +41,17 @@ QByteArray Utf8(const QString &texto)
 }
 
 // Bytes written in place one after another: room is made ahead, a few times
-// what is asked at once, and never filled first (a run writes megabytes).
+// what is asked at once, never filled first, and grown in place (a run writes
+// megabytes: realloc keeps the pages already touched, where a new block would
+// touch each of them again).
+struct Libera_Bytes_Copia
+{
+    void operator()(char *bytes) const { std::free(bytes); }
+};
+
 struct Bytes_Copia
 {
-    std::unique_ptr<char[]> dados;
+    std::unique_ptr<char, Libera_Bytes_Copia> dados;
     size_t tamanho = 0;
     size_t capacidade = 0;
 
@@ -78,6 +88,12 @@ struct Bytes_Copia
         *reserva(1) = c;
         ++tamanho;
     }
+    // Room for at least the bytes given in all, made at once.
+    void prepara(size_t total)
+    {
+        if (capacidade < total)
+            realoca(total);
+    }
     // No more room than what is written.
     void encolhe()
     {
@@ -88,12 +104,18 @@ struct Bytes_Copia
 private:
     void realoca(size_t nova)
     {
-        auto novos = std::make_unique_for_overwrite<char[]>(nova);
-        if (tamanho != 0)
-            std::memcpy(novos.get(), dados.get(), tamanho);
-        dados = std::move(novos);
-        capacidade = nova;
+        char *velhos = dados.release();
+        char *novos = static_cast<char *>(std::realloc(velhos, std::max<size_t>(nova, 1)));
+        if (!novos) {
+            dados.reset(velhos);
+            throw std::bad_alloc();
+        }
+        dados.reset(novos);
+        capacidade = std::max<size_t>(nova, 1);
+        if (capacidade >= Bytes_Paginas_Grandes)
+            adviseHugePages(novos, capacidade);
     }
+    static constexpr size_t Bytes_Paginas_Grandes = size_t(4) << 20;
 };
 
 const QString Texto_Falta_Descricao = QStringLiteral("*** Falta descrição da mensagem.*** ");
@@ -252,6 +274,8 @@ struct Copia_Registro_Guardada
     Bytes_Copia copia;
     std::vector<size_t> inicio;
     std::unique_ptr<TableWatch> vigia;
+    // The buffer of the copy before, whose pages the next run writes its own in.
+    Bytes_Copia reserva;
 };
 Copia_Registro_Guardada *copiaRegistroGuardada = nullptr;
 
@@ -540,6 +564,11 @@ struct Escrita_Copia
         d = t + n;
     }
 };
+
+// The room a run's copy starts with: a block this large is mapped on its
+// own, so that it grows and shrinks without being copied, and only the pages
+// written are ever touched.
+constexpr size_t Reserva_Copia = size_t(64) << 20;
 
 constexpr size_t Linhas_Janela_Menor = 64;
 constexpr size_t Linhas_Janela_Maior = 512;
@@ -979,7 +1008,6 @@ bool Registro_Pendencias::Reaproveita_Anteriores(int declaracao)
     s.copiaCompleta = false;
     s.retomaComparacao = 0;
     s.linhasNovas.clear();
-    s.copiaNova.clear();
     s.inicioNova.assign(1, 0);
     s.novaValida = true;
     s.marcas.clear();
@@ -987,6 +1015,10 @@ bool Registro_Pendencias::Reaproveita_Anteriores(int declaracao)
     // The rows the last run left, as it left them, while nothing else changed
     // the table since: none is read.
     Copia_Registro_Guardada *guardada = copiaRegistroGuardada;
+    if (guardada && guardada->reserva.capacidade > s.copiaNova.capacidade)
+        s.copiaNova = std::move(guardada->reserva);
+    s.copiaNova.clear();
+    s.copiaNova.prepara(Reserva_Copia);
     if (guardada && guardada->declaracao == declaracao && guardada->vigia && guardada->vigia->resume(Banco::db())) {
         s.linhasAnteriores = std::move(guardada->linhas);
         s.copia = std::move(guardada->copia);
@@ -1002,6 +1034,9 @@ bool Registro_Pendencias::Reaproveita_Anteriores(int declaracao)
         Descarta_Copia_Guardada();
         return true;
     }
+    if (guardada && guardada->copia.capacidade > s.copiaNova.capacidade)
+        s.copiaNova = std::move(guardada->copia);
+    s.copiaNova.clear();
     Descarta_Copia_Guardada();
     PreparedStatement q(Banco::db(), QStringLiteral("SELECT rowid FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
                                                     "AND In_Modulo = 1 ORDER BY rowid"));
@@ -1089,7 +1124,7 @@ void Registro_Pendencias::Exclui_Restantes()
         s.copiaNova.encolhe();
         auto *guardada = new Copia_Registro_Guardada{s.declaracaoAnterior, std::move(s.linhasNovas),
                                                      std::move(s.copiaNova), std::move(s.inicioNova),
-                                                     std::move(s.vigia)};
+                                                     std::move(s.vigia), std::move(s.copia)};
         Descarta_Copia_Guardada();
         copiaRegistroGuardada = guardada;
     }

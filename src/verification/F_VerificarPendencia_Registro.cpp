@@ -40,15 +40,15 @@ QByteArray Utf8(const QString &texto)
     return texto.isNull() ? QByteArray() : texto.toUtf8();
 }
 
-// Bytes written in place one after another: room is made ahead, a few times
-// what is asked at once, never filled first, and grown in place (a run writes
-// megabytes: realloc keeps the pages already touched, where a new block would
-// touch each of them again).
 struct Libera_Bytes_Copia
 {
     void operator()(char *bytes) const { std::free(bytes); }
 };
 
+// Bytes written in place one after another: room is made ahead, a few times
+// what is asked at once, never filled first, and grown in place (a run writes
+// megabytes: realloc keeps the pages already touched, where a new block would
+// touch each of them again).
 struct Bytes_Copia
 {
     std::unique_ptr<char, Libera_Bytes_Copia> dados;

@@ -2,6 +2,8 @@
 
 #include "PreparedStatement.h"
 
+#include <QHash>
+
 #include <sqlite3.h>
 
 namespace {
@@ -15,9 +17,37 @@ unsigned Versao_Dados(sqlite3 *conexao)
     return versao;
 }
 
+// The connection's data version, which only another connection's commit
+// changes (unlike the file's, which its own commits change too), and the
+// schema's version, which every change of the schema and VACUUM change.
+bool Versoes_Conexao(sqlite3 *conexao, long long &dados, long long &esquema)
+{
+    sqlite3_stmt *comando = nullptr;
+    if (sqlite3_prepare_v2(conexao, "SELECT data_version, schema_version FROM pragma_data_version, "
+                                    "pragma_schema_version", -1, &comando, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(comando);
+        return false;
+    }
+    const bool lida = sqlite3_step(comando) == SQLITE_ROW;
+    if (lida) {
+        dados = sqlite3_column_int64(comando, 0);
+        esquema = sqlite3_column_int64(comando, 1);
+    }
+    return sqlite3_finalize(comando) == SQLITE_OK && lida;
 }
 
-TableWatch::TableWatch(const QSqlDatabase &db, const QString &nome) : banco(db), tabela(nome.toUtf8())
+// The watch that holds each connection's hooks. Never destroyed: a watch
+// may end as the program exits.
+QHash<sqlite3 *, TableWatch *> &Donos_Ganchos()
+{
+    static auto *donos = new QHash<sqlite3 *, TableWatch *>;
+    return *donos;
+}
+
+}
+
+TableWatch::TableWatch(const QSqlDatabase &db, const QString &nome)
+    : banco(db), nomeConexao(db.connectionName()), tabela(nome.toUtf8())
 {
     conexao = Sqlite::handle(banco);
     const int transacao = conexao ? sqlite3_txn_state(conexao, "main") : SQLITE_TXN_NONE;
@@ -26,6 +56,12 @@ TableWatch::TableWatch(const QSqlDatabase &db, const QString &nome) : banco(db),
     escrita = transacao == SQLITE_TXN_WRITE;
     versao = Versao_Dados(conexao);
     esperadas = sqlite3_total_changes64(conexao);
+    TableWatch *&dono = Donos_Ganchos()[conexao];
+    if (dono) {
+        dono->perdida = true;
+        dono->ganchos = false;
+    }
+    dono = this;
     sqlite3_update_hook(conexao, &TableWatch::aoMudar, this);
     sqlite3_rollback_hook(conexao, &TableWatch::aoDesfazer, this);
     sqlite3_commit_hook(conexao, &TableWatch::aoConfirmar, this);
@@ -35,8 +71,13 @@ TableWatch::TableWatch(const QSqlDatabase &db, const QString &nome) : banco(db),
 
 TableWatch::~TableWatch()
 {
+    if (!ganchos)
+        return;
+    Donos_Ganchos().remove(conexao);
+    if (guardada)
+        banco = QSqlDatabase::database(nomeConexao, false);
     // A connection closed meanwhile may be gone: its hooks went with it.
-    if (!ganchos || Sqlite::handle(banco) != conexao)
+    if (Sqlite::handle(banco) != conexao)
         return;
     sqlite3_update_hook(conexao, nullptr, nullptr);
     sqlite3_rollback_hook(conexao, nullptr, nullptr);
@@ -46,7 +87,8 @@ TableWatch::~TableWatch()
 void TableWatch::aoMudar(void *watch, int, const char *, const char *tabela, long long)
 {
     auto *w = static_cast<TableWatch *>(watch);
-    if (!w->propria && sqlite3_stricmp(tabela, w->tabela.constData()) == 0)
+    // Called for every row the connection changes, while the watch is kept too.
+    if (!w->perdida && !w->propria && sqlite3_stricmp(tabela, w->tabela.constData()) == 0)
         w->perdida = true;
 }
 
@@ -57,7 +99,9 @@ void TableWatch::aoDesfazer(void *watch)
 
 int TableWatch::aoConfirmar(void *watch)
 {
-    static_cast<TableWatch *>(watch)->perdida = true;
+    auto *w = static_cast<TableWatch *>(watch);
+    if (!w->guardada)
+        w->perdida = true;
     return 0;
 }
 
@@ -65,13 +109,12 @@ TableWatch::State TableWatch::state()
 {
     if (perdida)
         return Changed;
-    if (Sqlite::handle(banco) != conexao) {
-        perdida = true;
-        return Changed;
-    }
-    // A transaction that only read may have ended unseen, and another begun
-    // after another connection's change; a write transaction's end is seen
-    // by the hooks.
+    // The driver is not asked for the connection here (most of the cost):
+    // the owner's statements hold it open inside the transaction (closing it
+    // under them leaves it open), and it is compared when the watch begins,
+    // is kept and is taken up again. A transaction that only read may have
+    // ended unseen, and another begun after another connection's change; a
+    // write transaction's end is seen by the hooks.
     if (!escrita) {
         const int transacao = sqlite3_txn_state(conexao, "main");
         if (transacao == SQLITE_TXN_NONE || Versao_Dados(conexao) != versao) {
@@ -85,7 +128,9 @@ TableWatch::State TableWatch::state()
 
 void TableWatch::beginOwn()
 {
-    conhecidasAntes = state() == Unchanged;
+    // Whether the connection lost or changed is asked by the next state():
+    // here only whether the changes counted so far were all known.
+    conhecidasAntes = !perdida && sqlite3_total_changes64(conexao) == esperadas;
     propria = true;
 }
 
@@ -100,4 +145,41 @@ void TableWatch::confirm()
 {
     if (state() == Unknown)
         esperadas = sqlite3_total_changes64(conexao);
+}
+
+void TableWatch::keep()
+{
+    if (Sqlite::handle(banco) != conexao || state() != Unchanged
+        || !Versoes_Conexao(conexao, versaoDados, versaoEsquema)) {
+        perdida = true;
+        return;
+    }
+    guardada = true;
+    banco = QSqlDatabase();
+}
+
+bool TableWatch::resume(const QSqlDatabase &db)
+{
+    if (perdida || !guardada)
+        return false;
+    guardada = false;
+    banco = db;
+    perdida = true;
+    // A connection opened where a closed one was holds none of its hooks.
+    if (Sqlite::handle(banco) != conexao || db.connectionName() != nomeConexao
+        || sqlite3_commit_hook(conexao, &TableWatch::aoConfirmar, this) != this)
+        return false;
+    // Read first: inside a transaction that has read nothing yet, the read
+    // begins it, and no other connection's change shows after it.
+    long long dados = 0, esquema = 0;
+    const bool lidas = Versoes_Conexao(conexao, dados, esquema);
+    const int transacao = sqlite3_txn_state(conexao, "main");
+    if (!lidas || transacao == SQLITE_TXN_NONE || dados != versaoDados || esquema != versaoEsquema)
+        return false;
+    escrita = transacao == SQLITE_TXN_WRITE;
+    versao = Versao_Dados(conexao);
+    // Unknown until the owner finds one of its rows still there.
+    esperadas = -1;
+    perdida = false;
+    return true;
 }

@@ -15,13 +15,25 @@ struct sqlite3;
 // inside one, no other connection's change can show). It is lost for good
 // once the table's rows are inserted, updated or deleted by a statement not
 // run as the owner's, the transaction is rolled back whole, a transaction that
-// wrote ends, the connection is found outside a transaction or seeing another
-// connection's change, or it is closed or another one opened. (A transaction
-// that only read may end and another begin unseen: nothing changed meanwhile
-// unless another connection's change shows.) A level rolled back to its savepoint puts the table back as it was
-// when the level began, which the owner accounts for. One watch at a time: it
-// holds the connection's update, commit and rollback hooks while it lives
-// (nothing else in the program sets them).
+// wrote ends, or the connection is found outside a transaction or seeing
+// another connection's change. (A transaction that only read may end and
+// another begin unseen: nothing changed meanwhile unless another connection's
+// change shows.) The owner's statements hold the connection open while it
+// writes through them; it is compared with the database's when the watch
+// begins, is kept and is taken up again. A level rolled back to its savepoint
+// puts the table back as it was when the level began, which the owner
+// accounts for.
+//
+// A watch may be kept past the end of its transaction (keep(), then resume()
+// inside a later one), for an owner that keeps its copy from one transaction
+// to the next. Kept, it is lost by any change of the table's rows by a
+// statement, any rollback, another connection's commit, a change of the
+// schema (VACUUM renumbers rows), the connection closed or another one opened.
+//
+// One watch at a time on a connection: it holds the connection's update,
+// commit and rollback hooks while it lives (nothing else in the program sets
+// them). A watch begun on a connection takes them from the one that held
+// them, which is then lost.
 class TableWatch
 {
 public:
@@ -45,10 +57,22 @@ public:
     // being changed by another.
     void beginOwn();
     void endOwn();
-    // The owner found a row the table held when the watch began still there.
+    // The owner found a row still there that the table held since before the
+    // state became Unknown: no delete of all rows happened since.
     void confirm();
     // The owner knows the table changed under it.
     void lose() { perdida = true; }
+
+    // Keeps the watch on after its transaction ends, the table as the
+    // transaction leaves it once committed. Only for a watch Unchanged at the
+    // outermost level of its transaction: a level rolled back to its
+    // savepoint tells no hook. The watch holds no QSqlDatabase meanwhile.
+    void keep();
+    // Takes a kept watch up again inside the connection's transaction, the
+    // state Unknown until the owner confirms (a delete of all of the table's
+    // rows at once tells nothing). False, and the watch lost for good, when
+    // the table may have changed since keep().
+    bool resume(const QSqlDatabase &db);
 
 private:
     static void aoMudar(void *watch, int operacao, const char *banco, const char *tabela, long long linha);
@@ -56,6 +80,7 @@ private:
     static int aoConfirmar(void *watch);
 
     QSqlDatabase banco;
+    QString nomeConexao;
     QByteArray tabela;
     sqlite3 *conexao = nullptr;
     bool perdida = true;
@@ -66,6 +91,12 @@ private:
     bool escrita = false;
     // Whether the changes counted before the owner's statement were all known.
     bool conhecidasAntes = false;
+    // Kept past its transaction: a commit is then no change.
+    bool guardada = false;
     unsigned versao = 0;
     long long esperadas = 0;
+    // The connection's data version (changed by other connections' commits
+    // only) and schema version when kept.
+    long long versaoDados = 0;
+    long long versaoEsquema = 0;
 };

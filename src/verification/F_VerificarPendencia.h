@@ -85,9 +85,12 @@ public:
     // as it is when it holds the issue already, while nothing else could have
     // changed the table), and go into new rows once those run out: rewriting a
     // row costs SQLite a fraction of deleting one and inserting another, and a
-    // run mostly finds the issues of the last one again. Read in row order, the issues come in the order
-    // recorded, as new rows give them. False, with nothing done, when this
-    // recorder is not the open one. A database failure raises RuntimeError::Raised.
+    // run mostly finds the issues of the last one again. Read in row order, the
+    // issues come in the order recorded, as new rows give them. The rows a run
+    // leaves are kept in memory for the declaration's next run, which then
+    // reads none while nothing but the recorder changed the table since. False,
+    // with nothing done, when this recorder is not the open one. A database
+    // failure raises RuntimeError::Raised.
     bool Reaproveita_Anteriores(int declaracao);
     // Deletes the last run's rows that no issue took.
     void Exclui_Restantes();
@@ -96,11 +99,12 @@ private:
     bool dono = false;
 };
 
-// Where the open recorder stands in the last run's rows. A level of the
-// transaction that is rolled back after issues were recorded in it has put
-// the rows it rewrote back as they were: the level's caller puts the recorder
-// back where it stood when the level began, so that those rows are taken again
-// or deleted with the rest. No recorder open: 0, and nothing to put back.
+// A mark of where the open recorder stands in the last run's rows and in the
+// rows of this run. A level of the transaction that is rolled back after issues
+// were recorded in it has put the rows it rewrote or added back as they were:
+// the level's caller puts the recorder back where it stood when the level
+// began, so that those rows are taken again or deleted with the rest. No
+// recorder open: 0, and nothing to put back.
 size_t Posicao_Registro();
 void Volta_Registro(size_t posicao);
 

@@ -7,10 +7,12 @@
 #include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "platform/MemoryAdvice.h"
 #include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 #include "platform/TableWatch.h"
+#include "platform/TransactionScope.h"
 #include "verification/LimLegal.h"
 
 #include <QHash>
@@ -19,10 +21,14 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace F_VerificarPendencia {
 
@@ -33,6 +39,84 @@ QByteArray Utf8(const QString &texto)
 {
     return texto.isNull() ? QByteArray() : texto.toUtf8();
 }
+
+struct Libera_Bytes_Copia
+{
+    void operator()(char *bytes) const { std::free(bytes); }
+};
+
+// Bytes written in place one after another: room is made ahead, a few times
+// what is asked at once, never filled first, and grown in place (a run writes
+// megabytes: realloc keeps the pages already touched, where a new block would
+// touch each of them again).
+struct Bytes_Copia
+{
+    std::unique_ptr<char, Libera_Bytes_Copia> dados;
+    size_t tamanho = 0;
+    size_t capacidade = 0;
+
+    Bytes_Copia() = default;
+    // A buffer taken leaves none behind.
+    Bytes_Copia(Bytes_Copia &&outra) noexcept { *this = std::move(outra); }
+    Bytes_Copia &operator=(Bytes_Copia &&outra) noexcept
+    {
+        dados = std::move(outra.dados);
+        tamanho = std::exchange(outra.tamanho, 0);
+        capacidade = std::exchange(outra.capacidade, 0);
+        return *this;
+    }
+
+    const char *data() const { return dados.get(); }
+    size_t size() const { return tamanho; }
+    void clear() { tamanho = 0; }
+    // Room for at least the bytes asked after those written.
+    char *reserva(size_t mais)
+    {
+        if (tamanho + mais > capacidade)
+            realoca(std::max(tamanho + mais, 2 * capacidade));
+        return dados.get() + tamanho;
+    }
+    void acrescenta(const char *bytes, size_t n)
+    {
+        if (n == 0)
+            return;
+        std::memcpy(reserva(n), bytes, n);
+        tamanho += n;
+    }
+    void acrescenta(char c)
+    {
+        *reserva(1) = c;
+        ++tamanho;
+    }
+    // Room for at least the bytes given in all, made at once.
+    void prepara(size_t total)
+    {
+        if (capacidade < total)
+            realoca(total);
+    }
+    // No more room than what is written.
+    void encolhe()
+    {
+        if (capacidade > tamanho)
+            realoca(tamanho);
+    }
+
+private:
+    void realoca(size_t nova)
+    {
+        char *velhos = dados.release();
+        char *novos = static_cast<char *>(std::realloc(velhos, std::max<size_t>(nova, 1)));
+        if (!novos) {
+            dados.reset(velhos);
+            throw std::bad_alloc();
+        }
+        dados.reset(novos);
+        capacidade = std::max<size_t>(nova, 1);
+        if (capacidade >= Bytes_Paginas_Grandes)
+            adviseHugePages(novos, capacidade);
+    }
+    static constexpr size_t Bytes_Paginas_Grandes = size_t(4) << 20;
+};
 
 const QString Texto_Falta_Descricao = QStringLiteral("*** Falta descrição da mensagem.*** ");
 
@@ -72,6 +156,12 @@ struct Ficha_Gravada
     QByteArray codigo;
     QByteArray descricao;
     QByteArray pasta;
+    // The end of a row of its issues as the copies of the rows have it (the
+    // three texts and the key's NULL), made when first asked; none when a
+    // text is empty.
+    bool fimFeito = false;
+    bool temFim = false;
+    Bytes_Copia fim;
 };
 
 // The values of the issue recorded last. SQLite keeps a statement's values
@@ -126,7 +216,7 @@ struct Sessao
                                             "CO_ESTABELECIMENTO, No_Mensagem, In_Mensagem, Co_Ficha, No_Descricao, "
                                             "No_Pasta, Co_Chave FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
                                             "AND In_Modulo = 1 AND rowid BETWEEN ? AND ? ORDER BY rowid")};
-    std::string copia;
+    Bytes_Copia copia;
     std::vector<size_t> inicioCopia;
     size_t inicioJanela = 0;
     // Whether an issue was found in the window's rows. Issues shifted against
@@ -137,9 +227,24 @@ struct Sessao
     // Rows read at a time: more while issues are found in them.
     size_t linhasJanela = 0;
     qint64 maiorAnterior = 0;
-    // The texts of the sheet compared last.
+    // The copy holds every row of the last run, kept from its end: no window is read.
+    bool copiaCompleta = false;
+    // The declaration's rows as this run leaves them, each as it is left,
+    // rewritten or added, in the copy's form (the row at i from inicioNova[i]
+    // to inicioNova[i + 1]): kept for the next run when the watch still holds
+    // at the run's end.
+    std::vector<qint64> linhasNovas;
+    Bytes_Copia copiaNova;
+    std::vector<size_t> inicioNova{0};
+    bool novaValida = true;
+    // The marks Posicao_Registro handed out: the next of the last run's rows
+    // and the count of this run's rows, each when the mark was taken.
+    std::vector<std::pair<size_t, size_t>> marcas;
+    // The texts of the sheet compared last, and the end of a row of its
+    // issues as the copy has it (its three texts and the key's NULL), when
+    // none of the texts is empty.
     QString fichaCopia;
-    Ficha_Gravada textosFichaCopia;
+    Ficha_Gravada *textosFichaCopia = nullptr;
     // The issue's position text in UTF-8, built for each issue; the caller's
     // label it starts with, converted once while it repeats.
     QByteArray sequencia;
@@ -148,7 +253,8 @@ struct Sessao
     // The issue's text in UTF-8, when it is built for the issue.
     QByteArray texto;
     QHash<QString, Mensagem> mensagens;
-    QHash<QString, Ficha_Gravada> fichas;
+    // Node-based: the sheet compared last is kept by its address.
+    std::unordered_map<QString, Ficha_Gravada> fichas;
     QSet<QString> parametrosInformados;
     QSet<int> tabelasInformadas;
     Ligados ligados;
@@ -156,6 +262,28 @@ struct Sessao
     std::unique_ptr<TableWatch> vigia;
 };
 std::unique_ptr<Sessao> sessao;
+
+// The rows the last run left for its declaration, in the copy's form, kept
+// for the next run while the watch says nothing but the recorder changed the
+// table since: that run then reads no row. Only the declaration verified last.
+// Never freed at exit: it holds hooks on a connection that is gone by then.
+struct Copia_Registro_Guardada
+{
+    qint64 declaracao = 0;
+    std::vector<qint64> linhas;
+    Bytes_Copia copia;
+    std::vector<size_t> inicio;
+    std::unique_ptr<TableWatch> vigia;
+    // The buffer of the copy before, whose pages the next run writes its own in.
+    Bytes_Copia reserva;
+};
+Copia_Registro_Guardada *copiaRegistroGuardada = nullptr;
+
+void Descarta_Copia_Guardada()
+{
+    delete copiaRegistroGuardada;
+    copiaRegistroGuardada = nullptr;
+}
 
 [[noreturn]] void Levanta_Sql(const QSqlError &erro)
 {
@@ -195,16 +323,20 @@ const Mensagem &Le_Mensagem(const QString &codigo)
     return *sessao->mensagens.insert(codigo, m);
 }
 
-const Ficha_Gravada &Le_Ficha(const QString &ficha)
+Ficha_Gravada &Le_Ficha(const QString &ficha)
 {
-    const auto achada = sessao->fichas.constFind(ficha);
-    if (achada != sessao->fichas.cend())
-        return *achada;
+    const auto achada = sessao->fichas.find(ficha);
+    if (achada != sessao->fichas.end())
+        return achada->second;
     // A code the dictionary lacks takes its first sheet, and is reported there once.
     const Ficha_Pendencia f{Geral::Obtem_Atributo_Ficha(ficha, 0).toString().left(3),
                             Geral::Obtem_Atributo_Ficha(ficha, 2).toString(),
                             Geral::Obtem_Atributo_Ficha(ficha, 4).toString()};
-    return *sessao->fichas.insert(ficha, Ficha_Gravada{Utf8(f.codigo), Utf8(f.descricao), Utf8(f.pasta)});
+    Ficha_Gravada gravada;
+    gravada.codigo = Utf8(f.codigo);
+    gravada.descricao = Utf8(f.descricao);
+    gravada.pasta = Utf8(f.pasta);
+    return sessao->fichas.emplace(ficha, std::move(gravada)).first->second;
 }
 
 // A flag position the program has no place for is broken delivered data: it
@@ -263,16 +395,30 @@ void Registro_Pendencias::Fecha()
 
 size_t Posicao_Registro()
 {
-    return sessao ? sessao->proximaAnterior : 0;
+    if (!sessao)
+        return 0;
+    sessao->marcas.emplace_back(sessao->proximaAnterior, sessao->linhasNovas.size());
+    return sessao->marcas.size();
 }
 
-void Volta_Registro(size_t posicao)
+void Volta_Registro(size_t marca)
 {
-    if (sessao && posicao < sessao->proximaAnterior) {
-        sessao->proximaAnterior = posicao;
+    if (!sessao || marca == 0 || marca > sessao->marcas.size())
+        return;
+    Sessao &s = *sessao;
+    const auto [posicao, feitas] = s.marcas[marca - 1];
+    if (posicao < s.proximaAnterior) {
+        s.proximaAnterior = posicao;
         // The rows taken since hold what was recorded, or what the rollback put back: read again.
-        sessao->inicioCopia.clear();
-        sessao->retomaComparacao = 0;
+        s.inicioCopia.clear();
+        s.copiaCompleta = false;
+        s.retomaComparacao = 0;
+    }
+    // The rows the level rewrote or added are as they were before it.
+    if (feitas < s.linhasNovas.size()) {
+        s.linhasNovas.resize(feitas);
+        s.inicioNova.resize(feitas + 1);
+        s.copiaNova.tamanho = s.inicioNova.back();
     }
 }
 
@@ -336,24 +482,93 @@ bool Sequencia_Utf8(const QString &rotulo, int linhaMensagem, int linha)
 // A value of the last run's rows as the copy keeps it: a tag, then an
 // integer's eight bytes or a text's length (eight bytes) and UTF-8 bytes. Any
 // other value (a real, a blob) takes a tag no issue is written with.
-void Copia_Celula(std::string &copia, const PreparedStatement::Cell &celula)
+void Copia_Celula(Bytes_Copia &copia, const PreparedStatement::Cell &celula)
 {
     switch (celula.type) {
     case PreparedStatement::Cell::Integer:
-        copia.push_back('I');
-        copia.append(reinterpret_cast<const char *>(&celula.integer), sizeof celula.integer);
+        copia.acrescenta('I');
+        copia.acrescenta(reinterpret_cast<const char *>(&celula.integer), sizeof celula.integer);
         break;
     case PreparedStatement::Cell::Text: {
         const qint64 tamanho = celula.bytes.size();
-        copia.push_back('T');
-        copia.append(reinterpret_cast<const char *>(&tamanho), sizeof tamanho);
-        copia.append(celula.bytes.data(), size_t(tamanho));
+        copia.acrescenta('T');
+        copia.acrescenta(reinterpret_cast<const char *>(&tamanho), sizeof tamanho);
+        copia.acrescenta(celula.bytes.data(), size_t(tamanho));
         break;
     }
-    case PreparedStatement::Cell::Null: copia.push_back('N'); break;
-    default: copia.push_back('X'); break;
+    case PreparedStatement::Cell::Null: copia.acrescenta('N'); break;
+    default: copia.acrescenta('X'); break;
     }
 }
+
+// Writes a row's values into a copy as the recorder binds them: a null text
+// is NULL, and an empty one takes the tag no issue is found equal to (its
+// bound form depends on the buffer it is bound from). A row is written in
+// place: abre makes room for at most the sizes told, fecha keeps what was
+// written.
+struct Escrita_Copia
+{
+    Bytes_Copia &copia;
+    char *d = nullptr;
+
+    // Room for a row of the given count of values and of texts of at most
+    // the given bytes.
+    void abre(size_t valores, size_t bytes) { d = copia.reserva(9 * valores + bytes); }
+    void fecha() { copia.tamanho = size_t(d - copia.data()); }
+
+    void nula() { *d++ = 'N'; }
+    void vazia() { *d++ = 'X'; }
+    void inteiro(qint64 valor)
+    {
+        *d++ = 'I';
+        std::memcpy(d, &valor, sizeof valor);
+        d += sizeof valor;
+    }
+    void bytes(const char *texto, qint64 tamanho)
+    {
+        *d++ = 'T';
+        std::memcpy(d, &tamanho, sizeof tamanho);
+        std::memcpy(d + sizeof tamanho, texto, size_t(tamanho));
+        d += sizeof tamanho + size_t(tamanho);
+    }
+    void utf8(const QByteArray &valor)
+    {
+        if (valor.isNull())
+            nula();
+        else if (valor.isEmpty())
+            vazia();
+        else
+            bytes(valor.constData(), valor.size());
+    }
+    // A text bound from a QString (room for three bytes a character).
+    void texto(const QString &valor)
+    {
+        if (valor.isNull())
+            return nula();
+        if (valor.isEmpty())
+            return vazia();
+        // Written as ASCII, and written again converted at the first other character.
+        const qsizetype n = valor.size();
+        const char16_t *c = reinterpret_cast<const char16_t *>(valor.constData());
+        char *t = d + 1 + sizeof(qint64);
+        for (qsizetype i = 0; i < n; ++i) {
+            if (c[i] >= 0x80) {
+                const QByteArray convertido = valor.toUtf8();
+                return bytes(convertido.constData(), convertido.size());
+            }
+            t[i] = char(c[i]);
+        }
+        *d = 'T';
+        const qint64 tamanho = n;
+        std::memcpy(d + 1, &tamanho, sizeof tamanho);
+        d = t + n;
+    }
+};
+
+// The room a run's copy starts with: a block this large is mapped on its
+// own, so that it grows and shrinks without being copied, and only the pages
+// written are ever touched.
+constexpr size_t Reserva_Copia = size_t(64) << 20;
 
 constexpr size_t Linhas_Janela_Menor = 64;
 constexpr size_t Linhas_Janela_Maior = 512;
@@ -381,7 +596,7 @@ void Le_Janela_Anteriores()
     s.inicioJanela = inicio;
     size_t i = inicio;
     const auto ausente = [&s] {
-        s.copia.push_back('X');
+        s.copia.acrescenta('X');
         s.inicioCopia.push_back(s.copia.size());
     };
     qint64 linha = 0;
@@ -442,7 +657,8 @@ struct Registro_Anterior
         if (valor.isNull())
             return nula();
         QByteArrayView bytes;
-        return !valor.isEmpty() && texto(bytes) && bytes == QByteArrayView(valor);
+        return !valor.isEmpty() && texto(bytes) && bytes.size() == valor.size()
+               && std::memcmp(bytes.data(), valor.constData(), size_t(bytes.size())) == 0;
     }
     // A text bound from a QString, a null one as NULL: compared without
     // converting it where it is ASCII (a text with other characters is
@@ -464,6 +680,98 @@ struct Registro_Anterior
     }
 };
 
+// The texts of the sheet as its issues store them, for the copies: the
+// sheet compared last kept at hand.
+const Ficha_Gravada &Textos_Ficha_Copia(const QString &ficha)
+{
+    Sessao &s = *sessao;
+    if (!s.textosFichaCopia || ficha != s.fichaCopia || ficha.isNull() != s.fichaCopia.isNull()) {
+        s.textosFichaCopia = &Le_Ficha(ficha);
+        s.fichaCopia = ficha;
+    }
+    Ficha_Gravada &f = *s.textosFichaCopia;
+    if (!f.fimFeito) {
+        const auto vazio = [](const QByteArray &texto) { return texto.isEmpty() && !texto.isNull(); };
+        f.temFim = !vazio(f.codigo) && !vazio(f.descricao) && !vazio(f.pasta);
+        if (f.temFim) {
+            Escrita_Copia e{f.fim};
+            e.abre(4, size_t(f.codigo.size() + f.descricao.size() + f.pasta.size()));
+            e.utf8(f.codigo);
+            e.utf8(f.descricao);
+            e.utf8(f.pasta);
+            e.nula();
+            e.fecha();
+        }
+        f.fimFeito = true;
+    }
+    return f;
+}
+
+// The last run's next row, found holding the issue and left as it is, goes
+// into this run's copy as the last run's copy has it.
+void Mantem_Linha_Copia()
+{
+    Sessao &s = *sessao;
+    if (!s.novaValida)
+        return;
+    const size_t k = s.proximaAnterior - s.inicioJanela;
+    const size_t tamanho = s.inicioCopia[k + 1] - s.inicioCopia[k];
+    Escrita_Copia e{s.copiaNova};
+    e.abre(0, tamanho);
+    std::memcpy(e.d, s.copia.data() + s.inicioCopia[k], tamanho);
+    e.d += tamanho;
+    e.fecha();
+    s.inicioNova.push_back(s.copiaNova.size());
+    s.linhasNovas.push_back(s.linhasAnteriores[s.proximaAnterior]);
+}
+
+// A row the issue was written into goes into this run's copy with the values
+// bound. Row ids come in ascending order, or the copy is not kept.
+void Acrescenta_Linha_Copia(qint64 linha, const QString &codigo, int coLinha, bool temSequencia,
+                            std::optional<int> coluna, const std::optional<QString> &estabelecimento,
+                            const QByteArray &texto, const std::optional<QString> &tipo, const QString &ficha)
+{
+    Sessao &s = *sessao;
+    if (!s.linhasNovas.empty() && linha <= s.linhasNovas.back())
+        s.novaValida = false;
+    if (!s.novaValida)
+        return;
+    const Ficha_Gravada &f = Textos_Ficha_Copia(ficha);
+    const QString &loja = estabelecimento && !estabelecimento->isEmpty() ? *estabelecimento : QString();
+    const QString &natureza = tipo ? *tipo : QString();
+    const size_t fim = f.temFim ? f.fim.size()
+                                          : size_t(36 + f.codigo.size() + f.descricao.size() + f.pasta.size());
+    Escrita_Copia e{s.copiaNova};
+    e.abre(7, size_t(3 * (codigo.size() + loja.size() + natureza.size()) + s.sequencia.size() + texto.size()) + fim);
+    e.texto(codigo);
+    e.inteiro(coLinha);
+    if (!temSequencia)
+        e.nula();
+    else if (s.sequencia.isEmpty())
+        e.vazia();
+    else
+        e.bytes(s.sequencia.constData(), s.sequencia.size());
+    if (coluna)
+        e.inteiro(*coluna);
+    else
+        e.nula();
+    e.texto(loja);
+    e.utf8(texto);
+    e.texto(natureza);
+    if (f.temFim) {
+        std::memcpy(e.d, f.fim.data(), fim);
+        e.d += fim;
+    } else {
+        e.utf8(f.codigo);
+        e.utf8(f.descricao);
+        e.utf8(f.pasta);
+        e.nula();
+    }
+    e.fecha();
+    s.inicioNova.push_back(s.copiaNova.size());
+    s.linhasNovas.push_back(linha);
+}
+
 // Whether the last run's next row already holds the issue, by its copy,
 // while nothing but the recorder could have changed the table: the row is
 // then left as it is, which is what rewriting it would leave.
@@ -477,16 +785,18 @@ bool Ja_Registrada(const QString &codigo, int coLinha, bool temSequencia, std::o
     // In the order of the copy's columns; a position text is bound empty
     // when its bytes are.
     const size_t p = s.proximaAnterior;
-    if (p < s.retomaComparacao)
-        return false;
-    if (s.inicioCopia.empty() || p < s.inicioJanela || p - s.inicioJanela + 1 >= s.inicioCopia.size()) {
-        if (!s.inicioCopia.empty() && !s.janelaAcertou && p == s.inicioJanela + s.inicioCopia.size() - 1) {
-            s.inicioCopia.clear();
-            s.retomaComparacao = p + Linhas_Sem_Comparar;
+    if (!s.copiaCompleta) {
+        if (p < s.retomaComparacao)
             return false;
+        if (s.inicioCopia.empty() || p < s.inicioJanela || p - s.inicioJanela + 1 >= s.inicioCopia.size()) {
+            if (!s.inicioCopia.empty() && !s.janelaAcertou && p == s.inicioJanela + s.inicioCopia.size() - 1) {
+                s.inicioCopia.clear();
+                s.retomaComparacao = p + Linhas_Sem_Comparar;
+                return false;
+            }
+            Le_Janela_Anteriores();
+            s.janelaAcertou = false;
         }
-        Le_Janela_Anteriores();
-        s.janelaAcertou = false;
     }
     const size_t k = p - s.inicioJanela;
     Registro_Anterior l{s.copia.data() + s.inicioCopia[k], s.copia.data() + s.inicioCopia[k + 1]};
@@ -495,13 +805,15 @@ bool Ja_Registrada(const QString &codigo, int coLinha, bool temSequencia, std::o
         || !l.texto(estabelecimento && !estabelecimento->isEmpty() ? *estabelecimento : QString()) || !l.utf8(texto)
         || !l.texto(tipo ? *tipo : QString()))
         return false;
-    if (ficha != s.fichaCopia || ficha.isNull() != s.fichaCopia.isNull()) {
-        s.textosFichaCopia = Le_Ficha(ficha);
-        s.fichaCopia = ficha;
-    }
-    const Ficha_Gravada &f = s.textosFichaCopia;
-    if (!l.utf8(f.codigo) || !l.utf8(f.descricao) || !l.utf8(f.pasta) || !l.nula() || l.p != l.fim)
+    const Ficha_Gravada &f = Textos_Ficha_Copia(ficha);
+    if (f.temFim) {
+        // The rest of the row in one comparison.
+        const Bytes_Copia &fim = f.fim;
+        if (size_t(l.fim - l.p) != fim.size() || std::memcmp(l.p, fim.data(), fim.size()) != 0)
+            return false;
+    } else if (!l.utf8(f.codigo) || !l.utf8(f.descricao) || !l.utf8(f.pasta) || !l.nula() || l.p != l.fim) {
         return false;
+    }
     s.janelaAcertou = true;
     switch (s.vigia->state()) {
     case TableWatch::Unchanged:
@@ -517,11 +829,12 @@ bool Ja_Registrada(const QString &codigo, int coLinha, bool temSequencia, std::o
 }
 
 // Binds an issue's values in place and runs the insertion, or the rewriting
-// of the last run's next row; false when that row is no longer there.
+// of the last run's next row; false when that row is no longer there. The
+// row written is given.
 bool Grava_Pendencia(bool reescreve, qint64 declaracao, const QString &codigo, int coLinha,
                      bool temSequencia, std::optional<int> coluna,
                      const std::optional<QString> &estabelecimento, const QByteArray &texto,
-                     const std::optional<QString> &tipo, const QString &ficha)
+                     const std::optional<QString> &tipo, const QString &ficha, qint64 &linhaGravada)
 {
     // Bound in place: a run may record tens of thousands of issues. The line
     // is bound first, always: it makes the statement ready for this run.
@@ -593,12 +906,14 @@ bool Grava_Pendencia(bool reescreve, qint64 declaracao, const QString &codigo, i
         Levanta_Sql(q.lastError());
     }
     if (!reescreve) {
+        linhaGravada = q.lastInsertId();
         // A new row below the last run's last one: some of them were deleted
         // unseen, and the row ids taken again.
-        if (vigia && q.lastInsertId() <= sessao->maiorAnterior)
+        if (vigia && linhaGravada <= sessao->maiorAnterior)
             vigia->lose();
         return true;
     }
+    linhaGravada = sessao->linhasAnteriores[sessao->proximaAnterior];
     ++sessao->proximaAnterior;
     const bool achada = q.numRowsAffected() == 1;
     if (vigia) {
@@ -664,15 +979,21 @@ void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, co
     const qint64 declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
     Sessao &s = *sessao;
     // A rewritten row that is no longer there passes to the next one, or to a new row.
-    bool gravada = false;
-    while (!gravada) {
+    for (;;) {
         const bool reescreve = declaracao == s.declaracaoAnterior && s.proximaAnterior < s.linhasAnteriores.size();
         if (reescreve && Ja_Registrada(codigo, coLinha, temSequencia, coluna, estabelecimento, *texto, tipo, ficha)) {
+            Mantem_Linha_Copia();
             ++s.proximaAnterior;
             return;
         }
-        gravada = Grava_Pendencia(reescreve, declaracao, codigo, coLinha, temSequencia, coluna, estabelecimento,
-                                  *texto, tipo, ficha);
+        qint64 linha = 0;
+        if (Grava_Pendencia(reescreve, declaracao, codigo, coLinha, temSequencia, coluna, estabelecimento, *texto,
+                            tipo, ficha, linha)) {
+            if (s.vigia && declaracao == s.declaracaoAnterior)
+                Acrescenta_Linha_Copia(linha, codigo, coLinha, temSequencia, coluna, estabelecimento, *texto, tipo,
+                                       ficha);
+            return;
+        }
     }
 }
 
@@ -680,6 +1001,43 @@ bool Registro_Pendencias::Reaproveita_Anteriores(int declaracao)
 {
     if (!dono)
         return false;
+    Sessao &s = *sessao;
+    s.declaracaoAnterior = declaracao;
+    s.proximaAnterior = 0;
+    s.inicioCopia.clear();
+    s.copiaCompleta = false;
+    s.retomaComparacao = 0;
+    s.linhasNovas.clear();
+    s.inicioNova.assign(1, 0);
+    s.novaValida = true;
+    s.marcas.clear();
+    s.vigia.reset();
+    // The rows the last run left, as it left them, while nothing else changed
+    // the table since: none is read.
+    Copia_Registro_Guardada *guardada = copiaRegistroGuardada;
+    if (guardada && guardada->reserva.capacidade > s.copiaNova.capacidade)
+        s.copiaNova = std::move(guardada->reserva);
+    s.copiaNova.clear();
+    s.copiaNova.prepara(Reserva_Copia);
+    if (guardada && guardada->declaracao == declaracao && guardada->vigia && guardada->vigia->resume(Banco::db())) {
+        s.linhasAnteriores = std::move(guardada->linhas);
+        s.copia = std::move(guardada->copia);
+        s.inicioCopia = std::move(guardada->inicio);
+        s.inicioJanela = 0;
+        s.copiaCompleta = true;
+        s.maiorAnterior = s.linhasAnteriores.empty() ? 0 : s.linhasAnteriores.back();
+        s.vigia = std::move(guardada->vigia);
+        // A delete of every row at once, which the watch cannot tell, leaves
+        // a declaration that had none as it was.
+        if (s.linhasAnteriores.empty())
+            s.vigia->confirm();
+        Descarta_Copia_Guardada();
+        return true;
+    }
+    if (guardada && guardada->copia.capacidade > s.copiaNova.capacidade)
+        s.copiaNova = std::move(guardada->copia);
+    s.copiaNova.clear();
+    Descarta_Copia_Guardada();
     PreparedStatement q(Banco::db(), QStringLiteral("SELECT rowid FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
                                                     "AND In_Modulo = 1 ORDER BY rowid"));
     q.bind(0, declaracao);
@@ -692,43 +1050,90 @@ bool Registro_Pendencias::Reaproveita_Anteriores(int declaracao)
             linhas.push_back(linha);
     if (q.lastError().isValid())
         Levanta_Sql(q.lastError());
-    Sessao &s = *sessao;
-    s.declaracaoAnterior = declaracao;
     s.maiorAnterior = linhas.empty() ? 0 : linhas.back();
     s.linhasAnteriores = std::move(linhas);
-    s.proximaAnterior = 0;
-    s.inicioCopia.clear();
-    s.retomaComparacao = 0;
     // A run mostly finds the last one's issues again: a row that holds its
     // issue already is left unwritten, trusted only while nothing else could
     // have changed the table since the run read it (never outside a transaction).
-    s.vigia.reset();
-    if (!s.linhasAnteriores.empty()) {
-        s.vigia = std::make_unique<TableWatch>(Banco::db(), QStringLiteral("ERRO_PENDENCIA"));
-        if (s.vigia->state() != TableWatch::Unchanged)
-            s.vigia.reset();
-    }
+    s.vigia = std::make_unique<TableWatch>(Banco::db(), QStringLiteral("ERRO_PENDENCIA"));
+    if (s.vigia->state() != TableWatch::Unchanged)
+        s.vigia.reset();
     return true;
+}
+
+namespace {
+
+// Whether the declaration's rows are all there as this run's copy has them,
+// by the watch. Each row was there when the run took it (left while the watch
+// was Unchanged, or written); the only change the watch cannot tell, a delete
+// of all of the table's rows at once, would have taken the first of them with
+// the rest. A delete before the first row was taken leaves all of them.
+bool Linhas_Da_Copia_Presentes(TableWatch &vigia)
+{
+    const TableWatch::State estado = vigia.state();
+    if (estado != TableWatch::Unknown)
+        return estado == TableWatch::Unchanged;
+    const std::vector<qint64> &linhas = sessao->linhasNovas;
+    if (!linhas.empty()) {
+        PreparedStatement q(Banco::db(), QStringLiteral("SELECT 1 FROM ERRO_PENDENCIA WHERE rowid = ?"));
+        q.bind(0, linhas.front());
+        if (!q.select())
+            Levanta_Sql(q.lastError());
+        const bool achada = q.next();
+        if (q.lastError().isValid())
+            Levanta_Sql(q.lastError());
+        if (!achada)
+            return false;
+    }
+    vigia.confirm();
+    return vigia.state() == TableWatch::Unchanged;
+}
+
 }
 
 void Registro_Pendencias::Exclui_Restantes()
 {
     if (!dono)
         return;
-    sessao->vigia.reset();
-    sessao->inicioCopia.clear();
+    Sessao &s = *sessao;
+    s.inicioCopia.clear();
+    s.copiaCompleta = false;
     // The rows before are this run's; no new row was added while these were
     // left. Run whether rows are left or not (a NULL bound matches none): a
     // run removes its earlier issues with one delete, as it always did.
     PreparedStatement q(Banco::db(), QStringLiteral("DELETE FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
                                                     "AND In_Modulo = 1 AND rowid >= ?"));
-    q.bind(0, sessao->declaracaoAnterior);
-    const bool restam = sessao->proximaAnterior < sessao->linhasAnteriores.size();
-    q.bind(1, restam ? QVariant(sessao->linhasAnteriores[sessao->proximaAnterior]) : QVariant());
-    if (!q.exec())
+    q.bind(0, s.declaracaoAnterior);
+    const bool restam = s.proximaAnterior < s.linhasAnteriores.size();
+    q.bind(1, restam ? QVariant(s.linhasAnteriores[s.proximaAnterior]) : QVariant());
+    TableWatch *vigia = s.vigia.get();
+    if (vigia)
+        vigia->beginOwn();
+    const bool excluidas = q.exec();
+    if (vigia)
+        vigia->endOwn();
+    if (!excluidas) {
+        s.vigia.reset();
         Levanta_Sql(q.lastError());
-    sessao->linhasAnteriores.clear();
-    sessao->proximaAnterior = 0;
+    }
+    // The declaration's rows are now the run's, as its copy has them: kept
+    // for its next run. Only at the transaction's outermost level, which no
+    // level rolled back to its savepoint can undo unseen.
+    if (vigia && s.novaValida && TransactionScope::depth(Banco::db()) == 1 && Linhas_Da_Copia_Presentes(*vigia)) {
+        vigia->keep();
+        s.copiaNova.encolhe();
+        auto *guardada = new Copia_Registro_Guardada{s.declaracaoAnterior, std::move(s.linhasNovas),
+                                                     std::move(s.copiaNova), std::move(s.inicioNova),
+                                                     std::move(s.vigia), std::move(s.copia)};
+        Descarta_Copia_Guardada();
+        copiaRegistroGuardada = guardada;
+    }
+    s.vigia.reset();
+    s.linhasAnteriores.clear();
+    s.proximaAnterior = 0;
+    s.linhasNovas.clear();
+    s.copiaNova.clear();
+    s.inicioNova.assign(1, 0);
 }
 
 // ---- Shared procedures ------------------------------------------------------------

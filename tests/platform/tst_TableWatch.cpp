@@ -129,6 +129,107 @@ private slots:
         QCOMPARE(vigia.state(), TableWatch::Changed);
         QVERIFY(executa("COMMIT"));
     }
+
+    // A watch kept past its transaction is taken up again in a later one only
+    // while nothing but its owner could have changed the table since: "<outra>"
+    // another connection writes, "<reabre>" the connection is closed and
+    // opened again, "<vigia>" another watch begins and ends.
+    void a_kept_watch_data()
+    {
+        QTest::addColumn<QString>("entre");
+        QTest::addColumn<bool>("retomada");
+        QTest::newRow("nothing") << QString() << true;
+        QTest::newRow("another table changed and committed")
+            << "BEGIN; INSERT INTO outra VALUES (1); COMMIT; INSERT INTO outra VALUES (2)" << true;
+        QTest::newRow("a row of the table changed") << "UPDATE t SET v = 4 WHERE v = 3" << false;
+        QTest::newRow("a row deleted in a transaction rolled back")
+            << "BEGIN; DELETE FROM t WHERE v = 3; ROLLBACK" << false;
+        QTest::newRow("a transaction rolled back") << "BEGIN; INSERT INTO outra VALUES (1); ROLLBACK" << false;
+        QTest::newRow("another connection's change") << "<outra>" << false;
+        QTest::newRow("a change of the schema") << "CREATE TABLE mais (v)" << false;
+        QTest::newRow("the rows renumbered by VACUUM") << "DELETE FROM outra; VACUUM" << false;
+        QTest::newRow("the connection closed and opened again") << "<reabre>" << false;
+        QTest::newRow("another watch") << "<vigia>" << false;
+    }
+
+    void a_kept_watch()
+    {
+        QFETCH(QString, entre);
+        QFETCH(bool, retomada);
+        QVERIFY(executa("BEGIN"));
+        QVERIFY(executa("SELECT * FROM t"));
+        TableWatch vigia(db, "t");
+        vigia.beginOwn();
+        QVERIFY(executa("UPDATE t SET v = 5 WHERE v = 1"));
+        vigia.endOwn();
+        vigia.keep();
+        QVERIFY(executa("COMMIT"));
+        for (const QString &sql : entre.split(u';', Qt::SkipEmptyParts)) {
+            if (sql == u"<outra>") {
+                QSqlDatabase outra = QSqlDatabase::addDatabase("QSQLITE", "tw2");
+                outra.setDatabaseName(dir.filePath("t.db"));
+                QVERIFY(outra.open());
+                QVERIFY(executa("INSERT INTO outra VALUES (7)", outra));
+                outra.close();
+                outra = QSqlDatabase();
+                QSqlDatabase::removeDatabase("tw2");
+            } else if (sql == u"<reabre>") {
+                db.close();
+                QVERIFY(db.open());
+            } else if (sql == u"<vigia>") {
+                QVERIFY(executa("BEGIN"));
+                QVERIFY(executa("SELECT * FROM t"));
+                {
+                    TableWatch outra(db, "t");
+                    QCOMPARE(outra.state(), TableWatch::Unchanged);
+                }
+                QVERIFY(executa("COMMIT"));
+            } else {
+                QVERIFY(executa(sql.trimmed()));
+            }
+        }
+        QVERIFY(executa("BEGIN"));
+        QVERIFY(executa("SELECT * FROM t"));
+        QCOMPARE(vigia.resume(db), retomada);
+        if (retomada) {
+            // Unknown until the owner finds one of its rows.
+            QCOMPARE(vigia.state(), TableWatch::Unknown);
+            vigia.confirm();
+            QCOMPARE(vigia.state(), TableWatch::Unchanged);
+            QVERIFY(executa("DELETE FROM t WHERE v = 2"));
+        }
+        QCOMPARE(vigia.state(), TableWatch::Changed);
+        QVERIFY(executa("ROLLBACK"));
+    }
+
+    // Outside a transaction the watch is not taken up: another connection
+    // may write between two statements.
+    void a_kept_watch_is_not_taken_up_outside_a_transaction()
+    {
+        QVERIFY(executa("BEGIN"));
+        QVERIFY(executa("SELECT * FROM t"));
+        TableWatch vigia(db, "t");
+        vigia.keep();
+        QVERIFY(executa("COMMIT"));
+        QVERIFY(!vigia.resume(db));
+        QCOMPARE(vigia.state(), TableWatch::Changed);
+    }
+
+    // In a transaction begun but that has read nothing yet, taking the watch
+    // up reads first: another connection's commit before it is seen.
+    void a_kept_watch_taken_up_before_the_transaction_reads()
+    {
+        QVERIFY(executa("BEGIN"));
+        QVERIFY(executa("SELECT * FROM t"));
+        TableWatch vigia(db, "t");
+        vigia.keep();
+        QVERIFY(executa("COMMIT"));
+        QVERIFY(executa("BEGIN"));
+        QVERIFY(vigia.resume(db));
+        vigia.confirm();
+        QCOMPARE(vigia.state(), TableWatch::Unchanged);
+        QVERIFY(executa("COMMIT"));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_TableWatch)

@@ -11,6 +11,8 @@
 #include "verification/F_VerificarPendencia.h"
 #include "verification/LimLegal.h"
 
+#include <QDir>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -120,6 +122,59 @@ class tst_F_VerificarPendencia : public QObject
     {
         QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO CB_MENSAGENS VALUES (?, 'Teste.', ?, 0, ?)"),
                                {codigo, tipo, parametro}));
+    }
+
+    // The declaration's issues as the run left them, in row order, every
+    // value but the row id.
+    static QStringList Pendencias_Da_Declaracao(int declaracao)
+    {
+        QSqlQuery q(Banco::db());
+        q.prepare(QStringLiteral("SELECT * FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND In_Modulo = 1 "
+                                 "ORDER BY rowid"));
+        q.addBindValue(declaracao);
+        if (!q.exec())
+            return {q.lastError().text()};
+        QStringList linhas;
+        while (q.next()) {
+            QStringList campos;
+            for (int i = 0; i < q.record().count(); ++i)
+                campos << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
+            linhas << campos.join(u'|');
+        }
+        return linhas;
+    }
+
+    // What the open declaration's run leaves when it finds none of its
+    // earlier issues.
+    QStringList Como_Primeira_Verificacao()
+    {
+        const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+        Banco::Executa(QStringLiteral("DELETE FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND In_Modulo = 1"),
+                       {declaracao});
+        if (Verifica() < 0)
+            return {QStringLiteral("the run failed")};
+        return Pendencias_Da_Declaracao(declaracao);
+    }
+
+    // A run with issues of every kind: the recalculation's and the checks' on
+    // sheets of ones, and a few of the step's own, one of them numbered.
+    void Prepara_Pendencias()
+    {
+        Desacerta_Fichas();
+        acoes["Verifica_Ficha_28"] = [] {
+            for (int i = 1; i <= 4; ++i)
+                Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("28"), QStringLiteral("Item %1").arg(i), i);
+            Registra_Pendencia(QStringLiteral("880004"), QStringLiteral("28"));
+        };
+    }
+
+    // The row of the declaration's issues at a position, in row order.
+    static QString Linha_Pendencia(int declaracao, int posicao)
+    {
+        return QStringLiteral("(SELECT rowid FROM ERRO_PENDENCIA WHERE In_Declaracao = %1 AND In_Modulo = 1 "
+                              "ORDER BY rowid LIMIT 1 OFFSET %2)")
+            .arg(declaracao)
+            .arg(posicao);
     }
 
     void Insere_Pendencia_Antiga(int modulo, const QString &codigo)
@@ -330,6 +385,131 @@ private slots:
         QCOMPARE(Retrato(), antes);
         QCOMPARE(VarPublica::Qtd_Erros, 0);
         QVERIFY(VarPublica::SQL_Relacao_Pendencias.isEmpty());
+    }
+
+    // A run keeps the rows it leaves in memory for the declaration's next
+    // run: whatever else changed them in between, the next run ends as if it
+    // found no earlier issue.
+    void a_run_ends_as_a_first_one_whatever_changed_the_issues_since_the_last_data()
+    {
+        QTest::addColumn<QString>("entre");
+        QTest::newRow("nothing") << "";
+        QTest::newRow("a row changed by the program") << "alterada";
+        QTest::newRow("a row deleted by the program") << "excluida";
+        QTest::newRow("every row deleted at once") << "todas";
+        QTest::newRow("another connection's change") << "outra";
+        QTest::newRow("the database closed and reopened") << "reaberto";
+        QTest::newRow("the database closed, changed by another and reopened") << "reaberto alterado";
+        QTest::newRow("a sheet's amounts changed: other issues") << "ficha";
+        QTest::newRow("an issue more first: every row shifted") << "deslocada";
+    }
+
+    void a_run_ends_as_a_first_one_whatever_changed_the_issues_since_the_last()
+    {
+        QFETCH(QString, entre);
+        // A real path with a space in it.
+        programa.reset();
+        programa =
+            std::make_unique<ProgramaTemporario>(QDir::tempPath() + QStringLiteral("/verificação repetida-XXXXXX"));
+        QVERIFY(programa->abre());
+        Abre_Declaracao();
+        Prepara_Pendencias();
+        QVERIFY(Verifica() >= 0);
+        QVERIFY(Verifica() >= 0);
+        const int linhas = Pendencias_Da_Declaracao(chave).size();
+        QVERIFY2(linhas > 20, qPrintable(QString::number(linhas)));
+        const QString linha = Linha_Pendencia(chave, 7);
+        const auto altera = [&](const QSqlDatabase &db) {
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(QStringLiteral("UPDATE ERRO_PENDENCIA SET No_Pasta = 'Outra' WHERE rowid = ") + linha),
+                     qPrintable(q.lastError().text()));
+        };
+        if (entre == u"alterada") {
+            altera(Banco::db());
+        } else if (entre == u"excluida") {
+            QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM ERRO_PENDENCIA WHERE rowid = ") + linha));
+        } else if (entre == u"todas") {
+            QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM ERRO_PENDENCIA")));
+        } else if (entre == u"outra") {
+            ArquivoBanco outra(programa->banco());
+            altera(outra.db());
+        } else if (entre.startsWith(u"reaberto")) {
+            Banco::Fecha_Banco_Dados();
+            if (entre.endsWith(u"alterado")) {
+                ArquivoBanco outra(programa->banco());
+                altera(outra.db());
+            }
+            QVERIFY(Banco::Conecta(programa->banco()));
+        } else if (entre == u"ficha") {
+            Preenche_Linhas_Fichas(chave, QStringLiteral("2"));
+        } else if (entre == u"deslocada") {
+            acoes["Verifica_Ficha_02"] = [] { Registra_Pendencia(QStringLiteral("880004"), QStringLiteral("02")); };
+        }
+        QVERIFY(Verifica() >= 0);
+        const QStringList obtidas = Pendencias_Da_Declaracao(chave);
+        QCOMPARE(obtidas, Como_Primeira_Verificacao());
+    }
+
+    // A run that fails is undone whole, its rows with it: the next run does
+    // not take them for what the failed one left.
+    void a_failed_run_leaves_nothing_for_the_next_to_trust()
+    {
+        Abre_Declaracao();
+        Prepara_Pendencias();
+        QVERIFY(Verifica() >= 0);
+        QVERIFY(Verifica() >= 0);
+        // The same issues with another text: every row of the step rewritten.
+        acoes["Verifica_Ficha_28"] = [] {
+            for (int i = 1; i <= 4; ++i)
+                Registra_Pendencia(QStringLiteral("880666"), QStringLiteral("28"), QStringLiteral("Item %1").arg(i), i);
+        };
+        QVERIFY(Banco::Executa(QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON PARAMETROS_FISCAIS "
+                                              "BEGIN SELECT RAISE(ABORT, 'forçada'); END")));
+        QCOMPARE(Verifica(), Falha_Verificacao);
+        QVERIFY(Banco::Executa(QStringLiteral("DROP TRIGGER falha")));
+        QVERIFY(Verifica() >= 0);
+        const QStringList obtidas = Pendencias_Da_Declaracao(chave);
+        QCOMPARE(obtidas, Como_Primeira_Verificacao());
+    }
+
+    // Two declarations verified by turns, each run ending as a first one;
+    // then one of them replaced as a restored copy or an import replaces it
+    // (deleted with its issues, the new one under a new key).
+    void declarations_verified_by_turns_end_as_first_runs()
+    {
+        Abre_Declaracao();
+        Prepara_Pendencias();
+        const int primeira = chave;
+        Abre_Declaracao();
+        Preenche_Linhas_Fichas(chave, QStringLiteral("3"));
+        const int segunda = chave;
+        const auto abre = [](int declaracao) {
+            Banco::Carrega_Declaracao_Por_Id(declaracao);
+            Tree_View::Monta_Arvore_Fichas();
+        };
+        QHash<int, QStringList> deixadas;
+        for (int vez = 0; vez < 3; ++vez)
+            for (int declaracao : {primeira, segunda}) {
+                abre(declaracao);
+                QVERIFY(Verifica() >= 0);
+                deixadas[declaracao] = Pendencias_Da_Declaracao(declaracao);
+                if (vez == 1)
+                    QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM ERRO_PENDENCIA WHERE rowid = ")
+                                           + Linha_Pendencia(declaracao == primeira ? segunda : primeira, 3)));
+            }
+        for (int declaracao : {primeira, segunda}) {
+            abre(declaracao);
+            QCOMPARE(deixadas[declaracao], Como_Primeira_Verificacao());
+        }
+        // As the replaced declaration goes: its issues with it.
+        QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM DECLARACAO WHERE In_Declaracao = ?"), {primeira}));
+        QVERIFY(Pendencias_Da_Declaracao(primeira).isEmpty());
+        Abre_Declaracao();
+        Preenche_Linhas_Fichas(chave, QStringLiteral("1"));
+        QVERIFY(Verifica() >= 0);
+        QVERIFY(Verifica() >= 0);
+        const QStringList obtidas = Pendencias_Da_Declaracao(chave);
+        QCOMPARE(obtidas, Como_Primeira_Verificacao());
     }
 
     void a_successful_run_saves_what_a_failed_one_undoes()

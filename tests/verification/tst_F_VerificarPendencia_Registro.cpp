@@ -630,6 +630,47 @@ private slots:
         QCOMPARE(linhas, (QStringList{"a", "b", "c"}));
     }
 
+    // A run keeps the rows it leaves for the next one only at the outermost
+    // level of its transaction: an outer level rolled back to its savepoint
+    // puts the rows back unseen.
+    void a_run_inside_a_level_later_rolled_back_leaves_nothing_to_trust()
+    {
+        const auto execucao = [this](const QStringList &sequencias) {
+            registro.reset();
+            registro = std::make_unique<Registro_Pendencias>();
+            TransactionScope escopo(Banco::db());
+            QVERIFY(registro->Reaproveita_Anteriores(Chave));
+            for (const QString &s : sequencias)
+                Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), s);
+            registro->Exclui_Restantes();
+            QVERIFY(escopo.commit());
+        };
+        const auto sequencias = [] {
+            QSqlQuery q(Banco::db());
+            q.exec(QStringLiteral("SELECT CO_SEQUENCIA FROM ERRO_PENDENCIA ORDER BY rowid"));
+            QStringList lista;
+            while (q.next())
+                lista << q.value(0).toString();
+            return lista;
+        };
+        const QStringList antigas{"a", "b", "c"}, novas{"x", "y", "z"};
+        execucao(antigas);
+        execucao(antigas);
+        {
+            TransactionScope fora(Banco::db());
+            {
+                TransactionScope nivel(Banco::db());
+                execucao(novas);
+                QCOMPARE(sequencias(), novas);
+                nivel.rollback();
+            }
+            QVERIFY(fora.commit());
+        }
+        QCOMPARE(sequencias(), antigas);
+        execucao(novas);
+        QCOMPARE(sequencias(), novas);
+    }
+
     void a_sheet_table_the_schema_lacks_is_reported_once_per_run()
     {
         Banco::Carrega_Tabelas_Fichas();

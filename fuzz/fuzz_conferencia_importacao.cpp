@@ -59,8 +59,11 @@ constexpr qint64 Avanco_R01 = 128;
 
 // The sheet tree of the stored declaration, as Monta_Arvore_Fichas builds it
 // from the declaration's record and the dictionary, neither of which changes
-// between inputs: built once and put back for every input that reads on into
-// that declaration, since a run may build another tree after its R02 record.
+// between inputs: built once, and every input starts from it. A run that
+// builds another tree (an R01 record other than the stored one makes its own
+// declaration) has it put back when the input ends: the new tree would
+// otherwise outlive the input, and libFuzzer runs every input that leaves
+// more allocations than it found a second time, to look for a leak.
 struct tpArvore
 {
     decltype(Tree_View::Nos_Pastas) nos;
@@ -84,6 +87,14 @@ struct tpArvore
         VarPublica::Ultima_Pasta = ultima;
         VarPublica::Fichas_Declaracao = fichas;
         User_Types_Public::Definicao_Ficha = definicao;
+    }
+
+    // Whether the tree is another than the stored one. Its rebuilding clears
+    // every node first, and the stored tree's first node holds a number made
+    // for it, which no other tree shares.
+    bool Alterada() const
+    {
+        return !Tree_View::Nos_Pastas[0][0].Nu_No.isSharedWith(nos[0][0].Nu_No);
     }
 } Arvore_Provisoria;
 
@@ -133,6 +144,8 @@ void Cria_Provisoria()
     Registro_Provisoria = User_Types_Public::Declaracao_Corrente;
     Tree_View::Monta_Arvore_Fichas();
     Arvore_Provisoria.Guarda();
+    if (Arvore_Provisoria.nos[0][0].Nu_No.isEmpty())
+        std::abort();
     User_Types_Public::Limpa_Declaracao_Corrente();
 }
 
@@ -145,7 +158,8 @@ void Le_R01(int indice)
     }
     // Its row is as it was made: every input's run is rolled back.
     User_Types_Public::Declaracao_Corrente = Registro_Provisoria;
-    Arvore_Provisoria.Repoe();
+    if (Arvore_Provisoria.Alterada())
+        Arvore_Provisoria.Repoe();
     Posicao_Leitura += Avanco_R01;
     ++Sequencia_Registro;
     Id_Registro = QStringLiteral("R01");
@@ -168,6 +182,8 @@ void Esquece_Entrada()
     Sufixo_Estabelecimento.clear();
     User_Types_Public::Limpa_Declaracao_Corrente();
     User_Types_Public::Limpa_Estabelecimento_Corrente();
+    if (Arvore_Provisoria.Alterada())
+        Arvore_Provisoria.Repoe();
 }
 
 }

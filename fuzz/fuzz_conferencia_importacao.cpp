@@ -114,11 +114,18 @@ bool Leva_Para_Memoria(const QSqlDatabase &db)
         == SQLITE_OK;
 }
 
+// The input's file, opened once: every input is written over the one before
+// it and the file cut to its length, without opening and closing it again.
+std::unique_ptr<QFile> Entrada;
+
 bool Grava_Entrada(const char *dados, qint64 tamanho)
 {
-    QFile f(Arquivo);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
-        && f.write(dados, tamanho) == tamanho;
+    if (!Entrada) {
+        Entrada = std::make_unique<QFile>(Arquivo);
+        if (!Entrada->open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered))
+            return false;
+    }
+    return Entrada->seek(0) && Entrada->write(dados, tamanho) == tamanho && Entrada->resize(tamanho);
 }
 
 // The seed's header and R01 record with its trailer: imported and committed,
@@ -193,9 +200,18 @@ void Esquece_Entrada()
 // quarantine of 256 MB, each one then costs two microseconds on its way
 // through memory that has left the caches; 16 MB still holds a freed block
 // back for the next several inputs and costs a sixth of it.
+// The sanitizer also records the call stack of every allocation and every
+// free (30 frames by default) for its reports, and storing them costs more
+// than the allocation itself. Two frames are kept: the allocating function
+// and its caller, which the leak check needs (it passes over a block whose
+// caller it does not know, so with fewer frames no leak would be found).
+// What is found stays the same, and an error is reported with its own whole
+// stack; only a report's "allocated by" and "freed by" stacks (and a leak's
+// "allocated from") stop after two frames. The input is kept under crashes/:
+// run the program on it with ASAN_OPTIONS=malloc_context_size=30 for them.
 extern "C" const char *__asan_default_options()
 {
-    return "quarantine_size_mb=16";
+    return "quarantine_size_mb=16:malloc_context_size=2";
 }
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)

@@ -8,7 +8,10 @@
 #   fuzz/executa_fuzz.sh fuzz_copia_seguranca copia 60
 #
 # A crash leaves its input under build-fuzz/crashes/: turn it into a test file
-# of the reader's tests before mending it.
+# of the reader's tests before mending it. fuzz_conferencia_importacao keeps
+# two frames of each allocation's and free's stack while it runs (see its
+# __asan_default_options): run it on the input alone for the whole stacks, e.g.
+#   ASAN_OPTIONS=malloc_context_size=30 build-fuzz/fuzz/fuzz_conferencia_importacao build-fuzz/crashes/<file>
 set -euo pipefail
 
 alvo="${1:?the fuzz target}"

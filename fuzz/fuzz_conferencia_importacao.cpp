@@ -59,8 +59,11 @@ constexpr qint64 Avanco_R01 = 128;
 
 // The sheet tree of the stored declaration, as Monta_Arvore_Fichas builds it
 // from the declaration's record and the dictionary, neither of which changes
-// between inputs: built once and put back for every input that reads on into
-// that declaration, since a run may build another tree after its R02 record.
+// between inputs: built once, and every input starts from it. A run that
+// builds another tree (an R01 record other than the stored one makes its own
+// declaration) has it put back when the input ends: the new tree would
+// otherwise outlive the input, and libFuzzer runs every input that leaves
+// more allocations than it found a second time, to look for a leak.
 struct tpArvore
 {
     decltype(Tree_View::Nos_Pastas) nos;
@@ -85,6 +88,14 @@ struct tpArvore
         VarPublica::Fichas_Declaracao = fichas;
         User_Types_Public::Definicao_Ficha = definicao;
     }
+
+    // Whether the tree is another than the stored one. Its rebuilding clears
+    // every node first, and the stored tree's first node holds a number made
+    // for it, which no other tree shares.
+    bool Alterada() const
+    {
+        return !Tree_View::Nos_Pastas[0][0].Nu_No.isSharedWith(nos[0][0].Nu_No);
+    }
 } Arvore_Provisoria;
 
 // Replaces the connection's database by an image of it in memory.
@@ -103,11 +114,18 @@ bool Leva_Para_Memoria(const QSqlDatabase &db)
         == SQLITE_OK;
 }
 
+// The input's file, opened once: every input is written over the one before
+// it and the file cut to its length, without opening and closing it again.
+std::unique_ptr<QFile> Entrada;
+
 bool Grava_Entrada(const char *dados, qint64 tamanho)
 {
-    QFile f(Arquivo);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
-        && f.write(dados, tamanho) == tamanho;
+    if (!Entrada) {
+        Entrada = std::make_unique<QFile>(Arquivo);
+        if (!Entrada->open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered))
+            return false;
+    }
+    return Entrada->seek(0) && Entrada->write(dados, tamanho) == tamanho && Entrada->resize(tamanho);
 }
 
 // The seed's header and R01 record with its trailer: imported and committed,
@@ -133,6 +151,8 @@ void Cria_Provisoria()
     Registro_Provisoria = User_Types_Public::Declaracao_Corrente;
     Tree_View::Monta_Arvore_Fichas();
     Arvore_Provisoria.Guarda();
+    if (Arvore_Provisoria.nos[0][0].Nu_No.isEmpty())
+        std::abort();
     User_Types_Public::Limpa_Declaracao_Corrente();
 }
 
@@ -145,7 +165,8 @@ void Le_R01(int indice)
     }
     // Its row is as it was made: every input's run is rolled back.
     User_Types_Public::Declaracao_Corrente = Registro_Provisoria;
-    Arvore_Provisoria.Repoe();
+    if (Arvore_Provisoria.Alterada())
+        Arvore_Provisoria.Repoe();
     Posicao_Leitura += Avanco_R01;
     ++Sequencia_Registro;
     Id_Registro = QStringLiteral("R01");
@@ -168,6 +189,8 @@ void Esquece_Entrada()
     Sufixo_Estabelecimento.clear();
     User_Types_Public::Limpa_Declaracao_Corrente();
     User_Types_Public::Limpa_Estabelecimento_Corrente();
+    if (Arvore_Provisoria.Alterada())
+        Arvore_Provisoria.Repoe();
 }
 
 }
@@ -177,9 +200,18 @@ void Esquece_Entrada()
 // quarantine of 256 MB, each one then costs two microseconds on its way
 // through memory that has left the caches; 16 MB still holds a freed block
 // back for the next several inputs and costs a sixth of it.
+// The sanitizer also records the call stack of every allocation and every
+// free (30 frames by default) for its reports, and storing them costs more
+// than the allocation itself. Two frames are kept: the allocating function
+// and its caller, which the leak check needs (it passes over a block whose
+// caller it does not know, so with fewer frames no leak would be found).
+// What is found stays the same, and an error is reported with its own whole
+// stack; only a report's "allocated by" and "freed by" stacks (and a leak's
+// "allocated from") stop after two frames. The input is kept under crashes/:
+// run the program on it with ASAN_OPTIONS=malloc_context_size=30 for them.
 extern "C" const char *__asan_default_options()
 {
-    return "quarantine_size_mb=16";
+    return "quarantine_size_mb=16:malloc_context_size=2";
 }
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)

@@ -47,15 +47,15 @@ void Em_Utf8(const QString &texto, QByteArray &destino)
 {
     const qsizetype n = texto.size();
     const char16_t *c = reinterpret_cast<const char16_t *>(texto.constData());
-    for (qsizetype i = 0; i < n; ++i)
+    destino.resize(n);
+    char *d = destino.data();
+    for (qsizetype i = 0; i < n; ++i) {
         if (c[i] >= 0x80) {
             destino = texto.toUtf8();
             return;
         }
-    destino.resize(n);
-    char *d = destino.data();
-    for (qsizetype i = 0; i < n; ++i)
         d[i] = char(c[i]);
+    }
 }
 
 // The database keeps its texts in UTF-8: converted here, the text costs a

@@ -851,6 +851,56 @@ bool Testa_Abertura()
     return true;
 }
 
+// Deletes a declaration's rows of the tables that reference it on cascade,
+// deepest first, before the declaration itself: the rows the cascade would
+// take, one statement a table instead of the cascade's work row by row. A
+// reference of several columns is left to the cascade. The caller's
+// transaction takes every step back when one is given up.
+bool Exclui_Dependentes_Da_Declaracao(qint64 declaracao)
+{
+    struct Referencia {
+        QString filha, coluna, coluna_pai;
+    };
+    QHash<QString, QList<Referencia>> filhas;
+    QSet<QString> compostas;
+    const bool lida = Executa(
+        QStringLiteral("SELECT m.name, f.\"table\", f.\"from\", f.\"to\", f.seq, f.on_delete "
+                       "FROM sqlite_master m JOIN pragma_foreign_key_list(m.name) f WHERE m.type = 'table'"),
+        {}, [&filhas, &compostas](QSqlQuery &q) {
+            while (q.next()) {
+                const QString filha = q.value(0).toString();
+                const QString pai = q.value(1).toString().toUpper();
+                if (q.value(4).toInt() != 0)
+                    compostas.insert(filha.toUpper() + QLatin1Char('|') + pai);
+                else if (q.value(5).toString().compare(QLatin1String("CASCADE"), Qt::CaseInsensitive) == 0
+                         && !q.value(3).isNull())
+                    filhas[pai].append({filha, q.value(2).toString(), q.value(3).toString()});
+            }
+        });
+    if (!lida)
+        return false;
+    QStringList comandos;
+    // filtro: the parent's rows of this declaration, as "IN (...)" or "= ?".
+    const std::function<void(const QString &, const QString &, int)> desce =
+        [&](const QString &pai, const QString &filtro, int nivel) {
+            for (const Referencia &r : filhas.value(pai.toUpper())) {
+                if (nivel > 8 || compostas.contains(r.filha.toUpper() + QLatin1Char('|') + pai.toUpper()))
+                    continue;
+                const QString filtro_filha = nivel == 0
+                    ? QStringLiteral(" WHERE \"%1\" = ?").arg(r.coluna)
+                    : QStringLiteral(" WHERE \"%1\" IN (SELECT \"%2\" FROM \"%3\"%4)")
+                          .arg(r.coluna, r.coluna_pai, pai, filtro);
+                desce(r.filha, filtro_filha, nivel + 1);
+                comandos.append(QStringLiteral("DELETE FROM \"%1\"%2").arg(r.filha, filtro_filha));
+            }
+        };
+    desce(QStringLiteral("DECLARACAO"), QString(), 0);
+    for (const QString &comando : std::as_const(comandos))
+        if (!Executa(comando, {declaracao}))
+            return false;
+    return true;
+}
+
 // The provisional declaration becomes the stored one, replacing the one the
 // user agreed to replace. False when a step failed and was given up.
 bool Efetiva()
@@ -859,6 +909,7 @@ bool Efetiva()
     if (Id_Declaracao_Substituida != 0) {
         if (!Executa(QStringLiteral("UPDATE DECLARACAO SET In_Operacao = 2 WHERE In_Declaracao = ?"),
                      {Id_Declaracao_Nova})
+            || !Exclui_Dependentes_Da_Declaracao(Id_Declaracao_Substituida)
             || !Executa(QStringLiteral("DELETE FROM DECLARACAO WHERE In_Declaracao = ?"), {Id_Declaracao_Substituida}))
             return false;
     }

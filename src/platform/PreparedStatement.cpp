@@ -26,18 +26,18 @@ namespace {
 // The last number given to a preparation (compilation()).
 quint64 Ultima_Serie_Preparacao = 0;
 
-// What the Qt driver binds as NULL.
+// What the Qt driver binds as NULL: a null variant, or a null value of these
+// kinds (a null variant of one of them holds a default value, which is null,
+// so its value alone tells).
 bool Nulo(const QVariant &v)
 {
-    if (v.isNull())
-        return true;
     switch (v.typeId()) {
     case QMetaType::QString: return static_cast<const QString *>(v.constData())->isNull();
     case QMetaType::QByteArray: return static_cast<const QByteArray *>(v.constData())->isNull();
     case QMetaType::QDateTime: return static_cast<const QDateTime *>(v.constData())->isNull();
     case QMetaType::QDate: return static_cast<const QDate *>(v.constData())->isNull();
     case QMetaType::QTime: return static_cast<const QTime *>(v.constData())->isNull();
-    default: return false;
+    default: return v.isNull();
     }
 }
 
@@ -47,15 +47,15 @@ void Em_Utf8(const QString &texto, QByteArray &destino)
 {
     const qsizetype n = texto.size();
     const char16_t *c = reinterpret_cast<const char16_t *>(texto.constData());
-    for (qsizetype i = 0; i < n; ++i)
+    destino.resize(n);
+    char *d = destino.data();
+    for (qsizetype i = 0; i < n; ++i) {
         if (c[i] >= 0x80) {
             destino = texto.toUtf8();
             return;
         }
-    destino.resize(n);
-    char *d = destino.data();
-    for (qsizetype i = 0; i < n; ++i)
         d[i] = char(c[i]);
+    }
 }
 
 // The database keeps its texts in UTF-8: converted here, the text costs a

@@ -10,6 +10,7 @@
 #include "platform/TransactionScope.h"
 
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringDecoder>
 #include <QTest>
@@ -280,6 +281,119 @@ private slots:
         QCOMPARE(depois, antesSem);
         QCOMPARE(Linhas(QStringLiteral("SELECT In_Operacao, In_Decla_Excluida FROM DECLARACAO")),
                  (QList<QStringList>{{"0", "0"}}));
+    }
+
+    // Rows of the declaration in tables that reference it, and in tables that
+    // reference those (the establishments' sheets, the companies abroad, the
+    // consortia, the remitters), with its fiscal parameters. (The key table is
+    // emptied by every run.)
+    void Guarda_Dependentes(int declaracao)
+    {
+        QSqlQuery q(Banco::db());
+        const auto insere = [&q](const QString &sql, qint64 valor) {
+            q.prepare(sql);
+            q.addBindValue(valor);
+            if (!q.exec())
+                qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+            return q.lastInsertId().toLongLong();
+        };
+        const QList<std::pair<QString, QStringList>> arvores{
+            {QStringLiteral("IPI_ESTABELECIMENTOS"),
+             {QStringLiteral("IPI_APURACAO_SALDO"), QStringLiteral("IPI_CREDITOS_DEBITOS")}},
+            {QStringLiteral("LE_LUCROS_EXTERIOR"), {QStringLiteral("LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO")}},
+            {QStringLiteral("TC_ENTRADAS_SAIDAS_EXTERIOR"), {QStringLiteral("TC_REMETENTES_DESTINATARIO_DIVISAS")}},
+            {QStringLiteral("PJ_PARTICIPACOES_CONSORCIOS"), {QStringLiteral("PJ_PARTICIPANTES_CONSORCIO")}},
+        };
+        const QHash<QString, QString> chaveFilha{
+            {QStringLiteral("IPI_ESTABELECIMENTOS"), QStringLiteral("In_Seq_Estabelecimento")},
+            {QStringLiteral("LE_LUCROS_EXTERIOR"), QStringLiteral("In_Seq_Empresa")},
+            {QStringLiteral("TC_ENTRADAS_SAIDAS_EXTERIOR"), QStringLiteral("In_Seq_Ent_Sai")},
+            {QStringLiteral("PJ_PARTICIPACOES_CONSORCIOS"), QStringLiteral("In_Seq_Pai")},
+        };
+        for (const auto &[pai, netas] : arvores)
+            for (int i = 0; i < 2; ++i) {
+                const qint64 id = insere(QStringLiteral("INSERT INTO %1 (In_Declaracao) VALUES (?)").arg(pai), declaracao);
+                for (const QString &neta : netas)
+                    for (int j = 0; j <= i; ++j)
+                        insere(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(neta, chaveFilha[pai]), id);
+            }
+        for (const char *sql : {"INSERT INTO PARAMETROS_FISCAIS (In_Declaracao) VALUES (?)",
+                                "INSERT INTO GRUPO_IRPJ (In_Declaracao) VALUES (?)"})
+            insere(QLatin1String(sql), declaracao);
+    }
+
+    // The declaration replaced by an import leaves the database as deleting it
+    // alone would (its rows in every table that references it, to the tables
+    // that reference those); another declaration's rows stay.
+    void substituicao_leva_os_dependentes()
+    {
+        const int outra = Declaracao_Guardada();
+        Guarda_Dependentes(outra);
+        const int guardada = Declaracao_Guardada();
+        Guarda_Dependentes(guardada);
+        const auto antes = Despeja_Banco(programa->banco());
+        // The same database with the declaration deleted alone.
+        const QString copia = programa->pasta() + QStringLiteral("/esperado.db");
+        {
+            QSqlQuery q(Banco::db());
+            QVERIFY(q.exec(QStringLiteral("VACUUM INTO '%1'").arg(copia)));
+            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("esperado"));
+            c.setDatabaseName(copia);
+            QVERIFY(c.open());
+            QSqlQuery d(c);
+            QVERIFY(d.exec(QStringLiteral("PRAGMA foreign_keys = ON")));
+            QVERIFY(d.exec(QStringLiteral("DELETE FROM DECLARACAO WHERE In_Declaracao = %1").arg(guardada)));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("esperado"));
+        const auto esperado = Despeja_Banco(copia);
+        QVERIFY(esperado.value(QStringLiteral("IPI_APURACAO_SALDO")).size() == 3);
+
+        Instala_R01(guardada);
+        ScriptedResponder r;
+        QCOMPARE(LerDisquete(Grava(Arquivo({Header(), R01, R02(), T9}))), -1);
+        Remove_Leitores();
+        QVERIFY2(Mostrou(r, QStringLiteral("900005")), qPrintable(r.textos().join(" | ")));
+        // Every row that was there before the import is as the plain delete
+        // leaves it; the import's own rows are new.
+        const auto depois = Despeja_Banco(programa->banco());
+        for (auto t = esperado.cbegin(); t != esperado.cend(); ++t) {
+            QStringList ficaram;
+            for (const QString &linha : depois.value(t.key()))
+                if (antes.value(t.key()).contains(linha))
+                    ficaram << linha;
+            QVERIFY2(ficaram == t.value(), qPrintable(t.key() + QStringLiteral(": ") + ficaram.join(QStringLiteral(" / "))
+                                                      + QStringLiteral(" <> ") + t.value().join(QStringLiteral(" / "))));
+        }
+        QCOMPARE(Linhas(QStringLiteral("SELECT count(*) FROM DECLARACAO WHERE In_Declaracao = %1").arg(guardada)),
+                 (QList<QStringList>{{"0"}}));
+    }
+
+    // A failure while the replaced declaration's rows are being deleted,
+    // after some tables have been emptied of them, takes every step back.
+    void falha_ao_excluir_a_substituida()
+    {
+        const int guardada = Declaracao_Guardada();
+        Guarda_Dependentes(guardada);
+        Instala_R01(guardada);
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER Falha_Exclusao BEFORE DELETE ON PARAMETROS_FISCAIS "
+                                      "BEGIN SELECT RAISE(ABORT, 'disco'); END")));
+        const auto antes = Despeja_Banco(programa->banco());
+        ScriptedResponder r;
+        for (int i = 0; i < 3; ++i)
+            r.responde(MessageService::vbRetry);
+        LerDisquete(Grava(Arquivo({Header(), R01, R02(), T9})));
+        Remove_Leitores();
+        QVERIFY(!Mostrou(r, QStringLiteral("900005")));
+        auto depois = Despeja_Banco(programa->banco());
+        depois.remove(QStringLiteral("ERRO_PENDENCIA"));
+        auto antesSem = antes;
+        antesSem.remove(QStringLiteral("ERRO_PENDENCIA"));
+        for (auto t = antesSem.cbegin(); t != antesSem.cend(); ++t)
+            QVERIFY2(depois.value(t.key()) == t.value(), qPrintable(t.key() + QStringLiteral(": ") + depois.value(t.key()).join(QStringLiteral(" / "))
+                                                      + QStringLiteral(" <> ") + t.value().join(QStringLiteral(" / "))));
+        QCOMPARE(depois, antesSem);
+        QCOMPARE(depois.value(QStringLiteral("IPI_APURACAO_SALDO")).size(), 3);
     }
 
     void falha_do_banco_na_efetivacao()

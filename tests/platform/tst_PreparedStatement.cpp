@@ -60,6 +60,12 @@ private slots:
         QTest::newRow("accented text") << QVariant(QString::fromUtf8("Exportação à vista"));
         QTest::newRow("text beyond the basic plane") << QVariant(QString::fromUtf8("a\xF0\x9F\x98\x80z"));
         QTest::newRow("null variant") << QVariant();
+        QTest::newRow("null variant of text") << QVariant(QMetaType::fromType<QString>());
+        QTest::newRow("null variant of int") << QVariant(QMetaType::fromType<int>());
+        QTest::newRow("null variant of long long") << QVariant(QMetaType::fromType<qlonglong>());
+        QTest::newRow("null variant of double") << QVariant(QMetaType::fromType<double>());
+        QTest::newRow("null variant of bytes") << QVariant(QMetaType::fromType<QByteArray>());
+        QTest::newRow("bytes") << QVariant(QByteArray("ab\0c", 4));
         QTest::newRow("int") << QVariant(-42);
         QTest::newRow("long long") << QVariant(qlonglong(9000000000000LL));
         QTest::newRow("double") << QVariant(1234.5678);
@@ -84,8 +90,8 @@ private slots:
         switch (valor.typeId()) {
         case QMetaType::QString: ligado = direto.bindText(0, valor.toString()); break;
         case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Bool:
-            ligado = direto.bindInteger(0, valor.toLongLong()); break;
-        case QMetaType::Double: return;   // reals are bound with bind() only
+            ligado = valor.isNull() ? direto.bindNull(0) : direto.bindInteger(0, valor.toLongLong()); break;
+        case QMetaType::Double: case QMetaType::QByteArray: return;   // bound with bind() only
         default: ligado = direto.bindNull(0); break;
         }
         QVERIFY(ligado);

@@ -91,14 +91,15 @@ struct Bytes_Copia
     // Room for at least the bytes given in all, made at once.
     void prepara(size_t total)
     {
-        if (capacidade < total)
-            realoca(total);
-    }
-    // No more room than what is written.
-    void encolhe()
-    {
-        if (capacidade > tamanho)
-            realoca(tamanho);
+        if (capacidade >= total)
+            return;
+        // An empty buffer has nothing to carry over: realloc would copy the
+        // whole old block into pages never touched yet.
+        if (tamanho == 0) {
+            dados.reset();
+            capacidade = 0;
+        }
+        realoca(total);
     }
 
 private:
@@ -1121,7 +1122,8 @@ void Registro_Pendencias::Exclui_Restantes()
     // level rolled back to its savepoint can undo unseen.
     if (vigia && s.novaValida && TransactionScope::depth(Banco::db()) == 1 && Linhas_Da_Copia_Presentes(*vigia)) {
         vigia->keep();
-        s.copiaNova.encolhe();
+        // The copy keeps its room: the pages it wrote are the next run's but
+        // one, and room never written costs no memory.
         auto *guardada = new Copia_Registro_Guardada{s.declaracaoAnterior, std::move(s.linhasNovas),
                                                      std::move(s.copiaNova), std::move(s.inicioNova),
                                                      std::move(s.vigia), std::move(s.copia)};

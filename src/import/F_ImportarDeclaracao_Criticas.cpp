@@ -296,43 +296,49 @@ int Conta(const QString &tabela, const QList<Condicao> &condicoes)
     return total;
 }
 
-bool Existe(const QString &tabela, const QList<Condicao> &condicoes)
+namespace {
+
+// One query's answer, read from the table, or during an import from the
+// answers kept for the run when the table is a code table (they do not change
+// while the import runs).
+template <typename Resposta, typename Leitura>
+Resposta Resposta_Consulta(QHash<tpConsultaCodigo, Resposta> &guardadas, const QString &colunas,
+                           const QString &tabela, const QList<Condicao> &condicoes, const QString &fim,
+                           Leitura le)
 {
     if (!Em_Importacao)
         Esquece_Consultas_De_Codigo();
-    const QString sql = Texto_Da_Forma(QStringLiteral("1"), tabela, condicoes, QStringLiteral(" LIMIT 1"));
+    const QString sql = Texto_Da_Forma(colunas, tabela, condicoes, fim);
     std::optional<tpConsultaCodigo> codigo;
     if (Em_Importacao && Tabela_De_Codigos(tabela)) {
         codigo = Consulta_De_Codigo(sql, condicoes);
-        if (const auto it = Existencias_De_Codigo.constFind(*codigo); it != Existencias_De_Codigo.constEnd())
+        if (const auto it = guardadas.constFind(*codigo); it != guardadas.constEnd())
             return *it;
     }
-    bool existe = false;
-    Consulta_Direta(sql, condicoes, [&existe](PreparedStatement &q) { existe = q.next(); });
+    Resposta resposta{};
+    Consulta_Direta(sql, condicoes, [&resposta, &le](PreparedStatement &q) { resposta = le(q); });
     if (codigo)
-        Existencias_De_Codigo.insert(std::move(*codigo), existe);
-    return existe;
+        guardadas.insert(std::move(*codigo), resposta);
+    return resposta;
+}
+
+}
+
+bool Existe(const QString &tabela, const QList<Condicao> &condicoes)
+{
+    return Resposta_Consulta(Existencias_De_Codigo, QStringLiteral("1"), tabela, condicoes, QStringLiteral(" LIMIT 1"),
+                             [](PreparedStatement &q) { return q.next(); });
 }
 
 std::optional<QSqlRecord> Primeira(const QString &tabela, const QList<Condicao> &condicoes)
 {
-    if (!Em_Importacao)
-        Esquece_Consultas_De_Codigo();
-    const QString sql = Texto_Da_Forma(QStringLiteral("*"), tabela, condicoes, QStringLiteral(" ORDER BY rowid LIMIT 1"));
-    std::optional<tpConsultaCodigo> codigo;
-    if (Em_Importacao && Tabela_De_Codigos(tabela)) {
-        codigo = Consulta_De_Codigo(sql, condicoes);
-        if (const auto it = Primeiras_De_Codigo.constFind(*codigo); it != Primeiras_De_Codigo.constEnd())
-            return *it;
-    }
-    std::optional<QSqlRecord> primeira;
-    Consulta_Direta(sql, condicoes, [&primeira](PreparedStatement &q) {
-        if (q.next())
-            primeira = q.record();
-    });
-    if (codigo)
-        Primeiras_De_Codigo.insert(std::move(*codigo), primeira);
-    return primeira;
+    return Resposta_Consulta(Primeiras_De_Codigo, QStringLiteral("*"), tabela, condicoes,
+                             QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                             [](PreparedStatement &q) -> std::optional<QSqlRecord> {
+                                 if (q.next())
+                                     return q.record();
+                                 return std::nullopt;
+                             });
 }
 
 Condicao Da_Declaracao() { return {QStringLiteral("In_Declaracao"), Decl().In_Declaracao}; }

@@ -567,8 +567,8 @@ struct Escrita_Copia
 };
 
 // The room a run's copy starts with: a block this large is mapped on its
-// own, so that it grows and shrinks without being copied, and only the pages
-// written are ever touched.
+// own, so that it grows without being copied, and only the pages written are
+// ever touched. A copy keeps its room from run to run.
 constexpr size_t Reserva_Copia = size_t(64) << 20;
 
 constexpr size_t Linhas_Janela_Menor = 64;

@@ -90,7 +90,12 @@ bool Conecta(const QString &arquivo, QString *erro)
         return false;
     }
     QSqlQuery q(banco);
-    if (!q.exec(QStringLiteral("PRAGMA foreign_keys = ON")) || !q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+    // A page cache of 16 MB in place of SQLite's 2 MB: the largest
+    // declaration's rows span more than 2 MB of pages, and an import or a
+    // recalculation that replaces them would otherwise write pages out to the
+    // journal and read them back within the same transaction.
+    if (!q.exec(QStringLiteral("PRAGMA foreign_keys = ON")) || !q.exec(QStringLiteral("PRAGMA cache_size = -16384"))
+        || !q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         if (erro)
             *erro = q.lastError().text();
         return false;

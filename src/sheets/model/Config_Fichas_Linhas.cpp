@@ -14,7 +14,9 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <utility>
 
 namespace Config_Fichas {
 
@@ -175,6 +177,67 @@ void Aplica_Regra_Linha(Linha &l, const QString &ficha)
     }
 }
 
+// The dictionary lines of a sheet for a presentation, in order, their codes
+// resolved. Read through SQLite itself, and kept for a recalculation.
+QList<Linha> Le_Linhas_Dicionario(int apresentacao, const QString &ficha)
+{
+    const StatementCache::Statement comando(Banco::db(),
+                                            QStringLiteral("SELECT * FROM DIC_LINHAS WHERE Nu_Ficha = ? "
+                                                           "AND (In_Tipo_Apresentacao = 0 OR In_Tipo_Apresentacao = ?) "
+                                                           "ORDER BY Nu_Linha_Corrida"));
+    PreparedStatement &q = *comando;
+    q.bind(0, ficha);
+    q.bind(1, apresentacao);
+    if (!q.select())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    QList<Linha> linhas;
+    std::optional<Colunas_Linha> nomes;
+    while (q.next()) {
+        if (!nomes)
+            nomes.emplace(q.record());
+        linhas.append(Le_Linha(q, *nomes));
+    }
+    return linhas;
+}
+
+// The lines read while a scope is open, by sheet and presentation, and what
+// they were read from.
+struct Linhas_Guardadas
+{
+    int niveis = 0;
+    QString banco;
+    QStringList simbolos;
+    QStringList mascaras;
+    std::map<std::pair<QString, int>, QList<Linha>> porFicha;
+};
+
+Linhas_Guardadas &Guardadas()
+{
+    static Linhas_Guardadas guardadas;
+    return guardadas;
+}
+
+QList<Linha> Linhas_Dicionario(int apresentacao, const QString &ficha)
+{
+    Linhas_Guardadas &g = Guardadas();
+    if (g.niveis == 0)
+        return Le_Linhas_Dicionario(apresentacao, ficha);
+    // Equal lists that share their data compare at once.
+    const QString banco = Banco::db().databaseName();
+    if (banco != g.banco || VarPublica::Tabela_Simbolos != g.simbolos || VarPublica::Tabela_Mascaras != g.mascaras) {
+        g.porFicha.clear();
+        g.banco = banco;
+        g.simbolos = VarPublica::Tabela_Simbolos;
+        g.mascaras = VarPublica::Tabela_Mascaras;
+    }
+    const auto chave = std::make_pair(ficha, apresentacao);
+    if (const auto it = g.porFicha.find(chave); it != g.porFicha.end())
+        return it->second;
+    QList<Linha> linhas = Le_Linhas_Dicionario(apresentacao, ficha);
+    g.porFicha.emplace(chave, linhas);
+    return linhas;
+}
+
 void Acrescenta_Linha_Lista(QList<int> &lista, int linha)
 {
     if (lista.size() == 1 && lista.first() == Marca_Lista_Vazia)
@@ -329,32 +392,21 @@ void Carrega_Linhas_Ficha(int apresentacao, const QString &ficha)
     VarPublica::Linha_Por_Item = {0};
     VarPublica::Matriz_Valores.clear();
 
-    // Read through SQLite itself, and kept for a recalculation: every sheet
-    // of it reads its lines, some once per establishment.
-    const StatementCache::Statement comando(Banco::db(),
-                                            QStringLiteral("SELECT * FROM DIC_LINHAS WHERE Nu_Ficha = ? "
-                                                           "AND (In_Tipo_Apresentacao = 0 OR In_Tipo_Apresentacao = ?) "
-                                                           "ORDER BY Nu_Linha_Corrida"));
-    PreparedStatement &q = *comando;
-    q.bind(0, ficha);
-    q.bind(1, apresentacao);
-    if (!q.select())
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-
     // The later lines of 67A and 67B are answers that their forms show.
     const int limite = ficha == u"67A" ? 14 : ficha == u"67B" ? 12 : -1;
+    QList<Linha> &linhas = VarPublica::Linhas_Ficha;
+    linhas = Linhas_Dicionario(apresentacao, ficha);
+    if (limite >= 0 && linhas.size() > limite)
+        linhas.resize(limite);
+
     const int colunas = std::max<int>(User_Types_Public::Definicao_Ficha.Nu_Max_Colunas, 1) + 1;
-    std::optional<Colunas_Linha> nomes;
-    while (q.next() && VarPublica::Linhas_Ficha.size() != limite) {
-        if (!nomes)
-            nomes.emplace(q.record());
-        const int r = static_cast<int>(VarPublica::Linhas_Ficha.size());
-        VarPublica::Linhas_Ficha.append(Le_Linha(q, *nomes));
+    VarPublica::Matriz_Valores.reserve(linhas.size());
+    for (int r = 0; r < linhas.size(); ++r) {
         VarPublica::Matriz_Valores.append(QStringList(QList<QString>(colunas)));
-        Aplica_Regra_Linha(VarPublica::Linhas_Ficha[r], ficha);
+        Aplica_Regra_Linha(linhas[r], ficha);
         Ajusta_Linha_Situacao_Especial(r, ficha);
 
-        const Linha &l = VarPublica::Linhas_Ficha[r];
+        const Linha &l = linhas[r];
         VarPublica::Matriz_Valores[r][0] = l[Col_Linha::Descricao];
         VarPublica::Matriz_Valores[r][1] = l[Col_Linha::Simbolo];
         Distribui_Linha(r, l);
@@ -371,6 +423,18 @@ void Carrega_Linhas_Ficha(int apresentacao, const QString &ficha)
             if (meses.mid(m - 1, 1) == u"0")
                 Desabilita_Linha(m, 2, 1);
     }
+}
+
+Escopo_Linhas_Dicionario::Escopo_Linhas_Dicionario()
+{
+    ++Guardadas().niveis;
+}
+
+Escopo_Linhas_Dicionario::~Escopo_Linhas_Dicionario()
+{
+    Linhas_Guardadas &g = Guardadas();
+    if (--g.niveis == 0)
+        g = Linhas_Guardadas();
 }
 
 void MudaCor_Total(int linha, Estilo_Linha &estilo)

@@ -101,6 +101,23 @@ struct Leitura_Linhas
     }
 };
 
+// A column holding a one-digit code (a capture code, a value kind) as text:
+// the same text for every line, shared rather than written anew six times a
+// line.
+QString Texto_Codigo_Linha(const PreparedStatement &q, int i)
+{
+    if (i < 0)
+        return QString();
+    static const std::array<QString, 10> algarismos = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    const QVariant v = q.value(i);
+    if (v.typeId() == QMetaType::LongLong) {
+        const qlonglong n = v.toLongLong();
+        if (n >= 0 && n <= 9)
+            return algarismos[size_t(n)];
+    }
+    return q.text(i);
+}
+
 // A line of the dictionary, its codes resolved through the caches.
 Linha Le_Linha(const PreparedStatement &q, Leitura_Linhas &leitura)
 {
@@ -113,8 +130,8 @@ Linha Le_Linha(const PreparedStatement &q, Leitura_Linhas &leitura)
     l[Col_Linha::Descricao] = texto(colunas.descricao);
     l[Col_Linha::Simbolo] = Texto_Codigo(VarPublica::Tabela_Simbolos, valor(colunas.simbolo));
     for (int k = 1; k <= 3; ++k) {
-        l[Col_Linha::Captacao(k)] = texto(colunas.captacao[k]);
-        l[Col_Linha::Tipo_Valor(k)] = texto(colunas.tipoValor[k]);
+        l[Col_Linha::Captacao(k)] = Texto_Codigo_Linha(q, colunas.captacao[k]);
+        l[Col_Linha::Tipo_Valor(k)] = Texto_Codigo_Linha(q, colunas.tipoValor[k]);
         const Mascara_Linha &m = leitura.mascara(valor(colunas.mascaraValor[k]));
         l[Col_Linha::Mascara_Valor(k)] = m.texto;
         l[Col_Linha::Mascara_Entrada(k)] = leitura.mascara(valor(colunas.mascaraEntrada[k])).texto;

@@ -8,6 +8,7 @@
 #include "sheets/model/Config_Fichas.h"
 #include "sheets/model/Config_Grid.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -550,6 +551,7 @@ private slots:
         const int mascara = int(mascaras.indexOf("###,###,###,##0.00"));
         const int simbolo = int(simbolos.indexOf("="));
         QVERIFY(mascara >= 0 && simbolo >= 0);
+        const auto recarrega = qScopeGuard([] { Ficha_Teste::Carrega_Dicionario(); });
 
         VarPublica::Tabela_Mascaras[mascara] = "##0.0";
         Monta("04A");

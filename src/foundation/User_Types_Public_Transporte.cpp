@@ -9,7 +9,6 @@
 
 #include <QSet>
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace User_Types_Public {
 
@@ -43,20 +42,7 @@ bool indicesDeValor(int periodo, int coluna)
     return periodo >= 1 && periodo <= 12 && coluna >= 1 && coluna <= 2;
 }
 
-[[noreturn]] void falhaBanco(const QSqlQuery &q)
-{
-    throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-}
-
 // Runs a prepared statement with these values in its places.
-void executa(QSqlQuery &q, const QVariantList &valores)
-{
-    for (int i = 0; i < valores.size(); ++i)
-        q.bindValue(i, valores[i]);
-    if (!q.exec())
-        falhaBanco(q);
-}
-
 void executa(PreparedStatement &q, const QVariantList &valores)
 {
     for (int i = 0; i < valores.size(); ++i)
@@ -121,11 +107,12 @@ void Carrega_Valores_Transportados(const QString &ficha)
             periodo.fill(QString());
     itensSemPosicao().clear();
 
-    QSqlQuery q(Banco::db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT Seq_Campo, In_Periodo, In_Coluna, CAST(Va_Transporte AS TEXT) FROM TRANSPORTE "
-                             "WHERE In_Declaracao = ? AND In_Ficha = ?"));
-    executa(q, {Declaracao_Corrente.In_Declaracao, ficha});
+    // Every build of a sheet loads them: a recalculation keeps the statement.
+    const StatementCache::Statement comando(
+        Banco::db(), QStringLiteral("SELECT Seq_Campo, In_Periodo, In_Coluna, CAST(Va_Transporte AS TEXT) "
+                                    "FROM TRANSPORTE WHERE In_Declaracao = ? AND In_Ficha = ?"));
+    PreparedStatement &q = *comando;
+    consulta(q, {Declaracao_Corrente.In_Declaracao, ficha});
     while (q.next()) {
         const int s = q.value(0).toInt();
         const int p = q.value(1).toInt();

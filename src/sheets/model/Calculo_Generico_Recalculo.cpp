@@ -85,8 +85,10 @@ void Recalcula_Todas_Fichas(short modo)
     // every sheet of the pass goes back to its stored rows.
     TransactionScope escopo(Banco::db());
     escopo.requireActive();
-    // The sheets' saves keep their statements for the pass.
+    // The sheets' saves keep their statements for the pass, and the builds
+    // the dictionary lines of each sheet.
     const StatementCache comandos(Banco::db());
+    const Config_Fichas::Escopo_Linhas_Dicionario linhas;
     {
         for (const auto &entrada : VarPublica::Fichas_Declaracao) {
             const QString ficha = entrada[1];

@@ -153,6 +153,23 @@ constexpr int Transporte(int k) { return 27 + k; }               // transport fo
 // sheet's lines. A failing database raises RuntimeError::Raised.
 void Carrega_Linhas_Ficha(int apresentacao, const QString &ficha);
 
+// While a scope lives, Carrega_Linhas_Ficha reads the dictionary lines of a
+// sheet once per presentation and serves them again to the sheet's later
+// builds: a recalculation builds some sheets once per establishment or company
+// abroad. What the declaration's answers make of the lines is applied at each
+// build all the same. The lines are the delivered dictionary, which nothing
+// writes while a pass runs; they are forgotten when the outermost scope ends,
+// and read again when the symbol or mask table was reloaded or the connection
+// opened another database since they were read.
+class Escopo_Linhas_Dicionario
+{
+public:
+    Escopo_Linhas_Dicionario();
+    ~Escopo_Linhas_Dicionario();
+    Escopo_Linhas_Dicionario(const Escopo_Linhas_Dicionario &) = delete;
+    Escopo_Linhas_Dicionario &operator=(const Escopo_Linhas_Dicionario &) = delete;
+};
+
 // A mask without its literals ("###,###,###,##0.00" gives "###########0.00",
 // 15 places, 2 decimals; "@@.@@@.@@@/@@@@-@@" gives 14 "@").
 struct Mascara_Analisada

@@ -14,7 +14,11 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace Config_Fichas {
 
@@ -24,23 +28,23 @@ using Linha = std::array<QString, 31>;
 
 constexpr int Marca_Lista_Vazia = -1;
 
-// The name of a cached code (symbol or mask); a code the table lacks, or a
-// Null, gives the empty text.
-QString Texto_Codigo(const QStringList &tabela, const QVariant &codigo)
+// The place of a cached code (symbol or mask) in its table; -1 for a code the
+// table lacks, or a Null.
+int Indice_Codigo(const QStringList &tabela, const QVariant &codigo)
 {
     if (codigo.isNull())
-        return QString();
+        return -1;
     bool numero = false;
     const int c = codigo.toInt(&numero);
-    return numero && c >= 0 && c < tabela.size() ? tabela[c] : QString();
+    return numero && c >= 0 && c < tabela.size() ? c : -1;
 }
 
-void Analisa_Coluna(Linha &linha, int k)
+// The name of a cached code; a code the table lacks, or a Null, gives the
+// empty text.
+QString Texto_Codigo(const QStringList &tabela, const QVariant &codigo)
 {
-    const Mascara_Analisada m = Analisa_Mascara(linha[Col_Linha::Mascara_Valor(k)]);
-    linha[Col_Linha::Mascara_Reduzida(k)] = m.reduzida;
-    linha[Col_Linha::Comprimento(k)] = QString::number(m.comprimento);
-    linha[Col_Linha::Decimais(k)] = QString::number(m.decimais);
+    const int c = Indice_Codigo(tabela, codigo);
+    return c < 0 ? QString() : tabela[c];
 }
 
 // The places of the dictionary's columns in the query's rows (-1 for a
@@ -67,9 +71,57 @@ struct Colunas_Linha
     }
 };
 
-// A line of the dictionary, its codes resolved through the caches.
-Linha Le_Linha(const PreparedStatement &q, const Colunas_Linha &colunas)
+// A mask as a line keeps it: its name and its analysis in text.
+struct Mascara_Linha
 {
+    QString texto, reduzida, comprimento, decimais;
+};
+
+// What reading lines finds once and uses for every line: the places of the
+// columns and each mask code's resolution. A sheet's lines name a handful
+// of masks, three times a line.
+struct Leitura_Linhas
+{
+    std::optional<Colunas_Linha> colunas;
+    std::vector<std::optional<Mascara_Linha>> mascaras;    // by code + 1; entry 0: no mask
+
+    const Mascara_Linha &mascara(const QVariant &codigo)
+    {
+        const QStringList &tabela = VarPublica::Tabela_Mascaras;
+        const int c = Indice_Codigo(tabela, codigo);
+        if (mascaras.size() < size_t(tabela.size()) + 1)
+            mascaras.resize(size_t(tabela.size()) + 1);
+        std::optional<Mascara_Linha> &m = mascaras[size_t(c + 1)];
+        if (!m) {
+            const QString texto = c < 0 ? QString() : tabela[c];
+            const Mascara_Analisada a = Analisa_Mascara(texto);
+            m = Mascara_Linha{texto, a.reduzida, QString::number(a.comprimento), QString::number(a.decimais)};
+        }
+        return *m;
+    }
+};
+
+// A column holding a one-digit code (a capture code, a value kind) as text:
+// the same text for every line, shared rather than written anew six times a
+// line.
+QString Texto_Codigo_Linha(const PreparedStatement &q, int i)
+{
+    if (i < 0)
+        return QString();
+    static const std::array<QString, 10> algarismos = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    const QVariant v = q.value(i);
+    if (v.typeId() == QMetaType::LongLong) {
+        const qlonglong n = v.toLongLong();
+        if (n >= 0 && n <= 9)
+            return algarismos[size_t(n)];
+    }
+    return q.text(i);
+}
+
+// A line of the dictionary, its codes resolved through the caches.
+Linha Le_Linha(const PreparedStatement &q, Leitura_Linhas &leitura)
+{
+    const Colunas_Linha &colunas = *leitura.colunas;
     auto valor = [&q](int i) { return i < 0 ? QVariant() : q.value(i); };
     auto texto = [&q](int i) { return i < 0 ? QString() : q.text(i); };
     Linha l;
@@ -78,11 +130,14 @@ Linha Le_Linha(const PreparedStatement &q, const Colunas_Linha &colunas)
     l[Col_Linha::Descricao] = texto(colunas.descricao);
     l[Col_Linha::Simbolo] = Texto_Codigo(VarPublica::Tabela_Simbolos, valor(colunas.simbolo));
     for (int k = 1; k <= 3; ++k) {
-        l[Col_Linha::Captacao(k)] = texto(colunas.captacao[k]);
-        l[Col_Linha::Tipo_Valor(k)] = texto(colunas.tipoValor[k]);
-        l[Col_Linha::Mascara_Valor(k)] = Texto_Codigo(VarPublica::Tabela_Mascaras, valor(colunas.mascaraValor[k]));
-        l[Col_Linha::Mascara_Entrada(k)] = Texto_Codigo(VarPublica::Tabela_Mascaras, valor(colunas.mascaraEntrada[k]));
-        Analisa_Coluna(l, k);
+        l[Col_Linha::Captacao(k)] = Texto_Codigo_Linha(q, colunas.captacao[k]);
+        l[Col_Linha::Tipo_Valor(k)] = Texto_Codigo_Linha(q, colunas.tipoValor[k]);
+        const Mascara_Linha &m = leitura.mascara(valor(colunas.mascaraValor[k]));
+        l[Col_Linha::Mascara_Valor(k)] = m.texto;
+        l[Col_Linha::Mascara_Entrada(k)] = leitura.mascara(valor(colunas.mascaraEntrada[k])).texto;
+        l[Col_Linha::Mascara_Reduzida(k)] = m.reduzida;
+        l[Col_Linha::Comprimento(k)] = m.comprimento;
+        l[Col_Linha::Decimais(k)] = m.decimais;
         l[Col_Linha::Total(k)] = texto(colunas.total[k]);
         l[Col_Linha::Transporte(k)] = texto(colunas.transporte[k]);
     }
@@ -107,72 +162,177 @@ bool Uma_De(const QString &valor, std::initializer_list<const char16_t *> opcoes
     return std::any_of(opcoes.begin(), opcoes.end(), [&v](const char16_t *o) { return v == QStringView(o); });
 }
 
-// What the open declaration's answers make of some lines of some sheets.
-void Aplica_Regra_Linha(Linha &l, const QString &ficha)
+// Not applicable in value column 1, the symbol blank or the transport gone
+// where asked.
+void Nao_Aplicavel(Linha &l, bool simboloBranco = false, bool semTransporte = false)
+{
+    Torna_Nao_Aplicavel(l, 1);
+    if (simboloBranco)
+        l[Col_Linha::Simbolo] = QStringLiteral(" ");
+    if (semTransporte)
+        l[Col_Linha::Transporte(1)].clear();
+}
+
+// What the open declaration's answers make of some lines of some sheets, by
+// item: the answers are read once a build, not once a line. None for a sheet
+// whose lines the answers leave as they are.
+using Regra_Linha = std::function<void(Linha &l, int item)>;
+
+Regra_Linha Regra_Linhas(const QString &ficha)
 {
     const tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
-    const int item = l[Col_Linha::Item].toInt();
     const bool normal = d.In_Situacao_Declaracao.trimmed() == u"0";
     const QString apuracao = d.In_Forma_Apuracao.trimmed();
     const QString tributacao = d.In_Forma_Tributacao.trimmed();
     const bool semRefis = d.In_Refis.trimmed() == u"0";
     const bool semLucroExterior = d.In_Lucro_Exterior.trimmed() == u"0";
-    auto naoAplicavel = [&l](bool simboloBranco = false, bool semTransporte = false) {
-        Torna_Nao_Aplicavel(l, 1);
-        if (simboloBranco)
-            l[Col_Linha::Simbolo] = QStringLiteral(" ");
-        if (semTransporte)
-            l[Col_Linha::Transporte(1)].clear();
-    };
+    const bool trimestral = apuracao == u"2";
 
-    if (ficha == u"12A") {
-        if (normal && item == 8)
-            naoAplicavel();
-    } else if (ficha == u"12B") {
-        const bool anualOuTrimestral = apuracao == u"1" || apuracao == u"2";
-        if ((normal && anualOuTrimestral && item == 7) || (apuracao == u"2" && (item == 15 || item == 16)))
-            naoAplicavel();
-    } else if (ficha == u"14A") {
-        if ((semRefis && (item == 16 || item == 17 || item == 30)) || (!semRefis && semLucroExterior && item == 16))
-            naoAplicavel();
-    } else if (ficha == u"14B") {
-        if (semLucroExterior && item == 16)
-            naoAplicavel();
-    } else if (ficha == u"18A") {
-        if ((semRefis && (item == 12 || item == 13 || item == 28)) || (!semRefis && semLucroExterior && item == 12))
-            naoAplicavel(true, true);
-    } else if (ficha == u"18B") {
+    if (ficha == u"12A")
+        return [normal](Linha &l, int item) {
+            if (normal && item == 8)
+                Nao_Aplicavel(l);
+        };
+    if (ficha == u"12B") {
+        const bool anualOuTrimestral = apuracao == u"1" || trimestral;
+        return [=](Linha &l, int item) {
+            if ((normal && anualOuTrimestral && item == 7) || (trimestral && (item == 15 || item == 16)))
+                Nao_Aplicavel(l);
+        };
+    }
+    if (ficha == u"14A")
+        return [=](Linha &l, int item) {
+            if ((semRefis && (item == 16 || item == 17 || item == 30)) || (!semRefis && semLucroExterior && item == 16))
+                Nao_Aplicavel(l);
+        };
+    if (ficha == u"14B")
+        return [=](Linha &l, int item) {
+            if (semLucroExterior && item == 16)
+                Nao_Aplicavel(l);
+        };
+    if (ficha == u"18A")
+        return [=](Linha &l, int item) {
+            if ((semRefis && (item == 12 || item == 13 || item == 28)) || (!semRefis && semLucroExterior && item == 12))
+                Nao_Aplicavel(l, true, true);
+        };
+    if (ficha == u"18B") {
         const bool entidade = Uma_De(d.In_Tipo_Entidade_Imunes_Isentas, {u"06", u"11"});
-        if ((!entidade && item == 3) || (apuracao == u"2" && (item == 4 || item == 5)))
-            naoAplicavel(true);
-    } else if (ficha == u"37C") {
+        return [=](Linha &l, int item) {
+            if ((!entidade && item == 3) || (trimestral && (item == 4 || item == 5)))
+                Nao_Aplicavel(l, true);
+        };
+    }
+    if (ficha == u"37C") {
         const bool imuneOuIsenta = tributacao == u"7" && d.In_Tipo_Entidade_Imunes_Isentas.trimmed() == u"12";
-        if (imuneOuIsenta ? Entre(item, 92, 106) : Entre(item, 107, 113)) {
+        return [imuneOuIsenta](Linha &l, int item) {
+            if (!(imuneOuIsenta ? Entre(item, 92, 106) : Entre(item, 107, 113)))
+                return;
             for (int k = 1; k <= 2; ++k) {
                 Torna_Nao_Aplicavel(l, k);
                 l[Col_Linha::Transporte(k)].clear();
             }
-        }
-    } else if (ficha == u"38" || ficha == u"38A") {
-        if (!(tributacao == u"1" && apuracao == u"1") && (item == 5 || item == 8)) {
+        };
+    }
+    if (ficha == u"38" || ficha == u"38A") {
+        const bool anualReal = tributacao == u"1" && apuracao == u"1";
+        return [anualReal](Linha &l, int item) {
+            if (anualReal || (item != 5 && item != 8))
+                return;
             l[Col_Linha::Captacao(1)] = QStringLiteral("1");
             l[Col_Linha::Tipo_Valor(1)] = item == 5 ? QStringLiteral("3") : QStringLiteral("2");
             l[Col_Linha::Simbolo] = QStringLiteral(" ");
             l[Col_Linha::Transporte(1)].clear();
-        }
-    } else if (ficha == u"46") {
-        if (Uma_De(tributacao, {u"2", u"3", u"5"}) && Entre(item, 10, 15))
-            naoAplicavel();
-    } else if (ficha == u"67A") {
-        if (normal && item == 3)
-            naoAplicavel();
-    } else if (ficha == u"68A") {
-        if (Uma_De(tributacao, {u"2", u"3", u"5"}) && (item == 9 || item == 10))
-            naoAplicavel(true);
-    } else if (ficha == u"70") {
-        if (d.In_Qualificacao_PJ.trimmed() != u"1" && (Entre(item, 1, 3) || Entre(item, 18, 32)))
-            naoAplicavel(true);
+        };
     }
+    const bool presumidoOuArbitrado = Uma_De(tributacao, {u"2", u"3", u"5"});
+    if (ficha == u"46")
+        return [presumidoOuArbitrado](Linha &l, int item) {
+            if (presumidoOuArbitrado && Entre(item, 10, 15))
+                Nao_Aplicavel(l);
+        };
+    if (ficha == u"67A")
+        return [normal](Linha &l, int item) {
+            if (normal && item == 3)
+                Nao_Aplicavel(l);
+        };
+    if (ficha == u"68A")
+        return [presumidoOuArbitrado](Linha &l, int item) {
+            if (presumidoOuArbitrado && (item == 9 || item == 10))
+                Nao_Aplicavel(l, true);
+        };
+    if (ficha == u"70") {
+        const bool outraQualificacao = d.In_Qualificacao_PJ.trimmed() != u"1";
+        return [outraQualificacao](Linha &l, int item) {
+            if (outraQualificacao && (Entre(item, 1, 3) || Entre(item, 18, 32)))
+                Nao_Aplicavel(l, true);
+        };
+    }
+    return {};
+}
+
+// The dictionary lines of a sheet for a presentation, in order, their codes
+// resolved. Read through SQLite itself, and kept for a recalculation.
+QList<Linha> Le_Linhas_Dicionario(int apresentacao, const QString &ficha, Leitura_Linhas &leitura)
+{
+    const StatementCache::Statement comando(Banco::db(),
+                                            QStringLiteral("SELECT * FROM DIC_LINHAS WHERE Nu_Ficha = ? "
+                                                           "AND (In_Tipo_Apresentacao = 0 OR In_Tipo_Apresentacao = ?) "
+                                                           "ORDER BY Nu_Linha_Corrida"));
+    PreparedStatement &q = *comando;
+    q.bind(0, ficha);
+    q.bind(1, apresentacao);
+    if (!q.select())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    QList<Linha> linhas;
+    while (q.next()) {
+        if (!leitura.colunas)
+            leitura.colunas.emplace(q.record());
+        linhas.append(Le_Linha(q, leitura));
+    }
+    return linhas;
+}
+
+// The lines read while a scope is open, by sheet and presentation, what
+// their reading found once, and what they were read from.
+struct Linhas_Guardadas
+{
+    int niveis = 0;
+    QString banco;
+    QStringList simbolos;
+    QStringList mascaras;
+    Leitura_Linhas leitura;
+    std::map<std::pair<QString, int>, QList<Linha>> porFicha;
+};
+
+Linhas_Guardadas &Guardadas()
+{
+    static Linhas_Guardadas guardadas;
+    return guardadas;
+}
+
+QList<Linha> Linhas_Dicionario(int apresentacao, const QString &ficha)
+{
+    Linhas_Guardadas &g = Guardadas();
+    if (g.niveis == 0) {
+        Leitura_Linhas leitura;
+        return Le_Linhas_Dicionario(apresentacao, ficha, leitura);
+    }
+    // Equal lists that share their data compare at once.
+    const QString banco = Banco::db().databaseName();
+    if (banco != g.banco || VarPublica::Tabela_Simbolos != g.simbolos || VarPublica::Tabela_Mascaras != g.mascaras) {
+        const int niveis = g.niveis;
+        g = Linhas_Guardadas();
+        g.niveis = niveis;
+        g.banco = banco;
+        g.simbolos = VarPublica::Tabela_Simbolos;
+        g.mascaras = VarPublica::Tabela_Mascaras;
+    }
+    const auto chave = std::make_pair(ficha, apresentacao);
+    if (const auto it = g.porFicha.find(chave); it != g.porFicha.end())
+        return it->second;
+    QList<Linha> linhas = Le_Linhas_Dicionario(apresentacao, ficha, g.leitura);
+    g.porFicha.emplace(chave, linhas);
+    return linhas;
 }
 
 void Acrescenta_Linha_Lista(QList<int> &lista, int linha)
@@ -329,32 +489,23 @@ void Carrega_Linhas_Ficha(int apresentacao, const QString &ficha)
     VarPublica::Linha_Por_Item = {0};
     VarPublica::Matriz_Valores.clear();
 
-    // Read through SQLite itself, and kept for a recalculation: every sheet
-    // of it reads its lines, some once per establishment.
-    const StatementCache::Statement comando(Banco::db(),
-                                            QStringLiteral("SELECT * FROM DIC_LINHAS WHERE Nu_Ficha = ? "
-                                                           "AND (In_Tipo_Apresentacao = 0 OR In_Tipo_Apresentacao = ?) "
-                                                           "ORDER BY Nu_Linha_Corrida"));
-    PreparedStatement &q = *comando;
-    q.bind(0, ficha);
-    q.bind(1, apresentacao);
-    if (!q.select())
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-
     // The later lines of 67A and 67B are answers that their forms show.
     const int limite = ficha == u"67A" ? 14 : ficha == u"67B" ? 12 : -1;
+    QList<Linha> &linhas = VarPublica::Linhas_Ficha;
+    linhas = Linhas_Dicionario(apresentacao, ficha);
+    if (limite >= 0 && linhas.size() > limite)
+        linhas.resize(limite);
+
     const int colunas = std::max<int>(User_Types_Public::Definicao_Ficha.Nu_Max_Colunas, 1) + 1;
-    std::optional<Colunas_Linha> nomes;
-    while (q.next() && VarPublica::Linhas_Ficha.size() != limite) {
-        if (!nomes)
-            nomes.emplace(q.record());
-        const int r = static_cast<int>(VarPublica::Linhas_Ficha.size());
-        VarPublica::Linhas_Ficha.append(Le_Linha(q, *nomes));
+    const Regra_Linha regra = Regra_Linhas(ficha);
+    VarPublica::Matriz_Valores.reserve(linhas.size());
+    for (int r = 0; r < linhas.size(); ++r) {
         VarPublica::Matriz_Valores.append(QStringList(QList<QString>(colunas)));
-        Aplica_Regra_Linha(VarPublica::Linhas_Ficha[r], ficha);
+        if (regra)
+            regra(linhas[r], linhas[r][Col_Linha::Item].toInt());
         Ajusta_Linha_Situacao_Especial(r, ficha);
 
-        const Linha &l = VarPublica::Linhas_Ficha[r];
+        const Linha &l = linhas[r];
         VarPublica::Matriz_Valores[r][0] = l[Col_Linha::Descricao];
         VarPublica::Matriz_Valores[r][1] = l[Col_Linha::Simbolo];
         Distribui_Linha(r, l);
@@ -371,6 +522,18 @@ void Carrega_Linhas_Ficha(int apresentacao, const QString &ficha)
             if (meses.mid(m - 1, 1) == u"0")
                 Desabilita_Linha(m, 2, 1);
     }
+}
+
+Escopo_Linhas_Dicionario::Escopo_Linhas_Dicionario()
+{
+    ++Guardadas().niveis;
+}
+
+Escopo_Linhas_Dicionario::~Escopo_Linhas_Dicionario()
+{
+    Linhas_Guardadas &g = Guardadas();
+    if (--g.niveis == 0)
+        g = Linhas_Guardadas();
 }
 
 void MudaCor_Total(int linha, Estilo_Linha &estilo)

@@ -4,9 +4,12 @@
 #include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "platform/TransactionScope.h"
 #include "sheets/model/Config_Fichas.h"
 #include "sheets/model/Config_Grid.h"
 
+#include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace Config_Fichas;
@@ -37,6 +40,43 @@ Colunas_Periodo Monta(const QString &ficha, int apresentacao = 1)
     const Colunas_Periodo colunas = Monta_Colunas_Periodo(VarPublica::Tipo_Periodo, ficha);
     Carrega_Linhas_Ficha(apresentacao, ficha);
     return colunas;
+}
+
+// Everything a read of a sheet's lines leaves in memory, a row a text.
+QStringList Estado_Linhas()
+{
+    QStringList estado;
+    for (const auto &l : VarPublica::Linhas_Ficha)
+        estado << QStringList(l.begin(), l.end()).join(u'|');
+    for (const QStringList &celulas : VarPublica::Matriz_Valores)
+        estado << celulas.join(u'|');
+    auto numeros = [](const QList<int> &lista) {
+        QStringList textos;
+        for (int n : lista)
+            textos << QString::number(n);
+        return textos.join(u',');
+    };
+    for (int lista = 0; lista < 6; ++lista)
+        for (int k = 1; k <= 3; ++k)
+            estado << numeros(Linhas_Lista(static_cast<Lista>(lista), k));
+    estado << numeros(VarPublica::Linha_Por_Item);
+    estado << QString::number(User_Types_Public::Definicao_Ficha.Nu_Pri_Lin_Foco_col1);
+    return estado;
+}
+
+// The answer of the open declaration that a case changes.
+QString &Resposta(const QString &campo)
+{
+    tpDeclaracao &d = User_Types_Public::Declaracao_Corrente;
+    if (campo == u"In_Forma_Apuracao")
+        return d.In_Forma_Apuracao;
+    if (campo == u"In_Situacao_Declaracao")
+        return d.In_Situacao_Declaracao;
+    if (campo == u"In_Qualificacao_PJ")
+        return d.In_Qualificacao_PJ;
+    if (campo == u"In_Refis")
+        return d.In_Refis;
+    return d.In_Meses_Periodo;
 }
 
 QStringList Titulos(const Colunas_Periodo &layout)
@@ -455,6 +495,105 @@ private slots:
         QCOMPARE(VarPublica::Linhas_Ficha.size(), 6);
         QCOMPARE(VarPublica::Matriz_Valores[0][0], QString("DEMONSTRAÇÃO DE LUCROS OU PREJUÍZOS ACUMULADOS"));
         QCOMPARE(Linha(17), 5);
+    }
+
+    // ---- Lines read once while a scope lives -------------------------------
+
+    // The lines served again are the dictionary's: what one build's answers
+    // made of them never reaches the next build, which applies its own.
+    void a_scope_serves_each_build_the_lines_it_would_read_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<int>("apresentacao");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("depois");
+        QTest::newRow("38 typed outside annual assessment") << "38" << 1 << "In_Forma_Apuracao" << "1" << "2";
+        QTest::newRow("38 printed") << "38" << 2 << "In_Forma_Apuracao" << "2" << "1";
+        QTest::newRow("04A in special situation") << "04A" << 1 << "In_Situacao_Declaracao" << "1" << "0";
+        QTest::newRow("70 by qualification") << "70" << 1 << "In_Qualificacao_PJ" << "2" << "1";
+        QTest::newRow("14A by Refis") << "14A" << 1 << "In_Refis" << "0" << "1";
+        QTest::newRow("69 by the months") << "69" << 1 << "In_Meses_Periodo" << "001111111111" << "111111111111";
+    }
+    void a_scope_serves_each_build_the_lines_it_would_read()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(int, apresentacao);
+        QFETCH(QString, campo);
+        QFETCH(QString, antes);
+        QFETCH(QString, depois);
+        Resposta(campo) = antes;
+        Monta(ficha, apresentacao);
+        const QStringList lidasAntes = Estado_Linhas();
+        Resposta(campo) = depois;
+        Monta(ficha, apresentacao);
+        const QStringList lidasDepois = Estado_Linhas();
+        QVERIFY(lidasAntes != lidasDepois);
+
+        const Escopo_Linhas_Dicionario escopo;
+        for (const QString &valor : {antes, depois, antes, depois}) {
+            Resposta(campo) = valor;
+            Monta(ficha, apresentacao);
+            QCOMPARE(Estado_Linhas(), valor == antes ? lidasAntes : lidasDepois);
+        }
+    }
+
+    // Lines whose codes name a symbol or a mask are read again once either
+    // table was loaded anew.
+    void a_scope_reads_the_lines_again_after_the_code_tables_change()
+    {
+        const Escopo_Linhas_Dicionario escopo;
+        Monta("04A");
+        QCOMPARE(Campo(1, Col_Linha::Mascara_Valor(1)), QString("###,###,###,##0.00"));
+        QCOMPARE(VarPublica::Matriz_Valores[4][1], QString("="));
+        const QStringList mascaras = VarPublica::Tabela_Mascaras;
+        const QStringList simbolos = VarPublica::Tabela_Simbolos;
+        const int mascara = int(mascaras.indexOf("###,###,###,##0.00"));
+        const int simbolo = int(simbolos.indexOf("="));
+        QVERIFY(mascara >= 0 && simbolo >= 0);
+        const auto recarrega = qScopeGuard([] { Ficha_Teste::Carrega_Dicionario(); });
+
+        VarPublica::Tabela_Mascaras[mascara] = "##0.0";
+        Monta("04A");
+        QCOMPARE(Campo(1, Col_Linha::Mascara_Valor(1)), QString("##0.0"));
+        QCOMPARE(Campo(1, Col_Linha::Decimais(1)), QString("1"));
+
+        VarPublica::Tabela_Simbolos[simbolo] = "#";
+        Monta("04A");
+        QCOMPARE(VarPublica::Matriz_Valores[4][1], QString("#"));
+
+        Ficha_Teste::Carrega_Dicionario();
+        Monta("04A");
+        QCOMPARE(Campo(1, Col_Linha::Mascara_Valor(1)), QString("###,###,###,##0.00"));
+        QCOMPARE(VarPublica::Matriz_Valores[4][1], QString("="));
+    }
+
+    // What a scope read goes with it: the next one reads the dictionary as
+    // it stands then, a change since as much as a change rolled back.
+    void the_lines_are_read_again_when_the_scope_ends()
+    {
+        const auto descricao = [] {
+            Monta("21");
+            return VarPublica::Matriz_Valores[0][0];
+        };
+        const QString original = descricao();
+        {
+            TransactionScope mudanca(Banco::db());
+            {
+                const Escopo_Linhas_Dicionario escopo;
+                QCOMPARE(descricao(), original);
+            }
+            QSqlQuery q(Banco::db());
+            QVERIFY(q.prepare("UPDATE DIC_LINHAS SET No_Descricao = 'Outra' WHERE Nu_Ficha = '21' "
+                              "AND Nu_Linha_Corrida = (SELECT min(Nu_Linha_Corrida) FROM DIC_LINHAS "
+                              "WHERE Nu_Ficha = '21')"));
+            QVERIFY(q.exec());
+            QCOMPARE(q.numRowsAffected(), 1);
+            const Escopo_Linhas_Dicionario escopo;
+            QCOMPARE(descricao(), QString("Outra"));
+        }
+        const Escopo_Linhas_Dicionario escopo;
+        QCOMPARE(descricao(), original);
     }
 
     void masks_are_analysed_data()

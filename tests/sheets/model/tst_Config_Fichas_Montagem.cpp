@@ -419,6 +419,35 @@ private slots:
         QVERIFY(respostas.pedidos.isEmpty());
     }
 
+    // Each pass reads the dictionary as it stands when it runs: a formula
+    // changed since the last pass, or changed and rolled back, is the one
+    // the next pass computes with. 06A item 07 is 01+01 of the stored 10.
+    void each_recalculation_reads_the_dictionary_as_it_stands()
+    {
+        ScriptedResponder respostas;
+        Montagem_Teste::Declaracao({"06A"});
+        for (int q = 1; q <= 4; ++q)
+            QVERIFY(Grava_Linha("PJ_DEMONSTRACAO_RESULTADO", {"In_Trimestre", q, "In_Coluna", 1, "Linha_01", 10.0}));
+        const auto item07 = [] {
+            Calculo_Generico::Recalcula_Todas_Fichas(-1);
+            return Valor("SELECT Linha_07 FROM PJ_DEMONSTRACAO_RESULTADO WHERE In_Trimestre = 2").toDouble();
+        };
+        const auto formula = [](const QString &texto) {
+            return Executa("UPDATE DIC_LINHAS SET Ds_Total_Col1 = ? WHERE Nu_Ficha = '06A' AND Nu_item = 7", {texto});
+        };
+        QCOMPARE(item07(), 20.0);
+        {
+            TransactionScope mudanca(Banco::db());
+            QVERIFY(formula("01+01+01"));
+            QCOMPARE(item07(), 30.0);
+        }
+        QCOMPARE(item07(), 20.0);
+        QVERIFY(formula("01+01+01+01"));
+        const auto restaura = qScopeGuard([&] { formula("01+01"); });
+        QCOMPARE(item07(), 40.0);
+        QVERIFY(respostas.pedidos.isEmpty());
+    }
+
     // The pass is all or nothing: a sheet that fails, first or last, stops it,
     // and the sheets saved before it go back to their stored rows. The sheet
     // has shown its failure; the pass raises it as shown already.

@@ -40,6 +40,7 @@ struct tpContexto
     const tpLeiauteFicha &leiaute;
     tpRegistro &linha;
     const QStringList &tipos;   // the declared types of the table's columns
+    const tpDominioFicha &dominio;  // the sheet's domain rules
     int indice = 0;         // the table field the value goes to
 };
 
@@ -120,7 +121,7 @@ void Pendencia(const QString &codigo, int ordem)
 
 bool Dominio(const tpContexto &c, const QString &texto, int ordem)
 {
-    return Critica_Dominio(c.ficha, texto, ordem, c.linha) != 0;
+    return Critica_Dominio(c.dominio, texto, ordem, c.linha) != 0;
 }
 
 // A yes/no field as the forms store it.
@@ -372,7 +373,8 @@ void Importa_Registro(const QString &ficha, const QString &registro, tpRegistro 
     const tpLeiauteFicha &leiaute = Layout_Ficha();
     const tpColunas &tabela = Colunas_Tabela(leiaute.No_Tabela);
     const QStringList &colunas = tabela.nomes;
-    tpContexto c{ficha.trimmed().toUpper(), 0, registro, leiaute, linha, tabela.tipos};
+    const QString codigo = ficha.trimmed().toUpper();
+    tpContexto c{codigo, 0, registro, leiaute, linha, tabela.tipos, Dominio_Ficha(codigo)};
     c.numero = QStringView(c.ficha).left(2).toInt();
 
     const auto &campos = leiaute.Campos;

@@ -24,8 +24,8 @@ namespace {
 // The field being checked, with what its rule may read.
 struct tpCampo
 {
-    QString ficha;
-    QString texto;
+    const QString &ficha;
+    const QString &texto;
     QString aparado;
     int ordem = 0;
     const tpRegistro &linha;
@@ -294,42 +294,72 @@ const QHash<QString, QList<int>> &Vazio_Aceito()
 QString Chave_Ficha(const QString &ficha)
 {
     static const QStringList inteiras{"29A", "61A", "61B", "67A", "67B"};
-    // Every field asks with one of a few sheet codes: each key is made once.
-    static QHash<QString, QString> feitas;
-    if (const auto it = feitas.constFind(ficha); it != feitas.constEnd())
-        return *it;
     const QString codigo = ficha.trimmed().toUpper();
-    return feitas.insert(ficha, inteiras.contains(codigo) ? codigo : codigo.left(2)).value();
+    return inteiras.contains(codigo) ? codigo : codigo.left(2);
 }
 
-// The first rule, in the table's order, of each sheet and field order: every
-// field of every record asks, and the table holds hundreds of rules.
-const tpRegra *Regra_Do_Campo(const QString &chave, int ordem)
+}
+
+// The rules of one sheet by field order (the first rule, in the table's
+// order, of each), and the orders where an empty field is still checked:
+// every field of every record asks, and the table holds hundreds of rules.
+struct tpDominioFicha
 {
-    static const QHash<QString, QHash<int, const tpRegra *>> indice = [] {
-        QHash<QString, QHash<int, const tpRegra *>> porFicha;
-        for (const tpRegra &r : Regras())
-            for (const QString &ficha : r.fichas)
-                for (int o : r.ordens)
-                    porFicha[ficha].insert(o, porFicha[ficha].value(o, &r));
+    QString chave;
+    QList<int> regras;                   // by order: the rule's place in the table, -1 for none
+    const QList<int> *vazio = nullptr;   // null: an empty field is checked on every order
+};
+
+namespace {
+
+const tpDominioFicha &Dominio_Da_Chave(const QString &chave)
+{
+    static const QHash<QString, tpDominioFicha> dominios = [] {
+        QHash<QString, tpDominioFicha> porFicha;
+        for (int i = 0; i < int(Regras().size()); ++i)
+            for (const QString &ficha : Regras()[i].fichas) {
+                tpDominioFicha &d = porFicha[ficha];
+                for (int o : Regras()[i].ordens) {
+                    if (o >= d.regras.size())
+                        d.regras.resize(o + 1, -1);
+                    if (d.regras[o] < 0)
+                        d.regras[o] = i;
+                }
+            }
+        for (auto it = porFicha.begin(); it != porFicha.end(); ++it) {
+            it->chave = it.key();
+            const auto vazio = Vazio_Aceito().constFind(it.key());
+            it->vazio = vazio == Vazio_Aceito().constEnd() ? nullptr : &*vazio;
+        }
         return porFicha;
     }();
-    const auto ficha = indice.constFind(chave);
-    return ficha == indice.constEnd() ? nullptr : ficha->value(ordem, nullptr);
+    static const tpDominioFicha sem_regras;
+    const auto it = dominios.constFind(chave);
+    return it == dominios.constEnd() ? sem_regras : *it;
 }
 
 }
 
-int Critica_Dominio(const QString &ficha, const QString &campo, int ordem, const tpRegistro &linha)
+const tpDominioFicha &Dominio_Ficha(const QString &ficha)
+{
+    // Every record asks with one of a few sheet codes: each is looked up once.
+    static QHash<QString, const tpDominioFicha *> feitas;
+    if (const auto it = feitas.constFind(ficha); it != feitas.constEnd())
+        return **it;
+    const tpDominioFicha &dominio = Dominio_Da_Chave(Chave_Ficha(ficha));
+    feitas.insert(ficha, &dominio);
+    return dominio;
+}
+
+int Critica_Dominio(const tpDominioFicha &dominio, const QString &campo, int ordem, const tpRegistro &linha)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Critica_Dominio)");
-    const QString chave = Chave_Ficha(ficha);
-    const tpRegra *regra = Regra_Do_Campo(chave, ordem);
-    if (!regra)
+    const int indice = ordem >= 0 && ordem < dominio.regras.size() ? dominio.regras[ordem] : -1;
+    if (indice < 0)
         return -1;
-    const tpCampo c{chave, campo, Aparado_No_Lugar(campo), ordem, linha};
-    const auto vazio = Vazio_Aceito().constFind(chave);
-    if (vazio != Vazio_Aceito().constEnd() && !vazio->contains(ordem) && Vazio(c))
+    const tpRegra *regra = &Regras()[indice];
+    const tpCampo c{dominio.chave, campo, Aparado_No_Lugar(campo), ordem, linha};
+    if (dominio.vazio && !dominio.vazio->contains(ordem) && Vazio(c))
         return -1;
     for (;;) {
         try {
@@ -339,6 +369,11 @@ int Critica_Dominio(const QString &ficha, const QString &campo, int ordem, const
                 return -1;
         }
     }
+}
+
+int Critica_Dominio(const QString &ficha, const QString &campo, int ordem, const tpRegistro &linha)
+{
+    return Critica_Dominio(Dominio_Ficha(ficha), campo, ordem, linha);
 }
 
 namespace {

@@ -94,6 +94,51 @@ private slots:
         QCOMPARE(Critica_Dominio(ficha, campo, ordem, QSqlRecord()), aceito ? -1 : 0);
     }
 
+    // The rules are found by the sheet's code as the conversion hands it in
+    // (blanks, small letters, a letter only some sheets tell apart), and by
+    // order; the sheet's rules found once give the verdict the code gives.
+    void regras_pela_ficha_achada_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<int>("ordem");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<bool>("aceito");
+
+        QTest::newRow("61a is 61A") << "61a" << 8 << "1" << false;
+        QTest::newRow(" 61A  is 61A") << " 61A " << 8 << "01" << true;
+        QTest::newRow("61C has no rule") << "61C" << 8 << "1" << true;
+        QTest::newRow("61B/8 has no rule") << "61B" << 8 << "1" << true;
+        QTest::newRow("70A is 70") << "70A" << 8 << "3" << false;
+        // Sheets 30 and 32 share rules; order 13 is sheet 30's alone.
+        QTest::newRow("30/13 refused") << "30" << 13 << "7" << false;
+        QTest::newRow("32/13 no rule") << "32" << 13 << "7" << true;
+        QTest::newRow("32/14 shared") << "32" << 14 << "7" << false;
+        // Sheet 62 lets an empty field pass on every order; 63 does not.
+        QTest::newRow("62/13 empty passes") << "62" << 13 << "   " << true;
+        QTest::newRow("62/13 country checked") << "62" << 13 << "999" << false;
+        QTest::newRow("63/11 empty checked") << "63" << 11 << "        " << false;
+        // Sheet 03 checks an empty field on its listed orders.
+        QTest::newRow("03/8 empty checked") << "03" << 8 << "   " << false;
+        QTest::newRow("order beyond every rule") << "02" << 500 << "x" << true;
+        QTest::newRow("negative order") << "02" << -1 << "x" << true;
+        QTest::newRow("order 0") << "02" << 0 << "x" << true;
+        QTest::newRow("empty code") << "" << 8 << "x" << true;
+    }
+    void regras_pela_ficha_achada()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(int, ordem);
+        QFETCH(QString, campo);
+        QFETCH(bool, aceito);
+        User_Types_Public::Declaracao_Corrente.In_Situacao_Declaracao = QStringLiteral("0");
+        const QSqlRecord linha;
+        // Asked twice, so that the second finds what the first looked up.
+        for (int vez = 0; vez < 2; ++vez) {
+            QCOMPARE(Critica_Dominio(Dominio_Ficha(ficha), campo, ordem, linha), aceito ? -1 : 0);
+            QCOMPARE(Critica_Dominio(ficha, campo, ordem, linha), aceito ? -1 : 0);
+        }
+    }
+
     // The period end of an establishment is not before its start, both in
     // the declaration's year.
     void ficha_19_fim_antes_do_inicio()

@@ -42,6 +42,11 @@ struct tpContexto
     const QStringList &tipos;   // the declared types of the table's columns
     const tpDominioFicha &dominio;  // the sheet's domain rules
     int indice = 0;         // the table field the value goes to
+    // The sheets whose fields the conversion treats apart, told once per record.
+    bool ficha19 = false;
+    bool ficha20 = false;
+    bool ficha61 = false;   // "61" and its variants
+    bool ficha61B = false;
 };
 
 // Whether the field the value goes to holds text.
@@ -73,6 +78,15 @@ std::optional<Valor> Le_Quantia(const QString &texto, int casas)
     if (i >= n)
         return std::nullopt;
     qint64 numero = 0;
+    // Up to 18 digits cannot overflow: nearly every amount is read without the test.
+    if (n - i <= 18) {
+        for (; i < n; ++i) {
+            const char16_t d = t[i].unicode();
+            if (d < u'0' || d > u'9')
+                return std::nullopt;
+            numero = numero * 10 + int(d - u'0');
+        }
+    }
     for (; i < n; ++i) {
         const char16_t d = t[i].unicode();
         if (d < u'0' || d > u'9')
@@ -102,15 +116,24 @@ const tpColunas &Colunas_Tabela(const QString &tabela)
 {
     static QString banco;
     static QHash<QString, tpColunas> colunas;
+    // The records of a sheet come together: the table last asked for is
+    // nearly always the one asked again, without its name's key being made.
+    static QString ultima;
+    static const tpColunas *ultimas = nullptr;
     if (const QString atual = Conexao_Dos_Comandos().databaseName(); atual != banco) {
         colunas.clear();
+        ultimas = nullptr;
         banco = atual;
     }
+    if (ultimas && tabela == ultima)
+        return *ultimas;
     const QString chave = tabela.trimmed().toUpper();
-    auto it = colunas.find(chave);
-    if (it == colunas.end())
+    auto it = colunas.constFind(chave);
+    if (it == colunas.constEnd())
         it = colunas.insert(chave, {Schema::colunas(Banco::db(), tabela.trimmed()),
                                     Schema::tipos(Banco::db(), tabela.trimmed())});
+    ultima = tabela;
+    ultimas = &*it;
     return *it;
 }
 
@@ -264,7 +287,7 @@ tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, 
             r.valor = texto == u"1" ? QStringLiteral("S") : QStringLiteral("N");
         else if ((n == 24 || n == 26) && c.indice == 7)
             r.valor = texto == u"1" ? QStringLiteral("S") : QStringLiteral("N");
-        else if (c.ficha == u"19" && c.indice == 5)
+        else if (c.ficha19 && c.indice == 5)
             r.valor = texto.toInt();
         else
             r.valor = Sim_Nao(!Zeros(texto));
@@ -297,13 +320,14 @@ tpCampoLido Converte(const tpContexto &c, const tpCampoLeiaute &campo, int forma
 
 // Writes a value to the field at an index of the table; false when the table
 // has no such field (the layout and the schema disagree) and the run stops.
-bool Grava_Campo(const tpContexto &c, const QStringList &colunas, int indice, const QVariant &valor)
+bool Grava_Campo(const tpContexto &c, const QStringList &colunas, int indice, QVariant valor)
 {
     // The row is laid out as the table: its field at the same index is the one
     // (names are unique in a table whatever their case), found without a search.
-    const int i = indice < 0 || indice >= colunas.size()                                     ? -1
-                  : indice < c.linha.count() && c.linha.fieldName(indice) == colunas[indice] ? indice
-                                                                                             : c.linha.indexOf(colunas[indice]);
+    const int i = indice < 0 || indice >= colunas.size() ? -1
+                  : indice < c.linha.count() && c.linha.colunas()[indice] == colunas[indice]
+                      ? indice
+                      : c.linha.indexOf(colunas[indice]);
     if (i < 0) {
         Trata_Falha({RuntimeError::ItemNotFound,
                      QStringLiteral("A tabela %1 não tem o campo de posição %2 que o leiaute da ficha %3 pede")
@@ -312,29 +336,29 @@ bool Grava_Campo(const tpContexto &c, const QStringList &colunas, int indice, co
                          .arg(c.ficha)});
         return false;
     }
-    c.linha.setValue(i, valor);
+    c.linha.setValue(i, std::move(valor));
     return true;
 }
 
-bool Armazena(const tpContexto &c, const QStringList &colunas, const QVariant &valor)
+bool Armazena(const tpContexto &c, const QStringList &colunas, QVariant &&valor)
 {
-    if (c.ficha == u"19" && c.indice == 5) {
+    if (c.ficha19 && c.indice == 5) {
         // One digit of the file holds the two yes/no answers of the establishment.
         const int d = valor.toInt();
         if (d < 0 || d > 3)
             return true;
         return Grava_Campo(c, colunas, 5, Sim_Nao(d & 1)) && Grava_Campo(c, colunas, 6, Sim_Nao(d & 2));
     }
-    return Grava_Campo(c, colunas, c.indice, valor);
+    return Grava_Campo(c, colunas, c.indice, std::move(valor));
 }
 
-int Proximo_Indice(const QString &ficha, int indice)
+int Proximo_Indice(const tpContexto &c, int indice)
 {
-    if (ficha == u"19" && indice == 5)
+    if (c.ficha19 && indice == 5)
         return 7;
-    if (ficha.startsWith(u"61") && indice == 7)
+    if (c.ficha61 && indice == 7)
         return 12;
-    if (ficha == u"61B" && indice == 12)
+    if (c.ficha61B && indice == 12)
         return 15;
     return indice + 1;
 }
@@ -376,6 +400,10 @@ void Importa_Registro(const QString &ficha, const QString &registro, tpRegistro 
     const QString codigo = ficha.trimmed().toUpper();
     tpContexto c{codigo, 0, registro, leiaute, linha, tabela.tipos, Dominio_Ficha(codigo)};
     c.numero = QStringView(c.ficha).left(2).toInt();
+    c.ficha19 = c.ficha == u"19";
+    c.ficha20 = c.ficha == u"20";
+    c.ficha61 = c.ficha.startsWith(u"61");
+    c.ficha61B = c.ficha == u"61B";
 
     const auto &campos = leiaute.Campos;
     qsizetype i = 0;
@@ -393,17 +421,17 @@ void Importa_Registro(const QString &ficha, const QString &registro, tpRegistro 
     int posicao = campos[i].Nu_Pos_Inicial;
     for (; i < campos.size(); ++i) {
         const tpCampoLeiaute &campo = campos[i];
-        const int formato = c.ficha == u"20" ? campo.Formato(1) : campo.Formato(coluna);
+        const int formato = c.ficha20 ? campo.Formato(1) : campo.Formato(coluna);
         // A field the record does not carry in this value column: the writer
         // writes nothing for it and does not move on to the next table field.
         if (formato == 0)
             continue;
-        const tpCampoLido lido = Converte(c, campo, formato, posicao);
+        tpCampoLido lido = Converte(c, campo, formato, posicao);
         posicao += lido.largura;
         if (!lido.aceito)
             Registro_Aceito = 0;
         else if (lido.armazena && campo.Nu_Ordem_Layout >= leiaute.Nu_Pri_Cpo_Layout
-                 && campo.Nu_Ordem_Layout <= leiaute.Nu_Ult_Cpo_Layout && !Armazena(c, colunas, lido.valor)) {
+                 && campo.Nu_Ordem_Layout <= leiaute.Nu_Ult_Cpo_Layout && !Armazena(c, colunas, std::move(lido.valor))) {
             Registro_Aceito = 0;
             return;
         }
@@ -411,7 +439,7 @@ void Importa_Registro(const QString &ficha, const QString &registro, tpRegistro 
             Registro_Aceito = 0;
             return;
         }
-        c.indice = Proximo_Indice(c.ficha, c.indice);
+        c.indice = Proximo_Indice(c, c.indice);
         if (c.numero == 27)
             i += Passa_Campo_27(c, i, posicao);
     }

@@ -404,6 +404,9 @@ QString Trecho_No_Lugar(const QString &registro, qsizetype p, qsizetype n)
 
 QString Aparado_No_Lugar(const QString &texto)
 {
+    // Most fields (digits, codes) have no blank at either end.
+    if (!texto.isEmpty() && !texto.front().isSpace() && !texto.back().isSpace())
+        return texto;
     const QStringView aparado = QStringView(texto).trimmed();
     if (aparado.size() == texto.size())
         return texto;

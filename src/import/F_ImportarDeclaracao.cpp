@@ -234,17 +234,21 @@ void Mostra_Identificacao()
 
 void Rotina(const char *nome)
 {
-    const QLatin1String texto(nome);
-    const QString &atual = VarPublica::Rotina_Corrente;
-    if (atual.size() == texto.size() + 2 && atual.startsWith(u'(') && atual.endsWith(u')')
-        && QStringView(atual).sliced(1, texto.size()) == texto)
-        return;
-    // The names are few and asked for record after record: each text is made once.
-    static QHash<const char *, QString> nomes;
-    auto it = nomes.constFind(nome);
-    if (it == nomes.constEnd())
-        it = nomes.insert(nome, QStringLiteral("(%1)").arg(texto));
-    VarPublica::Rotina_Corrente = *it;
+    // The names are a dozen, asked for record after record: each text is made
+    // once and found by the name's address, a few comparisons of pointers.
+    struct tpNome
+    {
+        const char *nome;
+        QString texto;
+    };
+    static QList<tpNome> nomes;
+    for (const tpNome &n : std::as_const(nomes))
+        if (n.nome == nome) {
+            VarPublica::Rotina_Corrente = n.texto;
+            return;
+        }
+    nomes.append({nome, QStringLiteral("(%1)").arg(QLatin1String(nome))});
+    VarPublica::Rotina_Corrente = nomes.constLast().texto;
 }
 
 void Define_Id_Registro(const QString &registro)
@@ -324,8 +328,16 @@ QString Obtem_Tipo()
     const auto tipo = Vista(Posicao_Leitura, 3);
     if (!tipo)
         return QString();
-    const QString t = Decodifica_Arquivo(*tipo);
-    return t.startsWith(QLatin1String("T9")) ? Tipo_Fim : t;
+    // A type is read twice a record and runs of records share it: the text
+    // of the last one read is given again when its bytes come again.
+    static QByteArray bytes_anterior;
+    static QString anterior;
+    if (*tipo != QByteArrayView(bytes_anterior) || bytes_anterior.isNull()) {
+        const QString t = Decodifica_Arquivo(*tipo);
+        anterior = t.startsWith(QLatin1String("T9")) ? Tipo_Fim : t;
+        bytes_anterior = tipo->toByteArray();
+    }
+    return anterior;
 }
 
 void LerDummy(int)

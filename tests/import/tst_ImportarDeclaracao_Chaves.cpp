@@ -215,6 +215,37 @@ private slots:
         QCOMPARE(r, esperadas.isEmpty() ? 0 : -1);
     }
 
+    // The record's CNPJ is the declarant's as the writer puts it: cut or
+    // filled with blanks to 14 characters.
+    void cnpj_da_identificacao_data()
+    {
+        QTest::addColumn<QString>("declarante");
+        QTest::addColumn<QString>("registro");
+        QTest::addColumn<bool>("aceito");
+        QTest::newRow("same") << CNPJ << CNPJ << true;
+        QTest::newRow("other") << CNPJ << "11222333000182" << false;
+        QTest::newRow("shorter, blank-filled") << "1122233300018" << "1122233300018 " << true;
+        QTest::newRow("shorter, not blank-filled") << "1122233300018" << "11222333000181" << false;
+        QTest::newRow("shorter, other character") << "1122233300018" << "1122233300018X" << false;
+        QTest::newRow("longer, cut") << "112223330001819" << CNPJ << true;
+        QTest::newRow("empty, blanks") << "" << QString(14, u' ') << true;
+        QTest::newRow("empty, a digit") << "" << "             1" << false;
+    }
+    void cnpj_da_identificacao()
+    {
+        Inicia();
+        QFETCH(QString, declarante);
+        QFETCH(QString, registro);
+        QFETCH(bool, aceito);
+        Prepara_Declaracao({});
+        User_Types_Public::Declaracao_Corrente.Nu_CNPJ = declarante;
+        CriticaChaveTXT(Chave("R28", "0001", QString(), registro));
+        QStringList obtidas;
+        for (const tpPendencia &p : Tabela_Pendencias)
+            obtidas << p.No_Mensagem.left(6) + u' ' + p.No_Descricao;
+        QCOMPARE(obtidas, aceito ? QStringList() : QStringList{"900190 04"});
+    }
+
     // A sheet the tree does not enable is refused: with the code of the
     // option that rules it out, else as not applying to the declaration.
     void perfil_pelas_opcoes_data()

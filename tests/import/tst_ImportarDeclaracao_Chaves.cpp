@@ -307,6 +307,33 @@ private slots:
         QCOMPARE(Pendencias(), esperadas);
     }
 
+    // The sheet number is the type's two characters after "R" as a number:
+    // a type without one is not judged, one of a single digit is.
+    void perfil_pelo_numero_do_tipo_data()
+    {
+        QTest::addColumn<QStringList>("arvore");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QStringList>("esperadas");
+        QTest::newRow("enabled and allowed") << QStringList{"04A"} << "R04A" << QStringList();
+        QTest::newRow("blanks around") << QStringList{"04A"} << " R04A " << QStringList();
+        QTest::newRow("not enabled") << QStringList{"05A"} << "R04A" << QStringList{"2 900020 01 R04A"};
+        QTest::newRow("letters") << QStringList() << "RAB" << QStringList();
+        QTest::newRow("one digit and a letter") << QStringList() << "R4A" << QStringList();
+        QTest::newRow("one digit") << QStringList{"04A"} << "R4" << QStringList{"2 900020 01 R4"};
+        QTest::newRow("R alone") << QStringList() << "R" << QStringList();
+    }
+    void perfil_pelo_numero_do_tipo()
+    {
+        Inicia();
+        QFETCH(QStringList, arvore);
+        QFETCH(QString, tipo);
+        QFETCH(QStringList, esperadas);
+        Prepara_Declaracao({}, Declaracao());
+        Habilita(arvore);
+        QCOMPARE(Critica_Perfil(tipo), esperadas.isEmpty() ? -1 : 0);
+        QCOMPARE(Pendencias(), esperadas);
+    }
+
     // The rules that look at the rows the run has already loaded.
     void perfil_pelas_linhas_carregadas()
     {

@@ -137,6 +137,36 @@ const tpColunas &Colunas_Tabela(const QString &tabela)
     return *it;
 }
 
+// What a sheet code gives the conversion, worked out once for a run of
+// records of the same code (they come together).
+struct tpFicha
+{
+    QString codigo;         // upper case, without blanks around
+    int numero = 0;         // its two digits as a number
+    bool ficha19 = false;
+    bool ficha20 = false;
+    bool ficha61 = false;
+    bool ficha61B = false;
+    const tpDominioFicha *dominio = nullptr;
+};
+
+const tpFicha &Ficha_Do_Codigo(const QString &ficha)
+{
+    static QString pedida;
+    static tpFicha feita;
+    if (feita.dominio && ficha == pedida)
+        return feita;
+    feita.codigo = ficha.trimmed().toUpper();
+    feita.numero = QStringView(feita.codigo).left(2).toInt();
+    feita.ficha19 = feita.codigo == u"19";
+    feita.ficha20 = feita.codigo == u"20";
+    feita.ficha61 = feita.codigo.startsWith(u"61");
+    feita.ficha61B = feita.codigo == u"61B";
+    feita.dominio = &Dominio_Ficha(feita.codigo);
+    pedida = ficha;
+    return feita;
+}
+
 void Pendencia(const QString &codigo, int ordem)
 {
     grava_erro(QStringLiteral("2"), Sequencia_Registro, Id_Registro, ordem, codigo);
@@ -214,8 +244,8 @@ tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, 
         if (!dominio(texto))
             return Recusa(r, Invalido, ordem);
         // The writer fills an empty value with zeros: a text field (a date
-        // not given) gets its empty value back.
-        r.valor = Zeros(texto) && Coluna_Texto(c) ? QString(u""_qs) : aparado.toUpper();
+        // not given) gets its empty value back. Digits are their own upper case.
+        r.valor = Zeros(texto) && Coluna_Texto(c) ? QString(u""_qs) : aparado;
         return r;
     case 5:
     case 14:
@@ -397,13 +427,12 @@ void Importa_Registro(const QString &ficha, const QString &registro, tpRegistro 
     const tpLeiauteFicha &leiaute = Layout_Ficha();
     const tpColunas &tabela = Colunas_Tabela(leiaute.No_Tabela);
     const QStringList &colunas = tabela.nomes;
-    const QString codigo = ficha.trimmed().toUpper();
-    tpContexto c{codigo, 0, registro, leiaute, linha, tabela.tipos, Dominio_Ficha(codigo)};
-    c.numero = QStringView(c.ficha).left(2).toInt();
-    c.ficha19 = c.ficha == u"19";
-    c.ficha20 = c.ficha == u"20";
-    c.ficha61 = c.ficha.startsWith(u"61");
-    c.ficha61B = c.ficha == u"61B";
+    const tpFicha &f = Ficha_Do_Codigo(ficha);
+    tpContexto c{f.codigo, f.numero, registro, leiaute, linha, tabela.tipos, *f.dominio};
+    c.ficha19 = f.ficha19;
+    c.ficha20 = f.ficha20;
+    c.ficha61 = f.ficha61;
+    c.ficha61B = f.ficha61B;
 
     const auto &campos = leiaute.Campos;
     qsizetype i = 0;

@@ -93,15 +93,21 @@ QString Janela_Do_Registro(QByteArrayView proprio)
 {
     static const QString brancos(Janela_Registro, u' ');
     static QString janela(Janela_Registro, Qt::Uninitialized);
+    // The window's characters from here on are blanks: only those the last
+    // record wrote past the new one's end are blanked again.
+    static qsizetype escrita_ate = Janela_Registro;
     static QStringDecoder latin1(QStringConverter::Latin1);
     const bool ascii = So_Ascii(proprio);
     const QString texto = ascii ? QString() : Decodifica_1252(proprio);
     const qsizetype n = ascii ? proprio.size() : texto.size();
     if (n >= Janela_Registro)
         return ascii ? QString::fromLatin1(proprio) : texto;
+    // A window still held elsewhere is copied here first, as it stands.
     QChar *destino = janela.data();
     QChar *fim = ascii ? latin1.appendToBuffer(destino, proprio) : std::copy_n(texto.constData(), n, destino);
-    std::copy_n(brancos.constData(), Janela_Registro - n, fim);
+    if (escrita_ate > n)
+        std::copy_n(brancos.constData(), escrita_ate - n, fim);
+    escrita_ate = n;
     return janela;
 }
 
@@ -394,14 +400,14 @@ QString Chave_Registro_TXT(const QString &janela)
     // The records of an establishment's sheets carry its whole CNPJ, so that
     // those of two establishments never meet.
     if (ficha >= 20 && ficha <= 26)
-        return janela.left(38).trimmed();
+        return QStringView(janela).left(38).trimmed().toString();
     if (ficha == 19)
-        return janela.left(30).trimmed();
+        return QStringView(janela).left(30).trimmed().toString();
     if (ficha == 31 || ficha == 33 || ficha == 35 || ficha == 65)
         return (janela.left(24) + QString::number(Numero_Pai)).trimmed();
     if (ficha == 59)
         return (janela.left(23) + QString::number(Numero_Pai)).trimmed();
-    return janela.left(24).trimmed();
+    return QStringView(janela).left(24).trimmed().toString();
 }
 
 namespace {
@@ -599,10 +605,9 @@ QString Obtem_Registro_TXT()
         }
     }
 
-    const QString quatro = janela.left(4);
-    const bool subficha = quatro == QLatin1String("R36E") || quatro == QLatin1String("R37E")
-                          || quatro == QLatin1String("R38A");
-    Indice_Ficha = Obtem_IndFicha(subficha ? quatro : Tipo_Corrente);
+    const QStringView quatro = QStringView(janela).left(4);
+    const bool subficha = quatro == u"R36E" || quatro == u"R37E" || quatro == u"R38A";
+    Indice_Ficha = Obtem_IndFicha(subficha ? quatro.toString() : Tipo_Corrente);
     if (Indice_Ficha == 100) {
         const int n = Numero_Tipo(Tipo_Corrente);
         if (Tipo_Malformado(Tipo_Corrente)) {

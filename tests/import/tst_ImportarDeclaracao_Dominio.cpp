@@ -139,6 +139,30 @@ private slots:
         }
     }
 
+    // The search for an enabled sheet by prefix reaches the last entry of a
+    // full list, and finds nothing in an empty one, not even with an empty prefix.
+    void ficha_com_prefixo_nas_pontas_da_lista()
+    {
+        const auto guardadas = VarPublica::Fichas_Declaracao;
+        const auto fim = qScopeGuard([&] { VarPublica::Fichas_Declaracao = guardadas; });
+        auto &fichas = VarPublica::Fichas_Declaracao;
+        fichas = {};
+        QCOMPARE(Ficha_Com_Prefixo(u""), -1);
+        QCOMPARE(Ficha_Com_Prefixo(u"02"), -1);
+        for (std::size_t i = 0; i < fichas.size(); ++i)
+            fichas[i][1] = QStringLiteral("9%1").arg(i, 3, 10, QLatin1Char('0'));
+        const int ultima = int(fichas.size()) - 1;
+        QCOMPARE(Ficha_Com_Prefixo(u""), 0);
+        QCOMPARE(Ficha_Com_Prefixo(u"9"), 0);
+        QCOMPARE(Ficha_Com_Prefixo(QStringLiteral("9%1").arg(ultima, 3, 10, QLatin1Char('0'))), ultima);
+        QCOMPARE(Ficha_Com_Prefixo(u"9101"), 101);
+        QCOMPARE(Ficha_Com_Prefixo(u"9102"), -1);
+        QCOMPARE(Ficha_Com_Prefixo(u"8"), -1);
+        fichas[ultima][1] = QStringLiteral("X");
+        QCOMPARE(Ficha_Com_Prefixo(u"X"), ultima);
+        QCOMPARE(Ficha_Com_Prefixo(u"XY"), -1);
+    }
+
     // The period end of an establishment is not before its start, both in
     // the declaration's year.
     void ficha_19_fim_antes_do_inicio()

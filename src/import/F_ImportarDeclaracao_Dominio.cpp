@@ -105,10 +105,22 @@ bool Pais_Opcional(const tpCampo &c) { return Vazio(c) || Pais(c); }
 // hundredths, in hundredths; nullopt when they are not digits.
 std::optional<int> Percentual(const tpCampo &c)
 {
-    const QString inteiros = c.texto.left(3), decimais = c.texto.right(2);
-    if (!Digitos(inteiros) || !Digitos(decimais))
+    // Read in place: digits alone, as few as the field has.
+    const auto numero = [](QStringView t) -> std::optional<int> {
+        if (t.isEmpty())
+            return std::nullopt;
+        int n = 0;
+        for (QChar d : t) {
+            if (d < u'0' || d > u'9')
+                return std::nullopt;
+            n = n * 10 + (d.unicode() - u'0');
+        }
+        return n;
+    };
+    const auto inteiros = numero(QStringView(c.texto).left(3)), decimais = numero(QStringView(c.texto).right(2));
+    if (!inteiros || !decimais)
         return std::nullopt;
-    return inteiros.toInt() * 100 + decimais.toInt();
+    return *inteiros * 100 + *decimais;
 }
 bool Percentual_Ate_100(const tpCampo &c)
 {
@@ -124,6 +136,21 @@ bool Percentual_Positivo_Ate_100(const tpCampo &c)
 // The number the field begins with (blanks skipped, a sign allowed); 0 when none.
 qint64 Valor_Numerico(const QString &texto)
 {
+    // An ASCII text, nearly every field, is read in place: there the
+    // expression's blanks and digits are the ASCII ones.
+    if (std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() < 128; })) {
+        const QChar *c = texto.constData(), *fim = c + texto.size();
+        while (c < fim && c->isSpace())
+            ++c;
+        const bool negativo = c < fim && *c == u'-';
+        if (c < fim && (*c == u'-' || *c == u'+'))
+            ++c;
+        qint64 valor = 0;
+        int digitos = 0;
+        for (; c < fim && digitos < 18 && *c >= u'0' && *c <= u'9'; ++c, ++digitos)
+            valor = valor * 10 + (c->unicode() - u'0');
+        return digitos == 0 ? 0 : (negativo ? -valor : valor);
+    }
     static const QRegularExpression numero(QStringLiteral("^\\s*([-+]?\\d{1,18})"));
     const auto m = numero.match(texto);
     return m.hasMatch() ? m.captured(1).toLongLong() : 0;

@@ -123,6 +123,30 @@ private slots:
         QTest::newRow("negative order") << "02" << -1 << "x" << true;
         QTest::newRow("order 0") << "02" << 0 << "x" << true;
         QTest::newRow("empty code") << "" << 8 << "x" << true;
+        // The number a field begins with: blanks skipped, a sign taken, at
+        // most 18 digits read, 0 when there is none.
+        QTest::newRow("29A/8 blanks then 1") << "29A" << 8 << "  1" << true;
+        QTest::newRow("29A/8 tab then 1") << "29A" << 8 << "\t1" << true;
+        QTest::newRow("29A/8 plus one") << "29A" << 8 << "+1" << true;
+        QTest::newRow("29A/8 minus one") << "29A" << 8 << "-1" << false;
+        QTest::newRow("29A/8 sign alone") << "29A" << 8 << "-" << true;
+        QTest::newRow("29A/8 letters") << "29A" << 8 << "AB" << true;
+        QTest::newRow("29A/8 two") << "29A" << 8 << "2" << false;
+        QTest::newRow("29A/8 one then a letter") << "29A" << 8 << "1X" << true;
+        QTest::newRow("29A/8 letter then one") << "29A" << 8 << "X1" << true;
+        QTest::newRow("29A/8 accented then two") << "29A" << 8 << "Ç2" << true;
+        QTest::newRow("29A/8 two then accented") << "29A" << 8 << "2Ç" << false;
+        QTest::newRow("70/42 million") << "70" << 42 << "   1000000" << false;
+        QTest::newRow("70/42 negative") << "70" << 42 << "-5000000" << true;
+        QTest::newRow("70/42 18 digits read") << "70" << 42 << "0000000000000009999999" << true;
+        QTest::newRow("70/42 18 nines") << "70" << 42 << "999999999999999999" << false;
+        // Percentages read in place, however short the field.
+        QTest::newRow("34/11 three digits") << "34" << 11 << "100" << true;
+        QTest::newRow("34/11 one digit") << "34" << 11 << "1" << true;
+        QTest::newRow("34/11 empty") << "34" << 11 << "" << false;
+        QTest::newRow("34/11 blank inside") << "34" << 11 << "12 45" << false;
+        QTest::newRow("34/11 negative") << "34" << 11 << "-1000" << false;
+        QTest::newRow("34/11 letter in decimals") << "34" << 11 << "0100A" << false;
     }
     void regras_pela_ficha_achada()
     {

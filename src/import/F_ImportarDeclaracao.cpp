@@ -446,14 +446,15 @@ int VerificaDuplicataTXT(const QString &chave)
         return falhou ? -1 : r;
     };
     const bool talvez = Chave_Talvez_Gravada(i, k);
+    const bool estabelecimento = k.startsWith(u"R19");
     // The table is read as the keys stored so far make it.
-    if (talvez || k.startsWith(QLatin1String("R19")))
+    if (talvez || estabelecimento)
         Grava_Chaves_Guardadas();
     if (talvez
         && (Tem_Linha(QStringLiteral("SELECT 1 FROM Chaves_TXT WHERE Co_Chave = ? AND In_Declaracao = ?"), {k, i}, falhou)
             || falhou))
         return resultado(1);
-    if (!k.startsWith(QLatin1String("R19")))
+    if (!estabelecimento)
         return resultado(0);
     if (Tem_Linha(QStringLiteral("SELECT 1 FROM Chaves_TXT WHERE substr(Co_Chave, 1, 8) = ? AND In_Declaracao = ?"),
                   {k.left(8), i}, falhou)

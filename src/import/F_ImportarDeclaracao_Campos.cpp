@@ -200,7 +200,9 @@ tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, 
     }
     r.largura = campo.Nu_Tamanho;
     const QString texto = Trecho_No_Lugar(c.registro, posicao - 1, campo.Nu_Tamanho);
-    const QString aparado = Aparado_No_Lugar(texto);
+    // Trimmed only for the codes that look at the trimmed text.
+    const bool apara = (formato >= 2 && formato <= 8) || formato == 14 || formato == 21;
+    const QString aparado = apara ? Aparado_No_Lugar(texto) : QString();
     const auto amount = [&](int casas) -> tpCampoLido {
         const auto v = Le_Quantia(texto, casas);
         if (!v)

@@ -253,8 +253,7 @@ int Ficha_Com_Prefixo(QStringView prefixo)
         const qsizetype tamanho = codigo.size();
         if (tamanho == 0)
             break;
-        const char16_t *c = reinterpret_cast<const char16_t *>(codigo.constData());
-        if (c[0] != primeiro || (n > 1 && (tamanho < 2 || c[1] != segundo)))
+        if (codigo.front().unicode() != primeiro || (n > 1 && (tamanho < 2 || codigo[1].unicode() != segundo)))
             continue;
         if (QStringView(codigo).startsWith(prefixo))
             return int(entrada - fichas.cbegin());

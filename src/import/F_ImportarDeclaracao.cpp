@@ -31,6 +31,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -240,21 +242,29 @@ void Mostra_Identificacao()
 
 void Rotina(const char *nome)
 {
-    // The names are a dozen, asked for record after record: each text is made
-    // once and found by the name's address, a few comparisons of pointers.
+    // The names are a few dozen, asked for record after record: each text is
+    // made once and kept in a small table at a place its name's address gives.
     struct tpNome
     {
-        const char *nome;
+        const char *nome = nullptr;
         QString texto;
     };
-    static QList<tpNome> nomes;
-    for (const tpNome &n : std::as_const(nomes))
-        if (n.nome == nome) {
-            VarPublica::Rotina_Corrente = n.texto;
+    static std::array<tpNome, 128> nomes;
+    static std::size_t ocupados = 0;
+    std::size_t i = (reinterpret_cast<std::uintptr_t>(nome) >> 3) % nomes.size();
+    while (nomes[i].nome && nomes[i].nome != nome)
+        i = (i + 1) % nomes.size();
+    if (!nomes[i].nome) {
+        const QString texto = QStringLiteral("(%1)").arg(QLatin1String(nome));
+        // Never full: a name past the table's room is made each time.
+        if (ocupados + 1 >= nomes.size()) {
+            VarPublica::Rotina_Corrente = texto;
             return;
         }
-    nomes.append({nome, QStringLiteral("(%1)").arg(QLatin1String(nome))});
-    VarPublica::Rotina_Corrente = nomes.constLast().texto;
+        nomes[i] = {nome, texto};
+        ++ocupados;
+    }
+    VarPublica::Rotina_Corrente = nomes[i].texto;
 }
 
 void Define_Id_Registro(const QString &registro)

@@ -53,6 +53,11 @@ QHash<QString, Leitor> &Leitores()
     return leitores;
 }
 QHash<QString, tpLeiauteFicha> Leiautes;
+// The sheet whose layout was found last, and that layout: the records of a
+// sheet come together, and find it again without the hash. Forgotten with
+// the layouts.
+QString Codigo_Achado;
+const tpLeiauteFicha *Leiaute_Achado = nullptr;
 const tpLeiauteFicha Leiaute_Vazio;
 const tpLeiauteFicha *Leiaute_Atual = &Leiaute_Vazio;
 bool Fim_Encontrado = false;    // reading reached a T9 record
@@ -277,6 +282,8 @@ void Define_Id_Registro(const QString &registro)
 void Esquece_Leituras()
 {
     Leiautes.clear();
+    Leiaute_Achado = nullptr;
+    Codigo_Achado.clear();
     Leiaute_Atual = &Leiaute_Vazio;
     Esquece_Consultas();
     Mensagens_Lidas.clear();
@@ -379,6 +386,10 @@ int Obtem_IndFicha(const QString &tipo)
     if (i < 0)
         return 100;
     const QString &codigo = VarPublica::Fichas_Declaracao[i][1];
+    if (Leiaute_Achado && codigo == Codigo_Achado) {
+        Leiaute_Atual = Leiaute_Achado;
+        return i;
+    }
     auto it = Leiautes.find(codigo);
     if (it == Leiautes.end()) {
         const auto leiaute = SQLDicFichasDicLinhas(codigo, 1);
@@ -386,7 +397,8 @@ int Obtem_IndFicha(const QString &tipo)
             return 100;
         it = Leiautes.insert(codigo, *leiaute);
     }
-    Leiaute_Atual = &*it;
+    Leiaute_Atual = Leiaute_Achado = &*it;
+    Codigo_Achado = codigo;
     return i;
 }
 

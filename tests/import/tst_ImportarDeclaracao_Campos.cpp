@@ -407,6 +407,30 @@ private slots:
         }
     }
 
+    // A new run reads a sheet's layout afresh: a layout changed between two
+    // runs is the one the second run converts by.
+    void leiaute_lido_de_novo_em_cada_execucao()
+    {
+        Leiaute_Teste({{8, 5}});
+        Abre_Ficha(QStringLiteral("98"));
+        auto linha = Linha_Nova(QStringLiteral("TESTE_CAMPOS"));
+        QVERIFY(linha);
+        Importa_Registro(QStringLiteral("98"), Registro(QStringLiteral("R98"), QStringLiteral("01230000")),
+                         linha->registro, 1);
+        QCOMPARE(linha->registro.value(QStringLiteral("C1")), QVariant(QStringLiteral("01230000")));
+
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec(QStringLiteral("UPDATE DIC_LINHAS SET Nu_Tamanho = 4, Nu_Pos_Final = 28 WHERE Nu_Ficha = '98'")));
+        QVERIFY(q.exec(QStringLiteral("UPDATE DIC_FICHAS SET Nu_Tamanho_Registro = 30 WHERE Nu_Ficha = '98'")));
+        Abre_Ficha(QStringLiteral("98"));
+        auto outra = Linha_Nova(QStringLiteral("TESTE_CAMPOS"));
+        QVERIFY(outra);
+        Importa_Registro(QStringLiteral("98"), Registro(QStringLiteral("R98"), QStringLiteral("01230000")),
+                         outra->registro, 1);
+        QCOMPARE(Pendencias(), QStringList());
+        QCOMPARE(outra->registro.value(QStringLiteral("C1")), QVariant(QStringLiteral("0123")));
+    }
+
     // The row helpers: a new row saved reads its key back; a stored row
     // opened, changed and saved keeps the values bound, apostrophes and all.
     void linhas_gravadas_e_reabertas()

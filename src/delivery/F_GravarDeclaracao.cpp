@@ -25,6 +25,10 @@
 
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace F_GravarDeclaracao {
 
 namespace {
@@ -168,11 +172,46 @@ bool Regra_Gravacao(QString &texto)
     return false;
 }
 
+#if defined(__SSE2__)
+// Whether each of eight characters lies from `de` to `ate`: all ones where it does.
+__m128i Na_Faixa(__m128i x, short de, short ate)
+{
+    const __m128i alem = _mm_subs_epu16(_mm_sub_epi16(x, _mm_set1_epi16(de)), _mm_set1_epi16(short(ate - de)));
+    return _mm_cmpeq_epi16(alem, _mm_setzero_si128());
+}
+
+// Whether eight characters are all of the common legible ones: a blank, "&"
+// to ":", ">" to "Z", "^" to "z" (digits and letters among them).
+bool Comuns(const char16_t *c)
+{
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
+    const __m128i comuns = _mm_or_si128(_mm_or_si128(Na_Faixa(x, 38, 58), Na_Faixa(x, 62, 90)),
+                                        _mm_or_si128(Na_Faixa(x, 94, 122), _mm_cmpeq_epi16(x, _mm_set1_epi16(32))));
+    return _mm_movemask_epi8(comuns) == 0xFFFF;
+}
+#endif
+
 bool Regra_Leitura(const QString &texto)
 {
-    for (QChar c : texto)
-        if (!Caractere_Legivel(c.unicode()))
-            return false;
+    // Every line of a file read comes here: the rule is looked up, not worked
+    // out, per character, and runs of common characters pass eight at a time.
+    static const std::array<bool, 256> legivel = [] {
+        std::array<bool, 256> tabela{};
+        for (char16_t c = 0; c < 256; ++c)
+            tabela[c] = Caractere_Legivel(c);
+        return tabela;
+    }();
+    const char16_t *c = reinterpret_cast<const char16_t *>(texto.constData());
+    const char16_t *const fim = c + texto.size();
+    while (c < fim) {
+#if defined(__SSE2__)
+        while (fim - c >= 8 && Comuns(c))
+            c += 8;
+#endif
+        for (const char16_t *bloco = std::min(c + 8, fim); c < bloco; ++c)
+            if (*c > 255 || !legivel[*c])
+                return false;
+    }
     return true;
 }
 

@@ -31,6 +31,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -51,6 +53,11 @@ QHash<QString, Leitor> &Leitores()
     return leitores;
 }
 QHash<QString, tpLeiauteFicha> Leiautes;
+// The sheet whose layout was found last, and that layout: the records of a
+// sheet come together, and find it again without the hash. Forgotten with
+// the layouts.
+QString Codigo_Achado;
+const tpLeiauteFicha *Leiaute_Achado = nullptr;
 const tpLeiauteFicha Leiaute_Vazio;
 const tpLeiauteFicha *Leiaute_Atual = &Leiaute_Vazio;
 bool Fim_Encontrado = false;    // reading reached a T9 record
@@ -93,15 +100,21 @@ QString Janela_Do_Registro(QByteArrayView proprio)
 {
     static const QString brancos(Janela_Registro, u' ');
     static QString janela(Janela_Registro, Qt::Uninitialized);
+    // The window's characters from here on are blanks: only those the last
+    // record wrote past the new one's end are blanked again.
+    static qsizetype escrita_ate = Janela_Registro;
     static QStringDecoder latin1(QStringConverter::Latin1);
     const bool ascii = So_Ascii(proprio);
     const QString texto = ascii ? QString() : Decodifica_1252(proprio);
     const qsizetype n = ascii ? proprio.size() : texto.size();
     if (n >= Janela_Registro)
         return ascii ? QString::fromLatin1(proprio) : texto;
+    // A window still held elsewhere is copied here first, as it stands.
     QChar *destino = janela.data();
     QChar *fim = ascii ? latin1.appendToBuffer(destino, proprio) : std::copy_n(texto.constData(), n, destino);
-    std::copy_n(brancos.constData(), Janela_Registro - n, fim);
+    if (escrita_ate > n)
+        std::copy_n(brancos.constData(), escrita_ate - n, fim);
+    escrita_ate = n;
     return janela;
 }
 
@@ -234,17 +247,29 @@ void Mostra_Identificacao()
 
 void Rotina(const char *nome)
 {
-    const QLatin1String texto(nome);
-    const QString &atual = VarPublica::Rotina_Corrente;
-    if (atual.size() == texto.size() + 2 && atual.startsWith(u'(') && atual.endsWith(u')')
-        && QStringView(atual).sliced(1, texto.size()) == texto)
-        return;
-    // The names are few and asked for record after record: each text is made once.
-    static QHash<const char *, QString> nomes;
-    auto it = nomes.constFind(nome);
-    if (it == nomes.constEnd())
-        it = nomes.insert(nome, QStringLiteral("(%1)").arg(texto));
-    VarPublica::Rotina_Corrente = *it;
+    // The names are a few dozen, asked for record after record: each text is
+    // made once and kept in a small table at a place its name's address gives.
+    struct tpNome
+    {
+        const char *nome = nullptr;
+        QString texto;
+    };
+    static std::array<tpNome, 128> nomes;
+    static std::size_t ocupados = 0;
+    std::size_t i = (reinterpret_cast<std::uintptr_t>(nome) >> 3) % nomes.size();
+    while (nomes[i].nome && nomes[i].nome != nome)
+        i = (i + 1) % nomes.size();
+    if (!nomes[i].nome) {
+        const QString texto = QStringLiteral("(%1)").arg(QLatin1String(nome));
+        // Never full: a name past the table's room is made each time.
+        if (ocupados + 1 >= nomes.size()) {
+            VarPublica::Rotina_Corrente = texto;
+            return;
+        }
+        nomes[i] = {nome, texto};
+        ++ocupados;
+    }
+    VarPublica::Rotina_Corrente = nomes[i].texto;
 }
 
 void Define_Id_Registro(const QString &registro)
@@ -257,6 +282,8 @@ void Define_Id_Registro(const QString &registro)
 void Esquece_Leituras()
 {
     Leiautes.clear();
+    Leiaute_Achado = nullptr;
+    Codigo_Achado.clear();
     Leiaute_Atual = &Leiaute_Vazio;
     Esquece_Consultas();
     Mensagens_Lidas.clear();
@@ -324,8 +351,16 @@ QString Obtem_Tipo()
     const auto tipo = Vista(Posicao_Leitura, 3);
     if (!tipo)
         return QString();
-    const QString t = Decodifica_Arquivo(*tipo);
-    return t.startsWith(QLatin1String("T9")) ? Tipo_Fim : t;
+    // A type is read twice a record and runs of records share it: the text
+    // of the last one read is given again when its bytes come again.
+    static QByteArray bytes_anterior;
+    static QString anterior;
+    if (*tipo != QByteArrayView(bytes_anterior) || bytes_anterior.isNull()) {
+        const QString t = Decodifica_Arquivo(*tipo);
+        anterior = t.startsWith(QLatin1String("T9")) ? Tipo_Fim : t;
+        bytes_anterior = tipo->toByteArray();
+    }
+    return anterior;
 }
 
 void LerDummy(int)
@@ -351,6 +386,10 @@ int Obtem_IndFicha(const QString &tipo)
     if (i < 0)
         return 100;
     const QString &codigo = VarPublica::Fichas_Declaracao[i][1];
+    if (Leiaute_Achado && codigo == Codigo_Achado) {
+        Leiaute_Atual = Leiaute_Achado;
+        return i;
+    }
     auto it = Leiautes.find(codigo);
     if (it == Leiautes.end()) {
         const auto leiaute = SQLDicFichasDicLinhas(codigo, 1);
@@ -358,7 +397,8 @@ int Obtem_IndFicha(const QString &tipo)
             return 100;
         it = Leiautes.insert(codigo, *leiaute);
     }
-    Leiaute_Atual = &*it;
+    Leiaute_Atual = Leiaute_Achado = &*it;
+    Codigo_Achado = codigo;
     return i;
 }
 
@@ -382,14 +422,14 @@ QString Chave_Registro_TXT(const QString &janela)
     // The records of an establishment's sheets carry its whole CNPJ, so that
     // those of two establishments never meet.
     if (ficha >= 20 && ficha <= 26)
-        return janela.left(38).trimmed();
+        return QStringView(janela).left(38).trimmed().toString();
     if (ficha == 19)
-        return janela.left(30).trimmed();
+        return QStringView(janela).left(30).trimmed().toString();
     if (ficha == 31 || ficha == 33 || ficha == 35 || ficha == 65)
         return (janela.left(24) + QString::number(Numero_Pai)).trimmed();
     if (ficha == 59)
         return (janela.left(23) + QString::number(Numero_Pai)).trimmed();
-    return janela.left(24).trimmed();
+    return QStringView(janela).left(24).trimmed().toString();
 }
 
 namespace {
@@ -428,14 +468,15 @@ int VerificaDuplicataTXT(const QString &chave)
         return falhou ? -1 : r;
     };
     const bool talvez = Chave_Talvez_Gravada(i, k);
+    const bool estabelecimento = k.startsWith(u"R19");
     // The table is read as the keys stored so far make it.
-    if (talvez || k.startsWith(QLatin1String("R19")))
+    if (talvez || estabelecimento)
         Grava_Chaves_Guardadas();
     if (talvez
         && (Tem_Linha(QStringLiteral("SELECT 1 FROM Chaves_TXT WHERE Co_Chave = ? AND In_Declaracao = ?"), {k, i}, falhou)
             || falhou))
         return resultado(1);
-    if (!k.startsWith(QLatin1String("R19")))
+    if (!estabelecimento)
         return resultado(0);
     if (Tem_Linha(QStringLiteral("SELECT 1 FROM Chaves_TXT WHERE substr(Co_Chave, 1, 8) = ? AND In_Declaracao = ?"),
                   {k.left(8), i}, falhou)
@@ -587,10 +628,9 @@ QString Obtem_Registro_TXT()
         }
     }
 
-    const QString quatro = janela.left(4);
-    const bool subficha = quatro == QLatin1String("R36E") || quatro == QLatin1String("R37E")
-                          || quatro == QLatin1String("R38A");
-    Indice_Ficha = Obtem_IndFicha(subficha ? quatro : Tipo_Corrente);
+    const QStringView quatro = QStringView(janela).left(4);
+    const bool subficha = quatro == u"R36E" || quatro == u"R37E" || quatro == u"R38A";
+    Indice_Ficha = Obtem_IndFicha(subficha ? quatro.toString() : Tipo_Corrente);
     if (Indice_Ficha == 100) {
         const int n = Numero_Tipo(Tipo_Corrente);
         if (Tipo_Malformado(Tipo_Corrente)) {

@@ -40,7 +40,13 @@ struct tpContexto
     const tpLeiauteFicha &leiaute;
     tpRegistro &linha;
     const QStringList &tipos;   // the declared types of the table's columns
+    const tpDominioFicha &dominio;  // the sheet's domain rules
     int indice = 0;         // the table field the value goes to
+    // The sheets whose fields the conversion treats apart, told once per record.
+    bool ficha19 = false;
+    bool ficha20 = false;
+    bool ficha61 = false;   // "61" and its variants
+    bool ficha61B = false;
 };
 
 // Whether the field the value goes to holds text.
@@ -72,6 +78,15 @@ std::optional<Valor> Le_Quantia(const QString &texto, int casas)
     if (i >= n)
         return std::nullopt;
     qint64 numero = 0;
+    // Up to 18 digits cannot overflow: nearly every amount is read without the test.
+    if (n - i <= 18) {
+        for (; i < n; ++i) {
+            const char16_t d = t[i].unicode();
+            if (d < u'0' || d > u'9')
+                return std::nullopt;
+            numero = numero * 10 + int(d - u'0');
+        }
+    }
     for (; i < n; ++i) {
         const char16_t d = t[i].unicode();
         if (d < u'0' || d > u'9')
@@ -101,16 +116,55 @@ const tpColunas &Colunas_Tabela(const QString &tabela)
 {
     static QString banco;
     static QHash<QString, tpColunas> colunas;
+    // The records of a sheet come together: the table last asked for is
+    // nearly always the one asked again, without its name's key being made.
+    static QString ultima;
+    static const tpColunas *ultimas = nullptr;
     if (const QString atual = Conexao_Dos_Comandos().databaseName(); atual != banco) {
         colunas.clear();
+        ultimas = nullptr;
         banco = atual;
     }
+    if (ultimas && tabela == ultima)
+        return *ultimas;
     const QString chave = tabela.trimmed().toUpper();
-    auto it = colunas.find(chave);
-    if (it == colunas.end())
+    auto it = colunas.constFind(chave);
+    if (it == colunas.constEnd())
         it = colunas.insert(chave, {Schema::colunas(Banco::db(), tabela.trimmed()),
                                     Schema::tipos(Banco::db(), tabela.trimmed())});
+    ultima = tabela;
+    ultimas = &*it;
     return *it;
+}
+
+// What a sheet code gives the conversion, worked out once for a run of
+// records of the same code (they come together).
+struct tpFicha
+{
+    QString codigo;         // upper case, without blanks around
+    int numero = 0;         // its two digits as a number
+    bool ficha19 = false;
+    bool ficha20 = false;
+    bool ficha61 = false;
+    bool ficha61B = false;
+    const tpDominioFicha *dominio = nullptr;
+};
+
+const tpFicha &Ficha_Do_Codigo(const QString &ficha)
+{
+    static QString pedida;
+    static tpFicha feita;
+    if (feita.dominio && ficha == pedida)
+        return feita;
+    feita.codigo = ficha.trimmed().toUpper();
+    feita.numero = QStringView(feita.codigo).left(2).toInt();
+    feita.ficha19 = feita.codigo == u"19";
+    feita.ficha20 = feita.codigo == u"20";
+    feita.ficha61 = feita.codigo.startsWith(u"61");
+    feita.ficha61B = feita.codigo == u"61B";
+    feita.dominio = &Dominio_Ficha(feita.codigo);
+    pedida = ficha;
+    return feita;
 }
 
 void Pendencia(const QString &codigo, int ordem)
@@ -120,7 +174,7 @@ void Pendencia(const QString &codigo, int ordem)
 
 bool Dominio(const tpContexto &c, const QString &texto, int ordem)
 {
-    return Critica_Dominio(c.ficha, texto, ordem, c.linha) != 0;
+    return Critica_Dominio(c.dominio, texto, ordem, c.linha) != 0;
 }
 
 // A yes/no field as the forms store it.
@@ -146,7 +200,9 @@ tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, 
     }
     r.largura = campo.Nu_Tamanho;
     const QString texto = Trecho_No_Lugar(c.registro, posicao - 1, campo.Nu_Tamanho);
-    const QString aparado = Aparado_No_Lugar(texto);
+    // Trimmed only for the codes that look at the trimmed text.
+    const bool apara = (formato >= 2 && formato <= 8) || formato == 14 || formato == 21;
+    const QString aparado = apara ? Aparado_No_Lugar(texto) : QString();
     const auto amount = [&](int casas) -> tpCampoLido {
         const auto v = Le_Quantia(texto, casas);
         if (!v)
@@ -190,8 +246,8 @@ tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, 
         if (!dominio(texto))
             return Recusa(r, Invalido, ordem);
         // The writer fills an empty value with zeros: a text field (a date
-        // not given) gets its empty value back.
-        r.valor = Zeros(texto) && Coluna_Texto(c) ? QString(u""_qs) : aparado.toUpper();
+        // not given) gets its empty value back. Digits are their own upper case.
+        r.valor = Zeros(texto) && Coluna_Texto(c) ? QString(u""_qs) : aparado;
         return r;
     case 5:
     case 14:
@@ -263,7 +319,7 @@ tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, 
             r.valor = texto == u"1" ? QStringLiteral("S") : QStringLiteral("N");
         else if ((n == 24 || n == 26) && c.indice == 7)
             r.valor = texto == u"1" ? QStringLiteral("S") : QStringLiteral("N");
-        else if (c.ficha == u"19" && c.indice == 5)
+        else if (c.ficha19 && c.indice == 5)
             r.valor = texto.toInt();
         else
             r.valor = Sim_Nao(!Zeros(texto));
@@ -296,13 +352,14 @@ tpCampoLido Converte(const tpContexto &c, const tpCampoLeiaute &campo, int forma
 
 // Writes a value to the field at an index of the table; false when the table
 // has no such field (the layout and the schema disagree) and the run stops.
-bool Grava_Campo(const tpContexto &c, const QStringList &colunas, int indice, const QVariant &valor)
+bool Grava_Campo(const tpContexto &c, const QStringList &colunas, int indice, QVariant valor)
 {
     // The row is laid out as the table: its field at the same index is the one
     // (names are unique in a table whatever their case), found without a search.
-    const int i = indice < 0 || indice >= colunas.size()                                     ? -1
-                  : indice < c.linha.count() && c.linha.fieldName(indice) == colunas[indice] ? indice
-                                                                                             : c.linha.indexOf(colunas[indice]);
+    const int i = indice < 0 || indice >= colunas.size() ? -1
+                  : indice < c.linha.count() && c.linha.colunas()[indice] == colunas[indice]
+                      ? indice
+                      : c.linha.indexOf(colunas[indice]);
     if (i < 0) {
         Trata_Falha({RuntimeError::ItemNotFound,
                      QStringLiteral("A tabela %1 não tem o campo de posição %2 que o leiaute da ficha %3 pede")
@@ -311,29 +368,29 @@ bool Grava_Campo(const tpContexto &c, const QStringList &colunas, int indice, co
                          .arg(c.ficha)});
         return false;
     }
-    c.linha.setValue(i, valor);
+    c.linha.setValue(i, std::move(valor));
     return true;
 }
 
-bool Armazena(const tpContexto &c, const QStringList &colunas, const QVariant &valor)
+bool Armazena(const tpContexto &c, const QStringList &colunas, QVariant &&valor)
 {
-    if (c.ficha == u"19" && c.indice == 5) {
+    if (c.ficha19 && c.indice == 5) {
         // One digit of the file holds the two yes/no answers of the establishment.
         const int d = valor.toInt();
         if (d < 0 || d > 3)
             return true;
         return Grava_Campo(c, colunas, 5, Sim_Nao(d & 1)) && Grava_Campo(c, colunas, 6, Sim_Nao(d & 2));
     }
-    return Grava_Campo(c, colunas, c.indice, valor);
+    return Grava_Campo(c, colunas, c.indice, std::move(valor));
 }
 
-int Proximo_Indice(const QString &ficha, int indice)
+int Proximo_Indice(const tpContexto &c, int indice)
 {
-    if (ficha == u"19" && indice == 5)
+    if (c.ficha19 && indice == 5)
         return 7;
-    if (ficha.startsWith(u"61") && indice == 7)
+    if (c.ficha61 && indice == 7)
         return 12;
-    if (ficha == u"61B" && indice == 12)
+    if (c.ficha61B && indice == 12)
         return 15;
     return indice + 1;
 }
@@ -372,8 +429,12 @@ void Importa_Registro(const QString &ficha, const QString &registro, tpRegistro 
     const tpLeiauteFicha &leiaute = Layout_Ficha();
     const tpColunas &tabela = Colunas_Tabela(leiaute.No_Tabela);
     const QStringList &colunas = tabela.nomes;
-    tpContexto c{ficha.trimmed().toUpper(), 0, registro, leiaute, linha, tabela.tipos};
-    c.numero = QStringView(c.ficha).left(2).toInt();
+    const tpFicha &f = Ficha_Do_Codigo(ficha);
+    tpContexto c{f.codigo, f.numero, registro, leiaute, linha, tabela.tipos, *f.dominio};
+    c.ficha19 = f.ficha19;
+    c.ficha20 = f.ficha20;
+    c.ficha61 = f.ficha61;
+    c.ficha61B = f.ficha61B;
 
     const auto &campos = leiaute.Campos;
     qsizetype i = 0;
@@ -391,17 +452,17 @@ void Importa_Registro(const QString &ficha, const QString &registro, tpRegistro 
     int posicao = campos[i].Nu_Pos_Inicial;
     for (; i < campos.size(); ++i) {
         const tpCampoLeiaute &campo = campos[i];
-        const int formato = c.ficha == u"20" ? campo.Formato(1) : campo.Formato(coluna);
+        const int formato = c.ficha20 ? campo.Formato(1) : campo.Formato(coluna);
         // A field the record does not carry in this value column: the writer
         // writes nothing for it and does not move on to the next table field.
         if (formato == 0)
             continue;
-        const tpCampoLido lido = Converte(c, campo, formato, posicao);
+        tpCampoLido lido = Converte(c, campo, formato, posicao);
         posicao += lido.largura;
         if (!lido.aceito)
             Registro_Aceito = 0;
         else if (lido.armazena && campo.Nu_Ordem_Layout >= leiaute.Nu_Pri_Cpo_Layout
-                 && campo.Nu_Ordem_Layout <= leiaute.Nu_Ult_Cpo_Layout && !Armazena(c, colunas, lido.valor)) {
+                 && campo.Nu_Ordem_Layout <= leiaute.Nu_Ult_Cpo_Layout && !Armazena(c, colunas, std::move(lido.valor))) {
             Registro_Aceito = 0;
             return;
         }
@@ -409,7 +470,7 @@ void Importa_Registro(const QString &ficha, const QString &registro, tpRegistro 
             Registro_Aceito = 0;
             return;
         }
-        c.indice = Proximo_Indice(c.ficha, c.indice);
+        c.indice = Proximo_Indice(c, c.indice);
         if (c.numero == 27)
             i += Passa_Campo_27(c, i, posicao);
     }

@@ -6,6 +6,8 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 
+#include <algorithm>
+
 namespace F_ImportarDeclaracao {
 
 namespace {
@@ -20,12 +22,12 @@ bool Em(const QString &valor, std::initializer_list<const char *> conjunto)
 
 bool Entre(int n, int de, int ate) { return n >= de && n <= ate; }
 
-bool Uma_De(int n, std::initializer_list<int> conjunto)
+// The sets are the program's own: each test is a few comparisons the
+// compiler lays out, not a walk over a list, for every record.
+template <int... conjunto>
+bool Uma_De(int n)
 {
-    for (int c : conjunto)
-        if (n == c)
-            return true;
-    return false;
+    return ((n == conjunto) || ...);
 }
 
 // Character n (1-based) of a mask of periods; blank past its end.
@@ -113,10 +115,10 @@ private:
     {
         const QString &F = d.In_Forma_Tributacao;
         const int S = k.S;
-        if (Uma_De(S, {8, 10, 13, 15, 17, 27})) {
+        if (Uma_De<8, 10, 13, 15, 17, 27>(S)) {
             Letra_Em_Branco(2);
             Trimestre();
-        } else if (Uma_De(S, {4, 5, 6, 7, 9, 12, 14, 18})) {
+        } else if (Uma_De<4, 5, 6, 7, 9, 12, 14, 18>(S)) {
             Variante(2);
             Trimestre();
         } else if (S == 11 || S == 16) {
@@ -166,7 +168,7 @@ private:
         const int S = k.S;
         const int P = k.P;
         const bool imunes = Em(F, {"6", "7"});
-        const bool semAnual = Uma_De(S, {13, 14, 15}) || (S == 18 && !imunes);
+        const bool semAnual = Uma_De<13, 14, 15>(S) || (S == 18 && !imunes);
         const bool valido = semAnual ? Em(k.Ptxt, {"01", "02", "03", "04"}) : Em(k.Ptxt, {"00", "01", "02", "03", "04"});
         if (!valido) {
             Pendencia("900240", 3);
@@ -174,13 +176,13 @@ private:
         }
         const QChar periodo = Periodo(d.In_Trimestres_Periodo, P);
         const QChar arbitrado = Periodo(d.In_Trimestres_Arbitramento, P);
-        const bool comuns = Entre(S, 4, 10) || Uma_De(S, {12, 17, 27});
+        const bool comuns = Entre(S, 4, 10) || Uma_De<12, 17, 27>(S);
         if (A == QLatin1String("2")) {
             if (P == 0)
                 Pendencia("900240", 3);
             else if (periodo == QLatin1Char('0'))
                 Pendencia("900050", 3);
-            else if (((comuns && F == QLatin1String("4")) || (Uma_De(S, {13, 14}) && F == QLatin1String("5")))
+            else if (((comuns && F == QLatin1String("4")) || (Uma_De<13, 14>(S) && F == QLatin1String("5")))
                      && arbitrado == QLatin1Char('1'))
                 Pendencia("900060", 3);
             else if (((S == 15 && Em(F, {"4", "5"})) || (S == 18 && F == QLatin1String("4")))
@@ -213,7 +215,7 @@ private:
             if (!Em(C, colunas))
                 Pendencia("900240", 4);
         };
-        if (Uma_De(S, {4, 6, 7, 9, 17})) {
+        if (Uma_De<4, 6, 7, 9, 17>(S)) {
             permite({"01", "02"});
             if (C != QLatin1String("02"))
                 return;
@@ -222,9 +224,9 @@ private:
                 Pendencia("900160", 4);
             else if (Q == QLatin1String("1") && d.In_AtivRural == QLatin1String("0") && S != 4)
                 Pendencia("900180", 4);
-        } else if (Uma_De(S, {5, 27, 36, 37})) {
+        } else if (Uma_De<5, 27, 36, 37>(S)) {
             permite({"01", "02"});
-        } else if (Uma_De(S, {8, 18, 29, 35, 38, 39, 40, 68, 69, 70}) || Entre(S, 10, 16) || Entre(S, 46, 51)) {
+        } else if (Uma_De<8, 18, 29, 35, 38, 39, 40, 68, 69, 70>(S) || Entre(S, 10, 16) || Entre(S, 46, 51)) {
             permite({"01"});
         } else if (S == 21 || S == 22) {
             permite({"01", "02", "03"});
@@ -239,9 +241,9 @@ private:
     void Passo_Variante()
     {
         const int S = k.S;
-        if (Uma_De(S, {29, 36, 37, 38, 61, 67}))
+        if (Uma_De<29, 36, 37, 38, 61, 67>(S))
             Variante(2);
-        else if (Uma_De(S, {2, 3, 19, 28, 69, 70}) || Entre(S, 21, 26) || Entre(S, 30, 35) || Entre(S, 39, 60)
+        else if (Uma_De<2, 3, 19, 28, 69, 70>(S) || Entre(S, 21, 26) || Entre(S, 30, 35) || Entre(S, 39, 60)
                  || Entre(S, 62, 66))
             Letra_Em_Branco(2);
     }
@@ -257,17 +259,17 @@ private:
         if (S == 2 || S == 3) {
             if (k.N.trimmed() != QLatin1String("0000"))
                 Pendencia("900240", 3);
-        } else if (Uma_De(S, {19, 59, 62, 63}) || Entre(S, 52, 57)) {
+        } else if (Uma_De<19, 59, 62, 63>(S) || Entre(S, 52, 57)) {
             ordem(9999);
-        } else if (Uma_De(S, {28, 58, 60, 61, 64, 65, 66}) || Entre(S, 41, 45)) {
+        } else if (Uma_De<28, 58, 60, 61, 64, 65, 66>(S) || Entre(S, 41, 45)) {
             ordem(999);
         } else if (S == 23 || S == 25) {
             ordem(100);
-        } else if (Uma_De(S, {24, 26, 30, 32, 34})) {
+        } else if (Uma_De<24, 26, 30, 32, 34>(S)) {
             ordem(50);
         } else if (S == 31 || S == 33) {
             ordem(30);
-        } else if (Uma_De(S, {21, 22, 29, 67, 69, 70}) || Entre(S, 35, 40) || Entre(S, 46, 51)) {
+        } else if (Uma_De<21, 22, 29, 67, 69, 70>(S) || Entre(S, 35, 40) || Entre(S, 46, 51)) {
             if (k.Ptxt != QLatin1String("00"))
                 Pendencia("900240", 3);
         }
@@ -275,12 +277,12 @@ private:
 
     static bool Duas_Partes(int S)
     {
-        return Entre(S, 4, 18) || Entre(S, 20, 22) || Uma_De(S, {27, 29}) || Entre(S, 35, 40) || Entre(S, 46, 51)
+        return Entre(S, 4, 18) || Entre(S, 20, 22) || Uma_De<27, 29>(S) || Entre(S, 35, 40) || Entre(S, 46, 51)
                || Entre(S, 67, 70);
     }
     static bool Sequencia(int S)
     {
-        return Uma_De(S, {2, 3, 19, 28}) || Entre(S, 23, 26) || Entre(S, 30, 34) || Entre(S, 41, 45)
+        return Uma_De<2, 3, 19, 28>(S) || Entre(S, 23, 26) || Entre(S, 30, 34) || Entre(S, 41, 45)
                || Entre(S, 52, 66);
     }
 
@@ -293,7 +295,11 @@ private:
             campo = 4;
         else
             return;
-        if (QStringView(k.W).mid(8, 14) != d.Nu_CNPJ.leftJustified(14, QLatin1Char(' '), true))
+        // The declarant's CNPJ as the writer puts it, cut or blank-filled to 14.
+        const QStringView cnpj = QStringView(d.Nu_CNPJ).left(14);
+        const QStringView gravado = QStringView(k.W).mid(8, 14);
+        if (gravado.left(cnpj.size()) != cnpj
+            || !std::all_of(gravado.begin() + cnpj.size(), gravado.end(), [](QChar c) { return c == u' '; }))
             Pendencia("900190", campo);
         const auto indicador = [&](QChar c, const QString &valor, const char *codigo, int n) {
             if (!c.isDigit() || c.unicode() > 127)

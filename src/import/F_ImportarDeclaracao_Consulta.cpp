@@ -240,17 +240,23 @@ int Ficha_Com_Prefixo(QStringView prefixo)
     // Asked three times for every record, over every enabled sheet: an entry
     // whose first or second character differs (most share the first with
     // their neighbours) is passed over without the comparison's call.
+    // The prefix's characters are held apart, so that an entry costs a few
+    // loads and comparisons.
     const auto &fichas = VarPublica::Fichas_Declaracao;
-    for (int i = 0; i < int(fichas.size()); ++i) {
-        const QString &codigo = fichas[i][1];
-        if (codigo.isEmpty())
+    if (prefixo.isEmpty())
+        return fichas[0][1].isEmpty() ? -1 : 0;
+    const qsizetype n = prefixo.size();
+    const char16_t primeiro = prefixo[0].unicode();
+    const char16_t segundo = n > 1 ? prefixo[1].unicode() : u'\0';
+    for (auto entrada = fichas.cbegin(); entrada != fichas.cend(); ++entrada) {
+        const QString &codigo = (*entrada)[1];
+        const qsizetype tamanho = codigo.size();
+        if (tamanho == 0)
             break;
-        if (!prefixo.isEmpty() && codigo.front() != prefixo.front())
-            continue;
-        if (prefixo.size() > 1 && (codigo.size() < 2 || codigo[1] != prefixo[1]))
+        if (codigo.front().unicode() != primeiro || (n > 1 && (tamanho < 2 || codigo[1].unicode() != segundo)))
             continue;
         if (QStringView(codigo).startsWith(prefixo))
-            return i;
+            return int(entrada - fichas.cbegin());
     }
     return -1;
 }

@@ -24,8 +24,8 @@ namespace {
 // The field being checked, with what its rule may read.
 struct tpCampo
 {
-    QString ficha;
-    QString texto;
+    const QString &ficha;
+    const QString &texto;
     QString aparado;
     int ordem = 0;
     const tpRegistro &linha;
@@ -105,10 +105,22 @@ bool Pais_Opcional(const tpCampo &c) { return Vazio(c) || Pais(c); }
 // hundredths, in hundredths; nullopt when they are not digits.
 std::optional<int> Percentual(const tpCampo &c)
 {
-    const QString inteiros = c.texto.left(3), decimais = c.texto.right(2);
-    if (!Digitos(inteiros) || !Digitos(decimais))
+    // Read in place: digits alone, as few as the field has.
+    const auto numero = [](QStringView t) -> std::optional<int> {
+        if (t.isEmpty())
+            return std::nullopt;
+        int n = 0;
+        for (QChar d : t) {
+            if (d < u'0' || d > u'9')
+                return std::nullopt;
+            n = n * 10 + (d.unicode() - u'0');
+        }
+        return n;
+    };
+    const auto inteiros = numero(QStringView(c.texto).left(3)), decimais = numero(QStringView(c.texto).right(2));
+    if (!inteiros || !decimais)
         return std::nullopt;
-    return inteiros.toInt() * 100 + decimais.toInt();
+    return *inteiros * 100 + *decimais;
 }
 bool Percentual_Ate_100(const tpCampo &c)
 {
@@ -124,6 +136,21 @@ bool Percentual_Positivo_Ate_100(const tpCampo &c)
 // The number the field begins with (blanks skipped, a sign allowed); 0 when none.
 qint64 Valor_Numerico(const QString &texto)
 {
+    // An ASCII text, nearly every field, is read in place: there the
+    // expression's blanks and digits are the ASCII ones.
+    if (std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() < 128; })) {
+        const QChar *c = texto.constData(), *fim = c + texto.size();
+        while (c < fim && c->isSpace())
+            ++c;
+        const bool negativo = c < fim && *c == u'-';
+        if (c < fim && (*c == u'-' || *c == u'+'))
+            ++c;
+        qint64 valor = 0;
+        int digitos = 0;
+        for (; c < fim && digitos < 18 && *c >= u'0' && *c <= u'9'; ++c, ++digitos)
+            valor = valor * 10 + (c->unicode() - u'0');
+        return digitos == 0 ? 0 : (negativo ? -valor : valor);
+    }
     static const QRegularExpression numero(QStringLiteral("^\\s*([-+]?\\d{1,18})"));
     const auto m = numero.match(texto);
     return m.hasMatch() ? m.captured(1).toLongLong() : 0;
@@ -294,42 +321,72 @@ const QHash<QString, QList<int>> &Vazio_Aceito()
 QString Chave_Ficha(const QString &ficha)
 {
     static const QStringList inteiras{"29A", "61A", "61B", "67A", "67B"};
-    // Every field asks with one of a few sheet codes: each key is made once.
-    static QHash<QString, QString> feitas;
-    if (const auto it = feitas.constFind(ficha); it != feitas.constEnd())
-        return *it;
     const QString codigo = ficha.trimmed().toUpper();
-    return feitas.insert(ficha, inteiras.contains(codigo) ? codigo : codigo.left(2)).value();
+    return inteiras.contains(codigo) ? codigo : codigo.left(2);
 }
 
-// The first rule, in the table's order, of each sheet and field order: every
-// field of every record asks, and the table holds hundreds of rules.
-const tpRegra *Regra_Do_Campo(const QString &chave, int ordem)
+}
+
+// The rules of one sheet by field order (the first rule, in the table's
+// order, of each), and the orders where an empty field is still checked:
+// every field of every record asks, and the table holds hundreds of rules.
+struct tpDominioFicha
 {
-    static const QHash<QString, QHash<int, const tpRegra *>> indice = [] {
-        QHash<QString, QHash<int, const tpRegra *>> porFicha;
-        for (const tpRegra &r : Regras())
-            for (const QString &ficha : r.fichas)
-                for (int o : r.ordens)
-                    porFicha[ficha].insert(o, porFicha[ficha].value(o, &r));
+    QString chave;
+    QList<int> regras;                   // by order: the rule's place in the table, -1 for none
+    const QList<int> *vazio = nullptr;   // null: an empty field is checked on every order
+};
+
+namespace {
+
+const tpDominioFicha &Dominio_Da_Chave(const QString &chave)
+{
+    static const QHash<QString, tpDominioFicha> dominios = [] {
+        QHash<QString, tpDominioFicha> porFicha;
+        for (int i = 0; i < int(Regras().size()); ++i)
+            for (const QString &ficha : Regras()[i].fichas) {
+                tpDominioFicha &d = porFicha[ficha];
+                for (int o : Regras()[i].ordens) {
+                    if (o >= d.regras.size())
+                        d.regras.resize(o + 1, -1);
+                    if (d.regras[o] < 0)
+                        d.regras[o] = i;
+                }
+            }
+        for (auto it = porFicha.begin(); it != porFicha.end(); ++it) {
+            it->chave = it.key();
+            const auto vazio = Vazio_Aceito().constFind(it.key());
+            it->vazio = vazio == Vazio_Aceito().constEnd() ? nullptr : &*vazio;
+        }
         return porFicha;
     }();
-    const auto ficha = indice.constFind(chave);
-    return ficha == indice.constEnd() ? nullptr : ficha->value(ordem, nullptr);
+    static const tpDominioFicha sem_regras;
+    const auto it = dominios.constFind(chave);
+    return it == dominios.constEnd() ? sem_regras : *it;
 }
 
 }
 
-int Critica_Dominio(const QString &ficha, const QString &campo, int ordem, const tpRegistro &linha)
+const tpDominioFicha &Dominio_Ficha(const QString &ficha)
+{
+    // Every record asks with one of a few sheet codes: each is looked up once.
+    static QHash<QString, const tpDominioFicha *> feitas;
+    if (const auto it = feitas.constFind(ficha); it != feitas.constEnd())
+        return **it;
+    const tpDominioFicha &dominio = Dominio_Da_Chave(Chave_Ficha(ficha));
+    feitas.insert(ficha, &dominio);
+    return dominio;
+}
+
+int Critica_Dominio(const tpDominioFicha &dominio, const QString &campo, int ordem, const tpRegistro &linha)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Critica_Dominio)");
-    const QString chave = Chave_Ficha(ficha);
-    const tpRegra *regra = Regra_Do_Campo(chave, ordem);
-    if (!regra)
+    const int indice = ordem >= 0 && ordem < dominio.regras.size() ? dominio.regras[ordem] : -1;
+    if (indice < 0)
         return -1;
-    const tpCampo c{chave, campo, Aparado_No_Lugar(campo), ordem, linha};
-    const auto vazio = Vazio_Aceito().constFind(chave);
-    if (vazio != Vazio_Aceito().constEnd() && !vazio->contains(ordem) && Vazio(c))
+    const tpRegra *regra = &Regras()[indice];
+    const tpCampo c{dominio.chave, campo, Aparado_No_Lugar(campo), ordem, linha};
+    if (dominio.vazio && !dominio.vazio->contains(ordem) && Vazio(c))
         return -1;
     for (;;) {
         try {
@@ -339,6 +396,11 @@ int Critica_Dominio(const QString &ficha, const QString &campo, int ordem, const
                 return -1;
         }
     }
+}
+
+int Critica_Dominio(const QString &ficha, const QString &campo, int ordem, const tpRegistro &linha)
+{
+    return Critica_Dominio(Dominio_Ficha(ficha), campo, ordem, linha);
 }
 
 namespace {
@@ -369,6 +431,9 @@ QString Trecho_No_Lugar(const QString &registro, qsizetype p, qsizetype n)
 
 QString Aparado_No_Lugar(const QString &texto)
 {
+    // Most fields (digits, codes) have no blank at either end.
+    if (!texto.isEmpty() && !texto.front().isSpace() && !texto.back().isSpace())
+        return texto;
     const QStringView aparado = QStringView(texto).trimmed();
     if (aparado.size() == texto.size())
         return texto;

@@ -16,6 +16,12 @@ namespace F_ImportarDeclaracao {
 // read error handler; when the user gives it up, the verdict reached so far.
 int Critica_Dominio(const QString &ficha, const QString &campo, int ordem, const tpRegistro &linha);
 
+// The rules of a sheet code, found once for all the fields of its record.
+struct tpDominioFicha;
+const tpDominioFicha &Dominio_Ficha(const QString &ficha);
+// The same verdict as above for a field of the sheet whose rules were found.
+int Critica_Dominio(const tpDominioFicha &dominio, const QString &campo, int ordem, const tpRegistro &linha);
+
 // -1 when some row of the code table holds the value in the column, compared
 // as text exactly as handed in; 0 when none does. The column may also be
 // "Left(<column>,<n>)": the column's first n characters. The table and column

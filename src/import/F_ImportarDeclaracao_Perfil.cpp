@@ -25,10 +25,22 @@ const tpDecisao Permitida{};
 tpDecisao Erro(const QString &codigo = QStringLiteral("900020"), int campo = 1) { return {codigo, campo, false}; }
 tpDecisao Aviso() { return {QStringLiteral("900025"), 1, true}; }
 
+// The sets are a few short ASCII codes of the program: each is compared in
+// place, character by character, for every record.
+bool Igual(const QString &valor, const char *codigo)
+{
+    const QChar *v = valor.constData();
+    const qsizetype n = valor.size();
+    for (qsizetype i = 0; i < n; ++i)
+        if (codigo[i] == 0 || v[i] != QLatin1Char(codigo[i]))
+            return false;
+    return codigo[n] == 0;
+}
+
 bool Em(const QString &valor, std::initializer_list<const char *> conjunto)
 {
     for (const char *c : conjunto)
-        if (valor == QLatin1String(c))
+        if (Igual(valor, c))
             return true;
     return false;
 }
@@ -261,6 +273,18 @@ bool Pelas_Opcoes(const tpDecisao &decisao)
     return Em(decisao.codigo, {"900020", "900025", "900028", "900029"});
 }
 
+// The sheet's two digits as toInt() reads them, without its general
+// conversion when they are two ASCII digits (nearly always).
+int Numero_Ficha(QStringView digitos, bool &ok)
+{
+    const auto digito = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (digitos.size() == 2 && digito(digitos[0]) && digito(digitos[1])) {
+        ok = true;
+        return (digitos[0].unicode() - u'0') * 10 + (digitos[1].unicode() - u'0');
+    }
+    return digitos.toInt(&ok);
+}
+
 // The list sheets whose loader asks before it reads the record.
 bool Lista(int ficha)
 {
@@ -275,17 +299,29 @@ int Critica_Perfil(const QString &tipo, bool antes_da_leitura)
     VarPublica::Rotina_Corrente = QStringLiteral("(Critica_Perfil)");
     const QString chave = tipo.trimmed();
     bool ok = false;
-    const int ficha = chave.mid(1, 2).toInt(&ok);
+    const int ficha = Numero_Ficha(QStringView(chave).mid(1, 2), ok);
     if (!ok)
         return -1;
-    QList<tpDecisao> decisoes = ficha >= 29 && ficha <= 33 ? Decide_Comercio_Exterior(ficha)
-                                                            : QList<tpDecisao>{Decide(ficha)};
+    const bool comercio = ficha >= 29 && ficha <= 33;
+    QList<tpDecisao> decisoes;
+    tpDecisao unica;
+    if (comercio)
+        decisoes = Decide_Comercio_Exterior(ficha);
+    else
+        unica = Decide(ficha);
     // A count given up has stopped the run: nothing is decided on it.
     if (Posicao_Leitura >= Posicao_Parada)
         return 0;
     // The sheet tree built from R01 decides which sheets the declaration
     // has, as it decided for the declaration the file was written from.
-    if (Habilitada_Na_Arvore(chave))
+    const bool habilitada = Habilitada_Na_Arvore(chave);
+    if (!comercio) {
+        // Nearly every record: its sheet allowed and enabled, nothing to record.
+        if (unica.codigo.isEmpty() && habilitada)
+            return -1;
+        decisoes << unica;
+    }
+    if (habilitada)
         decisoes.removeIf(Pelas_Opcoes);
     else if (std::none_of(decisoes.cbegin(), decisoes.cend(), [](const tpDecisao &d) { return !d.codigo.isEmpty(); }))
         decisoes << Erro();

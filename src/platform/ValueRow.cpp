@@ -60,6 +60,12 @@ void ValueRow::setValue(int i, const QVariant &valor)
         m_valores[i] = valor;
 }
 
+void ValueRow::setValue(int i, QVariant &&valor)
+{
+    if (i >= 0 && i < m_valores.size())
+        m_valores[i] = std::move(valor);
+}
+
 QSqlRecord ValueRow::record() const
 {
     QSqlRecord registro;

@@ -43,6 +43,7 @@ public:
     bool isNull(int i) const { return valor(i).isNull(); }
     bool isNull(const QString &nome) const { return isNull(indexOf(nome)); }
     void setValue(int i, const QVariant &valor);
+    void setValue(int i, QVariant &&valor);
     void setValue(const QString &nome, const QVariant &valor) { setValue(indexOf(nome), valor); }
 
     // The row as a record, for the code that reads a row by name from one.

@@ -142,6 +142,35 @@ private slots:
         QCOMPARE(texto, original);
     }
 
+    // The reading rule looks at the whole character: one beyond Latin-1 is
+    // refused whatever its low byte, and every legible one passes however
+    // long the line.
+    void reading_rule_refuses_beyond_latin1_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("valido");
+        QTest::newRow("L with stroke, low byte A") << QStringLiteral("AB\u0141") << false;
+        QTest::newRow("A with macron, low byte 0") << QStringLiteral("\u0100") << false;
+        QTest::newRow("y with diaeresis, last of Latin-1") << QStringLiteral("\u00FF") << true;
+        QTest::newRow("thorn") << QStringLiteral("\u00FE") << false;
+        QTest::newRow("long line, refused last") << QString(2000, u'A') + u';' << false;
+        QTest::newRow("long line") << QString(2000, u'9') + QStringLiteral(" ÁÉÍÓÚÇ") << true;
+        QTest::newRow("refused amid common ones") << QString(19, u'A') + u'=' + QString(20, u'z') << false;
+        QTest::newRow("beyond Latin-1 amid common ones") << QString(12, u'0') + u'\u4E41' + QString(20, u'0') << false;
+        QTest::newRow("legible uncommon ones amid common ones")
+            << QString(16, u'A') + QStringLiteral("<!ãÿ") + QString(16, u' ') + QStringLiteral("<") << true;
+        QTest::newRow("bounds of the common runs")
+            << QStringLiteral("&:>Z^z &:>Z^z 09") + QString(17, u'a') << true;
+        QTest::newRow("just past the common runs") << QString(16, u'a') + QStringLiteral("{") << false;
+        QTest::newRow("quote amid common ones") << QString(8, u'a') + QStringLiteral("\"") + QString(7, u'a') << false;
+    }
+    void reading_rule_refuses_beyond_latin1()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, valido);
+        QCOMPARE(TestaCaracterValido(texto, 2), valido);
+    }
+
     void formatan_data()
     {
         QTest::addColumn<QString>("texto");

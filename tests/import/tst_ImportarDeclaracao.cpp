@@ -444,6 +444,34 @@ private slots:
         QCOMPARE(Despeja_Banco(programa->banco()), antes);
     }
 
+    // A record's window is its own line, then blanks to the window's width,
+    // whatever the records before it held and whether a reader still holds
+    // their windows.
+    void janela_de_cada_registro()
+    {
+        Instala_R01(0);
+        QStringList janelas;
+        const auto leitor = [&janelas](int) { janelas << Obtem_Registro_TXT(); };
+        // The stand-in R01 installs its own R28 reader: R02 puts this one in its place.
+        Registra_Leitor(QStringLiteral("R02"), [leitor](int) {
+            LerDummy();
+            Registra_Leitor(QStringLiteral("R28"), leitor);
+        });
+        const QList<QByteArray> registros{R28("0001"),
+                                          "R28 0002" + QByteArray(600, 'X'),
+                                          "R28 0003",
+                                          "R28 0004 A\xC7\xC3O" + QByteArray(40, 'Y'),
+                                          "R28 0005 AB",
+                                          R28("0006"),
+                                          "R28 0007" + QByteArray(300, 'Z')};
+        ScriptedResponder r;
+        LerDisquete(Grava(Arquivo(QList<QByteArray>{Header(), R01, R02()} + registros + QList<QByteArray>{T9})));
+        Remove_Leitores();
+        QCOMPARE(janelas.size(), registros.size());
+        for (qsizetype i = 0; i < registros.size(); ++i)
+            QCOMPARE(janelas[i], Decodifica_Arquivo(registros[i]).leftJustified(2000, u' '));
+    }
+
     // The run holds its keys back and writes them several at a time: the
     // key table ends as if each had been written when stored. A key stored
     // in a level that is rolled back is not kept (and so is no duplicate

@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <limits>
+
 using namespace F_ImportarDeclaracao;
 
 namespace {
@@ -334,6 +336,99 @@ private slots:
                                     "Co_FormatoCol3 NOT IN (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15, 16, 17, 20, 21, "
                                     "22, 23, 30, 32, 34, 40))"));
         QCOMPARE(linhas, QList<QStringList>());
+    }
+
+    // An amount's digits are read by fixed rules at every length: up to the
+    // largest count of 1/10000 an amount holds, and nothing beyond it.
+    void le_quantia_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("casas");
+        QTest::addColumn<bool>("lido");
+        QTest::addColumn<qint64>("bruto");
+
+        QTest::newRow("two decimals") << "00001234" << 2 << true << qint64(123400);
+        QTest::newRow("negative") << "-0001234" << 2 << true << qint64(-123400);
+        QTest::newRow("four decimals") << "12345" << 4 << true << qint64(12345);
+        QTest::newRow("empty") << "" << 2 << false << qint64(0);
+        QTest::newRow("sign alone") << "-" << 2 << false << qint64(0);
+        QTest::newRow("letter last") << "00000012A" << 2 << false << qint64(0);
+        QTest::newRow("blank first") << " 0000012" << 2 << false << qint64(0);
+        QTest::newRow("second sign") << "--000012" << 2 << false << qint64(0);
+        QTest::newRow("18 nines, 4 decimals") << "999999999999999999" << 4 << true << qint64(999999999999999999);
+        QTest::newRow("18 nines negative") << "-999999999999999999" << 4 << true << qint64(-999999999999999999);
+        QTest::newRow("18 nines, 2 decimals overflow the scale") << "999999999999999999" << 2 << false << qint64(0);
+        QTest::newRow("19 digits, largest") << "9223372036854775807" << 4 << true
+                                            << std::numeric_limits<qint64>::max();
+        QTest::newRow("19 digits, one beyond") << "9223372036854775808" << 4 << false << qint64(0);
+        QTest::newRow("19 digits, letter last") << "922337203685477580X" << 4 << false << qint64(0);
+        QTest::newRow("20 digits") << "00000000000000000001" << 4 << true << qint64(1);
+        QTest::newRow("leading zeros, 2 decimals") << "0000000000000000000012" << 2 << true << qint64(1200);
+    }
+    void le_quantia()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, casas);
+        QFETCH(bool, lido);
+        QFETCH(qint64, bruto);
+        const std::optional<Valor> v = Le_Quantia(texto, casas);
+        QCOMPARE(v.has_value(), lido);
+        if (v)
+            QCOMPARE(v->bruto(), bruto);
+    }
+
+    // Records of two sheets over two tables, one after the other: each
+    // record's fields go to its own table's columns, whichever came before.
+    void fichas_alternadas_cada_uma_na_sua_tabela()
+    {
+        Leiaute_Teste({{8, 5}, {8, 5}, {8, 5}});
+        QString resumo = QStringLiteral("0");
+        for (int l = 1; l <= 11; ++l)
+            resumo += QStringLiteral("%1").arg(l * 100, 14, 10, QLatin1Char('0'));
+        for (int volta = 0; volta < 2; ++volta) {
+            Abre_Ficha(QStringLiteral("98"));
+            auto teste = Linha_Nova(QStringLiteral("TESTE_CAMPOS"));
+            QVERIFY(teste);
+            Importa_Registro(QStringLiteral("98"),
+                             Registro(QStringLiteral("R98"), QStringLiteral("00000001000000020000000%1").arg(volta)),
+                             teste->registro, 1);
+            QCOMPARE(Pendencias(), QStringList());
+            QCOMPARE(teste->registro.value(QStringLiteral("C2")), QVariant(QStringLiteral("00000002")));
+            QCOMPARE(teste->registro.value(QStringLiteral("C3")),
+                     volta == 0 ? QVariant(QString()) : QVariant(QStringLiteral("00000001")));
+
+            Abre_Ficha(QStringLiteral("29B"));
+            auto linha = Linha_Nova(QStringLiteral("TC_RESUMO_ENTRADA_SAIDA_EXTERIOR"));
+            QVERIFY(linha);
+            Importa_Registro(QStringLiteral("29B"), Registro(QStringLiteral("R29B"), resumo), linha->registro, 1);
+            QCOMPARE(Pendencias(), QStringList());
+            QCOMPARE(linha->registro.value(QStringLiteral("Linha_01")).toDouble(), 1.0);
+            QCOMPARE(linha->registro.value(QStringLiteral("Linha_11")).toDouble(), 11.0);
+        }
+    }
+
+    // A new run reads a sheet's layout afresh: a layout changed between two
+    // runs is the one the second run converts by.
+    void leiaute_lido_de_novo_em_cada_execucao()
+    {
+        Leiaute_Teste({{8, 5}});
+        Abre_Ficha(QStringLiteral("98"));
+        auto linha = Linha_Nova(QStringLiteral("TESTE_CAMPOS"));
+        QVERIFY(linha);
+        Importa_Registro(QStringLiteral("98"), Registro(QStringLiteral("R98"), QStringLiteral("01230000")),
+                         linha->registro, 1);
+        QCOMPARE(linha->registro.value(QStringLiteral("C1")), QVariant(QStringLiteral("01230000")));
+
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec(QStringLiteral("UPDATE DIC_LINHAS SET Nu_Tamanho = 4, Nu_Pos_Final = 28 WHERE Nu_Ficha = '98'")));
+        QVERIFY(q.exec(QStringLiteral("UPDATE DIC_FICHAS SET Nu_Tamanho_Registro = 30 WHERE Nu_Ficha = '98'")));
+        Abre_Ficha(QStringLiteral("98"));
+        auto outra = Linha_Nova(QStringLiteral("TESTE_CAMPOS"));
+        QVERIFY(outra);
+        Importa_Registro(QStringLiteral("98"), Registro(QStringLiteral("R98"), QStringLiteral("01230000")),
+                         outra->registro, 1);
+        QCOMPARE(Pendencias(), QStringList());
+        QCOMPARE(outra->registro.value(QStringLiteral("C1")), QVariant(QStringLiteral("0123")));
     }
 
     // The row helpers: a new row saved reads its key back; a stored row

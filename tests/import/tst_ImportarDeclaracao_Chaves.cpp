@@ -215,6 +215,37 @@ private slots:
         QCOMPARE(r, esperadas.isEmpty() ? 0 : -1);
     }
 
+    // The record's CNPJ is the declarant's as the writer puts it: cut or
+    // filled with blanks to 14 characters.
+    void cnpj_da_identificacao_data()
+    {
+        QTest::addColumn<QString>("declarante");
+        QTest::addColumn<QString>("registro");
+        QTest::addColumn<bool>("aceito");
+        QTest::newRow("same") << CNPJ << CNPJ << true;
+        QTest::newRow("other") << CNPJ << "11222333000182" << false;
+        QTest::newRow("shorter, blank-filled") << "1122233300018" << "1122233300018 " << true;
+        QTest::newRow("shorter, not blank-filled") << "1122233300018" << "11222333000181" << false;
+        QTest::newRow("shorter, other character") << "1122233300018" << "1122233300018X" << false;
+        QTest::newRow("longer, cut") << "112223330001819" << CNPJ << true;
+        QTest::newRow("empty, blanks") << "" << QString(14, u' ') << true;
+        QTest::newRow("empty, a digit") << "" << "             1" << false;
+    }
+    void cnpj_da_identificacao()
+    {
+        Inicia();
+        QFETCH(QString, declarante);
+        QFETCH(QString, registro);
+        QFETCH(bool, aceito);
+        Prepara_Declaracao({});
+        User_Types_Public::Declaracao_Corrente.Nu_CNPJ = declarante;
+        CriticaChaveTXT(Chave("R28", "0001", QString(), registro));
+        QStringList obtidas;
+        for (const tpPendencia &p : Tabela_Pendencias)
+            obtidas << p.No_Mensagem.left(6) + u' ' + p.No_Descricao;
+        QCOMPARE(obtidas, aceito ? QStringList() : QStringList{"900190 04"});
+    }
+
     // A sheet the tree does not enable is refused: with the code of the
     // option that rules it out, else as not applying to the declaration.
     void perfil_pelas_opcoes_data()
@@ -272,6 +303,33 @@ private slots:
         QFETCH(QString, tipo);
         QFETCH(QStringList, esperadas);
         Prepara_Com_Arvore(ajustes, Declaracao());
+        QCOMPARE(Critica_Perfil(tipo), esperadas.isEmpty() ? -1 : 0);
+        QCOMPARE(Pendencias(), esperadas);
+    }
+
+    // The sheet number is the type's two characters after "R" as a number:
+    // a type without one is not judged, one of a single digit is.
+    void perfil_pelo_numero_do_tipo_data()
+    {
+        QTest::addColumn<QStringList>("arvore");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QStringList>("esperadas");
+        QTest::newRow("enabled and allowed") << QStringList{"04A"} << "R04A" << QStringList();
+        QTest::newRow("blanks around") << QStringList{"04A"} << " R04A " << QStringList();
+        QTest::newRow("not enabled") << QStringList{"05A"} << "R04A" << QStringList{"2 900020 01 R04A"};
+        QTest::newRow("letters") << QStringList() << "RAB" << QStringList();
+        QTest::newRow("one digit and a letter") << QStringList() << "R4A" << QStringList();
+        QTest::newRow("one digit") << QStringList{"04A"} << "R4" << QStringList{"2 900020 01 R4"};
+        QTest::newRow("R alone") << QStringList() << "R" << QStringList();
+    }
+    void perfil_pelo_numero_do_tipo()
+    {
+        Inicia();
+        QFETCH(QStringList, arvore);
+        QFETCH(QString, tipo);
+        QFETCH(QStringList, esperadas);
+        Prepara_Declaracao({}, Declaracao());
+        Habilita(arvore);
         QCOMPARE(Critica_Perfil(tipo), esperadas.isEmpty() ? -1 : 0);
         QCOMPARE(Pendencias(), esperadas);
     }

@@ -94,6 +94,99 @@ private slots:
         QCOMPARE(Critica_Dominio(ficha, campo, ordem, QSqlRecord()), aceito ? -1 : 0);
     }
 
+    // The rules are found by the sheet's code as the conversion hands it in
+    // (blanks, small letters, a letter only some sheets tell apart), and by
+    // order; the sheet's rules found once give the verdict the code gives.
+    void regras_pela_ficha_achada_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<int>("ordem");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<bool>("aceito");
+
+        QTest::newRow("61a is 61A") << "61a" << 8 << "1" << false;
+        QTest::newRow(" 61A  is 61A") << " 61A " << 8 << "01" << true;
+        QTest::newRow("61C has no rule") << "61C" << 8 << "1" << true;
+        QTest::newRow("61B/8 has no rule") << "61B" << 8 << "1" << true;
+        QTest::newRow("70A is 70") << "70A" << 8 << "3" << false;
+        // Sheets 30 and 32 share rules; order 13 is sheet 30's alone.
+        QTest::newRow("30/13 refused") << "30" << 13 << "7" << false;
+        QTest::newRow("32/13 no rule") << "32" << 13 << "7" << true;
+        QTest::newRow("32/14 shared") << "32" << 14 << "7" << false;
+        // Sheet 62 lets an empty field pass on every order; 63 does not.
+        QTest::newRow("62/13 empty passes") << "62" << 13 << "   " << true;
+        QTest::newRow("62/13 country checked") << "62" << 13 << "999" << false;
+        QTest::newRow("63/11 empty checked") << "63" << 11 << "        " << false;
+        // Sheet 03 checks an empty field on its listed orders.
+        QTest::newRow("03/8 empty checked") << "03" << 8 << "   " << false;
+        QTest::newRow("order beyond every rule") << "02" << 500 << "x" << true;
+        QTest::newRow("negative order") << "02" << -1 << "x" << true;
+        QTest::newRow("order 0") << "02" << 0 << "x" << true;
+        QTest::newRow("empty code") << "" << 8 << "x" << true;
+        // The number a field begins with: blanks skipped, a sign taken, at
+        // most 18 digits read, 0 when there is none.
+        QTest::newRow("29A/8 blanks then 1") << "29A" << 8 << "  1" << true;
+        QTest::newRow("29A/8 tab then 1") << "29A" << 8 << "\t1" << true;
+        QTest::newRow("29A/8 plus one") << "29A" << 8 << "+1" << true;
+        QTest::newRow("29A/8 minus one") << "29A" << 8 << "-1" << false;
+        QTest::newRow("29A/8 sign alone") << "29A" << 8 << "-" << true;
+        QTest::newRow("29A/8 letters") << "29A" << 8 << "AB" << true;
+        QTest::newRow("29A/8 two") << "29A" << 8 << "2" << false;
+        QTest::newRow("29A/8 one then a letter") << "29A" << 8 << "1X" << true;
+        QTest::newRow("29A/8 letter then one") << "29A" << 8 << "X1" << true;
+        QTest::newRow("29A/8 accented then two") << "29A" << 8 << "Ç2" << true;
+        QTest::newRow("29A/8 two then accented") << "29A" << 8 << "2Ç" << false;
+        QTest::newRow("70/42 million") << "70" << 42 << "   1000000" << false;
+        QTest::newRow("70/42 negative") << "70" << 42 << "-5000000" << true;
+        QTest::newRow("70/42 18 digits read") << "70" << 42 << "0000000000000009999999" << true;
+        QTest::newRow("70/42 18 nines") << "70" << 42 << "999999999999999999" << false;
+        // Percentages read in place, however short the field.
+        QTest::newRow("34/11 three digits") << "34" << 11 << "100" << true;
+        QTest::newRow("34/11 one digit") << "34" << 11 << "1" << true;
+        QTest::newRow("34/11 empty") << "34" << 11 << "" << false;
+        QTest::newRow("34/11 blank inside") << "34" << 11 << "12 45" << false;
+        QTest::newRow("34/11 negative") << "34" << 11 << "-1000" << false;
+        QTest::newRow("34/11 letter in decimals") << "34" << 11 << "0100A" << false;
+    }
+    void regras_pela_ficha_achada()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(int, ordem);
+        QFETCH(QString, campo);
+        QFETCH(bool, aceito);
+        User_Types_Public::Declaracao_Corrente.In_Situacao_Declaracao = QStringLiteral("0");
+        const QSqlRecord linha;
+        // Asked twice, so that the second finds what the first looked up.
+        for (int vez = 0; vez < 2; ++vez) {
+            QCOMPARE(Critica_Dominio(Dominio_Ficha(ficha), campo, ordem, linha), aceito ? -1 : 0);
+            QCOMPARE(Critica_Dominio(ficha, campo, ordem, linha), aceito ? -1 : 0);
+        }
+    }
+
+    // The search for an enabled sheet by prefix reaches the last entry of a
+    // full list, and finds nothing in an empty one, not even with an empty prefix.
+    void ficha_com_prefixo_nas_pontas_da_lista()
+    {
+        const auto guardadas = VarPublica::Fichas_Declaracao;
+        const auto fim = qScopeGuard([&] { VarPublica::Fichas_Declaracao = guardadas; });
+        auto &fichas = VarPublica::Fichas_Declaracao;
+        fichas = {};
+        QCOMPARE(Ficha_Com_Prefixo(u""), -1);
+        QCOMPARE(Ficha_Com_Prefixo(u"02"), -1);
+        for (std::size_t i = 0; i < fichas.size(); ++i)
+            fichas[i][1] = QStringLiteral("9%1").arg(i, 3, 10, QLatin1Char('0'));
+        const int ultima = int(fichas.size()) - 1;
+        QCOMPARE(Ficha_Com_Prefixo(u""), 0);
+        QCOMPARE(Ficha_Com_Prefixo(u"9"), 0);
+        QCOMPARE(Ficha_Com_Prefixo(QStringLiteral("9%1").arg(ultima, 3, 10, QLatin1Char('0'))), ultima);
+        QCOMPARE(Ficha_Com_Prefixo(u"9101"), 101);
+        QCOMPARE(Ficha_Com_Prefixo(u"9102"), -1);
+        QCOMPARE(Ficha_Com_Prefixo(u"8"), -1);
+        fichas[ultima][1] = QStringLiteral("X");
+        QCOMPARE(Ficha_Com_Prefixo(u"X"), ultima);
+        QCOMPARE(Ficha_Com_Prefixo(u"XY"), -1);
+    }
+
     // The period end of an establishment is not before its start, both in
     // the declaration's year.
     void ficha_19_fim_antes_do_inicio()

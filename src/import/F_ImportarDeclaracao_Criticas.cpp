@@ -216,14 +216,11 @@ void Esquece_Consultas_De_Codigo()
     Primeiras_De_Codigo.clear();
 }
 
-Teste::Teste(const QString &ficha, tpRegistro &linha)
-    : m_chave(QStringLiteral("R") + ficha.left(4).trimmed()), m_linha(linha)
-{
-}
+QString Teste::chave() const { return QStringLiteral("R") + m_ficha.left(4).trimmed(); }
 
 void Teste::recusa(int campo, const char *codigo) const
 {
-    grava_erro(QStringLiteral("2"), Sequencia_Registro, m_chave, campo, QLatin1String(codigo));
+    grava_erro(QStringLiteral("2"), Sequencia_Registro, chave(), campo, QLatin1String(codigo));
     Registro_Aceito = 0;
 }
 

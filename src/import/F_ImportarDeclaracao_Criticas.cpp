@@ -8,6 +8,8 @@
 #include "foundation/Criticas.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "platform/TransactionScope.h"
+#include "platform/WrittenTexts.h"
 
 #include <QHash>
 #include <QVarLengthArray>
@@ -16,6 +18,7 @@
 #include <QSqlQuery>
 
 #include <array>
+#include <memory>
 
 namespace F_ImportarDeclaracao {
 
@@ -208,12 +211,113 @@ tpConsultaCodigo Consulta_De_Codigo(const QString &sql, const QList<Condicao> &c
     return k;
 }
 
+// The texts the rows of the lists may hold during a run, by table, columns
+// and declaration: most checks of a list ask whether a row of the declaration
+// already holds the record's texts, and the answer is nearly always none. A
+// set of texts not among them is in no row, and is not asked. They hold while
+// no level of a transaction began or ended since they were read (a rollback
+// may put back rows deleted before the reading) and the connection's writes
+// were all seen.
+struct tpTextosListas
+{
+    std::unique_ptr<WrittenTexts> textos;
+    quint64 limites = 0;
+    // The watch of each query's shape and declaration (-1: not watched).
+    QHash<std::pair<QString, qint64>, int> vigias;
+    // The last ones found, by the address of the query's text: the same text
+    // of a shape is handed back record after record, and a text kept here
+    // cannot be freed and its place reused.
+    struct tpRecente
+    {
+        QString sql;
+        qint64 declaracao = 0;
+        int vigia = -1;
+    };
+    std::array<tpRecente, 4> recentes;
+    size_t proxima = 0;
+};
+
+// Never destroyed: a connection may be gone when the program exits.
+tpTextosListas &Textos_Listas()
+{
+    static auto *textos = new tpTextosListas;
+    return *textos;
+}
+
+void Esquece_Textos_Listas()
+{
+    tpTextosListas &t = Textos_Listas();
+    t.textos.reset();
+    t.vigias.clear();
+    t.recentes = {};
+}
+
+const QString *Texto_Da_Condicao(const Condicao &c)
+{
+    if (c.valor.typeId() != QMetaType::QString)
+        return nullptr;
+    const auto *texto = static_cast<const QString *>(c.valor.constData());
+    return texto->isNull() ? nullptr : texto;
+}
+
+// Whether no row can hold the conditions of the query `sql`: those of a row
+// of the declaration in a list, each equality on a text column with a text
+// (an inequality is left out, which can only let more rows in). False
+// whenever it cannot be told without the query.
+bool Nenhuma_Linha_Pode(const QString &sql, const QString &tabela, const QList<Condicao> &condicoes)
+{
+    if (condicoes.isEmpty())
+        return false;
+    const Condicao &declaracao = condicoes.first();
+    const int tipo = declaracao.valor.typeId();
+    if (declaracao.diferente || declaracao.coluna != u"In_Declaracao"
+        || (tipo != QMetaType::Int && tipo != QMetaType::LongLong))
+        return false;
+    tpTextosListas &t = Textos_Listas();
+    quint64 chave = WrittenTexts::emptyKey;
+    for (qsizetype i = 1; i < condicoes.size(); ++i) {
+        if (condicoes[i].diferente)
+            continue;
+        const QString *texto = Texto_Da_Condicao(condicoes[i]);
+        if (!texto)
+            return false;
+        chave = WrittenTexts::addToKey(chave, *texto);
+    }
+    const QSqlDatabase banco = Conexao_Dos_Comandos();
+    if (!t.textos || t.limites != TransactionScope::boundaries() || TransactionScope::depth(banco) == 0
+        || !t.textos->intact(banco)) {
+        Esquece_Textos_Listas();
+        if (TransactionScope::depth(banco) == 0)
+            return false;
+        t.textos = std::make_unique<WrittenTexts>(banco);
+        t.limites = TransactionScope::boundaries();
+    }
+    const qint64 numero = tipo == QMetaType::Int ? *static_cast<const int *>(declaracao.valor.constData())
+                                                 : *static_cast<const qlonglong *>(declaracao.valor.constData());
+    for (const auto &r : t.recentes)
+        if (!r.sql.isNull() && r.sql.constData() == sql.constData() && r.sql.size() == sql.size()
+            && r.declaracao == numero)
+            return r.vigia >= 0 && !t.textos->mayHold(r.vigia, chave);
+    const std::pair<QString, qint64> forma{sql, numero};
+    auto it = t.vigias.constFind(forma);
+    if (it == t.vigias.constEnd()) {
+        QStringList colunas;
+        for (qsizetype i = 1; i < condicoes.size(); ++i)
+            if (!condicoes[i].diferente)
+                colunas << condicoes[i].coluna;
+        it = t.vigias.insert(forma, t.textos->watch(tabela, colunas, declaracao.coluna, declaracao.valor));
+    }
+    t.recentes[t.proxima++ % t.recentes.size()] = {sql, numero, *it};
+    return *it >= 0 && !t.textos->mayHold(*it, chave);
+}
+
 }
 
 void Esquece_Consultas_De_Codigo()
 {
     Existencias_De_Codigo.clear();
     Primeiras_De_Codigo.clear();
+    Esquece_Textos_Listas();
 }
 
 QString Teste::chave() const { return QStringLiteral("R") + m_ficha.left(4).trimmed(); }
@@ -311,6 +415,8 @@ Resposta Resposta_Consulta(QHash<tpConsultaCodigo, Resposta> &guardadas, const Q
         codigo = Consulta_De_Codigo(sql, condicoes);
         if (const auto it = guardadas.constFind(*codigo); it != guardadas.constEnd())
             return *it;
+    } else if (Em_Importacao && Nenhuma_Linha_Pode(sql, tabela, condicoes)) {
+        return Resposta{};
     }
     Resposta resposta{};
     Consulta_Direta(sql, condicoes, [&resposta, &le](PreparedStatement &q) { resposta = le(q); });

@@ -433,15 +433,37 @@ bool Existe(const QString &tabela, const QList<Condicao> &condicoes)
                              [](PreparedStatement &q) { return q.next(); });
 }
 
-std::optional<QSqlRecord> Primeira(const QString &tabela, const QList<Condicao> &condicoes)
+namespace {
+
+std::optional<QSqlRecord> Primeira_Com(const QString &colunas, const QString &tabela, const QList<Condicao> &condicoes)
 {
-    return Resposta_Consulta(Primeiras_De_Codigo, QStringLiteral("*"), tabela, condicoes,
-                             QStringLiteral(" ORDER BY rowid LIMIT 1"),
+    return Resposta_Consulta(Primeiras_De_Codigo, colunas, tabela, condicoes, QStringLiteral(" ORDER BY rowid LIMIT 1"),
                              [](PreparedStatement &q) -> std::optional<QSqlRecord> {
                                  if (q.next())
                                      return q.record();
                                  return std::nullopt;
                              });
+}
+
+}
+
+std::optional<QSqlRecord> Primeira(const QString &tabela, const QList<Condicao> &condicoes)
+{
+    return Primeira_Com(QStringLiteral("*"), tabela, condicoes);
+}
+
+std::optional<QSqlRecord> Primeira(const QString &tabela, const QList<Condicao> &condicoes, const QStringList &campos)
+{
+    const QStringList &nomes = Colunas(tabela);
+    QString lista;
+    for (const QString &campo : campos) {
+        if (!nomes.contains(campo) && !nomes.contains(campo, Qt::CaseInsensitive))
+            Levanta(RuntimeError::ItemNotFound, QStringLiteral("Campo inexistente: %1.%2").arg(tabela, campo));
+        if (!lista.isEmpty())
+            lista += u", ";
+        lista += u'"' + campo + u'"';
+    }
+    return Primeira_Com(lista, tabela, condicoes);
 }
 
 Condicao Da_Declaracao() { return {QStringLiteral("In_Declaracao"), Decl().In_Declaracao}; }

@@ -73,6 +73,9 @@ int Conta(const QString &tabela, const QList<Condicao> &condicoes);
 bool Existe(const QString &tabela, const QList<Condicao> &condicoes);
 // The first of those rows in the table's stored order.
 std::optional<QSqlRecord> Primeira(const QString &tabela, const QList<Condicao> &condicoes);
+// The same row with only the fields named (checked against the schema as the
+// conditions are): a record of every field costs most of the reading.
+std::optional<QSqlRecord> Primeira(const QString &tabela, const QList<Condicao> &condicoes, const QStringList &campos);
 // Existe and Primeira keep the answers of the code tables (CB_...) during a
 // run; this drops them (at a run's start and end).
 void Esquece_Consultas_De_Codigo();

@@ -58,6 +58,17 @@ bool Compara_Como_Texto(sqlite3 *conexao, const QByteArray &tabela, const QByteA
         && sqlite3_stricmp(colacao, "BINARY") == 0;
 }
 
+// A table of main that "FROM table" reads: no temporary object of its name
+// stands before it, and it is no view (whose rows other tables hold).
+bool Tabela_De_Main(sqlite3 *conexao, const QString &tabela)
+{
+    Comando temporaria(conexao, "SELECT 1 FROM sqlite_temp_master WHERE name = ?1 COLLATE NOCASE");
+    if (!temporaria.s || !Liga(temporaria.s, 1, tabela) || sqlite3_step(temporaria.s) != SQLITE_DONE)
+        return false;
+    Comando principal(conexao, "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+    return principal.s && Liga(principal.s, 1, tabela) && sqlite3_step(principal.s) == SQLITE_ROW;
+}
+
 }
 
 WrittenTexts::WrittenTexts(const QSqlDatabase &db) : connection(Sqlite::handle(db))
@@ -129,20 +140,18 @@ quint64 WrittenTexts::addToKey(quint64 key, QStringView text)
     return key;
 }
 
-// Most rows written are of tables not watched: their names are told apart by
-// their length first.
 WrittenTexts::Table *WrittenTexts::tableOf(const char *name)
 {
-    for (Table &t : tables)
-        if (t.pointer == name && sqlite3_stricmp(name, t.name.constData()) == 0)
-            return &t;
-    const qsizetype n = qsizetype(qstrlen(name));
-    for (Table &t : tables)
-        if (t.name.size() == n && sqlite3_stricmp(name, t.name.constData()) == 0) {
-            t.pointer = name;
-            return &t;
-        }
-    return nullptr;
+    Seen &visto = seen[(quintptr(name) >> 4) % seen.size()];
+    if (visto.pointer != name || qstrcmp(visto.name.constData(), name) != 0) {
+        visto.pointer = name;
+        visto.name = QByteArray(name);
+        visto.table = -1;
+        for (size_t i = 0; i < tables.size(); ++i)
+            if (sqlite3_stricmp(name, tables[i].name.constData()) == 0)
+                visto.table = int(i);
+    }
+    return visto.table < 0 ? nullptr : &tables[size_t(visto.table)];
 }
 
 int WrittenTexts::watch(const QString &table, const QStringList &columns, const QString &filterColumn,
@@ -150,13 +159,10 @@ int WrittenTexts::watch(const QString &table, const QStringList &columns, const 
 {
     if (!connection || !Nome_Simples(table) || !Nome_Simples(filterColumn))
         return -1;
+    if (!Tabela_De_Main(connection, table))
+        return -1;
     Watch w;
     w.table = table.toUtf8();
-    {
-        Comando temporaria(connection, "SELECT 1 FROM sqlite_temp_master WHERE name = ?1 COLLATE NOCASE");
-        if (!temporaria.s || !Liga(temporaria.s, 1, table) || sqlite3_step(temporaria.s) != SQLITE_DONE)
-            return -1;
-    }
     QStringList nomes;
     {
         Comando info(connection, "SELECT name FROM pragma_table_info(?1, 'main') ORDER BY cid");
@@ -205,14 +211,19 @@ int WrittenTexts::watch(const QString &table, const QStringList &columns, const 
     if (r != SQLITE_DONE)
         return -1;
     const int numero = int(watches.size());
-    Table *t = tableOf(w.table.constData());
-    if (!t) {
-        tables.push_back({nullptr, w.table, {}});
-        t = &tables.back();
-    }
-    t->watches << numero;
+    tableNamed(w.table).watches << numero;
     watches.push_back(std::move(w));
     return numero;
+}
+
+WrittenTexts::Table &WrittenTexts::tableNamed(const QByteArray &name)
+{
+    for (Table &t : tables)
+        if (sqlite3_stricmp(t.name.constData(), name.constData()) == 0)
+            return t;
+    tables.push_back({name, {}});
+    seen = {};    // a name seen as not watched may be this table's
+    return tables.back();
 }
 
 bool WrittenTexts::mayHold(int watch, quint64 key) const
@@ -226,9 +237,9 @@ bool WrittenTexts::mayHold(int watch, quint64 key) const
 void WrittenTexts::onWrite(void *self, sqlite3 *db, int operation, const char *, const char *table, long long,
                            long long)
 {
+    auto *t = static_cast<WrittenTexts *>(self);
     if (operation == SQLITE_DELETE)
         return;
-    auto *t = static_cast<WrittenTexts *>(self);
     const Table *tabela = t->tableOf(table);
     if (!tabela)
         return;

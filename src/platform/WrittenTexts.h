@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <array>
 #include <vector>
 
 struct sqlite3;
@@ -68,15 +69,23 @@ private:
         QSet<quint64> keys;
         bool broken = false;
     };
-    // The watches of a table, by the name SQLite hands the hook: the same
-    // pointer for a table while its schema stays, checked against the name.
     struct Table
     {
-        const char *pointer = nullptr;
         QByteArray name;
         QList<int> watches;
     };
+    Table &tableNamed(const QByteArray &name);
     Table *tableOf(const char *name);
+    // The table found for a name's pointer lately, none for a table not
+    // watched: most rows written are of those. The name is kept to be
+    // compared, as a pointer may come to name another table.
+    struct Seen
+    {
+        const char *pointer = nullptr;
+        QByteArray name;
+        int table = -1;
+    };
+    std::array<Seen, 16> seen;
 
     static void onWrite(void *self, sqlite3 *db, int operation, const char *database, const char *table,
                         long long oldKey, long long newKey);

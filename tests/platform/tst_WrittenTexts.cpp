@@ -32,6 +32,7 @@ private slots:
         db = QSqlDatabase::addDatabase("QSQLITE", "wt");
         db.setDatabaseName(dir.filePath("t.db"));
         QVERIFY(db.open());
+        QVERIFY(executa("DROP VIEW IF EXISTS vista"));
         QVERIFY(executa("DROP TABLE IF EXISTS t"));
         QVERIFY(executa("CREATE TABLE t (d LONG, a TEXT(3), b TEXT(14), n LONG, c TEXT COLLATE NOCASE, x)"));
         QVERIFY(executa("INSERT INTO t (d, a, b) VALUES (1, '105', 'X'), (2, '249', 'Y'), (1, NULL, 'Z')"));
@@ -99,6 +100,8 @@ private slots:
         QCOMPARE(w.watch("t", {"b"}, "d", 1), -1);
         QVERIFY(executa("DROP VIEW temp.t"));
         QVERIFY(w.watch("t", {"b"}, "d", 1) >= 0);
+        QVERIFY(executa("CREATE VIEW vista AS SELECT * FROM t"));
+        QCOMPARE(w.watch("vista", {"a"}, "d", 1), -1);    // its rows are another table's
     }
 
     // The connection closed, another opened, or the hook taken: the writes

@@ -398,6 +398,34 @@ private slots:
                 confere("inserida no nivel");
             }
             confere("insercao desfeita");
+
+            // The same question again at once, a row written or changed
+            // between: each answer is the table's, the first row's fields too.
+            const QList<Condicao> numero{{QStringLiteral("In_Declaracao"), chave}, {cnpj, qlonglong(44444444000191)}};
+            const QList<Condicao> texto{{QStringLiteral("In_Declaracao"), chave}, {cnpj, QStringLiteral("44444444000191")}};
+            const auto forma = [&](const QList<Condicao> &c) {
+                const auto r = Primeira(tabela, c, {QStringLiteral("Co_Forma_Doacao")});
+                return r ? r->value(0).toString() : QStringLiteral("nenhuma");
+            };
+            for (int vez = 0; vez < 2; ++vez) {
+                QVERIFY(!Existe(tabela, numero));
+                QCOMPARE(forma(numero), QStringLiteral("nenhuma"));
+            }
+            Grava_Antes({"INSERT INTO PJ_DOACOES_ELEITORAIS (In_Declaracao, Nu_CNPJ_Beneficiario, Co_Forma_Doacao) "
+                         "VALUES (:d, '44444444000191', '01')"});
+            for (int vez = 0; vez < 2; ++vez) {
+                QVERIFY(Existe(tabela, numero));
+                QCOMPARE(forma(numero), QStringLiteral("01"));
+                QCOMPARE(forma(texto), QStringLiteral("01"));
+            }
+            Grava_Antes({"UPDATE PJ_DOACOES_ELEITORAIS SET Co_Forma_Doacao = '02' "
+                         "WHERE Nu_CNPJ_Beneficiario = '44444444000191'"});
+            QCOMPARE(forma(numero), QStringLiteral("02"));
+            QCOMPARE(forma(texto), QStringLiteral("02"));
+            Grava_Antes({"DELETE FROM PJ_DOACOES_ELEITORAIS WHERE Nu_CNPJ_Beneficiario = '44444444000191'"});
+            QVERIFY(!Existe(tabela, numero));
+            QCOMPARE(forma(numero), QStringLiteral("nenhuma"));
+            QCOMPARE(forma(texto), QStringLiteral("nenhuma"));
         }
         {
             TransactionScope outra(Banco::db());

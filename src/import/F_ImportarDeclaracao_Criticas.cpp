@@ -986,33 +986,50 @@ void Ficha_37(const Teste &t)
         Linhas_Zeradas(t, 107, 113, 7, "900230");
 }
 
+// The sheet's number when its code begins with two digits ("04A" is 4); -1
+// for any other code.
+int Numero_Ficha(const QString &ficha)
+{
+    if (ficha.size() < 2)
+        return -1;
+    const char16_t a = ficha[0].unicode();
+    const char16_t b = ficha[1].unicode();
+    if (a < u'0' || a > u'9' || b < u'0' || b > u'9')
+        return -1;
+    return (a - u'0') * 10 + (b - u'0');
+}
+
 void Testes_Parte1(const QString &ficha, tpRegistro &linha, const QString &texto)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Criticas_Cruzadas)");
     const Teste t(ficha, linha);
-    const QString n = ficha.left(2);
-    using Ficha = void (*)(const Teste &);
-    static const QHash<QString, Ficha> fichas{
-        {QStringLiteral("02"), Ficha_02}, {QStringLiteral("04"), Ficha_04}, {QStringLiteral("06"), Ficha_06},
-        {QStringLiteral("11"), Ficha_11}, {QStringLiteral("12"), Ficha_12}, {QStringLiteral("14"), Ficha_14},
-        {QStringLiteral("16"), Ficha_16}, {QStringLiteral("17"), Ficha_17}, {QStringLiteral("18"), Ficha_18},
-        {QStringLiteral("19"), Ficha_19}, {QStringLiteral("20"), Ficha_20}, {QStringLiteral("21"), Ficha_21},
-        {QStringLiteral("22"), Ficha_22}, {QStringLiteral("28"), Ficha_28}, {QStringLiteral("30"), Ficha_30},
-        {QStringLiteral("31"), Ficha_31_33}, {QStringLiteral("32"), Ficha_32}, {QStringLiteral("33"), Ficha_31_33},
-        {QStringLiteral("34"), Ficha_34}, {QStringLiteral("37"), Ficha_37},
-    };
-    if (const auto it = fichas.constFind(n); it != fichas.constEnd()) {
-        (*it)(t);
-        return;
-    }
-    if (n == u"09") {
+    switch (Numero_Ficha(ficha)) {
+    case 2: Ficha_02(t); return;
+    case 4: Ficha_04(t); return;
+    case 6: Ficha_06(t); return;
+    case 9:
         if (Decl().In_Qualificacao_PJ == u"1")
             Ficha_09(t);
         return;
+    case 11: Ficha_11(t); return;
+    case 12: Ficha_12(t); return;
+    case 14: Ficha_14(t); return;
+    case 16: Ficha_16(t); return;
+    case 17: Ficha_17(t); return;
+    case 18: Ficha_18(t); return;
+    case 19: Ficha_19(t); return;
+    case 20: Ficha_20(t); return;
+    case 21: Ficha_21(t); return;
+    case 22: Ficha_22(t); return;
+    case 28: Ficha_28(t); return;
+    case 30: Ficha_30(t); return;
+    case 31: case 33: Ficha_31_33(t); return;
+    case 32: Ficha_32(t); return;
+    case 34: Ficha_34(t); return;
+    case 37: Ficha_37(t); return;
+    case 7: case 8: case 13: case 15: return;
+    default: Testes_Parte2(ficha, linha, texto); return;
     }
-    if (Um_De(n, {"07", "08", "13", "15"}))
-        return;
-    Testes_Parte2(ficha, linha, texto);
 }
 
 }

@@ -97,7 +97,7 @@ WrittenTexts::~WrittenTexts()
 
 bool WrittenTexts::intact(const QSqlDatabase &db)
 {
-    return connection && Sqlite::handle(db) == connection
+    return connection && Sqlite::handle(db) == connection && sqlite3_get_autocommit(connection) == 0
         && sqlite3_preupdate_hook(connection, &WrittenTexts::onWrite, this) == this;
 }
 

@@ -38,6 +38,8 @@ public:
 
     // Whether every row the connection wrote since the object began was seen:
     // the connection is the one it began on and the hook is still its own.
+    // Outside a transaction it is not: SQLite may have rolled the whole
+    // transaction back after a failure (a full disk), which no hook tells.
     bool intact(const QSqlDatabase &db);
 
     // Starts watching the text columns of a table, reading their texts from

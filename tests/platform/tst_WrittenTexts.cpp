@@ -117,6 +117,10 @@ private slots:
         WrittenTexts x(db);
         QVERIFY(x.intact(db));
         db.rollback();
+        QVERIFY(!x.intact(db));       // outside a transaction
+        QVERIFY(db.transaction());
+        QVERIFY(x.intact(db));
+        db.rollback();
         db.close();
         QVERIFY(db.open());
         QVERIFY(!x.intact(db));

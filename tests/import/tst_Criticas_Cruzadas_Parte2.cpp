@@ -426,6 +426,17 @@ private slots:
             QVERIFY(!Existe(tabela, numero));
             QCOMPARE(forma(numero), QStringLiteral("nenhuma"));
             QCOMPARE(forma(texto), QStringLiteral("nenhuma"));
+
+            // A field the table lacks is refused each time it is asked for.
+            for (int vez = 0; vez < 2; ++vez) {
+                long erro = 0;
+                try {
+                    Primeira(tabela, texto, {QStringLiteral("Co_Forma_Doacao"), QStringLiteral("Co_Nada")});
+                } catch (const RuntimeError::Raised &falha) {
+                    erro = falha.error.number;
+                }
+                QCOMPARE(erro, long(RuntimeError::ItemNotFound));
+            }
         }
         {
             TransactionScope outra(Banco::db());

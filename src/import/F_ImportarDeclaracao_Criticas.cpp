@@ -270,7 +270,7 @@ bool Nenhuma_Linha_Pode(const QString &sql, const QString &tabela, const QList<C
         return false;
     const Condicao &declaracao = condicoes.first();
     const int tipo = declaracao.valor.typeId();
-    if (declaracao.diferente || declaracao.coluna != u"In_Declaracao"
+    if (declaracao.diferente || declaracao.coluna != QLatin1String("In_Declaracao")
         || (tipo != QMetaType::Int && tipo != QMetaType::LongLong))
         return false;
     tpTextosListas &t = Textos_Listas();

@@ -24,10 +24,11 @@ struct sqlite3;
 // Only columns that compare as plain text are watched (text affinity, binary
 // collation), so that a text is in a row exactly when its bytes are kept. It
 // holds while the connection's pre-update hook, which nothing else in the
-// program sets, stays this object's (intact()). What it cannot see is the
-// owner's to watch for: a rollback to a savepoint begun before the reading
-// (it may put back rows deleted before it) and, outside a write transaction,
-// another connection's change.
+// program sets, stays this object's, inside a transaction (intact()). What it
+// cannot see is the owner's to watch for: a rollback to a savepoint begun
+// before the reading (it may put back rows deleted before it), and a
+// transaction ended and another begun (another connection may have written
+// between).
 class WrittenTexts
 {
 public:

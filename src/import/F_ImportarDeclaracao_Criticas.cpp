@@ -8,6 +8,8 @@
 #include "foundation/Criticas.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "platform/TransactionScope.h"
+#include "platform/WrittenTexts.h"
 
 #include <QHash>
 #include <QVarLengthArray>
@@ -16,6 +18,7 @@
 #include <QSqlQuery>
 
 #include <array>
+#include <memory>
 
 namespace F_ImportarDeclaracao {
 
@@ -208,22 +211,120 @@ tpConsultaCodigo Consulta_De_Codigo(const QString &sql, const QList<Condicao> &c
     return k;
 }
 
+// The texts the rows of the lists may hold during a run, by table, columns
+// and declaration: most checks of a list ask whether a row of the declaration
+// already holds the record's texts, and the answer is nearly always none. A
+// set of texts not among them is in no row, and is not asked. They hold while
+// no level of a transaction began or ended since they were read (a rollback
+// may put back rows deleted before the reading) and the connection's writes
+// were all seen.
+struct tpTextosListas
+{
+    std::unique_ptr<WrittenTexts> textos;
+    quint64 limites = 0;
+    // The watch of each query's shape and declaration (-1: not watched).
+    QHash<std::pair<QString, qint64>, int> vigias;
+    // The last ones found, by the address of the query's text: the same text
+    // of a shape is handed back record after record, and a text kept here
+    // cannot be freed and its place reused.
+    struct tpRecente
+    {
+        QString sql;
+        qint64 declaracao = 0;
+        int vigia = -1;
+    };
+    std::array<tpRecente, 4> recentes;
+    size_t proxima = 0;
+};
+
+// Never destroyed: a connection may be gone when the program exits.
+tpTextosListas &Textos_Listas()
+{
+    static auto *textos = new tpTextosListas;
+    return *textos;
+}
+
+void Esquece_Textos_Listas()
+{
+    tpTextosListas &t = Textos_Listas();
+    t.textos.reset();
+    t.vigias.clear();
+    t.recentes = {};
+}
+
+const QString *Texto_Da_Condicao(const Condicao &c)
+{
+    if (c.valor.typeId() != QMetaType::QString)
+        return nullptr;
+    const auto *texto = static_cast<const QString *>(c.valor.constData());
+    return texto->isNull() ? nullptr : texto;
+}
+
+// Whether no row can hold the conditions of the query `sql`: those of a row
+// of the declaration in a list, each equality on a text column with a text
+// (an inequality is left out, which can only let more rows in). False
+// whenever it cannot be told without the query.
+bool Nenhuma_Linha_Pode(const QString &sql, const QString &tabela, const QList<Condicao> &condicoes)
+{
+    if (condicoes.isEmpty())
+        return false;
+    const Condicao &declaracao = condicoes.first();
+    const int tipo = declaracao.valor.typeId();
+    if (declaracao.diferente || declaracao.coluna != QLatin1String("In_Declaracao")
+        || (tipo != QMetaType::Int && tipo != QMetaType::LongLong))
+        return false;
+    tpTextosListas &t = Textos_Listas();
+    quint64 chave = WrittenTexts::emptyKey;
+    for (qsizetype i = 1; i < condicoes.size(); ++i) {
+        if (condicoes[i].diferente)
+            continue;
+        const QString *texto = Texto_Da_Condicao(condicoes[i]);
+        if (!texto)
+            return false;
+        chave = WrittenTexts::addToKey(chave, *texto);
+    }
+    const QSqlDatabase banco = Conexao_Dos_Comandos();
+    if (!t.textos || t.limites != TransactionScope::boundaries() || TransactionScope::depth(banco) == 0
+        || !t.textos->intact(banco)) {
+        Esquece_Textos_Listas();
+        if (TransactionScope::depth(banco) == 0)
+            return false;
+        t.textos = std::make_unique<WrittenTexts>(banco);
+        t.limites = TransactionScope::boundaries();
+    }
+    const qint64 numero = tipo == QMetaType::Int ? *static_cast<const int *>(declaracao.valor.constData())
+                                                 : *static_cast<const qlonglong *>(declaracao.valor.constData());
+    for (const auto &r : t.recentes)
+        if (!r.sql.isNull() && r.sql.constData() == sql.constData() && r.sql.size() == sql.size()
+            && r.declaracao == numero)
+            return r.vigia >= 0 && !t.textos->mayHold(r.vigia, chave);
+    const std::pair<QString, qint64> forma{sql, numero};
+    auto it = t.vigias.constFind(forma);
+    if (it == t.vigias.constEnd()) {
+        QStringList colunas;
+        for (qsizetype i = 1; i < condicoes.size(); ++i)
+            if (!condicoes[i].diferente)
+                colunas << condicoes[i].coluna;
+        it = t.vigias.insert(forma, t.textos->watch(tabela, colunas, declaracao.coluna, declaracao.valor));
+    }
+    t.recentes[t.proxima++ % t.recentes.size()] = {sql, numero, *it};
+    return *it >= 0 && !t.textos->mayHold(*it, chave);
+}
+
 }
 
 void Esquece_Consultas_De_Codigo()
 {
     Existencias_De_Codigo.clear();
     Primeiras_De_Codigo.clear();
+    Esquece_Textos_Listas();
 }
 
-Teste::Teste(const QString &ficha, tpRegistro &linha)
-    : m_chave(QStringLiteral("R") + ficha.left(4).trimmed()), m_linha(linha)
-{
-}
+QString Teste::chave() const { return QStringLiteral("R") + m_ficha.left(4).trimmed(); }
 
 void Teste::recusa(int campo, const char *codigo) const
 {
-    grava_erro(QStringLiteral("2"), Sequencia_Registro, m_chave, campo, QLatin1String(codigo));
+    grava_erro(QStringLiteral("2"), Sequencia_Registro, chave(), campo, QLatin1String(codigo));
     Registro_Aceito = 0;
 }
 
@@ -314,6 +415,8 @@ Resposta Resposta_Consulta(QHash<tpConsultaCodigo, Resposta> &guardadas, const Q
         codigo = Consulta_De_Codigo(sql, condicoes);
         if (const auto it = guardadas.constFind(*codigo); it != guardadas.constEnd())
             return *it;
+    } else if (Em_Importacao && Nenhuma_Linha_Pode(sql, tabela, condicoes)) {
+        return Resposta{};
     }
     Resposta resposta{};
     Consulta_Direta(sql, condicoes, [&resposta, &le](PreparedStatement &q) { resposta = le(q); });
@@ -330,15 +433,37 @@ bool Existe(const QString &tabela, const QList<Condicao> &condicoes)
                              [](PreparedStatement &q) { return q.next(); });
 }
 
-std::optional<QSqlRecord> Primeira(const QString &tabela, const QList<Condicao> &condicoes)
+namespace {
+
+std::optional<QSqlRecord> Primeira_Com(const QString &colunas, const QString &tabela, const QList<Condicao> &condicoes)
 {
-    return Resposta_Consulta(Primeiras_De_Codigo, QStringLiteral("*"), tabela, condicoes,
-                             QStringLiteral(" ORDER BY rowid LIMIT 1"),
+    return Resposta_Consulta(Primeiras_De_Codigo, colunas, tabela, condicoes, QStringLiteral(" ORDER BY rowid LIMIT 1"),
                              [](PreparedStatement &q) -> std::optional<QSqlRecord> {
                                  if (q.next())
                                      return q.record();
                                  return std::nullopt;
                              });
+}
+
+}
+
+std::optional<QSqlRecord> Primeira(const QString &tabela, const QList<Condicao> &condicoes)
+{
+    return Primeira_Com(QStringLiteral("*"), tabela, condicoes);
+}
+
+std::optional<QSqlRecord> Primeira(const QString &tabela, const QList<Condicao> &condicoes, const QStringList &campos)
+{
+    const QStringList &nomes = Colunas(tabela);
+    QString lista;
+    for (const QString &campo : campos) {
+        if (!nomes.contains(campo) && !nomes.contains(campo, Qt::CaseInsensitive))
+            Levanta(RuntimeError::ItemNotFound, QStringLiteral("Campo inexistente: %1.%2").arg(tabela, campo));
+        if (!lista.isEmpty())
+            lista += u", ";
+        lista += u'"' + campo + u'"';
+    }
+    return Primeira_Com(lista, tabela, condicoes);
 }
 
 Condicao Da_Declaracao() { return {QStringLiteral("In_Declaracao"), Decl().In_Declaracao}; }
@@ -861,33 +986,50 @@ void Ficha_37(const Teste &t)
         Linhas_Zeradas(t, 107, 113, 7, "900230");
 }
 
+// The sheet's number when its code begins with two digits ("04A" is 4); -1
+// for any other code.
+int Numero_Ficha(const QString &ficha)
+{
+    if (ficha.size() < 2)
+        return -1;
+    const char16_t a = ficha[0].unicode();
+    const char16_t b = ficha[1].unicode();
+    if (a < u'0' || a > u'9' || b < u'0' || b > u'9')
+        return -1;
+    return (a - u'0') * 10 + (b - u'0');
+}
+
 void Testes_Parte1(const QString &ficha, tpRegistro &linha, const QString &texto)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Criticas_Cruzadas)");
     const Teste t(ficha, linha);
-    const QString n = ficha.left(2);
-    using Ficha = void (*)(const Teste &);
-    static const QHash<QString, Ficha> fichas{
-        {QStringLiteral("02"), Ficha_02}, {QStringLiteral("04"), Ficha_04}, {QStringLiteral("06"), Ficha_06},
-        {QStringLiteral("11"), Ficha_11}, {QStringLiteral("12"), Ficha_12}, {QStringLiteral("14"), Ficha_14},
-        {QStringLiteral("16"), Ficha_16}, {QStringLiteral("17"), Ficha_17}, {QStringLiteral("18"), Ficha_18},
-        {QStringLiteral("19"), Ficha_19}, {QStringLiteral("20"), Ficha_20}, {QStringLiteral("21"), Ficha_21},
-        {QStringLiteral("22"), Ficha_22}, {QStringLiteral("28"), Ficha_28}, {QStringLiteral("30"), Ficha_30},
-        {QStringLiteral("31"), Ficha_31_33}, {QStringLiteral("32"), Ficha_32}, {QStringLiteral("33"), Ficha_31_33},
-        {QStringLiteral("34"), Ficha_34}, {QStringLiteral("37"), Ficha_37},
-    };
-    if (const auto it = fichas.constFind(n); it != fichas.constEnd()) {
-        (*it)(t);
-        return;
-    }
-    if (n == u"09") {
+    switch (Numero_Ficha(ficha)) {
+    case 2: Ficha_02(t); return;
+    case 4: Ficha_04(t); return;
+    case 6: Ficha_06(t); return;
+    case 9:
         if (Decl().In_Qualificacao_PJ == u"1")
             Ficha_09(t);
         return;
+    case 11: Ficha_11(t); return;
+    case 12: Ficha_12(t); return;
+    case 14: Ficha_14(t); return;
+    case 16: Ficha_16(t); return;
+    case 17: Ficha_17(t); return;
+    case 18: Ficha_18(t); return;
+    case 19: Ficha_19(t); return;
+    case 20: Ficha_20(t); return;
+    case 21: Ficha_21(t); return;
+    case 22: Ficha_22(t); return;
+    case 28: Ficha_28(t); return;
+    case 30: Ficha_30(t); return;
+    case 31: case 33: Ficha_31_33(t); return;
+    case 32: Ficha_32(t); return;
+    case 34: Ficha_34(t); return;
+    case 37: Ficha_37(t); return;
+    case 7: case 8: case 13: case 15: return;
+    default: Testes_Parte2(ficha, linha, texto); return;
     }
-    if (Um_De(n, {"07", "08", "13", "15"}))
-        return;
-    Testes_Parte2(ficha, linha, texto);
 }
 
 }

@@ -23,9 +23,11 @@ namespace F_ImportarDeclaracao::Criticas_Internas {
 class Teste
 {
 public:
-    Teste(const QString &ficha, tpRegistro &linha);
+    // The sheet code is referred to, not copied: it outlives the tests.
+    Teste(const QString &ficha, tpRegistro &linha) : m_ficha(ficha), m_linha(linha) {}
 
-    const QString &chave() const { return m_chave; }
+    // Made only for a pendency: most records fail no test.
+    QString chave() const;
     tpRegistro &linha() const { return m_linha; }
 
     // Records one error pendency of the record and refuses it.
@@ -45,7 +47,7 @@ public:
     bool em(const QString &campo, std::initializer_list<const char *> codigos) const;
 
 private:
-    QString m_chave;
+    const QString &m_ficha;
     tpRegistro &m_linha;
 };
 
@@ -71,6 +73,9 @@ int Conta(const QString &tabela, const QList<Condicao> &condicoes);
 bool Existe(const QString &tabela, const QList<Condicao> &condicoes);
 // The first of those rows in the table's stored order.
 std::optional<QSqlRecord> Primeira(const QString &tabela, const QList<Condicao> &condicoes);
+// The same row with only the fields named (checked against the schema as the
+// conditions are): a record of every field costs most of the reading.
+std::optional<QSqlRecord> Primeira(const QString &tabela, const QList<Condicao> &condicoes, const QStringList &campos);
 // Existe and Primeira keep the answers of the code tables (CB_...) during a
 // run; this drops them (at a run's start and end).
 void Esquece_Consultas_De_Codigo();

@@ -378,7 +378,8 @@ void Ficha_65(const Teste &t, const QString &texto)
     const tpDeclaracao &d = Decl();
     const QString consorcios = QStringLiteral("PJ_PARTICIPACOES_CONSORCIOS");
     const QVariant pai = t.valor(QStringLiteral("In_Seq_Pai"));
-    const auto consorcio = Primeira(consorcios, {Da_Declaracao(), {QStringLiteral("In_Seq_Participacoes"), pai}});
+    const auto consorcio = Primeira(consorcios, {Da_Declaracao(), {QStringLiteral("In_Seq_Participacoes"), pai}},
+                                    {QStringLiteral("In_Condicao_Declarante")});
     if (!consorcio)
         t.recusa(0, "900790");
     else if (consorcio->value(QStringLiteral("In_Condicao_Declarante")).toString().trimmed() == u"2")
@@ -386,7 +387,8 @@ void Ficha_65(const Teste &t, const QString &texto)
     const auto liderado = Primeira(consorcios, {Da_Declaracao(),
                                                 {QStringLiteral("In_Seq_Participacoes"), pai},
                                                 {QStringLiteral("Nu_CNPJ_Empresa_Lider"), d.Nu_CNPJ},
-                                                {QStringLiteral("In_Condicao_Declarante"), QStringLiteral("1")}});
+                                                {QStringLiteral("In_Condicao_Declarante"), QStringLiteral("1")}},
+                                    {QStringLiteral("Nu_CNPJ_Empresa_Lider"), QStringLiteral("Va_Receita_Participacao")});
     if (!liderado)
         return;
     if (liderado->value(QStringLiteral("Nu_CNPJ_Empresa_Lider")).toString().trimmed()

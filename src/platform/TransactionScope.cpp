@@ -36,6 +36,7 @@ bool emTransacao(const QSqlDatabase &banco)
 }
 
 TransactionScope::BeforeBoundary Antes_Do_Limite = nullptr;
+quint64 Limites = 0;
 
 const QString Transacao_Perdida =
     QStringLiteral("A transação foi desfeita pelo banco de dados depois de uma falha: nada dela foi gravado.");
@@ -69,11 +70,14 @@ TransactionScope::BeforeBoundary TransactionScope::setBeforeBoundary(BeforeBound
     return std::exchange(Antes_Do_Limite, f);
 }
 
+quint64 TransactionScope::boundaries() { return Limites; }
+
 // Through the statement cache of the operation when one is open on the
 // connection: an operation that opens a scope for each of its steps would
 // otherwise compile its BEGIN, SAVEPOINT and RELEASE texts every time.
 bool TransactionScope::run(const QString &sql)
 {
+    ++Limites;
     if (Antes_Do_Limite)
         Antes_Do_Limite();
     const StatementCache::Statement q(banco, sql);

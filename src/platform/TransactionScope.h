@@ -51,6 +51,10 @@ public:
     // the one set before is returned, for the setter to put back.
     using BeforeBoundary = void (*)();
     static BeforeBoundary setBeforeBoundary(BeforeBoundary f);
+    // How many levels of any connection have begun or ended so far: what a
+    // reader keeps about rows is stale after a rollback, and this changes
+    // before one.
+    static quint64 boundaries();
 
 private:
     bool run(const QString &sql);

@@ -1,5 +1,8 @@
 #include "Criticas_Cruzadas_Teste.h"
 
+#include "import/F_ImportarDeclaracao_Criticas_Interno.h"
+#include "platform/TransactionScope.h"
+
 using L = QStringList;
 
 // The cross checks of the record lists and of the sheets from 41 on, the
@@ -307,6 +310,139 @@ private slots:
         Banco::db().rollback();
         QVERIFY(codigos.isEmpty());
         QCOMPARE(r.value(QStringLiteral("In_Lider_64")).toInt(), 0);
+    }
+
+    // During a run, what the checks ask of the rows of a list is what the
+    // table answers: after rows written, changed or deleted by any statement,
+    // after a level rolled back (rows deleted inside it come back, rows
+    // inserted go), for texts and for values that are not texts, for another
+    // declaration, and in the next transaction.
+    void respostas_das_listas_na_execucao()
+    {
+        using namespace F_ImportarDeclaracao::Criticas_Internas;
+        using F_ImportarDeclaracao::Em_Importacao;
+        Aplica_Declaracao({});
+        const QString tabela = QStringLiteral("PJ_DOACOES_ELEITORAIS");
+        const QString cnpj = QStringLiteral("Nu_CNPJ_Beneficiario");
+        const QString tipo = QStringLiteral("Co_Tipo_Beneficiario");
+        const QVariantList numeros{QStringLiteral("11111111000191"), QStringLiteral("33333333000191"),
+                                   QStringLiteral("22222222000191"), QStringLiteral("ÇÃO"),
+                                   qlonglong(11111111000191), QString(), QStringLiteral("")};
+        const auto confere = [&](const char *quando) {
+            for (const int declaracao : {chave, chave + 1})
+                for (const QVariant &numero : numeros)
+                    for (const QString &codigo : {QStringLiteral("01"), QStringLiteral("02")})
+                        for (int forma = 0; forma < 4; ++forma) {
+                            QList<Condicao> c{{QStringLiteral("In_Declaracao"), declaracao}};
+                            QString sql = QStringLiteral("SELECT count(*) FROM PJ_DOACOES_ELEITORAIS WHERE In_Declaracao = ?");
+                            QVariantList valores{declaracao};
+                            if (forma > 0) {
+                                c << Condicao{cnpj, numero};
+                                sql += QStringLiteral(" AND Nu_CNPJ_Beneficiario = ?");
+                                valores << numero;
+                            }
+                            if (forma > 1) {
+                                c << Condicao{tipo, codigo, forma == 3};
+                                sql += forma == 3 ? QStringLiteral(" AND Co_Tipo_Beneficiario <> ?")
+                                                  : QStringLiteral(" AND Co_Tipo_Beneficiario = ?");
+                                valores << codigo;
+                            }
+                            QSqlQuery q(Banco::db());
+                            q.prepare(sql);
+                            for (const QVariant &v : valores)
+                                q.addBindValue(v);
+                            QVERIFY2(q.exec() && q.next(), qPrintable(q.lastError().text()));
+                            const bool existe = q.value(0).toInt() > 0;
+                            const QByteArray caso = QByteArray(quando) + ": " + numero.toString().toUtf8() + " "
+                                + codigo.toUtf8() + " forma " + QByteArray::number(forma);
+                            QVERIFY2(Existe(tabela, c) == existe, caso.constData());
+                            QVERIFY2(Primeira(tabela, c).has_value() == existe, caso.constData());
+                        }
+        };
+        Em_Importacao = true;
+        {
+            // Read first inside a level that deleted them: the rows come back
+            // with the level's rollback.
+            TransactionScope execucao(Banco::db());
+            Grava_Antes({"INSERT INTO PJ_DOACOES_ELEITORAIS (In_Declaracao, Nu_CNPJ_Beneficiario, "
+                         "Co_Tipo_Beneficiario) VALUES (:d, '11111111000191', '01')"});
+            {
+                TransactionScope nivel(Banco::db());
+                Grava_Antes({"DELETE FROM PJ_DOACOES_ELEITORAIS WHERE In_Declaracao = :d"});
+                confere("lidas depois de apagadas no nivel");
+            }
+            confere("de volta");
+        }
+        {
+            TransactionScope execucao(Banco::db());
+            confere("vazia");
+            Grava_Antes({"INSERT INTO PJ_DOACOES_ELEITORAIS (In_Declaracao, Nu_CNPJ_Beneficiario, "
+                         "Co_Tipo_Beneficiario) VALUES (:d, '11111111000191', '01')"});
+            confere("inserida");
+            Grava_Antes({"INSERT INTO PJ_DOACOES_ELEITORAIS (In_Declaracao, Nu_CNPJ_Beneficiario, "
+                         "Co_Tipo_Beneficiario) VALUES (:d, 'ÇÃO', '02')"});
+            confere("acentuada");
+            Grava_Antes({"UPDATE PJ_DOACOES_ELEITORAIS SET Nu_CNPJ_Beneficiario = '33333333000191' "
+                         "WHERE Nu_CNPJ_Beneficiario = '11111111000191'"});
+            confere("alterada");
+            {
+                TransactionScope nivel(Banco::db());
+                Grava_Antes({"DELETE FROM PJ_DOACOES_ELEITORAIS WHERE In_Declaracao = :d"});
+                confere("apagadas no nivel");
+            }
+            confere("nivel desfeito");
+            {
+                TransactionScope nivel(Banco::db());
+                Grava_Antes({"INSERT INTO PJ_DOACOES_ELEITORAIS (In_Declaracao, Nu_CNPJ_Beneficiario, "
+                             "Co_Tipo_Beneficiario) VALUES (:d, '22222222000191', '01')"});
+                confere("inserida no nivel");
+            }
+            confere("insercao desfeita");
+
+            // The same question again at once, a row written or changed
+            // between: each answer is the table's, the first row's fields too.
+            const QList<Condicao> numero{{QStringLiteral("In_Declaracao"), chave}, {cnpj, qlonglong(44444444000191)}};
+            const QList<Condicao> texto{{QStringLiteral("In_Declaracao"), chave}, {cnpj, QStringLiteral("44444444000191")}};
+            const auto forma = [&](const QList<Condicao> &c) {
+                const auto r = Primeira(tabela, c, {QStringLiteral("Co_Forma_Doacao")});
+                return r ? r->value(0).toString() : QStringLiteral("nenhuma");
+            };
+            for (int vez = 0; vez < 2; ++vez) {
+                QVERIFY(!Existe(tabela, numero));
+                QCOMPARE(forma(numero), QStringLiteral("nenhuma"));
+            }
+            Grava_Antes({"INSERT INTO PJ_DOACOES_ELEITORAIS (In_Declaracao, Nu_CNPJ_Beneficiario, Co_Forma_Doacao) "
+                         "VALUES (:d, '44444444000191', '01')"});
+            for (int vez = 0; vez < 2; ++vez) {
+                QVERIFY(Existe(tabela, numero));
+                QCOMPARE(forma(numero), QStringLiteral("01"));
+                QCOMPARE(forma(texto), QStringLiteral("01"));
+            }
+            Grava_Antes({"UPDATE PJ_DOACOES_ELEITORAIS SET Co_Forma_Doacao = '02' "
+                         "WHERE Nu_CNPJ_Beneficiario = '44444444000191'"});
+            QCOMPARE(forma(numero), QStringLiteral("02"));
+            QCOMPARE(forma(texto), QStringLiteral("02"));
+            Grava_Antes({"DELETE FROM PJ_DOACOES_ELEITORAIS WHERE Nu_CNPJ_Beneficiario = '44444444000191'"});
+            QVERIFY(!Existe(tabela, numero));
+            QCOMPARE(forma(numero), QStringLiteral("nenhuma"));
+            QCOMPARE(forma(texto), QStringLiteral("nenhuma"));
+
+            // A field the table lacks is refused each time it is asked for.
+            for (int vez = 0; vez < 2; ++vez) {
+                long erro = 0;
+                try {
+                    Primeira(tabela, texto, {QStringLiteral("Co_Forma_Doacao"), QStringLiteral("Co_Nada")});
+                } catch (const RuntimeError::Raised &falha) {
+                    erro = falha.error.number;
+                }
+                QCOMPARE(erro, long(RuntimeError::ItemNotFound));
+            }
+        }
+        {
+            TransactionScope outra(Banco::db());
+            confere("outra transacao");
+        }
+        Em_Importacao = false;
     }
 
     // The database fails while a check reads the rows already imported: the

@@ -1088,6 +1088,7 @@ int Executa_Importacao(const QString &caminho, Conclusao conclusao)
             TransactionScope::setBeforeBoundary(limite);
             Em_Importacao = false;
             Esquece_Chaves_Da_Execucao(false);
+            Criticas_Internas::Esquece_Textos_Listas();
             if (!Mantem_Leituras)
                 Esquece_Leituras();
             Arquivo.reset();

@@ -244,14 +244,6 @@ tpTextosListas &Textos_Listas()
     return *textos;
 }
 
-void Esquece_Textos_Listas()
-{
-    tpTextosListas &t = Textos_Listas();
-    t.textos.reset();
-    t.vigias.clear();
-    t.recentes = {};
-}
-
 const QString *Texto_Da_Condicao(const Condicao &c)
 {
     if (c.valor.typeId() != QMetaType::QString)
@@ -311,6 +303,14 @@ bool Nenhuma_Linha_Pode(const QString &sql, const QString &tabela, const QList<C
     return *it >= 0 && !t.textos->mayHold(*it, chave);
 }
 
+}
+
+void Esquece_Textos_Listas()
+{
+    tpTextosListas &t = Textos_Listas();
+    t.textos.reset();
+    t.vigias.clear();
+    t.recentes = {};
 }
 
 void Esquece_Consultas_De_Codigo()

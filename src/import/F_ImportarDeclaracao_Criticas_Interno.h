@@ -79,6 +79,9 @@ std::optional<QSqlRecord> Primeira(const QString &tabela, const QList<Condicao> 
 // Existe and Primeira keep the answers of the code tables (CB_...) during a
 // run; this drops them (at a run's start and end).
 void Esquece_Consultas_De_Codigo();
+// The texts kept for the lists' checks belong to one run: a run's end drops
+// them, even where the readings are kept from one run to the next.
+void Esquece_Textos_Listas();
 // The condition on the declaration being imported.
 Condicao Da_Declaracao();
 

@@ -402,17 +402,19 @@ int Obtem_IndFicha(const QString &tipo)
     return i;
 }
 
-int Numero_Texto(QStringView texto)
+int Numero_Texto(QStringView texto, bool *ok)
 {
     if (texto.isEmpty() || texto.size() > 9)
-        return texto.toInt();
+        return texto.toInt(ok);
     int valor = 0;
     for (const QChar c : texto) {
         const char16_t u = c.unicode();
         if (u < u'0' || u > u'9')
-            return texto.toInt();
+            return texto.toInt(ok);
         valor = valor * 10 + (u - u'0');
     }
+    if (ok)
+        *ok = true;
     return valor;
 }
 

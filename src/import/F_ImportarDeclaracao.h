@@ -83,10 +83,10 @@ void grava_erro(const QString &tipo, qint64 sequencia, const QString &chave, int
 // The stored form of a sequence: five digits up to 32767, ten above.
 QString Texto_Sequencia(qint64 sequencia);
 
-// A number's text as toInt() reads it (0 when it is none); a text of one to
-// nine ASCII digits, nearly every number of a record's key, without the
-// general conversion.
-int Numero_Texto(QStringView texto);
+// A number's text as toInt() reads it (0 when it is none, and ok false); a
+// text of one to nine ASCII digits, nearly every number of a record's key,
+// without the general conversion.
+int Numero_Texto(QStringView texto, bool *ok = nullptr);
 
 // The key the duplicate test compares for a record's 2000-byte window.
 QString Chave_Registro_TXT(const QString &janela);

@@ -273,18 +273,6 @@ bool Pelas_Opcoes(const tpDecisao &decisao)
     return Em(decisao.codigo, {"900020", "900025", "900028", "900029"});
 }
 
-// The sheet's two digits as toInt() reads them, without its general
-// conversion when they are two ASCII digits (nearly always).
-int Numero_Ficha(QStringView digitos, bool &ok)
-{
-    const auto digito = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    if (digitos.size() == 2 && digito(digitos[0]) && digito(digitos[1])) {
-        ok = true;
-        return (digitos[0].unicode() - u'0') * 10 + (digitos[1].unicode() - u'0');
-    }
-    return digitos.toInt(&ok);
-}
-
 // The list sheets whose loader asks before it reads the record.
 bool Lista(int ficha)
 {
@@ -299,7 +287,7 @@ int Critica_Perfil(const QString &tipo, bool antes_da_leitura)
     VarPublica::Rotina_Corrente = QStringLiteral("(Critica_Perfil)");
     const QString chave = tipo.trimmed();
     bool ok = false;
-    const int ficha = Numero_Ficha(QStringView(chave).mid(1, 2), ok);
+    const int ficha = Numero_Texto(QStringView(chave).mid(1, 2), &ok);
     if (!ok)
         return -1;
     const bool comercio = ficha >= 29 && ficha <= 33;

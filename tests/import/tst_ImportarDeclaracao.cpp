@@ -554,8 +554,12 @@ private slots:
                                  "1a", "a1", "1 2", "123456789", "999999999", "1234567890", "2147483647",
                                  "2147483648", "-2147483648", "1.0", "1,0", "0x10",
                                  QString(QChar(0xFF11)), QString(QChar(0x0663)), QStringLiteral("1") + QChar(0x00A0)};
-        for (const QString &t : textos)
+        for (const QString &t : textos) {
             QCOMPARE(Numero_Texto(t), t.toInt());
+            bool ok = false, esperado = false;
+            QCOMPARE(Numero_Texto(t, &ok), t.toInt(&esperado));
+            QCOMPARE(ok, esperado);
+        }
     }
 
     void sequencias_e_campos()

@@ -32,21 +32,28 @@ struct tpCampoLido
     int largura = 0;
 };
 
-struct tpContexto
+// What a sheet code gives the conversion, worked out once for a run of
+// records of the same code (they come together).
+struct tpFicha
 {
-    QString ficha;          // the sheet code, upper case ("19", "61B")
+    QString codigo;         // upper case, without blanks around ("19", "61B")
     int numero = 0;         // its two digits as a number
-    QString registro;
-    const tpLeiauteFicha &leiaute;
-    tpRegistro &linha;
-    const QStringList &tipos;   // the declared types of the table's columns
-    const tpDominioFicha &dominio;  // the sheet's domain rules
-    int indice = 0;         // the table field the value goes to
-    // The sheets whose fields the conversion treats apart, told once per record.
+    // The sheets whose fields the conversion treats apart.
     bool ficha19 = false;
     bool ficha20 = false;
     bool ficha61 = false;   // "61" and its variants
     bool ficha61B = false;
+    const tpDominioFicha *dominio = nullptr;    // the sheet's domain rules
+};
+
+struct tpContexto
+{
+    tpFicha ficha;          // a copy: the next record's code replaces the one kept
+    QString registro;
+    const tpLeiauteFicha &leiaute;
+    tpRegistro &linha;
+    const QStringList &tipos;   // the declared types of the table's columns
+    int indice = 0;         // the table field the value goes to
 };
 
 // Whether the field the value goes to holds text.
@@ -137,19 +144,6 @@ const tpColunas &Colunas_Tabela(const QString &tabela)
     return *it;
 }
 
-// What a sheet code gives the conversion, worked out once for a run of
-// records of the same code (they come together).
-struct tpFicha
-{
-    QString codigo;         // upper case, without blanks around
-    int numero = 0;         // its two digits as a number
-    bool ficha19 = false;
-    bool ficha20 = false;
-    bool ficha61 = false;
-    bool ficha61B = false;
-    const tpDominioFicha *dominio = nullptr;
-};
-
 const tpFicha &Ficha_Do_Codigo(const QString &ficha)
 {
     static QString pedida;
@@ -174,7 +168,7 @@ void Pendencia(const QString &codigo, int ordem)
 
 bool Dominio(const tpContexto &c, const QString &texto, int ordem)
 {
-    return Critica_Dominio(c.dominio, texto, ordem, c.linha) != 0;
+    return Critica_Dominio(*c.ficha.dominio, texto, ordem, c.linha) != 0;
 }
 
 // A yes/no field as the forms store it.
@@ -314,12 +308,12 @@ tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, 
     case 22: {
         if (!Digitos(texto) || !dominio(texto))
             return Recusa(r, Invalido, ordem);
-        const int n = c.numero;
+        const int n = c.ficha.numero;
         if ((n == 23 || n == 25) && (c.indice == 5 || c.indice == 6))
             r.valor = texto == u"1" ? QStringLiteral("S") : QStringLiteral("N");
         else if ((n == 24 || n == 26) && c.indice == 7)
             r.valor = texto == u"1" ? QStringLiteral("S") : QStringLiteral("N");
-        else if (c.ficha19 && c.indice == 5)
+        else if (c.ficha.ficha19 && c.indice == 5)
             r.valor = texto.toInt();
         else
             r.valor = Sim_Nao(!Zeros(texto));
@@ -365,7 +359,7 @@ bool Grava_Campo(const tpContexto &c, const QStringList &colunas, int indice, QV
                      QStringLiteral("A tabela %1 não tem o campo de posição %2 que o leiaute da ficha %3 pede")
                          .arg(c.leiaute.No_Tabela)
                          .arg(indice)
-                         .arg(c.ficha)});
+                         .arg(c.ficha.codigo)});
         return false;
     }
     c.linha.setValue(i, std::move(valor));
@@ -374,7 +368,7 @@ bool Grava_Campo(const tpContexto &c, const QStringList &colunas, int indice, QV
 
 bool Armazena(const tpContexto &c, const QStringList &colunas, QVariant &&valor)
 {
-    if (c.ficha19 && c.indice == 5) {
+    if (c.ficha.ficha19 && c.indice == 5) {
         // One digit of the file holds the two yes/no answers of the establishment.
         const int d = valor.toInt();
         if (d < 0 || d > 3)
@@ -386,11 +380,11 @@ bool Armazena(const tpContexto &c, const QStringList &colunas, QVariant &&valor)
 
 int Proximo_Indice(const tpContexto &c, int indice)
 {
-    if (c.ficha19 && indice == 5)
+    if (c.ficha.ficha19 && indice == 5)
         return 7;
-    if (c.ficha61 && indice == 7)
+    if (c.ficha.ficha61 && indice == 7)
         return 12;
-    if (c.ficha61B && indice == 12)
+    if (c.ficha.ficha61B && indice == 12)
         return 15;
     return indice + 1;
 }
@@ -429,12 +423,7 @@ void Importa_Registro(const QString &ficha, const QString &registro, tpRegistro 
     const tpLeiauteFicha &leiaute = Layout_Ficha();
     const tpColunas &tabela = Colunas_Tabela(leiaute.No_Tabela);
     const QStringList &colunas = tabela.nomes;
-    const tpFicha &f = Ficha_Do_Codigo(ficha);
-    tpContexto c{f.codigo, f.numero, registro, leiaute, linha, tabela.tipos, *f.dominio};
-    c.ficha19 = f.ficha19;
-    c.ficha20 = f.ficha20;
-    c.ficha61 = f.ficha61;
-    c.ficha61B = f.ficha61B;
+    tpContexto c{Ficha_Do_Codigo(ficha), registro, leiaute, linha, tabela.tipos};
 
     const auto &campos = leiaute.Campos;
     qsizetype i = 0;
@@ -444,7 +433,7 @@ void Importa_Registro(const QString &ficha, const QString &registro, tpRegistro 
         Registro_Aceito = 0;
         Trata_Falha({RuntimeError::NoCurrentRecord,
                      QStringLiteral("O leiaute da ficha %1 não tem o campo de ordem %2")
-                         .arg(c.ficha)
+                         .arg(c.ficha.codigo)
                          .arg(leiaute.Nu_Pri_Cpo_Layout)});
         return;
     }
@@ -452,7 +441,7 @@ void Importa_Registro(const QString &ficha, const QString &registro, tpRegistro 
     int posicao = campos[i].Nu_Pos_Inicial;
     for (; i < campos.size(); ++i) {
         const tpCampoLeiaute &campo = campos[i];
-        const int formato = c.ficha20 ? campo.Formato(1) : campo.Formato(coluna);
+        const int formato = c.ficha.ficha20 ? campo.Formato(1) : campo.Formato(coluna);
         // A field the record does not carry in this value column: the writer
         // writes nothing for it and does not move on to the next table field.
         if (formato == 0)
@@ -471,7 +460,7 @@ void Importa_Registro(const QString &ficha, const QString &registro, tpRegistro 
             return;
         }
         c.indice = Proximo_Indice(c, c.indice);
-        if (c.numero == 27)
+        if (c.ficha.numero == 27)
             i += Passa_Campo_27(c, i, posicao);
     }
 }

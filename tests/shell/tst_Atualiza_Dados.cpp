@@ -99,6 +99,16 @@ bool copiaArquivo(const QString &origem, const QString &destino)
     return !QFile::exists(origem) || QFile::copy(origem, destino);
 }
 
+// Every name in the folder but the copy a refresh leaves, which the next start
+// makes or removes as the database it finds asks.
+QStringList arquivosPasta(const ProgramaTemporario &programa)
+{
+    QStringList nomes = QDir(programa.pasta())
+                            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    nomes.removeAll(DatabaseBuilder::ArquivoAnterior);
+    return nomes;
+}
+
 }
 
 class tst_Atualiza_Dados : public QObject
@@ -182,7 +192,8 @@ private slots:
 
     // The refresh runs in a process of its own (this program with --atualiza), killed at a
     // random moment of its run. The file that remains, with the journal beside it, must read
-    // as the old database or the new one, and the next start must succeed.
+    // as the old database or the new one, and the next start must succeed and leave the
+    // folder holding only the program's files (no journal of any kind).
     void a_kill_during_the_refresh_leaves_the_old_or_the_new_database()
     {
         ProgramaTemporario programa;
@@ -198,6 +209,14 @@ private slots:
         const qint64 duracao = relogio.elapsed();
         const QMap<QString, QStringList> depois = Despeja_Banco(programa.banco());
         QVERIFY(depois != antes);
+
+        // The folder as a start leaves it.
+        QStringList esperados;
+        {
+            ScriptedResponder r;
+            QVERIFY2(inicia() && carrega(), qPrintable(r.textos().join(" | ")));
+            esperados = arquivosPasta(programa);
+        }
 
         const QString diario = programa.banco() + "-journal";
         const QString exame = programa.pasta() + "/exame.db";
@@ -227,6 +246,7 @@ private slots:
             ScriptedResponder r;
             QVERIFY2(inicia() && carrega(), qPrintable(onde + ": " + r.textos().join(" | ")));
             QCOMPARE(DatabaseBuilder::release(programa.banco()), DatabaseBuilder::release(modelo(programa)));
+            QCOMPARE(arquivosPasta(programa), esperados);
         }
         qInfo("%d kills left the old database, %d the new one", velhos, novos);
     }

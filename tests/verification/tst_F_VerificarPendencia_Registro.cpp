@@ -9,6 +9,7 @@
 #include "verification/F_VerificarPendencia.h"
 #include "verification/LimLegal.h"
 
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -669,6 +670,51 @@ private slots:
         QCOMPARE(sequencias(), antigas);
         execucao(novas);
         QCOMPARE(sequencias(), novas);
+    }
+
+    // The rows a run leaves are trusted by the next only while the watch heard
+    // of every change since: a row changed while something else held the
+    // connection's update hook (here Qt's own change notification, on, or
+    // off again) is written again.
+    void a_change_while_another_holds_the_update_hook_is_written_again_data()
+    {
+        QTest::addColumn<bool>("desligada");
+        QTest::newRow("the notification on") << false;
+        QTest::newRow("the notification off again") << true;
+    }
+
+    void a_change_while_another_holds_the_update_hook_is_written_again()
+    {
+        QFETCH(bool, desligada);
+        const auto execucao = [this] {
+            registro.reset();
+            registro = std::make_unique<Registro_Pendencias>();
+            TransactionScope escopo(Banco::db());
+            QVERIFY(registro->Reaproveita_Anteriores(Chave));
+            for (const char *s : {"a", "b", "c"})
+                Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QString::fromUtf8(s));
+            registro->Exclui_Restantes();
+            QVERIFY(escopo.commit());
+        };
+        const auto linhas = [] {
+            QSqlQuery q(Banco::db());
+            q.exec(QStringLiteral("SELECT CO_SEQUENCIA, No_Mensagem FROM ERRO_PENDENCIA ORDER BY rowid"));
+            QStringList lista;
+            while (q.next())
+                lista << q.value(0).toString() + u' ' + q.value(1).toString();
+            return lista;
+        };
+        execucao();
+        const QStringList esperadas = linhas();
+        QCOMPARE(esperadas.size(), 3);
+        QSqlDriver *driver = Banco::db().driver();
+        QVERIFY(driver->subscribeToNotification(QStringLiteral("ERRO_PENDENCIA")));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE ERRO_PENDENCIA SET No_Mensagem = 'Outra.' WHERE CO_SEQUENCIA = 'b'")));
+        if (desligada)
+            QVERIFY(driver->unsubscribeFromNotification(QStringLiteral("ERRO_PENDENCIA")));
+        execucao();
+        driver->unsubscribeFromNotification(QStringLiteral("ERRO_PENDENCIA"));
+        QCOMPARE(linhas(), esperadas);
     }
 
     void a_sheet_table_the_schema_lacks_is_reported_once_per_run()

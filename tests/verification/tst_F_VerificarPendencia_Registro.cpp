@@ -84,6 +84,20 @@ class tst_F_VerificarPendencia_Registro : public QObject
     std::unique_ptr<ScriptedResponder> caixas;
     std::unique_ptr<Registro_Pendencias> registro;
 
+    // A run of the recorder in a transaction of its own, recording issue
+    // 880002 of sheet 09A at these positions in order.
+    void execucao(const QStringList &sequencias)
+    {
+        registro.reset();
+        registro = std::make_unique<Registro_Pendencias>();
+        TransactionScope escopo(Banco::db());
+        QVERIFY(registro->Reaproveita_Anteriores(Chave));
+        for (const QString &s : sequencias)
+            Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), s);
+        registro->Exclui_Restantes();
+        QVERIFY(escopo.commit());
+    }
+
 private slots:
     void init()
     {
@@ -636,16 +650,6 @@ private slots:
     // puts the rows back unseen.
     void a_run_inside_a_level_later_rolled_back_leaves_nothing_to_trust()
     {
-        const auto execucao = [this](const QStringList &sequencias) {
-            registro.reset();
-            registro = std::make_unique<Registro_Pendencias>();
-            TransactionScope escopo(Banco::db());
-            QVERIFY(registro->Reaproveita_Anteriores(Chave));
-            for (const QString &s : sequencias)
-                Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), s);
-            registro->Exclui_Restantes();
-            QVERIFY(escopo.commit());
-        };
         const auto sequencias = [] {
             QSqlQuery q(Banco::db());
             q.exec(QStringLiteral("SELECT CO_SEQUENCIA FROM ERRO_PENDENCIA ORDER BY rowid"));
@@ -686,16 +690,6 @@ private slots:
     void a_change_while_another_holds_the_update_hook_is_written_again()
     {
         QFETCH(bool, desligada);
-        const auto execucao = [this] {
-            registro.reset();
-            registro = std::make_unique<Registro_Pendencias>();
-            TransactionScope escopo(Banco::db());
-            QVERIFY(registro->Reaproveita_Anteriores(Chave));
-            for (const char *s : {"a", "b", "c"})
-                Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), QString::fromUtf8(s));
-            registro->Exclui_Restantes();
-            QVERIFY(escopo.commit());
-        };
         const auto linhas = [] {
             QSqlQuery q(Banco::db());
             q.exec(QStringLiteral("SELECT CO_SEQUENCIA, No_Mensagem FROM ERRO_PENDENCIA ORDER BY rowid"));
@@ -704,7 +698,8 @@ private slots:
                 lista << q.value(0).toString() + u' ' + q.value(1).toString();
             return lista;
         };
-        execucao();
+        const QStringList abc{"a", "b", "c"};
+        execucao(abc);
         const QStringList esperadas = linhas();
         QCOMPARE(esperadas.size(), 3);
         QSqlDriver *driver = Banco::db().driver();
@@ -712,7 +707,7 @@ private slots:
         QVERIFY(Banco::Executa(QStringLiteral("UPDATE ERRO_PENDENCIA SET No_Mensagem = 'Outra.' WHERE CO_SEQUENCIA = 'b'")));
         if (desligada)
             QVERIFY(driver->unsubscribeFromNotification(QStringLiteral("ERRO_PENDENCIA")));
-        execucao();
+        execucao(abc);
         driver->unsubscribeFromNotification(QStringLiteral("ERRO_PENDENCIA"));
         QCOMPARE(linhas(), esperadas);
     }

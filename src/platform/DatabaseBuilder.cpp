@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QUuid>
 
 #include <algorithm>
@@ -20,11 +21,12 @@ namespace {
 class Conexao
 {
 public:
-    explicit Conexao(const QString &arquivo)
+    explicit Conexao(const QString &arquivo, const QString &opcoes = QString())
         : nome(QStringLiteral("kova_construtor_") + QUuid::createUuid().toString(QUuid::Id128))
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
         db.setDatabaseName(arquivo);
+        db.setConnectOptions(opcoes);
         db.open();
     }
     ~Conexao()
@@ -487,6 +489,18 @@ int release(const QString &arquivoBanco)
     return v.isNull() ? -1 : v.toInt();
 }
 
+namespace {
+
+// A file named so that SQLite opens it for reading only, whatever its path holds
+// ("?", "#", "%", blanks and accents are escaped).
+QString Uri_Somente_Leitura(const QString &arquivo)
+{
+    return QUrl::fromLocalFile(QFileInfo(arquivo).absoluteFilePath()).toString(QUrl::FullyEncoded)
+        + QStringLiteral("?mode=ro");
+}
+
+}
+
 Situacao poeEmDia(const QString &modelo, const QString &arquivoBanco, const QString &copia, QString *erro)
 {
     for (const QString &arquivo : {modelo, arquivoBanco}) {
@@ -497,14 +511,19 @@ Situacao poeEmDia(const QString &modelo, const QString &arquivoBanco, const QStr
     }
     Situacao situacao = Situacao::Falha;
     {
-        Conexao conexao(arquivoBanco);
+        // The user's file by its absolute path, which no URI can be mistaken for.
+        Conexao conexao(QFileInfo(arquivoBanco).absoluteFilePath(), QStringLiteral("QSQLITE_OPEN_URI"));
         QSqlDatabase db = conexao.db();
         // Dropping a delivered table must never cascade into the user's rows, and
         // renaming a rebuilt table must not stop at a trigger of a table still to
-        // come: both settings belong to this connection only.
+        // come: both settings belong to this connection only. The model is only
+        // read: attached read-only, it takes no part in the write transaction,
+        // whose commit then involves the user's file alone. A commit over two
+        // files writes a super-journal naming both journals, which a kill in the
+        // commit can leave beside the database for good.
         if (!db.isOpen() || !executa(db, QStringLiteral("PRAGMA foreign_keys = OFF"), erro)
             || !executa(db, QStringLiteral("PRAGMA legacy_alter_table = ON"), erro)
-            || !executa(db, QStringLiteral("ATTACH DATABASE ? AS modelo"), {modelo}, erro))
+            || !executa(db, QStringLiteral("ATTACH DATABASE ? AS modelo"), {Uri_Somente_Leitura(modelo)}, erro))
             return db.isOpen() ? Situacao::Falha : (*erro = db.lastError().text(), Situacao::Falha);
         situacao = atualizaAnexado(db, arquivoBanco, copia, erro);
         QString ignorado;

@@ -36,6 +36,21 @@ bool Versoes_Conexao(sqlite3 *conexao, long long &dados, long long &esquema)
     return sqlite3_finalize(comando) == SQLITE_OK && lida;
 }
 
+// A table of main whose changes the update hook tells: a rowid table (the
+// hook says nothing of a WITHOUT ROWID one).
+bool Tabela_Com_Rowid(sqlite3 *conexao, const QByteArray &tabela)
+{
+    sqlite3_stmt *comando = nullptr;
+    if (sqlite3_prepare_v2(conexao, "SELECT wr FROM pragma_table_list(?1) WHERE schema = 'main' AND type = 'table'",
+                           -1, &comando, nullptr) != SQLITE_OK
+        || sqlite3_bind_text(comando, 1, tabela.constData(), int(tabela.size()), SQLITE_STATIC) != SQLITE_OK) {
+        sqlite3_finalize(comando);
+        return false;
+    }
+    const bool comRowid = sqlite3_step(comando) == SQLITE_ROW && sqlite3_column_int(comando, 0) == 0;
+    return sqlite3_finalize(comando) == SQLITE_OK && comRowid;
+}
+
 // The watch that holds each connection's hooks. Never destroyed: a watch
 // may end as the program exits.
 QHash<sqlite3 *, TableWatch *> &Donos_Ganchos()
@@ -51,7 +66,7 @@ TableWatch::TableWatch(const QSqlDatabase &db, const QString &nome)
 {
     conexao = Sqlite::handle(banco);
     const int transacao = conexao ? sqlite3_txn_state(conexao, "main") : SQLITE_TXN_NONE;
-    if (transacao == SQLITE_TXN_NONE)
+    if (transacao == SQLITE_TXN_NONE || !Tabela_Com_Rowid(conexao, tabela))
         return;
     escrita = transacao == SQLITE_TXN_WRITE;
     versao = Versao_Dados(conexao);
@@ -147,9 +162,19 @@ void TableWatch::confirm()
         esperadas = sqlite3_total_changes64(conexao);
 }
 
+bool TableWatch::ganchosProprios()
+{
+    // Each call puts the watch's own hook back and gives the argument of the
+    // one it replaces: all three are asked.
+    const bool mudar = sqlite3_update_hook(conexao, &TableWatch::aoMudar, this) == this;
+    const bool confirmar = sqlite3_commit_hook(conexao, &TableWatch::aoConfirmar, this) == this;
+    const bool desfazer = sqlite3_rollback_hook(conexao, &TableWatch::aoDesfazer, this) == this;
+    return mudar && confirmar && desfazer;
+}
+
 void TableWatch::keep()
 {
-    if (Sqlite::handle(banco) != conexao || state() != Unchanged
+    if (Sqlite::handle(banco) != conexao || state() != Unchanged || !ganchosProprios()
         || !Versoes_Conexao(conexao, versaoDados, versaoEsquema)) {
         perdida = true;
         return;
@@ -165,9 +190,9 @@ bool TableWatch::resume(const QSqlDatabase &db)
     guardada = false;
     banco = db;
     perdida = true;
-    // A connection opened where a closed one was holds none of its hooks.
-    if (Sqlite::handle(banco) != conexao || db.connectionName() != nomeConexao
-        || sqlite3_commit_hook(conexao, &TableWatch::aoConfirmar, this) != this)
+    // A connection opened where a closed one was holds none of its hooks, and
+    // a hook another took meanwhile told this watch nothing since.
+    if (Sqlite::handle(banco) != conexao || db.connectionName() != nomeConexao || !ganchosProprios())
         return false;
     // Read first: inside a transaction that has read nothing yet, the read
     // begins it, and no other connection's change shows after it.

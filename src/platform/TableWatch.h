@@ -33,7 +33,40 @@ struct sqlite3;
 // One watch at a time on a connection: it holds the connection's update,
 // commit and rollback hooks while it lives (nothing else in the program sets
 // them). A watch begun on a connection takes them from the one that held
-// them, which is then lost.
+// them, which is then lost. Whatever else sets one of them (Qt's driver does,
+// for its change notifications) leaves the watch deaf: each is asked whose it
+// was, and set back, when the watch is kept and when it is taken up again,
+// and a hook found another's loses the watch.
+//
+// What the hooks never tell, by SQLite's own account, and why it leaves no
+// change of the watched table (only ERRO_PENDENCIA is watched) unseen:
+// - Rows deleted all at once by the truncate optimisation (a DELETE with no
+//   WHERE of a table with no trigger and no foreign key): no update hook, but
+//   the connection's count of changes grows, and the state is Unknown until
+//   the owner finds one of its rows still there. Every delete of
+//   ERRO_PENDENCIA in the program has a WHERE.
+// - Rows deleted to make room for another under a REPLACE conflict clause (or
+//   INSERT OR REPLACE): always of the table the statement writes, whose own
+//   insert or update the hook tells, losing the watch. ERRO_PENDENCIA has no
+//   key or unique index but its rowid, and nothing writes it with REPLACE.
+// - WITHOUT ROWID tables: no update hook at all. The schema has none, and such
+//   a table is never watched (the watch begins lost).
+// - Internal tables (sqlite_sequence): never watched.
+// - Rows put back by a rollback: a whole transaction rolled back calls the
+//   rollback hook; a level rolled back to its savepoint calls none, which the
+//   owner accounts for (a watch is kept only at the outermost level).
+// - A transaction rolled back as its connection closes: no rollback hook; the
+//   connection is compared when the watch is kept and taken up again.
+// - Changes by another connection, of this process or another: no hook of
+//   this connection; the data version and the transaction state tell them.
+// - A change of the schema (DROP or ALTER TABLE, VACUUM, which renumbers rows):
+//   no hook; the schema version is compared when a kept watch is taken up, and
+//   nothing changes the schema inside a run.
+// Changes in attached or temporary databases are told with the database's
+// name, which the watch does not compare: a table of the watched name in any
+// of them counts as the watched one. Rows deleted by a trigger or a foreign
+// key's action are told as any other (ERRO_PENDENCIA's rows go with their
+// declaration by a trigger).
 class TableWatch
 {
 public:
@@ -75,6 +108,9 @@ public:
     bool resume(const QSqlDatabase &db);
 
 private:
+    // Whether the connection's update, commit and rollback hooks were still
+    // this watch's; they are its own again after.
+    bool ganchosProprios();
     static void aoMudar(void *watch, int operacao, const char *banco, const char *tabela, long long linha);
     static void aoDesfazer(void *watch);
     static int aoConfirmar(void *watch);

@@ -1,8 +1,11 @@
+#include "platform/PreparedStatement.h"
 #include "platform/TableWatch.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
 
 // A reader trusts its copy of a table's rows only while the watch says the
 // table is unchanged: every way the table can change under it must be seen.
@@ -200,6 +203,63 @@ private slots:
         }
         QCOMPARE(vigia.state(), TableWatch::Changed);
         QVERIFY(executa("ROLLBACK"));
+    }
+
+    // Anything else that takes one of the connection's hooks, before the watch
+    // is kept or while it is, leaves it deaf to what that hook tells: it is
+    // not taken up again.
+    void a_hook_taken_by_another_data()
+    {
+        QTest::addColumn<QString>("gancho");
+        QTest::addColumn<bool>("guardada");
+        for (const char *gancho : {"update", "commit", "rollback"}) {
+            QTest::addRow("%s hook, before keep()", gancho) << QString::fromLatin1(gancho) << false;
+            QTest::addRow("%s hook, while kept", gancho) << QString::fromLatin1(gancho) << true;
+        }
+    }
+
+    void a_hook_taken_by_another()
+    {
+        QFETCH(QString, gancho);
+        QFETCH(bool, guardada);
+        static int outro = 0;
+        const auto toma = [&] {
+            sqlite3 *conexao = Sqlite::handle(db);
+            if (gancho == u"update")
+                sqlite3_update_hook(conexao, [](void *, int, const char *, const char *, sqlite3_int64) {}, &outro);
+            else if (gancho == u"commit")
+                sqlite3_commit_hook(conexao, [](void *) { return 0; }, &outro);
+            else
+                sqlite3_rollback_hook(conexao, [](void *) {}, &outro);
+        };
+        QVERIFY(executa("BEGIN"));
+        QVERIFY(executa("SELECT * FROM t"));
+        TableWatch vigia(db, "t");
+        if (!guardada)
+            toma();
+        vigia.keep();
+        QVERIFY(executa("COMMIT"));
+        if (guardada)
+            toma();
+        QVERIFY(executa("BEGIN"));
+        QVERIFY(executa("SELECT * FROM t"));
+        QVERIFY(!vigia.resume(db));
+        QCOMPARE(vigia.state(), TableWatch::Changed);
+        QVERIFY(executa("ROLLBACK"));
+    }
+
+    // The update hook tells nothing of a WITHOUT ROWID table's rows.
+    void a_table_without_rowid_is_never_trusted()
+    {
+        QVERIFY(executa("CREATE TABLE sem_rowid (k PRIMARY KEY) WITHOUT ROWID"));
+        QVERIFY(executa("BEGIN"));
+        QVERIFY(executa("SELECT * FROM sem_rowid"));
+        {
+            TableWatch vigia(db, "sem_rowid");
+            QCOMPARE(vigia.state(), TableWatch::Changed);
+        }
+        QVERIFY(executa("ROLLBACK"));
+        QVERIFY(executa("DROP TABLE sem_rowid"));
     }
 
     // Outside a transaction the watch is not taken up: another connection

@@ -7,12 +7,14 @@
 #include "shell/Principal.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTest>
 #include <csignal>
+#include <cstdio>
+
+#include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -99,6 +101,128 @@ bool copiaArquivo(const QString &origem, const QString &destino)
     return !QFile::exists(origem) || QFile::copy(origem, destino);
 }
 
+bool mesmosBytes(const QString &um, const QString &outro)
+{
+    QFile a(um), b(outro);
+    return a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
+}
+
+// A layer over SQLite's file system, for the process that refreshes (this
+// program with --atualiza), that counts the changes the refresh makes to the
+// files of the folder: a write, a truncation, a file made or deleted. Told a
+// number, the process ends itself with SIGKILL just before that change, which
+// leaves the files exactly as a kill at that moment would; told one more than
+// there are, it ends so once the refresh is done.
+namespace Corte {
+
+sqlite3_vfs *original = nullptr;
+sqlite3_vfs camada;
+sqlite3_io_methods metodos;
+long long feitas = 0;
+long long antesDe = 0;
+// The changes that begin a step of the journal's protocol: a file made,
+// truncated or deleted, and the first change after a sync.
+QList<long long> marcos;
+bool sincronizado = false;
+
+struct Arquivo
+{
+    sqlite3_file base;
+    sqlite3_file *real;
+    bool daPasta;    // not one of SQLite's temporary files
+};
+
+void muda(bool daPasta, bool marco = false)
+{
+    if (!daPasta)
+        return;
+    if (++feitas == antesDe)
+        ::kill(::getpid(), SIGKILL);
+    if (marco || sincronizado)
+        marcos << feitas;
+    sincronizado = false;
+}
+
+Arquivo *de(sqlite3_file *f) { return reinterpret_cast<Arquivo *>(f); }
+sqlite3_file *real(sqlite3_file *f) { return de(f)->real; }
+
+int fecha(sqlite3_file *f) { return real(f)->pMethods->xClose(real(f)); }
+int le(sqlite3_file *f, void *p, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), p, n, o); }
+int escreve(sqlite3_file *f, const void *p, int n, sqlite3_int64 o)
+{
+    muda(de(f)->daPasta);
+    return real(f)->pMethods->xWrite(real(f), p, n, o);
+}
+int trunca(sqlite3_file *f, sqlite3_int64 t)
+{
+    muda(de(f)->daPasta, true);
+    return real(f)->pMethods->xTruncate(real(f), t);
+}
+int sincroniza(sqlite3_file *f, int flags)
+{
+    sincronizado = sincronizado || de(f)->daPasta;
+    return real(f)->pMethods->xSync(real(f), flags);
+}
+int tamanho(sqlite3_file *f, sqlite3_int64 *t) { return real(f)->pMethods->xFileSize(real(f), t); }
+int trava(sqlite3_file *f, int n) { return real(f)->pMethods->xLock(real(f), n); }
+int destrava(sqlite3_file *f, int n) { return real(f)->pMethods->xUnlock(real(f), n); }
+int reservada(sqlite3_file *f, int *r) { return real(f)->pMethods->xCheckReservedLock(real(f), r); }
+int controle(sqlite3_file *f, int op, void *a) { return real(f)->pMethods->xFileControl(real(f), op, a); }
+int setor(sqlite3_file *f) { return real(f)->pMethods->xSectorSize(real(f)); }
+int caracteristicas(sqlite3_file *f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
+
+int abre(sqlite3_vfs *, const char *nome, sqlite3_file *f, int flags, int *saida)
+{
+    Arquivo *a = de(f);
+    a->real = reinterpret_cast<sqlite3_file *>(a + 1);
+    a->daPasta = nome && !(flags & (SQLITE_OPEN_TEMP_DB | SQLITE_OPEN_TEMP_JOURNAL | SQLITE_OPEN_SUBJOURNAL
+                                    | SQLITE_OPEN_TRANSIENT_DB));
+    if ((flags & SQLITE_OPEN_CREATE) && a->daPasta && ::access(nome, F_OK) != 0)
+        muda(true, true);
+    const int rc = original->xOpen(original, nome, a->real, flags, saida);
+    f->pMethods = a->real->pMethods ? &metodos : nullptr;
+    return rc;
+}
+
+int apaga(sqlite3_vfs *, const char *nome, int sincroniza)
+{
+    muda(true, true);
+    return original->xDelete(original, nome, sincroniza);
+}
+
+void instala(long long corte)
+{
+    antesDe = corte;
+    original = sqlite3_vfs_find(nullptr);
+    camada = *original;
+    camada.zName = "kova_corte";
+    camada.pNext = nullptr;
+    camada.szOsFile = int(sizeof(Arquivo)) + original->szOsFile;
+    camada.xOpen = abre;
+    camada.xDelete = apaga;
+    metodos = {1, fecha, le, escreve, trunca, sincroniza, tamanho, trava, destrava, reservada, controle, setor,
+               caracteristicas};
+    sqlite3_vfs_register(&camada, 1);
+}
+
+void termina()
+{
+    if (antesDe > feitas)
+        ::kill(::getpid(), SIGKILL);
+}
+
+}
+
+// Every name in the folder but the copy a refresh leaves, which the next start
+// makes or removes as the database it finds asks.
+QStringList arquivosPasta(const ProgramaTemporario &programa)
+{
+    QStringList nomes = QDir(programa.pasta())
+                            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    nomes.removeAll(DatabaseBuilder::ArquivoAnterior);
+    return nomes;
+}
+
 }
 
 class tst_Atualiza_Dados : public QObject
@@ -180,9 +304,13 @@ private slots:
         QCOMPARE(DatabaseBuilder::release(programa.banco()), release);
     }
 
-    // The refresh runs in a process of its own (this program with --atualiza), killed at a
-    // random moment of its run. The file that remains, with the journal beside it, must read
-    // as the old database or the new one, and the next start must succeed.
+    // The refresh runs in a process of its own, which ends itself with SIGKILL just before one of
+    // the changes it makes to the files (Corte): before each step of the journal's protocol and
+    // just after it began (a journal made or deleted, the writes after each sync), at the first
+    // and last changes, at a few spread over the rest, and once it is done. The file that
+    // remains, with the journal beside it, must read as the old database or the new one, and the
+    // next start must succeed and leave the folder holding only the program's files (no journal
+    // of any kind).
     void a_kill_during_the_refresh_leaves_the_old_or_the_new_database()
     {
         ProgramaTemporario programa;
@@ -191,42 +319,78 @@ private slots:
         QVERIFY(QFile::copy(programa.banco(), antigo));
         const QMap<QString, QStringList> antes = Despeja_Banco(antigo);
 
-        const QStringList argumentos{"--atualiza", modelo(programa), programa.banco(), copia(programa)};
-        QElapsedTimer relogio;
-        relogio.start();
-        QCOMPARE(QProcess::execute(QCoreApplication::applicationFilePath(), argumentos), 0);
-        const qint64 duracao = relogio.elapsed();
+        const auto refresca = [&](long long corte, QProcess &processo) {
+            processo.start(QCoreApplication::applicationFilePath(),
+                           {"--atualiza", modelo(programa), programa.banco(), copia(programa), QString::number(corte)});
+            return processo.waitForFinished(-1);
+        };
+        // The count of changes, then the changes that begin a step of the journal's protocol.
+        long long mudancas = 0;
+        QList<long long> cortes;
+        {
+            QProcess processo;
+            QVERIFY(refresca(0, processo));
+            QCOMPARE(processo.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(processo.exitCode(), 0);
+            const QList<QByteArray> numeros = processo.readAllStandardOutput().simplified().split(' ');
+            mudancas = numeros.value(0).toLongLong();
+            // Before each step and just after it has begun.
+            for (qsizetype i = 1; i < numeros.size(); ++i)
+                cortes << numeros[i].toLongLong() << numeros[i].toLongLong() + 1;
+        }
+        QVERIFY2(mudancas > 8, "the layer saw no refresh");
         const QMap<QString, QStringList> depois = Despeja_Banco(programa.banco());
         QVERIFY(depois != antes);
+        const QString novo = programa.pasta() + "/novo.db";
+        QVERIFY(QFile::copy(programa.banco(), novo));
+        // The folder as a start leaves it.
+        QStringList esperados;
+        {
+            ScriptedResponder r;
+            QVERIFY2(inicia() && carrega(), qPrintable(r.textos().join(" | ")));
+            esperados = arquivosPasta(programa);
+        }
+
+        // The first and the last changes, a few spread over the rest, and once the refresh is done.
+        cortes << 1 << 2 << mudancas - 1 << mudancas << mudancas + 1;
+        for (long long k = 1; k <= 4; ++k)
+            cortes << mudancas * k / 5;
+        std::sort(cortes.begin(), cortes.end());
+        cortes.erase(std::unique(cortes.begin(), cortes.end()), cortes.end());
 
         const QString diario = programa.banco() + "-journal";
         const QString exame = programa.pasta() + "/exame.db";
         int velhos = 0, novos = 0;
-        for (int vez = 0; vez < 50; ++vez) {
+        for (long long corte : cortes) {
             QVERIFY(copiaArquivo(antigo, programa.banco()));
             QFile::remove(diario);
             QFile::remove(copia(programa));
-            const int espera = QRandomGenerator::global()->bounded(int(duracao) + 1);
             QProcess processo;
-            processo.start(QCoreApplication::applicationFilePath(), argumentos);
-            QVERIFY(processo.waitForStarted());
-            QThread::msleep(espera);
-            ::kill(pid_t(processo.processId()), SIGKILL);
-            QVERIFY(processo.waitForFinished());
+            QVERIFY(refresca(corte, processo));
+            const QString onde = QString("killed before change %1 of %2").arg(corte).arg(mudancas);
+            QVERIFY2(processo.exitStatus() == QProcess::CrashExit, qPrintable(onde + ": the refresh was not killed"));
 
-            // A copy, so that the start below meets the journal exactly as the kill left it.
+            // A copy, so that the start below meets the journal exactly as the kill left it. A
+            // journal played back gives the old file back byte for byte, and a refresh that ended
+            // leaves the new one; anything else is compared row by row.
             QVERIFY(copiaArquivo(programa.banco(), exame));
             QVERIFY(copiaArquivo(diario, exame + "-journal"));
-            const QMap<QString, QStringList> restou = Despeja_Banco(exame);
+            ArquivoBanco(exame).linhas("SELECT count(*) FROM sqlite_master");
+            bool velho = mesmosBytes(exame, antigo);
+            if (!velho && !mesmosBytes(exame, novo)) {
+                const QMap<QString, QStringList> restou = Despeja_Banco(exame);
+                QVERIFY2(restou == antes || restou == depois, qPrintable(onde + ": a mix of old and new"));
+                velho = restou == antes;
+            }
             QFile::remove(exame);
             QFile::remove(exame + "-journal");
-            const QString onde = QString("run %1, killed after %2 ms of %3").arg(vez).arg(espera).arg(duracao);
-            QVERIFY2(restou == antes || restou == depois, qPrintable(onde + ": a mix of old and new"));
-            (restou == antes ? velhos : novos)++;
+            (velho ? velhos : novos)++;
 
             ScriptedResponder r;
             QVERIFY2(inicia() && carrega(), qPrintable(onde + ": " + r.textos().join(" | ")));
             QCOMPARE(DatabaseBuilder::release(programa.banco()), DatabaseBuilder::release(modelo(programa)));
+            QVERIFY2(arquivosPasta(programa) == esperados,
+                     qPrintable(onde + ": " + arquivosPasta(programa).join(", ")));
         }
         qInfo("%d kills left the old database, %d the new one", velhos, novos);
     }
@@ -234,11 +398,18 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    if (argc == 5 && QByteArray(argv[1]) == "--atualiza") {
+    // The refresh alone, killed before the change given (0: none; the count then printed).
+    if (argc == 6 && QByteArray(argv[1]) == "--atualiza") {
+        Corte::instala(QByteArray(argv[5]).toLongLong());
         QCoreApplication app(argc, argv);
         QString erro;
         const auto s = DatabaseBuilder::poeEmDia(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                                                  QString::fromLocal8Bit(argv[4]), &erro);
+        Corte::termina();
+        std::printf("%lld", Corte::feitas);
+        for (long long marco : Corte::marcos)
+            std::printf(" %lld", marco);
+        std::printf("\n");
         return s == DatabaseBuilder::Situacao::Atualizada || s == DatabaseBuilder::Situacao::Atual ? 0 : 1;
     }
     QCoreApplication app(argc, argv);

@@ -9,6 +9,7 @@
 #include "verification/F_VerificarPendencia.h"
 #include "verification/LimLegal.h"
 
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -82,6 +83,20 @@ class tst_F_VerificarPendencia_Registro : public QObject
 
     std::unique_ptr<ScriptedResponder> caixas;
     std::unique_ptr<Registro_Pendencias> registro;
+
+    // A run of the recorder in a transaction of its own, recording issue
+    // 880002 of sheet 09A at these positions in order.
+    void execucao(const QStringList &sequencias)
+    {
+        registro.reset();
+        registro = std::make_unique<Registro_Pendencias>();
+        TransactionScope escopo(Banco::db());
+        QVERIFY(registro->Reaproveita_Anteriores(Chave));
+        for (const QString &s : sequencias)
+            Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), s);
+        registro->Exclui_Restantes();
+        QVERIFY(escopo.commit());
+    }
 
 private slots:
     void init()
@@ -635,16 +650,6 @@ private slots:
     // puts the rows back unseen.
     void a_run_inside_a_level_later_rolled_back_leaves_nothing_to_trust()
     {
-        const auto execucao = [this](const QStringList &sequencias) {
-            registro.reset();
-            registro = std::make_unique<Registro_Pendencias>();
-            TransactionScope escopo(Banco::db());
-            QVERIFY(registro->Reaproveita_Anteriores(Chave));
-            for (const QString &s : sequencias)
-                Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("09A"), s);
-            registro->Exclui_Restantes();
-            QVERIFY(escopo.commit());
-        };
         const auto sequencias = [] {
             QSqlQuery q(Banco::db());
             q.exec(QStringLiteral("SELECT CO_SEQUENCIA FROM ERRO_PENDENCIA ORDER BY rowid"));
@@ -669,6 +674,42 @@ private slots:
         QCOMPARE(sequencias(), antigas);
         execucao(novas);
         QCOMPARE(sequencias(), novas);
+    }
+
+    // The rows a run leaves are trusted by the next only while the watch heard
+    // of every change since: a row changed while something else held the
+    // connection's update hook (here Qt's own change notification, on, or
+    // off again) is written again.
+    void a_change_while_another_holds_the_update_hook_is_written_again_data()
+    {
+        QTest::addColumn<bool>("desligada");
+        QTest::newRow("the notification on") << false;
+        QTest::newRow("the notification off again") << true;
+    }
+
+    void a_change_while_another_holds_the_update_hook_is_written_again()
+    {
+        QFETCH(bool, desligada);
+        const auto linhas = [] {
+            QSqlQuery q(Banco::db());
+            q.exec(QStringLiteral("SELECT CO_SEQUENCIA, No_Mensagem FROM ERRO_PENDENCIA ORDER BY rowid"));
+            QStringList lista;
+            while (q.next())
+                lista << q.value(0).toString() + u' ' + q.value(1).toString();
+            return lista;
+        };
+        const QStringList abc{"a", "b", "c"};
+        execucao(abc);
+        const QStringList esperadas = linhas();
+        QCOMPARE(esperadas.size(), 3);
+        QSqlDriver *driver = Banco::db().driver();
+        QVERIFY(driver->subscribeToNotification(QStringLiteral("ERRO_PENDENCIA")));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE ERRO_PENDENCIA SET No_Mensagem = 'Outra.' WHERE CO_SEQUENCIA = 'b'")));
+        if (desligada)
+            QVERIFY(driver->unsubscribeFromNotification(QStringLiteral("ERRO_PENDENCIA")));
+        execucao(abc);
+        driver->unsubscribeFromNotification(QStringLiteral("ERRO_PENDENCIA"));
+        QCOMPARE(linhas(), esperadas);
     }
 
     void a_sheet_table_the_schema_lacks_is_reported_once_per_run()

@@ -53,6 +53,7 @@ struct tpContexto
     const tpLeiauteFicha &leiaute;
     tpRegistro &linha;
     const QStringList &tipos;   // the declared types of the table's columns
+    const QList<Schema::Numero> &numeros;   // and the numeric type of each
     int indice = 0;         // the table field the value goes to
 };
 
@@ -112,12 +113,23 @@ std::optional<Valor> Le_Quantia(const QString &texto, int casas)
 namespace {
 
 // The columns of a sheet's table and their declared types, read once per
-// table and database.
+// table and database, with the numeric type of each worked out once: every
+// stored field of every record is checked against it.
 struct tpColunas
 {
     QStringList nomes;
     QStringList tipos;
+    QList<Schema::Numero> numeros;
 };
+
+tpColunas Le_Colunas(const QString &tabela)
+{
+    tpColunas t{Schema::colunas(Banco::db(), tabela), Schema::tipos(Banco::db(), tabela), {}};
+    t.numeros.reserve(t.tipos.size());
+    for (const QString &tipo : std::as_const(t.tipos))
+        t.numeros << Schema::numero(tipo);
+    return t;
+}
 
 const tpColunas &Colunas_Tabela(const QString &tabela)
 {
@@ -137,8 +149,7 @@ const tpColunas &Colunas_Tabela(const QString &tabela)
     const QString chave = tabela.trimmed().toUpper();
     auto it = colunas.constFind(chave);
     if (it == colunas.constEnd())
-        it = colunas.insert(chave, {Schema::colunas(Banco::db(), tabela.trimmed()),
-                                    Schema::tipos(Banco::db(), tabela.trimmed())});
+        it = colunas.insert(chave, Le_Colunas(tabela.trimmed()));
     ultima = tabela;
     ultimas = &*it;
     return *it;
@@ -378,6 +389,17 @@ bool Armazena(const tpContexto &c, const QStringList &colunas, QVariant &&valor)
     return Grava_Campo(c, colunas, c.indice, std::move(valor));
 }
 
+// A text bound for a numeric column must be a number of its type: SQLite
+// would keep any other text there as it came. False, with the field's
+// pendency, for a text that is no such number.
+bool Cabe_Na_Coluna(const tpContexto &c, const tpCampoLeiaute &campo, QVariant &valor)
+{
+    if (Schema::valorDoTipo(c.numeros.value(c.indice, Schema::Numero::Nenhum), valor))
+        return true;
+    Pendencia(Invalido, campo.Nu_Ordem_Layout);
+    return false;
+}
+
 int Proximo_Indice(const tpContexto &c, int indice)
 {
     if (c.ficha.ficha19 && indice == 5)
@@ -423,7 +445,7 @@ void Importa_Registro(const QString &ficha, const QString &registro, tpRegistro 
     const tpLeiauteFicha &leiaute = Layout_Ficha();
     const tpColunas &tabela = Colunas_Tabela(leiaute.No_Tabela);
     const QStringList &colunas = tabela.nomes;
-    tpContexto c{Ficha_Do_Codigo(ficha), registro, leiaute, linha, tabela.tipos};
+    tpContexto c{Ficha_Do_Codigo(ficha), registro, leiaute, linha, tabela.tipos, tabela.numeros};
 
     const auto &campos = leiaute.Campos;
     qsizetype i = 0;
@@ -448,10 +470,11 @@ void Importa_Registro(const QString &ficha, const QString &registro, tpRegistro 
             continue;
         tpCampoLido lido = Converte(c, campo, formato, posicao);
         posicao += lido.largura;
-        if (!lido.aceito)
+        const bool armazena = lido.armazena && campo.Nu_Ordem_Layout >= leiaute.Nu_Pri_Cpo_Layout
+                              && campo.Nu_Ordem_Layout <= leiaute.Nu_Ult_Cpo_Layout;
+        if (!lido.aceito || (armazena && !Cabe_Na_Coluna(c, campo, lido.valor))) {
             Registro_Aceito = 0;
-        else if (lido.armazena && campo.Nu_Ordem_Layout >= leiaute.Nu_Pri_Cpo_Layout
-                 && campo.Nu_Ordem_Layout <= leiaute.Nu_Ult_Cpo_Layout && !Armazena(c, colunas, std::move(lido.valor))) {
+        } else if (armazena && !Armazena(c, colunas, std::move(lido.valor))) {
             Registro_Aceito = 0;
             return;
         }

@@ -359,6 +359,12 @@ bool TestaCaracterValido(QString &texto, int modo)
     }
 }
 
+bool TestaCaracterValido(QStringView texto)
+{
+    VarPublica::Rotina_Corrente = QStringLiteral("(TestaCaracterValido)");
+    return Regra_Leitura(texto);
+}
+
 QByteArray CalcHash10_Bytes(QByteArrayView texto, quint32 &valorAcumulado)
 {
     const QByteArray hash = Dez_Digitos(CheckValue::Crc32(Inicial_Hash_Registro, texto));

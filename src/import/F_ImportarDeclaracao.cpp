@@ -598,12 +598,10 @@ QString Obtem_Registro_TXT()
     QString janela = Janela_Do_Registro(proprio);
     Define_Id_Registro(janela);
 
-    // The line after its type, read in place in the window (one character a
-    // byte), which outlives it.
+    // The line after its type, read in place in the window (one character a byte).
     const qsizetype apos_tipo = qMax<qsizetype>(0, proprio.size() - 3);
-    QString linha = QString::fromRawData(janela.constData() + 3,
-                                         std::min<qint64>({apos_tipo, *resto, Janela_Registro - 3}));
-    if (*resto > Janela_Registro - 3 || !F_GravarDeclaracao::TestaCaracterValido(linha, 2)) {
+    const QStringView linha = QStringView(janela).sliced(3, std::min<qint64>({apos_tipo, *resto, Janela_Registro - 3}));
+    if (*resto > Janela_Registro - 3 || !F_GravarDeclaracao::TestaCaracterValido(linha)) {
         // A line longer than any record is refused by its length, below.
         if (*resto <= Janela_Registro - 3) {
             recusa(QStringLiteral("993164"), 0);

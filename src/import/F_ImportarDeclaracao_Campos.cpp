@@ -64,18 +64,18 @@ bool Coluna_Texto(const tpContexto &c)
     return tipo.startsWith(u"TEXT", Qt::CaseInsensitive) || tipo.startsWith(u"MEMO", Qt::CaseInsensitive);
 }
 
-int Classe(const QString &texto) { return Criticas::Classifica_Caracteres(texto); }
-bool Digitos(const QString &texto) { return Classe(texto) == Criticas::SoDigitos; }
-bool Brancos(const QString &texto) { return Classe(texto) == Criticas::SoBrancos; }
-bool Negativo(const QString &texto) { return Classe(texto) == Criticas::NegativoDigitos; }
-bool Zeros(const QString &texto)
+int Classe(QStringView texto) { return Criticas::Classifica_Caracteres(texto); }
+bool Digitos(QStringView texto) { return Classe(texto) == Criticas::SoDigitos; }
+bool Brancos(QStringView texto) { return Classe(texto) == Criticas::SoBrancos; }
+bool Negativo(QStringView texto) { return Classe(texto) == Criticas::NegativoDigitos; }
+bool Zeros(QStringView texto)
 {
     return !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c == u'0'; });
 }
 
 }
 
-std::optional<Valor> Le_Quantia(const QString &texto, int casas)
+std::optional<Valor> Le_Quantia(QStringView texto, int casas)
 {
     // Digits only, with a "-" before them for a negative amount, read in the
     // one pass that tests them: every amount field of every record comes here.
@@ -177,7 +177,7 @@ void Pendencia(const QString &codigo, int ordem)
     grava_erro(QStringLiteral("2"), Sequencia_Registro, Id_Registro, ordem, codigo);
 }
 
-bool Dominio(const tpContexto &c, const QString &texto, int ordem)
+bool Dominio(const tpContexto &c, QStringView texto, int ordem)
 {
     return Critica_Dominio(*c.ficha.dominio, texto, ordem, c.linha) != 0;
 }
@@ -193,8 +193,8 @@ tpCampoLido Recusa(tpCampoLido r, const QString &codigo, int ordem)
 }
 
 // Cuts, tests and converts one field at the read position. The field's text
-// is read in place in the record: a value kept from it is copied (Converte).
-tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, int formato, int posicao)
+// is read in place in the record: the value kept from it is a text of its own.
+tpCampoLido Converte(const tpContexto &c, const tpCampoLeiaute &campo, int formato, int posicao)
 {
     tpCampoLido r;
     const int ordem = campo.Nu_Ordem_Layout;
@@ -204,10 +204,8 @@ tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, 
         return r;
     }
     r.largura = campo.Nu_Tamanho;
-    const QString texto = Trecho_No_Lugar(c.registro, posicao - 1, campo.Nu_Tamanho);
-    // Trimmed only for the codes that look at the trimmed text.
-    const bool apara = (formato >= 2 && formato <= 8) || formato == 14 || formato == 21;
-    const QString aparado = apara ? Aparado_No_Lugar(texto) : QString();
+    const QStringView texto = Trecho_No_Lugar(c.registro, posicao - 1, campo.Nu_Tamanho);
+    const QStringView aparado = texto.trimmed();
     const auto amount = [&](int casas) -> tpCampoLido {
         const auto v = Le_Quantia(texto, casas);
         if (!v)
@@ -215,7 +213,7 @@ tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, 
         r.valor = v->paraDouble();
         return r;
     };
-    const auto dominio = [&](const QString &t) { return Dominio(c, t, ordem); };
+    const auto dominio = [&](QStringView t) { return Dominio(c, t, ordem); };
 
     switch (formato) {
     case 1:
@@ -227,19 +225,19 @@ tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, 
         }
         if (!dominio(texto))
             return Recusa(r, Invalido, ordem);
-        r.valor = texto;
+        r.valor = texto.toString();
         return r;
     case 2:
         // The writer pads the text with blanks to the field's width: a code
         // shorter than its field ("R" of a street type) is checked as stored.
         if (!dominio(aparado))
             return Recusa(r, Invalido, ordem);
-        r.valor = aparado.toUpper();
+        r.valor = aparado.toString().toUpper();
         return r;
     case 3:
         if (!(Digitos(aparado) || Brancos(texto)) || !dominio(texto))
             return Recusa(r, Invalido, ordem);
-        r.valor = aparado;
+        r.valor = aparado.toString();
         return r;
     case 4:
         if (!Digitos(texto)) {
@@ -252,20 +250,20 @@ tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, 
             return Recusa(r, Invalido, ordem);
         // The writer fills an empty value with zeros: a text field (a date
         // not given) gets its empty value back. Digits are their own upper case.
-        r.valor = Zeros(texto) && Coluna_Texto(c) ? QString(u""_qs) : aparado;
+        r.valor = Zeros(texto) && Coluna_Texto(c) ? QString(u""_qs) : aparado.toString();
         return r;
     case 5:
     case 14:
         if (!(Digitos(texto) || Brancos(texto)) || !dominio(texto))
             return Recusa(r, Invalido, ordem);
-        r.valor = Zeros(texto) ? QString(u""_qs) : aparado;
+        r.valor = Zeros(texto) ? QString(u""_qs) : aparado.toString();
         return r;
     case 6:
     case 7:
     case 8:
         if (!(Digitos(aparado) || Brancos(texto)) || !dominio(aparado))
             return Recusa(r, Invalido, ordem);
-        r.valor = aparado;
+        r.valor = aparado.toString();
         return r;
     case 10:
         if (Negativo(texto))
@@ -306,7 +304,7 @@ tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, 
             return Recusa(r, QStringLiteral("900230"), ordem);
         if (!dominio(texto))
             return Recusa(r, Invalido, ordem);
-        r.valor = texto;
+        r.valor = texto.toString();
         return r;
     case 21:
         // Blanks, or digits with the blanks the writer puts on their left.
@@ -314,7 +312,7 @@ tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, 
             return Recusa(r, Invalido, ordem);
         if (!dominio(texto))
             return Recusa(r, Invalido, ordem);
-        r.valor = Zeros(aparado) ? QString(u""_qs) : texto;
+        r.valor = Zeros(aparado) ? QString(u""_qs) : texto.toString();
         return r;
     case 22: {
         if (!Digitos(texto) || !dominio(texto))
@@ -333,7 +331,7 @@ tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, 
     case 23:
         if (!Digitos(texto) || !dominio(texto))
             return Recusa(r, Invalido, ordem);
-        r.valor = texto;
+        r.valor = texto.toString();
         return r;
     default:
         MessageService::show(QStringLiteral(" Registro: %1\n Campo Leiaute: %2\n  Formato: %3\n  sem tratamento.")
@@ -345,14 +343,6 @@ tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, 
         r.armazena = false;
         return r;
     }
-}
-
-tpCampoLido Converte(const tpContexto &c, const tpCampoLeiaute &campo, int formato, int posicao)
-{
-    tpCampoLido r = Converte_No_Lugar(c, campo, formato, posicao);
-    if (r.valor.typeId() == QMetaType::QString)
-        r.valor = Texto_Proprio(*static_cast<const QString *>(r.valor.constData()));
-    return r;
 }
 
 // Writes a value to the field at an index of the table; false when the table

@@ -25,10 +25,6 @@
 
 #include <zlib.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace F_GravarDeclaracao {
 
 namespace {
@@ -172,47 +168,16 @@ bool Regra_Gravacao(QString &texto)
     return false;
 }
 
-#if defined(__SSE2__)
-// Whether each of eight characters lies from `de` to `ate`: all ones where it does.
-__m128i Na_Faixa(__m128i x, short de, short ate)
+bool Regra_Leitura(QStringView texto)
 {
-    const __m128i alem = _mm_subs_epu16(_mm_sub_epi16(x, _mm_set1_epi16(de)), _mm_set1_epi16(short(ate - de)));
-    return _mm_cmpeq_epi16(alem, _mm_setzero_si128());
-}
-
-// Whether eight characters are all of the common legible ones: a blank, "&"
-// to ":", ">" to "Z", "^" to "z" (digits and letters among them).
-bool Comuns(const char16_t *c)
-{
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
-    const __m128i comuns = _mm_or_si128(_mm_or_si128(Na_Faixa(x, 38, 58), Na_Faixa(x, 62, 90)),
-                                        _mm_or_si128(Na_Faixa(x, 94, 122), _mm_cmpeq_epi16(x, _mm_set1_epi16(32))));
-    return _mm_movemask_epi8(comuns) == 0xFFFF;
-}
-#endif
-
-bool Regra_Leitura(const QString &texto)
-{
-    // Every line of a file read comes here: the rule is looked up, not worked
-    // out, per character, and runs of common characters pass eight at a time.
+    // Every line of a file read comes here: the rule is looked up per character.
     static const std::array<bool, 256> legivel = [] {
         std::array<bool, 256> tabela{};
         for (char16_t c = 0; c < 256; ++c)
             tabela[c] = Caractere_Legivel(c);
         return tabela;
     }();
-    const char16_t *c = reinterpret_cast<const char16_t *>(texto.constData());
-    const char16_t *const fim = c + texto.size();
-    while (c < fim) {
-#if defined(__SSE2__)
-        while (fim - c >= 8 && Comuns(c))
-            c += 8;
-#endif
-        for (const char16_t *bloco = std::min(c + 8, fim); c < bloco; ++c)
-            if (*c > 255 || !legivel[*c])
-                return false;
-    }
-    return true;
+    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() < 256 && legivel[c.unicode()]; });
 }
 
 QByteArray Dez_Digitos(quint32 valor)
@@ -226,21 +191,13 @@ QByteArray Dez_Digitos(quint32 valor)
 }
 
 // R01 and the sheet records have the dictionary's size; the parameter flags,
-// the list of sheets, the trailer and the receipt block have none ("REC",
-// "R9", "R80", "R81", "R88").
+// the list of sheets, the trailer and the receipt block have none.
 bool Tamanho_Conferido(const QByteArray &registro)
 {
-    if (!registro.startsWith('R'))
-        return false;
-    if (registro.size() < 2)
-        return true;
-    const char segundo = registro[1];
-    if (segundo == '9')
-        return false;
-    if (registro.size() < 3)
-        return true;
-    const char terceiro = registro[2];
-    return !((segundo == 'E' && terceiro == 'C') || (segundo == '8' && (terceiro == '0' || terceiro == '1' || terceiro == '8')));
+    static constexpr const char *Sem_Tamanho[] = {"REC", "R9", "R80", "R81", "R88"};
+    return registro.startsWith('R')
+           && std::none_of(std::begin(Sem_Tamanho), std::end(Sem_Tamanho),
+                           [&](const char *tipo) { return registro.startsWith(tipo); });
 }
 
 // A CRC's starting value carried through n bytes (zlib's crc32_combine_op
@@ -400,6 +357,12 @@ bool TestaCaracterValido(QString &texto, int modo)
     case 2: return Regra_Leitura(texto);
     default: return false;
     }
+}
+
+bool TestaCaracterValido(QStringView texto)
+{
+    VarPublica::Rotina_Corrente = QStringLiteral("(TestaCaracterValido)");
+    return Regra_Leitura(texto);
 }
 
 QByteArray CalcHash10_Bytes(QByteArrayView texto, quint32 &valorAcumulado)

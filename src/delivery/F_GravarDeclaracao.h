@@ -53,6 +53,8 @@ QString Hash_Registro(const QString &texto);
 // Windows-1252 characters above "z" other than the accented letters. Any other
 // mode gives false and leaves the text.
 bool TestaCaracterValido(QString &texto, int modo);
+// Mode 2 of TestaCaracterValido on a text read in place, which it never changes.
+bool TestaCaracterValido(QStringView texto);
 
 // The record's check value (ten digits); the running value moves over the text
 // followed by that check value and its ten-digit form goes to textoAcumulado.

@@ -162,7 +162,7 @@ int Compara_Datas(const QString &data1, const QString &data2, int digitos, int f
     return v2 < v1 ? 1 : 2;
 }
 
-int Classifica_Caracteres(const QString &texto)
+int Classifica_Caracteres(QStringView texto)
 {
     if (texto.isEmpty())
         return Vazio;

@@ -44,7 +44,7 @@ bool Valida_Data(const QString &texto);
 // digits, 1 for dates with separators (DD/MM/YY, DD/MM/YYYY).
 int Compara_Datas(const QString &data1, const QString &data2, int digitos, int formato);
 
-int Classifica_Caracteres(const QString &texto);
+int Classifica_Caracteres(QStringView texto);
 
 // Gregorian: every fourth year, except the centuries not divisible by 400.
 bool Ano_Bissexto(int ano);

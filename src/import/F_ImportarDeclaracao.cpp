@@ -31,8 +31,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -247,29 +245,12 @@ void Mostra_Identificacao()
 
 void Rotina(const char *nome)
 {
-    // The names are a few dozen, asked for record after record: each text is
-    // made once and kept in a small table at a place its name's address gives.
-    struct tpNome
-    {
-        const char *nome = nullptr;
-        QString texto;
-    };
-    static std::array<tpNome, 128> nomes;
-    static std::size_t ocupados = 0;
-    std::size_t i = (reinterpret_cast<std::uintptr_t>(nome) >> 3) % nomes.size();
-    while (nomes[i].nome && nomes[i].nome != nome)
-        i = (i + 1) % nomes.size();
-    if (!nomes[i].nome) {
-        const QString texto = QStringLiteral("(%1)").arg(QLatin1String(nome));
-        // Never full: a name past the table's room is made each time.
-        if (ocupados + 1 >= nomes.size()) {
-            VarPublica::Rotina_Corrente = texto;
-            return;
-        }
-        nomes[i] = {nome, texto};
-        ++ocupados;
-    }
-    VarPublica::Rotina_Corrente = nomes[i].texto;
+    // The names are few and asked for record after record: each text is made once.
+    static QHash<const char *, QString> nomes;
+    auto it = nomes.constFind(nome);
+    if (it == nomes.constEnd())
+        it = nomes.insert(nome, QStringLiteral("(%1)").arg(QLatin1String(nome)));
+    VarPublica::Rotina_Corrente = *it;
 }
 
 void Define_Id_Registro(const QString &registro)
@@ -617,12 +598,10 @@ QString Obtem_Registro_TXT()
     QString janela = Janela_Do_Registro(proprio);
     Define_Id_Registro(janela);
 
-    // The line after its type, read in place in the window (one character a
-    // byte), which outlives it.
+    // The line after its type, read in place in the window (one character a byte).
     const qsizetype apos_tipo = qMax<qsizetype>(0, proprio.size() - 3);
-    QString linha = QString::fromRawData(janela.constData() + 3,
-                                         std::min<qint64>({apos_tipo, *resto, Janela_Registro - 3}));
-    if (*resto > Janela_Registro - 3 || !F_GravarDeclaracao::TestaCaracterValido(linha, 2)) {
+    const QStringView linha = QStringView(janela).sliced(3, std::min<qint64>({apos_tipo, *resto, Janela_Registro - 3}));
+    if (*resto > Janela_Registro - 3 || !F_GravarDeclaracao::TestaCaracterValido(linha)) {
         // A line longer than any record is refused by its length, below.
         if (*resto <= Janela_Registro - 3) {
             recusa(QStringLiteral("993164"), 0);

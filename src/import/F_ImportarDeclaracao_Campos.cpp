@@ -53,6 +53,7 @@ struct tpContexto
     const tpLeiauteFicha &leiaute;
     tpRegistro &linha;
     const QStringList &tipos;   // the declared types of the table's columns
+    const QList<Schema::Numero> &numeros;   // and the numeric type of each
     int indice = 0;         // the table field the value goes to
 };
 
@@ -63,18 +64,18 @@ bool Coluna_Texto(const tpContexto &c)
     return tipo.startsWith(u"TEXT", Qt::CaseInsensitive) || tipo.startsWith(u"MEMO", Qt::CaseInsensitive);
 }
 
-int Classe(const QString &texto) { return Criticas::Classifica_Caracteres(texto); }
-bool Digitos(const QString &texto) { return Classe(texto) == Criticas::SoDigitos; }
-bool Brancos(const QString &texto) { return Classe(texto) == Criticas::SoBrancos; }
-bool Negativo(const QString &texto) { return Classe(texto) == Criticas::NegativoDigitos; }
-bool Zeros(const QString &texto)
+int Classe(QStringView texto) { return Criticas::Classifica_Caracteres(texto); }
+bool Digitos(QStringView texto) { return Classe(texto) == Criticas::SoDigitos; }
+bool Brancos(QStringView texto) { return Classe(texto) == Criticas::SoBrancos; }
+bool Negativo(QStringView texto) { return Classe(texto) == Criticas::NegativoDigitos; }
+bool Zeros(QStringView texto)
 {
     return !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c == u'0'; });
 }
 
 }
 
-std::optional<Valor> Le_Quantia(const QString &texto, int casas)
+std::optional<Valor> Le_Quantia(QStringView texto, int casas)
 {
     // Digits only, with a "-" before them for a negative amount, read in the
     // one pass that tests them: every amount field of every record comes here.
@@ -112,12 +113,23 @@ std::optional<Valor> Le_Quantia(const QString &texto, int casas)
 namespace {
 
 // The columns of a sheet's table and their declared types, read once per
-// table and database.
+// table and database, with the numeric type of each worked out once: every
+// stored field of every record is checked against it.
 struct tpColunas
 {
     QStringList nomes;
     QStringList tipos;
+    QList<Schema::Numero> numeros;
 };
+
+tpColunas Le_Colunas(const QString &tabela)
+{
+    tpColunas t{Schema::colunas(Banco::db(), tabela), Schema::tipos(Banco::db(), tabela), {}};
+    t.numeros.reserve(t.tipos.size());
+    for (const QString &tipo : std::as_const(t.tipos))
+        t.numeros << Schema::numero(tipo);
+    return t;
+}
 
 const tpColunas &Colunas_Tabela(const QString &tabela)
 {
@@ -137,8 +149,7 @@ const tpColunas &Colunas_Tabela(const QString &tabela)
     const QString chave = tabela.trimmed().toUpper();
     auto it = colunas.constFind(chave);
     if (it == colunas.constEnd())
-        it = colunas.insert(chave, {Schema::colunas(Banco::db(), tabela.trimmed()),
-                                    Schema::tipos(Banco::db(), tabela.trimmed())});
+        it = colunas.insert(chave, Le_Colunas(tabela.trimmed()));
     ultima = tabela;
     ultimas = &*it;
     return *it;
@@ -166,7 +177,7 @@ void Pendencia(const QString &codigo, int ordem)
     grava_erro(QStringLiteral("2"), Sequencia_Registro, Id_Registro, ordem, codigo);
 }
 
-bool Dominio(const tpContexto &c, const QString &texto, int ordem)
+bool Dominio(const tpContexto &c, QStringView texto, int ordem)
 {
     return Critica_Dominio(*c.ficha.dominio, texto, ordem, c.linha) != 0;
 }
@@ -182,8 +193,8 @@ tpCampoLido Recusa(tpCampoLido r, const QString &codigo, int ordem)
 }
 
 // Cuts, tests and converts one field at the read position. The field's text
-// is read in place in the record: a value kept from it is copied (Converte).
-tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, int formato, int posicao)
+// is read in place in the record: the value kept from it is a text of its own.
+tpCampoLido Converte(const tpContexto &c, const tpCampoLeiaute &campo, int formato, int posicao)
 {
     tpCampoLido r;
     const int ordem = campo.Nu_Ordem_Layout;
@@ -193,10 +204,8 @@ tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, 
         return r;
     }
     r.largura = campo.Nu_Tamanho;
-    const QString texto = Trecho_No_Lugar(c.registro, posicao - 1, campo.Nu_Tamanho);
-    // Trimmed only for the codes that look at the trimmed text.
-    const bool apara = (formato >= 2 && formato <= 8) || formato == 14 || formato == 21;
-    const QString aparado = apara ? Aparado_No_Lugar(texto) : QString();
+    const QStringView texto = Trecho_No_Lugar(c.registro, posicao - 1, campo.Nu_Tamanho);
+    const QStringView aparado = texto.trimmed();
     const auto amount = [&](int casas) -> tpCampoLido {
         const auto v = Le_Quantia(texto, casas);
         if (!v)
@@ -204,7 +213,7 @@ tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, 
         r.valor = v->paraDouble();
         return r;
     };
-    const auto dominio = [&](const QString &t) { return Dominio(c, t, ordem); };
+    const auto dominio = [&](QStringView t) { return Dominio(c, t, ordem); };
 
     switch (formato) {
     case 1:
@@ -216,19 +225,19 @@ tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, 
         }
         if (!dominio(texto))
             return Recusa(r, Invalido, ordem);
-        r.valor = texto;
+        r.valor = texto.toString();
         return r;
     case 2:
         // The writer pads the text with blanks to the field's width: a code
         // shorter than its field ("R" of a street type) is checked as stored.
         if (!dominio(aparado))
             return Recusa(r, Invalido, ordem);
-        r.valor = aparado.toUpper();
+        r.valor = aparado.toString().toUpper();
         return r;
     case 3:
         if (!(Digitos(aparado) || Brancos(texto)) || !dominio(texto))
             return Recusa(r, Invalido, ordem);
-        r.valor = aparado;
+        r.valor = aparado.toString();
         return r;
     case 4:
         if (!Digitos(texto)) {
@@ -241,20 +250,20 @@ tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, 
             return Recusa(r, Invalido, ordem);
         // The writer fills an empty value with zeros: a text field (a date
         // not given) gets its empty value back. Digits are their own upper case.
-        r.valor = Zeros(texto) && Coluna_Texto(c) ? QString(u""_qs) : aparado;
+        r.valor = Zeros(texto) && Coluna_Texto(c) ? QString(u""_qs) : aparado.toString();
         return r;
     case 5:
     case 14:
         if (!(Digitos(texto) || Brancos(texto)) || !dominio(texto))
             return Recusa(r, Invalido, ordem);
-        r.valor = Zeros(texto) ? QString(u""_qs) : aparado;
+        r.valor = Zeros(texto) ? QString(u""_qs) : aparado.toString();
         return r;
     case 6:
     case 7:
     case 8:
         if (!(Digitos(aparado) || Brancos(texto)) || !dominio(aparado))
             return Recusa(r, Invalido, ordem);
-        r.valor = aparado;
+        r.valor = aparado.toString();
         return r;
     case 10:
         if (Negativo(texto))
@@ -295,7 +304,7 @@ tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, 
             return Recusa(r, QStringLiteral("900230"), ordem);
         if (!dominio(texto))
             return Recusa(r, Invalido, ordem);
-        r.valor = texto;
+        r.valor = texto.toString();
         return r;
     case 21:
         // Blanks, or digits with the blanks the writer puts on their left.
@@ -303,7 +312,7 @@ tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, 
             return Recusa(r, Invalido, ordem);
         if (!dominio(texto))
             return Recusa(r, Invalido, ordem);
-        r.valor = Zeros(aparado) ? QString(u""_qs) : texto;
+        r.valor = Zeros(aparado) ? QString(u""_qs) : texto.toString();
         return r;
     case 22: {
         if (!Digitos(texto) || !dominio(texto))
@@ -322,7 +331,7 @@ tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, 
     case 23:
         if (!Digitos(texto) || !dominio(texto))
             return Recusa(r, Invalido, ordem);
-        r.valor = texto;
+        r.valor = texto.toString();
         return r;
     default:
         MessageService::show(QStringLiteral(" Registro: %1\n Campo Leiaute: %2\n  Formato: %3\n  sem tratamento.")
@@ -334,14 +343,6 @@ tpCampoLido Converte_No_Lugar(const tpContexto &c, const tpCampoLeiaute &campo, 
         r.armazena = false;
         return r;
     }
-}
-
-tpCampoLido Converte(const tpContexto &c, const tpCampoLeiaute &campo, int formato, int posicao)
-{
-    tpCampoLido r = Converte_No_Lugar(c, campo, formato, posicao);
-    if (r.valor.typeId() == QMetaType::QString)
-        r.valor = Texto_Proprio(*static_cast<const QString *>(r.valor.constData()));
-    return r;
 }
 
 // Writes a value to the field at an index of the table; false when the table
@@ -376,6 +377,17 @@ bool Armazena(const tpContexto &c, const QStringList &colunas, QVariant &&valor)
         return Grava_Campo(c, colunas, 5, Sim_Nao(d & 1)) && Grava_Campo(c, colunas, 6, Sim_Nao(d & 2));
     }
     return Grava_Campo(c, colunas, c.indice, std::move(valor));
+}
+
+// A text bound for a numeric column must be a number of its type: SQLite
+// would keep any other text there as it came. False, with the field's
+// pendency, for a text that is no such number.
+bool Cabe_Na_Coluna(const tpContexto &c, const tpCampoLeiaute &campo, QVariant &valor)
+{
+    if (Schema::valorDoTipo(c.numeros.value(c.indice, Schema::Numero::Nenhum), valor))
+        return true;
+    Pendencia(Invalido, campo.Nu_Ordem_Layout);
+    return false;
 }
 
 int Proximo_Indice(const tpContexto &c, int indice)
@@ -423,7 +435,7 @@ void Importa_Registro(const QString &ficha, const QString &registro, tpRegistro 
     const tpLeiauteFicha &leiaute = Layout_Ficha();
     const tpColunas &tabela = Colunas_Tabela(leiaute.No_Tabela);
     const QStringList &colunas = tabela.nomes;
-    tpContexto c{Ficha_Do_Codigo(ficha), registro, leiaute, linha, tabela.tipos};
+    tpContexto c{Ficha_Do_Codigo(ficha), registro, leiaute, linha, tabela.tipos, tabela.numeros};
 
     const auto &campos = leiaute.Campos;
     qsizetype i = 0;
@@ -448,10 +460,11 @@ void Importa_Registro(const QString &ficha, const QString &registro, tpRegistro 
             continue;
         tpCampoLido lido = Converte(c, campo, formato, posicao);
         posicao += lido.largura;
-        if (!lido.aceito)
+        const bool armazena = lido.armazena && campo.Nu_Ordem_Layout >= leiaute.Nu_Pri_Cpo_Layout
+                              && campo.Nu_Ordem_Layout <= leiaute.Nu_Ult_Cpo_Layout;
+        if (!lido.aceito || (armazena && !Cabe_Na_Coluna(c, campo, lido.valor))) {
             Registro_Aceito = 0;
-        else if (lido.armazena && campo.Nu_Ordem_Layout >= leiaute.Nu_Pri_Cpo_Layout
-                 && campo.Nu_Ordem_Layout <= leiaute.Nu_Ult_Cpo_Layout && !Armazena(c, colunas, std::move(lido.valor))) {
+        } else if (armazena && !Armazena(c, colunas, std::move(lido.valor))) {
             Registro_Aceito = 0;
             return;
         }

@@ -24,6 +24,6 @@ void Importa_Registro(const QString &ficha, const QString &registro, tpRegistro 
 // number of decimals (digits 0001234 with 2 give 12.34): read by fixed rules,
 // never through the locale. nullopt for any other text, or for a number
 // beyond the range of an amount.
-std::optional<Valor> Le_Quantia(const QString &texto, int casas);
+std::optional<Valor> Le_Quantia(QStringView texto, int casas);
 
 }

@@ -12,7 +12,7 @@ namespace F_ImportarDeclaracao {
 
 namespace {
 
-bool Em(const QString &valor, std::initializer_list<const char *> conjunto)
+bool Em(QStringView valor, std::initializer_list<const char *> conjunto)
 {
     for (const char *c : conjunto)
         if (valor == QLatin1String(c))
@@ -38,19 +38,19 @@ QChar Periodo(const QString &mascara, int n)
 
 int Mes(const QString &ddmm) { return Numero_Texto(QStringView(ddmm).mid(2, 2)); }
 
-bool So_Digitos(const QString &texto) { return Criticas::Classifica_Caracteres(texto) == Criticas::SoDigitos; }
+bool So_Digitos(QStringView texto) { return Criticas::Classifica_Caracteres(texto) == Criticas::SoDigitos; }
 
-// The parts of the key that every step reads: the texts are read in place in
-// W, which the key holds for as long as it lives (a key is never copied).
+// The parts of the key that every step reads: the texts are views of W, which
+// the key holds for as long as it lives (a key is never copied).
 struct tpChave
 {
     QString W;
     int S = 0;          // sheet number
     QChar L;            // variant letter or blank
     int P = 0;          // period (characters 5-6)
-    QString Ptxt;
-    QString C;          // value column (characters 7-8)
-    QString N;          // order number (characters 5-8)
+    QStringView Ptxt;
+    QStringView C;      // value column (characters 7-8)
+    QStringView N;      // order number (characters 5-8)
 };
 
 class Critica
@@ -61,10 +61,10 @@ public:
         k.W = registro.leftJustified(30, QLatin1Char(' '));
         k.S = Numero_Texto(QStringView(k.W).mid(1, 2));
         k.L = k.W.at(3);
-        k.Ptxt = QString::fromRawData(k.W.constData() + 4, 2);
-        k.P = Numero_Texto(QStringView(k.Ptxt).trimmed());
-        k.C = QString::fromRawData(k.W.constData() + 6, 2);
-        k.N = QString::fromRawData(k.W.constData() + 4, 4);
+        k.Ptxt = QStringView(k.W).sliced(4, 2);
+        k.P = Numero_Texto(k.Ptxt.trimmed());
+        k.C = QStringView(k.W).sliced(6, 2);
+        k.N = QStringView(k.W).sliced(4, 4);
     }
 
     int executa()
@@ -210,7 +210,7 @@ private:
     {
         const QString &F = d.In_Forma_Tributacao;
         const int S = k.S;
-        const QString &C = k.C;
+        const QStringView C = k.C;
         const auto permite = [&](std::initializer_list<const char *> colunas) {
             if (!Em(C, colunas))
                 Pendencia("900240", 4);

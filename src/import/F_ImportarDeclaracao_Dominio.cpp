@@ -25,8 +25,8 @@ namespace {
 struct tpCampo
 {
     const QString &ficha;
-    const QString &texto;
-    QString aparado;
+    QStringView texto;      // read in place in the record: never kept
+    QStringView aparado;
     int ordem = 0;
     const tpRegistro &linha;
 };
@@ -48,11 +48,11 @@ struct tpRegra
 }
 
 bool Vazio(const tpCampo &c) { return c.aparado.isEmpty(); }
-bool Zeros(const QString &t)
+bool Zeros(QStringView t)
 {
     return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar ch) { return ch == u'0'; });
 }
-bool Digitos(const QString &t) { return Criticas::Classifica_Caracteres(t) == Criticas::SoDigitos; }
+bool Digitos(QStringView t) { return Criticas::Classifica_Caracteres(t) == Criticas::SoDigitos; }
 // A membership in a list of values is a search of the field inside the list's
 // text: an empty field, or one blank, is found in any list.
 bool Em(const tpCampo &c, const QString &lista) { return lista.contains(c.texto); }
@@ -84,16 +84,14 @@ size_t qHash(const tpCodigoLiteral &k, size_t semente = 0)
 }
 QHash<tpCodigoLiteral, int> Codigos_Literais;
 
-bool Existe_Valor(const char *tabela, const char *coluna, const QString &valor)
+bool Existe_Valor(const char *tabela, const char *coluna, QStringView valor)
 {
-    tpCodigoLiteral chave{tabela, coluna, valor};
+    tpCodigoLiteral chave{tabela, coluna, valor.toString()};
     if (const auto it = Codigos_Literais.constFind(chave); it != Codigos_Literais.constEnd())
         return *it != 0;
-    const int existe = Existe_Codigo_Tabela(QLatin1String(tabela), QLatin1String(coluna), valor);
-    if (Em_Importacao) {
-        chave.valor = Texto_Proprio(valor);
+    const int existe = Existe_Codigo_Tabela(QLatin1String(tabela), QLatin1String(coluna), chave.valor);
+    if (Em_Importacao)
         Codigos_Literais.insert(std::move(chave), existe);
-    }
     return existe != 0;
 }
 bool Existe(const tpCampo &c, const char *tabela, const char *coluna) { return Existe_Valor(tabela, coluna, c.texto); }
@@ -134,7 +132,7 @@ bool Percentual_Positivo_Ate_100(const tpCampo &c)
 }
 
 // The number the field begins with (blanks skipped, a sign allowed); 0 when none.
-qint64 Valor_Numerico(const QString &texto)
+qint64 Valor_Numerico(QStringView texto)
 {
     // An ASCII text, nearly every field, is read in place: there the
     // expression's blanks and digits are the ASCII ones.
@@ -156,19 +154,19 @@ qint64 Valor_Numerico(const QString &texto)
     return m.hasMatch() ? m.captured(1).toLongLong() : 0;
 }
 
-bool Dia_Mes(const tpCampo &c) { return Criticas::Valida_Data(c.texto + Ano_Periodo()); }
+bool Dia_Mes(const tpCampo &c) { return Criticas::Valida_Data(c.texto.toString() + Ano_Periodo()); }
 bool Raiz_CNPJ(const tpCampo &c)
 {
-    return Criticas::Valida_CNPJ(User_Types_Public::Declaracao_Corrente.Nu_CNPJ.left(8) + c.texto);
+    return Criticas::Valida_CNPJ(User_Types_Public::Declaracao_Corrente.Nu_CNPJ.left(8) + c.texto.toString());
 }
-bool CNPJ(const tpCampo &c) { return Criticas::Valida_CNPJ(c.aparado); }
-bool CPF(const tpCampo &c) { return Criticas::Valida_CPF(c.aparado); }
-bool CPF_CNPJ(const tpCampo &c) { return Criticas::Valida_CPF_CNPJ(c.aparado); }
-bool Data(const tpCampo &c) { return Criticas::Valida_Data(c.texto); }
+bool CNPJ(const tpCampo &c) { return Criticas::Valida_CNPJ(c.aparado.toString()); }
+bool CPF(const tpCampo &c) { return Criticas::Valida_CPF(c.aparado.toString()); }
+bool CPF_CNPJ(const tpCampo &c) { return Criticas::Valida_CPF_CNPJ(c.aparado.toString()); }
+bool Data(const tpCampo &c) { return Criticas::Valida_Data(c.texto.toString()); }
 bool Dois_Digitos_Em(const tpCampo &c, const QString &lista)
 {
     const QString dois = Digitos(c.aparado) ? QStringLiteral("%1").arg(c.aparado.toLongLong(), 2, 10, QLatin1Char('0'))
-                                            : c.aparado;
+                                            : c.aparado.toString();
     return lista.contains(dois);
 }
 
@@ -204,7 +202,7 @@ const QList<tpRegra> &Regras()
                  return false;
              const QString ano = Ano_Periodo();
              const QString inicio = c.linha.value(QStringLiteral("Da_Periodo_Inicial")).toString() + ano;
-             return Criticas::Compara_Datas(inicio, c.texto + ano, 8, 0) != 1;
+             return Criticas::Compara_Datas(inicio, c.texto.toString() + ano, 8, 0) != 1;
          }},
         {{"20"}, {9}, [](C c) { return Em(c, QStringLiteral("1 2")); }},
         {{"20"}, {14}, [](C c) { return Em(c, QStringLiteral("0 1 2")); }},
@@ -378,14 +376,14 @@ const tpDominioFicha &Dominio_Ficha(const QString &ficha)
     return dominio;
 }
 
-int Critica_Dominio(const tpDominioFicha &dominio, const QString &campo, int ordem, const tpRegistro &linha)
+int Critica_Dominio(const tpDominioFicha &dominio, QStringView campo, int ordem, const tpRegistro &linha)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Critica_Dominio)");
     const int indice = ordem >= 0 && ordem < dominio.regras.size() ? dominio.regras[ordem] : -1;
     if (indice < 0)
         return -1;
     const tpRegra *regra = &Regras()[indice];
-    const tpCampo c{dominio.chave, campo, Aparado_No_Lugar(campo), ordem, linha};
+    const tpCampo c{dominio.chave, campo, campo.trimmed(), ordem, linha};
     if (dominio.vazio && !dominio.vazio->contains(ordem) && Vazio(c))
         return -1;
     for (;;) {
@@ -422,33 +420,9 @@ QHash<tpCodigoLido, int> Codigos_Lidos;
 
 }
 
-QString Trecho_No_Lugar(const QString &registro, qsizetype p, qsizetype n)
+QStringView Trecho_No_Lugar(const QString &registro, qsizetype p, qsizetype n)
 {
-    if (p < 0 || n <= 0 || p >= registro.size())
-        return registro.mid(p, n);
-    return QString::fromRawData(registro.constData() + p, qMin(n, registro.size() - p));
-}
-
-QString Aparado_No_Lugar(const QString &texto)
-{
-    // Most fields (digits, codes) have no blank at either end.
-    if (!texto.isEmpty() && !texto.front().isSpace() && !texto.back().isSpace())
-        return texto;
-    const QStringView aparado = QStringView(texto).trimmed();
-    if (aparado.size() == texto.size())
-        return texto;
-    // All blanks: an empty text that is not null, as trimmed gives it.
-    if (aparado.isEmpty())
-        return QString(texto.constData(), 0);
-    return QString::fromRawData(aparado.data(), aparado.size());
-}
-
-QString Texto_Proprio(const QString &texto)
-{
-    // Read in place (or a literal of the program): no data of its own.
-    if (texto.isEmpty() || texto.data_ptr().isMutable())
-        return texto;
-    return QString(texto.constData(), texto.size());
+    return QStringView(registro).mid(p, n);
 }
 
 void Esquece_Codigos()
@@ -463,10 +437,8 @@ int Existe_Codigo_Tabela(const QString &tabela, const QString &campo, const QStr
     if (const auto it = Codigos_Lidos.constFind(chave); it != Codigos_Lidos.constEnd())
         return *it;
     const int existe = Consulta_Codigo_Tabela(tabela, campo, valor);
-    if (Em_Importacao) {
-        chave.valor = Texto_Proprio(valor);
+    if (Em_Importacao)
         Codigos_Lidos.insert(std::move(chave), existe);
-    }
     return existe;
 }
 

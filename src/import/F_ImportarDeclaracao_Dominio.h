@@ -20,7 +20,7 @@ int Critica_Dominio(const QString &ficha, const QString &campo, int ordem, const
 struct tpDominioFicha;
 const tpDominioFicha &Dominio_Ficha(const QString &ficha);
 // The same verdict as above for a field of the sheet whose rules were found.
-int Critica_Dominio(const tpDominioFicha &dominio, const QString &campo, int ordem, const tpRegistro &linha);
+int Critica_Dominio(const tpDominioFicha &dominio, QStringView campo, int ordem, const tpRegistro &linha);
 
 // -1 when some row of the code table holds the value in the column, compared
 // as text exactly as handed in; 0 when none does. The column may also be
@@ -33,14 +33,8 @@ int Existe_Codigo_Tabela(const QString &tabela, const QString &campo, const QStr
 void Esquece_Codigos();
 
 // A field's text read in place: the characters of the record from position p
-// (0-based), n of them, as QString::mid gives them, without copying them. It
-// lives only as long as the record's own characters.
-QString Trecho_No_Lugar(const QString &registro, qsizetype p, qsizetype n);
-// The text without the blanks around it, as QString::trimmed gives it, read
-// in place in the text's characters when blanks were dropped.
-QString Aparado_No_Lugar(const QString &texto);
-// The text in characters of its own when it is read in place in another's:
-// what is kept beyond the field's reading (a row's value, a cache's key).
-QString Texto_Proprio(const QString &texto);
+// (0-based), n of them, as QString::mid gives them. It lives only as long as
+// the record's own characters: what is kept of it is made a QString.
+QStringView Trecho_No_Lugar(const QString &registro, qsizetype p, qsizetype n);
 
 }

@@ -6,6 +6,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <limits>
+#include <utility>
+
 namespace Schema {
 
 namespace {
@@ -150,6 +154,66 @@ QStringList tabelas(const QSqlDatabase &db)
     while (q.next())
         nomes << q.value(0).toString();
     return nomes;
+}
+
+Numero numero(QStringView declarado)
+{
+    static constexpr std::pair<QStringView, Numero> nomes[] = {
+        {u"BOOLEAN", Numero::Boolean}, {u"BYTE", Numero::Byte},     {u"INTEGER", Numero::Integer},
+        {u"LONG", Numero::Long},       {u"SINGLE", Numero::Single}, {u"DOUBLE", Numero::Double},
+    };
+    const QStringView tipo = declarado.trimmed();
+    for (const auto &[nome, numero] : nomes)
+        if (tipo.compare(nome, Qt::CaseInsensitive) == 0)
+            return numero;
+    return Numero::Nenhum;
+}
+
+bool numeroDoTipo(Numero tipo, QStringView texto)
+{
+    if (tipo == Numero::Nenhum)
+        return false;
+    QStringView numero = texto.trimmed();
+    const bool negativo = numero.startsWith(u'-');
+    if (negativo || numero.startsWith(u'+'))
+        numero = numero.sliced(1);
+    const bool real = tipo == Numero::Single || tipo == Numero::Double;
+    const qsizetype ponto = real ? numero.indexOf(u'.') : -1;
+    const QStringView inteiros = ponto < 0 ? numero : numero.first(ponto);
+    const QStringView decimais = ponto < 0 ? QStringView() : numero.sliced(ponto + 1);
+    const auto digitos = [](QStringView t) {
+        return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    if (inteiros.size() + decimais.size() == 0 || !digitos(inteiros) || !digitos(decimais))
+        return false;
+    if (real)
+        return true;
+    // Leading zeros apart, a whole number of more than ten digits is beyond every range.
+    qsizetype zeros = 0;
+    while (zeros + 1 < inteiros.size() && inteiros[zeros] == u'0')
+        ++zeros;
+    const QStringView significativos = inteiros.sliced(zeros);
+    if (significativos.size() > 10)
+        return false;
+    const qint64 valor = (negativo ? -1 : 1) * significativos.toLongLong();
+    switch (tipo) {
+    case Numero::Byte: return valor >= 0 && valor <= 255;
+    case Numero::Integer: return valor >= -32768 && valor <= 32767;
+    default: return valor >= std::numeric_limits<qint32>::min() && valor <= std::numeric_limits<qint32>::max();
+    }
+}
+
+bool valorDoTipo(Numero tipo, QVariant &valor)
+{
+    if (tipo == Numero::Nenhum || valor.typeId() != QMetaType::QString)
+        return true;
+    const QString &texto = *static_cast<const QString *>(valor.constData());
+    if (numeroDoTipo(tipo, texto))
+        return true;
+    if (!QStringView(texto).trimmed().isEmpty())
+        return false;
+    valor = QVariant();
+    return true;
 }
 
 bool tabelaExiste(const QSqlDatabase &db, const QString &tabela)

@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QStringList>
+#include <QVariant>
 
 struct sqlite3;
 
@@ -27,6 +28,24 @@ struct Coluna
 // chavesPrimarias() give, read at once.
 QList<Coluna> descricao(const QSqlDatabase &db, const QString &tabela);
 QStringList tabelas(const QSqlDatabase &db);
+
+// The numeric types a column is declared with; Nenhum for any other (a text,
+// a memo). SQLite keeps a text that is not a number in a numeric column as it
+// came, where the declared type would have refused it: whatever stores data
+// from outside checks the value against the type first.
+enum class Numero { Nenhum, Boolean, Byte, Integer, Long, Single, Double };
+Numero numero(QStringView declarado);
+// Whether a text, read from outside, is a number of the type: blanks around,
+// a leading sign, digits, and for Single and Double a decimal point among
+// them; a whole number within the type's range (Byte 0 to 255, Integer 16 and
+// Long 32 bits, Boolean a Long). Nothing else, not even a number in another
+// form that SQLite would take (an exponent, a hexadecimal).
+bool numeroDoTipo(Numero tipo, QStringView texto);
+// A value from outside as a column of the type takes it: a text that is a
+// number of the type is kept, a blank or empty text becomes the column's
+// empty value (Null); false, the value untouched, for any other text. A
+// value that is not a text, and any value of a column that is no number, is kept.
+bool valorDoTipo(Numero tipo, QVariant &valor);
 
 // The name quoted for SQL text, or an empty string when it is not in the schema.
 QString tabelaSegura(const QSqlDatabase &db, const QString &tabela);

@@ -2,10 +2,12 @@
 #include "Declaracao_Teste.h"
 #include "TestSupport.h"
 #include "declaration/RecupDadCad_KOVA.h"
+#include "platform/RuntimeError.h"
 #include "platform/Workgroup.h"
 
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using Ano_Anterior_Teste::Banco_Anterior;
@@ -311,6 +313,39 @@ private slots:
                                   .arg(tabelaAtivo),
                               {chave}),
                  0);
+    }
+
+    // A text that is no number, which SQLite kept in an amount column of
+    // last year's file, is not carried into this year's: the copy is refused
+    // whole, with the column named, whether it updates a row or adds one.
+    void refuses_a_text_in_an_amount_column_of_last_years_file()
+    {
+        const QString tabelaAtivo = QStringLiteral("PJ_BALANCO_PATRIMONIAL_ATIVO");
+        QVERIFY(anterior->Cria());
+        const qint64 original = anterior->Declaracao(QStringLiteral("Original"));
+        anterior->Saldo(tabelaAtivo, original, {{"Linha_01", 200.5}, {"Linha_02", QStringLiteral("0A00")}});
+        anterior->Insere("PJ_BENS_EXTERIOR", {{"In_Declaracao", original}, {"No_Descricao", QStringLiteral("Casa")},
+                                              {"Nu_Ordem", 1}, {"Va_AnoCalendario", QStringLiteral("1O0")}});
+        anterior->Fecha();
+        const int chave = Nova_Deste_Ano();
+        QVERIFY(!RecupDadCad_KOVA::Localiza_Declaracao_Ano_Anterior(Cnpj).isEmpty());
+        VarPublica::Ativo_Ano_Anterior = RecupDadCad_KOVA::Consulta_Ativo_Ano_Anterior(Cnpj);
+        VarPublica::Bens_Exterior_Ano_Anterior = RecupDadCad_KOVA::Consulta_Bens_Exterior_Ano_Anterior(Cnpj);
+        const auto recusa = [](const std::function<void()> &copia) -> QString {
+            try {
+                copia();
+            } catch (const RuntimeError::Raised &falha) {
+                return falha.error.number == RuntimeError::TypeMismatch ? falha.error.description : QString();
+            }
+            return QString();
+        };
+        QVERIFY(recusa([&] { RecupDadCad_KOVA::Copia_Saldos_Balanco(chave); }).contains(u"Linha_02"));
+        QVERIFY(recusa([&] { RecupDadCad_KOVA::Copia_Bens_Exterior(chave); }).contains(u"Va_AnoAnterior"));
+        QCOMPARE(Valor_Ano(QStringLiteral("SELECT Linha_01 FROM %1 WHERE In_Declaracao = ? AND In_Trimestre = 4 "
+                                          "AND In_Coluna = 1").arg(tabelaAtivo),
+                           {chave}).toDouble(),
+                 0.0);
+        QCOMPARE(Teste::Conta(QStringLiteral("SELECT count(*) FROM PJ_BENS_EXTERIOR WHERE In_Declaracao = ?"), {chave}), 0);
     }
 
     // Last year's table may hold its columns in another order: each value

@@ -6,6 +6,7 @@
 #include "import/F_ImportarDeclaracao.h"
 #include "import/F_ImportarDeclaracao_Campos.h"
 #include "import/F_ImportarDeclaracao_Linha.h"
+#include "platform/Schema.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -22,15 +23,15 @@ struct Campo
     int formato;
 };
 
-// A sheet of the tests' own, "98", over a table of text columns C1, C2...:
-// its fields from layout order 7 on, one after another from position 25,
-// stored from table field 1 on. Nothing in the domain rules names it.
-void Leiaute_Teste(const QList<Campo> &campos, int ultimaOrdem = -1)
+// A sheet of the tests' own, "98", over a table of columns C1, C2... of the
+// given type: its fields from layout order 7 on, one after another from
+// position 25, stored from table field 1 on. Nothing in the domain rules names it.
+void Leiaute_Teste(const QList<Campo> &campos, int ultimaOrdem = -1, const QString &tipo = QStringLiteral("TEXT(20)"))
 {
     QSqlQuery q(Banco::db());
     QStringList colunas;
     for (int i = 1; i <= campos.size(); ++i)
-        colunas << QStringLiteral("C%1 TEXT(20)").arg(i);
+        colunas << QStringLiteral("C%1 %2").arg(i).arg(tipo);
     QVERIFY(q.exec(QStringLiteral("CREATE TABLE TESTE_CAMPOS (Id INTEGER PRIMARY KEY AUTOINCREMENT, %1)")
                        .arg(colunas.join(u", "))));
     int tamanho = 24;
@@ -74,6 +75,23 @@ void Abre_Ficha(const QString &ficha)
 }
 
 QString Registro(const QString &tipo, const QString &campos) { return tipo.leftJustified(24, u' ') + campos; }
+
+// Whether a row's numeric columns hold numbers or nothing: the names of
+// those that hold anything else.
+QStringList Textos_Em_Colunas_Numericas(const QString &tabela, const tpRegistro &linha)
+{
+    const QStringList colunas = Schema::colunas(Banco::db(), tabela);
+    const QStringList tipos = Schema::tipos(Banco::db(), tabela);
+    QStringList textos;
+    for (int i = 0; i < colunas.size(); ++i) {
+        const Schema::Numero numero = Schema::numero(tipos[i]);
+        const QVariant v = linha.value(colunas[i]);
+        if (numero != Schema::Numero::Nenhum && v.typeId() == QMetaType::QString
+            && !Schema::numeroDoTipo(numero, v.toString()))
+            textos << colunas[i] + u'=' + v.toString();
+    }
+    return textos;
+}
 
 QStringList Pendencias()
 {
@@ -321,6 +339,180 @@ private slots:
         QCOMPARE(Pendencias(), QStringList());
         QCOMPARE(linha->registro.value(QStringLiteral("Linha_01")).toDouble(), 1.0);
         QCOMPARE(linha->registro.value(QStringLiteral("Linha_11")).toDouble(), 11.0);
+    }
+
+    // A field bound for a numeric column holds a number of the column's type,
+    // whatever its format code lets through: a letter, or a number beyond the
+    // type, is the field's own failure and nothing of it is stored; blanks
+    // are the column's empty value.
+    void coluna_numerica_recusa_o_que_nao_e_numero_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<int>("formato");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QVariant>("valor");     // invalid: nothing stored
+        QTest::addColumn<QString>("pendencia");  // empty: accepted
+
+        const QVariant nada;
+        // Every code that reads a field into a value, fed a letter.
+        for (int formato : {2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 20, 21, 23, 31, 32, 34})
+            QTest::addRow("DOUBLE %d letra", formato) << "DOUBLE" << formato << "0A000000" << nada << "900240@07";
+        QTest::newRow("DOUBLE 20 digitos") << "DOUBLE" << 20 << "00012345" << QVariant(QStringLiteral("00012345"))
+                                           << "";
+        QTest::newRow("DOUBLE 20 negativo") << "DOUBLE" << 20 << "-0012345" << QVariant(QStringLiteral("-0012345"))
+                                            << "";
+        QTest::newRow("DOUBLE 20 brancos") << "DOUBLE" << 20 << "        " << nada << "";
+        QTest::newRow("DOUBLE 20 virgula") << "DOUBLE" << 20 << "0012,345" << nada << "900240@07";
+        QTest::newRow("DOUBLE 20 expoente") << "DOUBLE" << 20 << "00001E10" << nada << "900240@07";
+        QTest::newRow("DOUBLE 11 quantia") << "DOUBLE" << 11 << "-0001234" << QVariant(-12.34) << "";
+        QTest::newRow("BYTE 3 digito") << "BYTE" << 3 << "1" << QVariant(QStringLiteral("1")) << "";
+        QTest::newRow("BYTE 3 branco") << "BYTE" << 3 << " " << nada << "";
+        QTest::newRow("BYTE 3 acima de 255") << "BYTE" << 3 << "256" << nada << "900240@07";
+        QTest::newRow("INTEGER 23 acima de 16 bits") << "INTEGER" << 23 << "32768" << nada << "900240@07";
+        QTest::newRow("INTEGER 23 no limite") << "INTEGER" << 23 << "32767" << QVariant(QStringLiteral("32767"))
+                                              << "";
+        QTest::newRow("LONG 23 acima de 32 bits") << "LONG" << 23 << "2147483648" << nada << "900240@07";
+        QTest::newRow("LONG 23 zeros a esquerda") << "LONG" << 23 << "000000000002147483647"
+                                                  << QVariant(QStringLiteral("000000000002147483647")) << "";
+        // Zeros read as an empty text are the column's empty value.
+        QTest::newRow("LONG 5 zeros") << "LONG" << 5 << "00000000" << nada << "";
+        QTest::newRow("BOOLEAN 22 sim") << "BOOLEAN" << 22 << "1" << QVariant(1) << "";
+    }
+    void coluna_numerica_recusa_o_que_nao_e_numero()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(int, formato);
+        QFETCH(QString, campo);
+        QFETCH(QVariant, valor);
+        QFETCH(QString, pendencia);
+        // A text field after it: still converted and stored on a refused record.
+        Leiaute_Teste({{int(campo.size()), formato}, {2, 3}}, -1, tipo);
+        Abre_Ficha(QStringLiteral("98"));
+        auto linha = Linha_Nova(QStringLiteral("TESTE_CAMPOS"));
+        QVERIFY(linha);
+        Importa_Registro(QStringLiteral("98"), Registro(QStringLiteral("R98"), campo + QStringLiteral("12")),
+                         linha->registro, 1);
+        QCOMPARE(Pendencias(), pendencia.isEmpty() ? QStringList() : QStringList{pendencia});
+        QCOMPARE(Registro_Aceito, pendencia.isEmpty() ? -1 : 0);
+        QCOMPARE(linha->registro.value(QStringLiteral("C1")), valor);
+        QCOMPARE(linha->registro.value(QStringLiteral("C2")).toString(), QStringLiteral("12"));
+    }
+
+    // The delivered layout rows whose code takes the field as read and whose
+    // value lands in an amount column, one of each sheet and value column:
+    // fed a letter, each records the field's pendency and stores nothing of it.
+    void campo_como_lido_em_coluna_de_quantia_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<int>("coluna");     // the value column
+        QTest::addColumn<int>("ordem");      // the layout row
+        QTest::addColumn<QString>("campo");  // the table column it fills
+        QTest::addRow("%s coluna %d ordem %d", "04A", 1, 54) << "04A" << "PJ_DESPESAS_CUSTOS" << 1 << 54 << "Linha_47";
+        QTest::addRow("%s coluna %d ordem %d", "04A", 2, 54) << "04A" << "PJ_DESPESAS_CUSTOS" << 2 << 54 << "Linha_47";
+        QTest::addRow("%s coluna %d ordem %d", "04AR", 1, 54) << "04AR" << "PJ_DESPESAS_CUSTOS" << 1 << 54 << "Linha_47";
+        QTest::addRow("%s coluna %d ordem %d", "05A", 1, 38) << "05A" << "PJ_DESPESAS_OPERACIONAIS" << 1 << 38 << "Linha_31";
+        QTest::addRow("%s coluna %d ordem %d", "05A", 2, 38) << "05A" << "PJ_DESPESAS_OPERACIONAIS" << 2 << 38 << "Linha_31";
+        QTest::addRow("%s coluna %d ordem %d", "06A", 1, 16) << "06A" << "PJ_DEMONSTRACAO_RESULTADO" << 1 << 16 << "Linha_09";
+        QTest::addRow("%s coluna %d ordem %d", "06AR", 2, 10) << "06AR" << "PJ_DEMONSTRACAO_RESULTADO" << 2 << 10 << "Linha_03";
+        QTest::addRow("%s coluna %d ordem %d", "07A", 1, 16) << "07A" << "PJ_DEMONSTRACAO_RESULTADO_CRITERIOS" << 1 << 16 << "Linha_09";
+        QTest::addRow("%s coluna %d ordem %d", "07AR", 2, 10) << "07AR" << "PJ_DEMONSTRACAO_RESULTADO_CRITERIOS" << 2 << 10 << "Linha_03";
+        QTest::addRow("%s coluna %d ordem %d", "09A", 1, 88) << "09A" << "PJ_LUCRO_REAL" << 1 << 88 << "Linha_81";
+        QTest::addRow("%s coluna %d ordem %d", "09AR", 2, 89) << "09AR" << "PJ_LUCRO_REAL" << 2 << 89 << "Linha_82";
+        QTest::addRow("%s coluna %d ordem %d", "11", 1, 15) << "11" << "PJ_IR_MENSAL_ESTIMATIVA" << 1 << 15 << "Linha_07";
+        QTest::addRow("%s coluna %d ordem %d", "14A", 1, 8) << "14A" << "PJ_IR_LUCRO_PRESUMIDO" << 1 << 8 << "Linha_01";
+        QTest::addRow("%s coluna %d ordem %d", "16", 1, 13) << "16" << "PJ_CSLL_MENSAL_ESTIMATIVA" << 1 << 13 << "Linha_05";
+        QTest::addRow("%s coluna %d ordem %d", "17", 1, 70) << "17" << "PJ_CSLL_LUCRO_REAL" << 1 << 70 << "Linha_63";
+        QTest::addRow("%s coluna %d ordem %d", "17R", 2, 41) << "17R" << "PJ_CSLL_LUCRO_REAL" << 2 << 41 << "Linha_34";
+        QTest::addRow("%s coluna %d ordem %d", "21", 1, 17) << "21" << "IPI_CREDITOS_DEBITOS" << 1 << 17 << "Linha_09";
+        QTest::addRow("%s coluna %d ordem %d", "21", 2, 21) << "21" << "IPI_CREDITOS_DEBITOS" << 2 << 21 << "Linha_13";
+        QTest::addRow("%s coluna %d ordem %d", "22", 1, 24) << "22" << "IPI_CREDITOS_DEBITOS" << 1 << 24 << "Linha_16";
+        QTest::addRow("%s coluna %d ordem %d", "22", 2, 21) << "22" << "IPI_CREDITOS_DEBITOS" << 2 << 21 << "Linha_13";
+        QTest::addRow("%s coluna %d ordem %d", "27", 1, 8) << "27" << "PJ_APLICACOES_INCENTIVOS_FISCAIS" << 1 << 8 << "Linha_01";
+        QTest::addRow("%s coluna %d ordem %d", "67B", 1, 14) << "67B" << "PJ_INFORMACOES_GERAIS_PRESUMIDO" << 1 << 14 << "Linha_07";
+    }
+    void campo_como_lido_em_coluna_de_quantia()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, tabela);
+        QFETCH(int, coluna);
+        QFETCH(int, ordem);
+        QFETCH(QString, campo);
+        const auto leiaute = ArquivoBanco(programa->banco())
+                                 .linhas(QStringLiteral("SELECT l.Nu_Pos_Inicial, l.Nu_Tamanho, l.Co_FormatoCol%1, "
+                                                        "f.Nu_Tamanho_Registro FROM DIC_LINHAS l JOIN DIC_FICHAS f "
+                                                        "ON f.Nu_Ficha = l.Nu_Ficha WHERE l.Nu_Ficha = '%2' "
+                                                        "AND l.Nu_Ordem_Layout = %3 AND l.In_Tipo_Apresentacao IN (0, 1, 3)")
+                                             .arg(coluna)
+                                             .arg(ficha)
+                                             .arg(ordem));
+        QCOMPARE(leiaute.size(), 1);
+        QCOMPARE(leiaute[0][2].toInt(), 20);
+        const int posicao = leiaute[0][0].toInt(), largura = leiaute[0][1].toInt();
+        QString registro = Registro(QStringLiteral("R") + ficha, QString())
+                               .leftJustified(leiaute[0][3].toInt() - 12, u'0');
+        registro.replace(posicao - 1, largura, QStringLiteral("0A").leftJustified(largura, u'0'));
+
+        Abre_Ficha(ficha);
+        auto linha = Linha_Nova(tabela);
+        QVERIFY(linha);
+        linha->registro.setValue(QStringLiteral("In_Coluna"), coluna);
+        Importa_Registro(ficha, registro, linha->registro, coluna);
+        QVERIFY2(Pendencias().contains(QStringLiteral("900240@%1").arg(ordem, 2, 10, QLatin1Char('0'))),
+                 qPrintable(Pendencias().join(u' ')));
+        QCOMPARE(Registro_Aceito, 0);
+        QVERIFY(linha->registro.isNull(campo));
+    }
+
+    // No delivered layout row stores a text into a numeric column: every
+    // field of every sheet and value column, fed a letter and fed blanks in
+    // a record of zeros, leaves each numeric column of the row a number or
+    // empty.
+    void leiautes_entregues_nao_guardam_texto_em_coluna_numerica()
+    {
+        const auto fichas = ArquivoBanco(programa->banco())
+                                .linhas(QStringLiteral("SELECT f.Nu_Ficha, f.No_Tabela, f.Nu_Qtd_Colunas, "
+                                                       "f.Nu_Tamanho_Registro FROM DIC_FICHAS f WHERE EXISTS (SELECT 1 "
+                                                       "FROM DIC_LINHAS l WHERE l.Nu_Ficha = f.Nu_Ficha AND "
+                                                       "l.In_Tipo_Apresentacao IN (0, 1, 3) AND l.Nu_Ordem_Layout <> 0) "
+                                                       "AND f.Nu_Ficha <> '01'"));
+        QVERIFY(fichas.size() > 50);
+        QStringList textos;
+        int campos = 0;
+        for (const QStringList &f : fichas) {
+            const QString ficha = f[0].trimmed(), tabela = f[1].trimmed();
+            const auto linhas = ArquivoBanco(programa->banco())
+                                    .linhas(QStringLiteral("SELECT Nu_Pos_Inicial, Nu_Tamanho FROM DIC_LINHAS "
+                                                           "WHERE Nu_Ficha = '%1' AND In_Tipo_Apresentacao IN (0, 1, 3) "
+                                                           "AND Nu_Ordem_Layout <> 0")
+                                                .arg(ficha));
+            Abre_Ficha(ficha);
+            const int colunas = ficha == u"20" ? 1 : qBound(1, f[2].toInt(), 3);
+            for (int coluna = 1; coluna <= colunas; ++coluna) {
+                for (const QStringList &l : linhas) {
+                    const int posicao = l[0].toInt(), largura = l[1].toInt();
+                    if (posicao < 25 || largura <= 0)
+                        continue;
+                    const QString letra = largura == 1 ? QStringLiteral("A")
+                                                       : QStringLiteral("0A").leftJustified(largura, u'0');
+                    for (const QString &conteudo : {letra, QString(largura, u' ')}) {
+                        QString registro = Registro(QStringLiteral("R") + ficha, QString())
+                                               .leftJustified(f[3].toInt() - 12, u'0');
+                        registro.replace(posicao - 1, largura, conteudo);
+                        auto linha = Linha_Nova(tabela);
+                        QVERIFY(linha);
+                        linha->registro.setValue(QStringLiteral("In_Coluna"), coluna);
+                        ScriptedResponder r;
+                        Importa_Registro(ficha, registro, linha->registro, coluna);
+                        ++campos;
+                        for (const QString &t : Textos_Em_Colunas_Numericas(tabela, linha->registro))
+                            textos << QStringLiteral("%1 coluna %2 posicao %3: %4").arg(ficha).arg(coluna).arg(posicao).arg(t);
+                    }
+                }
+            }
+        }
+        QVERIFY(campos > 1000);
+        QVERIFY2(textos.isEmpty(), qPrintable(textos.join(u'\n')));
     }
 
     // The delivered layouts use no code whose written form the import cannot

@@ -307,6 +307,35 @@ private slots:
                  Valor::deDouble(q.value(1).toDouble()) + Valor::deDouble(q.value(2).toDouble()));
     }
 
+    // A letter in an amount field that takes the field as read (R22, Linha_16,
+    // the record's check value made anew): the field's pendency, its record
+    // neither stored nor its key kept, and no text in the amount column.
+    void letra_em_campo_de_quantia()
+    {
+        Prepara();
+        origem = Declaracao_Valida::Cria({1, 1, 1, 1, 1, 1});
+        QVERIFY(origem != 0);
+        QList<QByteArray> linhas = Escreve();
+        const int r22 = Linha_De(linhas, "R22");
+        QVERIFY(r22 > 0);
+        QByteArray &r = linhas[r22];
+        r.replace(248, 14, "0A000000000000");
+        r.chop(10);
+        r += F_GravarDeclaracao::Hash_Registro(QString::fromLatin1(r)).toLatin1();
+        const int nova = Importa(linhas);
+        QVERIFY(nova != 0);
+        QCOMPARE(Pendencias_De({"900240"}),
+                 QStringList{QStringLiteral("900240 24 R22 %1").arg(r22 + 1, 5, 10, QLatin1Char('0'))});
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM IPI_CREDITOS_DEBITOS c JOIN IPI_ESTABELECIMENTOS e "
+                                      "ON e.In_Seq_Estabelecimento = c.In_Seq_Estabelecimento WHERE e.In_Declaracao = ? "
+                                      "AND typeof(c.Linha_16) = 'text'"),
+                       {nova}),
+                 0);
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Chaves_TXT WHERE Co_Chave = ?"),
+                       {QString::fromLatin1(r.left(24)).trimmed()}),
+                 0);
+    }
+
     // A refused establishment: each of its records gets its pendency with
     // its own number, and the record after them loads.
     void estabelecimento_recusado()

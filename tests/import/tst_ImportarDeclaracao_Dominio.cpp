@@ -225,21 +225,15 @@ private slots:
             {n, 0}, {n + 1, 2}, {0, 0}, {5, 0}, {-1, 3}, {-2, 1}, {3, -1}, {0, n}, {0, n + 4}};
         for (const auto &[p, t] : cortes) {
             const QString esperado = registro.mid(p, t);
-            const QString lido = Trecho_No_Lugar(registro, p, t);
+            const QStringView lido = Trecho_No_Lugar(registro, p, t);
             const QByteArray onde = QByteArray::number(p) + "," + QByteArray::number(t);
             QVERIFY2(lido == esperado && lido.isNull() == esperado.isNull(), onde.constData());
-            const QString aparado = Aparado_No_Lugar(lido);
+            const QStringView aparado = lido.trimmed();
             QVERIFY2(aparado == esperado.trimmed() && aparado.isNull() == esperado.trimmed().isNull(), onde.constData());
-            const QString proprio = Texto_Proprio(aparado);
+            const QString proprio = aparado.toString();
             QVERIFY2(proprio == aparado && proprio.isNull() == aparado.isNull(), onde.constData());
             QVERIFY(proprio.isEmpty() || proprio.constData() < registro.constData()
                     || proprio.constData() >= registro.constData() + n);
-        }
-        for (const QString &texto : {QString(), QString(u""_qs), QStringLiteral("   "), QStringLiteral("\t a b \n"),
-                                     QStringLiteral("ab"), QStringLiteral(" ab"), QStringLiteral("ab ")}) {
-            const QString aparado = Aparado_No_Lugar(texto);
-            QCOMPARE(aparado, texto.trimmed());
-            QCOMPARE(aparado.isNull(), texto.trimmed().isNull());
         }
     }
 

@@ -3,7 +3,11 @@
 // the header and R01 of the largest declaration, with its late-filing fine
 // base; every sheet record of the largest declaration, read and built by the
 // sheet dictionary's layouts and written to memory; the hand-over of the
-// largest file to the stand-in transmission program and its answer.
+// largest file to the stand-in transmission program and its answer. Then the
+// verification and writing on kept copies of the largest declaration's
+// database, as the first run after opening the program and with other
+// declarations stored beside it.
+#include "Banco_Guardado.h"
 #include "Benchmark_Principal.h"
 #include "Painel_Gravacao_Mudo.h"
 #include "Arquivo_Entrega_Teste.h"
@@ -183,6 +187,82 @@ void BM_Verifica_E_Grava(benchmark::State &estado)
     estado.counters["verificacao_ms"] = benchmark::Counter(verificacao, benchmark::Counter::kAvgIterations);
     estado.counters["gravacao_ms"] = benchmark::Counter(gravacao, benchmark::Counter::kAvgIterations);
 }
+
+// The settings of the writing, as the program holds them at start.
+void Prepara_Gravacao()
+{
+    Declaracao_Maxima_Bm::Carrega_Dicionario();
+    VarPublica::Ano_Calendario = QStringLiteral("2010");
+    VarPublica::Ano_Exercicio = QStringLiteral("2011");
+    VarPublica::Complemento_Versao = QStringLiteral("   ");
+}
+
+// The open declaration verified, as the office verified it in a session
+// before: its issues are stored.
+bool Verificada()
+{
+    Janela_Progresso_Teste janela;
+    return F_VerificarPendencia::Verifica_Pendencias(janela) >= 0;
+}
+
+int Declaracao_Gravacao()
+{
+    Prepara_Gravacao();
+    return Declaracao_Maxima_Bm::Declaracao_Maxima();
+}
+
+int Declaracao_Gravacao_Verificada()
+{
+    const int chave = Declaracao_Gravacao();
+    return chave != 0 && Verificada() ? chave : 0;
+}
+
+// The same two halves on a kept copy of the largest declaration, verified
+// once in an earlier session: repeated on one copy, or each the first after
+// opening a fresh copy (primeira); alone in its database, or among 50 others
+// of its kind and 1,000 small ones, all verified once too (outras).
+void BM_Verifica_E_Grava_Guardada(benchmark::State &estado)
+{
+    const bool primeira = estado.range(0) != 0;
+    const bool outras = estado.range(1) != 0;
+    QString mensagem;
+    MessageService::setResponder([&mensagem](const MessageService::Pedido &p) {
+        mensagem = p.texto;
+        return MessageService::vbYes;
+    });
+    const Banco_Guardado::Guardado guardado =
+        outras ? Banco_Guardado::Obtem(QStringLiteral("gravacao_com_outras"),
+                                       [] {
+                                           return Banco_Guardado::Com_Outras(Declaracao_Gravacao,
+                                                                             Declaracao_Gravacao_Verificada, Verificada);
+                                       })
+               : Banco_Guardado::Obtem(QStringLiteral("gravacao"), Declaracao_Gravacao_Verificada);
+    const auto abre = [&] {
+        Prepara_Gravacao();
+        Banco::Carrega_Declaracao_Por_Id(guardado.chave);
+        Tree_View::Monta_Arvore_Fichas();
+    };
+    Painel_Mudo painel;
+    Banco_Guardado::Rodadas(
+        estado, guardado, primeira, abre,
+        [&] {
+            Janela_Progresso_Teste janela;
+            if (F_VerificarPendencia::Verifica_Pendencias(janela) < 0) {
+                mensagem = QStringLiteral("the verification failed");
+                return false;
+            }
+            return F_GravarDeclaracao::GravarDisqueteQTA(guardado.chave, painel);
+        },
+        &mensagem);
+    MessageService::setResponder({});
+}
+BENCHMARK(BM_Verifica_E_Grava_Guardada)
+    ->ArgNames({"primeira", "outras"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The sending dialog, which the benchmark does not show: plain transmission.
 class Chamador_Mudo : public F_GravarDeclaracao::Chamador_Transmissao

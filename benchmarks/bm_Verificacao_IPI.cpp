@@ -1,7 +1,10 @@
 // The verification of the largest declaration: the IPI step alone over 20
 // establishments whose lists 23 to 26 hold 999 rows each (every row valid, so
 // that the checks and not the recording are measured), and the whole run over
-// the same declaration with the time of each of its steps.
+// the same declaration with the time of each of its steps; then the whole run
+// on kept copies of the declaration's database, as the first run after
+// opening the program and with other declarations stored beside it.
+#include "Banco_Guardado.h"
 #include "Benchmark_Principal.h"
 #include "Declaracao_Maxima.h"
 #include "Janela_Progresso_Teste.h"
@@ -189,6 +192,60 @@ void BM_Verifica_Pendencias_Declaracao_Maxima(benchmark::State &estado)
     estado.counters["pendencias_IPI"] = Pendencias_IPI(chave);
 }
 BENCHMARK(BM_Verifica_Pendencias_Declaracao_Maxima)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The open declaration verified, as the office verified it in a session
+// before: its issues are stored.
+bool Verificada()
+{
+    Janela_Progresso_Teste janela;
+    return F_VerificarPendencia::Verifica_Pendencias(janela) >= 0;
+}
+
+int Declaracao_IPI_Verificada()
+{
+    const int chave = Declaracao_IPI_Maxima();
+    return chave != 0 && Verificada() ? chave : 0;
+}
+
+// The whole run on a kept copy of the same declaration, verified once in an
+// earlier session: repeated on one copy, or each the first after opening a
+// fresh copy (primeira); alone in its database, or among 50 others of its
+// kind and 1,000 small ones, all verified once too (outras).
+void BM_Verifica_Pendencias_Guardada(benchmark::State &estado)
+{
+    const bool primeira = estado.range(0) != 0;
+    const bool outras = estado.range(1) != 0;
+    ScriptedResponder caixas;
+    const Banco_Guardado::Guardado guardado =
+        outras ? Banco_Guardado::Obtem(QStringLiteral("verificacao_ipi_com_outras"),
+                                       [] {
+                                           return Banco_Guardado::Com_Outras(Declaracao_IPI_Maxima,
+                                                                             Declaracao_IPI_Verificada, Verificada);
+                                       })
+               : Banco_Guardado::Obtem(QStringLiteral("verificacao_ipi"), Declaracao_IPI_Verificada);
+    const auto abre = [&] {
+        Declaracao_Maxima_Bm::Carrega_Dicionario();
+        Principal::Carrega_Nomes_Meses();
+        VarPublica::Ano_Calendario = QStringLiteral("2010");
+        VarPublica::Ano_Exercicio = QStringLiteral("2011");
+        Banco::Carrega_Declaracao_Por_Id(guardado.chave);
+        Tree_View::Monta_Arvore_Fichas();
+    };
+    int resultado = 0;
+    Banco_Guardado::Rodadas(estado, guardado, primeira, abre, [&] {
+        Janela_Progresso_Teste janela;
+        resultado = F_VerificarPendencia::Verifica_Pendencias(janela);
+        return resultado >= 0;
+    });
+    estado.counters["listadas"] = resultado;
+}
+BENCHMARK(BM_Verifica_Pendencias_Guardada)
+    ->ArgNames({"primeira", "outras"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }
 

@@ -15,7 +15,8 @@
 // reports, whatever the making and opening of the folders cost.
 //
 // KOVA_BM_PLANOS=1 in the environment lists, after a benchmark, the
-// statements its timed runs ran whose query plan scans a table.
+// statements its timed runs ran whose query plan walks every row of a table
+// that holds declarations' rows.
 #include "Declaracao_Maxima.h"
 #include "TestSupport.h"
 #include "foundation/Banco.h"
@@ -30,7 +31,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QSqlDriver>
 #include <benchmark/benchmark.h>
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -194,7 +194,8 @@ inline int Com_Outras(const std::function<int()> &grande, const std::function<in
 // ---- Query plans ---------------------------------------------------------------
 
 // With KOVA_BM_PLANOS set, the statements run while Registra() is on, and
-// after the benchmark those of them whose plan scans a table, with their plan.
+// after the benchmark those of them whose plan walks a table of the
+// declarations, with the step that walks it.
 class Planos
 {
 public:
@@ -211,35 +212,19 @@ public:
             contador.reset();
         }
     }
-    // On the program's connection, still open. Through SQLite itself: the
-    // statements' parameters stay unbound.
+    // On the program's connection, still open.
     void Relata() const
     {
         if (!ativo)
             return;
-        std::fprintf(stderr, "== %d distinct statements in the timed runs\n", int(instrucoes.size()));
-        const QVariant v = Banco::db().driver()->handle();
-        if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-            return;
-        sqlite3 *conexao = *static_cast<sqlite3 *const *>(v.constData());
-        for (const QString &sql : instrucoes) {
-            const QByteArray texto = "EXPLAIN QUERY PLAN " + sql.toUtf8();
-            sqlite3_stmt *plano = nullptr;
-            if (sqlite3_prepare_v2(conexao, texto.constData(), int(texto.size()), &plano, nullptr) != SQLITE_OK) {
-                sqlite3_finalize(plano);
-                continue;
-            }
-            QStringList passos;
-            bool varre = false;
-            while (sqlite3_step(plano) == SQLITE_ROW) {
-                const QString passo = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(plano, 3)));
-                passos << passo;
-                varre = varre || (passo.startsWith(u"SCAN ") && passo != u"SCAN CONSTANT ROW");
-            }
-            sqlite3_finalize(plano);
-            if (varre)
-                std::fprintf(stderr, "-- %s\n   %s\n", qPrintable(sql.simplified()), qPrintable(passos.join(u"\n   ")));
-        }
+        const QSet<QString> tabelas = Contador_Consultas::Tabelas_Das_Declaracoes();
+        Contador_Consultas todas;
+        todas.instrucoes = QStringList(instrucoes.cbegin(), instrucoes.cend());
+        const QStringList varreduras = todas.Varreduras(tabelas);
+        std::fprintf(stderr, "== %d distinct statements in the timed runs, %d steps walking declarations' tables\n",
+                     int(instrucoes.size()), int(varreduras.size()));
+        for (const QString &v : varreduras)
+            std::fprintf(stderr, "-- %s\n", qPrintable(v));
     }
 
 private:

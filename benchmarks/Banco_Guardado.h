@@ -18,11 +18,14 @@
 // statements its timed runs ran whose query plan walks every row of a table
 // that holds declarations' rows.
 #include "Declaracao_Maxima.h"
+#include "Janela_Progresso_Teste.h"
 #include "TestSupport.h"
 #include "foundation/Banco.h"
 #include "foundation/Criticas.h"
+#include "foundation/VarPublica.h"
 #include "platform/TransactionScope.h"
 #include "shell/Tree_View.h"
+#include "verification/F_VerificarPendencia.h"
 #include "Contador_Consultas.h"
 
 #include <QCryptographicHash>
@@ -131,6 +134,33 @@ inline std::unique_ptr<ProgramaTemporario> Abre(const Guardado &g)
     return programa;
 }
 
+// ---- The program and its declarations --------------------------------------------
+
+// What the program holds from its start that the steps measured read: the
+// sheet dictionary's caches and the years of the exercise.
+inline void Prepara_Programa()
+{
+    Declaracao_Maxima_Bm::Carrega_Dicionario();
+    VarPublica::Ano_Calendario = QStringLiteral("2010");
+    VarPublica::Ano_Exercicio = QStringLiteral("2011");
+    VarPublica::Complemento_Versao = QStringLiteral("   ");
+}
+
+// The declaration open with its sheet tree, as opening it leaves it.
+inline void Abre_Declaracao(int chave)
+{
+    Banco::Carrega_Declaracao_Por_Id(chave);
+    Tree_View::Monta_Arvore_Fichas();
+}
+
+// The open declaration verified, as the office verified it in a session
+// before: its issues are stored.
+inline bool Verificada()
+{
+    Janela_Progresso_Teste janela;
+    return F_VerificarPendencia::Verifica_Pendencias(janela) >= 0;
+}
+
 // ---- Other declarations in the same database ------------------------------------
 
 // A CNPJ of its own for the n-th other declaration, with its check digits.
@@ -234,6 +264,15 @@ private:
 };
 
 // ---- Runs ----------------------------------------------------------------------
+
+// The variants of a benchmark on kept folders: the runs repeated or each the
+// first after opening (primeira), the declaration alone or among others
+// (outras).
+inline void Variantes(benchmark::internal::Benchmark *b)
+{
+    b->ArgNames({"primeira", "outras"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1});
+    b->Unit(benchmark::kMillisecond);
+}
 
 // The runs of a benchmark on copies of a kept folder. With primeira, every
 // timed run is the first on a copy made and opened for it (abre prepares

@@ -188,33 +188,16 @@ void BM_Verifica_E_Grava(benchmark::State &estado)
     estado.counters["gravacao_ms"] = benchmark::Counter(gravacao, benchmark::Counter::kAvgIterations);
 }
 
-// The settings of the writing, as the program holds them at start.
-void Prepara_Gravacao()
-{
-    Declaracao_Maxima_Bm::Carrega_Dicionario();
-    VarPublica::Ano_Calendario = QStringLiteral("2010");
-    VarPublica::Ano_Exercicio = QStringLiteral("2011");
-    VarPublica::Complemento_Versao = QStringLiteral("   ");
-}
-
-// The open declaration verified, as the office verified it in a session
-// before: its issues are stored.
-bool Verificada()
-{
-    Janela_Progresso_Teste janela;
-    return F_VerificarPendencia::Verifica_Pendencias(janela) >= 0;
-}
-
 int Declaracao_Gravacao()
 {
-    Prepara_Gravacao();
+    Banco_Guardado::Prepara_Programa();
     return Declaracao_Maxima_Bm::Declaracao_Maxima();
 }
 
 int Declaracao_Gravacao_Verificada()
 {
     const int chave = Declaracao_Gravacao();
-    return chave != 0 && Verificada() ? chave : 0;
+    return chave != 0 && Banco_Guardado::Verificada() ? chave : 0;
 }
 
 // The same two halves on a kept copy of the largest declaration, verified
@@ -234,13 +217,13 @@ void BM_Verifica_E_Grava_Guardada(benchmark::State &estado)
         outras ? Banco_Guardado::Obtem(QStringLiteral("gravacao_com_outras"),
                                        [] {
                                            return Banco_Guardado::Com_Outras(Declaracao_Gravacao,
-                                                                             Declaracao_Gravacao_Verificada, Verificada);
+                                                                             Declaracao_Gravacao_Verificada,
+                                                                             Banco_Guardado::Verificada);
                                        })
                : Banco_Guardado::Obtem(QStringLiteral("gravacao"), Declaracao_Gravacao_Verificada);
     const auto abre = [&] {
-        Prepara_Gravacao();
-        Banco::Carrega_Declaracao_Por_Id(guardado.chave);
-        Tree_View::Monta_Arvore_Fichas();
+        Banco_Guardado::Prepara_Programa();
+        Banco_Guardado::Abre_Declaracao(guardado.chave);
     };
     Painel_Mudo painel;
     Banco_Guardado::Rodadas(
@@ -256,13 +239,7 @@ void BM_Verifica_E_Grava_Guardada(benchmark::State &estado)
         &mensagem);
     MessageService::setResponder({});
 }
-BENCHMARK(BM_Verifica_E_Grava_Guardada)
-    ->ArgNames({"primeira", "outras"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Verifica_E_Grava_Guardada)->Apply(Banco_Guardado::Variantes);
 
 // The sending dialog, which the benchmark does not show: plain transmission.
 class Chamador_Mudo : public F_GravarDeclaracao::Chamador_Transmissao

@@ -122,18 +122,9 @@ void BM_Importacao_Completa(benchmark::State &estado)
     Importa(estado, true);
 }
 
-// The settings of the import, as the program holds them at start.
-void Prepara_Importacao()
-{
-    Declaracao_Maxima_Bm::Carrega_Dicionario();
-    VarPublica::Ano_Calendario = QStringLiteral("2010");
-    VarPublica::Ano_Exercicio = QStringLiteral("2011");
-    VarPublica::Complemento_Versao = QStringLiteral("   ");
-}
-
 int Declaracao_Importada()
 {
-    Prepara_Importacao();
+    Banco_Guardado::Prepara_Programa();
     return Declaracao_Valida::Cria(Declaracao_Valida::Dimensoes_Maximas());
 }
 
@@ -171,7 +162,7 @@ void BM_Importacao_Guardada(benchmark::State &estado)
     });
     QString arquivo;
     const auto abre = [&] {
-        Prepara_Importacao();
+        Banco_Guardado::Prepara_Programa();
         Banco::Carrega_Declaracao_Por_Id(guardado.chave);
         F_ImportarDeclaracao::Remove_Leitores();
         QDirIterator busca(VarPublica::Pasta_Aplicativo, {QStringLiteral("*.dec")}, QDir::Files,
@@ -207,13 +198,7 @@ void BM_Importacao_Guardada(benchmark::State &estado)
 
 BENCHMARK(BM_Importacao_Leitura)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Importacao_Completa)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Importacao_Guardada)
-    ->ArgNames({"primeira", "outras"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Importacao_Guardada)->Apply(Banco_Guardado::Variantes);
 
 int main(int argc, char **argv)
 {

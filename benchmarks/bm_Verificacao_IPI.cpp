@@ -193,18 +193,10 @@ void BM_Verifica_Pendencias_Declaracao_Maxima(benchmark::State &estado)
 }
 BENCHMARK(BM_Verifica_Pendencias_Declaracao_Maxima)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The open declaration verified, as the office verified it in a session
-// before: its issues are stored.
-bool Verificada()
-{
-    Janela_Progresso_Teste janela;
-    return F_VerificarPendencia::Verifica_Pendencias(janela) >= 0;
-}
-
 int Declaracao_IPI_Verificada()
 {
     const int chave = Declaracao_IPI_Maxima();
-    return chave != 0 && Verificada() ? chave : 0;
+    return chave != 0 && Banco_Guardado::Verificada() ? chave : 0;
 }
 
 // The whole run on a kept copy of the same declaration, verified once in an
@@ -220,16 +212,14 @@ void BM_Verifica_Pendencias_Guardada(benchmark::State &estado)
         outras ? Banco_Guardado::Obtem(QStringLiteral("verificacao_ipi_com_outras"),
                                        [] {
                                            return Banco_Guardado::Com_Outras(Declaracao_IPI_Maxima,
-                                                                             Declaracao_IPI_Verificada, Verificada);
+                                                                             Declaracao_IPI_Verificada,
+                                                                             Banco_Guardado::Verificada);
                                        })
                : Banco_Guardado::Obtem(QStringLiteral("verificacao_ipi"), Declaracao_IPI_Verificada);
     const auto abre = [&] {
-        Declaracao_Maxima_Bm::Carrega_Dicionario();
+        Banco_Guardado::Prepara_Programa();
         Principal::Carrega_Nomes_Meses();
-        VarPublica::Ano_Calendario = QStringLiteral("2010");
-        VarPublica::Ano_Exercicio = QStringLiteral("2011");
-        Banco::Carrega_Declaracao_Por_Id(guardado.chave);
-        Tree_View::Monta_Arvore_Fichas();
+        Banco_Guardado::Abre_Declaracao(guardado.chave);
     };
     int resultado = 0;
     Banco_Guardado::Rodadas(estado, guardado, primeira, abre, [&] {
@@ -239,13 +229,7 @@ void BM_Verifica_Pendencias_Guardada(benchmark::State &estado)
     });
     estado.counters["listadas"] = resultado;
 }
-BENCHMARK(BM_Verifica_Pendencias_Guardada)
-    ->ArgNames({"primeira", "outras"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Verifica_Pendencias_Guardada)->Apply(Banco_Guardado::Variantes);
 
 }
 

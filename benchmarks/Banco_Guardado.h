@@ -221,6 +221,20 @@ inline int Com_Outras(const std::function<int()> &grande, const std::function<in
     return chave;
 }
 
+// The kept folder of the declaration monta makes, verified once in an
+// earlier session: alone in its database (nome), or among others (outras:
+// nome + "_com_outras") of its kind, all verified once too.
+inline Guardado Obtem_Verificada(const QString &nome, bool outras, int (*monta)())
+{
+    const auto verificada = [monta] {
+        const int chave = monta();
+        return chave != 0 && Verificada() ? chave : 0;
+    };
+    if (!outras)
+        return Obtem(nome, verificada);
+    return Obtem(nome + QStringLiteral("_com_outras"), [&] { return Com_Outras(monta, verificada, Verificada); });
+}
+
 // ---- Query plans ---------------------------------------------------------------
 
 // With KOVA_BM_PLANOS set, the statements run while Registra() is on, and

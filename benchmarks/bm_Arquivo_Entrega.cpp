@@ -194,12 +194,6 @@ int Declaracao_Gravacao()
     return Declaracao_Maxima_Bm::Declaracao_Maxima();
 }
 
-int Declaracao_Gravacao_Verificada()
-{
-    const int chave = Declaracao_Gravacao();
-    return chave != 0 && Banco_Guardado::Verificada() ? chave : 0;
-}
-
 // The same two halves on a kept copy of the largest declaration, verified
 // once in an earlier session: repeated on one copy, or each the first after
 // opening a fresh copy (primeira); alone in its database, or among 50 others
@@ -214,13 +208,7 @@ void BM_Verifica_E_Grava_Guardada(benchmark::State &estado)
         return MessageService::vbYes;
     });
     const Banco_Guardado::Guardado guardado =
-        outras ? Banco_Guardado::Obtem(QStringLiteral("gravacao_com_outras"),
-                                       [] {
-                                           return Banco_Guardado::Com_Outras(Declaracao_Gravacao,
-                                                                             Declaracao_Gravacao_Verificada,
-                                                                             Banco_Guardado::Verificada);
-                                       })
-               : Banco_Guardado::Obtem(QStringLiteral("gravacao"), Declaracao_Gravacao_Verificada);
+        Banco_Guardado::Obtem_Verificada(QStringLiteral("gravacao"), outras, Declaracao_Gravacao);
     const auto abre = [&] {
         Banco_Guardado::Prepara_Programa();
         Banco_Guardado::Abre_Declaracao(guardado.chave);

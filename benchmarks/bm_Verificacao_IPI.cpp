@@ -193,12 +193,6 @@ void BM_Verifica_Pendencias_Declaracao_Maxima(benchmark::State &estado)
 }
 BENCHMARK(BM_Verifica_Pendencias_Declaracao_Maxima)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int Declaracao_IPI_Verificada()
-{
-    const int chave = Declaracao_IPI_Maxima();
-    return chave != 0 && Banco_Guardado::Verificada() ? chave : 0;
-}
-
 // The whole run on a kept copy of the same declaration, verified once in an
 // earlier session: repeated on one copy, or each the first after opening a
 // fresh copy (primeira); alone in its database, or among 50 others of its
@@ -209,13 +203,7 @@ void BM_Verifica_Pendencias_Guardada(benchmark::State &estado)
     const bool outras = estado.range(1) != 0;
     ScriptedResponder caixas;
     const Banco_Guardado::Guardado guardado =
-        outras ? Banco_Guardado::Obtem(QStringLiteral("verificacao_ipi_com_outras"),
-                                       [] {
-                                           return Banco_Guardado::Com_Outras(Declaracao_IPI_Maxima,
-                                                                             Declaracao_IPI_Verificada,
-                                                                             Banco_Guardado::Verificada);
-                                       })
-               : Banco_Guardado::Obtem(QStringLiteral("verificacao_ipi"), Declaracao_IPI_Verificada);
+        Banco_Guardado::Obtem_Verificada(QStringLiteral("verificacao_ipi"), outras, Declaracao_IPI_Maxima);
     const auto abre = [&] {
         Banco_Guardado::Prepara_Programa();
         Principal::Carrega_Nomes_Meses();

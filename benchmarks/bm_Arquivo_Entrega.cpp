@@ -3,7 +3,11 @@
 // the header and R01 of the largest declaration, with its late-filing fine
 // base; every sheet record of the largest declaration, read and built by the
 // sheet dictionary's layouts and written to memory; the hand-over of the
-// largest file to the stand-in transmission program and its answer.
+// largest file to the stand-in transmission program and its answer. Then the
+// verification and writing on kept copies of the largest declaration's
+// database, as the first run after opening the program and with other
+// declarations stored beside it.
+#include "Banco_Guardado.h"
 #include "Benchmark_Principal.h"
 #include "Painel_Gravacao_Mudo.h"
 #include "Arquivo_Entrega_Teste.h"
@@ -183,6 +187,47 @@ void BM_Verifica_E_Grava(benchmark::State &estado)
     estado.counters["verificacao_ms"] = benchmark::Counter(verificacao, benchmark::Counter::kAvgIterations);
     estado.counters["gravacao_ms"] = benchmark::Counter(gravacao, benchmark::Counter::kAvgIterations);
 }
+
+int Declaracao_Gravacao()
+{
+    Banco_Guardado::Prepara_Programa();
+    return Declaracao_Maxima_Bm::Declaracao_Maxima();
+}
+
+// The same two halves on a kept copy of the largest declaration, verified
+// once in an earlier session: repeated on one copy, or each the first after
+// opening a fresh copy (primeira); alone in its database, or among 50 others
+// of its kind and 1,000 small ones, all verified once too (outras).
+void BM_Verifica_E_Grava_Guardada(benchmark::State &estado)
+{
+    const bool primeira = estado.range(0) != 0;
+    const bool outras = estado.range(1) != 0;
+    QString mensagem;
+    MessageService::setResponder([&mensagem](const MessageService::Pedido &p) {
+        mensagem = p.texto;
+        return MessageService::vbYes;
+    });
+    const Banco_Guardado::Guardado guardado =
+        Banco_Guardado::Obtem_Verificada(QStringLiteral("gravacao"), outras, Declaracao_Gravacao);
+    const auto abre = [&] {
+        Banco_Guardado::Prepara_Programa();
+        Banco_Guardado::Abre_Declaracao(guardado.chave);
+    };
+    Painel_Mudo painel;
+    Banco_Guardado::Rodadas(
+        estado, guardado, primeira, abre,
+        [&] {
+            Janela_Progresso_Teste janela;
+            if (F_VerificarPendencia::Verifica_Pendencias(janela) < 0) {
+                mensagem = QStringLiteral("the verification failed");
+                return false;
+            }
+            return F_GravarDeclaracao::GravarDisqueteQTA(guardado.chave, painel);
+        },
+        &mensagem);
+    MessageService::setResponder({});
+}
+BENCHMARK(BM_Verifica_E_Grava_Guardada)->Apply(Banco_Guardado::Variantes);
 
 // The sending dialog, which the benchmark does not show: plain transmission.
 class Chamador_Mudo : public F_GravarDeclaracao::Chamador_Transmissao

@@ -5,8 +5,11 @@
 // nothing is committed), and the whole run with its commit and
 // recalculation, through every reader, R01's own among them, which replaces
 // the stored declaration of the same identity. Each round is rolled back, so
-// that every round imports into the same database.
+// that every round imports into the same database. Then the whole run on
+// kept copies of the written declaration's program folder, as the first run
+// after opening the program and with other declarations stored beside it.
 #include "../tests/import/Declaracao_Valida.h"
+#include "Banco_Guardado.h"
 #include "Benchmark_Principal.h"
 #include "Painel_Gravacao_Mudo.h"
 #include "TestSupport.h"
@@ -119,10 +122,83 @@ void BM_Importacao_Completa(benchmark::State &estado)
     Importa(estado, true);
 }
 
+int Declaracao_Importada()
+{
+    Banco_Guardado::Prepara_Programa();
+    return Declaracao_Valida::Cria(Declaracao_Valida::Dimensoes_Maximas());
+}
+
+// The largest valid declaration, written for delivery into the program
+// folder; its key, or 0 when it was not written.
+int Declaracao_Escrita()
+{
+    const int chave = Declaracao_Importada();
+    if (chave == 0)
+        return 0;
+    MessageService::Responder anterior = MessageService::setResponder(
+        [](const MessageService::Pedido &) { return MessageService::vbYes; });
+    Painel_Mudo painel;
+    const bool escrita = F_GravarDeclaracao::GravarDisqueteQTA(chave, painel);
+    MessageService::setResponder(std::move(anterior));
+    return escrita ? chave : 0;
+}
+
+// The whole run on a kept copy of the program folder that holds the written
+// declaration and its file: repeated on one copy, or each the first after
+// opening a fresh copy (primeira); alone in its database, or among 50 others
+// of its kind and 1,000 small ones (outras). Each round is rolled back.
+void BM_Importacao_Guardada(benchmark::State &estado)
+{
+    const bool primeira = estado.range(0) != 0;
+    const bool outras = estado.range(1) != 0;
+    const Banco_Guardado::Guardado guardado =
+        outras ? Banco_Guardado::Obtem(QStringLiteral("importacao_com_outras"),
+                                       [] { return Banco_Guardado::Com_Outras(Declaracao_Importada, Declaracao_Escrita); })
+               : Banco_Guardado::Obtem(QStringLiteral("importacao"), Declaracao_Escrita);
+    QString erro;
+    MessageService::setResponder([&erro](const MessageService::Pedido &p) {
+        erro = p.texto;
+        return MessageService::vbYes;
+    });
+    QString arquivo;
+    const auto abre = [&] {
+        Banco_Guardado::Prepara_Programa();
+        Banco::Carrega_Declaracao_Por_Id(guardado.chave);
+        F_ImportarDeclaracao::Remove_Leitores();
+        QDirIterator busca(VarPublica::Pasta_Aplicativo, {QStringLiteral("*.dec")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        arquivo = busca.hasNext() ? busca.next() : QString();
+    };
+    qsizetype pendencias = 0;
+    int substituida = 0;
+    Banco_Guardado::Rodadas(
+        estado, guardado, primeira, abre,
+        [&] {
+            if (arquivo.isEmpty())
+                return false;
+            TransactionScope rodada(Banco::db());
+            F_ImportarDeclaracao::LerDisquete(arquivo);
+            pendencias = F_ImportarDeclaracao::Tabela_Pendencias.size();
+            QSqlQuery q(Banco::db());
+            Banco::Executa(QStringLiteral("SELECT count(*) FROM DECLARACAO WHERE In_Declaracao = ?"), {guardado.chave}, &q);
+            substituida = q.next() && q.value(0).toInt() == 0 ? 1 : 0;
+            q.finish();
+            rodada.rollback();
+            return true;
+        },
+        &erro);
+    F_ImportarDeclaracao::Remove_Leitores();
+    MessageService::setResponder({});
+    estado.counters["pendencias"] = double(pendencias);
+    // 1 once the import committed the file's declaration in place of the written one.
+    estado.counters["substituida"] = substituida;
+}
+
 }
 
 BENCHMARK(BM_Importacao_Leitura)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Importacao_Completa)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Importacao_Guardada)->Apply(Banco_Guardado::Variantes);
 
 int main(int argc, char **argv)
 {

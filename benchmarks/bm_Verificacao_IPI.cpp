@@ -1,7 +1,10 @@
 // The verification of the largest declaration: the IPI step alone over 20
 // establishments whose lists 23 to 26 hold 999 rows each (every row valid, so
 // that the checks and not the recording are measured), and the whole run over
-// the same declaration with the time of each of its steps.
+// the same declaration with the time of each of its steps; then the whole run
+// on kept copies of the declaration's database, as the first run after
+// opening the program and with other declarations stored beside it.
+#include "Banco_Guardado.h"
 #include "Benchmark_Principal.h"
 #include "Declaracao_Maxima.h"
 #include "Janela_Progresso_Teste.h"
@@ -189,6 +192,32 @@ void BM_Verifica_Pendencias_Declaracao_Maxima(benchmark::State &estado)
     estado.counters["pendencias_IPI"] = Pendencias_IPI(chave);
 }
 BENCHMARK(BM_Verifica_Pendencias_Declaracao_Maxima)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The whole run on a kept copy of the same declaration, verified once in an
+// earlier session: repeated on one copy, or each the first after opening a
+// fresh copy (primeira); alone in its database, or among 50 others of its
+// kind and 1,000 small ones, all verified once too (outras).
+void BM_Verifica_Pendencias_Guardada(benchmark::State &estado)
+{
+    const bool primeira = estado.range(0) != 0;
+    const bool outras = estado.range(1) != 0;
+    ScriptedResponder caixas;
+    const Banco_Guardado::Guardado guardado =
+        Banco_Guardado::Obtem_Verificada(QStringLiteral("verificacao_ipi"), outras, Declaracao_IPI_Maxima);
+    const auto abre = [&] {
+        Banco_Guardado::Prepara_Programa();
+        Principal::Carrega_Nomes_Meses();
+        Banco_Guardado::Abre_Declaracao(guardado.chave);
+    };
+    int resultado = 0;
+    Banco_Guardado::Rodadas(estado, guardado, primeira, abre, [&] {
+        Janela_Progresso_Teste janela;
+        resultado = F_VerificarPendencia::Verifica_Pendencias(janela);
+        return resultado >= 0;
+    });
+    estado.counters["listadas"] = resultado;
+}
+BENCHMARK(BM_Verifica_Pendencias_Guardada)->Apply(Banco_Guardado::Variantes);
 
 }
 

@@ -248,16 +248,20 @@ void Verifica_Contratante(const Linhas_Lista &rs, int i, const QString &tipoOper
 // ---- Sheet 34: the companies abroad ---------------------------------------------------
 
 // The companies in the order of the sheet's check, each with its first
-// sheet-35 row (none: Null lines).
+// sheet-35 row (none: Null lines). The first rows are found among the rows of
+// the declaration's companies only, through the index by company: the other
+// declarations' rows are never read.
 Linhas_Lista Le_Empresas(const QString &empresas, const QString &resultados)
 {
     const QString sql = QStringLiteral(
         "SELECT e.*, r.Linha_11 AS Linha_11_Resultado, r.Linha_14 AS Linha_14_Resultado FROM %1 e "
-        "LEFT JOIN (SELECT In_Seq_Empresa, Linha_11, Linha_14, min(rowid) FROM %2 GROUP BY In_Seq_Empresa) r "
+        "LEFT JOIN (SELECT In_Seq_Empresa, Linha_11, Linha_14, min(rowid) FROM %2 WHERE In_Seq_Empresa IN "
+        "(SELECT In_Seq_Empresa FROM %1 WHERE In_Declaracao = ?) GROUP BY In_Seq_Empresa) r "
         "ON r.In_Seq_Empresa = e.In_Seq_Empresa WHERE e.In_Declaracao = ? "
         "ORDER BY e.No_Empresa COLLATE NOCASE, e.In_Tipo_Empresa, e.No_Pais COLLATE NOCASE, e.In_Seq_Empresa")
                             .arg(empresas, resultados);
-    return Linhas_Lista::Le(sql, {User_Types_Public::Declaracao_Corrente.In_Declaracao});
+    const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+    return Linhas_Lista::Le(sql, {declaracao, declaracao});
 }
 
 bool Controlada_Ou_Coligada(const QString &tipo)

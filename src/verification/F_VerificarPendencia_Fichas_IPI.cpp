@@ -87,36 +87,35 @@ struct Tabelas_Filhas
     QString apuracao, creditosDebitos, remetentes, mercadorias;
 };
 
-// The establishments of the open declaration: their numbers, and the range
-// they lie in.
+// The establishments of the open declaration: their numbers, the table they
+// are stored in (sheet 19's) and the declaration's key.
 struct Estabelecimentos_Lidos
 {
     QSet<qint64> numeros;
-    qint64 primeiro = 0;
-    qint64 ultimo = -1;
+    QString tabela;
+    int declaracao = 0;
 };
 
-// One query per table for the whole declaration: the child tables are not
-// indexed by establishment, and a query per establishment would scan each
-// table once for every establishment.
-// The rows come in the order they were stored (a plain scan, which needs no
-// sort: the index by establishment would take a sort of every row); each
-// establishment's lists are put in their order in memory. Read through SQLite
-// itself: the lists of 20 establishments hold 80,000 rows. The query keeps
-// the rows in the range of the declaration's establishments, and
-// Por_Estabelecimento the rows of one of them: two comparisons a row in place
-// of a search of the set for every row. The lists' tables hold the rows of two
-// sheets each, and their rows are given to the sheet in the program
-// (Lista_Da_Linha), which reads the sheet code anyway.
+// One query per table for the whole declaration, through the index by
+// establishment of the declaration's establishments only: the other
+// declarations' rows are never read, however many the file holds.
+// The rows come by establishment and, within one, in the order they were
+// stored, which the index gives with no sort; each establishment's lists are
+// put in their order in memory. Read through SQLite itself: the lists of 20
+// establishments hold 80,000 rows. Por_Estabelecimento finds the lists of one
+// establishment once for each run of its rows. The lists' tables hold the
+// rows of two sheets each, and their rows are given to the sheet in the
+// program (Lista_Da_Linha), which reads the sheet code anyway.
 std::unique_ptr<PreparedStatement> Consulta_Filhas(const Estabelecimentos_Lidos &e, const QString &tabela,
                                                    const QString &campos, const QString &fichas = QString(),
                                                    const QVariantList &valores = {})
 {
-    const QString sql = QStringLiteral("SELECT In_Seq_Estabelecimento, %1 FROM %2 NOT INDEXED WHERE "
-                                       "In_Seq_Estabelecimento BETWEEN ? AND ?%3 ORDER BY rowid")
-                            .arg(campos, tabela, fichas);
+    const QString sql = QStringLiteral("SELECT In_Seq_Estabelecimento, %1 FROM %2 WHERE In_Seq_Estabelecimento IN "
+                                       "(SELECT In_Seq_Estabelecimento FROM %3 WHERE In_Declaracao = ?)%4 "
+                                       "ORDER BY In_Seq_Estabelecimento, rowid")
+                            .arg(campos, tabela, e.tabela, fichas);
     auto q = std::make_unique<PreparedStatement>(Banco::db(), sql);
-    const QVariantList todos = QVariantList{e.primeiro, e.ultimo} + valores;
+    const QVariantList todos = QVariantList{e.declaracao} + valores;
     for (int i = 0; i < todos.size(); ++i)
         q->bind(i, todos[i]);
     if (!q->select())
@@ -332,16 +331,13 @@ void Le_Mercadorias(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Fi
     Ordena_Por_Numero(filhas, &Filhas::mercadorias);
 }
 
-Filhas_Por_Estabelecimento Le_Filhas(const QList<Estabelecimento_IPI> &estabelecimentos)
+Filhas_Por_Estabelecimento Le_Filhas(const QString &tabela, const QList<Estabelecimento_IPI> &estabelecimentos)
 {
     const Tabelas_Filhas tabelas{Tabela_Ficha_Segura(20), Tabela_Ficha_Segura(21),
                                  Tabela_Ficha_Segura(23), Tabela_Ficha_Segura(24)};
-    Estabelecimentos_Lidos lidos;
-    for (const Estabelecimento_IPI &e : estabelecimentos) {
+    Estabelecimentos_Lidos lidos{{}, tabela, User_Types_Public::Declaracao_Corrente.In_Declaracao};
+    for (const Estabelecimento_IPI &e : estabelecimentos)
         lidos.numeros.insert(e.seq);
-        lidos.primeiro = lidos.numeros.size() == 1 ? e.seq : qMin(lidos.primeiro, qint64(e.seq));
-        lidos.ultimo = lidos.numeros.size() == 1 ? e.seq : qMax(lidos.ultimo, qint64(e.seq));
-    }
     Filhas_Por_Estabelecimento filhas;
     Le_Apuracao(tabelas, lidos, filhas);
     Le_Creditos_Debitos(tabelas, lidos, filhas);
@@ -861,7 +857,7 @@ void Verifica_Fichas_IPI()
     if (Cadeia::Apara(User_Types_Public::Declaracao_Corrente.In_IPI) == u"1" && estabelecimentos.isEmpty())
         Registra_Pendencia(QStringLiteral("190160"), Ficha_19);
     Filhas_Por_Estabelecimento todas =
-        estabelecimentos.isEmpty() ? Filhas_Por_Estabelecimento{} : Le_Filhas(estabelecimentos);
+        estabelecimentos.isEmpty() ? Filhas_Por_Estabelecimento{} : Le_Filhas(tabela, estabelecimentos);
     for (const Estabelecimento_IPI &e : estabelecimentos) {
         Define_Estabelecimento(e);
         Verifica_Ficha_19(e, estabelecimentos);

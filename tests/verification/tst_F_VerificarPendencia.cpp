@@ -1,3 +1,4 @@
+#include "Contador_Consultas.h"
 #include "Janela_Progresso_Teste.h"
 #include "TestSupport.h"
 #include "../shell/Declaracao_Teste.h"
@@ -521,6 +522,21 @@ private slots:
         QVERIFY(Retrato() != antes);
         // Sheet 09A's line 1 is a total: saved again as computed, no longer 1.
         QVERIFY(Valor_Sql("SELECT count(*) FROM PJ_LUCRO_REAL WHERE In_Declaracao = ? AND Linha_01 <> 1", {chave}).toInt() > 0);
+    }
+
+    // An office keeps many declarations in one file: the run of one reads its
+    // rows by the indexes of its own keys, and no step walks every row of a
+    // table that holds the others' rows too, whatever it keeps of them.
+    void no_step_walks_the_rows_of_every_declaration()
+    {
+        Abre_Declaracao({QStringLiteral("In_IPI"), QStringLiteral("In_Lucro_Exterior")});
+        Abre_Declaracao({QStringLiteral("In_IPI"), QStringLiteral("In_Lucro_Exterior")});
+        Contador_Consultas consultas;
+        QVERIFY(consultas.Ativo());
+        QVERIFY(Verifica() >= 0);
+        QVERIFY(passos.contains(u"Verifica_Fichas_IPI") && passos.contains(u"Verifica_Ficha_34"));
+        const QStringList varreduras = consultas.Varreduras(Contador_Consultas::Tabelas_Das_Declaracoes());
+        QVERIFY2(varreduras.isEmpty(), qPrintable(varreduras.join(u'\n')));
     }
 };
 

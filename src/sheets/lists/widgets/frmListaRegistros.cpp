@@ -189,10 +189,9 @@ QWidget *frmListaRegistros::Cria_Campo(const Campo_Lista &c)
     QWidget *campo = nullptr;
     if (c.tipo == Campo_Lista::Escolha) {
         auto *lista = new QComboBox(Picture3);
-        // Its longest entry shows in the open list: the closed box may be
-        // narrower, so that the form fits beside the tree on a small screen.
-        lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        lista->setMinimumContentsLength(12);
+        // The closed box shows whichever entry is chosen whole: it is as wide
+        // as its longest entry (the form scrolls where the room is smaller).
+        lista->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         auto *linhas = new RecordSourceModel(lista);
         try {
             CarregaDados::Carrega_Combo_Tabela(*linhas, c.tabela, c.filtro);

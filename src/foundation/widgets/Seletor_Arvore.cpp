@@ -43,6 +43,8 @@ Seletor_Arvore::Seletor_Arvore(const QString &nome, std::function<bool(const QSt
     // A name longer than the form is wide takes more lines, never an ellipsis.
     setWordWrap(true);
     setItemDelegate(new Delegado_Nos(this));
+    // Rows of one and of several lines: scrolling by pixels brings any of them whole into sight.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     if (pai)
         pai->installEventFilter(this);
     setFocusPolicy(Qt::ClickFocus);

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QSortFilterProxyModel>
 #include <QSqlRecord>
 #include <QTableView>
@@ -420,6 +421,16 @@ void frmListaRegistros::Monta_Grade()
         if (!d.colunas[i].formato.isEmpty())
             formatos.insert(i, d.colunas[i].formato);
     delegado->defineFormatos(formatos);
+    // Amounts stand right-aligned, over the totals of the footer.
+    QSet<int> direita;
+    const QSqlRecord registro = m_lista.Modelo().record();
+    for (const QString &coluna : d.totais)
+        direita << registro.indexOf(coluna);
+    for (const Campo_Lista &c : d.campos)
+        if (c.tipo == Campo_Lista::Numero)
+            direita << registro.indexOf(c.coluna);
+    direita.remove(-1);
+    delegado->defineDireita(direita);
     grade->setItemDelegate(delegado);
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -456,6 +467,7 @@ void frmListaRegistros::Atualiza_Totais()
         return;
     if (const std::optional<QList<::Valor>> totais = m_lista.Totaliza_Colunas())
         m_rodape->Mostra(*totais);
+    Alarga_Colunas_Rodape();
 }
 
 QString frmListaRegistros::Texto_Rodape(const QString &coluna) const
@@ -479,6 +491,18 @@ void frmListaRegistros::Ajusta_Grade()
     grade->resizeColumnsToContents();
     if (m_rodape)
         m_rodape->Sincroniza();
+    Alarga_Colunas_Rodape();
+}
+
+// A column is also as wide as what the footer shows under it ("TOTAL", a
+// total larger than any of its cells).
+void frmListaRegistros::Alarga_Colunas_Rodape()
+{
+    if (!m_rodape)
+        return;
+    for (int i = 0; i < grade->model()->columnCount(); ++i)
+        if (!grade->isColumnHidden(i) && m_rodape->Largura_Texto(i) > grade->columnWidth(i))
+            grade->setColumnWidth(i, m_rodape->Largura_Texto(i));
 }
 
 void frmListaRegistros::Ajusta_Botoes()

@@ -338,6 +338,30 @@ QStringList Problemas(QWidget *janela, const QSize &tela)
         if (const auto *g = qobject_cast<QTableView *>(w))
             for (const QString &t : Cabecalhos_Cortados(g))
                 problemas << QStringLiteral("cabeçalho cortado em ") + Descreve(w) + QStringLiteral(": ") + t;
+        // A grid's footer of totals under the grid's columns.
+        if (auto *g = qobject_cast<QTableView *>(w); g && g->objectName().endsWith(u"_Rodape"))
+            for (const QString &t : Itens_Cortados(g))
+                problemas << QStringLiteral("rodapé cortado em ") + Descreve(w) + QStringLiteral(": ") + t;
+    }
+    return problemas;
+}
+
+// The form with each of its grids scrolled halfway to the right: what is
+// laid over a grid's columns (a footer, a band) follows them whole.
+QStringList Problemas_Grades_Roladas(QWidget *janela, QWidget *formulario, const QSize &tela)
+{
+    QStringList problemas;
+    for (QTableView *g : formulario->findChildren<QTableView *>()) {
+        QScrollBar *barra = g->horizontalScrollBar();
+        if (!g->isVisible() || g->objectName().endsWith(u"_Rodape") || barra->maximum() <= barra->minimum())
+            continue;
+        const int antes = barra->value();
+        barra->setValue((barra->minimum() + barra->maximum()) / 2);
+        QCoreApplication::processEvents();
+        for (const QString &p : Problemas(janela, tela))
+            problemas << QStringLiteral("com a grade rolada: ") + p;
+        barra->setValue(antes);
+        QCoreApplication::processEvents();
     }
     return problemas;
 }
@@ -560,7 +584,8 @@ class tst_Tamanho_Telas : public Teste_Janela_Principal
                 for (const QString &p : Problemas(janela.get(), tela) + Problemas_Abertura(formulario))
                     problemas << nome + QStringLiteral(": ") + p;
                 Captura(janela.get(), tela, QStringLiteral("ficha_") + nome);
-                for (const QString &p : Problemas_Escolhas(formulario) + Problemas_Seletores(formulario))
+                for (const QString &p : Problemas_Escolhas(formulario) + Problemas_Seletores(formulario)
+                                            + Problemas_Grades_Roladas(janela.get(), formulario, tela))
                     problemas << nome + QStringLiteral(": ") + p;
                 confereDivisor(nome);
             }

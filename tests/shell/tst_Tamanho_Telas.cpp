@@ -380,8 +380,12 @@ QStringList Problemas_Abertura(QWidget *formulario)
     for (QTableView *g : formulario->findChildren<QTableView *>())
         if (g->isVisible() && g->horizontalScrollBar()->value() > g->horizontalScrollBar()->minimum())
             problemas << QStringLiteral("grade aberta rolada à direita: ") + Descreve(g);
+    // The focus in sight, unless it stands further right than the place is
+    // wide (a line sheet's values beside long descriptions on a narrow
+    // place): the form's left edge, with its title, comes first.
     QWidget *foco = QApplication::focusWidget();
     if (rolagem && foco && formulario->isAncestorOf(foco)
+        && foco->mapTo(formulario, QPoint(2, 2)).x() < rolagem->viewport()->width()
         && !rolagem->viewport()->rect().contains(foco->mapTo(rolagem->viewport(), QPoint(2, 2))))
         problemas << QStringLiteral("foco fora de vista: ") + Descreve(foco);
     return problemas;

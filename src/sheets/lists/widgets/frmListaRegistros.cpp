@@ -110,7 +110,6 @@ frmListaRegistros::frmListaRegistros(Descricao_Lista descricao, QWidget *parent)
     for (const QPalette::ColorRole papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         painel.setColor(QPalette::Disabled, papel, painel.color(QPalette::Active, papel));
     Picture3->setPalette(painel);
-    topo->addWidget(Picture3, 1);
     panInclAltExc = new QWidget(this);
     panInclAltExc->setObjectName(QStringLiteral("panInclAltExc"));
     auto *botoes = new QVBoxLayout(panInclAltExc);
@@ -126,8 +125,12 @@ frmListaRegistros::frmListaRegistros(Descricao_Lista descricao, QWidget *parent)
     cmdCancelar = Botao(QStringLiteral("cmdCancelar"), QStringLiteral("Cancelar"), pancmdOkCancel);
     okCancel->addWidget(cmdOk);
     okCancel->addWidget(cmdCancelar);
-    topo->addWidget(panInclAltExc);
-    topo->addWidget(pancmdOkCancel);
+    // The buttons before the fields: a form wider than its place opens at
+    // its left edge, where the title is, with Incluir (the focus of an empty
+    // list) in sight beside it.
+    topo->addWidget(panInclAltExc, 0, Qt::AlignTop);
+    topo->addWidget(pancmdOkCancel, 0, Qt::AlignTop);
+    topo->addWidget(Picture3, 1);
     layout->addLayout(topo);
 
     PicGrid = new QWidget(this);

@@ -131,12 +131,20 @@ QString Descricao(int linha)
     return linha >= 0 && linha < linhas.size() ? linhas[linha][Config_Fichas::Col_Linha::Descricao] : QString();
 }
 
+// A value cell as printed. The build keeps a date as its eight digits, which
+// the grid's editor takes back as they are, and formats it only for display:
+// the printout formats it with the line's mask as the grid shows it.
 QString Celula(int linha, int coluna)
 {
     const auto &matriz = VarPublica::Matriz_Valores;
     if (linha < 0 || linha >= matriz.size() || coluna < 0 || coluna >= matriz[linha].size())
         return QString();
-    return matriz[linha][coluna];
+    const QString &valor = matriz[linha][coluna];
+    const int k = coluna >= 2 ? Config_Fichas::Coluna_Valor_Grade(coluna) : 0;
+    if (k < 1 || linha >= VarPublica::Linhas_Ficha.size() || valor.trimmed().isEmpty())
+        return valor;
+    const QString &mascara = VarPublica::Linhas_Ficha[linha][Config_Fichas::Col_Linha::Mascara_Valor(k)];
+    return mascara == Mascara::Padrao_Data ? Mascara::formata(valor.trimmed(), mascara) : valor;
 }
 
 // A value in its field of 18 characters, right-aligned. A longer one (a

@@ -20,6 +20,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString Aviso = QStringLiteral("Para imprimir partes da declaração selecionada, desmarcar o item  "
@@ -124,7 +126,20 @@ void frmImprimir_Decla::Mostra_Pastas(bool mostra)
     grdPastas->setVisible(mostra);
     if (!mostra)
         grdPastas->clearSelection();
+    // The dialog takes the height of what it shows, never less than its
+    // layout needs at its width (adjusting alone keeps a window within part
+    // of the screen, counts the wrapped notice as one line and lets the
+    // controls overlap), and is centred again: grown where it stood, its
+    // bottom would leave the screen.
+    layout()->activate();
     adjustSize();
+    QSize tamanho = size().expandedTo(minimumSizeHint());
+    // The notice wraps: its lines at this width count.
+    if (layout()->hasHeightForWidth())
+        tamanho.setHeight(std::max(tamanho.height(), layout()->totalHeightForWidth(tamanho.width())));
+    resize(tamanho);
+    if (isVisible())
+        Geral::Centraliza_Janela(this);
 }
 
 void frmImprimir_Decla::Ajusta_Declaracao_Completa()

@@ -123,15 +123,33 @@ private:
 
     // A field that fits is brought whole into sight; a larger one (a grid)
     // shows its top left corner, the scroll moving no more than it must.
+    // While the form opens, the opening's own position is kept.
     void Mostra_Campo(QWidget *campo)
     {
-        if (!campo || !widget() || campo == widget() || !widget()->isAncestorOf(campo))
+        if (m_abrindo || !campo || !widget() || campo == widget() || !widget()->isAncestorOf(campo))
             return;
         const QRect r(campo->mapTo(widget(), QPoint(0, 0)), campo->size());
         if (r.width() + 16 <= viewport()->width() && r.height() + 16 <= viewport()->height())
             ensureWidgetVisible(campo, 8, 8);
         else
             ensureVisible(r.left(), r.top(), 8, 8);
+    }
+
+    // A form opens at its top left corner, where its title and its first
+    // fields are, whichever field takes the focus as it opens (a grid's
+    // current cell or a button at the far right would scroll the title out of
+    // sight). Only a focus below the bottom of the sight moves it down.
+    void Posiciona_Abertura()
+    {
+        m_abrindo = false;
+        horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+        verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+        QWidget *campo = QApplication::focusWidget();
+        if (!campo || !widget() || campo == widget() || !widget()->isAncestorOf(campo))
+            return;
+        const int topo = campo->mapTo(widget(), QPoint(0, 0)).y();
+        if (topo + 16 > viewport()->height())
+            verticalScrollBar()->setValue(topo - 8);
     }
 
 protected:
@@ -145,6 +163,10 @@ protected:
     {
         if (objeto == widget() && evento->type() == QEvent::LayoutRequest)
             QMetaObject::invokeMethod(this, [this] { Ajusta_Formulario(); }, Qt::QueuedConnection);
+        // The focus and the layout settle while the form is shown: its
+        // position is set once they have.
+        if (objeto == widget() && evento->type() == QEvent::Show && m_abrindo)
+            QMetaObject::invokeMethod(this, [this] { Posiciona_Abertura(); }, Qt::QueuedConnection);
         return QScrollArea::eventFilter(objeto, evento);
     }
 
@@ -156,6 +178,9 @@ protected:
         }
         evento->accept();
     }
+
+private:
+    bool m_abrindo = true;
 };
 
 }

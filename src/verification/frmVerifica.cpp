@@ -103,8 +103,10 @@ void frmVerifica::Preenche_Identificacao()
     panAviso->setText(QStringLiteral("Total de Avisos - %1").arg(VarPublica::Qtd_Avisos));
 }
 
-// Rows of a fixed height of four lines: measuring every row would fetch the
-// whole list before the window shows. The full text of a cell is its tip.
+// Each row as tall as its wrapped texts. The list is fetched a block at a
+// time as it scrolls: the rows are measured as they come, and all the rows
+// fetched again when the columns' widths change. The full text of a cell is
+// also its tip.
 void frmVerifica::Monta_Grade()
 {
     m_modelo = new Modelo_Pendencias(this);
@@ -117,11 +119,21 @@ void frmVerifica::Monta_Grade()
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TDBGrid1->verticalHeader()->hide();
-    TDBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    TDBGrid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(TDBGrid1->font()).lineSpacing() * 4 + 6);
+    TDBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     TDBGrid1->setColumnWidth(0, 230);
     TDBGrid1->setColumnWidth(1, 70);
     TDBGrid1->horizontalHeader()->setStretchLastSection(true);
+    connect(m_modelo, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int primeira, int ultima) {
+        for (int r = primeira; r <= ultima; ++r)
+            TDBGrid1->resizeRowToContents(r);
+    });
+    connect(m_modelo, &QAbstractItemModel::modelReset, TDBGrid1, &QTableView::resizeRowsToContents);
+    connect(TDBGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { m_medir.start(); });
+    // Once the widths settle: a window being resized changes them many times.
+    m_medir.setSingleShot(true);
+    m_medir.setInterval(0);
+    connect(&m_medir, &QTimer::timeout, TDBGrid1, &QTableView::resizeRowsToContents);
+    TDBGrid1->resizeRowsToContents();
 }
 
 void frmVerifica::CmdImprimir_Click()

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QTimer>
 
 class Modelo_Pendencias;
 class QLabel;
@@ -38,4 +39,5 @@ private:
     void CmdImprimir_Click();
 
     Modelo_Pendencias *m_modelo = nullptr;
+    QTimer m_medir;                    // measures the rows again once the columns' widths settle
 };

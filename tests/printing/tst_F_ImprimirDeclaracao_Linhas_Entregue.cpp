@@ -330,6 +330,24 @@ private slots:
         QVERIFY(paginas[0].endsWith(u"15.Método de Avaliação de Estoques:"));
     }
 
+    // A date line prints as the grid shows it, beside text and amount lines
+    // printed as they are.
+    void sheet_38_prints_its_date_as_a_date()
+    {
+        Prepara();
+        const int chave = Nova();
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET Linha_01 = 1500, Linha_17 = 'Assembleia Geral', "
+                                              "Linha_18 = '30042011' WHERE In_Declaracao = ?")
+                                   .arg(Tabela(QStringLiteral("38"))),
+                               {chave}));
+        const QStringList paginas = Imprime({{QStringLiteral("38"), 1}});
+        QCOMPARE(paginas.size(), 1);
+        QVERIFY2(Em_Ordem(paginas[0], {Linha_Impressa(1), "1.500,00\n", "Assembleia Geral\n",
+                                       "Data da Aprovação da Destinação do Resultado", "30/04/2011"}),
+                 qPrintable(paginas[0]));
+        QVERIFY(!paginas[0].contains(u"30042011"));
+    }
+
     // Sheet 22 goes on under sheet 21 in a folder run, its title between
     // rules; as the sheet on screen it opens its own page.
     void sheet_22_under_sheet_21_data()

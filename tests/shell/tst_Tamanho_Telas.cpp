@@ -7,13 +7,16 @@
 #include "delivery/widgets/frmMostraDclaGerada.h"
 #include "foundation/Banco.h"
 #include "foundation/VarPublica.h"
+#include "foundation/widgets/Seletor_Arvore.h"
 #include "import/widgets/frmErroImportacao.h"
+#include "printing/frmImprimir_Decla.h"
 #include "platform/ModalDialog.h"
 #include "shell/Geral_Janela.h"
 #include "shell/MDIKova.h"
 #include "shell/Registro_Dialogos.h"
 #include "shell/Registro_Formularios.h"
 #include "shell/Tree_View.h"
+#include "verification/frmVerifica.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -24,6 +27,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QListView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -34,17 +39,23 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QTest>
+#include <QTextLayout>
+#include <QtMath>
 
 namespace {
 
@@ -158,6 +169,133 @@ QString Texto_Cortado_Botao(const QAbstractButton *b)
     return {};
 }
 
+// The closed box's room for the chosen text, as the style lays the box out.
+struct Acesso_Combo : QComboBox
+{
+    static QRect Campo_Texto(const QComboBox *c)
+    {
+        QStyleOptionComboBox opcao;
+        (c->*(&Acesso_Combo::initStyleOption))(&opcao);
+        return c->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, c);
+    }
+};
+
+// The choices of a closed box that it cannot show whole once chosen.
+QStringList Escolhas_Cortadas(const QComboBox *c)
+{
+    QStringList cortadas;
+    const int largura = Acesso_Combo::Campo_Texto(c).width() - 2;
+    const QFontMetrics medida(c->font());
+    for (int i = 0; i < c->count(); ++i)
+        if (medida.horizontalAdvance(c->itemText(i)) > largura)
+            cortadas << QStringLiteral("\"%1\" precisa de %2 px, a caixa mostra %3")
+                            .arg(c->itemText(i)).arg(medida.horizontalAdvance(c->itemText(i))).arg(largura);
+    return cortadas;
+}
+
+// A text laid out as an item view lays it out: in lines of the width given
+// (or one line per line break when the width is negative).
+QSizeF Mede_Texto(const QString &texto, const QFont &fonte, qreal largura)
+{
+    QString linhas = texto;
+    linhas.replace(u'\n', QChar::LineSeparator);
+    QTextLayout leiaute(linhas, fonte);
+    QTextOption opcao;
+    opcao.setWrapMode(largura >= 0 ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    leiaute.setTextOption(opcao);
+    qreal altura = 0, maior = 0;
+    leiaute.beginLayout();
+    for (QTextLine linha = leiaute.createLine(); linha.isValid(); linha = leiaute.createLine()) {
+        linha.setLineWidth(largura >= 0 ? largura : 1e6);
+        linha.setPosition(QPointF(0, altura));
+        altura += linha.height();
+        maior = std::max(maior, linha.naturalTextWidth());
+    }
+    leiaute.endLayout();
+    return QSizeF(maior, altura);
+}
+
+// The items of a list, tree or grid that their cells do not hold whole: a
+// text wider than its cell (or wrapped, taller than it), or a cell that runs
+// out of the view's sight. A tree is looked at wholly open; at most `limite`
+// rows are looked at.
+QStringList Itens_Cortados(QAbstractItemView *vista, int limite = 200)
+{
+    QStringList cortados;
+    if (auto *arvore = qobject_cast<QTreeView *>(vista))
+        arvore->expandAll();
+    QCoreApplication::processEvents();
+    const auto *tabela = qobject_cast<const QTableView *>(vista);
+    const bool quebra = (tabela && tabela->wordWrap()) || (qobject_cast<QTreeView *>(vista) && qobject_cast<QTreeView *>(vista)->wordWrap());
+    QList<QModelIndex> indices;
+    std::function<void(const QModelIndex &)> percorre = [&](const QModelIndex &pai) {
+        QAbstractItemModel *m = vista->model();
+        for (int r = 0; r < m->rowCount(pai) && indices.size() < limite; ++r)
+            for (int c = 0; c < m->columnCount(pai); ++c) {
+                const QModelIndex i = m->index(r, c, pai);
+                if (tabela && tabela->isColumnHidden(c))
+                    continue;
+                if (qobject_cast<QListView *>(vista) && c != qobject_cast<QListView *>(vista)->modelColumn())
+                    continue;
+                if (qobject_cast<QTreeView *>(vista) && c > 0)
+                    continue;
+                indices << i;
+                if (c == 0 && m->hasChildren(i))
+                    percorre(i);
+            }
+    };
+    percorre(vista->rootIndex());
+    for (const QModelIndex &i : indices) {
+        const QString texto = i.data(Qt::DisplayRole).toString();
+        if (texto.trimmed().isEmpty())
+            continue;
+        vista->scrollTo(i);
+        const QRect r = vista->visualRect(i);
+        // The text's room in the cell: the style's margin on either side.
+        const int margem = vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1;
+        const QVariant fonteItem = i.data(Qt::FontRole);
+        const QSizeF medido = Mede_Texto(texto, fonteItem.isValid() ? fonteItem.value<QFont>() : vista->font(),
+                                         quebra ? r.width() - 2 * margem : -1);
+        const QSize precisa(qCeil(medido.width()) + 2 * margem, qCeil(medido.height()));
+        const QRect vista_r = vista->viewport()->rect();
+        // What shows of the cell: a list's rows may run past its sight.
+        const QRect visivel = r.intersected(vista_r);
+        if (precisa.width() > visivel.width() + 1 || precisa.height() > visivel.height() + 1)
+            cortados << QStringLiteral("\"%1\" precisa de %2x%3, a célula tem %4x%5 em %6 numa vista de %7")
+                            .arg(texto.left(80)).arg(precisa.width()).arg(precisa.height()).arg(r.width())
+                            .arg(r.height()).arg(r.x()).arg(vista_r.width());
+    }
+    vista->scrollToTop();
+    return cortados;
+}
+
+// The captions of a grid's columns that the header does not hold whole: a
+// word wider than its column, or lines taller than the header.
+QStringList Cabecalhos_Cortados(const QTableView *grade)
+{
+    QStringList cortados;
+    const QHeaderView *cabecalho = grade->horizontalHeader();
+    if (!cabecalho->isVisible() || !grade->model())
+        return cortados;
+    const int margem = 2 * grade->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho);
+    const QFontMetrics medida(cabecalho->font());
+    const bool quebra = cabecalho->defaultAlignment() & Qt::TextWordWrap;
+    for (int c = 0; c < grade->model()->columnCount(); ++c) {
+        if (cabecalho->isSectionHidden(c) || cabecalho->sectionSize(c) == 0)
+            continue;
+        const QString texto = grade->model()->headerData(c, Qt::Horizontal).toString();
+        if (texto.trimmed().isEmpty())
+            continue;
+        const QRect area(0, 0, cabecalho->sectionSize(c) - margem, 10000);
+        const QRect precisa = medida.boundingRect(area, (quebra ? Qt::TextWordWrap : 0) | Qt::AlignCenter, texto);
+        if (precisa.width() > area.width() + 1 || precisa.height() > cabecalho->height() - 2)
+            cortados << QStringLiteral("título \"%1\" precisa de %2x%3, a coluna tem %4x%5")
+                            .arg(texto).arg(precisa.width()).arg(precisa.height()).arg(cabecalho->sectionSize(c))
+                            .arg(cabecalho->height());
+    }
+    return cortados;
+}
+
 // What a user could not reach or read in the window: controls outside it,
 // texts wider or taller than their widget.
 QStringList Problemas(QWidget *janela, const QSize &tela)
@@ -188,8 +326,125 @@ QStringList Problemas(QWidget *janela, const QSize &tela)
             cortado = QStringLiteral("título \"%1\" mais largo que o quadro").arg(g->title());
         if (!cortado.isEmpty() && Alcancavel(w, janela))
             problemas << QStringLiteral("texto cortado em ") + Descreve(w) + QStringLiteral(": ") + cortado;
+        // A label laid over another widget's place (a footer under a grid's
+        // column) is cut where it runs out of its parent.
+        if (const auto *l = qobject_cast<QLabel *>(w); l && !l->text().trimmed().isEmpty() && l->parentWidget()
+            && !qobject_cast<QScrollArea *>(l->parentWidget()->parentWidget())
+            && !l->parentWidget()->rect().adjusted(-1, -1, 1, 1).contains(l->geometry()))
+            problemas << QStringLiteral("texto cortado pelo quadro em ") + Descreve(w);
+        if (const auto *c = qobject_cast<QComboBox *>(w); c && Alcancavel(w, janela))
+            for (const QString &e : Escolhas_Cortadas(c))
+                problemas << QStringLiteral("escolha cortada em ") + Descreve(w) + QStringLiteral(": ") + e;
+        if (const auto *g = qobject_cast<QTableView *>(w))
+            for (const QString &t : Cabecalhos_Cortados(g))
+                problemas << QStringLiteral("cabeçalho cortado em ") + Descreve(w) + QStringLiteral(": ") + t;
+        // A grid's footer of totals under the grid's columns.
+        if (auto *g = qobject_cast<QTableView *>(w); g && g->objectName().endsWith(u"_Rodape"))
+            for (const QString &t : Itens_Cortados(g))
+                problemas << QStringLiteral("rodapé cortado em ") + Descreve(w) + QStringLiteral(": ") + t;
     }
     return problemas;
+}
+
+// The form with each of its grids scrolled halfway to the right: what is
+// laid over a grid's columns (a footer, a band) follows them whole.
+QStringList Problemas_Grades_Roladas(QWidget *janela, QWidget *formulario, const QSize &tela)
+{
+    QStringList problemas;
+    for (QTableView *g : formulario->findChildren<QTableView *>()) {
+        QScrollBar *barra = g->horizontalScrollBar();
+        if (!g->isVisible() || g->objectName().endsWith(u"_Rodape") || barra->maximum() <= barra->minimum())
+            continue;
+        const int antes = barra->value();
+        barra->setValue((barra->minimum() + barra->maximum()) / 2);
+        QCoreApplication::processEvents();
+        for (const QString &p : Problemas(janela, tela))
+            problemas << QStringLiteral("com a grade rolada: ") + p;
+        barra->setValue(antes);
+        QCoreApplication::processEvents();
+    }
+    return problemas;
+}
+
+// Where a sheet form opens: at the top left corner of its place, its grids at
+// their first column, and the field that has the focus in sight.
+QStringList Problemas_Abertura(QWidget *formulario)
+{
+    QStringList problemas;
+    QWidget *vista = formulario->parentWidget();
+    auto *rolagem = vista ? qobject_cast<QScrollArea *>(vista->parentWidget()) : nullptr;
+    if (rolagem
+        && (rolagem->horizontalScrollBar()->value() > 0 || rolagem->verticalScrollBar()->value() > 0))
+        problemas << QStringLiteral("abre rolado em %1,%2")
+                         .arg(rolagem->horizontalScrollBar()->value()).arg(rolagem->verticalScrollBar()->value());
+    for (QTableView *g : formulario->findChildren<QTableView *>())
+        if (g->isVisible() && g->horizontalScrollBar()->value() > g->horizontalScrollBar()->minimum())
+            problemas << QStringLiteral("grade aberta rolada à direita: ") + Descreve(g);
+    // The focus in sight, unless it stands further right than the place is
+    // wide (a line sheet's values beside long descriptions on a narrow
+    // place): the form's left edge, with its title, comes first.
+    QWidget *foco = QApplication::focusWidget();
+    if (rolagem && foco && formulario->isAncestorOf(foco)
+        && foco->mapTo(formulario, QPoint(2, 2)).x() < rolagem->viewport()->width()
+        && !rolagem->viewport()->rect().contains(foco->mapTo(rolagem->viewport(), QPoint(2, 2))))
+        problemas << QStringLiteral("foco fora de vista: ") + Descreve(foco);
+    return problemas;
+}
+
+// The open lists of the form's choice boxes, each choice whole.
+QStringList Problemas_Escolhas(QWidget *formulario)
+{
+    QStringList problemas;
+    for (QComboBox *c : formulario->findChildren<QComboBox *>()) {
+        if (!c->isVisible() || c->count() == 0)
+            continue;
+        c->showPopup();
+        QCoreApplication::processEvents();
+        for (const QString &i : Itens_Cortados(c->view()))
+            problemas << QStringLiteral("lista cortada em ") + Descreve(c) + QStringLiteral(": ") + i;
+        c->hidePopup();
+        QCoreApplication::processEvents();
+    }
+    return problemas;
+}
+
+// The code trees a record list drops under its fields while a row is added,
+// each node whole and the tree within the form.
+QStringList Problemas_Seletores(QWidget *formulario)
+{
+    QStringList problemas;
+    auto *incluir = formulario->findChild<QPushButton *>(QStringLiteral("cmdIncluir"));
+    auto *cancelar = formulario->findChild<QPushButton *>(QStringLiteral("cmdCancelar"));
+    if (!incluir || !cancelar || !incluir->isVisible() || !incluir->isEnabled()
+        || formulario->findChildren<Seletor_Arvore *>().isEmpty())
+        return problemas;
+    QTest::mouseClick(incluir, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    for (QPushButton *botao : formulario->findChildren<QPushButton *>()) {
+        if (botao->text() != u"..." || !botao->isVisible() || !botao->isEnabled())
+            continue;
+        QTest::mouseClick(botao, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        for (Seletor_Arvore *arvore : formulario->findChildren<Seletor_Arvore *>()) {
+            if (!arvore->isVisible())
+                continue;
+            if (!formulario->rect().contains(QRect(arvore->mapTo(formulario, QPoint(0, 0)), arvore->size())))
+                problemas << QStringLiteral("árvore fora do formulário: ") + Descreve(arvore);
+            for (const QString &i : Itens_Cortados(arvore))
+                problemas << QStringLiteral("árvore cortada em ") + Descreve(arvore) + QStringLiteral(": ") + i;
+            arvore->hide();
+        }
+    }
+    QTest::mouseClick(cancelar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    return problemas;
+}
+
+// Each problem on a line of its own: the failure's message is cut short.
+void Relata(const QStringList &problemas)
+{
+    for (const QString &p : problemas)
+        qWarning().noquote() << p;
 }
 
 void Captura(QWidget *janela, const QSize &tela, const QString &nome)
@@ -315,6 +570,10 @@ class tst_Tamanho_Telas : public Teste_Janela_Principal
                         ficha = e.Nu_Ficha;
                 if (ficha.isEmpty() || no->isHidden() || vistas.contains(ficha))
                     continue;
+                // A pop-up looked at before leaves the window inactive: the
+                // user's window is active when the sheet opens.
+                janela->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(janela.get()));
                 arvore->scrollToItem(no);
                 const QRect r = arvore->visualItemRect(no);
                 QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
@@ -326,9 +585,12 @@ class tst_Tamanho_Telas : public Teste_Janela_Principal
                 vistas << ficha;
                 formularios << formulario->objectName();
                 const QString nome = formulario->objectName() + u'_' + ficha;
-                for (const QString &p : Problemas(janela.get(), tela))
+                for (const QString &p : Problemas(janela.get(), tela) + Problemas_Abertura(formulario))
                     problemas << nome + QStringLiteral(": ") + p;
                 Captura(janela.get(), tela, QStringLiteral("ficha_") + nome);
+                for (const QString &p : Problemas_Escolhas(formulario) + Problemas_Seletores(formulario)
+                                            + Problemas_Grades_Roladas(janela.get(), formulario, tela))
+                    problemas << nome + QStringLiteral(": ") + p;
                 confereDivisor(nome);
             }
         }
@@ -375,6 +637,7 @@ private slots:
             if (!formularios.contains(nome))
                 faltam << nome;
         QVERIFY2(faltam.isEmpty(), qPrintable(QStringLiteral("formulários não abertos: ") + faltam.join(u", ")));
+        Relata(problemas);
         QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
     }
 
@@ -439,6 +702,93 @@ private slots:
             frmErroImportacao erros(declaracao, janela.get());
             confere(&erros);
         }
+        Relata(problemas);
+        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
+    }
+
+    // "Imprimir Declaração" with "Declaração completa" unticked shows the
+    // folders below the declarations: the dialog stays on the screen, centred
+    // on the window, its controls whole and apart.
+    void print_dialog_with_its_folders_fits_the_screen_data()
+    {
+        every_sheet_form_fits_the_screen_data();
+    }
+
+    void print_dialog_with_its_folders_fits_the_screen()
+    {
+        QFETCH(QSize, tela);
+        poeNaTela(tela);
+        abre(Perfis().first());
+        for (int i = 0; i < 30; ++i)
+            Declaracao_Teste::Insere({QStringLiteral("In_Forma_Tributacao=2")});
+        frmImprimir_Decla dialogo(janela.get());
+        ModalDialog::centre(&dialogo);
+        dialogo.show();
+        QCoreApplication::processEvents();
+        dialogo.grdImpressao->selectRow(0);
+        QTest::mouseClick(dialogo.chkdeclaracaoCompleta, Qt::LeftButton,
+                          {}, QPoint(4, dialogo.chkdeclaracaoCompleta->height() / 2));
+        QCoreApplication::processEvents();
+        QVERIFY(!dialogo.chkdeclaracaoCompleta->isChecked());
+        QVERIFY(dialogo.grdPastas->isVisible());
+        QStringList problemas = Problemas(&dialogo, tela);
+        const QList<QWidget *> controles = {dialogo.grdImpressao, dialogo.chkdeclaracaoCompleta, dialogo.lblAviso,
+                                            dialogo.grdPastas};
+        for (int i = 0; i < controles.size(); ++i)
+            for (int j = i + 1; j < controles.size(); ++j)
+                if (controles[i]->geometry().intersects(controles[j]->geometry()))
+                    problemas << QStringLiteral("sobrepostos: ") + Descreve(controles[i]) + QStringLiteral(" e ")
+                                     + Descreve(controles[j]);
+        const QPoint centro = dialogo.frameGeometry().center();
+        if ((centro - janela->frameGeometry().center()).manhattanLength() > 4)
+            problemas << QStringLiteral("não está centrado na janela principal");
+        Captura(&dialogo, tela, QStringLiteral("dialogo_frmImprimir_Decla_pastas"));
+        Relata(problemas);
+        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
+    }
+
+    // The list of pending issues shows each description whole, however long.
+    void issue_list_shows_each_description_whole_data()
+    {
+        every_sheet_form_fits_the_screen_data();
+    }
+
+    void issue_list_shows_each_description_whole()
+    {
+        QFETCH(QSize, tela);
+        poeNaTela(tela);
+        abre(Perfis().first());
+        const QString longa = QStringLiteral(
+            "O valor informado na linha de receitas não confere com a soma dos valores das fichas de apuração "
+            "dos trimestres, considerados os ajustes, as exclusões e as compensações que a pessoa jurídica "
+            "declarou nas fichas próprias do período; verifique os valores informados e, se for o caso, "
+            "corrija a ficha de origem antes de gravar a declaração para entrega.");
+        const QStringList descricoes = {QStringLiteral("Curta."), longa, longa + u' ' + longa,
+                                        QStringLiteral("Primeira linha\r\nSegunda linha\r\nTerceira linha\r\n"
+                                                       "Quarta linha\r\nQuinta linha")};
+        int sequencia = 0;
+        for (const QString &d : descricoes)
+            QVERIFY(Banco::Executa(
+                QStringLiteral("INSERT INTO ERRO_PENDENCIA (In_Declaracao, Nu_Mensagem, Co_Ficha, CO_SEQUENCIA, "
+                               "In_Mensagem, No_Mensagem, No_Descricao, No_Pasta, In_Modulo) "
+                               "VALUES (?, '880000', '09A', ?, '2', ?, ?, ?, 1)"),
+                {declaracao, QString::number(++sequencia), d,
+                 QStringLiteral("Ficha 09A - Demonstração do Lucro Real"), QStringLiteral("Lucro Real")}));
+        VarPublica::Qtd_Erros = int(descricoes.size());
+        VarPublica::Qtd_Avisos = 0;
+        VarPublica::SQL_Relacao_Pendencias =
+            QStringLiteral("SELECT * FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND In_Modulo = 1 ORDER BY Co_Sequencia");
+        VarPublica::Valores_Relacao_Pendencias = {declaracao};
+        frmVerifica lista(janela.get());
+        ModalDialog::centre(&lista);
+        lista.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(lista.TDBGrid1->model()->rowCount(), descricoes.size());
+        QStringList problemas = Problemas(&lista, tela);
+        for (const QString &i : Itens_Cortados(lista.TDBGrid1))
+            problemas << QStringLiteral("descrição cortada: ") + i;
+        Captura(&lista, tela, QStringLiteral("dialogo_frmVerifica_descricoes"));
+        Relata(problemas);
         QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
     }
 
@@ -467,6 +817,7 @@ private slots:
         for (const QString &nome : Registro_Dialogos::Nomes())
             Registro_Dialogos::Mostra_Modal(nome, janela.get());
         ModalDialog::setRunner(anterior);
+        Relata(problemas);
         QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
     }
 };

@@ -186,7 +186,7 @@ void DelegadoColunasFicha::initStyleOption(QStyleOptionViewItem *opcao, const QM
 {
     QStyledItemDelegate::initStyleOption(opcao, indice);
     opcao->text = texto(indice);
-    if (m_formatos.contains(indice.column()))
+    if (m_formatos.contains(indice.column()) || m_direita.contains(indice.column()))
         opcao->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStyledItemDelegate>
 
@@ -72,6 +73,8 @@ public:
     // Number patterns of the grid's own, by column, for values the Tag's
     // formats leave alone.
     void defineFormatos(const QHash<int, QString> &formatos) { m_formatos = formatos; }
+    // Columns shown right-aligned besides those with a number pattern (amounts).
+    void defineDireita(const QSet<int> &colunas) { m_direita = colunas; }
     // The text a cell shows.
     QString texto(const QModelIndex &indice) const;
 
@@ -82,6 +85,7 @@ private:
     QString m_tag;
     const QSqlQueryModel *m_tipos;
     QHash<int, QString> m_formatos;
+    QSet<int> m_direita;
 };
 
 // Shows the cells of a declaration list (Formularios::Formata_Coluna_Declaracoes).

@@ -2,6 +2,37 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
+
+namespace {
+
+// The height of a wrapped name for the room its node has: the tree's width
+// less the node's indentation (the view measures it on the whole width).
+class Delegado_Nos : public QStyledItemDelegate
+{
+public:
+    explicit Delegado_Nos(QTreeView *arvore) : QStyledItemDelegate(arvore), m_arvore(arvore) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
+    {
+        QStyleOptionViewItem o(opcao);
+        int nivel = m_arvore->rootIsDecorated() ? 1 : 0;
+        for (QModelIndex p = indice.parent(); p.isValid(); p = p.parent())
+            ++nivel;
+        // The style wraps only within a valid rectangle.
+        o.rect = QRect(0, 0, std::max(1, m_arvore->viewport()->width() - nivel * m_arvore->indentation()), 1);
+        return QStyledItemDelegate::sizeHint(o, indice);
+    }
+
+private:
+    QTreeView *m_arvore;
+};
+
+}
 
 Seletor_Arvore::Seletor_Arvore(const QString &nome, std::function<bool(const QString &)> escolhe, QWidget *pai)
     : QTreeWidget(pai), m_escolhe(std::move(escolhe))
@@ -9,6 +40,13 @@ Seletor_Arvore::Seletor_Arvore(const QString &nome, std::function<bool(const QSt
     setObjectName(nome);
     setHeaderHidden(true);
     setColumnCount(1);
+    // A name longer than the form is wide takes more lines, never an ellipsis.
+    setWordWrap(true);
+    setItemDelegate(new Delegado_Nos(this));
+    // Rows of one and of several lines: scrolling by pixels brings any of them whole into sight.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    if (pai)
+        pai->installEventFilter(this);
     setFocusPolicy(Qt::ClickFocus);
     hide();
     // Moving to a node, by the mouse or the keys, clicks it once; a click on
@@ -40,16 +78,54 @@ void Seletor_Arvore::Conclui_Montagem()
     m_montada = true;
 }
 
+// The width that shows every node whole, its branches open: the text after
+// its indentation, the item's margins, the frame and a vertical scroll bar.
+int Seletor_Arvore::Largura_Textos() const
+{
+    const QFontMetrics medida(font());
+    const int margem = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    int maior = 0;
+    for (QTreeWidgetItemIterator it(const_cast<Seletor_Arvore *>(this)); *it; ++it) {
+        int nivel = rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent())
+            ++nivel;
+        maior = qMax(maior, nivel * indentation() + medida.horizontalAdvance((*it)->text(0)) + margem);
+    }
+    return maior + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+}
+
 void Seletor_Arvore::Mostra(QWidget *campo, QWidget *rotulo, int altura)
 {
     m_campo = campo;
-    QWidget *pai = parentWidget();
-    const QPoint inicio = campo->mapTo(pai, QPoint(0, campo->height()));
-    const int fim = rotulo->mapTo(pai, QPoint(rotulo->width(), 0)).x();
-    setGeometry(inicio.x(), inicio.y(), qMax(fim - inicio.x(), 200), altura);
+    m_rotulo = rotulo;
+    m_altura = altura;
+    Posiciona();
     show();
     raise();
     setFocus(Qt::OtherFocusReason);
+}
+
+// Under the field, across to the end of the label and as wide as its longest
+// node, within the form: a tree that would run past the form's right edge
+// starts further left. The form may be laid out again while the tree is open.
+void Seletor_Arvore::Posiciona()
+{
+    QWidget *pai = parentWidget();
+    if (!m_campo || !m_rotulo || !pai)
+        return;
+    const QPoint inicio = m_campo->mapTo(pai, QPoint(0, m_campo->height()));
+    const int fim = m_rotulo->mapTo(pai, QPoint(m_rotulo->width(), 0)).x();
+    const int largura = std::min(std::max({fim - inicio.x(), 200, Largura_Textos()}), pai->width());
+    setGeometry(std::clamp(inicio.x(), 0, std::max(0, pai->width() - largura)), inicio.y(), largura, m_altura);
+    // Wrapped names take the height of the new width.
+    doItemsLayout();
+}
+
+bool Seletor_Arvore::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == parentWidget() && evento->type() == QEvent::Resize && isVisible())
+        Posiciona();
+    return QTreeWidget::eventFilter(objeto, evento);
 }
 
 void Seletor_Arvore::Clique(QTreeWidgetItem *no)

@@ -38,7 +38,8 @@ public:
     static QString Chave(const QTreeWidgetItem *no);
     bool Escolhe(const QTreeWidgetItem *no) const { return no && m_escolhe(Chave(no)); }
 
-    // Drops down under the field, across to the end of the label, with the focus.
+    // Drops down under the field, across to the end of the label and as wide
+    // as its longest node (within the form), with the focus.
     void Mostra(QWidget *campo, QWidget *rotulo, int altura);
     // Enter: the current node, when it chooses, is chosen for good; true when
     // the key was used.
@@ -52,9 +53,12 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
     void focusOutEvent(QFocusEvent *evento) override;
 
 private:
+    int Largura_Textos() const;
+    void Posiciona();
     void Inicia_Montagem();
     void Conclui_Montagem();
     void Clique(QTreeWidgetItem *no);
@@ -63,6 +67,8 @@ private:
 
     std::function<bool(const QString &)> m_escolhe;
     QPointer<QWidget> m_campo;
+    QPointer<QWidget> m_rotulo;
+    int m_altura = 0;
     QTreeWidgetItem *m_clicado = nullptr;
     bool m_montando = false;
     bool m_montada = false;

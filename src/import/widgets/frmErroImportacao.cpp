@@ -84,6 +84,9 @@ frmErroImportacao::frmErroImportacao(int declaracao, QWidget *pai) : QDialog(pai
             }
         }
     }
+    // The short columns as wide as their captions and values; the description takes the rest.
+    for (int c = 0; c < 4; ++c)
+        TDBGrid1->resizeColumnToContents(c);
 
     CmdImprimir = new QPushButton(QStringLiteral("&Imprimir"));
     CmdImprimir->setObjectName(QStringLiteral("CmdImprimir"));

@@ -19,7 +19,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Config_Bound;
 
@@ -462,19 +465,32 @@ void frmGenericoBound::Configura_Ficha_Lista()
 void frmGenericoBound::Monta_Colunas()
 {
     const Definicao_Bound &def = m_lista->Definicao();
+    const bool faixas = !def.faixas[0].texto.trimmed().isEmpty() || !def.faixas[1].texto.trimmed().isEmpty();
+    m_faixas->setVisible(faixas);
+    // Each caption wrapped at its column's width: a column is at least as wide
+    // as the longest word of its caption, and the header as tall as the
+    // longest caption (never less than the lines the sheet asks for).
+    const QHeaderView *cabecalho = Grid1->horizontalHeader();
+    const QFontMetrics medida(cabecalho->font());
+    const int margem = 2 * Grid1->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho) + 2;
+    int altura = medida.lineSpacing() * (def.tituloDuasLinhas ? 2 : 1);
     int largura = 0;
     for (int i = 0; i < def.colunas.size(); ++i) {
         const Coluna_Bound &c = def.colunas[i];
         Grid1->setColumnHidden(i, c.papel == Papel::Oculta);
         if (c.papel == Papel::Oculta)
             continue;
-        Grid1->setColumnWidth(i, c.pixels);
-        largura += c.pixels;
+        const QString titulo = Grid1->model()->headerData(i, Qt::Horizontal).toString();
+        const auto medido = [&](int coluna) {
+            return medida.boundingRect(QRect(0, 0, std::max(1, coluna - margem), 10000),
+                                       Qt::TextWordWrap | Qt::AlignCenter, titulo);
+        };
+        const int coluna = std::max(c.pixels, medido(c.pixels).width() + margem);
+        altura = std::max(altura, medido(coluna).height());
+        Grid1->setColumnWidth(i, coluna);
+        largura += coluna;
     }
-    const bool faixas = !def.faixas[0].texto.trimmed().isEmpty() || !def.faixas[1].texto.trimmed().isEmpty();
-    m_faixas->setVisible(faixas);
-    const int linhas = def.tituloDuasLinhas ? 2 : 1;
-    Grid1->horizontalHeader()->setFixedHeight(Grid1->fontMetrics().lineSpacing() * linhas + 8);
+    Grid1->horizontalHeader()->setFixedHeight(altura + 8);
     largura += 2 * Grid1->frameWidth() + Grid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     // A grid wider than the form is cut to the form's width (it scrolls).
     Grid1->setMaximumWidth(largura);
@@ -528,10 +544,19 @@ void frmGenericoBound::Exibe_Faixas()
 {
     const Definicao_Bound &def = m_lista->Definicao();
     const int origem = Grid1->x() + Grid1->frameWidth();
+    // Over the part of the columns the grid shows: a column scrolled partly
+    // out of sight cuts its band or footer text at the grid's edge, not at
+    // the text's start.
     auto posicao = [&](int primeira, int ultima, QWidget *w) {
-        const int esquerda = Grid1->columnViewportPosition(primeira);
-        const int direita = Grid1->columnViewportPosition(ultima) + Grid1->columnWidth(ultima);
+        const int esquerda = std::max(Grid1->columnViewportPosition(primeira), 0);
+        const int direita = std::min(Grid1->columnViewportPosition(ultima) + Grid1->columnWidth(ultima),
+                                     Grid1->viewport()->width());
         w->setGeometry(origem + esquerda, 0, std::max(0, direita - esquerda), w->parentWidget()->height());
+    };
+    // A footer or band text shows whole or not at all.
+    auto rodape = [&](int coluna, QLabel *rotulo) {
+        posicao(coluna, coluna, rotulo);
+        rotulo->setVisible(rotulo->fontMetrics().horizontalAdvance(rotulo->text()) <= rotulo->contentsRect().width());
     };
     for (int i = 0; i < 2; ++i) {
         const Faixa_Titulo &f = def.faixas[i];
@@ -542,16 +567,19 @@ void frmGenericoBound::Exibe_Faixas()
         Titulo_Label[i]->setText(f.texto);
         posicao(f.primeira, f.ultima, Titulo_Picture[i]);
         Titulo_Label[i]->setGeometry(0, 0, Titulo_Picture[i]->width(), Titulo_Picture[i]->height());
+        Titulo_Label[i]->setVisible(Titulo_Label[i]->fontMetrics().horizontalAdvance(f.texto)
+                                    <= Titulo_Label[i]->contentsRect().width());
     }
     if (def.Rodape()) {
-        posicao(def.colunaRotulo, def.colunaRotulo, lblRotuloTotal);
-        posicao(def.colunaTotal, def.colunaTotal, lblTotal);
+        rodape(def.colunaRotulo, lblRotuloTotal);
+        rodape(def.colunaTotal, lblTotal);
     }
 }
 
 void frmGenericoBound::Exibe_Total()
 {
     lblTotal->setText(m_lista->Texto_Total());
+    Exibe_Faixas();
 }
 
 QString frmGenericoBound::Texto_Rodape(int coluna) const

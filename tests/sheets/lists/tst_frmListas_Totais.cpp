@@ -4,6 +4,7 @@
 #include "Lista_Teste.h"
 #include "sheets/lists/DEM_Rotinas.h"
 #include "sheets/lists/PR_Rotinas.h"
+#include "sheets/lists/RECB_Rotinas.h"
 #include "sheets/lists/RO_Rotinas.h"
 #include "sheets/lists/VC_Rotinas.h"
 #include "foundation/widgets/Formularios_Janela.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 using namespace Lista_Teste;
@@ -30,6 +32,18 @@ bool Escolhe(QWidget *campo, const QString &texto)
     lista->setCurrentIndex(i);
     return i >= 0;
 }
+
+// The alignment a grid's delegate gives a cell.
+struct Acesso_Delegado : QStyledItemDelegate
+{
+    static Qt::Alignment Alinhamento(const QAbstractItemView *grade, const QModelIndex &indice)
+    {
+        QStyleOptionViewItem opcao;
+        const auto *d = static_cast<const QStyledItemDelegate *>(grade->itemDelegateForIndex(indice));
+        (d->*(&Acesso_Delegado::initStyleOption))(&opcao, indice);
+        return opcao.displayAlignment;
+    }
+};
 
 QLineEdit *Texto(QWidget *campo)
 {
@@ -223,6 +237,56 @@ private slots:
         QCOMPARE(abertos(), QStringList{"Va_ContPrev"});
         QVERIFY(Escolhe(receita, nome(QStringLiteral("4085"))));
         QCOMPARE(abertos(), QStringList{"Va_CSLLRF"});
+    }
+
+    // The amounts of a list stand right-aligned over their right-aligned
+    // totals, and every text of the footer ("TOTAL" under a narrow column, a
+    // total wider than its cells) shows whole.
+    void valores_alinhados_com_os_totais_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QVariantMap>("linha");
+        QTest::newRow("57") << "57" << "PJ_IR_FONTE"
+                            << QVariantMap{{"Nu_CNPJ", A}, {"No_Fonte_Pagadora", "F"}, {"In_Orgao_Publico", 2},
+                                           {"Co_Receita_IRRF", "1708"}, {"Va_Rendimento_Bruto", 1},
+                                           {"Va_IRRF", 999999999.99}, {"N", 1}};
+        QTest::newRow("54") << "54" << "PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA"
+                            << QVariantMap{{"Nu_CNPJ_Estabelecimento", "000181"}, {"Va_Receita_Bruta", 5},
+                                           {"Co_CNAE", "1011201"}, {"N", 1}};
+    }
+
+    void valores_alinhados_com_os_totais()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, tabela);
+        QFETCH(QVariantMap, linha);
+        ambiente = std::make_unique<Ambiente>(ficha);
+        Insere(tabela, ambiente->declaracao, {linha, linha});
+        form = std::make_unique<frmListaRegistros>(ficha == u"57" ? DEM_Rotinas::Descricao() : RECB_Rotinas::Descricao());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        auto *rodape = form->findChild<QTableView *>(form->grade->objectName() + QStringLiteral("_Rodape"));
+        QVERIFY(rodape);
+        const QAbstractItemModel *m = form->grade->model();
+        QCOMPARE(m->rowCount(), 2);
+        const int margem = 2 * (rodape->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, rodape) + 1);
+        int totais = 0;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (form->grade->isColumnHidden(c))
+                continue;
+            const QModelIndex pe = rodape->model()->index(0, c);
+            const QString texto = pe.data().toString();
+            QVERIFY2(rodape->fontMetrics().horizontalAdvance(texto) + margem <= rodape->columnWidth(c),
+                     qPrintable(QStringLiteral("\"%1\" cortado: coluna de %2").arg(texto).arg(rodape->columnWidth(c))));
+            if (texto.isEmpty() || texto == u"TOTAL")
+                continue;
+            ++totais;
+            QVERIFY(pe.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+            QVERIFY2(Acesso_Delegado::Alinhamento(form->grade, m->index(0, c)) & Qt::AlignRight,
+                     qPrintable(m->headerData(c, Qt::Horizontal).toString()));
+        }
+        QVERIFY(totais > 0);
     }
 
     // The 9,999th row can be added, then Incluir is off; a withheld total

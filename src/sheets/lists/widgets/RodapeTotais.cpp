@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyle>
 
 RodapeTotais::RodapeTotais(QTableView *grade, int rotulo, QList<int> totais, QWidget *parent)
     : QTableView(parent), m_grade(grade), m_modelo(new QStandardItemModel(1, 0, this)), m_rotulo(rotulo),
@@ -56,6 +57,15 @@ void RodapeTotais::Mostra(const QList<Valor> &totais)
         if (item)
             item->setText(i < totais.size() ? totais[i].formata(Mascara::Padrao_Valor) : QString());
     }
+}
+
+int RodapeTotais::Largura_Texto(int coluna) const
+{
+    const QString texto = Texto(coluna);
+    if (texto.isEmpty())
+        return 0;
+    const int margem = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return fontMetrics().horizontalAdvance(texto) + 2 * margem + 2;
 }
 
 QString RodapeTotais::Texto(int coluna) const

@@ -20,6 +20,8 @@ public:
     // The totals in the order of the amount columns; an empty list blanks them.
     void Mostra(const QList<Valor> &totais);
     QString Texto(int coluna) const;
+    // The width a column needs to show the footer's text under it whole (0: none).
+    int Largura_Texto(int coluna) const;
     // Lays the footer's columns out as the grid's are.
     void Sincroniza();
 

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QSortFilterProxyModel>
 #include <QSqlRecord>
 #include <QTableView>
@@ -109,7 +110,6 @@ frmListaRegistros::frmListaRegistros(Descricao_Lista descricao, QWidget *parent)
     for (const QPalette::ColorRole papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         painel.setColor(QPalette::Disabled, papel, painel.color(QPalette::Active, papel));
     Picture3->setPalette(painel);
-    topo->addWidget(Picture3, 1);
     panInclAltExc = new QWidget(this);
     panInclAltExc->setObjectName(QStringLiteral("panInclAltExc"));
     auto *botoes = new QVBoxLayout(panInclAltExc);
@@ -125,8 +125,12 @@ frmListaRegistros::frmListaRegistros(Descricao_Lista descricao, QWidget *parent)
     cmdCancelar = Botao(QStringLiteral("cmdCancelar"), QStringLiteral("Cancelar"), pancmdOkCancel);
     okCancel->addWidget(cmdOk);
     okCancel->addWidget(cmdCancelar);
-    topo->addWidget(panInclAltExc);
-    topo->addWidget(pancmdOkCancel);
+    // The buttons before the fields: a form wider than its place opens at
+    // its left edge, where the title is, with Incluir (the focus of an empty
+    // list) in sight beside it.
+    topo->addWidget(panInclAltExc, 0, Qt::AlignTop);
+    topo->addWidget(pancmdOkCancel, 0, Qt::AlignTop);
+    topo->addWidget(Picture3, 1);
     layout->addLayout(topo);
 
     PicGrid = new QWidget(this);
@@ -189,10 +193,9 @@ QWidget *frmListaRegistros::Cria_Campo(const Campo_Lista &c)
     QWidget *campo = nullptr;
     if (c.tipo == Campo_Lista::Escolha) {
         auto *lista = new QComboBox(Picture3);
-        // Its longest entry shows in the open list: the closed box may be
-        // narrower, so that the form fits beside the tree on a small screen.
-        lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        lista->setMinimumContentsLength(12);
+        // The closed box shows whichever entry is chosen whole: it is as wide
+        // as its longest entry (the form scrolls where the room is smaller).
+        lista->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         auto *linhas = new RecordSourceModel(lista);
         try {
             CarregaDados::Carrega_Combo_Tabela(*linhas, c.tabela, c.filtro);
@@ -421,6 +424,16 @@ void frmListaRegistros::Monta_Grade()
         if (!d.colunas[i].formato.isEmpty())
             formatos.insert(i, d.colunas[i].formato);
     delegado->defineFormatos(formatos);
+    // Amounts stand right-aligned, over the totals of the footer.
+    QSet<int> direita;
+    const QSqlRecord registro = m_lista.Modelo().record();
+    for (const QString &coluna : d.totais)
+        direita << registro.indexOf(coluna);
+    for (const Campo_Lista &c : d.campos)
+        if (c.tipo == Campo_Lista::Numero)
+            direita << registro.indexOf(c.coluna);
+    direita.remove(-1);
+    delegado->defineDireita(direita);
     grade->setItemDelegate(delegado);
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -457,6 +470,7 @@ void frmListaRegistros::Atualiza_Totais()
         return;
     if (const std::optional<QList<::Valor>> totais = m_lista.Totaliza_Colunas())
         m_rodape->Mostra(*totais);
+    Alarga_Colunas_Rodape();
 }
 
 QString frmListaRegistros::Texto_Rodape(const QString &coluna) const
@@ -480,6 +494,18 @@ void frmListaRegistros::Ajusta_Grade()
     grade->resizeColumnsToContents();
     if (m_rodape)
         m_rodape->Sincroniza();
+    Alarga_Colunas_Rodape();
+}
+
+// A column is also as wide as what the footer shows under it ("TOTAL", a
+// total larger than any of its cells).
+void frmListaRegistros::Alarga_Colunas_Rodape()
+{
+    if (!m_rodape)
+        return;
+    for (int i = 0; i < grade->model()->columnCount(); ++i)
+        if (!grade->isColumnHidden(i) && m_rodape->Largura_Texto(i) > grade->columnWidth(i))
+            grade->setColumnWidth(i, m_rodape->Largura_Texto(i));
 }
 
 void frmListaRegistros::Ajusta_Botoes()

@@ -138,7 +138,10 @@ private:
     // A form opens at its top left corner, where its title and its first
     // fields are, whichever field takes the focus as it opens (a grid's
     // current cell or a button at the far right would scroll the title out of
-    // sight). Only a focus below the bottom of the sight moves it down.
+    // sight). Only a focus beyond the right or the bottom of that sight moves
+    // it, so that its left or top edge comes into view: the user must see
+    // where typing goes (a line sheet's values beside long descriptions on a
+    // narrow place).
     void Posiciona_Abertura()
     {
         m_abrindo = false;
@@ -147,9 +150,11 @@ private:
         QWidget *campo = QApplication::focusWidget();
         if (!campo || !widget() || campo == widget() || !widget()->isAncestorOf(campo))
             return;
-        const int topo = campo->mapTo(widget(), QPoint(0, 0)).y();
-        if (topo + 16 > viewport()->height())
-            verticalScrollBar()->setValue(topo - 8);
+        const QPoint canto = campo->mapTo(widget(), QPoint(0, 0));
+        if (canto.x() + 16 > viewport()->width())
+            horizontalScrollBar()->setValue(canto.x() - 8);
+        if (canto.y() + 16 > viewport()->height())
+            verticalScrollBar()->setValue(canto.y() - 8);
     }
 
 protected:

@@ -373,19 +373,21 @@ QStringList Problemas_Abertura(QWidget *formulario)
     QStringList problemas;
     QWidget *vista = formulario->parentWidget();
     auto *rolagem = vista ? qobject_cast<QScrollArea *>(vista->parentWidget()) : nullptr;
-    if (rolagem
-        && (rolagem->horizontalScrollBar()->value() > 0 || rolagem->verticalScrollBar()->value() > 0))
-        problemas << QStringLiteral("abre rolado em %1,%2")
-                         .arg(rolagem->horizontalScrollBar()->value()).arg(rolagem->verticalScrollBar()->value());
     for (QTableView *g : formulario->findChildren<QTableView *>())
         if (g->isVisible() && g->horizontalScrollBar()->value() > g->horizontalScrollBar()->minimum())
             problemas << QStringLiteral("grade aberta rolada à direita: ") + Descreve(g);
-    // The focus in sight, unless it stands further right than the place is
-    // wide (a line sheet's values beside long descriptions on a narrow
-    // place): the form's left edge, with its title, comes first.
+    if (!rolagem)
+        return problemas;
+    // The form's top left edge, with its title, unless the focus stands
+    // further right or lower than the place reaches: then the focus's own
+    // edge, so that the user sees where typing goes.
     QWidget *foco = QApplication::focusWidget();
-    if (rolagem && foco && formulario->isAncestorOf(foco)
-        && foco->mapTo(formulario, QPoint(2, 2)).x() < rolagem->viewport()->width()
+    const QPoint canto = foco && formulario->isAncestorOf(foco) ? foco->mapTo(formulario, QPoint(0, 0)) : QPoint();
+    const int x = rolagem->horizontalScrollBar()->value(), y = rolagem->verticalScrollBar()->value();
+    if ((x > 0 && x != std::min(canto.x() - 8, rolagem->horizontalScrollBar()->maximum()))
+        || (y > 0 && y != std::min(canto.y() - 8, rolagem->verticalScrollBar()->maximum())))
+        problemas << QStringLiteral("abre rolado em %1,%2").arg(x).arg(y);
+    if (foco && formulario->isAncestorOf(foco)
         && !rolagem->viewport()->rect().contains(foco->mapTo(rolagem->viewport(), QPoint(2, 2))))
         problemas << QStringLiteral("foco fora de vista: ") + Descreve(foco);
     return problemas;

@@ -123,6 +123,86 @@ private slots:
         QCOMPARE(campo->text(), esperado);
     }
 
+    // A masked field that holds a whole value, entered with a click anywhere
+    // on it: the value is selected, as Tab selects it, and what is typed
+    // replaces it; before, the caret stayed where the click put it and every
+    // digit typed over a full mask was dropped.
+    void a_click_into_a_filled_masked_field_replaces_its_value_data()
+    {
+        QTest::addColumn<QString>("mascara");
+        QTest::addColumn<QString>("inicial");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("esperado");
+        QTest::addColumn<Lado>("lado");
+        const struct
+        {
+            const char *nome;
+            QString mascara, inicial, digitado, esperado;
+        } casos[] = {
+            {"CPF", Mascara::Entrada_CPF.toString(), "11144477735", "52998224725", "529.982.247-25"},
+            {"CNPJ", Mascara::Entrada_CNPJ.toString(), "11222333000182", "11222333000181", "11.222.333/0001-81"},
+            {"CNAE code", "9999-9/99", "6201501", "6920601", "6920-6/01"},
+            {"CEP", "99999-999", "01310100", "20040020", "20040-020"},
+            {"date", "99/99/9999", "31122010", "01012011", "01/01/2011"},
+        };
+        for (const auto &c : casos)
+            for (const auto &[lado, nome] :
+                 {std::pair{Lado::Esquerda, "left"}, std::pair{Lado::Meio, "middle"}, std::pair{Lado::Direita, "right"}})
+                QTest::addRow("%s, %s edge", c.nome, nome) << c.mascara << c.inicial << c.digitado << c.esperado << lado;
+    }
+
+    void a_click_into_a_filled_masked_field_replaces_its_value()
+    {
+        QFETCH(QString, mascara);
+        QFETCH(QString, inicial);
+        QFETCH(QString, digitado);
+        QFETCH(QString, esperado);
+        QFETCH(Lado, lado);
+        abre(mascara, false, inicial);
+        QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, lado));
+        QCOMPARE(QApplication::focusWidget(), campo);
+        QCOMPARE(campo->selectedText(), campo->text());
+        QTest::keyClicks(campo, digitado);
+        outro->setFocus(Qt::TabFocusReason);
+        QCOMPARE(campo->text(), esperado);
+    }
+
+    // Once in the filled field, a second click places the caret, so that one
+    // digit can be mended; a double click selects the group under it.
+    void a_filled_masked_field_is_mended_by_a_second_click_or_a_double_click()
+    {
+        abre(Mascara::Entrada_CPF.toString(), false, QStringLiteral("11144477735"));
+        QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, Lado::Meio));
+        QCOMPARE(campo->selectedText(), campo->text());
+        QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, Lado::Esquerda));
+        QVERIFY(!campo->hasSelectedText());
+        QCOMPARE(campo->cursorPosition(), 0);
+        QTest::keyClicks(campo, QStringLiteral("2"));
+        QCOMPARE(Digitos(campo), QStringLiteral("21144477735"));
+
+        outro->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, Lado::Meio));
+        QTest::mouseDClick(campo, Qt::LeftButton, {}, Ponto(campo, Lado::Meio));
+        const QString grupo = campo->selectedText();
+        QVERIFY2(!grupo.isEmpty() && grupo.size() <= 3 && Digitos(campo).contains(grupo), qPrintable(grupo));
+    }
+
+    // The focus put into the filled field by the program (a value refused and
+    // the focus given back) is no entry of the user's: the first click
+    // enters it, even when a click into another field came in between.
+    void the_first_click_enters_a_filled_field_that_the_program_focused()
+    {
+        abre(Mascara::Entrada_CNPJ.toString(), false, QStringLiteral("11222333000182"));
+        campo->setFocus(Qt::OtherFocusReason);
+        // The press into the field left, which reaches it after the focus came back.
+        outro->setFocusPolicy(Qt::NoFocus);
+        QTest::mouseClick(outro, Qt::LeftButton, {}, Ponto(outro, Lado::Meio));
+        QCOMPARE(QApplication::focusWidget(), campo);
+        QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, Lado::Meio));
+        QTest::keyClicks(campo, QStringLiteral("11222333000181"));
+        QCOMPARE(campo->text(), QStringLiteral("11.222.333/0001-81"));
+    }
+
     // Free text keeps the caret where the click lands: a word clicked before
     // is typed in front of, after the end appended to.
     void free_text_takes_the_caret_where_the_click_lands()

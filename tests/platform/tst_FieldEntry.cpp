@@ -97,12 +97,24 @@ private slots:
             {"CEP", "99999-999", false, "", "01310100", "01310-100"},
             {"phone", "9999-9999", false, "", "32145678", "3214-5678"},
             {"date", "99/99/9999", false, "", "31122010", "31/12/2010"},
+            // A whole value is selected wherever the click lands, as by Tab:
+            // the caret left where the click put it dropped every digit.
+            {"filled CPF", Mascara::Entrada_CPF.toString(), false, "11144477735", "52998224725", "529.982.247-25"},
+            {"filled CNPJ", Mascara::Entrada_CNPJ.toString(), false, "11222333000182", "11222333000181",
+             "11.222.333/0001-81"},
+            {"filled CNAE code", "9999-9/99", false, "6201501", "6920601", "6920-6/01"},
+            {"filled CEP", "99999-999", false, "01310100", "20040020", "20040-020"},
+            {"filled date", "99/99/9999", false, "31122010", "01012011", "01/01/2011"},
+        };
+        const auto preenchido = [](const QString &mascara, const QString &inicial) {
+            return FieldEntry::lugaresMascara(Mascara::mascaraEntradaQt(mascara)).entrada.count(true) == inicial.size();
         };
         for (const auto &c : casos)
             for (const auto &[lado, nome] :
                  {std::pair{Lado::Esquerda, "left"}, std::pair{Lado::Meio, "middle"}, std::pair{Lado::Direita, "right"}})
-                // A click on the typed part places the caret there (below).
-                if (c.mascara.isEmpty() || c.inicial.isEmpty() || lado != Lado::Esquerda)
+                // A click on the typed part of a value not whole places the caret there (below).
+                if (c.mascara.isEmpty() || c.inicial.isEmpty() || lado != Lado::Esquerda
+                    || preenchido(c.mascara, c.inicial))
                     QTest::addRow("%s, %s edge", c.nome, nome)
                         << c.mascara << c.numerico << c.inicial << c.digitado << c.esperado << lado;
     }
@@ -118,50 +130,6 @@ private slots:
         abre(mascara, numerico, inicial);
         QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, lado));
         QCOMPARE(QApplication::focusWidget(), campo);
-        QTest::keyClicks(campo, digitado);
-        outro->setFocus(Qt::TabFocusReason);
-        QCOMPARE(campo->text(), esperado);
-    }
-
-    // A masked field that holds a whole value, entered with a click anywhere
-    // on it: the value is selected, as Tab selects it, and what is typed
-    // replaces it; before, the caret stayed where the click put it and every
-    // digit typed over a full mask was dropped.
-    void a_click_into_a_filled_masked_field_replaces_its_value_data()
-    {
-        QTest::addColumn<QString>("mascara");
-        QTest::addColumn<QString>("inicial");
-        QTest::addColumn<QString>("digitado");
-        QTest::addColumn<QString>("esperado");
-        QTest::addColumn<Lado>("lado");
-        const struct
-        {
-            const char *nome;
-            QString mascara, inicial, digitado, esperado;
-        } casos[] = {
-            {"CPF", Mascara::Entrada_CPF.toString(), "11144477735", "52998224725", "529.982.247-25"},
-            {"CNPJ", Mascara::Entrada_CNPJ.toString(), "11222333000182", "11222333000181", "11.222.333/0001-81"},
-            {"CNAE code", "9999-9/99", "6201501", "6920601", "6920-6/01"},
-            {"CEP", "99999-999", "01310100", "20040020", "20040-020"},
-            {"date", "99/99/9999", "31122010", "01012011", "01/01/2011"},
-        };
-        for (const auto &c : casos)
-            for (const auto &[lado, nome] :
-                 {std::pair{Lado::Esquerda, "left"}, std::pair{Lado::Meio, "middle"}, std::pair{Lado::Direita, "right"}})
-                QTest::addRow("%s, %s edge", c.nome, nome) << c.mascara << c.inicial << c.digitado << c.esperado << lado;
-    }
-
-    void a_click_into_a_filled_masked_field_replaces_its_value()
-    {
-        QFETCH(QString, mascara);
-        QFETCH(QString, inicial);
-        QFETCH(QString, digitado);
-        QFETCH(QString, esperado);
-        QFETCH(Lado, lado);
-        abre(mascara, false, inicial);
-        QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, lado));
-        QCOMPARE(QApplication::focusWidget(), campo);
-        QCOMPARE(campo->selectedText(), campo->text());
         QTest::keyClicks(campo, digitado);
         outro->setFocus(Qt::TabFocusReason);
         QCOMPARE(campo->text(), esperado);

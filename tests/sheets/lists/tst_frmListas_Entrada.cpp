@@ -86,6 +86,15 @@ class tst_frmListas_Entrada : public QObject
         return AIN_Rotinas::Descricao();
     }
 
+    // A test's rows: a click at the left edge, the middle, the right edge.
+    static void Lados()
+    {
+        QTest::addColumn<Lado>("lado");
+        QTest::newRow("left edge") << Lado::Esquerda;
+        QTest::newRow("middle") << Lado::Meio;
+        QTest::newRow("right edge") << Lado::Direita;
+    }
+
     // Clicks into the field, types, and leaves it with a click on another
     // field of the panel.
     void clica_digita_sai(const QString &coluna, Lado lado, const QString &texto, const QString &proxima)
@@ -161,13 +170,7 @@ private slots:
 
     // A list clicked anywhere opens; the row the keys pick is taken with
     // Enter and written.
-    void a_click_into_a_list_stores_the_row_picked_data()
-    {
-        QTest::addColumn<Lado>("lado");
-        QTest::newRow("left edge") << Lado::Esquerda;
-        QTest::newRow("middle") << Lado::Meio;
-        QTest::newRow("right edge") << Lado::Direita;
-    }
+    void a_click_into_a_list_stores_the_row_picked_data() { Lados(); }
 
     void a_click_into_a_list_stores_the_row_picked()
     {
@@ -245,13 +248,7 @@ private slots:
     // anywhere into the filled CNPJ and the corrected one typed replace it, so
     // that no box comes back; a CNPJ refused on leaving puts the focus back in
     // the field, and the next click and CNPJ replace the one restored there.
-    void a_click_into_a_filled_cnpj_replaces_it_data()
-    {
-        QTest::addColumn<Lado>("lado");
-        QTest::newRow("left edge") << Lado::Esquerda;
-        QTest::newRow("middle") << Lado::Meio;
-        QTest::newRow("right edge") << Lado::Direita;
-    }
+    void a_click_into_a_filled_cnpj_replaces_it_data() { Lados(); }
 
     void a_click_into_a_filled_cnpj_replaces_it()
     {

@@ -23,7 +23,7 @@ constexpr int Paginas = 300;
 void Monta_Paginas()
 {
     PrintSurface::killDoc();
-    PrintSurface::open(QString(), QString());
+    PrintSurface::open(QString());
     PrintSurface::Document &d = PrintSurface::printer();
     VarPublica::Numero_Pagina = 0;
     for (int pagina = 0; pagina < Paginas; ++pagina) {

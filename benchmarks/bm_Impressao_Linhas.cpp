@@ -41,7 +41,7 @@ QList<QSqlRecord> Linhas(const QString &sql, int declaracao)
 qsizetype Imprime_Fichas_Linhas(const QList<QSqlRecord> &estabelecimentos, const QList<QSqlRecord> &empresas)
 {
     VarPublica::Numero_Pagina = 0;
-    PrintSurface::open(QString(), QString());
+    PrintSurface::open(QString());
     for (const auto &entrada : VarPublica::Fichas_Declaracao) {
         const QString ficha = entrada[1].trimmed();
         const int tipo = Tipo_Colunas(ficha);

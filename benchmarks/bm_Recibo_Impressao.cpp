@@ -58,9 +58,9 @@ void BM_Recibo_E_Notificacao(benchmark::State &estado)
     VarPublica::Impressao_Cancelada = 0;
     const F_ImprimirRecibo::tpReciboLido recibo = Recibo();
     for (auto _ : estado) {
-        PrintSurface::open(QString(), QString());
+        PrintSurface::open(QString());
         F_ImprimirRecibo::Monta_Recibo(recibo);
-        PrintSurface::open(QString(), QString());
+        PrintSurface::open(QString());
         F_ImprimirRecibo::Monta_Notificacao(recibo, 2);
         benchmark::DoNotOptimize(PrintSurface::printer().pages().size());
     }

@@ -29,11 +29,11 @@ inline void Rotina(const char *nome)
 }
 
 // A text of the program's own (not a numbered message), its "##" made line
-// breaks, through the message service.
-inline int Mostra(const QString &texto, int estilo)
+// breaks, through the message service; the detail is shown under it.
+inline int Mostra(const QString &texto, int estilo, const QString &detalhe = QString())
 {
     return Geral::Exibe_Mensagem(QString(), estilo, QString(), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                 std::nullopt, texto);
+                                 std::nullopt, texto, detalhe);
 }
 
 inline void Mostra_Progresso(Janela_Progresso *janela, int valor)

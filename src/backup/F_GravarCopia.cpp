@@ -42,6 +42,38 @@ constexpr double Espaco_Pasta_Nova = 512;
 // The composition gives the window the turn after this many rows of a table.
 constexpr int Linhas_Por_Vez = 200;
 
+// The files the run has written, in order: the notice that ends the run says
+// where they are, since the CNPJ folder under the destination was not the
+// user's choice. Emptied when a run writes its first copy.
+QStringList &Copias_Gravadas()
+{
+    static QStringList copias;
+    return copias;
+}
+
+void Registra_Copia(const QString &caminho)
+{
+    if (VarPublica::Quantidade_Copias == 1)
+        Copias_Gravadas().clear();
+    Copias_Gravadas() << QDir::cleanPath(caminho);
+}
+
+// Where the copies of the run are: the file of a single copy, or the folders
+// of several.
+QString Local_Copias()
+{
+    const QStringList &copias = Copias_Gravadas();
+    if (copias.size() == 1)
+        return QStringLiteral("A cópia foi gravada no arquivo:\n") + copias.first();
+    QStringList pastas;
+    for (const QString &copia : copias)
+        if (const QString pasta = QFileInfo(copia).path(); !pastas.contains(pasta))
+            pastas << pasta;
+    return (pastas.size() == 1 ? QStringLiteral("As cópias foram gravadas na pasta:\n")
+                               : QStringLiteral("As cópias foram gravadas nas pastas:\n"))
+        + pastas.join(u'\n');
+}
+
 void abandona(bool interrompe = false)
 {
     VarPublica::Copia_Atual_Cancelada = -1;
@@ -527,11 +559,12 @@ void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espa
             return;
         }
         ++VarPublica::Quantidade_Copias;
+        Registra_Copia(pastaCnpj + u'/' + nome);
         if (indiceSelecao + 1 == quantidadeSelecionadas && VarPublica::Quantidade_Copias > 0) {
             Mostra_Progresso(janela, 100);
             Mostra(VarPublica::Quantidade_Copias == 1 ? QStringLiteral("Declaração copiada com sucesso.")
                                                       : QStringLiteral("Declarações copiadas com sucesso."),
-                   vbInformation);
+                   vbInformation, Local_Copias());
         }
         VarPublica::Erro_A_Repetir = 0;
     } catch (const Valor_Nao_Representavel &v) {

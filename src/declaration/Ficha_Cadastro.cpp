@@ -9,6 +9,7 @@
 #include "foundation/VarPublica.h"
 #include "foundation/widgets/FiltroCampos.h"
 #include "foundation/widgets/Formularios_Janela.h"
+#include "platform/FieldEntry.h"
 #include "platform/HelpViewer.h"
 #include "platform/KeyCodes.h"
 #include "platform/MessageService.h"
@@ -431,9 +432,10 @@ bool Ficha_Cadastro::Tecla(QWidget *w, QEvent *evento)
     if (evento->type() == QEvent::KeyRelease)
         return codigo == KeyCodes::VK_Apps;
     if (evento->type() == QEvent::ShortcutOverride) {
-        // The menu letters go to the main window's shortcuts, not to the field;
+        // The menu letters go to the main window's shortcuts, not to the field,
+        // but for Select All in a text field, which selects the field's text;
         // F2 to F12 and the paste keys reach no shortcut.
-        if (Atalho_Menu(tecla))
+        if (Atalho_Menu(tecla) && !FieldEntry::selecionaTudo(w, tecla))
             return true;
         if (teclaFuncao || (codigo == KeyCodes::VK_Insert && shift == KeyCodes::ShiftMask)) {
             tecla->accept();

@@ -370,6 +370,7 @@ QString Pasta_Declaracao()
 bool GravarDisqueteQTA(int chave, Painel_Gravacao &painel)
 {
     Marca_Rotina();
+    QString gravado;
     try {
         if (!Abre_Declaracao(chave))
             return false;
@@ -377,6 +378,7 @@ bool GravarDisqueteQTA(int chave, Painel_Gravacao &painel)
         painel.Barra(0);
         const Destino destino = Monta_Destino(painel.Unidade());
         Mostra_Local(painel, destino);
+        gravado = destino.caminho();
         bool substituicaoConfirmada = false;
         for (;;) {
             Desfecho desfecho = Confere_Unidade(destino, substituicaoConfirmada);
@@ -391,8 +393,9 @@ bool GravarDisqueteQTA(int chave, Painel_Gravacao &painel)
         Trata_Erro(falha.error);
         return false;
     }
+    // The panel that told the path closes with this box: the box tells it too.
     MessageService::show(QStringLiteral("O Recibo será impresso somente após a transmissão da declaração."),
-                         vbInformation);
+                         vbInformation, QString(), QStringLiteral("A declaração foi gravada no arquivo:\n") + gravado);
     painel.Legenda(Legenda_Verificacao);
     return true;
 }

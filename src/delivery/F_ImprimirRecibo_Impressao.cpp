@@ -587,7 +587,7 @@ void Impressao_Recibo()
 {
     VarPublica::Operacao_Corrente = QStringLiteral("Imprimir Recibo");
     Marca("(Impressao_Recibo)");
-    if (!Impressao::Abre_Documento(QStringLiteral("Não há impressora instalada.")))
+    if (!Impressao::Abre_Documento())
         return;
     Monta_Recibo(Recibo_Lido);
     Cede();

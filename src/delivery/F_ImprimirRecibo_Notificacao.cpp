@@ -309,7 +309,7 @@ void Imprime_Notificacao_Multa(int modelo)
     if (modelo < 1 || modelo > 3)
         return;
     VarPublica::Rotina_Corrente = QStringLiteral("(Imprime_Notificacao_Multa)");
-    if (!Impressao::Abre_Documento(QString()))
+    if (!Impressao::Abre_Documento(false))
         return;
     Monta_Notificacao(Recibo_Lido, modelo);
     PrintSurface::endDoc();

@@ -193,7 +193,8 @@ struct Mensagem_Aberta_Escopo
 int Exibe_Mensagem(const QString &codigo, int estilo, const QString & /*titulo*/,
                    const std::optional<QString> &valor1, const std::optional<QString> &valor2,
                    const std::optional<QString> &valor3, const std::optional<QString> &valor4,
-                   const std::optional<QString> &modoLista, const QString &textoSubstituto)
+                   const std::optional<QString> &modoLista, const QString &textoSubstituto,
+                   const QString &detalhe)
 {
     const QString base = textoSubstituto.trimmed().isEmpty() ? Obtem_Mensagem(codigo) : textoSubstituto;
     const std::optional<QString> *const valores[4] = {&valor1, &valor2, &valor3, &valor4};
@@ -201,7 +202,7 @@ int Exibe_Mensagem(const QString &codigo, int estilo, const QString & /*titulo*/
 
     const Mensagem_Aberta_Escopo aberta;
     if (VarPublica::Modo_Edicao != u"Edicao")
-        return MessageService::show(texto, estilo);
+        return MessageService::show(texto, estilo, QString(), detalhe);
 
     // A sheet is being edited: the box, when the sheet allows one, must not let
     // the user wander off to another sheet while it is up.
@@ -210,7 +211,7 @@ int Exibe_Mensagem(const QString &codigo, int estilo, const QString & /*titulo*/
     int resposta = 0;
     try {
         if (VarPublica::Mensagens_Ativas == -1) {
-            resposta = MessageService::show(texto, estilo);
+            resposta = MessageService::show(texto, estilo, QString(), detalhe);
             // Printing a receipt is not offered from inside a sheet.
             if (texto == u"Deseja imprimir o recibo agora?" && resposta == MessageService::vbYes) {
                 MessageService::show(QStringLiteral("Impressão não disponível"), MessageService::vbOKOnly);

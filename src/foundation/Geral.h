@@ -68,13 +68,14 @@ QString Obtem_Mensagem(const QString &codigo);
 // switched off around it; it is switched back on, and the focus given back to
 // the tree, only when the list mode is missing or "GRID": a record list that is
 // adding or changing a record ("INCLUIR", "ALTERAR") keeps the window locked.
+// The detail, when given, is shown under the text (MessageService::Pedido).
 int Exibe_Mensagem(const QString &codigo, int estilo, const QString &titulo = QString(),
                    const std::optional<QString> &valor1 = std::nullopt,
                    const std::optional<QString> &valor2 = std::nullopt,
                    const std::optional<QString> &valor3 = std::nullopt,
                    const std::optional<QString> &valor4 = std::nullopt,
                    const std::optional<QString> &modoLista = std::nullopt,
-                   const QString &textoSubstituto = QString());
+                   const QString &textoSubstituto = QString(), const QString &detalhe = QString());
 
 }
 

@@ -257,7 +257,7 @@ void Impr_VerifImportacao()
     VarPublica::Operacao_Corrente = QStringLiteral("Importação");
     VarPublica::Rotina_Corrente = QStringLiteral("(Impr_VerifImportacao)");
     VarPublica::Impressao_Cancelada = 0;
-    if (!Impressao::Abre_Documento(QStringLiteral("Não há impressora instalada.")))
+    if (!Impressao::Abre_Documento())
         return;
     Numero_Pagina = 1;
     const QList<Pendencia> pendencias = Le_Pendencias(Declaracao);

@@ -28,8 +28,8 @@ struct Pendencia
     QString No_Mensagem;
 };
 
-// Prints the list of Declaracao: the document where the printouts go ("Não há
-// impressora instalada." first when there is no printer), the first page's
+// Prints the list of Declaracao: the document where the printouts go (the
+// notice of the PDF file first when there is no printer), the first page's
 // header, then the pendencies by record number ("Não existe Pendência." and
 // nothing sent when there is none). Stops, leaving its document unended, once
 // VarPublica::Impressao_Cancelada is -1. A failure of the database or of the

@@ -1,8 +1,12 @@
 #include "FieldEntry.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -10,10 +14,19 @@ namespace {
 
 constexpr char Propriedade_Numerico[] = "kovaCampoNumerico";
 
+// The window losing or regaining the activation (a message box over it, a
+// pop-up) moves no focus of the user's.
+bool Ativacao(const QFocusEvent *evento)
+{
+    return evento->reason() == Qt::ActiveWindowFocusReason || evento->reason() == Qt::PopupFocusReason;
+}
+
 // Follows a click on a line edit from its press to its release: the field puts
-// the caret where the press lands, and the release applies the rule. A click
-// that gives the field the focus (its focus-in comes before the press) is an
-// entry.
+// the caret where the press lands, and the release applies the rule. The first
+// click after the field got the focus from that click (its focus-in comes
+// before the press) or from the program (a form's first field, a value refused
+// and the focus put back) is an entry; once the user clicked in it, or came to
+// it with the keyboard, which selects the value itself, a click places the caret.
 class Filtro : public QObject
 {
 public:
@@ -23,12 +36,23 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
         switch (evento->type()) {
+        case QEvent::ShortcutOverride:
+            if (FieldEntry::selecionaTudo(objeto, static_cast<QKeyEvent *>(evento))) {
+                evento->accept();
+                return true;
+            }
+            break;
         case QEvent::FocusIn:
-            if (auto *campo = qobject_cast<QLineEdit *>(objeto))
-                m_entrada = static_cast<QFocusEvent *>(evento)->reason() == Qt::MouseFocusReason ? campo : nullptr;
+            if (auto *campo = qobject_cast<QLineEdit *>(objeto)) {
+                const auto *foco = static_cast<QFocusEvent *>(evento);
+                if (foco->reason() == Qt::MouseFocusReason || foco->reason() == Qt::OtherFocusReason)
+                    m_entrada = campo;
+                else if (!Ativacao(foco))
+                    m_entrada = nullptr;
+            }
             break;
         case QEvent::FocusOut:
-            if (objeto == m_entrada)
+            if (objeto == m_entrada && !Ativacao(static_cast<QFocusEvent *>(evento)))
                 m_entrada = nullptr;
             break;
         case QEvent::MouseButtonPress:
@@ -36,7 +60,11 @@ protected:
                 const bool esquerdo = static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton;
                 m_clique = esquerdo ? campo : nullptr;
                 m_cliqueEntrada = esquerdo && campo == m_entrada;
-                m_entrada = nullptr;
+                // A press elsewhere leaves the entry alone: leaving a field
+                // with a click can bring the focus back to it (a value
+                // refused) before the press reaches the field clicked.
+                if (campo == m_entrada)
+                    m_entrada = nullptr;
             }
             break;
         case QEvent::MouseButtonDblClick:
@@ -86,6 +114,24 @@ void instala()
         return;
     filtro = new Filtro(qApp);
     qApp->installEventFilter(filtro);
+}
+
+bool selecionaTudo(const QObject *alvo, const QKeyEvent *tecla)
+{
+    if (!tecla || !tecla->matches(QKeySequence::SelectAll))
+        return false;
+    if (const auto *lista = qobject_cast<const QComboBox *>(alvo))
+        alvo = lista->lineEdit();
+    const auto *w = qobject_cast<const QWidget *>(alvo);
+    if (!w || !w->isEnabled())
+        return false;
+    if (const auto *linha = qobject_cast<const QLineEdit *>(w))
+        return !linha->isReadOnly();
+    if (const auto *texto = qobject_cast<const QTextEdit *>(w))
+        return !texto->isReadOnly();
+    if (const auto *texto = qobject_cast<const QPlainTextEdit *>(w))
+        return !texto->isReadOnly();
+    return false;
 }
 
 void marcaNumerico(QLineEdit *campo, bool numerico)
@@ -141,8 +187,14 @@ void aplicaClique(QLineEdit *campo, bool entrada)
         return;
     if (!campo->inputMask().isEmpty()) {
         const int vazia = primeiraPosicaoVazia(campo);
-        if (vazia >= 0 && campo->cursorPosition() > vazia)
+        if (vazia < 0) {
+            // Every place is filled: a digit typed at the caret would only
+            // overwrite the value, and one typed past its end would vanish.
+            if (entrada)
+                campo->selectAll();
+        } else if (campo->cursorPosition() > vazia) {
             campo->setCursorPosition(vazia);
+        }
         return;
     }
     if (numerico(campo) && (entrada || Zero(campo->text())))

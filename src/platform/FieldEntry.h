@@ -3,7 +3,9 @@
 #include <QList>
 #include <QString>
 
+class QKeyEvent;
 class QLineEdit;
+class QObject;
 
 // What a click into a line edit does to its caret, so that typing after the
 // click never adds to a value the user did not mean to keep. A line edit lets
@@ -13,8 +15,14 @@ class QLineEdit;
 //
 // - A number field (marked with marcaNumerico) that the click enters gets its
 //   whole text selected, as entering it with Tab does, so that typing replaces
-//   it; so does a click into one that has the focus but holds zero (a form
-//   puts the focus in its first field without selecting it).
+//   it; so does a click into one that has the focus but holds zero. A click
+//   enters a field when it gives the field the focus, or when it is the first
+//   click into a field that the program gave the focus (a form's first field,
+//   a value refused and the focus put back).
+// - A masked field that holds a whole value (every place of the mask filled)
+//   gets its whole text selected by the click that enters it, as by Tab, so
+//   that typing replaces the value; a later click places the caret, to mend a
+//   digit, and a double click selects the group under it.
 // - A masked field clicked past its typed part gets the caret at the first
 //   place of the mask that holds no character; a click on the typed part
 //   keeps the caret where it lands.
@@ -25,8 +33,17 @@ class QLineEdit;
 // line edits of editable lists and cell editors included.
 namespace FieldEntry {
 
-// Installs the rule on the application; later calls do nothing.
+// Installs the rule on the application; later calls do nothing. It also
+// gives Select All (Ctrl+A) to the text field that has the focus, as the
+// field's own menu offers it, before any shortcut of the window: see
+// selecionaTudo.
 void instala();
+
+// Whether the key is Select All and goes to a text field the user can edit (a
+// line edit, an editable list's line, a text box): there it selects the
+// field's text, and elsewhere the key is the window's shortcut. The key
+// filters of the forms let it through to such a field.
+bool selecionaTudo(const QObject *alvo, const QKeyEvent *tecla);
 
 // A field whose value is a number: a click that enters it selects its text.
 void marcaNumerico(QLineEdit *campo, bool numerico = true);

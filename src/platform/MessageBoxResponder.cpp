@@ -41,6 +41,11 @@ int responde(const MessageService::Pedido &pedido)
     QMessageBox caixa(iconeDe(pedido.icone()),
                       pedido.titulo.isEmpty() ? QApplication::applicationName() : pedido.titulo,
                       pedido.texto);
+    if (!pedido.detalhe.isEmpty()) {
+        caixa.setInformativeText(pedido.detalhe);
+        // A path told can be copied.
+        caixa.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
     const QList<int> respostas = MessageService::respostasDoEstilo(pedido.estilo);
     for (int r : respostas)
         caixa.addButton(botaoDe(r));
@@ -59,13 +64,13 @@ int responde(const MessageService::Pedido &pedido)
 
 // An unattended run (the start-up tests run the real program) names a file in
 // KOVA_REGISTRO_MENSAGENS: each message is appended to it, one line of style,
-// title and text, and takes its default button, so that no box waits for a
+// title and text (its detail after it), and takes its default button, so that no box waits for a
 // user who is not there.
 static int registra(const QString &arquivo, const MessageService::Pedido &pedido)
 {
     QFile registro(arquivo);
     if (registro.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        QString texto = pedido.texto;
+        QString texto = pedido.detalhe.isEmpty() ? pedido.texto : pedido.texto + u' ' + pedido.detalhe;
         texto.replace(u'\r', u' ').replace(u'\n', u' ');
         registro.write(QStringLiteral("%1\t%2\t%3\n").arg(pedido.estilo).arg(pedido.titulo, texto).toUtf8());
     }

@@ -36,9 +36,9 @@ int respostaPadrao(int estilo)
     return respostas.value(indice, respostas.first());
 }
 
-int show(const QString &texto, int estilo, const QString &titulo)
+int show(const QString &texto, int estilo, const QString &titulo, const QString &detalhe)
 {
-    const Pedido pedido{texto, estilo, titulo};
+    const Pedido pedido{texto, estilo, titulo, detalhe};
     if (atual())
         return atual()(pedido);
     return respostaPadrao(estilo);

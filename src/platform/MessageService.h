@@ -19,6 +19,9 @@ struct Pedido
     QString texto;
     int estilo = 0;
     QString titulo;
+    // What the text refers to, shown under it (the path of a file written):
+    // empty for most messages.
+    QString detalhe;
 
     int botoes() const { return estilo & 7; }
     int icone() const { return estilo & 0x70; }
@@ -30,7 +33,8 @@ using Responder = std::function<int(const Pedido &)>;
 // Installs the responder and returns the one it replaces.
 Responder setResponder(Responder responder);
 
-int show(const QString &texto, int estilo = vbOKOnly, const QString &titulo = QString());
+int show(const QString &texto, int estilo = vbOKOnly, const QString &titulo = QString(),
+         const QString &detalhe = QString());
 
 // The answers a style offers, in button order, and the answer of its default button.
 QList<int> respostasDoEstilo(int estilo);

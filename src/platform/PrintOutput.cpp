@@ -123,14 +123,18 @@ QPageLayout pdfLayout()
                        QPageLayout::Millimeter);
 }
 
-std::optional<Destination> chooseDestination(const QString &programFolder, const QString &noPrinterMessage)
+void avisaSemImpressora()
+{
+    MessageService::show(Aviso_Sem_Impressora, MessageService::vbInformation);
+}
+
+std::optional<Destination> chooseDestination(const QString &programFolder, bool announceNoPrinter)
 {
     if (Printers::printsToFile(programFolder))
         return fileDestination();
     if (Printers::installed().isEmpty()) {
-        // A document that follows another of the same run has been announced already.
-        if (!noPrinterMessage.isEmpty())
-            MessageService::show(noPrinterMessage, MessageService::vbCritical);
+        if (announceNoPrinter)
+            avisaSemImpressora();
         return fileDestination();
     }
     QPrinter printer;

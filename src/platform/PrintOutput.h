@@ -13,12 +13,19 @@ class QPrinter;
 // One rule for every printout of the program: the printer chosen in the
 // printer set-up (Printers::apply), otherwise the machine's default; or a PDF
 // file when the settings ask for one (Printers::printsToFile) or when no printer
-// is installed, in which case the caller's message comes first. The file is
-// chosen per document (Printers::chooseFile); declining prints nothing.
+// is installed, in which case the notice below comes first. The file is chosen
+// per document (Printers::chooseFile); declining prints nothing.
 namespace PrintOutput {
 
-std::optional<PrintSurface::Destination> chooseDestination(const QString &programFolder,
-                                                           const QString &noPrinterMessage);
+// The PDF file is the program's own way out when there is no printer: the
+// notice says so, as information, the same for every printout.
+inline const QString Aviso_Sem_Impressora =
+    QStringLiteral("Não há impressora instalada. A impressão será gravada em um arquivo PDF.");
+void avisaSemImpressora();
+
+// The notice comes only with announceNoPrinter: a document that follows another
+// of the same run has been announced already.
+std::optional<PrintSurface::Destination> chooseDestination(const QString &programFolder, bool announceNoPrinter);
 
 // Paints the pages on the printer, one glyph in each cell: glyph i of a text at
 // column start() + i × size / 10, never placed by the font's own advances, so

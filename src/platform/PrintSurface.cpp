@@ -224,12 +224,12 @@ Document &printer()
     return state().document;
 }
 
-bool open(const QString &programFolder, const QString &noPrinterMessage)
+bool open(const QString &programFolder, bool announceNoPrinter)
 {
     killDoc();
     State &s = state();
     const std::optional<Destination> destination = s.output.chooseDestination
-        ? s.output.chooseDestination(programFolder, noPrinterMessage)
+        ? s.output.chooseDestination(programFolder, announceNoPrinter)
         : std::optional<Destination>(Destination());
     if (!destination)
         return false;

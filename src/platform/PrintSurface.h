@@ -142,14 +142,14 @@ struct Destination
 
 // How documents leave the program. chooseDestination decides where the next
 // document goes: none when nothing is to be printed (no printer, and no file
-// chosen); when there is no printer it first shows the caller's message. send
+// chosen); when there is no printer it first tells the user so, unless the
+// caller announced it already (a document that follows another). send
 // paints a finished document there and throws RuntimeError::Raised when it
 // cannot. The program installs the printer's (PrintOutput::instala); without
 // it every document goes to memory, where takeSent() finds it.
 struct Output
 {
-    std::function<std::optional<Destination>(const QString &programFolder, const QString &noPrinterMessage)>
-        chooseDestination;
+    std::function<std::optional<Destination>(const QString &programFolder, bool announceNoPrinter)> chooseDestination;
     std::function<void(const Document &document, const Destination &destination)> send;
 };
 
@@ -162,7 +162,8 @@ Document &printer();
 
 // Starts a document, dropping any one left unended: chooses where it goes and
 // sizes its pages to that printable area. False when nothing is to be printed.
-bool open(const QString &programFolder, const QString &noPrinterMessage);
+// Without a printer the user is told first, unless announceNoPrinter is false.
+bool open(const QString &programFolder, bool announceNoPrinter = true);
 // Ends the document and sends its pages (none for a blank document); a
 // document that was never opened, or was abandoned, is dropped unsent.
 // Throws RuntimeError::Raised when it cannot be sent.

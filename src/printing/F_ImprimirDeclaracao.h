@@ -105,7 +105,4 @@ void Imprime_Pasta(const QString &pasta);
 // does a failing database.
 void Abre_Registros_Ficha(const QString &tabela, const QString &tipo, const QString &ficha);
 
-// The message when no printer is installed.
-inline const QString Mensagem_Sem_Impressora = QStringLiteral("Não existe impressora instalada.");
-
 }

@@ -595,7 +595,7 @@ void Despacha_Pasta(std::size_t i, Estado_Pasta &estado)
 
 bool Abre_Documento()
 {
-    if (!Impressao::Abre_Documento(Mensagem_Sem_Impressora))
+    if (!Impressao::Abre_Documento())
         return false;
     PrintSurface::printer().setFontSize(12);
     PrintSurface::printer().setBold(false);

@@ -37,9 +37,9 @@ qsizetype Ultimo_Branco(const QString &texto, qsizetype ate)
 
 }
 
-bool Abre_Documento(const QString &mensagemSemImpressora)
+bool Abre_Documento(bool avisaSemImpressora)
 {
-    return PrintSurface::open(VarPublica::Pasta_Aplicativo, mensagemSemImpressora);
+    return PrintSurface::open(VarPublica::Pasta_Aplicativo, avisaSemImpressora);
 }
 
 void PosicaoImpressao(double deslocamento, int coluna)

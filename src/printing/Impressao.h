@@ -24,9 +24,10 @@ inline const QString Nome_Ministerio = QStringLiteral("MINISTÉRIO DAS FINANÇAS
 inline const QString Nome_Secretaria = QStringLiteral("SECRETARIA DA QUINTARA DO BRASIL");
 
 // Starts a printout's document where the program's printouts go (the printer,
-// or a PDF file); when there is no printer the message comes first. False when
-// nothing is to be printed.
-bool Abre_Documento(const QString &mensagemSemImpressora);
+// or a PDF file); when there is no printer the notice of it comes first
+// (PrintOutput::Aviso_Sem_Impressora), unless a document before it in the same
+// run gave it. False when nothing is to be printed.
+bool Abre_Documento(bool avisaSemImpressora = true);
 
 // Moves down by the offset (in line units) and to the column.
 void PosicaoImpressao(double deslocamento, int coluna);

@@ -318,7 +318,7 @@ void Imprime_Relacao_Pendencias()
             MessageService::show(QStringLiteral("Não existe Pendência."), MessageService::vbInformation);
             return;
         }
-        if (!Impressao::Abre_Documento(QStringLiteral("Não há impressora instalada.")))
+        if (!Impressao::Abre_Documento())
             return;
         // A cancelled list is left unended: the report window abandons it.
         if (!Monta_Relacao(pendencias))

@@ -32,8 +32,8 @@ constexpr int Largura_Mensagem = 70;
 constexpr int Largura_Descricao = 78;
 
 // Prints the list: the rows first ("Não existe Pendência." and no document
-// when there is none), then the document where the printouts go ("Não há
-// impressora instalada." first when there is no printer), every page under its
+// when there is none), then the document where the printouts go (the notice
+// of the PDF file first when there is no printer), every page under its
 // header. Stops, leaving its document unended, once VarPublica::
 // Impressao_Cancelada is -1; a failure goes to Trata_Erro_Pendencias.
 void Imprime_Relacao_Pendencias();

@@ -533,6 +533,31 @@ private slots:
         QCOMPARE(VarPublica::Copia_Atual_Cancelada, 0);
     }
 
+    // The copy goes into a folder named after the CNPJ root, which the user
+    // never chose: the notice says where it is, the file of one copy, the
+    // folders of several.
+    void the_notice_says_where_the_copies_are()
+    {
+        const int d = Declaracao_Fixture();
+        F_GravarCopia::Grava_Copias(destino->path(), {d});
+        QCOMPARE(respostas->textos(), QStringList{"Declaração copiada com sucesso."});
+        QCOMPARE(respostas->pedidos[0].detalhe, "A cópia foi gravada no arquivo:\n" + unicaCopia());
+
+        const int outra = Declaracao_Teste::Insere({"Nu_CNPJ=22333444000155"});
+        respostas->pedidos.clear();
+        respostas->responde(MessageService::vbYes);   // the copy of the first one is replaced
+        F_GravarCopia::Grava_Copias(destino->path(), {d, outra});
+        QCOMPARE(respostas->pedidos.last().texto, QString("Declarações copiadas com sucesso."));
+        QCOMPARE(respostas->pedidos.last().detalhe,
+                 "As cópias foram gravadas nas pastas:\n" + pastaCnpj() + "\n" + destino->path() + "/22333444");
+
+        respostas->pedidos.clear();
+        F_GravarCopia::Grava_Copias(destino->path(), {outra});
+        QCOMPARE(respostas->pedidos.last().detalhe,
+                 "A cópia foi gravada no arquivo:\n" + destino->path() + "/22333444/"
+                     + Arquivos(destino->path() + "/22333444").value(0));
+    }
+
     // A failure with more declarations to come asks whether to go on: No
     // stops the run there.
     void a_failure_before_the_last()

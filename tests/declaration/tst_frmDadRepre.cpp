@@ -116,6 +116,30 @@ private slots:
         }
     }
 
+    // A click anywhere into the filled CPF, then a new CPF and Tab: the new
+    // one replaces the stored one, with its notice.
+    void a_click_into_the_filled_cpf_replaces_it()
+    {
+        abre();
+        QLineEdit *cpf = ficha->tdbmCPF[0];
+        QString guardado = CPF_Representante;
+        for (const auto &[x, novo] : {std::pair{cpf->width() / 2, QStringLiteral("52998224725")},
+                                      std::pair{3, QStringLiteral("98765432100")},
+                                      std::pair{cpf->width() - 3, QStringLiteral("11144477735")}}) {
+            ficha->TDBTNome[0]->setFocus(Qt::TabFocusReason);
+            respostas->pedidos.clear();
+            QTest::mouseClick(cpf, Qt::LeftButton, {}, QPoint(x, cpf->height() / 2));
+            QTest::keyClicks(cpf, novo);
+            Sai(cpf);
+            QCOMPARE(respostas->pedidos.size(), 1);
+            QVERIFY(Eh_Mensagem(respostas->pedidos[0], "030055"));
+            QCOMPARE(Formularios::Valor_Campo(cpf), novo);
+            QCOMPARE(coluna("Nu_CPF_Representante"), novo);
+            QVERIFY(novo != guardado);
+            guardado = novo;
+        }
+    }
+
     // The notice is about a change: the first CPF ever typed replaces nothing.
     void the_first_representative_cpf_is_stored_without_notice()
     {

@@ -278,6 +278,19 @@ private slots:
         QCOMPARE(VarPublica::Rotina_Corrente, QString("(GravarDisqueteQTA)"));
     }
 
+    // The panel that told the place closes with the notice: the notice names
+    // the file written, whole, under its text.
+    void o_aviso_final_diz_o_arquivo_gravado()
+    {
+        QVERIFY(Grava());
+        QVERIFY(QFileInfo::exists(Caminho_Normal()));
+        QCOMPARE(caixas->pedidos.size(), 1);
+        const MessageService::Pedido &aviso = caixas->pedidos[0];
+        QCOMPARE(aviso.texto, QString("O Recibo será impresso somente após a transmissão da declaração."));
+        QCOMPARE(aviso.icone(), int(MessageService::vbInformation));
+        QCOMPARE(aviso.detalhe, "A declaração foi gravada no arquivo:\n" + Caminho_Normal());
+    }
+
     void sem_parametros_fiscais_nao_ha_r80_r81()
     {
         const QList<QByteArray> linhas = Grava_Conferido();

@@ -99,14 +99,14 @@ class tst_F_ImprimirRecibo_Impressao : public QObject
     QStringList Linhas_Recibo(const tpReciboLido &r)
     {
         PrintSurface::killDoc();
-        [&] { QVERIFY(PrintSurface::open(QString(), QString())); }();
+        [&] { QVERIFY(PrintSurface::open(QString())); }();
         Monta_Recibo(r);
         return Impressora().pages().value(0).lines();
     }
     QStringList Linhas_Notificacao(const tpReciboLido &r, int modelo)
     {
         PrintSurface::killDoc();
-        [&] { QVERIFY(PrintSurface::open(QString(), QString())); }();
+        [&] { QVERIFY(PrintSurface::open(QString())); }();
         Monta_Notificacao(r, modelo);
         return Impressora().pages().value(0).lines();
     }
@@ -189,7 +189,7 @@ private slots:
         }
         VarPublica::Impressao_Cancelada = -1;
         PrintSurface::killDoc();
-        QVERIFY(PrintSurface::open(QString(), QString()));
+        QVERIFY(PrintSurface::open(QString()));
         CABECALHO(Recibo());
         QVERIFY(Impressora().pages().value(0).isEmpty());
     }
@@ -628,7 +628,9 @@ private slots:
         PrintSurface::setOutput({});
         ProgramSettings::setValue(programa->pasta(), QStringLiteral("Impressao/Saida"), QString());
 
-        QCOMPARE(caixas->textos(), semImpressora ? QStringList{"Não há impressora instalada."} : QStringList());
+        QCOMPARE(caixas->textos(),
+                 semImpressora ? QStringList{"Não há impressora instalada. A impressão será gravada em um arquivo PDF."}
+                               : QStringList());
         QCOMPARE(escolhas, 2);
         const QString recibo = Texto_Pdf(arquivos[0]);
         for (const char *esperado : {"RECIBO DE ENTREGA DA KOVA 2011 -", "Declaração Retificadora: NÃO",

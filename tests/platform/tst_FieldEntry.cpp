@@ -97,12 +97,24 @@ private slots:
             {"CEP", "99999-999", false, "", "01310100", "01310-100"},
             {"phone", "9999-9999", false, "", "32145678", "3214-5678"},
             {"date", "99/99/9999", false, "", "31122010", "31/12/2010"},
+            // A whole value is selected wherever the click lands, as by Tab:
+            // the caret left where the click put it dropped every digit.
+            {"filled CPF", Mascara::Entrada_CPF.toString(), false, "11144477735", "52998224725", "529.982.247-25"},
+            {"filled CNPJ", Mascara::Entrada_CNPJ.toString(), false, "11222333000182", "11222333000181",
+             "11.222.333/0001-81"},
+            {"filled CNAE code", "9999-9/99", false, "6201501", "6920601", "6920-6/01"},
+            {"filled CEP", "99999-999", false, "01310100", "20040020", "20040-020"},
+            {"filled date", "99/99/9999", false, "31122010", "01012011", "01/01/2011"},
+        };
+        const auto preenchido = [](const QString &mascara, const QString &inicial) {
+            return FieldEntry::lugaresMascara(Mascara::mascaraEntradaQt(mascara)).entrada.count(true) == inicial.size();
         };
         for (const auto &c : casos)
             for (const auto &[lado, nome] :
                  {std::pair{Lado::Esquerda, "left"}, std::pair{Lado::Meio, "middle"}, std::pair{Lado::Direita, "right"}})
-                // A click on the typed part places the caret there (below).
-                if (c.mascara.isEmpty() || c.inicial.isEmpty() || lado != Lado::Esquerda)
+                // A click on the typed part of a value not whole places the caret there (below).
+                if (c.mascara.isEmpty() || c.inicial.isEmpty() || lado != Lado::Esquerda
+                    || preenchido(c.mascara, c.inicial))
                     QTest::addRow("%s, %s edge", c.nome, nome)
                         << c.mascara << c.numerico << c.inicial << c.digitado << c.esperado << lado;
     }
@@ -121,6 +133,42 @@ private slots:
         QTest::keyClicks(campo, digitado);
         outro->setFocus(Qt::TabFocusReason);
         QCOMPARE(campo->text(), esperado);
+    }
+
+    // Once in the filled field, a second click places the caret, so that one
+    // digit can be mended; a double click selects the group under it.
+    void a_filled_masked_field_is_mended_by_a_second_click_or_a_double_click()
+    {
+        abre(Mascara::Entrada_CPF.toString(), false, QStringLiteral("11144477735"));
+        QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, Lado::Meio));
+        QCOMPARE(campo->selectedText(), campo->text());
+        QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, Lado::Esquerda));
+        QVERIFY(!campo->hasSelectedText());
+        QCOMPARE(campo->cursorPosition(), 0);
+        QTest::keyClicks(campo, QStringLiteral("2"));
+        QCOMPARE(Digitos(campo), QStringLiteral("21144477735"));
+
+        outro->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, Lado::Meio));
+        QTest::mouseDClick(campo, Qt::LeftButton, {}, Ponto(campo, Lado::Meio));
+        const QString grupo = campo->selectedText();
+        QVERIFY2(!grupo.isEmpty() && grupo.size() <= 3 && Digitos(campo).contains(grupo), qPrintable(grupo));
+    }
+
+    // The focus put into the filled field by the program (a value refused and
+    // the focus given back) is no entry of the user's: the first click
+    // enters it, even when a click into another field came in between.
+    void the_first_click_enters_a_filled_field_that_the_program_focused()
+    {
+        abre(Mascara::Entrada_CNPJ.toString(), false, QStringLiteral("11222333000182"));
+        campo->setFocus(Qt::OtherFocusReason);
+        // The press into the field left, which reaches it after the focus came back.
+        outro->setFocusPolicy(Qt::NoFocus);
+        QTest::mouseClick(outro, Qt::LeftButton, {}, Ponto(outro, Lado::Meio));
+        QCOMPARE(QApplication::focusWidget(), campo);
+        QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, Lado::Meio));
+        QTest::keyClicks(campo, QStringLiteral("11222333000181"));
+        QCOMPARE(campo->text(), QStringLiteral("11.222.333/0001-81"));
     }
 
     // Free text keeps the caret where the click lands: a word clicked before

@@ -76,39 +76,48 @@ private slots:
         Printers::setFileChooser(std::move(escolhaAnterior));
     }
 
-    // With no printer: the caller's message, then the file choice; declining
-    // prints nothing.
+    // With no printer: the notice that the printout goes to a PDF file, as
+    // information, then the file choice; declining prints nothing. A document
+    // that follows another of its run is not announced again.
     void with_no_printer_a_file_is_offered()
     {
         impressoras.clear();
         ScriptedResponder respostas;
-        QVERIFY(!open(pasta.path(), QStringLiteral("Não há impressora instalada.")));
-        QCOMPARE(respostas.textos(), QStringList({"Não há impressora instalada."}));
-        QCOMPARE(respostas.pedidos[0].icone(), int(MessageService::vbCritical));
+        QVERIFY(!open(pasta.path()));
+        QCOMPARE(respostas.textos(),
+                 QStringList({"Não há impressora instalada. A impressão será gravada em um arquivo PDF."}));
+        QCOMPARE(respostas.pedidos[0].icone(), int(MessageService::vbInformation));
+        QCOMPARE(respostas.pedidos[0].botoes(), int(MessageService::vbOKOnly));
         QCOMPARE(escolhas, 1);
         QVERIFY(!isOpen());
 
         arquivoEscolhido = caminho(QStringLiteral("lista.pdf"));
-        const auto destino = PrintOutput::chooseDestination(pasta.path(), QStringLiteral("Não existe impressora instalada."));
+        auto destino = PrintOutput::chooseDestination(pasta.path(), true);
         QVERIFY(destino);
         QCOMPARE(destino->kind, Destination::Kind::File);
         QCOMPARE(destino->name, arquivoEscolhido);
         QCOMPARE(destino->width, 95.0);
         QCOMPARE(destino->height, 68.0);
         QCOMPARE(respostas.pedidos.size(), 2);
+        QCOMPARE(respostas.pedidos[1].texto, respostas.pedidos[0].texto);
+
+        destino = PrintOutput::chooseDestination(pasta.path(), false);
+        QVERIFY(destino);
+        QCOMPARE(escolhas, 3);
+        QCOMPARE(respostas.pedidos.size(), 2);
     }
 
     void the_settings_send_printouts_to_a_file()
     {
         ScriptedResponder respostas;
-        auto destino = PrintOutput::chooseDestination(pasta.path(), QStringLiteral("Não há impressora instalada."));
+        auto destino = PrintOutput::chooseDestination(pasta.path(), true);
         QVERIFY(destino);
         QCOMPARE(destino->kind, Destination::Kind::Printer);
         QCOMPARE(escolhas, 0);
 
         QVERIFY(ProgramSettings::setValue(pasta.path(), QStringLiteral("Impressao/Saida"), QStringLiteral("PDF")));
         arquivoEscolhido = caminho(QStringLiteral("recibo.pdf"));
-        destino = PrintOutput::chooseDestination(pasta.path(), QStringLiteral("Não há impressora instalada."));
+        destino = PrintOutput::chooseDestination(pasta.path(), true);
         QVERIFY(destino);
         QCOMPARE(destino->kind, Destination::Kind::File);
         QCOMPARE(escolhas, 1);
@@ -131,7 +140,7 @@ private slots:
         QVERIFY(resto.open(QIODevice::WriteOnly));
         resto.close();
         ScriptedResponder respostas;
-        QVERIFY(open(pasta.path(), QStringLiteral("Não há impressora instalada.")));
+        QVERIFY(open(pasta.path()));
         Document &d = printer();
         d.setFontSize(11);
         d.setBold(true);
@@ -174,7 +183,7 @@ private slots:
     {
         QVERIFY(ProgramSettings::setValue(pasta.path(), QStringLiteral("Impressao/Saida"), QStringLiteral("PDF")));
         arquivoEscolhido = caminho(QStringLiteral("celulas.pdf"));
-        QVERIFY(open(pasta.path(), QString()));
+        QVERIFY(open(pasta.path(), false));
         printer().setFontSize(12);
         printer().setX(10);
         printer().print(QStringLiteral("a\u4E2Dbc de"));
@@ -195,7 +204,7 @@ private slots:
     {
         QVERIFY(ProgramSettings::setValue(pasta.path(), QStringLiteral("Impressao/Saida"), QStringLiteral("PDF")));
         arquivoEscolhido = caminho(QStringLiteral("valores.pdf"));
-        QVERIFY(open(pasta.path(), QString()));
+        QVERIFY(open(pasta.path(), false));
         Document &d = printer();
         d.setFontSize(9);
         const QStringList valores{QStringLiteral("0,00"), QStringLiteral("12,00"), QStringLiteral("1.234,56"),
@@ -223,7 +232,7 @@ private slots:
     {
         QVERIFY(ProgramSettings::setValue(pasta.path(), QStringLiteral("Impressao/Saida"), QStringLiteral("PDF")));
         arquivoEscolhido = caminho(QStringLiteral("vazio.pdf"));
-        QVERIFY(open(pasta.path(), QString()));
+        QVERIFY(open(pasta.path(), false));
         printer().print(QString());
         printer().newPage();
         endDoc();
@@ -247,7 +256,7 @@ private slots:
         const QStringList antes = QDir(pasta.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         QVERIFY(ProgramSettings::setValue(pasta.path(), QStringLiteral("Impressao/Saida"), QStringLiteral("PDF")));
         arquivoEscolhido = caminho(relativo);
-        QVERIFY(open(pasta.path(), QString()));
+        QVERIFY(open(pasta.path(), false));
         printer().print(QStringLiteral("conteúdo"));
         try {
             endDoc();

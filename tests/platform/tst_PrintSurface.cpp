@@ -182,7 +182,7 @@ private slots:
 
     void an_ended_document_is_sent_once()
     {
-        QVERIFY(open(QString(), QString()));
+        QVERIFY(open(QString()));
         QVERIFY(isOpen());
         printer().print(QStringLiteral("primeiro"));
         endDoc();
@@ -198,7 +198,7 @@ private slots:
     // printout still lays out before it notices, is never sent.
     void an_abandoned_document_is_never_sent()
     {
-        QVERIFY(open(QString(), QString()));
+        QVERIFY(open(QString()));
         printer().print(QStringLiteral("abandonado"));
         killDoc();
         printer().print(QStringLiteral("depois do cancelamento"));
@@ -206,9 +206,9 @@ private slots:
         QVERIFY(takeSent().isEmpty());
 
         // Nor is a document left unended when the next printout starts.
-        QVERIFY(open(QString(), QString()));
+        QVERIFY(open(QString()));
         printer().print(QStringLiteral("sem fim"));
-        QVERIFY(open(QString(), QString()));
+        QVERIFY(open(QString()));
         printer().print(QStringLiteral("novo"));
         endDoc();
         const QList<Document> sent = takeSent();
@@ -220,23 +220,24 @@ private slots:
     {
         QStringList asked;
         QList<int> sentPages;
-        setOutput({[&asked](const QString &folder, const QString &message) -> std::optional<Destination> {
-                       asked << folder << message;
+        setOutput({[&asked](const QString &folder, bool announce) -> std::optional<Destination> {
+                       asked << folder << (announce ? QStringLiteral("announce") : QStringLiteral("silent"));
                        if (folder == u"sem")
                            return std::nullopt;
                        return Destination{Destination::Kind::File, QStringLiteral("/x.pdf"), 80, 60};
                    },
                    [&sentPages](const Document &d, const Destination &) { sentPages << d.pagesToSend().size(); }});
-        QVERIFY(!open(QStringLiteral("sem"), QStringLiteral("Não há impressora instalada.")));
+        QVERIFY(!open(QStringLiteral("sem")));
         QVERIFY(!isOpen());
-        QCOMPARE(asked, QStringList({"sem", "Não há impressora instalada."}));
+        QCOMPARE(asked, QStringList({"sem", "announce"}));
 
-        QVERIFY(open(QStringLiteral("/programa"), QString()));
+        QVERIFY(open(QStringLiteral("/programa"), false));
+        QCOMPARE(asked.last(), QStringLiteral("silent"));
         QCOMPARE(printer().width(), 80.0);
         QCOMPARE(printer().height(), 60.0);
         endDoc();                                        // blank: nothing to paint
         QVERIFY(sentPages.isEmpty());
-        QVERIFY(open(QStringLiteral("/programa"), QString()));
+        QVERIFY(open(QStringLiteral("/programa")));
         printer().print(QStringLiteral("x"));
         endDoc();
         QCOMPARE(sentPages, QList<int>({1}));
@@ -245,13 +246,13 @@ private slots:
     // A failure to send closes the document all the same.
     void a_failed_send_leaves_no_document_open()
     {
-        setOutput({[](const QString &, const QString &) -> std::optional<Destination> {
+        setOutput({[](const QString &, bool) -> std::optional<Destination> {
                        return Destination{Destination::Kind::Printer, QString()};
                    },
                    [](const Document &, const Destination &) {
                        throw RuntimeError::Raised(RuntimeError::Error{RuntimeError::PrinterError, QStringLiteral("x")});
                    }});
-        QVERIFY(open(QString(), QString()));
+        QVERIFY(open(QString()));
         printer().print(QStringLiteral("x"));
         try {
             endDoc();

@@ -47,7 +47,7 @@ class tst_F_ImprimirDeclaracao_Linhas : public QObject
     QStringList Imprime(const QString &ficha, int tipo)
     {
         VarPublica::Numero_Pagina = 0;
-        if (!PrintSurface::open(pasta.path(), QString()))
+        if (!PrintSurface::open(pasta.path()))
             return {};
         F_ImprimirDeclaracao::Imprime_Ficha_Linhas(ficha, tipo);
         PrintSurface::endDoc();

@@ -99,7 +99,7 @@ class tst_F_ImprimirDeclaracao_Linhas_Entregue : public Teste_Com_Programa
     QStringList Imprime(const QList<std::pair<QString, int>> &fichas)
     {
         VarPublica::Numero_Pagina = 0;
-        if (!PrintSurface::open(programa->pasta(), QString()))
+        if (!PrintSurface::open(programa->pasta()))
             return {};
         for (const auto &[ficha, tipo] : fichas)
             F_ImprimirDeclaracao::Imprime_Ficha_Linhas(ficha, tipo);
@@ -199,7 +199,7 @@ private slots:
         const int chave = Nova(respostas);
         Preenche_Linhas_Fichas(chave, QStringLiteral("-99999999999.99"));
         VarPublica::Numero_Pagina = 0;
-        QVERIFY(PrintSurface::open(programa->pasta(), QString()));
+        QVERIFY(PrintSurface::open(programa->pasta()));
         F_ImprimirDeclaracao::Imprime_Ficha_Linhas(ficha, tipo);
         PrintSurface::endDoc();
         const QList<PrintSurface::Document> enviados = PrintSurface::takeSent();

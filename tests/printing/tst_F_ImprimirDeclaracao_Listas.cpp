@@ -146,7 +146,7 @@ class tst_F_ImprimirDeclaracao_Listas : public QObject
     QStringList Imprime_Abertos(const QString &ficha)
     {
         PrintSurface::killDoc();
-        PrintSurface::open(QString(), QString());
+        PrintSurface::open(QString());
         VarPublica::Numero_Pagina = 0;
         Lista_Da_Ficha(ficha).imprime();
         Impr::Registros_Ficha.Fecha();

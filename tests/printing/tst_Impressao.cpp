@@ -48,7 +48,7 @@ private slots:
     void init()
     {
         PrintSurface::killDoc();
-        QVERIFY(PrintSurface::open(QString(), QString()));   // memory: 95 by 68
+        QVERIFY(PrintSurface::open(QString()));   // memory: 95 by 68
         VarPublica::Numero_Pagina = 0;
         VarPublica::Ano_Calendario = QStringLiteral("2010");
         VarPublica::Ano_Exercicio = QStringLiteral("2011");
@@ -139,7 +139,7 @@ private slots:
         F_ImprimirDeclaracao::Imprime_Cabecalho_Pagina(QStringLiteral("04A"));
         const double comum = textosDoTamanho(pagina(0), 9).at(0).y;
         VarPublica::Numero_Pagina = 0;
-        QVERIFY(PrintSurface::open(QString(), QString()));
+        QVERIFY(PrintSurface::open(QString()));
         F_ImprimirDeclaracao::Imprime_Cabecalho_Pagina(QStringLiteral("14A"));
         const double ficha14A = textosDoTamanho(pagina(0), 9).at(0).y;
         QVERIFY(igual(comum, 2 * PrintSurface::lineHeight(9)));

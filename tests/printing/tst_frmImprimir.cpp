@@ -73,7 +73,7 @@ private slots:
         Relatorios_Impressao::Registra(1, [&] {
             impressos << QStringLiteral("pendências");
             titulo = QApplication::activeModalWidget() ? QApplication::activeModalWidget()->windowTitle() : QString();
-            QVERIFY(Impressao::Abre_Documento(QStringLiteral("Não há impressora instalada.")));
+            QVERIFY(Impressao::Abre_Documento());
             PrintSurface::printer().print(QStringLiteral("Relação de Pendências"));
             PrintSurface::endDoc();
         });
@@ -107,7 +107,7 @@ private slots:
         bool notou = false;
         Relatorios_Impressao::Registra(1, [&] {
             VarPublica::Impressao_Cancelada = 0;
-            QVERIFY(Impressao::Abre_Documento(QStringLiteral("Não há impressora instalada.")));
+            QVERIFY(Impressao::Abre_Documento());
             for (int linha = 0; linha < 200; ++linha)
                 PrintSurface::printer().print(QStringLiteral("linha %1").arg(linha));
             QDeadlineTimer prazo(5000);
@@ -155,7 +155,7 @@ private slots:
         int depoisDoErro = 0;
         Relatorios_Impressao::Registra(3, [&] {
             VarPublica::Impressao_Cancelada = 0;
-            QVERIFY(Impressao::Abre_Documento(QStringLiteral("Não há impressora instalada.")));
+            QVERIFY(Impressao::Abre_Documento());
             PrintSurface::printer().print(QStringLiteral("Relação de erros da importação"));
             PrintSurface::endDoc();
             ++depoisDoErro;

@@ -187,7 +187,7 @@ private slots:
         Executa_Impressao();
         dialogo.cmdOk->click();
         QCOMPARE(dialogos->mostrados, QStringList{"frmMsgImpressao"});
-        QCOMPARE(caixas->textos(), QStringList{"Não existe impressora instalada."});
+        QCOMPARE(caixas->textos(), QStringList{"Não há impressora instalada. A impressão será gravada em um arquivo PDF."});
         QVERIFY(PrintSurface::takeSent().isEmpty());
         QVERIFY(QDir(programa->pasta()).entryList({"*.pdf"}).isEmpty());
     }

@@ -400,7 +400,7 @@ private slots:
         QFETCH(long, numero);
         QFETCH(int, cancelada);
         QFETCH(QStringList, mensagens);
-        PrintSurface::open(QString(), QString());
+        PrintSurface::open(QString());
         PrintSurface::printer().print(QStringLiteral("meia página"));
         VarPublica::Impressao_Cancelada = cancelada;
         RuntimeError::Error erro{numero, QStringLiteral("Caminho não encontrado.")};
@@ -425,8 +425,8 @@ private slots:
         Grava_Lista_Curta();
         Sem_Impressora();
         Impr_VerifPend::Imprime_Relacao_Pendencias();
-        QCOMPARE(caixas->textos(), QStringList{"Não há impressora instalada."});
-        QCOMPARE(caixas->pedidos[0].icone(), MessageService::vbCritical);
+        QCOMPARE(caixas->textos(), QStringList{"Não há impressora instalada. A impressão será gravada em um arquivo PDF."});
+        QCOMPARE(caixas->pedidos[0].icone(), MessageService::vbInformation);
         QCOMPARE(escolhas, 1);
         QVERIFY(QFile::exists(arquivoPdf));
         QStringList linhas;
@@ -451,7 +451,7 @@ private slots:
         Sem_Impressora();
         arquivoPdf.clear();
         Impr_VerifPend::Imprime_Relacao_Pendencias();
-        QCOMPARE(caixas->textos(), QStringList{"Não há impressora instalada."});
+        QCOMPARE(caixas->textos(), QStringList{"Não há impressora instalada. A impressão será gravada em um arquivo PDF."});
         QCOMPARE(escolhas, 1);
         QVERIFY(!PrintSurface::isOpen());
         QVERIFY(Pdfs(programa->pasta()).isEmpty());
@@ -537,7 +537,7 @@ private slots:
         VarPublica::Tipo_Relatorio = 1;
         Registro_Dialogos::Mostra_Modal(QStringLiteral("frmImprimir"), nullptr);
         QCOMPARE(VarPublica::Impressao_Cancelada, -1);
-        QCOMPARE(caixas->textos(), QStringList{"Não há impressora instalada."});
+        QCOMPARE(caixas->textos(), QStringList{"Não há impressora instalada. A impressão será gravada em um arquivo PDF."});
         QVERIFY(!PrintSurface::isOpen());
         QVERIFY(Pdfs(programa->pasta()).isEmpty());
     }

@@ -8,6 +8,7 @@
 #include "foundation/Formularios.h"
 #include "sheets/lists/AIN_Rotinas.h"
 #include "sheets/lists/DEM_Rotinas.h"
+#include "sheets/lists/FCI_Rotinas.h"
 #include "sheets/lists/RECB_Rotinas.h"
 #include "sheets/lists/SO_Rotinas.h"
 
@@ -80,7 +81,18 @@ class tst_frmListas_Entrada : public QObject
             return RECB_Rotinas::Descricao();
         if (ficha == u"57")
             return DEM_Rotinas::Descricao();
+        if (ficha == u"63")
+            return FCI_Rotinas::Descricao();
         return AIN_Rotinas::Descricao();
+    }
+
+    // A test's rows: a click at the left edge, the middle, the right edge.
+    static void Lados()
+    {
+        QTest::addColumn<Lado>("lado");
+        QTest::newRow("left edge") << Lado::Esquerda;
+        QTest::newRow("middle") << Lado::Meio;
+        QTest::newRow("right edge") << Lado::Direita;
     }
 
     // Clicks into the field, types, and leaves it with a click on another
@@ -158,13 +170,7 @@ private slots:
 
     // A list clicked anywhere opens; the row the keys pick is taken with
     // Enter and written.
-    void a_click_into_a_list_stores_the_row_picked_data()
-    {
-        QTest::addColumn<Lado>("lado");
-        QTest::newRow("left edge") << Lado::Esquerda;
-        QTest::newRow("middle") << Lado::Meio;
-        QTest::newRow("right edge") << Lado::Direita;
-    }
+    void a_click_into_a_list_stores_the_row_picked_data() { Lados(); }
 
     void a_click_into_a_list_stores_the_row_picked()
     {
@@ -236,6 +242,40 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY2(campo->width() >= campo->fontMetrics().horizontalAdvance(campo->displayText()),
                  qPrintable(QStringLiteral("%1 px for %2").arg(campo->width()).arg(campo->displayText())));
+    }
+
+    // Sheet 63's fund, its CNPJ stored wrong: the row changed, a click
+    // anywhere into the filled CNPJ and the corrected one typed replace it, so
+    // that no box comes back; a CNPJ refused on leaving puts the focus back in
+    // the field, and the next click and CNPJ replace the one restored there.
+    void a_click_into_a_filled_cnpj_replaces_it_data() { Lados(); }
+
+    void a_click_into_a_filled_cnpj_replaces_it()
+    {
+        QFETCH(Lado, lado);
+        const QString cnpj = QStringLiteral("Nu_CNPJ_Fundo"), proxima = QStringLiteral("Nu_Quotista");
+        abre(QStringLiteral("63"), Descricao(QStringLiteral("63")));
+        Insere(QStringLiteral("PJ_FUNDOS_CLUBES_INVESTIMENTO"), ambiente->declaracao,
+               {QVariantMap{{cnpj, "11222333000182"}, {proxima, 10}, {"Nu_Quotas", 100}, {"Va_Patrimonio", 5000},
+                            {"Da_Abertura", "01022010"}, {"N", 1}}});
+        f.form.reset();
+        f.abre(Descricao(QStringLiteral("63")));
+        f.seleciona(0);
+        QTest::mouseClick(f->cmdAlterar, Qt::LeftButton);
+        clica_digita_sai(cnpj, lado, QStringLiteral("11222333000181"), proxima);
+        QVERIFY2(ambiente->respostas.pedidos.isEmpty(), qPrintable(Ultima(ambiente->respostas)));
+        QCOMPARE(Formularios::Valor_Campo(f.texto(cnpj)), QStringLiteral("11222333000181"));
+
+        clica_digita_sai(cnpj, lado, QStringLiteral("44555666000182"), proxima);
+        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("630020")));
+        QCOMPARE(ambiente->respostas.pedidos.size(), 1);
+        QCOMPARE(QApplication::focusWidget(), f.texto(cnpj));
+        clica_digita_sai(cnpj, lado, QStringLiteral("44555666000181"), proxima);
+        QCOMPARE(ambiente->respostas.pedidos.size(), 1);
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        QCOMPARE(ambiente->respostas.pedidos.size(), 1);
+        QCOMPARE(Teste::Valor(QStringLiteral("SELECT Nu_CNPJ_Fundo FROM PJ_FUNDOS_CLUBES_INVESTIMENTO")).toString(),
+                 QStringLiteral("44555666000181"));
     }
 
     // Browsing, the panel shows the grid's row with its captions, the amounts

@@ -26,6 +26,10 @@ struct Coluna
 // The table's columns in column order: what colunas(), tipos() and
 // chavesPrimarias() give, read at once.
 QList<Coluna> descricao(const QSqlDatabase &db, const QString &tabela);
+// Whether the column of a table of main compares its texts by their bytes (the
+// BINARY collation, the default); false for a column declared with another
+// (NOCASE, RTRIM) and for a name that is no column of the table.
+bool colacaoBinaria(const QSqlDatabase &db, const QString &tabela, const QString &coluna);
 QStringList tabelas(const QSqlDatabase &db);
 
 // The name quoted for SQL text, or an empty string when it is not in the schema.

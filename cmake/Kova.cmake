@@ -10,7 +10,6 @@ function(kova_library name)
         target_link_libraries(${name} PUBLIC Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
     endif()
     target_compile_options(${name} PRIVATE -Wall -Wextra)
-    kova_moc_cabecalhos(${name} ${K_SOURCES})
     # The sources of a library are compiled a few at a time as one unit: the Qt headers are then read, and
     # their inline code compiled, once for the batch rather than once for each source.
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
@@ -21,7 +20,7 @@ endfunction()
 # names that other files of the module also use: a unit must never join two files where a helper of one could be
 # found by an unqualified name in the other (a better overload would be called silently), and a file that opens a
 # namespace with `using namespace` comes last in its unit, after every file it could change. A source left out
-# of every unit is compiled on its own; the library's moc output opens the first unit.
+# of every unit is compiled on its own, as is AUTOMOC's mocs_compilation.cpp.
 function(kova_lotes target)
     set(lote 0)
     set(ordem "")
@@ -44,56 +43,10 @@ function(kova_lotes target)
         if(caminho IN_LIST ordem)
             continue()
         endif()
-        if(fonte MATCHES "_moc/moc_[^/]*\\.cpp$")
-            set_property(SOURCE ${fonte} PROPERTY UNITY_GROUP ${target}_1)
-        endif()
         list(APPEND resto ${fonte})
     endforeach()
     set_property(TARGET ${target} PROPERTY SOURCES ${resto} ${ordem})
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-endfunction()
-
-# kova_moc_arquivo(target input output): moc on one file, its output added to the target. AUTOMOC would
-# start a process, scan the target and run the compiler for its predefined macros, about two seconds a
-# target, and compile its outputs in one more source; moc on the one file takes a fiftieth of that. No
-# class of ours needs a macro from a header to be read by moc, so the Qt headers are not searched.
-function(kova_moc_arquivo target entrada saida)
-    add_custom_command(OUTPUT ${saida}
-        COMMAND Qt6::moc -I${CMAKE_SOURCE_DIR}/src -I${CMAKE_SOURCE_DIR}/tests/support ${entrada} -o ${saida}
-        DEPENDS ${entrada} Qt6::moc VERBATIM)
-    target_sources(${target} PRIVATE ${saida})
-endfunction()
-
-# kova_moc(target sources...): each test's classes are declared in its own source, which includes
-# "<source>.moc" at its end.
-function(kova_moc target)
-    set(pasta ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
-    foreach(fonte ${ARGN})
-        get_filename_component(base ${fonte} NAME_WE)
-        get_filename_component(caminho ${fonte} ABSOLUTE)
-        kova_moc_arquivo(${target} ${caminho} ${pasta}/${base}.moc)
-    endforeach()
-    target_include_directories(${target} PRIVATE ${pasta})
-endfunction()
-
-# kova_moc_cabecalhos(target sources...): a library's classes are declared in the header beside each
-# source; each header that declares a QObject, a gadget or a namespace of meta-objects gets its
-# "moc_<header>.cpp", compiled with the library's sources. Which headers do is read when CMake runs,
-# so a change to any of them runs CMake again (two seconds).
-function(kova_moc_cabecalhos target)
-    foreach(fonte ${ARGN})
-        get_filename_component(caminho ${fonte} ABSOLUTE)
-        string(REGEX REPLACE "\\.cpp$" ".h" cabecalho ${caminho})
-        if(NOT EXISTS ${cabecalho})
-            continue()
-        endif()
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${cabecalho})
-        file(STRINGS ${cabecalho} marcas REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
-        if(marcas)
-            get_filename_component(base ${cabecalho} NAME_WE)
-            kova_moc_arquivo(${target} ${cabecalho} ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc/moc_${base}.cpp)
-        endif()
-    endforeach()
 endfunction()
 
 # kova_test(name SOURCES ... LIBS ... [PROGRAMA program]): a QtTest program run by ctest, offscreen, with its own
@@ -108,7 +61,6 @@ function(kova_test name)
         set(alvo ${K_PROGRAMA})
     else()
         add_executable(${name} ${K_SOURCES})
-        kova_moc(${name} ${K_SOURCES})
         kova_alvo_de_teste(${name} "${K_LIBS}")
         set(alvo ${name})
     endif()
@@ -166,7 +118,9 @@ function(kova_programa_testes_inclui programa name fontes libs)
     if(NOT classe MATCHES "^[A-Za-z0-9_]+$")
         message(FATAL_ERROR "${name}: a test that joins a program ends with QTEST_MAIN or QTEST_GUILESS_MAIN")
     endif()
-    kova_moc(${programa} ${fontes})
+    # The test's source is compiled inside the program's; AUTOMOC still reads it for its "<source>.moc".
+    target_sources(${programa} PRIVATE ${caminho})
+    set_source_files_properties(${caminho} PROPERTIES HEADER_FILE_ONLY ON)
     file(STRINGS ${caminho} diretivas REGEX "^[ \t]*using namespace ")
     if(diretivas)
         set_property(TARGET ${programa} APPEND PROPERTY KOVA_TESTES_DEPOIS "${name}|${classe}|${caminho}")
@@ -219,6 +173,8 @@ function(kova_benchmark name)
         return()
     endif()
     add_executable(${name} ${K_SOURCES})
+    # No benchmark declares a QObject.
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
     target_link_libraries(${name} PRIVATE benchmark::benchmark kova_testsupport ${K_LIBS})
     target_include_directories(${name} PRIVATE ${K_INCLUDES})
     if(K_PRISTINE)

@@ -20,8 +20,9 @@ segundos="${3:-60}"
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KOVA_FUZZ_BUILD:-$raiz/build-fuzz}"
 
+# The top CMakeLists.txt compiles through ccache where it is installed.
 cmake -S "$raiz" -B "$build" -G Ninja -DKOVA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target "$alvo" -j "${KOVA_FUZZ_JOBS:-4}"
 
 # libFuzzer adds what it finds to the folder it is given: the seeds stay as they are.

@@ -1477,9 +1477,12 @@ std::optional<QList<Linhas_Ficha>> Le_Linhas_Fichas(const QString &ficha, const 
     // An order of the table's columns is applied here to the rows as the
     // query finds them, each with its rowid after its columns: in the query's
     // ORDER BY, SQLite's sorter would copy every whole row. An order over
-    // expressions stays the query's.
+    // expressions, or over a column whose texts compare by a collation other
+    // than their bytes (Compara_Chaves knows BINARY alone), stays the query's.
     const QList<Termo_Ordem> termos = Termos_Ordem(ordem);
-    bool aqui = std::all_of(termos.begin(), termos.end(), [](const Termo_Ordem &t) { return Coluna_Simples(t.expressao); });
+    bool aqui = std::all_of(termos.begin(), termos.end(), [&tabela](const Termo_Ordem &t) {
+        return Coluna_Simples(t.expressao) && Schema::colacaoBinaria(Banco::db(), tabela.trimmed(), t.expressao);
+    });
     QString base = QStringLiteral(" FROM %1 WHERE %2 = ?").arg(segura, QLatin1String(colunaChave));
     if (inFichas.size() == 1)
         base += QStringLiteral(" AND In_Ficha = ?");

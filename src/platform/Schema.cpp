@@ -265,6 +265,20 @@ QList<Coluna> descricao(const QSqlDatabase &db, const QString &tabela)
     return lista;
 }
 
+bool colacaoBinaria(const QSqlDatabase &db, const QString &tabela, const QString &coluna)
+{
+    sqlite3 *c = Sqlite::handle(db);
+    if (!c)
+        return false;
+    const QByteArray t = tabela.toUtf8();
+    const QByteArray k = coluna.toUtf8();
+    const char *colacao = nullptr;
+    return sqlite3_table_column_metadata(c, "main", t.constData(), k.constData(), nullptr, &colacao, nullptr, nullptr,
+                                         nullptr)
+            == SQLITE_OK
+        && colacao && sqlite3_stricmp(colacao, "BINARY") == 0;
+}
+
 bool colunaExiste(const QSqlDatabase &db, const QString &tabela, const QString &coluna)
 {
     if (achadoNaMemoria(db, tabela, &coluna))

@@ -27,6 +27,10 @@ struct Coluna
 // The table's columns in column order: what colunas(), tipos() and
 // chavesPrimarias() give, read at once.
 QList<Coluna> descricao(const QSqlDatabase &db, const QString &tabela);
+// Whether the column of a table of main compares its texts by their bytes (the
+// BINARY collation, the default); false for a column declared with another
+// (NOCASE, RTRIM) and for a name that is no column of the table.
+bool colacaoBinaria(const QSqlDatabase &db, const QString &tabela, const QString &coluna);
 QStringList tabelas(const QSqlDatabase &db);
 
 // The numeric types a column is declared with; Nenhum for any other (a text,

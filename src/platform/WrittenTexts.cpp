@@ -2,9 +2,8 @@
 
 #include "PreparedStatement.h"
 
-// The system's library is built with the pre-update hook, which its header
-// declares only when asked; watch() checks that it is there.
-#define SQLITE_ENABLE_PREUPDATE_HOOK
+// <sqlite3.h> declares the pre-update hook under SQLITE_ENABLE_PREUPDATE_HOOK, which the platform library is
+// compiled with; the constructor asks the library whether it was built with the hook.
 #include <sqlite3.h>
 
 namespace {

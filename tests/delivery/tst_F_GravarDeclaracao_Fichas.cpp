@@ -874,6 +874,43 @@ private slots:
         QCOMPARE(*lidas, esperadas);
     }
 
+    // A column declared with a collation other than BINARY compares its texts
+    // as SQLite does (NOCASE: "_" before "a" and "A" tied; RTRIM: "x" and "x "
+    // tied), not by their bytes: its rows come in SQLite's order, ties by rowid.
+    void rows_ordered_by_a_column_of_another_collation_come_in_the_order_sqlite_gives_data()
+    {
+        QTest::addColumn<QString>("ordem");
+        QTest::newRow("NOCASE") << "Nome";
+        QTest::newRow("NOCASE descending") << "Nome DESC";
+        QTest::newRow("RTRIM, then NOCASE") << "Aparado, Nome";
+        QTest::newRow("BINARY, then NOCASE") << "Binario DESC, Nome";
+    }
+
+    void rows_ordered_by_a_column_of_another_collation_come_in_the_order_sqlite_gives()
+    {
+        QFETCH(QString, ordem);
+        QVERIFY(Executa(QStringLiteral("CREATE TABLE Ordem_Colacao (In_Declaracao INTEGER, N INTEGER, "
+                                       "Nome TEXT COLLATE NOCASE, Aparado TEXT COLLATE RTRIM, Binario TEXT)")));
+        const QStringList nomes{"b", "A", "a", "B", "c", "_", "C"};
+        const QStringList aparados{"x ", "x", "X", "x  ", "y"};
+        for (int i = 0; i < 35; ++i)
+            QVERIFY(Executa(QStringLiteral("INSERT INTO Ordem_Colacao VALUES (7, ?, ?, ?, ?)"),
+                            {i, nomes[i % nomes.size()], aparados[i % aparados.size()], i % 3 ? "p" : "P"}));
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec(QStringLiteral("SELECT N FROM Ordem_Colacao WHERE In_Declaracao = 7 ORDER BY %1, rowid").arg(ordem)));
+        QList<qint64> esperadas;
+        while (q.next())
+            esperadas << q.value(0).toLongLong();
+        QCOMPARE(esperadas.size(), 35);
+        const std::optional<QList<ValueRow>> linhas =
+            Fichas::Le_Linhas(QStringLiteral("57"), QStringLiteral("Ordem_Colacao"), "In_Declaracao", 7, QString(), ordem);
+        QVERIFY(linhas);
+        QList<qint64> lidas;
+        for (const ValueRow &linha : *linhas)
+            lidas << linha.value(QStringLiteral("N")).toLongLong();
+        QCOMPARE(lidas, esperadas);
+    }
+
     // A sheet's layout rows come in the order of their places on the sheet
     // and in the record, as SQLite orders them: the delivered dictionary's
     // rows, rows whose places run against the order they were stored in, a

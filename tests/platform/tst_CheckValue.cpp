@@ -38,8 +38,8 @@ private slots:
         QVERIFY(Crc32(Crc32(0, QStringView(u"56789")), QStringView(u"1234")) != quint32(3421780262u));
     }
 
-    // Long buffers take a faster road (16-byte blocks): every length around
-    // its edges, from several running values and alignments, gives zlib's value.
+    // Every length, short and long, from several running values and
+    // alignments, gives zlib's value.
     void crc32_of_any_length_is_zlibs()
     {
         QByteArray dados(1200, Qt::Uninitialized);

@@ -53,6 +53,9 @@ inline constexpr std::array<QStringView, 19> Padroes = {
     Padrao_CPF, Padrao_Data, Padrao_NCM, Padrao_Texto, Padrao_Texto_10, Padrao_Texto_30,
     Entrada_CNPJ, Entrada_CPF, Entrada_CNPJ_Lista};
 
+// A date's pattern: day, month and year (Padrao_Data) or day and month alone ("@@/@@/").
+inline bool E_Data(QStringView padrao) { return padrao.startsWith(u"@@/@@/"); }
+
 enum class Leitura {
     Numero,       // read
     Nao_Numero,   // the text is not a number

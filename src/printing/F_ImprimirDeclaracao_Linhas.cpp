@@ -144,7 +144,7 @@ QString Celula(int linha, int coluna)
     if (k < 1 || linha >= VarPublica::Linhas_Ficha.size() || valor.trimmed().isEmpty())
         return valor;
     const QString &mascara = VarPublica::Linhas_Ficha[linha][Config_Fichas::Col_Linha::Mascara_Valor(k)];
-    return mascara == Mascara::Padrao_Data ? Mascara::formata(valor.trimmed(), mascara) : valor;
+    return Mascara::E_Data(mascara) ? Mascara::formata(valor.trimmed(), mascara) : valor;
 }
 
 // A value in its field of 18 characters, right-aligned. A longer one (a

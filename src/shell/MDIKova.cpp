@@ -124,9 +124,15 @@ private:
     // A field that fits is brought whole into sight; a larger one (a grid)
     // shows its top left corner, the scroll moving no more than it must.
     // While the form opens, the opening's own position is kept.
+    // A field of the form's own, inside it.
+    bool Do_Formulario(const QWidget *campo) const
+    {
+        return campo && widget() && campo != widget() && widget()->isAncestorOf(campo);
+    }
+
     void Mostra_Campo(QWidget *campo)
     {
-        if (m_abrindo || !campo || !widget() || campo == widget() || !widget()->isAncestorOf(campo))
+        if (m_abrindo || !Do_Formulario(campo))
             return;
         const QRect r(campo->mapTo(widget(), QPoint(0, 0)), campo->size());
         if (r.width() + 16 <= viewport()->width() && r.height() + 16 <= viewport()->height())
@@ -147,8 +153,8 @@ private:
         m_abrindo = false;
         horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
         verticalScrollBar()->setValue(verticalScrollBar()->minimum());
-        QWidget *campo = QApplication::focusWidget();
-        if (!campo || !widget() || campo == widget() || !widget()->isAncestorOf(campo))
+        const QWidget *campo = QApplication::focusWidget();
+        if (!Do_Formulario(campo))
             return;
         const QPoint canto = campo->mapTo(widget(), QPoint(0, 0));
         if (canto.x() + 16 > viewport()->width())

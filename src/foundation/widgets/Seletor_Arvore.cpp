@@ -10,6 +10,16 @@
 
 namespace {
 
+// How far a node stands from the tree's left edge: one indentation for each
+// level above it, and one more where the root's branches are drawn.
+int Recuo(const QTreeView *arvore, QModelIndex indice)
+{
+    int nivel = arvore->rootIsDecorated() ? 1 : 0;
+    for (QModelIndex p = indice.parent(); p.isValid(); p = p.parent())
+        ++nivel;
+    return nivel * arvore->indentation();
+}
+
 // The height of a wrapped name for the room its node has: the tree's width
 // less the node's indentation (the view measures it on the whole width).
 class Delegado_Nos : public QStyledItemDelegate
@@ -20,11 +30,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
     {
         QStyleOptionViewItem o(opcao);
-        int nivel = m_arvore->rootIsDecorated() ? 1 : 0;
-        for (QModelIndex p = indice.parent(); p.isValid(); p = p.parent())
-            ++nivel;
         // The style wraps only within a valid rectangle.
-        o.rect = QRect(0, 0, std::max(1, m_arvore->viewport()->width() - nivel * m_arvore->indentation()), 1);
+        o.rect = QRect(0, 0, std::max(1, m_arvore->viewport()->width() - Recuo(m_arvore, indice)), 1);
         return QStyledItemDelegate::sizeHint(o, indice);
     }
 
@@ -85,12 +92,8 @@ int Seletor_Arvore::Largura_Textos() const
     const QFontMetrics medida(font());
     const int margem = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     int maior = 0;
-    for (QTreeWidgetItemIterator it(const_cast<Seletor_Arvore *>(this)); *it; ++it) {
-        int nivel = rootIsDecorated() ? 1 : 0;
-        for (const QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent())
-            ++nivel;
-        maior = qMax(maior, nivel * indentation() + medida.horizontalAdvance((*it)->text(0)) + margem);
-    }
+    for (QTreeWidgetItemIterator it(const_cast<Seletor_Arvore *>(this)); *it; ++it)
+        maior = qMax(maior, Recuo(this, indexFromItem(*it)) + medida.horizontalAdvance((*it)->text(0)) + margem);
     return maior + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 }
 

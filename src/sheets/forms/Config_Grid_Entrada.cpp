@@ -21,11 +21,6 @@ constexpr int Sim = MessageService::vbYes;
 // Yes and No, No the default, question icon.
 constexpr int Estilo_Pergunta_Sinal = 292;
 
-bool Mascara_Data(const QString &mascara)
-{
-    return mascara == u"@@/@@/@@@@" || mascara.startsWith(u"@@/@@/");
-}
-
 // A mask of exactly ten or thirty character places makes a text cell.
 bool Mascara_Texto(const QString &mascara)
 {
@@ -237,7 +232,7 @@ void Grid_FormatText(int tipoFormulario, int coluna, QString &valor, int linha)
     const QString aparado = valor.trimmed();
 
     if ((aparado.isEmpty() || aparado == u"-") && captacao != 5) {
-        if (Mascara_Data(mascara))
+        if (Mascara::E_Data(mascara))
             valor = QStringLiteral(" ");
         else if (captacao == 6)
             valor.clear();

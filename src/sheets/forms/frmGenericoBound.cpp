@@ -554,9 +554,12 @@ void frmGenericoBound::Exibe_Faixas()
         w->setGeometry(origem + esquerda, 0, std::max(0, direita - esquerda), w->parentWidget()->height());
     };
     // A footer or band text shows whole or not at all.
+    auto inteiro = [](QLabel *rotulo) {
+        rotulo->setVisible(rotulo->fontMetrics().horizontalAdvance(rotulo->text()) <= rotulo->contentsRect().width());
+    };
     auto rodape = [&](int coluna, QLabel *rotulo) {
         posicao(coluna, coluna, rotulo);
-        rotulo->setVisible(rotulo->fontMetrics().horizontalAdvance(rotulo->text()) <= rotulo->contentsRect().width());
+        inteiro(rotulo);
     };
     for (int i = 0; i < 2; ++i) {
         const Faixa_Titulo &f = def.faixas[i];
@@ -567,8 +570,7 @@ void frmGenericoBound::Exibe_Faixas()
         Titulo_Label[i]->setText(f.texto);
         posicao(f.primeira, f.ultima, Titulo_Picture[i]);
         Titulo_Label[i]->setGeometry(0, 0, Titulo_Picture[i]->width(), Titulo_Picture[i]->height());
-        Titulo_Label[i]->setVisible(Titulo_Label[i]->fontMetrics().horizontalAdvance(f.texto)
-                                    <= Titulo_Label[i]->contentsRect().width());
+        inteiro(Titulo_Label[i]);
     }
     if (def.Rodape()) {
         rodape(def.colunaRotulo, lblRotuloTotal);

@@ -504,8 +504,8 @@ void frmListaRegistros::Alarga_Colunas_Rodape()
     if (!m_rodape)
         return;
     for (int i = 0; i < grade->model()->columnCount(); ++i)
-        if (!grade->isColumnHidden(i) && m_rodape->Largura_Texto(i) > grade->columnWidth(i))
-            grade->setColumnWidth(i, m_rodape->Largura_Texto(i));
+        if (const int largura = m_rodape->Largura_Texto(i); !grade->isColumnHidden(i) && largura > grade->columnWidth(i))
+            grade->setColumnWidth(i, largura);
 }
 
 void frmListaRegistros::Ajusta_Botoes()

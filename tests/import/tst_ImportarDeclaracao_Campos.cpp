@@ -364,6 +364,13 @@ private slots:
         QTest::newRow("DOUBLE 20 brancos") << "DOUBLE" << 20 << "        " << nada << "";
         QTest::newRow("DOUBLE 20 virgula") << "DOUBLE" << 20 << "0012,345" << nada << "900240@07";
         QTest::newRow("DOUBLE 20 expoente") << "DOUBLE" << 20 << "00001E10" << nada << "900240@07";
+        // Around a number SQLite passes over the ASCII blanks only: with any
+        // other blank the text would stay a text in the column.
+        QTest::newRow("DOUBLE 20 espaco sem quebra antes") << "DOUBLE" << 20 << "\u00A05" << nada << "900240@07";
+        QTest::newRow("LONG 20 espaco eme depois") << "LONG" << 20 << "5\u2003" << nada << "900240@07";
+        QTest::newRow("DOUBLE 20 proxima linha antes") << "DOUBLE" << 20 << "\u00855" << nada << "900240@07";
+        QTest::newRow("LONG 20 brancos ASCII em volta") << "LONG" << 20 << "\t 5\r\n\v\f"
+                                                        << QVariant(QStringLiteral("\t 5\r\n\v\f")) << "";
         QTest::newRow("DOUBLE 11 quantia") << "DOUBLE" << 11 << "-0001234" << QVariant(-12.34) << "";
         QTest::newRow("BYTE 3 digito") << "BYTE" << 3 << "1" << QVariant(QStringLiteral("1")) << "";
         QTest::newRow("BYTE 3 branco") << "BYTE" << 3 << " " << nada << "";

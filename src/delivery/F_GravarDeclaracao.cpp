@@ -15,15 +15,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <memory>
 #include <optional>
-#include <unordered_map>
-
-#include <zlib.h>
 
 namespace F_GravarDeclaracao {
 
@@ -180,16 +174,6 @@ bool Regra_Leitura(QStringView texto)
     return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() < 256 && legivel[c.unicode()]; });
 }
 
-QByteArray Dez_Digitos(quint32 valor)
-{
-    char digitos[10];
-    for (int i = 9; i >= 0; --i) {
-        digitos[i] = char('0' + valor % 10);
-        valor /= 10;
-    }
-    return QByteArray(digitos, 10);
-}
-
 // R01 and the sheet records have the dictionary's size; the parameter flags,
 // the list of sheets, the trailer and the receipt block have none.
 bool Tamanho_Conferido(const QByteArray &registro)
@@ -200,91 +184,24 @@ bool Tamanho_Conferido(const QByteArray &registro)
                            [&](const char *tipo) { return registro.startsWith(tipo); });
 }
 
-// A CRC's starting value carried through n bytes (zlib's crc32_combine_op
-// with the operator of n bytes, less the second CRC), in four table look-ups:
-// carrying is linear in the value, so each byte of it has a table of its 256
-// images, made once from the images of the 32 single bits.
-class Transporte_CRC
+// The check value of a record's bytes (CalcHash10_Bytes) written at digitos,
+// and the running value carried over the record and its check value.
+void Hash10_Em(QByteArrayView registro, char *digitos, quint32 &valorAcumulado)
 {
-public:
-    explicit Transporte_CRC(qsizetype n)
-    {
-        const uLong operador = crc32_combine_gen(z_off_t(n));
-        quint32 bits[32];
-        for (int i = 0; i < 32; ++i)
-            bits[i] = quint32(crc32_combine_op(uLong(1u << i), 0, operador));
-        for (int k = 0; k < 4; ++k) {
-            tabelas[k][0] = 0;
-            for (int b = 1; b < 256; ++b)
-                tabelas[k][b] = tabelas[k][b & (b - 1)] ^ bits[8 * k + std::countr_zero(unsigned(b))];
-        }
-    }
-    quint32 operator()(quint32 valor) const
-    {
-        return tabelas[0][valor & 0xFF] ^ tabelas[1][(valor >> 8) & 0xFF] ^ tabelas[2][(valor >> 16) & 0xFF]
-               ^ tabelas[3][valor >> 24];
-    }
-
-private:
-    quint32 tabelas[4][256];
-};
-
-// The ten decimal digits of a value, zeros on the left, two at a time from a
-// table of the hundred pairs.
-constexpr auto Tabela_Pares_Digitos = [] {
-    std::array<char, 200> tabela{};
-    for (int n = 0; n < 100; ++n) {
-        tabela[2 * n] = char('0' + n / 10);
-        tabela[2 * n + 1] = char('0' + n % 10);
-    }
-    return tabela;
-}();
-
-template<typename Caractere>
-void Dez_Digitos_Em(Caractere *digitos, quint32 valor)
-{
-    const auto &pares = Tabela_Pares_Digitos;
-    for (int i = 8; i >= 0; i -= 2) {
-        const quint32 par = valor % 100;
-        valor /= 100;
-        digitos[i] = Caractere(pares[2 * par]);
-        digitos[i + 1] = Caractere(pares[2 * par + 1]);
-    }
+    CheckValue::dezDigitosEm(digitos, CheckValue::Crc32(Inicial_Hash_Registro, registro));
+    valorAcumulado = CheckValue::Crc32(CheckValue::Crc32(valorAcumulado, registro), QByteArrayView(digitos, 10));
 }
 
-// The record's check value (CalcHash10_Bytes) and the line end written after
-// it, and the running value carried over the record and its check value.
-//
-// Both CRCs run over the same record from different starting values, and a
-// CRC is linear in its starting value: the running one is the record's own
-// CRC corrected by the two starting values' difference carried through as
-// many bytes as the record has (Transporte_CRC, kept for every length met: a
-// sheet's records all have one length, and a parent's and its children's
-// records alternate).
+// The record's check value and the line end, appended in the room the record
+// keeps for them, and the running value carried over both.
 void Acrescenta_Hash10(QByteArray &linha, qsizetype tamanho, quint32 &valorAcumulado)
 {
-    const quint32 proprio = CheckValue::Crc32(Inicial_Hash_Registro, QByteArrayView(linha.constData(), tamanho));
-    thread_local std::unordered_map<qsizetype, std::unique_ptr<const Transporte_CRC>> transportes;
-    thread_local qsizetype ultimoTamanho = -1;
-    thread_local const Transporte_CRC *ultimo = nullptr;
-    if (tamanho != ultimoTamanho) {
-        std::unique_ptr<const Transporte_CRC> &transporte = transportes[tamanho];
-        if (!transporte)
-            transporte = std::make_unique<const Transporte_CRC>(tamanho);
-        ultimo = transporte.get();
-        ultimoTamanho = tamanho;
-    }
-    const quint32 corrido = (*ultimo)(Inicial_Hash_Registro ^ valorAcumulado) ^ proprio;
-    char digitos[10];
-    Dez_Digitos_Em(digitos, proprio);
-    // Appended with the line end in the room the record keeps for them.
     if (linha.size() != tamanho + 12)
         linha.resize(tamanho + 12);
     char *fim = linha.data() + tamanho;
-    std::memcpy(fim, digitos, 10);
+    Hash10_Em(QByteArrayView(linha.constData(), tamanho), fim, valorAcumulado);
     fim[10] = '\r';
     fim[11] = '\n';
-    valorAcumulado = CheckValue::Crc32(corrido, QByteArrayView(digitos, 10));
 }
 
 // CheckValue::dezDigitos written over a text, in its own room when no copy
@@ -292,7 +209,7 @@ void Acrescenta_Hash10(QByteArray &linha, qsizetype tamanho, quint32 &valorAcumu
 void Escreve_Dez_Digitos(QString &texto, quint32 valor)
 {
     texto.resize(10);
-    Dez_Digitos_Em(reinterpret_cast<char16_t *>(texto.data()), valor);
+    CheckValue::dezDigitosEm(reinterpret_cast<char16_t *>(texto.data()), valor);
 }
 
 RuntimeError::Error Erro_Do_Dispositivo(const QIODevice &dispositivo, int codigoSistema = 0)
@@ -338,11 +255,6 @@ const char *Bytes_Por_Caractere()
     return Gravacao().byte.data();
 }
 
-const char *Pares_Digitos()
-{
-    return Tabela_Pares_Digitos.data();
-}
-
 bool Caracteres_Gravaveis(QStringView texto)
 {
     const Tabela_Gravacao &tabela = Gravacao();
@@ -367,8 +279,8 @@ bool TestaCaracterValido(QStringView texto)
 
 QByteArray CalcHash10_Bytes(QByteArrayView texto, quint32 &valorAcumulado)
 {
-    const QByteArray hash = Dez_Digitos(CheckValue::Crc32(Inicial_Hash_Registro, texto));
-    valorAcumulado = CheckValue::Crc32(CheckValue::Crc32(valorAcumulado, texto), QByteArrayView(hash));
+    QByteArray hash(10, Qt::Uninitialized);
+    Hash10_Em(texto, hash.data(), valorAcumulado);
     return hash;
 }
 

@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -61,6 +62,17 @@ namespace {
 
 using Plano = Arquivo_Entrega::Plano_Registro;
 
+// The hundred pairs of decimal digits, "00" to "99", one after the other: a
+// field's number is written two digits at a time.
+constexpr auto Pares_Digitos = [] {
+    std::array<char, 200> tabela{};
+    for (int n = 0; n < 100; ++n) {
+        tabela[2 * n] = char('0' + n / 10);
+        tabela[2 * n + 1] = char('0' + n % 10);
+    }
+    return tabela;
+}();
+
 // A record built straight into the file's bytes: every character goes
 // through the writer's table (Byte_Gravacao) as it is appended, as the whole
 // record's text would at its writing. A character the table refuses marks the
@@ -76,7 +88,7 @@ class Registro_Bytes
 public:
     // Built in the writer's buffer, whose room stays from record to record.
     Registro_Bytes(qsizetype reserva, QByteArray &buffer)
-        : tabela(Tabela_Bytes()), pares(Pares_Digitos()), bytes(buffer)
+        : tabela(Tabela_Bytes()), pares(Pares_Digitos.data()), bytes(buffer)
     {
         // The last record of the sheet left its size (record, check value and line end).
         if (bytes.size() < reserva)

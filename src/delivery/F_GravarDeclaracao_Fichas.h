@@ -43,8 +43,6 @@ bool Caracteres_Gravaveis(QStringView texto);
 char Byte_Gravacao(char16_t c);
 // Byte_Gravacao of the characters below 256, by their code.
 const char *Bytes_Por_Caractere();
-// The hundred pairs of decimal digits, "00" to "99", one after the other.
-const char *Pares_Digitos();
 
 // The value column whose format codes a record takes: 1 for the registration
 // sheets 02 and 03 and the record lists, otherwise the row's In_Coluna.

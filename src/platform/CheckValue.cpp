@@ -70,16 +70,11 @@ quint32 Crc32(quint32 inicial, QStringView texto)
     return Crc32(inicial, QByteArrayView(bytesDoTexto(texto)));
 }
 
-// Every value has ten digits at most: zeros fill the left. (Written digit by
-// digit: the delivery file takes one for every record.)
 QString dezDigitos(quint32 valor)
 {
-    QChar digitos[10];
-    for (int i = 9; i >= 0; --i) {
-        digitos[i] = QChar(char16_t(u'0' + valor % 10));
-        valor /= 10;
-    }
-    return QString(digitos, 10);
+    QString texto(10, Qt::Uninitialized);
+    dezDigitosEm(reinterpret_cast<char16_t *>(texto.data()), valor);
+    return texto;
 }
 
 namespace {

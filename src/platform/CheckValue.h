@@ -26,7 +26,18 @@ quint32 Crc32(quint32 inicial, QByteArrayView bytes);
 // The same over a text's Windows-1252 bytes.
 quint32 Crc32(quint32 inicial, QStringView texto);
 
-// A check value as the files write it: exactly ten decimal digits.
+// A check value as the files write it: exactly ten decimal digits (a 32-bit
+// value has ten at most), zeros on the left, written at saida (char for a
+// file's bytes, char16_t for a text's characters), or as a text. The one
+// formatter of every writer and reader of the files.
+template<typename Caractere>
+void dezDigitosEm(Caractere *saida, quint32 valor)
+{
+    for (int i = 9; i >= 0; --i) {
+        saida[i] = Caractere('0' + valor % 10);
+        valor /= 10;
+    }
+}
 QString dezDigitos(quint32 valor);
 
 // The authentication code that the receiving side gives a declaration: the ten

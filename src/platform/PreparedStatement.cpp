@@ -4,6 +4,8 @@
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlField>
+#include <QSqlQuery>
+#include <QUuid>
 
 #include <sqlite3.h>
 
@@ -17,6 +19,28 @@ sqlite3 *handle(const QSqlDatabase &db)
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+QString fonteDoDriver()
+{
+    const QString nome = QStringLiteral("kova_fonte_sqlite_") + QUuid::createUuid().toString(QUuid::Id128);
+    QString fonte;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT sqlite_source_id()")) && q.next())
+                fonte = q.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return fonte;
+}
+
+QString fonteDoPrograma()
+{
+    return QString::fromLatin1(sqlite3_sourceid());
 }
 
 }

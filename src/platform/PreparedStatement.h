@@ -15,6 +15,13 @@ namespace Sqlite {
 // The SQLite connection under a Qt connection; nullptr for another driver or
 // a closed database.
 sqlite3 *handle(const QSqlDatabase &db);
+// The program calls SQLite on the connections of Qt's driver, which is right
+// only when the driver runs the very SQLite the program is linked with. The
+// source id of the one the driver runs (sqlite_source_id() through a
+// connection of its own; empty when the driver opens none), and of the
+// program's (sqlite3_sourceid()).
+QString fonteDoDriver();
+QString fonteDoPrograma();
 }
 
 // A statement prepared once and run many times through SQLite itself.

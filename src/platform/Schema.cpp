@@ -169,11 +169,29 @@ Numero numero(QStringView declarado)
     return Numero::Nenhum;
 }
 
+namespace {
+
+// The blanks SQLite passes over around a number as a numeric column takes a
+// text: ASCII space, tab, line feed, vertical tab, form feed and carriage
+// return, and no other (QString::trimmed() would take no-break and em spaces
+// too, which leave the text a text in the column).
+QStringView Sem_Brancos_Sqlite(QStringView texto)
+{
+    const auto branco = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    while (!texto.isEmpty() && branco(texto.front()))
+        texto = texto.sliced(1);
+    while (!texto.isEmpty() && branco(texto.back()))
+        texto.chop(1);
+    return texto;
+}
+
+}
+
 bool numeroDoTipo(Numero tipo, QStringView texto)
 {
     if (tipo == Numero::Nenhum)
         return false;
-    QStringView numero = texto.trimmed();
+    QStringView numero = Sem_Brancos_Sqlite(texto);
     const bool negativo = numero.startsWith(u'-');
     if (negativo || numero.startsWith(u'+'))
         numero = numero.sliced(1);
@@ -210,6 +228,7 @@ bool valorDoTipo(Numero tipo, QVariant &valor)
     const QString &texto = *static_cast<const QString *>(valor.constData());
     if (numeroDoTipo(tipo, texto))
         return true;
+    // Blanks of any kind are an empty value: nothing of them is stored.
     if (!QStringView(texto).trimmed().isEmpty())
         return false;
     valor = QVariant();

@@ -39,16 +39,19 @@ QStringList tabelas(const QSqlDatabase &db);
 // from outside checks the value against the type first.
 enum class Numero { Nenhum, Boolean, Byte, Integer, Long, Single, Double };
 Numero numero(QStringView declarado);
-// Whether a text, read from outside, is a number of the type: blanks around,
-// a leading sign, digits, and for Single and Double a decimal point among
-// them; a whole number within the type's range (Byte 0 to 255, Integer 16 and
-// Long 32 bits, Boolean a Long). Nothing else, not even a number in another
-// form that SQLite would take (an exponent, a hexadecimal).
+// Whether a text, read from outside, is a number of the type: the ASCII
+// blanks SQLite passes over around it (space, tab, line feed, vertical tab,
+// form feed, carriage return; no other blank), a leading sign, digits, and
+// for Single and Double a decimal point among them; a whole number within the
+// type's range (Byte 0 to 255, Integer 16 and Long 32 bits, Boolean a Long).
+// Nothing else, not even a number in another form that SQLite would take (an
+// exponent, a hexadecimal).
 bool numeroDoTipo(Numero tipo, QStringView texto);
 // A value from outside as a column of the type takes it: a text that is a
-// number of the type is kept, a blank or empty text becomes the column's
-// empty value (Null); false, the value untouched, for any other text. A
-// value that is not a text, and any value of a column that is no number, is kept.
+// number of the type is kept, a text of blanks of any kind, or empty, becomes
+// the column's empty value (Null); false, the value untouched, for any other
+// text. A value that is not a text, and any value of a column that is no
+// number, is kept.
 bool valorDoTipo(Numero tipo, QVariant &valor);
 
 // The name quoted for SQL text, or an empty string when it is not in the schema.

@@ -3,6 +3,7 @@
 #include "PreparedStatement.h"
 
 #include <QHash>
+#include <QSqlDriver>
 
 #include <sqlite3.h>
 
@@ -51,6 +52,14 @@ bool Tabela_Com_Rowid(sqlite3 *conexao, const QByteArray &tabela)
     return sqlite3_finalize(comando) == SQLITE_OK && comRowid;
 }
 
+// Whether Qt's driver listens for changes on the connection: it then holds
+// the update hook, which a watch must neither take nor set back.
+bool Qt_Ouvindo(const QSqlDatabase &db)
+{
+    const QSqlDriver *driver = db.driver();
+    return driver && !driver->subscribedToNotifications().isEmpty();
+}
+
 // The watch that holds each connection's hooks. Never destroyed: a watch
 // may end as the program exits.
 QHash<sqlite3 *, TableWatch *> &Donos_Ganchos()
@@ -66,7 +75,7 @@ TableWatch::TableWatch(const QSqlDatabase &db, const QString &nome)
 {
     conexao = Sqlite::handle(banco);
     const int transacao = conexao ? sqlite3_txn_state(conexao, "main") : SQLITE_TXN_NONE;
-    if (transacao == SQLITE_TXN_NONE || !Tabela_Com_Rowid(conexao, tabela))
+    if (transacao == SQLITE_TXN_NONE || Qt_Ouvindo(banco) || !Tabela_Com_Rowid(conexao, tabela))
         return;
     escrita = transacao == SQLITE_TXN_WRITE;
     versao = Versao_Dados(conexao);
@@ -94,7 +103,9 @@ TableWatch::~TableWatch()
     // A connection closed meanwhile may be gone: its hooks went with it.
     if (Sqlite::handle(banco) != conexao)
         return;
-    sqlite3_update_hook(conexao, nullptr, nullptr);
+    // Qt's driver took the update hook meanwhile: it keeps it.
+    if (!Qt_Ouvindo(banco))
+        sqlite3_update_hook(conexao, nullptr, nullptr);
     sqlite3_rollback_hook(conexao, nullptr, nullptr);
     sqlite3_commit_hook(conexao, nullptr, nullptr);
 }
@@ -174,7 +185,7 @@ bool TableWatch::ganchosProprios()
 
 void TableWatch::keep()
 {
-    if (Sqlite::handle(banco) != conexao || state() != Unchanged || !ganchosProprios()
+    if (Sqlite::handle(banco) != conexao || state() != Unchanged || Qt_Ouvindo(banco) || !ganchosProprios()
         || !Versoes_Conexao(conexao, versaoDados, versaoEsquema)) {
         perdida = true;
         return;
@@ -192,7 +203,8 @@ bool TableWatch::resume(const QSqlDatabase &db)
     perdida = true;
     // A connection opened where a closed one was holds none of its hooks, and
     // a hook another took meanwhile told this watch nothing since.
-    if (Sqlite::handle(banco) != conexao || db.connectionName() != nomeConexao || !ganchosProprios())
+    if (Sqlite::handle(banco) != conexao || db.connectionName() != nomeConexao || Qt_Ouvindo(banco)
+        || !ganchosProprios())
         return false;
     // Read first: inside a transaction that has read nothing yet, the read
     // begins it, and no other connection's change shows after it.

@@ -31,12 +31,23 @@ struct sqlite3;
 // schema (VACUUM renumbers rows), the connection closed or another one opened.
 //
 // One watch at a time on a connection: it holds the connection's update,
-// commit and rollback hooks while it lives (nothing else in the program sets
-// them). A watch begun on a connection takes them from the one that held
-// them, which is then lost. Whatever else sets one of them (Qt's driver does,
-// for its change notifications) leaves the watch deaf: each is asked whose it
-// was, and set back, when the watch is kept and when it is taken up again,
-// and a hook found another's loses the watch.
+// commit and rollback hooks while it lives, and clears them when it ends. A
+// watch begun on a connection takes them from the one that held them, which is
+// then lost. Qt's driver sets the update hook for its change notifications:
+// while it has subscribed to any on the connection
+// (QSqlDriver::subscribedToNotifications() not empty) no watch begins, is kept
+// or is taken up again, and the driver keeps its hook (the owner then reads
+// the table afresh). Whose each hook is, is checked when the watch is kept and
+// when it is taken up again, and a hook found another's loses the watch. The
+// check has its limits:
+// - It compares only the hook's argument, which is all SQLite gives back: a
+//   hook set by another with the watch's own argument passes for the watch's.
+// - It is not made by state(): a hook taken while the watch lives in its
+//   transaction (during a run) is seen at its keep, and until then the watch
+//   hears nothing of what that hook is told.
+// - Setting the hooks back, and clearing them as the watch ends, takes them
+//   from any other owner, which hears nothing more (Qt's driver excepted
+//   while it has subscribed).
 //
 // What the hooks never tell, by SQLite's own account, and why it leaves no
 // change of the watched table (only ERRO_PENDENCIA is watched) unseen:

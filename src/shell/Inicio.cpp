@@ -5,6 +5,7 @@
 #include "foundation/VarPublica.h"
 #include "platform/DatabaseBuilder.h"
 #include "platform/MessageService.h"
+#include "platform/PreparedStatement.h"
 #include "platform/ProgramEnd.h"
 #include "platform/ProgramFiles.h"
 
@@ -238,6 +239,22 @@ std::unique_ptr<QLockFile> Trava_Instancia()
             MessageService::vbInformation | MessageService::vbSystemModal, QStringLiteral("KOVA 2011 - Kova."));
 }
 
+QString Mensagem_Sqlite(const QString &fonteDriver, const QString &fontePrograma)
+{
+    const auto fonte = [](const QString &id) { return id.isEmpty() ? QStringLiteral("não identificado") : id; };
+    return QStringLiteral("O programa KOVA 2011 não pode ser executado: o driver de banco de dados do Qt (QSQLITE) "
+                          "não usa a mesma biblioteca SQLite que o programa.\n"
+                          "SQLite do driver: %1\nSQLite do programa: %2\n"
+                          "Instale o driver SQLite do Qt fornecido pelo sistema e execute o programa novamente.")
+        .arg(fonte(fonteDriver), fonte(fontePrograma));
+}
+
+void Verifica_Sqlite(const QString &fonteDriver, const QString &fontePrograma)
+{
+    if (fonteDriver.isEmpty() || fonteDriver != fontePrograma)
+        encerra(Mensagem_Sqlite(fonteDriver, fontePrograma));
+}
+
 void Verifica_Ambiente(const Ambiente &ambiente)
 {
     const QString pasta = VarPublica::Pasta_Aplicativo;
@@ -425,6 +442,7 @@ std::unique_ptr<QLockFile> Prepara_Aplicativo(const QString &pastaExecutavel, co
     auto trava = Trava_Instancia();
     VarPublica::Arquivo_Ajuda = ProgramFiles::localiza(VarPublica::Pasta_Aplicativo, QStringLiteral("KOVA2011.chm"));
     Banco::Monta_Credenciais_Banco();
+    Verifica_Sqlite(Sqlite::fonteDoDriver(), Sqlite::fonteDoPrograma());
     Verifica_Ambiente(ambiente);
     return trava;
 }

@@ -93,6 +93,15 @@ QStringList Textos_Em_Colunas_Numericas(const QString &tabela, const tpRegistro 
     return textos;
 }
 
+// Whether a field of the row holds the text as it is.
+bool Guarda_Texto(const tpRegistro &linha, const QString &texto)
+{
+    for (int i = 0; i < linha.count(); ++i)
+        if (linha.value(i).typeId() == QMetaType::QString && linha.value(i).toString() == texto)
+            return true;
+    return false;
+}
+
 QStringList Pendencias()
 {
     QStringList p;
@@ -364,6 +373,13 @@ private slots:
         QTest::newRow("DOUBLE 20 brancos") << "DOUBLE" << 20 << "        " << nada << "";
         QTest::newRow("DOUBLE 20 virgula") << "DOUBLE" << 20 << "0012,345" << nada << "900240@07";
         QTest::newRow("DOUBLE 20 expoente") << "DOUBLE" << 20 << "00001E10" << nada << "900240@07";
+        // Around a number SQLite passes over the ASCII blanks only: with any
+        // other blank the text would stay a text in the column.
+        QTest::newRow("DOUBLE 20 espaco sem quebra antes") << "DOUBLE" << 20 << "\u00A05" << nada << "900240@07";
+        QTest::newRow("LONG 20 espaco eme depois") << "LONG" << 20 << "5\u2003" << nada << "900240@07";
+        QTest::newRow("DOUBLE 20 proxima linha antes") << "DOUBLE" << 20 << "\u00855" << nada << "900240@07";
+        QTest::newRow("LONG 20 brancos ASCII em volta") << "LONG" << 20 << "\t 5\r\n\v\f"
+                                                        << QVariant(QStringLiteral("\t 5\r\n\v\f")) << "";
         QTest::newRow("DOUBLE 11 quantia") << "DOUBLE" << 11 << "-0001234" << QVariant(-12.34) << "";
         QTest::newRow("BYTE 3 digito") << "BYTE" << 3 << "1" << QVariant(QStringLiteral("1")) << "";
         QTest::newRow("BYTE 3 branco") << "BYTE" << 3 << " " << nada << "";
@@ -398,76 +414,13 @@ private slots:
         QCOMPARE(linha->registro.value(QStringLiteral("C2")).toString(), QStringLiteral("12"));
     }
 
-    // The delivered layout rows whose code takes the field as read and whose
-    // value lands in an amount column, one of each sheet and value column:
-    // fed a letter, each records the field's pendency and stores nothing of it.
-    void campo_como_lido_em_coluna_de_quantia_data()
-    {
-        QTest::addColumn<QString>("ficha");
-        QTest::addColumn<QString>("tabela");
-        QTest::addColumn<int>("coluna");     // the value column
-        QTest::addColumn<int>("ordem");      // the layout row
-        QTest::addColumn<QString>("campo");  // the table column it fills
-        QTest::addRow("%s coluna %d ordem %d", "04A", 1, 54) << "04A" << "PJ_DESPESAS_CUSTOS" << 1 << 54 << "Linha_47";
-        QTest::addRow("%s coluna %d ordem %d", "04A", 2, 54) << "04A" << "PJ_DESPESAS_CUSTOS" << 2 << 54 << "Linha_47";
-        QTest::addRow("%s coluna %d ordem %d", "04AR", 1, 54) << "04AR" << "PJ_DESPESAS_CUSTOS" << 1 << 54 << "Linha_47";
-        QTest::addRow("%s coluna %d ordem %d", "05A", 1, 38) << "05A" << "PJ_DESPESAS_OPERACIONAIS" << 1 << 38 << "Linha_31";
-        QTest::addRow("%s coluna %d ordem %d", "05A", 2, 38) << "05A" << "PJ_DESPESAS_OPERACIONAIS" << 2 << 38 << "Linha_31";
-        QTest::addRow("%s coluna %d ordem %d", "06A", 1, 16) << "06A" << "PJ_DEMONSTRACAO_RESULTADO" << 1 << 16 << "Linha_09";
-        QTest::addRow("%s coluna %d ordem %d", "06AR", 2, 10) << "06AR" << "PJ_DEMONSTRACAO_RESULTADO" << 2 << 10 << "Linha_03";
-        QTest::addRow("%s coluna %d ordem %d", "07A", 1, 16) << "07A" << "PJ_DEMONSTRACAO_RESULTADO_CRITERIOS" << 1 << 16 << "Linha_09";
-        QTest::addRow("%s coluna %d ordem %d", "07AR", 2, 10) << "07AR" << "PJ_DEMONSTRACAO_RESULTADO_CRITERIOS" << 2 << 10 << "Linha_03";
-        QTest::addRow("%s coluna %d ordem %d", "09A", 1, 88) << "09A" << "PJ_LUCRO_REAL" << 1 << 88 << "Linha_81";
-        QTest::addRow("%s coluna %d ordem %d", "09AR", 2, 89) << "09AR" << "PJ_LUCRO_REAL" << 2 << 89 << "Linha_82";
-        QTest::addRow("%s coluna %d ordem %d", "11", 1, 15) << "11" << "PJ_IR_MENSAL_ESTIMATIVA" << 1 << 15 << "Linha_07";
-        QTest::addRow("%s coluna %d ordem %d", "14A", 1, 8) << "14A" << "PJ_IR_LUCRO_PRESUMIDO" << 1 << 8 << "Linha_01";
-        QTest::addRow("%s coluna %d ordem %d", "16", 1, 13) << "16" << "PJ_CSLL_MENSAL_ESTIMATIVA" << 1 << 13 << "Linha_05";
-        QTest::addRow("%s coluna %d ordem %d", "17", 1, 70) << "17" << "PJ_CSLL_LUCRO_REAL" << 1 << 70 << "Linha_63";
-        QTest::addRow("%s coluna %d ordem %d", "17R", 2, 41) << "17R" << "PJ_CSLL_LUCRO_REAL" << 2 << 41 << "Linha_34";
-        QTest::addRow("%s coluna %d ordem %d", "21", 1, 17) << "21" << "IPI_CREDITOS_DEBITOS" << 1 << 17 << "Linha_09";
-        QTest::addRow("%s coluna %d ordem %d", "21", 2, 21) << "21" << "IPI_CREDITOS_DEBITOS" << 2 << 21 << "Linha_13";
-        QTest::addRow("%s coluna %d ordem %d", "22", 1, 24) << "22" << "IPI_CREDITOS_DEBITOS" << 1 << 24 << "Linha_16";
-        QTest::addRow("%s coluna %d ordem %d", "22", 2, 21) << "22" << "IPI_CREDITOS_DEBITOS" << 2 << 21 << "Linha_13";
-        QTest::addRow("%s coluna %d ordem %d", "27", 1, 8) << "27" << "PJ_APLICACOES_INCENTIVOS_FISCAIS" << 1 << 8 << "Linha_01";
-        QTest::addRow("%s coluna %d ordem %d", "67B", 1, 14) << "67B" << "PJ_INFORMACOES_GERAIS_PRESUMIDO" << 1 << 14 << "Linha_07";
-    }
-    void campo_como_lido_em_coluna_de_quantia()
-    {
-        QFETCH(QString, ficha);
-        QFETCH(QString, tabela);
-        QFETCH(int, coluna);
-        QFETCH(int, ordem);
-        QFETCH(QString, campo);
-        const auto leiaute = ArquivoBanco(programa->banco())
-                                 .linhas(QStringLiteral("SELECT l.Nu_Pos_Inicial, l.Nu_Tamanho, l.Co_FormatoCol%1, "
-                                                        "f.Nu_Tamanho_Registro FROM DIC_LINHAS l JOIN DIC_FICHAS f "
-                                                        "ON f.Nu_Ficha = l.Nu_Ficha WHERE l.Nu_Ficha = '%2' "
-                                                        "AND l.Nu_Ordem_Layout = %3 AND l.In_Tipo_Apresentacao IN (0, 1, 3)")
-                                             .arg(coluna)
-                                             .arg(ficha)
-                                             .arg(ordem));
-        QCOMPARE(leiaute.size(), 1);
-        QCOMPARE(leiaute[0][2].toInt(), 20);
-        const int posicao = leiaute[0][0].toInt(), largura = leiaute[0][1].toInt();
-        QString registro = Registro(QStringLiteral("R") + ficha, QString())
-                               .leftJustified(leiaute[0][3].toInt() - 12, u'0');
-        registro.replace(posicao - 1, largura, QStringLiteral("0A").leftJustified(largura, u'0'));
-
-        Abre_Ficha(ficha);
-        auto linha = Linha_Nova(tabela);
-        QVERIFY(linha);
-        linha->registro.setValue(QStringLiteral("In_Coluna"), coluna);
-        Importa_Registro(ficha, registro, linha->registro, coluna);
-        QVERIFY2(Pendencias().contains(QStringLiteral("900240@%1").arg(ordem, 2, 10, QLatin1Char('0'))),
-                 qPrintable(Pendencias().join(u' ')));
-        QCOMPARE(Registro_Aceito, 0);
-        QVERIFY(linha->registro.isNull(campo));
-    }
-
     // No delivered layout row stores a text into a numeric column: every
     // field of every sheet and value column, fed a letter and fed blanks in
     // a record of zeros, leaves each numeric column of the row a number or
-    // empty.
+    // empty. A field taken as it stands (code 20) and fed a letter is kept
+    // whole in a column (a text one) or refused with its own pendency, the
+    // record with it: one bound for an amount column is refused (a field the
+    // sheet wants zeroed says so).
     void leiautes_entregues_nao_guardam_texto_em_coluna_numerica()
     {
         const auto fichas = ArquivoBanco(programa->banco())
@@ -477,12 +430,13 @@ private slots:
                                                        "l.In_Tipo_Apresentacao IN (0, 1, 3) AND l.Nu_Ordem_Layout <> 0) "
                                                        "AND f.Nu_Ficha <> '01'"));
         QVERIFY(fichas.size() > 50);
-        QStringList textos;
-        int campos = 0;
+        QStringList textos, semPendencia;
+        int campos = 0, comoLidoRecusados = 0;
         for (const QStringList &f : fichas) {
             const QString ficha = f[0].trimmed(), tabela = f[1].trimmed();
             const auto linhas = ArquivoBanco(programa->banco())
-                                    .linhas(QStringLiteral("SELECT Nu_Pos_Inicial, Nu_Tamanho FROM DIC_LINHAS "
+                                    .linhas(QStringLiteral("SELECT Nu_Pos_Inicial, Nu_Tamanho, Nu_Ordem_Layout, "
+                                                           "Co_FormatoCol1, Co_FormatoCol2, Co_FormatoCol3 FROM DIC_LINHAS "
                                                            "WHERE Nu_Ficha = '%1' AND In_Tipo_Apresentacao IN (0, 1, 3) "
                                                            "AND Nu_Ordem_Layout <> 0")
                                                 .arg(ficha));
@@ -490,9 +444,10 @@ private slots:
             const int colunas = ficha == u"20" ? 1 : qBound(1, f[2].toInt(), 3);
             for (int coluna = 1; coluna <= colunas; ++coluna) {
                 for (const QStringList &l : linhas) {
-                    const int posicao = l[0].toInt(), largura = l[1].toInt();
+                    const int posicao = l[0].toInt(), largura = l[1].toInt(), ordem = l[2].toInt();
                     if (posicao < 25 || largura <= 0)
                         continue;
+                    const bool comoLido = l[2 + coluna].toInt() == 20;
                     const QString letra = largura == 1 ? QStringLiteral("A")
                                                        : QStringLiteral("0A").leftJustified(largura, u'0');
                     for (const QString &conteudo : {letra, QString(largura, u' ')}) {
@@ -503,16 +458,31 @@ private slots:
                         QVERIFY(linha);
                         linha->registro.setValue(QStringLiteral("In_Coluna"), coluna);
                         ScriptedResponder r;
+                        Tabela_Pendencias.clear();
                         Importa_Registro(ficha, registro, linha->registro, coluna);
                         ++campos;
+                        const QString onde = QStringLiteral("%1 coluna %2 posicao %3").arg(ficha).arg(coluna).arg(posicao);
                         for (const QString &t : Textos_Em_Colunas_Numericas(tabela, linha->registro))
-                            textos << QStringLiteral("%1 coluna %2 posicao %3: %4").arg(ficha).arg(coluna).arg(posicao).arg(t);
+                            textos << onde + QStringLiteral(": ") + t;
+                        if (!comoLido || conteudo != letra || Guarda_Texto(linha->registro, letra))
+                            continue;
+                        // Its content is invalid, or the sheet wants the field zeroed.
+                        const QString campo = QStringLiteral("@%1").arg(ordem, 2, 10, QLatin1Char('0'));
+                        const QStringList pendencias = Pendencias();
+                        const bool recusado = pendencias.contains(QStringLiteral("900240") + campo)
+                                              || pendencias.contains(QStringLiteral("900230") + campo);
+                        if (recusado && Registro_Aceito == 0)
+                            ++comoLidoRecusados;
+                        else
+                            semPendencia << onde + QStringLiteral(" ordem %1: ").arg(ordem) + pendencias.join(u' ');
                     }
                 }
             }
         }
         QVERIFY(campos > 1000);
         QVERIFY2(textos.isEmpty(), qPrintable(textos.join(u'\n')));
+        QVERIFY2(semPendencia.isEmpty(), qPrintable(semPendencia.join(u'\n')));
+        QVERIFY(comoLidoRecusados > 0);
     }
 
     // The delivered layouts use no code whose written form the import cannot

@@ -1,6 +1,8 @@
 #include "platform/PreparedStatement.h"
 #include "platform/TableWatch.h"
 
+#include <QSignalSpy>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -246,6 +248,52 @@ private slots:
         QVERIFY(!vigia.resume(db));
         QCOMPARE(vigia.state(), TableWatch::Changed);
         QVERIFY(executa("ROLLBACK"));
+    }
+
+    // Qt's driver holds the update hook while it listens for changes on the
+    // connection: a watch neither begins, nor is kept, nor is taken up again
+    // then, and leaves the hook to the driver, which hears every change after
+    // it began listening, before the watch, while it lived or while it was kept.
+    void qts_notifications_keep_their_hook_data()
+    {
+        QTest::addColumn<QString>("quando");
+        QTest::newRow("before the watch begins") << "antes";
+        QTest::newRow("while the watch lives") << "durante";
+        QTest::newRow("while the watch is kept") << "guardada";
+    }
+
+    void qts_notifications_keep_their_hook()
+    {
+        QFETCH(QString, quando);
+        QSqlDriver *driver = db.driver();
+        QSignalSpy avisos(driver, &QSqlDriver::notification);
+        const auto ouve = [&](const char *momento) {
+            if (quando == QLatin1String(momento))
+                QVERIFY(driver->subscribeToNotification("outra"));
+        };
+        ouve("antes");
+        QVERIFY(executa("BEGIN"));
+        QVERIFY(executa("SELECT * FROM t"));
+        {
+            TableWatch vigia(db, "t");
+            QCOMPARE(vigia.state(), quando == u"antes" ? TableWatch::Changed : TableWatch::Unchanged);
+            ouve("durante");
+            vigia.keep();
+            QVERIFY(executa("COMMIT"));
+            ouve("guardada");
+            QVERIFY(executa("BEGIN"));
+            QVERIFY(executa("SELECT * FROM t"));
+            QVERIFY(!vigia.resume(db));
+            QCOMPARE(vigia.state(), TableWatch::Changed);
+            TableWatch outra(db, "t");
+            QCOMPARE(outra.state(), TableWatch::Changed);
+            QVERIFY(executa("INSERT INTO outra VALUES (1)"));
+            QVERIFY(executa("COMMIT"));
+        }
+        QVERIFY(executa("INSERT INTO outra VALUES (2)"));
+        QTRY_COMPARE(avisos.size(), 2);
+        QCOMPARE(avisos[0][0].toString(), QStringLiteral("outra"));
+        QVERIFY(driver->unsubscribeFromNotification("outra"));
     }
 
     // The update hook tells nothing of a WITHOUT ROWID table's rows.

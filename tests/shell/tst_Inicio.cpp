@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "foundation/Banco.h"
 #include "foundation/VarPublica.h"
+#include "platform/PreparedStatement.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Workgroup.h"
 #include "shell/Inicio.h"
@@ -137,6 +138,49 @@ private slots:
         QVERIFY(!Inicio::Pasta_Invalida("/opt/Kova D'Ávila 2011"));
         QCOMPARE(Banco::Normaliza_Pasta_Sem_Barra("/opt/Kova D'Ávila 2011/"), QString("/opt/Kova D'Ávila 2011"));
         QCOMPARE(Banco::Normaliza_Pasta_Com_Barra("/opt/Kova"), QString("/opt/Kova/"));
+    }
+
+    // The program calls SQLite on the connections of Qt's driver: a driver
+    // that runs another SQLite, or none the start can name, ends the start
+    // with a message that names both; this machine's runs the program's own.
+    void another_sqlite_in_qts_driver_ends_the_start_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("programa");
+        QTest::addColumn<bool>("segue");
+        const QString proprio = Sqlite::fonteDoPrograma();
+        QTest::newRow("this machine") << Sqlite::fonteDoDriver() << proprio << true;
+        QTest::newRow("another release")
+            << "2021-06-18 18:36:39 5c9a6c06871cb9fe42814af9c039eb6da5427a6ec28f187af7ebfb6b3d5aa0a0" << proprio << false;
+        QTest::newRow("the same check-in, its source edited") << proprio.chopped(4) + "alt2" << proprio << false;
+        QTest::newRow("the driver opens no connection") << "" << proprio << false;
+        QTest::newRow("neither known") << "" << "" << false;
+    }
+
+    void another_sqlite_in_qts_driver_ends_the_start()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, programa);
+        QFETCH(bool, segue);
+        QVERIFY(!Sqlite::fonteDoPrograma().isEmpty());
+        ScriptedResponder r;
+        bool seguiu = true;
+        try {
+            Inicio::Verifica_Sqlite(driver, programa);
+        } catch (const EncerramentoPrograma &) {
+            seguiu = false;
+        }
+        QCOMPARE(seguiu, segue);
+        if (segue) {
+            QVERIFY(r.pedidos.isEmpty());
+            return;
+        }
+        QCOMPARE(r.textos(), QStringList{Inicio::Mensagem_Sqlite(driver, programa)});
+        const QString texto = r.textos().constFirst();
+        QVERIFY(texto.startsWith(u"O programa KOVA 2011 não pode ser executado"));
+        const auto fonte = [](const QString &id) { return id.isEmpty() ? QStringLiteral("não identificado") : id; };
+        QVERIFY(texto.contains(QStringLiteral("SQLite do driver: ") + fonte(driver)));
+        QVERIFY(texto.contains(QStringLiteral("SQLite do programa: ") + fonte(programa)));
     }
 
     void a_missing_help_file_ends_the_start()

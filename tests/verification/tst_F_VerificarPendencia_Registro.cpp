@@ -9,6 +9,7 @@
 #include "verification/F_VerificarPendencia.h"
 #include "verification/LimLegal.h"
 
+#include <QSignalSpy>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -679,7 +680,8 @@ private slots:
     // The rows a run leaves are trusted by the next only while the watch heard
     // of every change since: a row changed while something else held the
     // connection's update hook (here Qt's own change notification, on, or
-    // off again) is written again.
+    // off again) is written again. Qt's notification, on, keeps its hook
+    // through the runs: it hears the table's changes after them.
     void a_change_while_another_holds_the_update_hook_is_written_again_data()
     {
         QTest::addColumn<bool>("desligada");
@@ -708,8 +710,18 @@ private slots:
         if (desligada)
             QVERIFY(driver->unsubscribeFromNotification(QStringLiteral("ERRO_PENDENCIA")));
         execucao(abc);
-        driver->unsubscribeFromNotification(QStringLiteral("ERRO_PENDENCIA"));
         QCOMPARE(linhas(), esperadas);
+        execucao(abc);
+        QCOMPARE(linhas(), esperadas);
+        if (!desligada) {
+            QCoreApplication::processEvents();
+            QSignalSpy avisos(driver, &QSqlDriver::notification);
+            QVERIFY(Banco::Executa(QStringLiteral("UPDATE ERRO_PENDENCIA SET No_Mensagem = 'Outra.' "
+                                                  "WHERE CO_SEQUENCIA = 'c'")));
+            QTRY_VERIFY(!avisos.isEmpty());
+            QCOMPARE(avisos.last().value(0).toString(), QStringLiteral("ERRO_PENDENCIA"));
+        }
+        driver->unsubscribeFromNotification(QStringLiteral("ERRO_PENDENCIA"));
     }
 
     void a_sheet_table_the_schema_lacks_is_reported_once_per_run()

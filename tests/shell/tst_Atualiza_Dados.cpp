@@ -277,8 +277,8 @@ private slots:
     }
 
     // A write to the model cut short (by anything that ever wrote it) leaves a hot journal beside
-    // it, which only a connection that may write can roll back: the start lets SQLite do so,
-    // then refreshes from the model as it was, whether the database needs it or not.
+    // it, which only a connection that may write can roll back: the start lets SQLite do so and
+    // goes on with the model as it was, whether the database needs a refresh or not.
     void a_hot_journal_beside_the_model_is_rolled_back_data()
     {
         QTest::addColumn<bool>("antigo");

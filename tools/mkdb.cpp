@@ -101,6 +101,7 @@ int main(int argc, char *argv[])
         QTextStream(stdout) << "kova_mkdb: " << destino << " guarda declarações de outra versão dos dados e foi mantido\n";
         break;
     case DatabaseBuilder::Situacao::Falha:
+    case DatabaseBuilder::Situacao::ModeloDanificado:
         return falha(destino + QStringLiteral(": ") + erro);
     }
     if (!instalaAjuda(ajuda, programa))

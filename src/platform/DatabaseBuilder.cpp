@@ -404,10 +404,6 @@ QStringList tabelasEntregues(QSqlDatabase db)
 bool atualizaTabelas(QSqlDatabase db, int releaseModelo, QString *erro)
 {
     const QStringList entregues = tabelasEntregues(db);
-    if (entregues.isEmpty()) {
-        *erro = QStringLiteral("o banco modelo não lista as tabelas entregues");
-        return false;
-    }
     QStringList existentes;
     for (const Objeto &t : objetosDe(db, Principal, QStringLiteral("table")))
         existentes << t.nome.toLower();
@@ -439,7 +435,8 @@ bool atualizaTabelas(QSqlDatabase db, int releaseModelo, QString *erro)
 }
 
 // Compares the user's database with the attached model; -2 for another
-// version, -1 older, 0 current, 1 newer.
+// version, -1 older, 0 current, 1 newer; -3 for a model without its version or
+// release, which no sound model lacks.
 int compara(QSqlDatabase db, int *releaseModelo, QString *erro)
 {
     const QVariant versaoModelo = valor(db, QStringLiteral("SELECT Versao FROM modelo.HEADER"));
@@ -454,12 +451,31 @@ int compara(QSqlDatabase db, int *releaseModelo, QString *erro)
     return atual < *releaseModelo ? -1 : atual > *releaseModelo ? 1 : 0;
 }
 
+// Every page of the model is read before a refresh begins: a damaged model is
+// told from a refresh that fails, and leaves the user's file and folder as
+// they were.
+bool modeloIntegro(QSqlDatabase db, QString *erro)
+{
+    QSqlQuery q(db);
+    if (!executa(q, QStringLiteral("PRAGMA modelo.quick_check"), {}, erro))
+        return false;
+    if (!q.next() || q.value(0).toString() != QStringLiteral("ok")) {
+        *erro = QStringLiteral("banco modelo danificado: ") + q.value(0).toString();
+        return false;
+    }
+    if (tabelasEntregues(db).isEmpty()) {
+        *erro = QStringLiteral("o banco modelo não lista as tabelas entregues");
+        return false;
+    }
+    return true;
+}
+
 Situacao atualizaAnexado(QSqlDatabase db, const QString &arquivoBanco, const QString &copia, QString *erro)
 {
     int releaseModelo = 0;
     switch (compara(db, &releaseModelo, erro)) {
     case -3:
-        return Situacao::Falha;
+        return Situacao::ModeloDanificado;
     case -2:
         return Situacao::OutraVersao;
     case 0:
@@ -467,14 +483,22 @@ Situacao atualizaAnexado(QSqlDatabase db, const QString &arquivoBanco, const QSt
     case 1:
         return Situacao::MaisNova;
     }
+    if (!modeloIntegro(db, erro))
+        return Situacao::ModeloDanificado;
     if (!ProgramFiles::copiaAtomica(arquivoBanco, copia, erro))
         return Situacao::Falha;
-    if (!executa(db, QStringLiteral("BEGIN IMMEDIATE"), erro))
+    if (!executa(db, QStringLiteral("BEGIN IMMEDIATE"), erro)) {
+        QFile::remove(copia);
         return Situacao::Falha;
+    }
     if (atualizaTabelas(db, releaseModelo, erro) && executa(db, QStringLiteral("COMMIT"), erro))
         return Situacao::Atualizada;
+    // Rolled back, the file is the one copied: the copy would only tell of a
+    // refresh that never was. Should the rollback fail, it is what is left of
+    // the file as it was.
     QString ignorado;
-    executa(db, QStringLiteral("ROLLBACK"), &ignorado);
+    if (executa(db, QStringLiteral("ROLLBACK"), &ignorado))
+        QFile::remove(copia);
     return Situacao::Falha;
 }
 
@@ -499,6 +523,20 @@ QString Uri_Somente_Leitura(const QString &arquivo)
         + QStringLiteral("?mode=ro");
 }
 
+// A write to the model cut short (by anything that ever wrote it) leaves a hot
+// journal beside it, which SQLite rolls back only over a connection that may
+// write: attached read-only, the model could never be read again. One read over
+// a read-write connection lets SQLite put it back as it was; SQLite alone
+// decides whether the journal is hot. What cannot be mended is reported by the
+// attachment that follows.
+void recuperaModelo(const QString &modelo)
+{
+    if (!QFileInfo::exists(modelo + QStringLiteral("-journal")))
+        return;
+    Conexao conexao(QFileInfo(modelo).absoluteFilePath());
+    valor(conexao.db(), QStringLiteral("SELECT count(*) FROM sqlite_master"));
+}
+
 }
 
 Situacao poeEmDia(const QString &modelo, const QString &arquivoBanco, const QString &copia, QString *erro)
@@ -509,6 +547,7 @@ Situacao poeEmDia(const QString &modelo, const QString &arquivoBanco, const QStr
             return Situacao::Falha;
         }
     }
+    recuperaModelo(modelo);
     Situacao situacao = Situacao::Falha;
     {
         // The user's file by its absolute path, which no URI can be mistaken for.
@@ -522,9 +561,11 @@ Situacao poeEmDia(const QString &modelo, const QString &arquivoBanco, const QStr
         // files writes a super-journal naming both journals, which a kill in the
         // commit can leave beside the database for good.
         if (!db.isOpen() || !executa(db, QStringLiteral("PRAGMA foreign_keys = OFF"), erro)
-            || !executa(db, QStringLiteral("PRAGMA legacy_alter_table = ON"), erro)
-            || !executa(db, QStringLiteral("ATTACH DATABASE ? AS modelo"), {Uri_Somente_Leitura(modelo)}, erro))
+            || !executa(db, QStringLiteral("PRAGMA legacy_alter_table = ON"), erro))
             return db.isOpen() ? Situacao::Falha : (*erro = db.lastError().text(), Situacao::Falha);
+        // The attachment reads the model's schema: a file that is not a database fails here.
+        if (!executa(db, QStringLiteral("ATTACH DATABASE ? AS modelo"), {Uri_Somente_Leitura(modelo)}, erro))
+            return Situacao::ModeloDanificado;
         situacao = atualizaAnexado(db, arquivoBanco, copia, erro);
         QString ignorado;
         executa(db, QStringLiteral("DETACH DATABASE modelo"), &ignorado);

@@ -34,8 +34,9 @@ enum class Situacao {
     Atualizada,  // was older: copied to copia, then brought up to date in one transaction
     MaisNova,    // of a newer release than the model (the program is older than its data): untouched
     OutraVersao, // not a database of this program's HEADER.Versao (or without it): untouched
-    Falha,       // could not be read or refreshed: rolled back, *erro says why
-    Instalada    // held no declaration: replaced by a copy of the model
+    Falha,       // could not be read or refreshed: rolled back, its copy removed, *erro says why
+    Instalada,   // held no declaration: replaced by a copy of the model
+    ModeloDanificado, // the model cannot be read, is damaged or lacks its version or release: untouched, *erro says why
 };
 
 // What the start does with the user's database.

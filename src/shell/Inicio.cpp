@@ -15,11 +15,14 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -47,6 +50,14 @@ QString mensagemPasta(const QString &pasta)
 [[noreturn]] void falhaReparo(const QString &causa)
 {
     encerra(QStringLiteral("Não foi possível reparar o Banco de Dados!\r") + causa);
+}
+
+// A file the program brings with it is missing or damaged ("não encontrado",
+// "danificado"): only a new installation mends it.
+[[noreturn]] void arquivoSistemaCorrompido(const QString &nome, const QString &estado)
+{
+    encerra(QStringLiteral("Arquivo do sistema, ") + VarPublica::Pasta_Aplicativo + u'/' + nome + u' ' + estado
+            + QStringLiteral(". Sistema corrompido.\nReinstale o Programa KOVA 2011"));
 }
 
 QString caminhoBanco()
@@ -273,8 +284,7 @@ void Verifica_Ambiente(const Ambiente &ambiente)
 
     const QString ajuda = Lista_Arquivos_Programa().at(2);
     if (!ProgramFiles::existe(pasta, ajuda))
-        encerra(QStringLiteral("Arquivo do sistema, ") + pasta + u'/' + ajuda
-                + QStringLiteral(" não encontrado. Sistema corrompido.\nReinstale o Programa KOVA 2011"));
+        arquivoSistemaCorrompido(ajuda, QStringLiteral("não encontrado"));
 
     if (ambiente.larguraTela < 800)
         MessageService::show(QStringLiteral("É recomendável que o monitor de vídeo esteja configurado para: \r\n")
@@ -284,6 +294,7 @@ void Verifica_Ambiente(const Ambiente &ambiente)
     Repara_Banco();
     Compacta_Banco();
     Atualiza_Dados_Entregues();
+    Remove_Super_Diarios_Orfaos();
 }
 
 // A file marked read-only keeps its mark even for an account that could write
@@ -412,8 +423,7 @@ void Atualiza_Dados_Entregues()
 {
     const QString pasta = VarPublica::Pasta_Aplicativo;
     if (!ProgramFiles::existe(pasta, DatabaseBuilder::ArquivoModelo))
-        encerra(QStringLiteral("Arquivo do sistema, ") + pasta + u'/' + DatabaseBuilder::ArquivoModelo
-                + QStringLiteral(" não encontrado. Sistema corrompido.\nReinstale o Programa KOVA 2011"));
+        arquivoSistemaCorrompido(DatabaseBuilder::ArquivoModelo, QStringLiteral("não encontrado"));
     const QString arquivo = caminhoBanco();
     QString erro;
     switch (DatabaseBuilder::poeEmDia(ProgramFiles::localiza(pasta, DatabaseBuilder::ArquivoModelo), arquivo,
@@ -427,9 +437,49 @@ void Atualiza_Dados_Entregues()
         encerra(QStringLiteral("Não foi possível atualizar as tabelas do sistema no banco de dados ") + arquivo
                 + QStringLiteral(".\rO arquivo não foi alterado.\r") + erro);
         break;
+    case DatabaseBuilder::Situacao::ModeloDanificado:
+        // SQLite's words would tell the user nothing the advice does not.
+        arquivoSistemaCorrompido(DatabaseBuilder::ArquivoModelo, QStringLiteral("danificado"));
     default:
         // Another version's database is left to the version check.
         break;
+    }
+}
+
+namespace {
+
+// True while a journal that the super-journal names is there: SQLite needs the
+// super-journal to roll that one back. A super-journal that cannot be read is
+// kept.
+bool Nomeia_Diario_Presente(const QString &superDiario)
+{
+    QFile f(superDiario);
+    if (!f.open(QIODevice::ReadOnly))
+        return true;
+    const QList<QByteArray> diarios = f.readAll().split('\0');
+    return std::any_of(diarios.begin(), diarios.end(), [](const QByteArray &diario) {
+        return !diario.isEmpty() && QFileInfo::exists(QFile::decodeName(diario));
+    });
+}
+
+}
+
+// A commit over two files writes a super-journal beside the database
+// ("KOVA2011.MDB-mj" and hexadecimal digits), which a kill in the commit could
+// leave for good: earlier builds attached the model read-write. Run once the
+// repair has rolled back any journal of the database and the refresh any of
+// the model, it removes those that no journal names any more. Only the
+// database's own, in the program folder, are looked at; the names they hold
+// are only tested, never removed.
+void Remove_Super_Diarios_Orfaos()
+{
+    const QString pasta = VarPublica::Pasta_Aplicativo;
+    const QRegularExpression proprio(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(QFileInfo(caminhoBanco()).fileName()) + QStringLiteral("-mj[0-9A-Fa-f]+")));
+    for (const QString &nome : QDir(pasta).entryList(QDir::Files | QDir::NoSymLinks)) {
+        const QString superDiario = pasta + u'/' + nome;
+        if (proprio.match(nome).hasMatch() && !Nomeia_Diario_Presente(superDiario))
+            QFile::remove(superDiario);
     }
 }
 

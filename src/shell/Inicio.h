@@ -70,6 +70,7 @@ void Verifica_Ambiente(const Ambiente &ambiente);
 void Repara_Banco();
 void Compacta_Banco();
 void Atualiza_Dados_Entregues();
+void Remove_Super_Diarios_Orfaos();
 
 // The database as it was before this start's compaction is kept until the
 // start ends: Conclui_Compactacao lets it go once the main window has loaded;

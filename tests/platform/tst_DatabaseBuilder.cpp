@@ -287,6 +287,8 @@ private slots:
         QCOMPARE(DatabaseBuilder::poeEmDia(ruim, banco, dir.filePath("c.db"), &erro), DatabaseBuilder::Situacao::Falha);
         QVERIFY2(erro.contains("FICHA"), qPrintable(erro));
         QCOMPARE(Despeja_Banco(banco), antes);
+        // Nothing was refreshed: no copy of the database stays.
+        QVERIFY(!QFile::exists(dir.filePath("c.db")));
         QCOMPARE(DatabaseBuilder::release(banco), 2);
     }
 

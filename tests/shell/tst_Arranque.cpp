@@ -184,6 +184,58 @@ private slots:
         QVERIFY(!QFile::exists(pasta + "/PreKOVA2011.MDB"));
     }
 
+    // A write to the model cut short leaves a hot journal beside it, and an
+    // earlier build may have left a super-journal naming it. The start rolls
+    // the model back, refreshes the database from it, reaches the main window
+    // and leaves neither file.
+    void a_start_recovers_the_model_and_removes_a_left_super_journal()
+    {
+        const QString pasta = preparaPasta("modelo quente");
+        const QString banco = pasta + "/KOVA2011.MDB";
+        const QString modelo = pasta + "/ModKOVA2011.MDB";
+        const QString superDiario = pasta + "/KOVA2011.MDB-mj1A2B3C4D";
+        QVERIFY(altera(banco, {"INSERT INTO DECLARACAO (Nu_CNPJ) VALUES ('11222333000181')", "PRAGMA user_version = 0"}));
+        const QMap<QString, QStringList> doModelo = Despeja_Banco(modelo);
+        QVERIFY(Morre_Em_Transacao(modelo, "99888777000166"));
+        {
+            QFile f(superDiario);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QFile::encodeName(banco + "-journal") + '\0' + QFile::encodeName(modelo + "-journal") + '\0');
+        }
+
+        QProcess programa;
+        inicia(programa, pasta, pasta + ".mensagens");
+        QVERIFY(programa.waitForStarted());
+        // The load has ended when the file kept from before the compaction goes.
+        QTRY_VERIFY_WITH_TIMEOUT(programa.state() != QProcess::Running
+                                     || (QDir(pasta + "/Declaracoes Gravadas").exists()
+                                         && !QFile::exists(pasta + "/PreKOVA2011.MDB")),
+                                 20000);
+        const bool carregou = programa.state() == QProcess::Running;
+        if (carregou) {
+            ::kill(pid_t(programa.processId()), SIGKILL);
+            programa.waitForFinished();
+        }
+        const QStringList textos = linhas(pasta + ".mensagens");
+        QVERIFY2(carregou && textos.isEmpty(), qPrintable(textos.join(" | ")));
+
+        QVERIFY(!QFile::exists(modelo + "-journal"));
+        QVERIFY(!QFile::exists(superDiario));
+        QCOMPARE(Despeja_Banco(modelo), doModelo);
+        QCOMPARE(Despeja_Banco(banco)["DECLARACAO"].size(), 1);
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "confere");
+        db.setDatabaseName(banco);
+        QVERIFY(db.open());
+        {
+            QSqlQuery q(db);
+            QVERIFY(q.exec("PRAGMA user_version") && q.next());
+            QVERIFY(q.value(0).toInt() > 0);
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("confere");
+    }
+
     // A commit cut short by a kill leaves a hot journal; the next start rolls
     // it back and runs: the rows committed before the cut are there, the
     // uncommitted ones are not, and the journal is gone.

@@ -27,13 +27,16 @@ Inicio::Ambiente ambienteBom()
     return a;
 }
 
-// The start up to the main window's load, as far as the database goes.
+// The start up to the main window's load, as far as the database goes; a start
+// that ends puts the database back as it was before the compaction, as the
+// program does.
 bool inicia()
 {
     try {
         Inicio::Verifica_Ambiente(ambienteBom());
         return true;
     } catch (const EncerramentoPrograma &) {
+        Inicio::Desfaz_Compactacao();
         return false;
     }
 }
@@ -273,35 +276,97 @@ private slots:
         QCOMPARE(r.textos(), QStringList());
     }
 
+    // A write to the model cut short (by anything that ever wrote it) leaves a hot journal beside
+    // it, which only a connection that may write can roll back: the start lets SQLite do so and
+    // goes on with the model as it was, whether the database needs a refresh or not.
+    void a_hot_journal_beside_the_model_is_rolled_back_data()
+    {
+        QTest::addColumn<bool>("antigo");
+        QTest::newRow("older database") << true;
+        QTest::newRow("current database") << false;
+    }
+
+    void a_hot_journal_beside_the_model_is_rolled_back()
+    {
+        QFETCH(bool, antigo);
+        ProgramaTemporario programa;
+        if (antigo)
+            tornaAntigo(programa.banco());
+        const QMap<QString, QStringList> doModelo = Despeja_Banco(modelo(programa));
+        QVERIFY(Morre_Em_Transacao(modelo(programa), "99888777000166"));
+
+        ScriptedResponder r;
+        QVERIFY2(inicia(), qPrintable(r.textos().join(" | ")));
+        QCOMPARE(r.textos(), QStringList());
+        QVERIFY(!QFile::exists(modelo(programa) + "-journal"));
+        QCOMPARE(Despeja_Banco(modelo(programa)), doModelo);
+        QCOMPARE(DatabaseBuilder::release(programa.banco()), DatabaseBuilder::release(modelo(programa)));
+        QCOMPARE(QFile::exists(copia(programa)), antigo);
+        QVERIFY(carrega());
+        QCOMPARE(r.textos(), QStringList());
+    }
+
     void a_start_that_cannot_refresh_ends_and_leaves_the_database_data()
     {
         QTest::addColumn<QString>("caso");
-        QTest::addColumn<QString>("mensagem");
-        QTest::newRow("newer release") << "newer" << "foi atualizado por uma versão mais recente do programa";
-        QTest::newRow("model missing") << "missing" << "ModKOVA2011.MDB não encontrado";
-        QTest::newRow("model unreadable") << "broken" << "Não foi possível atualizar as tabelas do sistema";
+        QTest::addColumn<QString>("mensagem");   // %1: the program folder
+        const QString danificado = "Arquivo do sistema, %1/ModKOVA2011.MDB danificado. Sistema corrompido.\n"
+                                   "Reinstale o Programa KOVA 2011";
+        QTest::newRow("newer release")
+            << "newer"
+            << "O banco de dados %1/KOVA2011.MDB foi atualizado por uma versão mais recente do programa KOVA 2011 e não pode ser "
+               "usado por esta.\nInstale a versão mais recente do programa. O arquivo não foi alterado.";
+        QTest::newRow("model missing")
+            << "missing" << "Arquivo do sistema, %1/ModKOVA2011.MDB não encontrado. Sistema corrompido.\n"
+                            "Reinstale o Programa KOVA 2011";
+        QTest::newRow("model without release") << "norelease" << danificado;
+        QTest::newRow("model not a database") << "garbage" << danificado;
+        QTest::newRow("model empty") << "empty" << danificado;
+        QTest::newRow("model with a damaged page") << "page" << danificado;
     }
 
+    // The database is left byte for byte, and no copy of it stays behind: nothing was refreshed.
     void a_start_that_cannot_refresh_ends_and_leaves_the_database()
     {
         QFETCH(QString, caso);
         QFETCH(QString, mensagem);
         ProgramaTemporario programa;
         tornaAntigo(programa.banco());
-        if (caso == "newer")
+        QFile arquivoModelo(modelo(programa));
+        if (caso == "newer") {
             ArquivoBanco(programa.banco()).executa(QString("PRAGMA user_version = %1").arg(DatabaseBuilder::release(modelo(programa)) + 1));
-        else if (caso == "missing")
-            QFile::remove(modelo(programa));
-        else
+        } else if (caso == "missing") {
+            QVERIFY(arquivoModelo.remove());
+        } else if (caso == "norelease") {
             ArquivoBanco(modelo(programa)).executa("PRAGMA user_version = 0");
-        const QMap<QString, QStringList> antes = Despeja_Banco(programa.banco());
-        const int release = DatabaseBuilder::release(programa.banco());
+        } else if (caso == "garbage") {
+            QVERIFY(arquivoModelo.open(QIODevice::WriteOnly));
+            arquivoModelo.write(QByteArray(8192, 'x'));
+        } else if (caso == "empty") {
+            QVERIFY(arquivoModelo.open(QIODevice::WriteOnly));
+        } else {
+            // The page of a delivered table that the refresh copies row by row; the model's
+            // version and release stay readable.
+            const QString raiz = ArquivoBanco(modelo(programa)).linhas("SELECT rootpage FROM sqlite_master WHERE name = 'CB_UF'").value(0).value(0);
+            const int tamanho = ArquivoBanco(modelo(programa)).linhas("PRAGMA page_size").value(0).value(0).toInt();
+            QVERIFY(raiz.toInt() > 1 && tamanho > 0);
+            QVERIFY(arquivoModelo.open(QIODevice::ReadWrite));
+            QVERIFY(arquivoModelo.seek(qint64(raiz.toInt() - 1) * tamanho));
+            arquivoModelo.write(QByteArray(tamanho, 'x'));
+        }
+        arquivoModelo.close();
+        QFile::remove(copia(programa));
+        QFile banco(programa.banco());
+        QVERIFY(banco.open(QIODevice::ReadOnly));
+        const QByteArray antes = banco.readAll();
+        banco.close();
+
         ScriptedResponder r;
         QVERIFY(!inicia());
-        QCOMPARE(r.pedidos.size(), 1);
-        QVERIFY2(r.pedidos[0].texto.contains(mensagem), qPrintable(r.pedidos[0].texto));
-        QCOMPARE(Despeja_Banco(programa.banco()), antes);
-        QCOMPARE(DatabaseBuilder::release(programa.banco()), release);
+        QCOMPARE(r.textos(), QStringList{mensagem.arg(programa.pasta())});
+        QVERIFY(banco.open(QIODevice::ReadOnly));
+        QVERIFY(banco.readAll() == antes);
+        QVERIFY(!QFile::exists(copia(programa)));
     }
 
     // The refresh runs in a process of its own, which ends itself with SIGKILL just before one of
@@ -310,7 +375,9 @@ private slots:
     // and last changes, at a few spread over the rest, and once it is done. The file that
     // remains, with the journal beside it, must read as the old database or the new one, and the
     // next start must succeed and leave the folder holding only the program's files (no journal
-    // of any kind).
+    // of any kind). The copy of the database made before the refresh's transaction is written
+    // by the program, not through SQLite: the layer does not see it, so it is not a kill point
+    // here (it is put in place whole by one rename, or not at all).
     void a_kill_during_the_refresh_leaves_the_old_or_the_new_database()
     {
         ProgramaTemporario programa;
@@ -319,17 +386,26 @@ private slots:
         QVERIFY(QFile::copy(programa.banco(), antigo));
         const QMap<QString, QStringList> antes = Despeja_Banco(antigo);
 
+        // A refresh takes a second or two; one that has not ended in two minutes hangs.
         const auto refresca = [&](long long corte, QProcess &processo) {
             processo.start(QCoreApplication::applicationFilePath(),
                            {"--atualiza", modelo(programa), programa.banco(), copia(programa), QString::number(corte)});
-            return processo.waitForFinished(-1);
+            if (processo.waitForFinished(120000))
+                return true;
+            processo.kill();
+            processo.waitForFinished();
+            return false;
+        };
+        const auto naoTerminou = [](long long corte) {
+            return corte == 0 ? QString("the refresh did not end within two minutes")
+                              : QString("the refresh to be killed before change %1 did not end within two minutes").arg(corte);
         };
         // The count of changes, then the changes that begin a step of the journal's protocol.
         long long mudancas = 0;
         QList<long long> cortes;
         {
             QProcess processo;
-            QVERIFY(refresca(0, processo));
+            QVERIFY2(refresca(0, processo), qPrintable(naoTerminou(0)));
             QCOMPARE(processo.exitStatus(), QProcess::NormalExit);
             QCOMPARE(processo.exitCode(), 0);
             const QList<QByteArray> numeros = processo.readAllStandardOutput().simplified().split(' ');
@@ -366,7 +442,7 @@ private slots:
             QFile::remove(diario);
             QFile::remove(copia(programa));
             QProcess processo;
-            QVERIFY(refresca(corte, processo));
+            QVERIFY2(refresca(corte, processo), qPrintable(naoTerminou(corte)));
             const QString onde = QString("killed before change %1 of %2").arg(corte).arg(mudancas);
             QVERIFY2(processo.exitStatus() == QProcess::CrashExit, qPrintable(onde + ": the refresh was not killed"));
 

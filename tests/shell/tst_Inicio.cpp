@@ -359,6 +359,47 @@ private slots:
         QVERIFY(!q.next());
     }
 
+    // A super-journal that an earlier build left beside the database goes at
+    // the next start, unless a journal it names is still there (SQLite needs
+    // it to roll that journal back). Only the database's own, in the program
+    // folder, are touched.
+    void super_journals_left_beside_the_database_are_removed()
+    {
+        ProgramaTemporario programa;
+        const QDir pasta(programa.pasta());
+        QVERIFY(pasta.mkdir("sub"));
+        const auto escreve = [&](const QString &nome, const QByteArray &dados) {
+            QFile f(pasta.filePath(nome));
+            return f.open(QIODevice::WriteOnly) && f.write(dados) == dados.size();
+        };
+        // As SQLite writes one: the journals of the commit, each ended by a NUL.
+        const auto nomeia = [&](const QStringList &diarios) {
+            QByteArray dados;
+            for (const QString &d : diarios)
+                dados += QFile::encodeName(pasta.filePath(d)) + '\0';
+            return dados;
+        };
+        const QByteArray filhos = nomeia({"KOVA2011.MDB-journal", "ModKOVA2011.MDB-journal"});
+        const QStringList removidos{"KOVA2011.MDB-mj0A1B2C3D", "KOVA2011.MDB-mj5E6F7091", "KOVA2011.MDB-mjC0FFEE9AB"};
+        const QStringList mantidos{"KOVA2011.MDB-mj12345678", "OUTRO.MDB-mj12345678", "ModKOVA2011.MDB-mj12345678",
+                                   "KOVA2011.MDB-mjnota", "XKOVA2011.MDB-mj12345678", "sub/KOVA2011.MDB-mj0A1B2C3D",
+                                   "outro.db-journal"};
+        QVERIFY(escreve(removidos[0], filhos));
+        QVERIFY(escreve(removidos[1], QByteArray()));
+        QVERIFY(escreve(removidos[2], nomeia({"KOVA2011.MDB-journal"})));
+        QVERIFY(escreve(mantidos[0], nomeia({"KOVA2011.MDB-journal", "outro.db-journal"})));
+        for (const QString &nome : mantidos.mid(1))
+            QVERIFY(escreve(nome, filhos));
+
+        ScriptedResponder r;
+        QVERIFY(verifica(ambienteBom()));
+        QVERIFY2(r.pedidos.isEmpty(), qPrintable(r.textos().join(" | ")));
+        for (const QString &nome : removidos)
+            QVERIFY2(!pasta.exists(nome), qPrintable(nome));
+        for (const QString &nome : mantidos)
+            QVERIFY2(pasta.exists(nome), qPrintable(nome));
+    }
+
     void a_second_instance_is_refused()
     {
         ProgramaTemporario programa;

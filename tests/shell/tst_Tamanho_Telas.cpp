@@ -50,6 +50,9 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QSqlQueryModel>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -366,6 +369,94 @@ QStringList Problemas_Grades_Roladas(QWidget *janela, QWidget *formulario, const
     return problemas;
 }
 
+// The record lists: every family's sheets and the lists of the dependent form.
+const QStringList Fichas_Listas = {"19",  "20", "23", "24", "25", "26", "28", "30", "31", "32", "33",
+                                   "34",  "41", "42", "43", "44", "45", "52", "53", "54", "55", "56",
+                                   "57",  "58", "59", "60", "61A", "61B", "62", "63", "64", "65", "66"};
+
+// The widget, unless it shows whole in the place's sight.
+QString Fora_De_Vista(const QWidget *w, const QScrollArea *rolagem)
+{
+    const QRect r(w->mapTo(rolagem->viewport(), QPoint(0, 0)), w->size());
+    if (rolagem->viewport()->rect().adjusted(-1, -1, 1, 1).contains(r))
+        return {};
+    return QStringLiteral("fora de vista (%1,%2 %3x%4 numa vista de %5x%6): ")
+               .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+               .arg(rolagem->viewport()->width()).arg(rolagem->viewport()->height())
+           + Descreve(w);
+}
+
+// What a record list shows in its place: its title, its buttons at the right
+// of the edit panel (of the grid, on the dependent form) and each field
+// whole, with no scrolling.
+QStringList Problemas_Lista_No_Lugar(QWidget *formulario, QScrollArea *rolagem)
+{
+    QStringList problemas;
+    const auto filho = [formulario](const char *nome) { return formulario->findChild<QWidget *>(QLatin1String(nome)); };
+    QWidget *painel = filho("Picture3");
+    QWidget *botoes = filho(filho("panInclAltExc") && filho("panInclAltExc")->isVisible() ? "panInclAltExc" : "pancmdOkCancel");
+    if (!painel) {
+        painel = filho("Grid_Picture");
+        botoes = filho("CmdExcluir");
+    }
+    QWidget *titulo = filho("lblTituloForm") ? filho("lblTituloForm") : filho("lblCaption");
+    if (!painel || !botoes || !titulo)
+        return {QStringLiteral("sem painel, botões ou título")};
+    const QRect p(painel->mapTo(formulario, QPoint(0, 0)), painel->size());
+    const QRect b(botoes->mapTo(formulario, QPoint(0, 0)), botoes->size());
+    if (b.left() <= p.right() || b.left() - p.right() > 24)
+        problemas << QStringLiteral("botões a %1 px da direita do painel (%2)").arg(b.left() - p.right()).arg(Descreve(botoes));
+    // The title's text, whatever room its label takes.
+    const QRect texto(titulo->mapTo(rolagem->viewport(), QPoint(0, 0)),
+                      QSize(std::min(titulo->width(), QFontMetrics(titulo->font()).horizontalAdvance(titulo->property("text").toString())),
+                            titulo->height()));
+    if (!rolagem->viewport()->rect().contains(texto))
+        problemas << QStringLiteral("título fora de vista: ") + Descreve(titulo);
+    QList<QWidget *> vistos = {botoes, painel};
+    if (painel->objectName() == u"Picture3")
+        vistos = {botoes};
+    for (QWidget *caixa : painel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (caixa->isVisible() && painel->objectName() == u"Picture3")
+            vistos << caixa;
+    for (QWidget *w : vistos)
+        if (const QString p = Fora_De_Vista(w, rolagem); !p.isEmpty())
+            problemas << p;
+    return problemas;
+}
+
+// Each field of a row being added takes the focus in turn: the field and
+// Ok and Cancelar stay in sight.
+QStringList Problemas_Foco_Lista(QWidget *formulario, QScrollArea *rolagem)
+{
+    auto *incluir = formulario->findChild<QPushButton *>(QStringLiteral("cmdIncluir"));
+    auto *ok = formulario->findChild<QPushButton *>(QStringLiteral("cmdOk"));
+    auto *cancelar = formulario->findChild<QPushButton *>(QStringLiteral("cmdCancelar"));
+    QWidget *painel = formulario->findChild<QWidget *>(QStringLiteral("Picture3"));
+    if (!incluir || !ok || !cancelar || !painel)
+        return {};
+    if (!incluir->isEnabled())
+        return {QStringLiteral("Incluir desabilitado")};
+    QTest::mouseClick(incluir, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QStringList problemas;
+    for (QWidget *campo : painel->findChildren<QWidget *>()) {
+        const bool controle = qobject_cast<QLineEdit *>(campo) || qobject_cast<QComboBox *>(campo)
+                              || qobject_cast<QAbstractButton *>(campo);
+        if (!controle || !campo->isVisible() || !campo->isEnabled() || campo->focusPolicy() == Qt::NoFocus)
+            continue;
+        campo->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        if (QApplication::focusWidget() != campo)
+            continue;
+        for (QWidget *w : {campo, static_cast<QWidget *>(ok), static_cast<QWidget *>(cancelar)})
+            if (const QString p = Fora_De_Vista(w, rolagem); !p.isEmpty())
+                problemas << QStringLiteral("com o foco em %1: ").arg(campo->objectName()) + p;
+    }
+    QTest::mouseClick(cancelar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    return problemas;
+}
+
 // Where a sheet form opens: at the top left corner of its place, its grids at
 // their first column, and the field that has the focus in sight.
 QStringList Problemas_Abertura(QWidget *formulario)
@@ -598,6 +689,38 @@ class tst_Tamanho_Telas : public Teste_Janela_Principal
         }
     }
 
+    // Opens the sheet by a click on its node, in the first folder whose tree
+    // shows it; the form shown, or nullptr when no tree shows the sheet.
+    QWidget *abreFicha(const QString &ficha)
+    {
+        for (int f = 0; f <= VarPublica::Ultima_Pasta; ++f)
+            for (const Tree_View::tpNoPasta &e : Tree_View::Nos_Pastas[f]) {
+                if (e.Nu_Ficha != ficha || e.Nu_No.isEmpty() || e.In_Visivel != -1)
+                    continue;
+                // A tree takes its nodes when its folder opens.
+                QTest::mouseClick(janela->cmdForms[f], Qt::LeftButton);
+                QTreeWidget *arvore = janela->trvForms[f];
+                for (QTreeWidgetItemIterator it(arvore); *it; ++it) {
+                    if ((*it)->data(0, Qt::UserRole).toString().mid(1) != e.Nu_No || (*it)->isHidden())
+                        continue;
+                    arvore->scrollToItem(*it);
+                    const QRect r = arvore->visualItemRect(*it);
+                    QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
+                                      QPoint(std::clamp(r.left() + 30, 2, arvore->viewport()->width() - 2), r.center().y()));
+                    QCoreApplication::processEvents();
+                    return VarPublica::Ficha_Corrente == ficha ? janela->Formulario_Ficha() : nullptr;
+                }
+            }
+        return nullptr;
+    }
+
+    static QScrollArea *Rolagem(QWidget *formulario)
+    {
+        return formulario && formulario->parentWidget()
+                   ? qobject_cast<QScrollArea *>(formulario->parentWidget()->parentWidget())
+                   : nullptr;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -639,6 +762,112 @@ private slots:
             if (!formularios.contains(nome))
                 faltam << nome;
         QVERIFY2(faltam.isEmpty(), qPrintable(QStringLiteral("formulários não abertos: ") + faltam.join(u", ")));
+        Relata(problemas);
+        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
+    }
+
+    // Every record list, with the tree at its first width: the title, the
+    // buttons at the right of the edit panel and every field in sight as it
+    // opens; Ok and Cancelar in sight whichever field has the focus; each
+    // entry of its open lists whole.
+    void record_lists_fit_their_place_data()
+    {
+        every_sheet_form_fits_the_screen_data();
+    }
+
+    void record_lists_fit_their_place()
+    {
+        QFETCH(QSize, tela);
+        poeNaTela(tela);
+        QSet<QString> vistas;
+        QStringList problemas;
+        for (const Perfil &perfil : Perfis()) {
+            abre(perfil);
+            for (const QString &ficha : Fichas_Listas) {
+                if (vistas.contains(ficha))
+                    continue;
+                QWidget *formulario = abreFicha(ficha);
+                QScrollArea *rolagem = Rolagem(formulario);
+                if (!rolagem)
+                    continue;
+                vistas << ficha;
+                const QString nome = formulario->objectName() + u'_' + ficha + QStringLiteral(": ");
+                QStringList daFicha = Problemas_Lista_No_Lugar(formulario, rolagem) + Problemas_Escolhas(formulario);
+                // The open lists left the window inactive: the user's window
+                // is active when a field takes the focus.
+                janela->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+                daFicha += Problemas_Foco_Lista(formulario, rolagem);
+                for (const QString &p : daFicha)
+                    problemas << nome + p;
+                Captura(janela.get(), tela, QStringLiteral("lista_") + formulario->objectName() + u'_' + ficha);
+            }
+            Geral::Fecha_Visao_Declaracao();
+        }
+        QStringList faltam;
+        for (const QString &ficha : Fichas_Listas)
+            if (!vistas.contains(ficha))
+                faltam << ficha;
+        QVERIFY2(faltam.isEmpty(), qPrintable(QStringLiteral("fichas não abertas: ") + faltam.join(u", ")));
+        Relata(problemas);
+        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
+    }
+
+    // Sheet 57 with the longest revenue code: the code's column keeps a
+    // bounded width and shows the whole text on hover; the amounts and the
+    // TOTAL stay in the grid's sight, and the edit panel in the place's.
+    void long_revenue_code_keeps_the_amounts_in_sight_data()
+    {
+        every_sheet_form_fits_the_screen_data();
+    }
+
+    void long_revenue_code_keeps_the_amounts_in_sight()
+    {
+        QFETCH(QSize, tela);
+        poeNaTela(tela);
+        abre(Perfis().first());
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec(QStringLiteral("SELECT Co_Receita, No_Receita, In_Orgao_Publico FROM CB_RECEITA_IR_CSLL_RET_FONTE "
+                                      "ORDER BY LENGTH(No_Receita) DESC LIMIT 1")));
+        QVERIFY(q.next());
+        const QString codigo = q.value(0).toString().trimmed(), texto = q.value(1).toString().trimmed();
+        // A code of either kind of payer is taken as a private payer's.
+        const int orgao = q.value(2).toInt() == 3 ? 2 : q.value(2).toInt();
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO PJ_IR_FONTE (In_Declaracao, Nu_CNPJ, No_Fonte_Pagadora, "
+                                              "In_Orgao_Publico, Co_Receita_IRRF, Va_Rendimento_Bruto, Va_IRRF, "
+                                              "Va_CSLLRF, Va_ContPrev, N) VALUES (?, '11222333000181', "
+                                              "'Fonte Pagadora Ltda', ?, ?, 150000, 1500, 1000, 0, 1)"),
+                               {declaracao, orgao, codigo}));
+        QWidget *formulario = abreFicha(QStringLiteral("57"));
+        QScrollArea *rolagem = Rolagem(formulario);
+        QVERIFY(rolagem);
+        QStringList problemas = Problemas_Lista_No_Lugar(formulario, rolagem);
+        auto *grade = formulario->findChild<QTableView *>(QStringLiteral("TDBG_PJ_IR_FONTE"));
+        QVERIFY(grade);
+        const QSqlRecord colunas = static_cast<QSqlQueryModel *>(grade->model())->record();
+        const int receita = colunas.indexOf(QStringLiteral("Co_Receita_IRRF"));
+        const QModelIndex celula = grade->model()->index(0, receita);
+        if (grade->horizontalScrollBar()->maximum() > 0)
+            problemas << QStringLiteral("a grade rola %1 px").arg(grade->horizontalScrollBar()->maximum());
+        for (const char *coluna : {"Va_Rendimento_Bruto", "Va_IRRF", "Va_CSLLRF", "Va_ContPrev"}) {
+            const QRect r = grade->visualRect(grade->model()->index(0, colunas.indexOf(QLatin1String(coluna))));
+            if (!grade->viewport()->rect().contains(r))
+                problemas << QStringLiteral("%1 fora da vista da grade: %2+%3 numa vista de %4")
+                                 .arg(QLatin1String(coluna)).arg(r.x()).arg(r.width()).arg(grade->viewport()->width());
+        }
+        for (auto *rodape : formulario->findChildren<QTableView *>())
+            if (rodape->objectName().endsWith(u"_Rodape"))
+                for (const QString &i : Itens_Cortados(rodape))
+                    problemas << QStringLiteral("rodapé cortado: ") + i;
+        const QRect r = grade->visualRect(celula);
+        if (grade->columnWidth(receita) >= QFontMetrics(grade->font()).horizontalAdvance(texto))
+            problemas << QStringLiteral("a coluna do código tem %1 px").arg(grade->columnWidth(receita));
+        QHelpEvent dica(QEvent::ToolTip, r.center(), grade->viewport()->mapToGlobal(r.center()));
+        QApplication::sendEvent(grade->viewport(), &dica);
+        if (!QToolTip::text().contains(texto))
+            problemas << QStringLiteral("dica da célula: \"%1\"").arg(QToolTip::text());
+        QToolTip::hideText();
+        Captura(janela.get(), tela, QStringLiteral("ficha_57_receita_longa"));
         Relata(problemas);
         QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
     }

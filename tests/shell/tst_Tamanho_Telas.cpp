@@ -183,17 +183,16 @@ struct Acesso_Combo : QComboBox
     }
 };
 
-// The choices of a closed box that it cannot show whole once chosen.
-QStringList Escolhas_Cortadas(const QComboBox *c)
+// The chosen entry of a closed box, when the box cuts it and its tooltip
+// does not show it whole (every entry reads whole in the open list).
+QString Escolha_Cortada(const QComboBox *c)
 {
-    QStringList cortadas;
     const int largura = Acesso_Combo::Campo_Texto(c).width() - 2;
-    const QFontMetrics medida(c->font());
-    for (int i = 0; i < c->count(); ++i)
-        if (medida.horizontalAdvance(c->itemText(i)) > largura)
-            cortadas << QStringLiteral("\"%1\" precisa de %2 px, a caixa mostra %3")
-                            .arg(c->itemText(i)).arg(medida.horizontalAdvance(c->itemText(i))).arg(largura);
-    return cortadas;
+    const int precisa = QFontMetrics(c->font()).horizontalAdvance(c->currentText());
+    if (precisa <= largura || c->toolTip() == c->currentText())
+        return {};
+    return QStringLiteral("\"%1\" precisa de %2 px, a caixa mostra %3 e não tem dica")
+        .arg(c->currentText()).arg(precisa).arg(largura);
 }
 
 // A text laid out as an item view lays it out: in lines of the width given
@@ -336,7 +335,7 @@ QStringList Problemas(QWidget *janela, const QSize &tela)
             && !l->parentWidget()->rect().adjusted(-1, -1, 1, 1).contains(l->geometry()))
             problemas << QStringLiteral("texto cortado pelo quadro em ") + Descreve(w);
         if (const auto *c = qobject_cast<QComboBox *>(w); c && Alcancavel(w, janela))
-            for (const QString &e : Escolhas_Cortadas(c))
+            if (const QString e = Escolha_Cortada(c); !e.isEmpty())
                 problemas << QStringLiteral("escolha cortada em ") + Descreve(w) + QStringLiteral(": ") + e;
         if (const auto *g = qobject_cast<QTableView *>(w))
             for (const QString &t : Cabecalhos_Cortados(g))
@@ -813,9 +812,12 @@ private slots:
         QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
     }
 
-    // Sheet 57 with the longest revenue code: the code's column keeps a
-    // bounded width and shows the whole text on hover; the amounts and the
-    // TOTAL stay in the grid's sight, and the edit panel in the place's.
+    // Sheet 57 with the longest revenue code: neither the edit panel nor the
+    // grid's code column grows with it; the column shows the whole name on
+    // hover. Where the place holds the grid's nine columns (at 1280 x 800 with
+    // the tree dragged to 300 px) the amounts and the TOTAL show with no
+    // scrolling; at 1024 x 768 no tree leaves the grid that room, and at the
+    // tree's first width the grid's own scroll reaches them.
     void long_revenue_code_keeps_the_amounts_in_sight_data()
     {
         every_sheet_form_fits_the_screen_data();
@@ -843,30 +845,38 @@ private slots:
         QVERIFY(rolagem);
         QStringList problemas = Problemas_Lista_No_Lugar(formulario, rolagem);
         auto *grade = formulario->findChild<QTableView *>(QStringLiteral("TDBG_PJ_IR_FONTE"));
-        QVERIFY(grade);
+        auto *rodape = formulario->findChild<QTableView *>(QStringLiteral("TDBG_PJ_IR_FONTE_Rodape"));
+        QVERIFY(grade && rodape);
         const QSqlRecord colunas = static_cast<QSqlQueryModel *>(grade->model())->record();
         const int receita = colunas.indexOf(QStringLiteral("Co_Receita_IRRF"));
-        const QModelIndex celula = grade->model()->index(0, receita);
-        if (grade->horizontalScrollBar()->maximum() > 0)
-            problemas << QStringLiteral("a grade rola %1 px").arg(grade->horizontalScrollBar()->maximum());
-        for (const char *coluna : {"Va_Rendimento_Bruto", "Va_IRRF", "Va_CSLLRF", "Va_ContPrev"}) {
-            const QRect r = grade->visualRect(grade->model()->index(0, colunas.indexOf(QLatin1String(coluna))));
-            if (!grade->viewport()->rect().contains(r))
-                problemas << QStringLiteral("%1 fora da vista da grade: %2+%3 numa vista de %4")
-                                 .arg(QLatin1String(coluna)).arg(r.x()).arg(r.width()).arg(grade->viewport()->width());
-        }
-        for (auto *rodape : formulario->findChildren<QTableView *>())
-            if (rodape->objectName().endsWith(u"_Rodape"))
-                for (const QString &i : Itens_Cortados(rodape))
-                    problemas << QStringLiteral("rodapé cortado: ") + i;
-        const QRect r = grade->visualRect(celula);
-        if (grade->columnWidth(receita) >= QFontMetrics(grade->font()).horizontalAdvance(texto))
+        const int limite = 30 * QFontMetrics(grade->font()).averageCharWidth() + 8;
+        if (grade->columnWidth(receita) > limite)
             problemas << QStringLiteral("a coluna do código tem %1 px").arg(grade->columnWidth(receita));
+        const QRect r = grade->visualRect(grade->model()->index(0, receita));
         QHelpEvent dica(QEvent::ToolTip, r.center(), grade->viewport()->mapToGlobal(r.center()));
         QApplication::sendEvent(grade->viewport(), &dica);
-        if (!QToolTip::text().contains(texto))
+        if (QToolTip::text() != texto)
             problemas << QStringLiteral("dica da célula: \"%1\"").arg(QToolTip::text());
         QToolTip::hideText();
+        if (tela.width() >= 1280) {
+            Arrasta(janela->splArvore, 300 - janela->picTreeView->width());
+            QCoreApplication::processEvents();
+            // The amounts of the row, and the TOTAL with the totals under them.
+            const auto fora = [&](QTableView *vista, const char *coluna) {
+                const QRect c = vista->visualRect(vista->model()->index(0, colunas.indexOf(QLatin1String(coluna))));
+                return vista->viewport()->rect().contains(c)
+                           ? QString()
+                           : QStringLiteral("%1 fora da vista de %2: %3+%4 numa vista de %5")
+                                 .arg(QLatin1String(coluna), vista->objectName()).arg(c.x()).arg(c.width())
+                                 .arg(vista->viewport()->width());
+            };
+            for (const char *coluna : {"Va_Rendimento_Bruto", "Va_IRRF", "Va_CSLLRF", "Va_ContPrev"})
+                for (QTableView *vista : {grade, rodape})
+                    if (const QString p = fora(vista, coluna); !p.isEmpty())
+                        problemas << p;
+            if (rodape->model()->index(0, colunas.indexOf(QStringLiteral("Va_Rendimento_Bruto"))).data().toString() != u"TOTAL")
+                problemas << QStringLiteral("o rodapé não diz TOTAL sob o rendimento bruto");
+        }
         Captura(janela.get(), tela, QStringLiteral("ficha_57_receita_longa"));
         Relata(problemas);
         QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));

@@ -29,6 +29,7 @@
 #include <QSet>
 #include <QSortFilterProxyModel>
 #include <QSqlRecord>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -503,18 +504,41 @@ void frmListaRegistros::Ajusta_Grade()
             modelo.setHeaderData(i, Qt::Horizontal, d.colunas[i].legenda);
         grade->setColumnHidden(i, !visivel);
     }
-    // Every caption whole, and every value up to about 30 characters: a
-    // longer one (a revenue code's name) is cut at the column's edge and shown
-    // whole in its tooltip, so that the columns after it stay in sight.
-    const int limite = 30 * QFontMetrics(grade->font()).averageCharWidth();
-    const QAbstractItemView *vista = grade;
-    for (int i = 0; i < modelo.columnCount(); ++i)
-        if (!grade->isColumnHidden(i))
-            grade->setColumnWidth(i, std::max(grade->horizontalHeader()->sectionSizeHint(i),
-                                              std::min(vista->sizeHintForColumn(i), limite)));
+    Dimensiona_Colunas();
     if (m_rodape)
         m_rodape->Sincroniza();
     Alarga_Colunas_Rodape();
+}
+
+// A column holds its values up to about 30 characters: a longer one (a
+// revenue code's name) is cut at the column's edge and shows whole in its
+// tooltip. Its caption wraps, at about 14 characters a line where its values
+// are narrower, never within a word; the header is as tall as the longest
+// caption. So a long value or caption never pushes the amounts out of sight.
+void frmListaRegistros::Dimensiona_Colunas()
+{
+    QHeaderView *cabecalho = grade->horizontalHeader();
+    cabecalho->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    const QFontMetrics medida(cabecalho->font());
+    const int margem = 2 * grade->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho) + 2;
+    const int valores = 30 * QFontMetrics(grade->font()).averageCharWidth();
+    const int linhaLegenda = 14 * medida.averageCharWidth();
+    const QAbstractItemView *vista = grade;
+    int altura = medida.height();
+    for (int i = 0; i < grade->model()->columnCount(); ++i) {
+        if (grade->isColumnHidden(i))
+            continue;
+        const QString legenda = grade->model()->headerData(i, Qt::Horizontal).toString();
+        int palavra = 0;
+        for (const QString &p : legenda.split(u' ', Qt::SkipEmptyParts))
+            palavra = std::max(palavra, medida.horizontalAdvance(p));
+        const int largura = std::max({palavra + margem, std::min(medida.horizontalAdvance(legenda) + margem, linhaLegenda),
+                                      std::min(vista->sizeHintForColumn(i), valores)});
+        grade->setColumnWidth(i, largura);
+        altura = std::max(altura, medida.boundingRect(QRect(0, 0, largura - margem, 10000),
+                                                      int(Qt::TextWordWrap | Qt::AlignCenter), legenda).height());
+    }
+    cabecalho->setFixedHeight(altura + 8);
 }
 
 // A column is also as wide as what the footer shows under it ("TOTAL", a

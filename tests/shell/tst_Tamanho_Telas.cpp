@@ -45,6 +45,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
@@ -500,6 +501,35 @@ QStringList Problemas_Escolhas(QWidget *formulario)
     return problemas;
 }
 
+// The open lists of the form's choice boxes under a style whose open list is
+// only as wide as its closed box (the desktop's on the users' machines; the
+// test's own style widens it to its entries by itself): each entry whole, the
+// list within the screen.
+QStringList Problemas_Escolhas_Estreitas(QWidget *formulario, const QSize &tela)
+{
+    std::unique_ptr<QStyle> estilo(QStyleFactory::create(QStringLiteral("Windows")));
+    if (!estilo)
+        return {QStringLiteral("sem o estilo Windows")};
+    QStringList problemas;
+    for (QComboBox *c : formulario->findChildren<QComboBox *>()) {
+        if (!c->isVisible() || c->count() == 0)
+            continue;
+        c->setStyle(estilo.get());
+        c->showPopup();
+        QCoreApplication::processEvents();
+        for (const QString &i : Itens_Cortados(c->view()))
+            problemas << QStringLiteral("lista cortada em ") + Descreve(c) + QStringLiteral(": ") + i;
+        const QRect lista = c->view()->window()->frameGeometry();
+        if (!QRect(QPoint(0, 0), tela).contains(lista))
+            problemas << QStringLiteral("lista fora da tela (%1,%2 %3x%4): ").arg(lista.x()).arg(lista.y())
+                             .arg(lista.width()).arg(lista.height()) + Descreve(c);
+        c->hidePopup();
+        c->setStyle(nullptr);
+        QCoreApplication::processEvents();
+    }
+    return problemas;
+}
+
 // The code trees a record list drops under its fields while a row is added,
 // each node whole and the tree within the form.
 QStringList Problemas_Seletores(QWidget *formulario)
@@ -791,7 +821,8 @@ private slots:
                     continue;
                 vistas << ficha;
                 const QString nome = formulario->objectName() + u'_' + ficha + QStringLiteral(": ");
-                QStringList daFicha = Problemas_Lista_No_Lugar(formulario, rolagem) + Problemas_Escolhas(formulario);
+                QStringList daFicha = Problemas_Lista_No_Lugar(formulario, rolagem)
+                                      + Problemas_Escolhas_Estreitas(formulario, tela);
                 // The open lists left the window inactive: the user's window
                 // is active when a field takes the focus.
                 janela->activateWindow();

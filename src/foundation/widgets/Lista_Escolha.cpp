@@ -1,6 +1,7 @@
 #include "Lista_Escolha.h"
 
 #include <QAbstractItemView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -58,4 +59,17 @@ void Lista_Escolha::showPopup()
         largura += lista->verticalScrollBar()->sizeHint().width();
     lista->setMinimumWidth(largura);
     QComboBox::showPopup();
+    // Widened past the box, the list still opens within the program's window
+    // and the screen, its right edge drawn back where it would run out.
+    QWidget *aberta = lista->window();
+    QRect limite = window()->frameGeometry();
+    if (screen())
+        limite &= screen()->availableGeometry();
+    QRect g = aberta->geometry();
+    if (g.right() > limite.right())
+        g.moveRight(limite.right());
+    if (g.left() < limite.left())
+        g.moveLeft(limite.left());
+    if (g.topLeft() != aberta->pos())
+        aberta->move(g.topLeft());
 }

@@ -63,6 +63,8 @@ void Quebra_Legenda(QWidget *caixa)
         return;
     const QFontMetrics medida(legenda->font());
     legenda->setWordWrap(true);
+    // In a row with a taller caption, the caption stays just above its field.
+    legenda->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     legenda->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     legenda->setMinimumWidth(std::min(medida.horizontalAdvance(legenda->text()) + 1, 30 * medida.averageCharWidth()));
 }

@@ -29,6 +29,7 @@
 #include <QGroupBox>
 #include <QListView>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -43,6 +44,7 @@
 #include <QSet>
 #include <QSplitter>
 #include <QSqlQuery>
+#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStyle>
 #include <QStyleFactory>
@@ -52,8 +54,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QToolTip>
-#include <QHelpEvent>
-#include <QSqlQueryModel>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -412,12 +412,15 @@ QStringList Problemas_Lista_No_Lugar(QWidget *formulario, QScrollArea *rolagem)
                             titulo->height()));
     if (!rolagem->viewport()->rect().contains(texto))
         problemas << QStringLiteral("título fora de vista: ") + Descreve(titulo);
-    QList<QWidget *> vistos = {botoes, painel};
-    if (painel->objectName() == u"Picture3")
-        vistos = {botoes};
-    for (QWidget *caixa : painel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (caixa->isVisible() && painel->objectName() == u"Picture3")
-            vistos << caixa;
+    // The edit panel's fields, each in the box with its caption; the
+    // dependent form's grid.
+    QList<QWidget *> vistos = {botoes};
+    if (painel->objectName() != u"Picture3")
+        vistos << painel;
+    else
+        for (QWidget *caixa : painel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (caixa->isVisible())
+                vistos << caixa;
     for (QWidget *w : vistos)
         if (const QString p = Fora_De_Vista(w, rolagem); !p.isEmpty())
             problemas << p;
@@ -439,6 +442,7 @@ QStringList Problemas_Foco_Lista(QWidget *formulario, QScrollArea *rolagem)
     QTest::mouseClick(incluir, Qt::LeftButton);
     QCoreApplication::processEvents();
     QStringList problemas;
+    int focados = 0;
     for (QWidget *campo : painel->findChildren<QWidget *>()) {
         const bool controle = qobject_cast<QLineEdit *>(campo) || qobject_cast<QComboBox *>(campo)
                               || qobject_cast<QAbstractButton *>(campo);
@@ -448,10 +452,13 @@ QStringList Problemas_Foco_Lista(QWidget *formulario, QScrollArea *rolagem)
         QCoreApplication::processEvents();
         if (QApplication::focusWidget() != campo)
             continue;
+        ++focados;
         for (QWidget *w : {campo, static_cast<QWidget *>(ok), static_cast<QWidget *>(cancelar)})
             if (const QString p = Fora_De_Vista(w, rolagem); !p.isEmpty())
                 problemas << QStringLiteral("com o foco em %1: ").arg(campo->objectName()) + p;
     }
+    if (focados == 0)
+        problemas << QStringLiteral("nenhum campo tomou o foco");
     QTest::mouseClick(cancelar, Qt::LeftButton);
     QCoreApplication::processEvents();
     return problemas;
@@ -883,6 +890,14 @@ private slots:
         const int limite = 30 * QFontMetrics(grade->font()).averageCharWidth() + 8;
         if (grade->columnWidth(receita) > limite)
             problemas << QStringLiteral("a coluna do código tem %1 px").arg(grade->columnWidth(receita));
+        // The edit panel shows the row: its closed box keeps its width and
+        // says the whole name in its tooltip.
+        auto *caixa = formulario->findChild<QComboBox *>(QStringLiteral("cmbCodReceita"));
+        QVERIFY(caixa);
+        QCOMPARE(caixa->currentText(), texto);
+        QCOMPARE(caixa->toolTip(), texto);
+        if (caixa->width() >= QFontMetrics(caixa->font()).horizontalAdvance(texto))
+            problemas << QStringLiteral("a caixa do código tem %1 px").arg(caixa->width());
         const QRect r = grade->visualRect(grade->model()->index(0, receita));
         QHelpEvent dica(QEvent::ToolTip, r.center(), grade->viewport()->mapToGlobal(r.center()));
         QApplication::sendEvent(grade->viewport(), &dica);

@@ -29,6 +29,7 @@
 #include <QGroupBox>
 #include <QListView>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -43,13 +44,16 @@
 #include <QSet>
 #include <QSplitter>
 #include <QSqlQuery>
+#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -180,17 +184,16 @@ struct Acesso_Combo : QComboBox
     }
 };
 
-// The choices of a closed box that it cannot show whole once chosen.
-QStringList Escolhas_Cortadas(const QComboBox *c)
+// The chosen entry of a closed box, when the box cuts it and its tooltip
+// does not show it whole (every entry reads whole in the open list).
+QString Escolha_Cortada(const QComboBox *c)
 {
-    QStringList cortadas;
     const int largura = Acesso_Combo::Campo_Texto(c).width() - 2;
-    const QFontMetrics medida(c->font());
-    for (int i = 0; i < c->count(); ++i)
-        if (medida.horizontalAdvance(c->itemText(i)) > largura)
-            cortadas << QStringLiteral("\"%1\" precisa de %2 px, a caixa mostra %3")
-                            .arg(c->itemText(i)).arg(medida.horizontalAdvance(c->itemText(i))).arg(largura);
-    return cortadas;
+    const int precisa = QFontMetrics(c->font()).horizontalAdvance(c->currentText());
+    if (precisa <= largura || c->toolTip() == c->currentText())
+        return {};
+    return QStringLiteral("\"%1\" precisa de %2 px, a caixa mostra %3 e não tem dica")
+        .arg(c->currentText()).arg(precisa).arg(largura);
 }
 
 // A text laid out as an item view lays it out: in lines of the width given
@@ -333,7 +336,7 @@ QStringList Problemas(QWidget *janela, const QSize &tela)
             && !l->parentWidget()->rect().adjusted(-1, -1, 1, 1).contains(l->geometry()))
             problemas << QStringLiteral("texto cortado pelo quadro em ") + Descreve(w);
         if (const auto *c = qobject_cast<QComboBox *>(w); c && Alcancavel(w, janela))
-            for (const QString &e : Escolhas_Cortadas(c))
+            if (const QString e = Escolha_Cortada(c); !e.isEmpty())
                 problemas << QStringLiteral("escolha cortada em ") + Descreve(w) + QStringLiteral(": ") + e;
         if (const auto *g = qobject_cast<QTableView *>(w))
             for (const QString &t : Cabecalhos_Cortados(g))
@@ -363,6 +366,101 @@ QStringList Problemas_Grades_Roladas(QWidget *janela, QWidget *formulario, const
         barra->setValue(antes);
         QCoreApplication::processEvents();
     }
+    return problemas;
+}
+
+// The record lists: every family's sheets and the lists of the dependent form.
+const QStringList Fichas_Listas = {"19",  "20", "23", "24", "25", "26", "28", "30", "31", "32", "33",
+                                   "34",  "41", "42", "43", "44", "45", "52", "53", "54", "55", "56",
+                                   "57",  "58", "59", "60", "61A", "61B", "62", "63", "64", "65", "66"};
+
+// The widget, unless it shows whole in the place's sight.
+QString Fora_De_Vista(const QWidget *w, const QScrollArea *rolagem)
+{
+    const QRect r(w->mapTo(rolagem->viewport(), QPoint(0, 0)), w->size());
+    if (rolagem->viewport()->rect().adjusted(-1, -1, 1, 1).contains(r))
+        return {};
+    return QStringLiteral("fora de vista (%1,%2 %3x%4 numa vista de %5x%6): ")
+               .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+               .arg(rolagem->viewport()->width()).arg(rolagem->viewport()->height())
+           + Descreve(w);
+}
+
+// What a record list shows in its place: its title, its buttons at the right
+// of the edit panel (of the grid, on the dependent form) and each field
+// whole, with no scrolling.
+QStringList Problemas_Lista_No_Lugar(QWidget *formulario, QScrollArea *rolagem)
+{
+    QStringList problemas;
+    const auto filho = [formulario](const char *nome) { return formulario->findChild<QWidget *>(QLatin1String(nome)); };
+    QWidget *painel = filho("Picture3");
+    QWidget *botoes = filho(filho("panInclAltExc") && filho("panInclAltExc")->isVisible() ? "panInclAltExc" : "pancmdOkCancel");
+    if (!painel) {
+        painel = filho("Grid_Picture");
+        botoes = filho("CmdExcluir");
+    }
+    QWidget *titulo = filho("lblTituloForm") ? filho("lblTituloForm") : filho("lblCaption");
+    if (!painel || !botoes || !titulo)
+        return {QStringLiteral("sem painel, botões ou título")};
+    const QRect p(painel->mapTo(formulario, QPoint(0, 0)), painel->size());
+    const QRect b(botoes->mapTo(formulario, QPoint(0, 0)), botoes->size());
+    if (b.left() <= p.right() || b.left() - p.right() > 24)
+        problemas << QStringLiteral("botões a %1 px da direita do painel (%2)").arg(b.left() - p.right()).arg(Descreve(botoes));
+    // The title's text, whatever room its label takes.
+    const QRect texto(titulo->mapTo(rolagem->viewport(), QPoint(0, 0)),
+                      QSize(std::min(titulo->width(), QFontMetrics(titulo->font()).horizontalAdvance(titulo->property("text").toString())),
+                            titulo->height()));
+    if (!rolagem->viewport()->rect().contains(texto))
+        problemas << QStringLiteral("título fora de vista: ") + Descreve(titulo);
+    // The edit panel's fields, each in the box with its caption; the
+    // dependent form's grid.
+    QList<QWidget *> vistos = {botoes};
+    if (painel->objectName() != u"Picture3")
+        vistos << painel;
+    else
+        for (QWidget *caixa : painel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (caixa->isVisible())
+                vistos << caixa;
+    for (QWidget *w : vistos)
+        if (const QString p = Fora_De_Vista(w, rolagem); !p.isEmpty())
+            problemas << p;
+    return problemas;
+}
+
+// Each field of a row being added takes the focus in turn: the field and
+// Ok and Cancelar stay in sight.
+QStringList Problemas_Foco_Lista(QWidget *formulario, QScrollArea *rolagem)
+{
+    auto *incluir = formulario->findChild<QPushButton *>(QStringLiteral("cmdIncluir"));
+    auto *ok = formulario->findChild<QPushButton *>(QStringLiteral("cmdOk"));
+    auto *cancelar = formulario->findChild<QPushButton *>(QStringLiteral("cmdCancelar"));
+    QWidget *painel = formulario->findChild<QWidget *>(QStringLiteral("Picture3"));
+    if (!incluir || !ok || !cancelar || !painel)
+        return {};
+    if (!incluir->isEnabled())
+        return {QStringLiteral("Incluir desabilitado")};
+    QTest::mouseClick(incluir, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QStringList problemas;
+    int focados = 0;
+    for (QWidget *campo : painel->findChildren<QWidget *>()) {
+        const bool controle = qobject_cast<QLineEdit *>(campo) || qobject_cast<QComboBox *>(campo)
+                              || qobject_cast<QAbstractButton *>(campo);
+        if (!controle || !campo->isVisible() || !campo->isEnabled() || campo->focusPolicy() == Qt::NoFocus)
+            continue;
+        campo->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        if (QApplication::focusWidget() != campo)
+            continue;
+        ++focados;
+        for (QWidget *w : {campo, static_cast<QWidget *>(ok), static_cast<QWidget *>(cancelar)})
+            if (const QString p = Fora_De_Vista(w, rolagem); !p.isEmpty())
+                problemas << QStringLiteral("com o foco em %1: ").arg(campo->objectName()) + p;
+    }
+    if (focados == 0)
+        problemas << QStringLiteral("nenhum campo tomou o foco");
+    QTest::mouseClick(cancelar, Qt::LeftButton);
+    QCoreApplication::processEvents();
     return problemas;
 }
 
@@ -405,6 +503,35 @@ QStringList Problemas_Escolhas(QWidget *formulario)
         for (const QString &i : Itens_Cortados(c->view()))
             problemas << QStringLiteral("lista cortada em ") + Descreve(c) + QStringLiteral(": ") + i;
         c->hidePopup();
+        QCoreApplication::processEvents();
+    }
+    return problemas;
+}
+
+// The open lists of the form's choice boxes under a style whose open list is
+// only as wide as its closed box (the desktop's on the users' machines; the
+// test's own style widens it to its entries by itself): each entry whole, the
+// list within the screen.
+QStringList Problemas_Escolhas_Estreitas(QWidget *formulario, const QSize &tela)
+{
+    std::unique_ptr<QStyle> estilo(QStyleFactory::create(QStringLiteral("Windows")));
+    if (!estilo)
+        return {QStringLiteral("sem o estilo Windows")};
+    QStringList problemas;
+    for (QComboBox *c : formulario->findChildren<QComboBox *>()) {
+        if (!c->isVisible() || c->count() == 0)
+            continue;
+        c->setStyle(estilo.get());
+        c->showPopup();
+        QCoreApplication::processEvents();
+        for (const QString &i : Itens_Cortados(c->view()))
+            problemas << QStringLiteral("lista cortada em ") + Descreve(c) + QStringLiteral(": ") + i;
+        const QRect lista = c->view()->window()->frameGeometry();
+        if (!QRect(QPoint(0, 0), tela).contains(lista))
+            problemas << QStringLiteral("lista fora da tela (%1,%2 %3x%4): ").arg(lista.x()).arg(lista.y())
+                             .arg(lista.width()).arg(lista.height()) + Descreve(c);
+        c->hidePopup();
+        c->setStyle(nullptr);
         QCoreApplication::processEvents();
     }
     return problemas;
@@ -598,6 +725,38 @@ class tst_Tamanho_Telas : public Teste_Janela_Principal
         }
     }
 
+    // Opens the sheet by a click on its node, in the first folder whose tree
+    // shows it; the form shown, or nullptr when no tree shows the sheet.
+    QWidget *abreFicha(const QString &ficha)
+    {
+        for (int f = 0; f <= VarPublica::Ultima_Pasta; ++f)
+            for (const Tree_View::tpNoPasta &e : Tree_View::Nos_Pastas[f]) {
+                if (e.Nu_Ficha != ficha || e.Nu_No.isEmpty() || e.In_Visivel != -1)
+                    continue;
+                // A tree takes its nodes when its folder opens.
+                QTest::mouseClick(janela->cmdForms[f], Qt::LeftButton);
+                QTreeWidget *arvore = janela->trvForms[f];
+                for (QTreeWidgetItemIterator it(arvore); *it; ++it) {
+                    if ((*it)->data(0, Qt::UserRole).toString().mid(1) != e.Nu_No || (*it)->isHidden())
+                        continue;
+                    arvore->scrollToItem(*it);
+                    const QRect r = arvore->visualItemRect(*it);
+                    QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
+                                      QPoint(std::clamp(r.left() + 30, 2, arvore->viewport()->width() - 2), r.center().y()));
+                    QCoreApplication::processEvents();
+                    return VarPublica::Ficha_Corrente == ficha ? janela->Formulario_Ficha() : nullptr;
+                }
+            }
+        return nullptr;
+    }
+
+    static QScrollArea *Rolagem(QWidget *formulario)
+    {
+        return formulario && formulario->parentWidget()
+                   ? qobject_cast<QScrollArea *>(formulario->parentWidget()->parentWidget())
+                   : nullptr;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -639,6 +798,132 @@ private slots:
             if (!formularios.contains(nome))
                 faltam << nome;
         QVERIFY2(faltam.isEmpty(), qPrintable(QStringLiteral("formulários não abertos: ") + faltam.join(u", ")));
+        Relata(problemas);
+        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
+    }
+
+    // Every record list, with the tree at its first width: the title, the
+    // buttons at the right of the edit panel and every field in sight as it
+    // opens; Ok and Cancelar in sight whichever field has the focus; each
+    // entry of its open lists whole.
+    void record_lists_fit_their_place_data()
+    {
+        every_sheet_form_fits_the_screen_data();
+    }
+
+    void record_lists_fit_their_place()
+    {
+        QFETCH(QSize, tela);
+        poeNaTela(tela);
+        QSet<QString> vistas;
+        QStringList problemas;
+        for (const Perfil &perfil : Perfis()) {
+            abre(perfil);
+            for (const QString &ficha : Fichas_Listas) {
+                if (vistas.contains(ficha))
+                    continue;
+                QWidget *formulario = abreFicha(ficha);
+                QScrollArea *rolagem = Rolagem(formulario);
+                if (!rolagem)
+                    continue;
+                vistas << ficha;
+                const QString nome = formulario->objectName() + u'_' + ficha + QStringLiteral(": ");
+                QStringList daFicha = Problemas_Lista_No_Lugar(formulario, rolagem)
+                                      + Problemas_Escolhas_Estreitas(formulario, tela);
+                // The open lists left the window inactive: the user's window
+                // is active when a field takes the focus.
+                janela->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+                daFicha += Problemas_Foco_Lista(formulario, rolagem);
+                for (const QString &p : daFicha)
+                    problemas << nome + p;
+                Captura(janela.get(), tela, QStringLiteral("lista_") + formulario->objectName() + u'_' + ficha);
+            }
+            Geral::Fecha_Visao_Declaracao();
+        }
+        QStringList faltam;
+        for (const QString &ficha : Fichas_Listas)
+            if (!vistas.contains(ficha))
+                faltam << ficha;
+        QVERIFY2(faltam.isEmpty(), qPrintable(QStringLiteral("fichas não abertas: ") + faltam.join(u", ")));
+        Relata(problemas);
+        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
+    }
+
+    // Sheet 57 with the longest revenue code: neither the edit panel nor the
+    // grid's code column grows with it; the column shows the whole name on
+    // hover. Where the place holds the grid's nine columns (at 1280 x 800 with
+    // the tree dragged to 300 px) the amounts and the TOTAL show with no
+    // scrolling; at 1024 x 768 no tree leaves the grid that room, and at the
+    // tree's first width the grid's own scroll reaches them.
+    void long_revenue_code_keeps_the_amounts_in_sight_data()
+    {
+        every_sheet_form_fits_the_screen_data();
+    }
+
+    void long_revenue_code_keeps_the_amounts_in_sight()
+    {
+        QFETCH(QSize, tela);
+        poeNaTela(tela);
+        abre(Perfis().first());
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec(QStringLiteral("SELECT Co_Receita, No_Receita, In_Orgao_Publico FROM CB_RECEITA_IR_CSLL_RET_FONTE "
+                                      "ORDER BY LENGTH(No_Receita) DESC LIMIT 1")));
+        QVERIFY(q.next());
+        const QString codigo = q.value(0).toString().trimmed(), texto = q.value(1).toString().trimmed();
+        // A code of either kind of payer is taken as a private payer's.
+        const int orgao = q.value(2).toInt() == 3 ? 2 : q.value(2).toInt();
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO PJ_IR_FONTE (In_Declaracao, Nu_CNPJ, No_Fonte_Pagadora, "
+                                              "In_Orgao_Publico, Co_Receita_IRRF, Va_Rendimento_Bruto, Va_IRRF, "
+                                              "Va_CSLLRF, Va_ContPrev, N) VALUES (?, '11222333000181', "
+                                              "'Fonte Pagadora Ltda', ?, ?, 150000, 1500, 1000, 0, 1)"),
+                               {declaracao, orgao, codigo}));
+        QWidget *formulario = abreFicha(QStringLiteral("57"));
+        QScrollArea *rolagem = Rolagem(formulario);
+        QVERIFY(rolagem);
+        QStringList problemas = Problemas_Lista_No_Lugar(formulario, rolagem);
+        auto *grade = formulario->findChild<QTableView *>(QStringLiteral("TDBG_PJ_IR_FONTE"));
+        auto *rodape = formulario->findChild<QTableView *>(QStringLiteral("TDBG_PJ_IR_FONTE_Rodape"));
+        QVERIFY(grade && rodape);
+        const QSqlRecord colunas = static_cast<QSqlQueryModel *>(grade->model())->record();
+        const int receita = colunas.indexOf(QStringLiteral("Co_Receita_IRRF"));
+        const int limite = 30 * QFontMetrics(grade->font()).averageCharWidth() + 8;
+        if (grade->columnWidth(receita) > limite)
+            problemas << QStringLiteral("a coluna do código tem %1 px").arg(grade->columnWidth(receita));
+        // The edit panel shows the row: its closed box keeps its width and
+        // says the whole name in its tooltip.
+        auto *caixa = formulario->findChild<QComboBox *>(QStringLiteral("cmbCodReceita"));
+        QVERIFY(caixa);
+        QCOMPARE(caixa->currentText(), texto);
+        QCOMPARE(caixa->toolTip(), texto);
+        if (caixa->width() >= QFontMetrics(caixa->font()).horizontalAdvance(texto))
+            problemas << QStringLiteral("a caixa do código tem %1 px").arg(caixa->width());
+        const QRect r = grade->visualRect(grade->model()->index(0, receita));
+        QHelpEvent dica(QEvent::ToolTip, r.center(), grade->viewport()->mapToGlobal(r.center()));
+        QApplication::sendEvent(grade->viewport(), &dica);
+        if (QToolTip::text() != texto)
+            problemas << QStringLiteral("dica da célula: \"%1\"").arg(QToolTip::text());
+        QToolTip::hideText();
+        if (tela.width() >= 1280) {
+            Arrasta(janela->splArvore, 300 - janela->picTreeView->width());
+            QCoreApplication::processEvents();
+            // The amounts of the row, and the TOTAL with the totals under them.
+            const auto fora = [&](QTableView *vista, const char *coluna) {
+                const QRect c = vista->visualRect(vista->model()->index(0, colunas.indexOf(QLatin1String(coluna))));
+                return vista->viewport()->rect().contains(c)
+                           ? QString()
+                           : QStringLiteral("%1 fora da vista de %2: %3+%4 numa vista de %5")
+                                 .arg(QLatin1String(coluna), vista->objectName()).arg(c.x()).arg(c.width())
+                                 .arg(vista->viewport()->width());
+            };
+            for (const char *coluna : {"Va_Rendimento_Bruto", "Va_IRRF", "Va_CSLLRF", "Va_ContPrev"})
+                for (QTableView *vista : {grade, rodape})
+                    if (const QString p = fora(vista, coluna); !p.isEmpty())
+                        problemas << p;
+            if (rodape->model()->index(0, colunas.indexOf(QStringLiteral("Va_Rendimento_Bruto"))).data().toString() != u"TOTAL")
+                problemas << QStringLiteral("o rodapé não diz TOTAL sob o rendimento bruto");
+        }
+        Captura(janela.get(), tela, QStringLiteral("ficha_57_receita_longa"));
         Relata(problemas);
         QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
     }

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileSystemModel>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QSqlRecord>
 #include <QStyle>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -188,6 +190,22 @@ void DelegadoColunasFicha::initStyleOption(QStyleOptionViewItem *opcao, const QM
     opcao->text = texto(indice);
     if (m_formatos.contains(indice.column()) || m_direita.contains(indice.column()))
         opcao->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+}
+
+bool DelegadoColunasFicha::helpEvent(QHelpEvent *evento, QAbstractItemView *vista, const QStyleOptionViewItem &opcao,
+                                     const QModelIndex &indice)
+{
+    if (!evento || evento->type() != QEvent::ToolTip || !vista || !indice.isValid())
+        return QStyledItemDelegate::helpEvent(evento, vista, opcao, indice);
+    const QString dica = texto(indice);
+    // The room the text needs on one line, against the cell's.
+    QStyleOptionViewItem livre = opcao;
+    livre.rect = QRect();
+    const QSize precisa = sizeHint(livre, indice);
+    if (dica.trimmed().isEmpty() || (precisa.width() <= opcao.rect.width() && precisa.height() <= opcao.rect.height()))
+        return QStyledItemDelegate::helpEvent(evento, vista, opcao, indice);
+    QToolTip::showText(evento->globalPos(), dica, vista->viewport(), opcao.rect);
+    return true;
 }
 
 void DelegadoColunasDeclaracoes::initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const

@@ -77,6 +77,9 @@ public:
     void defineDireita(const QSet<int> &colunas) { m_direita = colunas; }
     // The text a cell shows.
     QString texto(const QModelIndex &indice) const;
+    // A cell too narrow for its text shows it whole in a tooltip.
+    bool helpEvent(QHelpEvent *evento, QAbstractItemView *vista, const QStyleOptionViewItem &opcao,
+                   const QModelIndex &indice) override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override;

@@ -383,7 +383,7 @@ frmGenericoBound::frmGenericoBound(QWidget *pai) : QWidget(pai), m_lista(new Lis
     CmdExcluir->setEnabled(false);
 
     auto *corpo = new QHBoxLayout;
-    corpo->addWidget(Grid_Picture, 1, Qt::AlignLeft);
+    corpo->addWidget(Grid_Picture, 1);
     corpo->addWidget(CmdExcluir, 0, Qt::AlignTop);
     corpo->addStretch();
     auto *layout = new QVBoxLayout(this);

@@ -17,6 +17,7 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QLabel>
+#include <QStyle>
 
 using namespace Lista_Teste;
 
@@ -338,14 +339,22 @@ private:
                  rotulo->palette().color(QPalette::Active, QPalette::WindowText));
     }
 
-    // Every visible column is at least as wide as its caption.
+    // Every visible column shows its caption whole: wrapped at its width,
+    // no word cut, and within the header's height.
     static void Cabecalhos_Inteiros(const QTableView *grade)
     {
         const QHeaderView *cabecalho = grade->horizontalHeader();
-        for (int c = 0; c < grade->model()->columnCount(); ++c)
-            if (!grade->isColumnHidden(c))
-                QVERIFY2(cabecalho->sectionSize(c) >= cabecalho->sectionSizeHint(c),
-                         qPrintable(grade->model()->headerData(c, Qt::Horizontal).toString()));
+        const QFontMetrics medida(cabecalho->font());
+        const int margem = 2 * grade->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho);
+        for (int c = 0; c < grade->model()->columnCount(); ++c) {
+            if (grade->isColumnHidden(c))
+                continue;
+            const QString legenda = grade->model()->headerData(c, Qt::Horizontal).toString();
+            const QRect area(0, 0, cabecalho->sectionSize(c) - margem, 10000);
+            const QRect precisa = medida.boundingRect(area, int(Qt::TextWordWrap | Qt::AlignCenter), legenda);
+            QVERIFY2(precisa.width() <= area.width() + 1 && precisa.height() <= cabecalho->height() - 2,
+                     qPrintable(legenda));
+        }
     }
 };
 

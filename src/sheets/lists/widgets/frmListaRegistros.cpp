@@ -1,5 +1,6 @@
 #include "frmListaRegistros.h"
 
+#include "Grade_Campos.h"
 #include "RodapeTotais.h"
 #include "foundation/CarregaDados.h"
 #include "foundation/Formularios.h"
@@ -7,6 +8,7 @@
 #include "foundation/VarPublica.h"
 #include "foundation/widgets/FiltroCampos.h"
 #include "foundation/widgets/Formularios_Janela.h"
+#include "foundation/widgets/Lista_Escolha.h"
 #include "foundation/widgets/Seletor_Arvore.h"
 #include "platform/HelpViewer.h"
 #include "platform/RuntimeError.h"
@@ -16,7 +18,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -28,6 +29,7 @@
 #include <QSet>
 #include <QSortFilterProxyModel>
 #include <QSqlRecord>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -50,6 +52,21 @@ QPushButton *Botao(const QString &nome, const QString &texto, QWidget *pai)
 bool Decimal(const QString &mascara)
 {
     return mascara.contains(u'.');
+}
+
+// A long caption wraps over its field, at most about 30 characters wide,
+// rather than widening its column past the room of a narrow place.
+void Quebra_Legenda(QWidget *caixa)
+{
+    auto *legenda = caixa->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!legenda)
+        return;
+    const QFontMetrics medida(legenda->font());
+    legenda->setWordWrap(true);
+    // In a row with a taller caption, the caption stays just above its field.
+    legenda->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    legenda->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    legenda->setMinimumWidth(std::min(medida.horizontalAdvance(legenda->text()) + 1, 30 * medida.averageCharWidth()));
 }
 
 // The places a pattern ("99\\/99") has for typed characters.
@@ -91,6 +108,8 @@ frmListaRegistros::frmListaRegistros(Descricao_Lista descricao, QWidget *parent)
     negrito.setBold(true);
     negrito.setPointSizeF(9.75);
     lblTituloForm->setFont(negrito);
+    // A long title wraps rather than widening the form past its place.
+    lblTituloForm->setWordWrap(true);
     layout->addWidget(lblTituloForm);
     const QStringList rotulos = d.rotulos ? d.rotulos() : QStringList();
     for (int i = 0; i < rotulos.size(); ++i) {
@@ -125,12 +144,14 @@ frmListaRegistros::frmListaRegistros(Descricao_Lista descricao, QWidget *parent)
     cmdCancelar = Botao(QStringLiteral("cmdCancelar"), QStringLiteral("Cancelar"), pancmdOkCancel);
     okCancel->addWidget(cmdOk);
     okCancel->addWidget(cmdCancelar);
-    // The buttons before the fields: a form wider than its place opens at
-    // its left edge, where the title is, with Incluir (the focus of an empty
-    // list) in sight beside it.
+    // The buttons at the right of the fields, beside them: the fields take
+    // fewer columns where the place is narrow, so that both stay in sight.
+    for (QWidget *painelBotoes : {panInclAltExc, pancmdOkCancel})
+        painelBotoes->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    topo->addWidget(Picture3);
     topo->addWidget(panInclAltExc, 0, Qt::AlignTop);
     topo->addWidget(pancmdOkCancel, 0, Qt::AlignTop);
-    topo->addWidget(Picture3, 1);
+    topo->addStretch(1);
     layout->addLayout(topo);
 
     PicGrid = new QWidget(this);
@@ -176,13 +197,12 @@ void frmListaRegistros::Monta_Campos()
 {
     const Descricao_Lista &d = m_lista.Descricao();
     const QStringList ocultos = d.ocultos ? d.ocultos() : QStringList();
-    auto *grid = new QGridLayout(Picture3);
-    int posicao = 0;
+    auto *grid = new Grade_Campos(Picture3);
     for (const Campo_Lista &c : d.campos) {
         QWidget *campo = Com_Anexos(c, Cria_Campo(c));
         QWidget *caixa = Formularios::Legendado(c.legenda, campo, Picture3);
-        grid->addWidget(caixa, posicao / 3, posicao % 3);
-        ++posicao;
+        Quebra_Legenda(caixa);
+        grid->addWidget(caixa);
         if (ocultos.contains(c.coluna))
             caixa->hide();
     }
@@ -192,10 +212,7 @@ QWidget *frmListaRegistros::Cria_Campo(const Campo_Lista &c)
 {
     QWidget *campo = nullptr;
     if (c.tipo == Campo_Lista::Escolha) {
-        auto *lista = new QComboBox(Picture3);
-        // The closed box shows whichever entry is chosen whole: it is as wide
-        // as its longest entry (the form scrolls where the room is smaller).
-        lista->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        auto *lista = new Lista_Escolha(Picture3);
         auto *linhas = new RecordSourceModel(lista);
         try {
             CarregaDados::Carrega_Combo_Tabela(*linhas, c.tabela, c.filtro);
@@ -489,12 +506,41 @@ void frmListaRegistros::Ajusta_Grade()
             modelo.setHeaderData(i, Qt::Horizontal, d.colunas[i].legenda);
         grade->setColumnHidden(i, !visivel);
     }
-    // Every caption and value whole: a column is as wide as its caption and
-    // its widest cell.
-    grade->resizeColumnsToContents();
+    Dimensiona_Colunas();
     if (m_rodape)
         m_rodape->Sincroniza();
     Alarga_Colunas_Rodape();
+}
+
+// A column holds its values up to about 30 characters: a longer one (a
+// revenue code's name) is cut at the column's edge and shows whole in its
+// tooltip. Its caption wraps, at about 14 characters a line where its values
+// are narrower, never within a word; the header is as tall as the longest
+// caption. So a long value or caption never pushes the amounts out of sight.
+void frmListaRegistros::Dimensiona_Colunas()
+{
+    QHeaderView *cabecalho = grade->horizontalHeader();
+    cabecalho->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    const QFontMetrics medida(cabecalho->font());
+    const int margem = 2 * grade->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho) + 2;
+    const int valores = 30 * QFontMetrics(grade->font()).averageCharWidth();
+    const int linhaLegenda = 14 * medida.averageCharWidth();
+    const QAbstractItemView *vista = grade;
+    int altura = medida.height();
+    for (int i = 0; i < grade->model()->columnCount(); ++i) {
+        if (grade->isColumnHidden(i))
+            continue;
+        const QString legenda = grade->model()->headerData(i, Qt::Horizontal).toString();
+        int palavra = 0;
+        for (const QString &p : legenda.split(u' ', Qt::SkipEmptyParts))
+            palavra = std::max(palavra, medida.horizontalAdvance(p));
+        const int largura = std::max({palavra + margem, std::min(medida.horizontalAdvance(legenda) + margem, linhaLegenda),
+                                      std::min(vista->sizeHintForColumn(i), valores)});
+        grade->setColumnWidth(i, largura);
+        altura = std::max(altura, medida.boundingRect(QRect(0, 0, largura - margem, 10000),
+                                                      int(Qt::TextWordWrap | Qt::AlignCenter), legenda).height());
+    }
+    cabecalho->setFixedHeight(altura + 8);
 }
 
 // A column is also as wide as what the footer shows under it ("TOTAL", a

@@ -71,6 +71,7 @@ private:
     // The footer's totals read again; a failure (reported) leaves them as they were.
     void Atualiza_Totais();
     void Ajusta_Grade();
+    void Dimensiona_Colunas();
     void Alarga_Colunas_Rodape();
     void Ajusta_Botoes();
     void Mostra_Edicao(bool editando);

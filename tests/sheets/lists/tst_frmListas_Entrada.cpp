@@ -278,6 +278,63 @@ private slots:
                  QStringLiteral("44555666000181"));
     }
 
+    // A CNPJ refused (not valid, on leaving the field; the declarant's own, at
+    // Ok) puts the focus back into the filled field while the message box
+    // still holds the window's activation, as a real one does. The first click
+    // into the field, wherever it lands, then selects its value, and so does
+    // the refusal for typing without a click: the CNPJ typed next is whole.
+    void after_a_refusal_the_cnpj_typed_replaces_the_value_data()
+    {
+        QTest::addColumn<bool>("naSaida");
+        QTest::addColumn<bool>("clica");
+        QTest::addColumn<Lado>("lado");
+        for (const auto &[naSaida, recusa] : {std::pair{true, "not valid, on leaving"}, std::pair{false, "declarant's, at Ok"}}) {
+            QTest::addRow("%s, click at the left edge", recusa) << naSaida << true << Lado::Esquerda;
+            QTest::addRow("%s, click in the middle", recusa) << naSaida << true << Lado::Meio;
+            QTest::addRow("%s, click at the right edge", recusa) << naSaida << true << Lado::Direita;
+            QTest::addRow("%s, no click", recusa) << naSaida << false << Lado::Meio;
+        }
+    }
+
+    void after_a_refusal_the_cnpj_typed_replaces_the_value()
+    {
+        QFETCH(bool, naSaida);
+        QFETCH(bool, clica);
+        QFETCH(Lado, lado);
+        const QString cnpj = QStringLiteral("Nu_CNPJ_Fundo"), proxima = QStringLiteral("Nu_Quotista");
+        abre(QStringLiteral("63"), Descricao(QStringLiteral("63")));
+        Insere(QStringLiteral("PJ_FUNDOS_CLUBES_INVESTIMENTO"), ambiente->declaracao,
+               {QVariantMap{{cnpj, "44555666000181"}, {proxima, 10}, {"Nu_Quotas", 100}, {"Va_Patrimonio", 5000},
+                            {"Da_Abertura", "01022010"}, {"N", 1}}});
+        f.form.reset();
+        f.abre(Descricao(QStringLiteral("63")));
+        f.seleciona(0);
+        QTest::mouseClick(f->cmdAlterar, Qt::LeftButton);
+        QLineEdit *campo = f.texto(cnpj);
+        CaixaRetemAtivacao caixa;
+        if (naSaida) {
+            clica_digita_sai(cnpj, Lado::Meio, QStringLiteral("77888999000182"), proxima);
+            QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("630020")));
+        } else {
+            clica_digita_sai(cnpj, Lado::Meio, QStringLiteral("11222333000181"), proxima);
+            QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+            QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("630025")));
+        }
+        QCOMPARE(ambiente->respostas.pedidos.size(), 1);
+        QVERIFY(caixa.devolveAtivacao(f.form.get()));
+        QCOMPARE(QApplication::focusWidget(), campo);
+        QVERIFY(campo->hasAcceptableInput());
+
+        if (clica)
+            QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, lado));
+        QTest::keyClicks(campo, QStringLiteral("77888999000181"));
+        QCOMPARE(campo->text(), QStringLiteral("77.888.999/0001-81"));
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        QCOMPARE(ambiente->respostas.pedidos.size(), 1);
+        QCOMPARE(Teste::Valor(QStringLiteral("SELECT Nu_CNPJ_Fundo FROM PJ_FUNDOS_CLUBES_INVESTIMENTO")).toString(),
+                 QStringLiteral("77888999000181"));
+    }
+
     // Browsing, the panel shows the grid's row with its captions, the amounts
     // of 61A in "###,###,###,##0.00"; the grid shows them in its standard
     // number format, and 60's percentages too; no caption is cut.

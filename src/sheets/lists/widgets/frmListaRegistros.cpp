@@ -8,6 +8,7 @@
 #include "foundation/widgets/FiltroCampos.h"
 #include "foundation/widgets/Formularios_Janela.h"
 #include "foundation/widgets/Seletor_Arvore.h"
+#include "platform/FieldEntry.h"
 #include "platform/HelpViewer.h"
 #include "platform/RuntimeError.h"
 
@@ -63,6 +64,13 @@ int Posicoes_Padrao(const QString &mascara)
             ++n;
     }
     return n;
+}
+
+// The focus back in a field whose value a check refused.
+void Devolve_Foco(QWidget *w)
+{
+    if (w && w->isEnabled())
+        FieldEntry::devolveFoco(w);
 }
 
 }
@@ -380,7 +388,7 @@ void frmListaRegistros::Completa_Campo(const Campo_Lista &c)
     const QScopedValueRollback saindo(m_saindo, true);
     m_lista.Mensagem(falha->codigo, 16, falha->valor);
     Substitui(*falha);
-    Foca(m_campos.value(falha->campo.isEmpty() ? c.coluna : falha->campo));
+    Devolve_Foco(m_campos.value(falha->campo.isEmpty() ? c.coluna : falha->campo));
 }
 
 void frmListaRegistros::Substitui(const Falha_Lista &falha)
@@ -750,7 +758,7 @@ void frmListaRegistros::Confirma_Registro()
     case Lista_Registros::Resultado::Recusado:
         if (m_lista.Falha_Corrente()) {
             Substitui(*m_lista.Falha_Corrente());
-            Foca(m_campos.value(m_lista.Falha_Corrente()->campo));
+            Devolve_Foco(m_campos.value(m_lista.Falha_Corrente()->campo));
         }
         return;
     case Lista_Registros::Resultado::Falhou:
@@ -843,7 +851,7 @@ bool frmListaRegistros::Sai_Campo(QWidget *w)
             const QScopedValueRollback saindo(m_saindo, true);
             m_lista.Mensagem(falha->codigo, 16, falha->valor);
             Define(*c, falha->substituto.value_or(m_aceitos.value(c->coluna)));
-            w->setFocus(Qt::OtherFocusReason);
+            Devolve_Foco(w);
             return false;
         }
     }

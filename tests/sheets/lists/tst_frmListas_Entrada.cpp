@@ -168,6 +168,50 @@ private slots:
         QCOMPARE(lido, gravado);
     }
 
+    // A number typed shows in its field's pattern once the field is left, as a
+    // stored one does, and the row stores the number typed.
+    void a_number_typed_shows_formatted_once_left_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<Valores>("base");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("proxima");
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<QString>("gravado");   // empty: the row is not written
+        QTest::newRow("54 gross revenue") << "54" << Valores{} << "Va_Receita_Bruta" << "4000000" << "Co_CNAE"
+                                          << "4.000.000,00" << "";
+        QTest::newRow("61A amount") << "61A" << Socio("") << Trabalho << "120000" << Lucro << "120.000,00"
+                                    << "120000.00";
+        QTest::newRow("61A amount with decimals") << "61A" << Socio("") << Lucro << "1500,5" << Trabalho << "1.500,50"
+                                                  << "1500.50";
+        QTest::newRow("60 percentage") << "60" << Socio("") << Total << "12,5" << Nome << "12,50" << "12.50";
+    }
+
+    void a_number_typed_shows_formatted_once_left()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(Valores, base);
+        QFETCH(QString, coluna);
+        QFETCH(QString, digitado);
+        QFETCH(QString, proxima);
+        QFETCH(QString, mostrado);
+        QFETCH(QString, gravado);
+        if (ficha == u"54")
+            RECB_Rotinas::Instala_Rotinas();
+        abre(ficha, Descricao(ficha));
+        QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
+        f.preenche(base);
+        clica_digita_sai(coluna, Lado::Meio, digitado, proxima);
+        QCOMPARE(f.texto(coluna)->text(), mostrado);
+        if (gravado.isEmpty())
+            return;
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        QVERIFY2(ambiente->respostas.pedidos.isEmpty(), qPrintable(Ultima(ambiente->respostas)));
+        const QVariant v = Teste::Valor(QStringLiteral("SELECT %1 FROM %2").arg(coluna, Tabela_Socios));
+        QCOMPARE(QString::number(v.toDouble(), 'f', 2), gravado);
+    }
+
     // A list clicked anywhere opens; the row the keys pick is taken with
     // Enter and written.
     void a_click_into_a_list_stores_the_row_picked_data() { Lados(); }

@@ -1,6 +1,7 @@
 #include "frmListaRegistros.h"
 
 #include "RodapeTotais.h"
+#include "Valor_Ao_Sair.h"
 #include "foundation/CarregaDados.h"
 #include "foundation/Formularios.h"
 #include "foundation/Mascara.h"
@@ -250,6 +251,7 @@ QWidget *frmListaRegistros::Cria_Campo(const Campo_Lista &c)
             texto->setAlignment(Qt::AlignRight);
             texto->setMaxLength(24);
             m_filtro->filtra(texto, QStringLiteral("1"), Decimal(c.mascara), c.sinalMenos);
+            Formata_Valor_Ao_Sair(texto, c.mascara);
             break;
         default:
             if (c.largura > 0)

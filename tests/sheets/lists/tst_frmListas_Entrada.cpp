@@ -108,6 +108,28 @@ class tst_frmListas_Entrada : public QObject
         QTest::mouseClick(outro, Qt::LeftButton, {}, Ponto(outro, Lado::Meio));
     }
 
+    // The sheet's list open, a new row being typed.
+    void inclui(const QString &ficha)
+    {
+        if (ficha == u"54")
+            RECB_Rotinas::Instala_Rotinas();
+        abre(ficha, Descricao(ficha));
+        QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
+    }
+
+    // Sheet 63 with one fund stored, its CNPJ the one given, being changed.
+    void alteraFundo(const QString &cnpj)
+    {
+        abre(QStringLiteral("63"), Descricao(QStringLiteral("63")));
+        Insere(QStringLiteral("PJ_FUNDOS_CLUBES_INVESTIMENTO"), ambiente->declaracao,
+               {QVariantMap{{"Nu_CNPJ_Fundo", cnpj}, {"Nu_Quotista", 10}, {"Nu_Quotas", 100}, {"Va_Patrimonio", 5000},
+                            {"Da_Abertura", "01022010"}, {"N", 1}}});
+        f.form.reset();
+        f.abre(Descricao(QStringLiteral("63")));
+        f.seleciona(0);
+        QTest::mouseClick(f->cmdAlterar, Qt::LeftButton);
+    }
+
 private slots:
     void cleanup()
     {
@@ -197,10 +219,7 @@ private slots:
         QFETCH(QString, proxima);
         QFETCH(QString, mostrado);
         QFETCH(QString, gravado);
-        if (ficha == u"54")
-            RECB_Rotinas::Instala_Rotinas();
-        abre(ficha, Descricao(ficha));
-        QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
+        inclui(ficha);
         f.preenche(base);
         clica_digita_sai(coluna, Lado::Meio, digitado, proxima);
         QCOMPARE(f.texto(coluna)->text(), mostrado);
@@ -275,10 +294,7 @@ private slots:
         QFETCH(QString, proxima);
         QFETCH(QString, valor);
         QFETCH(Lado, lado);
-        if (ficha == u"54")
-            RECB_Rotinas::Instala_Rotinas();
-        abre(ficha, Descricao(ficha));
-        QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
+        inclui(ficha);
         clica_digita_sai(coluna, lado, digitado, proxima);
         QLineEdit *campo = f.texto(coluna);
         QCOMPARE(Formularios::Valor_Campo(campo), valor);
@@ -298,14 +314,7 @@ private slots:
     {
         QFETCH(Lado, lado);
         const QString cnpj = QStringLiteral("Nu_CNPJ_Fundo"), proxima = QStringLiteral("Nu_Quotista");
-        abre(QStringLiteral("63"), Descricao(QStringLiteral("63")));
-        Insere(QStringLiteral("PJ_FUNDOS_CLUBES_INVESTIMENTO"), ambiente->declaracao,
-               {QVariantMap{{cnpj, "11222333000182"}, {proxima, 10}, {"Nu_Quotas", 100}, {"Va_Patrimonio", 5000},
-                            {"Da_Abertura", "01022010"}, {"N", 1}}});
-        f.form.reset();
-        f.abre(Descricao(QStringLiteral("63")));
-        f.seleciona(0);
-        QTest::mouseClick(f->cmdAlterar, Qt::LeftButton);
+        alteraFundo(QStringLiteral("11222333000182"));
         clica_digita_sai(cnpj, lado, QStringLiteral("11222333000181"), proxima);
         QVERIFY2(ambiente->respostas.pedidos.isEmpty(), qPrintable(Ultima(ambiente->respostas)));
         QCOMPARE(Formularios::Valor_Campo(f.texto(cnpj)), QStringLiteral("11222333000181"));
@@ -346,14 +355,7 @@ private slots:
         QFETCH(bool, clica);
         QFETCH(Lado, lado);
         const QString cnpj = QStringLiteral("Nu_CNPJ_Fundo"), proxima = QStringLiteral("Nu_Quotista");
-        abre(QStringLiteral("63"), Descricao(QStringLiteral("63")));
-        Insere(QStringLiteral("PJ_FUNDOS_CLUBES_INVESTIMENTO"), ambiente->declaracao,
-               {QVariantMap{{cnpj, "44555666000181"}, {proxima, 10}, {"Nu_Quotas", 100}, {"Va_Patrimonio", 5000},
-                            {"Da_Abertura", "01022010"}, {"N", 1}}});
-        f.form.reset();
-        f.abre(Descricao(QStringLiteral("63")));
-        f.seleciona(0);
-        QTest::mouseClick(f->cmdAlterar, Qt::LeftButton);
+        alteraFundo(QStringLiteral("44555666000181"));
         QLineEdit *campo = f.texto(cnpj);
         CaixaRetemAtivacao caixa;
         if (naSaida) {

@@ -312,14 +312,7 @@ void Ficha_Cadastro::Devolve_Foco(QWidget *campo)
     if (!campo || !campo->isEnabled() || VarPublica::Mensagem_Aberta == -1 || VarPublica::Dialogo_Modal_Aberto == -1)
         return;
     const QScopedValueRollback devolvendo(m_devolvendoFoco, true);
-    campo->setFocus(Qt::OtherFocusReason);
-}
-
-void Ficha_Cadastro::Devolve_Foco(QLineEdit *campo)
-{
-    Devolve_Foco(static_cast<QWidget *>(campo));
-    if (campo)
-        campo->setCursorPosition(0);
+    FieldEntry::devolveFoco(campo);
 }
 
 // ---------------------------------------------------------------- closing

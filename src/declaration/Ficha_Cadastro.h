@@ -96,8 +96,8 @@ protected:
     // Switches a field on or off; the field that loses the focus by it is not
     // taken as left by the user.
     void Habilita(QWidget *campo, bool ligado);
-    // Gives the focus back to a field that refused to be left, cursor at its start.
-    void Devolve_Foco(QLineEdit *campo);
+    // Gives the focus back to a field that refused to be left, its value
+    // selected, so that what is typed next replaces it.
     void Devolve_Foco(QWidget *campo);
     // Makes now a write that a message box held back.
     void Conclui_Gravacao_Adiada();

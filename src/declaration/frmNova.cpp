@@ -11,6 +11,7 @@
 #include "foundation/VarPublica.h"
 #include "foundation/widgets/Criticas_Janela.h"
 #include "foundation/widgets/Formularios_Janela.h"
+#include "platform/FieldEntry.h"
 #include "platform/HelpViewer.h"
 #include "platform/KeyCodes.h"
 #include "platform/MessageService.h"
@@ -692,7 +693,7 @@ void frmNova::Exibe(const QString &codigo, int estilo, const QStringList &valore
 void frmNova::Mantem_Foco(CampoMascara *campo, bool recusaSaida)
 {
     m_devolvendoFoco = true;
-    campo->setFocus(Qt::OtherFocusReason);
+    FieldEntry::devolveFoco(campo);
     m_devolvendoFoco = false;
     // A field emptied by the refusal takes the correction from its first
     // place, however the focus comes back to it (the message box may hold

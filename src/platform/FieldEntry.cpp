@@ -21,6 +21,37 @@ bool Ativacao(const QFocusEvent *evento)
     return evento->reason() == Qt::ActiveWindowFocusReason || evento->reason() == Qt::PopupFocusReason;
 }
 
+// Whether the field shows a value: a character in a place of its mask, or
+// any text where it has none.
+bool TemValor(const QLineEdit *campo)
+{
+    if (campo->inputMask().isEmpty())
+        return !campo->text().isEmpty();
+    const FieldEntry::Lugares_Mascara lugares = FieldEntry::lugaresMascara(campo->inputMask());
+    const QString exibido = campo->displayText();
+    for (qsizetype i = 0; i < lugares.entrada.size() && i < exibido.size(); ++i)
+        if (lugares.entrada[i] && exibido[i] != lugares.branco)
+            return true;
+    return false;
+}
+
+// Selects the value of a field that can be typed into.
+void Seleciona(QLineEdit *campo)
+{
+    if (campo && !campo->isReadOnly() && campo->isEnabled() && TemValor(campo))
+        campo->selectAll();
+}
+
+// Whether the focus is in the widget again, or will be once its window is
+// active again.
+bool FocoVolta(const QWidget *w)
+{
+    const QWidget *foco = QApplication::focusWidget();
+    if (foco == w)
+        return true;
+    return (!foco || foco->window() != w->window()) && w->window()->focusWidget() == w;
+}
+
 // Follows a click on a line edit from its press to its release: the field puts
 // the caret where the press lands, and the release applies the rule. The first
 // click after the field got the focus from that click (its focus-in comes
@@ -32,6 +63,16 @@ class Filtro : public QObject
 public:
     using QObject::QObject;
 
+    // The program put the focus back into the field after refusing its value
+    // (the focus may reach it later, when the window gets its activation
+    // back): its next click is an entry, and until a click or a key other than
+    // a character the value stays selected for typing to replace it.
+    void devolve(QLineEdit *campo)
+    {
+        m_entrada = m_selecao = campo;
+        Seleciona(campo);
+    }
+
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
@@ -42,6 +83,10 @@ protected:
                 return true;
             }
             break;
+        case QEvent::KeyPress:
+            if (objeto == m_selecao)
+                teclaNaSelecao(static_cast<QKeyEvent *>(evento));
+            break;
         case QEvent::FocusIn:
             if (auto *campo = qobject_cast<QLineEdit *>(objeto)) {
                 const auto *foco = static_cast<QFocusEvent *>(evento);
@@ -49,13 +94,24 @@ protected:
                     m_entrada = campo;
                 else if (!Ativacao(foco))
                     m_entrada = nullptr;
+                if (campo == m_selecao)
+                    Seleciona(campo);
             }
             break;
         case QEvent::FocusOut:
-            if (objeto == m_entrada && !Ativacao(static_cast<QFocusEvent *>(evento)))
-                m_entrada = nullptr;
+            // The field left, but for a focus-out that reaches it after the
+            // program gave the focus back (the refusal came on leaving it).
+            if (auto *campo = qobject_cast<QLineEdit *>(objeto);
+                campo && !Ativacao(static_cast<QFocusEvent *>(evento)) && !FocoVolta(campo)) {
+                if (campo == m_entrada)
+                    m_entrada = nullptr;
+                if (campo == m_selecao)
+                    m_selecao = nullptr;
+            }
             break;
         case QEvent::MouseButtonPress:
+            if (objeto == m_selecao)
+                m_selecao = nullptr;
             if (auto *campo = qobject_cast<QLineEdit *>(objeto)) {
                 const bool esquerdo = static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton;
                 m_clique = esquerdo ? campo : nullptr;
@@ -85,6 +141,24 @@ protected:
     }
 
 private:
+    // A character typed replaces the value given back, even where the line
+    // edit's own focus-out, coming after the refusal, dropped its selection;
+    // any other key (an arrow, Home) means to mend it.
+    void teclaNaSelecao(const QKeyEvent *tecla)
+    {
+        if (tecla->key() == Qt::Key_Shift || tecla->key() == Qt::Key_Control || tecla->key() == Qt::Key_Alt
+            || tecla->key() == Qt::Key_Meta)
+            return;
+        QLineEdit *campo = m_selecao;
+        m_selecao = nullptr;
+        const QString texto = tecla->text();
+        const bool caractere = !texto.isEmpty() && texto.at(0).isPrint()
+                               && !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (caractere && !campo->hasSelectedText())
+            Seleciona(campo);
+    }
+
+    QPointer<QLineEdit> m_selecao;
     QPointer<QLineEdit> m_entrada;
     QPointer<QLineEdit> m_clique;
     bool m_cliqueEntrada = false;
@@ -103,17 +177,22 @@ bool Zero(const QString &texto)
     return algarismo;
 }
 
+QPointer<Filtro> &filtro()
+{
+    static QPointer<Filtro> instalado;
+    return instalado;
+}
+
 }
 
 namespace FieldEntry {
 
 void instala()
 {
-    static QPointer<Filtro> filtro;
-    if (filtro || !qApp)
+    if (filtro() || !qApp)
         return;
-    filtro = new Filtro(qApp);
-    qApp->installEventFilter(filtro);
+    filtro() = new Filtro(qApp);
+    qApp->installEventFilter(filtro());
 }
 
 bool selecionaTudo(const QObject *alvo, const QKeyEvent *tecla)
@@ -199,6 +278,20 @@ void aplicaClique(QLineEdit *campo, bool entrada)
     }
     if (numerico(campo) && (entrada || Zero(campo->text())))
         campo->selectAll();
+}
+
+void devolveFoco(QWidget *campo)
+{
+    if (!campo)
+        return;
+    campo->setFocus(Qt::OtherFocusReason);
+    auto *linha = qobject_cast<QLineEdit *>(campo);
+    if (!linha)
+        return;
+    if (filtro())
+        filtro()->devolve(linha);
+    else
+        Seleciona(linha);
 }
 
 }

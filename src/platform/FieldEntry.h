@@ -6,6 +6,7 @@
 class QKeyEvent;
 class QLineEdit;
 class QObject;
+class QWidget;
 
 // What a click into a line edit does to its caret, so that typing after the
 // click never adds to a value the user did not mean to keep. A line edit lets
@@ -18,7 +19,7 @@ class QObject;
 //   it; so does a click into one that has the focus but holds zero. A click
 //   enters a field when it gives the field the focus, or when it is the first
 //   click into a field that the program gave the focus (a form's first field,
-//   a value refused and the focus put back).
+//   a value refused and the focus put back: see devolveFoco).
 // - A masked field that holds a whole value (every place of the mask filled)
 //   gets its whole text selected by the click that enters it, as by Tab, so
 //   that typing replaces the value; a later click places the caret, to mend a
@@ -66,5 +67,15 @@ int primeiraPosicaoVazia(const QLineEdit *campo);
 // The rule applied to a field just clicked, the caret where the click put it;
 // `entrada` when the click gave it the focus.
 void aplicaClique(QLineEdit *campo, bool entrada);
+
+// Puts the focus back into a field whose value the program has just refused
+// (its message shown, the value restored or left for mending). The field
+// counts as entered by the program: its value is selected, so that typing
+// replaces it, and the first click into it selects the value again as the
+// click that enters a field does, instead of placing the caret among digits
+// that typing would overwrite. A message box may hold the window's activation
+// until after this call: the focus then reaches the field only when the window
+// is active again, and the entry waits for it.
+void devolveFoco(QWidget *campo);
 
 }

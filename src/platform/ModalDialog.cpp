@@ -78,9 +78,25 @@ int exec(QDialog *dialog)
     // it has no such buttons.
     dialog->setWindowFlags((dialog->windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowMinMaxButtonsHint);
     centre(dialog);
+    if (dialog->windowFlags() & Qt::MSWindowsFixedSizeDialogHint)
+        dialog->setFixedSize(dialog->size());
     if (const Runner &runner = installed())
         return runner(dialog);
     return dialog->exec();
+}
+
+void resizeFixed(QWidget *window, const std::function<void()> &change)
+{
+    if (!window || !change)
+        return;
+    const bool fixed = window->minimumSize() == window->maximumSize();
+    if (fixed) {
+        window->setMinimumSize(0, 0);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    change();
+    if (fixed)
+        window->setFixedSize(window->size());
 }
 
 }

@@ -2,6 +2,7 @@
 #include <functional>
 
 class QDialog;
+class QSize;
 class QWidget;
 
 // Every modal dialog of the program is shown through here. The program shows
@@ -16,8 +17,16 @@ using Runner = std::function<int(QDialog *dialog)>;
 // back QDialog::exec.
 Runner setRunner(Runner runner);
 
-// Places the dialog and shows it modally; returns its result.
+// Places the dialog and shows it modally; returns its result. A dialog with a
+// fixed border (Qt::MSWindowsFixedSizeDialogHint, which every dialog the user
+// is not meant to resize carries) keeps the size it opens with: the window
+// manager then offers no handle to resize it by hand.
 int exec(QDialog *dialog);
+
+// Lets a window that keeps a fixed size change it: its constraints are lifted
+// while `change` sizes it (resize, adjustSize), and its new size is kept.
+// A window free to be resized is simply changed.
+void resizeFixed(QWidget *window, const std::function<void()> &change);
 
 // Gives the window its size for its contents, when nothing sized it yet, and
 // centres it on the window it belongs to (its parent's window, or else the

@@ -6,6 +6,7 @@
 #include "foundation/Formularios.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "platform/ModalDialog.h"
 #include "platform/RecordSourceModel.h"
 #include "platform/RuntimeError.h"
 #include "shell/Geral_Janela.h"
@@ -131,13 +132,15 @@ void frmImprimir_Decla::Mostra_Pastas(bool mostra)
     // of the screen, counts the wrapped notice as one line and lets the
     // controls overlap), and is centred again: grown where it stood, its
     // bottom would leave the screen.
-    layout()->activate();
-    adjustSize();
-    QSize tamanho = size().expandedTo(minimumSizeHint());
-    // The notice wraps: its lines at this width count.
-    if (layout()->hasHeightForWidth())
-        tamanho.setHeight(std::max(tamanho.height(), layout()->totalHeightForWidth(tamanho.width())));
-    resize(tamanho);
+    ModalDialog::resizeFixed(this, [this] {
+        layout()->activate();
+        adjustSize();
+        QSize tamanho = size().expandedTo(minimumSizeHint());
+        // The notice wraps: its lines at this width count.
+        if (layout()->hasHeightForWidth())
+            tamanho.setHeight(std::max(tamanho.height(), layout()->totalHeightForWidth(tamanho.width())));
+        resize(tamanho);
+    });
     if (isVisible())
         Geral::Centraliza_Janela(this);
 }

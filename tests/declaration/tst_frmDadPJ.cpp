@@ -216,11 +216,13 @@ private slots:
         QCOMPARE(respostas->pedidos[0].estilo, MessageService::vbCritical);
         QCOMPARE(uf->text(), anterior);
         QCOMPARE(QApplication::focusWidget(), uf);
-        QCOMPARE(uf->cursorPosition(), 0);
         QCOMPARE(coluna(colunaUF), anterior);
         QCOMPARE(coluna("Co_Municipio"), QString("7107"));
         if (nome == "TDBMUF_Logradouro")
             QVERIFY(!ficha->cmbMunicipio->isEnabled());
+        // What is typed next replaces the state given back.
+        QTest::keyClicks(uf, QStringLiteral("MG"));
+        QCOMPARE(uf->text(), QStringLiteral("MG"));
     }
 
     void changing_the_state_sets_the_municipality_list_data()

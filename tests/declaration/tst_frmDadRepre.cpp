@@ -65,6 +65,53 @@ private slots:
         QCOMPARE(coluna(colunaCPF), guardado);
     }
 
+    // A CPF refused (not valid, or the representative's changed) puts the
+    // focus back into the filled field while the message box still holds the
+    // window's activation, as a real one does. The first click into the field,
+    // wherever it lands, then selects its value, and so does the refusal for
+    // typing without a click: the CPF typed next is whole, and stored.
+    void after_a_refusal_the_cpf_typed_replaces_the_value_data()
+    {
+        QTest::addColumn<QString>("recusado");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<int>("clique");   // where the click lands: 0 left edge, 1 middle, 2 right edge, -1 none
+        for (const auto &[recusado, mensagem, nome] :
+             {std::tuple{"12345678900", "030040", "not valid"}, std::tuple{"52998224725", "030055", "changed"}}) {
+            QTest::addRow("%s, click at the left edge", nome) << recusado << mensagem << 0;
+            QTest::addRow("%s, click in the middle", nome) << recusado << mensagem << 1;
+            QTest::addRow("%s, click at the right edge", nome) << recusado << mensagem << 2;
+            QTest::addRow("%s, no click", nome) << recusado << mensagem << -1;
+        }
+    }
+
+    void after_a_refusal_the_cpf_typed_replaces_the_value()
+    {
+        QFETCH(QString, recusado);
+        QFETCH(QString, mensagem);
+        QFETCH(int, clique);
+        abre();
+        QLineEdit *cpf = ficha->tdbmCPF[0];
+        {
+            CaixaRetemAtivacao caixa;
+            Digita(cpf, recusado);
+            Sai(cpf);
+            QCOMPARE(respostas->pedidos.size(), 1);
+            QVERIFY(Eh_Mensagem(respostas->pedidos[0], mensagem));
+            QVERIFY(caixa.devolveAtivacao(ficha.get()));
+        }
+        QCOMPARE(QApplication::focusWidget(), cpf);
+        QVERIFY(cpf->hasAcceptableInput());
+
+        if (clique >= 0) {
+            const int x[] = {3, cpf->width() / 2, cpf->width() - 3};
+            QTest::mouseClick(cpf, Qt::LeftButton, {}, QPoint(x[clique], cpf->height() / 2));
+        }
+        QTest::keyClicks(cpf, QStringLiteral("98765432100"));
+        QCOMPARE(cpf->text(), QStringLiteral("987.654.321-00"));
+        Sai(cpf);
+        QCOMPARE(coluna("Nu_CPF_Representante"), QStringLiteral("98765432100"));
+    }
+
     // The notice comes once; the new CPF is stored at once, and leaving the
     // field again moves on.
     void a_changed_representative_cpf_is_noticed_once_and_stored()

@@ -482,7 +482,8 @@ private slots:
         QCOMPARE(Codigos(respostas), (QStringList{"000050", "000025"}));
         QCOMPARE(d.f.TDBMDataEvento->valor(), QString("3009"));
         QCOMPARE(d.f.focusWidget(), d.f.TDBMDataEvento);
-        d.digita(d.f.TDBMDataEvento, QStringLiteral("3102"));
+        // Over "30/09" only the last digit makes a new date, 30 February.
+        d.digita(d.f.TDBMDataEvento, QStringLiteral("3002"));
         QCOMPARE(Codigos(respostas).last(), QString("000020"));
         QCOMPARE(d.f.TDBMDataEvento->valor(), QString("3009"));
     }

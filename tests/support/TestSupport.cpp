@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <QWidget>
 #include <algorithm>
 #include <numeric>
 
@@ -33,6 +34,34 @@ ScriptedResponder::ScriptedResponder()
 ScriptedResponder::~ScriptedResponder()
 {
     MessageService::setResponder(std::move(anterior));
+}
+
+CaixaRetemAtivacao::CaixaRetemAtivacao()
+{
+    anterior = MessageService::setResponder([this](const MessageService::Pedido &p) {
+        if (!caixa) {
+            caixa = std::make_unique<QWidget>();
+            caixa->setWindowTitle(p.titulo);
+            caixa->resize(300, 120);
+            caixa->show();
+        }
+        caixa->activateWindow();
+        if (!QTest::qWaitForWindowActive(caixa.get()))
+            qWarning("the message box's window did not become active");
+        return anterior ? anterior(p) : MessageService::respostaPadrao(p.estilo);
+    });
+}
+
+CaixaRetemAtivacao::~CaixaRetemAtivacao()
+{
+    MessageService::setResponder(std::move(anterior));
+}
+
+bool CaixaRetemAtivacao::devolveAtivacao(QWidget *janela)
+{
+    caixa.reset();
+    janela->activateWindow();
+    return QTest::qWaitForWindowActive(janela);
 }
 
 QStringList ScriptedResponder::textos() const

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class QWidget;
+
 // Answers the message service in tests: records every request and gives the
 // queued answers in order, then the default button's answer.
 class ScriptedResponder
@@ -24,6 +26,25 @@ public:
 
 private:
     QList<int> respostas;
+    MessageService::Responder anterior;
+};
+
+// A real message box takes the activation from the window under it, and the
+// window manager gives it back only after the code that showed the box went
+// on: focus the code gives in between reaches its widget only then, as an
+// activation. While this lives, each message activates a window of its own,
+// left active after the answer (given by the responder installed before);
+// devolveAtivacao closes it and makes the window active again.
+class CaixaRetemAtivacao
+{
+public:
+    CaixaRetemAtivacao();
+    ~CaixaRetemAtivacao();
+
+    bool devolveAtivacao(QWidget *janela);
+
+private:
+    std::unique_ptr<QWidget> caixa;
     MessageService::Responder anterior;
 };
 

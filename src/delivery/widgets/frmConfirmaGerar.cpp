@@ -282,7 +282,7 @@ void frmConfirmaGerar::Ajusta_Altura()
     layout()->activate();
     const int altura = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : sizeHint().height();
     if (altura > height())
-        resize(width(), altura);
+        ModalDialog::resizeFixed(this, [this, altura] { resize(width(), altura); });
 }
 
 // "&Gravar", "&Pendências", the unit frame and the text by the run's counts.

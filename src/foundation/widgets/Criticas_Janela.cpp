@@ -2,6 +2,7 @@
 
 #include "Formularios_Janela.h"
 #include "foundation/Criticas.h"
+#include "platform/FieldEntry.h"
 #include "platform/RecordSourceModel.h"
 
 #include <QCheckBox>
@@ -22,7 +23,7 @@ bool Valida_CPF_Representante(QWidget *formulario, RecordSourceModel &dados, int
     if (r.valorDevolvido)
         campo->setText(*r.valorDevolvido);
     if (r.devolveFoco && campo->isEnabled())
-        campo->setFocus();
+        FieldEntry::devolveFoco(campo);
     if (r.atualizaDados)
         dados.refresh();
     return r.recusa;

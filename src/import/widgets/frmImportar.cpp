@@ -40,7 +40,7 @@ frmImportar::frmImportar(QWidget *pai) : QDialog(pai)
 {
     setObjectName(QStringLiteral("frmImportar"));
     setWindowTitle(QStringLiteral("Importar Declaração"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     HelpViewer::defineContexto(this, Contexto_Ajuda);
 
     Label1 = new QLabel(Texto_Selecionar);

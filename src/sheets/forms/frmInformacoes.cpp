@@ -126,6 +126,21 @@ Descricao_Informacoes Resumo_Entrada_Saida()
     return d;
 }
 
+// A question the declaration does not ask: it cannot be answered, and its
+// caption and buttons show it in grey over the grey panel. The sheet's navy
+// text is set for every state, so that the grey of a disabled text is set
+// here.
+void Desabilita(Grupo_Opcoes *grupo)
+{
+    grupo->setEnabled(false);
+    QPalette cinza = grupo->palette();
+    cinza.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    for (const QPalette::ColorRole papel : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        cinza.setColor(QPalette::Disabled, papel, QColor(0x80, 0x80, 0x80));
+    grupo->setPalette(cinza);
+    grupo->setAutoFillBackground(true);
+}
+
 int Indice(const QString &resposta)
 {
     bool numero = false;
@@ -176,12 +191,8 @@ frmInformacoes::frmInformacoes(const Descricao_Informacoes &descricao, QWidget *
 
     Carrega();
     Mostra_Respostas();
-    for (int g : m_descricao.desabilitados()) {
-        Grupos[g]->setEnabled(false);
-        QPalette cinza = Grupos[g]->palette();
-        cinza.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-        Grupos[g]->setPalette(cinza);
-    }
+    for (int g : m_descricao.desabilitados())
+        Desabilita(Grupos[g]);
 
     auto passagem = [this](const std::function<int(Config_Grid::Grade &)> &alvo) -> Passagens_Opcoes::Passagem {
         if (!alvo)

@@ -186,6 +186,20 @@ private slots:
         QVERIFY(!g->isEnabled());
         QVERIFY(!g->botao(1)->isEnabled());
         QCOMPARE(Escolhido(g), QStringLiteral("NÃO"));
+        // Its caption and buttons are drawn in grey, none in the sheet's navy.
+        for (QWidget *w : {static_cast<QWidget *>(g->rotulo), static_cast<QWidget *>(g->botao(1)),
+                           static_cast<QWidget *>(g->botao(2))}) {
+            const QImage imagem = w->grab().toImage();
+            int cinza = 0, azul = 0;
+            for (int y = 0; y < imagem.height(); ++y)
+                for (int x = 0; x < imagem.width(); ++x) {
+                    const QColor c = imagem.pixelColor(x, y);
+                    azul += c.blue() > c.red() + 60 && c.blue() > c.green() + 60;
+                    cinza += c.red() == c.green() && c.green() == c.blue() && c.red() < 0xA0;
+                }
+            QVERIFY2(azul == 0, qPrintable(QStringLiteral("%1: %2 navy pixels").arg(w->objectName()).arg(azul)));
+            QVERIFY2(cinza > 0, qPrintable(w->objectName()));
+        }
         f->close();
         f.reset();
         QCOMPARE(Resposta_Gravada(QStringLiteral("PJ_INFORMACOES_PREVIDENCIARIAS"), "In_Entidade_Imune_Isenta"),

@@ -109,6 +109,28 @@ class tst_frmListas_Entrada : public QObject
         QTest::mouseClick(outro, Qt::LeftButton, {}, Ponto(outro, Lado::Meio));
     }
 
+    // The sheet's list open, a new row being typed.
+    void inclui(const QString &ficha)
+    {
+        if (ficha == u"54")
+            RECB_Rotinas::Instala_Rotinas();
+        abre(ficha, Descricao(ficha));
+        QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
+    }
+
+    // Sheet 63 with one fund stored, its CNPJ the one given, being changed.
+    void alteraFundo(const QString &cnpj)
+    {
+        abre(QStringLiteral("63"), Descricao(QStringLiteral("63")));
+        Insere(QStringLiteral("PJ_FUNDOS_CLUBES_INVESTIMENTO"), ambiente->declaracao,
+               {QVariantMap{{"Nu_CNPJ_Fundo", cnpj}, {"Nu_Quotista", 10}, {"Nu_Quotas", 100}, {"Va_Patrimonio", 5000},
+                            {"Da_Abertura", "01022010"}, {"N", 1}}});
+        f.form.reset();
+        f.abre(Descricao(QStringLiteral("63")));
+        f.seleciona(0);
+        QTest::mouseClick(f->cmdAlterar, Qt::LeftButton);
+    }
+
 private slots:
     void cleanup()
     {
@@ -167,6 +189,47 @@ private slots:
         const QVariant v = Teste::Valor(QStringLiteral("SELECT %1 FROM %2").arg(coluna, Tabela_Socios));
         const QString lido = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 2) : v.toString();
         QCOMPARE(lido, gravado);
+    }
+
+    // A number typed shows in its field's pattern once the field is left, as a
+    // stored one does, and the row stores the number typed.
+    void a_number_typed_shows_formatted_once_left_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<Valores>("base");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("proxima");
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<QString>("gravado");   // empty: the row is not written
+        QTest::newRow("54 gross revenue") << "54" << Valores{} << "Va_Receita_Bruta" << "4000000" << "Co_CNAE"
+                                          << "4.000.000,00" << "";
+        QTest::newRow("61A amount") << "61A" << Socio("") << Trabalho << "120000" << Lucro << "120.000,00"
+                                    << "120000.00";
+        QTest::newRow("61A amount with decimals") << "61A" << Socio("") << Lucro << "1500,5" << Trabalho << "1.500,50"
+                                                  << "1500.50";
+        QTest::newRow("60 percentage") << "60" << Socio("") << Total << "12,5" << Nome << "12,50" << "12.50";
+    }
+
+    void a_number_typed_shows_formatted_once_left()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(Valores, base);
+        QFETCH(QString, coluna);
+        QFETCH(QString, digitado);
+        QFETCH(QString, proxima);
+        QFETCH(QString, mostrado);
+        QFETCH(QString, gravado);
+        inclui(ficha);
+        f.preenche(base);
+        clica_digita_sai(coluna, Lado::Meio, digitado, proxima);
+        QCOMPARE(f.texto(coluna)->text(), mostrado);
+        if (gravado.isEmpty())
+            return;
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        QVERIFY2(ambiente->respostas.pedidos.isEmpty(), qPrintable(Ultima(ambiente->respostas)));
+        const QVariant v = Teste::Valor(QStringLiteral("SELECT %1 FROM %2").arg(coluna, Tabela_Socios));
+        QCOMPARE(QString::number(v.toDouble(), 'f', 2), gravado);
     }
 
     // A list clicked anywhere opens; the row the keys pick is taken with
@@ -232,10 +295,7 @@ private slots:
         QFETCH(QString, proxima);
         QFETCH(QString, valor);
         QFETCH(Lado, lado);
-        if (ficha == u"54")
-            RECB_Rotinas::Instala_Rotinas();
-        abre(ficha, Descricao(ficha));
-        QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
+        inclui(ficha);
         clica_digita_sai(coluna, lado, digitado, proxima);
         QLineEdit *campo = f.texto(coluna);
         QCOMPARE(Formularios::Valor_Campo(campo), valor);
@@ -255,14 +315,7 @@ private slots:
     {
         QFETCH(Lado, lado);
         const QString cnpj = QStringLiteral("Nu_CNPJ_Fundo"), proxima = QStringLiteral("Nu_Quotista");
-        abre(QStringLiteral("63"), Descricao(QStringLiteral("63")));
-        Insere(QStringLiteral("PJ_FUNDOS_CLUBES_INVESTIMENTO"), ambiente->declaracao,
-               {QVariantMap{{cnpj, "11222333000182"}, {proxima, 10}, {"Nu_Quotas", 100}, {"Va_Patrimonio", 5000},
-                            {"Da_Abertura", "01022010"}, {"N", 1}}});
-        f.form.reset();
-        f.abre(Descricao(QStringLiteral("63")));
-        f.seleciona(0);
-        QTest::mouseClick(f->cmdAlterar, Qt::LeftButton);
+        alteraFundo(QStringLiteral("11222333000182"));
         clica_digita_sai(cnpj, lado, QStringLiteral("11222333000181"), proxima);
         QVERIFY2(ambiente->respostas.pedidos.isEmpty(), qPrintable(Ultima(ambiente->respostas)));
         QCOMPARE(Formularios::Valor_Campo(f.texto(cnpj)), QStringLiteral("11222333000181"));
@@ -277,6 +330,56 @@ private slots:
         QCOMPARE(ambiente->respostas.pedidos.size(), 1);
         QCOMPARE(Teste::Valor(QStringLiteral("SELECT Nu_CNPJ_Fundo FROM PJ_FUNDOS_CLUBES_INVESTIMENTO")).toString(),
                  QStringLiteral("44555666000181"));
+    }
+
+    // A CNPJ refused (not valid, on leaving the field; the declarant's own, at
+    // Ok) puts the focus back into the filled field while the message box
+    // still holds the window's activation, as a real one does. The first click
+    // into the field, wherever it lands, then selects its value, and so does
+    // the refusal for typing without a click: the CNPJ typed next is whole.
+    void after_a_refusal_the_cnpj_typed_replaces_the_value_data()
+    {
+        QTest::addColumn<bool>("naSaida");
+        QTest::addColumn<bool>("clica");
+        QTest::addColumn<Lado>("lado");
+        for (const auto &[naSaida, recusa] : {std::pair{true, "not valid, on leaving"}, std::pair{false, "declarant's, at Ok"}}) {
+            QTest::addRow("%s, click at the left edge", recusa) << naSaida << true << Lado::Esquerda;
+            QTest::addRow("%s, click in the middle", recusa) << naSaida << true << Lado::Meio;
+            QTest::addRow("%s, click at the right edge", recusa) << naSaida << true << Lado::Direita;
+            QTest::addRow("%s, no click", recusa) << naSaida << false << Lado::Meio;
+        }
+    }
+
+    void after_a_refusal_the_cnpj_typed_replaces_the_value()
+    {
+        QFETCH(bool, naSaida);
+        QFETCH(bool, clica);
+        QFETCH(Lado, lado);
+        const QString cnpj = QStringLiteral("Nu_CNPJ_Fundo"), proxima = QStringLiteral("Nu_Quotista");
+        alteraFundo(QStringLiteral("44555666000181"));
+        QLineEdit *campo = f.texto(cnpj);
+        CaixaRetemAtivacao caixa;
+        if (naSaida) {
+            clica_digita_sai(cnpj, Lado::Meio, QStringLiteral("77888999000182"), proxima);
+            QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("630020")));
+        } else {
+            clica_digita_sai(cnpj, Lado::Meio, QStringLiteral("11222333000181"), proxima);
+            QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+            QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("630025")));
+        }
+        QCOMPARE(ambiente->respostas.pedidos.size(), 1);
+        QVERIFY(caixa.devolveAtivacao(f.form.get()));
+        QCOMPARE(QApplication::focusWidget(), campo);
+        QVERIFY(campo->hasAcceptableInput());
+
+        if (clica)
+            QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, lado));
+        QTest::keyClicks(campo, QStringLiteral("77888999000181"));
+        QCOMPARE(campo->text(), QStringLiteral("77.888.999/0001-81"));
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        QCOMPARE(ambiente->respostas.pedidos.size(), 1);
+        QCOMPARE(Teste::Valor(QStringLiteral("SELECT Nu_CNPJ_Fundo FROM PJ_FUNDOS_CLUBES_INVESTIMENTO")).toString(),
+                 QStringLiteral("77888999000181"));
     }
 
     // Browsing, the panel shows the grid's row with its captions, the amounts

@@ -2,6 +2,7 @@
 
 #include "Grade_Campos.h"
 #include "RodapeTotais.h"
+#include "Valor_Ao_Sair.h"
 #include "foundation/CarregaDados.h"
 #include "foundation/Formularios.h"
 #include "foundation/Mascara.h"
@@ -10,6 +11,7 @@
 #include "foundation/widgets/Formularios_Janela.h"
 #include "foundation/widgets/Lista_Escolha.h"
 #include "foundation/widgets/Seletor_Arvore.h"
+#include "platform/FieldEntry.h"
 #include "platform/HelpViewer.h"
 #include "platform/RuntimeError.h"
 
@@ -80,6 +82,13 @@ int Posicoes_Padrao(const QString &mascara)
             ++n;
     }
     return n;
+}
+
+// The focus back in a field whose value a check refused.
+void Devolve_Foco(QWidget *w)
+{
+    if (w && w->isEnabled())
+        FieldEntry::devolveFoco(w);
 }
 
 }
@@ -259,6 +268,7 @@ QWidget *frmListaRegistros::Cria_Campo(const Campo_Lista &c)
             texto->setAlignment(Qt::AlignRight);
             texto->setMaxLength(24);
             m_filtro->filtra(texto, QStringLiteral("1"), Decimal(c.mascara), c.sinalMenos);
+            Formata_Valor_Ao_Sair(texto, c.mascara);
             break;
         default:
             if (c.largura > 0)
@@ -397,7 +407,7 @@ void frmListaRegistros::Completa_Campo(const Campo_Lista &c)
     const QScopedValueRollback saindo(m_saindo, true);
     m_lista.Mensagem(falha->codigo, 16, falha->valor);
     Substitui(*falha);
-    Foca(m_campos.value(falha->campo.isEmpty() ? c.coluna : falha->campo));
+    Devolve_Foco(m_campos.value(falha->campo.isEmpty() ? c.coluna : falha->campo));
 }
 
 void frmListaRegistros::Substitui(const Falha_Lista &falha)
@@ -796,7 +806,7 @@ void frmListaRegistros::Confirma_Registro()
     case Lista_Registros::Resultado::Recusado:
         if (m_lista.Falha_Corrente()) {
             Substitui(*m_lista.Falha_Corrente());
-            Foca(m_campos.value(m_lista.Falha_Corrente()->campo));
+            Devolve_Foco(m_campos.value(m_lista.Falha_Corrente()->campo));
         }
         return;
     case Lista_Registros::Resultado::Falhou:
@@ -889,7 +899,7 @@ bool frmListaRegistros::Sai_Campo(QWidget *w)
             const QScopedValueRollback saindo(m_saindo, true);
             m_lista.Mensagem(falha->codigo, 16, falha->valor);
             Define(*c, falha->substituto.value_or(m_aceitos.value(c->coluna)));
-            w->setFocus(Qt::OtherFocusReason);
+            Devolve_Foco(w);
             return false;
         }
     }

@@ -13,6 +13,8 @@
 #include "shell/Registro_Formularios.h"
 #include "sheets/model/Config_Fichas.h"
 
+#include <algorithm>
+
 namespace Registro_Fichas_Linhas {
 
 void Registra()
@@ -39,6 +41,11 @@ void Registra()
             frmGenericoBound::Em_Carga->Configura_Ficha_Lista();
     };
     Config_Grid::Instala_Movimentos_Ficha_27();
+    // The forms of the other line sheets are as narrow as these or narrower.
+    Registro_Formularios::Largura_Fichas_Linhas = [] {
+        return std::max({frmGenericoUmaColuna::Largura_Minima(), frmGenericoDuasColunas::Largura_Minima(),
+                         frmIPIGenericoTresColunas::Largura_Minima()});
+    };
     Repeticao_Valores::Mostra_Janela = [](QWidget *formulario) { frmEscalaTransporteValores::Mostra(formulario); };
 }
 

@@ -620,8 +620,8 @@ class tst_Tamanho_Telas : public Teste_Janela_Principal
         QCOMPARE(janela->picTreeView->width(), antes);
     }
 
-    // Opens a sheet by a click on its node in the declaration's trees; false
-    // when no tree shows it.
+    // Opens a sheet by a click on its node in the declaration's trees, as the
+    // user sees it once its layout settled; false when no tree shows it.
     bool abreFicha(const QString &ficha)
     {
         for (int f = 0; f <= VarPublica::Ultima_Pasta; ++f) {
@@ -641,7 +641,9 @@ class tst_Tamanho_Telas : public Teste_Janela_Principal
                 const QRect r = arvore->visualItemRect(*it);
                 QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
                                   QPoint(std::clamp(r.left() + 30, 2, arvore->viewport()->width() - 2), r.center().y()));
-                QCoreApplication::processEvents();
+                // The first placement sizes the grid's frame, whose layout
+                // follows on the next turns of the event loop.
+                QTest::qWait(50);
                 return VarPublica::Ficha_Corrente == ficha && janela->Formulario_Ficha();
             }
         }

@@ -161,14 +161,15 @@ private:
         const QRect r = Retangulo_Campo(campo);
         const auto *grade = qobject_cast<const QAbstractItemView *>(campo);
         const QModelIndex atual = grade ? grade->currentIndex() : QModelIndex();
-        QRect celula = atual.isValid() ? grade->visualRect(atual) : QRect();
+        if (!atual.isValid())
+            return r;
+        // A cell the grid has not scrolled to yet lies outside it: the grid
+        // then shows its corner.
+        const QRect celula = grade->visualRect(atual).translated(grade->viewport()->mapTo(widget(), QPoint(0, 0))) & r;
         if (celula.isEmpty())
             return r;
-        celula.translate(grade->viewport()->mapTo(widget(), QPoint(0, 0)));
-        if (r.width() + 2 * Margem_Campo <= viewport()->width()) {
-            celula.setLeft(r.left());
-            celula.setRight(r.right());
-        }
+        if (r.width() + 2 * Margem_Campo <= viewport()->width())
+            return QRect(r.left(), celula.top(), r.width(), celula.height());
         return celula;
     }
 

@@ -42,9 +42,12 @@ void Registra()
     };
     Config_Grid::Instala_Movimentos_Ficha_27();
     // The forms of the other line sheets are as narrow as these or narrower.
+    // Measured once: the grids' fonts and style stay while the program runs.
     Registro_Formularios::Largura_Fichas_Linhas = [] {
-        return std::max({frmGenericoUmaColuna::Largura_Minima(), frmGenericoDuasColunas::Largura_Minima(),
-                         frmIPIGenericoTresColunas::Largura_Minima()});
+        static const int largura = std::max({frmGenericoUmaColuna::Largura_Minima(),
+                                             frmGenericoDuasColunas::Largura_Minima(),
+                                             frmIPIGenericoTresColunas::Largura_Minima()});
+        return largura;
     };
     Repeticao_Valores::Mostra_Janela = [](QWidget *formulario) { frmEscalaTransporteValores::Mostra(formulario); };
 }

@@ -529,7 +529,8 @@ QStringList Problemas_Grade_Linhas(QWidget *formulario)
     const QRect r = Na_Vista(grade, lugar);
     const int altura = lugar->viewport()->height();
     if (grade->width() < formulario->width() - 2 * 8 - 2)
-        problemas << QStringLiteral("grade de %1 px num formulário de %2 px").arg(grade->width()).arg(formulario->width());
+        problemas << QStringLiteral("grade de %1 px num formulário de %2 px")
+                         .arg(grade->width()).arg(formulario->width());
     if (r.bottom() >= altura)
         problemas << QStringLiteral("grade passa do fim do lugar: ") + Descreve(grade);
     if (valores->verticalScrollBar()->maximum() > 0 && r.bottom() < altura - 12)
@@ -1049,9 +1050,10 @@ private slots:
             QRect celula = valores->visualRect(valores->currentIndex());
             celula.translate(valores->viewport()->mapTo(lugar->viewport(), QPoint(0, 0)));
             if (!lugar->viewport()->rect().contains(celula))
-                problemas << ficha + QStringLiteral(": célula do foco em %1,%2 %3x%4 numa vista de %5 px (árvore de %6 px)")
-                                         .arg(celula.x()).arg(celula.y()).arg(celula.width()).arg(celula.height())
-                                         .arg(lugar->viewport()->width()).arg(janela->picTreeView->width());
+                problemas << ficha
+                                 + QStringLiteral(": célula do foco em %1,%2 %3x%4 numa vista de %5 px (árvore de %6 px)")
+                                       .arg(celula.x()).arg(celula.y()).arg(celula.width()).arg(celula.height())
+                                       .arg(lugar->viewport()->width()).arg(janela->picTreeView->width());
             if (lugar->horizontalScrollBar()->value() != 0 || lugar->verticalScrollBar()->value() != 0)
                 problemas << ficha + QStringLiteral(": abre rolado");
             Captura(janela.get(), tela, QStringLiteral("celula_") + ficha);

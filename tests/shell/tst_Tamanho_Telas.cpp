@@ -1001,13 +1001,17 @@ private slots:
         auto *campo = formulario->findChild<QLineEdit *>(QStringLiteral("TDBMNu_CPF_CNPJ"));
         QVERIFY(campo && campo->isEnabled());
         QVERIFY(campo != QApplication::focusWidget());
-        // The place's right edge through the middle of the field.
-        const QRect antes = Na_Vista(campo, lugar);
-        Arrasta(janela->splArvore, lugar->viewport()->width() - antes.center().x());
-        QCoreApplication::processEvents();
-        const QRect cortado = Na_Vista(campo, lugar);
-        QVERIFY2(cortado.left() + 20 < lugar->viewport()->width() && cortado.right() > lugar->viewport()->width(),
-                 qPrintable(Descreve(campo)));
+        // The place's right edge through the middle of the field (a form
+        // that fits its place narrows with it: the field moves as it does).
+        const auto cortado = [&] {
+            const QRect r = Na_Vista(campo, lugar);
+            return r.left() + 20 < lugar->viewport()->width() && r.right() > lugar->viewport()->width();
+        };
+        for (int i = 0; i < 5 && !cortado(); ++i) {
+            Arrasta(janela->splArvore, lugar->viewport()->width() - Na_Vista(campo, lugar).center().x());
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(cortado(), qPrintable(Descreve(campo)));
         if (clique) {
             QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(6, campo->height() / 2));
         } else {

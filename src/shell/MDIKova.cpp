@@ -1,6 +1,7 @@
 #include "MDIKova.h"
 
 #include "Principal.h"
+#include "Registro_Formularios.h"
 #include "Tree_View.h"
 #include "foundation/Geral.h"
 #include "foundation/UiHooks.h"
@@ -8,6 +9,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/ProgramSettings.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QResizeEvent>
@@ -19,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QPolygon>
 #include <QPushButton>
 #include <QScrollArea>
@@ -80,9 +83,26 @@ QString legendaBotao(const QString &nome, const QPushButton *botao)
 // be widened again. The form is sized here rather than by the scroll area's
 // own resizing, which would give a form with wrapped texts its preferred
 // height and make a line grid as tall as all its lines. The field that takes
-// the focus is scrolled into sight, and closing the place closes the form,
-// whose own closing checks run.
+// the focus is scrolled wholly into sight, and closing the place closes the
+// form, whose own closing checks run.
 namespace {
+
+// The room kept around a field brought into sight, in pixels.
+constexpr int Margem_Campo = 8;
+
+// Where a scroll bar goes so that a stretch of the form from `inicio`, of
+// `tamanho` pixels, shows whole in a sight of `vista` pixels that starts at
+// `atual`, moving no more than it must. A stretch larger than the sight shows
+// its start.
+int Posicao_Para_Ver(int atual, int inicio, int tamanho, int vista)
+{
+    const int fim = tamanho + 2 * Margem_Campo > vista ? inicio + Margem_Campo : inicio + tamanho + Margem_Campo;
+    if (inicio - Margem_Campo < atual)
+        return inicio - Margem_Campo;
+    if (fim > atual + vista)
+        return fim - vista;
+    return atual;
+}
 
 class Rolagem_Ficha : public QScrollArea
 {
@@ -119,26 +139,65 @@ private:
         else if (!vertical && minimo.height() > area.height())
             area.rwidth() -= barraV;
         f->resize(area.expandedTo(minimo).boundedTo(f->maximumSize()));
+        Mostra_Campo_Movido();
     }
 
-    // A field that fits is brought whole into sight; a larger one (a grid)
-    // shows its top left corner, the scroll moving no more than it must.
-    // While the form opens, the opening's own position is kept.
     // A field of the form's own, inside it.
     bool Do_Formulario(const QWidget *campo) const
     {
         return campo && widget() && campo != widget() && widget()->isAncestorOf(campo);
     }
 
+    QRect Retangulo_Campo(const QWidget *campo) const
+    {
+        return QRect(campo->mapTo(widget(), QPoint(0, 0)), campo->size());
+    }
+
+    // What of a field must be seen, in the form: the field, or, in a grid,
+    // its current cell, across the grid's whole width where that fits (a line
+    // sheet's values beside the cell typed in).
+    QRect Area_Campo(const QWidget *campo) const
+    {
+        const QRect r = Retangulo_Campo(campo);
+        const auto *grade = qobject_cast<const QAbstractItemView *>(campo);
+        const QModelIndex atual = grade ? grade->currentIndex() : QModelIndex();
+        if (!atual.isValid())
+            return r;
+        // A cell the grid has not scrolled to yet lies outside it: the grid
+        // then shows its corner.
+        const QRect celula = grade->visualRect(atual).translated(grade->viewport()->mapTo(widget(), QPoint(0, 0))) & r;
+        if (celula.isEmpty())
+            return r;
+        if (r.width() + 2 * Margem_Campo <= viewport()->width())
+            return QRect(r.left(), celula.top(), r.width(), celula.height());
+        return celula;
+    }
+
+    // A field that fits is brought whole into sight; a larger one shows its
+    // top left corner, the scroll moving no more than it must. While the form
+    // opens, the opening's own position is kept.
     void Mostra_Campo(QWidget *campo)
     {
         if (m_abrindo || !Do_Formulario(campo))
             return;
-        const QRect r(campo->mapTo(widget(), QPoint(0, 0)), campo->size());
-        if (r.width() + 16 <= viewport()->width() && r.height() + 16 <= viewport()->height())
-            ensureWidgetVisible(campo, 8, 8);
-        else
-            ensureVisible(r.left(), r.top(), 8, 8);
+        const QRect r = Area_Campo(campo);
+        QScrollBar *h = horizontalScrollBar(), *v = verticalScrollBar();
+        h->setValue(Posicao_Para_Ver(h->value(), r.left(), r.width(), viewport()->width()));
+        v->setValue(Posicao_Para_Ver(v->value(), r.top(), r.height(), viewport()->height()));
+        m_campoMostrado = campo;
+        m_retanguloMostrado = Retangulo_Campo(campo);
+    }
+
+    // The form laid out again may move or resize the field that has the
+    // focus (its panel growing as it enters a mode): it is brought back into
+    // sight where it moved.
+    void Mostra_Campo_Movido()
+    {
+        QWidget *campo = QApplication::focusWidget();
+        if (m_abrindo || campo != m_campoMostrado || !Do_Formulario(campo)
+            || Retangulo_Campo(campo) == m_retanguloMostrado)
+            return;
+        Mostra_Campo(campo);
     }
 
     // A form opens at its top left corner, where its title and its first
@@ -192,6 +251,9 @@ protected:
 
 private:
     bool m_abrindo = true;
+    // The field last brought into sight, and where it was then.
+    QPointer<QWidget> m_campoMostrado;
+    QRect m_retanguloMostrado;
 };
 
 }
@@ -343,13 +405,23 @@ int MDIKova::Largura_Titulos_Arvore() const
     return titulos + extras + Pixels(65);
 }
 
+int MDIKova::Largura_Inicial_Arvore() const
+{
+    const int titulos = std::min(Largura_Titulos_Arvore(), std::max(width() / 2, Pixels(1700)));
+    const int ficha = Registro_Formularios::Largura_Fichas_Linhas();
+    if (ficha <= 0)
+        return titulos;
+    const int sobra = splArvore->width() - splArvore->handleWidth() - ficha;
+    return std::max(std::min(titulos, sobra), picTreeView->minimumWidth());
+}
+
 void MDIKova::Ajusta_Largura_Arvore()
 {
     const QVariant guardada = ProgramSettings::value(VarPublica::Pasta_Aplicativo, Chave_Largura_Arvore);
-    const int largura = guardada.isValid() ? guardada.toInt()
-                                           : std::min(Largura_Titulos_Arvore(), std::max(width() / 2, Pixels(1700)));
-    // The splitter lays out a panel just shown once its events are done.
-    const auto aplica = [this, largura] {
+    // The splitter lays out a panel just shown once its events are done; the
+    // first width is measured again then, against the window's width.
+    const auto aplica = [this, guardada] {
+        const int largura = guardada.isValid() ? guardada.toInt() : Largura_Inicial_Arvore();
         splArvore->setSizes({largura, std::max(splArvore->width() - largura, 0)});
     };
     aplica();

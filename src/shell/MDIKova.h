@@ -91,11 +91,15 @@ public:
     // The node of a folder's tree at an index from 1, in the order the nodes were added.
     QTreeWidgetItem *No_Arvore(int pasta, int indice) const;
     // The tree panel's width once its trees are filled: the width the user
-    // last gave it (a setting), or, until there is one, the width that shows
-    // the longest title of the trees, up to half the window.
+    // last gave it (a setting), or, until there is one, its first width.
     void Ajusta_Largura_Arvore();
     // The width that shows every title of the filled trees.
     int Largura_Titulos_Arvore() const;
+    // The tree panel's first width: the width that shows the longest title
+    // of the trees, up to half the window, where that leaves the sheet forms
+    // the room in which a line sheet shows its value columns; narrower (down
+    // to the panel's least) where it would not.
+    int Largura_Inicial_Arvore() const;
 
 protected:
     void closeEvent(QCloseEvent *evento) override;

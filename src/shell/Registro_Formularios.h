@@ -32,4 +32,10 @@ QWidget *Cria(const QString &formulario);
 inline std::function<void()> Grava_Ficha_Ativa = [] {};
 inline std::function<void()> Reabre_Ficha_Ativa = [] {};
 
+// The narrowest place in which every line sheet's form shows its value
+// columns beside its descriptions, in pixels: the sheet tree's first width
+// leaves the sheet forms that much. The line-sheet forms put theirs in; until
+// then 0 (no such form).
+inline std::function<int()> Largura_Fichas_Linhas = [] { return 0; };
+
 }

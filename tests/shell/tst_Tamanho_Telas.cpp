@@ -601,6 +601,72 @@ void Arrasta(QSplitter *divisor, int dx)
     QApplication::sendEvent(alca, &solta);
 }
 
+// The scroll area that is a sheet form's place in the main window.
+QScrollArea *Lugar(const QWidget *formulario)
+{
+    QWidget *vista = formulario->parentWidget();
+    return vista ? qobject_cast<QScrollArea *>(vista->parentWidget()) : nullptr;
+}
+
+// Where a widget of a sheet form lies in its place's sight.
+QRect Na_Vista(const QWidget *w, const QScrollArea *lugar)
+{
+    return QRect(w->mapTo(lugar->viewport(), QPoint(0, 0)), w->size());
+}
+
+// A line sheet's form from its top: its title at the top and each of its
+// parts (the panels, the grid's frame) close under the one above, with no
+// empty band between them; a label no taller than its text, which it would
+// show lower, in the middle of its height.
+QStringList Problemas_Topo(QWidget *formulario)
+{
+    QList<QWidget *> partes;
+    for (QWidget *w : formulario->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            partes << w;
+    std::sort(partes.begin(), partes.end(), [](const QWidget *a, const QWidget *b) { return a->y() < b->y(); });
+    QStringList problemas;
+    int fundo = 0;
+    for (const QWidget *w : partes) {
+        if (w->y() - fundo > 12)
+            problemas << QStringLiteral("%1 px vazios acima de ").arg(w->y() - fundo) + Descreve(w);
+        int altura = w->height();
+        if (const auto *l = qobject_cast<const QLabel *>(w)) {
+            altura = l->wordWrap() ? l->heightForWidth(l->width()) : l->sizeHint().height();
+            if (w->height() - altura > 12)
+                problemas << QStringLiteral("rótulo de %1 px para um texto de %2 px: ").arg(w->height()).arg(altura)
+                                 + Descreve(w);
+        }
+        fundo = std::max(fundo, w->y() + altura);
+    }
+    return problemas;
+}
+
+// A line sheet's grid in its place: as wide as the form between its margins,
+// and showing its lines down to the bottom of the place (or all of them,
+// where they take less), never past it.
+QStringList Problemas_Grade_Linhas(QWidget *formulario)
+{
+    QStringList problemas;
+    const QScrollArea *lugar = Lugar(formulario);
+    auto *grade = formulario->findChild<QFrame *>(QStringLiteral("Grade_Linhas"));
+    auto *valores = grade ? grade->findChild<QTableView *>(QStringLiteral("TDBGrid1")) : nullptr;
+    if (!lugar || !valores)
+        return {QStringLiteral("sem grade de linhas")};
+    const QRect r = Na_Vista(grade, lugar);
+    const int altura = lugar->viewport()->height();
+    if (grade->width() < formulario->width() - 2 * 8 - 2)
+        problemas << QStringLiteral("grade de %1 px num formulário de %2 px")
+                         .arg(grade->width()).arg(formulario->width());
+    if (r.bottom() >= altura)
+        problemas << QStringLiteral("grade passa do fim do lugar: ") + Descreve(grade);
+    if (valores->verticalScrollBar()->maximum() > 0 && r.bottom() < altura - 12)
+        problemas << QStringLiteral("grade com linhas fora de vista termina %1 px acima do fim do lugar: ")
+                             .arg(altura - r.bottom())
+                         + Descreve(grade);
+    return problemas;
+}
+
 // The declarations that, together, enable every sheet form: each answer set
 // with the parent rows its dependent sheets need.
 struct Perfil
@@ -680,6 +746,36 @@ class tst_Tamanho_Telas : public Teste_Janela_Principal
         // Back where it stood, so that the next sheet opens with the tree as the user left it.
         Arrasta(divisor, antes - janela->picTreeView->width());
         QCOMPARE(janela->picTreeView->width(), antes);
+    }
+
+    // Opens a sheet by a click on its node in the declaration's trees, as the
+    // user sees it once its layout settled; false when no tree shows it.
+    bool abreFicha(const QString &ficha)
+    {
+        for (int f = 0; f <= VarPublica::Ultima_Pasta; ++f) {
+            QString numero;
+            for (const Tree_View::tpNoPasta &e : Tree_View::Nos_Pastas[f])
+                if (e.Nu_Ficha == ficha && !e.Nu_No.isEmpty())
+                    numero = e.Nu_No;
+            if (numero.isEmpty())
+                continue;
+            QTest::mouseClick(janela->cmdForms[f], Qt::LeftButton);
+            QTreeWidget *arvore = janela->trvForms[f];
+            arvore->expandAll();
+            for (QTreeWidgetItemIterator it(arvore); *it; ++it) {
+                if ((*it)->data(0, Qt::UserRole).toString().mid(1) != numero || (*it)->isHidden())
+                    continue;
+                arvore->scrollToItem(*it);
+                const QRect r = arvore->visualItemRect(*it);
+                QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
+                                  QPoint(std::clamp(r.left() + 30, 2, arvore->viewport()->width() - 2), r.center().y()));
+                // The first placement sizes the grid's frame, whose layout
+                // follows on the next turns of the event loop.
+                QTest::qWait(50);
+                return VarPublica::Ficha_Corrente == ficha && janela->Formulario_Ficha();
+            }
+        }
+        return false;
     }
 
     // Every sheet of the declaration's trees, opened by a click on its node.
@@ -1075,6 +1171,182 @@ private slots:
         for (const QString &i : Itens_Cortados(lista.TDBGrid1))
             problemas << QStringLiteral("descrição cortada: ") + i;
         Captura(&lista, tela, QStringLiteral("dialogo_frmVerifica_descricoes"));
+        Relata(problemas);
+        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
+    }
+
+    // The line sheets whose frame is sized to their lines (21, 22, 27, the
+    // estimates 11 and 16, 35) open as every other line sheet: the title at
+    // the top, the grid under it across the form, as tall as its lines or
+    // the place; with the tree at its first width and at its narrowest, where
+    // the place is wider than the form needs.
+    void line_sheets_open_with_their_title_at_the_top_data()
+    {
+        QTest::addColumn<QSize>("tela");
+        QTest::addColumn<bool>("arvoreEstreita");
+        for (const QSize &t : Telas)
+            for (bool estreita : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1x%2 %3").arg(t.width()).arg(t.height())
+                                             .arg(estreita ? u"árvore estreita" : u"árvore na primeira largura")))
+                    << t << estreita;
+    }
+
+    void line_sheets_open_with_their_title_at_the_top()
+    {
+        QFETCH(QSize, tela);
+        QFETCH(bool, arvoreEstreita);
+        poeNaTela(tela);
+        Perfil anual = Perfis().at(1);
+        anual.respostas << QStringLiteral("In_Meses_Periodo=111111111111");
+        abre(anual);
+        if (arvoreEstreita) {
+            Arrasta(janela->splArvore, -janela->picTreeView->width());
+            QCoreApplication::processEvents();
+        }
+        QStringList problemas;
+        for (const QString &ficha : QStringList{"21", "22", "27", "11", "16", "35"}) {
+            QVERIFY2(abreFicha(ficha), qPrintable(ficha));
+            QWidget *formulario = janela->Formulario_Ficha();
+            Captura(janela.get(), tela, QStringLiteral("topo_%1_%2").arg(ficha).arg(arvoreEstreita));
+            for (const QString &p : Problemas_Topo(formulario) + Problemas_Grade_Linhas(formulario))
+                problemas << ficha + QStringLiteral(": ") + p;
+        }
+        Relata(problemas);
+        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
+    }
+
+    // A dependent list's grid takes the width its columns need, as far as its
+    // place holds them: no caption cut, and a value typed leaves the first
+    // columns in view; with the tree at its first width and at its narrowest.
+    void dependent_list_grid_uses_its_place_data()
+    {
+        line_sheets_open_with_their_title_at_the_top_data();
+    }
+
+    void dependent_list_grid_uses_its_place()
+    {
+        QFETCH(QSize, tela);
+        QFETCH(bool, arvoreEstreita);
+        poeNaTela(tela);
+        abre(Perfis().first());
+        if (arvoreEstreita) {
+            Arrasta(janela->splArvore, -janela->picTreeView->width());
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(abreFicha(QStringLiteral("23")));
+        QWidget *formulario = janela->Formulario_Ficha();
+        auto *grade = formulario->findChild<QTableView *>(QStringLiteral("Grid1"));
+        QVERIFY(grade);
+        int colunas = 0, valor = -1;
+        for (int c = 0; c < grade->model()->columnCount(); ++c) {
+            if (grade->isColumnHidden(c))
+                continue;
+            colunas += grade->columnWidth(c);
+            if (grade->model()->headerData(c, Qt::Horizontal).toString() == u"Valor")
+                valor = c;
+        }
+        QVERIFY(valor >= 0);
+        const int lugar = Lugar(formulario)->viewport()->width();
+        QVERIFY2(colunas + 100 < lugar, qPrintable(QStringLiteral("colunas de %1 px num lugar de %2 px")
+                                                       .arg(colunas).arg(lugar)));
+        QVERIFY2(grade->viewport()->width() >= colunas,
+                 qPrintable(QStringLiteral("grade de %1 px para colunas de %2 px num lugar de %3 px")
+                                .arg(grade->width()).arg(colunas).arg(lugar)));
+        QCOMPARE(grade->horizontalScrollBar()->maximum(), 0);
+
+        grade->setFocus();
+        grade->setCurrentIndex(grade->model()->index(0, valor));
+        QTest::keyClicks(grade, QStringLiteral("150000"));
+        QCoreApplication::processEvents();
+        Captura(janela.get(), tela, QStringLiteral("lista_23_valor_%1").arg(arvoreEstreita));
+        QCOMPARE(grade->horizontalScrollBar()->value(), 0);
+    }
+
+    // A field whose left part is in sight, entered by a click on that part
+    // or by Tab, comes whole into sight: sheet 60's CPF/CNPJ, with the tree
+    // widened until the field is cut at the place's right edge.
+    void a_field_partly_in_view_scrolls_whole_into_sight_data()
+    {
+        QTest::addColumn<bool>("clique");
+        QTest::newRow("clique") << true;
+        QTest::newRow("Tab") << false;
+    }
+
+    void a_field_partly_in_view_scrolls_whole_into_sight()
+    {
+        QFETCH(bool, clique);
+        const QSize tela(1280, 800);
+        poeNaTela(tela);
+        abre(Perfis().first());
+        QVERIFY(abreFicha(QStringLiteral("60")));
+        QWidget *formulario = janela->Formulario_Ficha();
+        QScrollArea *lugar = Lugar(formulario);
+        QTest::mouseClick(formulario->findChild<QPushButton *>(QStringLiteral("cmdIncluir")), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        auto *campo = formulario->findChild<QLineEdit *>(QStringLiteral("TDBMNu_CPF_CNPJ"));
+        QVERIFY(campo && campo->isEnabled());
+        QVERIFY(campo != QApplication::focusWidget());
+        // The place's right edge through the middle of the field (a form
+        // that fits its place narrows with it: the field moves as it does).
+        const auto cortado = [&] {
+            const QRect r = Na_Vista(campo, lugar);
+            return r.left() + 20 < lugar->viewport()->width() && r.right() > lugar->viewport()->width();
+        };
+        for (int i = 0; i < 5 && !cortado(); ++i) {
+            Arrasta(janela->splArvore, lugar->viewport()->width() - Na_Vista(campo, lugar).center().x());
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(cortado(), qPrintable(Descreve(campo)));
+        if (clique) {
+            QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(6, campo->height() / 2));
+        } else {
+            for (int i = 0; i < 20 && QApplication::focusWidget() != campo; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), campo);
+        QTest::keyClicks(campo, QStringLiteral("1234567890"));
+        QCoreApplication::processEvents();
+        Captura(janela.get(), tela, QStringLiteral("foco_60_%1").arg(clique ? u"clique" : u"tab"));
+        const QRect r = Na_Vista(campo, lugar);
+        QVERIFY2(lugar->viewport()->rect().contains(r),
+                 qPrintable(QStringLiteral("campo em %1,%2 %3x%4 numa vista de %5 px")
+                                .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(lugar->viewport()->width())));
+    }
+
+    // With the tree at its first width, a line sheet opens with the cell that
+    // has the focus whole in sight, its title at the top left.
+    void line_sheets_show_the_focused_value_cell_whole_data()
+    {
+        every_sheet_form_fits_the_screen_data();
+    }
+
+    void line_sheets_show_the_focused_value_cell_whole()
+    {
+        QFETCH(QSize, tela);
+        poeNaTela(tela);
+        abre(Perfis().first());
+        QStringList problemas;
+        for (const QString &ficha : QStringList{"04AR", "27", "36A"}) {
+            QVERIFY2(abreFicha(ficha), qPrintable(ficha));
+            QWidget *formulario = janela->Formulario_Ficha();
+            QScrollArea *lugar = Lugar(formulario);
+            auto *valores = formulario->findChild<QTableView *>(QStringLiteral("TDBGrid1"));
+            QVERIFY(valores && valores->currentIndex().isValid());
+            QWidget *foco = QApplication::focusWidget();
+            if (foco != valores && !valores->isAncestorOf(foco))
+                problemas << ficha + QStringLiteral(": o foco não está na grade");
+            QRect celula = valores->visualRect(valores->currentIndex());
+            celula.translate(valores->viewport()->mapTo(lugar->viewport(), QPoint(0, 0)));
+            if (!lugar->viewport()->rect().contains(celula))
+                problemas << ficha
+                                 + QStringLiteral(": célula do foco em %1,%2 %3x%4 numa vista de %5 px (árvore de %6 px)")
+                                       .arg(celula.x()).arg(celula.y()).arg(celula.width()).arg(celula.height())
+                                       .arg(lugar->viewport()->width()).arg(janela->picTreeView->width());
+            if (lugar->horizontalScrollBar()->value() != 0 || lugar->verticalScrollBar()->value() != 0)
+                problemas << ficha + QStringLiteral(": abre rolado");
+            Captura(janela.get(), tela, QStringLiteral("celula_") + ficha);
+        }
         Relata(problemas);
         QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
     }

@@ -26,6 +26,9 @@ namespace {
 // Yes and No, question icon.
 constexpr int Estilo_Pergunta = 36;
 
+// The form's margin on either side of its title and grid.
+constexpr int Margem_Lateral = 8;
+
 QString Descricao_Falha(const std::exception &e)
 {
     if (const auto *r = dynamic_cast<const RuntimeError::Raised *>(&e))
@@ -82,10 +85,13 @@ Ficha_Linhas::Ficha_Linhas(const QString &nome, int tipoFormulario, QWidget *pai
     topo->addWidget(lblCaption, 1);
     topo->addWidget(Cmd1, 0, Qt::AlignRight | Qt::AlignTop);
     m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(8, 6, 8, 6);
+    m_layout->setContentsMargins(Margem_Lateral, 6, Margem_Lateral, 6);
     m_layout->addLayout(topo);
     m_layout->addWidget(lblSemPeriodos);
     m_layout->addWidget(Picture1, 1);
+    // A grid that shows all its lines in less than the form's height leaves
+    // the height under it empty: the title stays at the top, the grid under it.
+    m_layout->addStretch(0);
 
     connect(TDBGrid1, &Grade_Linhas::celulaConfirmada, this, [this](int linha, int coluna) {
         m_pendente = true;
@@ -117,6 +123,11 @@ Ficha_Linhas::~Ficha_Linhas()
     disconnect(m_foco);
     // A form destroyed without being closed (its main window went) still saves.
     Fecha_Uma_Vez();
+}
+
+int Ficha_Linhas::Largura_Minima(int valoresPorPeriodo, int descricao)
+{
+    return Grade_Linhas::larguraMinimaPara(valoresPorPeriodo, descricao) + 2 * Margem_Lateral;
 }
 
 bool Ficha_Linhas::Carrega()
@@ -214,11 +225,11 @@ void Ficha_Linhas::Insere_Painel(QWidget *painel, bool acima)
 {
     const int posicao = m_layout->indexOf(Picture1);
     m_layout->insertWidget(acima ? posicao : posicao + 1, painel);
-    if (acima || m_layout->stretch(posicao) == 0)
+    if (acima)
         return;
     // A panel under the grid follows it closely; the space left stays below.
     m_layout->setStretch(posicao, 0);
-    m_layout->addStretch(1);
+    m_layout->setStretch(m_layout->count() - 1, 1);
 }
 
 void Ficha_Linhas::Aplica_Regras(const std::function<void()> &regras)

@@ -27,6 +27,10 @@ class Ficha_Linhas : public QWidget
 public:
     ~Ficha_Linhas() override;
 
+    // The narrowest a form of that many values per period and that
+    // description column gets with its value columns whole.
+    static int Largura_Minima(int valoresPorPeriodo, int descricao);
+
     // Commits the cell being typed, as leaving it does.
     Q_INVOKABLE void Conclui_Digitacao();
     // Saves the whole sheet when the sheet in memory is this form's; false

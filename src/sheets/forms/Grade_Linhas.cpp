@@ -614,6 +614,14 @@ int Grade_Linhas::larguraMinima() const
     return m_larguraDescricao + Largura_Simbolo + 2 * m_fixa->frameWidth() + m_valores->width() + 2 * frameWidth();
 }
 
+int Grade_Linhas::larguraMinimaPara(int valoresPorPeriodo, int descricao)
+{
+    Grade_Linhas grade(valoresPorPeriodo);
+    grade.m_valoresPorPeriodo = std::max(valoresPorPeriodo, 1);
+    grade.defineLarguraDescricao(descricao);
+    return grade.larguraMinima();
+}
+
 int Grade_Linhas::larguraIdeal() const
 {
     return m_fixa->width() + m_valores->width() + 2 * frameWidth();

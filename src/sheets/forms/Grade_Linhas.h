@@ -77,6 +77,9 @@ public:
     int larguraDescricao() const;
     // The narrowest the grid gets: its description column at its own width.
     int larguraMinima() const;
+    // The narrowest a grid of that many values per period and that
+    // description column gets, before any sheet is laid out in it.
+    static int larguraMinimaPara(int valoresPorPeriodo, int descricao);
     // Shows every cell again, after the sheet in memory changed.
     void atualiza();
     // Puts the cursor at a line of a value column, the value split on that

@@ -13,6 +13,8 @@
 #include "shell/Registro_Formularios.h"
 #include "sheets/model/Config_Fichas.h"
 
+#include <algorithm>
+
 namespace Registro_Fichas_Linhas {
 
 void Registra()
@@ -39,6 +41,14 @@ void Registra()
             frmGenericoBound::Em_Carga->Configura_Ficha_Lista();
     };
     Config_Grid::Instala_Movimentos_Ficha_27();
+    // The forms of the other line sheets are as narrow as these or narrower.
+    // Measured once: the grids' fonts and style stay while the program runs.
+    Registro_Formularios::Largura_Fichas_Linhas = [] {
+        static const int largura = std::max({frmGenericoUmaColuna::Largura_Minima(),
+                                             frmGenericoDuasColunas::Largura_Minima(),
+                                             frmIPIGenericoTresColunas::Largura_Minima()});
+        return largura;
+    };
     Repeticao_Valores::Mostra_Janela = [](QWidget *formulario) { frmEscalaTransporteValores::Mostra(formulario); };
 }
 

@@ -166,6 +166,14 @@ int Grade_Bound::Codigo(int coluna) const
                                                                                           : 0x7fff;
 }
 
+// The form bounds the grid at the width of its columns (Monta_Colunas): that
+// is the width it asks for, and its place gives it as much of it as it has.
+QSize Grade_Bound::sizeHint() const
+{
+    const QSize base = QTableView::sizeHint();
+    return maximumWidth() < QWIDGETSIZE_MAX ? QSize(maximumWidth(), base.height()) : base;
+}
+
 QWidget *Grade_Bound::Editor() const
 {
     for (QWidget *w : viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))

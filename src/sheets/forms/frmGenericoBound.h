@@ -31,6 +31,8 @@ public:
     bool Confirma_Editor();
     // Writes the pending row; the result of the list.
     Config_Bound::Lista_Bound::Resultado Confirma_Linha();
+    // As wide as its columns (its widest), which the form's place may cut.
+    QSize sizeHint() const override;
 
 signals:
     // A row was written, or the list changed under the cursor.

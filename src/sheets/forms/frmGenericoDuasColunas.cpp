@@ -78,6 +78,11 @@ void frmGenericoDuasColunas::Titula_Trimestre()
     TDBGrid1->defineTituloDivisao(Geral::Monta_Titulo_Trimestre(trimestre));
 }
 
+int frmGenericoDuasColunas::Largura_Minima()
+{
+    return Ficha_Linhas::Largura_Minima(2, Largura_Descricao_Duas_Colunas);
+}
+
 void frmGenericoDuasColunas::Primeira_Colocacao()
 {
     const tpDefinicaoFicha &d = User_Types_Public::Definicao_Ficha;

@@ -11,6 +11,8 @@ class frmGenericoDuasColunas : public Ficha_Linhas
     Q_OBJECT
 public:
     explicit frmGenericoDuasColunas(QWidget *pai = nullptr);
+    // The narrowest the form gets with its value columns whole.
+    static int Largura_Minima();
 
     QLabel *LblTitulo = nullptr;
 

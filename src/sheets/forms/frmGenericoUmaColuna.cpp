@@ -59,6 +59,11 @@ void frmGenericoUmaColuna::Regras_Periodo(int coluna, int colunaRegras)
     }
 }
 
+int frmGenericoUmaColuna::Largura_Minima()
+{
+    return Ficha_Linhas::Largura_Minima(1, Largura_Descricao_Uma_Coluna);
+}
+
 void frmGenericoUmaColuna::Primeira_Colocacao()
 {
     const tpDefinicaoFicha &d = User_Types_Public::Definicao_Ficha;

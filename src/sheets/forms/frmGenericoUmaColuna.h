@@ -10,6 +10,8 @@ class frmGenericoUmaColuna : public Ficha_Linhas
     Q_OBJECT
 public:
     explicit frmGenericoUmaColuna(QWidget *pai = nullptr);
+    // The narrowest the form gets with its value columns whole.
+    static int Largura_Minima();
 
 protected:
     void Primeira_Colocacao() override;

@@ -22,10 +22,16 @@ frmIPIGenericoTresColunas::frmIPIGenericoTresColunas(QWidget *pai)
     Carrega();
 }
 
+int frmIPIGenericoTresColunas::Largura_Minima()
+{
+    return Ficha_Linhas::Largura_Minima(3, Largura_Descricao_Tres_Colunas);
+}
+
 void frmIPIGenericoTresColunas::Primeira_Colocacao()
 {
-    // The frame a little taller than the grid on 22, and shorter on 21.
-    const int ajuste = VarPublica::Ficha_Corrente == u"22" ? 40 : VarPublica::Ficha_Corrente == u"21" ? -230 : 0;
+    // The frame a little taller than the grid on 22. It is never shorter
+    // than the grid, whose last lines it would cut (21).
+    const int ajuste = VarPublica::Ficha_Corrente == u"22" ? 40 : 0;
     Picture1->setMaximumHeight(TDBGrid1->alturaIdeal() + MDIKova::Pixels(ajuste));
     Posiciona_Inicio();
 }

@@ -8,6 +8,8 @@ class frmIPIGenericoTresColunas : public Ficha_Linhas
     Q_OBJECT
 public:
     explicit frmIPIGenericoTresColunas(QWidget *pai = nullptr);
+    // The narrowest the form gets with its value columns whole.
+    static int Largura_Minima();
 
 protected:
     void Primeira_Colocacao() override;

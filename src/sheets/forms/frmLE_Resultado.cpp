@@ -156,11 +156,13 @@ void frmLE_Resultado::Primeira_Colocacao()
     const tpDefinicaoFicha &d = User_Types_Public::Definicao_Ficha;
     const int n = d.Nu_Max_Linhas, m = d.Nu_Max_Colunas;
     const int h = TDBGrid1->divisaoValores()->horizontalHeader()->height();
+    // The frame is a little taller than the grid, never shorter: it would
+    // cut the grid's last line.
     int grade = 0, moldura = 70;
     if (n > 26)
         grade = m < 3 ? MDIKova::Pixels(7250) : h + MDIKova::Pixels(6975);
     else if (m < 3)
-        grade = MDIKova::Pixels(n * 290 + 180), moldura = -240;
+        grade = MDIKova::Pixels(n * 290 + 180), moldura = 0;
     else
         grade = h + MDIKova::Pixels(n * 275 + 150);
     // Never so short that a line of the sheet cannot be seen.

@@ -299,13 +299,13 @@ private slots:
         QCOMPARE(Gravado(QStringLiteral("PJ_IR_LUCRO_PRESUMIDO"), 1, 1, 1), QVariant(QStringLiteral("<no row>")));
     }
 
-    // The frame of the IPI sheets is a little taller than the grid on 22 and
-    // shorter on 21.
+    // The frame of the IPI sheets is a little taller than the grid on 22, and
+    // never shorter than the grid, whose last line it would cut (21).
     void the_ipi_frames_follow_their_grid_data()
     {
         QTest::addColumn<QString>("ficha");
         QTest::addColumn<int>("ajuste");
-        QTest::newRow("21") << "21" << -230;
+        QTest::newRow("21") << "21" << 0;
         QTest::newRow("22") << "22" << 40;
     }
 

@@ -749,8 +749,9 @@ class tst_Tamanho_Telas : public Teste_Janela_Principal
     }
 
     // Opens a sheet by a click on its node in the declaration's trees, as the
-    // user sees it once its layout settled; false when no tree shows it.
-    bool abreFicha(const QString &ficha)
+    // user sees it once its layout settled: the form shown, or nullptr when no
+    // tree shows the sheet.
+    QWidget *abreFicha(const QString &ficha)
     {
         for (int f = 0; f <= VarPublica::Ultima_Pasta; ++f) {
             QString numero;
@@ -772,10 +773,10 @@ class tst_Tamanho_Telas : public Teste_Janela_Principal
                 // The first placement sizes the grid's frame, whose layout
                 // follows on the next turns of the event loop.
                 QTest::qWait(50);
-                return VarPublica::Ficha_Corrente == ficha && janela->Formulario_Ficha();
+                return VarPublica::Ficha_Corrente == ficha ? janela->Formulario_Ficha() : nullptr;
             }
         }
-        return false;
+        return nullptr;
     }
 
     // Every sheet of the declaration's trees, opened by a click on its node.
@@ -819,31 +820,6 @@ class tst_Tamanho_Telas : public Teste_Janela_Principal
                 confereDivisor(nome);
             }
         }
-    }
-
-    // Opens the sheet by a click on its node, in the first folder whose tree
-    // shows it; the form shown, or nullptr when no tree shows the sheet.
-    QWidget *abreFicha(const QString &ficha)
-    {
-        for (int f = 0; f <= VarPublica::Ultima_Pasta; ++f)
-            for (const Tree_View::tpNoPasta &e : Tree_View::Nos_Pastas[f]) {
-                if (e.Nu_Ficha != ficha || e.Nu_No.isEmpty() || e.In_Visivel != -1)
-                    continue;
-                // A tree takes its nodes when its folder opens.
-                QTest::mouseClick(janela->cmdForms[f], Qt::LeftButton);
-                QTreeWidget *arvore = janela->trvForms[f];
-                for (QTreeWidgetItemIterator it(arvore); *it; ++it) {
-                    if ((*it)->data(0, Qt::UserRole).toString().mid(1) != e.Nu_No || (*it)->isHidden())
-                        continue;
-                    arvore->scrollToItem(*it);
-                    const QRect r = arvore->visualItemRect(*it);
-                    QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
-                                      QPoint(std::clamp(r.left() + 30, 2, arvore->viewport()->width() - 2), r.center().y()));
-                    QCoreApplication::processEvents();
-                    return VarPublica::Ficha_Corrente == ficha ? janela->Formulario_Ficha() : nullptr;
-                }
-            }
-        return nullptr;
     }
 
     static QScrollArea *Rolagem(QWidget *formulario)
@@ -1286,16 +1262,23 @@ private slots:
         auto *campo = formulario->findChild<QLineEdit *>(QStringLiteral("TDBMNu_CPF_CNPJ"));
         QVERIFY(campo && campo->isEnabled());
         QVERIFY(campo != QApplication::focusWidget());
-        // The place's right edge through the middle of the field (a form
-        // that fits its place narrows with it: the field moves as it does).
+        // A sight wider than the field, through which the field shows only in
+        // part: the place narrowed below the form's least width (a form that
+        // fits its place narrows and reflows with it), then the form scrolled
+        // sideways until the field's left part lies beyond the sight's left.
         const auto cortado = [&] {
             const QRect r = Na_Vista(campo, lugar);
-            return r.left() + 20 < lugar->viewport()->width() && r.right() > lugar->viewport()->width();
+            const int largura = lugar->viewport()->width();
+            return largura > campo->width() && r.right() > 0 && r.left() < largura
+                   && (r.left() < 0 || r.right() >= largura);
         };
-        for (int i = 0; i < 5 && !cortado(); ++i) {
-            Arrasta(janela->splArvore, lugar->viewport()->width() - Na_Vista(campo, lugar).center().x());
+        for (int i = 0; i < 5 && lugar->viewport()->width() > campo->width() + 100; ++i) {
+            Arrasta(janela->splArvore, lugar->viewport()->width() - (campo->width() + 100));
             QCoreApplication::processEvents();
         }
+        QScrollBar *barra = lugar->horizontalScrollBar();
+        barra->setValue(barra->value() + Na_Vista(campo, lugar).left() + campo->width() / 2);
+        QCoreApplication::processEvents();
         QVERIFY2(cortado(), qPrintable(Descreve(campo)));
         if (clique) {
             QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(6, campo->height() / 2));

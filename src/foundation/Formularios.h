@@ -127,6 +127,11 @@ void Atualiza_Estabelecimentos_Arvore(const QString &pasta, const QSqlQueryModel
 void Formata_Coluna_Ficha(const QString &tag, int coluna, QVariant &valor,
                           const QSqlQueryModel *tiposEstabelecimento = nullptr);
 
+// Whether a record-list grid shows the column's values as free text (no format
+// of the Tag, a code's name, an establishment type's description) rather than
+// in a pattern (an amount, a date, a CNPJ, a yes or no).
+bool Coluna_Ficha_Texto(const QString &tag, int coluna);
+
 // A number the database gives (or the regional text of one) in a number
 // pattern; a text that is no number comes back unchanged.
 QString Formata_Numero(const QVariant &valor, QStringView padrao);

@@ -383,6 +383,12 @@ QString Formata_Numero(const QVariant &v, QStringView padrao)
     return Mascara::formata(v.toString(), padrao);
 }
 
+bool Coluna_Ficha_Texto(const QString &tag, int coluna)
+{
+    const Regra *regra = Regra_Da_Coluna(tag, coluna);
+    return !regra || regra->formato == Formato::Nome || regra->formato == Formato::Tipo_Estabelecimento;
+}
+
 void Formata_Coluna_Ficha(const QString &tag, int coluna, QVariant &valor, const QSqlQueryModel *tiposEstabelecimento)
 {
     const Regra *regra = Regra_Da_Coluna(tag, coluna);

@@ -924,10 +924,8 @@ private slots:
 
     // Sheet 57 with the longest revenue code: neither the edit panel nor the
     // grid's code column grows with it; the column shows the whole name on
-    // hover. Where the place holds the grid's nine columns (at 1280 x 800 with
-    // the tree dragged to 300 px) the amounts and the TOTAL show with no
-    // scrolling; at 1024 x 768 no tree leaves the grid that room, and at the
-    // tree's first width the grid's own scroll reaches them.
+    // hover. With the tree at its first width, at both sizes, the name columns
+    // give up width so that the amounts and the TOTAL show with no scrolling.
     void long_revenue_code_keeps_the_amounts_in_sight_data()
     {
         every_sheet_form_fits_the_screen_data();
@@ -976,26 +974,35 @@ private slots:
         if (QToolTip::text() != texto)
             problemas << QStringLiteral("dica da célula: \"%1\"").arg(QToolTip::text());
         QToolTip::hideText();
-        if (tela.width() >= 1280) {
-            Arrasta(janela->splArvore, 300 - janela->picTreeView->width());
-            QCoreApplication::processEvents();
-            // The amounts of the row, and the TOTAL with the totals under them.
-            const auto fora = [&](QTableView *vista, const char *coluna) {
-                const QRect c = vista->visualRect(vista->model()->index(0, colunas.indexOf(QLatin1String(coluna))));
-                return vista->viewport()->rect().contains(c)
-                           ? QString()
-                           : QStringLiteral("%1 fora da vista de %2: %3+%4 numa vista de %5")
-                                 .arg(QLatin1String(coluna), vista->objectName()).arg(c.x()).arg(c.width())
-                                 .arg(vista->viewport()->width());
-            };
+        // The amounts of the row, and the TOTAL with the totals under them.
+        const auto fora = [&](QTableView *vista, const char *coluna) {
+            const QRect c = vista->visualRect(vista->model()->index(0, colunas.indexOf(QLatin1String(coluna))));
+            return vista->viewport()->rect().contains(c)
+                       ? QString()
+                       : QStringLiteral("%1 fora da vista de %2: %3+%4 numa vista de %5")
+                             .arg(QLatin1String(coluna), vista->objectName()).arg(c.x()).arg(c.width())
+                             .arg(vista->viewport()->width());
+        };
+        const auto confereValores = [&] {
             for (const char *coluna : {"Va_Rendimento_Bruto", "Va_IRRF", "Va_CSLLRF", "Va_ContPrev"})
                 for (QTableView *vista : {grade, rodape})
                     if (const QString p = fora(vista, coluna); !p.isEmpty())
                         problemas << p;
-            if (rodape->model()->index(0, colunas.indexOf(QStringLiteral("Va_Rendimento_Bruto"))).data().toString() != u"TOTAL")
-                problemas << QStringLiteral("o rodapé não diz TOTAL sob o rendimento bruto");
-        }
+        };
+        confereValores();
+        if (rodape->model()->index(0, colunas.indexOf(QStringLiteral("Va_Rendimento_Bruto"))).data().toString() != u"TOTAL")
+            problemas << QStringLiteral("o rodapé não diz TOTAL sob o rendimento bruto");
         Captura(janela.get(), tela, QStringLiteral("ficha_57_receita_longa"));
+        // A narrower tree gives the grid's view more room: the code column
+        // takes some of it back, the amounts stay in view.
+        if (tela.width() >= 1280) {
+            const int antes = grade->columnWidth(receita);
+            Arrasta(janela->splArvore, 300 - janela->picTreeView->width());
+            QCoreApplication::processEvents();
+            if (grade->columnWidth(receita) <= antes)
+                problemas << QStringLiteral("com a árvore estreita a coluna do código segue com %1 px").arg(antes);
+            confereValores();
+        }
         Relata(problemas);
         QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
     }

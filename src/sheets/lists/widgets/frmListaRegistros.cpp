@@ -36,6 +36,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString Alterar = QStringLiteral("ALTERAR");
@@ -466,6 +468,7 @@ void frmListaRegistros::Monta_Grade()
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->verticalHeader()->hide();
+    grade->viewport()->installEventFilter(this);
     connect(&m_lista.Modelo(), &QAbstractItemModel::modelReset, this, &frmListaRegistros::Ajusta_Grade);
     // Browsing, the edit panel shows the row the grid is on.
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &atual) {
@@ -522,46 +525,124 @@ void frmListaRegistros::Ajusta_Grade()
     Alarga_Colunas_Rodape();
 }
 
+bool frmListaRegistros::Coluna_Texto(int coluna) const
+{
+    const Descricao_Lista &d = m_lista.Descricao();
+    if (coluna >= d.colunas.size())
+        return false;
+    const Coluna_Grade &c = d.colunas[coluna];
+    if (c.coluna == d.numero || !c.formato.isEmpty() || d.totais.contains(c.coluna))
+        return false;
+    for (const Campo_Lista &campo : d.campos)
+        if (campo.coluna == c.coluna && campo.tipo != Campo_Lista::Texto && campo.tipo != Campo_Lista::Escolha)
+            return false;
+    return Formularios::Coluna_Ficha_Texto(d.tag, coluna);
+}
+
 // A column holds its values up to about 30 characters: a longer one (a
 // revenue code's name) is cut at the column's edge and shows whole in its
 // tooltip. Its caption wraps, at about 14 characters a line where its values
-// are narrower, never within a word; the header is as tall as the longest
-// caption. So a long value or caption never pushes the amounts out of sight.
+// are narrower, never within a word. A free-text column may give up width
+// down to its floor: its caption's longest word, or about 12 characters.
 void frmListaRegistros::Dimensiona_Colunas()
 {
     QHeaderView *cabecalho = grade->horizontalHeader();
     cabecalho->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     const QFontMetrics medida(cabecalho->font());
-    const int margem = 2 * grade->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho) + 2;
-    const int valores = 30 * QFontMetrics(grade->font()).averageCharWidth();
+    const int margem = Margem_Legenda();
+    const int media = QFontMetrics(grade->font()).averageCharWidth();
     const int linhaLegenda = 14 * medida.averageCharWidth();
     const QAbstractItemView *vista = grade;
-    int altura = medida.height();
-    for (int i = 0; i < grade->model()->columnCount(); ++i) {
+    const int colunas = grade->model()->columnCount();
+    m_larguras = QList<int>(colunas, 0);
+    m_pisos = QList<int>(colunas, 0);
+    for (int i = 0; i < colunas; ++i) {
         if (grade->isColumnHidden(i))
             continue;
         const QString legenda = grade->model()->headerData(i, Qt::Horizontal).toString();
         int palavra = 0;
         for (const QString &p : legenda.split(u' ', Qt::SkipEmptyParts))
             palavra = std::max(palavra, medida.horizontalAdvance(p));
-        const int largura = std::max({palavra + margem, std::min(medida.horizontalAdvance(legenda) + margem, linhaLegenda),
-                                      std::min(vista->sizeHintForColumn(i), valores)});
+        m_larguras[i] = std::max({palavra + margem, std::min(medida.horizontalAdvance(legenda) + margem, linhaLegenda),
+                                  std::min(vista->sizeHintForColumn(i), 30 * media)});
+        m_pisos[i] = Coluna_Texto(i) ? std::min(m_larguras[i], std::max(palavra + margem, 12 * media)) : m_larguras[i];
+    }
+    Encaixa_Colunas();
+}
+
+// A column is also as wide as what the footer shows under it ("TOTAL", a
+// total larger than any of its cells), and never gives up that width.
+void frmListaRegistros::Alarga_Colunas_Rodape()
+{
+    if (!m_rodape)
+        return;
+    for (int i = 0; i < m_larguras.size(); ++i) {
+        if (grade->isColumnHidden(i))
+            continue;
+        const int largura = m_rodape->Largura_Texto(i);
+        m_larguras[i] = std::max(m_larguras[i], largura);
+        m_pisos[i] = std::max(m_pisos[i], largura);
+    }
+    Encaixa_Colunas();
+}
+
+// Where the columns are wider than the grid's view, the free-text columns
+// (whose values are cut with the whole text in a tooltip anyway) give up
+// width, the widest first, down to their floors, so that the amounts and the
+// footer's totals stay in sight; where even the floors do not fit, the grid
+// scrolls. The header is as tall as the longest caption wraps.
+void frmListaRegistros::Encaixa_Colunas()
+{
+    const int vista = grade->viewport()->width();
+    m_larguraVista = vista;
+    int fixas = 0, teto = 0;
+    QList<int> cedem;
+    for (int i = 0; i < m_larguras.size(); ++i) {
+        if (grade->isColumnHidden(i))
+            continue;
+        if (m_pisos[i] < m_larguras[i])
+            cedem << i;
+        else
+            fixas += m_larguras[i];
+        teto = std::max(teto, m_larguras[i]);
+    }
+    const auto ocupa = [&](int limite) {
+        int soma = fixas;
+        for (int i : cedem)
+            soma += std::clamp(limite, m_pisos[i], m_larguras[i]);
+        return soma;
+    };
+    // The widest limit for the yielding columns that lets all fit.
+    if (ocupa(teto) > vista) {
+        int baixo = 0;
+        while (baixo < teto) {
+            const int meio = (baixo + teto + 1) / 2;
+            if (ocupa(meio) <= vista)
+                baixo = meio;
+            else
+                teto = meio - 1;
+        }
+    }
+    QHeaderView *cabecalho = grade->horizontalHeader();
+    const QFontMetrics medida(cabecalho->font());
+    const int margem = Margem_Legenda();
+    int altura = medida.height();
+    for (int i = 0; i < m_larguras.size(); ++i) {
+        if (grade->isColumnHidden(i))
+            continue;
+        const int largura = cedem.contains(i) ? std::clamp(teto, m_pisos[i], m_larguras[i]) : m_larguras[i];
         grade->setColumnWidth(i, largura);
+        const QString legenda = grade->model()->headerData(i, Qt::Horizontal).toString();
         altura = std::max(altura, medida.boundingRect(QRect(0, 0, largura - margem, 10000),
                                                       int(Qt::TextWordWrap | Qt::AlignCenter), legenda).height());
     }
     cabecalho->setFixedHeight(altura + 8);
 }
 
-// A column is also as wide as what the footer shows under it ("TOTAL", a
-// total larger than any of its cells).
-void frmListaRegistros::Alarga_Colunas_Rodape()
+int frmListaRegistros::Margem_Legenda() const
 {
-    if (!m_rodape)
-        return;
-    for (int i = 0; i < grade->model()->columnCount(); ++i)
-        if (const int largura = m_rodape->Largura_Texto(i); !grade->isColumnHidden(i) && largura > grade->columnWidth(i))
-            grade->setColumnWidth(i, largura);
+    QHeaderView *cabecalho = grade->horizontalHeader();
+    return 2 * grade->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho) + 2;
 }
 
 void frmListaRegistros::Ajusta_Botoes()
@@ -912,6 +993,12 @@ bool frmListaRegistros::Sai_Campo(QWidget *w)
 
 bool frmListaRegistros::eventFilter(QObject *objeto, QEvent *evento)
 {
+    // The grid's view resized (the window, the tree's splitter): its columns fit again.
+    if (grade && objeto == grade->viewport()) {
+        if (evento->type() == QEvent::Resize && grade->viewport()->width() != m_larguraVista)
+            Encaixa_Colunas();
+        return false;
+    }
     auto *w = qobject_cast<QWidget *>(objeto);
     if (!w)
         return false;

@@ -71,8 +71,15 @@ private:
     // The footer's totals read again; a failure (reported) leaves them as they were.
     void Atualiza_Totais();
     void Ajusta_Grade();
+    // The columns' own widths and the floors the free-text ones may give up to.
     void Dimensiona_Colunas();
     void Alarga_Colunas_Rodape();
+    // The columns laid out within the grid's view, as far as their floors allow.
+    void Encaixa_Colunas();
+    // Whether a grid column holds free text (a name, a description, a code
+    // with its name) rather than an amount, a number, a date, a CNPJ/CPF or the order.
+    bool Coluna_Texto(int coluna) const;
+    int Margem_Legenda() const;
     void Ajusta_Botoes();
     void Mostra_Edicao(bool editando);
     void Inicia_Edicao(int grupo, int estado);
@@ -113,6 +120,8 @@ private:
     QSet<QString> m_arvoresPendentes;                       // rebuilt before they are shown again
     RecordSourceModel *m_listaGrade = nullptr;
     QStringList m_travados;
+    QList<int> m_larguras, m_pisos;                         // by grid column
+    int m_larguraVista = -1;                                // the grid view's width they were laid out for
     bool m_carregando = false;
     bool m_saindo = false;
     bool m_ativado = false;

@@ -2,7 +2,6 @@
 #include <functional>
 
 class QDialog;
-class QSize;
 class QWidget;
 
 // Every modal dialog of the program is shown through here. The program shows

@@ -2,7 +2,6 @@
 
 #include "Grade_Campos.h"
 #include "RodapeTotais.h"
-#include "Valor_Ao_Sair.h"
 #include "foundation/CarregaDados.h"
 #include "foundation/Formularios.h"
 #include "foundation/Mascara.h"
@@ -14,6 +13,7 @@
 #include "platform/FieldEntry.h"
 #include "platform/HelpViewer.h"
 #include "platform/RuntimeError.h"
+#include "sheets/model/Valor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -270,7 +270,6 @@ QWidget *frmListaRegistros::Cria_Campo(const Campo_Lista &c)
             texto->setAlignment(Qt::AlignRight);
             texto->setMaxLength(24);
             m_filtro->filtra(texto, QStringLiteral("1"), Decimal(c.mascara), c.sinalMenos);
-            Formata_Valor_Ao_Sair(texto, c.mascara);
             break;
         default:
             if (c.largura > 0)
@@ -991,6 +990,27 @@ bool frmListaRegistros::Sai_Campo(QWidget *w)
     return true;
 }
 
+// A number typed into a field shows in the field's pattern once the field is
+// left ("4000000" becomes "4.000.000,00"), as a stored one shows. What the
+// field gives back is the number typed: a text that is no number, or that the
+// pattern would round, stays as typed.
+void frmListaRegistros::Mostra_Numero_Formatado(QWidget *w)
+{
+    const Campo_Lista *c = Descricao_Campo(w);
+    auto *campo = qobject_cast<QLineEdit *>(w);
+    if (!c || !campo || c->tipo != Campo_Lista::Numero || c->mascara.isEmpty())
+        return;
+    const QString texto = campo->text();
+    ::Valor valor;
+    if (texto.trimmed().isEmpty() || ::Valor::tentaLer(texto, valor) != Mascara::Leitura::Numero)
+        return;
+    const QString formatado = valor.formata(c->mascara);
+    ::Valor lido;
+    if (formatado == texto || ::Valor::tentaLer(formatado, lido) != Mascara::Leitura::Numero || lido != valor)
+        return;
+    campo->setText(formatado);
+}
+
 bool frmListaRegistros::eventFilter(QObject *objeto, QEvent *evento)
 {
     // The grid's view resized (the window, the tree's splitter): its columns fit again.
@@ -1005,8 +1025,10 @@ bool frmListaRegistros::eventFilter(QObject *objeto, QEvent *evento)
     if (evento->type() == QEvent::FocusOut) {
         // Another window or a popup taking the focus is not leaving the field.
         const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
             Sai_Campo(w);
+            Mostra_Numero_Formatado(w);
+        }
         return false;
     }
     if (evento->type() == QEvent::KeyPress) {

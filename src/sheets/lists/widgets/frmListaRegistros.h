@@ -102,6 +102,7 @@ private:
     void Aplica_Mascara(const Campo_Lista &c, const Registro &linha);
     void Dependencia_Mudou(const Campo_Lista &origem);
     bool Sai_Campo(QWidget *w);
+    void Mostra_Numero_Formatado(QWidget *w);
     void Foca(QWidget *w);
     int Linha_Corrente() const;
     void Seleciona_Linha(int linha);

@@ -401,9 +401,11 @@ QStringList tabelasEntregues(QSqlDatabase db)
     return nomes;
 }
 
-bool atualizaTabelas(QSqlDatabase db, int releaseModelo, QString *erro)
+// The model's tables replace or complete ours: `entregues` (the model's list)
+// are replaced whole; the others are made where we lack them, or gain the
+// columns they lack.
+bool atualizaTabelas(QSqlDatabase db, const QStringList &entregues, int releaseModelo, QString *erro)
 {
-    const QStringList entregues = tabelasEntregues(db);
     QStringList existentes;
     for (const Objeto &t : objetosDe(db, Principal, QStringLiteral("table")))
         existentes << t.nome.toLower();
@@ -454,7 +456,7 @@ int compara(QSqlDatabase db, int *releaseModelo, QString *erro)
 // Every page of the model is read before a refresh begins: a damaged model is
 // told from a refresh that fails, and leaves the user's file and folder as
 // they were.
-bool modeloIntegro(QSqlDatabase db, QString *erro)
+bool modeloIntegro(QSqlDatabase db, const QStringList &entregues, QString *erro)
 {
     QSqlQuery q(db);
     if (!executa(q, QStringLiteral("PRAGMA modelo.quick_check"), {}, erro))
@@ -463,7 +465,7 @@ bool modeloIntegro(QSqlDatabase db, QString *erro)
         *erro = QStringLiteral("banco modelo danificado: ") + q.value(0).toString();
         return false;
     }
-    if (tabelasEntregues(db).isEmpty()) {
+    if (entregues.isEmpty()) {
         *erro = QStringLiteral("o banco modelo não lista as tabelas entregues");
         return false;
     }
@@ -483,7 +485,8 @@ Situacao atualizaAnexado(QSqlDatabase db, const QString &arquivoBanco, const QSt
     case 1:
         return Situacao::MaisNova;
     }
-    if (!modeloIntegro(db, erro))
+    const QStringList entregues = tabelasEntregues(db);
+    if (!modeloIntegro(db, entregues, erro))
         return Situacao::ModeloDanificado;
     if (!ProgramFiles::copiaAtomica(arquivoBanco, copia, erro))
         return Situacao::Falha;
@@ -491,7 +494,7 @@ Situacao atualizaAnexado(QSqlDatabase db, const QString &arquivoBanco, const QSt
         QFile::remove(copia);
         return Situacao::Falha;
     }
-    if (atualizaTabelas(db, releaseModelo, erro) && executa(db, QStringLiteral("COMMIT"), erro))
+    if (atualizaTabelas(db, entregues, releaseModelo, erro) && executa(db, QStringLiteral("COMMIT"), erro))
         return Situacao::Atualizada;
     // Rolled back, the file is the one copied: the copy would only tell of a
     // refresh that never was. Should the rollback fail, it is what is left of

@@ -137,6 +137,20 @@ void Preenche_Identificacao_Declaracao(QWidget *dialogo, const QSqlRecord &linha
     }
 }
 
+int Margem_Legenda(const QTableView *grade)
+{
+    return 2 * grade->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grade->horizontalHeader()) + 2;
+}
+
+QSize Legenda_Quebrada(const QTableView *grade, const QString &legenda, int largura)
+{
+    const QFontMetrics medida(grade->horizontalHeader()->font());
+    return medida
+        .boundingRect(QRect(0, 0, std::max(1, largura - Margem_Legenda(grade)), 10000),
+                      int(Qt::TextWordWrap | Qt::AlignCenter), legenda)
+        .size();
+}
+
 void Ajusta_Colunas_Declaracoes(QTableView *grade)
 {
     // The widths in twips of the lists' first layout, 15 twips a pixel.

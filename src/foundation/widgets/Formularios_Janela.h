@@ -9,6 +9,7 @@ class QAbstractItemView;
 class QLabel;
 class QLineEdit;
 class QPoint;
+class QSize;
 class QSqlQueryModel;
 class QSqlRecord;
 class QTableView;
@@ -50,6 +51,11 @@ QString Valor_Campo(const QLineEdit *campo);
 // Fills the dialog's labels lblNome, lblCGC, lblAnoCalendario and lblTipo with
 // the identification of a DECLARACAO row.
 void Preenche_Identificacao_Declaracao(QWidget *dialogo, const QSqlRecord &linha);
+
+// The room a grid's header keeps around a caption, in pixels, and the size a
+// caption takes wrapped at its words in a column of that width.
+int Margem_Legenda(const QTableView *grade);
+QSize Legenda_Quebrada(const QTableView *grade, const QString &legenda, int largura);
 
 // The widths of columns 0 to 5 of a declaration list: the first layout's,
 // widened to what each column holds.

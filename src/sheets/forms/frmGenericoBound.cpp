@@ -480,7 +480,7 @@ void frmGenericoBound::Monta_Colunas()
     // longest caption (never less than the lines the sheet asks for).
     const QHeaderView *cabecalho = Grid1->horizontalHeader();
     const QFontMetrics medida(cabecalho->font());
-    const int margem = 2 * Grid1->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho) + 2;
+    const int margem = Formularios::Margem_Legenda(Grid1);
     int altura = medida.lineSpacing() * (def.tituloDuasLinhas ? 2 : 1);
     int largura = 0;
     for (int i = 0; i < def.colunas.size(); ++i) {
@@ -489,12 +489,8 @@ void frmGenericoBound::Monta_Colunas()
         if (c.papel == Papel::Oculta)
             continue;
         const QString titulo = Grid1->model()->headerData(i, Qt::Horizontal).toString();
-        const auto medido = [&](int coluna) {
-            return medida.boundingRect(QRect(0, 0, std::max(1, coluna - margem), 10000),
-                                       Qt::TextWordWrap | Qt::AlignCenter, titulo);
-        };
-        const int coluna = std::max(c.pixels, medido(c.pixels).width() + margem);
-        altura = std::max(altura, medido(coluna).height());
+        const int coluna = std::max(c.pixels, Formularios::Legenda_Quebrada(Grid1, titulo, c.pixels).width() + margem);
+        altura = std::max(altura, Formularios::Legenda_Quebrada(Grid1, titulo, coluna).height());
         Grid1->setColumnWidth(i, coluna);
         largura += coluna;
     }

@@ -31,7 +31,6 @@
 #include <QSet>
 #include <QSortFilterProxyModel>
 #include <QSqlRecord>
-#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -548,7 +547,7 @@ void frmListaRegistros::Dimensiona_Colunas()
     QHeaderView *cabecalho = grade->horizontalHeader();
     cabecalho->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     const QFontMetrics medida(cabecalho->font());
-    const int margem = Margem_Legenda();
+    const int margem = Formularios::Margem_Legenda(grade);
     const int media = QFontMetrics(grade->font()).averageCharWidth();
     const int linhaLegenda = 14 * medida.averageCharWidth();
     const QAbstractItemView *vista = grade;
@@ -623,25 +622,16 @@ void frmListaRegistros::Encaixa_Colunas()
         }
     }
     QHeaderView *cabecalho = grade->horizontalHeader();
-    const QFontMetrics medida(cabecalho->font());
-    const int margem = Margem_Legenda();
-    int altura = medida.height();
+    int altura = QFontMetrics(cabecalho->font()).height();
     for (int i = 0; i < m_larguras.size(); ++i) {
         if (grade->isColumnHidden(i))
             continue;
         const int largura = cedem.contains(i) ? std::clamp(teto, m_pisos[i], m_larguras[i]) : m_larguras[i];
         grade->setColumnWidth(i, largura);
         const QString legenda = grade->model()->headerData(i, Qt::Horizontal).toString();
-        altura = std::max(altura, medida.boundingRect(QRect(0, 0, largura - margem, 10000),
-                                                      int(Qt::TextWordWrap | Qt::AlignCenter), legenda).height());
+        altura = std::max(altura, Formularios::Legenda_Quebrada(grade, legenda, largura).height());
     }
     cabecalho->setFixedHeight(altura + 8);
-}
-
-int frmListaRegistros::Margem_Legenda() const
-{
-    QHeaderView *cabecalho = grade->horizontalHeader();
-    return 2 * grade->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho) + 2;
 }
 
 void frmListaRegistros::Ajusta_Botoes()

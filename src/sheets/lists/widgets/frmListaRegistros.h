@@ -79,7 +79,6 @@ private:
     // Whether a grid column holds free text (a name, a description, a code
     // with its name) rather than an amount, a number, a date, a CNPJ/CPF or the order.
     bool Coluna_Texto(int coluna) const;
-    int Margem_Legenda() const;
     void Ajusta_Botoes();
     void Mostra_Edicao(bool editando);
     void Inicia_Edicao(int grupo, int estado);

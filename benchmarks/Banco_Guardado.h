@@ -17,11 +17,11 @@
 // KOVA_BM_PLANOS=1 in the environment lists, after a benchmark, the
 // statements its timed runs ran whose query plan walks every row of a table
 // that holds declarations' rows.
+#include "../tests/import/Declaracao_Valida.h"
 #include "Declaracao_Maxima.h"
 #include "Janela_Progresso_Teste.h"
 #include "TestSupport.h"
 #include "foundation/Banco.h"
-#include "foundation/Criticas.h"
 #include "foundation/VarPublica.h"
 #include "platform/TransactionScope.h"
 #include "shell/Tree_View.h"
@@ -166,10 +166,7 @@ inline bool Verificada()
 // A CNPJ of its own for the n-th other declaration, with its check digits.
 inline QString Cnpj_Outra(int n)
 {
-    const QString base = QStringLiteral("%1").arg(40000000 + n, 8, 10, QLatin1Char('0')) + QStringLiteral("0001");
-    QString cnpj = base + Criticas::Calcula_Digito_Modulo11(base + QStringLiteral("00"), 13, 9) + u'0';
-    cnpj[13] = Criticas::Calcula_Digito_Modulo11(cnpj, 14, 9).at(0);
-    return cnpj;
+    return Declaracao_Valida::Cnpj(QString::number(40000000 + n), 1);
 }
 
 // A small declaration: the usual shape with every answer "0", the rows of
@@ -179,8 +176,7 @@ inline int Declaracao_Pequena()
     const int chave = Declaracao_Teste::Insere();
     if (chave == 0)
         return 0;
-    Banco::Carrega_Declaracao_Por_Id(chave);
-    Tree_View::Monta_Arvore_Fichas();
+    Abre_Declaracao(chave);
     TransactionScope escopo(Banco::db());
     Banco::Cria_Registros_Declaracao();
     escopo.commit();
@@ -216,8 +212,7 @@ inline int Com_Outras(const std::function<int()> &grande, const std::function<in
     if (chave == 0 || !outras(Outras_Grandes - Outras_Grandes / 2, Outras_Pequenas - Outras_Pequenas / 2))
         return 0;
     escopo.commit();
-    Banco::Carrega_Declaracao_Por_Id(chave);
-    Tree_View::Monta_Arvore_Fichas();
+    Abre_Declaracao(chave);
     return chave;
 }
 

@@ -216,10 +216,10 @@ private:
         if (!Do_Formulario(campo))
             return;
         const QPoint canto = campo->mapTo(widget(), QPoint(0, 0));
-        if (canto.x() + 16 > viewport()->width())
-            horizontalScrollBar()->setValue(canto.x() - 8);
-        if (canto.y() + 16 > viewport()->height())
-            verticalScrollBar()->setValue(canto.y() - 8);
+        if (canto.x() + 2 * Margem_Campo > viewport()->width())
+            horizontalScrollBar()->setValue(canto.x() - Margem_Campo);
+        if (canto.y() + 2 * Margem_Campo > viewport()->height())
+            verticalScrollBar()->setValue(canto.y() - Margem_Campo);
     }
 
 protected:

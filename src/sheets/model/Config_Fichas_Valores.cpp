@@ -145,7 +145,7 @@ const Tabela_Dados &Tabela_Da_Ficha(const QString &ficha)
 
 bool Mascara_Caracteres_Ou_Percentual(const QString &mascara)
 {
-    return mascara == u"@@/@@/@@@@" || mascara.startsWith(u"@@/@@/") || mascara.startsWith(u"@@.@@@")
+    return Mascara::E_Data(mascara) || mascara.startsWith(u"@@.@@@")
         || mascara.contains(u'%');
 }
 
@@ -623,8 +623,8 @@ void Inicializa_Valores_Grade()
         for (int c = 2; c <= ultima && c < matriz[r].size(); ++c) {
             const int k = Coluna_Valor_Grade(c);
             const QString mascara = k > 0 ? linhas[r][Col_Linha::Mascara_Valor(k)] : QString();
-            const bool caracteres = mascara == u"@@/@@/@@@@" || mascara.startsWith(u"@@/@@/")
-                || mascara.startsWith(u"@@@.@@") || mascara.startsWith(u"@@.@@@");
+            const bool caracteres = Mascara::E_Data(mascara) || mascara.startsWith(u"@@@.@@")
+                || mascara.startsWith(u"@@.@@@");
             matriz[r][c] = caracteres ? QStringLiteral(" ") : QStringLiteral("0");
         }
     }

@@ -18,13 +18,13 @@
 #include "verification/F_VerificarPendencia_Listas.h"
 
 #include <QHash>
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,11 +87,10 @@ struct Tabelas_Filhas
     QString apuracao, creditosDebitos, remetentes, mercadorias;
 };
 
-// The establishments of the open declaration: their numbers, the table they
-// are stored in (sheet 19's) and the declaration's key.
+// Where the establishments of the open declaration are stored: the table
+// (sheet 19's) and the declaration's key.
 struct Estabelecimentos_Lidos
 {
-    QSet<qint64> numeros;
     QString tabela;
     int declaracao = 0;
 };
@@ -124,23 +123,22 @@ std::unique_ptr<PreparedStatement> Consulta_Filhas(const Estabelecimentos_Lidos 
 }
 
 // The lists of the establishment of a query's row, found once for each run of
-// its rows; none for a row of no establishment of the declaration (its number
-// not one of theirs, or not a whole number, which no key equals).
+// its rows (Consulta_Filhas gives only the rows of the declaration's
+// establishments); none for a number that is not a whole number in a key's
+// range, which no establishment has.
 class Por_Estabelecimento
 {
 public:
-    Por_Estabelecimento(Filhas_Por_Estabelecimento &filhas, const Estabelecimentos_Lidos &e)
-        : filhas(filhas), estabelecimentos(e)
-    {
-    }
+    explicit Por_Estabelecimento(Filhas_Por_Estabelecimento &filhas) : filhas(filhas) {}
     Filhas *operator()(const PreparedStatement &q)
     {
         const PreparedStatement::Cell c = q.cell(0);
-        if (c.type != PreparedStatement::Cell::Integer)
+        if (c.type != PreparedStatement::Cell::Integer || c.integer < std::numeric_limits<int>::min()
+            || c.integer > std::numeric_limits<int>::max())
             return nullptr;
         const qint64 seq = c.integer;
         if (!lido || seq != seqAtual) {
-            atual = estabelecimentos.numeros.contains(seq) ? &filhas[int(seq)] : nullptr;
+            atual = &filhas[int(seq)];
             seqAtual = seq;
             lido = true;
         }
@@ -149,7 +147,6 @@ public:
 
 private:
     Filhas_Por_Estabelecimento &filhas;
-    const Estabelecimentos_Lidos &estabelecimentos;
     Filhas *atual = nullptr;
     qint64 seqAtual = 0;
     bool lido = false;
@@ -258,7 +255,7 @@ void Le_Apuracao(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Filha
                                   QStringLiteral("In_Mes, In_Periodo, In_Movimento, In_Credor_Devedor, Linha_01, "
                                                  "Linha_02, Linha_03, Linha_04"),
                                   QString(), {});
-    Por_Estabelecimento de(filhas, e);
+    Por_Estabelecimento de(filhas);
     while (q->next())
         if (Filhas *f = de(*q))
             f->apuracao << Apuracao_IPI{q->text(1),          q->text(2),          q->text(3),
@@ -277,7 +274,7 @@ void Le_Creditos_Debitos(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &
         campos << QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0'));
     const auto q = Consulta_Filhas(e, t.creditosDebitos, campos.join(QStringLiteral(", ")),
                                   QStringLiteral(" AND In_Ficha IN (?, ?)"), {QStringLiteral("21"), QStringLiteral("22")});
-    Por_Estabelecimento de(filhas, e);
+    Por_Estabelecimento de(filhas);
     while (q->next()) {
         Filhas *f = de(*q);
         if (!f)
@@ -299,7 +296,7 @@ void Le_Remetentes(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Fil
     const auto q = Consulta_Filhas(e, t.remetentes,
                                   QStringLiteral("In_Ficha, N, Nu_CNPJ_CPF, IN_SUBSTITUICAO_TRIBUTARIA, "
                                                  "In_Relacao_Interdependencia, Va_Remet_Desti_Mercad_Insumos"));
-    Por_Estabelecimento de(filhas, e);
+    Por_Estabelecimento de(filhas);
     while (q->next()) {
         Filhas *f = de(*q);
         const int lista = f ? Lista_Da_Linha(*q, 1, "23", "25") : -1;
@@ -319,7 +316,7 @@ void Le_Mercadorias(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Fi
     const auto q = Consulta_Filhas(e, t.mercadorias,
                                   QStringLiteral("In_Ficha, N, CO_CLASSIFICACAO_FISCAL, NO_MERCADORIA_INSUMO, "
                                                  "IN_SUBSTITUICAO_TRIBUTARIA, Va_Mercadoria_Insumo"));
-    Por_Estabelecimento de(filhas, e);
+    Por_Estabelecimento de(filhas);
     while (q->next()) {
         Filhas *f = de(*q);
         const int lista = f ? Lista_Da_Linha(*q, 1, "24", "26") : -1;
@@ -331,13 +328,11 @@ void Le_Mercadorias(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Fi
     Ordena_Por_Numero(filhas, &Filhas::mercadorias);
 }
 
-Filhas_Por_Estabelecimento Le_Filhas(const QString &tabela, const QList<Estabelecimento_IPI> &estabelecimentos)
+Filhas_Por_Estabelecimento Le_Filhas(const QString &tabela)
 {
     const Tabelas_Filhas tabelas{Tabela_Ficha_Segura(20), Tabela_Ficha_Segura(21),
                                  Tabela_Ficha_Segura(23), Tabela_Ficha_Segura(24)};
-    Estabelecimentos_Lidos lidos{{}, tabela, User_Types_Public::Declaracao_Corrente.In_Declaracao};
-    for (const Estabelecimento_IPI &e : estabelecimentos)
-        lidos.numeros.insert(e.seq);
+    const Estabelecimentos_Lidos lidos{tabela, User_Types_Public::Declaracao_Corrente.In_Declaracao};
     Filhas_Por_Estabelecimento filhas;
     Le_Apuracao(tabelas, lidos, filhas);
     Le_Creditos_Debitos(tabelas, lidos, filhas);
@@ -857,7 +852,7 @@ void Verifica_Fichas_IPI()
     if (Cadeia::Apara(User_Types_Public::Declaracao_Corrente.In_IPI) == u"1" && estabelecimentos.isEmpty())
         Registra_Pendencia(QStringLiteral("190160"), Ficha_19);
     Filhas_Por_Estabelecimento todas =
-        estabelecimentos.isEmpty() ? Filhas_Por_Estabelecimento{} : Le_Filhas(tabela, estabelecimentos);
+        estabelecimentos.isEmpty() ? Filhas_Por_Estabelecimento{} : Le_Filhas(tabela);
     for (const Estabelecimento_IPI &e : estabelecimentos) {
         Define_Estabelecimento(e);
         Verifica_Ficha_19(e, estabelecimentos);

@@ -44,6 +44,7 @@ tpTabela Tabela(const QString &nome)
     QString inteira;
     while (q.next()) {
         tabela.colunas << q.value(0).toString();
+        tabela.numeros << Schema::numero(q.value(1).toString());
         if (q.value(2).toInt() > 0) {
             ++chaves;
             if (q.value(1).toString().compare(QStringLiteral("INTEGER"), Qt::CaseInsensitive) == 0)

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Schema.h"
+
 #include <QHash>
 #include <QList>
 #include <QSqlQuery>
@@ -29,9 +31,20 @@ struct tpTabela
     QString nome;
     QString sql;
     QStringList colunas;
+    // The numeric type each column is declared with, in the columns' order.
+    QList<Schema::Numero> numeros;
     QString numeroProprio;
 
     bool tem(const QString &coluna) const { return colunas.contains(coluna, Qt::CaseInsensitive); }
+    // The numeric type of a column by its name in any case; Nenhum for a
+    // column not numeric or not in the table.
+    Schema::Numero numero(const QString &coluna) const
+    {
+        for (qsizetype i = 0; i < colunas.size(); ++i)
+            if (colunas[i].compare(coluna, Qt::CaseInsensitive) == 0)
+                return numeros.at(i);
+        return Schema::Numero::Nenhum;
+    }
 };
 tpTabela Tabela(const QString &nome);
 

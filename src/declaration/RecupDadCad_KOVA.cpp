@@ -126,25 +126,15 @@ QVariant Valor_Fonte(const QSqlRecord &fonte, int indice)
     return fonte.isNull(indice) ? QVariant() : fonte.value(indice);
 }
 
-// The numeric type of each column of this year's table, by its name in upper case.
-QHash<QString, Schema::Numero> Numeros_Colunas(const QString &tabela)
-{
-    QHash<QString, Schema::Numero> numeros;
-    for (const Schema::Coluna &coluna : Schema::descricao(Banco::db(), tabela))
-        numeros.insert(coluna.nome.toUpper(), Schema::numero(coluna.tipo));
-    return numeros;
-}
-
 // A value of last year's database as this year's column takes it. SQLite
 // keeps a text that is no number in a numeric column: one that last year's
 // file holds there is refused, not carried into this year's declaration.
-QVariant Valor_Copiado(const QHash<QString, Schema::Numero> &numeros, const QString &tabela, const QString &coluna,
-                       QVariant valor)
+QVariant Valor_Copiado(const Linhas_Tabela::tpTabela &t, const QString &coluna, QVariant valor)
 {
-    if (!Schema::valorDoTipo(numeros.value(coluna.toUpper(), Schema::Numero::Nenhum), valor))
+    if (!Schema::valorDoTipo(t.numero(coluna), valor))
         Linhas_Tabela::Levanta(RuntimeError::TypeMismatch,
                                QStringLiteral("O campo %1 de %2 no banco do ano anterior não é um número: \"%3\".")
-                                   .arg(coluna, tabela, valor.toString()));
+                                   .arg(coluna, t.nome, valor.toString()));
     return valor;
 }
 
@@ -154,7 +144,6 @@ void Atualiza_Linha(const QString &tabela, const QStringList &colunas, const QSq
                     const QString &condicao, const QVariantList &chaves)
 {
     const Linhas_Tabela::tpTabela t = Linhas_Tabela::Tabela(tabela);
-    const QHash<QString, Schema::Numero> numeros = Numeros_Colunas(tabela);
     QStringList atribuicoes;
     QVariantList valores;
     for (const QString &coluna : colunas) {
@@ -162,7 +151,7 @@ void Atualiza_Linha(const QString &tabela, const QStringList &colunas, const QSq
         if (i < 0 || !t.tem(coluna))
             continue;
         atribuicoes << Linhas_Tabela::Coluna(t, coluna) + QStringLiteral(" = ?");
-        valores << Valor_Copiado(numeros, tabela, coluna, Valor_Fonte(fonte, i));
+        valores << Valor_Copiado(t, coluna, Valor_Fonte(fonte, i));
     }
     if (atribuicoes.isEmpty())
         return;
@@ -344,7 +333,6 @@ void Copia_Bens_Exterior(int declaracao)
     TransactionScope escopo(Banco::db());
     escopo.requireActive();
     const Linhas_Tabela::tpTabela t = Linhas_Tabela::Tabela(Tabela_Bens);
-    const QHash<QString, Schema::Numero> numeros = Numeros_Colunas(Tabela_Bens);
     for (const QSqlRecord &fonte : std::as_const(VarPublica::Bens_Exterior_Ano_Anterior)) {
         QList<std::pair<QString, QVariant>> valores;
         for (const QString &coluna : t.colunas) {
@@ -361,7 +349,7 @@ void Copia_Bens_Exterior(int declaracao)
                 : coluna;
             const int i = fonte.indexOf(origem);
             if (i >= 0)
-                valores.append({coluna, Valor_Copiado(numeros, Tabela_Bens, coluna, Valor_Fonte(fonte, i))});
+                valores.append({coluna, Valor_Copiado(t, coluna, Valor_Fonte(fonte, i))});
         }
         Linhas_Tabela::Insere(t, valores);
     }

@@ -102,6 +102,7 @@ int main(int argc, char *argv[])
         break;
     case DatabaseBuilder::Situacao::Falha:
     case DatabaseBuilder::Situacao::ModeloDanificado:
+    case DatabaseBuilder::Situacao::ModeloProtegido:
         return falha(destino + QStringLiteral(": ") + erro);
     }
     if (!instalaAjuda(ajuda, programa))

@@ -13,6 +13,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <optional>
 
 namespace DatabaseBuilder {
 
@@ -507,6 +508,17 @@ Situacao atualizaAnexado(QSqlDatabase db, const QString &arquivoBanco, const QSt
 
 }
 
+bool diarioQuente(const QString &diario)
+{
+    QFile f(diario);
+    if (!f.exists())
+        return false;
+    if (!f.open(QIODevice::ReadOnly))
+        return true;
+    char primeiro = 0;
+    return f.getChar(&primeiro) && primeiro != 0;
+}
+
 int release(const QString &arquivoBanco)
 {
     if (!QFileInfo::exists(arquivoBanco))
@@ -526,18 +538,34 @@ QString Uri_Somente_Leitura(const QString &arquivo)
         + QStringLiteral("?mode=ro");
 }
 
+// SQLite refuses to write, or to roll a journal back, over a connection that
+// could only open the file for reading (SQLITE_READONLY, 8, under every
+// extended code): the file is protected, not damaged.
+Situacao falhaDoModelo(const QSqlError &falha)
+{
+    constexpr int Somente_Leitura = 8;
+    return (falha.nativeErrorCode().toInt() & 0xFF) == Somente_Leitura ? Situacao::ModeloProtegido
+                                                                        : Situacao::ModeloDanificado;
+}
+
 // A write to the model cut short (by anything that ever wrote it) leaves a hot
 // journal beside it, which SQLite rolls back only over a connection that may
 // write: attached read-only, the model could never be read again. One read over
-// a read-write connection lets SQLite put it back as it was; SQLite alone
-// decides whether the journal is hot. What cannot be mended is reported by the
-// attachment that follows.
-void recuperaModelo(const QString &modelo)
+// a read-write connection lets SQLite put it back as it was. A model the
+// program may not write is left as it is, as the user's database would be.
+std::optional<Situacao> recuperaModelo(const QString &modelo, QString *erro)
 {
-    if (!QFileInfo::exists(modelo + QStringLiteral("-journal")))
-        return;
+    if (!diarioQuente(modelo + QStringLiteral("-journal")))
+        return std::nullopt;
+    if (!ProgramFiles::gravavel(modelo)) {
+        *erro = modelo + QStringLiteral(" protegido contra gravação");
+        return Situacao::ModeloProtegido;
+    }
     Conexao conexao(QFileInfo(modelo).absoluteFilePath());
-    valor(conexao.db(), QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    QSqlQuery q(conexao.db());
+    if (executa(q, QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, erro))
+        return std::nullopt;
+    return falhaDoModelo(q.lastError());
 }
 
 }
@@ -550,7 +578,8 @@ Situacao poeEmDia(const QString &modelo, const QString &arquivoBanco, const QStr
             return Situacao::Falha;
         }
     }
-    recuperaModelo(modelo);
+    if (const std::optional<Situacao> falha = recuperaModelo(modelo, erro))
+        return *falha;
     Situacao situacao = Situacao::Falha;
     {
         // The user's file by its absolute path, which no URI can be mistaken for.
@@ -567,8 +596,11 @@ Situacao poeEmDia(const QString &modelo, const QString &arquivoBanco, const QStr
             || !executa(db, QStringLiteral("PRAGMA legacy_alter_table = ON"), erro))
             return db.isOpen() ? Situacao::Falha : (*erro = db.lastError().text(), Situacao::Falha);
         // The attachment reads the model's schema: a file that is not a database fails here.
-        if (!executa(db, QStringLiteral("ATTACH DATABASE ? AS modelo"), {Uri_Somente_Leitura(modelo)}, erro))
-            return Situacao::ModeloDanificado;
+        {
+            QSqlQuery anexa(db);
+            if (!executa(anexa, QStringLiteral("ATTACH DATABASE ? AS modelo"), {Uri_Somente_Leitura(modelo)}, erro))
+                return falhaDoModelo(anexa.lastError());
+        }
         situacao = atualizaAnexado(db, arquivoBanco, copia, erro);
         QString ignorado;
         executa(db, QStringLiteral("DETACH DATABASE modelo"), &ignorado);

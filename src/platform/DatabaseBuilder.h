@@ -37,7 +37,14 @@ enum class Situacao {
     Falha,       // could not be read or refreshed: rolled back, its copy removed, *erro says why
     Instalada,   // held no declaration: replaced by a copy of the model
     ModeloDanificado, // the model cannot be read, is damaged or lacks its version or release: untouched, *erro says why
+    ModeloProtegido,  // a write to the model cut short must be rolled back, and the model cannot be written: untouched
 };
+
+// A rollback journal is hot (SQLite plays it back at the next read of its
+// database) while its first byte is not zero: an empty journal, or one whose
+// header was zeroed, is cold and never read again. A journal that is there
+// but cannot be read counts as hot.
+bool diarioQuente(const QString &diario);
 
 // What the start does with the user's database.
 Situacao poeEmDia(const QString &modelo, const QString &arquivoBanco, const QString &copia, QString *erro);

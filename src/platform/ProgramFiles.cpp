@@ -29,6 +29,12 @@ bool existe(const QString &pasta, const QString &nome)
     return QFileInfo::exists(localiza(pasta, nome));
 }
 
+bool gravavel(const QString &arquivo)
+{
+    const QFileInfo info(arquivo);
+    return info.isWritable() && info.permissions().testFlag(QFileDevice::WriteOwner);
+}
+
 namespace {
 bool sincroniza(const QString &caminho, int flags)
 {

@@ -13,6 +13,11 @@ namespace ProgramFiles {
 QString localiza(const QString &pasta, const QString &nome);
 bool existe(const QString &pasta, const QString &nome);
 
+// True when this account may write the file and the file is not marked
+// read-only: the mark is kept even for an account that could write past it
+// (the superuser), since the program never writes a file its owner protected.
+bool gravavel(const QString &arquivo);
+
 // Replaces destino by origem in one rename, after flushing origem to disk, and
 // flushes the folder so the rename itself survives a power cut.
 bool substituiAtomico(const QString &origem, const QString &destino, QString *erro = nullptr);

@@ -294,15 +294,7 @@ void Verifica_Ambiente(const Ambiente &ambiente)
     Repara_Banco();
     Compacta_Banco();
     Atualiza_Dados_Entregues();
-    Remove_Super_Diarios_Orfaos();
-}
-
-// A file marked read-only keeps its mark even for an account that could write
-// it: the compaction would otherwise put a writable copy in its place.
-bool Banco_Gravavel(const QString &arquivo)
-{
-    const QFileInfo info(arquivo);
-    return info.isWritable() && info.permissions().testFlag(QFileDevice::WriteOwner);
+    Remove_Diarios_Frios();
 }
 
 // The first read over a read-write connection lets SQLite roll back the journal
@@ -312,7 +304,9 @@ bool Banco_Gravavel(const QString &arquivo)
 void Repara_Banco()
 {
     const QString arquivo = caminhoBanco();
-    if (QFileInfo::exists(arquivo) && !Banco_Gravavel(arquivo))
+    // The compaction would otherwise put a writable copy in the place of a
+    // file marked read-only.
+    if (QFileInfo::exists(arquivo) && !ProgramFiles::gravavel(arquivo))
         encerra(Mensagem_Banco_Protegido(arquivo));
     if (!QFileInfo::exists(arquivo))
         falhaReparo(QStringLiteral("O arquivo ") + arquivo + QStringLiteral(" não foi encontrado."));
@@ -425,9 +419,10 @@ void Atualiza_Dados_Entregues()
     if (!ProgramFiles::existe(pasta, DatabaseBuilder::ArquivoModelo))
         arquivoSistemaCorrompido(DatabaseBuilder::ArquivoModelo, QStringLiteral("não encontrado"));
     const QString arquivo = caminhoBanco();
+    const QString modelo = ProgramFiles::localiza(pasta, DatabaseBuilder::ArquivoModelo);
     QString erro;
-    switch (DatabaseBuilder::poeEmDia(ProgramFiles::localiza(pasta, DatabaseBuilder::ArquivoModelo), arquivo,
-                                      ProgramFiles::localiza(pasta, DatabaseBuilder::ArquivoAnterior), &erro)) {
+    switch (DatabaseBuilder::poeEmDia(modelo, arquivo, ProgramFiles::localiza(pasta, DatabaseBuilder::ArquivoAnterior),
+                                      &erro)) {
     case DatabaseBuilder::Situacao::MaisNova:
         encerra(QStringLiteral("O banco de dados ") + arquivo
                 + QStringLiteral(" foi atualizado por uma versão mais recente do programa KOVA 2011 e não pode ser usado por esta.\n"
@@ -440,6 +435,9 @@ void Atualiza_Dados_Entregues()
     case DatabaseBuilder::Situacao::ModeloDanificado:
         // SQLite's words would tell the user nothing the advice does not.
         arquivoSistemaCorrompido(DatabaseBuilder::ArquivoModelo, QStringLiteral("danificado"));
+    case DatabaseBuilder::Situacao::ModeloProtegido:
+        // Not damaged: a write cut short could not be rolled back.
+        encerra(Mensagem_Banco_Protegido(modelo));
     default:
         // Another version's database is left to the version check.
         break;
@@ -448,17 +446,18 @@ void Atualiza_Dados_Entregues()
 
 namespace {
 
-// True while a journal that the super-journal names is there: SQLite needs the
-// super-journal to roll that one back. A super-journal that cannot be read is
-// kept.
-bool Nomeia_Diario_Presente(const QString &superDiario)
+// True while a journal that the super-journal names is hot: SQLite needs the
+// super-journal to roll that one back. A cold journal (its header zeroed) is
+// never played back and needs it no more. A super-journal that cannot be read
+// is kept.
+bool Nomeia_Diario_Quente(const QString &superDiario)
 {
     QFile f(superDiario);
     if (!f.open(QIODevice::ReadOnly))
         return true;
     const QList<QByteArray> diarios = f.readAll().split('\0');
     return std::any_of(diarios.begin(), diarios.end(), [](const QByteArray &diario) {
-        return !diario.isEmpty() && QFileInfo::exists(QFile::decodeName(diario));
+        return !diario.isEmpty() && DatabaseBuilder::diarioQuente(QFile::decodeName(diario));
     });
 }
 
@@ -466,19 +465,25 @@ bool Nomeia_Diario_Presente(const QString &superDiario)
 
 // A commit over two files writes a super-journal beside the database
 // ("KOVA2011.MDB-mj" and hexadecimal digits), which a kill in the commit could
-// leave for good: earlier builds attached the model read-write. Run once the
-// repair has rolled back any journal of the database and the refresh any of
-// the model, it removes those that no journal names any more. Only the
-// database's own, in the program folder, are looked at; the names they hold
-// are only tested, never removed.
-void Remove_Super_Diarios_Orfaos()
+// leave for good, with a cold journal beside the model: earlier builds attached
+// the model read-write. Run once the repair has rolled back any journal of the
+// database and the refresh any of the model, it removes the model's cold
+// journal, which nothing but this program writes while the start holds the
+// instance lock, and the super-journals that name no hot journal. Only the
+// database's own, in the program folder, are looked at; the other names they
+// hold are only tested, never removed.
+void Remove_Diarios_Frios()
 {
+    const QString diarioModelo =
+        ProgramFiles::localiza(VarPublica::Pasta_Aplicativo, DatabaseBuilder::ArquivoModelo) + QStringLiteral("-journal");
+    if (QFileInfo::exists(diarioModelo) && !DatabaseBuilder::diarioQuente(diarioModelo))
+        QFile::remove(diarioModelo);
     const QString pasta = VarPublica::Pasta_Aplicativo;
     const QRegularExpression proprio(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(QFileInfo(caminhoBanco()).fileName()) + QStringLiteral("-mj[0-9A-Fa-f]+")));
     for (const QString &nome : QDir(pasta).entryList(QDir::Files | QDir::NoSymLinks)) {
         const QString superDiario = pasta + u'/' + nome;
-        if (proprio.match(nome).hasMatch() && !Nomeia_Diario_Presente(superDiario))
+        if (proprio.match(nome).hasMatch() && !Nomeia_Diario_Quente(superDiario))
             QFile::remove(superDiario);
     }
 }

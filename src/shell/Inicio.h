@@ -51,8 +51,7 @@ std::unique_ptr<QLockFile> Trava_Instancia();
 QString Mensagem_Pasta_Protegida(const QString &pasta);
 
 // A database file that cannot be written is refused before the repair and the
-// compaction touch it.
-bool Banco_Gravavel(const QString &arquivo);
+// compaction touch it, and so is a model that must be rolled back.
 QString Mensagem_Banco_Protegido(const QString &arquivo);
 
 // The cause of a failure of the database file at start, in the user's words,
@@ -70,7 +69,7 @@ void Verifica_Ambiente(const Ambiente &ambiente);
 void Repara_Banco();
 void Compacta_Banco();
 void Atualiza_Dados_Entregues();
-void Remove_Super_Diarios_Orfaos();
+void Remove_Diarios_Frios();
 
 // The database as it was before this start's compaction is kept until the
 // start ends: Conclui_Compactacao lets it go once the main window has loaded;

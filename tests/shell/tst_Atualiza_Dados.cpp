@@ -14,6 +14,8 @@
 #include <cstdio>
 
 #include <sqlite3.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -216,6 +218,37 @@ void termina()
 
 }
 
+QByteArray conteudo(const QString &arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The start run in a child process under the account "nobody", to which the
+// program folder and the files in it have been given, the model and its journal
+// excepted: the messages it shows, one a line of the file given. The child's
+// status: 0 the start went on, 1 it ended, 2 the account cannot reach the folder.
+int iniciaComoOutraConta(uid_t conta, gid_t grupo, const QString &mensagens)
+{
+    const pid_t filho = ::fork();
+    if (filho < 0)
+        return -1;
+    if (filho == 0) {
+        if (::setgid(grupo) != 0 || ::setuid(conta) != 0)
+            ::_exit(3);
+        if (!QFileInfo(VarPublica::Pasta_Aplicativo + "/KOVA2011.MDB").isWritable())
+            ::_exit(2);
+        ScriptedResponder r;
+        const bool seguiu = inicia();
+        QFile f(mensagens);
+        if (!f.open(QIODevice::WriteOnly) || f.write(r.textos().join(u'\x1e').toUtf8()) < 0 || !f.flush())
+            ::_exit(3);
+        ::_exit(seguiu ? 0 : 1);
+    }
+    int estado = 0;
+    return ::waitpid(filho, &estado, 0) == filho && WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+}
+
 // Every name in the folder but the copy a refresh leaves, which the next start
 // makes or removes as the database it finds asks.
 QStringList arquivosPasta(const ProgramaTemporario &programa)
@@ -304,6 +337,66 @@ private slots:
         QCOMPARE(QFile::exists(copia(programa)), antigo);
         QVERIFY(carrega());
         QCOMPARE(r.textos(), QStringList());
+    }
+
+    // A model that cannot be written cannot be rolled back: it is not damaged. The start ends
+    // naming it, refresh due or not, and leaves the database, the model and its journal as they
+    // were. The model is marked read-only, which binds the superuser too, or belongs to another
+    // account than the one that runs the program.
+    void a_hot_journal_beside_a_model_that_cannot_be_written_ends_the_start_data()
+    {
+        QTest::addColumn<bool>("antigo");
+        QTest::addColumn<bool>("outraConta");
+        QTest::newRow("older database, model read-only") << true << false;
+        QTest::newRow("current database, model read-only") << false << false;
+        QTest::newRow("current database, model of another account") << false << true;
+    }
+
+    void a_hot_journal_beside_a_model_that_cannot_be_written_ends_the_start()
+    {
+        QFETCH(bool, antigo);
+        QFETCH(bool, outraConta);
+        const passwd *ninguem = ::getpwnam("nobody");
+        if (outraConta && (::geteuid() != 0 || !ninguem))
+            QSKIP("only the superuser can run the start under another account");
+        ProgramaTemporario programa;
+        if (antigo)
+            tornaAntigo(programa.banco());
+        QVERIFY(Morre_Em_Transacao(modelo(programa), "99888777000166"));
+        const QString diario = modelo(programa) + "-journal";
+        const QStringList arquivos{programa.banco(), modelo(programa), diario};
+        QList<QByteArray> antes;
+        for (const QString &arquivo : arquivos)
+            antes << conteudo(arquivo);
+
+        QStringList textos;
+        if (outraConta) {
+            const QFile::Permissions leitura = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+            QVERIFY(QFile::setPermissions(modelo(programa), leitura) && QFile::setPermissions(diario, leitura));
+            QVERIFY(QFile::setPermissions(programa.pasta(), leitura | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+            QVERIFY(::chown(QFile::encodeName(programa.pasta()).constData(), ninguem->pw_uid, ninguem->pw_gid) == 0);
+            for (const QString &nome : QDir(programa.pasta()).entryList(QDir::Files))
+                if (!nome.startsWith(DatabaseBuilder::ArquivoModelo))
+                    QVERIFY(::chown(QFile::encodeName(programa.pasta() + "/" + nome).constData(), ninguem->pw_uid,
+                                    ninguem->pw_gid) == 0);
+            const QString mensagens = programa.pasta() + "/mensagens";
+            const int estado = iniciaComoOutraConta(ninguem->pw_uid, ninguem->pw_gid, mensagens);
+            if (estado == 2)
+                QSKIP("another account cannot reach the temporary folder here");
+            QCOMPARE(estado, 1);
+            textos = QString::fromUtf8(conteudo(mensagens)).split(u'\x1e');
+        } else {
+            QVERIFY(QFile::setPermissions(modelo(programa), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            ScriptedResponder r;
+            QVERIFY(!inicia());
+            textos = r.textos();
+        }
+        QCOMPARE(textos, QStringList{"O arquivo do banco de dados, " + modelo(programa)
+                                     + " , está protegido contra gravação.\nRetire a proteção do arquivo e inicie o "
+                                       "programa novamente. O arquivo não foi alterado."});
+        for (qsizetype i = 0; i < arquivos.size(); ++i)
+            QVERIFY2(conteudo(arquivos[i]) == antes[i], qPrintable(arquivos[i]));
+        QVERIFY(!QFile::exists(copia(programa)));
     }
 
     void a_start_that_cannot_refresh_ends_and_leaves_the_database_data()

@@ -360,8 +360,10 @@ private slots:
     }
 
     // A super-journal that an earlier build left beside the database goes at
-    // the next start, unless a journal it names is still there (SQLite needs
-    // it to roll that journal back). Only the database's own, in the program
+    // the next start, unless a journal it names is still hot (SQLite needs it
+    // to roll that journal back): a journal that is empty or whose header is
+    // zeroed is cold. A cold journal of the model goes too; other journals are
+    // only looked at. Only the database's own super-journals, in the program
     // folder, are touched.
     void super_journals_left_beside_the_database_are_removed()
     {
@@ -380,13 +382,21 @@ private slots:
             return dados;
         };
         const QByteArray filhos = nomeia({"KOVA2011.MDB-journal", "ModKOVA2011.MDB-journal"});
-        const QStringList removidos{"KOVA2011.MDB-mj0A1B2C3D", "KOVA2011.MDB-mj5E6F7091", "KOVA2011.MDB-mjC0FFEE9AB"};
+        // As SQLite leaves a journal it is done with: the header zeroed, the pages after it.
+        const QByteArray frio = QByteArray(28, '\0') + QByteArray(1024, 'p');
+        const QStringList frios{"ModKOVA2011.MDB-journal", "frio.db-journal", "vazio.db-journal"};
+        QVERIFY(escreve(frios[0], frio));
+        QVERIFY(escreve(frios[1], frio));
+        QVERIFY(escreve(frios[2], QByteArray()));
+        const QStringList removidos{"KOVA2011.MDB-mj0A1B2C3D", "KOVA2011.MDB-mj5E6F7091", "KOVA2011.MDB-mjC0FFEE9AB",
+                                    "KOVA2011.MDB-mj7A8B9C0D"};
         const QStringList mantidos{"KOVA2011.MDB-mj12345678", "OUTRO.MDB-mj12345678", "ModKOVA2011.MDB-mj12345678",
                                    "KOVA2011.MDB-mjnota", "XKOVA2011.MDB-mj12345678", "sub/KOVA2011.MDB-mj0A1B2C3D",
                                    "outro.db-journal"};
         QVERIFY(escreve(removidos[0], filhos));
         QVERIFY(escreve(removidos[1], QByteArray()));
         QVERIFY(escreve(removidos[2], nomeia({"KOVA2011.MDB-journal"})));
+        QVERIFY(escreve(removidos[3], nomeia(frios.mid(1))));
         QVERIFY(escreve(mantidos[0], nomeia({"KOVA2011.MDB-journal", "outro.db-journal"})));
         for (const QString &nome : mantidos.mid(1))
             QVERIFY(escreve(nome, filhos));
@@ -398,6 +408,8 @@ private slots:
             QVERIFY2(!pasta.exists(nome), qPrintable(nome));
         for (const QString &nome : mantidos)
             QVERIFY2(pasta.exists(nome), qPrintable(nome));
+        QVERIFY(!pasta.exists(frios[0]));
+        QVERIFY(pasta.exists(frios[1]) && pasta.exists(frios[2]));
     }
 
     void a_second_instance_is_refused()

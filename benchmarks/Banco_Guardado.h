@@ -17,7 +17,7 @@
 // KOVA_BM_PLANOS=1 in the environment lists, after a benchmark, the
 // statements its timed runs ran whose query plan walks every row of a table
 // that holds declarations' rows.
-#include "../tests/import/Declaracao_Valida.h"
+#include "Declaracao_Valida.h"
 #include "Declaracao_Maxima.h"
 #include "Janela_Progresso_Teste.h"
 #include "TestSupport.h"

@@ -8,7 +8,7 @@
 // that every round imports into the same database. Then the whole run on
 // kept copies of the written declaration's program folder, as the first run
 // after opening the program and with other declarations stored beside it.
-#include "../tests/import/Declaracao_Valida.h"
+#include "Declaracao_Valida.h"
 #include "Banco_Guardado.h"
 #include "Benchmark_Principal.h"
 #include "Painel_Gravacao_Mudo.h"

@@ -250,6 +250,8 @@ std::unique_ptr<QLockFile> Trava_Instancia()
             MessageService::vbInformation | MessageService::vbSystemModal, QStringLiteral("KOVA 2011 - Kova."));
 }
 
+namespace {
+
 QString Mensagem_Sqlite(const QString &fonteDriver, const QString &fontePrograma)
 {
     const auto fonte = [](const QString &id) { return id.isEmpty() ? QStringLiteral("não identificado") : id; };
@@ -258,6 +260,8 @@ QString Mensagem_Sqlite(const QString &fonteDriver, const QString &fontePrograma
                           "SQLite do driver: %1\nSQLite do programa: %2\n"
                           "Instale o driver SQLite do Qt fornecido pelo sistema e execute o programa novamente.")
         .arg(fonte(fonteDriver), fonte(fontePrograma));
+}
+
 }
 
 void Verifica_Sqlite(const QString &fonteDriver, const QString &fontePrograma)

@@ -62,7 +62,6 @@ QString Causa_Falha_Banco(int codigoSqlite, const QString &arquivo);
 // Ends the start, with a message, unless Qt's SQLite driver runs the same
 // SQLite as the program (by their source ids): the program calls SQLite on
 // the driver's connections.
-QString Mensagem_Sqlite(const QString &fonteDriver, const QString &fontePrograma);
 void Verifica_Sqlite(const QString &fonteDriver, const QString &fontePrograma);
 
 void Verifica_Ambiente(const Ambiente &ambiente);

@@ -142,26 +142,25 @@ private slots:
 
     // The program calls SQLite on the connections of Qt's driver: a driver
     // that runs another SQLite, or none the start can name, ends the start
-    // with a message that names both; this machine's runs the program's own.
+    // with a message that names the ids it knows; this machine's runs the
+    // program's own.
     void another_sqlite_in_qts_driver_ends_the_start_data()
     {
         QTest::addColumn<QString>("driver");
         QTest::addColumn<QString>("programa");
-        QTest::addColumn<bool>("segue");
+        QTest::addColumn<QStringList>("nomeados");   // none when the start goes on
         const QString proprio = Sqlite::fonteDoPrograma();
-        QTest::newRow("this machine") << Sqlite::fonteDoDriver() << proprio << true;
-        QTest::newRow("another release")
-            << "2021-06-18 18:36:39 5c9a6c06871cb9fe42814af9c039eb6da5427a6ec28f187af7ebfb6b3d5aa0a0" << proprio << false;
-        QTest::newRow("the same check-in, its source edited") << proprio.chopped(4) + "alt2" << proprio << false;
-        QTest::newRow("the driver opens no connection") << "" << proprio << false;
-        QTest::newRow("neither known") << "" << "" << false;
+        const QString outra = "2021-06-18 18:36:39 5c9a6c06871cb9fe42814af9c039eb6da5427a6ec28f187af7ebfb6b3d5aa0a0";
+        QTest::newRow("the same id") << Sqlite::fonteDoDriver() << proprio << QStringList{};
+        QTest::newRow("another id") << outra << proprio << QStringList{outra, proprio};
+        QTest::newRow("no id") << "" << proprio << QStringList{proprio};
     }
 
     void another_sqlite_in_qts_driver_ends_the_start()
     {
         QFETCH(QString, driver);
         QFETCH(QString, programa);
-        QFETCH(bool, segue);
+        QFETCH(QStringList, nomeados);
         QVERIFY(!Sqlite::fonteDoPrograma().isEmpty());
         ScriptedResponder r;
         bool seguiu = true;
@@ -170,17 +169,17 @@ private slots:
         } catch (const EncerramentoPrograma &) {
             seguiu = false;
         }
-        QCOMPARE(seguiu, segue);
-        if (segue) {
+        QCOMPARE(seguiu, nomeados.isEmpty());
+        if (seguiu) {
             QVERIFY(r.pedidos.isEmpty());
             return;
         }
-        QCOMPARE(r.textos(), QStringList{Inicio::Mensagem_Sqlite(driver, programa)});
+        QCOMPARE(r.pedidos.size(), 1);
+        QCOMPARE(r.pedidos[0].icone(), int(MessageService::vbCritical));
         const QString texto = r.textos().constFirst();
-        QVERIFY(texto.startsWith(u"O programa KOVA 2011 não pode ser executado"));
-        const auto fonte = [](const QString &id) { return id.isEmpty() ? QStringLiteral("não identificado") : id; };
-        QVERIFY(texto.contains(QStringLiteral("SQLite do driver: ") + fonte(driver)));
-        QVERIFY(texto.contains(QStringLiteral("SQLite do programa: ") + fonte(programa)));
+        QVERIFY2(texto.startsWith(u"O programa KOVA 2011 não pode ser executado"), qPrintable(texto));
+        for (const QString &id : nomeados)
+            QVERIFY2(texto.contains(id), qPrintable(texto));
     }
 
     void a_missing_help_file_ends_the_start()

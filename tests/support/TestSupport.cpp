@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -62,6 +63,26 @@ bool CaixaRetemAtivacao::devolveAtivacao(QWidget *janela)
     caixa.reset();
     janela->activateWindow();
     return QTest::qWaitForWindowActive(janela);
+}
+
+QPoint Ponto_Do_Cursor(QLineEdit *campo, int posicao)
+{
+    const int y = campo->height() / 2;
+    for (int x = 0; x < campo->width(); ++x)
+        if (campo->cursorPositionAt(QPoint(x, y)) >= posicao)
+            return QPoint(x + 1, y);
+    return QPoint(campo->width() - 1, y);
+}
+
+QString Com_Digito_No_Cursor(const QLineEdit *campo, QChar digito)
+{
+    QString texto = campo->displayText();
+    for (qsizetype i = campo->cursorPosition(); i < texto.size(); ++i)
+        if (texto[i].isDigit()) {
+            texto[i] = digito;
+            break;
+        }
+    return texto;
 }
 
 QStringList ScriptedResponder::textos() const

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class QLineEdit;
+class QPoint;
 class QWidget;
 
 // Answers the message service in tests: records every request and gives the
@@ -47,6 +49,13 @@ private:
     std::unique_ptr<QWidget> caixa;
     MessageService::Responder anterior;
 };
+
+// Mending one digit of a filled masked field: the point of the field where a
+// click puts the caret before the character at `posicao`, and the text the
+// field shows once `digito` is typed at its caret (it goes over the first
+// digit at or after the caret, past the mask's separators).
+QPoint Ponto_Do_Cursor(QLineEdit *campo, int posicao);
+QString Com_Digito_No_Cursor(const QLineEdit *campo, QChar digito);
 
 // A program folder of its own for a test: a copy of the pristine delivered
 // database, workgroup file and help file, set as the program folder.

@@ -1031,16 +1031,22 @@ private slots:
         abre(Perfis().first());
         const int outra = Declaracao_Teste::Insere({QStringLiteral("In_Forma_Tributacao=2")});
         QStringList problemas;
+        // Each through the program's modal call, which places the dialog and
+        // keeps a fixed one at the size it opens with.
         const auto confere = [&](QDialog *dialogo, const std::function<bool()> &pronto = {}) {
-            ModalDialog::centre(dialogo);
-            dialogo->show();
-            QCoreApplication::processEvents();
-            if (pronto)
-                QTRY_VERIFY_WITH_TIMEOUT(pronto(), 60000);
-            for (const QString &p : Problemas(dialogo, tela))
-                problemas << dialogo->objectName() + QStringLiteral(": ") + p;
-            Captura(dialogo, tela, QStringLiteral("dialogo_") + dialogo->objectName());
-            dialogo->hide();
+            const ModalDialog::Runner anterior = ModalDialog::setRunner([&](QDialog *d) {
+                d->show();
+                QCoreApplication::processEvents();
+                if (pronto && !QTest::qWaitFor(pronto, 60000))
+                    problemas << d->objectName() + QStringLiteral(": não ficou pronto");
+                for (const QString &p : Problemas(d, tela))
+                    problemas << d->objectName() + QStringLiteral(": ") + p;
+                Captura(d, tela, QStringLiteral("dialogo_") + d->objectName());
+                d->hide();
+                return int(QDialog::Accepted);
+            });
+            ModalDialog::exec(dialogo);
+            ModalDialog::setRunner(anterior);
         };
         {
             frmConfirmaGerar gravacao({declaracao}, janela.get());

@@ -123,13 +123,7 @@ private slots:
         QCOMPARE(Formularios::Valor_Campo(cpf).isEmpty(), guardado.isEmpty());
 
         if (tecla) {
-            QTest::keyClick(cpf, Qt::Key(tecla));
-            QTest::mouseClick(cpf, Qt::LeftButton, {}, Ponto_Do_Cursor(cpf, 5));
-            QVERIFY2(!cpf->hasSelectedText(), "the click selected the value instead of placing the caret");
-            const QString mendado = Com_Digito_No_Cursor(cpf, u'9');
-            QVERIFY(mendado != cpf->displayText());
-            QTest::keyClicks(cpf, QStringLiteral("9"));
-            QCOMPARE(cpf->displayText(), mendado);
+            QCOMPARE(Mende_Digito(cpf, tecla, 5), QString());
             return;
         }
         if (clique >= 0) {

@@ -11,7 +11,6 @@
 #include <memory>
 
 class QLineEdit;
-class QPoint;
 class QWidget;
 
 // Answers the message service in tests: records every request and gives the
@@ -50,12 +49,11 @@ private:
     MessageService::Responder anterior;
 };
 
-// Mending one digit of a filled masked field: the point of the field where a
-// click puts the caret before the character at `posicao`, and the text the
-// field shows once `digito` is typed at its caret (it goes over the first
-// digit at or after the caret, past the mask's separators).
-QPoint Ponto_Do_Cursor(QLineEdit *campo, int posicao);
-QString Com_Digito_No_Cursor(const QLineEdit *campo, QChar digito);
+// Mending one digit of a filled masked field: the user presses the key in it,
+// clicks before the character at `posicao` and types a "9". Returns what went
+// wrong, empty when the click placed the caret and the "9" went over the
+// first digit at or after it (past the mask's separators), the others kept.
+QString Mende_Digito(QLineEdit *campo, int tecla, int posicao);
 
 // A program folder of its own for a test: a copy of the pristine delivered
 // database, workgroup file and help file, set as the program folder.

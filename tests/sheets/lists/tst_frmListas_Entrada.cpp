@@ -379,13 +379,7 @@ private slots:
         QVERIFY(campo->hasAcceptableInput());
 
         if (tecla) {
-            QTest::keyClick(campo, Qt::Key(tecla));
-            QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto_Do_Cursor(campo, 6));
-            QVERIFY2(!campo->hasSelectedText(), "the click selected the value instead of placing the caret");
-            const QString mendado = Com_Digito_No_Cursor(campo, u'9');
-            QVERIFY(mendado != campo->displayText());
-            QTest::keyClicks(campo, QStringLiteral("9"));
-            QCOMPARE(campo->displayText(), mendado);
+            QCOMPARE(Mende_Digito(campo, tecla, 6), QString());
             return;
         }
         if (clica)

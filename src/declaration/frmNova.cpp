@@ -695,13 +695,6 @@ void frmNova::Mantem_Foco(CampoMascara *campo, bool recusaSaida)
     m_devolvendoFoco = true;
     FieldEntry::devolveFoco(campo);
     m_devolvendoFoco = false;
-    // A field emptied by the refusal takes the correction from its first
-    // place, however the focus comes back to it (the message box may hold
-    // the window's activation until after this).
-    if (campo->valor().isEmpty()) {
-        campo->deselect();
-        campo->setCursorPosition(0);
-    }
     if (!recusaSaida || campo->razaoSaida() != Qt::MouseFocusReason)
         return;
     // The press that took the focus away is still on its way to its widget:

@@ -35,11 +35,27 @@ bool TemValor(const QLineEdit *campo)
     return false;
 }
 
-// Selects the value of a field that can be typed into.
-void Seleciona(QLineEdit *campo)
+// Makes a field that can be typed into ready for what is typed next: its
+// value selected, so that typing replaces it; a masked field that holds none
+// with its caret at its first empty place, where a caret past the mask's
+// last place (as setting its text leaves it) would drop every digit.
+void Prepara_Digitacao(QLineEdit *campo)
 {
-    if (campo && !campo->isReadOnly() && campo->isEnabled() && TemValor(campo))
+    if (!campo || campo->isReadOnly() || !campo->isEnabled())
+        return;
+    if (TemValor(campo)) {
         campo->selectAll();
+        return;
+    }
+    if (const int vazia = FieldEntry::primeiraPosicaoVazia(campo); vazia >= 0)
+        campo->setCursorPosition(vazia);
+}
+
+// Keys that only change what the next key means.
+bool Modificador(const QKeyEvent *tecla)
+{
+    return tecla->key() == Qt::Key_Shift || tecla->key() == Qt::Key_Control || tecla->key() == Qt::Key_Alt
+           || tecla->key() == Qt::Key_Meta;
 }
 
 // Whether the focus is in the widget again, or will be once its window is
@@ -56,8 +72,9 @@ bool FocoVolta(const QWidget *w)
 // the caret where the press lands, and the release applies the rule. The first
 // click after the field got the focus from that click (its focus-in comes
 // before the press) or from the program (a form's first field, a value refused
-// and the focus put back) is an entry; once the user clicked in it, or came to
-// it with the keyboard, which selects the value itself, a click places the caret.
+// and the focus put back) is an entry; once the user clicked in it, came to it
+// with the keyboard, which selects the value itself, or pressed a key in it
+// (an arrow or Home to mend the value), a click places the caret.
 class Filtro : public QObject
 {
 public:
@@ -70,7 +87,7 @@ public:
     void devolve(QLineEdit *campo)
     {
         m_entrada = m_selecao = campo;
-        Seleciona(campo);
+        Prepara_Digitacao(campo);
     }
 
 protected:
@@ -84,8 +101,12 @@ protected:
             }
             break;
         case QEvent::KeyPress:
-            if (objeto == m_selecao)
-                teclaNaSelecao(static_cast<QKeyEvent *>(evento));
+            if (const auto *tecla = static_cast<QKeyEvent *>(evento); !Modificador(tecla)) {
+                if (objeto == m_entrada)
+                    m_entrada = nullptr;
+                if (objeto == m_selecao)
+                    teclaNaSelecao(tecla);
+            }
             break;
         case QEvent::FocusIn:
             if (auto *campo = qobject_cast<QLineEdit *>(objeto)) {
@@ -95,7 +116,7 @@ protected:
                 else if (!Ativacao(foco))
                     m_entrada = nullptr;
                 if (campo == m_selecao)
-                    Seleciona(campo);
+                    Prepara_Digitacao(campo);
             }
             break;
         case QEvent::FocusOut:
@@ -146,16 +167,13 @@ private:
     // any other key (an arrow, Home) means to mend it.
     void teclaNaSelecao(const QKeyEvent *tecla)
     {
-        if (tecla->key() == Qt::Key_Shift || tecla->key() == Qt::Key_Control || tecla->key() == Qt::Key_Alt
-            || tecla->key() == Qt::Key_Meta)
-            return;
         QLineEdit *campo = m_selecao;
         m_selecao = nullptr;
         const QString texto = tecla->text();
         const bool caractere = !texto.isEmpty() && texto.at(0).isPrint()
                                && !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (caractere && !campo->hasSelectedText())
-            Seleciona(campo);
+            Prepara_Digitacao(campo);
     }
 
     QPointer<QLineEdit> m_selecao;
@@ -291,7 +309,7 @@ void devolveFoco(QWidget *campo)
     if (filtro())
         filtro()->devolve(linha);
     else
-        Seleciona(linha);
+        Prepara_Digitacao(linha);
 }
 
 }

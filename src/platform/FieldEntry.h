@@ -73,9 +73,12 @@ void aplicaClique(QLineEdit *campo, bool entrada);
 // counts as entered by the program: its value is selected, so that typing
 // replaces it, and the first click into it selects the value again as the
 // click that enters a field does, instead of placing the caret among digits
-// that typing would overwrite. A message box may hold the window's activation
-// until after this call: the focus then reaches the field only when the window
-// is active again, and the entry waits for it.
+// that typing would overwrite. A masked field given back empty has its caret
+// at its first empty place, so that typing fills it. Once a key is pressed in
+// the field (a character replaces the value; an arrow, Home or End means to
+// mend it), a click places the caret. A message box may hold the window's
+// activation until after this call: the focus then reaches the field only when
+// the window is active again, and the entry waits for it.
 void devolveFoco(QWidget *campo);
 
 }

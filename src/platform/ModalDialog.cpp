@@ -89,7 +89,10 @@ void resizeFixed(QWidget *window, const std::function<void()> &change)
 {
     if (!window || !change)
         return;
-    const bool fixed = window->minimumSize() == window->maximumSize();
+    // A dialog with a fixed border is fixed even when its layout, asking for
+    // more room once more is shown, has raised its minimum over its maximum.
+    const bool fixed = (window->windowFlags() & Qt::MSWindowsFixedSizeDialogHint)
+                       || window->minimumSize() == window->maximumSize();
     if (fixed) {
         window->setMinimumSize(0, 0);
         window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

@@ -6,6 +6,7 @@
 #include "foundation/RetornaDados.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "foundation/widgets/Formularios_Janela.h"
 #include "platform/HelpViewer.h"
 #include "platform/RuntimeError.h"
 #include "shell/Geral_Janela.h"
@@ -103,10 +104,7 @@ void frmVerifica::Preenche_Identificacao()
     panAviso->setText(QStringLiteral("Total de Avisos - %1").arg(VarPublica::Qtd_Avisos));
 }
 
-// Each row as tall as its wrapped texts. The list is fetched a block at a
-// time as it scrolls: the rows are measured as they come, and all the rows
-// fetched again when the columns' widths change. The full text of a cell is
-// also its tip.
+// Each row as tall as its wrapped texts; the full text of a cell is also its tip.
 void frmVerifica::Monta_Grade()
 {
     m_modelo = new Modelo_Pendencias(this);
@@ -115,25 +113,13 @@ void frmVerifica::Monta_Grade()
         Formularios::Trata_Erro_Execucao(erro.number, erro.description);
     }
     TDBGrid1->setModel(m_modelo);
-    TDBGrid1->setWordWrap(true);
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TDBGrid1->verticalHeader()->hide();
-    TDBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     TDBGrid1->setColumnWidth(0, 230);
     TDBGrid1->setColumnWidth(1, 70);
     TDBGrid1->horizontalHeader()->setStretchLastSection(true);
-    connect(m_modelo, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int primeira, int ultima) {
-        for (int r = primeira; r <= ultima; ++r)
-            TDBGrid1->resizeRowToContents(r);
-    });
-    connect(m_modelo, &QAbstractItemModel::modelReset, TDBGrid1, &QTableView::resizeRowsToContents);
-    connect(TDBGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { m_medir.start(); });
-    // Once the widths settle: a window being resized changes them many times.
-    m_medir.setSingleShot(true);
-    m_medir.setInterval(0);
-    connect(&m_medir, &QTimer::timeout, TDBGrid1, &QTableView::resizeRowsToContents);
-    TDBGrid1->resizeRowsToContents();
+    Formularios::Linhas_Com_Texto_Inteiro(TDBGrid1);
 }
 
 void frmVerifica::CmdImprimir_Click()

@@ -1,6 +1,5 @@
 #pragma once
 #include <QDialog>
-#include <QTimer>
 
 class Modelo_Pendencias;
 class QLabel;
@@ -39,5 +38,4 @@ private:
     void CmdImprimir_Click();
 
     Modelo_Pendencias *m_modelo = nullptr;
-    QTimer m_medir;                    // measures the rows again once the columns' widths settle
 };

@@ -63,21 +63,24 @@ class tst_frmDadPJ : public Teste_Ficha<frmDadPJ>
 
     QString coluna(const QString &nome) const { return Coluna(Tabela, nome, declaracao); }
 
-    // A company in São Paulo, Ltda, accountancy, post-office box in Rio.
-    void criaDeclaracao()
+    // A company in São Paulo, Ltda, accountancy, post-office box in Rio;
+    // `outros` changes some of these columns.
+    void criaDeclaracao(const QMap<QString, QString> &outros = {})
     {
         QVERIFY(programa->abre());
-        declaracao = Cria({}, {{"Co_Natureza_Juridica", "2062"},
-                               {"Co_Atividade_Economica", "6920601"},
-                               {"Co_UF_Logradouro", "SP"},
-                               {"Co_Municipio", "7107"},
-                               {"Co_UF_Caixa_Postal", "RJ"}});
+        QMap<QString, QString> cadastro{{"Co_Natureza_Juridica", "2062"},
+                                        {"Co_Atividade_Economica", "6920601"},
+                                        {"Co_UF_Logradouro", "SP"},
+                                        {"Co_Municipio", "7107"},
+                                        {"Co_UF_Caixa_Postal", "RJ"}};
+        cadastro.insert(outros);
+        declaracao = Cria({}, cadastro);
         QVERIFY(declaracao > 0);
     }
 
-    void abre()
+    void abre(const QMap<QString, QString> &outros = {})
     {
-        criaDeclaracao();
+        criaDeclaracao(outros);
         mostra();
     }
 
@@ -319,6 +322,11 @@ private slots:
 
     // ---------------------------------------------------------------- codes
 
+    // A code refused gives back the stored one (none: the field is emptied)
+    // while the message box still holds the window's activation, as a real
+    // one does; the code typed next, with a click into the field or without,
+    // is taken whole: a code given back is selected, an empty field takes the
+    // digits from its first place.
     void an_unknown_code_is_refused_data()
     {
         QTest::addColumn<QString>("nome");
@@ -327,12 +335,32 @@ private slots:
         QTest::addColumn<QString>("coluna");
         QTest::addColumn<QString>("anterior");
         QTest::addColumn<QString>("rotulo");
-        const QString ltda = "Sociedade Empresária Limitada", contabil = "Atividades de contabilidade";
-        QTest::newRow("nature, a group heading") << "tdbmNatJur" << "0000" << "020050" << "Co_Natureza_Juridica" << "2062" << ltda;
-        QTest::newRow("nature, partly typed") << "tdbmNatJur" << "206" << "020050" << "Co_Natureza_Juridica" << "2062" << ltda;
-        QTest::newRow("nature, not in the table") << "tdbmNatJur" << "9998" << "020050" << "Co_Natureza_Juridica" << "2062" << ltda;
-        QTest::newRow("activity, a heading") << "TDBMAtEcon" << "0000000" << "020070" << "Co_Atividade_Economica" << "6920601" << contabil;
-        QTest::newRow("activity, not in the table") << "TDBMAtEcon" << "1234567" << "020070" << "Co_Atividade_Economica" << "6920601" << contabil;
+        QTest::addColumn<int>("clique");   // where the click lands: 0 left edge, 1 middle, 2 right edge, -1 none
+        QTest::addColumn<QString>("novo");
+        QTest::addColumn<QString>("rotuloNovo");
+        const QString ltda = "Sociedade Empresária Limitada", contabil = "Atividades de contabilidade",
+                      individual = "Empresário (Individual)", advocacia = "Serviços advocatícios";
+        QTest::newRow("nature, a group heading") << "tdbmNatJur" << "0000" << "020050" << "Co_Natureza_Juridica" << "2062"
+                                                 << ltda << -1 << "2135" << individual;
+        QTest::newRow("nature, partly typed") << "tdbmNatJur" << "206" << "020050" << "Co_Natureza_Juridica" << "2062"
+                                              << ltda << 1 << "2135" << individual;
+        QTest::newRow("nature, not in the table") << "tdbmNatJur" << "9998" << "020050" << "Co_Natureza_Juridica"
+                                                  << "2062" << ltda << 2 << "2135" << individual;
+        QTest::newRow("nature, empty field, no click") << "tdbmNatJur" << "9998" << "020050" << "Co_Natureza_Juridica"
+                                                       << "" << "" << -1 << "2135" << individual;
+        QTest::newRow("activity, a heading") << "TDBMAtEcon" << "0000000" << "020070" << "Co_Atividade_Economica"
+                                             << "6920601" << contabil << 0 << "6911701" << advocacia;
+        QTest::newRow("activity, not in the table") << "TDBMAtEcon" << "1234567" << "020070" << "Co_Atividade_Economica"
+                                                    << "6920601" << contabil << -1 << "6911701" << advocacia;
+        QTest::newRow("activity, empty field, no click") << "TDBMAtEcon" << "1234567" << "020070"
+                                                         << "Co_Atividade_Economica" << "" << "" << -1 << "6911701"
+                                                         << advocacia;
+        QTest::newRow("activity, empty field, click in the middle") << "TDBMAtEcon" << "1234567" << "020070"
+                                                                    << "Co_Atividade_Economica" << "" << "" << 1
+                                                                    << "6911701" << advocacia;
+        QTest::newRow("activity, empty field, click at the right edge") << "TDBMAtEcon" << "1234567" << "020070"
+                                                                        << "Co_Atividade_Economica" << "" << "" << 2
+                                                                        << "6911701" << advocacia;
     }
 
     void an_unknown_code_is_refused()
@@ -343,11 +371,18 @@ private slots:
         QFETCH(QString, coluna);
         QFETCH(QString, anterior);
         QFETCH(QString, rotulo);
-        abre();
+        QFETCH(int, clique);
+        QFETCH(QString, novo);
+        QFETCH(QString, rotuloNovo);
+        abre({{coluna, anterior}});
         QLineEdit *codigo = campo(nome);
-        Digita(codigo, digitado);
-        Sai(codigo);
-        QCOMPARE(respostas->pedidos.size(), 1);
+        {
+            CaixaRetemAtivacao caixa;
+            Digita(codigo, digitado);
+            Sai(codigo);
+            QCOMPARE(respostas->pedidos.size(), 1);
+            QVERIFY(caixa.devolveAtivacao(ficha.get()));
+        }
         QVERIFY(Eh_Mensagem(respostas->pedidos[0], mensagem));
         QCOMPARE(respostas->pedidos[0].estilo, MessageService::vbCritical);
         QCOMPARE(Formularios::Valor_Campo(codigo), anterior);
@@ -355,6 +390,15 @@ private slots:
         QCOMPARE(this->coluna(coluna), anterior);
         QLabel *nomeCodigo = nome == "tdbmNatJur" ? ficha->lblNatJur : ficha->lblAtEcon;
         QCOMPARE(nomeCodigo->text(), rotulo);
+
+        if (clique >= 0)
+            QTest::mouseClick(codigo, Qt::LeftButton, {}, Borda(codigo, clique));
+        QTest::keyClicks(codigo, novo);
+        QCOMPARE(Formularios::Valor_Campo(codigo), novo);
+        Sai(codigo);
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QCOMPARE(this->coluna(coluna), novo);
+        QCOMPARE(nomeCodigo->text(), rotuloNovo);
     }
 
     void a_known_code_typed_is_looked_up_and_an_empty_one_clears_it()

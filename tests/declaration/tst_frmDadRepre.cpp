@@ -66,30 +66,50 @@ private slots:
     }
 
     // A CPF refused (not valid, or the representative's changed) puts the
-    // focus back into the filled field while the message box still holds the
-    // window's activation, as a real one does. The first click into the field,
-    // wherever it lands, then selects its value, and so does the refusal for
-    // typing without a click: the CPF typed next is whole, and stored.
+    // focus back into the field while the message box still holds the
+    // window's activation, as a real one does. In a filled field the first
+    // click, wherever it lands, then selects its value, and so does the
+    // refusal for typing without a click; an empty field given back takes the
+    // digits from its first place: the CPF typed next is whole, and stored.
+    // An arrow, Home or End pressed after the refusal means to mend the value:
+    // the click then places the caret, and one digit typed changes one digit.
     void after_a_refusal_the_cpf_typed_replaces_the_value_data()
     {
+        QTest::addColumn<QString>("guardado");
         QTest::addColumn<QString>("recusado");
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<int>("clique");   // where the click lands: 0 left edge, 1 middle, 2 right edge, -1 none
+        QTest::addColumn<int>("tecla");    // pressed before a click on the fifth place, then one digit typed
         for (const auto &[recusado, mensagem, nome] :
              {std::tuple{"12345678900", "030040", "not valid"}, std::tuple{"52998224725", "030055", "changed"}}) {
-            QTest::addRow("%s, click at the left edge", nome) << recusado << mensagem << 0;
-            QTest::addRow("%s, click in the middle", nome) << recusado << mensagem << 1;
-            QTest::addRow("%s, click at the right edge", nome) << recusado << mensagem << 2;
-            QTest::addRow("%s, no click", nome) << recusado << mensagem << -1;
+            QTest::addRow("%s, click at the left edge", nome) << CPF_Representante << recusado << mensagem << 0 << 0;
+            QTest::addRow("%s, click in the middle", nome) << CPF_Representante << recusado << mensagem << 1 << 0;
+            QTest::addRow("%s, click at the right edge", nome) << CPF_Representante << recusado << mensagem << 2 << 0;
+            QTest::addRow("%s, no click", nome) << CPF_Representante << recusado << mensagem << -1 << 0;
         }
+        QTest::newRow("empty field, first CPF not valid, no click") << "" << "12345678900" << "030040" << -1 << 0;
+        QTest::newRow("empty field, first CPF not valid, click at the right edge")
+            << "" << "12345678900" << "030040" << 2 << 0;
+        QTest::newRow("not valid, Left then a click") << CPF_Representante << "12345678900" << "030040" << -1
+                                                      << int(Qt::Key_Left);
+        QTest::newRow("not valid, Home then a click") << CPF_Representante << "12345678900" << "030040" << -1
+                                                      << int(Qt::Key_Home);
+        QTest::newRow("changed, End then a click") << CPF_Representante << "52998224725" << "030055" << -1
+                                                   << int(Qt::Key_End);
     }
 
     void after_a_refusal_the_cpf_typed_replaces_the_value()
     {
+        QFETCH(QString, guardado);
         QFETCH(QString, recusado);
         QFETCH(QString, mensagem);
         QFETCH(int, clique);
-        abre();
+        QFETCH(int, tecla);
+        QVERIFY(programa->abre());
+        declaracao = Cria({}, {}, QMap<QString, QString>{{"No_Representante", "Ana Souza"},
+                                                         {"Nu_CPF_Representante", guardado}});
+        QVERIFY(declaracao > 0);
+        mostra();
         QLineEdit *cpf = ficha->tdbmCPF[0];
         {
             CaixaRetemAtivacao caixa;
@@ -100,8 +120,12 @@ private slots:
             QVERIFY(caixa.devolveAtivacao(ficha.get()));
         }
         QCOMPARE(QApplication::focusWidget(), cpf);
-        QVERIFY(cpf->hasAcceptableInput());
+        QCOMPARE(Formularios::Valor_Campo(cpf).isEmpty(), guardado.isEmpty());
 
+        if (tecla) {
+            QCOMPARE(Mende_Digito(cpf, tecla, 5), QString());
+            return;
+        }
         if (clique >= 0) {
             const int x[] = {3, cpf->width() / 2, cpf->width() - 3};
             QTest::mouseClick(cpf, Qt::LeftButton, {}, QPoint(x[clique], cpf->height() / 2));

@@ -6,6 +6,7 @@
 #include "delivery/widgets/frmConfirmaGerar.h"
 #include "delivery/widgets/frmMostraDclaGerada.h"
 #include "foundation/Banco.h"
+#include "foundation/Geral.h"
 #include "foundation/VarPublica.h"
 #include "foundation/widgets/Seletor_Arvore.h"
 #include "import/widgets/frmErroImportacao.h"
@@ -55,6 +56,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QTest>
@@ -1029,16 +1031,22 @@ private slots:
         abre(Perfis().first());
         const int outra = Declaracao_Teste::Insere({QStringLiteral("In_Forma_Tributacao=2")});
         QStringList problemas;
+        // Each through the program's modal call, which places the dialog and
+        // keeps a fixed one at the size it opens with.
         const auto confere = [&](QDialog *dialogo, const std::function<bool()> &pronto = {}) {
-            ModalDialog::centre(dialogo);
-            dialogo->show();
-            QCoreApplication::processEvents();
-            if (pronto)
-                QTRY_VERIFY_WITH_TIMEOUT(pronto(), 60000);
-            for (const QString &p : Problemas(dialogo, tela))
-                problemas << dialogo->objectName() + QStringLiteral(": ") + p;
-            Captura(dialogo, tela, QStringLiteral("dialogo_") + dialogo->objectName());
-            dialogo->hide();
+            const ModalDialog::Runner anterior = ModalDialog::setRunner([&](QDialog *d) {
+                d->show();
+                QCoreApplication::processEvents();
+                if (pronto && !QTest::qWaitFor(pronto, 60000))
+                    problemas << d->objectName() + QStringLiteral(": não ficou pronto");
+                for (const QString &p : Problemas(d, tela))
+                    problemas << d->objectName() + QStringLiteral(": ") + p;
+                Captura(d, tela, QStringLiteral("dialogo_") + d->objectName());
+                d->hide();
+                return int(QDialog::Accepted);
+            });
+            ModalDialog::exec(dialogo);
+            ModalDialog::setRunner(anterior);
         };
         {
             frmConfirmaGerar gravacao({declaracao}, janela.get());
@@ -1113,15 +1121,21 @@ private slots:
         QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
     }
 
-    // The list of pending issues shows each description whole, however long.
+    // The lists of pending issues, the verification's and the import's, show
+    // each description whole, however long.
     void issue_list_shows_each_description_whole_data()
     {
-        every_sheet_form_fits_the_screen_data();
+        QTest::addColumn<QSize>("tela");
+        QTest::addColumn<bool>("importacao");
+        for (const QSize &t : Telas)
+            for (const auto &[importacao, lista] : {std::pair{false, "verification"}, std::pair{true, "import"}})
+                QTest::addRow("%dx%d, %s", t.width(), t.height(), lista) << t << importacao;
     }
 
     void issue_list_shows_each_description_whole()
     {
         QFETCH(QSize, tela);
+        QFETCH(bool, importacao);
         poeNaTela(tela);
         abre(Perfis().first());
         const QString longa = QStringLiteral(
@@ -1129,31 +1143,45 @@ private slots:
             "dos trimestres, considerados os ajustes, as exclusões e as compensações que a pessoa jurídica "
             "declarou nas fichas próprias do período; verifique os valores informados e, se for o caso, "
             "corrija a ficha de origem antes de gravar a declaração para entrega.");
-        const QStringList descricoes = {QStringLiteral("Curta."), longa, longa + u' ' + longa,
-                                        QStringLiteral("Primeira linha\r\nSegunda linha\r\nTerceira linha\r\n"
-                                                       "Quarta linha\r\nQuinta linha")};
+        QStringList descricoes = {QStringLiteral("Curta."), longa, longa + u' ' + longa,
+                                  Geral::Obtem_Mensagem(QStringLiteral("900825"))};
+        // The verification's messages may break their lines; the import's are one line each.
+        if (!importacao)
+            descricoes << QStringLiteral("Primeira linha\r\nSegunda linha\r\nTerceira linha\r\nQuarta linha\r\n"
+                                         "Quinta linha");
         int sequencia = 0;
         for (const QString &d : descricoes)
             QVERIFY(Banco::Executa(
                 QStringLiteral("INSERT INTO ERRO_PENDENCIA (In_Declaracao, Nu_Mensagem, Co_Ficha, CO_SEQUENCIA, "
-                               "In_Mensagem, No_Mensagem, No_Descricao, No_Pasta, In_Modulo) "
-                               "VALUES (?, '880000', '09A', ?, '2', ?, ?, ?, 1)"),
+                               "In_Mensagem, No_Mensagem, No_Descricao, No_Pasta, In_Modulo, Co_Chave) "
+                               "VALUES (?, '880000', '09A', ?, '2', ?, ?, ?, ?, 'R20')"),
                 {declaracao, QString::number(++sequencia), d,
-                 QStringLiteral("Ficha 09A - Demonstração do Lucro Real"), QStringLiteral("Lucro Real")}));
+                 importacao ? QStringLiteral("12") : QStringLiteral("Ficha 09A - Demonstração do Lucro Real"),
+                 QStringLiteral("Lucro Real"), importacao ? 3 : 1}));
         VarPublica::Qtd_Erros = int(descricoes.size());
         VarPublica::Qtd_Avisos = 0;
         VarPublica::SQL_Relacao_Pendencias =
             QStringLiteral("SELECT * FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND In_Modulo = 1 ORDER BY Co_Sequencia");
         VarPublica::Valores_Relacao_Pendencias = {declaracao};
-        frmVerifica lista(janela.get());
-        ModalDialog::centre(&lista);
-        lista.show();
+        std::unique_ptr<QDialog> lista;
+        QTableView *grade = nullptr;
+        if (importacao) {
+            auto *erros = new frmErroImportacao(declaracao, janela.get());
+            grade = erros->TDBGrid1;
+            lista.reset(erros);
+        } else {
+            auto *verificacao = new frmVerifica(janela.get());
+            grade = verificacao->TDBGrid1;
+            lista.reset(verificacao);
+        }
+        ModalDialog::centre(lista.get());
+        lista->show();
         QCoreApplication::processEvents();
-        QCOMPARE(lista.TDBGrid1->model()->rowCount(), descricoes.size());
-        QStringList problemas = Problemas(&lista, tela);
-        for (const QString &i : Itens_Cortados(lista.TDBGrid1))
+        QCOMPARE(grade->model()->rowCount(), descricoes.size());
+        QStringList problemas = Problemas(lista.get(), tela);
+        for (const QString &i : Itens_Cortados(grade))
             problemas << QStringLiteral("descrição cortada: ") + i;
-        Captura(&lista, tela, QStringLiteral("dialogo_frmVerifica_descricoes"));
+        Captura(lista.get(), tela, QStringLiteral("dialogo_%1_descricoes").arg(lista->objectName()));
         Relata(problemas);
         QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
     }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -62,6 +63,32 @@ bool CaixaRetemAtivacao::devolveAtivacao(QWidget *janela)
     caixa.reset();
     janela->activateWindow();
     return QTest::qWaitForWindowActive(janela);
+}
+
+QString Mende_Digito(QLineEdit *campo, int tecla, int posicao)
+{
+    QTest::keyClick(campo, Qt::Key(tecla));
+    const int y = campo->height() / 2;
+    int x = 0;
+    while (x < campo->width() && campo->cursorPositionAt(QPoint(x, y)) < posicao)
+        ++x;
+    QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(x + 1, y));
+    if (campo->hasSelectedText())
+        return QStringLiteral("the click selected \"%1\" instead of placing the caret").arg(campo->selectedText());
+    QString esperado = campo->displayText();
+    for (qsizetype i = campo->cursorPosition(); i < esperado.size(); ++i)
+        if (esperado[i].isDigit()) {
+            esperado[i] = u'9';
+            break;
+        }
+    if (esperado == campo->displayText())
+        return QStringLiteral("no digit to mend after the caret at %1 in \"%2\"")
+            .arg(campo->cursorPosition()).arg(esperado);
+    QTest::keyClicks(campo, QStringLiteral("9"));
+    if (campo->displayText() != esperado)
+        return QStringLiteral("\"%1\" typed 9 at %2, expected \"%3\"")
+            .arg(campo->displayText()).arg(campo->cursorPosition()).arg(esperado);
+    return {};
 }
 
 QStringList ScriptedResponder::textos() const

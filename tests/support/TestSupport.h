@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class QLineEdit;
 class QWidget;
 
 // Answers the message service in tests: records every request and gives the
@@ -47,6 +48,12 @@ private:
     std::unique_ptr<QWidget> caixa;
     MessageService::Responder anterior;
 };
+
+// Mending one digit of a filled masked field: the user presses the key in it,
+// clicks before the character at `posicao` and types a "9". Returns what went
+// wrong, empty when the click placed the caret and the "9" went over the
+// first digit at or after it (past the mask's separators), the others kept.
+QString Mende_Digito(QLineEdit *campo, int tecla, int posicao);
 
 // A program folder of its own for a test: a copy of the pristine delivered
 // database, workgroup file and help file, set as the program folder.

@@ -16,6 +16,7 @@
 #include <QSqlRecord>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -149,6 +150,29 @@ QSize Legenda_Quebrada(const QTableView *grade, const QString &legenda, int larg
         .boundingRect(QRect(0, 0, std::max(1, largura - Margem_Legenda(grade)), 10000),
                       int(Qt::TextWordWrap | Qt::AlignCenter), legenda)
         .size();
+}
+
+void Linhas_Com_Texto_Inteiro(QTableView *grade)
+{
+    grade->setWordWrap(true);
+    grade->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // Tied to the rows' header, which goes before a model the grid owns: a
+    // model emptied as the grid is destroyed measures nothing.
+    if (const QAbstractItemModel *modelo = grade->model()) {
+        QObject::connect(modelo, &QAbstractItemModel::rowsInserted, grade->verticalHeader(),
+                         [grade](const QModelIndex &, int primeira, int ultima) {
+                             for (int r = primeira; r <= ultima; ++r)
+                                 grade->resizeRowToContents(r);
+                         });
+        QObject::connect(modelo, &QAbstractItemModel::modelReset, grade->verticalHeader(),
+                         [grade] { grade->resizeRowsToContents(); });
+    }
+    auto *medir = new QTimer(grade);
+    medir->setSingleShot(true);
+    medir->setInterval(0);
+    QObject::connect(medir, &QTimer::timeout, grade, &QTableView::resizeRowsToContents);
+    QObject::connect(grade->horizontalHeader(), &QHeaderView::sectionResized, medir, qOverload<>(&QTimer::start));
+    grade->resizeRowsToContents();
 }
 
 void Ajusta_Colunas_Declaracoes(QTableView *grade)

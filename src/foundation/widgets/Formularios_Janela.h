@@ -57,6 +57,13 @@ void Preenche_Identificacao_Declaracao(QWidget *dialogo, const QSqlRecord &linha
 int Margem_Legenda(const QTableView *grade);
 QSize Legenda_Quebrada(const QTableView *grade, const QString &legenda, int largura);
 
+// A grid whose rows are as tall as their texts wrapped at the columns'
+// widths, so that a long description shows whole. The rows are measured as
+// they come (a list fetched a block at a time as it scrolls), and all again
+// once the columns' widths settle (a window being resized changes them many
+// times). Called once the grid has its model and rows.
+void Linhas_Com_Texto_Inteiro(QTableView *grade);
+
 // The widths of columns 0 to 5 of a declaration list: the first layout's,
 // widened to what each column holds.
 void Ajusta_Colunas_Declaracoes(QTableView *grade);

@@ -4,6 +4,7 @@
 #include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "foundation/widgets/Formularios_Janela.h"
 #include "import/Impr_Importacao.h"
 #include "shell/Geral_Janela.h"
 #include "shell/Registro_Dialogos.h"
@@ -80,13 +81,17 @@ frmErroImportacao::frmErroImportacao(int declaracao, QWidget *pai) : QDialog(pai
                 QString texto = q.value(c).toString();
                 if (c == 3)
                     texto = texto == u"2" ? QStringLiteral("ERRO") : texto == u"4" ? QStringLiteral("AVISO") : texto;
-                TDBGrid1->setItem(linha, c, new QTableWidgetItem(texto));
+                auto *item = new QTableWidgetItem(texto);
+                item->setToolTip(texto);
+                TDBGrid1->setItem(linha, c, item);
             }
         }
     }
-    // The short columns as wide as their captions and values; the description takes the rest.
+    // The short columns as wide as their captions and values; the description
+    // takes the rest, its long texts wrapped whole in taller rows.
     for (int c = 0; c < 4; ++c)
         TDBGrid1->resizeColumnToContents(c);
+    Formularios::Linhas_Com_Texto_Inteiro(TDBGrid1);
 
     CmdImprimir = new QPushButton(QStringLiteral("&Imprimir"));
     CmdImprimir->setObjectName(QStringLiteral("CmdImprimir"));
@@ -107,6 +112,8 @@ frmErroImportacao::frmErroImportacao(int declaracao, QWidget *pai) : QDialog(pai
     layout->addWidget(PanAviso);
     layout->addWidget(TDBGrid1);
     layout->addLayout(botoes);
+    // As wide as the verification's list, so that a description wraps in few lines.
+    resize(720, 520);
     Geral::Centraliza_Janela(this);
 }
 

@@ -337,17 +337,22 @@ private slots:
     // still holds the window's activation, as a real one does. The first click
     // into the field, wherever it lands, then selects its value, and so does
     // the refusal for typing without a click: the CNPJ typed next is whole.
+    // An arrow, Home or End pressed after the refusal means to mend the value:
+    // the click then places the caret, and one digit typed changes one digit.
     void after_a_refusal_the_cnpj_typed_replaces_the_value_data()
     {
         QTest::addColumn<bool>("naSaida");
         QTest::addColumn<bool>("clica");
         QTest::addColumn<Lado>("lado");
+        QTest::addColumn<int>("tecla");   // pressed before a click on the sixth place, then one digit typed
         for (const auto &[naSaida, recusa] : {std::pair{true, "not valid, on leaving"}, std::pair{false, "declarant's, at Ok"}}) {
-            QTest::addRow("%s, click at the left edge", recusa) << naSaida << true << Lado::Esquerda;
-            QTest::addRow("%s, click in the middle", recusa) << naSaida << true << Lado::Meio;
-            QTest::addRow("%s, click at the right edge", recusa) << naSaida << true << Lado::Direita;
-            QTest::addRow("%s, no click", recusa) << naSaida << false << Lado::Meio;
+            QTest::addRow("%s, click at the left edge", recusa) << naSaida << true << Lado::Esquerda << 0;
+            QTest::addRow("%s, click in the middle", recusa) << naSaida << true << Lado::Meio << 0;
+            QTest::addRow("%s, click at the right edge", recusa) << naSaida << true << Lado::Direita << 0;
+            QTest::addRow("%s, no click", recusa) << naSaida << false << Lado::Meio << 0;
         }
+        QTest::newRow("not valid, on leaving, Right then a click") << true << true << Lado::Meio << int(Qt::Key_Right);
+        QTest::newRow("declarant's, at Ok, Home then a click") << false << true << Lado::Meio << int(Qt::Key_Home);
     }
 
     void after_a_refusal_the_cnpj_typed_replaces_the_value()
@@ -355,6 +360,7 @@ private slots:
         QFETCH(bool, naSaida);
         QFETCH(bool, clica);
         QFETCH(Lado, lado);
+        QFETCH(int, tecla);
         const QString cnpj = QStringLiteral("Nu_CNPJ_Fundo"), proxima = QStringLiteral("Nu_Quotista");
         alteraFundo(QStringLiteral("44555666000181"));
         QLineEdit *campo = f.texto(cnpj);
@@ -372,6 +378,10 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), campo);
         QVERIFY(campo->hasAcceptableInput());
 
+        if (tecla) {
+            QCOMPARE(Mende_Digito(campo, tecla, 6), QString());
+            return;
+        }
         if (clica)
             QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, lado));
         QTest::keyClicks(campo, QStringLiteral("77888999000181"));

@@ -1015,10 +1015,10 @@ bool frmListaRegistros::eventFilter(QObject *objeto, QEvent *evento)
     if (evento->type() == QEvent::FocusOut) {
         // Another window or a popup taking the focus is not leaving the field.
         const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
-            Sai_Campo(w);
+        // Only a field left for good shows its number formatted: a refused one
+        // keeps the focus and the value given back.
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && Sai_Campo(w))
             Mostra_Numero_Formatado(w);
-        }
         return false;
     }
     if (evento->type() == QEvent::KeyPress) {

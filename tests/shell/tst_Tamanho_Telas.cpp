@@ -374,6 +374,19 @@ QStringList Problemas_Grades_Roladas(QWidget *janela, QWidget *formulario, const
     return problemas;
 }
 
+// Both screens, each with the tree at its first width and with the tree
+// moved as `movida` names it (the column `coluna` true).
+void Telas_E_Arvore(const char *coluna, const QString &movida)
+{
+    QTest::addColumn<QSize>("tela");
+    QTest::addColumn<bool>(coluna);
+    for (const QSize &t : Telas)
+        for (bool movidaArvore : {false, true})
+            QTest::newRow(qPrintable(QStringLiteral("%1x%2 %3").arg(t.width()).arg(t.height())
+                                         .arg(movidaArvore ? movida : QStringLiteral("árvore na primeira largura"))))
+                << t << movidaArvore;
+}
+
 // The tree's panel dragged wide, leaving a record list a narrow place.
 constexpr int Arvore_Larga = 620;
 
@@ -472,6 +485,21 @@ void Assenta(QWidget *janela)
     }
 }
 
+// Each code tree of a record list being added to, dropped by a click on its
+// button and handed to `faz` while it is open.
+void Abre_Arvores(QWidget *formulario, const std::function<void(Seletor_Arvore *)> &faz)
+{
+    for (QPushButton *botao : formulario->findChildren<QPushButton *>()) {
+        if (botao->text() != u"..." || !botao->isVisible() || !botao->isEnabled())
+            continue;
+        QTest::mouseClick(botao, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        for (Seletor_Arvore *arvore : formulario->findChildren<Seletor_Arvore *>())
+            if (arvore->isVisible())
+                faz(arvore);
+    }
+}
+
 // The first node of a code tree that chooses a code, opened to it.
 QTreeWidgetItem *No_Que_Escolhe(Seletor_Arvore *arvore)
 {
@@ -506,21 +534,15 @@ QStringList Problemas_Botoes_Parados(QWidget *formulario)
     };
     QTest::mouseClick(incluir, Qt::LeftButton);
     confere(QStringLiteral("ao incluir"));
-    for (QPushButton *botao : painel->findChildren<QPushButton *>()) {
-        if (botao->text() != u"..." || !botao->isVisible() || !botao->isEnabled())
-            continue;
-        QTest::mouseClick(botao, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        for (Seletor_Arvore *arvore : formulario->findChildren<Seletor_Arvore *>()) {
-            QTreeWidgetItem *no = arvore->isVisible() ? No_Que_Escolhe(arvore) : nullptr;
-            if (!no)
-                continue;
-            arvore->scrollToItem(no);
-            QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualItemRect(no).center());
-            QTest::keyClick(arvore, Qt::Key_Escape);
-            confere(QStringLiteral("com o nome do código ") + no->text(0).left(40));
-        }
-    }
+    Abre_Arvores(formulario, [&](Seletor_Arvore *arvore) {
+        QTreeWidgetItem *no = No_Que_Escolhe(arvore);
+        if (!no)
+            return;
+        arvore->scrollToItem(no);
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualItemRect(no).center());
+        QTest::keyClick(arvore, Qt::Key_Escape);
+        confere(QStringLiteral("com o nome do código ") + no->text(0).left(40));
+    });
     QTest::mouseClick(cancelar, Qt::LeftButton);
     confere(QStringLiteral("depois de cancelar"));
     return problemas;
@@ -648,21 +670,13 @@ QStringList Problemas_Seletores(QWidget *formulario)
         return problemas;
     QTest::mouseClick(incluir, Qt::LeftButton);
     QCoreApplication::processEvents();
-    for (QPushButton *botao : formulario->findChildren<QPushButton *>()) {
-        if (botao->text() != u"..." || !botao->isVisible() || !botao->isEnabled())
-            continue;
-        QTest::mouseClick(botao, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        for (Seletor_Arvore *arvore : formulario->findChildren<Seletor_Arvore *>()) {
-            if (!arvore->isVisible())
-                continue;
-            if (!formulario->rect().contains(QRect(arvore->mapTo(formulario, QPoint(0, 0)), arvore->size())))
-                problemas << QStringLiteral("árvore fora do formulário: ") + Descreve(arvore);
-            for (const QString &i : Itens_Cortados(arvore))
-                problemas << QStringLiteral("árvore cortada em ") + Descreve(arvore) + QStringLiteral(": ") + i;
-            arvore->hide();
-        }
-    }
+    Abre_Arvores(formulario, [&](Seletor_Arvore *arvore) {
+        if (!formulario->rect().contains(QRect(arvore->mapTo(formulario, QPoint(0, 0)), arvore->size())))
+            problemas << QStringLiteral("árvore fora do formulário: ") + Descreve(arvore);
+        for (const QString &i : Itens_Cortados(arvore))
+            problemas << QStringLiteral("árvore cortada em ") + Descreve(arvore) + QStringLiteral(": ") + i;
+        arvore->hide();
+    });
     QTest::mouseClick(cancelar, Qt::LeftButton);
     QCoreApplication::processEvents();
     return problemas;
@@ -979,13 +993,7 @@ private slots:
     // stay where they are in view mode, in Incluir and with a code's name.
     void record_lists_fit_their_place_data()
     {
-        QTest::addColumn<QSize>("tela");
-        QTest::addColumn<bool>("arvoreLarga");
-        for (const QSize &t : Telas)
-            for (bool larga : {false, true})
-                QTest::newRow(qPrintable(QStringLiteral("%1x%2 %3").arg(t.width()).arg(t.height())
-                                             .arg(larga ? u"árvore larga" : u"árvore na primeira largura")))
-                    << t << larga;
+        Telas_E_Arvore("arvoreLarga", QStringLiteral("árvore larga"));
     }
 
     void record_lists_fit_their_place()
@@ -1354,13 +1362,7 @@ private slots:
     // the place is wider than the form needs.
     void line_sheets_open_with_their_title_at_the_top_data()
     {
-        QTest::addColumn<QSize>("tela");
-        QTest::addColumn<bool>("arvoreEstreita");
-        for (const QSize &t : Telas)
-            for (bool estreita : {false, true})
-                QTest::newRow(qPrintable(QStringLiteral("%1x%2 %3").arg(t.width()).arg(t.height())
-                                             .arg(estreita ? u"árvore estreita" : u"árvore na primeira largura")))
-                    << t << estreita;
+        Telas_E_Arvore("arvoreEstreita", QStringLiteral("árvore estreita"));
     }
 
     void line_sheets_open_with_their_title_at_the_top()

@@ -609,7 +609,7 @@ bool frmListaRegistros::Alarga_Colunas_Rodape()
         if (grade->isColumnHidden(i))
             continue;
         const int largura = m_rodape->Largura_Texto(i);
-        alargou = alargou || largura > m_pisos[i];
+        alargou = alargou || largura > m_pisosMinimos[i];
         m_larguras[i] = std::max(m_larguras[i], largura);
         m_pisos[i] = std::max(m_pisos[i], largura);
         m_pisosMinimos[i] = std::max(m_pisosMinimos[i], largura);

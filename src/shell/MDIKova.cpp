@@ -119,26 +119,42 @@ public:
     }
 
 private:
+    // The least height the form takes at a width: a form whose fields reflow
+    // into fewer columns as it narrows grows taller, which its least size,
+    // measured at its widest, does not tell.
+    static int Altura_Minima(const QWidget *f, int largura)
+    {
+        const int minima = f->minimumSizeHint().expandedTo(f->minimumSize()).height();
+        const QLayout *leiaute = f->layout();
+        if (!leiaute || !leiaute->hasHeightForWidth())
+            return minima;
+        return std::max(minima, leiaute->totalMinimumHeightForWidth(largura));
+    }
+
+    // The form as large as the place's sight, never less than its least
+    // width nor than its least height at the width it gets; each scroll bar
+    // shown where that is more than the sight, and the room it takes
+    // counted (a vertical bar narrows the form, which may then grow taller).
     void Ajusta_Formulario()
     {
         QWidget *f = widget();
         if (!f)
             return;
-        const QSize minimo = f->minimumSizeHint().expandedTo(f->minimumSize());
-        QSize area = size();
+        const int larguraMinima = f->minimumSizeHint().expandedTo(f->minimumSize()).width();
+        const QSize area = size();
         const int barraH = horizontalScrollBar()->sizeHint().height();
         const int barraV = verticalScrollBar()->sizeHint().width();
-        bool horizontal = minimo.width() > area.width();
-        bool vertical = minimo.height() > area.height();
-        if (horizontal)
-            area.rheight() -= barraH;
-        if (vertical)
-            area.rwidth() -= barraV;
-        if (!horizontal && minimo.width() > area.width())
-            area.rheight() -= barraH;
-        else if (!vertical && minimo.height() > area.height())
-            area.rwidth() -= barraV;
-        f->resize(area.expandedTo(minimo).boundedTo(f->maximumSize()));
+        bool horizontal = false, vertical = false;
+        QSize vista, forma;
+        // A bar shown may call for the other: a few rounds settle them.
+        for (int volta = 0; volta < 3; ++volta) {
+            vista = QSize(area.width() - (vertical ? barraV : 0), area.height() - (horizontal ? barraH : 0));
+            forma.setWidth(std::max(larguraMinima, vista.width()));
+            forma.setHeight(std::max(Altura_Minima(f, forma.width()), vista.height()));
+            horizontal = forma.width() > vista.width();
+            vertical = forma.height() > vista.height();
+        }
+        f->resize(forma.boundedTo(f->maximumSize()));
         Mostra_Campo_Movido();
     }
 

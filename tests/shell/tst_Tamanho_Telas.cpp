@@ -283,7 +283,12 @@ QStringList Cabecalhos_Cortados(const QTableView *grade)
     if (!cabecalho->isVisible() || !grade->model())
         return cortados;
     const int margem = 2 * grade->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho);
-    const QFontMetrics medida(cabecalho->font());
+    // A header that highlights the sections of the selection draws their
+    // captions bold.
+    QFont fonte = cabecalho->font();
+    if (cabecalho->highlightSections() && grade->selectionModel() && grade->selectionModel()->hasSelection())
+        fonte.setBold(true);
+    const QFontMetrics medida(fonte);
     const bool quebra = cabecalho->defaultAlignment() & Qt::TextWordWrap;
     for (int c = 0; c < grade->model()->columnCount(); ++c) {
         if (cabecalho->isSectionHidden(c) || cabecalho->sectionSize(c) == 0)
@@ -371,6 +376,22 @@ QStringList Problemas_Grades_Roladas(QWidget *janela, QWidget *formulario, const
     return problemas;
 }
 
+// Both screens, each with the tree at its first width and with the tree
+// moved as `movida` names it (the column `coluna` true).
+void Telas_E_Arvore(const char *coluna, const QString &movida)
+{
+    QTest::addColumn<QSize>("tela");
+    QTest::addColumn<bool>(coluna);
+    for (const QSize &t : Telas)
+        for (bool movidaArvore : {false, true})
+            QTest::newRow(qPrintable(QStringLiteral("%1x%2 %3").arg(t.width()).arg(t.height())
+                                         .arg(movidaArvore ? movida : QStringLiteral("árvore na primeira largura"))))
+                << t << movidaArvore;
+}
+
+// The tree's panel dragged wide, leaving a record list a narrow place.
+constexpr int Arvore_Larga = 620;
+
 // The record lists: every family's sheets and the lists of the dependent form.
 const QStringList Fichas_Listas = {"19",  "20", "23", "24", "25", "26", "28", "30", "31", "32", "33",
                                    "34",  "41", "42", "43", "44", "45", "52", "53", "54", "55", "56",
@@ -390,8 +411,9 @@ QString Fora_De_Vista(const QWidget *w, const QScrollArea *rolagem)
 
 // What a record list shows in its place: its title, its buttons at the right
 // of the edit panel (of the grid, on the dependent form) and each field
-// whole, with no scrolling.
-QStringList Problemas_Lista_No_Lugar(QWidget *formulario, QScrollArea *rolagem)
+// whole inside the panel, above the grid; with no scrolling where the place
+// is `semRolar`, else reachable by scrolling.
+QStringList Problemas_Lista_No_Lugar(QWidget *formulario, QScrollArea *rolagem, bool semRolar = true)
 {
     QStringList problemas;
     const auto filho = [formulario](const char *nome) { return formulario->findChild<QWidget *>(QLatin1String(nome)); };
@@ -412,7 +434,7 @@ QStringList Problemas_Lista_No_Lugar(QWidget *formulario, QScrollArea *rolagem)
     const QRect texto(titulo->mapTo(rolagem->viewport(), QPoint(0, 0)),
                       QSize(std::min(titulo->width(), QFontMetrics(titulo->font()).horizontalAdvance(titulo->property("text").toString())),
                             titulo->height()));
-    if (!rolagem->viewport()->rect().contains(texto))
+    if (semRolar ? !rolagem->viewport()->rect().contains(texto) : !Alcancavel(titulo, rolagem->window()))
         problemas << QStringLiteral("título fora de vista: ") + Descreve(titulo);
     // The edit panel's fields, each in the box with its caption; the
     // dependent form's grid.
@@ -423,9 +445,108 @@ QStringList Problemas_Lista_No_Lugar(QWidget *formulario, QScrollArea *rolagem)
         for (QWidget *caixa : painel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (caixa->isVisible())
                 vistos << caixa;
-    for (QWidget *w : vistos)
-        if (const QString p = Fora_De_Vista(w, rolagem); !p.isEmpty())
+    for (QWidget *w : vistos) {
+        const QString p = semRolar ? Fora_De_Vista(w, rolagem)
+                          : Alcancavel(w, rolagem->window()) ? QString()
+                                                             : QStringLiteral("fora de alcance: ") + Descreve(w);
+        if (!p.isEmpty())
             problemas << p;
+        if (w->parentWidget() == painel && !painel->rect().adjusted(-1, -1, 1, 1).contains(w->geometry()))
+            problemas << QStringLiteral("campo fora do painel: ") + Descreve(w);
+    }
+    if (QWidget *grade = filho("PicGrid"); grade && grade->isVisible() && painel->objectName() == u"Picture3"
+                                           && grade->geometry().top() <= painel->geometry().bottom())
+        problemas << QStringLiteral("a grade cobre o painel: ") + Descreve(grade);
+    return problemas;
+}
+
+// Where the buttons beside a record list's edit panel stand in the form.
+QPoint Lugar_Botoes(QWidget *formulario)
+{
+    for (const char *nome : {"panInclAltExc", "pancmdOkCancel"})
+        if (auto *botoes = formulario->findChild<QWidget *>(QLatin1String(nome)); botoes && botoes->isVisible())
+            return botoes->mapTo(formulario, QPoint(0, 0));
+    return {-1, -1};
+}
+
+// The layout of a window settles over a few turns of the event loop (a
+// form's request for room is answered by its place on the next turn): the
+// turns run until no widget of the window moves or resizes.
+void Assenta(QWidget *janela)
+{
+    QList<QRect> antes;
+    for (int volta = 0; volta < 50; ++volta) {
+        QCoreApplication::processEvents();
+        QList<QRect> agora;
+        for (const QWidget *w : janela->findChildren<QWidget *>())
+            if (w->isVisible())
+                agora << QRect(w->mapTo(janela, QPoint(0, 0)), w->size());
+        if (agora == antes)
+            return;
+        antes = agora;
+    }
+}
+
+// Each code tree of a record list being added to, dropped by a click on its
+// button and handed to `faz` while it is open.
+void Abre_Arvores(QWidget *formulario, const std::function<void(Seletor_Arvore *)> &faz)
+{
+    for (QPushButton *botao : formulario->findChildren<QPushButton *>()) {
+        if (botao->text() != u"..." || !botao->isVisible() || !botao->isEnabled())
+            continue;
+        QTest::mouseClick(botao, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        for (Seletor_Arvore *arvore : formulario->findChildren<Seletor_Arvore *>())
+            if (arvore->isVisible())
+                faz(arvore);
+    }
+}
+
+// The first node of a code tree that chooses a code, opened to it.
+QTreeWidgetItem *No_Que_Escolhe(Seletor_Arvore *arvore)
+{
+    for (QTreeWidgetItemIterator it(arvore); *it; ++it) {
+        if (!arvore->Escolhe(*it))
+            continue;
+        for (QTreeWidgetItem *pai = (*it)->parent(); pai; pai = pai->parent())
+            pai->setExpanded(true);
+        return *it;
+    }
+    return nullptr;
+}
+
+// The buttons beside a record list's edit panel stand where they stood in
+// view mode while a row is added and once a code's name shows beside its
+// field (each code tree's first code chosen): the panel's columns follow
+// the place's width, not what its fields show.
+QStringList Problemas_Botoes_Parados(QWidget *formulario)
+{
+    auto *incluir = formulario->findChild<QPushButton *>(QStringLiteral("cmdIncluir"));
+    auto *cancelar = formulario->findChild<QPushButton *>(QStringLiteral("cmdCancelar"));
+    QWidget *painel = formulario->findChild<QWidget *>(QStringLiteral("Picture3"));
+    if (!incluir || !cancelar || !painel || !incluir->isEnabled())
+        return {};
+    QStringList problemas;
+    const QPoint vista = Lugar_Botoes(formulario);
+    const auto confere = [&](const QString &quando) {
+        Assenta(formulario->window());
+        if (const QPoint agora = Lugar_Botoes(formulario); agora != vista)
+            problemas << QStringLiteral("botões em %1,%2 %3; em %4,%5 na consulta")
+                             .arg(agora.x()).arg(agora.y()).arg(quando).arg(vista.x()).arg(vista.y());
+    };
+    QTest::mouseClick(incluir, Qt::LeftButton);
+    confere(QStringLiteral("ao incluir"));
+    Abre_Arvores(formulario, [&](Seletor_Arvore *arvore) {
+        QTreeWidgetItem *no = No_Que_Escolhe(arvore);
+        if (!no)
+            return;
+        arvore->scrollToItem(no);
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualItemRect(no).center());
+        QTest::keyClick(arvore, Qt::Key_Escape);
+        confere(QStringLiteral("com o nome do código ") + no->text(0).left(40));
+    });
+    QTest::mouseClick(cancelar, Qt::LeftButton);
+    confere(QStringLiteral("depois de cancelar"));
     return problemas;
 }
 
@@ -551,21 +672,13 @@ QStringList Problemas_Seletores(QWidget *formulario)
         return problemas;
     QTest::mouseClick(incluir, Qt::LeftButton);
     QCoreApplication::processEvents();
-    for (QPushButton *botao : formulario->findChildren<QPushButton *>()) {
-        if (botao->text() != u"..." || !botao->isVisible() || !botao->isEnabled())
-            continue;
-        QTest::mouseClick(botao, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        for (Seletor_Arvore *arvore : formulario->findChildren<Seletor_Arvore *>()) {
-            if (!arvore->isVisible())
-                continue;
-            if (!formulario->rect().contains(QRect(arvore->mapTo(formulario, QPoint(0, 0)), arvore->size())))
-                problemas << QStringLiteral("árvore fora do formulário: ") + Descreve(arvore);
-            for (const QString &i : Itens_Cortados(arvore))
-                problemas << QStringLiteral("árvore cortada em ") + Descreve(arvore) + QStringLiteral(": ") + i;
-            arvore->hide();
-        }
-    }
+    Abre_Arvores(formulario, [&](Seletor_Arvore *arvore) {
+        if (!formulario->rect().contains(QRect(arvore->mapTo(formulario, QPoint(0, 0)), arvore->size())))
+            problemas << QStringLiteral("árvore fora do formulário: ") + Descreve(arvore);
+        for (const QString &i : Itens_Cortados(arvore))
+            problemas << QStringLiteral("árvore cortada em ") + Descreve(arvore) + QStringLiteral(": ") + i;
+        arvore->hide();
+    });
     QTest::mouseClick(cancelar, Qt::LeftButton);
     QCoreApplication::processEvents();
     return problemas;
@@ -772,9 +885,7 @@ class tst_Tamanho_Telas : public Teste_Janela_Principal
                 const QRect r = arvore->visualItemRect(*it);
                 QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
                                   QPoint(std::clamp(r.left() + 30, 2, arvore->viewport()->width() - 2), r.center().y()));
-                // The first placement sizes the grid's frame, whose layout
-                // follows on the next turns of the event loop.
-                QTest::qWait(50);
+                Assenta(janela.get());
                 return VarPublica::Ficha_Corrente == ficha ? janela->Formulario_Ficha() : nullptr;
             }
         }
@@ -879,20 +990,27 @@ private slots:
     // Every record list, with the tree at its first width: the title, the
     // buttons at the right of the edit panel and every field in sight as it
     // opens; Ok and Cancelar in sight whichever field has the focus; each
-    // entry of its open lists whole.
+    // entry of its open lists whole. With the tree dragged wide, every field
+    // inside the panel and reachable by scrolling. Either way the buttons
+    // stay where they are in view mode, in Incluir and with a code's name.
     void record_lists_fit_their_place_data()
     {
-        every_sheet_form_fits_the_screen_data();
+        Telas_E_Arvore("arvoreLarga", QStringLiteral("árvore larga"));
     }
 
     void record_lists_fit_their_place()
     {
         QFETCH(QSize, tela);
+        QFETCH(bool, arvoreLarga);
         poeNaTela(tela);
         QSet<QString> vistas;
         QStringList problemas;
         for (const Perfil &perfil : Perfis()) {
             abre(perfil);
+            if (arvoreLarga) {
+                Arrasta(janela->splArvore, Arvore_Larga - janela->picTreeView->width());
+                QCOMPARE(janela->picTreeView->width(), Arvore_Larga);
+            }
             for (const QString &ficha : Fichas_Listas) {
                 if (vistas.contains(ficha))
                     continue;
@@ -902,16 +1020,21 @@ private slots:
                     continue;
                 vistas << ficha;
                 const QString nome = formulario->objectName() + u'_' + ficha + QStringLiteral(": ");
-                QStringList daFicha = Problemas_Lista_No_Lugar(formulario, rolagem)
-                                      + Problemas_Escolhas_Estreitas(formulario, tela);
+                // The buttons' place looked at before the open lists, which
+                // lay the boxes out under another style for a while.
+                QStringList daFicha = Problemas_Lista_No_Lugar(formulario, rolagem, !arvoreLarga);
+                daFicha += Problemas_Botoes_Parados(formulario);
+                daFicha += Problemas_Escolhas_Estreitas(formulario, tela);
                 // The open lists left the window inactive: the user's window
                 // is active when a field takes the focus.
                 janela->activateWindow();
                 QVERIFY(QTest::qWaitForWindowActive(janela.get()));
-                daFicha += Problemas_Foco_Lista(formulario, rolagem);
+                Captura(janela.get(), tela, QStringLiteral("lista_") + formulario->objectName() + u'_' + ficha
+                                                + (arvoreLarga ? QStringLiteral("_arvore_larga") : QString()));
+                if (!arvoreLarga)
+                    daFicha += Problemas_Foco_Lista(formulario, rolagem);
                 for (const QString &p : daFicha)
                     problemas << nome + p;
-                Captura(janela.get(), tela, QStringLiteral("lista_") + formulario->objectName() + u'_' + ficha);
             }
             Geral::Fecha_Visao_Declaracao();
         }
@@ -1004,6 +1127,80 @@ private slots:
             if (grade->columnWidth(receita) <= antes)
                 problemas << QStringLiteral("com a árvore estreita a coluna do código segue com %1 px").arg(antes);
             confereValores();
+        }
+        Relata(problemas);
+        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
+    }
+
+    // A record list with rows keeps the layout it has without them: the
+    // buttons beside the edit panel where they stood (61A), each grid caption
+    // whole (60's and 54's), the amounts and the footer's TOTAL under them in
+    // view (45); with the tree at its first width.
+    void record_lists_with_rows_keep_their_layout_data()
+    {
+        every_sheet_form_fits_the_screen_data();
+    }
+
+    void record_lists_with_rows_keep_their_layout()
+    {
+        QFETCH(QSize, tela);
+        poeNaTela(tela);
+        abre(Perfis().first());
+        const QStringList fichas = {"45", "54", "60", "61A"};
+        QHash<QString, QPoint> semLinhas;
+        for (const QString &ficha : fichas) {
+            QWidget *formulario = abreFicha(ficha);
+            QVERIFY2(formulario, qPrintable(ficha));
+            semLinhas.insert(ficha, Lugar_Botoes(formulario));
+        }
+        const QString socio = QStringLiteral(
+            "INSERT INTO PJ_DIRIGENTES_SOCIOS_TITULAR (In_Declaracao, In_Ficha, Co_Pais, In_PF_PJ, Nu_CPF_CNPJ, "
+            "No_Nome_Empresarial, In_Qualificacao_Socio, Va_Percentual_Total, Va_Percentual_Votante, "
+            "Nu_CPF_Representante, In_Qualificacao_Repre, Va_Trabalho, Va_Lucro, N) "
+            "VALUES (?, ?, '105', '1', '11144477735', 'José da Silva', '05', 100, 100, '52998224725', '05', "
+            "150000, 2500000, 1)");
+        QVERIFY(Banco::Executa(socio, {declaracao, QStringLiteral("60")}));
+        QVERIFY(Banco::Executa(socio, {declaracao, QStringLiteral("61A")}));
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA (In_Declaracao, "
+                                              "Nu_CNPJ_Estabelecimento, Va_Receita_Bruta, Co_CNAE, N) "
+                                              "VALUES (?, '000181', 12345678.9, '0111301', 1)"),
+                               {declaracao}));
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO PJ_PAGAMENTOS_SERVICOS (In_Declaracao, Co_Pais, No_Pais, "
+                                              "Va_Servicos_Com_Transferencia, Va_Servicos_Sem_Transferencia_Brasil, "
+                                              "Va_Servicos_Sem_Transferencia_Exterior, Va_Juros_Pagos_Fisica, "
+                                              "Va_Juros_Pagos_Juridica, Va_Demais_Juros, Va_Dividendos_Fisica, "
+                                              "Va_Dividendos_Juridica, N) VALUES (?, '249', 'ESTADOS UNIDOS', "
+                                              "1234567.89, 2345678.9, 3456789.01, 4567890.12, 5678901.23, "
+                                              "6789012.34, 7890123.45, 8901234.56, 1)"),
+                               {declaracao}));
+        QStringList problemas;
+        for (const QString &ficha : fichas) {
+            QWidget *formulario = abreFicha(ficha);
+            QVERIFY2(formulario, qPrintable(ficha));
+            Captura(janela.get(), tela, QStringLiteral("lista_com_linha_") + ficha);
+            if (const QPoint agora = Lugar_Botoes(formulario); agora != semLinhas.value(ficha))
+                problemas << ficha + QStringLiteral(": botões em %1,%2 com uma linha, em %3,%4 sem linhas")
+                                         .arg(agora.x()).arg(agora.y())
+                                         .arg(semLinhas.value(ficha).x()).arg(semLinhas.value(ficha).y());
+            for (QTableView *grade : formulario->findChildren<QTableView *>()) {
+                if (!grade->isVisible())
+                    continue;
+                for (const QString &t : Cabecalhos_Cortados(grade))
+                    problemas << ficha + QStringLiteral(": ") + t;
+                // The footer's TOTAL and every total in view, and so the
+                // grid's amount columns over them.
+                if (!grade->objectName().endsWith(u"_Rodape"))
+                    continue;
+                for (int c = 0; c < grade->model()->columnCount(); ++c) {
+                    const QModelIndex i = grade->model()->index(0, c);
+                    const QString texto = i.data(Qt::DisplayRole).toString();
+                    const QRect r = grade->visualRect(i);
+                    if (!grade->isColumnHidden(c) && !texto.isEmpty() && !grade->viewport()->rect().contains(r))
+                        problemas << ficha + QStringLiteral(": \"%1\" de %2 fora da vista: %3+%4 numa vista de %5")
+                                                 .arg(texto, grade->objectName()).arg(r.x()).arg(r.width())
+                                                 .arg(grade->viewport()->width());
+                }
+            }
         }
         Relata(problemas);
         QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
@@ -1193,13 +1390,7 @@ private slots:
     // the place is wider than the form needs.
     void line_sheets_open_with_their_title_at_the_top_data()
     {
-        QTest::addColumn<QSize>("tela");
-        QTest::addColumn<bool>("arvoreEstreita");
-        for (const QSize &t : Telas)
-            for (bool estreita : {false, true})
-                QTest::newRow(qPrintable(QStringLiteral("%1x%2 %3").arg(t.width()).arg(t.height())
-                                             .arg(estreita ? u"árvore estreita" : u"árvore na primeira largura")))
-                    << t << estreita;
+        Telas_E_Arvore("arvoreEstreita", QStringLiteral("árvore estreita"));
     }
 
     void line_sheets_open_with_their_title_at_the_top()

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -22,12 +23,26 @@ Lista_Escolha::Lista_Escolha(QWidget *pai) : QComboBox(pai)
     connect(this, &QComboBox::currentTextChanged, this, [this](const QString &texto) { setToolTip(texto); });
 }
 
+// The list's entries before any filter: a box whose list is restricted to
+// the entries a row allows keeps the width of the whole list, so that the
+// fields beside it stay where they are.
+QStringList Lista_Escolha::Textos() const
+{
+    const QAbstractItemModel *linhas = model();
+    while (const auto *filtro = qobject_cast<const QSortFilterProxyModel *>(linhas))
+        linhas = filtro->sourceModel();
+    QStringList textos;
+    for (int i = 0; linhas && i < linhas->rowCount(); ++i)
+        textos << linhas->index(i, modelColumn()).data(Qt::DisplayRole).toString();
+    return textos;
+}
+
 int Lista_Escolha::Largura_Texto() const
 {
     const QFontMetrics medida(fontMetrics());
     QList<int> larguras;
-    for (int i = 0; i < count(); ++i)
-        larguras << medida.horizontalAdvance(itemText(i));
+    for (const QString &texto : Textos())
+        larguras << medida.horizontalAdvance(texto);
     const int minimo = Minimo_Caracteres * medida.averageCharWidth();
     if (larguras.isEmpty())
         return minimo;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -155,6 +156,30 @@ private slots:
         const int ficha = form->Lista().Modelo().record().indexOf(QStringLiteral("In_Ficha"));
         QVERIFY(form->grade->isColumnHidden(ficha));
         QVERIFY(rodape->isColumnHidden(ficha));
+    }
+
+    // A column whose edge the user dragged keeps its width when a row is
+    // added (the list and its totals read again) and when the grid's view
+    // resizes; the other columns fit around it.
+    void largura_arrastada_fica()
+    {
+        abre(QStringLiteral("43"), PR_Rotinas::Descricao_Rendimentos());
+        QHeaderView *cabecalho = form->grade->horizontalHeader();
+        const int coluna = form->Lista().Modelo().record().indexOf(QStringLiteral("Va_Juros"));
+        const int arrastada = cabecalho->sectionSize(coluna) + 57;
+        // What a drag of the column's edge does.
+        cabecalho->resizeSection(coluna, arrastada);
+        QTest::mouseClick(form->cmdIncluir, Qt::LeftButton);
+        QVERIFY(Escolhe(form->Campo(QStringLiteral("Co_Pais")), QStringLiteral("BRASIL")));
+        digita(QStringLiteral("Va_Juros"), QStringLiteral("1234567,89"));
+        QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+        QCOMPARE(form->Lista().Quantidade(), 1);
+        QCOMPARE(form->Texto_Rodape(QStringLiteral("Va_Juros")), QStringLiteral("1.234.567,89"));
+        QCOMPARE(cabecalho->sectionSize(coluna), arrastada);
+        const int vista = form->grade->viewport()->width();
+        form->resize(form->width() - 200, form->height());
+        QTRY_VERIFY(form->grade->viewport()->width() < vista);
+        QCOMPARE(cabecalho->sectionSize(coluna), arrastada);
     }
 
     // The country list offers only its entries; an amount takes no letters

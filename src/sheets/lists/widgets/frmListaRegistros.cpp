@@ -72,6 +72,9 @@ void Quebra_Legenda(QWidget *caixa)
     legenda->setMinimumWidth(std::min(medida.horizontalAdvance(legenda->text()) + 1, 30 * medida.averageCharWidth()));
 }
 
+// The room beside a code for its name, in average characters.
+constexpr int Largura_Nome_Codigo = 30;
+
 // The places a pattern ("99\\/99") has for typed characters.
 int Posicoes_Padrao(const QString &mascara)
 {
@@ -156,8 +159,13 @@ frmListaRegistros::frmListaRegistros(Descricao_Lista descricao, QWidget *parent)
     okCancel->addWidget(cmdCancelar);
     // The buttons at the right of the fields, beside them: the fields take
     // fewer columns where the place is narrow, so that both stay in sight.
-    for (QWidget *painelBotoes : {panInclAltExc, pancmdOkCancel})
+    // Ok/Cancelar take the place of Incluir/Alterar/Excluir, as wide, so that
+    // the fields keep their columns when a row is added or changed.
+    const int larguraBotoes = std::max(panInclAltExc->sizeHint().width(), pancmdOkCancel->sizeHint().width());
+    for (QWidget *painelBotoes : {panInclAltExc, pancmdOkCancel}) {
         painelBotoes->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        painelBotoes->setFixedWidth(larguraBotoes);
+    }
     topo->addWidget(Picture3);
     topo->addWidget(panInclAltExc, 0, Qt::AlignTop);
     topo->addWidget(pancmdOkCancel, 0, Qt::AlignTop);
@@ -235,6 +243,8 @@ QWidget *frmListaRegistros::Cria_Campo(const Campo_Lista &c)
         auto ajusta = [lista, filtro, linhas, c] {
             filtro->setFilterKeyColumn(qMax(0, linhas->record().indexOf(c.armazenada)));
             lista->setModelColumn(qMax(0, linhas->record().indexOf(c.exibida)));
+            // The box measures the entries of the column it shows.
+            lista->updateGeometry();
         };
         ajusta();
         connect(linhas, &QAbstractItemModel::modelReset, lista, ajusta);
@@ -313,8 +323,11 @@ QWidget *frmListaRegistros::Com_Anexos(const Campo_Lista &c, QWidget *campo)
         auto *rotulo = new QLabel(linha);
         rotulo->setObjectName(a.rotulo);
         rotulo->setTextFormat(Qt::PlainText);
-        // A long name wraps beside the code rather than squeezing it.
+        // A long name wraps beside the code rather than squeezing it, in a
+        // room of its own that the name shown never changes: the panel's
+        // columns stay as they are when a name appears.
         rotulo->setWordWrap(true);
+        rotulo->setFixedWidth(Largura_Nome_Codigo * rotulo->fontMetrics().averageCharWidth());
         layout->addWidget(botao);
         layout->addWidget(rotulo, 1);
         // Floats over the form under the field.
@@ -466,8 +479,18 @@ void frmListaRegistros::Monta_Grade()
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->verticalHeader()->hide();
+    // The captions keep their weight whatever row is chosen: the header's
+    // height is measured for them as they are.
+    grade->horizontalHeader()->setHighlightSections(false);
     grade->viewport()->installEventFilter(this);
     connect(&m_lista.Modelo(), &QAbstractItemModel::modelReset, this, &frmListaRegistros::Ajusta_Grade);
+    // A column the user drags keeps its width when the columns fit again.
+    connect(grade->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int coluna, int, int largura) {
+        if (m_encaixando || largura <= 0)
+            return;
+        m_arrastadas.insert(coluna, largura);
+        Ajusta_Altura_Cabecalho();
+    });
     // Browsing, the edit panel shows the row the grid is on.
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &atual) {
         if (!m_lista.Editando() && atual.isValid())
@@ -498,7 +521,8 @@ void frmListaRegistros::Atualiza_Totais()
         return;
     if (const std::optional<QList<::Valor>> totais = m_lista.Totaliza_Colunas())
         m_rodape->Mostra(*totais);
-    Alarga_Colunas_Rodape();
+    if (Alarga_Colunas_Rodape())
+        Encaixa_Colunas();
 }
 
 QString frmListaRegistros::Texto_Rodape(const QString &coluna) const
@@ -506,8 +530,10 @@ QString frmListaRegistros::Texto_Rodape(const QString &coluna) const
     return m_rodape ? m_rodape->Texto(m_lista.Modelo().record().indexOf(coluna)) : QString();
 }
 
+// Once per reading of the list: the columns measured and fitted.
 void frmListaRegistros::Ajusta_Grade()
 {
+    const QScopedValueRollback encaixando(m_encaixando, true);
     const Descricao_Lista &d = m_lista.Descricao();
     const QStringList ocultos = d.ocultos ? d.ocultos() : QStringList();
     QAbstractItemModel &modelo = m_lista.Modelo();
@@ -521,6 +547,7 @@ void frmListaRegistros::Ajusta_Grade()
     if (m_rodape)
         m_rodape->Sincroniza();
     Alarga_Colunas_Rodape();
+    Encaixa_Colunas();
 }
 
 bool frmListaRegistros::Coluna_Texto(int coluna) const
@@ -541,7 +568,8 @@ bool frmListaRegistros::Coluna_Texto(int coluna) const
 // revenue code's name) is cut at the column's edge and shows whole in its
 // tooltip. Its caption wraps, at about 14 characters a line where its values
 // are narrower, never within a word. A free-text column may give up width
-// down to its floor: its caption's longest word, or about 12 characters.
+// down to its floor, about 12 characters; where the other columns still do
+// not fit, down to its caption's longest word, as its width with no rows.
 void frmListaRegistros::Dimensiona_Colunas()
 {
     QHeaderView *cabecalho = grade->horizontalHeader();
@@ -554,6 +582,7 @@ void frmListaRegistros::Dimensiona_Colunas()
     const int colunas = grade->model()->columnCount();
     m_larguras = QList<int>(colunas, 0);
     m_pisos = QList<int>(colunas, 0);
+    m_pisosMinimos = QList<int>(colunas, 0);
     for (int i = 0; i < colunas; ++i) {
         if (grade->isColumnHidden(i))
             continue;
@@ -563,73 +592,86 @@ void frmListaRegistros::Dimensiona_Colunas()
             palavra = std::max(palavra, medida.horizontalAdvance(p));
         m_larguras[i] = std::max({palavra + margem, std::min(medida.horizontalAdvance(legenda) + margem, linhaLegenda),
                                   std::min(vista->sizeHintForColumn(i), 30 * media)});
-        m_pisos[i] = Coluna_Texto(i) ? std::min(m_larguras[i], std::max(palavra + margem, 12 * media)) : m_larguras[i];
+        const bool texto = Coluna_Texto(i);
+        m_pisos[i] = texto ? std::min(m_larguras[i], std::max(palavra + margem, 12 * media)) : m_larguras[i];
+        m_pisosMinimos[i] = texto ? std::min(m_larguras[i], palavra + margem) : m_larguras[i];
     }
-    Encaixa_Colunas();
 }
 
 // A column is also as wide as what the footer shows under it ("TOTAL", a
 // total larger than any of its cells), and never gives up that width.
-void frmListaRegistros::Alarga_Colunas_Rodape()
+bool frmListaRegistros::Alarga_Colunas_Rodape()
 {
     if (!m_rodape)
-        return;
+        return false;
+    bool alargou = false;
     for (int i = 0; i < m_larguras.size(); ++i) {
         if (grade->isColumnHidden(i))
             continue;
         const int largura = m_rodape->Largura_Texto(i);
+        alargou = alargou || largura > m_pisosMinimos[i];
         m_larguras[i] = std::max(m_larguras[i], largura);
         m_pisos[i] = std::max(m_pisos[i], largura);
+        m_pisosMinimos[i] = std::max(m_pisosMinimos[i], largura);
     }
-    Encaixa_Colunas();
+    return alargou;
+}
+
+// A column's width with the free-text ones at most `limite` wide, within
+// their floors; a column the user dragged keeps the width given it.
+int frmListaRegistros::Largura_Encaixada(int coluna, const QList<int> &pisos, int limite) const
+{
+    if (m_arrastadas.contains(coluna))
+        return m_arrastadas.value(coluna);
+    return std::clamp(limite, pisos[coluna], m_larguras[coluna]);
 }
 
 // Where the columns are wider than the grid's view, the free-text columns
 // (whose values are cut with the whole text in a tooltip anyway) give up
 // width, the widest first, down to their floors, so that the amounts and the
 // footer's totals stay in sight; where even the floors do not fit, the grid
-// scrolls. The header is as tall as the longest caption wraps.
+// scrolls.
 void frmListaRegistros::Encaixa_Colunas()
 {
+    const QScopedValueRollback encaixando(m_encaixando, true);
     const int vista = grade->viewport()->width();
     m_larguraVista = vista;
-    int fixas = 0, teto = 0;
-    QList<int> cedem;
-    for (int i = 0; i < m_larguras.size(); ++i) {
-        if (grade->isColumnHidden(i))
-            continue;
-        if (m_pisos[i] < m_larguras[i])
-            cedem << i;
-        else
-            fixas += m_larguras[i];
-        teto = std::max(teto, m_larguras[i]);
-    }
-    const auto ocupa = [&](int limite) {
-        int soma = fixas;
-        for (int i : cedem)
-            soma += std::clamp(limite, m_pisos[i], m_larguras[i]);
+    const auto ocupa = [&](const QList<int> &pisos, int limite) {
+        int soma = 0;
+        for (int i = 0; i < m_larguras.size(); ++i)
+            if (!grade->isColumnHidden(i))
+                soma += Largura_Encaixada(i, pisos, limite);
         return soma;
     };
+    const QList<int> &pisos = ocupa(m_pisos, 0) <= vista ? m_pisos : m_pisosMinimos;
+    int teto = m_larguras.isEmpty() ? 0 : *std::max_element(m_larguras.cbegin(), m_larguras.cend());
     // The widest limit for the yielding columns that lets all fit.
-    if (ocupa(teto) > vista) {
+    if (ocupa(pisos, teto) > vista) {
         int baixo = 0;
         while (baixo < teto) {
             const int meio = (baixo + teto + 1) / 2;
-            if (ocupa(meio) <= vista)
+            if (ocupa(pisos, meio) <= vista)
                 baixo = meio;
             else
                 teto = meio - 1;
         }
     }
+    for (int i = 0; i < m_larguras.size(); ++i)
+        if (!grade->isColumnHidden(i))
+            grade->setColumnWidth(i, Largura_Encaixada(i, pisos, teto));
+    Ajusta_Altura_Cabecalho();
+}
+
+// The header as tall as the longest caption wraps in its column.
+void frmListaRegistros::Ajusta_Altura_Cabecalho()
+{
     QHeaderView *cabecalho = grade->horizontalHeader();
     int altura = QFontMetrics(cabecalho->font()).height();
-    for (int i = 0; i < m_larguras.size(); ++i) {
+    for (int i = 0; i < grade->model()->columnCount(); ++i) {
         if (grade->isColumnHidden(i))
             continue;
-        const int largura = cedem.contains(i) ? std::clamp(teto, m_pisos[i], m_larguras[i]) : m_larguras[i];
-        grade->setColumnWidth(i, largura);
         const QString legenda = grade->model()->headerData(i, Qt::Horizontal).toString();
-        altura = std::max(altura, Formularios::Legenda_Quebrada(grade, legenda, largura).height());
+        altura = std::max(altura, Formularios::Legenda_Quebrada(grade, legenda, grade->columnWidth(i)).height());
     }
     cabecalho->setFixedHeight(altura + 8);
 }
@@ -821,8 +863,12 @@ void frmListaRegistros::Aplica_Mascara(const Campo_Lista &c, const Registro &lin
     const QString qt = mascara.isEmpty() ? QString() : Mascara::mascaraEntradaQt(mascara);
     if (!qt.isEmpty() && texto->inputMask() != qt) {
         const QScopedValueRollback carregando(m_carregando, true);
+        // The field keeps the room of its widest pattern (a CNPJ's for a
+        // CPF), so that the panel's columns never follow the row shown.
+        const int antes = texto->minimumWidth();
         texto->setInputMask(qt);
         Formularios::Ajusta_Largura_Mascara(texto);
+        texto->setMinimumWidth(std::max(antes, texto->minimumWidth()));
     }
 }
 

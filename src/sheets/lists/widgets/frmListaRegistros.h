@@ -73,9 +73,12 @@ private:
     void Ajusta_Grade();
     // The columns' own widths and the floors the free-text ones may give up to.
     void Dimensiona_Colunas();
-    void Alarga_Colunas_Rodape();
+    // True when a column had to widen for the footer.
+    bool Alarga_Colunas_Rodape();
     // The columns laid out within the grid's view, as far as their floors allow.
     void Encaixa_Colunas();
+    int Largura_Encaixada(int coluna, const QList<int> &pisos, int limite) const;
+    void Ajusta_Altura_Cabecalho();
     // Whether a grid column holds free text (a name, a description, a code
     // with its name) rather than an amount, a number, a date, a CNPJ/CPF or the order.
     bool Coluna_Texto(int coluna) const;
@@ -120,8 +123,10 @@ private:
     QSet<QString> m_arvoresPendentes;                       // rebuilt before they are shown again
     RecordSourceModel *m_listaGrade = nullptr;
     QStringList m_travados;
-    QList<int> m_larguras, m_pisos;                         // by grid column
+    QList<int> m_larguras, m_pisos, m_pisosMinimos;         // by grid column
     int m_larguraVista = -1;                                // the grid view's width they were laid out for
+    QHash<int, int> m_arrastadas;                           // widths the user dragged, by grid column
+    bool m_encaixando = false;                              // the columns being laid out by the form
     bool m_carregando = false;
     bool m_saindo = false;
     bool m_ativado = false;

@@ -346,6 +346,34 @@ private slots:
         QCOMPARE(Linhas(QStringLiteral("SELECT In_Operacao, In_Decla_Excluida, No_Nome_Empresarial FROM DECLARACAO")),
                  (QList<QStringList>{{"0", "0", "GUARDADA"}}));
     }
+
+    // The program killed as soon as the declaration is committed: the next
+    // start finds it with the list of the records it refused, never as a
+    // declaration that looks cleanly imported.
+    void morte_apos_a_efetivacao()
+    {
+        // The second R02 is refused: its key was loaded already.
+        const QString caminho = Grava(Arquivo({Header(), R01(), R02(), R02(), T9}));
+        const pid_t filho = ::fork();
+        QVERIFY(filho >= 0);
+        if (filho == 0) {
+            ScriptedResponder r;
+            Apos_Efetivacao = [] { ::_exit(0); };
+            LerDisquete(caminho);
+            ::_exit(3);
+        }
+        int estado = 0;
+        QCOMPARE(::waitpid(filho, &estado, 0), filho);
+        QVERIFY(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+        Banco::Fecha_Banco_Dados();
+        QVERIFY(Banco::Conecta(programa->banco()));
+        Formularios::Recupera_Operacoes_Interrompidas();
+        QCOMPARE(Linhas(QStringLiteral("SELECT In_Operacao, No_Nome_Empresarial FROM DECLARACAO")),
+                 (QList<QStringList>{{"0", "IMPORTADA"}}));
+        QCOMPARE(Linhas(QStringLiteral("SELECT p.In_Mensagem, p.Co_Chave FROM ERRO_PENDENCIA p JOIN DECLARACAO d "
+                                       "ON d.In_Declaracao = p.In_Declaracao WHERE p.In_Modulo = 3")),
+                 (QList<QStringList>{{"2", "R02 "}}));
+    }
 };
 
 QTEST_MAIN(tst_ImportarDeclaracao_R01)

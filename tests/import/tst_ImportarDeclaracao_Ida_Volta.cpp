@@ -6,7 +6,11 @@
 #include "verification/F_VerificarPendencia.h"
 
 #include <QDir>
+#include <QSqlError>
+#include <QSqlRecord>
 #include <QTemporaryDir>
+
+#include <optional>
 
 using namespace F_ImportarDeclaracao;
 using namespace Importacao_Teste;
@@ -123,20 +127,51 @@ class tst_ImportarDeclaracao_Ida_Volta : public Teste_Com_Programa
         return d;
     }
 
+    // A fresh copy of the program, as a new user installs it, imports the file.
+    void Importa_Em_Programa_Novo(const QString &arquivo)
+    {
+        programa.reset();
+        programa = std::make_unique<ProgramaTemporario>();
+        QVERIFY(programa->abre());
+        Teste::Prepara_Programa();
+        Declaracao_Maxima_Bm::Carrega_Dicionario();
+        Remove_Leitores();
+        ScriptedResponder caixas;
+        LerDisquete(arquivo);
+    }
+
+    // The sheet records of a file written again are those it was read from,
+    // but for their check values.
+    static void Compara_Registros(const QList<QByteArray> &lidas, const QList<QByteArray> &escritas)
+    {
+        const QStringList lidos = Registros(lidas), escritos = Registros(escritas);
+        for (qsizetype i = 0; i < qMin(lidos.size(), escritos.size()); ++i)
+            QCOMPARE(escritos[i], lidos[i]);
+        QCOMPARE(escritos.size(), lidos.size());
+    }
+
+    // The declaration's first establishment.
+    static std::optional<QSqlRecord> Primeiro_Estabelecimento(int declaracao)
+    {
+        QSqlQuery q(Banco::db());
+        if (!Banco::Executa(QStringLiteral("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? "
+                                           "ORDER BY In_Seq_Estabelecimento LIMIT 1"),
+                            {declaracao}, &q)
+            || !q.next())
+            return std::nullopt;
+        return q.record();
+    }
+
     // The ledger of sheet 20 of the declaration's first establishment, typed
     // month by month into the list as the user types it: "month movement
     // previous-balance debits credits" a month.
     static QString Digita_Razao(int declaracao, const QStringList &meses)
     {
-        QSqlQuery q(Banco::db());
-        if (!Banco::Executa(QStringLiteral("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? "
-                                           "ORDER BY In_Seq_Estabelecimento"),
-                            {declaracao}, &q)
-            || !q.next())
+        const std::optional<QSqlRecord> primeiro = Primeiro_Estabelecimento(declaracao);
+        if (!primeiro)
             return QStringLiteral("no establishment");
-        User_Types_Public::Carrega_Estabelecimento_Corrente(q.record());
+        User_Types_Public::Carrega_Estabelecimento_Corrente(*primeiro);
         const int estabelecimento = User_Types_Public::Estabelecimento_Corrente.In_Seq_Estabelecimento;
-        q.finish();
         if (!Banco::Executa(QStringLiteral("DELETE FROM IPI_APURACAO_SALDO WHERE In_Seq_Estabelecimento = ?"),
                             {estabelecimento}))
             return QStringLiteral("the ledger was not cleared");
@@ -155,13 +190,10 @@ class tst_ImportarDeclaracao_Ida_Volta : public Teste_Com_Programa
     // Statements on the declaration (":d" its key, ":e" its first establishment's).
     static bool Executa_Comandos(int declaracao, const QStringList &comandos)
     {
-        QSqlQuery q(Banco::db());
-        if (!Banco::Executa(QStringLiteral("SELECT min(In_Seq_Estabelecimento) FROM IPI_ESTABELECIMENTOS "
-                                           "WHERE In_Declaracao = ?"),
-                            {declaracao}, &q)
-            || !q.next())
+        const std::optional<QSqlRecord> primeiro = Primeiro_Estabelecimento(declaracao);
+        if (!primeiro)
             return false;
-        const QVariant estabelecimento = q.value(0);
+        const QVariant estabelecimento = primeiro->value(QStringLiteral("In_Seq_Estabelecimento"));
         for (const QString &comando : comandos) {
             QSqlQuery c(Banco::db());
             if (!c.prepare(comando))
@@ -298,15 +330,9 @@ private slots:
         };
         const QMap<QString, QStringList> antes = Tabelas(origem, ajusta);
 
-        // A fresh copy of the program, as a new user installs it.
-        programa.reset();
-        programa = std::make_unique<ProgramaTemporario>();
-        QVERIFY(programa->abre());
-        Teste::Prepara_Programa();
-        Declaracao_Maxima_Bm::Carrega_Dicionario();
-        Remove_Leitores();
-        ScriptedResponder caixas;
-        LerDisquete(arquivo);
+        Importa_Em_Programa_Novo(arquivo);
+        if (QTest::currentTestFailed())
+            return;
         if (!Tabela_Pendencias.isEmpty()) {
             // The record of the first pendency, as written.
             const int n = Tabela_Pendencias.first().CO_SEQUENCIA.toInt();
@@ -467,14 +493,9 @@ private slots:
         VarPublica::Ano_Calendario = QStringLiteral("2010");
         VarPublica::Complemento_Versao = QStringLiteral("   ");
         Declaracao_Maxima_Bm::Carrega_Dicionario();
-        Declaracao_Maxima_Bm::Dimensoes dimensoes;
-        dimensoes.linhas = 2;
-        dimensoes.estabelecimentos = 2;
-        dimensoes.operacoes = 2;
-        dimensoes.contrapartes = 2;
-        dimensoes.empresas = 2;
-        dimensoes.participantes = 3;
-        const int origem = Declaracao_Valida::Cria(dimensoes);
+        // Two rows a list, two establishments, operations, parties, companies
+        // and consortia, three participants each.
+        const int origem = Declaracao_Valida::Cria(Declaracao_Maxima_Bm::Dimensoes{2, 2, 2, 2, 2, 3});
         QVERIFY(origem != 0);
         const QString digitada = Digita_Razao(origem, razao);
         QVERIFY2(digitada.isEmpty(), qPrintable(digitada));
@@ -494,14 +515,9 @@ private slots:
         const QString arquivo = usuario.path() + QStringLiteral("/entregue.dec");
         QVERIFY(Grava(arquivo, linhas));
 
-        programa.reset();
-        programa = std::make_unique<ProgramaTemporario>();
-        QVERIFY(programa->abre());
-        Teste::Prepara_Programa();
-        Declaracao_Maxima_Bm::Carrega_Dicionario();
-        Remove_Leitores();
-        ScriptedResponder caixas;
-        LerDisquete(arquivo);
+        Importa_Em_Programa_Novo(arquivo);
+        if (QTest::currentTestFailed())
+            return;
         QStringList pendencias;
         for (const tpPendencia &p : Tabela_Pendencias)
             pendencias << p.In_Mensagem + u' ' + p.No_Mensagem.left(6) + u'@' + p.No_Descricao;
@@ -524,10 +540,7 @@ private slots:
         ScriptedResponder reescrita;
         const QList<QByteArray> novas = Escreve_Arquivo();
         QVERIFY2(!novas.isEmpty(), qPrintable(reescrita.textos().join(u'\n')));
-        const QStringList lidos = Registros(linhas), escritos = Registros(novas);
-        for (qsizetype i = 0; i < qMin(lidos.size(), escritos.size()); ++i)
-            QCOMPARE(escritos[i], lidos[i]);
-        QCOMPARE(escritos.size(), lidos.size());
+        Compara_Registros(linhas, novas);
     }
 
     void declaracao_maxima()
@@ -566,10 +579,7 @@ private slots:
         ScriptedResponder reescrita;
         const QList<QByteArray> novas = Escreve_Arquivo();
         QVERIFY2(!novas.isEmpty(), qPrintable(reescrita.textos().join(u'\n')));
-        const QStringList lidos = Registros(linhas), escritos = Registros(novas);
-        for (qsizetype i = 0; i < qMin(lidos.size(), escritos.size()); ++i)
-            QCOMPARE(escritos[i], lidos[i]);
-        QCOMPARE(escritos.size(), lidos.size());
+        Compara_Registros(linhas, novas);
     }
 };
 

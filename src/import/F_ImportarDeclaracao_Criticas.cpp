@@ -573,9 +573,9 @@ void Ficha_02(const Teste &t)
     // The state is stored as Sg_UF (Co_UF is only its alias for the lookups).
     // The verification asks only that the municipality exist.
     t.aponta(!Existe(QStringLiteral("CB_MUNICIPIO"),
-                    {{QStringLiteral("Co_Municipio"), t.valor(QStringLiteral("Co_Municipio"))},
-                     {QStringLiteral("Sg_UF"), t.valor(QStringLiteral("Co_UF_Logradouro"))}}),
-            15, "900555");
+                     {{QStringLiteral("Co_Municipio"), t.valor(QStringLiteral("Co_Municipio"))},
+                      {QStringLiteral("Sg_UF"), t.valor(QStringLiteral("Co_UF_Logradouro"))}}),
+             15, "900555");
 }
 
 void Ficha_04(const Teste &t)

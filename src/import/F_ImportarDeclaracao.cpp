@@ -953,9 +953,11 @@ bool Efetiva()
     return true;
 }
 
-// Writes the run's pendencies; those of a run that stored nothing belong to
-// no declaration, so that the next run clears them.
-void Grava_Pendencias(bool efetivada)
+// Writes the run's pendencies. Those of a stored declaration go in the
+// declaration's own transaction: a run cut after its commit never leaves the
+// declaration without the list of what it refused. Those of a run that stored
+// nothing belong to no declaration, so that the next run clears them.
+bool Grava_Pendencias(bool efetivada)
 {
     Rotina("grava_erro");
     TransactionScope escopo(Banco::db());
@@ -965,9 +967,9 @@ void Grava_Pendencias(bool efetivada)
         if (!Executa(QStringLiteral("INSERT INTO ERRO_PENDENCIA (In_Declaracao, In_Modulo, In_Mensagem, No_Mensagem, "
                                     "No_Pasta, No_Descricao, Co_Chave, CO_SEQUENCIA) VALUES (?, 3, ?, ?, '', ?, ?, ?)"),
                      {p.In_Declaracao, p.In_Mensagem, p.No_Mensagem, p.No_Descricao, p.Co_Chave, p.CO_SEQUENCIA}))
-            return;
+            return false;
     }
-    escopo.commit();
+    return escopo.commit();
 }
 
 // The readers of the record types, installed at the start of every run where
@@ -1125,7 +1127,7 @@ int Executa_Importacao(const QString &caminho, Conclusao conclusao)
             if (R01_Aceito == -1 && conclusao == Conclusao::Desfaz)
                 aceita = true;
             else if (R01_Aceito == -1)
-                efetivada = Efetiva() && escopo.commit();
+                efetivada = Efetiva() && Grava_Pendencias(true) && escopo.commit();
             else if (!Header_Lido || !R01_Lido)
                 Geral::Exibe_Mensagem(QStringLiteral("900006"), MessageService::vbCritical);
             if (R01_Aceito == -1 && !efetivada && escopo.lastError().size())
@@ -1140,7 +1142,10 @@ int Executa_Importacao(const QString &caminho, Conclusao conclusao)
         User_Types_Public::Limpa_Declaracao_Corrente();
         return aceita ? 1 : -1;
     }
-    Grava_Pendencias(efetivada);
+    if (!efetivada)
+        Grava_Pendencias(false);
+    if (efetivada && Apos_Efetivacao)
+        Apos_Efetivacao();
     if (efetivada) {
         Progresso(100);
         Geral::Exibe_Mensagem(QStringLiteral("900005"), MessageService::vbInformation);

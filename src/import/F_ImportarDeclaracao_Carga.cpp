@@ -312,7 +312,7 @@ void Carrega_Saldo(const QString &ficha, int indice, const QString &registro)
     }
     if (!Aceito())
         return;
-    r.setValue(QStringLiteral("Linha_04"), (saldo < Valor() ? -saldo : saldo).paraDouble());
+    r.setValue(QStringLiteral("Linha_04"), saldo.absoluto().paraDouble());
     r.setValue(QStringLiteral("In_Credor_Devedor"),
                saldo > Valor() ? QStringLiteral("2") : saldo < Valor() ? QStringLiteral("1") : QStringLiteral("0"));
     ++Qtd_Meses_IPI;

@@ -335,6 +335,13 @@ bool Teste::falha(bool condicao, int campo, const char *codigo) const
     return condicao;
 }
 
+bool Teste::aponta(bool condicao, int campo, const char *codigo) const
+{
+    if (condicao)
+        grava_erro(QStringLiteral("4"), Sequencia_Registro, chave(), campo, QLatin1String(codigo));
+    return condicao;
+}
+
 QVariant Teste::valor(const QString &campo) const
 {
     const int i = m_linha.indexOf(campo);
@@ -564,10 +571,11 @@ void Ficha_02(const Teste &t)
     if (municipio.isEmpty() || uf.isEmpty())
         return;
     // The state is stored as Sg_UF (Co_UF is only its alias for the lookups).
-    t.falha(!Existe(QStringLiteral("CB_MUNICIPIO"),
-                    {{QStringLiteral("Co_Municipio"), t.valor(QStringLiteral("Co_Municipio"))},
-                     {QStringLiteral("Sg_UF"), t.valor(QStringLiteral("Co_UF_Logradouro"))}}),
-            15, "900555");
+    // The verification asks only that the municipality exist.
+    t.aponta(!Existe(QStringLiteral("CB_MUNICIPIO"),
+                     {{QStringLiteral("Co_Municipio"), t.valor(QStringLiteral("Co_Municipio"))},
+                      {QStringLiteral("Sg_UF"), t.valor(QStringLiteral("Co_UF_Logradouro"))}}),
+             15, "900555");
 }
 
 void Ficha_04(const Teste &t)
@@ -759,28 +767,33 @@ void Ficha_19(const Teste &t)
     const QString ano = Ano_Declaracao();
     const QString inicio = t.texto(QStringLiteral("Da_Periodo_Inicial"));
     const QString fim = t.texto(QStringLiteral("Da_Periodo_Final"));
+    // An activity period outside the declaration's is only warned about by
+    // the verification: the establishment and its sheets 20 to 26 are kept.
     if (matriz)
-        t.falha(inicio != d.Da_Periodo_Inicial.trimmed(), 12, "900807");
+        t.aponta(inicio != d.Da_Periodo_Inicial.trimmed(), 12, "900807");
     else
-        t.falha(Antes(Com_Ano(inicio, ano), Com_Ano(d.Da_Periodo_Inicial, ano)), 12, "900812");
+        t.aponta(Antes(Com_Ano(inicio, ano), Com_Ano(d.Da_Periodo_Inicial, ano)), 12, "900812");
     if (matriz)
-        t.falha(fim != d.Da_Periodo_Final.trimmed(), 13, "900809");
+        t.aponta(fim != d.Da_Periodo_Final.trimmed(), 13, "900809");
     else
-        t.falha(Depois(Com_Ano(fim, ano), Com_Ano(d.Da_Periodo_Final, ano)), 13, "900814");
+        t.aponta(Depois(Com_Ano(fim, ano), Com_Ano(d.Da_Periodo_Final, ano)), 13, "900814");
 }
 
 void Ficha_20(const Teste &t)
 {
     const QString movimento = t.bruto(QStringLiteral("In_Movimento"));
     const bool sem_valores = t.zero(QStringLiteral("Linha_02")) && t.zero(QStringLiteral("Linha_03"));
+    // A month with movement and neither debit nor credit, and a month that
+    // does not open with the creditor balance carried, are warnings of the
+    // verification: the month is kept. The form clears both amounts of a
+    // month without movement.
     if (movimento == u"1")
-        t.falha(sem_valores, 9, "900835");
+        t.aponta(sem_valores, 9, "900835");
     else if (movimento == u"2")
         t.falha(!sem_valores, 9, "900835");
     const int primeiro = User_Types_Public::Estabelecimento_Corrente.Da_Periodo_Inicial.mid(2, 2).toInt();
     if (Qtd_Meses_IPI >= 2 && t.numero(QStringLiteral("In_Mes")) != primeiro && Saldo_IPI_Anterior <= Valor()) {
-        const Valor saldo = Saldo_IPI_Anterior < Valor() ? -Saldo_IPI_Anterior : Saldo_IPI_Anterior;
-        t.falha(t.va(QStringLiteral("Linha_01")) != saldo, 10, "900825");
+        t.aponta(t.va(QStringLiteral("Linha_01")) != Saldo_IPI_Anterior.absoluto(), 10, "900825");
     }
 }
 
@@ -831,11 +844,13 @@ void Ficha_28(const Teste &t)
     t.falha(!Projeto_Permitido(beneficio, projeto), 8, "900830");
     if (com_datas)
         t.falha(inicio.isEmpty() || inicio == u"00000000", 10, "900240");
-    t.falha(Depois(inicio, Com_Ano(d.Da_Periodo_Final, ano)), 10, "900850");
+    // The verification warns about a validity outside the period, or ending
+    // before it begins: the activity is kept.
+    t.aponta(Depois(inicio, Com_Ano(d.Da_Periodo_Final, ano)), 10, "900850");
     if (com_datas)
         t.falha(fim.isEmpty() || fim == u"00000000", 11, "900240");
-    if (!t.falha(Antes(fim, Com_Ano(d.Da_Periodo_Inicial, ano)), 11, "900860"))
-        t.falha(Antes(fim, inicio), 11, "900845");
+    if (!t.aponta(Antes(fim, Com_Ano(d.Da_Periodo_Inicial, ano)), 11, "900860"))
+        t.aponta(Antes(fim, inicio), 11, "900845");
 }
 
 // The codes of the tests that sheets 30 (exports) and 32 (imports) share in
@@ -874,9 +889,10 @@ void Operacao_Comum_Inicio(const Teste &t, int tipo, const Codigos_Operacao &c, 
     }
 }
 
+// A price above the operation's total is a warning of the verification.
 void Preco_Parametro(const Teste &t)
 {
-    t.falha(t.va(QStringLiteral("Va_Total")) < t.va(QStringLiteral("Va_Preco_Medio_Apurado")), 16, "900703");
+    t.aponta(t.va(QStringLiteral("Va_Total")) < t.va(QStringLiteral("Va_Preco_Medio_Apurado")), 16, "900703");
 }
 
 // The nature of the exchange contract: the file writes zeros for none.

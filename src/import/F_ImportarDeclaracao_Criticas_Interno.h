@@ -34,6 +34,11 @@ public:
     void recusa(int campo, const char *codigo) const;
     // Records it when the test fails; gives back whether it failed.
     bool falha(bool condicao, int campo, const char *codigo) const;
+    // For a condition that the verification only warns about, or lets
+    // through: a warning pendency when it holds, and the record is kept, so
+    // that a declaration written with it comes back whole. Gives back whether
+    // it held.
+    bool aponta(bool condicao, int campo, const char *codigo) const;
 
     QVariant valor(const QString &campo) const;
     QString texto(const QString &campo) const;        // trimmed

@@ -31,6 +31,15 @@ bool Nome_Recusado(const QString &nome)
     return n.size() < 4 || Criticas::Classifica_Caracteres(n) == Criticas::SoDigitos;
 }
 
+// A name: an empty one refuses the record with `vazio`; one that is only
+// short or digits is a warning of the verification, and the record is kept.
+void Nome(const Teste &t, const QString &campo, int ordem, const char *vazio)
+{
+    const QString nome = t.texto(campo);
+    if (!t.falha(nome.isEmpty(), ordem, vazio))
+        t.aponta(Nome_Recusado(nome), ordem, "900240");
+}
+
 // A code of two digits as the lists of codes write it, whatever the row keeps ("5" or "05").
 QString Dois_Digitos(const QString &codigo)
 {
@@ -65,8 +74,9 @@ bool Pais_Informado(const Teste &t)
 void Ficha_41(const Teste &t)
 {
     Pais_Repetido(t, Tabela(41));
-    t.falha(t.bruto(QStringLiteral("In_Servidor_Disposicao")) == u"2" && t.bruto(QStringLiteral("In_Homepage")) == u"2",
-            8, "900985");
+    // Both answers "Não" is a warning of the verification.
+    t.aponta(t.bruto(QStringLiteral("In_Servidor_Disposicao")) == u"2" && t.bruto(QStringLiteral("In_Homepage")) == u"2",
+             8, "900985");
 }
 
 void Ficha_42_44(const Teste &t, const QString &ficha)
@@ -163,22 +173,31 @@ void Ficha_57(const Teste &t)
     const bool c2640 = c == u"2640";
     const bool retem_publico = Um_De(c, {"2640", "4085", "4397"});
     const bool csll_outros = Um_De(c, {"5952", "5987", "9998"});
+    // An amount that the code withholds left at zero is a warning of the
+    // verification, and the row is kept; one that the code does not withhold
+    // the list writes as zero.
+    const auto retido = [&t](bool retem, bool informado, int campo, const char *falta, const char *sobra) {
+        if (retem)
+            t.aponta(!informado, campo, falta);
+        else
+            t.falha(informado, campo, sobra);
+    };
     if (o == 2)
-        t.falha(da_lista ? !irrf : irrf, 12, da_lista ? "900458" : "900455");
+        retido(da_lista, irrf, 12, "900458", "900455");
     if (publico && retem_publico)
         t.falha(irrf, 12, "900456");
     if (!publico)
-        t.falha(csll_outros ? !csll : csll, 13, csll_outros ? "900458" : "900455");
+        retido(csll_outros, csll, 13, "900458", "900455");
     if (publico && !retem_publico)
-        t.falha(!irrf && !csll, 13, "900983");
+        t.aponta(!irrf && !csll, 13, "900983");
     if (publico && (c == u"4085" || c == u"4397"))
-        t.falha(!csll, 13, "900459");
+        t.aponta(!csll, 13, "900459");
     if (publico && c2640)
         t.falha(csll, 13, "900456");
     if (!publico)
-        t.falha(c == u"2631" ? !prev : prev, 14, c == u"2631" ? "900458" : "900455");
+        retido(c == u"2631", prev, 14, "900458", "900455");
     else
-        t.falha(c2640 ? !prev : prev, 14, c2640 ? "900459" : "900456");
+        retido(c2640, prev, 14, "900459", "900456");
 }
 
 void Ficha_58(const Teste &t)
@@ -188,8 +207,9 @@ void Ficha_58(const Teste &t)
     if (!t.falha(cnpj.isEmpty(), 7, "900900") && !t.falha(!Criticas::Valida_CNPJ(cnpj), 7, "900240"))
         t.falha(Raiz(cnpj) == Raiz_Declarante(), 7, "901000");
     const QVariant tipo = t.valor(QStringLiteral("Co_Tipo_Beneficiario"));
-    t.falha(Existe(Tabela(58), {Da_Declaracao(), {campo, t.valor(campo)}, {QStringLiteral("Co_Tipo_Beneficiario"), tipo, true}}),
-            8, "901005");
+    // Another type for the same beneficiary is a warning of the verification.
+    t.aponta(Existe(Tabela(58), {Da_Declaracao(), {campo, t.valor(campo)}, {QStringLiteral("Co_Tipo_Beneficiario"), tipo, true}}),
+             8, "901005");
     t.falha(Primeira_Repete(t, Tabela(58), {{campo, t.valor(campo)}, {QStringLiteral("Co_Tipo_Beneficiario"), tipo}},
                             QStringLiteral("Co_Forma_Doacao")),
             9, "901015");
@@ -199,7 +219,11 @@ void Ficha_58(const Teste &t)
 void Ficha_59(const Teste &t)
 {
     t.falha(t.bruto(QStringLiteral("Co_Pais")) == u"105", 8, "900685");
-    t.falha(t.texto(QStringLiteral("No_Descricao")).size() < 3, 9, "900240");
+    // Without a description the record is refused; a description of one or
+    // two characters is a warning of the verification.
+    const qsizetype descricao = t.texto(QStringLiteral("No_Descricao")).size();
+    if (!t.falha(descricao == 0, 9, "900240"))
+        t.aponta(descricao < 3, 9, "900240");
     t.falha(Zeros(t, {"Va_AnoCalendario", "Va_AnoAnterior"}), 10, "900940");
 }
 
@@ -243,12 +267,7 @@ void Numero_Socio(const Teste &t, bool pessoa, const QString &fichaLista)
                 9, "900990");
 }
 
-void Nome_Socio(const Teste &t)
-{
-    const QString nome = t.texto(QStringLiteral("No_Nome_Empresarial"));
-    if (!t.falha(nome.isEmpty(), 10, "900900"))
-        t.falha(Nome_Recusado(nome), 10, "900240");
-}
+void Nome_Socio(const Teste &t) { Nome(t, QStringLiteral("No_Nome_Empresarial"), 10, "900900"); }
 
 void Ficha_60(const Teste &t)
 {
@@ -285,7 +304,7 @@ void Ficha_61(const Teste &t)
             t.falha(Existe(Tabela(61), {Da_Declaracao(), {QStringLiteral("In_Ficha"), QStringLiteral("61B")},
                                         {QStringLiteral("Nu_CPF_CNPJ"), t.valor(QStringLiteral("Nu_CPF_CNPJ"))}}),
                     7, "900990");
-        t.falha(Nome_Recusado(t.texto(QStringLiteral("No_Nome_Empresarial"))), 8, "900240");
+        Nome(t, QStringLiteral("No_Nome_Empresarial"), 8, "900240");
         return;
     }
     const bool pessoa = t.bruto(QStringLiteral("In_PF_PJ")) == u"02";
@@ -308,7 +327,7 @@ void Ficha_62(const Teste &t)
     if (Criticas::Valida_CNPJ(cnpj))
         t.falha(Existe(Tabela(62), {Da_Declaracao(), {QStringLiteral("Nu_CNPJ"), t.valor(QStringLiteral("Nu_CNPJ"))}}),
                 7, "900993");
-    t.falha(Nome_Recusado(t.texto(QStringLiteral("No_Empresarial"))), 8, "900240");
+    Nome(t, QStringLiteral("No_Empresarial"), 8, "900240");
     if (!Um_De(Decl().In_Forma_Tributacao, {"1", "4", "8", "9"}))
         t.falha(!t.zero(QStringLiteral("Va_Result_Patrimonial")), 12, "900435");
 }
@@ -324,18 +343,20 @@ void Ficha_63(const Teste &t)
                 7, "900993");
     const QString abertura = t.texto(QStringLiteral("Da_Abertura"));
     const QString encerramento = t.texto(QStringLiteral("Data_Encerramento"));
+    // Dates outside the period, or a closing before the opening, are
+    // warnings of the verification: the fund is kept.
     if (d.In_Situacao_Declaracao != u"1")
-        t.falha(Depois(abertura, QStringLiteral("3112") + VarPublica::Ano_Calendario), 11, "901120");
+        t.aponta(Depois(abertura, QStringLiteral("3112") + VarPublica::Ano_Calendario), 11, "901120");
     else
-        t.falha(Depois(abertura, d.Da_Evento), 11, "901110");
+        t.aponta(Depois(abertura, d.Da_Evento), 11, "901110");
     // An open fund has no closing date (the field conversion stores the
     // file's zeros as the empty date): there is no date to test.
     if (encerramento.isEmpty() || encerramento == u"00000000")
         return;
     const QString ano = Ano_Declaracao();
-    if (!t.falha(Antes(encerramento, Com_Ano(d.Da_Periodo_Inicial, ano)), 12, "901130"))
-        t.falha(Depois(encerramento, Com_Ano(d.Da_Periodo_Final, ano)), 12, "901140");
-    t.falha(Antes(encerramento, abertura), 12, "901160");
+    if (!t.aponta(Antes(encerramento, Com_Ano(d.Da_Periodo_Inicial, ano)), 12, "901130"))
+        t.aponta(Depois(encerramento, Com_Ano(d.Da_Periodo_Final, ano)), 12, "901140");
+    t.aponta(Antes(encerramento, abertura), 12, "901160");
 }
 
 void Ficha_64(const Teste &t)
@@ -366,13 +387,17 @@ void Ficha_64(const Teste &t)
             t.falha(Raiz(lider) == declarante, 10, "901340");
     }
     t.falha(!lider_valido, 10, "900240");
+    // The declarant's revenue not below the consortium's is a warning of the verification.
     if (condicao == u"1")
-        t.falha(t.va(QStringLiteral("Va_Receita_Participacao")) >= t.va(QStringLiteral("Va_Receita_Consorcio")), 11,
-                "901370");
+        t.aponta(t.va(QStringLiteral("Va_Receita_Participacao")) >= t.va(QStringLiteral("Va_Receita_Consorcio")), 11,
+                 "901370");
 }
 
 // The participants of a consortium the declarant leads: the leader's own row
-// comes first and is marked; every other company needs it saved before.
+// comes first and is marked; every other company needs it saved before. The
+// file carries the leader's own row first; one whose CNPJ or revenue differs
+// from sheet 64's is only a warning of the verification, so the first row is
+// the leader's own all the same, with a warning, and the others follow it.
 void Ficha_65(const Teste &t, const QString &texto)
 {
     const tpDeclaracao &d = Decl();
@@ -398,11 +423,15 @@ void Ficha_65(const Teste &t, const QString &texto)
         t.linha().setValue(QStringLiteral("In_Lider_64"), 0);
         return;
     }
-    if (Existe(QStringLiteral("PJ_PARTICIPANTES_CONSORCIO"), {{QStringLiteral("Nu_CNPJ_Participante"), d.Nu_CNPJ},
-                                                              {QStringLiteral("In_Lider_64"), 0},
+    if (Existe(QStringLiteral("PJ_PARTICIPANTES_CONSORCIO"), {{QStringLiteral("In_Lider_64"), 0},
                                                               {QStringLiteral("In_Seq_Pai"), pai}}))
         return;
-    t.recusa(0, texto.trimmed().toInt() == 1 ? "901355" : "900790");
+    if (texto.trimmed().toInt() != 1) {
+        t.recusa(0, "900790");
+        return;
+    }
+    t.linha().setValue(QStringLiteral("In_Lider_64"), 0);
+    t.aponta(true, 0, "901355");
 }
 
 void Ficha_66(const Teste &t)
@@ -421,8 +450,7 @@ void Ficha_66(const Teste &t)
         t.falha(Existe(tabela, {Da_Declaracao(), {QStringLiteral("Nu_CNPJ_Sucessora"),
                                                   t.valor(QStringLiteral("Nu_CNPJ_Sucessora"))}}),
                 9, "900950");
-    const QString nome = t.texto(QStringLiteral("No_Empresarial"));
-    t.falha(nome.isEmpty() || Nome_Recusado(nome), 10, "900240");
+    Nome(t, QStringLiteral("No_Empresarial"), 10, "900240");
     const Valor percentual = t.va(QStringLiteral("Va_Percentual_Patrimonio_Liquido"));
     if (evento == u"2" || evento == u"3")
         t.falha(percentual != Valor(), 11, "900265");

@@ -264,6 +264,27 @@ private slots:
         QCOMPARE(Colunas(r23, 67, 68), QByteArray("10"));
     }
 
+    // Sheet 20's balance goes out without its sign, the side beside it: a
+    // creditor balance stored with a minus (an earlier release's form) is the
+    // same record as one stored as the import stores it.
+    void sheet_20_balance_without_its_sign()
+    {
+        Abre_Declaracao({"In_IPI"});
+        const int estabelecimento = Estabelecimento(QStringLiteral("000101"));
+        for (const char *linha : {"'01', 0, 0, 10000, 10000, '1'", "'02', 10000, 5000, 1000, -6000, '1'",
+                                  "'03', 6000, 8000, 0, 2000, '2'"})
+            QVERIFY(Executa(QStringLiteral("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, "
+                                           "Linha_01, Linha_02, Linha_03, Linha_04, In_Credor_Devedor, In_Periodo, "
+                                           "In_Movimento) VALUES (?, %1, '00', '1')")
+                                .arg(QLatin1String(linha)),
+                            {estabelecimento}));
+        QStringList saldos;
+        for (const QByteArray &linha : Grava_Bem(QStringLiteral("19")))
+            if (linha.startsWith("R20"))
+                saldos << QString::fromLatin1(Colunas(linha, 82, 96));
+        QCOMPARE(saldos, (QStringList{Centavos(1000000) + u'1', Centavos(600000) + u'1', Centavos(200000) + u'2'}));
+    }
+
     void sheet_27_writes_zeros_for_the_other_column()
     {
         Abre_Declaracao();

@@ -125,7 +125,8 @@ protected:
     }
 
     // Tests one row as its loader does (the sheet's layout framed, the flag
-    // still -1) and gives its pendencies as "code:field", in order.
+    // still -1) and gives its pendencies as "code:field", in order; a warning,
+    // which keeps the record, as "+code:field".
     QStringList Testa(const QString &ficha, QSqlRecord &linha)
     {
         using namespace F_ImportarDeclaracao;
@@ -138,7 +139,8 @@ protected:
         Criticas_Cruzadas(ficha, linha, texto);
         QStringList codigos;
         for (const tpPendencia &p : Tabela_Pendencias)
-            codigos << p.No_Mensagem.left(6) + u':' + (p.No_Descricao.isEmpty() ? QStringLiteral("0") : p.No_Descricao);
+            codigos << (p.In_Mensagem == u"4" ? QStringLiteral("+") : QString()) + p.No_Mensagem.left(6) + u':'
+                           + (p.No_Descricao.isEmpty() ? QStringLiteral("0") : p.No_Descricao);
         return codigos;
     }
 
@@ -160,7 +162,8 @@ protected:
     }
 
     // One case of a table: the pendencies in order, each with the record's
-    // number and the sheet's key, and the record refused exactly when one failed.
+    // number and the sheet's key, errors or warnings, and the record refused
+    // exactly when an error was written.
     void Caso_Da_Tabela()
     {
         QFETCH(QString, ficha);
@@ -175,10 +178,11 @@ protected:
         const QStringList codigos = Testa(ficha, r);
         Banco::db().rollback();
         QCOMPARE(codigos.join(u' '), esperado.join(u' '));
-        QCOMPARE(F_ImportarDeclaracao::Registro_Aceito, esperado.isEmpty() ? -1 : 0);
+        const bool recusado = std::any_of(esperado.begin(), esperado.end(), [](const QString &e) { return !e.startsWith(u'+'); });
+        QCOMPARE(F_ImportarDeclaracao::Registro_Aceito, recusado ? 0 : -1);
         for (const auto &p : F_ImportarDeclaracao::Tabela_Pendencias) {
             QCOMPARE(p.CO_SEQUENCIA, QStringLiteral("00007"));
-            QCOMPARE(p.In_Mensagem, QStringLiteral("2"));
+            QVERIFY(p.In_Mensagem == u"2" || p.In_Mensagem == u"4");
             if (p.Co_Chave != F_ImportarDeclaracao::Id_Registro)
                 QCOMPARE(p.Co_Chave, QStringLiteral("R") + ficha.left(4).trimmed());
         }

@@ -28,7 +28,7 @@ private slots:
         caso("09 qualificacao 2", "09A", {"In_Qualificacao_PJ=2"}, {}, {"In_Coluna=1", "Linha_82=5"}, {});
 
         caso("02 municipio da UF", "02", {}, {}, {"Co_Municipio=0001", "Co_UF_Logradouro=RO"}, {});
-        caso("02 municipio de outra UF", "02", {}, {}, {"Co_Municipio=0001", "Co_UF_Logradouro=SP"}, {"900555:15"});
+        caso("02 municipio de outra UF", "02", {}, {}, {"Co_Municipio=0001", "Co_UF_Logradouro=SP"}, {"+900555:15"});
         caso("02 sem UF", "02", {}, {}, {"Co_Municipio=0001", "Co_UF_Logradouro= "}, {});
 
         const L arbitrado_1 = {"In_Forma_Tributacao=9", "In_Trimestres_Apuracao_IR_CSLL=4111"};
@@ -112,8 +112,8 @@ private slots:
         const L matriz = {"Nu_CNPJ_Estabelecimento=000181", "Co_Tipo_Estabelecimento=01", "Da_Periodo_Inicial=0101",
                           "Da_Periodo_Final=3112"};
         caso("19 matriz", "19", {}, {}, matriz, {});
-        caso("19 matriz termina em outro dia", "19", {}, {}, L(matriz) << "Da_Periodo_Final=3011", {"900809:13"});
-        caso("19 matriz comeca em outro dia", "19", {}, {}, L(matriz) << "Da_Periodo_Inicial=0201", {"900807:12"});
+        caso("19 matriz termina em outro dia", "19", {}, {}, L(matriz) << "Da_Periodo_Final=3011", {"+900809:13"});
+        caso("19 matriz comeca em outro dia", "19", {}, {}, L(matriz) << "Da_Periodo_Inicial=0201", {"+900807:12"});
         caso("19 filial dentro do periodo", "19", {}, {},
              {"Nu_CNPJ_Estabelecimento=000262", "Co_Tipo_Estabelecimento=00", "Da_Periodo_Inicial=0102",
               "Da_Periodo_Final=3011"},
@@ -121,11 +121,11 @@ private slots:
         caso("19 filial antes do periodo", "19", {"Da_Periodo_Inicial=0103"}, {},
              {"Nu_CNPJ_Estabelecimento=000262", "Co_Tipo_Estabelecimento=00", "Da_Periodo_Inicial=0102",
               "Da_Periodo_Final=3112"},
-             {"900812:12"});
+             {"+900812:12"});
         caso("19 filial depois do periodo", "19", {"Da_Periodo_Final=3011"}, {},
              {"Nu_CNPJ_Estabelecimento=000262", "Co_Tipo_Estabelecimento=00", "Da_Periodo_Inicial=0101",
               "Da_Periodo_Final=3112"},
-             {"900814:13"});
+             {"+900814:13"});
         caso("19 numero repetido, CNPJ invalido, tipo inexistente", "19", {},
              {"INSERT INTO IPI_ESTABELECIMENTOS (In_Declaracao, In_Seq_Estabelecimento, Nu_CNPJ_Estabelecimento) "
               "VALUES (:d, 901, '000343')"},
@@ -138,7 +138,7 @@ private slots:
               "Da_Periodo_Final=3112"},
              {"900017:07"});
 
-        caso("20 com movimento sem valores", "20", {}, {}, {"In_Mes=1", "In_Movimento=1"}, {"900835:09"});
+        caso("20 com movimento sem valores", "20", {}, {}, {"In_Mes=1", "In_Movimento=1"}, {"+900835:09"});
         caso("20 com movimento", "20", {}, {}, {"In_Mes=1", "In_Movimento=1", "Linha_02=5"}, {});
         caso("20 sem movimento com valores", "20", {}, {}, {"In_Mes=1", "In_Movimento=2", "Linha_03=5"},
              {"900835:09"});
@@ -146,7 +146,7 @@ private slots:
         caso("20 abre com o saldo anterior", "20", saldo_devedor, {}, {"In_Mes=2", "In_Movimento=2", "Linha_01=150"},
              {});
         caso("20 abre com outro saldo", "20", saldo_devedor, {}, {"In_Mes=2", "In_Movimento=2", "Linha_01=100"},
-             {"900825:10"});
+             {"+900825:10"});
         caso("20 saldo anterior credor", "20",
              {"@Qtd_Meses_IPI=2", "@Saldo_IPI_Anterior=150", "@Inicio_Estabelecimento=0101"}, {},
              {"In_Mes=2", "In_Movimento=2"}, {});
@@ -171,13 +171,13 @@ private slots:
              {"900830:08"});
         caso("28 fim antes do periodo e do inicio", "28", {}, {},
              {"Co_Beneficio_Fiscal=1", "Co_Projeto=1", "Da_Inicio_Vigencia=01012010", "Da_Fim_Vigencia=31122009"},
-             {"900860:11"});
+             {"+900860:11"});
         caso("28 fim antes do inicio", "28", {}, {},
              {"Co_Beneficio_Fiscal=1", "Co_Projeto=1", "Da_Inicio_Vigencia=01062010", "Da_Fim_Vigencia=01032010"},
-             {"900845:11"});
+             {"+900845:11"});
         caso("28 inicio depois do periodo", "28", {}, {},
              {"Co_Beneficio_Fiscal=1", "Co_Projeto=1", "Da_Inicio_Vigencia=01012011", "Da_Fim_Vigencia=31122011"},
-             {"900850:10"});
+             {"+900850:10"});
         caso("28 sem datas", "28", {}, {}, {"Co_Beneficio_Fiscal=1", "Co_Projeto=1", "Da_Inicio_Vigencia=00000000"},
              {"900240:10", "900240:11"});
 
@@ -200,7 +200,7 @@ private slots:
               "Co_Moeda=", "Co_Natureza_CNC="},
              {});
         caso("30 total menor que o preco parametro", "30", {}, {}, L(exportacao) << "Va_Preco_Medio_Apurado=500",
-             {"900703:16"});
+             {"+900703:16"});
         caso("30 servico com mercadoria e juros", "30", {}, {},
              {"Co_Tipo_Operacao=2", "No_Descricao=X", "Va_Total=10", "Co_Produto_NCM=1", "Qt_produto_NCM=1",
               "Co_Unidade_Medida=KG", "In_Metodo_Ajuste=0", "Va_Juros=1", "Co_Moeda=220"},

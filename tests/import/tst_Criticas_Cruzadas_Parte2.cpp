@@ -34,7 +34,7 @@ private slots:
 
         caso("41 pais repetido e servidor", "41", {},
              {"INSERT INTO PJ_COMERCIO_ELETRONICO (In_Declaracao, Co_Pais) VALUES (:d, '249')"},
-             {"Co_Pais=249", "In_Homepage=2", "In_Servidor_Disposicao=2"}, {"900995:07", "900985:08"});
+             {"Co_Pais=249", "In_Homepage=2", "In_Servidor_Disposicao=2"}, {"900995:07", "+900985:08"});
         caso("41 outro pais", "41", {}, {"INSERT INTO PJ_COMERCIO_ELETRONICO (In_Declaracao, Co_Pais) VALUES (:d, '249')"},
              {"Co_Pais=160", "In_Homepage=2", "In_Servidor_Disposicao=1"}, {});
 
@@ -79,24 +79,24 @@ private slots:
              {"Nu_CNPJ=44555666000181", "In_Orgao_Publico=1", "Co_Receita_IRRF=2640", "Va_CSLLRF=5", "Va_Contprev=1"},
              {"900456:13"});
         caso("57 outra fonte da lista A sem IR", "57", {}, {},
-             {"Nu_CNPJ=44555666000181", "In_Orgao_Publico=2", "Co_Receita_IRRF=9999"}, {"900458:12"});
+             {"Nu_CNPJ=44555666000181", "In_Orgao_Publico=2", "Co_Receita_IRRF=9999"}, {"+900458:12"});
         caso("57 outra fonte com IR", "57", {}, {},
              {"Nu_CNPJ=44555666000181", "In_Orgao_Publico=2", "Co_Receita_IRRF=9999", "Va_IRRF=7"}, {});
         caso("57 codigo em branco", "57", {}, {},
              {"Nu_CNPJ=44555666000181", "In_Orgao_Publico=2", "Co_Receita_IRRF=    ", "Va_IRRF=3"}, {"900455:12"});
         caso("57 orgao publico da declarante com codigo de outra fonte", "57", {}, {},
              {"Nu_CNPJ=11222333000262", "In_Orgao_Publico=1", "Co_Receita_IRRF=9999"},
-             {"901013:07", "900240:10", "900983:13"});
+             {"901013:07", "900240:10", "+900983:13"});
         caso("57 fonte e codigo repetidos", "57", {},
              {"INSERT INTO PJ_IR_FONTE (In_Declaracao, Nu_CNPJ, Co_Receita_IRRF) VALUES (:d, '44555666000181', '9999')"},
              {"Nu_CNPJ=44555666000181", "In_Orgao_Publico=2", "Co_Receita_IRRF=9999", "Va_IRRF=1"}, {"900015:10"});
         caso("57 orgao publico 4085 sem CSLL", "57", {}, {},
-             {"Nu_CNPJ=44555666000181", "In_Orgao_Publico=1", "Co_Receita_IRRF=4085"}, {"900459:13"});
+             {"Nu_CNPJ=44555666000181", "In_Orgao_Publico=1", "Co_Receita_IRRF=4085"}, {"+900459:13"});
         caso("57 cessao de mao de obra sem contribuicao", "57", {}, {},
-             {"Nu_CNPJ=44555666000181", "In_Orgao_Publico=2", "Co_Receita_IRRF=2631"}, {"900458:14"});
+             {"Nu_CNPJ=44555666000181", "In_Orgao_Publico=2", "Co_Receita_IRRF=2631"}, {"+900458:14"});
         caso("57 CSLL de outra fonte", "57", {}, {},
              {"Nu_CNPJ=44555666000181", "In_Orgao_Publico=2", "Co_Receita_IRRF=5952", "Va_Contprev=2"},
-             {"900458:13", "900455:14"});
+             {"+900458:13", "900455:14"});
 
         caso("58 sem beneficiario nem valor", "58", {}, {}, {"Co_Tipo_Beneficiario=1", "Co_Forma_Doacao=1"},
              {"900900:07", "900900:10"});
@@ -106,15 +106,16 @@ private slots:
                           "Co_Forma_Doacao) VALUES (:d, '44555666000181', '1', '1')"};
         caso("58 beneficiario com outro tipo", "58", {}, doacao,
              {"Nu_CNPJ_Beneficiario=44555666000181", "Co_Tipo_Beneficiario=2", "Co_Forma_Doacao=1", "Valor=1"},
-             {"901005:08"});
+             {"+901005:08"});
         caso("58 mesma forma de doacao", "58", {}, doacao,
              {"Nu_CNPJ_Beneficiario=44555666000181", "Co_Tipo_Beneficiario=1", "Co_Forma_Doacao=1", "Valor=1"},
              {"901015:09"});
         caso("58 outra forma de doacao", "58", {}, doacao,
              {"Nu_CNPJ_Beneficiario=44555666000181", "Co_Tipo_Beneficiario=1", "Co_Forma_Doacao=2", "Valor=1"}, {});
 
-        caso("59 bem no Brasil sem descricao nem valor", "59", {}, {}, {"Co_Pais=105", "No_Descricao=AB"},
-             {"900685:08", "900240:09", "900940:10"});
+        caso("59 bem no Brasil com descricao curta e sem valor", "59", {}, {}, {"Co_Pais=105", "No_Descricao=AB"},
+             {"900685:08", "+900240:09", "900940:10"});
+        caso("59 sem descricao", "59", {}, {}, {"Co_Pais=249", "Va_AnoAnterior=1"}, {"900240:09"});
         caso("59 bem no exterior", "59", {}, {}, {"Co_Pais=249", "No_Descricao=IMOVEL", "Va_AnoAnterior=1"}, {});
 
         caso("60 pessoa estrangeira", "60", {}, {}, Socio_Estrangeiro(), {});
@@ -126,7 +127,7 @@ private slots:
              {"Co_Pais=249", "In_PF_PJ=01", "No_Nome_Empresarial=ACME INC", "In_Qualificacao_Socio=07"},
              {"900980:09"});
         caso("60 sem pais, nome curto", "60", {}, {}, {"In_PF_PJ=01", "No_Nome_Empresarial=ABC", "In_Qualificacao_Socio=07"},
-             {"900920:07", "900980:09", "900240:10"});
+             {"900920:07", "900980:09", "+900240:10"});
         caso("60 pais 000 sem nome", "60", {}, {},
              {"Co_Pais=000", "In_PF_PJ=02", "Nu_CPF_CNPJ=12345678909", "In_Qualificacao_Socio=05"},
              {"900240:07", "900900:10"});
@@ -160,7 +161,8 @@ private slots:
               "VALUES (:d, '61B', '12345678909')"},
              {"Nu_CPF_CNPJ=12345678909", "No_Nome_Empresarial=JOAO DA SILVA"}, {"900990:07"});
         caso("61B sem CPF e nome de digitos", "61B", imune, {}, {"No_Nome_Empresarial=12345"},
-             {"900900:07", "900240:08"});
+             {"900900:07", "+900240:08"});
+        caso("61B sem nome", "61B", imune, {}, {"Nu_CPF_CNPJ=98765432100"}, {"900240:08"});
         caso("61B dirigente", "61B", imune, {}, {"Nu_CPF_CNPJ=98765432100", "No_Nome_Empresarial=MARIA SOUZA"}, {});
         caso("61A pessoa no pais qualificada 17", "61A", {}, {},
              {"Co_Pais=105", "In_PF_PJ=02", "Nu_CPF_CNPJ=12345678909", "No_Nome_Empresarial=JOAO DA SILVA",
@@ -179,7 +181,7 @@ private slots:
 
         caso("62 coligada da declarante com nome curto", "62", {"In_Forma_Tributacao=2"}, {},
              {"Nu_CNPJ=11222333000262", "No_Empresarial=ABC", "Va_Result_Patrimonial=5"},
-             {"901000:07", "900240:08", "900435:12"});
+             {"901000:07", "+900240:08", "900435:12"});
         caso("62 coligada repetida", "62", {},
              {"INSERT INTO PJ_COLIGADAS_CONTROLADAS (In_Declaracao, Nu_CNPJ) VALUES (:d, '44555666000181')"},
              {"Nu_CNPJ=44555666000181", "No_Empresarial=COLIGADA SA", "Va_Result_Patrimonial=5"}, {"900993:07"});
@@ -191,15 +193,15 @@ private slots:
              {"INSERT INTO PJ_FUNDOS_CLUBES_INVESTIMENTO (In_Declaracao, Nu_CNPJ_Fundo) VALUES (:d, '44555666000181')"},
              {"Nu_CNPJ_Fundo=44555666000181"}, {"900993:07"});
         caso("63 aberto depois do ano", "63", {}, {}, {"Nu_CNPJ_Fundo=44555666000181", "Da_Abertura=01012011"},
-             {"901120:11"});
+             {"+901120:11"});
         caso("63 aberto depois do evento", "63", {"In_Situacao_Declaracao=1", "Da_Evento=30062010"}, {},
-             {"Nu_CNPJ_Fundo=44555666000181", "Da_Abertura=01072010"}, {"901110:11"});
+             {"Nu_CNPJ_Fundo=44555666000181", "Da_Abertura=01072010"}, {"+901110:11"});
         caso("63 encerrado antes do periodo", "63", {}, {}, {"Nu_CNPJ_Fundo=44555666000181", "Data_Encerramento=31122009"},
-             {"901130:12"});
+             {"+901130:12"});
         caso("63 encerrado depois do periodo", "63", {}, {},
-             {"Nu_CNPJ_Fundo=44555666000181", "Data_Encerramento=01012011"}, {"901140:12"});
+             {"Nu_CNPJ_Fundo=44555666000181", "Data_Encerramento=01012011"}, {"+901140:12"});
         caso("63 encerrado antes de aberto", "63", {}, {},
-             {"Nu_CNPJ_Fundo=44555666000181", "Da_Abertura=01062010", "Data_Encerramento=01032010"}, {"901160:12"});
+             {"Nu_CNPJ_Fundo=44555666000181", "Da_Abertura=01062010", "Data_Encerramento=01032010"}, {"+901160:12"});
         caso("63 sem encerramento", "63", {}, {}, {"Nu_CNPJ_Fundo=44555666000181", "Da_Abertura=01062010"}, {});
         caso("63 encerramento em zeros", "63", {}, {},
              {"Nu_CNPJ_Fundo=44555666000181", "Da_Abertura=01062010", "Data_Encerramento=00000000"}, {});
@@ -208,7 +210,7 @@ private slots:
                             "Nu_CNPJ_Empresa_Lider=11222333000181", "Va_Receita_Participacao=40"};
         caso("64 liderado pela declarante", "64", {}, {}, liderado, {});
         caso("64 receita da lider igual a do consorcio", "64", {}, {}, L(liderado) << "Va_Receita_Participacao=100",
-             {"901370:11"});
+             {"+901370:11"});
         caso("64 consorcio repetido", "64", {},
              {"INSERT INTO PJ_PARTICIPACOES_CONSORCIOS (In_Declaracao, Nu_CNPJ_Consorcio) VALUES (:d, '44555666000181')"},
              liderado, {"901310:07"});
@@ -216,7 +218,7 @@ private slots:
              {"901300:07", "901320:10"});
         caso("64 CNPJs invalidos sem receita", "64", {}, {},
              {"Nu_CNPJ_Consorcio=44555666000199", "In_Condicao_Declarante=1", "Nu_CNPJ_Empresa_Lider=1"},
-             {"900240:07", "900240:09", "900240:10", "901370:11"});
+             {"900240:07", "900240:09", "900240:10", "+901370:11"});
         caso("64 lider de outra empresa", "64", {}, {}, L(liderado) << "Nu_CNPJ_Empresa_Lider=99888777000100",
              {"901330:10"});
         caso("64 lider do proprio consorcio", "64", {}, {}, L(liderado) << "Nu_CNPJ_Empresa_Lider=44555666000262",
@@ -233,7 +235,7 @@ private slots:
         const L lider_65 = {"In_Seq_Pai=501", "Nu_CNPJ_Participante=11222333000181", "Va_Receita_Participante=40"};
         const L outra_65 = {"In_Seq_Pai=501", "Nu_CNPJ_Participante=99888777000100", "Va_Receita_Participante=60"};
         caso("65 a propria lider primeiro", "65", {"@texto=0001"}, liderado_65, lider_65, {});
-        caso("65 outra empresa primeiro", "65", {"@texto=0001"}, liderado_65, outra_65, {"901355:0"});
+        caso("65 outra empresa primeiro", "65", {"@texto=0001"}, liderado_65, outra_65, {"+901355:0"});
         caso("65 outra empresa depois, sem a lider", "65", {"@texto=0002"}, liderado_65, outra_65, {"900790:0"});
         caso("65 outra empresa depois da lider", "65", {"@texto=0002"},
              L(liderado_65) << "INSERT INTO PJ_PARTICIPANTES_CONSORCIO (In_Seq_Pai, Nu_CNPJ_Participante, In_Lider_64) "
@@ -257,7 +259,9 @@ private slots:
              {"900930:07", "900935:08", "901010:09"});
         caso("66 CNPJ invalido e nome curto", "66", cisao, {},
              {"In_Evento=2", "Da_Evento=30062010", "Nu_CNPJ_Sucessora=44555666000199", "No_Empresarial=AB"},
-             {"900240:09", "900240:10"});
+             {"900240:09", "+900240:10"});
+        caso("66 sem nome", "66", cisao, {}, {"In_Evento=2", "Da_Evento=30062010", "Nu_CNPJ_Sucessora=44555666000181"},
+             {"900240:10"});
         const L incorporacao = {"In_Evento=5", "Da_Evento=30062010"};
         const L incorporadora = {"In_Evento=5", "Da_Evento=30062010", "Nu_CNPJ_Sucessora=44555666000181",
                                  "No_Empresarial=SUCESSORA LTDA"};
@@ -296,19 +300,31 @@ private slots:
     }
     void tabela() { Caso_Da_Tabela(); }
 
-    // The leader's own participation is marked on the row the loader saves.
+    // The leader's own participation is marked on the row the loader saves;
+    // written first, it is the leader's own also when its revenue differs
+    // from sheet 64's, which the verification only warns about.
+    void participacao_da_lider_marcada_data()
+    {
+        QTest::addColumn<QString>("receita");
+        QTest::addColumn<QStringList>("esperado");
+        QTest::newRow("a receita da ficha 64") << QStringLiteral("40") << QStringList();
+        QTest::newRow("outra receita") << QStringLiteral("35") << QStringList{"+901355:0"};
+    }
     void participacao_da_lider_marcada()
     {
+        QFETCH(QString, receita);
+        QFETCH(QStringList, esperado);
         QVERIFY(Banco::db().transaction());
         Aplica_Declaracao({"@texto=0001"});
         Grava_Antes({"INSERT INTO PJ_PARTICIPACOES_CONSORCIOS (In_Declaracao, In_Seq_Participacoes, "
                      "In_Condicao_Declarante, Nu_CNPJ_Empresa_Lider, Va_Receita_Participacao) "
                      "VALUES (:d, 501, '1', '11222333000181', 40)"});
         QSqlRecord r = Linha(QStringLiteral("65"), {"In_Seq_Pai=501", "Nu_CNPJ_Participante=11222333000181",
-                                                    "Va_Receita_Participante=40", "In_Lider_64=1"});
+                                                    "Va_Receita_Participante=" + receita, "In_Lider_64=1"});
         const QStringList codigos = Testa(QStringLiteral("65"), r);
         Banco::db().rollback();
-        QVERIFY(codigos.isEmpty());
+        QCOMPARE(codigos, esperado);
+        QCOMPARE(F_ImportarDeclaracao::Registro_Aceito, -1);
         QCOMPARE(r.value(QStringLiteral("In_Lider_64")).toInt(), 0);
     }
 

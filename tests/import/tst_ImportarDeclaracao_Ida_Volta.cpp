@@ -2,9 +2,15 @@
 #include "Declaracao_Valida.h"
 #include "Importacao_Teste.h"
 #include "declaration/Regras_Nova_Declaracao.h"
+#include "Janela_Progresso_Teste.h"
+#include "verification/F_VerificarPendencia.h"
 
 #include <QDir>
+#include <QSqlError>
+#include <QSqlRecord>
 #include <QTemporaryDir>
+
+#include <optional>
 
 using namespace F_ImportarDeclaracao;
 using namespace Importacao_Teste;
@@ -121,6 +127,113 @@ class tst_ImportarDeclaracao_Ida_Volta : public Teste_Com_Programa
         return d;
     }
 
+    // A fresh copy of the program, as a new user installs it, imports the file.
+    void Importa_Em_Programa_Novo(const QString &arquivo)
+    {
+        programa.reset();
+        programa = std::make_unique<ProgramaTemporario>();
+        QVERIFY(programa->abre());
+        Teste::Prepara_Programa();
+        Declaracao_Maxima_Bm::Carrega_Dicionario();
+        Remove_Leitores();
+        ScriptedResponder caixas;
+        LerDisquete(arquivo);
+    }
+
+    // The sheet records of a file written again are those it was read from,
+    // but for their check values.
+    static void Compara_Registros(const QList<QByteArray> &lidas, const QList<QByteArray> &escritas)
+    {
+        const QStringList lidos = Registros(lidas), escritos = Registros(escritas);
+        for (qsizetype i = 0; i < qMin(lidos.size(), escritos.size()); ++i)
+            QCOMPARE(escritos[i], lidos[i]);
+        QCOMPARE(escritos.size(), lidos.size());
+    }
+
+    // The declaration's first establishment.
+    static std::optional<QSqlRecord> Primeiro_Estabelecimento(int declaracao)
+    {
+        QSqlQuery q(Banco::db());
+        if (!Banco::Executa(QStringLiteral("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? "
+                                           "ORDER BY In_Seq_Estabelecimento LIMIT 1"),
+                            {declaracao}, &q)
+            || !q.next())
+            return std::nullopt;
+        return q.record();
+    }
+
+    // The ledger of sheet 20 of the declaration's first establishment, typed
+    // month by month into the list as the user types it: "month movement
+    // previous-balance debits credits" a month.
+    static QString Digita_Razao(int declaracao, const QStringList &meses)
+    {
+        const std::optional<QSqlRecord> primeiro = Primeiro_Estabelecimento(declaracao);
+        if (!primeiro)
+            return QStringLiteral("no establishment");
+        User_Types_Public::Carrega_Estabelecimento_Corrente(*primeiro);
+        const int estabelecimento = User_Types_Public::Estabelecimento_Corrente.In_Seq_Estabelecimento;
+        if (!Banco::Executa(QStringLiteral("DELETE FROM IPI_APURACAO_SALDO WHERE In_Seq_Estabelecimento = ?"),
+                            {estabelecimento}))
+            return QStringLiteral("the ledger was not cleared");
+        QList<Registro> linhas;
+        for (const QString &mes : meses) {
+            const QStringList v = mes.split(u' ');
+            linhas << Registro{{"In_Mes", v[0]}, {"In_Movimento", v[1]}, {"Linha_01", v[2]}, {"Linha_02", v[3]},
+                               {"Linha_03", v[4]}};
+        }
+        const QString falha = Declaracao_Formularios::Inclui_Linhas(QStringLiteral("20"), IPI_Rotinas::Descricao_Apuracao,
+                                                                    linhas);
+        User_Types_Public::Limpa_Estabelecimento_Corrente();
+        return falha;
+    }
+
+    // Statements on the declaration (":d" its key, ":e" its first establishment's).
+    static bool Executa_Comandos(int declaracao, const QStringList &comandos)
+    {
+        const std::optional<QSqlRecord> primeiro = Primeiro_Estabelecimento(declaracao);
+        if (!primeiro)
+            return false;
+        const QVariant estabelecimento = primeiro->value(QStringLiteral("In_Seq_Estabelecimento"));
+        for (const QString &comando : comandos) {
+            QSqlQuery c(Banco::db());
+            if (!c.prepare(comando))
+                return false;
+            if (comando.contains(QLatin1String(":d")))
+                c.bindValue(QStringLiteral(":d"), declaracao);
+            if (comando.contains(QLatin1String(":e")))
+                c.bindValue(QStringLiteral(":e"), estabelecimento);
+            if (!c.exec()) {
+                qWarning("%s: %s", qPrintable(comando), qPrintable(c.lastError().text()));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The open declaration verified: its issues, kind, code, sheet, line,
+    // column, establishment and sequence each.
+    static QStringList Verifica(int declaracao)
+    {
+        Banco::Carrega_Declaracao_Por_Id(declaracao);
+        Tree_View::Monta_Arvore_Fichas();
+        Janela_Progresso_Teste janela;
+        F_VerificarPendencia::Verifica_Pendencias(janela);
+        QStringList r;
+        QSqlQuery q(Banco::db());
+        if (Banco::Executa(QStringLiteral("SELECT In_Mensagem, Nu_Mensagem, Co_Ficha, Co_Linha, Co_Coluna, "
+                                          "CO_ESTABELECIMENTO, CO_SEQUENCIA FROM ERRO_PENDENCIA "
+                                          "WHERE In_Declaracao = ? AND In_Modulo = 1"),
+                           {declaracao}, &q))
+            while (q.next()) {
+                QStringList campos;
+                for (int i = 0; i < 7; ++i)
+                    campos << q.value(i).toString().trimmed();
+                r << campos.join(u' ');
+            }
+        r.sort();
+        return r;
+    }
+
     // The rows of every declaration table of a declaration, by table, each
     // value as the comparison wants it.
     static QMap<QString, QStringList> Tabelas(int declaracao, const Importacao_Teste::Ajuste &ajusta)
@@ -217,15 +330,9 @@ private slots:
         };
         const QMap<QString, QStringList> antes = Tabelas(origem, ajusta);
 
-        // A fresh copy of the program, as a new user installs it.
-        programa.reset();
-        programa = std::make_unique<ProgramaTemporario>();
-        QVERIFY(programa->abre());
-        Teste::Prepara_Programa();
-        Declaracao_Maxima_Bm::Carrega_Dicionario();
-        Remove_Leitores();
-        ScriptedResponder caixas;
-        LerDisquete(arquivo);
+        Importa_Em_Programa_Novo(arquivo);
+        if (QTest::currentTestFailed())
+            return;
         if (!Tabela_Pendencias.isEmpty()) {
             // The record of the first pendency, as written.
             const int n = Tabela_Pendencias.first().CO_SEQUENCIA.toInt();
@@ -256,6 +363,184 @@ private slots:
                                     .arg(lidas.size())
                                     .arg((lidas.size() > esperadas.size() ? lidas : esperadas).mid(0, 5).join(u"\n  "))));
         }
+    }
+
+    void volta_inteira_com_avisos_data()
+    {
+        QTest::addColumn<QStringList>("razao");      // sheet 20 of the first establishment, as typed
+        QTest::addColumn<QStringList>("comandos");   // then changed by hand
+        QTest::addColumn<QStringList>("avisos");     // the import's pendencies, "kind code@field"
+        // Creditor balances carried from January to March, debtor ones after.
+        QStringList razao{"01 1 0 1000 11000", "02 1 10000 5000 1000", "03 1 6000 8000 0", "04 1 0 100 50"};
+        for (int mes = 5; mes <= 12; ++mes)
+            razao << QStringLiteral("%1 1 0 100 0").arg(mes, 2, 10, QLatin1Char('0'));
+        QStringList sem_saldo = razao;
+        sem_saldo[2] = QStringLiteral("03 2 0 0 0");
+        // The first row of a list; a change that moves a row in the list's
+        // order (the order the file is written in, which numbers the rows
+        // read back) keeps it first.
+        const auto ficha = [](const char *tabela, const char *atribuicoes, const char *condicao = "") {
+            return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT min(rowid) FROM %1 WHERE In_Declaracao = :d%3)")
+                .arg(QLatin1String(tabela), QLatin1String(atribuicoes), QLatin1String(condicao));
+        };
+        const auto ultima = [](const char *tabela, const char *atribuicoes) {
+            return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT max(rowid) FROM %1 WHERE In_Declaracao = :d)")
+                .arg(QLatin1String(tabela), QLatin1String(atribuicoes));
+        };
+        QTest::newRow("balances carried by hand") << razao << QStringList() << QStringList();
+        QTest::newRow("a month opened without its carried balance") << sem_saldo << QStringList()
+                                                                    << QStringList{"4 900825@10"};
+        QTest::newRow("20: movement without debit or credit")
+            << razao
+            << QStringList{"UPDATE IPI_APURACAO_SALDO SET Linha_02 = 0, Linha_04 = 0, In_Credor_Devedor = '0' "
+                           "WHERE In_Seq_Estabelecimento = :e AND In_Mes = '05'"}
+            << QStringList{"4 900835@09"};
+        QTest::newRow("02: municipality of another state")
+            << razao << QStringList{"UPDATE DECLARACAO SET Co_UF_Logradouro = 'RJ' WHERE In_Declaracao = :d"}
+            << QStringList{"4 900555@15"};
+        QTest::newRow("19: head office closed before the period's end")
+            << razao
+            << QStringList{"UPDATE IPI_ESTABELECIMENTOS SET Da_Periodo_Final = '3011', In_Cria_IPI_Meses = '111111111110' "
+                           "WHERE In_Seq_Estabelecimento = :e",
+                           "DELETE FROM IPI_APURACAO_SALDO WHERE In_Seq_Estabelecimento = :e AND In_Mes = '12'"}
+            << QStringList{"4 900809@13"};
+        QTest::newRow("28: validity beginning after the period")
+            << razao << QStringList{ultima("PJ_ATIVIDADES_INCENTIVADAS", "Da_Inicio_Vigencia = '01012011', Da_Inicio_Vigencia_Inv = '20110101'")}
+            << QStringList{"4 900850@10"};
+        QTest::newRow("28: validity ended before the period")
+            << razao << QStringList{ficha("PJ_ATIVIDADES_INCENTIVADAS", "Da_Fim_Vigencia = '31122009', Da_Fim_Vigencia_Inv = '20091231'")}
+            << QStringList{"4 900860@11"};
+        QTest::newRow("28: validity ending before it begins")
+            << razao
+            << QStringList{ultima("PJ_ATIVIDADES_INCENTIVADAS", "Da_Inicio_Vigencia = '01062010', Da_Inicio_Vigencia_Inv = '20100601', "
+                                                          "Da_Fim_Vigencia = '01032010', Da_Fim_Vigencia_Inv = '20100301'")}
+            << QStringList{"4 900845@11"};
+        QTest::newRow("32: price above the total")
+            << razao << QStringList{ficha("TC_ENTRADAS_SAIDAS_EXTERIOR", "Va_Total = 5000, Va_Preco_Medio_Apurado = 6000",
+                                          " AND In_Ficha = '32'")}
+            << QStringList{"4 900703@16"};
+        QTest::newRow("41: neither home page nor server")
+            << razao << QStringList{ficha("PJ_COMERCIO_ELETRONICO", "In_Servidor_Disposicao = '2', In_Homepage = '2'")}
+            << QStringList{"4 900985@08"};
+        QTest::newRow("57: income tax of a listed code left at zero")
+            << razao
+            << QStringList{ficha("PJ_IR_FONTE", "In_Orgao_Publico = '2', Co_Receita_IRRF = '9999', "
+                                                                  "Va_IRRF = 0, Va_CSLLRF = 0, Va_ContPrev = 0")}
+            << QStringList{"4 900458@12"};
+        QTest::newRow("57: public body withholding nothing")
+            << razao
+            << QStringList{ficha("PJ_IR_FONTE", "In_Orgao_Publico = '1', Co_Receita_IRRF = '6147', "
+                                                                  "Va_IRRF = 0, Va_CSLLRF = 0, Va_ContPrev = 0")}
+            << QStringList{"4 900983@13"};
+        QTest::newRow("57: public body's social contribution left at zero")
+            << razao
+            << QStringList{ficha("PJ_IR_FONTE", "In_Orgao_Publico = '1', Co_Receita_IRRF = '4085', "
+                                                                  "Va_IRRF = 0, Va_CSLLRF = 0, Va_ContPrev = 0")}
+            << QStringList{"4 900459@13"};
+        QTest::newRow("58: one beneficiary of two types")
+            << razao
+            << QStringList{"UPDATE PJ_DOACOES_ELEITORAIS SET Co_Tipo_Beneficiario = '01' WHERE In_Declaracao = :d AND N = 1",
+                           "UPDATE PJ_DOACOES_ELEITORAIS SET Nu_CNPJ_Beneficiario = (SELECT Nu_CNPJ_Beneficiario "
+                           "FROM PJ_DOACOES_ELEITORAIS WHERE In_Declaracao = :d AND N = 1), "
+                           "Co_Tipo_Beneficiario = '02' WHERE In_Declaracao = :d AND N = 2"}
+            << QStringList{"4 901005@08"};
+        QTest::newRow("59: description of two characters")
+            << razao << QStringList{ficha("PJ_BENS_EXTERIOR", "No_Descricao = 'AB', Va_AnoCalendario = 5000")} << QStringList{"4 900240@09"};
+        QTest::newRow("60: partner's name of three letters")
+            << razao << QStringList{ficha("PJ_DIRIGENTES_SOCIOS_TITULAR", "No_Nome_Empresarial = 'ANA'", " AND In_Ficha = '60'")}
+            << QStringList{"4 900240@10"};
+        QTest::newRow("61A: partner's name of digits")
+            << razao << QStringList{ficha("PJ_DIRIGENTES_SOCIOS_TITULAR", "No_Nome_Empresarial = '12345'", " AND In_Ficha = '61A'")}
+            << QStringList{"4 900240@10"};
+        QTest::newRow("62: name of three letters")
+            << razao << QStringList{ficha("PJ_COLIGADAS_CONTROLADAS", "No_Empresarial = 'ABC'")} << QStringList{"4 900240@08"};
+        QTest::newRow("63: opened after the year")
+            << razao << QStringList{ficha("PJ_FUNDOS_CLUBES_INVESTIMENTO", "Da_Abertura = '01012011', Data_Encerramento = ''")}
+            << QStringList{"4 901120@11"};
+        QTest::newRow("63: closed before the period")
+            << razao << QStringList{ficha("PJ_FUNDOS_CLUBES_INVESTIMENTO", "Da_Abertura = '01012005', Data_Encerramento = '01062009'")}
+            << QStringList{"4 901130@12"};
+        QTest::newRow("63: closed after the period")
+            << razao << QStringList{ficha("PJ_FUNDOS_CLUBES_INVESTIMENTO", "Da_Abertura = '01012005', Data_Encerramento = '01062011'")}
+            << QStringList{"4 901140@12"};
+        QTest::newRow("63: closed before it opened")
+            << razao << QStringList{ficha("PJ_FUNDOS_CLUBES_INVESTIMENTO", "Da_Abertura = '01062010', Data_Encerramento = '01032010'")}
+            << QStringList{"4 901160@12"};
+        QTest::newRow("64: the leader's share the whole consortium's")
+            << razao
+            << QStringList{ficha("PJ_PARTICIPACOES_CONSORCIOS", "Va_Receita_Consorcio = Va_Receita_Participacao",
+                                 " AND In_Condicao_Declarante = '1'")}
+            << QStringList{"4 901370@11"};
+        QTest::newRow("65: the leader's own row with another revenue")
+            << razao
+            << QStringList{"UPDATE PJ_PARTICIPANTES_CONSORCIO SET Va_Receita_Participante = Va_Receita_Participante + 1 "
+                           "WHERE In_Lider_64 = 0 AND In_Seq_Pai = (SELECT min(In_Seq_Participacoes) FROM "
+                           "PJ_PARTICIPACOES_CONSORCIOS WHERE In_Declaracao = :d AND In_Condicao_Declarante = '1')"}
+            << QStringList{"4 901355@"};
+    }
+
+    // A declaration with what the verification only warns about, verified
+    // and written for delivery, imported into a fresh copy of the program,
+    // verified and written again: the same data records, the same issues of
+    // the verification, and the import's pendencies warnings that keep the
+    // records.
+    void volta_inteira_com_avisos()
+    {
+        QFETCH(QStringList, razao);
+        QFETCH(QStringList, comandos);
+        QFETCH(QStringList, avisos);
+        VarPublica::Ano_Exercicio = QStringLiteral("2011");
+        VarPublica::Ano_Calendario = QStringLiteral("2010");
+        VarPublica::Complemento_Versao = QStringLiteral("   ");
+        Declaracao_Maxima_Bm::Carrega_Dicionario();
+        // Two rows a list, two establishments, operations, parties, companies
+        // and consortia, three participants each.
+        const int origem = Declaracao_Valida::Cria(Declaracao_Maxima_Bm::Dimensoes{2, 2, 2, 2, 2, 3});
+        QVERIFY(origem != 0);
+        const QString digitada = Digita_Razao(origem, razao);
+        QVERIFY2(digitada.isEmpty(), qPrintable(digitada));
+        QVERIFY(Executa_Comandos(origem, comandos));
+        // What the lists' forms store and the fixture leaves out: the
+        // consortia's order numbers and the companies' profit before tax.
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_PARTICIPACOES_CONSORCIOS SET N = (SELECT count(*) FROM "
+                                              "PJ_PARTICIPACOES_CONSORCIOS p WHERE p.In_Declaracao = ? AND "
+                                              "p.rowid <= PJ_PARTICIPACOES_CONSORCIOS.rowid) WHERE In_Declaracao = ?"),
+                               {origem, origem}));
+        QVERIFY(Atualiza_Lucro_Liquido_Exterior(origem));
+        const QStringList verificada = Verifica(origem);
+        ScriptedResponder escrita;
+        const QList<QByteArray> linhas = Escreve_Arquivo();
+        QVERIFY2(!linhas.isEmpty(), qPrintable(escrita.textos().join(u'\n')));
+        QTemporaryDir usuario;
+        const QString arquivo = usuario.path() + QStringLiteral("/entregue.dec");
+        QVERIFY(Grava(arquivo, linhas));
+
+        Importa_Em_Programa_Novo(arquivo);
+        if (QTest::currentTestFailed())
+            return;
+        QStringList pendencias;
+        for (const tpPendencia &p : Tabela_Pendencias)
+            pendencias << p.In_Mensagem + u' ' + p.No_Mensagem.left(6) + u'@' + p.No_Descricao;
+        QCOMPARE(pendencias, avisos);
+        const int nova = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+        QVERIFY(nova != 0);
+
+        const QStringList reverificada = Verifica(nova);
+        QStringList so_antes, so_depois;
+        for (const QString &v : verificada)
+            if (!reverificada.contains(v))
+                so_antes << v;
+        for (const QString &v : reverificada)
+            if (!verificada.contains(v))
+                so_depois << v;
+        QVERIFY2(so_antes.isEmpty() && so_depois.isEmpty(),
+                 qPrintable(QStringLiteral("before only:\n  %1\nafter only:\n  %2")
+                                .arg(so_antes.join(QStringLiteral("\n  ")), so_depois.join(QStringLiteral("\n  ")))));
+        QCOMPARE(reverificada, verificada);
+        ScriptedResponder reescrita;
+        const QList<QByteArray> novas = Escreve_Arquivo();
+        QVERIFY2(!novas.isEmpty(), qPrintable(reescrita.textos().join(u'\n')));
+        Compara_Registros(linhas, novas);
     }
 
     void declaracao_maxima()
@@ -294,10 +579,7 @@ private slots:
         ScriptedResponder reescrita;
         const QList<QByteArray> novas = Escreve_Arquivo();
         QVERIFY2(!novas.isEmpty(), qPrintable(reescrita.textos().join(u'\n')));
-        const QStringList lidos = Registros(linhas), escritos = Registros(novas);
-        for (qsizetype i = 0; i < qMin(lidos.size(), escritos.size()); ++i)
-            QCOMPARE(escritos[i], lidos[i]);
-        QCOMPARE(escritos.size(), lidos.size());
+        Compara_Registros(linhas, novas);
     }
 };
 

@@ -314,23 +314,36 @@ private slots:
                  (QList<QStringList>{{"0", "0", "GUARDADA"}}));
     }
 
-    // The program killed in the middle of a run that replaces a declaration:
-    // the next start finds the stored declaration as it was.
+    // The program killed during a run that replaces a declaration. Killed
+    // while the file is read, the next start finds the stored declaration as
+    // it was; killed as soon as the declaration is committed, it finds the
+    // imported declaration with the list of the records it refused, never as
+    // a declaration that looks cleanly imported.
+    void morte_durante_a_importacao_data()
+    {
+        QTest::addColumn<bool>("efetivada");
+        QTest::newRow("the provisional declaration and R02 in the file") << false;
+        QTest::newRow("the declaration just committed") << true;
+    }
     void morte_durante_a_importacao()
     {
+        QFETCH(bool, efetivada);
         Declaracao_Guardada();
-        const QString caminho = Grava(Arquivo({Header(), R01(), R02(), R03(), T9}));
+        // The second R02 is refused: its key was loaded already.
+        const QString caminho = Grava(Arquivo({Header(), R01(), R02(), R02(), R03(), T9}));
         const auto antes = Banco_Sem_Pendencias();
         const pid_t filho = ::fork();
         QVERIFY(filho >= 0);
         if (filho == 0) {
             ScriptedResponder r;
             r.responde(MessageService::vbYes);
-            // Dies once the provisional declaration and R02 are in the file.
-            Mostra_Progresso = [](int valor) {
-                if (valor >= 1 && Id_Declaracao_Nova != 0)
-                    ::_exit(0);
-            };
+            if (efetivada)
+                Apos_Efetivacao = [] { ::_exit(0); };
+            else
+                Mostra_Progresso = [](int valor) {
+                    if (valor >= 1 && Id_Declaracao_Nova != 0)
+                        ::_exit(0);
+                };
             Banco::db().exec(QStringLiteral("PRAGMA cache_size = 2"));
             LerDisquete(caminho);
             ::_exit(3);
@@ -342,9 +355,16 @@ private slots:
         Banco::Fecha_Banco_Dados();
         QVERIFY(Banco::Conecta(programa->banco()));
         Formularios::Recupera_Operacoes_Interrompidas();
-        QCOMPARE(Banco_Sem_Pendencias(), antes);
-        QCOMPARE(Linhas(QStringLiteral("SELECT In_Operacao, In_Decla_Excluida, No_Nome_Empresarial FROM DECLARACAO")),
-                 (QList<QStringList>{{"0", "0", "GUARDADA"}}));
+        const QString declaracoes = QStringLiteral("SELECT In_Operacao, In_Decla_Excluida, No_Nome_Empresarial FROM DECLARACAO");
+        if (!efetivada) {
+            QCOMPARE(Banco_Sem_Pendencias(), antes);
+            QCOMPARE(Linhas(declaracoes), (QList<QStringList>{{"0", "0", "GUARDADA"}}));
+            return;
+        }
+        QCOMPARE(Linhas(declaracoes), (QList<QStringList>{{"0", "0", "IMPORTADA"}}));
+        QCOMPARE(Linhas(QStringLiteral("SELECT p.In_Mensagem, p.Co_Chave FROM ERRO_PENDENCIA p JOIN DECLARACAO d "
+                                       "ON d.In_Declaracao = p.In_Declaracao WHERE p.In_Modulo = 3")),
+                 (QList<QStringList>{{"2", "R02 "}}));
     }
 };
 

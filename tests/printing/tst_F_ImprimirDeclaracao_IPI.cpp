@@ -167,6 +167,27 @@ private slots:
         QVERIFY(!paginas[1].contains(u"Credor/Devedor"));
     }
 
+    // The balance prints without its sign, its side beside it, also as an
+    // earlier release stored a creditor balance (with a minus).
+    void creditor_balance_without_its_sign()
+    {
+        int declaracao = 0;
+        const int estabelecimento = Estabelecimento(declaracao);
+        QVERIFY(estabelecimento);
+        for (const char *linha : {"'01', 1000", "'02', -1000"})
+            QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, "
+                                                  "Linha_04, In_Periodo, In_Movimento, Linha_01, Linha_02, Linha_03, "
+                                                  "In_Credor_Devedor) VALUES (?, %1, '00', '1', 0, 0, 1000, '1')")
+                                       .arg(QLatin1String(linha)),
+                                   {estabelecimento}));
+        const QList<PrintSurface::Document> documentos = Imprime_Ficha_Aberta(QStringLiteral("20"));
+        QCOMPARE(documentos.size(), 1);
+        const QString pagina = Paginas(documentos[0]).value(0);
+        QCOMPARE(pagina.count(u"Credor/Devedor: CREDOR"), 2);
+        QCOMPARE(pagina.count(u"1.000,00"), 4);
+        QVERIFY2(!pagina.contains(u"-1.000,00"), qPrintable(pagina));
+    }
+
     // Fifty-five rows of sheet 24 a page; the 56th on a new page under the
     // headings again; the total after the last row.
     void fifty_six_goods_rows()

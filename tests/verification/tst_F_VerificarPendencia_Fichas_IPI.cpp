@@ -247,6 +247,10 @@ private slots:
         QTest::newRow("creditor balance carried")
             << Comandos{Mes20(1, "In_Credor_Devedor=1"), Mes20(1, "Linha_04=500"), Mes20(2, "Linha_01=500")}
             << QStringList{};
+        // An earlier release stored a creditor balance with its minus.
+        QTest::newRow("creditor balance stored with a minus, carried")
+            << Comandos{Mes20(1, "In_Credor_Devedor=1"), Mes20(1, "Linha_04=-500"), Mes20(2, "Linha_01=500")}
+            << QStringList{};
         QTest::newRow("debtor balance not carried")
             << Comandos{Mes20(1, "Linha_04=500"), Mes20(2, "Linha_01=500")} << QStringList{"200052"};
         QTest::newRow("opening balance after January")
@@ -265,8 +269,9 @@ private slots:
         QTest::newRow("creditor balance at the top of the range")
             << Comandos{Mes20(12, "In_Credor_Devedor=1"), Mes20(12, "Linha_04=999999999999.99")}
             << QStringList{"001450"};
-        QTest::newRow("creditor balance below the range")
-            << Comandos{Mes20(12, "In_Credor_Devedor=1"), Mes20(12, "Linha_04=-999999999999.99")} << QStringList{};
+        QTest::newRow("creditor balance stored with a minus, beyond the range")
+            << Comandos{Mes20(12, "In_Credor_Devedor=1"), Mes20(12, "Linha_04=-999999999999.99")}
+            << QStringList{"001450"};
         QTest::newRow("months 13, 00 and blank")
             << Comandos{"INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, In_Periodo, Linha_01) "
                         "VALUES (:e, '13', '00', 9), (:e, '00', '00', 9), (:e, '  ', '00', 9)"}

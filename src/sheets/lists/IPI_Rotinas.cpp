@@ -368,7 +368,7 @@ QStringList Ajusta_Apuracao(Registro &r, const QString &, const Lista_Registros 
         bloqueados << Debitos << Creditos;
     }
     const Saldo_Apurado s = Saldo_Da_Linha(r);
-    r.insert(Saldo, s.saldo.texto());
+    r.insert(Saldo, s.saldo.absoluto().texto());
     r.insert(Credor_Devedor, s.credorDevedor);
     return bloqueados;
 }

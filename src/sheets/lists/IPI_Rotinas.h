@@ -32,7 +32,9 @@ void Vincula_Tipos_Estabelecimento(RecordSourceModel &lista);
 
 // The ledger balance: debits less the previous creditor balance and the
 // credits, "2" (debtor) above zero, "1" (creditor) below, "0" at zero, and
-// whether it lies in the declaration's range.
+// whether it lies in the declaration's range. The row stores the balance
+// without its sign (Linha_04), the side in In_Credor_Devedor: the form, the
+// import, the verification, the file and the printouts read that one form.
 struct Saldo_Apurado
 {
     Valor saldo;

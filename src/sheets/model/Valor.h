@@ -107,6 +107,7 @@ public:
         return deBruto(r);
     }
     Valor operator-() const { return Valor() - *this; }
+    Valor absoluto() const { return *this < Valor() ? -*this : *this; }
     friend Valor operator*(Valor a, Valor b);
     // Division by zero throws FalhaCalculo::divisaoPorZero().
     friend Valor operator/(Valor a, Valor b);

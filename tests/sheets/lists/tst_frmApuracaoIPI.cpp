@@ -121,13 +121,15 @@ private slots:
         QCOMPARE(gravado(), QStringLiteral("04|00|1|300.0|1000.0|200.0|500.0|2"));
         QCOMPARE(Teste::Valor(QStringLiteral("SELECT In_Seq_Estabelecimento FROM ") + Tabela).toInt(), estabelecimento);
 
-        // A creditor balance, its side by its sign.
+        // A creditor balance: stored without its sign, the side beside it,
+        // as the import stores it and the file carries it.
         QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
         f.preenche(Mes, QStringLiteral("Maio"));
         valores(QStringLiteral("500"), QStringLiteral("100"), QStringLiteral("0"));
+        QCOMPARE(f.texto(Saldo)->text(), QStringLiteral("400,00"));
         QCOMPARE(f.lista(Credor_Devedor)->currentText(), QStringLiteral("Credor"));
         QTest::mouseClick(f->cmdOk, Qt::LeftButton);
-        QCOMPARE(gravado().section(u';', 1), QStringLiteral("05|00|1|500.0|100.0|0.0|-400.0|1"));
+        QCOMPARE(gravado().section(u';', 1), QStringLiteral("05|00|1|500.0|100.0|0.0|400.0|1"));
         // Browsing, the panel shows the stored side by its name.
         f.seleciona(0);
         QCOMPARE(f.lista(Credor_Devedor)->currentText(), QStringLiteral("Devedor"));
@@ -146,7 +148,7 @@ private slots:
         QVERIFY(f.campo(Anterior)->isEnabled());
         QTest::mouseClick(f->cmdOk, Qt::LeftButton);
         QCOMPARE(ambiente->respostas.pedidos.size(), 0);
-        QCOMPARE(gravado(), QStringLiteral("04|00|2|300.0|0.0|0.0|-300.0|1"));
+        QCOMPARE(gravado(), QStringLiteral("04|00|2|300.0|0.0|0.0|300.0|1"));
 
         // A change keeps the month and the period; the movement opens the amounts again.
         QTest::mouseClick(f->cmdAlterar, Qt::LeftButton);

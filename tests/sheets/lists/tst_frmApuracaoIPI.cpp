@@ -135,6 +135,22 @@ private slots:
         QCOMPARE(f.lista(Credor_Devedor)->currentText(), QStringLiteral("Devedor"));
     }
 
+    // A creditor balance that an earlier release stored with a minus reads
+    // without it, in the grid and in the panel.
+    void saldo_credor_guardado_com_sinal()
+    {
+        abre();
+        Consulta(QStringLiteral("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, In_Periodo, In_Movimento, "
+                                "Linha_01, Linha_02, Linha_03, Linha_04, In_Credor_Devedor) "
+                                "VALUES (?, '04', '00', '1', 500, 100, 0, -400, '1')"),
+                 {estabelecimento});
+        QVERIFY(f->Lista().Carrega_Lista());
+        QCOMPARE(Coluna(f->Lista(), Saldo), QStringList{QStringLiteral("400")});
+        f.seleciona(0);
+        QCOMPARE(f.texto(Saldo)->text(), QStringLiteral("400,00"));
+        QCOMPARE(f.lista(Credor_Devedor)->currentText(), QStringLiteral("Credor"));
+    }
+
     void sem_movimento_zera_debito_e_credito()
     {
         abre();

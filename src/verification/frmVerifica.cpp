@@ -79,7 +79,7 @@ frmVerifica::frmVerifica(QWidget *parent)
 
     Preenche_Identificacao();
     Monta_Grade();
-    resize(720, 520);
+    resize(Formularios::Tamanho_Lista_Pendencias);
     Geral::Centraliza_Janela(this);
 }
 

@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QHash>
 #include <QSet>
+#include <QSize>
 #include <QString>
 #include <QStyledItemDelegate>
 
@@ -56,6 +57,10 @@ void Preenche_Identificacao_Declaracao(QWidget *dialogo, const QSqlRecord &linha
 // caption takes wrapped at its words in a column of that width.
 int Margem_Legenda(const QTableView *grade);
 QSize Legenda_Quebrada(const QTableView *grade, const QString &legenda, int largura);
+
+// The size a list of pendencies opens with (the verification's, the
+// import's): wide enough that a description wraps in few lines.
+inline constexpr QSize Tamanho_Lista_Pendencias{720, 520};
 
 // A grid whose rows are as tall as their texts wrapped at the columns'
 // widths, so that a long description shows whole. The rows are measured as

@@ -112,8 +112,7 @@ frmErroImportacao::frmErroImportacao(int declaracao, QWidget *pai) : QDialog(pai
     layout->addWidget(PanAviso);
     layout->addWidget(TDBGrid1);
     layout->addLayout(botoes);
-    // As wide as the verification's list, so that a description wraps in few lines.
-    resize(720, 520);
+    resize(Formularios::Tamanho_Lista_Pendencias);
     Geral::Centraliza_Janela(this);
 }
 

@@ -66,6 +66,30 @@ class tst_frmIPIEstabelecimento : public QObject
             .toString();
     }
 
+    // A stored establishment of the period ddmmddmm, with a monthly ledger
+    // row for each month between the two dates; its key.
+    int guarda(const QString &cnpj, const QString &periodo) const
+    {
+        Insere(Tabela, ambiente->declaracao,
+               {{{"Nu_CNPJ_Estabelecimento", cnpj}, {"Co_Tipo_Estabelecimento", "01"}, {"In_Escrit_Eletronico", "1"},
+                 {"Da_Periodo_Inicial", periodo.left(4)}, {"Da_Periodo_Final", periodo.mid(4)},
+                 {"In_Cria_IPI_Meses", IPI_Rotinas::Mascara_Meses(periodo.left(4), periodo.mid(4))}}});
+        const int seq = Teste::Valor(QStringLiteral("SELECT max(In_Seq_Estabelecimento) FROM ") + Tabela).toInt();
+        const int primeiro = qMin(periodo.mid(2, 2).toInt(), periodo.mid(6, 2).toInt());
+        const int ultimo = qMax(periodo.mid(2, 2).toInt(), periodo.mid(6, 2).toInt());
+        for (int m = primeiro; m <= ultimo; ++m)
+            Consulta(QStringLiteral("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, In_Periodo) VALUES (?, ?, '00')"),
+                     {seq, QStringLiteral("%1").arg(m, 2, 10, QChar(u'0'))});
+        return seq;
+    }
+
+    QString mesesGuardados() const
+    {
+        return Teste::Valor(QStringLiteral("SELECT group_concat(In_Mes, ' ') FROM (SELECT In_Mes FROM IPI_APURACAO_SALDO "
+                                           "ORDER BY In_Mes)"))
+            .toString();
+    }
+
     // Types into a masked field, from its first position, without leaving it.
     void digita(const QString &coluna, const QString &texto) const
     {
@@ -425,14 +449,7 @@ private slots:
         QFETCH(QString, meses);
         QFETCH(QString, periodo);
         ambiente = std::make_unique<Ambiente>(QStringLiteral("19"));
-        Insere(Tabela, ambiente->declaracao,
-               {{{"Nu_CNPJ_Estabelecimento", Filial}, {"Co_Tipo_Estabelecimento", "01"}, {"In_Escrit_Eletronico", "1"},
-                 {"Da_Periodo_Inicial", antes.left(4)}, {"Da_Periodo_Final", antes.mid(4)},
-                 {"In_Cria_IPI_Meses", IPI_Rotinas::Mascara_Meses(antes.left(4), antes.mid(4))}}});
-        const int seq = Teste::Valor(QStringLiteral("SELECT In_Seq_Estabelecimento FROM ") + Tabela).toInt();
-        for (int m = antes.mid(2, 2).toInt(); m <= antes.mid(6, 2).toInt(); ++m)
-            Consulta(QStringLiteral("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, In_Periodo) VALUES (?, ?, '00')"),
-                     {seq, QStringLiteral("%1").arg(m, 2, 10, QChar(u'0'))});
+        guarda(Filial, antes);
         if (falha)
             Consulta(QStringLiteral("CREATE TRIGGER falha BEFORE DELETE ON IPI_APURACAO_SALDO BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
 
@@ -443,10 +460,7 @@ private slots:
         r.insert(Inicio, depois.left(4));
         r.insert(Fim, depois.mid(4));
         QCOMPARE(Confirma(lista, r), falha ? QStringLiteral("falha do banco") : QString());
-        QCOMPARE(Teste::Valor(QStringLiteral("SELECT group_concat(In_Mes, ' ') FROM (SELECT In_Mes FROM IPI_APURACAO_SALDO "
-                                             "ORDER BY In_Mes)"))
-                     .toString(),
-                 meses);
+        QCOMPARE(mesesGuardados(), meses);
         QCOMPARE(coluna(QStringLiteral("Da_Periodo_Inicial || Da_Periodo_Final || In_Cria_IPI_Meses")), periodo);
         QCOMPARE(VarPublica::Modo_Lista_IPI_Estabelecimento, falha ? QStringLiteral("ALTERAR") : QStringLiteral("GRID"));
     }
@@ -488,20 +502,12 @@ private slots:
         QFETCH(QString, periodo);
         QFETCH(QString, meses);
         ambiente = std::make_unique<Ambiente>(QStringLiteral("19"), Desde_Abril());
-        Insere(Tabela, ambiente->declaracao,
-               {{{"Nu_CNPJ_Estabelecimento", cnpj}, {"Co_Tipo_Estabelecimento", "01"}, {"In_Escrit_Eletronico", "1"},
-                 {"Da_Periodo_Inicial", guardado.left(4)}, {"Da_Periodo_Final", guardado.mid(4)},
-                 {"In_Cria_IPI_Meses", IPI_Rotinas::Mascara_Meses(guardado.left(4), guardado.mid(4))}}});
-        const int seq = Teste::Valor(QStringLiteral("SELECT In_Seq_Estabelecimento FROM ") + Tabela).toInt();
-        const int primeiro = qMin(guardado.mid(2, 2).toInt(), guardado.mid(6, 2).toInt());
-        const int ultimo = qMax(guardado.mid(2, 2).toInt(), guardado.mid(6, 2).toInt());
-        for (int m = primeiro; m <= ultimo; ++m)
-            Consulta(QStringLiteral("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, In_Periodo) VALUES (?, ?, '00')"),
-                     {seq, QStringLiteral("%1").arg(m, 2, 10, QChar(u'0'))});
+        const int seq = guarda(cnpj, guardado);
+        const int mesesAntes = mesesGuardados().split(u' ').size();
         QVERIFY(Banco::Insere_Creditos_Debitos_IPI(seq));
         Consulta(QStringLiteral("INSERT INTO IPI_REMETENTE_DESTINATARIO_MERC_INS (In_Seq_Estabelecimento, In_Ficha) VALUES (?, '23')"), {seq});
         Consulta(QStringLiteral("INSERT INTO IPI_ENTRADAS_SAIDAS_MERC_INS (In_Seq_Estabelecimento, In_Ficha) VALUES (?, '24')"), {seq});
-        const int fichas21a26 = Filhos(seq) - (ultimo - primeiro + 1);
+        const int fichas21a26 = Filhos(seq) - mesesAntes;
 
         f.abre(IPI_Rotinas::Descricao_Estabelecimentos());
         f.seleciona(0);
@@ -525,10 +531,7 @@ private slots:
         QCOMPARE(VarPublica::Modo_Lista_IPI_Estabelecimento, QStringLiteral("GRID"));
         QCOMPARE(coluna(QStringLiteral("Da_Periodo_Inicial || Da_Periodo_Final || In_Cria_IPI_Meses")), periodo);
         QCOMPARE(coluna(Escrituracao), QStringLiteral("2"));
-        QCOMPARE(Teste::Valor(QStringLiteral("SELECT group_concat(In_Mes, ' ') FROM (SELECT In_Mes FROM IPI_APURACAO_SALDO "
-                                             "ORDER BY In_Mes)"))
-                     .toString(),
-                 meses);
+        QCOMPARE(mesesGuardados(), meses);
         QCOMPARE(Filhos(seq) - meses.split(u' ').size(), fichas21a26);
     }
 
@@ -537,9 +540,7 @@ private slots:
     void periodo_corrigido_ainda_fora_e_recusado()
     {
         ambiente = std::make_unique<Ambiente>(QStringLiteral("19"), Desde_Abril());
-        Insere(Tabela, ambiente->declaracao,
-               {{{"Nu_CNPJ_Estabelecimento", Filial}, {"Co_Tipo_Estabelecimento", "01"}, {"In_Escrit_Eletronico", "1"},
-                 {"Da_Periodo_Inicial", "0101"}, {"Da_Periodo_Final", "3112"}}});
+        guarda(Filial, QStringLiteral("01013112"));
         f.abre(IPI_Rotinas::Descricao_Estabelecimentos());
         f.seleciona(0);
         QTest::mouseClick(f->cmdAlterar, Qt::LeftButton);

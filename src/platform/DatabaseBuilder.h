@@ -40,10 +40,12 @@ enum class Situacao {
     ModeloProtegido,  // a write to the model cut short must be rolled back, and the model cannot be written: untouched
 };
 
-// A rollback journal is hot (SQLite plays it back at the next read of its
-// database) while its first byte is not zero: an empty journal, or one whose
-// header was zeroed, is cold and never read again. A journal that is there
-// but cannot be read counts as hot.
+// A rollback journal is hot while its first byte is not zero: the first read of
+// its database over a connection that may write rolls it back, and a
+// connection that may only read refuses to read the database at all (error
+// 776). An empty journal, or one whose header was zeroed, is cold: SQLite
+// never reads it again, and it stays until the next write. A journal that is
+// there but cannot be read counts as hot.
 bool diarioQuente(const QString &diario);
 
 // What the start does with the user's database.

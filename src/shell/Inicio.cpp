@@ -470,19 +470,23 @@ bool Nomeia_Diario_Quente(const QString &superDiario)
 // A commit over two files writes a super-journal beside the database
 // ("KOVA2011.MDB-mj" and hexadecimal digits), which a kill in the commit could
 // leave for good, with a cold journal beside the model: earlier builds attached
-// the model read-write. Run once the repair has rolled back any journal of the
-// database and the refresh any of the model, it removes the model's cold
-// journal, which nothing but this program writes while the start holds the
-// instance lock, and the super-journals that name no hot journal. Only the
-// database's own, in the program folder, are looked at; the other names they
-// hold are only tested, never removed.
+// the model read-write. A kill before a journal's first sync leaves it with its
+// header zeroed beside the database itself: SQLite ignores it, and only the
+// next write takes it away. Run once the repair has rolled back any journal of
+// the database and the refresh any of the model, it removes the cold journals
+// of both, which nothing but this program writes while the start holds the
+// instance lock, and the super-journals that name no hot journal. A hot
+// journal always stays: SQLite must roll it back. Only the database's own
+// files, in the program folder, are looked at; the other names the
+// super-journals hold are only tested, never removed.
 void Remove_Diarios_Frios()
 {
-    const QString diarioModelo =
-        ProgramFiles::localiza(VarPublica::Pasta_Aplicativo, DatabaseBuilder::ArquivoModelo) + QStringLiteral("-journal");
-    if (QFileInfo::exists(diarioModelo) && !DatabaseBuilder::diarioQuente(diarioModelo))
-        QFile::remove(diarioModelo);
     const QString pasta = VarPublica::Pasta_Aplicativo;
+    for (const QString &banco : {caminhoBanco(), ProgramFiles::localiza(pasta, DatabaseBuilder::ArquivoModelo)}) {
+        const QString diario = banco + QStringLiteral("-journal");
+        if (QFileInfo::exists(diario) && !DatabaseBuilder::diarioQuente(diario))
+            QFile::remove(diario);
+    }
     const QRegularExpression proprio(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(QFileInfo(caminhoBanco()).fileName()) + QStringLiteral("-mj[0-9A-Fa-f]+")));
     for (const QString &nome : QDir(pasta).entryList(QDir::Files | QDir::NoSymLinks)) {

@@ -358,6 +358,41 @@ private slots:
         QVERIFY(!q.next());
     }
 
+    // A kill before a journal's first sync leaves it beside the database with
+    // its header zeroed: the start removes it and the rows stay. A hot journal
+    // is never removed: the repair rolls it back.
+    void a_cold_journal_beside_the_database_goes_and_a_hot_one_is_rolled_back()
+    {
+        ProgramaTemporario programa;
+        QVERIFY(programa.abre());
+        QVERIFY(Banco::Executa("INSERT INTO DECLARACAO (Nu_CNPJ) VALUES (?)", {"11222333000181"}));
+        Banco::Fecha_Banco_Dados();
+        const QString diario = programa.banco() + "-journal";
+        {
+            QFile f(diario);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(28, '\0') + QByteArray(1024, 'p'));
+        }
+        ScriptedResponder r;
+        QVERIFY(verifica(ambienteBom()));
+        QVERIFY2(r.pedidos.isEmpty(), qPrintable(r.textos().join(" | ")));
+        QVERIFY(!QFile::exists(diario));
+
+        QVERIFY(Morre_Em_Transacao(programa.banco(), "99888777000166"));
+        const QByteArray quente = conteudo(diario);
+        Inicio::Remove_Diarios_Frios();
+        QCOMPARE(conteudo(diario), quente);
+        QVERIFY(verifica(ambienteBom()));
+        QVERIFY2(r.pedidos.isEmpty(), qPrintable(r.textos().join(" | ")));
+        QVERIFY(!QFile::exists(diario));
+        QVERIFY(programa.abre());
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec("SELECT Nu_CNPJ, count(*) FROM DECLARACAO GROUP BY Nu_CNPJ") && q.next());
+        QCOMPARE(q.value(0).toString(), QString("11222333000181"));
+        QCOMPARE(q.value(1).toInt(), 1);
+        QVERIFY(!q.next());
+    }
+
     // A super-journal that an earlier build left beside the database goes at
     // the next start, unless a journal it names is still hot (SQLite needs it
     // to roll that journal back): a journal that is empty or whose header is

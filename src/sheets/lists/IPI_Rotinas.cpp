@@ -16,6 +16,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 #include <limits>
 
 namespace IPI_Rotinas {
@@ -205,23 +207,75 @@ QList<Campo_Lista> Campos_Estabelecimento()
             escrituracao};
 }
 
+// The checks of an activity period, in order: two dates of the reference
+// year, inside the declaration's period, the start not after the end.
+QList<Critica_Lista> Criticas_Periodo()
+{
+    auto inicio = [](const Registro &r) { return Campo(r, Inicio); };
+    auto fim = [](const Registro &r) { return Campo(r, Fim); };
+    Critica_Lista inicioInvalido{QStringLiteral("190100"), Inicio, [=](const Registro &r) { return !Data_Valida(inicio(r)); }};
+    inicioInvalido.substituto = [](const Registro &) { return Estabelecimento_Corrente.Da_Periodo_Inicial.trimmed(); };
+    Critica_Lista fimInvalido{QStringLiteral("190100"), Fim, [=](const Registro &r) { return !Data_Valida(fim(r)); }};
+    fimInvalido.substituto = [](const Registro &) { return Estabelecimento_Corrente.Da_Periodo_Final.trimmed(); };
+    return {
+        {QStringLiteral("190090"), Inicio, [=](const Registro &r) { return inicio(r).isEmpty(); }},
+        inicioInvalido,
+        {QStringLiteral("190110"), Inicio, [=](const Registro &r) { return Antes(inicio(r), Inicio_Declaracao()); }},
+        {QStringLiteral("190120"), Fim, [=](const Registro &r) { return fim(r).isEmpty(); }},
+        fimInvalido,
+        {QStringLiteral("190130"), Fim, [=](const Registro &r) { return Antes(fim(r), Inicio_Declaracao()); }},
+        {QStringLiteral("190140"), Fim, [=](const Registro &r) { return Antes(Fim_Declaracao(), fim(r)); }},
+        {QStringLiteral("190150"), Fim, [=](const Registro &r) { return Antes(fim(r), inicio(r)); }},
+    };
+}
+
+bool Periodo_Recusado(const Registro &r)
+{
+    const QList<Critica_Lista> criticas = Criticas_Periodo();
+    return std::any_of(criticas.begin(), criticas.end(), [&r](const Critica_Lista &c) { return c.falha(r); });
+}
+
+// Whether a stored establishment's period is open to the user: the import
+// keeps one outside the declaration's, which the verification then points at.
+bool Periodo_A_Corrigir(const Lista_Registros &lista)
+{
+    return lista.Modo() == Alterar && Periodo_Recusado(lista.Pendente());
+}
+
+bool Periodo_Mudou(const Registro &r, const Lista_Registros &lista)
+{
+    return Campo(r, Inicio) != Campo(lista.Pendente(), Inicio) || Campo(r, Fim) != Campo(lista.Pendente(), Fim);
+}
+
+void Periodo_Da_Declaracao(Registro &r)
+{
+    r.insert(Inicio, Inicio_Declaracao());
+    r.insert(Fim, Fim_Declaracao());
+}
+
 // The period waits for a valid CNPJ; the declarant's own establishment takes
 // the declaration's period, locked; another one starts from it. A stored
-// establishment keeps its CNPJ and period. The two substitution boxes exclude
-// each other.
+// establishment keeps its CNPJ, and its period while the checks accept it;
+// a period they refuse can be mended, the declarant's own by taking the
+// declaration's again. The two substitution boxes exclude each other.
 QStringList Ajusta_Estabelecimento(Registro &r, const QString &mudou, const Lista_Registros &lista)
 {
     if (mudou == Substituto && Campo(r, Substituto) == u"1")
         r.insert(Substituido, QStringLiteral("0"));
     if (mudou == Substituido && Campo(r, Substituido) == u"1")
         r.insert(Substituto, QStringLiteral("0"));
-    if (lista.Modo() == Alterar)
+    if (lista.Modo() == Alterar) {
+        if (!Periodo_A_Corrigir(lista))
+            return {CNPJ, Inicio, Fim};
+        if (!Declarante(r))
+            return {CNPJ};
+        Periodo_Da_Declaracao(r);
         return {CNPJ, Inicio, Fim};
+    }
     if (!CNPJ_Valido(Campo(r, CNPJ)))
         return {Inicio, Fim};
     if (Declarante(r)) {
-        r.insert(Inicio, Inicio_Declaracao());
-        r.insert(Fim, Fim_Declaracao());
+        Periodo_Da_Declaracao(r);
         return {Inicio, Fim};
     }
     if (mudou == CNPJ) {
@@ -233,28 +287,25 @@ QStringList Ajusta_Estabelecimento(Registro &r, const QString &mudou, const List
     return {};
 }
 
+// The declarant's period is the declaration's and passes unchecked. While a
+// stored establishment is changed, its period is checked only once the user
+// changed it: a stored one the checks would refuse is kept as it stands (the
+// verification warns of it) until the user mends it.
 QList<Critica_Lista> Criticas_Estabelecimento(const Lista_Registros &lista)
 {
     const Lista_Registros *l = &lista;
-    auto outro = [](const Registro &r) { return !Declarante(r); };
-    auto inicio = [](const Registro &r) { return Campo(r, Inicio); };
-    auto fim = [](const Registro &r) { return Campo(r, Fim); };
+    auto verificado = [l](const Registro &r) { return !Declarante(r) && (l->Modo() != Alterar || Periodo_Mudou(r, *l)); };
     Critica_Lista repetido{QStringLiteral("190040"), CNPJ, [l](const Registro &r) {
                                return l->Modo() == Incluir && l->Existe_Duplicado({{CNPJ, Campo(r, CNPJ)}});
                            }};
     repetido.substituto = [](const Registro &) { return QString(); };
-    Critica_Lista inicioInvalido{QStringLiteral("190100"), Inicio,
-                                 [=](const Registro &r) { return outro(r) && !Data_Valida(inicio(r)); }};
-    inicioInvalido.substituto = [](const Registro &) { return Estabelecimento_Corrente.Da_Periodo_Inicial.trimmed(); };
-    Critica_Lista fimInvalido{QStringLiteral("190100"), Fim, [=](const Registro &r) { return outro(r) && !Data_Valida(fim(r)); }};
-    fimInvalido.substituto = [](const Registro &) { return Estabelecimento_Corrente.Da_Periodo_Final.trimmed(); };
     Critica_Lista periodoDiferente{QStringLiteral("190170"), Fim,
                                    [=](const Registro &r) {
-                                       return l->Modo() == Incluir && outro(r)
-                                              && (inicio(r) != Inicio_Declaracao() || fim(r) != Fim_Declaracao());
+                                       return verificado(r) && (l->Modo() == Incluir || Periodo_A_Corrigir(*l))
+                                              && (Campo(r, Inicio) != Inicio_Declaracao() || Campo(r, Fim) != Fim_Declaracao());
                                    }};
     periodoDiferente.pergunta = true;
-    return {
+    QList<Critica_Lista> criticas{
         {QStringLiteral("190030"), CNPJ, [](const Registro &r) { return Campo(r, CNPJ).isEmpty(); }},
         repetido,
         {QStringLiteral("190010"), CNPJ, [](const Registro &r) { return !CNPJ_Valido(Campo(r, CNPJ)); }},
@@ -262,16 +313,12 @@ QList<Critica_Lista> Criticas_Estabelecimento(const Lista_Registros &lista)
         {QStringLiteral("190060"), Tipo, [](const Registro &r) { return !Localiza_Tipo_Estabelecimento(Campo(r, Tipo)); }},
         {QStringLiteral("190095"), Escrituracao,
          [](const Registro &r) { return Campo(r, Escrituracao) != u"1" && Campo(r, Escrituracao) != u"2"; }},
-        {QStringLiteral("190090"), Inicio, [=](const Registro &r) { return outro(r) && inicio(r).isEmpty(); }},
-        inicioInvalido,
-        {QStringLiteral("190110"), Inicio, [=](const Registro &r) { return outro(r) && Antes(inicio(r), Inicio_Declaracao()); }},
-        {QStringLiteral("190120"), Fim, [=](const Registro &r) { return outro(r) && fim(r).isEmpty(); }},
-        fimInvalido,
-        {QStringLiteral("190130"), Fim, [=](const Registro &r) { return outro(r) && Antes(fim(r), Inicio_Declaracao()); }},
-        {QStringLiteral("190140"), Fim, [=](const Registro &r) { return outro(r) && Antes(Fim_Declaracao(), fim(r)); }},
-        {QStringLiteral("190150"), Fim, [=](const Registro &r) { return outro(r) && Antes(fim(r), inicio(r)); }},
-        periodoDiferente,
     };
+    for (Critica_Lista c : Criticas_Periodo()) {
+        c.falha = [verificado, falha = c.falha](const Registro &r) { return verificado(r) && falha(r); };
+        criticas << c;
+    }
+    return criticas << periodoDiferente;
 }
 
 // A new establishment gets its six line rows of sheets 21 and 22; a changed

@@ -66,6 +66,30 @@ class tst_frmIPIEstabelecimento : public QObject
             .toString();
     }
 
+    // A stored establishment of the period ddmmddmm, with a monthly ledger
+    // row for each month between the two dates; its key.
+    int guarda(const QString &cnpj, const QString &periodo) const
+    {
+        Insere(Tabela, ambiente->declaracao,
+               {{{"Nu_CNPJ_Estabelecimento", cnpj}, {"Co_Tipo_Estabelecimento", "01"}, {"In_Escrit_Eletronico", "1"},
+                 {"Da_Periodo_Inicial", periodo.left(4)}, {"Da_Periodo_Final", periodo.mid(4)},
+                 {"In_Cria_IPI_Meses", IPI_Rotinas::Mascara_Meses(periodo.left(4), periodo.mid(4))}}});
+        const int seq = Teste::Valor(QStringLiteral("SELECT max(In_Seq_Estabelecimento) FROM ") + Tabela).toInt();
+        const int primeiro = qMin(periodo.mid(2, 2).toInt(), periodo.mid(6, 2).toInt());
+        const int ultimo = qMax(periodo.mid(2, 2).toInt(), periodo.mid(6, 2).toInt());
+        for (int m = primeiro; m <= ultimo; ++m)
+            Consulta(QStringLiteral("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, In_Periodo) VALUES (?, ?, '00')"),
+                     {seq, QStringLiteral("%1").arg(m, 2, 10, QChar(u'0'))});
+        return seq;
+    }
+
+    QString mesesGuardados() const
+    {
+        return Teste::Valor(QStringLiteral("SELECT group_concat(In_Mes, ' ') FROM (SELECT In_Mes FROM IPI_APURACAO_SALDO "
+                                           "ORDER BY In_Mes)"))
+            .toString();
+    }
+
     // Types into a masked field, from its first position, without leaving it.
     void digita(const QString &coluna, const QString &texto) const
     {
@@ -425,14 +449,7 @@ private slots:
         QFETCH(QString, meses);
         QFETCH(QString, periodo);
         ambiente = std::make_unique<Ambiente>(QStringLiteral("19"));
-        Insere(Tabela, ambiente->declaracao,
-               {{{"Nu_CNPJ_Estabelecimento", Filial}, {"Co_Tipo_Estabelecimento", "01"}, {"In_Escrit_Eletronico", "1"},
-                 {"Da_Periodo_Inicial", antes.left(4)}, {"Da_Periodo_Final", antes.mid(4)},
-                 {"In_Cria_IPI_Meses", IPI_Rotinas::Mascara_Meses(antes.left(4), antes.mid(4))}}});
-        const int seq = Teste::Valor(QStringLiteral("SELECT In_Seq_Estabelecimento FROM ") + Tabela).toInt();
-        for (int m = antes.mid(2, 2).toInt(); m <= antes.mid(6, 2).toInt(); ++m)
-            Consulta(QStringLiteral("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, In_Periodo) VALUES (?, ?, '00')"),
-                     {seq, QStringLiteral("%1").arg(m, 2, 10, QChar(u'0'))});
+        guarda(Filial, antes);
         if (falha)
             Consulta(QStringLiteral("CREATE TRIGGER falha BEFORE DELETE ON IPI_APURACAO_SALDO BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
 
@@ -443,12 +460,97 @@ private slots:
         r.insert(Inicio, depois.left(4));
         r.insert(Fim, depois.mid(4));
         QCOMPARE(Confirma(lista, r), falha ? QStringLiteral("falha do banco") : QString());
-        QCOMPARE(Teste::Valor(QStringLiteral("SELECT group_concat(In_Mes, ' ') FROM (SELECT In_Mes FROM IPI_APURACAO_SALDO "
-                                             "ORDER BY In_Mes)"))
-                     .toString(),
-                 meses);
+        QCOMPARE(mesesGuardados(), meses);
         QCOMPARE(coluna(QStringLiteral("Da_Periodo_Inicial || Da_Periodo_Final || In_Cria_IPI_Meses")), periodo);
         QCOMPARE(VarPublica::Modo_Lista_IPI_Estabelecimento, falha ? QStringLiteral("ALTERAR") : QStringLiteral("GRID"));
+    }
+
+    // The import keeps an establishment whose period the checks refuse. In
+    // Alterar its period is open: left alone it is kept while another field
+    // changes, and once mended its months outside go with the change; the
+    // declarant's own takes the declaration's period back.
+    void periodo_guardado_fora_da_declaracao_data()
+    {
+        QTest::addColumn<QString>("cnpj");
+        QTest::addColumn<QString>("guardado");
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("fim");
+        QTest::addColumn<bool>("aberto");
+        QTest::addColumn<bool>("pergunta");
+        QTest::addColumn<QString>("periodo");
+        QTest::addColumn<QString>("meses");
+        QTest::newRow("início antes, só a escrituração")
+            << Filial << "01013112" << "" << "" << true << false << "01013112111111111111" << "01 02 03 04 05 06 07 08 09 10 11 12";
+        QTest::newRow("início antes, corrigido")
+            << Filial << "01013112" << "0104" << "" << true << false << "01043112000111111111" << "04 05 06 07 08 09 10 11 12";
+        QTest::newRow("fim antes do início, corrigido")
+            << Filial << "01063105" << "" << "3006" << true << true << "01063006000001000000" << "06";
+        QTest::newRow("declarante com início antes")
+            << Declarante << "01013112" << "" << "" << false << false << "01043112000111111111" << "04 05 06 07 08 09 10 11 12";
+        QTest::newRow("dentro da declaração, travado")
+            << Filial << "01053110" << "" << "" << false << false << "01053110000011111100" << "05 06 07 08 09 10";
+    }
+
+    void periodo_guardado_fora_da_declaracao()
+    {
+        QFETCH(QString, cnpj);
+        QFETCH(QString, guardado);
+        QFETCH(QString, inicio);
+        QFETCH(QString, fim);
+        QFETCH(bool, aberto);
+        QFETCH(bool, pergunta);
+        QFETCH(QString, periodo);
+        QFETCH(QString, meses);
+        ambiente = std::make_unique<Ambiente>(QStringLiteral("19"), Desde_Abril());
+        const int seq = guarda(cnpj, guardado);
+        const int mesesAntes = mesesGuardados().split(u' ').size();
+        QVERIFY(Banco::Insere_Creditos_Debitos_IPI(seq));
+        Consulta(QStringLiteral("INSERT INTO IPI_REMETENTE_DESTINATARIO_MERC_INS (In_Seq_Estabelecimento, In_Ficha) VALUES (?, '23')"), {seq});
+        Consulta(QStringLiteral("INSERT INTO IPI_ENTRADAS_SAIDAS_MERC_INS (In_Seq_Estabelecimento, In_Ficha) VALUES (?, '24')"), {seq});
+        const int fichas21a26 = Filhos(seq) - mesesAntes;
+
+        f.abre(IPI_Rotinas::Descricao_Estabelecimentos());
+        f.seleciona(0);
+        QTest::mouseClick(f->cmdAlterar, Qt::LeftButton);
+        QCOMPARE(VarPublica::Modo_Lista_IPI_Estabelecimento, QStringLiteral("ALTERAR"));
+        QVERIFY(!f.campo(CNPJ_Estab)->isEnabled());
+        QCOMPARE(f.campo(Inicio)->isEnabled(), aberto);
+        QCOMPARE(f.campo(Fim)->isEnabled(), aberto);
+        if (!inicio.isEmpty())
+            digita(Inicio, inicio);
+        if (!fim.isEmpty())
+            digita(Fim, fim);
+        QCOMPARE(ambiente->respostas.pedidos.size(), 0);
+        f.preenche(Escrituracao, QStringLiteral("Não"));
+        if (pergunta)
+            ambiente->respostas.responde(MessageService::vbYes);
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        QCOMPARE(ambiente->respostas.pedidos.size(), pergunta ? 1 : 0);
+        if (pergunta)
+            QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("190170")));
+        QCOMPARE(VarPublica::Modo_Lista_IPI_Estabelecimento, QStringLiteral("GRID"));
+        QCOMPARE(coluna(QStringLiteral("Da_Periodo_Inicial || Da_Periodo_Final || In_Cria_IPI_Meses")), periodo);
+        QCOMPARE(coluna(Escrituracao), QStringLiteral("2"));
+        QCOMPARE(mesesGuardados(), meses);
+        QCOMPARE(Filhos(seq) - meses.split(u' ').size(), fichas21a26);
+    }
+
+    // A mended period is checked as a typed one: left outside, Ok refuses
+    // it with the focus on its field.
+    void periodo_corrigido_ainda_fora_e_recusado()
+    {
+        ambiente = std::make_unique<Ambiente>(QStringLiteral("19"), Desde_Abril());
+        guarda(Filial, QStringLiteral("01013112"));
+        f.abre(IPI_Rotinas::Descricao_Estabelecimentos());
+        f.seleciona(0);
+        QTest::mouseClick(f->cmdAlterar, Qt::LeftButton);
+        digita(Fim, QStringLiteral("3011"));
+        QCOMPARE(ambiente->respostas.pedidos.size(), 0);
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        QVERIFY2(Mostrou(ambiente->respostas, QStringLiteral("190110")), qPrintable(Ultima(ambiente->respostas)));
+        QCOMPARE(QApplication::focusWidget(), f.campo(Inicio));
+        QCOMPARE(VarPublica::Modo_Lista_IPI_Estabelecimento, QStringLiteral("ALTERAR"));
+        QCOMPARE(coluna(QStringLiteral("Da_Periodo_Inicial || Da_Periodo_Final")), QStringLiteral("01013112"));
     }
 
     void mascara_dos_meses_data()

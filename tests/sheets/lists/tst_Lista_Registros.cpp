@@ -184,17 +184,15 @@ private slots:
     {
         QTest::addColumn<bool>("depoisDeGravar");
         QTest::addColumn<bool>("estouro");
-        QTest::addColumn<QString>("mensagem");
-        QTest::newRow("check, product beyond an amount") << false << true << Geral::Obtem_Mensagem(QStringLiteral("001455"));
-        QTest::newRow("check, division by zero") << false << false << QStringLiteral("Divisão por zero.");
-        QTest::newRow("rows written with it, sum beyond an amount") << true << true << Geral::Obtem_Mensagem(QStringLiteral("001455"));
+        QTest::newRow("check, product beyond an amount") << false << true;
+        QTest::newRow("check, division by zero") << false << false;
+        QTest::newRow("rows written with it, product beyond an amount") << true << true;
     }
 
     void calculo_que_falha_no_ok_nada_grava()
     {
         QFETCH(bool, depoisDeGravar);
         QFETCH(bool, estouro);
-        QFETCH(QString, mensagem);
         Descricao_Lista d = Lista_Valores();
         // Two amounts within the range whose product no amount holds.
         const auto calcula = [estouro](const Registro &r) {
@@ -216,6 +214,7 @@ private slots:
         QCOMPARE(lista->Confirma_Registro({{QStringLiteral("Valor"), QStringLiteral("999999999999,99")}}),
                  Lista_Registros::Resultado::Falhou);
         QCOMPARE(ambiente->respostas.pedidos.size(), 1);
+        const QString mensagem = estouro ? Geral::Obtem_Mensagem(QStringLiteral("001455")) : QStringLiteral("Divisão por zero.");
         QVERIFY2(ambiente->respostas.pedidos.last().texto.contains(mensagem), qPrintable(Ultima(ambiente->respostas)));
         QVERIFY(lista->Editando());
         QCOMPARE(lista->Modo(), QStringLiteral("INCLUIR"));

@@ -4,7 +4,7 @@
 // the range's message, the field given back, the row left in edit and nothing
 // stored; the largest amount of a declaration is taken.
 #include "../forms/Grade_Teste.h"
-#include "Registro_Provisorio_Teste.h"
+#include "Janela_Principal_Teste.h"
 #include "platform/FieldEntry.h"
 #include "sheets/lists/widgets/Registro_Fichas_Listas.h"
 #include "sheets/lists/widgets/frmListaRegistros.h"
@@ -16,8 +16,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 using namespace Grade_Teste;
 
@@ -48,13 +46,9 @@ bool Mostrou(const ScriptedResponder &r, const QString &codigo)
 
 }
 
-class tst_frmListas_Valores_Longos : public QObject
+class tst_frmListas_Valores_Longos : public Teste_Janela_Principal
 {
     Q_OBJECT
-
-    std::unique_ptr<ProgramaTemporario> programa;
-    std::unique_ptr<ScriptedResponder> respostas;
-    std::unique_ptr<MDIKova> janela;
 
     // A declaration that has the sheet, with an IPI establishment for the
     // lists that hang on one, open in the main window.
@@ -78,25 +72,9 @@ class tst_frmListas_Valores_Longos : public QObject
     // The sheet's list opened by a click on its node.
     frmListaRegistros *abre(const QString &ficha)
     {
-        const QString sufixo = QStringLiteral(" - F") + ficha;
-        for (int f = 0; f <= VarPublica::Ultima_Pasta && f < int(janela->cmdForms.size()); ++f) {
-            if (!janela->cmdForms[f] || !janela->trvForms[f])
-                continue;
-            QTest::mouseClick(janela->cmdForms[f], Qt::LeftButton);
-            QTreeWidget *arvore = janela->trvForms[f];
-            for (QTreeWidgetItemIterator it(arvore); *it; ++it) {
-                if (!(*it)->text(0).endsWith(sufixo))
-                    continue;
-                for (QTreeWidgetItem *pai = (*it)->parent(); pai; pai = pai->parent())
-                    pai->setExpanded(true);
-                arvore->scrollToItem(*it);
-                const QRect r = arvore->visualItemRect(*it);
-                QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
-                                  QPoint(std::min(r.left() + 30, arvore->viewport()->width() - 2), r.center().y()));
-                return qobject_cast<frmListaRegistros *>(janela->Formulario_Ficha());
-            }
-        }
-        return nullptr;
+        if (!Arvore_Teste::Clica_Codigo_Ficha(*janela, ficha))
+            return nullptr;
+        return qobject_cast<frmListaRegistros *>(janela->Formulario_Ficha());
     }
 
     // A row of the list's own with nothing but its place, stored as another
@@ -148,27 +126,15 @@ class tst_frmListas_Valores_Longos : public QObject
 private slots:
     void init()
     {
-        programa = std::make_unique<ProgramaTemporario>();
-        respostas = std::make_unique<ScriptedResponder>();
         // The program's rule for the entry of fields, a refused one given back selected.
         FieldEntry::instala();
         Registro_Fichas_Listas::Registra();
-        Registro_Provisorio_Teste::Registra_Fichas();
-        QVERIFY(programa->abre());
-        QVERIFY(Prepara());
-        VarPublica::Ultima_Pasta = 0;
-        janela = std::make_unique<MDIKova>();
-        janela->Form_Load();
-        janela->show();
-        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        abreJanela();
     }
 
     void cleanup()
     {
-        janela.reset();
-        respostas.reset();
-        programa.reset();
-        User_Types_Public::Limpa_Declaracao_Corrente();
+        fechaJanela();
         User_Types_Public::Limpa_Estabelecimento_Corrente();
     }
 

@@ -66,6 +66,31 @@ inline void Abre_Pasta(MDIKova &janela, const QString &pasta)
     QTest::mouseClick(janela.cmdForms[f], Qt::LeftButton);
 }
 
+// Clicks the sheet of that code ("61A") in whichever folder's tree shows it,
+// its groups opened; false when no tree shows it.
+inline bool Clica_Codigo_Ficha(MDIKova &janela, const QString &ficha)
+{
+    const QString sufixo = QStringLiteral(" - F") + ficha;
+    for (int f = 0; f <= VarPublica::Ultima_Pasta && f < int(janela.cmdForms.size()); ++f) {
+        if (!janela.cmdForms[f] || !janela.trvForms[f])
+            continue;
+        QTest::mouseClick(janela.cmdForms[f], Qt::LeftButton);
+        QTreeWidget *a = janela.trvForms[f];
+        for (QTreeWidgetItemIterator it(a); *it; ++it) {
+            if (!(*it)->text(0).endsWith(sufixo))
+                continue;
+            for (QTreeWidgetItem *pai = (*it)->parent(); pai; pai = pai->parent())
+                pai->setExpanded(true);
+            a->scrollToItem(*it);
+            const QRect r = a->visualItemRect(*it);
+            QTest::mouseClick(a->viewport(), Qt::LeftButton, {},
+                              QPoint(std::min(r.left() + 30, a->viewport()->width() - 2), r.center().y()));
+            return true;
+        }
+    }
+    return false;
+}
+
 // Clicks the sheet of that title in the folder's tree.
 inline void Clica_Ficha(MDIKova &janela, const QString &pasta, const QString &titulo)
 {

@@ -544,9 +544,10 @@ Critica Critica_Celula(int codigo, const QString &ficha, const QString &valor,
     if (numerico) {
         if (v.startsWith(u','))
             v.prepend(u'0');
-        // "-" alone, or any text that is not a number, counts as empty.
+        // "-" alone, or any text that is not a number, counts as empty; one
+        // too long for an amount is refused below by its digits.
         Valor lido;
-        if (!Numero(v, lido))
+        if (Valor::tentaLer(v, lido) == ::Mascara::Leitura::Nao_Numero)
             v.clear();
     }
     auto recusa = [&](const QString &mensagem) { return Critica{false, valor, mensagem}; };

@@ -135,6 +135,9 @@ void Grid_FormatText(int tipoFormulario, int coluna, QString &valor, int linha);
 // line's limit a warning only, 0 (270030, 270040; 270050 for any rate on line
 // 6 outside "ES", 270060 above 9 there).
 int Verifica_Aliquota_Ficha_27(Grade &grade, int linha, int coluna, const QString &texto);
+// A rate of sheet 27 as typed (0 for a text that is no number), and whether
+// it is above 100: a rate too long to be read as an amount is too.
+bool Aliquota_Acima_De_Cem(const QString &texto, Valor &aliquota);
 // The warning a rate of sheet 27 deserves on its line; empty when none.
 QString Aviso_Aliquota_Ficha_27(int linha, Valor aliquota);
 // Puts sheet 27's movers below in their hooks: each checks the rate of the

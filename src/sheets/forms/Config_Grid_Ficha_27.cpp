@@ -149,13 +149,19 @@ QString Aviso_Aliquota_Ficha_27(int linha, Valor aliquota)
     }
 }
 
+bool Aliquota_Acima_De_Cem(const QString &texto, Valor &aliquota)
+{
+    aliquota = Valor();
+    return Valor::tentaLer(texto, aliquota) == Mascara::Leitura::Estouro || aliquota > Valor::deInteiro(100);
+}
+
 int Verifica_Aliquota_Ficha_27(Grade &grade, int linha, int coluna, const QString &texto)
 {
     VarPublica::Mensagens_Ativas = -1;
     if (linha != 3 && linha != 4 && linha != 6)
         return 0;
-    const Valor aliquota = Valor::leLeniente(texto);
-    if (aliquota > Valor::deInteiro(100)) {
+    Valor aliquota;
+    if (Aliquota_Acima_De_Cem(texto, aliquota)) {
         Geral::Exibe_Mensagem(QStringLiteral("270020"), Estilo_Erro);
         const QString zero = QStringLiteral("0,00");
         auto &matriz = VarPublica::Matriz_Valores;

@@ -51,10 +51,9 @@ bool frmIncentivosFiscais::Verifica_Clique(int linha, int coluna)
     const int atual = TDBGrid1->coluna();
     if (Config_Fichas::Obtem_Trimestre_Coluna(coluna) != Config_Fichas::Obtem_Trimestre_Coluna(atual))
         return false;
-    const QString texto = TDBGrid1->textoEditor().trimmed();
-    const Valor aliquota = texto.isEmpty() ? Valor() : Valor::leLeniente(texto);
+    Valor aliquota;
     // A rate above 100 is refused by the cell's own check.
-    if (aliquota > Valor::deInteiro(100))
+    if (Config_Grid::Aliquota_Acima_De_Cem(TDBGrid1->textoEditor().trimmed(), aliquota))
         return false;
     const QString mensagem = Config_Grid::Aviso_Aliquota_Ficha_27(TDBGrid1->linha(), aliquota);
     if (mensagem.isEmpty())

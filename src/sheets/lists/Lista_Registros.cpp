@@ -38,6 +38,22 @@ Falha_Banco Falha_De(const QSqlError &erro)
     return {e.number, e.description};
 }
 
+// A stored amount in the regional notation; one no amount can hold (a row
+// written by hand) shows as it is stored, for its field's check to refuse.
+QString Texto_Valor(const QVariant &guardado)
+{
+    try {
+        return Valor::deDouble(guardado.toDouble()).texto();
+    } catch (const FalhaCalculo &) {
+        return guardado.toString();
+    }
+}
+
+bool Estouro(const FalhaCalculo &falha)
+{
+    return falha.descricao() == FalhaCalculo::estouro().descricao();
+}
+
 }
 
 Lista_Registros::Lista_Registros(Descricao_Lista descricao) : m_descricao(std::move(descricao)) {}
@@ -212,11 +228,9 @@ Registro Lista_Registros::Registro_Da_Linha(int linha) const
             numeros << c.coluna;
     const QSqlRecord linhaLista = m_lista.record(linha);
     Registro r;
-    for (int i = 0; i < linhaLista.count(); ++i) {
-        const QVariant v = linhaLista.value(i);
-        r.insert(linhaLista.fieldName(i),
-                 numeros.contains(linhaLista.fieldName(i)) ? Valor::deDouble(v.toDouble()).texto() : v.toString());
-    }
+    for (int i = 0; i < linhaLista.count(); ++i)
+        r.insert(linhaLista.fieldName(i), numeros.contains(linhaLista.fieldName(i)) ? Texto_Valor(linhaLista.value(i))
+                                                                                   : linhaLista.value(i).toString());
     return r;
 }
 
@@ -232,9 +246,33 @@ void Lista_Registros::Cancela_Edicao()
     Geral::Habilita_Navegacao(true);
 }
 
+std::optional<Falha_Lista> Lista_Registros::Critica_Faixa(const Campo_Lista &campo, const QString &valor)
+{
+    if (campo.tipo != Campo_Lista::Numero || valor.trimmed().isEmpty())
+        return std::nullopt;
+    // A text that is no number reads as 0 and is left to the family's checks.
+    Valor lido;
+    switch (Valor::tentaLer(valor, lido)) {
+    case Mascara::Leitura::Nao_Numero: return std::nullopt;
+    case Mascara::Leitura::Numero:
+        if (lido.naFaixaDeclaracao())
+            return std::nullopt;
+        break;
+    case Mascara::Leitura::Estouro: break;
+    }
+    return Falha_Lista{Codigo_Total_Fora_Da_Faixa, campo.coluna, std::nullopt};
+}
+
 bool Lista_Registros::Valida_Registro(const Registro &valores)
 {
     m_falha.reset();
+    // Each amount within the declaration's range before any check reads it.
+    for (const Campo_Lista &c : m_descricao.campos)
+        if (std::optional<Falha_Lista> falha = Critica_Faixa(c, valores.value(c.coluna))) {
+            Mensagem(falha->codigo);
+            m_falha = std::move(falha);
+            return false;
+        }
     if (!m_descricao.criticas)
         return true;
     for (const Critica_Lista &c : m_descricao.criticas(*this)) {
@@ -275,6 +313,18 @@ Lista_Registros::Resultado Lista_Registros::Confirma_Registro(const Registro &ca
 {
     if (!m_editando)
         return Resultado::Recusado;
+    // A calculation of the family's that fails on the way leaves the row
+    // pending: nothing of it was written (Grava rolls back its own).
+    try {
+        return Confirma(campos);
+    } catch (const FalhaCalculo &falha) {
+        Relata_Calculo(falha, QStringLiteral("Confirma_Registro"));
+    }
+    return Resultado::Falhou;
+}
+
+Lista_Registros::Resultado Lista_Registros::Confirma(const Registro &campos)
+{
     const Registro valores = Com_Travados(campos);
     // The fields the family locks for the row hold what it says, however they were filled.
     Registro linha = valores;
@@ -364,6 +414,7 @@ bool Lista_Registros::Grava(const Registro &valores)
         q.addBindValue(v);
     ok = ok && q.exec();
     QSqlError erro = q.lastError();
+    std::optional<FalhaCalculo> calculo;
     if (ok && inclusao)
         m_seqEditado = q.lastInsertId().toInt();
     if (ok && m_descricao.aposGravar) {
@@ -371,6 +422,9 @@ bool Lista_Registros::Grava(const Registro &valores)
             ok = m_descricao.aposGravar(linha, m_seqEditado, *this);
         } catch (const RuntimeError::Raised &) {
             ok = false;
+        } catch (const FalhaCalculo &falha) {
+            ok = false;
+            calculo = falha;
         }
         if (!ok)
             erro = db.lastError().isValid() ? db.lastError()
@@ -392,6 +446,10 @@ bool Lista_Registros::Grava(const Registro &valores)
         if (inclusao)
             m_seqEditado = 0;
         m_lista.refresh();
+        if (calculo) {
+            Relata_Calculo(*calculo, QStringLiteral("Confirma_Registro"));
+            return false;
+        }
         const Falha_Banco f = Falha_De(erro);
         Relata_Falha(f.numero, f.descricao, QStringLiteral("Confirma_Registro"));
         return false;
@@ -539,6 +597,14 @@ int Lista_Registros::Mensagem(const QString &codigo, int estilo, const std::opti
 {
     VarPublica::Mensagens_Ativas = -1;
     return Geral::Exibe_Mensagem(codigo, estilo, m_titulo, valor, std::nullopt, std::nullopt, std::nullopt, Modo());
+}
+
+void Lista_Registros::Relata_Calculo(const FalhaCalculo &falha, const QString &rotina) const
+{
+    if (Estouro(falha))
+        Mensagem(Codigo_Total_Fora_Da_Faixa);
+    else
+        Relata_Falha(RuntimeError::TypeMismatch, falha.descricao(), rotina);
 }
 
 void Lista_Registros::Relata_Falha(long numero, const QString &descricao, const QString &rotina) const

@@ -56,7 +56,8 @@ public:
     enum class Resultado { Gravado, Recusado, Falhou };
     // Checks the row the fields hold and writes it. Recusado: a check failed,
     // its message was shown and Falha_Corrente() names the field; Falhou: the
-    // database failed (reported). Both keep the row pending.
+    // database or a calculation failed (reported). Both keep the row pending
+    // and write nothing of it.
     Resultado Confirma_Registro(const Registro &valores);
     const std::optional<Falha_Lista> &Falha_Corrente() const { return m_falha; }
     // What the fields hold now, as the form hands it before a field's exit
@@ -64,7 +65,8 @@ public:
     // person's type).
     const Registro &Campos() const { return m_campos; }
     void Define_Campos(const Registro &campos) { m_campos = campos; }
-    // The checks alone, in order, stopping at the first failure (message shown).
+    // The checks alone, in order, stopping at the first failure (message
+    // shown): each amount's range (Critica_Faixa), then the family's.
     bool Valida_Registro(const Registro &valores);
     void Cancela_Edicao();
     // Asks 001460 and deletes the row on Yes; true when it was deleted.
@@ -88,6 +90,15 @@ public:
     // Whether another row holds the country, by its list number N (the country
     // sheets' own test).
     bool Existe_Pais_Duplicado(const QString &codigoPais) const;
+
+    // An amount field's own check: a value beyond the declaration's range
+    // (-99.999.999.999,99 to 999.999.999.999,99), or too long to be read as an
+    // amount at all, is refused with 001455 on its column; shows nothing.
+    static std::optional<Falha_Lista> Critica_Faixa(const Campo_Lista &campo, const QString &valor);
+    // Reports a calculation that failed while a row was checked or adjusted:
+    // a result beyond the range of an amount with 001455, any other failure
+    // through the central error routine.
+    void Relata_Calculo(const FalhaCalculo &falha, const QString &rotina) const;
 
     // The legal limit of an amount column: the column's stored total without
     // the value the row being changed held, plus the new value, beyond
@@ -117,6 +128,7 @@ private:
     Filtro Filtro_Lista(const QSqlDatabase &db) const;
     // The key column for SQL text ("" when the table has no such column).
     QString Coluna_Chave(const QSqlDatabase &db) const;
+    Resultado Confirma(const Registro &campos);
     bool Grava(const Registro &valores);
     // The list's own numbering, when it has one.
     bool Renumera(const QString &modo);

@@ -317,6 +317,9 @@ private slots:
         QTest::newRow("twelve integer digits") << 1 << "23" << "999999999999,99" << true << "999999999999,99" << "";
         QTest::newRow("thirteen integer digits") << 1 << "23" << "1234567890123" << false << "" << "001455";
         QTest::newRow("integer amount too long") << 31 << "23" << "1234567890123" << false << "" << "001455";
+        QTest::newRow("fifteen nines") << 1 << "23" << QString(15, u'9') << false << "" << "001455";
+        QTest::newRow("twenty nines") << 1 << "23" << QString(20, u'9') << false << "" << "001455";
+        QTest::newRow("minus fifteen nines") << 1 << "23" << u'-' + QString(15, u'9') << false << "" << "001455";
         QTest::newRow("valid CNPJ") << -1 << "23" << cnpj << true << cnpj << "";
         QTest::newRow("wrong CNPJ on 25") << -1 << "25" << "11222333000182" << false << "" << "250020";
         QTest::newRow("wrong CPF on 23") << -1 << "23" << "12345678900" << false << "" << "230020";

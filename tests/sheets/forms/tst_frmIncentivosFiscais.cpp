@@ -78,15 +78,23 @@ private slots:
         QCOMPARE(Valor::leRegional(Celula(linha, 2)), Valor::leRegional(aliquota));
     }
 
-    // A rate above 100 is refused as the line is left: the cell holds
-    // "0,00" and the cursor stays.
+    // A rate above 100, or too long to be read as an amount, is refused as
+    // the line is left: the cell holds "0,00" and the cursor stays.
+    void a_rate_above_100_is_refused_on_leaving_data()
+    {
+        QTest::addColumn<QString>("aliquota");
+        QTest::newRow("101") << "101";
+        QTest::newRow("20 nines") << QString(20, u'9');
+    }
+
     void a_rate_above_100_is_refused_on_leaving()
     {
+        QFETCH(QString, aliquota);
         QVERIFY(Declaracao_Incentivos(QStringLiteral("SP")) > 0);
         auto f = Abre<frmIncentivosFiscais>(QStringLiteral("27"));
         QVERIFY(f);
         QVERIFY(f->TDBGrid1->vaiPara(4, 2));
-        Digita(f->TDBGrid1, "101");
+        Digita(f->TDBGrid1, aliquota);
         Tecla(f->TDBGrid1, Qt::Key_Down);
         QCOMPARE(Codigos(respostas->pedidos, Avisos), QStringList{"270020"});
         QCOMPARE(f->TDBGrid1->linha(), 4);
@@ -103,6 +111,7 @@ private slots:
         QTest::addColumn<QStringList>("mensagens");
         QTest::newRow("7 on line 3") << "7" << QStringList{"270030"};
         QTest::newRow("150 on line 3") << "150" << QStringList{"270020"};
+        QTest::newRow("20 nines on line 3") << QString(20, u'9') << QStringList{"270020"};
     }
 
     void a_click_in_the_quarter_warns()

@@ -132,6 +132,98 @@ private slots:
         QVERIFY(lista->Verifica_Limite_Legal(QStringLiteral("Valor"), ::Valor::leRegional(u"1.000.000.000.000,00")));
     }
 
+    // An amount beyond the declaration's range, or too long to be an amount,
+    // refuses the row on its field before any check reads it; the range's
+    // ends are taken.
+    void valor_fora_da_faixa_recusa_o_registro_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<bool>("gravado");
+        QTest::newRow("largest amount") << "999999999999,99" << true;
+        QTest::newRow("smallest amount") << "-99999999999,99" << true;
+        QTest::newRow("a cent above") << "1000000000000" << false;
+        QTest::newRow("a cent below") << "-100000000000" << false;
+        QTest::newRow("15 nines") << QString(15, u'9') << false;
+        QTest::newRow("17 nines") << QString(17, u'9') << false;
+        QTest::newRow("20 nines") << QString(20, u'9') << false;
+        QTest::newRow("minus 15 nines") << u'-' + QString(15, u'9') << false;
+    }
+
+    void valor_fora_da_faixa_recusa_o_registro()
+    {
+        QFETCH(QString, valor);
+        QFETCH(bool, gravado);
+        Descricao_Lista d = Lista_Valores();
+        // A check that reads the amount: it never sees one out of range.
+        d.criticas = [](const Lista_Registros &) {
+            return QList<Critica_Lista>{{QStringLiteral("580010"), QStringLiteral("Valor"), [](const Registro &r) {
+                                             return ::Valor::leLeniente(r.value(QStringLiteral("Valor"))) == ::Valor();
+                                         }}};
+        };
+        abre(QStringLiteral("58"), d);
+        QVERIFY(lista->Carrega_Lista());
+        lista->Inclui_Registro();
+        const Lista_Registros::Resultado resultado = lista->Confirma_Registro({{QStringLiteral("Valor"), valor}});
+        if (gravado) {
+            QCOMPARE(resultado, Lista_Registros::Resultado::Gravado);
+            QCOMPARE(::Valor::deDouble(Coluna(*lista, QStringLiteral("Valor")).value(0).toDouble()),
+                     ::Valor::leRegional(valor));
+            return;
+        }
+        QCOMPARE(resultado, Lista_Registros::Resultado::Recusado);
+        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("001455")));
+        QCOMPARE(lista->Falha_Corrente()->campo, QStringLiteral("Valor"));
+        QVERIFY(lista->Editando());
+        QCOMPARE(lista->Quantidade(), 0);
+    }
+
+    // A calculation of the family's that fails while the row is confirmed,
+    // before it is written or after it went in: the failure is reported, the
+    // row stays pending and nothing of it is stored.
+    void calculo_que_falha_no_ok_nada_grava_data()
+    {
+        QTest::addColumn<bool>("depoisDeGravar");
+        QTest::addColumn<bool>("estouro");
+        QTest::newRow("check, product beyond an amount") << false << true;
+        QTest::newRow("check, division by zero") << false << false;
+        QTest::newRow("rows written with it, product beyond an amount") << true << true;
+    }
+
+    void calculo_que_falha_no_ok_nada_grava()
+    {
+        QFETCH(bool, depoisDeGravar);
+        QFETCH(bool, estouro);
+        Descricao_Lista d = Lista_Valores();
+        // Two amounts within the range whose product no amount holds.
+        const auto calcula = [estouro](const Registro &r) {
+            const ::Valor valor = ::Valor::leRegional(r.value(QStringLiteral("Valor")));
+            return estouro ? valor * valor : valor / ::Valor();
+        };
+        if (depoisDeGravar)
+            d.aposGravar = [calcula](const Registro &r, int, const Lista_Registros &) {
+                return calcula(r) > ::Valor();
+            };
+        else
+            d.criticas = [calcula](const Lista_Registros &) {
+                return QList<Critica_Lista>{{QStringLiteral("580010"), QStringLiteral("Valor"),
+                                             [calcula](const Registro &r) { return calcula(r) < ::Valor(); }}};
+            };
+        abre(QStringLiteral("58"), d);
+        QVERIFY(lista->Carrega_Lista());
+        lista->Inclui_Registro();
+        QCOMPARE(lista->Confirma_Registro({{QStringLiteral("Valor"), QStringLiteral("999999999999,99")}}),
+                 Lista_Registros::Resultado::Falhou);
+        QCOMPARE(ambiente->respostas.pedidos.size(), 1);
+        const QString mensagem = estouro ? Geral::Obtem_Mensagem(QStringLiteral("001455")) : QStringLiteral("Divisão por zero.");
+        QVERIFY2(ambiente->respostas.pedidos.last().texto.contains(mensagem), qPrintable(Ultima(ambiente->respostas)));
+        QVERIFY(lista->Editando());
+        QCOMPARE(lista->Modo(), QStringLiteral("INCLUIR"));
+        QCOMPARE(lista->Seq_Editado(), 0);
+        QCOMPARE(lista->Quantidade(), 0);
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM PJ_DOACOES_ELEITORAIS"), {}), 0);
+        QCOMPARE(TransactionScope::depth(Banco::db()), 0);
+    }
+
     void primeira_linha_e_ordem_por_nome()
     {
         abre();

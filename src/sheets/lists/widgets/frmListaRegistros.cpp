@@ -88,6 +88,22 @@ int Posicoes_Padrao(const QString &mascara)
     return n;
 }
 
+// What a number field holds as the row takes it: the amount in the regional
+// notation; a number too long for an amount as typed, for the range check to
+// refuse; a text that is no number as 0.
+QString Texto_Numero(const QString &digitado)
+{
+    if (digitado.trimmed().isEmpty())
+        return QString();
+    ::Valor lido;
+    switch (::Valor::tentaLer(digitado, lido)) {
+    case Mascara::Leitura::Numero: return lido.texto();
+    case Mascara::Leitura::Estouro: return digitado.trimmed();
+    case Mascara::Leitura::Nao_Numero: break;
+    }
+    return ::Valor().texto();
+}
+
 // The focus back in a field whose value a check refused.
 void Devolve_Foco(QWidget *w)
 {
@@ -251,18 +267,19 @@ QWidget *frmListaRegistros::Cria_Campo(const Campo_Lista &c)
         lista->setCurrentIndex(-1);
         m_escolhas.insert(c.coluna, filtro);
         connect(lista, &QComboBox::currentIndexChanged, this, [this, c] {
-            if (!m_carregando && m_lista.Editando()) {
-                Dependencia_Mudou(c);
-                Ajusta_Edicao(c.coluna);
-                Aplica_Travados();
-            }
+            if (!m_carregando && m_lista.Editando())
+                Protegido([&] {
+                    Dependencia_Mudou(c);
+                    Ajusta_Edicao(c.coluna);
+                    Aplica_Travados();
+                }, QStringLiteral("Ajusta_Edicao"));
         });
         campo = lista;
     } else if (c.tipo == Campo_Lista::Marca) {
         auto *marca = new QCheckBox(Picture3);
         connect(marca, &QCheckBox::toggled, this, [this, c] {
             if (!m_carregando && m_lista.Editando())
-                Ajusta_Edicao(c.coluna);
+                Protegido([&] { Ajusta_Edicao(c.coluna); }, QStringLiteral("Ajusta_Edicao"));
         });
         campo = marca;
     } else {
@@ -407,12 +424,8 @@ void frmListaRegistros::Completa_Campo(const Campo_Lista &c)
     if (valor.size() != Posicoes_Padrao(c.mascara) || valor.contains(u' '))
         return;
     std::optional<Falha_Lista> falha;
-    try {
-        falha = c.aoCompletar(valor, Valores(), m_lista);
-    } catch (const RuntimeError::Raised &erro) {
-        Formularios::Trata_Erro_Execucao(erro.error.number, erro.error.description);
+    if (!Protegido([&] { falha = c.aoCompletar(valor, Valores(), m_lista); }, QStringLiteral("Completa_Campo")))
         return;
-    }
     if (!falha) {
         m_aceitos.insert(c.coluna, valor);
         return;
@@ -777,7 +790,7 @@ QString frmListaRegistros::Valor(const Campo_Lista &c) const
     if (!texto)
         return QString();
     if (c.tipo == Campo_Lista::Numero)
-        return texto->text().trimmed().isEmpty() ? QString() : ::Valor::leLeniente(texto->text()).texto();
+        return Texto_Numero(texto->text());
     return Formularios::Valor_Campo(texto);
 }
 
@@ -803,8 +816,12 @@ void frmListaRegistros::Define(const Campo_Lista &c, const QString &valor)
     auto *texto = qobject_cast<QLineEdit *>(w);
     if (!texto)
         return;
-    if (c.tipo == Campo_Lista::Numero && !valor.trimmed().isEmpty())
-        texto->setText(::Valor::leLeniente(valor).formata(c.mascara));
+    ::Valor lido;
+    // A text that is no number shows as 0; one too long for an amount (a row
+    // stored by another program) as it is, for the field's check to refuse.
+    if (c.tipo == Campo_Lista::Numero && !valor.trimmed().isEmpty()
+        && ::Valor::tentaLer(valor, lido) != Mascara::Leitura::Estouro)
+        texto->setText(lido.formata(c.mascara));
     else
         texto->setText(valor);
     // Typing into a masked field starts at its first position.
@@ -883,9 +900,9 @@ void frmListaRegistros::Inclui_Registro()
     }
     m_lista.Inclui_Registro();
     Inicia_Edicao(m_lista.Descricao().grupoInclusao, m_lista.Descricao().estadoInclusao);
-    // A new row has no accepted value yet.
+    // A new row has no accepted value yet, but for the amount it starts with.
     for (const Campo_Lista &c : m_lista.Descricao().campos)
-        m_aceitos.insert(c.coluna, QString());
+        m_aceitos.insert(c.coluna, c.tipo == Campo_Lista::Numero ? Valor(c) : QString());
 }
 
 void frmListaRegistros::Altera_Registro()
@@ -904,8 +921,10 @@ void frmListaRegistros::Inicia_Edicao(int grupo, int estado)
     Mostra_Edicao(true);
     Mostra_Registro(m_lista.Pendente());
     Formularios::Colore_Campos_Estado(this, m_lista.Modo(), grupo, estado);
-    Ajusta_Edicao(QString());
-    Aplica_Travados();
+    Protegido([this] {
+        Ajusta_Edicao(QString());
+        Aplica_Travados();
+    }, QStringLiteral("Inicia_Edicao"));
     // The first field that takes input (a stored row may lock the first ones).
     for (const Campo_Lista &c : m_lista.Descricao().campos)
         if (QWidget *w = m_campos.value(c.coluna); w && w->isEnabled() && w->isVisibleTo(this)) {
@@ -916,7 +935,9 @@ void frmListaRegistros::Inicia_Edicao(int grupo, int estado)
 
 void frmListaRegistros::Confirma_Registro()
 {
-    if (!m_lista.Editando())
+    // The click whose leaving of a field was refused confirms nothing: the
+    // user mends the field given back first.
+    if (std::exchange(m_okRecusado, false) || !m_lista.Editando())
         return;
     switch (m_lista.Confirma_Registro(Valores())) {
     case Lista_Registros::Resultado::Recusado:
@@ -1000,30 +1021,56 @@ void frmListaRegistros::Foca(QWidget *w)
 
 // ---------------------------------------------------------------- events
 
-bool frmListaRegistros::Sai_Campo(QWidget *w)
+bool frmListaRegistros::Sai_Campo(QWidget *w, Qt::FocusReason motivo)
 {
     const Campo_Lista *c = Descricao_Campo(w);
-    if (!c || (!c->aoSair && !c->ajustaAoSair) || !m_lista.Editando() || m_saindo || VarPublica::Mensagem_Aberta == -1)
+    const bool numero = c && c->tipo == Campo_Lista::Numero;
+    if (!c || (!c->aoSair && !c->ajustaAoSair && !numero) || !m_lista.Editando() || m_saindo
+        || VarPublica::Mensagem_Aberta == -1)
         return true;
     if (QApplication::focusWidget() == cmdCancelar)
         return true;
     const QString valor = Valor(*c);
-    if (c->aoSair && !valor.isEmpty()) {
+    // The amount's range first: the family's check reads the value as an amount.
+    std::optional<Falha_Lista> falha = Lista_Registros::Critica_Faixa(*c, valor);
+    bool relatada = false;
+    if (!falha && c->aoSair && !valor.isEmpty()) {
         m_lista.Define_Campos(Valores());
-        const std::optional<Falha_Lista> falha = c->aoSair(valor, m_lista);
-        if (falha) {
-            const QScopedValueRollback saindo(m_saindo, true);
-            m_lista.Mensagem(falha->codigo, 16, falha->valor);
-            Define(*c, falha->substituto.value_or(m_aceitos.value(c->coluna)));
-            Devolve_Foco(w);
-            return false;
-        }
+        relatada = !Protegido([&] { falha = c->aoSair(valor, m_lista); }, QStringLiteral("Sai_Campo"));
+        if (relatada)
+            falha = Falha_Lista{};
     }
-    if (c->aoSair)
+    if (falha) {
+        const QScopedValueRollback saindo(m_saindo, true);
+        // A click on Ok that left the field goes no further than the refusal.
+        if (motivo == Qt::MouseFocusReason && QApplication::focusWidget() == cmdOk) {
+            m_okRecusado = true;
+            QTimer::singleShot(0, this, [this] { m_okRecusado = false; });
+        }
+        if (!relatada)
+            m_lista.Mensagem(falha->codigo, 16, falha->valor);
+        Define(*c, falha->substituto.value_or(m_aceitos.value(c->coluna)));
+        Devolve_Foco(w);
+        return false;
+    }
+    if (c->aoSair || numero)
         m_aceitos.insert(c->coluna, valor);
     if (c->ajustaAoSair)
-        Ajusta_Edicao(c->coluna);
+        Protegido([&] { Ajusta_Edicao(c->coluna); }, QStringLiteral("Ajusta_Edicao"));
     return true;
+}
+
+bool frmListaRegistros::Protegido(const std::function<void()> &passo, const QString &rotina)
+{
+    try {
+        passo();
+        return true;
+    } catch (const FalhaCalculo &falha) {
+        m_lista.Relata_Calculo(falha, rotina);
+    } catch (const RuntimeError::Raised &falha) {
+        Formularios::Trata_Erro_Execucao(falha.error.number, falha.error.description);
+    }
+    return false;
 }
 
 // A number typed into a field shows in the field's pattern once the field is
@@ -1063,7 +1110,7 @@ bool frmListaRegistros::eventFilter(QObject *objeto, QEvent *evento)
         const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
         // Only a field left for good shows its number formatted: a refused one
         // keeps the focus and the value given back.
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && Sai_Campo(w))
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && Sai_Campo(w, motivo))
             Mostra_Numero_Formatado(w);
         return false;
     }

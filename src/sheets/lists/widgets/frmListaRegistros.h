@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include <functional>
+
 class FiltroCampos;
 class QComboBox;
 class QLabel;
@@ -103,7 +105,12 @@ private:
     // The input mask the family gives a pattern field for the row's values.
     void Aplica_Mascara(const Campo_Lista &c, const Registro &linha);
     void Dependencia_Mudou(const Campo_Lista &origem);
-    bool Sai_Campo(QWidget *w);
+    // The field's own checks as the focus leaves it (`motivo`, how it left).
+    bool Sai_Campo(QWidget *w, Qt::FocusReason motivo);
+    // Runs a step of the family's on the user's action: a calculation or a
+    // database read that fails in it is reported and the step given up, so
+    // that no value typed ends the program. False when it failed.
+    bool Protegido(const std::function<void()> &passo, const QString &rotina);
     void Mostra_Numero_Formatado(QWidget *w);
     void Foca(QWidget *w);
     int Linha_Corrente() const;
@@ -131,4 +138,5 @@ private:
     bool m_saindo = false;
     bool m_ativado = false;
     bool m_selecionando = false;
+    bool m_okRecusado = false;      // leaving a field for Ok was refused: that Ok does nothing
 };

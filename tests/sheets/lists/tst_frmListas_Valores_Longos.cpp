@@ -1,0 +1,214 @@
+// Amounts too long for a declaration typed into every amount field of every
+// record list of the sheet tree, as the user types them: a click into the
+// field, the digits, Tab; then again with a click on Ok. Each is refused with
+// the range's message, the field given back, the row left in edit and nothing
+// stored; the largest amount of a declaration is taken.
+#include "../forms/Grade_Teste.h"
+#include "Janela_Principal_Teste.h"
+#include "platform/FieldEntry.h"
+#include "sheets/lists/widgets/Registro_Fichas_Listas.h"
+#include "sheets/lists/widgets/frmListaRegistros.h"
+#include "shell/Geral_Janela.h"
+#include "shell/MDIKova.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace Grade_Teste;
+
+namespace {
+
+const QString Fora_Da_Faixa = QStringLiteral("001455");
+const QString Maior_Valor = QStringLiteral("999999999999,99");
+
+// Every answer of the questionnaire "1": the tree shows every list it can.
+QStringList Todas_Respostas()
+{
+    QStringList respostas;
+    for (const char *coluna : tpDeclaracao::Colunas_Respostas)
+        respostas << QString::fromLatin1(coluna);
+    return respostas;
+}
+
+QString Noves(int n)
+{
+    return QString(n, u'9');
+}
+
+bool Mostrou(const ScriptedResponder &r, const QString &codigo)
+{
+    return !r.pedidos.isEmpty()
+           && r.pedidos.last().texto.startsWith(Geral::Obtem_Mensagem(codigo).section(u'#', 0, 0));
+}
+
+}
+
+class tst_frmListas_Valores_Longos : public Teste_Janela_Principal
+{
+    Q_OBJECT
+
+    // A declaration that has the sheet, with an IPI establishment for the
+    // lists that hang on one, open in the main window.
+    bool declara(const QString &ficha)
+    {
+        QStringList respostasDeclaracao = Todas_Respostas();
+        // The directors' sheet 61B is an immune or exempt entity's.
+        if (ficha == u"61B")
+            respostasDeclaracao << QStringLiteral("In_Forma_Tributacao=6") << QStringLiteral("In_Forma_Apuracao=3")
+                                << QStringLiteral("In_Tipo_Entidade_Imunes_Isentas=01");
+        // The successors' sheet 66, with their shares: a company split among several.
+        if (ficha == u"66")
+            respostasDeclaracao << QStringLiteral("In_Situacao_Declaracao=1") << QStringLiteral("In_Evento=5")
+                                << QStringLiteral("Da_Evento=30062011");
+        if (Declaracao(respostasDeclaracao) <= 0 || Estabelecimento(QStringLiteral("000262")) <= 0)
+            return false;
+        Geral::Reabre_Visao_Declaracao(0);
+        return true;
+    }
+
+    // The sheet's list opened by a click on its node.
+    frmListaRegistros *abre(const QString &ficha)
+    {
+        if (!Arvore_Teste::Clica_Codigo_Ficha(*janela, ficha))
+            return nullptr;
+        return qobject_cast<frmListaRegistros *>(janela->Formulario_Ficha());
+    }
+
+    // A row of the list's own with nothing but its place, stored as another
+    // program would, and the list opened again to show it.
+    frmListaRegistros *abreComLinha(const QString &ficha, frmListaRegistros *form)
+    {
+        const Lista_Registros &lista = form->Lista();
+        const Descricao_Lista &d = lista.Descricao();
+        QStringList colunas{d.pai.isEmpty() ? QStringLiteral("In_Declaracao") : d.pai};
+        QVariantList valores{d.pai.isEmpty() ? QVariant(User_Types_Public::Declaracao_Corrente.In_Declaracao)
+                                             : d.valorPai()};
+        if (!d.numero.isEmpty())
+            colunas << d.numero, valores << 1;
+        if (d.porFicha)
+            colunas << QStringLiteral("In_Ficha"), valores << lista.Ficha();
+        if (!Banco::Executa(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(lista.Tabela(), colunas.join(u','),
+                                     QStringList(colunas.size(), QStringLiteral("?")).join(u',')),
+                            valores))
+            return nullptr;
+        Geral::Reabre_Visao_Declaracao(0);
+        return abre(ficha);
+    }
+
+    // The list's table as stored, row by row.
+    static QStringList Linhas(frmListaRegistros *form)
+    {
+        QSqlQuery q(Banco::db());
+        QStringList linhas;
+        if (!q.exec(QStringLiteral("SELECT * FROM ") + form->Lista().Tabela()))
+            return {q.lastError().text()};
+        while (q.next()) {
+            QStringList campos;
+            for (int i = 0; i < q.record().count(); ++i)
+                campos << q.value(i).toString();
+            linhas << campos.join(u'|');
+        }
+        return linhas;
+    }
+
+    // Clicks into the field and types the text over what it holds.
+    static void Digita(QLineEdit *campo, const QString &texto)
+    {
+        QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(campo->width() / 2, campo->height() / 2));
+        campo->selectAll();
+        QTest::keyClicks(campo, texto);
+    }
+
+private slots:
+    void init()
+    {
+        // The program's rule for the entry of fields, a refused one given back selected.
+        FieldEntry::instala();
+        Registro_Fichas_Listas::Registra();
+        abreJanela();
+    }
+
+    void cleanup()
+    {
+        fechaJanela();
+        User_Types_Public::Limpa_Estabelecimento_Corrente();
+    }
+
+    void long_amounts_are_refused_in_every_list_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<bool>("alteracao");
+        for (const char *ficha : {"20", "34", "42", "43", "44", "45", "52", "53", "54", "55", "56", "57", "58",
+                                  "59", "60", "61A", "61B", "62", "63", "64", "66"})
+            for (const bool alteracao : {false, true})
+                QTest::addRow("%s %s", ficha, alteracao ? "Alterar" : "Incluir")
+                    << QString::fromLatin1(ficha) << alteracao;
+    }
+
+    void long_amounts_are_refused_in_every_list()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(bool, alteracao);
+        QVERIFY(declara(ficha));
+        frmListaRegistros *form = abre(ficha);
+        QVERIFY2(form, qPrintable(QStringLiteral("sheet %1 not opened as a list").arg(ficha)));
+        if (alteracao) {
+            form = abreComLinha(ficha, form);
+            QVERIFY(form);
+            QCOMPARE(form->Lista().Quantidade(), 1);
+        }
+        const QStringList linhas = Linhas(form);
+        QTest::mouseClick(alteracao ? form->cmdAlterar : form->cmdIncluir, Qt::LeftButton);
+        QVERIFY(form->Lista().Editando());
+        int campos = 0;
+        for (const Campo_Lista &c : form->Lista().Descricao().campos) {
+            auto *campo = qobject_cast<QLineEdit *>(form->Campo(c.coluna));
+            if (c.tipo != Campo_Lista::Numero || !campo || !campo->isEnabled() || !campo->isVisibleTo(form))
+                continue;
+            ++campos;
+            QStringList longos{Noves(15), Noves(17), Noves(20)};
+            if (c.sinalMenos)
+                longos << u'-' + Noves(15);
+            const QString antes = campo->text();
+            for (const QString &longo : std::as_const(longos)) {
+                const QString nome = c.coluna + QStringLiteral(" ") + longo + QStringLiteral(": ");
+                for (QWidget *saida : {static_cast<QWidget *>(nullptr), static_cast<QWidget *>(form->cmdOk)}) {
+                    respostas->pedidos.clear();
+                    Digita(campo, longo);
+                    QVERIFY2(campo->text().count(u'9') >= 15, qPrintable(nome + campo->text()));
+                    if (saida)
+                        QTest::mouseClick(saida, Qt::LeftButton);
+                    else
+                        QTest::keyClick(campo, Qt::Key_Tab);
+                    QVERIFY2(respostas->pedidos.size() == 1 && Mostrou(*respostas, Fora_Da_Faixa),
+                             qPrintable(nome + QString::number(respostas->pedidos.size())));
+                    QCOMPARE(QApplication::focusWidget(), campo);
+                    QCOMPARE(campo->text(), antes);
+                    QVERIFY(form->Lista().Editando());
+                }
+                // What is typed next replaces the value given back.
+                QTest::keyClick(campo, Qt::Key_1);
+                QCOMPARE(campo->text(), QStringLiteral("1"));
+            }
+            // An amount field takes the largest amount of a declaration as typed.
+            if (c.mascara == Formato_Padrao_Grade) {
+                respostas->pedidos.clear();
+                Digita(campo, Maior_Valor);
+                QTest::keyClick(campo, Qt::Key_Tab);
+                QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(c.coluna));
+                QCOMPARE(campo->text(), QStringLiteral("999.999.999.999,99"));
+            }
+        }
+        QVERIFY2(campos > 0, "no amount field to type into");
+        QTest::mouseClick(form->cmdCancelar, Qt::LeftButton);
+        QVERIFY(!form->Lista().Editando());
+        QCOMPARE(Linhas(form), linhas);
+    }
+};
+
+QTEST_MAIN(tst_frmListas_Valores_Longos)
+#include "tst_frmListas_Valores_Longos.moc"

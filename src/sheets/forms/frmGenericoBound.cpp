@@ -4,6 +4,7 @@
 #include "foundation/Mascara.h"
 #include "foundation/VarPublica.h"
 #include "foundation/widgets/Formularios_Janela.h"
+#include "platform/FieldEntry.h"
 #include "platform/HelpViewer.h"
 #include "platform/RuntimeError.h"
 #include "sheets/lists/TC_Rotinas.h"
@@ -224,7 +225,8 @@ void Grade_Bound::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHin
             selectionModel()->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect);
             m_voltando = false;
         }
-        editor->setFocus();
+        // Given back selected: a full cell would drop what is typed next.
+        FieldEntry::devolveFoco(editor);
         return;
     }
     VarPublica::Grade_Em_Edicao = 0;

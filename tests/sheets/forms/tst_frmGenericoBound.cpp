@@ -222,6 +222,55 @@ private slots:
         QCOMPARE(form->Grid1->currentIndex().row(), linha);
     }
 
+    // The refused text comes back selected: what is typed next replaces it
+    // whole (a full CNPJ cell dropped every digit), though Num Lock, Caps
+    // Lock or AltGr is pressed first; the corrected value is taken.
+    void a_refused_cell_takes_new_typing_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("recusado");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<int>("antes");
+        QTest::addColumn<QString>("novo");
+        QTest::addColumn<QString>("exibido");
+        Teclas_Antes_De_Digitar([](const char *nome, int tecla) {
+            QTest::addRow("sender's CNPJ on 23, %s", nome) << "23" << "Nu_CNPJ_CPF" << "11222333000182" << "230020"
+                                                           << tecla << "11222333000181" << "11.222.333/0001-81";
+            QTest::addRow("total beyond its bound on 23, %s", nome)
+                << "23" << "Va_Remet_Desti_Mercad_Insumos" << "5" << "001455" << tecla << ",5" << "0,50";
+            QTest::addRow("wrong CNPJ on 25, %s", nome) << "25" << "Nu_CNPJ_CPF" << "11222333000182" << "250020"
+                                                        << tecla << "11222333000181" << "11.222.333/0001-81";
+        });
+    }
+
+    void a_refused_cell_takes_new_typing()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, campo);
+        QFETCH(QString, recusado);
+        QFETCH(QString, mensagem);
+        QFETCH(int, antes);
+        QFETCH(QString, novo);
+        QFETCH(QString, exibido);
+        insere23({{"00000000000", 999999999999.0}}, ficha);
+        abre(ficha);
+        const int linha = lista()->Quantidade();
+        vaiPara(linha, campo);
+        digita(recusado);
+        tecla(Qt::Key_Return);
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QCOMPARE(respostas->pedidos.last().texto.left(15), Geral::Obtem_Mensagem(mensagem).left(15));
+        QCOMPARE(QApplication::focusWidget(), form->Grid1->Editor());
+        QCOMPARE(editado(), recusado);
+        Digita_Apos(form->Grid1->Editor(), antes, novo);
+        QCOMPARE(editado(), QString(novo).replace(u',', QStringLiteral("0,")));
+        tecla(Qt::Key_Return);
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY(!form->Grid1->Editor());
+        QCOMPARE(mostrado(linha, campo), exibido);
+    }
+
     // Eleven zeros on 23; "s" becomes "S"; Enter on the blank answer after
     // filled cells puts "N".
     void sim_nao_e_zeros()

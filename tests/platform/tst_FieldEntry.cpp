@@ -1,7 +1,8 @@
 // A click that enters a line edit, at its left edge, its middle or its right
 // edge, then typing: what ends in the field is what was typed, for a number
 // showing "0,00", for every kind of masked field, empty or half filled, and
-// for free text, where the click places the caret as usual.
+// for free text, where the click places the caret as usual. And a value
+// refused and given back, replaced by what is typed after a modifier key.
 #include "platform/FieldEntry.h"
 #include "foundation/Mascara.h"
 #include "TestSupport.h"

@@ -71,6 +71,10 @@ QWidget *Delegado_Bound::createEditor(QWidget *pai, const QStyleOptionViewItem &
         // Pasted or dropped text would pass by the key filter.
         texto->setContextMenuPolicy(Qt::NoContextMenu);
         texto->setAcceptDrops(false);
+        // A number or a CPF/CNPJ is one value: the click that enters the cell
+        // (after a refusal too) selects it whole, as in the fields.
+        const Tipo_Celula tipo = Tipo_Da_Mascara(Obtem_Mascara_Coluna(c.codigo, indice.data(Qt::EditRole).toString()));
+        FieldEntry::marcaNumerico(texto, tipo == Tipo_Celula::Numerico || tipo == Tipo_Celula::Padrao);
         editor = texto;
     }
     editor->setProperty(Linha_Editor, indice.row());

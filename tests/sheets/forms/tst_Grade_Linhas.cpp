@@ -56,6 +56,16 @@ class tst_Grade_Linhas : public QObject
 
     QStringList mensagens() const { return Codigos(respostas->pedidos, Codigos_Celula); }
 
+    // Types the text into the line's value and leaves the cell with Tab.
+    static bool Digita_E_Sai(Grade_Linhas *g, int linha, const QString &texto)
+    {
+        if (!g->vaiPara(linha, 2))
+            return false;
+        Digita(g, texto);
+        Tecla(g, Qt::Key_Tab);
+        return true;
+    }
+
 private slots:
     void init()
     {
@@ -295,12 +305,8 @@ private slots:
         auto f = abre();
         QVERIFY(f);
         Grade_Linhas *g = f->TDBGrid1;
-        QVERIFY(g->vaiPara(1, 2));
-        Digita(g, "999999999990");
-        Tecla(g, Qt::Key_Tab);
-        QVERIFY(g->vaiPara(2, 2));
-        Digita(g, "999999999999");
-        Tecla(g, Qt::Key_Tab);
+        QVERIFY(Digita_E_Sai(g, 1, "999999999990"));
+        QVERIFY(Digita_E_Sai(g, 2, "999999999999"));
         QCOMPARE(mensagens(), QStringList{"001450"});
         QVERIFY(g->editorAtivo());
         QCOMPARE(QApplication::focusWidget(), g->editorCelula());
@@ -323,9 +329,7 @@ private slots:
         auto f = abre();
         QVERIFY(f);
         Grade_Linhas *g = f->TDBGrid1;
-        QVERIFY(g->vaiPara(1, 2));
-        Digita(g, "999999999999");
-        Tecla(g, Qt::Key_Tab);
+        QVERIFY(Digita_E_Sai(g, 1, "999999999999"));
         QCOMPARE(g->linha(), 2);
         QVERIFY(g->vaiPara(7, 2));
         QCOMPARE(g->linha(), 7);

@@ -1,5 +1,7 @@
 #include "FieldEntry.h"
 
+#include "KeyCodes.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -51,13 +53,6 @@ void Prepara_Digitacao(QLineEdit *campo)
         campo->setCursorPosition(vazia);
 }
 
-// Keys that only change what the next key means.
-bool Modificador(const QKeyEvent *tecla)
-{
-    return tecla->key() == Qt::Key_Shift || tecla->key() == Qt::Key_Control || tecla->key() == Qt::Key_Alt
-           || tecla->key() == Qt::Key_Meta;
-}
-
 // Whether the focus is in the widget again, or will be once its window is
 // active again.
 bool FocoVolta(const QWidget *w)
@@ -101,7 +96,7 @@ protected:
             }
             break;
         case QEvent::KeyPress:
-            if (const auto *tecla = static_cast<QKeyEvent *>(evento); !Modificador(tecla)) {
+            if (const auto *tecla = static_cast<QKeyEvent *>(evento); !KeyCodes::modifierKey(tecla->key())) {
                 if (objeto == m_entrada)
                     m_entrada = nullptr;
                 if (objeto == m_selecao)

@@ -76,7 +76,8 @@ void aplicaClique(QLineEdit *campo, bool entrada);
 // that typing would overwrite. A masked field given back empty has its caret
 // at its first empty place, so that typing fills it. Once a key is pressed in
 // the field (a character replaces the value; an arrow, Home or End means to
-// mend it), a click places the caret. A message box may hold the window's
+// mend it), a click places the caret; a modifier or lock key (Shift, AltGr,
+// Num Lock before the keypad's digits: KeyCodes::modifierKey) is no such key. A message box may hold the window's
 // activation until after this call: the focus then reaches the field only when
 // the window is active again, and the entry waits for it.
 void devolveFoco(QWidget *campo);

@@ -104,6 +104,25 @@ constexpr std::array<char16_t, 32> Codigos_80_9F = {
 
 }
 
+bool modifierKey(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int virtualKey(int qtKey, Qt::KeyboardModifiers modificadores)
 {
     if (modificadores & Qt::KeypadModifier) {

@@ -29,6 +29,12 @@ int virtualKey(int qtKey, Qt::KeyboardModifiers modificadores);
 // The Qt key of a virtual-key code (Qt::Key_unknown for none).
 int qtKey(int virtualKey);
 
+// Whether the key only changes what the next key means, or the state of the
+// keyboard: Shift, Control, Alt, AltGr (the third level of ABNT2 keyboards),
+// the Windows keys, and Caps Lock, Num Lock and Scroll Lock. Pressing one
+// types nothing and ends nothing the user is doing.
+bool modifierKey(int qtKey);
+
 // Shift 1, Ctrl 2, Alt 4, added up.
 int shiftState(Qt::KeyboardModifiers modificadores);
 

@@ -73,6 +73,7 @@ private slots:
     // digits from its first place: the CPF typed next is whole, and stored.
     // An arrow, Home or End pressed after the refusal means to mend the value:
     // the click then places the caret, and one digit typed changes one digit.
+    // Num Lock, Caps Lock or AltGr pressed before the CPF changes nothing.
     void after_a_refusal_the_cpf_typed_replaces_the_value_data()
     {
         QTest::addColumn<QString>("guardado");
@@ -80,22 +81,26 @@ private slots:
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<int>("clique");   // where the click lands: 0 left edge, 1 middle, 2 right edge, -1 none
         QTest::addColumn<int>("tecla");    // pressed before a click on the fifth place, then one digit typed
+        QTest::addColumn<int>("antes");    // a key that types nothing, pressed before the CPF
         for (const auto &[recusado, mensagem, nome] :
              {std::tuple{"12345678900", "030040", "not valid"}, std::tuple{"52998224725", "030055", "changed"}}) {
-            QTest::addRow("%s, click at the left edge", nome) << CPF_Representante << recusado << mensagem << 0 << 0;
-            QTest::addRow("%s, click in the middle", nome) << CPF_Representante << recusado << mensagem << 1 << 0;
-            QTest::addRow("%s, click at the right edge", nome) << CPF_Representante << recusado << mensagem << 2 << 0;
-            QTest::addRow("%s, no click", nome) << CPF_Representante << recusado << mensagem << -1 << 0;
+            QTest::addRow("%s, click at the left edge", nome) << CPF_Representante << recusado << mensagem << 0 << 0 << 0;
+            QTest::addRow("%s, click in the middle", nome) << CPF_Representante << recusado << mensagem << 1 << 0 << 0;
+            QTest::addRow("%s, click at the right edge", nome) << CPF_Representante << recusado << mensagem << 2 << 0 << 0;
+            Teclas_Antes_De_Digitar([recusado, mensagem, nome](const char *tecla, int antes) {
+                QTest::addRow("%s, no click, %s", nome, tecla) << CPF_Representante << recusado << mensagem << -1 << 0
+                                                               << antes;
+            });
         }
-        QTest::newRow("empty field, first CPF not valid, no click") << "" << "12345678900" << "030040" << -1 << 0;
+        QTest::newRow("empty field, first CPF not valid, no click") << "" << "12345678900" << "030040" << -1 << 0 << 0;
         QTest::newRow("empty field, first CPF not valid, click at the right edge")
-            << "" << "12345678900" << "030040" << 2 << 0;
+            << "" << "12345678900" << "030040" << 2 << 0 << 0;
         QTest::newRow("not valid, Left then a click") << CPF_Representante << "12345678900" << "030040" << -1
-                                                      << int(Qt::Key_Left);
+                                                      << int(Qt::Key_Left) << 0;
         QTest::newRow("not valid, Home then a click") << CPF_Representante << "12345678900" << "030040" << -1
-                                                      << int(Qt::Key_Home);
+                                                      << int(Qt::Key_Home) << 0;
         QTest::newRow("changed, End then a click") << CPF_Representante << "52998224725" << "030055" << -1
-                                                   << int(Qt::Key_End);
+                                                   << int(Qt::Key_End) << 0;
     }
 
     void after_a_refusal_the_cpf_typed_replaces_the_value()
@@ -105,6 +110,7 @@ private slots:
         QFETCH(QString, mensagem);
         QFETCH(int, clique);
         QFETCH(int, tecla);
+        QFETCH(int, antes);
         QVERIFY(programa->abre());
         declaracao = Cria({}, {}, QMap<QString, QString>{{"No_Representante", "Ana Souza"},
                                                          {"Nu_CPF_Representante", guardado}});
@@ -130,7 +136,7 @@ private slots:
             const int x[] = {3, cpf->width() / 2, cpf->width() - 3};
             QTest::mouseClick(cpf, Qt::LeftButton, {}, QPoint(x[clique], cpf->height() / 2));
         }
-        QTest::keyClicks(cpf, QStringLiteral("98765432100"));
+        Digita_Apos(cpf, antes, QStringLiteral("98765432100"));
         QCOMPARE(cpf->text(), QStringLiteral("987.654.321-00"));
         Sai(cpf);
         QCOMPARE(coluna("Nu_CPF_Representante"), QStringLiteral("98765432100"));

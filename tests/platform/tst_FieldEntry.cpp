@@ -1,9 +1,11 @@
 // A click that enters a line edit, at its left edge, its middle or its right
 // edge, then typing: what ends in the field is what was typed, for a number
 // showing "0,00", for every kind of masked field, empty or half filled, and
-// for free text, where the click places the caret as usual.
+// for free text, where the click places the caret as usual. And a value
+// refused and given back, replaced by what is typed after a modifier key.
 #include "platform/FieldEntry.h"
 #include "foundation/Mascara.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -230,6 +232,44 @@ private slots:
         QCOMPARE(campo->cursorPosition(), 0);
         QTest::keyClicks(campo, QStringLiteral("4"));
         QCOMPARE(Digitos(campo), QStringLiteral("42998"));
+    }
+
+    // A value refused and given back is selected, so that typing replaces
+    // it, even where the field's own focus-out, coming after the refusal,
+    // dropped the selection. A modifier or lock key pressed first (Num Lock
+    // before the keypad's digits, Caps Lock, AltGr) ends nothing.
+    void a_value_given_back_is_replaced_after_a_modifier_key_data()
+    {
+        QTest::addColumn<QString>("mascara");
+        QTest::addColumn<bool>("numerico");
+        QTest::addColumn<QString>("inicial");
+        QTest::addColumn<int>("antes");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("esperado");
+        Teclas_Antes_De_Digitar([](const char *nome, int tecla) {
+            QTest::addRow("filled CNPJ, %s", nome) << Mascara::Entrada_CNPJ.toString() << false << "11222333000182"
+                                                   << tecla << "11222333000181" << "11.222.333/0001-81";
+            QTest::addRow("amount, %s", nome) << QString() << true << "1.500,00" << tecla << "2500" << "2500";
+        });
+        QTest::newRow("filled CNPJ, Scroll Lock first") << Mascara::Entrada_CNPJ.toString() << false
+                                                        << "11222333000182" << int(Qt::Key_ScrollLock)
+                                                        << "11222333000181" << "11.222.333/0001-81";
+    }
+
+    void a_value_given_back_is_replaced_after_a_modifier_key()
+    {
+        QFETCH(QString, mascara);
+        QFETCH(bool, numerico);
+        QFETCH(QString, inicial);
+        QFETCH(int, antes);
+        QFETCH(QString, digitado);
+        QFETCH(QString, esperado);
+        abre(mascara, numerico, inicial);
+        FieldEntry::devolveFoco(campo);
+        QCOMPARE(QApplication::focusWidget(), campo);
+        campo->deselect();
+        Digita_Apos(campo, antes, digitado);
+        QCOMPARE(campo->text(), esperado);
     }
 
     void the_places_of_a_mask()

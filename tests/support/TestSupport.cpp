@@ -91,6 +91,27 @@ QString Mende_Digito(QLineEdit *campo, int tecla, int posicao)
     return {};
 }
 
+void Digita_Apos(QWidget *campo, int antes, const QString &texto)
+{
+    if (antes) {
+        QTest::sendKeyEvent(QTest::Press, campo, Qt::Key(antes), QString(), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, campo, Qt::Key(antes), QString(), Qt::NoModifier);
+    }
+    const Qt::KeyboardModifiers teclado = antes == Qt::Key_NumLock ? Qt::KeypadModifier : Qt::NoModifier;
+    for (const QChar c : texto) {
+        const Qt::Key tecla = c.isDigit() ? Qt::Key(Qt::Key_0 + c.digitValue()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, campo, tecla, QString(c), c.isDigit() ? teclado : Qt::NoModifier);
+    }
+}
+
+void Teclas_Antes_De_Digitar(const std::function<void(const char *nome, int tecla)> &linha)
+{
+    linha("typing at once", 0);
+    linha("Num Lock, then the keypad", Qt::Key_NumLock);
+    linha("Caps Lock first", Qt::Key_CapsLock);
+    linha("AltGr first", Qt::Key_AltGr);
+}
+
 QStringList ScriptedResponder::textos() const
 {
     QStringList t;

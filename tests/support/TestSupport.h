@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -54,6 +55,14 @@ private:
 // wrong, empty when the click placed the caret and the "9" went over the
 // first digit at or after it (past the mask's separators), the others kept.
 QString Mende_Digito(QLineEdit *campo, int tecla, int posicao);
+
+// Typing after a key that types nothing (0: none), pressed and let go: Num
+// Lock before the keypad's digits, Caps Lock, AltGr. After Num Lock the
+// digits come from the numeric keypad, as the user types them.
+void Digita_Apos(QWidget *campo, int antes, const QString &texto);
+
+// The keys of that kind a refused value must outlive: a table's rows, named.
+void Teclas_Antes_De_Digitar(const std::function<void(const char *nome, int tecla)> &linha);
 
 // A program folder of its own for a test: a copy of the pristine delivered
 // database, workgroup file and help file, set as the program folder.

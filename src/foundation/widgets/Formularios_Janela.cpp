@@ -86,6 +86,17 @@ void Colore_Campos_Estado(QWidget *formulario, const QString &modo, int grupo, i
     }
 }
 
+void Trava_Campo(QWidget *campo, bool travado)
+{
+    if (!campo)
+        return;
+    campo->setEnabled(!travado);
+    QPalette paleta = campo->palette();
+    paleta.setColor(QPalette::Base, Cor_Qt(travado ? Cor_Cinza : Cor_Branca));
+    paleta.setColor(QPalette::Disabled, QPalette::Text, paleta.color(QPalette::Active, QPalette::Text));
+    campo->setPalette(paleta);
+}
+
 void Aplica_Mascara_CNPJ_CPF(const QString &numero, QLineEdit *campo)
 {
     const auto mascara = Obtem_Mascara_CNPJ_CPF(numero);

@@ -37,6 +37,11 @@ QWidget *Legendado(const QString &legenda, QWidget *campo, QWidget *pai);
 // "ALTERAR") and colour kind (1 to 3); fields of no group are left alone.
 void Colore_Campos_Estado(QWidget *formulario, const QString &modo, int grupo, int tipoCor);
 
+// A field the user does not type into (a computed value, a value the row's
+// choices lock) shows as the computed values do: switched off, grey, its
+// value as legible as a typed one. `travado` false gives it back, white.
+void Trava_Campo(QWidget *campo, bool travado);
+
 // Gives a CPF-or-CNPJ field the mask and value of a stored number: 14
 // characters the CNPJ mask, 11 the CPF mask; other lengths leave it unchanged.
 void Aplica_Mascara_CNPJ_CPF(const QString &numero, QLineEdit *campo);

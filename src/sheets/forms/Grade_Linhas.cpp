@@ -3,6 +3,7 @@
 #include "Calculo_Generico_Celula.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "platform/FieldEntry.h"
 #include "platform/KeyCodes.h"
 
 #include <QAbstractTableModel>
@@ -881,13 +882,13 @@ bool Grade_Linhas::confirmaEdicao()
         decisao = Calculo_Generico::Valida_Celula(l, c, textoCelula(l, c), texto);
     }
     if (decisao.cancela) {
-        // The cell keeps the cursor; its editor shows what the cell holds.
+        // The cell keeps the cursor; its editor shows what the cell holds,
+        // selected, as a refused field's value.
         m_textoInicial = textoCelula(l, c);
         m_editor->setText(decisao.valor);
-        m_editor->selectAll();
         valoresAlterados();
         posicionaEditor();
-        m_editor->setFocus(Qt::OtherFocusReason);
+        FieldEntry::devolveFoco(m_editor);
         return false;
     }
     encerraEditor();

@@ -4,6 +4,7 @@
 #include "foundation/Mascara.h"
 #include "foundation/VarPublica.h"
 #include "foundation/widgets/Formularios_Janela.h"
+#include "platform/FieldEntry.h"
 #include "platform/HelpViewer.h"
 #include "platform/RuntimeError.h"
 #include "sheets/lists/TC_Rotinas.h"
@@ -70,6 +71,10 @@ QWidget *Delegado_Bound::createEditor(QWidget *pai, const QStyleOptionViewItem &
         // Pasted or dropped text would pass by the key filter.
         texto->setContextMenuPolicy(Qt::NoContextMenu);
         texto->setAcceptDrops(false);
+        // A number or a CPF/CNPJ is one value: the click that enters the cell
+        // (after a refusal too) selects it whole, as in the fields.
+        const Tipo_Celula tipo = Tipo_Da_Mascara(Obtem_Mascara_Coluna(c.codigo, indice.data(Qt::EditRole).toString()));
+        FieldEntry::marcaNumerico(texto, tipo == Tipo_Celula::Numerico || tipo == Tipo_Celula::Padrao);
         editor = texto;
     }
     editor->setProperty(Linha_Editor, indice.row());
@@ -224,7 +229,8 @@ void Grade_Bound::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHin
             selectionModel()->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect);
             m_voltando = false;
         }
-        editor->setFocus();
+        // Given back selected: a full cell would drop what is typed next.
+        FieldEntry::devolveFoco(editor);
         return;
     }
     VarPublica::Grade_Em_Edicao = 0;

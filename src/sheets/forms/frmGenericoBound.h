@@ -14,7 +14,7 @@ class QPushButton;
 
 // The grid of the dependent lists: cells typed through the column's key
 // filter and checked as they are left (a refused value keeps its text and
-// the editor), the row written when the cursor leaves it, and the keys of
+// the editor, the text selected for typing to replace it), the row written when the cursor leaves it, and the keys of
 // the original grid (Enter on a drop-down opens it; on a blank yes/no cell
 // after filled cells it answers "N").
 class Grade_Bound : public QTableView

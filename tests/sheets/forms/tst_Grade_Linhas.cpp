@@ -56,6 +56,16 @@ class tst_Grade_Linhas : public QObject
 
     QStringList mensagens() const { return Codigos(respostas->pedidos, Codigos_Celula); }
 
+    // Types the text into the line's value and leaves the cell with Tab.
+    static bool Digita_E_Sai(Grade_Linhas *g, int linha, const QString &texto)
+    {
+        if (!g->vaiPara(linha, 2))
+            return false;
+        Digita(g, texto);
+        Tecla(g, Qt::Key_Tab);
+        return true;
+    }
+
 private slots:
     void init()
     {
@@ -280,6 +290,33 @@ private slots:
                      Valor::deInteiro(100 + celula.toLongLong()).formata(u"###,###,###,##0.00"));
     }
 
+    // A refused value comes back selected in the cell's editor: what is typed
+    // next replaces it, though Num Lock, Caps Lock or AltGr is pressed first.
+    void after_a_refusal_typing_replaces_the_old_value_data()
+    {
+        QTest::addColumn<int>("antes");
+        Teclas_Antes_De_Digitar([](const char *nome, int tecla) { QTest::addRow("%s", nome) << tecla; });
+    }
+
+    void after_a_refusal_typing_replaces_the_old_value()
+    {
+        QFETCH(int, antes);
+        QVERIFY(Linha(F46, 12, {{"In_Captacao_Col1", 2}, {"Ds_Total_Col1", "01+02+03+04+05+06"}}));
+        auto f = abre();
+        QVERIFY(f);
+        Grade_Linhas *g = f->TDBGrid1;
+        QVERIFY(Digita_E_Sai(g, 1, "999999999990"));
+        QVERIFY(Digita_E_Sai(g, 2, "999999999999"));
+        QCOMPARE(mensagens(), QStringList{"001450"});
+        QVERIFY(g->editorAtivo());
+        QCOMPARE(QApplication::focusWidget(), g->editorCelula());
+        Digita_Apos(g->editorCelula(), antes, QStringLiteral("7"));
+        QCOMPARE(g->editorCelula()->text(), QStringLiteral("7"));
+        Tecla(g, Qt::Key_Tab);
+        QCOMPARE(mensagens(), QStringList{"001450"});
+        QCOMPARE(Mostrado(g, 2, 2), QStringLiteral("7,00"));
+    }
+
     // A value that would carry a total beyond 999.999.999.999,99 is refused
     // before it reaches the sheet: the cursor stays on the cell with its old
     // value in the editor, every computed line keeps what it showed (line 7,
@@ -292,9 +329,7 @@ private slots:
         auto f = abre();
         QVERIFY(f);
         Grade_Linhas *g = f->TDBGrid1;
-        QVERIFY(g->vaiPara(1, 2));
-        Digita(g, "999999999999");
-        Tecla(g, Qt::Key_Tab);
+        QVERIFY(Digita_E_Sai(g, 1, "999999999999"));
         QCOMPARE(g->linha(), 2);
         QVERIFY(g->vaiPara(7, 2));
         QCOMPARE(g->linha(), 7);

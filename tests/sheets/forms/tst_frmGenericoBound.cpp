@@ -8,6 +8,7 @@
 #include "Janela_Principal_Teste.h"
 #include "foundation/Criticas.h"
 #include "foundation/Geral.h"
+#include "platform/FieldEntry.h"
 #include "sheets/forms/Registro_Fichas_Linhas.h"
 #include "sheets/forms/frmGenericoBound.h"
 #include "sheets/model/Config_Fichas.h"
@@ -92,7 +93,33 @@ class tst_frmGenericoBound : public Teste_Janela_Principal
                                    {estabelecimento, ficha, cnpj, valor}));
     }
 
+    // A new row of the sheet (after one that holds the largest total) whose
+    // cell the text typed is refused: the message, and the editor keeps the
+    // text and the focus. The row.
+    int recusa(const QString &ficha, const QString &campo, const QString &texto, const QString &mensagem)
+    {
+        insere23({{"00000000000", 999999999999.0}}, ficha);
+        VarPublica::Seq_Participacao_Corrente = Declaracao_Teste::Insere_Consorcio(declaracao, "1");
+        abre(ficha);
+        const int linha = lista()->Quantidade();
+        vaiPara(linha, campo);
+        digita(texto);
+        tecla(Qt::Key_Return);
+        [&] {
+            QCOMPARE(respostas->pedidos.size(), 1);
+            QCOMPARE(respostas->pedidos.last().texto.left(15), Geral::Obtem_Mensagem(mensagem).left(15));
+            QCOMPARE(respostas->pedidos.last().icone(), 16);
+            QVERIFY(form->Grid1->Editor());
+            QCOMPARE(editado(), texto);
+            QCOMPARE(QApplication::focusWidget(), form->Grid1->Editor());
+        }();
+        return linha;
+    }
+
 private slots:
+    // The program's rule for entering fields, which its cell editors follow.
+    void initTestCase() { FieldEntry::instala(); }
+
     void init()
     {
         abreJanela();
@@ -203,23 +230,64 @@ private slots:
         QFETCH(QString, campo);
         QFETCH(QString, texto);
         QFETCH(QString, mensagem);
-        insere23({{"00000000000", 999999999999.0}}, ficha);
-        VarPublica::Seq_Participacao_Corrente = Declaracao_Teste::Insere_Consorcio(declaracao, "1");
-        abre(ficha);
-        const int linha = lista()->Quantidade();
-        vaiPara(linha, campo);
-        digita(texto);
-        tecla(Qt::Key_Return);
-        QCOMPARE(respostas->pedidos.size(), 1);
-        QCOMPARE(respostas->pedidos.last().texto.left(15), Geral::Obtem_Mensagem(mensagem).left(15));
-        QCOMPARE(respostas->pedidos.last().icone(), 16);
-        QVERIFY(form->Grid1->Editor());
-        QCOMPARE(editado(), texto);
-        QCOMPARE(QApplication::focusWidget(), form->Grid1->Editor());
+        const int linha = recusa(ficha, campo, texto, mensagem);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(form->Grid1->currentIndex().row(), linha);
         // Moving away keeps the cell.
         vaiPara(0, campo);
         QCOMPARE(form->Grid1->currentIndex().row(), linha);
+    }
+
+    // The refused text comes back selected: what is typed next replaces it
+    // whole (a full CNPJ cell dropped every digit), though Num Lock, Caps
+    // Lock or AltGr is pressed first or the cell is clicked into (-1); the
+    // corrected value is taken.
+    void a_refused_cell_takes_new_typing_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("recusado");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<int>("antes");
+        QTest::addColumn<QString>("novo");
+        QTest::addColumn<QString>("exibido");
+        Teclas_Antes_De_Digitar([](const char *nome, int tecla) {
+            QTest::addRow("sender's CNPJ on 23, %s", nome) << "23" << "Nu_CNPJ_CPF" << "11222333000182" << "230020"
+                                                           << tecla << "11222333000181" << "11.222.333/0001-81";
+            QTest::addRow("total beyond its bound on 23, %s", nome)
+                << "23" << "Va_Remet_Desti_Mercad_Insumos" << "5" << "001455" << tecla << ",5" << "0,50";
+            QTest::addRow("wrong CNPJ on 25, %s", nome) << "25" << "Nu_CNPJ_CPF" << "11222333000182" << "250020"
+                                                        << tecla << "11222333000181" << "11.222.333/0001-81";
+        });
+        // The click that enters the refused cell selects the value again.
+        QTest::newRow("sender's CNPJ on 23, a click into the cell first")
+            << "23" << "Nu_CNPJ_CPF" << "11222333000182" << "230020" << -1 << "11222333000181" << "11.222.333/0001-81";
+        QTest::newRow("total beyond its bound on 23, a click into the cell first")
+            << "23" << "Va_Remet_Desti_Mercad_Insumos" << "5" << "001455" << -1 << ",5" << "0,50";
+    }
+
+    void a_refused_cell_takes_new_typing()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, campo);
+        QFETCH(QString, recusado);
+        QFETCH(QString, mensagem);
+        QFETCH(int, antes);
+        QFETCH(QString, novo);
+        QFETCH(QString, exibido);
+        const int linha = recusa(ficha, campo, recusado, mensagem);
+        if (QTest::currentTestFailed())
+            return;
+        QWidget *editor = form->Grid1->Editor();
+        if (antes < 0)
+            QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(editor->width() / 2, editor->height() / 2));
+        Digita_Apos(editor, std::max(antes, 0), novo);
+        QCOMPARE(editado(), QString(novo).replace(u',', QStringLiteral("0,")));
+        tecla(Qt::Key_Return);
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY(!form->Grid1->Editor());
+        QCOMPARE(mostrado(linha, campo), exibido);
     }
 
     // Eleven zeros on 23; "s" becomes "S"; Enter on the blank answer after

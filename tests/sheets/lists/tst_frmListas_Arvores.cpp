@@ -2,6 +2,7 @@
 // revenue (sheet 54) with the company's total beside it, the assets abroad
 // (sheet 59) and the income and payments of non-residents (sheets 52 and 53).
 #include "Formulario_Lista_Teste.h"
+#include "foundation/Formularios.h"
 #include "foundation/RetornaDados.h"
 #include "foundation/widgets/Seletor_Arvore.h"
 #include "sheets/lists/BE_Rotinas.h"
@@ -155,6 +156,24 @@ private slots:
         QTest::mouseClick(f->cmdOk, Qt::LeftButton);
         QCOMPARE(VarPublica::Modo_Lista_RECB, QStringLiteral("GRID"));
         QCOMPARE(coluna(Receitas, Receita, QStringLiteral("N")), QStringLiteral("100.0;250.0"));
+    }
+
+    // The company's total is computed, never typed: it shows as the lists'
+    // computed values do (switched off, grey, its figure as legible as a
+    // typed one), and a click on it leaves the focus where it was.
+    void the_company_total_shows_as_a_computed_value()
+    {
+        abre_54();
+        estabelecimento(Filial, QStringLiteral("100"));
+        QLineEdit *total = static_cast<frmReceitaBrutaEstabelecimento *>(f.form.get())->TDBNumber2;
+        QVERIFY(!total->isEnabled());
+        QCOMPARE(total->palette().color(QPalette::Base), Formularios::Cor_Qt(Formularios::Cor_Cinza));
+        QCOMPARE(total->palette().color(QPalette::Disabled, QPalette::Text),
+                 f.texto(Receita)->palette().color(QPalette::Active, QPalette::Text));
+        QWidget *foco = QApplication::focusWidget();
+        QVERIFY(foco);
+        QTest::mouseClick(total, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), foco);
     }
 
     void atividade_e_estabelecimento_recusados()

@@ -339,20 +339,25 @@ private slots:
     // the refusal for typing without a click: the CNPJ typed next is whole.
     // An arrow, Home or End pressed after the refusal means to mend the value:
     // the click then places the caret, and one digit typed changes one digit.
+    // Num Lock, Caps Lock or AltGr pressed before the CNPJ changes nothing.
     void after_a_refusal_the_cnpj_typed_replaces_the_value_data()
     {
         QTest::addColumn<bool>("naSaida");
         QTest::addColumn<bool>("clica");
         QTest::addColumn<Lado>("lado");
         QTest::addColumn<int>("tecla");   // pressed before a click on the sixth place, then one digit typed
+        QTest::addColumn<int>("antes");   // a key that types nothing, pressed before the CNPJ
         for (const auto &[naSaida, recusa] : {std::pair{true, "not valid, on leaving"}, std::pair{false, "declarant's, at Ok"}}) {
-            QTest::addRow("%s, click at the left edge", recusa) << naSaida << true << Lado::Esquerda << 0;
-            QTest::addRow("%s, click in the middle", recusa) << naSaida << true << Lado::Meio << 0;
-            QTest::addRow("%s, click at the right edge", recusa) << naSaida << true << Lado::Direita << 0;
-            QTest::addRow("%s, no click", recusa) << naSaida << false << Lado::Meio << 0;
+            QTest::addRow("%s, click at the left edge", recusa) << naSaida << true << Lado::Esquerda << 0 << 0;
+            QTest::addRow("%s, click in the middle", recusa) << naSaida << true << Lado::Meio << 0 << 0;
+            QTest::addRow("%s, click at the right edge", recusa) << naSaida << true << Lado::Direita << 0 << 0;
+            Teclas_Antes_De_Digitar([naSaida, recusa](const char *nome, int antes) {
+                QTest::addRow("%s, no click, %s", recusa, nome) << naSaida << false << Lado::Meio << 0 << antes;
+            });
         }
-        QTest::newRow("not valid, on leaving, Right then a click") << true << true << Lado::Meio << int(Qt::Key_Right);
-        QTest::newRow("declarant's, at Ok, Home then a click") << false << true << Lado::Meio << int(Qt::Key_Home);
+        QTest::newRow("not valid, on leaving, Right then a click") << true << true << Lado::Meio << int(Qt::Key_Right)
+                                                                   << 0;
+        QTest::newRow("declarant's, at Ok, Home then a click") << false << true << Lado::Meio << int(Qt::Key_Home) << 0;
     }
 
     void after_a_refusal_the_cnpj_typed_replaces_the_value()
@@ -361,6 +366,7 @@ private slots:
         QFETCH(bool, clica);
         QFETCH(Lado, lado);
         QFETCH(int, tecla);
+        QFETCH(int, antes);
         const QString cnpj = QStringLiteral("Nu_CNPJ_Fundo"), proxima = QStringLiteral("Nu_Quotista");
         alteraFundo(QStringLiteral("44555666000181"));
         QLineEdit *campo = f.texto(cnpj);
@@ -384,7 +390,7 @@ private slots:
         }
         if (clica)
             QTest::mouseClick(campo, Qt::LeftButton, {}, Ponto(campo, lado));
-        QTest::keyClicks(campo, QStringLiteral("77888999000181"));
+        Digita_Apos(campo, antes, QStringLiteral("77888999000181"));
         QCOMPARE(campo->text(), QStringLiteral("77.888.999/0001-81"));
         QTest::mouseClick(f->cmdOk, Qt::LeftButton);
         QCOMPARE(ambiente->respostas.pedidos.size(), 1);

@@ -711,13 +711,8 @@ void frmListaRegistros::Aplica_Bloqueios(const QStringList &outros)
     const QStringList bloqueados = (d.bloqueados ? d.bloqueados() : QStringList()) + outros;
     for (auto it = m_campos.cbegin(); it != m_campos.cend(); ++it) {
         const bool bloqueado = bloqueados.contains(it.key());
-        const bool estava = !it.value()->isEnabled();
-        it.value()->setEnabled(!bloqueado);
-        if (bloqueado || estava) {
-            QPalette p = it.value()->palette();
-            p.setColor(QPalette::Base, Formularios::Cor_Qt(bloqueado ? Formularios::Cor_Cinza : Formularios::Cor_Branca));
-            it.value()->setPalette(p);
-        }
+        if (bloqueado || !it.value()->isEnabled())
+            Formularios::Trava_Campo(it.value(), bloqueado);
     }
 }
 
@@ -734,10 +729,7 @@ void frmListaRegistros::Aplica_Travados()
         QWidget *w = m_campos.value(c.coluna);
         if (travado)
             Define(c, QStringLiteral("0"));
-        w->setEnabled(!travado);
-        QPalette p = w->palette();
-        p.setColor(QPalette::Base, Formularios::Cor_Qt(travado ? Formularios::Cor_Cinza : Formularios::Cor_Branca));
-        w->setPalette(p);
+        Formularios::Trava_Campo(w, travado);
     }
     m_travados = travados;
 }

@@ -19,8 +19,10 @@ frmReceitaBrutaEstabelecimento::frmReceitaBrutaEstabelecimento(QWidget *parent)
     TDBNumber2 = new QLineEdit(this);
     TDBNumber2->setObjectName(QStringLiteral("TDBNumber2"));
     TDBNumber2->setReadOnly(true);
-    TDBNumber2->setFocusPolicy(Qt::NoFocus);
     TDBNumber2->setAlignment(Qt::AlignRight);
+    // Computed, never typed: it looks as the other computed values do, so
+    // that nobody clicks into it to type or to select.
+    Formularios::Trava_Campo(TDBNumber2, true);
     QWidget *caixa = Formularios::Legendado(QStringLiteral("Receita Bruta Total da Empresa"), TDBNumber2, this);
     if (auto *pilha = qobject_cast<QVBoxLayout *>(layout()))
         pilha->insertWidget(1, caixa);

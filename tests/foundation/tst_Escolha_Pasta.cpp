@@ -101,13 +101,12 @@ bool Em_Vista(QTreeView *arvore, const QModelIndex &indice)
 
 }
 
-class tst_Escolha_Pasta : public QObject
+class tst_Escolha_Pasta : public Teste_Com_Programa
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramaTemporario> programa;
-    std::unique_ptr<ScriptedResponder> respostas;
     QString raiz;
+    ScriptedResponder respostas;
 
     // A folder as the three dialogs list it: a file to import named after
     // it, and a backup copy in its company's subfolder.
@@ -137,14 +136,9 @@ class tst_Escolha_Pasta : public QObject
         QTest::qWait(150);
     }
 
-private slots:
-    void initTestCase() { QGuiApplication::setQuitOnLastWindowClosed(false); }
-
-    void init()
+    // Twelve folders, p01 to p12, in the program folder.
+    void Cria_Pastas()
     {
-        programa = std::make_unique<ProgramaTemporario>();
-        QVERIFY(programa->abre());
-        respostas = std::make_unique<ScriptedResponder>();
         Copia_Teste::Prepara_Variaveis();
         raiz = programa->pasta() + QStringLiteral("/pastas");
         const int declaracao = Declaracao_Teste::Insere();
@@ -155,13 +149,7 @@ private slots:
             Cria_Pasta(QStringLiteral("p%1").arg(i, 2, 10, QLatin1Char('0')), copia);
     }
 
-    void cleanup()
-    {
-        respostas.reset();
-        programa.reset();
-        User_Types_Public::Limpa_Registros_Correntes();
-    }
-
+private slots:
     void a_click_chooses_the_folder_under_the_pointer_data()
     {
         QTest::addColumn<QString>("tipo");
@@ -180,6 +168,7 @@ private slots:
     {
         QFETCH(QString, tipo);
         QFETCH(bool, roda);
+        Cria_Pastas();
         Dialogo_Com_Arvore d = Abre(tipo, raiz);
         QTreeView *arvore = d.arvore;
         const QString inicial = raiz + QStringLiteral("/p06");
@@ -230,6 +219,14 @@ private slots:
         QCOMPARE(Destacadas(arvore), QStringList{escolhida});
         QCOMPARE(Caminho(arvore, arvore->currentIndex()), escolhida);
         QCOMPARE(d.pasta(), escolhida);
+
+        // Ctrl on the chosen folder takes no highlight off the folder shown.
+        const QModelIndex atual = arvore->currentIndex();
+        arvore->scrollTo(atual);
+        QVERIFY(Em_Vista(arvore, atual));
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, Qt::ControlModifier, arvore->visualRect(atual).center());
+        QCOMPARE(Destacadas(arvore), QStringList{escolhida});
+        QCOMPARE(d.pasta(), escolhida);
     }
 
     void opens_with_its_folder_in_sight_data()
@@ -245,6 +242,7 @@ private slots:
     void opens_with_its_folder_in_sight()
     {
         QFETCH(QString, tipo);
+        Cria_Pastas();
         const QString inicial = tipo == u"import" ? QDir::homePath() : VarPublica::Pasta_Aplicativo;
         Dialogo_Com_Arvore d = Abre(tipo, raiz);
         QTreeView *arvore = d.arvore;

@@ -8,8 +8,11 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -53,13 +56,21 @@ Escolha_Pasta::Escolha_Pasta(QWidget *dialogo, const QString &legendaUnidade, co
     Dir1->header()->hide();
     Dir1->setMinimumHeight(160);
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this, &Escolha_Pasta::Dir1_Change);
-    // The folders are read in the background: the chosen one is brought into
-    // sight again as the folders above it are listed and when the tree shows.
-    connect(pastas, &QFileSystemModel::directoryLoaded, this, [this](const QString &lida) {
-        if (!pastaMostrada.isEmpty() && (pastaMostrada == lida || pastaMostrada.startsWith(lida)))
-            Poe_Pasta_Em_Vista();
-    });
-    Dir1->installEventFilter(this);
+    connect(Dir1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &Escolha_Pasta::Destaca_Pasta_Atual);
+
+    // The folders arrive from the background reading in bursts, and are
+    // sorted after each: the sight is checked once the burst is laid out.
+    vista = new QTimer(this);
+    vista->setSingleShot(true);
+    vista->setInterval(0);
+    connect(vista, &QTimer::timeout, this, &Escolha_Pasta::Poe_Pasta_Em_Vista);
+    connect(pastas, &QFileSystemModel::directoryLoaded, this, &Escolha_Pasta::Agenda_Pasta_Em_Vista);
+    connect(pastas, &QAbstractItemModel::rowsInserted, this, &Escolha_Pasta::Agenda_Pasta_Em_Vista);
+    connect(pastas, &QAbstractItemModel::layoutChanged, this, &Escolha_Pasta::Agenda_Pasta_Em_Vista);
+    for (QObject *alvo : {static_cast<QObject *>(Dir1), static_cast<QObject *>(Dir1->viewport()),
+                          static_cast<QObject *>(Dir1->verticalScrollBar()),
+                          static_cast<QObject *>(Dir1->horizontalScrollBar())})
+        alvo->installEventFilter(this);
 
     auto *rotuloUnidade = new QLabel(legendaUnidade, dialogo);
     rotuloUnidade->setBuddy(DrvDrive);
@@ -90,32 +101,83 @@ void Escolha_Pasta::Mostra_Pasta(const QString &caminho)
             DrvDrive->addItem(volume);
         DrvDrive->setCurrentIndex(DrvDrive->findText(volume));
     }
-    pastaMostrada = QDir::cleanPath(caminho);
+    const QModelIndex indice = pastas->index(QDir::cleanPath(caminho));
     {
-        const QSignalBlocker bloqueio(Dir1->selectionModel());
-        Dir1->setCurrentIndex(pastas->index(pastaMostrada));
+        const QScopedValueRollback<bool> daDialogo(mostrando, true);
+        if (!indice.isValid())
+            Dir1->selectionModel()->clear();
+        else if (Dir1->currentIndex() != indice)
+            Dir1->setCurrentIndex(indice);
     }
     Poe_Pasta_Em_Vista();
 }
 
+void Escolha_Pasta::Agenda_Pasta_Em_Vista()
+{
+    if (!usuarioAgiu)
+        vista->start();
+}
+
 void Escolha_Pasta::Poe_Pasta_Em_Vista()
 {
-    const QModelIndex indice = pastas->index(pastaMostrada);
-    if (!indice.isValid())
+    const QModelIndex atual = Dir1->currentIndex();
+    if (usuarioAgiu || !atual.isValid() || !Dir1->isVisible())
         return;
-    if (Dir1->currentIndex() != indice) {
-        const QSignalBlocker bloqueio(Dir1->selectionModel());
-        Dir1->setCurrentIndex(indice);
-    }
-    Dir1->selectionModel()->select(indice, QItemSelectionModel::ClearAndSelect);
-    Dir1->scrollTo(indice, QAbstractItemView::PositionAtCenter);
-    Dir1->viewport()->update();
+    // Only the rows that went over it move it: a folder in sight stays put.
+    const QRect area = Dir1->visualRect(atual);
+    if (area.isValid() && area.top() >= 0 && area.bottom() < Dir1->viewport()->height())
+        return;
+    Dir1->scrollTo(atual, QAbstractItemView::PositionAtCenter);
+}
+
+// The highlight stands on the current folder alone, whatever took it off
+// (a click with Ctrl, rows sorted under it).
+void Escolha_Pasta::Destaca_Pasta_Atual()
+{
+    const QModelIndex atual = Dir1->currentIndex();
+    if (!atual.isValid())
+        return;
+    const QModelIndexList destacadas = Dir1->selectionModel()->selectedRows();
+    if (destacadas.size() != 1 || destacadas.first() != atual.siblingAtColumn(0))
+        Dir1->selectionModel()->select(atual, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void Escolha_Pasta::Marca_Acao_Usuario()
+{
+    usuarioAgiu = true;
+    vista->stop();
 }
 
 bool Escolha_Pasta::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == Dir1 && (evento->type() == QEvent::Show || evento->type() == QEvent::Resize))
-        Poe_Pasta_Em_Vista();
+    switch (evento->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // The view would scroll to the clicked folder a moment after the
+        // click, wherever rows read since had pushed it.
+        if (objeto == Dir1->viewport())
+            Dir1->setAutoScroll(false);
+        Marca_Acao_Usuario();
+        break;
+    case QEvent::MouseButtonRelease:
+        Dir1->setAutoScroll(true);
+        break;
+    case QEvent::KeyPress:
+        // The keys move the current folder, which must stay in sight.
+        Dir1->setAutoScroll(true);
+        Marca_Acao_Usuario();
+        break;
+    case QEvent::Wheel:
+        Marca_Acao_Usuario();
+        break;
+    case QEvent::Show:
+    case QEvent::Resize:
+        if (objeto == Dir1)
+            Agenda_Pasta_Em_Vista();
+        break;
+    default:
+        break;
+    }
     return QObject::eventFilter(objeto, evento);
 }
 
@@ -125,8 +187,11 @@ void Escolha_Pasta::DrvDrive_Change(int indice)
         emit Pasta_Escolhida(DrvDrive->itemText(indice));
 }
 
+// The dialog is told of every folder that becomes current but the ones it
+// set itself.
 void Escolha_Pasta::Dir1_Change(const QModelIndex &atual)
 {
-    if (atual.isValid())
+    Destaca_Pasta_Atual();
+    if (atual.isValid() && !mostrando)
         emit Pasta_Escolhida(pastas->filePath(atual));
 }

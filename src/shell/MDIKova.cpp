@@ -109,11 +109,11 @@ int Posicao_Para_Ver(int atual, int inicio, int tamanho, int vista)
 }
 
 // Calls `faz` once, at the user's first key, click or wheel turn anywhere in
-// the program from its creation on, and goes.
+// the program from its creation on, telling whether it was a key, and goes.
 class Primeira_Acao : public QObject
 {
 public:
-    Primeira_Acao(QObject *pai, std::function<void()> faz) : QObject(pai), m_faz(std::move(faz))
+    Primeira_Acao(QObject *pai, std::function<void(bool)> faz) : QObject(pai), m_faz(std::move(faz))
     {
         qApp->installEventFilter(this);
     }
@@ -122,17 +122,18 @@ protected:
     bool eventFilter(QObject *, QEvent *evento) override
     {
         const QEvent::Type tipo = evento->type();
-        if (m_faz && (tipo == QEvent::KeyPress || tipo == QEvent::ShortcutOverride || tipo == QEvent::MouseButtonPress
-                      || tipo == QEvent::MouseButtonDblClick || tipo == QEvent::Wheel)) {
+        const bool tecla = tipo == QEvent::KeyPress || tipo == QEvent::ShortcutOverride;
+        if (m_faz && (tecla || tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonDblClick
+                      || tipo == QEvent::Wheel)) {
             qApp->removeEventFilter(this);
-            std::exchange(m_faz, nullptr)();
+            std::exchange(m_faz, nullptr)(tecla);
             deleteLater();
         }
         return false;
     }
 
 private:
-    std::function<void()> m_faz;
+    std::function<void(bool)> m_faz;
 };
 
 class Rolagem_Ficha : public QScrollArea
@@ -147,7 +148,14 @@ public:
         setWindowTitle(formulario->windowTitle());
         formulario->installEventFilter(this);
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *agora) { Mostra_Campo(agora); });
-        new Primeira_Acao(this, [this] { m_abrindo = false; });
+        new Primeira_Acao(this, [this](bool tecla) {
+            m_abrindo = false;
+            // What is typed goes to the field that has the focus: it comes
+            // into sight once the key is handled.
+            if (tecla)
+                QMetaObject::invokeMethod(this, [this] { Mostra_Campo(QApplication::focusWidget()); },
+                                          Qt::QueuedConnection);
+        });
     }
 
 private:

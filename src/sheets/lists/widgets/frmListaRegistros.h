@@ -18,8 +18,9 @@ class QTableView;
 // The one form of the record lists, laid out from a family's description: the
 // title, the edit panel with the family's fields (Picture3), the browse grid
 // (PicGrid), the Incluir / Alterar / Excluir buttons (panInclAltExc) and Ok /
-// Cancelar (pancmdOkCancel), one of them shown at a time (panBotoes). The rules live in the engine (Lista_Registros);
-// the form shows its rows and hands it what the fields hold.
+// Cancelar (pancmdOkCancel), one of them shown at a time (panBotoes). The
+// rules live in the engine (Lista_Registros); the form shows its rows and
+// hands it what the fields hold.
 class frmListaRegistros : public QWidget
 {
     Q_OBJECT

@@ -731,7 +731,21 @@ void frmListaRegistros::Mostra_Edicao(bool editando)
 {
     Picture3->setEnabled(editando);
     PicGrid->setEnabled(!editando);
-    panBotoes->setCurrentWidget(editando ? pancmdOkCancel : panInclAltExc);
+    QWidget *pagina = editando ? pancmdOkCancel : panInclAltExc;
+    // A button of the panel that goes hands the focus to the first button of
+    // the one that comes: the stack would hand it on the way to the next
+    // field, whose leaving runs its checks.
+    const bool nosBotoes = panBotoes->isAncestorOf(QApplication::focusWidget());
+    if (nosBotoes)
+        panBotoes->setFocus();
+    panBotoes->setCurrentWidget(pagina);
+    if (!nosBotoes)
+        return;
+    for (QPushButton *b : pagina->findChildren<QPushButton *>())
+        if (b->isEnabled()) {
+            b->setFocus();
+            return;
+        }
 }
 
 void frmListaRegistros::Aplica_Bloqueios(const QStringList &outros)

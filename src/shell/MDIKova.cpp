@@ -35,6 +35,9 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 MDIKova *instancia = nullptr;
@@ -82,8 +85,9 @@ QString legendaBotao(const QString &nome, const QPushButton *botao)
 // never asks the splitter for the form's width, so the tree panel can always
 // be widened again. The form is sized here rather than by the scroll area's
 // own resizing, which would give a form with wrapped texts its preferred
-// height and make a line grid as tall as all its lines. The field that takes
-// the focus is scrolled wholly into sight, and closing the place closes the
+// height and make a line grid as tall as all its lines. The form opens at its
+// top left corner; from the user's first key or click on, the field that
+// takes the focus is scrolled wholly into sight. Closing the place closes the
 // form, whose own closing checks run.
 namespace {
 
@@ -104,6 +108,34 @@ int Posicao_Para_Ver(int atual, int inicio, int tamanho, int vista)
     return atual;
 }
 
+// Calls `faz` once, at the user's first key, click or wheel turn anywhere in
+// the program from its creation on, telling whether it was a key, and goes.
+class Primeira_Acao : public QObject
+{
+public:
+    Primeira_Acao(QObject *pai, std::function<void(bool)> faz) : QObject(pai), m_faz(std::move(faz))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        const QEvent::Type tipo = evento->type();
+        const bool tecla = tipo == QEvent::KeyPress || tipo == QEvent::ShortcutOverride;
+        if (m_faz && (tecla || tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonDblClick
+                      || tipo == QEvent::Wheel)) {
+            qApp->removeEventFilter(this);
+            std::exchange(m_faz, nullptr)(tecla);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void(bool)> m_faz;
+};
+
 class Rolagem_Ficha : public QScrollArea
 {
 public:
@@ -116,6 +148,14 @@ public:
         setWindowTitle(formulario->windowTitle());
         formulario->installEventFilter(this);
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *agora) { Mostra_Campo(agora); });
+        new Primeira_Acao(this, [this](bool tecla) {
+            m_abrindo = false;
+            // What is typed goes to the field that has the focus: it comes
+            // into sight once the key is handled.
+            if (tecla)
+                QMetaObject::invokeMethod(this, [this] { Mostra_Campo(QApplication::focusWidget()); },
+                                          Qt::QueuedConnection);
+        });
     }
 
 private:
@@ -141,6 +181,10 @@ private:
         if (!f)
             return;
         const int larguraMinima = f->minimumSizeHint().expandedTo(f->minimumSize()).width();
+        // A form bounded in width is measured at the width it will take, not
+        // at the sight's: at a greater width its fields would lie in more
+        // columns and its least height would come out too small.
+        const int larguraMaxima = std::max(larguraMinima, f->maximumWidth());
         const QSize area = size();
         const int barraH = horizontalScrollBar()->sizeHint().height();
         const int barraV = verticalScrollBar()->sizeHint().width();
@@ -149,12 +193,14 @@ private:
         // A bar shown may call for the other: a few rounds settle them.
         for (int volta = 0; volta < 3; ++volta) {
             vista = QSize(area.width() - (vertical ? barraV : 0), area.height() - (horizontal ? barraH : 0));
-            forma.setWidth(std::max(larguraMinima, vista.width()));
+            forma.setWidth(std::min(std::max(larguraMinima, vista.width()), larguraMaxima));
             forma.setHeight(std::max(Altura_Minima(f, forma.width()), vista.height()));
             horizontal = forma.width() > vista.width();
             vertical = forma.height() > vista.height();
         }
         f->resize(forma.boundedTo(f->maximumSize()));
+        if (m_abrindo)
+            Volta_Ao_Inicio();
         Mostra_Campo_Movido();
     }
 
@@ -191,7 +237,7 @@ private:
 
     // A field that fits is brought whole into sight; a larger one shows its
     // top left corner, the scroll moving no more than it must. While the form
-    // opens, the opening's own position is kept.
+    // opens, the focus its own code gives a field moves nothing.
     void Mostra_Campo(QWidget *campo)
     {
         if (m_abrindo || !Do_Formulario(campo))
@@ -217,25 +263,14 @@ private:
     }
 
     // A form opens at its top left corner, where its title and its first
-    // fields are, whichever field takes the focus as it opens (a grid's
-    // current cell or a button at the far right would scroll the title out of
-    // sight). Only a focus beyond the right or the bottom of that sight moves
-    // it, so that its left or top edge comes into view: the user must see
-    // where typing goes (a line sheet's values beside long descriptions on a
-    // narrow place).
-    void Posiciona_Abertura()
+    // fields are, whichever field its own code gives the focus (a grid's
+    // current row at the bottom, a button at the far right would scroll the
+    // title and the captions out of sight), and stays there as its layout
+    // settles.
+    void Volta_Ao_Inicio()
     {
-        m_abrindo = false;
         horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
         verticalScrollBar()->setValue(verticalScrollBar()->minimum());
-        const QWidget *campo = QApplication::focusWidget();
-        if (!Do_Formulario(campo))
-            return;
-        const QPoint canto = campo->mapTo(widget(), QPoint(0, 0));
-        if (canto.x() + 2 * Margem_Campo > viewport()->width())
-            horizontalScrollBar()->setValue(canto.x() - Margem_Campo);
-        if (canto.y() + 2 * Margem_Campo > viewport()->height())
-            verticalScrollBar()->setValue(canto.y() - Margem_Campo);
     }
 
 protected:
@@ -249,10 +284,9 @@ protected:
     {
         if (objeto == widget() && evento->type() == QEvent::LayoutRequest)
             QMetaObject::invokeMethod(this, [this] { Ajusta_Formulario(); }, Qt::QueuedConnection);
-        // The focus and the layout settle while the form is shown: its
-        // position is set once they have.
+        // The focus and the layout settle while the form is shown.
         if (objeto == widget() && evento->type() == QEvent::Show && m_abrindo)
-            QMetaObject::invokeMethod(this, [this] { Posiciona_Abertura(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { if (m_abrindo) Volta_Ao_Inicio(); }, Qt::QueuedConnection);
         return QScrollArea::eventFilter(objeto, evento);
     }
 
@@ -266,6 +300,7 @@ protected:
     }
 
 private:
+    // Opening: until the user's first key or click.
     bool m_abrindo = true;
     // The field last brought into sight, and where it was then.
     QPointer<QWidget> m_campoMostrado;

@@ -16,9 +16,14 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -273,6 +278,49 @@ private slots:
             QCOMPARE(p.estilo, 0);
         QVERIFY(janela->mdiArea->subWindowList().isEmpty());
         QVERIFY(!janela->Ficha_Carregada());
+    }
+
+    // A form narrower at its most than the place, whose text wraps into more
+    // lines the narrower it is: it gets the height its text takes at the width
+    // it is given, and the place scrolls to the rest; it opens at its top
+    // although its own code puts the focus on a field at its bottom, and the
+    // place follows the focus once the user moves it.
+    void a_bounded_form_gets_its_height_at_its_own_width()
+    {
+        janela->showNormal();
+        janela->setGeometry(0, 0, 1024, 768);
+        QCoreApplication::processEvents();
+        auto *formulario = new QWidget;
+        formulario->setMaximumWidth(300);
+        auto *leiaute = new QVBoxLayout(formulario);
+        auto *texto = new QLabel(QString(u"Uma linha de texto que quebra. "_qs).repeated(400));
+        texto->setWordWrap(true);
+        leiaute->addWidget(texto);
+        auto *primeiro = new QLineEdit;
+        auto *ultimo = new QLineEdit;
+        leiaute->insertWidget(0, primeiro);
+        leiaute->addWidget(ultimo);
+        QTimer::singleShot(0, ultimo, [ultimo] { ultimo->setFocus(); });
+        janela->Mostra_Ficha(formulario);
+        for (int volta = 0; volta < 10; ++volta)
+            QCoreApplication::processEvents();
+        auto *lugar = qobject_cast<QScrollArea *>(formulario->parentWidget()->parentWidget());
+        QVERIFY(lugar);
+        QCOMPARE(formulario->width(), 300);
+        // Measured at the place's width, the text would still be taller than the place.
+        QVERIFY(lugar->viewport()->height() < texto->heightForWidth(lugar->viewport()->width()));
+        QVERIFY2(formulario->height() >= leiaute->totalMinimumHeightForWidth(300),
+                 qPrintable(QStringLiteral("%1 px de altura para %2 px a 300 px de largura")
+                                .arg(formulario->height()).arg(leiaute->totalMinimumHeightForWidth(300))));
+        QCOMPARE(QApplication::focusWidget(), ultimo);
+        QCOMPARE(lugar->verticalScrollBar()->value(), 0);
+        QVERIFY(lugar->verticalScrollBar()->maximum() > 0);
+
+        QTest::mouseClick(primeiro, Qt::LeftButton);
+        QTest::keyClick(primeiro, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), ultimo);
+        QVERIFY(lugar->viewport()->rect().contains(QRect(ultimo->mapTo(lugar->viewport(), QPoint(0, 0)), ultimo->size())));
     }
 
     void the_trees_ignore_the_arrow_and_context_menu_keys()

@@ -389,8 +389,12 @@ void Telas_E_Arvore(const char *coluna, const QString &movida)
                 << t << movidaArvore;
 }
 
-// The tree's panel dragged wide, leaving a record list a narrow place.
-constexpr int Arvore_Larga = 620;
+// The tree's panel dragged wide, to two thirds of the screen and a little
+// more, leaving a record list a narrow place.
+int Arvore_Larga(const QSize &tela)
+{
+    return tela.width() * 7 / 10;
+}
 
 // The record lists: every family's sheets and the lists of the dependent form.
 const QStringList Fichas_Listas = {"19",  "20", "23", "24", "25", "26", "28", "30", "31", "32", "33",
@@ -404,6 +408,21 @@ QString Fora_De_Vista(const QWidget *w, const QScrollArea *rolagem)
     if (rolagem->viewport()->rect().adjusted(-1, -1, 1, 1).contains(r))
         return {};
     return QStringLiteral("fora de vista (%1,%2 %3x%4 numa vista de %5x%6): ")
+               .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+               .arg(rolagem->viewport()->width()).arg(rolagem->viewport()->height())
+           + Descreve(w);
+}
+
+// The widget, or where it is wider than the place's sight its left part
+// across most of the sight, unless that shows in the sight.
+QString Inicio_Fora_De_Vista(const QWidget *w, const QScrollArea *rolagem)
+{
+    const QRect r(w->mapTo(rolagem->viewport(), QPoint(0, 0)), w->size());
+    const QRect visivel = r & rolagem->viewport()->rect();
+    if (visivel.topLeft() == r.topLeft() && visivel.height() == r.height()
+        && visivel.width() >= std::min(r.width(), rolagem->viewport()->width() - 16))
+        return {};
+    return QStringLiteral("início fora de vista (%1,%2 %3x%4 numa vista de %5x%6): ")
                .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
                .arg(rolagem->viewport()->width()).arg(rolagem->viewport()->height())
            + Descreve(w);
@@ -471,8 +490,9 @@ QPoint Lugar_Botoes(QWidget *formulario)
 
 // The layout of a window settles over a few turns of the event loop (a
 // form's request for room is answered by its place on the next turn): the
-// turns run until no widget of the window moves or resizes.
-void Assenta(QWidget *janela)
+// turns run until no widget of the window moves or resizes. False when it
+// still moves after 50 turns, a layout that never settles.
+[[nodiscard]] bool Assenta(QWidget *janela)
 {
     QList<QRect> antes;
     for (int volta = 0; volta < 50; ++volta) {
@@ -482,9 +502,10 @@ void Assenta(QWidget *janela)
             if (w->isVisible())
                 agora << QRect(w->mapTo(janela, QPoint(0, 0)), w->size());
         if (agora == antes)
-            return;
+            return true;
         antes = agora;
     }
+    return false;
 }
 
 // Each code tree of a record list being added to, dropped by a click on its
@@ -529,7 +550,8 @@ QStringList Problemas_Botoes_Parados(QWidget *formulario)
     QStringList problemas;
     const QPoint vista = Lugar_Botoes(formulario);
     const auto confere = [&](const QString &quando) {
-        Assenta(formulario->window());
+        if (!Assenta(formulario->window()))
+            problemas << QStringLiteral("o leiaute não assenta ") + quando;
         if (const QPoint agora = Lugar_Botoes(formulario); agora != vista)
             problemas << QStringLiteral("botões em %1,%2 %3; em %4,%5 na consulta")
                              .arg(agora.x()).arg(agora.y()).arg(quando).arg(vista.x()).arg(vista.y());
@@ -550,9 +572,11 @@ QStringList Problemas_Botoes_Parados(QWidget *formulario)
     return problemas;
 }
 
-// Each field of a row being added takes the focus in turn: the field and
-// Ok and Cancelar stay in sight.
-QStringList Problemas_Foco_Lista(QWidget *formulario, QScrollArea *rolagem)
+// Each field of a row being added takes the focus in turn: the field in
+// sight (its left part, in a sight narrower than the field), and Ok and
+// Cancelar with it where the place is `semRolar`, else within reach by
+// scrolling.
+QStringList Problemas_Foco_Lista(QWidget *formulario, QScrollArea *rolagem, bool semRolar = true)
 {
     auto *incluir = formulario->findChild<QPushButton *>(QStringLiteral("cmdIncluir"));
     auto *ok = formulario->findChild<QPushButton *>(QStringLiteral("cmdOk"));
@@ -576,9 +600,14 @@ QStringList Problemas_Foco_Lista(QWidget *formulario, QScrollArea *rolagem)
         if (QApplication::focusWidget() != campo)
             continue;
         ++focados;
-        for (QWidget *w : {campo, static_cast<QWidget *>(ok), static_cast<QWidget *>(cancelar)})
-            if (const QString p = Fora_De_Vista(w, rolagem); !p.isEmpty())
+        for (QWidget *w : {campo, static_cast<QWidget *>(ok), static_cast<QWidget *>(cancelar)}) {
+            const QString p = semRolar ? Fora_De_Vista(w, rolagem)
+                              : w == campo ? Inicio_Fora_De_Vista(w, rolagem)
+                              : Alcancavel(w, rolagem->window()) ? QString()
+                                                                 : QStringLiteral("fora de alcance: ") + Descreve(w);
+            if (!p.isEmpty())
                 problemas << QStringLiteral("com o foco em %1: ").arg(campo->objectName()) + p;
+        }
     }
     if (focados == 0)
         problemas << QStringLiteral("nenhum campo tomou o foco");
@@ -587,8 +616,9 @@ QStringList Problemas_Foco_Lista(QWidget *formulario, QScrollArea *rolagem)
     return problemas;
 }
 
-// Where a sheet form opens: at the top left corner of its place, its grids at
-// their first column, and the field that has the focus in sight.
+// Where a sheet form opens: at the top left corner of its place, with its
+// title and first captions, wherever its own code puts the focus; its grids
+// at their first column.
 QStringList Problemas_Abertura(QWidget *formulario)
 {
     QStringList problemas;
@@ -599,18 +629,46 @@ QStringList Problemas_Abertura(QWidget *formulario)
             problemas << QStringLiteral("grade aberta rolada à direita: ") + Descreve(g);
     if (!rolagem)
         return problemas;
-    // The form's top left edge, with its title, unless the focus stands
-    // further right or lower than the place reaches: then the focus's own
-    // edge, so that the user sees where typing goes.
-    QWidget *foco = QApplication::focusWidget();
-    const QPoint canto = foco && formulario->isAncestorOf(foco) ? foco->mapTo(formulario, QPoint(0, 0)) : QPoint();
-    const int x = rolagem->horizontalScrollBar()->value(), y = rolagem->verticalScrollBar()->value();
-    if ((x > 0 && x != std::min(canto.x() - 8, rolagem->horizontalScrollBar()->maximum()))
-        || (y > 0 && y != std::min(canto.y() - 8, rolagem->verticalScrollBar()->maximum())))
-        problemas << QStringLiteral("abre rolado em %1,%2").arg(x).arg(y);
-    if (foco && formulario->isAncestorOf(foco)
-        && !rolagem->viewport()->rect().contains(foco->mapTo(rolagem->viewport(), QPoint(2, 2))))
-        problemas << QStringLiteral("foco fora de vista: ") + Descreve(foco);
+    const QScrollBar *h = rolagem->horizontalScrollBar(), *v = rolagem->verticalScrollBar();
+    if (h->value() != h->minimum() || v->value() != v->minimum())
+        problemas << QStringLiteral("abre rolado em %1,%2 (até %3,%4)")
+                         .arg(h->value()).arg(v->value()).arg(h->maximum()).arg(v->maximum());
+    return problemas;
+}
+
+// The rows a record list's grid keeps room for however narrow its place.
+constexpr int Linhas_Minimas = 4;
+
+// A record list's grid (the dependent form's), not its footer.
+QTableView *Grade_Da_Lista(QWidget *formulario)
+{
+    if (QWidget *moldura = formulario->findChild<QWidget *>(QStringLiteral("PicGrid")))
+        for (QTableView *g : moldura->findChildren<QTableView *>())
+            if (!g->objectName().endsWith(u"_Rodape"))
+                return g;
+    return formulario->findChild<QTableView *>(QStringLiteral("Grid1"));
+}
+
+// A record list's grid shows four rows under its header, whatever rows it
+// has, and its current row.
+QStringList Problemas_Linhas_Grade(QWidget *formulario)
+{
+    QTableView *grade = Grade_Da_Lista(formulario);
+    if (!grade)
+        return {QStringLiteral("sem grade")};
+    QStringList problemas;
+    const int linhas = Linhas_Minimas * grade->verticalHeader()->defaultSectionSize();
+    if (grade->viewport()->height() < linhas)
+        problemas << QStringLiteral("a grade mostra %1 px de linhas, %2 precisa de %3: ")
+                         .arg(grade->viewport()->height()).arg(Linhas_Minimas).arg(linhas)
+                         + Descreve(grade);
+    const QModelIndex atual = grade->currentIndex();
+    if (atual.isValid()) {
+        const QRect r = grade->visualRect(grade->model()->index(atual.row(), 0));
+        if (r.top() < 0 || r.bottom() > grade->viewport()->height())
+            problemas << QStringLiteral("linha corrente %1 fora da vista da grade (%2..%3 numa vista de %4 px)")
+                             .arg(atual.row()).arg(r.top()).arg(r.bottom()).arg(grade->viewport()->height());
+    }
     return problemas;
 }
 
@@ -634,16 +692,21 @@ QStringList Problemas_Escolhas(QWidget *formulario)
 // The open lists of the form's choice boxes under a style whose open list is
 // only as wide as its closed box (the desktop's on the users' machines; the
 // test's own style widens it to its entries by itself): each entry whole, the
-// list within the screen.
+// list within the screen. Each box is first scrolled into sight, as the user
+// does before opening it.
 QStringList Problemas_Escolhas_Estreitas(QWidget *formulario, const QSize &tela)
 {
     std::unique_ptr<QStyle> estilo(QStyleFactory::create(QStringLiteral("Windows")));
     if (!estilo)
         return {QStringLiteral("sem o estilo Windows")};
+    auto *lugar = formulario->parentWidget() ? qobject_cast<QScrollArea *>(formulario->parentWidget()->parentWidget())
+                                             : nullptr;
     QStringList problemas;
     for (QComboBox *c : formulario->findChildren<QComboBox *>()) {
         if (!c->isVisible() || c->count() == 0)
             continue;
+        if (lugar)
+            lugar->ensureWidgetVisible(c);
         c->setStyle(estilo.get());
         c->showPopup();
         QCoreApplication::processEvents();
@@ -885,7 +948,11 @@ class tst_Tamanho_Telas : public Teste_Janela_Principal
                 const QRect r = arvore->visualItemRect(*it);
                 QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
                                   QPoint(std::clamp(r.left() + 30, 2, arvore->viewport()->width() - 2), r.center().y()));
-                Assenta(janela.get());
+                if (!Assenta(janela.get())) {
+                    QTest::qFail(qPrintable(QStringLiteral("o leiaute da ficha %1 não assenta").arg(ficha)),
+                                 __FILE__, __LINE__);
+                    return nullptr;
+                }
                 return VarPublica::Ficha_Corrente == ficha ? janela->Formulario_Ficha() : nullptr;
             }
         }
@@ -990,9 +1057,11 @@ private slots:
     // Every record list, with the tree at its first width: the title, the
     // buttons at the right of the edit panel and every field in sight as it
     // opens; Ok and Cancelar in sight whichever field has the focus; each
-    // entry of its open lists whole. With the tree dragged wide, every field
-    // inside the panel and reachable by scrolling. Either way the buttons
-    // stay where they are in view mode, in Incluir and with a code's name.
+    // entry of its open lists whole. With the tree dragged to two thirds of
+    // the screen, every field inside the panel, and Ok and Cancelar,
+    // reachable by scrolling. Either way the list opens at its top left, its
+    // grid shows four rows, and the buttons stay where they are in view
+    // mode, in Incluir and with a code's name.
     void record_lists_fit_their_place_data()
     {
         Telas_E_Arvore("arvoreLarga", QStringLiteral("árvore larga"));
@@ -1008,8 +1077,8 @@ private slots:
         for (const Perfil &perfil : Perfis()) {
             abre(perfil);
             if (arvoreLarga) {
-                Arrasta(janela->splArvore, Arvore_Larga - janela->picTreeView->width());
-                QCOMPARE(janela->picTreeView->width(), Arvore_Larga);
+                Arrasta(janela->splArvore, Arvore_Larga(tela) - janela->picTreeView->width());
+                QCOMPARE(janela->picTreeView->width(), Arvore_Larga(tela));
             }
             for (const QString &ficha : Fichas_Listas) {
                 if (vistas.contains(ficha))
@@ -1022,7 +1091,8 @@ private slots:
                 const QString nome = formulario->objectName() + u'_' + ficha + QStringLiteral(": ");
                 // The buttons' place looked at before the open lists, which
                 // lay the boxes out under another style for a while.
-                QStringList daFicha = Problemas_Lista_No_Lugar(formulario, rolagem, !arvoreLarga);
+                QStringList daFicha = Problemas_Abertura(formulario) + Problemas_Linhas_Grade(formulario);
+                daFicha += Problemas_Lista_No_Lugar(formulario, rolagem, !arvoreLarga);
                 daFicha += Problemas_Botoes_Parados(formulario);
                 daFicha += Problemas_Escolhas_Estreitas(formulario, tela);
                 // The open lists left the window inactive: the user's window
@@ -1031,8 +1101,7 @@ private slots:
                 QVERIFY(QTest::qWaitForWindowActive(janela.get()));
                 Captura(janela.get(), tela, QStringLiteral("lista_") + formulario->objectName() + u'_' + ficha
                                                 + (arvoreLarga ? QStringLiteral("_arvore_larga") : QString()));
-                if (!arvoreLarga)
-                    daFicha += Problemas_Foco_Lista(formulario, rolagem);
+                daFicha += Problemas_Foco_Lista(formulario, rolagem, !arvoreLarga);
                 for (const QString &p : daFicha)
                     problemas << nome + p;
             }
@@ -1043,6 +1112,57 @@ private slots:
             if (!vistas.contains(ficha))
                 faltam << ficha;
         QVERIFY2(faltam.isEmpty(), qPrintable(QStringLiteral("fichas não abertas: ") + faltam.join(u", ")));
+        Relata(problemas);
+        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
+    }
+
+    // Sheet 30 with more operations than its grid shows, the last one chosen
+    // by Ctrl+End: as the tree is dragged to two thirds of the screen the
+    // grid keeps four rows with the chosen one among them, the form scrolls
+    // to its Incluir, Alterar and Excluir, and a click on another row
+    // chooses it.
+    void narrow_place_keeps_the_current_row_in_view_data()
+    {
+        every_sheet_form_fits_the_screen_data();
+    }
+
+    void narrow_place_keeps_the_current_row_in_view()
+    {
+        QFETCH(QSize, tela);
+        poeNaTela(tela);
+        abre(Perfis().first());
+        for (int ordem = 2; ordem <= 15; ++ordem)
+            QVERIFY(Declaracao_Teste::Insere_Operacao(declaracao, QStringLiteral("30"), ordem));
+        QWidget *formulario = abreFicha(QStringLiteral("30"));
+        QVERIFY(formulario);
+        QTableView *grade = Grade_Da_Lista(formulario);
+        QVERIFY(grade);
+        QCOMPARE(grade->model()->rowCount(), 15);
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(0, 0)).center());
+        QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grade->currentIndex().row(), 14);
+        Arrasta(janela->splArvore, Arvore_Larga(tela) - janela->picTreeView->width());
+        QCOMPARE(janela->picTreeView->width(), Arvore_Larga(tela));
+        QVERIFY(Assenta(janela.get()));
+        Captura(janela.get(), tela, QStringLiteral("lista_30_linha_corrente_arvore_larga"));
+        QStringList problemas = Problemas_Linhas_Grade(formulario);
+        QScrollArea *lugar = Lugar(formulario);
+        for (const char *nome : {"cmdIncluir", "cmdAlterar", "cmdExcluir"})
+            if (auto *botao = formulario->findChild<QPushButton *>(QLatin1String(nome)); !Alcancavel(botao, janela.get()))
+                problemas << QStringLiteral("fora de alcance: ") + Descreve(botao);
+        const QModelIndex outra = grade->model()->index(grade->currentIndex().row() - 1, 0);
+        lugar->ensureWidgetVisible(grade);
+        QVERIFY(Assenta(janela.get()));
+        const QRect r = grade->visualRect(outra);
+        if (!grade->viewport()->rect().contains(r.center()) || !lugar->viewport()->rect().contains(
+                                                                    grade->viewport()->mapTo(lugar->viewport(), r.center())))
+            problemas << QStringLiteral("a linha acima da corrente não pode ser clicada: %1,%2 %3x%4")
+                             .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        else {
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, r.center());
+            if (grade->currentIndex().row() != outra.row())
+                problemas << QStringLiteral("o clique escolheu a linha %1").arg(grade->currentIndex().row());
+        }
         Relata(problemas);
         QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
     }

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableView>
 
 using namespace Lista_Teste;
@@ -98,6 +99,39 @@ private slots:
         QVERIFY(qobject_cast<frmListaRegistros *>(f.get()));
         QCOMPARE(f->objectName(), QStringLiteral("frmComercioEletronico"));
         QCOMPARE(f->findChild<QTableView *>()->objectName(), QStringLiteral("TDBGComercio_Eletronico"));
+    }
+
+    // The buttons beside the edit panel in a larger font (a desktop that
+    // scales its fonts): Incluir/Alterar/Excluir and Ok/Cancelar take one
+    // width that holds each caption whole, whichever panel shows, and the
+    // panel shown stands where the other stood.
+    void paineis_de_botoes_seguem_a_fonte()
+    {
+        prepara();
+        abre();
+        QPushButton *botoes[] = {form->cmdIncluir, form->cmdAlterar, form->cmdExcluir, form->cmdOk, form->cmdCancelar};
+        for (QPushButton *b : botoes) {
+            QFont fonte = b->font();
+            fonte.setPointSizeF(fonte.pointSizeF() * 2);
+            b->setFont(fonte);
+        }
+        const auto confere = [&](const char *quando) {
+            // A size hint reaches the form's layout a turn of events a level.
+            for (int volta = 0; volta < 10; ++volta)
+                QCoreApplication::processEvents();
+            for (QPushButton *b : botoes)
+                if (b->isVisible())
+                    QVERIFY2(b->width() >= b->sizeHint().width(),
+                             qPrintable(QStringLiteral("%1 %2: %3 px para %4").arg(quando, b->objectName())
+                                            .arg(b->width()).arg(b->sizeHint().width())));
+        };
+        confere("consulta");
+        const QRect consulta(form->panInclAltExc->mapTo(form.get(), QPoint(0, 0)), form->panInclAltExc->size());
+        QTest::mouseClick(form->cmdIncluir, Qt::LeftButton);
+        confere("inclusão");
+        QCOMPARE(QRect(form->pancmdOkCancel->mapTo(form.get(), QPoint(0, 0)), form->pancmdOkCancel->size()), consulta);
+        QTest::mouseClick(form->cmdCancelar, Qt::LeftButton);
+        confere("de volta à consulta");
     }
 
     void lista_vazia_espera_incluir()

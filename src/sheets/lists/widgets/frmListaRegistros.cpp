@@ -29,7 +29,9 @@
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QSet>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
+#include <QStackedWidget>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTimer>
@@ -74,6 +76,44 @@ void Quebra_Legenda(QWidget *caixa)
 
 // The room beside a code for its name, in average characters.
 constexpr int Largura_Nome_Codigo = 30;
+
+// The rows the browse grid keeps room for however little room its place
+// leaves the form: the place scrolls the form instead, so that a row can
+// still be seen and picked for Alterar or Excluir. The room is the same with
+// fewer rows, so that the form does not change its height as rows come and go.
+constexpr int Linhas_Minimas_Grade = 4;
+
+// The browse grid, at least as tall as its header, a few rows and its
+// horizontal scroll bar.
+class Grade_Registros : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+    QSize minimumSizeHint() const override
+    {
+        const QHeaderView *cabecalho = horizontalHeader();
+        const int titulo = cabecalho->isHidden() ? 0
+                           : cabecalho->minimumHeight() > 0 ? cabecalho->minimumHeight()
+                                                            : cabecalho->sizeHint().height();
+        const int altura = 2 * frameWidth() + titulo + Linhas_Minimas_Grade * verticalHeader()->defaultSectionSize()
+                           + horizontalScrollBar()->sizeHint().height();
+        return QTableView::minimumSizeHint().expandedTo(QSize(0, altura));
+    }
+};
+
+// The grid's current row brought into sight, its columns left where they are:
+// the grid made shorter keeps the row the edit panel shows in view.
+void Mostra_Linha_Corrente(QTableView *grade)
+{
+    const QModelIndex atual = grade->currentIndex();
+    if (!atual.isValid())
+        return;
+    QScrollBar *colunas = grade->horizontalScrollBar();
+    const int posicao = colunas->value();
+    grade->scrollTo(atual);
+    colunas->setValue(posicao);
+}
 
 // The places a pattern ("99\\/99") has for typed characters.
 int Posicoes_Padrao(const QString &mascara)
@@ -173,18 +213,19 @@ frmListaRegistros::frmListaRegistros(Descricao_Lista descricao, QWidget *parent)
     cmdCancelar = Botao(QStringLiteral("cmdCancelar"), QStringLiteral("Cancelar"), pancmdOkCancel);
     okCancel->addWidget(cmdOk);
     okCancel->addWidget(cmdCancelar);
+    okCancel->addStretch(1);
     // The buttons at the right of the fields, beside them: the fields take
     // fewer columns where the place is narrow, so that both stay in sight.
-    // Ok/Cancelar take the place of Incluir/Alterar/Excluir, as wide, so that
-    // the fields keep their columns when a row is added or changed.
-    const int larguraBotoes = std::max(panInclAltExc->sizeHint().width(), pancmdOkCancel->sizeHint().width());
-    for (QWidget *painelBotoes : {panInclAltExc, pancmdOkCancel}) {
-        painelBotoes->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-        painelBotoes->setFixedWidth(larguraBotoes);
-    }
+    // Ok/Cancelar take the place of Incluir/Alterar/Excluir in one stack, as
+    // wide as the wider of them in any font or style, so that the fields keep
+    // their columns when a row is added or changed.
+    panBotoes = new QStackedWidget(this);
+    panBotoes->setObjectName(QStringLiteral("panBotoes"));
+    panBotoes->addWidget(panInclAltExc);
+    panBotoes->addWidget(pancmdOkCancel);
+    panBotoes->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     topo->addWidget(Picture3);
-    topo->addWidget(panInclAltExc, 0, Qt::AlignTop);
-    topo->addWidget(pancmdOkCancel, 0, Qt::AlignTop);
+    topo->addWidget(panBotoes, 0, Qt::AlignTop);
     topo->addStretch(1);
     layout->addLayout(topo);
 
@@ -192,7 +233,7 @@ frmListaRegistros::frmListaRegistros(Descricao_Lista descricao, QWidget *parent)
     PicGrid->setObjectName(QStringLiteral("PicGrid"));
     auto *layoutGrade = new QVBoxLayout(PicGrid);
     layoutGrade->setContentsMargins(0, 0, 0, 0);
-    grade = new QTableView(PicGrid);
+    grade = new Grade_Registros(PicGrid);
     grade->setObjectName(d.grade);
     layoutGrade->addWidget(grade);
     layout->addWidget(PicGrid, 1);
@@ -346,7 +387,7 @@ QWidget *frmListaRegistros::Com_Anexos(const Campo_Lista &c, QWidget *campo)
         rotulo->setWordWrap(true);
         rotulo->setFixedWidth(Largura_Nome_Codigo * rotulo->fontMetrics().averageCharWidth());
         layout->addWidget(botao);
-        layout->addWidget(rotulo, 1);
+        layout->addWidget(rotulo);
         // Floats over the form under the field.
         auto *arvore = new Seletor_Arvore(a.arvore, a.escolhe, this);
         m_arvores.insert(c.coluna, arvore);
@@ -687,6 +728,8 @@ void frmListaRegistros::Ajusta_Altura_Cabecalho()
         altura = std::max(altura, Formularios::Legenda_Quebrada(grade, legenda, grade->columnWidth(i)).height());
     }
     cabecalho->setFixedHeight(altura + 8);
+    // The grid's least height holds the header.
+    grade->updateGeometry();
 }
 
 void frmListaRegistros::Ajusta_Botoes()
@@ -701,8 +744,21 @@ void frmListaRegistros::Mostra_Edicao(bool editando)
 {
     Picture3->setEnabled(editando);
     PicGrid->setEnabled(!editando);
-    pancmdOkCancel->setVisible(editando);
-    panInclAltExc->setVisible(!editando);
+    QWidget *pagina = editando ? pancmdOkCancel : panInclAltExc;
+    // A button of the panel that goes hands the focus to the first button of
+    // the one that comes: the stack would hand it on the way to the next
+    // field, whose leaving runs its checks.
+    const bool nosBotoes = panBotoes->isAncestorOf(QApplication::focusWidget());
+    if (nosBotoes)
+        panBotoes->setFocus();
+    panBotoes->setCurrentWidget(pagina);
+    if (!nosBotoes)
+        return;
+    for (QPushButton *b : pagina->findChildren<QPushButton *>())
+        if (b->isEnabled()) {
+            b->setFocus();
+            return;
+        }
 }
 
 void frmListaRegistros::Aplica_Bloqueios(const QStringList &outros)
@@ -1088,10 +1144,14 @@ void frmListaRegistros::Mostra_Numero_Formatado(QWidget *w)
 
 bool frmListaRegistros::eventFilter(QObject *objeto, QEvent *evento)
 {
-    // The grid's view resized (the window, the tree's splitter): its columns fit again.
+    // The grid's view resized (the window, the tree's splitter): its columns
+    // fit again, and its current row stays in view once the grid has laid
+    // itself out for its new size.
     if (grade && objeto == grade->viewport()) {
         if (evento->type() == QEvent::Resize && grade->viewport()->width() != m_larguraVista)
             Encaixa_Colunas();
+        if (evento->type() == QEvent::Resize)
+            QMetaObject::invokeMethod(this, [this] { Mostra_Linha_Corrente(grade); }, Qt::QueuedConnection);
         return false;
     }
     auto *w = qobject_cast<QWidget *>(objeto);

@@ -14,13 +14,15 @@ class QPushButton;
 class RodapeTotais;
 class Seletor_Arvore;
 class QSortFilterProxyModel;
+class QStackedWidget;
 class QTableView;
 
 // The one form of the record lists, laid out from a family's description: the
 // title, the edit panel with the family's fields (Picture3), the browse grid
 // (PicGrid), the Incluir / Alterar / Excluir buttons (panInclAltExc) and Ok /
-// Cancelar (pancmdOkCancel). The rules live in the engine (Lista_Registros);
-// the form shows its rows and hands it what the fields hold.
+// Cancelar (pancmdOkCancel), one of them shown at a time (panBotoes). The
+// rules live in the engine (Lista_Registros); the form shows its rows and
+// hands it what the fields hold.
 class frmListaRegistros : public QWidget
 {
     Q_OBJECT
@@ -41,6 +43,7 @@ public:
     QWidget *Picture3 = nullptr, *PicGrid = nullptr, *panInclAltExc = nullptr, *pancmdOkCancel = nullptr;
     QPushButton *cmdIncluir = nullptr, *cmdAlterar = nullptr, *cmdExcluir = nullptr, *cmdOk = nullptr,
                 *cmdCancelar = nullptr;
+    QStackedWidget *panBotoes = nullptr;
     QTableView *grade = nullptr;
 
     void Inclui_Registro();

@@ -435,6 +435,8 @@ void Ficha_65(const Teste &t, const QString &texto)
                                       {{QStringLiteral("In_Lider_64"), 0}, {QStringLiteral("In_Seq_Pai"), pai}},
                                       {QStringLiteral("Nu_CNPJ_Participante")});
     if (linha_lider) {
+        // The file's mark of the leader's row is not taken twice.
+        t.linha().setValue(QStringLiteral("In_Lider_64"), QStringLiteral("1"));
         if (!t.falha(cnpj == linha_lider->value(QStringLiteral("Nu_CNPJ_Participante")).toString().trimmed(), 7,
                      "900993"))
             t.falha(cnpj == lider, 0, "901355");

@@ -346,6 +346,26 @@ private slots:
         QCOMPARE(r.value(QStringLiteral("In_Lider_64")).toInt(), 0);
     }
 
+    // Once the leader's row is saved, a later row is an ordinary
+    // participant whatever mark the file gives it.
+    void uma_linha_de_lider_por_consorcio()
+    {
+        QVERIFY(Banco::db().transaction());
+        Aplica_Declaracao({"@texto=0002"});
+        Grava_Antes({"INSERT INTO PJ_PARTICIPACOES_CONSORCIOS (In_Declaracao, In_Seq_Participacoes, "
+                     "In_Condicao_Declarante, Nu_CNPJ_Empresa_Lider, Va_Receita_Participacao) "
+                     "VALUES (:d, 501, '1', '11222333000181', 40)",
+                     "INSERT INTO PJ_PARTICIPANTES_CONSORCIO (In_Seq_Pai, Nu_CNPJ_Participante, "
+                     "Va_Receita_Participante, In_Lider_64) VALUES (501, '11222333000181', 40, '0')"});
+        QSqlRecord r = Linha(QStringLiteral("65"), {"In_Seq_Pai=501", "Nu_CNPJ_Participante=99888777000100",
+                                                    "Va_Receita_Participante=60", "In_Lider_64=0"});
+        const QStringList codigos = Testa(QStringLiteral("65"), r);
+        Banco::db().rollback();
+        QCOMPARE(codigos, QStringList());
+        QCOMPARE(F_ImportarDeclaracao::Registro_Aceito, -1);
+        QCOMPARE(r.value(QStringLiteral("In_Lider_64")).toString(), QStringLiteral("1"));
+    }
+
     // During a run, what the checks ask of the rows of a list is what the
     // table answers: after rows written, changed or deleted by any statement,
     // after a level rolled back (rows deleted inside it come back, rows

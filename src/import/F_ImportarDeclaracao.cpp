@@ -1144,8 +1144,6 @@ int Executa_Importacao(const QString &caminho, Conclusao conclusao)
     }
     if (!efetivada)
         Grava_Pendencias(false);
-    if (efetivada && Apos_Efetivacao)
-        Apos_Efetivacao();
     if (efetivada) {
         Progresso(100);
         Geral::Exibe_Mensagem(QStringLiteral("900005"), MessageService::vbInformation);

@@ -55,8 +55,6 @@ void Remove_Leitores();
 // What the dialog shows while a run goes on; nothing when headless.
 inline std::function<void(int)> Mostra_Progresso;
 inline std::function<void()> Atualiza_Pic;
-// Called once a run's declaration is committed, before anything else is shown.
-inline std::function<void()> Apos_Efetivacao;
 
 // The record framing.
 // The file's bytes (Windows-1252) as text.

@@ -9,6 +9,7 @@
 #include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "verification/F_VerificarPendencia.h"
 
 namespace F_ImportarDeclaracao {
 
@@ -274,6 +275,9 @@ bool Carrega_Estabelecimento(int indice, const QString &registro)
                   [&] { l->registro.setValue(QStringLiteral("In_Declaracao"), Id_Declaracao_Nova); }))
         return false;
     l->registro.setValue(QStringLiteral("In_Cria_IPI_Meses"), Meses_Estabelecimento(l->registro));
+    // The file carries zeros for the activity, which no form fills: the
+    // row keeps it empty, as the list stores it.
+    l->registro.setValue(QStringLiteral("Co_Atividade_Economica"), QStringLiteral(""));
     if (!Grava_Linha(*l))
         return false;
     const qint64 seq = l->rowid;
@@ -312,12 +316,12 @@ void Carrega_Saldo(const QString &ficha, int indice, const QString &registro)
     }
     if (!Aceito())
         return;
+    const QString lado = saldo > Valor() ? QStringLiteral("2") : saldo < Valor() ? QStringLiteral("1") : QStringLiteral("0");
     r.setValue(QStringLiteral("Linha_04"), saldo.absoluto().paraDouble());
-    r.setValue(QStringLiteral("In_Credor_Devedor"),
-               saldo > Valor() ? QStringLiteral("2") : saldo < Valor() ? QStringLiteral("1") : QStringLiteral("0"));
+    r.setValue(QStringLiteral("In_Credor_Devedor"), lado);
     ++Qtd_Meses_IPI;
     Criticas_Cruzadas(ficha, r, QString());
-    Saldo_IPI_Anterior = saldo;
+    Saldo_IPI_Anterior = F_VerificarPendencia::Saldo_Transportado(lado, saldo.absoluto());
     if (!Aceito()) {
         --Qtd_Meses_IPI;
         return;

@@ -571,11 +571,13 @@ void Ficha_02(const Teste &t)
     if (municipio.isEmpty() || uf.isEmpty())
         return;
     // The state is stored as Sg_UF (Co_UF is only its alias for the lookups).
-    // The verification asks only that the municipality exist.
-    t.aponta(!Existe(QStringLiteral("CB_MUNICIPIO"),
-                     {{QStringLiteral("Co_Municipio"), t.valor(QStringLiteral("Co_Municipio"))},
-                      {QStringLiteral("Sg_UF"), t.valor(QStringLiteral("Co_UF_Logradouro"))}}),
-             15, "900555");
+    // A municipality of another state is one the form cannot show: the
+    // record is kept without it, and the verification asks for one.
+    if (t.aponta(!Existe(QStringLiteral("CB_MUNICIPIO"),
+                         {{QStringLiteral("Co_Municipio"), t.valor(QStringLiteral("Co_Municipio"))},
+                          {QStringLiteral("Sg_UF"), t.valor(QStringLiteral("Co_UF_Logradouro"))}}),
+                 15, "900555"))
+        t.linha().setValue(QStringLiteral("Co_Municipio"), QStringLiteral(""));
 }
 
 void Ficha_04(const Teste &t)
@@ -792,9 +794,8 @@ void Ficha_20(const Teste &t)
     else if (movimento == u"2")
         t.falha(!sem_valores, 9, "900835");
     const int primeiro = User_Types_Public::Estabelecimento_Corrente.Da_Periodo_Inicial.mid(2, 2).toInt();
-    if (Qtd_Meses_IPI >= 2 && t.numero(QStringLiteral("In_Mes")) != primeiro && Saldo_IPI_Anterior <= Valor()) {
-        t.aponta(t.va(QStringLiteral("Linha_01")) != Saldo_IPI_Anterior.absoluto(), 10, "900825");
-    }
+    if (Qtd_Meses_IPI >= 2 && t.numero(QStringLiteral("In_Mes")) != primeiro)
+        t.aponta(t.va(QStringLiteral("Linha_01")) != Saldo_IPI_Anterior, 10, "900825");
 }
 
 void Ficha_21(const Teste &t)

@@ -393,11 +393,23 @@ void Ficha_64(const Teste &t)
                  "901370");
 }
 
+// A leader's row that the verification refuses: without a valid CNPJ, with
+// the consortium's own, or without revenue. Gives back whether it refused it.
+bool Lider_Recusada(const Teste &t, const QString &cnpj, const QString &consorcio)
+{
+    if (t.falha(!Criticas::Valida_CNPJ(cnpj), 7, "900240") || t.falha(cnpj == consorcio, 7, "901320"))
+        return true;
+    return t.falha(t.zero(QStringLiteral("Va_Receita_Participante")), 8, "900240");
+}
+
 // The participants of a consortium the declarant leads: the leader's own row
 // comes first and is marked; every other company needs it saved before. The
 // file carries the leader's own row first; one whose CNPJ or revenue differs
 // from sheet 64's is only a warning of the verification, so the first row is
 // the leader's own all the same, with a warning, and the others follow it.
+// A consortium has one leader's row: once one is saved, every later row is an
+// ordinary participant, and one that names the leader again (or repeats the
+// leader's row) would be an error of the verification.
 void Ficha_65(const Teste &t, const QString &texto)
 {
     const tpDeclaracao &d = Decl();
@@ -413,25 +425,34 @@ void Ficha_65(const Teste &t, const QString &texto)
                                                 {QStringLiteral("In_Seq_Participacoes"), pai},
                                                 {QStringLiteral("Nu_CNPJ_Empresa_Lider"), d.Nu_CNPJ},
                                                 {QStringLiteral("In_Condicao_Declarante"), QStringLiteral("1")}},
-                                    {QStringLiteral("Nu_CNPJ_Empresa_Lider"), QStringLiteral("Va_Receita_Participacao")});
+                                    {QStringLiteral("Nu_CNPJ_Consorcio"), QStringLiteral("Nu_CNPJ_Empresa_Lider"),
+                                     QStringLiteral("Va_Receita_Participacao")});
     if (!liderado)
         return;
-    if (liderado->value(QStringLiteral("Nu_CNPJ_Empresa_Lider")).toString().trimmed()
-            == t.texto(QStringLiteral("Nu_CNPJ_Participante"))
-        && Como_Valor(liderado->value(QStringLiteral("Va_Receita_Participacao")))
-               == t.va(QStringLiteral("Va_Receita_Participante"))) {
-        t.linha().setValue(QStringLiteral("In_Lider_64"), 0);
+    const QString lider = liderado->value(QStringLiteral("Nu_CNPJ_Empresa_Lider")).toString().trimmed();
+    const QString cnpj = t.texto(QStringLiteral("Nu_CNPJ_Participante"));
+    const auto linha_lider = Primeira(QStringLiteral("PJ_PARTICIPANTES_CONSORCIO"),
+                                      {{QStringLiteral("In_Lider_64"), 0}, {QStringLiteral("In_Seq_Pai"), pai}},
+                                      {QStringLiteral("Nu_CNPJ_Participante")});
+    if (linha_lider) {
+        // The file's mark of the leader's row is not taken twice.
+        t.linha().setValue(QStringLiteral("In_Lider_64"), QStringLiteral("1"));
+        if (!t.falha(cnpj == linha_lider->value(QStringLiteral("Nu_CNPJ_Participante")).toString().trimmed(), 7,
+                     "900993"))
+            t.falha(cnpj == lider, 0, "901355");
         return;
     }
-    if (Existe(QStringLiteral("PJ_PARTICIPANTES_CONSORCIO"), {{QStringLiteral("In_Lider_64"), 0},
-                                                              {QStringLiteral("In_Seq_Pai"), pai}}))
-        return;
-    if (texto.trimmed().toInt() != 1) {
+    const bool propria = cnpj == lider
+                         && Como_Valor(liderado->value(QStringLiteral("Va_Receita_Participacao")))
+                                == t.va(QStringLiteral("Va_Receita_Participante"));
+    if (!propria && texto.trimmed().toInt() != 1) {
         t.recusa(0, "900790");
         return;
     }
+    if (Lider_Recusada(t, cnpj, liderado->value(QStringLiteral("Nu_CNPJ_Consorcio")).toString().trimmed()))
+        return;
     t.linha().setValue(QStringLiteral("In_Lider_64"), 0);
-    t.aponta(true, 0, "901355");
+    t.aponta(!propria, 0, "901355");
 }
 
 void Ficha_66(const Teste &t)

@@ -568,7 +568,7 @@ void Confere_Saldos_Transportados(const QList<const Apuracao_IPI *> &linhas)
         if (!primeira && l->linha01 != carregado)
             Registra_20(QStringLiteral("200052"), Rotulo_Mes(mes), 0, mes);
         primeira = false;
-        carregado = Cadeia::Apara(l->credorDevedor) == u"1" ? l->linha04 : Valor();
+        carregado = Saldo_Transportado(l->credorDevedor, l->linha04);
     }
 }
 
@@ -883,6 +883,11 @@ void Verifica_Ficha_19(const Estabelecimento_IPI &estabelecimento, const QList<E
         Registra_19("190050");
     else if (!Existe_Tipo_Estabelecimento(tipo))
         Registra_19("190060");
+}
+
+Valor Saldo_Transportado(const QString &credorDevedor, const Valor &saldo)
+{
+    return Cadeia::Apara(credorDevedor) == u"1" ? saldo : Valor();
 }
 
 void Verifica_Ficha_20()

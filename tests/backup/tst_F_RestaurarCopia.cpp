@@ -239,6 +239,21 @@ private slots:
         QCOMPARE(VarPublica::Quantidade_Copias, 1);
     }
 
+    // The number of months of a period shorter than ten comes back as a new
+    // declaration and the import store it, left-aligned in its two
+    // characters; the copy's bytes are those an earlier release wrote too.
+    void the_months_of_a_short_period_come_back_as_stored()
+    {
+        QVERIFY(Banco::Executa("UPDATE DECLARACAO SET In_Qtd_Meses_Periodo = '6 ' WHERE In_Declaracao = ?", {fixture}));
+        grava(F_GravarCopia::Monta_Copia(fixture));
+        respostas->responde(MessageService::vbYes);
+        recuperaTudo();
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa("SELECT In_Qtd_Meses_Periodo FROM DECLARACAO", {}, &q) && q.next());
+        QCOMPARE(q.value(0).toString(), QString("6 "));
+        QVERIFY(!q.next());
+    }
+
     // Restoring the declaration that was open: the main window's saved slot
     // is emptied, so that it reopens none.
     void the_open_declaration_replaced_is_reopened_no_more()

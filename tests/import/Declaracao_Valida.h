@@ -161,7 +161,7 @@ inline bool Estabelecimentos(int declaracao)
     return Cada_Linha(QStringLiteral("IPI_ESTABELECIMENTOS"), declaracao,
                       [&](int) {
                           return QVariantMap{{"Nu_CNPJ_Estabelecimento", Cnpj(Raiz_Declarante, ++filial).mid(8)},
-                                             {"Co_Atividade_Economica", "0000000"}, {"In_Escrit_Eletronico", "1"},
+                                             {"Co_Atividade_Economica", ""}, {"In_Escrit_Eletronico", "1"},
                                              {"In_Cria_IPI_Meses", "111111111111"}};
                       })
            && atualiza("IPI_APURACAO_SALDO", QStringLiteral("In_Periodo = '00'"))
@@ -239,7 +239,7 @@ inline bool Consorcios(int declaracao)
                                                               {"In_Lider_64", 0}};
                                        return QVariantMap{{"Nu_CNPJ_Participante", Cnpj(QStringLiteral("32132132"), ++outra)},
                                                           {"Va_Receita_Participante", 300},
-                                                          {"In_Lider_64", 0}};
+                                                          {"In_Lider_64", 1}};
                                    });
         if (!ok)
             return false;

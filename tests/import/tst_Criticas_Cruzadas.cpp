@@ -142,19 +142,22 @@ private slots:
         caso("20 com movimento", "20", {}, {}, {"In_Mes=1", "In_Movimento=1", "Linha_02=5"}, {});
         caso("20 sem movimento com valores", "20", {}, {}, {"In_Mes=1", "In_Movimento=2", "Linha_03=5"},
              {"900835:09"});
-        const L saldo_devedor = {"@Qtd_Meses_IPI=2", "@Saldo_IPI_Anterior=-150", "@Inicio_Estabelecimento=0101"};
-        caso("20 abre com o saldo anterior", "20", saldo_devedor, {}, {"In_Mes=2", "In_Movimento=2", "Linha_01=150"},
+        // The balance the month before carries in: its creditor balance, or
+        // nothing after a debtor month.
+        const L saldo_credor = {"@Qtd_Meses_IPI=2", "@Saldo_IPI_Anterior=150", "@Inicio_Estabelecimento=0101"};
+        caso("20 abre com o saldo anterior", "20", saldo_credor, {}, {"In_Mes=2", "In_Movimento=2", "Linha_01=150"},
              {});
-        caso("20 abre com outro saldo", "20", saldo_devedor, {}, {"In_Mes=2", "In_Movimento=2", "Linha_01=100"},
+        caso("20 abre com outro saldo", "20", saldo_credor, {}, {"In_Mes=2", "In_Movimento=2", "Linha_01=100"},
              {"+900825:10"});
-        caso("20 saldo anterior credor", "20",
-             {"@Qtd_Meses_IPI=2", "@Saldo_IPI_Anterior=150", "@Inicio_Estabelecimento=0101"}, {},
-             {"In_Mes=2", "In_Movimento=2"}, {});
+        const L depois_de_devedor = {"@Qtd_Meses_IPI=2", "@Saldo_IPI_Anterior=0", "@Inicio_Estabelecimento=0101"};
+        caso("20 depois de um mes devedor", "20", depois_de_devedor, {}, {"In_Mes=2", "In_Movimento=2"}, {});
+        caso("20 saldo credor depois de um mes devedor", "20", depois_de_devedor, {},
+             {"In_Mes=4", "In_Movimento=2", "Linha_01=12.34"}, {"+900825:10"});
         caso("20 primeiro registro", "20",
-             {"@Qtd_Meses_IPI=1", "@Saldo_IPI_Anterior=-150", "@Inicio_Estabelecimento=0101"}, {},
+             {"@Qtd_Meses_IPI=1", "@Saldo_IPI_Anterior=150", "@Inicio_Estabelecimento=0101"}, {},
              {"In_Mes=2", "In_Movimento=2"}, {});
         caso("20 primeiro mes do periodo", "20",
-             {"@Qtd_Meses_IPI=3", "@Saldo_IPI_Anterior=-150", "@Inicio_Estabelecimento=0104"}, {},
+             {"@Qtd_Meses_IPI=3", "@Saldo_IPI_Anterior=150", "@Inicio_Estabelecimento=0104"}, {},
              {"In_Mes=4", "In_Movimento=2"}, {});
 
         caso("21 coluna 1", "21", {}, {}, {"In_Coluna=1", "Linha_09=1", "Linha_13=1", "Linha_18=1"},
@@ -259,6 +262,28 @@ private slots:
         caso("37 lucro real", "37C", {}, {}, {"Linha_92=1", "Linha_107=1"}, {});
     }
     void tabela() { Caso_Da_Tabela(); }
+
+    // A municipality of another state is one the form cannot show: the
+    // address is kept without it, one of the state is kept as it came.
+    void municipio_de_outra_uf_nao_guardado_data()
+    {
+        QTest::addColumn<QString>("uf");
+        QTest::addColumn<QString>("guardado");
+        QTest::newRow("da UF") << QStringLiteral("RO") << QStringLiteral("0001");
+        QTest::newRow("de outra UF") << QStringLiteral("SP") << QString();
+    }
+    void municipio_de_outra_uf_nao_guardado()
+    {
+        QFETCH(QString, uf);
+        QFETCH(QString, guardado);
+        QVERIFY(Banco::db().transaction());
+        Aplica_Declaracao({});
+        QSqlRecord r = Linha(QStringLiteral("02"), {"Co_Municipio=0001", "Co_UF_Logradouro=" + uf});
+        Testa(QStringLiteral("02"), r);
+        Banco::db().rollback();
+        QCOMPARE(F_ImportarDeclaracao::Registro_Aceito, -1);
+        QCOMPARE(r.value(QStringLiteral("Co_Municipio")).toString(), guardado);
+    }
 
     // The checks' queries are made once per shape: each shape asked again,
     // with other values, an inequality in place of an equality, a column in

@@ -241,6 +241,24 @@ private slots:
              L(liderado_65) << "INSERT INTO PJ_PARTICIPANTES_CONSORCIO (In_Seq_Pai, Nu_CNPJ_Participante, In_Lider_64) "
                                "VALUES (501, '11222333000181', 0)",
              outra_65, {});
+        // One leader's row a consortium, and never one the verification refuses.
+        const QString lider_gravada = QStringLiteral("INSERT INTO PJ_PARTICIPANTES_CONSORCIO (In_Seq_Pai, "
+                                                     "Nu_CNPJ_Participante, Va_Receita_Participante, In_Lider_64) "
+                                                     "VALUES (501, '%1', 60, 0)");
+        caso("65 a propria lider depois de outra empresa", "65", {"@texto=0002"},
+             L(liderado_65) << lider_gravada.arg(QStringLiteral("99888777000100")), lider_65, {"901355:0"});
+        caso("65 a propria lider outra vez", "65", {"@texto=0002"},
+             L(liderado_65) << lider_gravada.arg(QStringLiteral("11222333000181")), lider_65, {"900993:07"});
+        caso("65 a primeira empresa outra vez", "65", {"@texto=0002"},
+             L(liderado_65) << lider_gravada.arg(QStringLiteral("99888777000100")), outra_65, {"900993:07"});
+        caso("65 primeira sem CNPJ", "65", {"@texto=0001"}, liderado_65,
+             {"In_Seq_Pai=501", "Nu_CNPJ_Participante=", "Va_Receita_Participante=60"}, {"900240:07"});
+        caso("65 primeira com CNPJ invalido", "65", {"@texto=0001"}, liderado_65,
+             {"In_Seq_Pai=501", "Nu_CNPJ_Participante=99999999999999", "Va_Receita_Participante=60"}, {"900240:07"});
+        caso("65 primeira com o CNPJ do consorcio", "65", {"@texto=0001"}, liderado_65,
+             {"In_Seq_Pai=501", "Nu_CNPJ_Participante=44555666000181", "Va_Receita_Participante=60"}, {"901320:07"});
+        caso("65 primeira sem receita", "65", {"@texto=0001"}, liderado_65,
+             {"In_Seq_Pai=501", "Nu_CNPJ_Participante=99888777000100", "Va_Receita_Participante=0"}, {"900240:08"});
         caso("65 consorcio em que a declarante participa", "65", {"@texto=0001"},
              {consorcio.arg(QStringLiteral("2"), QStringLiteral("99888777000100"))}, outra_65, {"901350:01"});
         caso("65 sem consorcio", "65", {"@texto=0001"}, {}, outra_65, {"900790:0"});
@@ -326,6 +344,26 @@ private slots:
         QCOMPARE(codigos, esperado);
         QCOMPARE(F_ImportarDeclaracao::Registro_Aceito, -1);
         QCOMPARE(r.value(QStringLiteral("In_Lider_64")).toInt(), 0);
+    }
+
+    // Once the leader's row is saved, a later row is an ordinary
+    // participant whatever mark the file gives it.
+    void uma_linha_de_lider_por_consorcio()
+    {
+        QVERIFY(Banco::db().transaction());
+        Aplica_Declaracao({"@texto=0002"});
+        Grava_Antes({"INSERT INTO PJ_PARTICIPACOES_CONSORCIOS (In_Declaracao, In_Seq_Participacoes, "
+                     "In_Condicao_Declarante, Nu_CNPJ_Empresa_Lider, Va_Receita_Participacao) "
+                     "VALUES (:d, 501, '1', '11222333000181', 40)",
+                     "INSERT INTO PJ_PARTICIPANTES_CONSORCIO (In_Seq_Pai, Nu_CNPJ_Participante, "
+                     "Va_Receita_Participante, In_Lider_64) VALUES (501, '11222333000181', 40, '0')"});
+        QSqlRecord r = Linha(QStringLiteral("65"), {"In_Seq_Pai=501", "Nu_CNPJ_Participante=99888777000100",
+                                                    "Va_Receita_Participante=60", "In_Lider_64=0"});
+        const QStringList codigos = Testa(QStringLiteral("65"), r);
+        Banco::db().rollback();
+        QCOMPARE(codigos, QStringList());
+        QCOMPARE(F_ImportarDeclaracao::Registro_Aceito, -1);
+        QCOMPARE(r.value(QStringLiteral("In_Lider_64")).toString(), QStringLiteral("1"));
     }
 
     // During a run, what the checks ask of the rows of a list is what the

@@ -234,14 +234,83 @@ class tst_ImportarDeclaracao_Ida_Volta : public Teste_Com_Programa
         return r;
     }
 
+    // What a write and a read change, each for its reason:
+    // - texts written under the writer's character rule come back
+    //   without accents and in capitals (the file holds only those);
+    // - the import marks the row it made, and the journal columns are
+    //   the import's own;
+    // - the records of sheets 61A and 61B leave out the partner's share
+    //   and representative, which the list fills with its defaults for
+    //   those rows and the import leaves empty;
+    // - a text left empty is written as blanks whether it was stored
+    //   empty or Null, and read back empty.
+    static QString Ajusta(const QString &coluna, const QString &valor, const QSqlRecord &linha)
+    {
+        static const QStringList dobradas{"No_Nome_Empresarial", "No_Logradouro", "No_Complemento", "No_Bairro",
+                                          "No_Email", "No_Representante", "No_Email_Representante", "No_Responsavel",
+                                          "No_Natureza_Ato", "No_Fonte_Pagadora", "No_Descricao", "No_Empresarial", "No_Empresa",
+                                          "NO_MERCADORIA_INSUMO",
+                                          "Linha_17"};
+        static const QStringList doImportador{"In_Importacao", "In_Operacao", "In_Decla_Excluida"};
+        static const QStringList foraDe61{"Va_Percentual_Total", "Va_Percentual_Votante", "Nu_CPF_Representante",
+                                          "In_Qualificacao_Repre"};
+        if (doImportador.contains(coluna))
+            return QString();
+        if (foraDe61.contains(coluna) && linha.value(QStringLiteral("In_Ficha")).toString().startsWith(u"61"))
+            return QString();
+        if (valor == u"<null>")
+            return QString(u""_qs);
+        QString v = valor;
+        if (dobradas.contains(coluna))
+            F_GravarDeclaracao::TestaCaracterValido(v, 1);
+        return v;
+    }
+
     // The rows of every declaration table of a declaration, by table, each
     // value as the comparison wants it.
-    static QMap<QString, QStringList> Tabelas(int declaracao, const Importacao_Teste::Ajuste &ajusta)
+    static QMap<QString, QStringList> Tabelas(int declaracao)
     {
         QMap<QString, QStringList> r;
         for (const QString &tabela : Banco::Lista_Tabelas_Declaracao())
-            r.insert(tabela, Importacao_Teste::Linhas_Tabela(tabela, declaracao, ajusta));
+            r.insert(tabela, Importacao_Teste::Linhas_Tabela(tabela, declaracao, Ajusta));
         return r;
+    }
+
+    // The tables the cases change, by the sheets they fill: the
+    // declaration (02), the establishments and their ledgers (19, 20) and
+    // the consortia with their participants (64, 65). The fixture fills the
+    // others unlike the forms (numbers in the order rows were added, rows a
+    // normal declaration never writes), and the other round trip compares
+    // them as the forms store them.
+    static QMap<QString, QStringList> Tabelas_Dos_Casos(int declaracao)
+    {
+        QMap<QString, QStringList> r;
+        for (const char *tabela : {"DECLARACAO", "IPI_ESTABELECIMENTOS", "IPI_APURACAO_SALDO",
+                                   "PJ_PARTICIPACOES_CONSORCIOS", "PJ_PARTICIPANTES_CONSORCIO"})
+            r.insert(QLatin1String(tabela), Importacao_Teste::Linhas_Tabela(QLatin1String(tabela), declaracao, Ajusta));
+        return r;
+    }
+
+    // Every declaration table holds what it held, column by column. The
+    // pendencies and fiscal-parameter flags are the verification's, which
+    // the file carries in records the import passes over.
+    static void Compara_Tabelas(const QMap<QString, QStringList> &antes, const QMap<QString, QStringList> &depois)
+    {
+        const QStringList daVerificacao{"ERRO_PENDENCIA", "PARAMETROS_FISCAIS"};
+        for (auto it = antes.cbegin(); it != antes.cend(); ++it) {
+            if (daVerificacao.contains(it.key()))
+                continue;
+            const QStringList &esperadas = it.value(), lidas = depois.value(it.key());
+            for (qsizetype i = 0; i < qMin(esperadas.size(), lidas.size()); ++i)
+                QVERIFY2(lidas[i] == esperadas[i], qPrintable(QStringLiteral("%1:\n  written %2\n  read    %3")
+                                                                 .arg(it.key(), esperadas[i], lidas[i])));
+            QVERIFY2(lidas.size() == esperadas.size(),
+                     qPrintable(QStringLiteral("%1: %2 rows written, %3 read:\n  %4")
+                                    .arg(it.key())
+                                    .arg(esperadas.size())
+                                    .arg(lidas.size())
+                                    .arg((lidas.size() > esperadas.size() ? lidas : esperadas).mid(0, 5).join(u"\n  "))));
+        }
     }
 
 private slots:
@@ -258,7 +327,7 @@ private slots:
     // written for delivery to a folder of the user's, and imported into a
     // fresh copy of the program: no pendency, and every declaration table
     // holds what it held, column by column, but for what the file cannot
-    // carry (listed below with the reason).
+    // carry (Ajusta).
     void declaracao_preenchida_pelos_formularios()
     {
         QFETCH(QString, tipo);
@@ -293,42 +362,7 @@ private slots:
         QVERIFY(QDir(usuario.path()).mkpath(QStringLiteral("Minhas declarações")));
         const QString arquivo = usuario.path() + QStringLiteral("/Minhas declarações/declaração de teste.dec");
         QVERIFY(Importacao_Teste::Grava(arquivo, linhas));
-        // What a write and a read change, each for its reason:
-        // - texts written under the writer's character rule come back
-        //   without accents and in capitals (the file holds only those);
-        static const QStringList dobradas{"No_Nome_Empresarial", "No_Logradouro", "No_Complemento", "No_Bairro",
-                                          "No_Email", "No_Representante", "No_Email_Representante", "No_Responsavel",
-                                          "No_Natureza_Ato", "No_Fonte_Pagadora", "No_Descricao", "No_Empresarial", "No_Empresa",
-                                          "NO_MERCADORIA_INSUMO",
-                                          "Linha_17"};
-        // - the import marks the row it made, and the journal columns are
-        //   the import's own.
-        static const QStringList doImportador{"In_Importacao", "In_Operacao", "In_Decla_Excluida"};
-        // - the records of sheets 61A and 61B leave out the partner's share
-        //   and representative, which the list fills with its defaults for
-        //   those rows and the import leaves empty;
-        static const QStringList foraDe61{"Va_Percentual_Total", "Va_Percentual_Votante", "Nu_CPF_Representante",
-                                          "In_Qualificacao_Repre"};
-        // - the establishment's activity, which no form fills, is written as
-        //   the zeros the file wants there whatever it holds, and read back
-        //   as those zeros;
-        const auto ajusta = [](const QString &coluna, const QString &valor, const QSqlRecord &linha) {
-            if (doImportador.contains(coluna))
-                return QString();
-            if (coluna == u"Co_Atividade_Economica" && linha.contains(QStringLiteral("In_Seq_Estabelecimento")))
-                return QString();
-            if (foraDe61.contains(coluna) && linha.value(QStringLiteral("In_Ficha")).toString().startsWith(u"61"))
-                return QString();
-            // - a text left empty is written as blanks whether it was stored
-            //   empty or Null, and read back empty.
-            if (valor == u"<null>")
-                return QString(u""_qs);
-            QString v = valor;
-            if (dobradas.contains(coluna))
-                F_GravarDeclaracao::TestaCaracterValido(v, 1);
-            return v;
-        };
-        const QMap<QString, QStringList> antes = Tabelas(origem, ajusta);
+        const QMap<QString, QStringList> antes = Tabelas(origem);
 
         Importa_Em_Programa_Novo(arquivo);
         if (QTest::currentTestFailed())
@@ -345,24 +379,7 @@ private slots:
         const int nova = q.value(0).toInt();
         QVERIFY(!q.next());
 
-        const QMap<QString, QStringList> depois = Tabelas(nova, ajusta);
-        // The pendencies and fiscal-parameter flags are the verification's,
-        // which the file carries in records the import passes over.
-        const QStringList daVerificacao{"ERRO_PENDENCIA", "PARAMETROS_FISCAIS"};
-        for (auto it = antes.cbegin(); it != antes.cend(); ++it) {
-            if (daVerificacao.contains(it.key()))
-                continue;
-            const QStringList &esperadas = it.value(), lidas = depois.value(it.key());
-            for (qsizetype i = 0; i < qMin(esperadas.size(), lidas.size()); ++i)
-                QVERIFY2(lidas[i] == esperadas[i], qPrintable(QStringLiteral("%1:\n  written %2\n  read    %3")
-                                                                 .arg(it.key(), esperadas[i], lidas[i])));
-            QVERIFY2(lidas.size() == esperadas.size(),
-                     qPrintable(QStringLiteral("%1: %2 rows written, %3 read:\n  %4")
-                                    .arg(it.key())
-                                    .arg(esperadas.size())
-                                    .arg(lidas.size())
-                                    .arg((lidas.size() > esperadas.size() ? lidas : esperadas).mid(0, 5).join(u"\n  "))));
-        }
+        Compara_Tabelas(antes, Tabelas(nova));
     }
 
     void volta_inteira_com_avisos_data()
@@ -370,6 +387,7 @@ private slots:
         QTest::addColumn<QStringList>("razao");      // sheet 20 of the first establishment, as typed
         QTest::addColumn<QStringList>("comandos");   // then changed by hand
         QTest::addColumn<QStringList>("avisos");     // the import's pendencies, "kind code@field"
+        QTest::addColumn<QStringList>("mudancas");   // what the import is to change, on the declaration written
         // Creditor balances carried from January to March, debtor ones after.
         QStringList razao{"01 1 0 1000 11000", "02 1 10000 5000 1000", "03 1 6000 8000 0", "04 1 0 100 50"};
         for (int mes = 5; mes <= 12; ++mes)
@@ -387,108 +405,157 @@ private slots:
             return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT max(rowid) FROM %1 WHERE In_Declaracao = :d)")
                 .arg(QLatin1String(tabela), QLatin1String(atribuicoes));
         };
-        QTest::newRow("balances carried by hand") << razao << QStringList() << QStringList();
+        QTest::newRow("balances carried by hand") << razao << QStringList() << QStringList() << QStringList();
         QTest::newRow("a month opened without its carried balance") << sem_saldo << QStringList()
-                                                                    << QStringList{"4 900825@10"};
+                                                                    << QStringList{"4 900825@10"} << QStringList();
         QTest::newRow("20: movement without debit or credit")
             << razao
             << QStringList{"UPDATE IPI_APURACAO_SALDO SET Linha_02 = 0, Linha_04 = 0, In_Credor_Devedor = '0' "
                            "WHERE In_Seq_Estabelecimento = :e AND In_Mes = '05'"}
-            << QStringList{"4 900835@09"};
+            << QStringList{"4 900835@09"} << QStringList();
+        QStringList devedor_e_credor = razao;
+        devedor_e_credor[3] = QStringLiteral("04 1 1234 2000 50");
+        QTest::newRow("20: a creditor balance carried in after a debtor month")
+            << devedor_e_credor << QStringList() << QStringList{"4 900825@10"} << QStringList();
+        // Kept without the municipality, which the form could not show.
         QTest::newRow("02: municipality of another state")
             << razao << QStringList{"UPDATE DECLARACAO SET Co_UF_Logradouro = 'RJ' WHERE In_Declaracao = :d"}
-            << QStringList{"4 900555@15"};
+            << QStringList{"4 900555@15"}
+            << QStringList{"UPDATE DECLARACAO SET Co_Municipio = '' WHERE In_Declaracao = :d"};
+        QTest::newRow("19: head office opened after the period's start")
+            << razao
+            << QStringList{"UPDATE IPI_ESTABELECIMENTOS SET Da_Periodo_Inicial = '0102', In_Cria_IPI_Meses = '011111111111' "
+                           "WHERE In_Seq_Estabelecimento = :e",
+                           "DELETE FROM IPI_APURACAO_SALDO WHERE In_Seq_Estabelecimento = :e AND In_Mes = '01'"}
+            << QStringList{"4 900807@12"} << QStringList();
         QTest::newRow("19: head office closed before the period's end")
             << razao
             << QStringList{"UPDATE IPI_ESTABELECIMENTOS SET Da_Periodo_Final = '3011', In_Cria_IPI_Meses = '111111111110' "
                            "WHERE In_Seq_Estabelecimento = :e",
                            "DELETE FROM IPI_APURACAO_SALDO WHERE In_Seq_Estabelecimento = :e AND In_Mes = '12'"}
-            << QStringList{"4 900809@13"};
+            << QStringList{"4 900809@13"} << QStringList();
         QTest::newRow("28: validity beginning after the period")
             << razao << QStringList{ultima("PJ_ATIVIDADES_INCENTIVADAS", "Da_Inicio_Vigencia = '01012011', Da_Inicio_Vigencia_Inv = '20110101'")}
-            << QStringList{"4 900850@10"};
+            << QStringList{"4 900850@10"} << QStringList();
         QTest::newRow("28: validity ended before the period")
             << razao << QStringList{ficha("PJ_ATIVIDADES_INCENTIVADAS", "Da_Fim_Vigencia = '31122009', Da_Fim_Vigencia_Inv = '20091231'")}
-            << QStringList{"4 900860@11"};
+            << QStringList{"4 900860@11"} << QStringList();
         QTest::newRow("28: validity ending before it begins")
             << razao
             << QStringList{ultima("PJ_ATIVIDADES_INCENTIVADAS", "Da_Inicio_Vigencia = '01062010', Da_Inicio_Vigencia_Inv = '20100601', "
                                                           "Da_Fim_Vigencia = '01032010', Da_Fim_Vigencia_Inv = '20100301'")}
-            << QStringList{"4 900845@11"};
+            << QStringList{"4 900845@11"} << QStringList();
         QTest::newRow("32: price above the total")
             << razao << QStringList{ficha("TC_ENTRADAS_SAIDAS_EXTERIOR", "Va_Total = 5000, Va_Preco_Medio_Apurado = 6000",
                                           " AND In_Ficha = '32'")}
-            << QStringList{"4 900703@16"};
+            << QStringList{"4 900703@16"} << QStringList();
         QTest::newRow("41: neither home page nor server")
             << razao << QStringList{ficha("PJ_COMERCIO_ELETRONICO", "In_Servidor_Disposicao = '2', In_Homepage = '2'")}
-            << QStringList{"4 900985@08"};
+            << QStringList{"4 900985@08"} << QStringList();
         QTest::newRow("57: income tax of a listed code left at zero")
             << razao
             << QStringList{ficha("PJ_IR_FONTE", "In_Orgao_Publico = '2', Co_Receita_IRRF = '9999', "
                                                                   "Va_IRRF = 0, Va_CSLLRF = 0, Va_ContPrev = 0")}
-            << QStringList{"4 900458@12"};
+            << QStringList{"4 900458@12"} << QStringList();
         QTest::newRow("57: public body withholding nothing")
             << razao
             << QStringList{ficha("PJ_IR_FONTE", "In_Orgao_Publico = '1', Co_Receita_IRRF = '6147', "
                                                                   "Va_IRRF = 0, Va_CSLLRF = 0, Va_ContPrev = 0")}
-            << QStringList{"4 900983@13"};
+            << QStringList{"4 900983@13"} << QStringList();
         QTest::newRow("57: public body's social contribution left at zero")
             << razao
             << QStringList{ficha("PJ_IR_FONTE", "In_Orgao_Publico = '1', Co_Receita_IRRF = '4085', "
                                                                   "Va_IRRF = 0, Va_CSLLRF = 0, Va_ContPrev = 0")}
-            << QStringList{"4 900459@13"};
+            << QStringList{"4 900459@13"} << QStringList();
         QTest::newRow("58: one beneficiary of two types")
             << razao
             << QStringList{"UPDATE PJ_DOACOES_ELEITORAIS SET Co_Tipo_Beneficiario = '01' WHERE In_Declaracao = :d AND N = 1",
                            "UPDATE PJ_DOACOES_ELEITORAIS SET Nu_CNPJ_Beneficiario = (SELECT Nu_CNPJ_Beneficiario "
                            "FROM PJ_DOACOES_ELEITORAIS WHERE In_Declaracao = :d AND N = 1), "
                            "Co_Tipo_Beneficiario = '02' WHERE In_Declaracao = :d AND N = 2"}
-            << QStringList{"4 901005@08"};
+            << QStringList{"4 901005@08"} << QStringList();
         QTest::newRow("59: description of two characters")
-            << razao << QStringList{ficha("PJ_BENS_EXTERIOR", "No_Descricao = 'AB', Va_AnoCalendario = 5000")} << QStringList{"4 900240@09"};
+            << razao << QStringList{ficha("PJ_BENS_EXTERIOR", "No_Descricao = 'AB', Va_AnoCalendario = 5000")} << QStringList{"4 900240@09"} << QStringList();
         QTest::newRow("60: partner's name of three letters")
             << razao << QStringList{ficha("PJ_DIRIGENTES_SOCIOS_TITULAR", "No_Nome_Empresarial = 'ANA'", " AND In_Ficha = '60'")}
-            << QStringList{"4 900240@10"};
+            << QStringList{"4 900240@10"} << QStringList();
         QTest::newRow("61A: partner's name of digits")
             << razao << QStringList{ficha("PJ_DIRIGENTES_SOCIOS_TITULAR", "No_Nome_Empresarial = '12345'", " AND In_Ficha = '61A'")}
-            << QStringList{"4 900240@10"};
+            << QStringList{"4 900240@10"} << QStringList();
         QTest::newRow("62: name of three letters")
-            << razao << QStringList{ficha("PJ_COLIGADAS_CONTROLADAS", "No_Empresarial = 'ABC'")} << QStringList{"4 900240@08"};
+            << razao << QStringList{ficha("PJ_COLIGADAS_CONTROLADAS", "No_Empresarial = 'ABC'")} << QStringList{"4 900240@08"} << QStringList();
         QTest::newRow("63: opened after the year")
             << razao << QStringList{ficha("PJ_FUNDOS_CLUBES_INVESTIMENTO", "Da_Abertura = '01012011', Data_Encerramento = ''")}
-            << QStringList{"4 901120@11"};
+            << QStringList{"4 901120@11"} << QStringList();
         QTest::newRow("63: closed before the period")
             << razao << QStringList{ficha("PJ_FUNDOS_CLUBES_INVESTIMENTO", "Da_Abertura = '01012005', Data_Encerramento = '01062009'")}
-            << QStringList{"4 901130@12"};
+            << QStringList{"4 901130@12"} << QStringList();
         QTest::newRow("63: closed after the period")
             << razao << QStringList{ficha("PJ_FUNDOS_CLUBES_INVESTIMENTO", "Da_Abertura = '01012005', Data_Encerramento = '01062011'")}
-            << QStringList{"4 901140@12"};
+            << QStringList{"4 901140@12"} << QStringList();
         QTest::newRow("63: closed before it opened")
             << razao << QStringList{ficha("PJ_FUNDOS_CLUBES_INVESTIMENTO", "Da_Abertura = '01062010', Data_Encerramento = '01032010'")}
-            << QStringList{"4 901160@12"};
+            << QStringList{"4 901160@12"} << QStringList();
         QTest::newRow("64: the leader's share the whole consortium's")
             << razao
             << QStringList{ficha("PJ_PARTICIPACOES_CONSORCIOS", "Va_Receita_Consorcio = Va_Receita_Participacao",
                                  " AND In_Condicao_Declarante = '1'")}
-            << QStringList{"4 901370@11"};
+            << QStringList{"4 901370@11"} << QStringList();
         QTest::newRow("65: the leader's own row with another revenue")
             << razao
             << QStringList{"UPDATE PJ_PARTICIPANTES_CONSORCIO SET Va_Receita_Participante = Va_Receita_Participante + 1 "
                            "WHERE In_Lider_64 = 0 AND In_Seq_Pai = (SELECT min(In_Seq_Participacoes) FROM "
                            "PJ_PARTICIPACOES_CONSORCIOS WHERE In_Declaracao = :d AND In_Condicao_Declarante = '1')"}
-            << QStringList{"4 901355@"};
+            << QStringList{"4 901355@"} << QStringList();
+        // The participants are written with the leader's mark, the leader's
+        // row first, then by revenue, the largest first.
+        const QString liderado = QStringLiteral(
+            "In_Seq_Pai = (SELECT min(In_Seq_Participacoes) FROM PJ_PARTICIPACOES_CONSORCIOS WHERE In_Declaracao = :d "
+            "AND In_Condicao_Declarante = '1')");
+        const QString declarante = QStringLiteral("(SELECT Nu_CNPJ FROM DECLARACAO WHERE In_Declaracao = :d)");
+        // The leader's own row listed after other companies': the first is
+        // the leader's row, the declarant's own is refused, and a consortium
+        // the declarant leads without being its leader's row is not kept.
+        QTest::newRow("65: another company listed before the leader's own row")
+            << razao
+            << QStringList{"UPDATE PJ_PARTICIPANTES_CONSORCIO SET Va_Receita_Participante = 5000 WHERE "
+                           "Nu_CNPJ_Participante <> " + declarante + " AND " + liderado,
+                           "UPDATE PJ_PARTICIPANTES_CONSORCIO SET In_Lider_64 = '1' WHERE " + liderado}
+            << QStringList{"4 901355@", "2 901355@", "2 901346@"}
+            << QStringList{"DELETE FROM PJ_PARTICIPACOES_CONSORCIOS WHERE In_Seq_Participacoes = (SELECT "
+                           "min(In_Seq_Participacoes) FROM PJ_PARTICIPACOES_CONSORCIOS WHERE In_Declaracao = :d "
+                           "AND In_Condicao_Declarante = '1')"};
+        // The first row without a valid CNPJ, the leader's own second: the
+        // first is refused, the second is the leader's row.
+        QTest::newRow("65: the first participant's CNPJ invalid, the leader's own second")
+            << razao
+            << QStringList{"UPDATE PJ_PARTICIPANTES_CONSORCIO SET Nu_CNPJ_Participante = '99999999999999', "
+                           "Va_Receita_Participante = 9000 WHERE Nu_CNPJ_Participante = " + declarante + " AND " + liderado,
+                           "UPDATE PJ_PARTICIPANTES_CONSORCIO SET Nu_CNPJ_Participante = " + declarante
+                               + ", Va_Receita_Participante = 4000 WHERE rowid = (SELECT max(rowid) FROM "
+                                 "PJ_PARTICIPANTES_CONSORCIO WHERE " + liderado + ")"}
+            << QStringList{"2 900240@07"}
+            << QStringList{"DELETE FROM PJ_PARTICIPANTES_CONSORCIO WHERE Nu_CNPJ_Participante = '99999999999999'",
+                           // numbered as read: the leader's own second, the other third
+                           "UPDATE PJ_PARTICIPANTES_CONSORCIO SET N = 2, In_Lider_64 = '0' WHERE Nu_CNPJ_Participante = "
+                               + declarante + " AND " + liderado,
+                           "UPDATE PJ_PARTICIPANTES_CONSORCIO SET N = 3 WHERE Nu_CNPJ_Participante <> " + declarante
+                               + " AND " + liderado};
     }
 
     // A declaration with what the verification only warns about, verified
     // and written for delivery, imported into a fresh copy of the program,
-    // verified and written again: the same data records, the same issues of
-    // the verification, and the import's pendencies warnings that keep the
-    // records.
+    // verified and written again: the same stored rows, the same data
+    // records, the same issues of the verification, and the import's
+    // pendencies warnings that keep the records. Where the import is to
+    // change what it keeps, the declaration written, changed so, is what
+    // comes back.
     void volta_inteira_com_avisos()
     {
         QFETCH(QStringList, razao);
         QFETCH(QStringList, comandos);
         QFETCH(QStringList, avisos);
+        QFETCH(QStringList, mudancas);
         VarPublica::Ano_Exercicio = QStringLiteral("2011");
         VarPublica::Ano_Calendario = QStringLiteral("2010");
         VarPublica::Complemento_Versao = QStringLiteral("   ");
@@ -507,13 +574,20 @@ private slots:
                                               "p.rowid <= PJ_PARTICIPACOES_CONSORCIOS.rowid) WHERE In_Declaracao = ?"),
                                {origem, origem}));
         QVERIFY(Atualiza_Lucro_Liquido_Exterior(origem));
-        const QStringList verificada = Verifica(origem);
+        QStringList verificada = Verifica(origem);
         ScriptedResponder escrita;
-        const QList<QByteArray> linhas = Escreve_Arquivo();
+        QList<QByteArray> linhas = Escreve_Arquivo();
         QVERIFY2(!linhas.isEmpty(), qPrintable(escrita.textos().join(u'\n')));
         QTemporaryDir usuario;
         const QString arquivo = usuario.path() + QStringLiteral("/entregue.dec");
         QVERIFY(Grava(arquivo, linhas));
+        if (!mudancas.isEmpty()) {
+            QVERIFY(Executa_Comandos(origem, mudancas));
+            verificada = Verifica(origem);
+            linhas = Escreve_Arquivo();
+            QVERIFY2(!linhas.isEmpty(), qPrintable(escrita.textos().join(u'\n')));
+        }
+        const QMap<QString, QStringList> antes = Tabelas_Dos_Casos(origem);
 
         Importa_Em_Programa_Novo(arquivo);
         if (QTest::currentTestFailed())
@@ -521,7 +595,7 @@ private slots:
         QStringList pendencias;
         for (const tpPendencia &p : Tabela_Pendencias)
             pendencias << p.In_Mensagem + u' ' + p.No_Mensagem.left(6) + u'@' + p.No_Descricao;
-        QCOMPARE(pendencias, avisos);
+        QCOMPARE(pendencias.join(u'|'), avisos.join(u'|'));
         const int nova = User_Types_Public::Declaracao_Corrente.In_Declaracao;
         QVERIFY(nova != 0);
 
@@ -541,6 +615,7 @@ private slots:
         const QList<QByteArray> novas = Escreve_Arquivo();
         QVERIFY2(!novas.isEmpty(), qPrintable(reescrita.textos().join(u'\n')));
         Compara_Registros(linhas, novas);
+        Compara_Tabelas(antes, Tabelas_Dos_Casos(nova));
     }
 
     void declaracao_maxima()

@@ -284,27 +284,38 @@ private slots:
     }
 
     // A run that does not end well leaves the stored declaration row for row,
-    // its journal at 0/0 and no provisional row, even after Yes.
+    // its journal at 0/0 and no provisional row, even after Yes. The list of
+    // the records refused (a second R02) is written in the declaration's own
+    // transaction: when it cannot be, nothing of the declaration is
+    // committed, and the list goes in for no declaration, as a run that
+    // stores nothing leaves it.
     void substituicao_interrompida_data()
     {
         QTest::addColumn<QString>("caso");
-        QTest::newRow("arquivo sem T9") << "cortado";
-        QTest::newRow("falha na efetivacao") << "efetivacao";
+        QTest::addColumn<QString>("gatilho");
+        QTest::newRow("arquivo sem T9") << "cortado" << QString();
+        QTest::newRow("falha na efetivacao")
+            << "efetivacao"
+            << "CREATE TRIGGER Falha_Efetivacao BEFORE UPDATE OF In_Operacao ON DECLARACAO "
+               "WHEN new.In_Operacao = 0 BEGIN SELECT RAISE(ABORT, 'disco'); END";
+        QTest::newRow("falha na lista da declaracao")
+            << "pendencias"
+            << "CREATE TRIGGER Falha_Pendencias BEFORE INSERT ON ERRO_PENDENCIA "
+               "WHEN new.In_Declaracao <> 0 BEGIN SELECT RAISE(ABORT, 'disco'); END";
     }
     void substituicao_interrompida()
     {
         QFETCH(QString, caso);
+        QFETCH(QString, gatilho);
         Declaracao_Guardada();
-        if (caso == u"efetivacao")
-            ArquivoBanco(programa->banco())
-                .executa(QStringLiteral("CREATE TRIGGER Falha_Efetivacao BEFORE UPDATE OF In_Operacao ON DECLARACAO "
-                                        "WHEN new.In_Operacao = 0 BEGIN SELECT RAISE(ABORT, 'disco'); END"));
+        if (!gatilho.isEmpty())
+            ArquivoBanco(programa->banco()).executa(gatilho);
         const auto antes = Banco_Sem_Pendencias();
         ScriptedResponder r;
         r.responde(MessageService::vbYes);
         for (int i = 0; i < 5; ++i)
             r.responde(MessageService::vbCancel);
-        QList<QByteArray> linhas{Header(), R01(), R02()};
+        QList<QByteArray> linhas{Header(), R01(), R02(), R02()};
         if (caso != u"cortado")
             linhas << T9;
         LerDisquete(Grava(Arquivo(linhas)));
@@ -312,22 +323,15 @@ private slots:
         QCOMPARE(Banco_Sem_Pendencias(), antes);
         QCOMPARE(Linhas(QStringLiteral("SELECT In_Operacao, In_Decla_Excluida, No_Nome_Empresarial FROM DECLARACAO")),
                  (QList<QStringList>{{"0", "0", "GUARDADA"}}));
+        QCOMPARE(Linhas(QStringLiteral("SELECT In_Declaracao, In_Mensagem, Co_Chave FROM ERRO_PENDENCIA "
+                                       "WHERE In_Modulo = 3")),
+                 (QList<QStringList>{{"0", "2", "R02 "}}));
     }
 
-    // The program killed during a run that replaces a declaration. Killed
-    // while the file is read, the next start finds the stored declaration as
-    // it was; killed as soon as the declaration is committed, it finds the
-    // imported declaration with the list of the records it refused, never as
-    // a declaration that looks cleanly imported.
-    void morte_durante_a_importacao_data()
-    {
-        QTest::addColumn<bool>("efetivada");
-        QTest::newRow("the provisional declaration and R02 in the file") << false;
-        QTest::newRow("the declaration just committed") << true;
-    }
+    // The program killed during a run that replaces a declaration, while the
+    // file is read: the next start finds the stored declaration as it was.
     void morte_durante_a_importacao()
     {
-        QFETCH(bool, efetivada);
         Declaracao_Guardada();
         // The second R02 is refused: its key was loaded already.
         const QString caminho = Grava(Arquivo({Header(), R01(), R02(), R02(), R03(), T9}));
@@ -337,13 +341,10 @@ private slots:
         if (filho == 0) {
             ScriptedResponder r;
             r.responde(MessageService::vbYes);
-            if (efetivada)
-                Apos_Efetivacao = [] { ::_exit(0); };
-            else
-                Mostra_Progresso = [](int valor) {
-                    if (valor >= 1 && Id_Declaracao_Nova != 0)
-                        ::_exit(0);
-                };
+            Mostra_Progresso = [](int valor) {
+                if (valor >= 1 && Id_Declaracao_Nova != 0)
+                    ::_exit(0);
+            };
             Banco::db().exec(QStringLiteral("PRAGMA cache_size = 2"));
             LerDisquete(caminho);
             ::_exit(3);
@@ -355,16 +356,9 @@ private slots:
         Banco::Fecha_Banco_Dados();
         QVERIFY(Banco::Conecta(programa->banco()));
         Formularios::Recupera_Operacoes_Interrompidas();
-        const QString declaracoes = QStringLiteral("SELECT In_Operacao, In_Decla_Excluida, No_Nome_Empresarial FROM DECLARACAO");
-        if (!efetivada) {
-            QCOMPARE(Banco_Sem_Pendencias(), antes);
-            QCOMPARE(Linhas(declaracoes), (QList<QStringList>{{"0", "0", "GUARDADA"}}));
-            return;
-        }
-        QCOMPARE(Linhas(declaracoes), (QList<QStringList>{{"0", "0", "IMPORTADA"}}));
-        QCOMPARE(Linhas(QStringLiteral("SELECT p.In_Mensagem, p.Co_Chave FROM ERRO_PENDENCIA p JOIN DECLARACAO d "
-                                       "ON d.In_Declaracao = p.In_Declaracao WHERE p.In_Modulo = 3")),
-                 (QList<QStringList>{{"2", "R02 "}}));
+        QCOMPARE(Banco_Sem_Pendencias(), antes);
+        QCOMPARE(Linhas(QStringLiteral("SELECT In_Operacao, In_Decla_Excluida, No_Nome_Empresarial FROM DECLARACAO")),
+                 (QList<QStringList>{{"0", "0", "GUARDADA"}}));
     }
 };
 

@@ -408,8 +408,9 @@ bool Lider_Recusada(const Teste &t, const QString &cnpj, const QString &consorci
 // from sheet 64's is only a warning of the verification, so the first row is
 // the leader's own all the same, with a warning, and the others follow it.
 // A consortium has one leader's row: once one is saved, every later row is an
-// ordinary participant, and one that names the leader again (or repeats the
-// leader's row) would be an error of the verification.
+// ordinary participant, and one that repeats the leader's row would be an
+// error of the verification; the declarant's own row, listed after another
+// company's, takes the leader's mark when the consortium's rows end.
 void Ficha_65(const Teste &t, const QString &texto)
 {
     const tpDeclaracao &d = Decl();
@@ -437,9 +438,17 @@ void Ficha_65(const Teste &t, const QString &texto)
     if (linha_lider) {
         // The file's mark of the leader's row is not taken twice.
         t.linha().setValue(QStringLiteral("In_Lider_64"), QStringLiteral("1"));
-        if (!t.falha(cnpj == linha_lider->value(QStringLiteral("Nu_CNPJ_Participante")).toString().trimmed(), 7,
-                     "900993"))
-            t.falha(cnpj == lider, 0, "901355");
+        if (t.falha(cnpj == linha_lider->value(QStringLiteral("Nu_CNPJ_Participante")).toString().trimmed(), 7,
+                    "900993")
+            || cnpj != lider)
+            return;
+        // The declarant's own row after another company's taken as the
+        // leader's: kept once, as the leader's own must be, and given the
+        // leader's mark when the consortium's rows end.
+        if (!t.falha(Existe(QStringLiteral("PJ_PARTICIPANTES_CONSORCIO"), {{QStringLiteral("In_Seq_Pai"), pai},
+                                                                          {QStringLiteral("Nu_CNPJ_Participante"), cnpj}}),
+                     7, "900993"))
+            Lider_Recusada(t, cnpj, liderado->value(QStringLiteral("Nu_CNPJ_Consorcio")).toString().trimmed());
         return;
     }
     const bool propria = cnpj == lider

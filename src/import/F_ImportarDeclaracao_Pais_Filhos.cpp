@@ -251,6 +251,21 @@ bool Le_Filhos(tpGrupo &g)
     }
 }
 
+// A file that lists another company before the declarant's own row: the
+// first was taken as the leader's row; the mark goes to the declarant's, and
+// the other stays an ordinary participant. Gives back whether it moved it.
+bool Leva_Marca_Lider_Ao_Declarante(const QVariant &consorcio, const QString &cnpj)
+{
+    const qint64 propria = Conta_Linhas(QStringLiteral("SELECT count(*) FROM PJ_PARTICIPANTES_CONSORCIO "
+                                                       "WHERE Nu_CNPJ_Participante = ? AND In_Seq_Pai = ?"),
+                                        {cnpj, consorcio});
+    if (propria != 1)
+        return false;
+    return Executa_Importacao(QStringLiteral("UPDATE PJ_PARTICIPANTES_CONSORCIO SET In_Lider_64 = CASE WHEN "
+                                             "Nu_CNPJ_Participante = ? THEN '0' ELSE '1' END WHERE In_Seq_Pai = ?"),
+                              {cnpj, consorcio});
+}
+
 // The consortium leader rules, once the group has ended.
 void Regras_Lider(tpGrupo &g)
 {
@@ -269,7 +284,7 @@ void Regras_Lider(tpGrupo &g)
                                                           "WHERE Nu_CNPJ_Participante = ? AND In_Lider_64 = '0' "
                                                           "AND In_Seq_Pai = ?"),
                                            {d.Nu_CNPJ.trimmed(), g.chave});
-    if (declarante != 0)
+    if (declarante != 0 || Leva_Marca_Lider_Ao_Declarante(g.chave, d.Nu_CNPJ.trimmed()))
         return;
     // A consortium the declarant leads without being among its participants
     // is not kept; say so, naming it.

@@ -245,8 +245,14 @@ private slots:
         const QString lider_gravada = QStringLiteral("INSERT INTO PJ_PARTICIPANTES_CONSORCIO (In_Seq_Pai, "
                                                      "Nu_CNPJ_Participante, Va_Receita_Participante, In_Lider_64) "
                                                      "VALUES (501, '%1', 60, 0)");
+        // kept, to take the leader's mark when the consortium's rows end
         caso("65 a propria lider depois de outra empresa", "65", {"@texto=0002"},
-             L(liderado_65) << lider_gravada.arg(QStringLiteral("99888777000100")), lider_65, {"901355:0"});
+             L(liderado_65) << lider_gravada.arg(QStringLiteral("99888777000100")), lider_65, {});
+        caso("65 a propria lider duas vezes depois de outra empresa", "65", {"@texto=0003"},
+             L(liderado_65) << lider_gravada.arg(QStringLiteral("99888777000100"))
+                            << "INSERT INTO PJ_PARTICIPANTES_CONSORCIO (In_Seq_Pai, Nu_CNPJ_Participante, "
+                               "Va_Receita_Participante, In_Lider_64) VALUES (501, '11222333000181', 40, '1')",
+             lider_65, {"900993:07"});
         caso("65 a propria lider outra vez", "65", {"@texto=0002"},
              L(liderado_65) << lider_gravada.arg(QStringLiteral("11222333000181")), lider_65, {"900993:07"});
         caso("65 a primeira empresa outra vez", "65", {"@texto=0002"},

@@ -514,17 +514,19 @@ private slots:
             "AND In_Condicao_Declarante = '1')");
         const QString declarante = QStringLiteral("(SELECT Nu_CNPJ FROM DECLARACAO WHERE In_Declaracao = :d)");
         // The leader's own row listed after other companies': the first is
-        // the leader's row, the declarant's own is refused, and a consortium
-        // the declarant leads without being its leader's row is not kept.
+        // taken as the leader's row with a warning, and the mark goes to the
+        // declarant's own row when the consortium's rows end.
         QTest::newRow("65: another company listed before the leader's own row")
             << razao
             << QStringList{"UPDATE PJ_PARTICIPANTES_CONSORCIO SET Va_Receita_Participante = 5000 WHERE "
                            "Nu_CNPJ_Participante <> " + declarante + " AND " + liderado,
                            "UPDATE PJ_PARTICIPANTES_CONSORCIO SET In_Lider_64 = '1' WHERE " + liderado}
-            << QStringList{"4 901355@", "2 901355@", "2 901346@"}
-            << QStringList{"DELETE FROM PJ_PARTICIPACOES_CONSORCIOS WHERE In_Seq_Participacoes = (SELECT "
-                           "min(In_Seq_Participacoes) FROM PJ_PARTICIPACOES_CONSORCIOS WHERE In_Declaracao = :d "
-                           "AND In_Condicao_Declarante = '1')"};
+            << QStringList{"4 901355@"}
+            << QStringList{// numbered as read: the other companies first, the leader's own last
+                           "UPDATE PJ_PARTICIPANTES_CONSORCIO SET N = N - 1 WHERE Nu_CNPJ_Participante <> " + declarante
+                               + " AND " + liderado,
+                           "UPDATE PJ_PARTICIPANTES_CONSORCIO SET In_Lider_64 = '0', N = 3 WHERE Nu_CNPJ_Participante = "
+                               + declarante + " AND " + liderado};
         // The first row without a valid CNPJ, the leader's own second: the
         // first is refused, the second is the leader's row.
         QTest::newRow("65: the first participant's CNPJ invalid, the leader's own second")

@@ -83,7 +83,8 @@ int main(int argc, char *argv[])
     }
 
     const QString destino = ProgramFiles::localiza(programa, QStringLiteral("KOVA2011.MDB"));
-    switch (DatabaseBuilder::instala(ProgramFiles::localiza(programa, DatabaseBuilder::ArquivoModelo), destino, &erro)) {
+    switch (DatabaseBuilder::instala(ProgramFiles::localiza(programa, DatabaseBuilder::ArquivoModelo), destino, &erro,
+                                     Banco::Repara_Saldos_IPI)) {
     case DatabaseBuilder::Situacao::Instalada:
         VarPublica::Pasta_Aplicativo = programa;
         Banco::Monta_Credenciais_Banco();

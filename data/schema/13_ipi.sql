@@ -16,7 +16,10 @@ CREATE TABLE IPI_ESTABELECIMENTOS (
     In_Cria_IPI_Meses TEXT(12)
 );
 
--- Months are two-digit texts ("01" to "12"), compared as text.
+-- Months are two-digit texts ("01" to "12"), compared as text. Linha_04 is the
+-- balance without its sign, In_Credor_Devedor its side ("1" credit, "2" debit,
+-- "0" none); a database of release 30 or earlier may hold a credit with a minus,
+-- which the data refresh mends (Banco::Repara_Saldos_IPI).
 CREATE TABLE IPI_APURACAO_SALDO (
     In_Seq_Estabelecimento LONG REFERENCES IPI_ESTABELECIMENTOS (In_Seq_Estabelecimento) ON DELETE CASCADE,
     In_Mes TEXT(2),

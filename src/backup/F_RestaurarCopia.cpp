@@ -515,6 +515,10 @@ bool Carrega_Linhas(const QList<Tabela> &tabelas, const QList<Linha_Copia> &linh
             Desfaz_Recuperacao(novo);
             return false;
         }
+        // A copy of an earlier release can bring rows in a form this one no
+        // longer stores.
+        if (const QSqlError falha = Banco::Repara_Saldos_IPI(Banco::db()); falha.isValid())
+            throw RuntimeError::Raised(RuntimeError::fromSql(falha));
         Confirma_Recuperacao(novo, substituida);
         escopo.commitOrRaise();
         return true;

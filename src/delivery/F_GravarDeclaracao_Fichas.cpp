@@ -43,7 +43,6 @@ struct Arquivo_Entrega::Plano_Registro
         Campo,           // the field rendered by its format code
         Sim_Nao_Duplo,   // sheet 19: two yes/no fields in one digit 0 to 3
         Sim_Nao_Texto,   // sheets 23 to 26: "1" for a field holding "S", else "0"
-        Sem_Sinal,       // sheet 20: the balance, whose side In_Credor_Devedor tells
     };
     struct Passo
     {
@@ -624,12 +623,9 @@ bool Em(int n, std::initializer_list<int> lista)
     return std::find(lista.begin(), lista.end(), n) != lista.end();
 }
 
-// The yes/no fields of the IPI sheets that the record carries as one digit or
-// as "1"/"0", and sheet 20's balance (Linha_04), carried without its sign.
+// The yes/no fields of the IPI sheets that the record carries as one digit or as "1"/"0".
 Plano::Tipo Tipo_Do_Campo(int n, int codigo, int posicao)
 {
-    if (n == 20 && posicao == 7)
-        return Plano::Tipo::Sem_Sinal;
     if (codigo != 22)
         return Plano::Tipo::Campo;
     if (n == 19 && posicao == 5)
@@ -717,19 +713,6 @@ QString Monta_Plano(const QString &codigo, int coluna, const F_ImportarDeclaraca
         posicao = Proxima_Posicao(codigo, posicao, tipo);
     }
     return QString();
-}
-
-// A negative number as its opposite, held in `positivo`: an earlier release
-// stored a creditor balance with a minus.
-Valor_Campo Sem_Sinal(const Valor_Campo &valor, QVariant &positivo)
-{
-    if (const double *real = valor.real(); real && *real < 0)
-        positivo = -*real;
-    else if (valor.typeId() == QMetaType::LongLong && valor.toLongLong() < 0)
-        positivo = -valor.toLongLong();
-    else
-        return valor;
-    return Valor_Campo(positivo);
 }
 
 // Whether a value's text, without its blanks around, is "S" in capitals.
@@ -1729,11 +1712,6 @@ const Plano::Passo *Preenche_Registro(Saida &registro, const Plano &plano, const
         case Plano::Tipo::Sim_Nao_Texto:
             registro += Sim_Texto(valor) ? u'1' : u'0';
             break;
-        case Plano::Tipo::Sem_Sinal: {
-            QVariant positivo;
-            falha = Formata_Campo_Em(passo.codigo, passo.largura, Sem_Sinal(valor, positivo), registro);
-            break;
-        }
         }
         if (falha != Falha_Campo::Nenhuma)
             return &passo;

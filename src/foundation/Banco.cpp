@@ -281,6 +281,14 @@ bool Insere_Creditos_Debitos_IPI(int seqEstabelecimento)
                             {{s, 21, 1}, {s, 22, 1}, {s, 21, 2}, {s, 22, 2}, {s, 21, 3}, {s, 22, 3}});
 }
 
+QSqlError Repara_Saldos_IPI(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("UPDATE IPI_APURACAO_SALDO SET Linha_04 = abs(Linha_04) WHERE Linha_04 < 0")))
+        return QSqlError();
+    return q.lastError();
+}
+
 bool Exclui_Meses_Fora_Periodo_IPI(int seqEstabelecimento, const QString &inicioDdmm, const QString &fimDdmm)
 {
     const QString mesInicio = inicioDdmm.mid(2, 2).rightJustified(2, u'0');

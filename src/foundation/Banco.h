@@ -1,5 +1,6 @@
 #pragma once
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,12 @@ bool Insere_Resultado_Lucro_Exterior(int seqEmpresa);
 // The declarant's own participant row of a consortium it leads, with its revenue.
 bool Insere_Declarante_Participante(int seqConsorcio, double receita);
 bool Insere_Creditos_Debitos_IPI(int seqEstabelecimento);
+// Sheet 20 keeps its balance (Linha_04) without its sign, In_Credor_Devedor
+// telling its side; an earlier release stored a creditor balance with a minus.
+// Run on the connection given, inside the caller's transaction, wherever rows
+// of an earlier release come in: the data refresh and a restored copy. Every
+// reader then reads the column as stored. The failure, or an invalid error.
+QSqlError Repara_Saldos_IPI(QSqlDatabase db);
 bool Exclui_Meses_Fora_Periodo_IPI(int seqEstabelecimento, const QString &inicioDdmm, const QString &fimDdmm);
 bool Zera_Meses_Fora_Periodo(const QString &tabela, int declaracao, int priMes, int ultMes);
 

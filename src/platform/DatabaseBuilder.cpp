@@ -473,7 +473,18 @@ bool modeloIntegro(QSqlDatabase db, const QStringList &entregues, QString *erro)
     return true;
 }
 
-Situacao atualizaAnexado(QSqlDatabase db, const QString &arquivoBanco, const QString &copia, QString *erro)
+bool repara(QSqlDatabase db, const Reparo &reparo, QString *erro)
+{
+    if (!reparo)
+        return true;
+    const QSqlError falha = reparo(db);
+    if (falha.isValid())
+        *erro = falha.text();
+    return !falha.isValid();
+}
+
+Situacao atualizaAnexado(QSqlDatabase db, const QString &arquivoBanco, const QString &copia, const Reparo &reparo,
+                         QString *erro)
 {
     int releaseModelo = 0;
     switch (compara(db, &releaseModelo, erro)) {
@@ -495,7 +506,8 @@ Situacao atualizaAnexado(QSqlDatabase db, const QString &arquivoBanco, const QSt
         QFile::remove(copia);
         return Situacao::Falha;
     }
-    if (atualizaTabelas(db, entregues, releaseModelo, erro) && executa(db, QStringLiteral("COMMIT"), erro))
+    if (atualizaTabelas(db, entregues, releaseModelo, erro) && repara(db, reparo, erro)
+        && executa(db, QStringLiteral("COMMIT"), erro))
         return Situacao::Atualizada;
     // Rolled back, the file is the one copied: the copy would only tell of a
     // refresh that never was. Should the rollback fail, it is what is left of
@@ -570,7 +582,8 @@ std::optional<Situacao> recuperaModelo(const QString &modelo, QString *erro)
 
 }
 
-Situacao poeEmDia(const QString &modelo, const QString &arquivoBanco, const QString &copia, QString *erro)
+Situacao poeEmDia(const QString &modelo, const QString &arquivoBanco, const QString &copia, QString *erro,
+                  const Reparo &reparo)
 {
     for (const QString &arquivo : {modelo, arquivoBanco}) {
         if (!QFileInfo::exists(arquivo)) {
@@ -601,7 +614,7 @@ Situacao poeEmDia(const QString &modelo, const QString &arquivoBanco, const QStr
             if (!executa(anexa, QStringLiteral("ATTACH DATABASE ? AS modelo"), {Uri_Somente_Leitura(modelo)}, erro))
                 return falhaDoModelo(anexa.lastError());
         }
-        situacao = atualizaAnexado(db, arquivoBanco, copia, erro);
+        situacao = atualizaAnexado(db, arquivoBanco, copia, reparo, erro);
         QString ignorado;
         executa(db, QStringLiteral("DETACH DATABASE modelo"), &ignorado);
     }
@@ -610,7 +623,7 @@ Situacao poeEmDia(const QString &modelo, const QString &arquivoBanco, const QStr
     return situacao;
 }
 
-Situacao instala(const QString &modelo, const QString &destino, QString *erro)
+Situacao instala(const QString &modelo, const QString &destino, QString *erro, const Reparo &reparo)
 {
     // A file that cannot be read may still hold declarations: it is never replaced.
     if (QFileInfo::exists(destino) && release(destino) < 0) {
@@ -618,7 +631,7 @@ Situacao instala(const QString &modelo, const QString &destino, QString *erro)
         return Situacao::Falha;
     }
     if (contemDeclaracoes(destino))
-        return poeEmDia(modelo, destino, QFileInfo(destino).dir().filePath(ArquivoAnterior), erro);
+        return poeEmDia(modelo, destino, QFileInfo(destino).dir().filePath(ArquivoAnterior), erro, reparo);
     return ProgramFiles::copiaAtomica(modelo, destino, erro) ? Situacao::Instalada : Situacao::Falha;
 }
 

@@ -1,5 +1,9 @@
 #pragma once
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
+
+#include <functional>
 
 // Makes the delivered database from the readable files of the data folder:
 // schema/*.sql run in name order, then rows/<TABLE>[.part].tsv (a header line of
@@ -48,13 +52,21 @@ enum class Situacao {
 // there but cannot be read counts as hot.
 bool diarioQuente(const QString &diario);
 
+// A mend of rows that an earlier release stored in a form this one no longer
+// reads, run on the user's database (the connection given) inside the
+// refresh's transaction, once its tables are up to date: only a refresh brings
+// a database of an earlier release, and its failure rolls the refresh back.
+// Returns the failure, or an invalid error.
+using Reparo = std::function<QSqlError(QSqlDatabase)>;
+
 // What the start does with the user's database.
-Situacao poeEmDia(const QString &modelo, const QString &arquivoBanco, const QString &copia, QString *erro);
+Situacao poeEmDia(const QString &modelo, const QString &arquivoBanco, const QString &copia, QString *erro,
+                  const Reparo &reparo = {});
 
 // What the build's installer does: a database that holds no declaration is
 // replaced by a copy of the model; one that holds declarations is brought up
 // to date like at start, its copy kept beside it; a file that cannot be read
 // as a database is left as it is (Falha).
-Situacao instala(const QString &modelo, const QString &destino, QString *erro);
+Situacao instala(const QString &modelo, const QString &destino, QString *erro, const Reparo &reparo = {});
 
 }

@@ -155,15 +155,6 @@ void Valor_Apuracao(double deslocamento, const QString &rotulo, const QVariant &
     A_Direita(Montante(valor));
 }
 
-// The balance is printed without its sign, its side beside it; an earlier
-// release stored a credit with a minus.
-QVariant Sem_Sinal(const QVariant &valor)
-{
-    bool numero = false;
-    const double d = valor.toDouble(&numero);
-    return numero && d < 0 ? QVariant(-d) : valor;
-}
-
 void Bloco_Apuracao(const Registros &r)
 {
     Fonte(10, false);
@@ -189,7 +180,7 @@ void Bloco_Apuracao(const Registros &r)
     Valor_Apuracao(0.5, QStringLiteral("Saldo Credor Período Anterior"), r.Campo(QStringLiteral("Linha_01")));
     Valor_Apuracao(0.25, QStringLiteral("Débito"), r.Campo(QStringLiteral("Linha_02")));
     Valor_Apuracao(0.25, QStringLiteral("Crédito"), r.Campo(QStringLiteral("Linha_03")));
-    Valor_Apuracao(0.25, QStringLiteral("Saldo Apurado"), Sem_Sinal(r.Campo(QStringLiteral("Linha_04"))));
+    Valor_Apuracao(0.25, QStringLiteral("Saldo Apurado"), r.Campo(QStringLiteral("Linha_04")));
     Avanca(0.25, 0);
     Avanca(0.25, 3);
     Linha_Em_Branco();

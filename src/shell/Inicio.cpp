@@ -416,7 +416,8 @@ void Desfaz_Compactacao()
 
 // An update of the program brings a newer model of the delivered tables: the
 // database takes them before the version check reads its HEADER, and keeps
-// every declaration.
+// every declaration, its rows of an earlier release mended in the same
+// transaction.
 void Atualiza_Dados_Entregues()
 {
     const QString pasta = VarPublica::Pasta_Aplicativo;
@@ -426,7 +427,7 @@ void Atualiza_Dados_Entregues()
     const QString modelo = ProgramFiles::localiza(pasta, DatabaseBuilder::ArquivoModelo);
     QString erro;
     switch (DatabaseBuilder::poeEmDia(modelo, arquivo, ProgramFiles::localiza(pasta, DatabaseBuilder::ArquivoAnterior),
-                                      &erro)) {
+                                      &erro, Banco::Repara_Saldos_IPI)) {
     case DatabaseBuilder::Situacao::MaisNova:
         encerra(QStringLiteral("O banco de dados ") + arquivo
                 + QStringLiteral(" foi atualizado por uma versão mais recente do programa KOVA 2011 e não pode ser usado por esta.\n"

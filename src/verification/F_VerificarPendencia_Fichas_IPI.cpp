@@ -247,8 +247,7 @@ void Ordena_Por_Numero(Filhas_Por_Estabelecimento &filhas, std::array<std::vecto
             Ordena(linhas, [](const Linha &l) { return l.n; });
 }
 
-// Line 4 holds the balance without its sign, In_Credor_Devedor its side; one
-// that an earlier release stored with a minus for a credit reads the same.
+// Line 4 holds the balance without its sign, In_Credor_Devedor its side.
 void Le_Apuracao(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Filhas_Por_Estabelecimento &filhas)
 {
     if (t.apuracao.isEmpty())
@@ -262,7 +261,7 @@ void Le_Apuracao(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Filha
         if (Filhas *f = de(*q))
             f->apuracao << Apuracao_IPI{q->text(1),          q->text(2),          q->text(3),
                                         q->text(4),          Valor_Coluna(*q, 5), Valor_Coluna(*q, 6),
-                                        Valor_Coluna(*q, 7), Valor_Coluna(*q, 8).absoluto()};
+                                        Valor_Coluna(*q, 7), Valor_Coluna(*q, 8)};
     for (Filhas &f : filhas)
         Ordena(f.apuracao, [](const Apuracao_IPI &l) { return std::pair(l.mes, l.periodo); });
 }

@@ -254,6 +254,25 @@ private slots:
         QVERIFY(!q.next());
     }
 
+    // A copy of an earlier release holds sheet 20's creditor balances with a
+    // minus: restored, they are stored without it, their side as it was.
+    void a_creditor_balance_with_a_minus_is_restored_without_it()
+    {
+        QVERIFY(Banco::Executa("UPDATE IPI_APURACAO_SALDO SET Linha_04 = -400.5, In_Credor_Devedor = '1'"));
+        grava(F_GravarCopia::Monta_Copia(fixture));
+        respostas->responde(MessageService::vbYes);
+        recuperaTudo();
+        QCOMPARE(respostas->textos().value(1), QString("Declaração recuperada com sucesso."));
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa("SELECT Linha_04, In_Credor_Devedor FROM IPI_APURACAO_SALDO a JOIN IPI_ESTABELECIMENTOS e "
+                               "ON a.In_Seq_Estabelecimento = e.In_Seq_Estabelecimento WHERE e.In_Declaracao <> ?",
+                               {fixture}, &q));
+        QStringList linhas;
+        while (q.next())
+            linhas << q.value(0).toString() + " " + q.value(1).toString();
+        QCOMPARE(linhas, (QStringList{"400.5 1", "400.5 1"}));
+    }
+
     // Restoring the declaration that was open: the main window's saved slot
     // is emptied, so that it reopens none.
     void the_open_declaration_replaced_is_reopened_no_more()

@@ -265,8 +265,9 @@ private slots:
     }
 
     // Sheet 20's balance goes out without its sign, the side beside it: a
-    // creditor balance stored with a minus (an earlier release's form) is the
-    // same record as one stored as the import stores it.
+    // creditor balance stored with a minus (an earlier release's form), once
+    // mended as it comes in, is the same record as one stored as the import
+    // stores it.
     void sheet_20_balance_without_its_sign()
     {
         Abre_Declaracao({"In_IPI"});
@@ -278,6 +279,7 @@ private slots:
                                            "In_Movimento) VALUES (?, %1, '00', '1')")
                                 .arg(QLatin1String(linha)),
                             {estabelecimento}));
+        QVERIFY(!Banco::Repara_Saldos_IPI(Banco::db()).isValid());
         QStringList saldos;
         for (const QByteArray &linha : Grava_Bem(QStringLiteral("19")))
             if (linha.startsWith("R20"))

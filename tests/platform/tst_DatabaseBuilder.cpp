@@ -292,6 +292,48 @@ private slots:
         QCOMPARE(DatabaseBuilder::release(banco), 2);
     }
 
+    // The mend runs on the user's database once its tables are the model's (it
+    // fills a column the refresh adds), inside the refresh's transaction: its
+    // change is committed with the refresh and its failure rolls the whole
+    // refresh back. A database that is not refreshed is not mended.
+    void the_mend_runs_inside_a_refresh_only()
+    {
+        int chamadas = 0;
+        QString falha;
+        const DatabaseBuilder::Reparo reparo = [&](QSqlDatabase db) {
+            ++chamadas;
+            QSqlQuery q(db);
+            if (!q.exec("UPDATE FICHA SET Linha_2 = -Linha_1"))
+                return q.lastError();
+            return falha.isEmpty() ? QSqlError() : QSqlError(QString(), falha, QSqlError::StatementError);
+        };
+        const QString copia = dir.filePath("mendada.db");
+        QString erro;
+
+        const QString banco = bancoAntigo({});
+        const QMap<QString, QStringList> antes = Despeja_Banco(banco);
+        QCOMPARE(DatabaseBuilder::poeEmDia(modelo(), banco, copia, &erro, reparo), DatabaseBuilder::Situacao::Atualizada);
+        QCOMPARE(chamadas, 1);
+        QCOMPARE(ArquivoBanco(banco).linhas("SELECT Linha_1, Linha_2 FROM FICHA"),
+                 (QList<QStringList>{{"10.5", "-10.5"}, {"20.25", "-20.25"}}));
+        QCOMPARE(Despeja_Banco(copia), antes);
+
+        const QMap<QString, QStringList> mendado = Despeja_Banco(banco);
+        QCOMPARE(DatabaseBuilder::poeEmDia(modelo(), banco, copia, &erro, reparo), DatabaseBuilder::Situacao::Atual);
+        QCOMPARE(chamadas, 1);
+        QCOMPARE(Despeja_Banco(banco), mendado);
+
+        const QString outro = bancoAntigo({});
+        const QMap<QString, QStringList> antesOutro = Despeja_Banco(outro);
+        falha = "mend refused";
+        QCOMPARE(DatabaseBuilder::poeEmDia(modelo(), outro, copia, &erro, reparo), DatabaseBuilder::Situacao::Falha);
+        QCOMPARE(chamadas, 2);
+        QVERIFY2(erro.contains("mend refused"), qPrintable(erro));
+        QCOMPARE(Despeja_Banco(outro), antesOutro);
+        QCOMPARE(DatabaseBuilder::release(outro), 2);
+        QVERIFY(!QFile::exists(copia));
+    }
+
     void databases_that_are_not_older_are_left_untouched_data()
     {
         QTest::addColumn<QStringList>("sql");

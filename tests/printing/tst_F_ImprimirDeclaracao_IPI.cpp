@@ -168,7 +168,8 @@ private slots:
     }
 
     // The balance prints without its sign, its side beside it, also as an
-    // earlier release stored a creditor balance (with a minus).
+    // earlier release stored a creditor balance (with a minus), mended when
+    // it comes in.
     void creditor_balance_without_its_sign()
     {
         int declaracao = 0;
@@ -180,6 +181,7 @@ private slots:
                                                   "In_Credor_Devedor) VALUES (?, %1, '00', '1', 0, 0, 1000, '1')")
                                        .arg(QLatin1String(linha)),
                                    {estabelecimento}));
+        QVERIFY(!Banco::Repara_Saldos_IPI(Banco::db()).isValid());
         const QList<PrintSurface::Document> documentos = Imprime_Ficha_Aberta(QStringLiteral("20"));
         QCOMPARE(documentos.size(), 1);
         const QString pagina = Paginas(documentos[0]).value(0);

@@ -56,7 +56,8 @@ bool carrega()
 }
 
 // A database of an older data release: two declarations with sheet, list, child and
-// transported rows; no DIC_MASCARA; DECLARACAO without In_Operacao (a column between
+// transported rows, sheet 20's creditor balance stored with a minus as an earlier
+// release's form stored it; no DIC_MASCARA; DECLARACAO without In_Operacao (a column between
 // others); older rows in three code tables.
 void tornaAntigo(const QString &arquivo)
 {
@@ -70,7 +71,8 @@ void tornaAntigo(const QString &arquivo)
                   "VALUES (" + d + ", '26', '12345678909', 'SÓCIO')");
         a.executa("INSERT INTO IPI_ESTABELECIMENTOS (In_Declaracao, Nu_CNPJ_Estabelecimento) VALUES (" + d + ", '000100')");
         const QString e = a.linhas("SELECT last_insert_rowid()").value(0).value(0);
-        a.executa("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, Linha_01) VALUES (" + e + ", '01', 10)");
+        a.executa("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, Linha_01, Linha_04, In_Credor_Devedor) "
+                  "VALUES (" + e + ", '01', 10, -400.5, '1')");
         a.executa("INSERT INTO TRANSPORTE VALUES (" + d + ", '04A', 1, 0, 0, 55.5)");
     }
     a.executa("DROP TABLE DIC_MASCARA");
@@ -283,12 +285,17 @@ private slots:
                 QVERIFY2(depois[tabela] == intacto[tabela], qPrintable(tabela));
                 continue;
             }
-            // The user's tables: every row and value as before, plus the new column at its default.
+            // The user's tables: every row and value as before, plus the new column at its
+            // default, and sheet 20's balance without its sign, its side as it was.
             QStringList semNova = depois[tabela];
             for (QString &linha : semNova) {
                 if (tabela == "DECLARACAO") {
                     QVERIFY2(linha.contains("In_Operacao=0;"), qPrintable(linha));
                     linha.remove("In_Operacao=0;");
+                }
+                if (tabela == "IPI_APURACAO_SALDO") {
+                    QVERIFY2(linha.contains("Linha_04=400.5"), qPrintable(linha));
+                    linha.replace("Linha_04=400.5", "Linha_04=-400.5");
                 }
             }
             QVERIFY2(semNova == antes[tabela], qPrintable(tabela));
@@ -573,7 +580,7 @@ int main(int argc, char *argv[])
         QCoreApplication app(argc, argv);
         QString erro;
         const auto s = DatabaseBuilder::poeEmDia(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                                                 QString::fromLocal8Bit(argv[4]), &erro);
+                                                 QString::fromLocal8Bit(argv[4]), &erro, Banco::Repara_Saldos_IPI);
         Corte::termina();
         std::printf("%lld", Corte::feitas);
         for (long long marco : Corte::marcos)

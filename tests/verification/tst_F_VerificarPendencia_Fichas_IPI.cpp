@@ -13,6 +13,10 @@ namespace {
 // Statements of a case: ":e" is the establishment's key, ":d" the declaration's.
 using Comandos = QStringList;
 
+// In a case's statements: the mend that the data refresh and a restore run
+// over rows stored by an earlier release.
+const QString Reparo = QStringLiteral("<reparo>");
+
 QString Texto_Sql(const QString &valor)
 {
     if (valor == u"<null>")
@@ -109,7 +113,8 @@ class tst_F_VerificarPendencia_Fichas_IPI : public LimLegal_Teste
     bool Aplica(const Comandos &comandos, int seq = 0)
     {
         for (const QString &sql : comandos)
-            if (!Executa(sql, seq ? seq : estabelecimento)) {
+            if (sql == Reparo ? Banco::Repara_Saldos_IPI(Banco::db()).isValid()
+                              : !Executa(sql, seq ? seq : estabelecimento)) {
                 qWarning() << sql;
                 return false;
             }
@@ -247,9 +252,9 @@ private slots:
         QTest::newRow("creditor balance carried")
             << Comandos{Mes20(1, "In_Credor_Devedor=1"), Mes20(1, "Linha_04=500"), Mes20(2, "Linha_01=500")}
             << QStringList{};
-        // An earlier release stored a creditor balance with its minus.
+        // An earlier release stored a creditor balance with its minus, mended as it comes in.
         QTest::newRow("creditor balance stored with a minus, carried")
-            << Comandos{Mes20(1, "In_Credor_Devedor=1"), Mes20(1, "Linha_04=-500"), Mes20(2, "Linha_01=500")}
+            << Comandos{Mes20(1, "In_Credor_Devedor=1"), Mes20(1, "Linha_04=-500"), Reparo, Mes20(2, "Linha_01=500")}
             << QStringList{};
         QTest::newRow("debtor balance not carried")
             << Comandos{Mes20(1, "Linha_04=500"), Mes20(2, "Linha_01=500")} << QStringList{"200052"};
@@ -270,7 +275,7 @@ private slots:
             << Comandos{Mes20(12, "In_Credor_Devedor=1"), Mes20(12, "Linha_04=999999999999.99")}
             << QStringList{"001450"};
         QTest::newRow("creditor balance stored with a minus, beyond the range")
-            << Comandos{Mes20(12, "In_Credor_Devedor=1"), Mes20(12, "Linha_04=-999999999999.99")}
+            << Comandos{Mes20(12, "In_Credor_Devedor=1"), Mes20(12, "Linha_04=-999999999999.99"), Reparo}
             << QStringList{"001450"};
         QTest::newRow("months 13, 00 and blank")
             << Comandos{"INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, In_Periodo, Linha_01) "

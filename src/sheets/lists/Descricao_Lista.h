@@ -171,9 +171,6 @@ struct Descricao_Lista
     // whose footer reads "TOTAL" (no footer when `totais` is empty).
     QStringList totais = {};
     QString rotuloTotal = {};
-    // Amount columns kept without their sign, the side standing in another
-    // column: read without it, however an earlier release stored them.
-    QStringList semSinal = {};
     // Amount columns locked at 0 for the values the row holds (withheld
     // amounts a payer and revenue code do not allow): locked again whenever a
     // choice changes while the row is edited, and written as 0.

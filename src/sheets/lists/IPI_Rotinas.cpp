@@ -567,7 +567,6 @@ Descricao_Lista Descricao_Apuracao()
     d.estadoAlteracao = 1;
     d.grupoGrade = 15;
     d.bloqueados = [] { return QStringList{Saldo, Credor_Devedor}; };
-    d.semSinal = {Saldo};
     d.inicial = [](Registro &r) {
         r.insert(Mes, Estabelecimento_Corrente.Da_Periodo_Inicial.trimmed().right(2));
         r.insert(Periodo, Mensal);

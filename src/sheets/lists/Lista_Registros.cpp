@@ -90,17 +90,13 @@ bool Lista_Registros::Carrega_Lista()
 
     // The grid's columns in its order, then the others, so that the cell
     // formats of the form Tag find their columns by index.
-    QStringList colunas, selecao;
+    QStringList selecao;
     for (const Coluna_Grade &c : std::as_const(m_descricao.colunas))
-        colunas << c.coluna;
-    for (const QString &c : Schema::colunas(db, tabela))
-        if (!colunas.contains(c))
-            colunas << c;
-    for (const QString &c : std::as_const(colunas)) {
+        selecao << Schema::colunaSegura(db, tabela, c.coluna);
+    for (const QString &c : Schema::colunas(db, tabela)) {
         const QString segura = Schema::colunaSegura(db, tabela, c);
-        selecao << (m_descricao.semSinal.contains(c) && !segura.isEmpty()
-                        ? QStringLiteral("abs(%1) AS %1").arg(segura)
-                        : segura);
+        if (!selecao.contains(segura))
+            selecao << segura;
     }
     if (m_descricao.chave == u"rowid")
         selecao << QStringLiteral("rowid");

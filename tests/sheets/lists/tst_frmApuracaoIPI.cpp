@@ -135,8 +135,9 @@ private slots:
         QCOMPARE(f.lista(Credor_Devedor)->currentText(), QStringLiteral("Devedor"));
     }
 
-    // A creditor balance that an earlier release stored with a minus reads
-    // without it, in the grid and in the panel.
+    // A creditor balance that an earlier release stored with a minus comes in
+    // mended (by the data refresh or a restore) and reads without it, in the
+    // grid and in the panel.
     void saldo_credor_guardado_com_sinal()
     {
         abre();
@@ -144,6 +145,8 @@ private slots:
                                 "Linha_01, Linha_02, Linha_03, Linha_04, In_Credor_Devedor) "
                                 "VALUES (?, '04', '00', '1', 500, 100, 0, -400, '1')"),
                  {estabelecimento});
+        QVERIFY(!Banco::Repara_Saldos_IPI(Banco::db()).isValid());
+        QCOMPARE(gravado(), QStringLiteral("04|00|1|500.0|100.0|0.0|400.0|1"));
         QVERIFY(f->Lista().Carrega_Lista());
         QCOMPARE(Coluna(f->Lista(), Saldo), QStringList{QStringLiteral("400")});
         f.seleciona(0);

@@ -84,7 +84,7 @@ int main(int argc, char *argv[])
 
     const QString destino = ProgramFiles::localiza(programa, QStringLiteral("KOVA2011.MDB"));
     switch (DatabaseBuilder::instala(ProgramFiles::localiza(programa, DatabaseBuilder::ArquivoModelo), destino, &erro,
-                                     Banco::Repara_Saldos_IPI)) {
+                                     Banco::Repara_Formas_Gravadas)) {
     case DatabaseBuilder::Situacao::Instalada:
         VarPublica::Pasta_Aplicativo = programa;
         Banco::Monta_Credenciais_Banco();

@@ -289,6 +289,17 @@ QSqlError Repara_Saldos_IPI(QSqlDatabase db)
     return q.lastError();
 }
 
+QSqlError Repara_Formas_Gravadas(QSqlDatabase db)
+{
+    if (const QSqlError falha = Repara_Saldos_IPI(db); falha.isValid())
+        return falha;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("UPDATE DECLARACAO SET In_Qtd_Meses_Periodo = In_Qtd_Meses_Periodo || ' ' "
+                              "WHERE length(In_Qtd_Meses_Periodo) = 1")))
+        return QSqlError();
+    return q.lastError();
+}
+
 bool Exclui_Meses_Fora_Periodo_IPI(int seqEstabelecimento, const QString &inicioDdmm, const QString &fimDdmm)
 {
     const QString mesInicio = inicioDdmm.mid(2, 2).rightJustified(2, u'0');

@@ -55,6 +55,11 @@ bool Insere_Creditos_Debitos_IPI(int seqEstabelecimento);
 // of an earlier release come in: the data refresh and a restored copy. Every
 // reader then reads the column as stored. The failure, or an invalid error.
 QSqlError Repara_Saldos_IPI(QSqlDatabase db);
+// What the data refresh mends in the rows of an earlier release: sheet 20's
+// balance as above, and the period's month count, which the program stores
+// left-aligned in two characters ("6 ") and a restore of an earlier release
+// gave back trimmed ("6"). The failure, or an invalid error.
+QSqlError Repara_Formas_Gravadas(QSqlDatabase db);
 bool Exclui_Meses_Fora_Periodo_IPI(int seqEstabelecimento, const QString &inicioDdmm, const QString &fimDdmm);
 bool Zera_Meses_Fora_Periodo(const QString &tabela, int declaracao, int priMes, int ultMes);
 

@@ -427,7 +427,7 @@ void Atualiza_Dados_Entregues()
     const QString modelo = ProgramFiles::localiza(pasta, DatabaseBuilder::ArquivoModelo);
     QString erro;
     switch (DatabaseBuilder::poeEmDia(modelo, arquivo, ProgramFiles::localiza(pasta, DatabaseBuilder::ArquivoAnterior),
-                                      &erro, Banco::Repara_Saldos_IPI)) {
+                                      &erro, Banco::Repara_Formas_Gravadas)) {
     case DatabaseBuilder::Situacao::MaisNova:
         encerra(QStringLiteral("O banco de dados ") + arquivo
                 + QStringLiteral(" foi atualizado por uma versão mais recente do programa KOVA 2011 e não pode ser usado por esta.\n"

@@ -57,14 +57,16 @@ bool carrega()
 
 // A database of an older data release: two declarations with sheet, list, child and
 // transported rows, sheet 20's creditor balance stored with a minus as an earlier
-// release's form stored it; no DIC_MASCARA; DECLARACAO without In_Operacao (a column between
-// others); older rows in three code tables.
+// release's form stored it, the period's month count trimmed as an earlier release's
+// restore gave it back; no DIC_MASCARA; DECLARACAO without In_Operacao (a column
+// between others); older rows in three code tables.
 void tornaAntigo(const QString &arquivo)
 {
     ArquivoBanco a(arquivo);
     a.executa("PRAGMA foreign_keys = ON");
     for (const QString &cnpj : {QString("11222333000181"), QString("22333444000109")}) {
-        a.executa("INSERT INTO DECLARACAO (Nu_CNPJ, In_Forma_Tributacao, No_Nome_Empresarial) VALUES ('" + cnpj + "', '1', 'EMPRESA')");
+        a.executa("INSERT INTO DECLARACAO (Nu_CNPJ, In_Forma_Tributacao, No_Nome_Empresarial, In_Qtd_Meses_Periodo) "
+                  "VALUES ('" + cnpj + "', '1', 'EMPRESA', '6')");
         const QString d = a.linhas("SELECT last_insert_rowid()").value(0).value(0);
         a.executa("INSERT INTO PJ_LUCRO_REAL (In_Declaracao, In_Trimestre, In_Coluna, Linha_01) VALUES (" + d + ", 4, 1, 1234.56)");
         a.executa("INSERT INTO PJ_DIRIGENTES_SOCIOS_TITULAR (In_Declaracao, In_Ficha, Nu_CPF_CNPJ, No_Nome_Empresarial) "
@@ -286,12 +288,15 @@ private slots:
                 continue;
             }
             // The user's tables: every row and value as before, plus the new column at its
-            // default, and sheet 20's balance without its sign, its side as it was.
+            // default, sheet 20's balance without its sign, its side as it was, and the
+            // month count in its two characters.
             QStringList semNova = depois[tabela];
             for (QString &linha : semNova) {
                 if (tabela == "DECLARACAO") {
                     QVERIFY2(linha.contains("In_Operacao=0;"), qPrintable(linha));
                     linha.remove("In_Operacao=0;");
+                    QVERIFY2(linha.contains("In_Qtd_Meses_Periodo=6 ;"), qPrintable(linha));
+                    linha.replace("In_Qtd_Meses_Periodo=6 ;", "In_Qtd_Meses_Periodo=6;");
                 }
                 if (tabela == "IPI_APURACAO_SALDO") {
                     QVERIFY2(linha.contains("Linha_04=400.5"), qPrintable(linha));
@@ -580,7 +585,7 @@ int main(int argc, char *argv[])
         QCoreApplication app(argc, argv);
         QString erro;
         const auto s = DatabaseBuilder::poeEmDia(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                                                 QString::fromLocal8Bit(argv[4]), &erro, Banco::Repara_Saldos_IPI);
+                                                 QString::fromLocal8Bit(argv[4]), &erro, Banco::Repara_Formas_Gravadas);
         Corte::termina();
         std::printf("%lld", Corte::feitas);
         for (long long marco : Corte::marcos)

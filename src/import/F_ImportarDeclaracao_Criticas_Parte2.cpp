@@ -403,10 +403,12 @@ bool Lider_Recusada(const Teste &t, const QString &cnpj, const QString &consorci
 }
 
 // The participants of a consortium the declarant leads: the leader's own row
-// comes first and is marked; every other company needs it saved before. The
-// file carries the leader's own row first; one whose CNPJ or revenue differs
-// from sheet 64's is only a warning of the verification, so the first row is
-// the leader's own all the same, with a warning, and the others follow it.
+// comes first and is marked. One whose CNPJ or revenue differs from sheet
+// 64's is only a warning of the verification, so the first row kept is the
+// leader's row all the same, and the others follow it; the warning goes with
+// the row numbered first, the one the file gives as the leader's. What is
+// first is what was kept, not the order number: a first row refused, or
+// numbers out of order, leave the next rows participants like any other.
 // A consortium has one leader's row: once one is saved, every later row is an
 // ordinary participant, and one that repeats the leader's row would be an
 // error of the verification; the declarant's own row, listed after another
@@ -454,14 +456,10 @@ void Ficha_65(const Teste &t, const QString &texto)
     const bool propria = cnpj == lider
                          && Como_Valor(liderado->value(QStringLiteral("Va_Receita_Participacao")))
                                 == t.va(QStringLiteral("Va_Receita_Participante"));
-    if (!propria && texto.trimmed().toInt() != 1) {
-        t.recusa(0, "900790");
-        return;
-    }
     if (Lider_Recusada(t, cnpj, liderado->value(QStringLiteral("Nu_CNPJ_Consorcio")).toString().trimmed()))
         return;
     t.linha().setValue(QStringLiteral("In_Lider_64"), 0);
-    t.aponta(!propria, 0, "901355");
+    t.aponta(!propria && texto.trimmed().toInt() == 1, 0, "901355");
 }
 
 void Ficha_66(const Teste &t)

@@ -313,6 +313,76 @@ class tst_ImportarDeclaracao_Ida_Volta : public Teste_Com_Programa
         }
     }
 
+    // Sheet 20 of the first establishment as typed: creditor balances
+    // carried from January to March, debtor ones after.
+    static QStringList Razao()
+    {
+        QStringList razao{"01 1 0 1000 11000", "02 1 10000 5000 1000", "03 1 6000 8000 0", "04 1 0 100 50"};
+        for (int mes = 5; mes <= 12; ++mes)
+            razao << QStringLiteral("%1 1 0 100 0").arg(mes, 2, 10, QLatin1Char('0'));
+        return razao;
+    }
+
+    // Two rows a list, two establishments, operations, parties, companies
+    // and consortia, three participants each; the ledger typed, then the
+    // statements run on it. Its key, 0 when it could not be made.
+    static void Cria_Origem(const QStringList &razao, const QStringList &comandos, int &origem)
+    {
+        VarPublica::Ano_Exercicio = QStringLiteral("2011");
+        VarPublica::Ano_Calendario = QStringLiteral("2010");
+        VarPublica::Complemento_Versao = QStringLiteral("   ");
+        Declaracao_Maxima_Bm::Carrega_Dicionario();
+        origem = Declaracao_Valida::Cria(Declaracao_Maxima_Bm::Dimensoes{2, 2, 2, 2, 2, 3});
+        QVERIFY(origem != 0);
+        const QString digitada = Digita_Razao(origem, razao);
+        QVERIFY2(digitada.isEmpty(), qPrintable(digitada));
+        QVERIFY(Executa_Comandos(origem, comandos));
+        // What the lists' forms store and the fixture leaves out: the
+        // consortia's order numbers and the companies' profit before tax.
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_PARTICIPACOES_CONSORCIOS SET N = (SELECT count(*) FROM "
+                                              "PJ_PARTICIPACOES_CONSORCIOS p WHERE p.In_Declaracao = ? AND "
+                                              "p.rowid <= PJ_PARTICIPACOES_CONSORCIOS.rowid) WHERE In_Declaracao = ?"),
+                               {origem, origem}));
+        QVERIFY(Atualiza_Lucro_Liquido_Exterior(origem));
+    }
+
+    // The file imported into a fresh copy of the program, verified and
+    // written again: the import's pendencies those given, the same issues
+    // of the verification as the declaration written (`verificada`), the
+    // same data records as `escritas`, and the same rows of the tables the
+    // cases change as `antes`.
+    void Confere_Volta(const QString &arquivo, const QList<QByteArray> &escritas, const QStringList &verificada,
+                       const QMap<QString, QStringList> &antes, const QStringList &avisos)
+    {
+        Importa_Em_Programa_Novo(arquivo);
+        if (QTest::currentTestFailed())
+            return;
+        QStringList pendencias;
+        for (const tpPendencia &p : Tabela_Pendencias)
+            pendencias << p.In_Mensagem + u' ' + p.No_Mensagem.left(6) + u'@' + p.No_Descricao;
+        QCOMPARE(pendencias.join(u'|'), avisos.join(u'|'));
+        const int nova = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+        QVERIFY(nova != 0);
+
+        const QStringList reverificada = Verifica(nova);
+        QStringList so_antes, so_depois;
+        for (const QString &v : verificada)
+            if (!reverificada.contains(v))
+                so_antes << v;
+        for (const QString &v : reverificada)
+            if (!verificada.contains(v))
+                so_depois << v;
+        QVERIFY2(so_antes.isEmpty() && so_depois.isEmpty(),
+                 qPrintable(QStringLiteral("before only:\n  %1\nafter only:\n  %2")
+                                .arg(so_antes.join(QStringLiteral("\n  ")), so_depois.join(QStringLiteral("\n  ")))));
+        QCOMPARE(reverificada, verificada);
+        ScriptedResponder reescrita;
+        const QList<QByteArray> novas = Escreve_Arquivo();
+        QVERIFY2(!novas.isEmpty(), qPrintable(reescrita.textos().join(u'\n')));
+        Compara_Registros(escritas, novas);
+        Compara_Tabelas(antes, Tabelas_Dos_Casos(nova));
+    }
+
 private slots:
     void declaracao_preenchida_pelos_formularios_data()
     {
@@ -388,10 +458,7 @@ private slots:
         QTest::addColumn<QStringList>("comandos");   // then changed by hand
         QTest::addColumn<QStringList>("avisos");     // the import's pendencies, "kind code@field"
         QTest::addColumn<QStringList>("mudancas");   // what the import is to change, on the declaration written
-        // Creditor balances carried from January to March, debtor ones after.
-        QStringList razao{"01 1 0 1000 11000", "02 1 10000 5000 1000", "03 1 6000 8000 0", "04 1 0 100 50"};
-        for (int mes = 5; mes <= 12; ++mes)
-            razao << QStringLiteral("%1 1 0 100 0").arg(mes, 2, 10, QLatin1Char('0'));
+        const QStringList razao = Razao();
         QStringList sem_saldo = razao;
         sem_saldo[2] = QStringLiteral("03 2 0 0 0");
         // The first row of a list; a change that moves a row in the list's
@@ -543,6 +610,38 @@ private slots:
                                + declarante + " AND " + liderado,
                            "UPDATE PJ_PARTICIPANTES_CONSORCIO SET N = 3 WHERE Nu_CNPJ_Participante <> " + declarante
                                + " AND " + liderado};
+        // The row listed as the leader's refused, another company next, the
+        // declarant's own last: the refusal takes only its own row; the
+        // company stays a participant and the declarant's row takes the
+        // leader's mark, so the consortium keeps its two participants.
+        const QString consorcio = QStringLiteral(
+            "(SELECT Nu_CNPJ_Consorcio FROM PJ_PARTICIPACOES_CONSORCIOS WHERE In_Seq_Participacoes = In_Seq_Pai)");
+        const struct
+        {
+            const char *caso;
+            QString lider;          // the row listed first, with the leader's mark
+            const char *aviso;
+        } recusadas[] = {
+            {"no CNPJ", QStringLiteral("Nu_CNPJ_Participante = ''"), "2 900240@07"},
+            {"an invalid CNPJ", QStringLiteral("Nu_CNPJ_Participante = '99999999999999'"), "2 900240@07"},
+            {"the consortium's CNPJ", "Nu_CNPJ_Participante = " + consorcio, "2 901320@07"},
+            {"no revenue", QStringLiteral("Nu_CNPJ_Participante = '99888777000100', Va_Receita_Participante = 0"),
+             "2 900240@08"},
+        };
+        for (const auto &r : recusadas)
+            QTest::newRow(qPrintable(QStringLiteral("65: the leader's row with %1, another company, the declarant's own")
+                                         .arg(QLatin1String(r.caso))))
+                << razao
+                << QStringList{"UPDATE PJ_PARTICIPANTES_CONSORCIO SET " + r.lider + " WHERE In_Lider_64 = 0 AND " + liderado,
+                               "UPDATE PJ_PARTICIPANTES_CONSORCIO SET Va_Receita_Participante = 5000 WHERE rowid = (SELECT "
+                               "min(rowid) FROM PJ_PARTICIPANTES_CONSORCIO WHERE In_Lider_64 = 1 AND " + liderado + ")",
+                               "UPDATE PJ_PARTICIPANTES_CONSORCIO SET Nu_CNPJ_Participante = " + declarante
+                                   + ", Va_Receita_Participante = 4000 WHERE rowid = (SELECT max(rowid) FROM "
+                                     "PJ_PARTICIPANTES_CONSORCIO WHERE " + liderado + ")"}
+                << QStringList{QLatin1String(r.aviso)}
+                << QStringList{"DELETE FROM PJ_PARTICIPANTES_CONSORCIO WHERE In_Lider_64 = 0 AND " + liderado,
+                               "UPDATE PJ_PARTICIPANTES_CONSORCIO SET In_Lider_64 = '0' WHERE Nu_CNPJ_Participante = "
+                                   + declarante + " AND " + liderado};
     }
 
     // A declaration with what the verification only warns about, verified
@@ -558,24 +657,10 @@ private slots:
         QFETCH(QStringList, comandos);
         QFETCH(QStringList, avisos);
         QFETCH(QStringList, mudancas);
-        VarPublica::Ano_Exercicio = QStringLiteral("2011");
-        VarPublica::Ano_Calendario = QStringLiteral("2010");
-        VarPublica::Complemento_Versao = QStringLiteral("   ");
-        Declaracao_Maxima_Bm::Carrega_Dicionario();
-        // Two rows a list, two establishments, operations, parties, companies
-        // and consortia, three participants each.
-        const int origem = Declaracao_Valida::Cria(Declaracao_Maxima_Bm::Dimensoes{2, 2, 2, 2, 2, 3});
-        QVERIFY(origem != 0);
-        const QString digitada = Digita_Razao(origem, razao);
-        QVERIFY2(digitada.isEmpty(), qPrintable(digitada));
-        QVERIFY(Executa_Comandos(origem, comandos));
-        // What the lists' forms store and the fixture leaves out: the
-        // consortia's order numbers and the companies' profit before tax.
-        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_PARTICIPACOES_CONSORCIOS SET N = (SELECT count(*) FROM "
-                                              "PJ_PARTICIPACOES_CONSORCIOS p WHERE p.In_Declaracao = ? AND "
-                                              "p.rowid <= PJ_PARTICIPACOES_CONSORCIOS.rowid) WHERE In_Declaracao = ?"),
-                               {origem, origem}));
-        QVERIFY(Atualiza_Lucro_Liquido_Exterior(origem));
+        int origem = 0;
+        Cria_Origem(razao, comandos, origem);
+        if (QTest::currentTestFailed())
+            return;
         QStringList verificada = Verifica(origem);
         ScriptedResponder escrita;
         QList<QByteArray> linhas = Escreve_Arquivo();
@@ -589,35 +674,42 @@ private slots:
             linhas = Escreve_Arquivo();
             QVERIFY2(!linhas.isEmpty(), qPrintable(escrita.textos().join(u'\n')));
         }
-        const QMap<QString, QStringList> antes = Tabelas_Dos_Casos(origem);
+        Confere_Volta(arquivo, linhas, verificada, Tabelas_Dos_Casos(origem), avisos);
+    }
 
-        Importa_Em_Programa_Novo(arquivo);
+    // The participants of each consortium listed with the declarant's own
+    // row, numbered 0001, last: nothing is wrong with the file but the
+    // order it lists them in. Every row comes back with its number, the
+    // declarant's with the leader's mark, and the file written again is
+    // the one written first.
+    void participantes_fora_de_ordem()
+    {
+        int origem = 0;
+        Cria_Origem(Razao(), {}, origem);
         if (QTest::currentTestFailed())
             return;
-        QStringList pendencias;
-        for (const tpPendencia &p : Tabela_Pendencias)
-            pendencias << p.In_Mensagem + u' ' + p.No_Mensagem.left(6) + u'@' + p.No_Descricao;
-        QCOMPARE(pendencias.join(u'|'), avisos.join(u'|'));
-        const int nova = User_Types_Public::Declaracao_Corrente.In_Declaracao;
-        QVERIFY(nova != 0);
-
-        const QStringList reverificada = Verifica(nova);
-        QStringList so_antes, so_depois;
-        for (const QString &v : verificada)
-            if (!reverificada.contains(v))
-                so_antes << v;
-        for (const QString &v : reverificada)
-            if (!verificada.contains(v))
-                so_depois << v;
-        QVERIFY2(so_antes.isEmpty() && so_depois.isEmpty(),
-                 qPrintable(QStringLiteral("before only:\n  %1\nafter only:\n  %2")
-                                .arg(so_antes.join(QStringLiteral("\n  ")), so_depois.join(QStringLiteral("\n  ")))));
-        QCOMPARE(reverificada, verificada);
-        ScriptedResponder reescrita;
-        const QList<QByteArray> novas = Escreve_Arquivo();
-        QVERIFY2(!novas.isEmpty(), qPrintable(reescrita.textos().join(u'\n')));
-        Compara_Registros(linhas, novas);
-        Compara_Tabelas(antes, Tabelas_Dos_Casos(nova));
+        const QStringList verificada = Verifica(origem);
+        ScriptedResponder escrita;
+        const QList<QByteArray> linhas = Escreve_Arquivo();
+        QVERIFY2(!linhas.isEmpty(), qPrintable(escrita.textos().join(u'\n')));
+        QList<QByteArray> fora_de_ordem = linhas;
+        int movidas = 0;
+        for (int i = 0; i < fora_de_ordem.size(); ++i) {
+            if (!fora_de_ordem[i].startsWith("R65 0001"))
+                continue;
+            int ultima = i;
+            while (ultima + 1 < fora_de_ordem.size() && fora_de_ordem[ultima + 1].startsWith("R65 "))
+                ++ultima;
+            QVERIFY(ultima > i);
+            fora_de_ordem.move(i, ultima);
+            ++movidas;
+            i = ultima;
+        }
+        QCOMPARE(movidas, 2);
+        QTemporaryDir usuario;
+        const QString arquivo = usuario.path() + QStringLiteral("/fora de ordem.dec");
+        QVERIFY(Grava(arquivo, fora_de_ordem));
+        Confere_Volta(arquivo, linhas, verificada, Tabelas_Dos_Casos(origem), {});
     }
 
     void declaracao_maxima()

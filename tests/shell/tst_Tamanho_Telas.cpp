@@ -401,6 +401,10 @@ int Arvore_Larga(const QSize &tela)
 // the tree above onto its folder's button.
 enum class Caminho { Clique, Duplo_Clique, Botao_Pasta, Tab_Arvore };
 
+// Each screen with the tree's panel dragged wide, leaving the sheets a place
+// narrower than their forms.
+const QList<std::pair<QSize, int>> Telas_Arvore_Arrastada = {{QSize(1280, 800), 900}, {QSize(1024, 768), 650}};
+
 // The record lists: every family's sheets and the lists of the dependent form.
 const QStringList Fichas_Listas = {"19",  "20", "23", "24", "25", "26", "28", "30", "31", "32", "33",
                                    "34",  "41", "42", "43", "44", "45", "52", "53", "54", "55", "56",
@@ -912,6 +916,16 @@ class tst_Tamanho_Telas : public Teste_Janela_Principal
         QCOMPARE(janela->frameGeometry().size(), tela);
     }
 
+    // The window at the screen's size with the first profile's declaration
+    // open and the tree's panel dragged to `arvore` pixels.
+    void poeComArvore(const QSize &tela, int arvore)
+    {
+        poeNaTela(tela);
+        abre(Perfis().first());
+        Arrasta(janela->splArvore, arvore - janela->picTreeView->width());
+        QCOMPARE(janela->picTreeView->width(), arvore);
+    }
+
     // The splitter moves the tree panel's edge both ways with a sheet shown.
     void confereDivisor(const QString &ficha)
     {
@@ -1008,6 +1022,7 @@ class tst_Tamanho_Telas : public Teste_Janela_Principal
         case Caminho::Tab_Arvore: {
             if (pasta == 0)
                 return nullptr;
+            // The folder above open, the user's focus in its tree.
             QTest::mouseClick(janela->cmdForms[pasta - 1], Qt::LeftButton);
             QTreeWidget *acima = janela->trvForms[pasta - 1];
             acima->setFocus(Qt::MouseFocusReason);
@@ -1015,7 +1030,7 @@ class tst_Tamanho_Telas : public Teste_Janela_Principal
             break;
         }
         case Caminho::Clique:
-        case Caminho::Duplo_Clique:
+        case Caminho::Duplo_Clique: {
             if (VarPublica::Ficha_Corrente == ficha)
                 for (QTreeWidgetItemIterator it(arvore); *it; ++it)
                     if (*it != no && !(*it)->isHidden() && (*it)->childCount() == 0) {
@@ -1024,14 +1039,16 @@ class tst_Tamanho_Telas : public Teste_Janela_Principal
                         break;
                     }
             arvore->scrollToItem(no);
-            QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, Ponto_No(arvore, no));
+            const QPoint ponto = Ponto_No(arvore, no);
+            QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, ponto);
             if (caminho == Caminho::Duplo_Clique) {
                 // A double click's second press comes before its double click.
-                QTest::mousePress(arvore->viewport(), Qt::LeftButton, {}, Ponto_No(arvore, no));
-                QTest::mouseDClick(arvore->viewport(), Qt::LeftButton, {}, Ponto_No(arvore, no));
-                QTest::mouseRelease(arvore->viewport(), Qt::LeftButton, {}, Ponto_No(arvore, no));
+                QTest::mousePress(arvore->viewport(), Qt::LeftButton, {}, ponto);
+                QTest::mouseDClick(arvore->viewport(), Qt::LeftButton, {}, ponto);
+                QTest::mouseRelease(arvore->viewport(), Qt::LeftButton, {}, ponto);
             }
             break;
+        }
         }
         return fichaAssentada(ficha);
     }
@@ -1742,7 +1759,7 @@ private slots:
                         {Caminho::Duplo_Clique, "duplo clique no nó", todas},
                         {Caminho::Botao_Pasta, "botão da pasta", primeiras},
                         {Caminho::Tab_Arvore, "Tab da árvore ao botão da pasta", primeiras}};
-        for (const auto &[tela, arvore] : {std::pair{QSize(1280, 800), 900}, std::pair{QSize(1024, 768), 650}})
+        for (const auto &[tela, arvore] : Telas_Arvore_Arrastada)
             for (const auto &c : caminhos)
                 QTest::addRow("%dx%d, árvore de %d px, %s", tela.width(), tela.height(), arvore, c.nome)
                     << tela << arvore << c.caminho << c.fichas;
@@ -1754,10 +1771,7 @@ private slots:
         QFETCH(int, arvore);
         QFETCH(Caminho, caminho);
         QFETCH(QStringList, fichas);
-        poeNaTela(tela);
-        abre(Perfis().first());
-        Arrasta(janela->splArvore, arvore - janela->picTreeView->width());
-        QCOMPARE(janela->picTreeView->width(), arvore);
+        poeComArvore(tela, arvore);
         QStringList problemas;
         for (const QString &ficha : fichas) {
             QWidget *formulario = abrePor(caminho, ficha);
@@ -1772,6 +1786,45 @@ private slots:
         }
         Relata(problemas);
         QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
+    }
+
+    // A click inside the place ends the sheet's opening: from there the place
+    // follows the focus. Sheet 30 opened by a double click, its grid (which
+    // has the focus) below the sight; after a click on Incluir and one on
+    // Cancelar the form gives the grid the focus back, and the place brings
+    // its current row into sight.
+    void a_click_in_the_place_lets_it_follow_the_focus_data()
+    {
+        QTest::addColumn<QSize>("tela");
+        QTest::addColumn<int>("arvore");
+        for (const auto &[tela, arvore] : Telas_Arvore_Arrastada)
+            QTest::addRow("%dx%d, árvore de %d px", tela.width(), tela.height(), arvore) << tela << arvore;
+    }
+
+    void a_click_in_the_place_lets_it_follow_the_focus()
+    {
+        QFETCH(QSize, tela);
+        QFETCH(int, arvore);
+        poeComArvore(tela, arvore);
+        QWidget *formulario = abrePor(Caminho::Duplo_Clique, QStringLiteral("30"));
+        QVERIFY(formulario);
+        QScrollArea *lugar = Lugar(formulario);
+        QTableView *grade = Grade_Da_Lista(formulario);
+        QVERIFY(grade && grade->currentIndex().isValid());
+        const auto linhaNaVista = [&] {
+            const QRect r = grade->visualRect(grade->currentIndex())
+                                .translated(grade->viewport()->mapTo(lugar->viewport(), QPoint(0, 0)));
+            return lugar->viewport()->rect().contains(r);
+        };
+        QCOMPARE(QApplication::focusWidget(), grade);
+        QCOMPARE(Problemas_Abertura(formulario), QStringList());
+        QVERIFY(!linhaNaVista());
+        for (const char *botao : {"cmdIncluir", "cmdCancelar"}) {
+            QTest::mouseClick(formulario->findChild<QPushButton *>(QLatin1String(botao)), Qt::LeftButton);
+            QVERIFY(Assenta(janela.get()));
+        }
+        QCOMPARE(QApplication::focusWidget(), grade);
+        QVERIFY(linhaNaVista());
     }
 
     // With the tree at its first width, a line sheet opens with the cell that

@@ -86,9 +86,9 @@ QString legendaBotao(const QString &nome, const QPushButton *botao)
 // be widened again. The form is sized here rather than by the scroll area's
 // own resizing, which would give a form with wrapped texts its preferred
 // height and make a line grid as tall as all its lines. The form opens at its
-// top left corner; from the user's first key or click on, the field that
-// takes the focus is scrolled wholly into sight. Closing the place closes the
-// form, whose own closing checks run.
+// top left corner however it was opened; from the user's first key or click
+// in the place on, the field that takes the focus is scrolled wholly into
+// sight. Closing the place closes the form, whose own closing checks run.
 namespace {
 
 // The room kept around a field brought into sight, in pixels.
@@ -108,23 +108,26 @@ int Posicao_Para_Ver(int atual, int inicio, int tamanho, int vista)
     return atual;
 }
 
-// Calls `faz` once, at the user's first key, click or wheel turn anywhere in
-// the program from its creation on, telling whether it was a key, and goes.
+// Calls `faz` once, at the user's first key, click or wheel turn inside the
+// place `lugar` from its creation on, telling whether it was a key, and goes.
+// Only what reaches a widget of the place counts: the press on a folder's
+// button or the second press of a double click on the tree that opened the
+// sheet is still being delivered to the tree panel when the place exists.
 class Primeira_Acao : public QObject
 {
 public:
-    Primeira_Acao(QObject *pai, std::function<void(bool)> faz) : QObject(pai), m_faz(std::move(faz))
+    Primeira_Acao(QWidget *lugar, std::function<void(bool)> faz) : QObject(lugar), m_lugar(lugar), m_faz(std::move(faz))
     {
         qApp->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *evento) override
+    bool eventFilter(QObject *alvo, QEvent *evento) override
     {
         const QEvent::Type tipo = evento->type();
         const bool tecla = tipo == QEvent::KeyPress || tipo == QEvent::ShortcutOverride;
         if (m_faz && (tecla || tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonDblClick
-                      || tipo == QEvent::Wheel)) {
+                      || tipo == QEvent::Wheel) && No_Lugar(alvo)) {
             qApp->removeEventFilter(this);
             std::exchange(m_faz, nullptr)(tecla);
             deleteLater();
@@ -133,6 +136,13 @@ protected:
     }
 
 private:
+    bool No_Lugar(const QObject *alvo) const
+    {
+        const auto *w = qobject_cast<const QWidget *>(alvo);
+        return w && (w == m_lugar || m_lugar->isAncestorOf(w));
+    }
+
+    QWidget *m_lugar;
     std::function<void(bool)> m_faz;
 };
 
@@ -300,7 +310,7 @@ protected:
     }
 
 private:
-    // Opening: until the user's first key or click.
+    // Opening: until the user's first key or click in the place.
     bool m_abrindo = true;
     // The field last brought into sight, and where it was then.
     QPointer<QWidget> m_campoMostrado;

@@ -396,6 +396,15 @@ int Arvore_Larga(const QSize &tela)
     return tela.width() * 7 / 10;
 }
 
+// The ways the tree panel opens a sheet: a click or a double click on its
+// node, a click on its folder's button (the folder's first sheet), Tab from
+// the tree above onto its folder's button.
+enum class Caminho { Clique, Duplo_Clique, Botao_Pasta, Tab_Arvore };
+
+// Each screen with the tree's panel dragged wide, leaving the sheets a place
+// narrower than their forms.
+const QList<std::pair<QSize, int>> Telas_Arvore_Arrastada = {{QSize(1280, 800), 900}, {QSize(1024, 768), 650}};
+
 // The record lists: every family's sheets and the lists of the dependent form.
 const QStringList Fichas_Listas = {"19",  "20", "23", "24", "25", "26", "28", "30", "31", "32", "33",
                                    "34",  "41", "42", "43", "44", "45", "52", "53", "54", "55", "56",
@@ -907,6 +916,16 @@ class tst_Tamanho_Telas : public Teste_Janela_Principal
         QCOMPARE(janela->frameGeometry().size(), tela);
     }
 
+    // The window at the screen's size with the first profile's declaration
+    // open and the tree's panel dragged to `arvore` pixels.
+    void poeComArvore(const QSize &tela, int arvore)
+    {
+        poeNaTela(tela);
+        abre(Perfis().first());
+        Arrasta(janela->splArvore, arvore - janela->picTreeView->width());
+        QCOMPARE(janela->picTreeView->width(), arvore);
+    }
+
     // The splitter moves the tree panel's edge both ways with a sheet shown.
     void confereDivisor(const QString &ficha)
     {
@@ -926,10 +945,10 @@ class tst_Tamanho_Telas : public Teste_Janela_Principal
         QCOMPARE(janela->picTreeView->width(), antes);
     }
 
-    // Opens a sheet by a click on its node in the declaration's trees, as the
-    // user sees it once its layout settled: the form shown, or nullptr when no
-    // tree shows the sheet.
-    QWidget *abreFicha(const QString &ficha)
+    // The node of a sheet in the declaration's trees, its folder opened by a
+    // click on its button (which opens the folder's first sheet) and the node
+    // scrolled into sight; nullptr when no tree shows the sheet.
+    QTreeWidgetItem *noDaFicha(const QString &ficha, int *pasta = nullptr)
     {
         for (int f = 0; f <= VarPublica::Ultima_Pasta; ++f) {
             QString numero;
@@ -945,18 +964,93 @@ class tst_Tamanho_Telas : public Teste_Janela_Principal
                 if ((*it)->data(0, Qt::UserRole).toString().mid(1) != numero || (*it)->isHidden())
                     continue;
                 arvore->scrollToItem(*it);
-                const QRect r = arvore->visualItemRect(*it);
-                QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
-                                  QPoint(std::clamp(r.left() + 30, 2, arvore->viewport()->width() - 2), r.center().y()));
-                if (!Assenta(janela.get())) {
-                    QTest::qFail(qPrintable(QStringLiteral("o leiaute da ficha %1 não assenta").arg(ficha)),
-                                 __FILE__, __LINE__);
-                    return nullptr;
-                }
-                return VarPublica::Ficha_Corrente == ficha ? janela->Formulario_Ficha() : nullptr;
+                if (pasta)
+                    *pasta = f;
+                return *it;
             }
         }
         return nullptr;
+    }
+
+    // Where a click on a node lands: on its title.
+    static QPoint Ponto_No(QTreeWidget *arvore, QTreeWidgetItem *no)
+    {
+        const QRect r = arvore->visualItemRect(no);
+        return QPoint(std::clamp(r.left() + 30, 2, arvore->viewport()->width() - 2), r.center().y());
+    }
+
+    // The sheet form once its layout settled: nullptr, and a failure, when it
+    // does not settle; nullptr when the sheet is not the one open.
+    QWidget *fichaAssentada(const QString &ficha)
+    {
+        if (!Assenta(janela.get())) {
+            QTest::qFail(qPrintable(QStringLiteral("o leiaute da ficha %1 não assenta").arg(ficha)), __FILE__, __LINE__);
+            return nullptr;
+        }
+        return VarPublica::Ficha_Corrente == ficha ? janela->Formulario_Ficha() : nullptr;
+    }
+
+    // Opens a sheet by a click on its node in the declaration's trees, as the
+    // user sees it once its layout settled: the form shown, or nullptr when no
+    // tree shows the sheet.
+    QWidget *abreFicha(const QString &ficha)
+    {
+        QTreeWidgetItem *no = noDaFicha(ficha);
+        if (!no)
+            return nullptr;
+        QTreeWidget *arvore = no->treeWidget();
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, Ponto_No(arvore, no));
+        return fichaAssentada(ficha);
+    }
+
+    // Opens a sheet the way named, as the user does: the form once laid out.
+    // A sheet reached by its node is first left for another of its folder,
+    // where there is one, so that the click opens it rather than giving the
+    // sheet open the focus.
+    QWidget *abrePor(Caminho caminho, const QString &ficha)
+    {
+        int pasta = -1;
+        QTreeWidgetItem *no = noDaFicha(ficha, &pasta);
+        if (!no)
+            return nullptr;
+        QTreeWidget *arvore = no->treeWidget();
+        switch (caminho) {
+        case Caminho::Botao_Pasta:
+            QTest::mouseClick(janela->cmdForms[pasta == 0 ? 1 : 0], Qt::LeftButton);
+            QTest::mouseClick(janela->cmdForms[pasta], Qt::LeftButton);
+            break;
+        case Caminho::Tab_Arvore: {
+            if (pasta == 0)
+                return nullptr;
+            // The folder above open, the user's focus in its tree.
+            QTest::mouseClick(janela->cmdForms[pasta - 1], Qt::LeftButton);
+            QTreeWidget *acima = janela->trvForms[pasta - 1];
+            acima->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(acima, Qt::Key_Tab);
+            break;
+        }
+        case Caminho::Clique:
+        case Caminho::Duplo_Clique: {
+            if (VarPublica::Ficha_Corrente == ficha)
+                for (QTreeWidgetItemIterator it(arvore); *it; ++it)
+                    if (*it != no && !(*it)->isHidden() && (*it)->childCount() == 0) {
+                        arvore->scrollToItem(*it);
+                        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, Ponto_No(arvore, *it));
+                        break;
+                    }
+            arvore->scrollToItem(no);
+            const QPoint ponto = Ponto_No(arvore, no);
+            QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, ponto);
+            if (caminho == Caminho::Duplo_Clique) {
+                // A double click's second press comes before its double click.
+                QTest::mousePress(arvore->viewport(), Qt::LeftButton, {}, ponto);
+                QTest::mouseDClick(arvore->viewport(), Qt::LeftButton, {}, ponto);
+                QTest::mouseRelease(arvore->viewport(), Qt::LeftButton, {}, ponto);
+            }
+            break;
+        }
+        }
+        return fichaAssentada(ficha);
     }
 
     // Every sheet of the declaration's trees, opened by a click on its node.
@@ -981,9 +1075,7 @@ class tst_Tamanho_Telas : public Teste_Janela_Principal
                 janela->activateWindow();
                 QVERIFY(QTest::qWaitForWindowActive(janela.get()));
                 arvore->scrollToItem(no);
-                const QRect r = arvore->visualItemRect(no);
-                QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
-                                  QPoint(std::clamp(r.left() + 30, 2, arvore->viewport()->width() - 2), r.center().y()));
+                QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, Ponto_No(arvore, no));
                 QCoreApplication::processEvents();
                 QWidget *formulario = janela->Formulario_Ficha();
                 if (VarPublica::Ficha_Corrente != ficha || !formulario)
@@ -1641,6 +1733,98 @@ private slots:
         QVERIFY2(lugar->viewport()->rect().contains(r),
                  qPrintable(QStringLiteral("campo em %1,%2 %3x%4 numa vista de %5 px")
                                 .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(lugar->viewport()->width())));
+    }
+
+    // However the tree panel opens a sheet, its place shows the form's top
+    // left once the form is laid out, whichever field the form's own code
+    // gives the focus: the press on the folder's button, or the second press
+    // of a double click, is no action of the user's in the sheet. At both
+    // sizes with the tree dragged wide; line sheets, the folders' first
+    // sheets and record lists.
+    void a_sheet_opens_at_its_top_left_however_it_is_opened_data()
+    {
+        QTest::addColumn<QSize>("tela");
+        QTest::addColumn<int>("arvore");
+        QTest::addColumn<Caminho>("caminho");
+        QTest::addColumn<QStringList>("fichas");
+        // The first sheets of the IRPJ, CSLL, information and social security folders.
+        const QStringList primeiras = {"04AR", "17R", "27", "70"};
+        const QStringList todas = primeiras + QStringList{"05AR", "21", "29A", "30", "32"};
+        const struct
+        {
+            Caminho caminho;
+            const char *nome;
+            QStringList fichas;
+        } caminhos[] = {{Caminho::Clique, "clique no nó", todas},
+                        {Caminho::Duplo_Clique, "duplo clique no nó", todas},
+                        {Caminho::Botao_Pasta, "botão da pasta", primeiras},
+                        {Caminho::Tab_Arvore, "Tab da árvore ao botão da pasta", primeiras}};
+        for (const auto &[tela, arvore] : Telas_Arvore_Arrastada)
+            for (const auto &c : caminhos)
+                QTest::addRow("%dx%d, árvore de %d px, %s", tela.width(), tela.height(), arvore, c.nome)
+                    << tela << arvore << c.caminho << c.fichas;
+    }
+
+    void a_sheet_opens_at_its_top_left_however_it_is_opened()
+    {
+        QFETCH(QSize, tela);
+        QFETCH(int, arvore);
+        QFETCH(Caminho, caminho);
+        QFETCH(QStringList, fichas);
+        poeComArvore(tela, arvore);
+        QStringList problemas;
+        for (const QString &ficha : fichas) {
+            QWidget *formulario = abrePor(caminho, ficha);
+            if (QTest::currentTestFailed())
+                return;
+            if (!formulario) {
+                problemas << ficha + QStringLiteral(": não abriu");
+                continue;
+            }
+            for (const QString &p : Problemas_Abertura(formulario))
+                problemas << ficha + QStringLiteral(": ") + p;
+        }
+        Relata(problemas);
+        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
+    }
+
+    // A click inside the place ends the sheet's opening: from there the place
+    // follows the focus. Sheet 30 opened by a double click, its grid (which
+    // has the focus) below the sight; after a click on Incluir and one on
+    // Cancelar the form gives the grid the focus back, and the place brings
+    // its current row into sight.
+    void a_click_in_the_place_lets_it_follow_the_focus_data()
+    {
+        QTest::addColumn<QSize>("tela");
+        QTest::addColumn<int>("arvore");
+        for (const auto &[tela, arvore] : Telas_Arvore_Arrastada)
+            QTest::addRow("%dx%d, árvore de %d px", tela.width(), tela.height(), arvore) << tela << arvore;
+    }
+
+    void a_click_in_the_place_lets_it_follow_the_focus()
+    {
+        QFETCH(QSize, tela);
+        QFETCH(int, arvore);
+        poeComArvore(tela, arvore);
+        QWidget *formulario = abrePor(Caminho::Duplo_Clique, QStringLiteral("30"));
+        QVERIFY(formulario);
+        QScrollArea *lugar = Lugar(formulario);
+        QTableView *grade = Grade_Da_Lista(formulario);
+        QVERIFY(grade && grade->currentIndex().isValid());
+        const auto linhaNaVista = [&] {
+            const QRect r = grade->visualRect(grade->currentIndex())
+                                .translated(grade->viewport()->mapTo(lugar->viewport(), QPoint(0, 0)));
+            return lugar->viewport()->rect().contains(r);
+        };
+        QCOMPARE(QApplication::focusWidget(), grade);
+        QCOMPARE(Problemas_Abertura(formulario), QStringList());
+        QVERIFY(!linhaNaVista());
+        for (const char *botao : {"cmdIncluir", "cmdCancelar"}) {
+            QTest::mouseClick(formulario->findChild<QPushButton *>(QLatin1String(botao)), Qt::LeftButton);
+            QVERIFY(Assenta(janela.get()));
+        }
+        QCOMPARE(QApplication::focusWidget(), grade);
+        QVERIFY(linhaNaVista());
     }
 
     // With the tree at its first width, a line sheet opens with the cell that

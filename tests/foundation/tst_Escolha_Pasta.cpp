@@ -9,6 +9,7 @@
 #include "backup/F_GravarCopia.h"
 #include "backup/widgets/frmUtil_Backup.h"
 #include "backup/widgets/frmUtil_Restaurar.h"
+#include "foundation/widgets/Escolha_Pasta.h"
 #include "import/widgets/frmImportar.h"
 
 #include <QDir>
@@ -35,6 +36,7 @@ struct Dialogo_Com_Arvore
 {
     std::unique_ptr<QDialog> janela;
     QTreeView *arvore = nullptr;
+    Escolha_Pasta *escolha = nullptr;
     std::function<void(const QString &)> escolhe;
     // The folder whose content the dialog shows: the destination of the
     // backup, the folder of the copies listed, the folder of the files listed.
@@ -71,6 +73,7 @@ Dialogo_Com_Arvore Abre(const QString &tipo, const QString &raiz)
             return raiz + u'/' + QFileInfo(importar->lstArquivos->item(0)->text()).completeBaseName();
         };
     }
+    d.escolha = d.janela->findChild<Escolha_Pasta *>();
     return d;
 }
 
@@ -99,6 +102,35 @@ bool Em_Vista(QTreeView *arvore, const QModelIndex &indice)
     return indice.isValid() && arvore->viewport()->rect().intersects(arvore->visualRect(indice));
 }
 
+// The rows in the tree's sight: each folder with the top of its row.
+QStringList Linhas_Em_Vista(QTreeView *arvore)
+{
+    QStringList linhas;
+    for (QModelIndex i = arvore->indexAt(QPoint(0, 0)); Em_Vista(arvore, i); i = arvore->indexBelow(i))
+        linhas << QStringLiteral("%1 at %2").arg(Caminho(arvore, i)).arg(arvore->visualRect(i).top());
+    return linhas;
+}
+
+// The folders under `pai` stand in the tree in name order: what was read has
+// been sorted and laid out.
+bool Em_Ordem(QTreeView *arvore, const QString &pai, int quantas)
+{
+    QFileSystemModel *modelo = Modelo(arvore);
+    const QModelIndex indicePai = modelo->index(pai);
+    if (modelo->rowCount(indicePai) != quantas)
+        return false;
+    QStringList nomes;
+    for (int linha = 0; linha < quantas; ++linha) {
+        const QModelIndex i = modelo->index(linha, 0, indicePai);
+        if (!arvore->visualRect(i).isValid())
+            return false;
+        nomes << modelo->fileName(i);
+    }
+    QStringList ordenados = nomes;
+    ordenados.sort(Qt::CaseInsensitive);
+    return nomes == ordenados;
+}
+
 }
 
 class tst_Escolha_Pasta : public Teste_Com_Programa
@@ -121,19 +153,36 @@ class tst_Escolha_Pasta : public Teste_Com_Programa
         f.write(copia);
     }
 
-    // Folders made beside the chosen one, above it in the tree, while the
-    // dialog is open; returns once the tree has read them.
-    void Cria_Vizinhas(QTreeView *arvore, const QString &prefixo)
+    // Four folders made (or removed, with `remove`) in `pai` while the
+    // dialog is open, as another program would; returns once the tree has
+    // read them and they stand in it in their places.
+    void Muda_Vizinhas(QTreeView *arvore, const QString &pai, const QString &prefixo, bool remove = false)
     {
         QSignalSpy lidas(Modelo(arvore), &QFileSystemModel::directoryLoaded);
-        const QModelIndex pai = Modelo(arvore)->index(raiz);
-        const int antes = Modelo(arvore)->rowCount(pai);
-        for (int i = 0; i < 4; ++i)
-            QVERIFY(QDir(raiz).mkdir(QStringLiteral("%1%2").arg(prefixo).arg(i)));
-        QTRY_COMPARE(Modelo(arvore)->rowCount(pai), antes + 4);
+        const int antes = Modelo(arvore)->rowCount(Modelo(arvore)->index(pai));
+        for (int i = 0; i < 4; ++i) {
+            const QString nome = QStringLiteral("%1%2").arg(prefixo).arg(i);
+            QVERIFY(remove ? QDir(pai).rmdir(nome) : QDir(pai).mkdir(nome));
+        }
         QTRY_VERIFY(!lidas.isEmpty());
-        // The delayed sort and layout of what was read.
-        QTest::qWait(150);
+        QTRY_VERIFY(Em_Ordem(arvore, pai, remove ? antes - 4 : antes + 4));
+    }
+
+    void Cria_Vizinhas(QTreeView *arvore, const QString &prefixo)
+    {
+        Muda_Vizinhas(arvore, raiz, prefixo);
+    }
+
+    // Folders made in the folder of the first row in sight, with names that
+    // sort before that row's: they land above the rows in sight. Only in the
+    // test's own folders.
+    void Muda_Acima(QTreeView *arvore, const QString &prefixo, bool remove = false)
+    {
+        const QModelIndex primeira = arvore->indexAt(QPoint(0, 0));
+        const QString pai = Caminho(arvore, primeira.parent());
+        QVERIFY2(pai.startsWith(programa->pasta()) && Modelo(arvore)->fileName(primeira).front().isLetter(),
+                 qPrintable(Caminho(arvore, primeira)));
+        Muda_Vizinhas(arvore, pai, u'0' + prefixo, remove);
     }
 
     // Twelve folders, p01 to p12, in the program folder.
@@ -161,9 +210,10 @@ private slots:
     }
 
     // The folders beside the chosen one change while the tree is read; the
-    // user may turn the wheel, then clicks a folder that is not the chosen
-    // one: that folder is highlighted and shown, and stays so, without the
-    // tree scrolling, while more folders are read.
+    // user may turn the wheel, aims at a folder that is not the chosen one
+    // and clicks it while other folders come and go above the rows in sight:
+    // those rows stay where they are, and the folder aimed at is highlighted
+    // and shown at once, and stays so.
     void a_click_chooses_the_folder_under_the_pointer()
     {
         QFETCH(QString, tipo);
@@ -189,13 +239,10 @@ private slots:
                               Qt::NoModifier, Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(arvore->viewport(), &volta);
             QVERIFY(barra->value() != antes);
-            const int rolada = barra->value();
-            Cria_Vizinhas(arvore, QStringLiteral("p04_"));
-            QCOMPARE(barra->value(), rolada);
         }
 
-        // The lowest folder of the list in sight: away from the middle, and
-        // pushed out of sight by the folders made above it after the click.
+        // The lowest folder of the list in sight, away from the middle: the
+        // first to be pushed out of sight by rows coming above.
         QModelIndex alvo;
         const QModelIndex pai = Modelo(arvore)->index(raiz);
         for (int linha = 0; linha < Modelo(arvore)->rowCount(pai); ++linha) {
@@ -207,26 +254,59 @@ private slots:
         }
         QVERIFY2(alvo.isValid(), "no listed folder in sight to click");
         const QString escolhida = Caminho(arvore, alvo);
-        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualRect(alvo).center());
+        const QPoint mira = arvore->visualRect(alvo).center();
+        const QStringList vistas = Linhas_Em_Vista(arvore);
+        Muda_Acima(arvore, QStringLiteral("mirada_"));
+        QCOMPARE(Linhas_Em_Vista(arvore), vistas);
+
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, mira);
         QCOMPARE(Destacadas(arvore), QStringList{escolhida});
         QCOMPARE(Caminho(arvore, arvore->currentIndex()), escolhida);
         QCOMPARE(d.pasta(), escolhida);
 
-        const int rolada = barra->value();
-        Cria_Vizinhas(arvore, QStringLiteral("p01_"));
-        Cria_Vizinhas(arvore, QStringLiteral("p00_"));
-        QCOMPARE(barra->value(), rolada);
+        Muda_Acima(arvore, QStringLiteral("clicada_"));
+        Muda_Acima(arvore, QStringLiteral("mirada_"), true);
+        QCOMPARE(Linhas_Em_Vista(arvore), vistas);
         QCOMPARE(Destacadas(arvore), QStringList{escolhida});
         QCOMPARE(Caminho(arvore, arvore->currentIndex()), escolhida);
         QCOMPARE(d.pasta(), escolhida);
 
         // Ctrl on the chosen folder takes no highlight off the folder shown.
         const QModelIndex atual = arvore->currentIndex();
-        arvore->scrollTo(atual);
-        QVERIFY(Em_Vista(arvore, atual));
         QTest::mouseClick(arvore->viewport(), Qt::LeftButton, Qt::ControlModifier, arvore->visualRect(atual).center());
         QCOMPARE(Destacadas(arvore), QStringList{escolhida});
         QCOMPARE(d.pasta(), escolhida);
+    }
+
+    // A folder removed after the tree read it: clicking it shows a message,
+    // and the button's release goes to the message, not to the tree. The tree
+    // is left as it was, and a folder the dialog sets afterwards (as the unit
+    // list does) comes into sight.
+    void a_message_during_a_click_leaves_the_tree_as_it_was()
+    {
+        Cria_Pastas();
+        Dialogo_Com_Arvore d = Abre(QStringLiteral("restore"), raiz);
+        QTreeView *arvore = d.arvore;
+        d.escolhe(raiz + QStringLiteral("/p06"));
+        d.janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.janela.get()));
+        QTRY_VERIFY(Em_Vista(arvore, arvore->currentIndex()));
+        QTRY_VERIFY(d.escolha->Pastas_Lidas());
+        const QModelIndex removida = arvore->indexBelow(arvore->currentIndex());
+        QVERIFY(Em_Vista(arvore, removida));
+        QVERIFY(arvore->hasAutoScroll());
+
+        // Removed and pressed before the tree hears of it.
+        const qsizetype mensagens = respostas.pedidos.size();
+        QVERIFY(QDir(Caminho(arvore, removida)).removeRecursively());
+        QTest::mousePress(arvore->viewport(), Qt::LeftButton, {}, arvore->visualRect(removida).center());
+        QCOMPARE(respostas.pedidos.size(), mensagens + 1);
+        QVERIFY(arvore->hasAutoScroll());
+
+        d.escolhe(QDir::rootPath());
+        QCOMPARE(Caminho(arvore, arvore->currentIndex()), QDir::rootPath());
+        QTRY_VERIFY(Em_Vista(arvore, arvore->currentIndex()));
+        QTest::mouseRelease(d.janela.get(), Qt::LeftButton);
     }
 
     void opens_with_its_folder_in_sight_data()
@@ -251,7 +331,7 @@ private slots:
         QTRY_VERIFY(Em_Vista(arvore, arvore->currentIndex()));
         QCOMPARE(Caminho(arvore, arvore->currentIndex()), QFileInfo(inicial).absoluteFilePath());
         QCOMPARE(Destacadas(arvore), QStringList{Caminho(arvore, arvore->currentIndex())});
-        QTest::qWait(300);
+        QTRY_VERIFY(d.escolha->Pastas_Lidas());
         QVERIFY(Em_Vista(arvore, arvore->currentIndex()));
     }
 };

@@ -16,6 +16,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -38,6 +39,24 @@ QStringList Volumes()
     return raizes;
 }
 
+// A view scrolls to a pressed row a moment after the press, wherever the rows
+// read since have pushed it by then: the press is taken without that scroll.
+// The tree scrolls again as soon as the press is handled, however the click
+// ends (a message shown during the press takes the button's release).
+class Arvore_Pastas : public QTreeView
+{
+public:
+    using QTreeView::QTreeView;
+
+protected:
+    void mousePressEvent(QMouseEvent *evento) override
+    {
+        setAutoScroll(false);
+        QTreeView::mousePressEvent(evento);
+        setAutoScroll(true);
+    }
+};
+
 }
 
 Escolha_Pasta::Escolha_Pasta(QWidget *dialogo, const QString &legendaUnidade, const QString &legendaPasta)
@@ -48,9 +67,19 @@ Escolha_Pasta::Escolha_Pasta(QWidget *dialogo, const QString &legendaUnidade, co
     pastas = new QFileSystemModel(this);
     pastas->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     pastas->setRootPath(QString());
-    Dir1 = new QTreeView(dialogo);
+    Dir1 = new Arvore_Pastas(dialogo);
     Dir1->setObjectName(QStringLiteral("Dir1"));
+    // The rows in sight are taken before the view hears of a change (it drops
+    // its rows then), and put back once it has laid the change out.
+    connect(pastas, &QAbstractItemModel::rowsAboutToBeInserted, this, &Escolha_Pasta::Guarda_Linhas_Em_Vista);
+    connect(pastas, &QAbstractItemModel::rowsAboutToBeRemoved, this, &Escolha_Pasta::Guarda_Linhas_Em_Vista);
+    connect(pastas, &QAbstractItemModel::layoutAboutToBeChanged, this, &Escolha_Pasta::Guarda_Linhas_Em_Vista);
     Dir1->setModel(pastas);
+    connect(pastas, &QAbstractItemModel::rowsInserted, this, &Escolha_Pasta::Repoe_Linhas_Em_Vista);
+    connect(pastas, &QAbstractItemModel::rowsRemoved, this, &Escolha_Pasta::Repoe_Linhas_Em_Vista);
+    connect(pastas, &QAbstractItemModel::layoutChanged, this, &Escolha_Pasta::Repoe_Linhas_Em_Vista);
+    connect(pastas, &QAbstractItemModel::modelReset, this, [this] { emVista.clear(); });
+    connect(pastas, &QFileSystemModel::directoryLoaded, this, [this](const QString &pasta) { lidas.insert(pasta); });
     for (int coluna = 1; coluna < pastas->columnCount(); ++coluna)
         Dir1->hideColumn(coluna);
     Dir1->header()->hide();
@@ -104,12 +133,24 @@ void Escolha_Pasta::Mostra_Pasta(const QString &caminho)
     const QModelIndex indice = pastas->index(QDir::cleanPath(caminho));
     {
         const QScopedValueRollback<bool> daDialogo(mostrando, true);
-        if (!indice.isValid())
+        if (!indice.isValid()) {
             Dir1->selectionModel()->clear();
-        else if (Dir1->currentIndex() != indice)
+        } else if (Dir1->currentIndex() != indice) {
+            // Another folder than the one the user left current (a unit
+            // picked, a folder refused): it is brought into sight anew.
+            usuarioAgiu = false;
             Dir1->setCurrentIndex(indice);
+        }
     }
     Poe_Pasta_Em_Vista();
+}
+
+bool Escolha_Pasta::Pastas_Lidas() const
+{
+    for (QModelIndex pai = Dir1->currentIndex().parent(); pai.isValid(); pai = pai.parent())
+        if (!lidas.contains(pastas->filePath(pai)))
+            return false;
+    return true;
 }
 
 void Escolha_Pasta::Agenda_Pasta_Em_Vista()
@@ -142,6 +183,39 @@ void Escolha_Pasta::Destaca_Pasta_Atual()
         Dir1->selectionModel()->select(atual, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+void Escolha_Pasta::Guarda_Linhas_Em_Vista()
+{
+    // A change announced inside another keeps the rows taken before the outer one.
+    if (!emVista.isEmpty())
+        return;
+    const int altura = Dir1->viewport()->height();
+    for (QModelIndex linha = Dir1->indexAt(QPoint(0, 0)); linha.isValid(); linha = Dir1->indexBelow(linha)) {
+        const int topo = Dir1->visualRect(linha).top();
+        if (topo >= altura)
+            break;
+        emVista << Linha_Em_Vista{linha, topo};
+    }
+}
+
+// The first row in sight that is still shown goes back to where it stood,
+// and the others with it: only what changed above it moves the scroll bar.
+void Escolha_Pasta::Repoe_Linhas_Em_Vista()
+{
+    const QList<Linha_Em_Vista> linhas = std::exchange(emVista, {});
+    for (const Linha_Em_Vista &linha : linhas) {
+        const QRect agora = Dir1->visualRect(linha.indice);
+        if (!agora.isValid())
+            continue;
+        const int desvio = agora.top() - linha.topo;
+        QScrollBar *barra = Dir1->verticalScrollBar();
+        if (Dir1->verticalScrollMode() == QAbstractItemView::ScrollPerPixel)
+            barra->setValue(barra->value() + desvio);
+        else
+            barra->setValue(barra->value() + desvio / agora.height());
+        return;
+    }
+}
+
 void Escolha_Pasta::Marca_Acao_Usuario()
 {
     usuarioAgiu = true;
@@ -153,20 +227,7 @@ bool Escolha_Pasta::eventFilter(QObject *objeto, QEvent *evento)
     switch (evento->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        // The view would scroll to the clicked folder a moment after the
-        // click, wherever rows read since had pushed it.
-        if (objeto == Dir1->viewport())
-            Dir1->setAutoScroll(false);
-        Marca_Acao_Usuario();
-        break;
-    case QEvent::MouseButtonRelease:
-        Dir1->setAutoScroll(true);
-        break;
     case QEvent::KeyPress:
-        // The keys move the current folder, which must stay in sight.
-        Dir1->setAutoScroll(true);
-        Marca_Acao_Usuario();
-        break;
     case QEvent::Wheel:
         Marca_Acao_Usuario();
         break;

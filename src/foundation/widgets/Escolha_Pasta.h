@@ -1,5 +1,8 @@
 #pragma once
+#include <QList>
 #include <QObject>
+#include <QPersistentModelIndex>
+#include <QSet>
 #include <QString>
 
 class QComboBox;
@@ -19,8 +22,10 @@ class QWidget;
 // stands on it, and nothing but the user or the dialog moves it. The folders
 // are read in the background, so rows shift as they arrive; the chosen folder
 // is brought back into sight only until the user first acts in the tree (a
-// click, a key, the wheel, the scroll bars), so that what the user aims at
-// stays where it is.
+// click, a key, the wheel, the scroll bars), and again when the dialog sets
+// another folder. Rows that come or go above the ones in sight (folders read
+// late, or made by another program) leave the rows in sight where they are,
+// so that what the user aims at stays under the pointer.
 class Escolha_Pasta : public QObject
 {
     Q_OBJECT
@@ -39,6 +44,9 @@ public:
     void Mostra_Pasta(const QString &caminho);
     // Reads the mounted volumes again.
     void Monta_Unidades();
+    // Every folder above the current one has been read once: the rows above
+    // it stand as the reading left them.
+    bool Pastas_Lidas() const;
 
 signals:
     // The user picked a unit (its root) or a folder.
@@ -56,11 +64,22 @@ private:
     // program leaves its scrolling and its highlight to the user.
     void Marca_Acao_Usuario();
     void Destaca_Pasta_Atual();
+    // Before and after the tree's rows change.
+    void Guarda_Linhas_Em_Vista();
+    void Repoe_Linhas_Em_Vista();
     void DrvDrive_Change(int indice);
     void Dir1_Change(const QModelIndex &atual);
 
     QFileSystemModel *pastas = nullptr;
     QTimer *vista = nullptr;
+    // The rows in sight before a change of the rows, with their tops.
+    struct Linha_Em_Vista
+    {
+        QPersistentModelIndex indice;
+        int topo = 0;
+    };
+    QList<Linha_Em_Vista> emVista;
+    QSet<QString> lidas;
     bool usuarioAgiu = false;
     bool mostrando = false;
 };

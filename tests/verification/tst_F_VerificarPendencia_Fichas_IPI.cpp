@@ -113,7 +113,7 @@ class tst_F_VerificarPendencia_Fichas_IPI : public LimLegal_Teste
     bool Aplica(const Comandos &comandos, int seq = 0)
     {
         for (const QString &sql : comandos)
-            if (sql == Reparo ? Banco::Repara_Saldos_IPI(Banco::db()).isValid()
+            if (sql == Reparo ? Banco::Repara_Formas_Gravadas(Banco::db()).isValid()
                               : !Executa(sql, seq ? seq : estabelecimento)) {
                 qWarning() << sql;
                 return false;

@@ -516,8 +516,8 @@ bool Carrega_Linhas(const QList<Tabela> &tabelas, const QList<Linha_Copia> &linh
             return false;
         }
         // A copy of an earlier release can bring rows in a form this one no
-        // longer stores.
-        if (const QSqlError falha = Banco::Repara_Saldos_IPI(Banco::db()); falha.isValid())
+        // longer stores: mended as the data refresh mends them.
+        if (const QSqlError falha = Banco::Repara_Formas_Gravadas(Banco::db()); falha.isValid())
             throw RuntimeError::Raised(RuntimeError::fromSql(falha));
         Confirma_Recuperacao(novo, substituida);
         escopo.commitOrRaise();
@@ -695,21 +695,6 @@ QList<Copia> Monta_Lista_Copias(const QString &pasta)
     return lista;
 }
 
-namespace {
-
-// The copy pads every text with blanks and gives it back without them. The
-// number of months of the period is kept left-aligned in its two characters
-// ("6 "), as a new declaration and the import store it.
-void Forma_Gravada_Declaracao(const Tabela &declaracao, QVariantList &valores)
-{
-    for (qsizetype i = 0; i < declaracao.campos.size(); ++i)
-        if (declaracao.campos[i].nome.compare(u"In_Qtd_Meses_Periodo", Qt::CaseInsensitive) == 0
-            && !valores[i].isNull())
-            valores[i] = User_Types_Public::Texto_Fixo(valores[i].toString(), declaracao.campos[i].tamanho);
-}
-
-}
-
 Recusa Le_Linhas_Copia(QByteArrayView texto, const QList<Tabela> &tabelas, QList<Linha_Copia> &linhas)
 {
     linhas.clear();
@@ -767,8 +752,6 @@ Recusa Le_Linhas_Copia(QByteArrayView texto, const QList<Tabela> &tabelas, QList
                 return recusa(i, QStringLiteral("o campo %1 da tabela %2 %3").arg(campo.nome, t.nome, motivo));
             posicao += *w++;
         }
-        if (n == 1)
-            Forma_Gravada_Declaracao(t, lida.valores);
         ultimoPai[n] = int(linhas.size());
         linhas << lida;
     }

@@ -281,23 +281,15 @@ bool Insere_Creditos_Debitos_IPI(int seqEstabelecimento)
                             {{s, 21, 1}, {s, 22, 1}, {s, 21, 2}, {s, 22, 2}, {s, 21, 3}, {s, 22, 3}});
 }
 
-QSqlError Repara_Saldos_IPI(QSqlDatabase db)
-{
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("UPDATE IPI_APURACAO_SALDO SET Linha_04 = abs(Linha_04) WHERE Linha_04 < 0")))
-        return QSqlError();
-    return q.lastError();
-}
-
 QSqlError Repara_Formas_Gravadas(QSqlDatabase db)
 {
-    if (const QSqlError falha = Repara_Saldos_IPI(db); falha.isValid())
-        return falha;
     QSqlQuery q(db);
-    if (q.exec(QStringLiteral("UPDATE DECLARACAO SET In_Qtd_Meses_Periodo = In_Qtd_Meses_Periodo || ' ' "
-                              "WHERE length(In_Qtd_Meses_Periodo) = 1")))
-        return QSqlError();
-    return q.lastError();
+    if (!q.exec(QStringLiteral("UPDATE IPI_APURACAO_SALDO SET Linha_04 = abs(Linha_04) WHERE Linha_04 < 0")))
+        return q.lastError();
+    if (!q.exec(QStringLiteral("UPDATE DECLARACAO SET In_Qtd_Meses_Periodo = In_Qtd_Meses_Periodo || ' ' "
+                               "WHERE length(In_Qtd_Meses_Periodo) = 1")))
+        return q.lastError();
+    return QSqlError();
 }
 
 bool Exclui_Meses_Fora_Periodo_IPI(int seqEstabelecimento, const QString &inicioDdmm, const QString &fimDdmm)

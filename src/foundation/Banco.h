@@ -49,16 +49,15 @@ bool Insere_Resultado_Lucro_Exterior(int seqEmpresa);
 // The declarant's own participant row of a consortium it leads, with its revenue.
 bool Insere_Declarante_Participante(int seqConsorcio, double receita);
 bool Insere_Creditos_Debitos_IPI(int seqEstabelecimento);
-// Sheet 20 keeps its balance (Linha_04) without its sign, In_Credor_Devedor
-// telling its side; an earlier release stored a creditor balance with a minus.
-// Run on the connection given, inside the caller's transaction, wherever rows
-// of an earlier release come in: the data refresh and a restored copy. Every
-// reader then reads the column as stored. The failure, or an invalid error.
-QSqlError Repara_Saldos_IPI(QSqlDatabase db);
-// What the data refresh mends in the rows of an earlier release: sheet 20's
-// balance as above, and the period's month count, which the program stores
-// left-aligned in two characters ("6 ") and a restore of an earlier release
-// gave back trimmed ("6"). The failure, or an invalid error.
+// The rows of an earlier release brought to the form this one stores, on the
+// connection given, inside the caller's transaction, wherever such rows come
+// in: the data refresh and a restored copy, over every declaration (a row
+// already in that form is left as it is). Sheet 20 keeps its balance
+// (Linha_04) without its sign, In_Credor_Devedor telling its side, where an
+// earlier release stored a creditor balance with a minus; the period's month
+// count is stored left-aligned in two characters ("6 "), where a restore of an
+// earlier release gave it back trimmed ("6"). Every reader then reads the
+// columns as stored. The failure, or an invalid error.
 QSqlError Repara_Formas_Gravadas(QSqlDatabase db);
 bool Exclui_Meses_Fora_Periodo_IPI(int seqEstabelecimento, const QString &inicioDdmm, const QString &fimDdmm);
 bool Zera_Meses_Fora_Periodo(const QString &tabela, int declaracao, int priMes, int ultMes);

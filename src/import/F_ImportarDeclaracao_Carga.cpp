@@ -9,7 +9,7 @@
 #include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
-#include "verification/F_VerificarPendencia.h"
+#include "sheets/lists/IPI_Rotinas.h"
 
 namespace F_ImportarDeclaracao {
 
@@ -321,7 +321,7 @@ void Carrega_Saldo(const QString &ficha, int indice, const QString &registro)
     r.setValue(QStringLiteral("In_Credor_Devedor"), lado);
     ++Qtd_Meses_IPI;
     Criticas_Cruzadas(ficha, r, QString());
-    Saldo_IPI_Anterior = F_VerificarPendencia::Saldo_Transportado(lado, saldo.absoluto());
+    Saldo_IPI_Anterior = IPI_Rotinas::Saldo_Transportado(lado, saldo.absoluto());
     if (!Aceito()) {
         --Qtd_Meses_IPI;
         return;

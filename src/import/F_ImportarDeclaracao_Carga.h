@@ -14,7 +14,7 @@ namespace F_ImportarDeclaracao {
 // the record framing accepted; the key check compares sheets 20 to 26 with
 // them), its key, a row counter for each of sheets 23 to 26, the sheet-20 rows
 // kept and the balance the last sheet-20 record handled carries into the next
-// month (F_VerificarPendencia::Saldo_Transportado).
+// month (IPI_Rotinas::Saldo_Transportado).
 inline QString Sufixo_Estabelecimento;
 inline int Seq_Estabelecimento = 0;
 inline int Linhas_Ficha_23 = 0;

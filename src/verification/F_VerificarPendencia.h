@@ -246,10 +246,6 @@ struct Apuracao_IPI                 // sheet 20, a month and period
     QString mes, periodo, movimento, credorDevedor;
     Valor linha01, linha02, linha03, linha04;
 };
-// What a month of sheet 20 carries into the next as its opening balance
-// (line 1): its balance, kept without its sign, when it closed creditor
-// ("1"); nothing after a debtor or settled month. The import tests the same.
-Valor Saldo_Transportado(const QString &credorDevedor, const Valor &saldo);
 struct Creditos_Debitos_IPI         // sheets 21 and 22, a value column
 {
     QString ficha;

@@ -15,6 +15,7 @@
 #include "foundation/VarPublica.h"
 #include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
+#include "sheets/lists/IPI_Rotinas.h"
 #include "verification/F_VerificarPendencia_Listas.h"
 
 #include <QHash>
@@ -567,7 +568,7 @@ void Confere_Saldos_Transportados(const QList<const Apuracao_IPI *> &linhas)
         if (!primeira && l->linha01 != carregado)
             Registra_20(QStringLiteral("200052"), Rotulo_Mes(mes), 0, mes);
         primeira = false;
-        carregado = Saldo_Transportado(l->credorDevedor, l->linha04);
+        carregado = IPI_Rotinas::Saldo_Transportado(l->credorDevedor, l->linha04);
     }
 }
 
@@ -884,11 +885,6 @@ void Verifica_Ficha_19(const Estabelecimento_IPI &estabelecimento, const QList<E
         Registra_19("190060");
 }
 
-Valor Saldo_Transportado(const QString &credorDevedor, const Valor &saldo)
-{
-    return Cadeia::Apara(credorDevedor) == u"1" ? saldo : Valor();
-}
-
 void Verifica_Ficha_20()
 {
     if (filhas.apuracao.isEmpty()) {
@@ -909,14 +905,15 @@ void Verifica_Ficha_20()
     Verifica_Limite_Ficha_20();
 }
 
-// Line 4 is the balance: a creditor balance ("1") counts as negative.
+// Line 4 is the balance: a creditor balance counts below zero, read wider
+// than an amount so that no stored value can overflow its negation.
 void Verifica_Limite_Ficha_20()
 {
     int posicao = 0;
     for (const Apuracao_IPI &l : filhas.apuracao) {
         ++posicao;
         Montante saldo = l.linha04.bruto();
-        if (Cadeia::Apara(l.credorDevedor) == u"1")
+        if (IPI_Rotinas::Saldo_Credor(l.credorDevedor))
             saldo = -saldo;
         if (Fora_Da_Faixa(saldo))
             Registra_20(Codigo_Fora_Da_Faixa, Rotulo_Mes(Numero_Mes(l.mes)), posicao);

@@ -273,6 +273,43 @@ private slots:
         QCOMPARE(linhas, (QStringList{"400.5 1", "400.5 1"}));
     }
 
+    // A copy of an earlier release, its creditor balances with a minus and
+    // the period's month count given back trimmed ("6") by that release's
+    // restore, comes back in the form this one stores, as the data refresh
+    // mends such rows; the database's other declaration, already in that
+    // form, keeps every row as it was.
+    void a_copy_of_an_earlier_release_is_mended_as_the_data_refresh_mends_it()
+    {
+        QVERIFY(Banco::Executa("UPDATE DECLARACAO SET In_Qtd_Meses_Periodo = '6' WHERE In_Declaracao = ?", {fixture}));
+        QVERIFY(Banco::Executa("UPDATE IPI_APURACAO_SALDO SET Linha_04 = -400.5, In_Credor_Devedor = '1'"));
+        grava(F_GravarCopia::Monta_Copia(fixture));
+        const int outra = Declaracao_Teste::Insere({"Nu_CNPJ=33444555000166", "In_Qtd_Meses_Periodo=12", "In_IPI"});
+        const int estabelecimento = Declaracao_Teste::Insere_Estabelecimento(outra, "000166");
+        QVERIFY(outra > 0 && estabelecimento > 0);
+        QVERIFY(Banco::Executa("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, In_Periodo, Linha_04, "
+                               "In_Credor_Devedor) VALUES (?, '01', '00', 300, '1'), (?, '02', '00', 200, '2')",
+                               {estabelecimento, estabelecimento}));
+        const QStringList outraAntes = Linhas_Declaracao(outra);
+
+        respostas->responde(MessageService::vbYes);
+        recuperaTudo();
+        QCOMPARE(respostas->textos().value(1), QString("Declaração recuperada com sucesso."));
+        const int nova = Conta("SELECT In_Declaracao FROM DECLARACAO WHERE In_Declaracao NOT IN (?, ?)", {fixture, outra});
+        QVERIFY(nova > 0);
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa("SELECT In_Qtd_Meses_Periodo FROM DECLARACAO WHERE In_Declaracao = ?", {nova}, &q)
+                && q.next());
+        QCOMPARE(q.value(0).toString(), QString("6 "));
+        QVERIFY(Banco::Executa("SELECT Linha_04, In_Credor_Devedor FROM IPI_APURACAO_SALDO a JOIN IPI_ESTABELECIMENTOS e "
+                               "ON a.In_Seq_Estabelecimento = e.In_Seq_Estabelecimento WHERE e.In_Declaracao = ?",
+                               {nova}, &q));
+        QStringList saldos;
+        while (q.next())
+            saldos << q.value(0).toString() + " " + q.value(1).toString();
+        QCOMPARE(saldos, (QStringList{"400.5 1", "400.5 1"}));
+        QCOMPARE(Linhas_Declaracao(outra), outraAntes);
+    }
+
     // Restoring the declaration that was open: the main window's saved slot
     // is emptied, so that it reopens none.
     void the_open_declaration_replaced_is_reopened_no_more()

@@ -279,7 +279,7 @@ private slots:
                                            "In_Movimento) VALUES (?, %1, '00', '1')")
                                 .arg(QLatin1String(linha)),
                             {estabelecimento}));
-        QVERIFY(!Banco::Repara_Saldos_IPI(Banco::db()).isValid());
+        QVERIFY(!Banco::Repara_Formas_Gravadas(Banco::db()).isValid());
         QStringList saldos;
         for (const QByteArray &linha : Grava_Bem(QStringLiteral("19")))
             if (linha.startsWith("R20"))

@@ -181,7 +181,7 @@ private slots:
                                                   "In_Credor_Devedor) VALUES (?, %1, '00', '1', 0, 0, 1000, '1')")
                                        .arg(QLatin1String(linha)),
                                    {estabelecimento}));
-        QVERIFY(!Banco::Repara_Saldos_IPI(Banco::db()).isValid());
+        QVERIFY(!Banco::Repara_Formas_Gravadas(Banco::db()).isValid());
         const QList<PrintSurface::Document> documentos = Imprime_Ficha_Aberta(QStringLiteral("20"));
         QCOMPARE(documentos.size(), 1);
         const QString pagina = Paginas(documentos[0]).value(0);

@@ -113,7 +113,7 @@ class tst_F_VerificarPendencia_Fichas_IPI : public LimLegal_Teste
     bool Aplica(const Comandos &comandos, int seq = 0)
     {
         for (const QString &sql : comandos)
-            if (sql == Reparo ? Banco::Repara_Saldos_IPI(Banco::db()).isValid()
+            if (sql == Reparo ? Banco::Repara_Formas_Gravadas(Banco::db()).isValid()
                               : !Executa(sql, seq ? seq : estabelecimento)) {
                 qWarning() << sql;
                 return false;
@@ -516,6 +516,13 @@ private slots:
         QTest::newRow("001450 of sheet 20")
             << Comandos{Mes20(12, "In_Credor_Devedor=1"), Mes20(12, "Linha_04=500000000000")} << "20"
             << "Dezembro - Linha 12" << 12 << "2";
+        // The limit reads each month's side as the carried balance reads it:
+        // the debtor month carries nothing and is within the range, the
+        // creditor one after it is below the range and carries its balance.
+        QTest::newRow("001450 of a creditor month carried after a debtor one")
+            << Comandos{Mes20(10, "Linha_04=500000000000"), Mes20(11, "In_Credor_Devedor=1"),
+                        Mes20(11, "Linha_04=500000000000"), Mes20(12, "Linha_01=500000000000")}
+            << "20" << "Novembro - Linha 11" << 11 << "2";
         QTest::newRow("210010") << Comandos{Linha("21", 3, 18, "50")} << "21" << "" << 0 << "4";
         QTest::newRow("001450 of sheet 22")
             << Comandos{Linha("22", 2, 9, "999999999999.99"), Linha("22", 2, 10, "1")} << "22"

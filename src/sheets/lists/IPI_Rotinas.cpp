@@ -3,6 +3,7 @@
 #include "Lista_Registros.h"
 #include "Regras_Listas.h"
 #include "foundation/Banco.h"
+#include "foundation/Cadeia.h"
 #include "foundation/CarregaDados.h"
 #include "foundation/Criticas.h"
 #include "foundation/Formularios.h"
@@ -492,6 +493,16 @@ Saldo_Apurado Calcula_Saldo_Apurado(const Valor &anterior, const Valor &debitos,
     s.credorDevedor = s.saldo > Valor() ? QStringLiteral("2") : s.saldo < Valor() ? QStringLiteral("1") : QStringLiteral("0");
     s.naFaixa = s.saldo.naFaixaDeclaracao();
     return s;
+}
+
+bool Saldo_Credor(const QString &credorDevedor)
+{
+    return Cadeia::Apara(credorDevedor) == u"1";
+}
+
+Valor Saldo_Transportado(const QString &credorDevedor, const Valor &saldo)
+{
+    return Saldo_Credor(credorDevedor) ? saldo : Valor();
 }
 
 // ---------------------------------------------------------------- descriptions

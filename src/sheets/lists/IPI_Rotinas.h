@@ -42,5 +42,12 @@ struct Saldo_Apurado
     bool naFaixa = true;
 };
 Saldo_Apurado Calcula_Saldo_Apurado(const Valor &anterior, const Valor &debitos, const Valor &creditos);
+// Whether a month closed creditor ("1", blanks around ignored): its stored
+// balance then counts below zero.
+bool Saldo_Credor(const QString &credorDevedor);
+// What a month carries into the next as its opening balance (line 1): its
+// balance, as stored, when it closed creditor; nothing after a debtor or
+// settled month. The verification and the import test line 1 against it.
+Valor Saldo_Transportado(const QString &credorDevedor, const Valor &saldo);
 
 }

@@ -145,7 +145,7 @@ private slots:
                                 "Linha_01, Linha_02, Linha_03, Linha_04, In_Credor_Devedor) "
                                 "VALUES (?, '04', '00', '1', 500, 100, 0, -400, '1')"),
                  {estabelecimento});
-        QVERIFY(!Banco::Repara_Saldos_IPI(Banco::db()).isValid());
+        QVERIFY(!Banco::Repara_Formas_Gravadas(Banco::db()).isValid());
         QCOMPARE(gravado(), QStringLiteral("04|00|1|500.0|100.0|0.0|400.0|1"));
         QVERIFY(f->Lista().Carrega_Lista());
         QCOMPARE(Coluna(f->Lista(), Saldo), QStringList{QStringLiteral("400")});

@@ -419,6 +419,30 @@ private slots:
         QCOMPARE(cpo2.palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
     }
 
+    // A locked field shows its value in the typed text's colour on grey; given
+    // back, it is white and greys its text as any other field when its panel
+    // is switched off (browsing the list).
+    void a_field_given_back_loses_the_locked_look()
+    {
+        QWidget painel;
+        QLineEdit campo(&painel), outro(&painel);
+        const QPalette normal = outro.palette();
+        QVERIFY(normal.color(QPalette::Disabled, QPalette::Text) != normal.color(QPalette::Active, QPalette::Text));
+
+        Formularios::Trava_Campo(&campo, true);
+        QVERIFY(!campo.isEnabled());
+        QCOMPARE(campo.palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(campo.palette().color(QPalette::Disabled, QPalette::Text),
+                 normal.color(QPalette::Active, QPalette::Text));
+
+        Formularios::Trava_Campo(&campo, false);
+        QVERIFY(campo.isEnabled());
+        QCOMPARE(campo.palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xFF));
+        painel.setEnabled(false);
+        QCOMPARE(campo.palette().color(QPalette::Disabled, QPalette::Text),
+                 normal.color(QPalette::Disabled, QPalette::Text));
+    }
+
     // The field takes the mask of the stored number and gives back its digits;
     // a number of another length leaves it as it was.
     void cpf_or_cnpj_mask()

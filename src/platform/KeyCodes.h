@@ -31,8 +31,9 @@ int qtKey(int virtualKey);
 
 // Whether the key only changes what the next key means, or the state of the
 // keyboard: Shift, Control, Alt, AltGr (the third level of ABNT2 keyboards),
-// the Windows keys, and Caps Lock, Num Lock and Scroll Lock. Pressing one
-// types nothing and ends nothing the user is doing.
+// Mode_switch (a layout's group switch), the Windows, Super and Hyper keys,
+// the writing-direction switches, and Caps Lock, Num Lock and Scroll Lock.
+// Pressing one types nothing and ends nothing the user is doing.
 bool modifierKey(int qtKey);
 
 // Shift 1, Ctrl 2, Alt 4, added up.

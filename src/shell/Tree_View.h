@@ -83,6 +83,8 @@ struct tpFormularioFicha
 std::optional<tpFormularioFicha> Formulario_Ficha(const QString &ficha);
 // Every form the sheet tree can name, once each, in alphabetical order.
 QStringList Formularios_Arvore();
+// The sheet codes a form shows ("30" and "32" for one form), in code order.
+QStringList Fichas_Formulario(const QString &formulario);
 
 // Rows of a table that belong to the open declaration.
 int Conta_Registros_Declaracao(const QString &tabela);

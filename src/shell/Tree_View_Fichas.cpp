@@ -217,6 +217,16 @@ QStringList Formularios_Arvore()
     return nomes;
 }
 
+QStringList Fichas_Formulario(const QString &formulario)
+{
+    QStringList fichas;
+    for (auto it = Tabela_Formularios().cbegin(); it != Tabela_Formularios().cend(); ++it)
+        if (it->Formulario == formulario)
+            fichas << it.key();
+    fichas.sort();
+    return fichas;
+}
+
 int Conta_Registros_Declaracao(const QString &tabela)
 {
     return Conta(QStringLiteral("SELECT count(*) FROM %1 WHERE In_Declaracao = ?").arg(Tabela_Segura(tabela)),

@@ -236,6 +236,43 @@ private slots:
         QCOMPARE(KeyCodes::keyAscii(tecla, m, texto), ascii);
     }
 
+    // The keys that only shift, switch a layout's level or group, or toggle a
+    // lock: pressing one is not the user's first key in a field.
+    void modifier_keys_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<bool>("modificadora");
+        const std::pair<const char *, Qt::Key> modificadoras[] = {
+            {"Shift", Qt::Key_Shift},
+            {"Control", Qt::Key_Control},
+            {"Alt", Qt::Key_Alt},
+            {"AltGr", Qt::Key_AltGr},
+            {"Mode_switch", Qt::Key_Mode_switch},
+            {"Meta", Qt::Key_Meta},
+            {"Super_L", Qt::Key_Super_L},
+            {"Super_R", Qt::Key_Super_R},
+            {"Hyper_L", Qt::Key_Hyper_L},
+            {"Hyper_R", Qt::Key_Hyper_R},
+            {"Direction_L", Qt::Key_Direction_L},
+            {"Direction_R", Qt::Key_Direction_R},
+            {"Caps Lock", Qt::Key_CapsLock},
+            {"Num Lock", Qt::Key_NumLock},
+            {"Scroll Lock", Qt::Key_ScrollLock}};
+        for (const auto &[nome, tecla] : modificadoras)
+            QTest::newRow(nome) << int(tecla) << true;
+        const std::pair<const char *, Qt::Key> outras[] = {
+            {"letter", Qt::Key_A}, {"digit", Qt::Key_5}, {"Tab", Qt::Key_Tab}, {"Left", Qt::Key_Left},
+            {"Home", Qt::Key_Home}, {"Menu", Qt::Key_Menu}, {"Escape", Qt::Key_Escape}, {"unknown", Qt::Key_unknown}};
+        for (const auto &[nome, tecla] : outras)
+            QTest::newRow(nome) << int(tecla) << false;
+    }
+    void modifier_keys()
+    {
+        QFETCH(int, tecla);
+        QFETCH(bool, modificadora);
+        QCOMPARE(KeyCodes::modifierKey(tecla), modificadora);
+    }
+
     // The character table agrees with the code page's own decoder, and a
     // character the page lacks never takes one of its codes.
     void character_table_is_windows_1252()
@@ -417,6 +454,30 @@ private slots:
         QCOMPARE(semGrupo.palette().color(QPalette::Base), original);
         Formularios::Colore_Campos_Estado(&form, QStringLiteral("GRID"), 15, 3);
         QCOMPARE(cpo2.palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
+    }
+
+    // A locked field shows its value in the typed text's colour on grey; given
+    // back, it is white and greys its text as any other field when its panel
+    // is switched off (browsing the list).
+    void a_field_given_back_loses_the_locked_look()
+    {
+        QWidget painel;
+        QLineEdit campo(&painel), outro(&painel);
+        const QPalette normal = outro.palette();
+        QVERIFY(normal.color(QPalette::Disabled, QPalette::Text) != normal.color(QPalette::Active, QPalette::Text));
+
+        Formularios::Trava_Campo(&campo, true);
+        QVERIFY(!campo.isEnabled());
+        QCOMPARE(campo.palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(campo.palette().color(QPalette::Disabled, QPalette::Text),
+                 normal.color(QPalette::Active, QPalette::Text));
+
+        Formularios::Trava_Campo(&campo, false);
+        QVERIFY(campo.isEnabled());
+        QCOMPARE(campo.palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xFF));
+        painel.setEnabled(false);
+        QCOMPARE(campo.palette().color(QPalette::Disabled, QPalette::Text),
+                 normal.color(QPalette::Disabled, QPalette::Text));
     }
 
     // The field takes the mask of the stored number and gives back its digits;

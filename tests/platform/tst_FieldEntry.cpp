@@ -251,9 +251,13 @@ private slots:
                                                    << tecla << "11222333000181" << "11.222.333/0001-81";
             QTest::addRow("amount, %s", nome) << QString() << true << "1.500,00" << tecla << "2500" << "2500";
         });
-        QTest::newRow("filled CNPJ, Scroll Lock first") << Mascara::Entrada_CNPJ.toString() << false
-                                                        << "11222333000182" << int(Qt::Key_ScrollLock)
-                                                        << "11222333000181" << "11.222.333/0001-81";
+        // A lock, and the group and level switches of X11 layouts.
+        for (const auto &[nome, tecla] : {std::pair{"Scroll Lock", Qt::Key_ScrollLock},
+                                          std::pair{"Mode_switch", Qt::Key_Mode_switch},
+                                          std::pair{"Hyper_L", Qt::Key_Hyper_L}})
+            QTest::addRow("filled CNPJ, %s first", nome) << Mascara::Entrada_CNPJ.toString() << false
+                                                         << "11222333000182" << int(tecla) << "11222333000181"
+                                                         << "11.222.333/0001-81";
     }
 
     void a_value_given_back_is_replaced_after_a_modifier_key()

@@ -6,6 +6,7 @@
 #include "platform/FieldEntry.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileSystemModel>
 #include <QHelpEvent>
@@ -93,7 +94,12 @@ void Trava_Campo(QWidget *campo, bool travado)
     campo->setEnabled(!travado);
     QPalette paleta = campo->palette();
     paleta.setColor(QPalette::Base, Cor_Qt(travado ? Cor_Cinza : Cor_Branca));
-    paleta.setColor(QPalette::Disabled, QPalette::Text, paleta.color(QPalette::Active, QPalette::Text));
+    // Locked, the value reads as a typed one; given back, the field greys its
+    // text again when its panel is switched off, as every other field does.
+    const QPalette normal = campo->parentWidget() ? campo->parentWidget()->palette() : QApplication::palette(campo);
+    paleta.setColor(QPalette::Disabled, QPalette::Text,
+                    travado ? paleta.color(QPalette::Active, QPalette::Text)
+                            : normal.color(QPalette::Disabled, QPalette::Text));
     campo->setPalette(paleta);
 }
 

@@ -39,7 +39,8 @@ void Colore_Campos_Estado(QWidget *formulario, const QString &modo, int grupo, i
 
 // A field the user does not type into (a computed value, a value the row's
 // choices lock) shows as the computed values do: switched off, grey, its
-// value as legible as a typed one. `travado` false gives it back, white.
+// value as legible as a typed one. `travado` false gives it back, white, its
+// text coloured as any other field's.
 void Trava_Campo(QWidget *campo, bool travado);
 
 // Gives a CPF-or-CNPJ field the mask and value of a stored number: 14

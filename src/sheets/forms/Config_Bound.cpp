@@ -553,18 +553,18 @@ Critica Critica_Celula(int codigo, const QString &ficha, const QString &valor,
     auto recusa = [&](const QString &mensagem) { return Critica{false, valor, mensagem}; };
     switch (codigo) {
     case 1:
+    case 3:
     case 31:
     case 34:
         if (v.isEmpty())
             return {true, QStringLiteral("0"), {}};
-        // A value or a column total out of range: no line to name.
+        // A value or a column total out of range: no line to name. A pasted
+        // text is held to the places the key filter lets typing fill.
         if (!Valor_Cabe_Mascara(v, codigo))
             return recusa(QStringLiteral("001455"));
         if (codigo == 1 && excedeTotal && excedeTotal(v))
             return recusa(QStringLiteral("001455"));
         return {true, v, {}};
-    case 3:
-        return {true, v.isEmpty() ? QStringLiteral("0") : v, {}};
     case 18:
         if (!v.isEmpty() && !Criticas::Valida_CPF(v))
             return recusa(QStringLiteral("030040"));

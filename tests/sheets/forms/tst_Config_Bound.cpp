@@ -320,6 +320,11 @@ private slots:
         QTest::newRow("fifteen nines") << 1 << "23" << QString(15, u'9') << false << "" << "001455";
         QTest::newRow("twenty nines") << 1 << "23" << QString(20, u'9') << false << "" << "001455";
         QTest::newRow("minus fifteen nines") << 1 << "23" << u'-' + QString(15, u'9') << false << "" << "001455";
+        // Code 3, a percentage of three integer places.
+        QTest::newRow("empty percentage") << 3 << "23" << "" << true << "0" << "";
+        QTest::newRow("percentage in its places") << 3 << "23" << "100,5" << true << "100,5" << "";
+        QTest::newRow("percentage past its places") << 3 << "23" << "1000" << false << "" << "001455";
+        QTest::newRow("percentage of fifteen nines") << 3 << "23" << QString(15, u'9') << false << "" << "001455";
         QTest::newRow("valid CNPJ") << -1 << "23" << cnpj << true << cnpj << "";
         QTest::newRow("wrong CNPJ on 25") << -1 << "25" << "11222333000182" << false << "" << "250020";
         QTest::newRow("wrong CPF on 23") << -1 << "23" << "12345678900" << false << "" << "230020";

@@ -1,8 +1,9 @@
 // Amounts too long for a declaration typed into every amount field of every
-// record list of the sheet tree, as the user types them: a click into the
+// record list the program registers, as the user types them: a click into the
 // field, the digits, Tab; then again with a click on Ok. Each is refused with
 // the range's message, the field given back, the row left in edit and nothing
-// stored; the largest amount of a declaration is taken.
+// stored; the largest amount of a declaration is taken. A field that the row's
+// choices lock is opened first by the choice that opens it.
 #include "../forms/Grade_Teste.h"
 #include "Janela_Principal_Teste.h"
 #include "platform/FieldEntry.h"
@@ -10,12 +11,18 @@
 #include "sheets/lists/widgets/frmListaRegistros.h"
 #include "shell/Geral_Janela.h"
 #include "shell/MDIKova.h"
+#include "shell/Tree_View.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
 
 using namespace Grade_Teste;
 
@@ -42,6 +49,72 @@ bool Mostrou(const ScriptedResponder &r, const QString &codigo)
 {
     return !r.pedidos.isEmpty()
            && r.pedidos.last().texto.startsWith(Geral::Obtem_Mensagem(codigo).section(u'#', 0, 0));
+}
+
+bool Tem_Valor(const Descricao_Lista &d)
+{
+    return std::any_of(d.campos.cbegin(), d.campos.cend(),
+                       [](const Campo_Lista &c) { return c.tipo == Campo_Lista::Numero; });
+}
+
+// The sheets of the registered record lists that have an amount field, each
+// list's description built for its sheet, as its form builds it.
+QStringList Fichas_Com_Valores()
+{
+    QStringList fichas;
+    for (const Registro_Fichas_Listas::Descreve descreve : Registro_Fichas_Listas::Listas())
+        for (const QString &ficha : Tree_View::Fichas_Formulario(descreve().formulario)) {
+            const QScopedValueRollback corrente(VarPublica::Ficha_Corrente, ficha);
+            if (Tem_Valor(descreve()))
+                fichas << ficha;
+        }
+    return fichas;
+}
+
+// A control of the row the user can reach: switched on and shown.
+template<typename Controle>
+Controle *Ao_Alcance(frmListaRegistros *form, const Campo_Lista &c)
+{
+    auto *w = qobject_cast<Controle *>(form->Campo(c.coluna));
+    return w && w->isEnabled() && w->isVisibleTo(form) ? w : nullptr;
+}
+
+// Ticks, one at a time, the row's boxes not ticked, until the field opens;
+// a box that opens nothing is let go again.
+bool Abre_Por_Marca(frmListaRegistros *form, const QWidget *campo)
+{
+    for (const Campo_Lista &c : form->Lista().Descricao().campos) {
+        QCheckBox *marca = c.tipo == Campo_Lista::Marca ? Ao_Alcance<QCheckBox>(form, c) : nullptr;
+        if (!marca || marca->isChecked())
+            continue;
+        QTest::mouseClick(marca, Qt::LeftButton, {}, QPoint(marca->height() / 2, marca->height() / 2));
+        if (campo->isEnabled())
+            return true;
+        if (marca->isEnabled() && marca->isChecked())
+            QTest::mouseClick(marca, Qt::LeftButton, {}, QPoint(marca->height() / 2, marca->height() / 2));
+    }
+    return false;
+}
+
+// Opens a field that the row's choices lock, as the user does: goes down each
+// choice list with the arrow key, item by item, and for each item also ticks
+// the boxes it lets in, until the field opens. False when nothing opens it.
+bool Abre_Campo(frmListaRegistros *form, const QWidget *campo)
+{
+    for (const Campo_Lista &c : form->Lista().Descricao().campos) {
+        QComboBox *lista = c.tipo == Campo_Lista::Escolha ? Ao_Alcance<QComboBox>(form, c) : nullptr;
+        if (!lista)
+            continue;
+        QTest::keyClick(lista, Qt::Key_Home);
+        int anterior = -1;
+        do {
+            if (campo->isEnabled() || Abre_Por_Marca(form, campo))
+                return true;
+            anterior = lista->currentIndex();
+            QTest::keyClick(lista, Qt::Key_Down);
+        } while (lista->currentIndex() != anterior);
+    }
+    return Abre_Por_Marca(form, campo);
 }
 
 }
@@ -138,15 +211,22 @@ private slots:
         User_Types_Public::Limpa_Estabelecimento_Corrente();
     }
 
+    // Every registered list is a sheet of the tree, so that the table below
+    // takes it.
+    void every_registered_list_shows_a_sheet()
+    {
+        for (const Registro_Fichas_Listas::Descreve descreve : Registro_Fichas_Listas::Listas())
+            QVERIFY2(!Tree_View::Fichas_Formulario(descreve().formulario).isEmpty(), qPrintable(descreve().formulario));
+        QVERIFY(!Fichas_Com_Valores().isEmpty());
+    }
+
     void long_amounts_are_refused_in_every_list_data()
     {
         QTest::addColumn<QString>("ficha");
         QTest::addColumn<bool>("alteracao");
-        for (const char *ficha : {"20", "34", "42", "43", "44", "45", "52", "53", "54", "55", "56", "57", "58",
-                                  "59", "60", "61A", "61B", "62", "63", "64", "66"})
+        for (const QString &ficha : Fichas_Com_Valores())
             for (const bool alteracao : {false, true})
-                QTest::addRow("%s %s", ficha, alteracao ? "Alterar" : "Incluir")
-                    << QString::fromLatin1(ficha) << alteracao;
+                QTest::addRow("%s %s", qPrintable(ficha), alteracao ? "Alterar" : "Incluir") << ficha << alteracao;
     }
 
     void long_amounts_are_refused_in_every_list()
@@ -164,11 +244,16 @@ private slots:
         const QStringList linhas = Linhas(form);
         QTest::mouseClick(alteracao ? form->cmdAlterar : form->cmdIncluir, Qt::LeftButton);
         QVERIFY(form->Lista().Editando());
+        const Descricao_Lista &d = form->Lista().Descricao();
+        // Values the list computes are never typed.
+        const QStringList calculados = d.bloqueados ? d.bloqueados() : QStringList();
         int campos = 0;
-        for (const Campo_Lista &c : form->Lista().Descricao().campos) {
+        for (const Campo_Lista &c : d.campos) {
             auto *campo = qobject_cast<QLineEdit *>(form->Campo(c.coluna));
-            if (c.tipo != Campo_Lista::Numero || !campo || !campo->isEnabled() || !campo->isVisibleTo(form))
+            if (c.tipo != Campo_Lista::Numero || !campo || !campo->isVisibleTo(form) || calculados.contains(c.coluna))
                 continue;
+            QVERIFY2(campo->isEnabled() || Abre_Campo(form, campo),
+                     qPrintable(c.coluna + QStringLiteral(": no choice opens it")));
             ++campos;
             QStringList longos{Noves(15), Noves(17), Noves(20)};
             if (c.sinalMenos)

@@ -292,14 +292,38 @@ QSqlError Repara_Formas_Gravadas(QSqlDatabase db)
     return QSqlError();
 }
 
+namespace {
+
+// The sheet-20 rows of an establishment whose month (two-digit text) lies
+// outside a period, and the values of that condition: the deletion and the
+// question before it read the same rows.
+const QString Meses_Fora_Periodo_IPI =
+    QStringLiteral("FROM IPI_APURACAO_SALDO WHERE In_Seq_Estabelecimento = ? AND (In_Mes < ? OR In_Mes > ?)");
+
+QVariantList Limites_Periodo_IPI(int seqEstabelecimento, const QString &inicioDdmm, const QString &fimDdmm)
+{
+    return {seqEstabelecimento, inicioDdmm.mid(2, 2).rightJustified(2, u'0'), fimDdmm.mid(2, 2).rightJustified(2, u'0')};
+}
+
+}
+
 bool Exclui_Meses_Fora_Periodo_IPI(int seqEstabelecimento, const QString &inicioDdmm, const QString &fimDdmm)
 {
-    const QString mesInicio = inicioDdmm.mid(2, 2).rightJustified(2, u'0');
-    const QString mesFim = fimDdmm.mid(2, 2).rightJustified(2, u'0');
-    return Executa(QStringLiteral("DELETE FROM IPI_APURACAO_SALDO WHERE In_Seq_Estabelecimento = ? AND In_Mes < ?"),
-                   {seqEstabelecimento, mesInicio})
-        && Executa(QStringLiteral("DELETE FROM IPI_APURACAO_SALDO WHERE In_Seq_Estabelecimento = ? AND In_Mes > ?"),
-                   {seqEstabelecimento, mesFim});
+    return Executa(QStringLiteral("DELETE ") + Meses_Fora_Periodo_IPI,
+                   Limites_Periodo_IPI(seqEstabelecimento, inicioDdmm, fimDdmm));
+}
+
+QStringList Meses_Com_Valores_Fora_Periodo_IPI(int seqEstabelecimento, const QString &inicioDdmm, const QString &fimDdmm)
+{
+    QSqlQuery q = Consulta(QStringLiteral("SELECT DISTINCT In_Mes ") + Meses_Fora_Periodo_IPI
+                               + QStringLiteral(" AND (trim(In_Movimento) = '1' OR coalesce(Linha_01, 0) <> 0 "
+                                                "OR coalesce(Linha_02, 0) <> 0 OR coalesce(Linha_03, 0) <> 0 "
+                                                "OR coalesce(Linha_04, 0) <> 0) ORDER BY In_Mes"),
+                           Limites_Periodo_IPI(seqEstabelecimento, inicioDdmm, fimDdmm));
+    QStringList meses;
+    while (q.next())
+        meses << q.value(0).toString();
+    return meses;
 }
 
 // Month m of a row of sheet 68B or 69 is the field at position m + 2.

@@ -68,6 +68,13 @@ QString Remove_Caracter(QString &texto, const QString &caracter)
     return texto;
 }
 
+QString Enumera(const QStringList &itens)
+{
+    if (itens.size() < 2)
+        return itens.join(QString());
+    return itens.first(itens.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + itens.last();
+}
+
 int Conta_Pontos(const QString &texto, qsizetype n)
 {
     if (n <= 0)

@@ -1,8 +1,10 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // Text routines shared across the program: search, removal of a character,
-// counting of dots and the layout of a value in a fixed-width field.
+// a list of items in a sentence, counting of dots and the layout of a value
+// in a fixed-width field.
 namespace Cadeia {
 
 // The text without its leading and trailing blanks (the blank only, not tabs or
@@ -21,6 +23,9 @@ int Procura_Texto(const QString &texto, const QString &procurado, int direcao);
 // Removes every occurrence of the one character from the text, changing the
 // argument, and returns it. A second argument of another length changes nothing.
 QString Remove_Caracter(QString &texto, const QString &caracter);
+
+// The items as a sentence names them: "Janeiro, Fevereiro e Março".
+QString Enumera(const QStringList &itens);
 
 // The number of "." among the first n characters of the text.
 int Conta_Pontos(const QString &texto, qsizetype n);

@@ -124,10 +124,7 @@ QString Trimestres_Arbitramento(const QString &mascara)
     for (int q = 1; q <= 4; ++q)
         if (mascara.mid(q - 1, 1) == u"1")
             itens << Trimestre(q);
-    if (itens.size() < 2)
-        return itens.join(QString());
-    const QString ultimo = itens.takeLast();
-    return itens.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultimo;
+    return Cadeia::Enumera(itens);
 }
 
 // The form of taxation of a quarter of forms 8 and 9; "" for a quarter left out.

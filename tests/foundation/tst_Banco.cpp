@@ -167,6 +167,36 @@ private slots:
         QCOMPARE(mesesIPI(vizinho), DozeMeses);
     }
 
+    // What the deletion above would take that holds something: a movement or
+    // any amount other than 0, of this establishment, outside the period.
+    void months_outside_the_period_with_values()
+    {
+        ProgramaTemporario programa;
+        QVERIFY(programa.abre());
+        const qlonglong declaracao = novaDeclaracao();
+        const qlonglong estabelecimento = novoEstabelecimento(declaracao);
+        const qlonglong vizinho = novoEstabelecimento(declaracao);
+        const QList<QVariantList> linhas = {
+            {estabelecimento, "01", "1", 0, 0, 0, 0},           // a movement, no amount
+            {estabelecimento, "02", "2", 0, 0, 0, 0},           // nothing
+            {estabelecimento, "03", "2", 12.5, 0, 0, 12.5},     // the previous balance
+            {estabelecimento, "03", "2", 0, 0, 0, 0},           // a second row of the same month
+            {estabelecimento, "05", "1", 0, 9, 0, 9},           // inside the period
+            {estabelecimento, "10", QVariant(), 0, 0, 0, 0.01}, // the balance alone
+            {estabelecimento, "11", QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+            {estabelecimento, "12", "2", 0, 0, -3, 0},          // a credit
+            {vizinho, "01", "1", 0, 7, 0, 7},
+        };
+        for (const QVariantList &l : linhas)
+            QVERIFY(Banco::Executa("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, In_Movimento, "
+                                   "Linha_01, Linha_02, Linha_03, Linha_04) VALUES (?, ?, ?, ?, ?, ?, ?)", l));
+
+        QCOMPARE(Banco::Meses_Com_Valores_Fora_Periodo_IPI(estabelecimento, "0104", "3009"),
+                 (QStringList{"01", "03", "10", "12"}));
+        QCOMPARE(Banco::Meses_Com_Valores_Fora_Periodo_IPI(estabelecimento, "0101", "3112"), QStringList());
+        QCOMPARE(mesesIPI(estabelecimento).size(), 8);   // asking deletes nothing
+    }
+
     // Sheets 68B and 69 hold month m at field m + 2; months outside the period become 0.
     void months_outside_the_period_are_zeroed_data()
     {

@@ -82,6 +82,14 @@ private slots:
         QVERIFY(respostas.pedidos.isEmpty());
     }
 
+    void enumera_joins_the_last_with_e()
+    {
+        QCOMPARE(Cadeia::Enumera({}), QString());
+        QCOMPARE(Cadeia::Enumera({"Março"}), QString("Março"));
+        QCOMPARE(Cadeia::Enumera({"Janeiro", "Março"}), QString("Janeiro e Março"));
+        QCOMPARE(Cadeia::Enumera({"Janeiro", "Fevereiro", "Março"}), QString("Janeiro, Fevereiro e Março"));
+    }
+
     void conta_pontos_looks_at_the_first_n()
     {
         QCOMPARE(Cadeia::Conta_Pontos("1.234.567", 5), 1);

@@ -30,15 +30,18 @@ struct Falha_Lista
 // One check of a family, run in the family's order. `falha` says whether the
 // row fails it; a question (`pergunta`) asks Yes or No instead, and Yes lets
 // the row go on to the next check; a notice (`aviso`) is shown with the
-// information icon when `falha` holds and never stops the row.
+// information icon when `falha` holds and never stops the row. `valor` fills
+// the message's "#1" from the row.
 struct Critica_Lista
 {
     QString codigo;
     QString campo;
     std::function<bool(const Registro &)> falha;
-    std::function<std::optional<QString>()> valor = {};
+    std::function<std::optional<QString>(const Registro &)> valor = {};
     bool pergunta = false;
     bool aviso = false;
+    // A question whose Yes takes stored values away: No is its default answer.
+    bool naoPorPadrao = false;
     // The value the field takes when the check refuses the row (it keeps its
     // text when not set).
     std::function<QString(const Registro &)> substituto = {};

@@ -79,12 +79,12 @@ Descricao_Lista Descricao()
         const Lista_Registros *l = &lista;
         const bool normal = Situacao_Normal();
         const QString ano = VarPublica::Ano_Calendario;
-        auto anoSeNormal = [normal, ano]() -> std::optional<QString> {
+        auto anoSeNormal = [normal, ano](const Registro &) -> std::optional<QString> {
             return normal ? std::optional<QString>(ano) : std::nullopt;
         };
         // The period ends in the exercise year in a special situation.
         const QString anoFim = normal ? ano : VarPublica::Ano_Exercicio;
-        auto anoDoFim = [anoFim]() -> std::optional<QString> { return anoFim; };
+        auto anoDoFim = [anoFim](const Registro &) -> std::optional<QString> { return anoFim; };
         QList<Critica_Lista> criticas{
             {QStringLiteral("630010"), CNPJ, [](const Registro &r) { return Campo(r, CNPJ).isEmpty(); }},
             {QStringLiteral("630020"), CNPJ, [](const Registro &r) { return !Criticas::Valida_CNPJ(Campo(r, CNPJ)); }},

@@ -254,6 +254,26 @@ void Periodo_Da_Declaracao(Registro &r)
     r.insert(Fim, Fim_Declaracao());
 }
 
+// The ledger months holding values that writing a changed establishment
+// would delete: those outside the period it stores.
+QStringList Meses_Com_Valores_Removidos(const Registro &r, const Lista_Registros &lista)
+{
+    if (lista.Modo() != Alterar)
+        return {};
+    return Banco::Meses_Com_Valores_Fora_Periodo_IPI(lista.Seq_Editado(), Campo(r, Inicio), Campo(r, Fim));
+}
+
+// "Janeiro, Fevereiro e Março" for "01", "02", "03".
+QString Nomes_Dos_Meses(const QStringList &meses)
+{
+    QStringList nomes;
+    for (const QString &mes : meses) {
+        const int m = mes.toInt();
+        nomes << (m >= 1 && m <= 12 ? VarPublica::Nomes_Meses[m].trimmed() : mes);
+    }
+    return Cadeia::Enumera(nomes);
+}
+
 // The period waits for a valid CNPJ; the declarant's own establishment takes
 // the declaration's period, locked; another one starts from it. A stored
 // establishment keeps its CNPJ, and its period while the checks accept it;
@@ -306,6 +326,13 @@ QList<Critica_Lista> Criticas_Estabelecimento(const Lista_Registros &lista)
                                               && (Campo(r, Inicio) != Inicio_Declaracao() || Campo(r, Fim) != Fim_Declaracao());
                                    }};
     periodoDiferente.pergunta = true;
+    // Last: every other check passed, so the period asked about is the one
+    // Ok stores.
+    Critica_Lista mesesComValores{QStringLiteral("190180"), Inicio,
+                                  [l](const Registro &r) { return !Meses_Com_Valores_Removidos(r, *l).isEmpty(); }};
+    mesesComValores.valor = [l](const Registro &r) { return std::optional(Nomes_Dos_Meses(Meses_Com_Valores_Removidos(r, *l))); };
+    mesesComValores.pergunta = true;
+    mesesComValores.naoPorPadrao = true;
     QList<Critica_Lista> criticas{
         {QStringLiteral("190030"), CNPJ, [](const Registro &r) { return Campo(r, CNPJ).isEmpty(); }},
         repetido,
@@ -319,7 +346,7 @@ QList<Critica_Lista> Criticas_Estabelecimento(const Lista_Registros &lista)
         c.falha = [verificado, falha = c.falha](const Registro &r) { return verificado(r) && falha(r); };
         criticas << c;
     }
-    return criticas << periodoDiferente;
+    return criticas << periodoDiferente << mesesComValores;
 }
 
 // A new establishment gets its six line rows of sheets 21 and 22; a changed

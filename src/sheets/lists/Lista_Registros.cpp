@@ -274,13 +274,14 @@ bool Lista_Registros::Valida_Registro(const Registro &valores)
     for (const Critica_Lista &c : m_descricao.criticas(*this)) {
         if (!c.falha(valores))
             continue;
-        const std::optional<QString> valor = c.valor ? c.valor() : std::nullopt;
+        const std::optional<QString> valor = c.valor ? c.valor(valores) : std::nullopt;
         if (c.aviso) {
             Mensagem(c.codigo, MessageService::vbInformation, valor);
             continue;
         }
         if (c.pergunta) {
-            if (Mensagem(c.codigo, MessageService::vbYesNo + MessageService::vbQuestion, valor) == MessageService::vbYes)
+            const int padrao = c.naoPorPadrao ? MessageService::vbDefaultButton2 : MessageService::vbDefaultButton1;
+            if (Mensagem(c.codigo, MessageService::vbYesNo + MessageService::vbQuestion + padrao, valor) == MessageService::vbYes)
                 continue;
         } else {
             Mensagem(c.codigo, MessageService::vbCritical, valor);

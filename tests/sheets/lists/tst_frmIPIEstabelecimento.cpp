@@ -8,6 +8,7 @@
 #include "sheets/forms/Grade_Linhas.h"
 #include "sheets/forms/frmIPIGenericoTresColunas.h"
 #include "sheets/lists/IPI_Rotinas.h"
+#include "shell/Principal.h"
 #include "shell/Tree_View.h"
 
 #include <QLabel>
@@ -83,6 +84,20 @@ class tst_frmIPIEstabelecimento : public QObject
         return seq;
     }
 
+    // Something in a stored ledger month, by month: January a movement
+    // without amounts, February a creditor balance without movement, March
+    // both.
+    void daValores(int seq, const QString &mes) const
+    {
+        const QString atribuicoes = mes == u"01"   ? QStringLiteral("In_Movimento = '1'")
+                                    : mes == u"02" ? QStringLiteral("In_Movimento = '2', Linha_01 = 250.5, Linha_04 = 250.5, "
+                                                                    "In_Credor_Devedor = '1'")
+                                                   : QStringLiteral("In_Movimento = '1', Linha_02 = 80, Linha_04 = 80, "
+                                                                    "In_Credor_Devedor = '2'");
+        Consulta(QStringLiteral("UPDATE IPI_APURACAO_SALDO SET %1 WHERE In_Seq_Estabelecimento = ? AND In_Mes = ?").arg(atribuicoes),
+                 {seq, mes});
+    }
+
     QString mesesGuardados() const
     {
         return Teste::Valor(QStringLiteral("SELECT group_concat(In_Mes, ' ') FROM (SELECT In_Mes FROM IPI_APURACAO_SALDO "
@@ -122,6 +137,8 @@ class tst_frmIPIEstabelecimento : public QObject
     }
 
 private slots:
+    void initTestCase() { Principal::Carrega_Nomes_Meses(); }
+
     void init()
     {
         filhosArvore.clear();
@@ -533,6 +550,70 @@ private slots:
         QCOMPARE(coluna(Escrituracao), QStringLiteral("2"));
         QCOMPARE(mesesGuardados(), meses);
         QCOMPARE(Filhos(seq) - meses.split(u' ').size(), fichas21a26);
+    }
+
+    // A change that would delete ledger months holding values asks first,
+    // naming them, No by default: No writes nothing and leaves the row in
+    // edit; Yes deletes the months outside the period, those without values
+    // with them (alone they go without a question, as above). The declarant
+    // shows the declaration's period it takes as soon as the row opens.
+    void meses_com_valores_fora_do_periodo_data()
+    {
+        QTest::addColumn<QString>("cnpj");
+        QTest::addColumn<QStringList>("comValores");
+        QTest::addColumn<QString>("nomes");
+        QTest::newRow("declarante, janeiro a março") << Declarante << QStringList{"01", "02", "03"} << "Janeiro, Fevereiro e Março";
+        QTest::newRow("filial corrigida, janeiro a março") << Filial << QStringList{"01", "02", "03"} << "Janeiro, Fevereiro e Março";
+        QTest::newRow("filial corrigida, só fevereiro") << Filial << QStringList{"02"} << "Fevereiro";
+    }
+
+    void meses_com_valores_fora_do_periodo()
+    {
+        QFETCH(QString, cnpj);
+        QFETCH(QStringList, comValores);
+        QFETCH(QString, nomes);
+        ambiente = std::make_unique<Ambiente>(QStringLiteral("19"), Desde_Abril());
+        const int seq = guarda(cnpj, QStringLiteral("01013112"));
+        for (const QString &mes : comValores)
+            daValores(seq, mes);
+        const QString todos = mesesGuardados();
+        f.abre(IPI_Rotinas::Descricao_Estabelecimentos());
+        f.seleciona(0);
+        QTest::mouseClick(f->cmdAlterar, Qt::LeftButton);
+        if (cnpj == Declarante) {
+            QVERIFY(!f.campo(Inicio)->isEnabled());
+        } else {
+            QCOMPARE(Formularios::Valor_Campo(f.texto(Inicio)), QStringLiteral("0101"));
+            digita(Inicio, QStringLiteral("0104"));
+        }
+        QCOMPARE(Formularios::Valor_Campo(f.texto(Inicio)), QStringLiteral("0104"));
+        QCOMPARE(Formularios::Valor_Campo(f.texto(Fim)), QStringLiteral("3112"));
+        f.preenche(Escrituracao, QStringLiteral("Não"));
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+
+        QCOMPARE(ambiente->respostas.pedidos.size(), 1);
+        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("190180")));
+        const MessageService::Pedido &pergunta = ambiente->respostas.pedidos.last();
+        QVERIFY2(pergunta.texto.split(Geral::Retorna_Quebra_Linha()).contains(nomes), qPrintable(pergunta.texto));
+        QCOMPARE(pergunta.botoes(), MessageService::vbYesNo);
+        QCOMPARE(pergunta.botaoPadrao(), 1);
+        QCOMPARE(VarPublica::Modo_Lista_IPI_Estabelecimento, QStringLiteral("ALTERAR"));
+        // The declarant's period stays locked: the focus stays on Ok.
+        QCOMPARE(QApplication::focusWidget(), cnpj == Declarante ? static_cast<QWidget *>(f->cmdOk) : f.campo(Inicio));
+        QCOMPARE(f.campo(Inicio)->isEnabled(), cnpj != Declarante);
+        QCOMPARE(Formularios::Valor_Campo(f.texto(Inicio)), QStringLiteral("0104"));
+        QCOMPARE(mesesGuardados(), todos);
+        QCOMPARE(coluna(QStringLiteral("Da_Periodo_Inicial || Da_Periodo_Final || In_Escrit_Eletronico")),
+                 QStringLiteral("010131121"));
+
+        ambiente->respostas.responde(MessageService::vbYes);
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        QCOMPARE(ambiente->respostas.pedidos.size(), 2);
+        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("190180")));
+        QCOMPARE(VarPublica::Modo_Lista_IPI_Estabelecimento, QStringLiteral("GRID"));
+        QCOMPARE(mesesGuardados(), QStringLiteral("04 05 06 07 08 09 10 11 12"));
+        QCOMPARE(coluna(QStringLiteral("Da_Periodo_Inicial || Da_Periodo_Final || In_Cria_IPI_Meses || In_Escrit_Eletronico")),
+                 QStringLiteral("01043112000111111111") + u'2');
     }
 
     // A mended period is checked as a typed one: left outside, Ok refuses

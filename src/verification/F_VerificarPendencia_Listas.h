@@ -173,6 +173,13 @@ inline bool Total_Fora_Da_Faixa(Montante total)
     return Fora_Da_Faixa(Arredonda(total));
 }
 
+// A row's stored value, rounded to two decimals, outside the declaration's
+// range: a value the delivery file has no room for.
+inline bool Valor_Fora_Da_Faixa(Valor v)
+{
+    return Fora_Da_Faixa(Arredonda(v.bruto()));
+}
+
 // The rows of a list by a key of their fields (as stored): whether another
 // row (another number) has the same key.
 class Indice_Duplicatas

@@ -160,7 +160,7 @@ inline std::function<void(const QString &passo)> Passo_Iniciado;
 // ---- What the sheet drivers share -------------------------------------------------------------------
 
 // Runs one check; an amount beyond the range of the type (FalhaCalculo) skips
-// it and is reported once per run and check.
+// it and is reported once per run and sheet.
 void Executa_Verificacao(const QString &nome, const std::function<void()> &verificacao);
 // The quarter walk of a driver: from quarter 4 (annual), 1 (quarterly) or 0
 // (any other form of assessment) to 4, or from the first quarter given,

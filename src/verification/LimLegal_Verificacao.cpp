@@ -295,7 +295,9 @@ void Executa_Verificacao(const QString &nome, const std::function<void()> &verif
     try {
         verificacao();
     } catch (const FalhaCalculo &e) {
-        Informa_Uma_Vez(nome, RuntimeError::TypeMismatch,
+        // One stored value beyond an amount stops every check that reads it:
+        // the sheet's checks tell it once.
+        Informa_Uma_Vez(QStringLiteral("ficha ") + Ficha_Atual, RuntimeError::TypeMismatch,
                         QStringLiteral("A verificação %1 da ficha %2 não foi feita: %3")
                             .arg(nome, Ficha_Atual, e.descricao()));
     }

@@ -4,13 +4,16 @@
 #include "backup/F_GravarCopia.h"
 #include "backup/F_RestaurarCopia.h"
 #include "backup/Leiaute_Copia.h"
+#include "delivery/F_GravarDeclaracao.h"
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/MessageService.h"
 #include "platform/Schema.h"
+#include "verification/F_VerificarPendencia.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -412,6 +415,78 @@ private slots:
         QVERIFY(programa->abre());
         Formularios::Recupera_Operacoes_Interrompidas();
         QCOMPARE(despejo(), antes);
+    }
+
+    // A copy whose participant revenue (sheet 65) fills its field: the copy
+    // holds 99.999.999.999.999,9999, the delivery file no more than
+    // 999.999.999.999,99. Restored, the verification names the value an
+    // error before writing refuses it; at the limit, neither does.
+    void a_revenue_beyond_the_delivery_file_data()
+    {
+        QTest::addColumn<QByteArray>("campo");    // the field's 18 digits in the copy (four decimals)
+        QTest::addColumn<bool>("recusado");
+        QTest::newRow("the field's widest") << QByteArray("999999999999999999") << true;
+        QTest::newRow("a cent beyond the file") << QByteArray("010000000000000000") << true;
+        QTest::newRow("the file's widest") << QByteArray("009999999999999900") << false;
+    }
+
+    void a_revenue_beyond_the_delivery_file()
+    {
+        QFETCH(QByteArray, campo);
+        QFETCH(bool, recusado);
+        QVERIFY(Banco::Executa("UPDATE PJ_PARTICIPACOES_CONSORCIOS SET Nu_CNPJ_Empresa_Lider = '44555666000177'"));
+        const QByteArray copia = F_GravarCopia::Monta_Copia(fixture);
+        const QList<QByteArray> linhas = Linhas(copia);
+        QByteArray numero;
+        for (const Leiaute_Copia::Tabela &t : Leiaute_Copia::Descreve_Tabelas(Banco::db()))
+            if (t.nome == u"PJ_PARTICIPANTES_CONSORCIO")
+                numero = t.numero;
+        const int indice = int(std::find_if(linhas.begin(), linhas.end(),
+                                            [&](const QByteArray &l) { return l.startsWith(numero); })
+                               - linhas.begin());
+        QVERIFY(!numero.isEmpty() && indice < linhas.size());
+        int posicao = 2;
+        for (const Leiaute_Copia::Campo &c : Leiaute_Copia::Campos_Tabela(Banco::db(), "PJ_PARTICIPANTES_CONSORCIO")) {
+            if (c.nome == u"Va_Receita_Participante")
+                break;
+            posicao += Leiaute_Copia::Largura(c);
+        }
+        QByteArray linha = linhas[indice];
+        QCOMPARE(linha.mid(posicao, 18), QByteArray("000000000010000000"));
+        linha.replace(posicao, 18, campo);
+        grava(altera(copia, indice, linha));
+        respostas->responde(MessageService::vbYes);
+        recuperaTudo();
+        const int nova = Conta("SELECT In_Declaracao FROM DECLARACAO");
+        QVERIFY(nova > 0 && nova != fixture);
+        Banco::Carrega_Tabelas_Fichas();
+        Banco::Carrega_Declaracao_Por_Id(nova);
+
+        {
+            F_VerificarPendencia::Registro_Pendencias registro;
+            F_VerificarPendencia::Verifica_Fichas_64_65();
+        }
+        QCOMPARE(Conta("SELECT count(*) FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND Nu_Mensagem = '001455' "
+                       "AND In_Mensagem = '2'",
+                       {nova}),
+                 recusado ? 1 : 0);
+
+        const qsizetype antes = respostas->pedidos.size();
+        QBuffer buffer;
+        F_GravarDeclaracao::Arquivo_Entrega arquivo(buffer);
+        arquivo.AbreArquivoQTA();
+        QCOMPARE(arquivo.Grava_FICHA_QTA("64", "PJ_PARTICIPACOES_CONSORCIOS"), !recusado);
+        QCOMPARE(respostas->pedidos.size(), antes + (recusado ? 1 : 0));
+        if (recusado)
+            QVERIFY(respostas->pedidos.last().texto.contains("campo Va_Receita_Participante"));
+        // Nor does a new copy refuse what the verification passed.
+        bool copiaRecusada = false;
+        try {
+            F_GravarCopia::Monta_Copia(nova);
+        } catch (const F_GravarCopia::Valor_Nao_Representavel &) {
+            copiaRecusada = true;
+        }
+        QVERIFY(!copiaRecusada || recusado);
     }
 
     // Copies the writer cannot have written, each refused whole at its line:

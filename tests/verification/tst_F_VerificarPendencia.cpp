@@ -331,6 +331,21 @@ private slots:
             QVERIFY(valor >= 0 && valor <= 100);
     }
 
+    // A line of sheet 27 stored beyond what an amount holds (1e15, a damaged
+    // file): the run goes on; the sheet's reading names the value, and the
+    // checks it stops say so once, not once for every total or check.
+    void a_stored_amount_beyond_an_amount_is_told_once()
+    {
+        Abre_Declaracao({"In_FinorFinamFunres"});
+        QVERIFY(Valor_Sql("SELECT count(*) FROM PJ_APLICACOES_INCENTIVOS_FISCAIS WHERE In_Declaracao = ?", {chave}).toInt() > 0);
+        QVERIFY(Banco::Executa("UPDATE PJ_APLICACOES_INCENTIVOS_FISCAIS SET Linha_02 = 1e15 WHERE In_Declaracao = ?", {chave}));
+        Verifica();
+        const QStringList textos = caixas->textos();
+        QCOMPARE(textos.size(), 2);
+        QVERIFY2(textos[0].contains("Ficha 27, Linha_02: 1000000000000000"), qPrintable(textos[0]));
+        QVERIFY2(textos[1].contains("da ficha 27 não foi feita"), qPrintable(textos[1]));
+    }
+
     // Each failure undoes the whole run (the sheets the recalculation saved
     // before it included), is told once, and gives -2.
     void a_failure_keeps_the_declaration_as_it_was_data()

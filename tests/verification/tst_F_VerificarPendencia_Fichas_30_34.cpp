@@ -134,6 +134,8 @@ private slots:
         QTest::newRow("no contractor") << "32" << Campos{"Qt_Remetentes_Destinatarios=0"} << -1.0
                                        << QStringList{"0220"};
         QTest::newRow("contractors out of range") << "32" << Campos{} << 1e12 << QStringList{"001450"};
+        // A contractor's amount no amount can hold (a damaged file) is an error, not a failure.
+        QTest::newRow("contractor beyond an amount") << "30" << Campos{} << 1e15 << QStringList{"001450"};
         QTest::newRow("total out of range")
             << "30" << Campos{"Va_Total=1000000000000"} << 1000.0 << QStringList{"0230", "001450"};
     }

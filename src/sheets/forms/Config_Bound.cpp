@@ -27,6 +27,8 @@ const QString Lider = QStringLiteral("In_Lider_64");
 const QString Ordem_Pais = QStringLiteral("Co_Pais_N");
 const QString Pais = QStringLiteral("Co_Pais");
 const QString Texto_Excede_Total = QStringLiteral("Operação excede a capacidade de cálculo no Total.");
+// A value or a column total beyond the declaration's range: no line to name.
+const QString Codigo_Fora_Da_Faixa = QStringLiteral("001455");
 const QString Texto_Sem_Pai = QStringLiteral("Não há linha corrente na ficha de origem desta lista: a linha não foi gravada.");
 
 const QStringList &Campos_Chave()
@@ -158,6 +160,20 @@ void Aplica_Tipo(Coluna_Bound &c, int tamanho)
     }
     if (c.largura <= 0)
         c.largura = largura;
+}
+
+// The number an amount's text in a row stores: the regional reading, or the
+// digits of a stored number no amount can hold (Valor::textoDeDouble) as they
+// were read, so that a write puts back what it did not change; 0 for any
+// other text.
+double Quantia_Do_Texto(const QString &texto)
+{
+    Valor v;
+    if (Valor::tentaLer(texto, v) == ::Mascara::Leitura::Numero)
+        return v.paraDouble();
+    bool ok = false;
+    const double d = QString(texto).replace(u',', u'.').trimmed().toDouble(&ok);
+    return ok ? d : 0.0;
 }
 
 bool Numero(const QString &texto, Valor &v)
@@ -561,9 +577,9 @@ Critica Critica_Celula(int codigo, const QString &ficha, const QString &valor,
         // A value or a column total out of range: no line to name. A pasted
         // text is held to the places the key filter lets typing fill.
         if (!Valor_Cabe_Mascara(v, codigo))
-            return recusa(QStringLiteral("001455"));
+            return recusa(Codigo_Fora_Da_Faixa);
         if (codigo == 1 && excedeTotal && excedeTotal(v))
-            return recusa(QStringLiteral("001455"));
+            return recusa(Codigo_Fora_Da_Faixa);
         return {true, v, {}};
     case 18:
         if (!v.isEmpty() && !Criticas::Valida_CPF(v))
@@ -629,7 +645,7 @@ QString Obtem_Campo_Participacao_Consorcio(const QString &tabela, const QString 
         return QString();
     // An amount comes back in the regional notation, as the masks read it.
     if (q.value(0).typeId() == QMetaType::Double)
-        return Valor::deDouble(q.value(0).toDouble()).texto();
+        return Valor::textoDeDouble(q.value(0).toDouble());
     return q.value(0).toString();
 }
 
@@ -687,7 +703,16 @@ bool Lista_Bound::Configura(const QString &ficha)
     if (!ordem.isEmpty())
         m_sql += QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", "));
     m_valores = cond.valores;
-    return Carrega_Listas_Valores(db) && (m_def.temN ? Renumera_Linhas() : Recarrega());
+    const bool lida = Carrega_Listas_Valores(db) && (m_def.temN ? Renumera_Linhas() : Recarrega());
+    Avisa_Quantias_Fora_Do_Tipo();
+    return lida;
+}
+
+// A stored amount that no amount can hold opens with the list, named once.
+void Lista_Bound::Avisa_Quantias_Fora_Do_Tipo() const
+{
+    if (!m_foraDoTipo.isEmpty())
+        Mensagem(Codigo_Fora_Da_Faixa, MessageService::vbExclamation, QString(), m_foraDoTipo.join(u'\n'));
 }
 
 bool Lista_Bound::Carrega_Listas_Valores(const QSqlDatabase &db)
@@ -739,16 +764,22 @@ bool Lista_Bound::Recarrega()
     const QStringList &campos = m_def.campos;
     const QStringList &tipos = m_def.tipos;
     QList<Registro> linhas;
+    QStringList foraDoTipo;
     while (q.next()) {
         Registro r;
         for (int i = 0; i < campos.size(); ++i) {
             const QVariant v = q.value(i);
-            if (v.isNull())
+            if (v.isNull()) {
                 r.insert(campos[i], QString());
-            else if (Campo_Valor(tipos.value(i)))
-                r.insert(campos[i], Valor::deDouble(v.toDouble()).texto());
-            else
+            } else if (Campo_Valor(tipos.value(i))) {
+                const QString texto = Valor::textoDeDouble(v.toDouble());
+                r.insert(campos[i], texto);
+                Valor lido;
+                if (Valor::tentaLer(texto, lido) != ::Mascara::Leitura::Numero)
+                    foraDoTipo << Descreve_Quantia(int(linhas.size()), campos[i], texto);
+            } else {
                 r.insert(campos[i], v.toString());
+            }
         }
         linhas << r;
     }
@@ -756,10 +787,18 @@ bool Lista_Bound::Recarrega()
     m_linhas = std::move(linhas);
     m_pendente = -1;
     m_valoresPendentes.clear();
+    m_foraDoTipo = std::move(foraDoTipo);
     endResetModel();
-    const std::optional<Valor> total = Soma_Total_Lista();
-    m_total = total.value_or(Valor());
-    return total.has_value();
+    m_total = Soma_Total_Lista();
+    return true;
+}
+
+// "Linha 2, coluna "Receita": 1000000000000000": where the grid shows a value.
+QString Lista_Bound::Descreve_Quantia(int linha, const QString &campo, const QString &texto) const
+{
+    const int coluna = m_def.Coluna_Do_Campo(campo);
+    const QString legenda = coluna >= 0 ? m_def.colunas[coluna].legenda : campo;
+    return QStringLiteral("Linha %1, coluna \"%2\": %3").arg(linha + 1).arg(legenda, texto);
 }
 
 Registro Lista_Bound::Linha(int linha) const
@@ -897,9 +936,6 @@ Lista_Bound::Resultado Lista_Bound::Confirma_Linha()
         return Resultado::Falhou;
 
     const int escrita = m_pendente;
-    if (m_def.Rodape())
-        m_total = m_total - Valor::leLeniente(Linha(escrita).value(m_def.campoTotal))
-                + Valor::leLeniente(linha.value(m_def.campoTotal));
     m_pendente = -1;
     m_valoresPendentes.clear();
     m_falhaCelula = false;
@@ -910,6 +946,7 @@ Lista_Bound::Resultado Lista_Bound::Confirma_Linha()
     } else {
         m_linhas[escrita] = linha;
     }
+    m_total = Soma_Total_Lista();
     emit dataChanged(index(escrita, 0), index(escrita, columnCount() - 1));
     return Resultado::Gravada;
 }
@@ -928,7 +965,7 @@ bool Lista_Bound::Grava(Registro &linha, bool nova)
         const QString texto = linha.value(campo).trimmed();
         QVariant v;
         if (Campo_Valor(tipos.value(i)))
-            v = Valor::leLeniente(texto).paraDouble();
+            v = Quantia_Do_Texto(texto);
         else if (Campo_Inteiro(tipos.value(i)))
             v = texto.isEmpty() ? QVariant() : QVariant(texto.toLongLong());
         else if (!texto.isEmpty())
@@ -968,35 +1005,38 @@ bool Lista_Bound::Grava(Registro &linha, bool nova)
     return true;
 }
 
-std::optional<Valor> Lista_Bound::Soma_Total_Lista() const
+std::optional<Valor> Lista_Bound::Soma_Total_Lista(int excluida) const
 {
     if (m_def.campoTotal.isEmpty())
         return Valor();
-    const QSqlDatabase db = Banco::db();
-    const Condicao cond = Monta_Condicao(m_def);
-    // Each amount is taken to four decimals as an integer count, so that the
-    // sum is exact and never passes through a double.
-    QString sql = QStringLiteral("SELECT SUM(CAST(ROUND(%1 * 10000) AS INTEGER)) FROM %2")
-                      .arg(Schema::colunaSegura(db, m_def.tabela, m_def.campoTotal), Schema::tabelaSegura(db, m_def.tabela));
-    if (!cond.texto.isEmpty())
-        sql += QStringLiteral(" WHERE ") + cond.texto;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    for (const QVariant &v : cond.valores)
-        q.addBindValue(v);
-    if (!ok || !q.exec() || !q.next()) {
-        Mensagem(QString(), MessageService::vbCritical, RuntimeError::fromSql(q.lastError()).description);
+    // The texts of the rows are their stored amounts to four decimals, so
+    // that the sum is exact and never passes through a double.
+    Valor soma;
+    try {
+        for (int i = 0; i < m_linhas.size(); ++i) {
+            Valor v;
+            if (i != excluida && Valor::tentaLer(m_linhas[i].value(m_def.campoTotal), v) == ::Mascara::Leitura::Estouro)
+                return std::nullopt;
+            soma += v;
+        }
+    } catch (const FalhaCalculo &) {
         return std::nullopt;
     }
-    return Valor::deBruto(q.value(0).toLongLong());
+    return soma;
 }
 
 QString Lista_Bound::Texto_Total() const
 {
-    if (!m_def.Rodape() || m_total == Valor())
+    if (!m_def.Rodape())
         return QString();
-    return m_total.formata(Mascara(4));
+    if (m_total)
+        return *m_total == Valor() ? QString() : m_total->formata(Mascara(4));
+    // A total beyond what an amount holds shows its digits, as the row that
+    // takes it there does.
+    double soma = 0;
+    for (const Registro &r : m_linhas)
+        soma += Quantia_Do_Texto(r.value(m_def.campoTotal));
+    return Valor::textoDeDouble(soma);
 }
 
 bool Lista_Bound::Total_Excede_Limite(int linha, const QString &novo) const
@@ -1004,9 +1044,13 @@ bool Lista_Bound::Total_Excede_Limite(int linha, const QString &novo) const
     if (!m_def.Rodape() || Quantidade() == 0)
         return false;
     try {
-        const Valor armazenado = Valor::leLeniente(Valor_Campo(linha, m_def.campoTotal));
-        return m_total - armazenado + Valor::leLeniente(novo) > Limite_Total;
-    } catch (...) {
+        // Every stored amount reads while the total does; a row beyond an
+        // amount (a damaged one) can still be mended: the others are summed.
+        const std::optional<Valor> outras =
+            m_total ? std::optional<Valor>(*m_total - Valor::leLeniente(Valor_Campo(linha, m_def.campoTotal)))
+                    : Soma_Total_Lista(linha);
+        return !outras || *outras + Valor::leLeniente(novo) > Limite_Total;
+    } catch (const FalhaCalculo &) {
         return true;   // beyond the range of an amount
     }
 }
@@ -1115,11 +1159,11 @@ void Lista_Bound::Relata_Falha(long numero, const QString &descricao, const QStr
     Formularios::Trata_Erro_Em(m_def.titulo, rotina, numero, descricao);
 }
 
-int Lista_Bound::Mensagem(const QString &codigo, int estilo, const QString &texto) const
+int Lista_Bound::Mensagem(const QString &codigo, int estilo, const QString &texto, const QString &detalhe) const
 {
     VarPublica::Mensagens_Ativas = -1;
     return Geral::Exibe_Mensagem(codigo, estilo, m_def.titulo, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                 std::nullopt, texto);
+                                 std::nullopt, texto, detalhe);
 }
 
 // ---------------------------------------------------------------- the model

@@ -209,9 +209,10 @@ public:
     void Descarta_Pendente();
 
     // ---- Totals, numbering, deleting
-    // The total of the list as the table holds it (0 when it has no rows);
-    // nothing when the query failed (reported).
-    std::optional<Valor> Soma_Total_Lista() const;
+    // The total of the list's stored rows, the row `excluida` left out (0
+    // when there is none); nothing when a stored value, or the total, is
+    // beyond what an amount holds.
+    std::optional<Valor> Soma_Total_Lista(int excluida = -1) const;
     QString Texto_Total() const;
     bool Total_Excede_Limite(int linha, const QString &novo) const;
     bool Renumera_Linhas();
@@ -239,8 +240,11 @@ private:
     bool Preenche_Chaves(Registro &linha) const;
     bool Linha_Vazia(const Registro &linha) const;
     bool Grava(Registro &linha, bool nova);
+    QString Descreve_Quantia(int linha, const QString &campo, const QString &texto) const;
+    void Avisa_Quantias_Fora_Do_Tipo() const;
     void Relata_Falha(long numero, const QString &descricao, const QString &rotina) const;
-    int Mensagem(const QString &codigo, int estilo, const QString &texto = QString()) const;
+    int Mensagem(const QString &codigo, int estilo, const QString &texto = QString(),
+                 const QString &detalhe = QString()) const;
 
     Definicao_Bound m_def;
     QList<Registro> m_linhas;
@@ -251,9 +255,13 @@ private:
     bool m_falhaCelula = false;
     QString m_sql;
     QVariantList m_valores;
-    // The footer's total as stored, read with the rows and kept with every
-    // write, so that a row's check and the footer need no query.
-    Valor m_total;
+    // The footer's total as stored, summed with the rows and with every
+    // write, so that a row's check and the footer need no query; nothing
+    // when a stored value (a damaged row) takes it beyond an amount.
+    std::optional<Valor> m_total;
+    // The stored amounts that no amount can hold, as the last reading found
+    // them: "Linha 1, coluna "Receita": 1000000000000000".
+    QStringList m_foraDoTipo;
 };
 
 // ---- Outside readers ---------------------------------------------------------

@@ -307,7 +307,10 @@ void Monta_Descricao_Operacao(int operacao)
         return;
     const QSqlRecord r = q.record();
     const QString tipo = r.value(Tipo).toString().trimmed();
-    auto valor = [&r](const QString &coluna) { return ::Valor::deDouble(r.value(coluna).toDouble()).formata(Mascara::Padrao_Valor); };
+    // A stored total no amount can hold (a damaged row) shows its digits.
+    auto valor = [&r](const QString &coluna) {
+        return Mascara::formata(::Valor::textoDeDouble(r.value(coluna).toDouble()), Mascara::Padrao_Valor);
+    };
     if (tipo == u"1")
         Cabecalho_Operacao[0] = QStringLiteral("Código NCM: ") + Mascara::formata(r.value(NCM).toString().trimmed(), Mascara::Padrao_NCM);
     else if (tipo == u"4")

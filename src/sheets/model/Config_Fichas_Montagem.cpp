@@ -200,10 +200,14 @@ bool Monta_Ficha(int apresentacao, const QString &tipoPeriodo, int valores, cons
         // The stored rows of the source sheets are read once for the whole calculation.
         Calculo_Generico::Gravados::Escopo fontes;
         lida = Carrega_Valores_Ficha(ficha);
-        const bool normal = Campo(User_Types_Public::Declaracao_Corrente.In_Situacao_Declaracao) == u"0";
-        if (normal || ficha.startsWith(u"06"))
-            Calculo_Generico::Calcula_Transportes_Ficha(ficha);
-        Calcula_Colunas(ficha);
+        // A sheet read only in part has told why: its formulas would read the
+        // cells it could not fill and fail once for every total.
+        if (lida) {
+            const bool normal = Campo(User_Types_Public::Declaracao_Corrente.In_Situacao_Declaracao) == u"0";
+            if (normal || ficha.startsWith(u"06"))
+                Calculo_Generico::Calcula_Transportes_Ficha(ficha);
+            Calcula_Colunas(ficha);
+        }
     }
 
     bool gravada = true;

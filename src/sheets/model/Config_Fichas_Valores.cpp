@@ -745,15 +745,24 @@ bool Carrega_Valores_Ficha(const QString &ficha)
                 const QVariant &v = linha[i];
                 const bool texto = t.texto[i];
                 const QString &mascara = linhas[r][Col_Linha::Mascara_Valor(k)];
-                if (valoresPeriodo > 2) {
-                    celula = Formata_Armazenado(v, texto, mascara);
-                } else if (Mascara_Caracteres_Ou_Percentual(mascara)) {
-                    celula = mascara.startsWith(u'@') && Nulo_Ou_Zero(v, texto) ? QStringLiteral(" ")
-                                                                               : Texto_Armazenado(v, texto);
-                } else if (ficha == u"38" && r > 17 && valoresPeriodo == 1) {
-                    celula = Texto_Armazenado(v, texto);
-                } else {
-                    celula = Formata_Armazenado(v, texto, mascara);
+                try {
+                    if (valoresPeriodo > 2) {
+                        celula = Formata_Armazenado(v, texto, mascara);
+                    } else if (Mascara_Caracteres_Ou_Percentual(mascara)) {
+                        celula = mascara.startsWith(u'@') && Nulo_Ou_Zero(v, texto) ? QStringLiteral(" ")
+                                                                                   : Texto_Armazenado(v, texto);
+                    } else if (ficha == u"38" && r > 17 && valoresPeriodo == 1) {
+                        celula = Texto_Armazenado(v, texto);
+                    } else {
+                        celula = Formata_Armazenado(v, texto, mascara);
+                    }
+                } catch (const FalhaCalculo &e) {
+                    // A stored value no amount can hold (a damaged file): the
+                    // message names it where the user can find it.
+                    throw FalhaCalculo(QStringLiteral("%1 Ficha %2, %3: %4.")
+                                           .arg(e.descricao(), ficha, Nome_Item(item),
+                                                v.typeId() == QMetaType::Double ? Valor::textoDeDouble(v.toDouble())
+                                                                                : v.toString()));
                 }
             }
             ++c;

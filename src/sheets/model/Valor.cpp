@@ -180,6 +180,22 @@ QString Valor::texto() const
     return Mascara::textoRegional(m_bruto);
 }
 
+QString Valor::textoDeDouble(double d)
+{
+    try {
+        return deDouble(d).texto();
+    } catch (const FalhaCalculo &) {
+    }
+    QString texto = QString::number(d, 'f', 4);
+    if (texto.contains(u'.')) {
+        while (texto.endsWith(u'0'))
+            texto.chop(1);
+        if (texto.endsWith(u'.'))
+            texto.chop(1);
+    }
+    return texto.replace(u'.', u',');
+}
+
 QString Valor::formata(QStringView mascara) const
 {
     return Mascara::formata(m_bruto, mascara);

@@ -70,6 +70,11 @@ public:
 
     // The plain text of the amount in the regional notation ("1234,5").
     QString texto() const;
+    // The text of a stored number: an amount's texto(); one that no amount
+    // can hold (left by another program or a damaged file) is written out in
+    // full, decimal comma and no exponent ("1000000000000000"): a pattern
+    // shows it as it is, and no amount reads it back (tentaLer: Estouro).
+    static QString textoDeDouble(double d);
     // The amount formatted by a display pattern ("###,###,###,##0.00" gives "1.234,50").
     QString formata(QStringView mascara) const;
     // The amount formatted by a pattern and read back: rounded to the pattern's

@@ -520,6 +520,91 @@ private slots:
         QCOMPARE(coluna(*denovo, "In_Lider_64"), (QStringList{"0", "1"}));
         QCOMPARE(coluna(*denovo, "N"), (QStringList{"1", "2"}));
     }
+
+    // A stored amount that no amount can hold (left by another program or a
+    // damaged file): the list opens with the value's digits in its row, one
+    // message names it, the footer shows a total beyond the limit, and the
+    // row can be mended; another field of the row written keeps it as stored.
+    void quantia_fora_do_tipo_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("outro");       // another field the row is changed in
+        QTest::addColumn<QString>("texto");       // what it is changed to
+        QTest::addColumn<QString>("legenda");
+        QTest::addColumn<double>("guardado");
+        QTest::addColumn<QString>("digitos");
+        QTest::addColumn<QString>("total");       // the footer (65: the declarant's row holds 100)
+        QTest::newRow("65, 1e15") << "65" << "Va_Receita_Participante" << "Nu_CNPJ_Participante"
+                                  << CNPJ("998887770001") << "Receita" << 1e15 << "1000000000000000"
+                                  << "1000000000000100";
+        QTest::newRow("65, negative, just beyond")
+            << "65" << "Va_Receita_Participante" << "Nu_CNPJ_Participante" << CNPJ("998887770001") << "Receita"
+            << -9.3e14 << "-930000000000000" << "-929999999999900";
+        QTest::newRow("31, 1e15") << "31" << "Va_Operacao" << "No_Empresa" << "Alfa Ltd" << "Valor da Operação"
+                                  << 1e15 << "1000000000000000" << "";
+    }
+
+    void quantia_fora_do_tipo()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, campo);
+        QFETCH(QString, outro);
+        QFETCH(QString, texto);
+        QFETCH(QString, legenda);
+        QFETCH(double, guardado);
+        QFETCH(QString, digitos);
+        QFETCH(QString, total);
+        const bool consorcio = ficha == u"65";
+        QString tabela;
+        if (consorcio) {
+            VarPublica::Seq_Participacao_Corrente = Declaracao_Teste::Insere_Consorcio(declaracao, "1");
+            QVERIFY(Banco::Executa("UPDATE PJ_PARTICIPACOES_CONSORCIOS SET Va_Receita_Consorcio = ?", {guardado}));
+            tabela = "PJ_PARTICIPANTES_CONSORCIO";
+            QVERIFY(Banco::Executa("INSERT INTO PJ_PARTICIPANTES_CONSORCIO (In_Seq_Pai, Nu_CNPJ_Participante, "
+                                   "Va_Receita_Participante, In_Lider_64) VALUES (?, '11222333000181', 100, '0')",
+                                   {VarPublica::Seq_Participacao_Corrente}));
+            QVERIFY(Banco::Executa("INSERT INTO PJ_PARTICIPANTES_CONSORCIO (In_Seq_Pai, Nu_CNPJ_Participante, "
+                                   "Va_Receita_Participante, In_Lider_64) VALUES (?, ?, ?, '1')",
+                                   {VarPublica::Seq_Participacao_Corrente, CNPJ("776665550001"), guardado}));
+        } else {
+            VarPublica::Seq_Exportacao_Corrente = Declaracao_Teste::Insere_Operacao(declaracao, "30", 1);
+            tabela = "TC_REMETENTES_DESTINATARIO_DIVISAS";
+            QVERIFY(Banco::Executa("INSERT INTO TC_REMETENTES_DESTINATARIO_DIVISAS (In_Seq_Ent_Sai, In_Ficha, No_Empresa, "
+                                   "Co_Pais, Co_Pais_N, Va_Operacao, In_Condicao_Pessoa) VALUES (?, '31', 'Zeta Corp', "
+                                   "'249', 249, ?, '1')",
+                                   {VarPublica::Seq_Exportacao_Corrente, guardado}));
+        }
+        auto lista = abre(ficha);
+        QVERIFY(lista);
+        const int linha = consorcio ? 1 : 0;
+        const int c = lista->Definicao().Coluna_Do_Campo(campo);
+        QCOMPARE(lista->Valor_Campo(linha, campo), digitos);
+        QCOMPARE(lista->index(linha, c).data().toString(), digitos);
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QCOMPARE(respostas->pedidos[0].texto, Geral::Obtem_Mensagem("001455"));
+        QCOMPARE(respostas->pedidos[0].detalhe,
+                 QString("Linha %1, coluna \"%2\": %3").arg(linha + 1).arg(legenda, digitos));
+        if (consorcio) {
+            QCOMPARE(Obtem_Campo_Participacao_Consorcio("PJ_PARTICIPACOES_CONSORCIOS", "Va_Receita_Consorcio"), digitos);
+            QCOMPARE(lista->Texto_Total(), total);
+        }
+
+        // Another field of the row: the stored amount goes back as it was,
+        // unless the footer's total would stay beyond its limit.
+        QVERIFY(lista->Digita(linha, lista->Definicao().Coluna_Do_Campo(outro), texto));
+        QCOMPARE(lista->Confirma_Linha(), consorcio ? Lista_Bound::Resultado::Recusada : Lista_Bound::Resultado::Gravada);
+        QCOMPARE(Conta(QString("SELECT count(*) FROM %1 WHERE %2 = ?").arg(tabela, campo), {guardado}), 1);
+        lista->Descarta_Pendente();
+
+        // The amount mended: written, and the total is the rows' again.
+        QVERIFY(lista->Digita(linha, c, "250,5"));
+        QCOMPARE(lista->Confirma_Linha(), Lista_Bound::Resultado::Gravada);
+        QCOMPARE(Conta(QString("SELECT count(*) FROM %1 WHERE %2 = 250.5").arg(tabela, campo)), 1);
+        if (consorcio)
+            QCOMPARE(lista->Texto_Total(), QString("350,50"));
+        QCOMPARE(respostas->pedidos.size(), consorcio ? 2 : 1);
+    }
 };
 
 QTEST_MAIN(tst_Config_Bound)

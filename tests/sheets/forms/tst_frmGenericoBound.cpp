@@ -388,6 +388,56 @@ private slots:
         QCOMPARE(lista()->Quantidade(), 2);
     }
 
+    // A stored value that no amount can hold (1e15, a damaged file) opens
+    // with the sheet: the value's digits in its cell, in the footer and above
+    // the list, one message naming it; typed over, the row is mended.
+    void valor_fora_do_tipo_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("cabecalho");   // what the panel above the list shows
+        QTest::newRow("65") << "65" << "Va_Receita_Participante" << "Receita do Consórcio: 1000000000000000";
+        QTest::newRow("31") << "31" << "Va_Operacao" << "Total da Operação: 1000000000000000";
+    }
+
+    void valor_fora_do_tipo()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, campo);
+        QFETCH(QString, cabecalho);
+        if (ficha == u"65") {
+            VarPublica::Seq_Participacao_Corrente = Declaracao_Teste::Insere_Consorcio(declaracao, "1");
+            QVERIFY(Banco::Executa("UPDATE PJ_PARTICIPACOES_CONSORCIOS SET Va_Receita_Consorcio = 1e15"));
+            QVERIFY(Banco::Executa("INSERT INTO PJ_PARTICIPANTES_CONSORCIO (In_Seq_Pai, Nu_CNPJ_Participante, "
+                                   "Va_Receita_Participante, In_Lider_64) VALUES (?, '11222333000181', 1e15, '0')",
+                                   {VarPublica::Seq_Participacao_Corrente}));
+        } else {
+            VarPublica::Seq_Exportacao_Corrente = Declaracao_Teste::Insere_Operacao(declaracao, "30", 1);
+            QVERIFY(Banco::Executa("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Co_Tipo_Operacao = '2', Va_Total = 1e15"));
+            QVERIFY(Banco::Executa("INSERT INTO TC_REMETENTES_DESTINATARIO_DIVISAS (In_Seq_Ent_Sai, In_Ficha, No_Empresa, "
+                                   "Co_Pais, Co_Pais_N, Va_Operacao, In_Condicao_Pessoa) VALUES (?, '31', 'Zeta Corp', "
+                                   "'249', 249, 1e15, '1')",
+                                   {VarPublica::Seq_Exportacao_Corrente}));
+        }
+        abre(ficha);
+        QCOMPARE(mostrado(0, campo), QString("1000000000000000"));
+        QCOMPARE(form->lblValor->text(), cabecalho);
+        QCOMPARE(form->Texto_Rodape(coluna(campo)), QString(ficha == u"65" ? "1000000000000000" : ""));
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QCOMPARE(respostas->pedidos[0].texto, Geral::Obtem_Mensagem("001455"));
+        QVERIFY2(respostas->pedidos[0].detalhe.endsWith(": 1000000000000000"), qPrintable(respostas->pedidos[0].detalhe));
+
+        vaiPara(0, campo);
+        digita("75");
+        tecla(Qt::Key_Return);
+        QCOMPARE(mostrado(0, campo), QString("75,00"));
+        vaiPara(1, campo);   // leaving the row writes it
+        const QString tabela = ficha == u"65" ? "PJ_PARTICIPANTES_CONSORCIO" : "TC_REMETENTES_DESTINATARIO_DIVISAS";
+        QCOMPARE(Conta(QString("SELECT count(*) FROM %1 WHERE %2 = 75").arg(tabela, campo)), 1);
+        QCOMPARE(form->Texto_Rodape(coluna(campo)), QString(ficha == u"65" ? "75,00" : ""));
+        QCOMPARE(respostas->pedidos.size(), 1);
+    }
+
     // Sheet 31: the operation's lines above the list (no product line for
     // an operation without one), and its count of counterparts on leaving.
     void contratantes_e_quantidade_na_operacao()

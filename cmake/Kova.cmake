@@ -78,7 +78,25 @@ function(kova_test name)
     # Qt wants the runtime folder to be its owner's alone.
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/xdg-${name})
     file(CHMOD ${CMAKE_BINARY_DIR}/xdg-${name} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    kova_pastas_do_teste(${name})
     add_dependencies(${alvo} kova_database)
+endfunction()
+
+# kova_pastas_do_teste(name): the test `name` gets a temporary folder (TMPDIR, which QDir::tempPath and so every
+# QTemporaryDir follows) and a home folder of its own inside the build folder, so that nothing it writes lands
+# outside the build folder and no test sees another's folders: the folder trees show every parent of the folder
+# they start in, and the import's starts at home, so a folder that another test makes or removes would move their
+# rows. The user's own settings folders follow the home folder, and the screen's scale and the style are Qt's
+# defaults, whatever the machine's environment says.
+function(kova_pastas_do_teste name)
+    set(tmp ${CMAKE_BINARY_DIR}/tmp-${name})
+    set(home ${CMAKE_BINARY_DIR}/home-${name})
+    file(MAKE_DIRECTORY ${tmp} ${home})
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "TMPDIR=${tmp};HOME=${home}")
+    set(soltas XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+        QT_FONT_DPI QT_ENABLE_HIGHDPI_SCALING QT_SCALE_FACTOR_ROUNDING_POLICY QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME)
+    list(TRANSFORM soltas APPEND "=unset:")
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION ${soltas})
 endfunction()
 
 # What every test program links, and how its own sources are compiled: what a test checks is the libraries'
@@ -166,7 +184,8 @@ endfunction()
 
 # kova_benchmark(name [PRISTINE] [DATA] SOURCES ... LIBS ... [INCLUDES ...]): built with the tests, never run
 # by ctest. PRISTINE and DATA give the program the built database's folder and the data folder as defaults
-# (KOVA_PRISTINE_DIR_PADRAO, KOVA_DATA_DIR_PADRAO), which the shared main() puts in the environment.
+# (KOVA_PRISTINE_DIR_PADRAO, KOVA_DATA_DIR_PADRAO), which the shared main() puts in the environment, as it puts
+# the temporary folder (KOVA_TMPDIR_PADRAO).
 function(kova_benchmark name)
     cmake_parse_arguments(K "PRISTINE;DATA" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
     if(NOT benchmark_FOUND)
@@ -183,5 +202,8 @@ function(kova_benchmark name)
     if(K_DATA)
         target_compile_definitions(${name} PRIVATE KOVA_DATA_DIR_PADRAO="${CMAKE_SOURCE_DIR}/data")
     endif()
+    # Its temporary folders, as a test's, inside the build folder (see kova_pastas_do_teste).
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/tmp-${name})
+    target_compile_definitions(${name} PRIVATE KOVA_TMPDIR_PADRAO="${CMAKE_BINARY_DIR}/tmp-${name}")
     add_dependencies(${name} kova_database)
 endfunction()

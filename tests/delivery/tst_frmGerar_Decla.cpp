@@ -110,7 +110,7 @@ class tst_frmGerar_Decla : public QObject
     static void Inicia(frmConfirmaGerar &c)
     {
         c.show();
-        QTRY_VERIFY_WITH_TIMEOUT(c.panBotoes->isVisible() || !c.isVisible(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(c.panBotoes->isVisible() || !c.isVisible(), Espera_Maxima_ms);
     }
 
     static QString Digitos(const QString &texto)
@@ -500,7 +500,7 @@ private slots:
         QList<int> entregues;
         dialogos->responde([](QDialog *d) {
             d->show();
-            [&] { QTRY_VERIFY_WITH_TIMEOUT(d->result() == QDialog::Accepted, 60000); }();
+            [&] { QTRY_VERIFY_WITH_TIMEOUT(d->result() == QDialog::Accepted, Espera_Maxima_ms); }();
             return d->result();
         });
         dialogos->responde([&](QDialog *d) {

@@ -306,7 +306,7 @@ private slots:
         QVERIFY(QDir(VarPublica::Pasta_Aplicativo).mkpath("Declaracoes Gravadas/11222333000181-KOVA-2011-2010-ORIGI"));
         frmMostraDclaGerada m;
         m.show();
-        QTRY_VERIFY(!m.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isVisible(), Espera_Maxima_ms);
         QCOMPARE(caixas->pedidos.size(), 1);
         QVERIFY(Mostrou(caixas->pedidos[0], "001205"));
     }

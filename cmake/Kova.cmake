@@ -86,13 +86,14 @@ endfunction()
 # QTemporaryDir follows) and a home folder of its own inside the build folder, so that nothing it writes lands
 # outside the build folder and no test sees another's folders: the folder trees show every parent of the folder
 # they start in, and the import's starts at home, so a folder that another test makes or removes would move their
-# rows. The user's own settings folders follow the home folder, and the screen's scale and the style are Qt's
-# defaults, whatever the machine's environment says.
+# rows. The user's own settings folders follow the home folder, the screen's scale and the style are Qt's
+# defaults, whatever the machine's environment says, and the print server named is a socket that is not there,
+# so that the machine's printers are never listed (nor printed on) and every machine is one without a printer.
 function(kova_pastas_do_teste name)
     set(tmp ${CMAKE_BINARY_DIR}/tmp-${name})
     set(home ${CMAKE_BINARY_DIR}/home-${name})
     file(MAKE_DIRECTORY ${tmp} ${home})
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "TMPDIR=${tmp};HOME=${home}")
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "TMPDIR=${tmp};HOME=${home};CUPS_SERVER=${home}/sem-impressoras")
     set(soltas XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
         QT_FONT_DPI QT_ENABLE_HIGHDPI_SCALING QT_SCALE_FACTOR_ROUNDING_POLICY QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME)
     list(TRANSFORM soltas APPEND "=unset:")

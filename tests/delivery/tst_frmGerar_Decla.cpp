@@ -436,6 +436,7 @@ private slots:
         QCOMPARE(caminhos, esperadas);
         QCOMPARE(textos, esperadas);
         QCOMPARE(c.cboUnidade->currentIndex(), escolhida);
+        QCOMPARE(c.cboUnidade->toolTip(), c.cboUnidade->currentText());   // whole where the box cuts it
         QVERIFY(!c.cmdGravar->isEnabled());
         QVERIFY(caixas->pedidos.isEmpty());
     }

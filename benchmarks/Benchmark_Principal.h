@@ -30,7 +30,8 @@ inline void Padrao(const char *variavel, const char *valor)
 // Aplicacao is QCoreApplication, QGuiApplication or QApplication; the last
 // two draw offscreen unless the environment names a platform. The program
 // folder's pristine database and the data folder come from the build where
-// the target defines them.
+// the target defines them; the temporary folder is the benchmark's own in the
+// build folder unless the environment names one.
 template <typename Aplicacao>
 int Executa(int argc, char **argv, const Etapas &etapas = {})
 {
@@ -41,6 +42,9 @@ int Executa(int argc, char **argv, const Etapas &etapas = {})
 #endif
 #ifdef KOVA_DATA_DIR_PADRAO
     Padrao("KOVA_DATA_DIR", KOVA_DATA_DIR_PADRAO);
+#endif
+#ifdef KOVA_TMPDIR_PADRAO
+    Padrao("TMPDIR", KOVA_TMPDIR_PADRAO);
 #endif
     Aplicacao app(argc, argv);
     if (etapas.antes)

@@ -2,6 +2,7 @@
 // characters behind the header, the receipt data block, and a ".rec" receipt
 // with its fine line, read headless up to the report window.
 #include "Arquivo_Entrega_Teste.h"
+#include "Benchmark_Principal.h"
 #include "delivery/F_GravarDeclaracao.h"
 #include "delivery/F_ImprimirRecibo.h"
 #include "foundation/VarPublica.h"
@@ -98,4 +99,9 @@ void BM_LerRecibo(benchmark::State &estado)
 }
 
 BENCHMARK(BM_LerRecibo)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-BENCHMARK_MAIN();
+
+// Through the shared main(), so that its temporary folder is the build's.
+int main(int argc, char **argv)
+{
+    return Benchmark_Principal::Executa<QCoreApplication>(argc, argv);
+}

@@ -66,7 +66,7 @@ function(kova_test name)
     endif()
     add_test(NAME ${name} COMMAND ${alvo})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-${name};LC_ALL=pt_BR.UTF-8;LANG=pt_BR.UTF-8;KOVA_PRISTINE_DIR=${KOVA_PRISTINE_DIR};KOVA_DATA_DIR=${CMAKE_SOURCE_DIR}/data;KOVA_PROGRAM_BIN=${KOVA_PROGRAM_DIR}/KOVA2011"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=pt_BR.UTF-8;LANG=pt_BR.UTF-8;KOVA_PRISTINE_DIR=${KOVA_PRISTINE_DIR};KOVA_DATA_DIR=${CMAKE_SOURCE_DIR}/data;KOVA_PROGRAM_BIN=${KOVA_PROGRAM_DIR}/KOVA2011"
         TIMEOUT 300)
     if(K_PROGRAMA)
         set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "KOVA_TESTE=${name}")
@@ -75,10 +75,30 @@ function(kova_test name)
         set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=$<TARGET_FILE:kova_sem_descarga>")
         add_dependencies(${alvo} kova_sem_descarga)
     endif()
-    # Qt wants the runtime folder to be its owner's alone.
-    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/xdg-${name})
-    file(CHMOD ${CMAKE_BINARY_DIR}/xdg-${name} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    kova_pastas_do_teste(${name})
     add_dependencies(${alvo} kova_database)
+endfunction()
+
+# kova_pastas_do_teste(name): the test `name` gets a runtime folder, a temporary folder (TMPDIR, which
+# QDir::tempPath and so every QTemporaryDir follows) and a home folder of its own, in its folder under
+# pastas_testes in the build folder, so that nothing it writes lands outside the build folder and no test sees
+# another's folders: the folder trees show every parent of the folder they start in, and the import's starts at
+# home, so a folder that another test makes or removes would move their rows. The tests' folders stand in one
+# folder, not in the build folder itself, so that the parents those trees read stay short. The user's own
+# settings folders follow the home folder, the screen's scale and the style are Qt's defaults, whatever the
+# machine's environment says, and the print server named is a socket that is not there, so that the machine's
+# printers are never listed (nor printed on) and every machine is one without a printer.
+function(kova_pastas_do_teste name)
+    set(pasta ${KOVA_PASTAS_TESTES}/${name})
+    file(MAKE_DIRECTORY ${pasta}/xdg ${pasta}/tmp ${pasta}/home)
+    # Qt wants the runtime folder to be its owner's alone.
+    file(CHMOD ${pasta}/xdg DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+        "XDG_RUNTIME_DIR=${pasta}/xdg;TMPDIR=${pasta}/tmp;HOME=${pasta}/home;CUPS_SERVER=${pasta}/sem-impressoras")
+    set(soltas XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+        QT_FONT_DPI QT_ENABLE_HIGHDPI_SCALING QT_SCALE_FACTOR_ROUNDING_POLICY QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME)
+    list(TRANSFORM soltas APPEND "=unset:")
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION ${soltas})
 endfunction()
 
 # What every test program links, and how its own sources are compiled: what a test checks is the libraries'
@@ -166,7 +186,8 @@ endfunction()
 
 # kova_benchmark(name [PRISTINE] [DATA] SOURCES ... LIBS ... [INCLUDES ...]): built with the tests, never run
 # by ctest. PRISTINE and DATA give the program the built database's folder and the data folder as defaults
-# (KOVA_PRISTINE_DIR_PADRAO, KOVA_DATA_DIR_PADRAO), which the shared main() puts in the environment.
+# (KOVA_PRISTINE_DIR_PADRAO, KOVA_DATA_DIR_PADRAO), which the shared main() puts in the environment, as it puts
+# the temporary folder (KOVA_TMPDIR_PADRAO).
 function(kova_benchmark name)
     cmake_parse_arguments(K "PRISTINE;DATA" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
     if(NOT benchmark_FOUND)
@@ -183,5 +204,8 @@ function(kova_benchmark name)
     if(K_DATA)
         target_compile_definitions(${name} PRIVATE KOVA_DATA_DIR_PADRAO="${CMAKE_SOURCE_DIR}/data")
     endif()
+    # Its temporary folders, as a test's, inside the build folder (see kova_pastas_do_teste).
+    file(MAKE_DIRECTORY ${KOVA_PASTAS_TESTES}/${name}/tmp)
+    target_compile_definitions(${name} PRIVATE KOVA_TMPDIR_PADRAO="${KOVA_PASTAS_TESTES}/${name}/tmp")
     add_dependencies(${name} kova_database)
 endfunction()

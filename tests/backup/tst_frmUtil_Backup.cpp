@@ -112,9 +112,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
         auto *pastas = qobject_cast<QFileSystemModel *>(dialogo.Dir1->model());
         QVERIFY(pastas);
-        QTRY_COMPARE(pastas->filePath(dialogo.Dir1->currentIndex()), VarPublica::Pasta_Aplicativo);
+        QTRY_COMPARE_WITH_TIMEOUT(pastas->filePath(dialogo.Dir1->currentIndex()), VarPublica::Pasta_Aplicativo, Espera_Maxima_ms);
         QVERIFY(dialogo.Dir1->selectionModel()->isSelected(dialogo.Dir1->currentIndex()));
-        QTRY_VERIFY(dialogo.Dir1->viewport()->rect().contains(dialogo.Dir1->visualRect(dialogo.Dir1->currentIndex())));
+        QTRY_VERIFY_WITH_TIMEOUT(dialogo.Dir1->viewport()->rect().contains(dialogo.Dir1->visualRect(dialogo.Dir1->currentIndex())), Espera_Maxima_ms);
     }
 
     // Ok with a current row and no row selected copies the current row.

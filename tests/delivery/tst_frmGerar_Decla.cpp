@@ -110,7 +110,7 @@ class tst_frmGerar_Decla : public QObject
     static void Inicia(frmConfirmaGerar &c)
     {
         c.show();
-        QTRY_VERIFY_WITH_TIMEOUT(c.panBotoes->isVisible() || !c.isVisible(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(c.panBotoes->isVisible() || !c.isVisible(), Espera_Maxima_ms);
     }
 
     static QString Digitos(const QString &texto)
@@ -436,6 +436,7 @@ private slots:
         QCOMPARE(caminhos, esperadas);
         QCOMPARE(textos, esperadas);
         QCOMPARE(c.cboUnidade->currentIndex(), escolhida);
+        QCOMPARE(c.cboUnidade->toolTip(), c.cboUnidade->currentText());   // whole where the box cuts it
         QVERIFY(!c.cmdGravar->isEnabled());
         QVERIFY(caixas->pedidos.isEmpty());
     }
@@ -500,7 +501,7 @@ private slots:
         QList<int> entregues;
         dialogos->responde([](QDialog *d) {
             d->show();
-            [&] { QTRY_VERIFY_WITH_TIMEOUT(d->result() == QDialog::Accepted, 60000); }();
+            [&] { QTRY_VERIFY_WITH_TIMEOUT(d->result() == QDialog::Accepted, Espera_Maxima_ms); }();
             return d->result();
         });
         dialogos->responde([&](QDialog *d) {

@@ -215,6 +215,25 @@ private slots:
         QVERIFY(caixas->pedidos.isEmpty());
     }
 
+    // The program folder's path, however long, neither widens the dialog past
+    // its fixed size nor goes unread: the box's tooltip holds it whole.
+    void a_long_program_folder_keeps_the_dialogs_size()
+    {
+        QVERIFY(!Grava("111222333000").isEmpty());
+        const int largura = frmImprimirRecibo().width();
+        programa = std::make_unique<ProgramaTemporario>(QDir::tempPath() + u'/' + QString(150, u'p')
+                                                        + QStringLiteral("-XXXXXX"));
+        QVERIFY(programa->abre());
+        QVERIFY(!Grava("111222333000").isEmpty());
+        frmImprimirRecibo d;
+        QCOMPARE(d.cboUnidade->currentData().toString(), VarPublica::Pasta_Aplicativo);
+        QCOMPARE(d.cboUnidade->toolTip(), VarPublica::Pasta_Aplicativo);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCOMPARE(d.width(), largura);
+        QCOMPARE(d.size().expandedTo(d.minimumSizeHint()), d.size());
+    }
+
     // A medium: everything is looked for at its root. Without a file, 991200
     // in both modes and nothing handed to the transmission program.
     void a_medium_at_its_root()
@@ -306,7 +325,7 @@ private slots:
         QVERIFY(QDir(VarPublica::Pasta_Aplicativo).mkpath("Declaracoes Gravadas/11222333000181-KOVA-2011-2010-ORIGI"));
         frmMostraDclaGerada m;
         m.show();
-        QTRY_VERIFY(!m.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isVisible(), Espera_Maxima_ms);
         QCOMPARE(caixas->pedidos.size(), 1);
         QVERIFY(Mostrou(caixas->pedidos[0], "001205"));
     }

@@ -109,7 +109,7 @@ private slots:
         // Typed: the folder list goes to the child whose name begins so.
         janela.DirDiretorio->setFocus();
         janela.DirDiretorio->expand(janela.DirDiretorio->currentIndex());
-        QTRY_VERIFY(janela.DirDiretorio->model()->rowCount(janela.DirDiretorio->currentIndex()) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(janela.DirDiretorio->model()->rowCount(janela.DirDiretorio->currentIndex()) > 0, Espera_Maxima_ms);
         const QModelIndex filha = janela.DirDiretorio->model()->index(0, 0, janela.DirDiretorio->currentIndex());
         QTest::keyClicks(janela.DirDiretorio, QStringLiteral("decl"));
         QCOMPARE(janela.DirDiretorio->currentIndex(), filha);

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "platform/PreparedStatement.h"
 #include "platform/TableWatch.h"
 
@@ -291,7 +292,7 @@ private slots:
             QVERIFY(executa("COMMIT"));
         }
         QVERIFY(executa("INSERT INTO outra VALUES (2)"));
-        QTRY_COMPARE(avisos.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(avisos.size(), 2, Espera_Maxima_ms);
         QCOMPARE(avisos[0][0].toString(), QStringLiteral("outra"));
         QVERIFY(driver->unsubscribeFromNotification("outra"));
     }

@@ -110,7 +110,7 @@ private slots:
             QVERIFY(Impressao::Abre_Documento());
             for (int linha = 0; linha < 200; ++linha)
                 PrintSurface::printer().print(QStringLiteral("linha %1").arg(linha));
-            QDeadlineTimer prazo(5000);
+            QDeadlineTimer prazo(Espera_Maxima_ms);
             while (VarPublica::Impressao_Cancelada == 0 && !prazo.hasExpired())
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             notou = VarPublica::Impressao_Cancelada == -1;

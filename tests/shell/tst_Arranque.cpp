@@ -86,7 +86,7 @@ private slots:
         programa.start();
         QVERIFY(programa.waitForStarted());
         // The load ends by making the folder of written declarations.
-        QTRY_VERIFY_WITH_TIMEOUT(QDir(pasta + "/Declaracoes Gravadas").exists(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QDir(pasta + "/Declaracoes Gravadas").exists(), Espera_Maxima_ms);
         QVERIFY(programa.state() == QProcess::Running);
         QVERIFY(!QFile::exists(pasta + "/NwKOVA2011.MDB"));
 
@@ -210,7 +210,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(programa.state() != QProcess::Running
                                      || (QDir(pasta + "/Declaracoes Gravadas").exists()
                                          && !QFile::exists(pasta + "/PreKOVA2011.MDB")),
-                                 20000);
+                                 Espera_Maxima_ms);
         const bool carregou = programa.state() == QProcess::Running;
         if (carregou) {
             ::kill(pid_t(programa.processId()), SIGKILL);
@@ -253,7 +253,7 @@ private slots:
         // The load has ended when the file kept from before the compaction goes.
         QTRY_VERIFY_WITH_TIMEOUT(QDir(pasta + "/Declaracoes Gravadas").exists()
                                      && !QFile::exists(pasta + "/PreKOVA2011.MDB"),
-                                 20000);
+                                 Espera_Maxima_ms);
         QVERIFY(programa.state() == QProcess::Running);
         ::kill(pid_t(programa.processId()), SIGKILL);
         QVERIFY(programa.waitForFinished());

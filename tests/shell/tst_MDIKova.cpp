@@ -109,7 +109,7 @@ private slots:
 
         abreDeclaracao();
         comparaMatriz(1, true);
-        QTRY_VERIFY(paineisVisiveis());
+        QTRY_VERIFY_WITH_TIMEOUT(paineisVisiveis(), Espera_Maxima_ms);
         QCOMPARE(janela->lblCnpj->text(), QString("11.222.333/0001-81"));
         QCOMPARE(janela->lblSituacao->text(), QString("2010"));
         QCOMPARE(janela->lblRazao->text(), QString(" Padaria Bom Pao Ltda"));
@@ -121,7 +121,7 @@ private slots:
         // Closing counts the database again: it holds none.
         Geral::Fecha_Visao_Declaracao();
         comparaMatriz(0, false);
-        QTRY_VERIFY(!paineisVisiveis());
+        QTRY_VERIFY_WITH_TIMEOUT(!paineisVisiveis(), Espera_Maxima_ms);
         QVERIFY(janela->lblRazao->text().isEmpty());
         QVERIFY(janela->lblRazao->toolTip().isEmpty());
     }

@@ -160,7 +160,7 @@ private slots:
         const int antes = janela->picTreeView->height();
         janela->setWindowState(Qt::WindowNoState);
         janela->resize(900, antes - 60);
-        QTRY_VERIFY(janela->picTreeView->height() < antes);
+        QTRY_VERIFY_WITH_TIMEOUT(janela->picTreeView->height() < antes, Espera_Maxima_ms);
         confere(2);
         if (QTest::currentTestFailed())
             return;
@@ -178,11 +178,11 @@ private slots:
         janela->setWindowState(Qt::WindowNoState);
         janela->resize(1000, 700);
         abre(Seis_Pastas);
-        QTRY_VERIFY(janela->picTreeView->width() > MDIKova::Pixels(1700));
+        QTRY_VERIFY_WITH_TIMEOUT(janela->picTreeView->width() > MDIKova::Pixels(1700), Espera_Maxima_ms);
         for (int f = 0; f <= VarPublica::Ultima_Pasta; ++f) {
             QTest::mouseClick(janela->cmdForms[f], Qt::LeftButton);
             QTreeWidget *t = janela->trvForms[f];
-            QTRY_VERIFY(t->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(t->isVisible(), Espera_Maxima_ms);
             t->expandAll();
             const QFontMetrics medida(t->font());
             for (QTreeWidgetItemIterator it(t); *it; ++it) {
@@ -201,7 +201,7 @@ private slots:
         const int largura = janela->picTreeView->width() + 40;
         janela->splArvore->setSizes({largura, janela->splArvore->width() - largura});
         emit janela->splArvore->splitterMoved(largura, 1);
-        QTRY_COMPARE(janela->picTreeView->width(), largura);
+        QTRY_COMPARE_WITH_TIMEOUT(janela->picTreeView->width(), largura, Espera_Maxima_ms);
         QCOMPARE(janela->cmdForms[0]->width(), largura - MDIKova::Pixels(65));
         janela.reset();
         janela = std::make_unique<MDIKova>();
@@ -212,7 +212,7 @@ private slots:
         janela->resize(1000, 700);
         Banco::Carrega_Declaracao_Por_Id(declaracao);
         Geral::Reabre_Visao_Declaracao(0);
-        QTRY_COMPARE(janela->picTreeView->width(), largura);
+        QTRY_COMPARE_WITH_TIMEOUT(janela->picTreeView->width(), largura, Espera_Maxima_ms);
     }
 
     // The open sheet keeps what is typed in it: its node and its folder's
@@ -236,7 +236,7 @@ private slots:
 
         clica("Informações", "Identificação de Sócios ou Titular - F60");
         QCOMPARE(VarPublica::Ficha_Corrente, QString("60"));
-        QTRY_VERIFY(!aberta);
+        QTRY_VERIFY_WITH_TIMEOUT(!aberta, Espera_Maxima_ms);
         QCOMPARE(janela->mdiArea->subWindowList().size(), 1);
         QVERIFY(respostas->pedidos.isEmpty());
     }

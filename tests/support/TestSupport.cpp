@@ -17,12 +17,23 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <numeric>
 
 #include <sys/wait.h>
 #include <unistd.h>
+
+bool Espera_Temporizadores(int ms)
+{
+    // The event loop fires the timers that are due in the order of their times, and a zero one, queued, after
+    // the calls queued before it. The context drops the timer when the wait gives up before it fired.
+    QObject contexto;
+    bool disparou = false;
+    QTimer::singleShot(ms, &contexto, [&disparou] { disparou = true; });
+    return QTest::qWaitFor([&disparou] { return disparou; }, ms + Espera_Maxima_ms);
+}
 
 ScriptedResponder::ScriptedResponder()
 {

@@ -14,6 +14,14 @@
 class QLineEdit;
 class QWidget;
 
+// How long a test waits for a condition that the event loop brings about (QTRY_*_WITH_TIMEOUT,
+// QTest::qWaitFor): long enough for a machine under any load; a test that passes waits only until it holds.
+inline constexpr int Espera_Maxima_ms = 60000;
+
+// Runs the event loop until a timer of `ms` started now has fired, and so every timer of the code under
+// test that was due before it: a fixed wait can end, on a busy machine, before any of them fired.
+bool Espera_Temporizadores(int ms);
+
 // Answers the message service in tests: records every request and gives the
 // queued answers in order, then the default button's answer.
 class ScriptedResponder

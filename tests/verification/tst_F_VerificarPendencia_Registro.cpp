@@ -718,7 +718,7 @@ private slots:
             QSignalSpy avisos(driver, &QSqlDriver::notification);
             QVERIFY(Banco::Executa(QStringLiteral("UPDATE ERRO_PENDENCIA SET No_Mensagem = 'Outra.' "
                                                   "WHERE CO_SEQUENCIA = 'c'")));
-            QTRY_VERIFY(!avisos.isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(!avisos.isEmpty(), Espera_Maxima_ms);
             QCOMPARE(avisos.last().value(0).toString(), QStringLiteral("ERRO_PENDENCIA"));
         }
         driver->unsubscribeFromNotification(QStringLiteral("ERRO_PENDENCIA"));

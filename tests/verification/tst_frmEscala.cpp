@@ -60,7 +60,7 @@ private slots:
     {
         auto *f = qobject_cast<Ficha_Linhas *>(janela->Formulario_Ficha());
         QVERIFY(f);
-        QTRY_VERIFY(f->TDBGrid1->temLinhaCorrente());
+        QTRY_VERIFY_WITH_TIMEOUT(f->TDBGrid1->temLinhaCorrente(), Espera_Maxima_ms);
         QVERIFY(f->TDBGrid1->vaiPara(1, 2));
         Digita(f->TDBGrid1, "1500");
         QVERIFY(f->TDBGrid1->editorAtivo());
@@ -70,7 +70,7 @@ private slots:
             [&] { QVERIFY(qobject_cast<frmEscala *>(d)); }();
             gravadoNaVerificacao = Gravado(QStringLiteral("PJ_DEMONSTRACAO_RESULTADO"), 1, 1, 1).toDouble();
             d->show();
-            [&] { QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 20000); }();
+            [&] { QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), Espera_Maxima_ms); }();
             return d->result();
         });
         // The declaration of the fixture lacks its registration data: the list follows.
@@ -84,7 +84,7 @@ private slots:
         QVERIFY(reaberta);
         QCOMPARE(VarPublica::Ficha_Corrente, QStringLiteral("06A"));
         QCOMPARE(Gravado(QStringLiteral("PJ_DEMONSTRACAO_RESULTADO"), 1, 1, 1).toDouble(), 1500.0);
-        QTRY_COMPARE(Mostrado(reaberta->TDBGrid1, 1, 2), QStringLiteral("1.500,00"));
+        QTRY_COMPARE_WITH_TIMEOUT(Mostrado(reaberta->TDBGrid1, 1, 2), QStringLiteral("1.500,00"), Espera_Maxima_ms);
         QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(respostas->textos().join(u'\n')));
     }
 };

@@ -32,7 +32,7 @@ namespace {
 int Executa_Escala(QDialog *dialogo)
 {
     dialogo->show();
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(!dialogo->isVisible(), 20000); }();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(!dialogo->isVisible(), Espera_Maxima_ms); }();
     return dialogo->result();
 }
 

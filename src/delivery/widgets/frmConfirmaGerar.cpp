@@ -4,6 +4,7 @@
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
 #include "foundation/VarPublica.h"
+#include "foundation/widgets/Lista_Escolha.h"
 #include "foundation/widgets/Formularios_Janela.h"
 #include "platform/BusyCursor.h"
 #include "platform/HelpViewer.h"
@@ -103,9 +104,10 @@ frmConfirmaGerar::frmConfirmaGerar(const QList<int> &chaves, QWidget *parent)
 
     fraDrive = new QGroupBox(QStringLiteral(" Unidade "), this);
     fraDrive->setObjectName(QStringLiteral("fraDrive"));
-    cboUnidade = new QComboBox(fraDrive);
+    // A unit is a path, the program folder's as long as the user made it: the closed box keeps its width and
+    // shows the chosen path whole in its tooltip, the open list every path whole.
+    cboUnidade = new Lista_Escolha(fraDrive);
     cboUnidade->setObjectName(QStringLiteral("cboUnidade"));
-    cboUnidade->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     (new QVBoxLayout(fraDrive))->addWidget(cboUnidade);
 
     panBotoes = new QWidget(this);

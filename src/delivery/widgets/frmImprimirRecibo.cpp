@@ -8,6 +8,7 @@
 #include "foundation/Formularios.h"
 #include "foundation/Geral.h"
 #include "foundation/VarPublica.h"
+#include "foundation/widgets/Lista_Escolha.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageService.h"
 #include "platform/ModalDialog.h"
@@ -43,9 +44,10 @@ frmImprimirRecibo::frmImprimirRecibo(QWidget *parent)
     Label1->setWordWrap(true);
     fraUnidade = new QGroupBox(QStringLiteral(" Unidade "), this);
     fraUnidade->setObjectName(QStringLiteral("fraUnidade"));
-    cboUnidade = new QComboBox(fraUnidade);
+    // A unit is a path, the program folder's as long as the user made it: the closed box keeps its width and
+    // shows the chosen path whole in its tooltip, the open list every path whole.
+    cboUnidade = new Lista_Escolha(fraUnidade);
     cboUnidade->setObjectName(QStringLiteral("cboUnidade"));
-    cboUnidade->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     (new QVBoxLayout(fraUnidade))->addWidget(cboUnidade);
     caixaTransmitirDigital = new QCheckBox(QStringLiteral("Transmitir Utilizando Certificação Digital"), this);
     caixaTransmitirDigital->setObjectName(QStringLiteral("chkTransmitirDigital"));

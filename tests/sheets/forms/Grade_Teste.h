@@ -118,7 +118,7 @@ std::unique_ptr<Formulario> Abre(const QString &ficha)
     formulario->activateWindow();
     if (!QTest::qWaitForWindowExposed(formulario.get()))
         return nullptr;
-    if (!QTest::qWaitFor([&] { return formulario->TDBGrid1->temLinhaCorrente(); }, 2000))
+    if (!QTest::qWaitFor([&] { return formulario->TDBGrid1->temLinhaCorrente(); }, Espera_Maxima_ms))
         return nullptr;
     return formulario;
 }

@@ -62,7 +62,7 @@ private slots:
         QFETCH(QString, saida);
         auto *f = qobject_cast<Ficha_Linhas *>(janela->Formulario_Ficha());
         QVERIFY(f);
-        QTRY_VERIFY(f->TDBGrid1->temLinhaCorrente());
+        QTRY_VERIFY_WITH_TIMEOUT(f->TDBGrid1->temLinhaCorrente(), Espera_Maxima_ms);
         QVERIFY(f->TDBGrid1->vaiPara(1, 2));
         Digita(f->TDBGrid1, "1500");
         QVERIFY(f->TDBGrid1->editorAtivo());
@@ -75,7 +75,7 @@ private slots:
             Comandos::Conclui_Edicao_Ficha();
             QVERIFY(!f->TDBGrid1->editorAtivo());
         } else {
-            QTRY_VERIFY(f->TDBGrid1->editorCelula()->hasFocus());
+            QTRY_VERIFY_WITH_TIMEOUT(f->TDBGrid1->editorCelula()->hasFocus(), Espera_Maxima_ms);
             outra = std::make_unique<QWidget>();
             outra->resize(200, 100);
             outra->show();

@@ -287,7 +287,7 @@ private slots:
         f->resize(1100, 760);
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-        QTest::qWait(20);
+        QVERIFY(Espera_Temporizadores(0));             // the placing of the lines, queued at the show
         QVERIFY(f->lblSemPeriodos->isVisible());
         QCOMPARE(f->lblSemPeriodos->text(),
                  QStringLiteral("Não há trimestres de apuração para esta ficha nesta declaração."));

@@ -35,7 +35,7 @@ bool Tela_Em_Dia(Grade_Linhas *g)
         return !tela.isNull() && tela == nova;
     };
     QCoreApplication::processEvents();
-    return confere() || QTest::qWaitFor(confere, 1000);
+    return confere() || QTest::qWaitFor(confere, Espera_Maxima_ms);
 }
 
 }
@@ -578,7 +578,7 @@ private slots:
         const QRect r = fixa->visualRect(fixa->model()->index(4, 0));
         QHelpEvent dica(QEvent::ToolTip, r.center(), fixa->viewport()->mapToGlobal(r.center()));
         QApplication::sendEvent(fixa->viewport(), &dica);
-        QTRY_COMPARE(QToolTip::text(), VarPublica::Matriz_Valores[4][0].trimmed());
+        QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), VarPublica::Matriz_Valores[4][0].trimmed(), Espera_Maxima_ms);
         QVERIFY(QToolTip::text().startsWith(QStringLiteral("Serviços Contratados")));
     }
 };

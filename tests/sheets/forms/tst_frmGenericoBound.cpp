@@ -155,7 +155,7 @@ private slots:
         const QPoint ponto = form->Grid1->visualRect(celula).center();
         QTest::mouseClick(form->Grid1->viewport(), Qt::LeftButton, {}, ponto);
         QTest::mouseDClick(form->Grid1->viewport(), Qt::LeftButton, {}, ponto);
-        QTRY_VERIFY(form->Grid1->Editor());
+        QTRY_VERIFY_WITH_TIMEOUT(form->Grid1->Editor(), Espera_Maxima_ms);
         digita("60");
         QCOMPARE(editado(), QString("60"));
         tecla(Qt::Key_Return);
@@ -467,12 +467,12 @@ private slots:
     {
         Geral::Reabre_Visao_Declaracao(0);
         janela->mdiArea->closeAllSubWindows();
-        QTRY_VERIFY(!janela->Ficha_Carregada());
+        QTRY_VERIFY_WITH_TIMEOUT(!janela->Ficha_Carregada(), Espera_Maxima_ms);
         VarPublica::Ficha_Corrente = QStringLiteral("23");
         auto *f = new frmGenericoBound;
         janela->Mostra_Ficha(f);
         QCOMPARE(janela->Formulario_Ficha(), f);
-        QTRY_VERIFY(f->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(f->isVisible(), Espera_Maxima_ms);
         f->activateWindow();
         f->Grid1->setFocus();
         f->Grid1->setCurrentIndex(f->Lista()->index(0, f->Lista()->Definicao().Coluna_Do_Campo("Va_Remet_Desti_Mercad_Insumos")));

@@ -19,7 +19,7 @@ std::unique_ptr<frmInformacoes> Abre_Informacoes(const QString &formulario, cons
     f->activateWindow();
     if (!QTest::qWaitForWindowExposed(f.get()))
         return nullptr;
-    if (!QTest::qWaitFor([&] { return f->TDBGrid1->temLinhaCorrente(); }, 2000))
+    if (!QTest::qWaitFor([&] { return f->TDBGrid1->temLinhaCorrente(); }, Espera_Maxima_ms))
         return nullptr;
     return f;
 }

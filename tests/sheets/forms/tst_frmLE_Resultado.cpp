@@ -97,10 +97,10 @@ private slots:
         VarPublica::Mensagem_Aberta = -1;
         Config_Fichas::Grava_Ficha_Aberta();
         QCOMPARE(Lucro_Gravado(empresa), 0.0);
-        QTest::qWait(120);
+        QVERIFY(Espera_Temporizadores(120));
         QCOMPARE(Lucro_Gravado(empresa), 0.0);
         VarPublica::Mensagem_Aberta = 0;
-        QTRY_COMPARE(Lucro_Gravado(empresa), 1250.5);
+        QTRY_COMPARE_WITH_TIMEOUT(Lucro_Gravado(empresa), 1250.5, Espera_Maxima_ms);
     }
 
     // A company row that cannot be written is reported, and stays as it was.

@@ -220,7 +220,7 @@ private slots:
             linhas->show();
             linhas->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(linhas.get()));
-            QVERIFY(QTest::qWaitFor([&] { return linhas->TDBGrid1->temLinhaCorrente(); }, 2000));
+            QVERIFY(QTest::qWaitFor([&] { return linhas->TDBGrid1->temLinhaCorrente(); }, Espera_Maxima_ms));
             QVERIFY(linhas->lblCaption->text().contains(ficha));
             QVERIFY(linhas->TDBGrid1->vaiPara(1, 3));
             QTest::keyClicks(linhas->TDBGrid1->divisaoValores(), QStringLiteral("8"));

@@ -138,7 +138,7 @@ private slots:
     {
         prepara();
         abre();
-        QTRY_COMPARE(QApplication::focusWidget(), form->cmdIncluir);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), form->cmdIncluir, Espera_Maxima_ms);
         QVERIFY(!form->cmdAlterar->isEnabled());
         QVERIFY(!form->cmdExcluir->isEnabled());
         QVERIFY(!form->pancmdOkCancel->isVisible());
@@ -179,7 +179,7 @@ private slots:
         form.reset();
         abre();
         QVERIFY(!form->cmdIncluir->isEnabled());
-        QTRY_COMPARE(QApplication::focusWidget(), form->grade);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), form->grade, Espera_Maxima_ms);
         form->grade->setCurrentIndex(form->grade->model()->index(500, 0));
         ambiente->respostas.responde(MessageService::vbYes);
         QTest::mouseClick(form->cmdExcluir, Qt::LeftButton);

@@ -243,7 +243,7 @@ private slots:
         f.form->show();
         f.form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
-        QTRY_VERIFY(Mostrou(ambiente->respostas, QStringLiteral("540080")));
+        QTRY_VERIFY_WITH_TIMEOUT(Mostrou(ambiente->respostas, QStringLiteral("540080")), Espera_Maxima_ms);
         auto *form = static_cast<frmReceitaBrutaEstabelecimento *>(f.form.get());
         QCOMPARE(form->TDBNumber2->text(), QStringLiteral("0,00"));
         QCOMPARE(Teste::Valor(QStringLiteral("SELECT Va_RBT FROM DECLARACAO")).toDouble(), 0.0);

@@ -247,10 +247,10 @@ private slots:
         const int linha = lista->findText(escolhida);
         QVERIFY(linha >= 0);
         QTest::mouseClick(lista, Qt::LeftButton, {}, Ponto(lista, lado));
-        QTRY_VERIFY(lista->view()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(lista->view()->isVisible(), Espera_Maxima_ms);
         lista->view()->setCurrentIndex(lista->model()->index(linha, lista->modelColumn()));
         QTest::keyClick(lista->view(), Qt::Key_Return);
-        QTRY_VERIFY(!lista->view()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!lista->view()->isVisible(), Espera_Maxima_ms);
         QCOMPARE(lista->currentText(), escolhida);
         QTest::mouseClick(f->cmdOk, Qt::LeftButton);
         QVERIFY2(ambiente->respostas.pedidos.isEmpty(), qPrintable(Ultima(ambiente->respostas)));

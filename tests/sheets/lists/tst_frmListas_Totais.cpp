@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(cabecalho->sectionSize(coluna), arrastada);
         const int vista = form->grade->viewport()->width();
         form->resize(form->width() - 200, form->height());
-        QTRY_VERIFY(form->grade->viewport()->width() < vista);
+        QTRY_VERIFY_WITH_TIMEOUT(form->grade->viewport()->width() < vista, Espera_Maxima_ms);
         QCOMPARE(cabecalho->sectionSize(coluna), arrastada);
     }
 

@@ -410,11 +410,11 @@ private slots:
             QVERIFY(Monta("05A"));
         else
             Digita(1, 2, "2,00");
-        QTest::qWait(120);
+        QVERIFY(Espera_Temporizadores(120));           // the save looked for the box again
         QVERIFY(Config_Fichas::Gravacao_Adiada());     // the box is still up
 
         VarPublica::Mensagem_Aberta = 0;
-        QTRY_VERIFY(!Config_Fichas::Gravacao_Adiada());
+        QTRY_VERIFY_WITH_TIMEOUT(!Config_Fichas::Gravacao_Adiada(), Espera_Maxima_ms);
         QCOMPARE(Valor("SELECT Linha_01 FROM PJ_DEMONSTRACAO_RESULTADO WHERE In_Trimestre = 1").toDouble(),
                  outraFichaMontada ? 1.0 : 2.0);
         QCOMPARE(Config_Fichas::Ficha_Em_Memoria().ficha, QString(outraFichaMontada ? "05A" : "06A"));

@@ -164,8 +164,8 @@ class tst_Escolha_Pasta : public Teste_Com_Programa
             const QString nome = QStringLiteral("%1%2").arg(prefixo).arg(i);
             QVERIFY(remove ? QDir(pai).rmdir(nome) : QDir(pai).mkdir(nome));
         }
-        QTRY_VERIFY(!lidas.isEmpty());
-        QTRY_VERIFY(Em_Ordem(arvore, pai, remove ? antes - 4 : antes + 4));
+        QTRY_VERIFY_WITH_TIMEOUT(!lidas.isEmpty(), Espera_Maxima_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(Em_Ordem(arvore, pai, remove ? antes - 4 : antes + 4), Espera_Maxima_ms);
     }
 
     void Cria_Vizinhas(QTreeView *arvore, const QString &prefixo)
@@ -226,8 +226,8 @@ private slots:
         QCOMPARE(d.pasta(), inicial);
         d.janela->show();
         QVERIFY(QTest::qWaitForWindowExposed(d.janela.get()));
-        QTRY_COMPARE(Modelo(arvore)->rowCount(Modelo(arvore)->index(raiz)), 12);
-        QTRY_VERIFY(Em_Vista(arvore, arvore->currentIndex()));
+        QTRY_COMPARE_WITH_TIMEOUT(Modelo(arvore)->rowCount(Modelo(arvore)->index(raiz)), 12, Espera_Maxima_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(Em_Vista(arvore, arvore->currentIndex()), Espera_Maxima_ms);
         QCOMPARE(Caminho(arvore, arvore->currentIndex()), inicial);
         Cria_Vizinhas(arvore, QStringLiteral("p05_"));
 
@@ -290,8 +290,8 @@ private slots:
         d.escolhe(raiz + QStringLiteral("/p06"));
         d.janela->show();
         QVERIFY(QTest::qWaitForWindowExposed(d.janela.get()));
-        QTRY_VERIFY(Em_Vista(arvore, arvore->currentIndex()));
-        QTRY_VERIFY(d.escolha->Pastas_Lidas());
+        QTRY_VERIFY_WITH_TIMEOUT(Em_Vista(arvore, arvore->currentIndex()), Espera_Maxima_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(d.escolha->Pastas_Lidas(), Espera_Maxima_ms);
         const QModelIndex removida = arvore->indexBelow(arvore->currentIndex());
         QVERIFY(Em_Vista(arvore, removida));
         QVERIFY(arvore->hasAutoScroll());
@@ -305,7 +305,7 @@ private slots:
 
         d.escolhe(QDir::rootPath());
         QCOMPARE(Caminho(arvore, arvore->currentIndex()), QDir::rootPath());
-        QTRY_VERIFY(Em_Vista(arvore, arvore->currentIndex()));
+        QTRY_VERIFY_WITH_TIMEOUT(Em_Vista(arvore, arvore->currentIndex()), Espera_Maxima_ms);
         QTest::mouseRelease(d.janela.get(), Qt::LeftButton);
     }
 
@@ -328,10 +328,10 @@ private slots:
         QTreeView *arvore = d.arvore;
         d.janela->show();
         QVERIFY(QTest::qWaitForWindowExposed(d.janela.get()));
-        QTRY_VERIFY(Em_Vista(arvore, arvore->currentIndex()));
+        QTRY_VERIFY_WITH_TIMEOUT(Em_Vista(arvore, arvore->currentIndex()), Espera_Maxima_ms);
         QCOMPARE(Caminho(arvore, arvore->currentIndex()), QFileInfo(inicial).absoluteFilePath());
         QCOMPARE(Destacadas(arvore), QStringList{Caminho(arvore, arvore->currentIndex())});
-        QTRY_VERIFY(d.escolha->Pastas_Lidas());
+        QTRY_VERIFY_WITH_TIMEOUT(d.escolha->Pastas_Lidas(), Espera_Maxima_ms);
         QVERIFY(Em_Vista(arvore, arvore->currentIndex()));
     }
 };

@@ -1,82 +1,70 @@
+#pragma once
 #include "Declaracao_Teste.h"
 #include "Janela_Principal_Teste.h"
 #include "Registro_Programa.h"
-#include "backup/widgets/frmUtil_Conf_Backup_Restaura.h"
-#include "declaration/frmConfirma_Exclusao.h"
-#include "delivery/widgets/frmConfirmaGerar.h"
-#include "delivery/widgets/frmMostraDclaGerada.h"
 #include "foundation/Banco.h"
 #include "foundation/Geral.h"
 #include "foundation/VarPublica.h"
 #include "foundation/widgets/Seletor_Arvore.h"
-#include "import/widgets/frmErroImportacao.h"
-#include "printing/frmImprimir_Decla.h"
-#include "platform/ModalDialog.h"
 #include "shell/Geral_Janela.h"
 #include "shell/MDIKova.h"
-#include "shell/Registro_Dialogos.h"
-#include "shell/Registro_Formularios.h"
 #include "shell/Tree_View.h"
-#include "verification/frmVerifica.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
-#include <QListView>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QSplitter>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
-#include <QStyledItemDelegate>
-#include <QTemporaryDir>
-#include <QTextEdit>
-#include <QToolButton>
-#include <QToolTip>
 #include <QTableView>
-#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <QTest>
-#include <QTextLayout>
 #include <QtMath>
 
-namespace {
+#include <algorithm>
+#include <functional>
+#include <memory>
 
+// The main window's forms and dialogs at the two screens a user works on, looked at as the user sees them:
+// what the tests of tst_Tamanho_Telas_* look for, and how they open a declaration and its sheets. Each
+// program holds a group of those tests, so that none of them runs long on a busy machine.
+namespace Tamanho_Telas_Teste {
 // The two screens a user works on; the program's screen is the larger, and
 // the main window takes each size in turn.
-const QList<QSize> Telas = {QSize(1024, 768), QSize(1280, 800)};
+inline const QList<QSize> Telas = {QSize(1024, 768), QSize(1280, 800)};
 
-QString Pasta_Capturas()
+inline QString Pasta_Capturas()
 {
     return QStringLiteral(KOVA_PASTA_BUILD "/capturas_telas");
 }
 
 // The text a button or a label shows: "&&" is an ampersand, a single "&" marks
 // the access key and takes no room.
-QString Texto_Visivel(QString texto)
+inline QString Texto_Visivel(QString texto)
 {
     texto.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
     texto.remove(u'&');
@@ -84,7 +72,7 @@ QString Texto_Visivel(QString texto)
     return texto;
 }
 
-bool Dentro_De_Grade(const QWidget *w, const QWidget *topo)
+inline bool Dentro_De_Grade(const QWidget *w, const QWidget *topo)
 {
     for (const QWidget *p = w->parentWidget(); p && p != topo; p = p->parentWidget())
         if (qobject_cast<const QAbstractItemView *>(p) || qobject_cast<const QComboBox *>(p)
@@ -96,7 +84,7 @@ bool Dentro_De_Grade(const QWidget *w, const QWidget *topo)
 // Whether the whole widget can be brought into sight within the window: every
 // parent holds it whole, except a scroll area, which scrolls to any part of
 // its contents.
-bool Alcancavel(const QWidget *w, const QWidget *topo)
+inline bool Alcancavel(const QWidget *w, const QWidget *topo)
 {
     QRect r = w->rect();
     const QWidget *c = w;
@@ -119,7 +107,7 @@ bool Alcancavel(const QWidget *w, const QWidget *topo)
 }
 
 // The widget and its parents with their geometry, for the failure's message.
-QString Descreve(const QWidget *w)
+inline QString Descreve(const QWidget *w)
 {
     QStringList cadeia;
     for (const QWidget *p = w; p; p = p->parentWidget())
@@ -130,7 +118,7 @@ QString Descreve(const QWidget *w)
 }
 
 // A label's text that is cut on either side.
-QString Texto_Cortado_Rotulo(const QLabel *l)
+inline QString Texto_Cortado_Rotulo(const QLabel *l)
 {
     const QString texto = l->buddy() ? Texto_Visivel(l->text()) : l->text();
     if (texto.trimmed().isEmpty() || !l->pixmap().isNull() || Qt::mightBeRichText(texto)
@@ -152,7 +140,7 @@ QString Texto_Cortado_Rotulo(const QLabel *l)
     return {};
 }
 
-QString Texto_Cortado_Botao(const QAbstractButton *b)
+inline QString Texto_Cortado_Botao(const QAbstractButton *b)
 {
     // A toolbar's button shows its picture; its text is the tool tip.
     if (const auto *ferramenta = qobject_cast<const QToolButton *>(b);
@@ -188,7 +176,7 @@ struct Acesso_Combo : QComboBox
 
 // The chosen entry of a closed box, when the box cuts it and its tooltip
 // does not show it whole (every entry reads whole in the open list).
-QString Escolha_Cortada(const QComboBox *c)
+inline QString Escolha_Cortada(const QComboBox *c)
 {
     const int largura = Acesso_Combo::Campo_Texto(c).width() - 2;
     const int precisa = QFontMetrics(c->font()).horizontalAdvance(c->currentText());
@@ -200,7 +188,7 @@ QString Escolha_Cortada(const QComboBox *c)
 
 // A text laid out as an item view lays it out: in lines of the width given
 // (or one line per line break when the width is negative).
-QSizeF Mede_Texto(const QString &texto, const QFont &fonte, qreal largura)
+inline QSizeF Mede_Texto(const QString &texto, const QFont &fonte, qreal largura)
 {
     QString linhas = texto;
     linhas.replace(u'\n', QChar::LineSeparator);
@@ -224,7 +212,7 @@ QSizeF Mede_Texto(const QString &texto, const QFont &fonte, qreal largura)
 // text wider than its cell (or wrapped, taller than it), or a cell that runs
 // out of the view's sight. A tree is looked at wholly open; at most `limite`
 // rows are looked at.
-QStringList Itens_Cortados(QAbstractItemView *vista, int limite = 200)
+inline QStringList Itens_Cortados(QAbstractItemView *vista, int limite = 200)
 {
     QStringList cortados;
     if (auto *arvore = qobject_cast<QTreeView *>(vista))
@@ -276,7 +264,7 @@ QStringList Itens_Cortados(QAbstractItemView *vista, int limite = 200)
 
 // The captions of a grid's columns that the header does not hold whole: a
 // word wider than its column, or lines taller than the header.
-QStringList Cabecalhos_Cortados(const QTableView *grade)
+inline QStringList Cabecalhos_Cortados(const QTableView *grade)
 {
     QStringList cortados;
     const QHeaderView *cabecalho = grade->horizontalHeader();
@@ -308,7 +296,7 @@ QStringList Cabecalhos_Cortados(const QTableView *grade)
 
 // What a user could not reach or read in the window: controls outside it,
 // texts wider or taller than their widget.
-QStringList Problemas(QWidget *janela, const QSize &tela)
+inline QStringList Problemas(QWidget *janela, const QSize &tela)
 {
     QStringList problemas;
     const QRect moldura = janela->frameGeometry();
@@ -358,7 +346,7 @@ QStringList Problemas(QWidget *janela, const QSize &tela)
 
 // The form with each of its grids scrolled halfway to the right: what is
 // laid over a grid's columns (a footer, a band) follows them whole.
-QStringList Problemas_Grades_Roladas(QWidget *janela, QWidget *formulario, const QSize &tela)
+inline QStringList Problemas_Grades_Roladas(QWidget *janela, QWidget *formulario, const QSize &tela)
 {
     QStringList problemas;
     for (QTableView *g : formulario->findChildren<QTableView *>()) {
@@ -376,9 +364,17 @@ QStringList Problemas_Grades_Roladas(QWidget *janela, QWidget *formulario, const
     return problemas;
 }
 
+// Each of the two screens, in the column `tela`.
+inline void Cada_Tela()
+{
+    QTest::addColumn<QSize>("tela");
+    for (const QSize &t : Telas)
+        QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(t.width()).arg(t.height()))) << t;
+}
+
 // Both screens, each with the tree at its first width and with the tree
 // moved as `movida` names it (the column `coluna` true).
-void Telas_E_Arvore(const char *coluna, const QString &movida)
+inline void Telas_E_Arvore(const char *coluna, const QString &movida)
 {
     QTest::addColumn<QSize>("tela");
     QTest::addColumn<bool>(coluna);
@@ -391,7 +387,7 @@ void Telas_E_Arvore(const char *coluna, const QString &movida)
 
 // The tree's panel dragged wide, to two thirds of the screen and a little
 // more, leaving a record list a narrow place.
-int Arvore_Larga(const QSize &tela)
+inline int Arvore_Larga(const QSize &tela)
 {
     return tela.width() * 7 / 10;
 }
@@ -403,15 +399,15 @@ enum class Caminho { Clique, Duplo_Clique, Botao_Pasta, Tab_Arvore };
 
 // Each screen with the tree's panel dragged wide, leaving the sheets a place
 // narrower than their forms.
-const QList<std::pair<QSize, int>> Telas_Arvore_Arrastada = {{QSize(1280, 800), 900}, {QSize(1024, 768), 650}};
+inline const QList<std::pair<QSize, int>> Telas_Arvore_Arrastada = {{QSize(1280, 800), 900}, {QSize(1024, 768), 650}};
 
 // The record lists: every family's sheets and the lists of the dependent form.
-const QStringList Fichas_Listas = {"19",  "20", "23", "24", "25", "26", "28", "30", "31", "32", "33",
+inline const QStringList Fichas_Listas = {"19",  "20", "23", "24", "25", "26", "28", "30", "31", "32", "33",
                                    "34",  "41", "42", "43", "44", "45", "52", "53", "54", "55", "56",
                                    "57",  "58", "59", "60", "61A", "61B", "62", "63", "64", "65", "66"};
 
 // The widget, unless it shows whole in the place's sight.
-QString Fora_De_Vista(const QWidget *w, const QScrollArea *rolagem)
+inline QString Fora_De_Vista(const QWidget *w, const QScrollArea *rolagem)
 {
     const QRect r(w->mapTo(rolagem->viewport(), QPoint(0, 0)), w->size());
     if (rolagem->viewport()->rect().adjusted(-1, -1, 1, 1).contains(r))
@@ -424,7 +420,7 @@ QString Fora_De_Vista(const QWidget *w, const QScrollArea *rolagem)
 
 // The widget, or where it is wider than the place's sight its left part
 // across most of the sight, unless that shows in the sight.
-QString Inicio_Fora_De_Vista(const QWidget *w, const QScrollArea *rolagem)
+inline QString Inicio_Fora_De_Vista(const QWidget *w, const QScrollArea *rolagem)
 {
     const QRect r(w->mapTo(rolagem->viewport(), QPoint(0, 0)), w->size());
     const QRect visivel = r & rolagem->viewport()->rect();
@@ -441,7 +437,7 @@ QString Inicio_Fora_De_Vista(const QWidget *w, const QScrollArea *rolagem)
 // of the edit panel (of the grid, on the dependent form) and each field
 // whole inside the panel, above the grid; with no scrolling where the place
 // is `semRolar`, else reachable by scrolling.
-QStringList Problemas_Lista_No_Lugar(QWidget *formulario, QScrollArea *rolagem, bool semRolar = true)
+inline QStringList Problemas_Lista_No_Lugar(QWidget *formulario, QScrollArea *rolagem, bool semRolar = true)
 {
     QStringList problemas;
     const auto filho = [formulario](const char *nome) { return formulario->findChild<QWidget *>(QLatin1String(nome)); };
@@ -489,7 +485,7 @@ QStringList Problemas_Lista_No_Lugar(QWidget *formulario, QScrollArea *rolagem, 
 }
 
 // Where the buttons beside a record list's edit panel stand in the form.
-QPoint Lugar_Botoes(QWidget *formulario)
+inline QPoint Lugar_Botoes(QWidget *formulario)
 {
     for (const char *nome : {"panInclAltExc", "pancmdOkCancel"})
         if (auto *botoes = formulario->findChild<QWidget *>(QLatin1String(nome)); botoes && botoes->isVisible())
@@ -501,7 +497,7 @@ QPoint Lugar_Botoes(QWidget *formulario)
 // form's request for room is answered by its place on the next turn): the
 // turns run until no widget of the window moves or resizes. False when it
 // still moves after 50 turns, a layout that never settles.
-[[nodiscard]] bool Assenta(QWidget *janela)
+[[nodiscard]] inline bool Assenta(QWidget *janela)
 {
     QList<QRect> antes;
     for (int volta = 0; volta < 50; ++volta) {
@@ -519,7 +515,7 @@ QPoint Lugar_Botoes(QWidget *formulario)
 
 // Each code tree of a record list being added to, dropped by a click on its
 // button and handed to `faz` while it is open.
-void Abre_Arvores(QWidget *formulario, const std::function<void(Seletor_Arvore *)> &faz)
+inline void Abre_Arvores(QWidget *formulario, const std::function<void(Seletor_Arvore *)> &faz)
 {
     for (QPushButton *botao : formulario->findChildren<QPushButton *>()) {
         if (botao->text() != u"..." || !botao->isVisible() || !botao->isEnabled())
@@ -533,7 +529,7 @@ void Abre_Arvores(QWidget *formulario, const std::function<void(Seletor_Arvore *
 }
 
 // The first node of a code tree that chooses a code, opened to it.
-QTreeWidgetItem *No_Que_Escolhe(Seletor_Arvore *arvore)
+inline QTreeWidgetItem *No_Que_Escolhe(Seletor_Arvore *arvore)
 {
     for (QTreeWidgetItemIterator it(arvore); *it; ++it) {
         if (!arvore->Escolhe(*it))
@@ -549,7 +545,7 @@ QTreeWidgetItem *No_Que_Escolhe(Seletor_Arvore *arvore)
 // view mode while a row is added and once a code's name shows beside its
 // field (each code tree's first code chosen): the panel's columns follow
 // the place's width, not what its fields show.
-QStringList Problemas_Botoes_Parados(QWidget *formulario)
+inline QStringList Problemas_Botoes_Parados(QWidget *formulario)
 {
     auto *incluir = formulario->findChild<QPushButton *>(QStringLiteral("cmdIncluir"));
     auto *cancelar = formulario->findChild<QPushButton *>(QStringLiteral("cmdCancelar"));
@@ -585,7 +581,7 @@ QStringList Problemas_Botoes_Parados(QWidget *formulario)
 // sight (its left part, in a sight narrower than the field), and Ok and
 // Cancelar with it where the place is `semRolar`, else within reach by
 // scrolling.
-QStringList Problemas_Foco_Lista(QWidget *formulario, QScrollArea *rolagem, bool semRolar = true)
+inline QStringList Problemas_Foco_Lista(QWidget *formulario, QScrollArea *rolagem, bool semRolar = true)
 {
     auto *incluir = formulario->findChild<QPushButton *>(QStringLiteral("cmdIncluir"));
     auto *ok = formulario->findChild<QPushButton *>(QStringLiteral("cmdOk"));
@@ -628,7 +624,7 @@ QStringList Problemas_Foco_Lista(QWidget *formulario, QScrollArea *rolagem, bool
 // Where a sheet form opens: at the top left corner of its place, with its
 // title and first captions, wherever its own code puts the focus; its grids
 // at their first column.
-QStringList Problemas_Abertura(QWidget *formulario)
+inline QStringList Problemas_Abertura(QWidget *formulario)
 {
     QStringList problemas;
     QWidget *vista = formulario->parentWidget();
@@ -646,10 +642,10 @@ QStringList Problemas_Abertura(QWidget *formulario)
 }
 
 // The rows a record list's grid keeps room for however narrow its place.
-constexpr int Linhas_Minimas = 4;
+inline constexpr int Linhas_Minimas = 4;
 
 // A record list's grid (the dependent form's), not its footer.
-QTableView *Grade_Da_Lista(QWidget *formulario)
+inline QTableView *Grade_Da_Lista(QWidget *formulario)
 {
     if (QWidget *moldura = formulario->findChild<QWidget *>(QStringLiteral("PicGrid")))
         for (QTableView *g : moldura->findChildren<QTableView *>())
@@ -660,7 +656,7 @@ QTableView *Grade_Da_Lista(QWidget *formulario)
 
 // A record list's grid shows four rows under its header, whatever rows it
 // has, and its current row.
-QStringList Problemas_Linhas_Grade(QWidget *formulario)
+inline QStringList Problemas_Linhas_Grade(QWidget *formulario)
 {
     QTableView *grade = Grade_Da_Lista(formulario);
     if (!grade)
@@ -682,7 +678,7 @@ QStringList Problemas_Linhas_Grade(QWidget *formulario)
 }
 
 // The open lists of the form's choice boxes, each choice whole.
-QStringList Problemas_Escolhas(QWidget *formulario)
+inline QStringList Problemas_Escolhas(QWidget *formulario)
 {
     QStringList problemas;
     for (QComboBox *c : formulario->findChildren<QComboBox *>()) {
@@ -703,7 +699,7 @@ QStringList Problemas_Escolhas(QWidget *formulario)
 // test's own style widens it to its entries by itself): each entry whole, the
 // list within the screen. Each box is first scrolled into sight, as the user
 // does before opening it.
-QStringList Problemas_Escolhas_Estreitas(QWidget *formulario, const QSize &tela)
+inline QStringList Problemas_Escolhas_Estreitas(QWidget *formulario, const QSize &tela)
 {
     std::unique_ptr<QStyle> estilo(QStyleFactory::create(QStringLiteral("Windows")));
     if (!estilo)
@@ -734,7 +730,7 @@ QStringList Problemas_Escolhas_Estreitas(QWidget *formulario, const QSize &tela)
 
 // The code trees a record list drops under its fields while a row is added,
 // each node whole and the tree within the form.
-QStringList Problemas_Seletores(QWidget *formulario)
+inline QStringList Problemas_Seletores(QWidget *formulario)
 {
     QStringList problemas;
     auto *incluir = formulario->findChild<QPushButton *>(QStringLiteral("cmdIncluir"));
@@ -757,13 +753,13 @@ QStringList Problemas_Seletores(QWidget *formulario)
 }
 
 // Each problem on a line of its own: the failure's message is cut short.
-void Relata(const QStringList &problemas)
+inline void Relata(const QStringList &problemas)
 {
     for (const QString &p : problemas)
         qWarning().noquote() << p;
 }
 
-void Captura(QWidget *janela, const QSize &tela, const QString &nome)
+inline void Captura(QWidget *janela, const QSize &tela, const QString &nome)
 {
     const QString pasta = Pasta_Capturas() + QStringLiteral("/%1x%2").arg(tela.width()).arg(tela.height());
     QDir().mkpath(pasta);
@@ -773,7 +769,7 @@ void Captura(QWidget *janela, const QSize &tela, const QString &nome)
 }
 
 // A drag of the splitter's handle by dx pixels, as the mouse does it.
-void Arrasta(QSplitter *divisor, int dx)
+inline void Arrasta(QSplitter *divisor, int dx)
 {
     QSplitterHandle *alca = divisor->handle(1);
     const QPoint inicio = alca->rect().center();
@@ -789,14 +785,14 @@ void Arrasta(QSplitter *divisor, int dx)
 }
 
 // The scroll area that is a sheet form's place in the main window.
-QScrollArea *Lugar(const QWidget *formulario)
+inline QScrollArea *Lugar(const QWidget *formulario)
 {
     QWidget *vista = formulario->parentWidget();
     return vista ? qobject_cast<QScrollArea *>(vista->parentWidget()) : nullptr;
 }
 
 // Where a widget of a sheet form lies in its place's sight.
-QRect Na_Vista(const QWidget *w, const QScrollArea *lugar)
+inline QRect Na_Vista(const QWidget *w, const QScrollArea *lugar)
 {
     return QRect(w->mapTo(lugar->viewport(), QPoint(0, 0)), w->size());
 }
@@ -805,7 +801,7 @@ QRect Na_Vista(const QWidget *w, const QScrollArea *lugar)
 // parts (the panels, the grid's frame) close under the one above, with no
 // empty band between them; a label no taller than its text, which it would
 // show lower, in the middle of its height.
-QStringList Problemas_Topo(QWidget *formulario)
+inline QStringList Problemas_Topo(QWidget *formulario)
 {
     QList<QWidget *> partes;
     for (QWidget *w : formulario->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
@@ -832,7 +828,7 @@ QStringList Problemas_Topo(QWidget *formulario)
 // A line sheet's grid in its place: as wide as the form between its margins,
 // and showing its lines down to the bottom of the place (or all of them,
 // where they take less), never past it.
-QStringList Problemas_Grade_Linhas(QWidget *formulario)
+inline QStringList Problemas_Grade_Linhas(QWidget *formulario)
 {
     QStringList problemas;
     const QScrollArea *lugar = Lugar(formulario);
@@ -862,7 +858,7 @@ struct Perfil
     QStringList respostas;
 };
 
-QStringList Todas_Respostas()
+inline QStringList Todas_Respostas()
 {
     QStringList respostas;
     for (const char *coluna : tpDeclaracao::Colunas_Respostas)
@@ -870,7 +866,7 @@ QStringList Todas_Respostas()
     return respostas;
 }
 
-QList<Perfil> Perfis()
+inline QList<Perfil> Perfis()
 {
     const QStringList todas = Todas_Respostas();
     return {
@@ -884,13 +880,43 @@ QList<Perfil> Perfis()
     };
 }
 
-}
-
-class tst_Tamanho_Telas : public Teste_Janela_Principal
+// A test of the group: the main window (init() calls abreJanelaEdicao(), cleanup() fechaJanela()) on the
+// program's screen, and a declaration opened by abre().
+class Teste_Tamanho_Telas : public Teste_Janela_Principal
 {
-    Q_OBJECT
+public:
+    // Before the application starts (QTEST_MAIN calls it): the program's screen, the larger of the two sizes,
+    // without window frames.
+    static void initMain()
+    {
+        static QTemporaryDir pasta;
+        const QString configuracao = pasta.filePath(QStringLiteral("tela.json"));
+        QFile arquivo(configuracao);
+        if (!arquivo.open(QIODevice::WriteOnly))
+            qFatal("sem o arquivo da tela em %s", qPrintable(configuracao));
+        arquivo.write(R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false,
+ "screens": [{"name": "Tela", "x": 0, "y": 0, "width": 1280, "height": 800,
+              "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        arquivo.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + configuracao.toLocal8Bit());
+    }
 
+protected:
     int declaracao = 0;
+
+    // The test case's start: the program's screen, and every module registered as the program registers it.
+    static void iniciaPrograma()
+    {
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 800));
+        Registro_Programa::Registra();
+    }
+
+    // Each test's start: the main window shown, in edit mode.
+    void abreJanelaEdicao()
+    {
+        VarPublica::Modo_Edicao = QStringLiteral("Edicao");
+        abreJanela();
+    }
 
     // A stored declaration of the profile, with a row of each parent list, opened.
     void abre(const Perfil &perfil)
@@ -1094,75 +1120,16 @@ class tst_Tamanho_Telas : public Teste_Janela_Principal
         }
     }
 
-    static QScrollArea *Rolagem(QWidget *formulario)
-    {
-        return formulario && formulario->parentWidget()
-                   ? qobject_cast<QScrollArea *>(formulario->parentWidget()->parentWidget())
-                   : nullptr;
-    }
-
-private slots:
-    void initTestCase()
-    {
-        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 800));
-        Registro_Programa::Registra();
-    }
-
-    void init()
-    {
-        VarPublica::Modo_Edicao = QStringLiteral("Edicao");
-        abreJanela();
-    }
-
-    void cleanup() { fechaJanela(); }
-
-    // Every registered sheet form, for the declarations that enable them, at
-    // both sizes: its controls within reach, its texts whole, the tree's
-    // splitter free; a picture of each under the build folder.
-    void every_sheet_form_fits_the_screen_data()
-    {
-        QTest::addColumn<QSize>("tela");
-        for (const QSize &t : Telas)
-            QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(t.width()).arg(t.height()))) << t;
-    }
-
-    void every_sheet_form_fits_the_screen()
-    {
-        QFETCH(QSize, tela);
-        poeNaTela(tela);
-        QSet<QString> vistas, formularios;
-        QStringList problemas;
-        for (const Perfil &perfil : Perfis()) {
-            abre(perfil);
-            percorreFichas(tela, vistas, formularios, problemas);
-            Geral::Fecha_Visao_Declaracao();
-        }
-        QStringList faltam;
-        for (const QString &nome : Registro_Formularios::Nomes())
-            if (!formularios.contains(nome))
-                faltam << nome;
-        QVERIFY2(faltam.isEmpty(), qPrintable(QStringLiteral("formulários não abertos: ") + faltam.join(u", ")));
-        Relata(problemas);
-        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
-    }
-
-    // Every record list, with the tree at its first width: the title, the
+    // Every record list at the screen's size, with the tree at its first width: the title, the
     // buttons at the right of the edit panel and every field in sight as it
     // opens; Ok and Cancelar in sight whichever field has the focus; each
     // entry of its open lists whole. With the tree dragged to two thirds of
-    // the screen, every field inside the panel, and Ok and Cancelar,
+    // the screen (`arvoreLarga`), every field inside the panel, and Ok and Cancelar,
     // reachable by scrolling. Either way the list opens at its top left, its
     // grid shows four rows, and the buttons stay where they are in view
     // mode, in Incluir and with a code's name.
-    void record_lists_fit_their_place_data()
+    void confereListas(const QSize &tela, bool arvoreLarga)
     {
-        Telas_E_Arvore("arvoreLarga", QStringLiteral("árvore larga"));
-    }
-
-    void record_lists_fit_their_place()
-    {
-        QFETCH(QSize, tela);
-        QFETCH(bool, arvoreLarga);
         poeNaTela(tela);
         QSet<QString> vistas;
         QStringList problemas;
@@ -1208,708 +1175,12 @@ private slots:
         QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
     }
 
-    // Sheet 30 with more operations than its grid shows, the last one chosen
-    // by Ctrl+End: as the tree is dragged to two thirds of the screen the
-    // grid keeps four rows with the chosen one among them, the form scrolls
-    // to its Incluir, Alterar and Excluir, and a click on another row
-    // chooses it.
-    void narrow_place_keeps_the_current_row_in_view_data()
+    static QScrollArea *Rolagem(QWidget *formulario)
     {
-        every_sheet_form_fits_the_screen_data();
-    }
-
-    void narrow_place_keeps_the_current_row_in_view()
-    {
-        QFETCH(QSize, tela);
-        poeNaTela(tela);
-        abre(Perfis().first());
-        for (int ordem = 2; ordem <= 15; ++ordem)
-            QVERIFY(Declaracao_Teste::Insere_Operacao(declaracao, QStringLiteral("30"), ordem));
-        QWidget *formulario = abreFicha(QStringLiteral("30"));
-        QVERIFY(formulario);
-        QTableView *grade = Grade_Da_Lista(formulario);
-        QVERIFY(grade);
-        QCOMPARE(grade->model()->rowCount(), 15);
-        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(0, 0)).center());
-        QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);
-        QCOMPARE(grade->currentIndex().row(), 14);
-        Arrasta(janela->splArvore, Arvore_Larga(tela) - janela->picTreeView->width());
-        QCOMPARE(janela->picTreeView->width(), Arvore_Larga(tela));
-        QVERIFY(Assenta(janela.get()));
-        Captura(janela.get(), tela, QStringLiteral("lista_30_linha_corrente_arvore_larga"));
-        QStringList problemas = Problemas_Linhas_Grade(formulario);
-        QScrollArea *lugar = Lugar(formulario);
-        for (const char *nome : {"cmdIncluir", "cmdAlterar", "cmdExcluir"})
-            if (auto *botao = formulario->findChild<QPushButton *>(QLatin1String(nome)); !Alcancavel(botao, janela.get()))
-                problemas << QStringLiteral("fora de alcance: ") + Descreve(botao);
-        const QModelIndex outra = grade->model()->index(grade->currentIndex().row() - 1, 0);
-        lugar->ensureWidgetVisible(grade);
-        QVERIFY(Assenta(janela.get()));
-        const QRect r = grade->visualRect(outra);
-        if (!grade->viewport()->rect().contains(r.center()) || !lugar->viewport()->rect().contains(
-                                                                    grade->viewport()->mapTo(lugar->viewport(), r.center())))
-            problemas << QStringLiteral("a linha acima da corrente não pode ser clicada: %1,%2 %3x%4")
-                             .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-        else {
-            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, r.center());
-            if (grade->currentIndex().row() != outra.row())
-                problemas << QStringLiteral("o clique escolheu a linha %1").arg(grade->currentIndex().row());
-        }
-        Relata(problemas);
-        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
-    }
-
-    // Sheet 57 with the longest revenue code: neither the edit panel nor the
-    // grid's code column grows with it; the column shows the whole name on
-    // hover. With the tree at its first width, at both sizes, the name columns
-    // give up width so that the amounts and the TOTAL show with no scrolling.
-    void long_revenue_code_keeps_the_amounts_in_sight_data()
-    {
-        every_sheet_form_fits_the_screen_data();
-    }
-
-    void long_revenue_code_keeps_the_amounts_in_sight()
-    {
-        QFETCH(QSize, tela);
-        poeNaTela(tela);
-        abre(Perfis().first());
-        QSqlQuery q(Banco::db());
-        QVERIFY(q.exec(QStringLiteral("SELECT Co_Receita, No_Receita, In_Orgao_Publico FROM CB_RECEITA_IR_CSLL_RET_FONTE "
-                                      "ORDER BY LENGTH(No_Receita) DESC LIMIT 1")));
-        QVERIFY(q.next());
-        const QString codigo = q.value(0).toString().trimmed(), texto = q.value(1).toString().trimmed();
-        // A code of either kind of payer is taken as a private payer's.
-        const int orgao = q.value(2).toInt() == 3 ? 2 : q.value(2).toInt();
-        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO PJ_IR_FONTE (In_Declaracao, Nu_CNPJ, No_Fonte_Pagadora, "
-                                              "In_Orgao_Publico, Co_Receita_IRRF, Va_Rendimento_Bruto, Va_IRRF, "
-                                              "Va_CSLLRF, Va_ContPrev, N) VALUES (?, '11222333000181', "
-                                              "'Fonte Pagadora Ltda', ?, ?, 150000, 1500, 1000, 0, 1)"),
-                               {declaracao, orgao, codigo}));
-        QWidget *formulario = abreFicha(QStringLiteral("57"));
-        QScrollArea *rolagem = Rolagem(formulario);
-        QVERIFY(rolagem);
-        QStringList problemas = Problemas_Lista_No_Lugar(formulario, rolagem);
-        auto *grade = formulario->findChild<QTableView *>(QStringLiteral("TDBG_PJ_IR_FONTE"));
-        auto *rodape = formulario->findChild<QTableView *>(QStringLiteral("TDBG_PJ_IR_FONTE_Rodape"));
-        QVERIFY(grade && rodape);
-        const QSqlRecord colunas = static_cast<QSqlQueryModel *>(grade->model())->record();
-        const int receita = colunas.indexOf(QStringLiteral("Co_Receita_IRRF"));
-        const int limite = 30 * QFontMetrics(grade->font()).averageCharWidth() + 8;
-        if (grade->columnWidth(receita) > limite)
-            problemas << QStringLiteral("a coluna do código tem %1 px").arg(grade->columnWidth(receita));
-        // The edit panel shows the row: its closed box keeps its width and
-        // says the whole name in its tooltip.
-        auto *caixa = formulario->findChild<QComboBox *>(QStringLiteral("cmbCodReceita"));
-        QVERIFY(caixa);
-        QCOMPARE(caixa->currentText(), texto);
-        QCOMPARE(caixa->toolTip(), texto);
-        if (caixa->width() >= QFontMetrics(caixa->font()).horizontalAdvance(texto))
-            problemas << QStringLiteral("a caixa do código tem %1 px").arg(caixa->width());
-        const QRect r = grade->visualRect(grade->model()->index(0, receita));
-        QHelpEvent dica(QEvent::ToolTip, r.center(), grade->viewport()->mapToGlobal(r.center()));
-        QApplication::sendEvent(grade->viewport(), &dica);
-        if (QToolTip::text() != texto)
-            problemas << QStringLiteral("dica da célula: \"%1\"").arg(QToolTip::text());
-        QToolTip::hideText();
-        // The amounts of the row, and the TOTAL with the totals under them.
-        const auto fora = [&](QTableView *vista, const char *coluna) {
-            const QRect c = vista->visualRect(vista->model()->index(0, colunas.indexOf(QLatin1String(coluna))));
-            return vista->viewport()->rect().contains(c)
-                       ? QString()
-                       : QStringLiteral("%1 fora da vista de %2: %3+%4 numa vista de %5")
-                             .arg(QLatin1String(coluna), vista->objectName()).arg(c.x()).arg(c.width())
-                             .arg(vista->viewport()->width());
-        };
-        const auto confereValores = [&] {
-            for (const char *coluna : {"Va_Rendimento_Bruto", "Va_IRRF", "Va_CSLLRF", "Va_ContPrev"})
-                for (QTableView *vista : {grade, rodape})
-                    if (const QString p = fora(vista, coluna); !p.isEmpty())
-                        problemas << p;
-        };
-        confereValores();
-        if (rodape->model()->index(0, colunas.indexOf(QStringLiteral("Va_Rendimento_Bruto"))).data().toString() != u"TOTAL")
-            problemas << QStringLiteral("o rodapé não diz TOTAL sob o rendimento bruto");
-        Captura(janela.get(), tela, QStringLiteral("ficha_57_receita_longa"));
-        // A narrower tree gives the grid's view more room: the code column
-        // takes some of it back, the amounts stay in view.
-        if (tela.width() >= 1280) {
-            const int antes = grade->columnWidth(receita);
-            Arrasta(janela->splArvore, 300 - janela->picTreeView->width());
-            QCoreApplication::processEvents();
-            if (grade->columnWidth(receita) <= antes)
-                problemas << QStringLiteral("com a árvore estreita a coluna do código segue com %1 px").arg(antes);
-            confereValores();
-        }
-        Relata(problemas);
-        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
-    }
-
-    // A record list with rows keeps the layout it has without them: the
-    // buttons beside the edit panel where they stood (61A), each grid caption
-    // whole (60's and 54's), the amounts and the footer's TOTAL under them in
-    // view (45); with the tree at its first width.
-    void record_lists_with_rows_keep_their_layout_data()
-    {
-        every_sheet_form_fits_the_screen_data();
-    }
-
-    void record_lists_with_rows_keep_their_layout()
-    {
-        QFETCH(QSize, tela);
-        poeNaTela(tela);
-        abre(Perfis().first());
-        const QStringList fichas = {"45", "54", "60", "61A"};
-        QHash<QString, QPoint> semLinhas;
-        for (const QString &ficha : fichas) {
-            QWidget *formulario = abreFicha(ficha);
-            QVERIFY2(formulario, qPrintable(ficha));
-            semLinhas.insert(ficha, Lugar_Botoes(formulario));
-        }
-        const QString socio = QStringLiteral(
-            "INSERT INTO PJ_DIRIGENTES_SOCIOS_TITULAR (In_Declaracao, In_Ficha, Co_Pais, In_PF_PJ, Nu_CPF_CNPJ, "
-            "No_Nome_Empresarial, In_Qualificacao_Socio, Va_Percentual_Total, Va_Percentual_Votante, "
-            "Nu_CPF_Representante, In_Qualificacao_Repre, Va_Trabalho, Va_Lucro, N) "
-            "VALUES (?, ?, '105', '1', '11144477735', 'José da Silva', '05', 100, 100, '52998224725', '05', "
-            "150000, 2500000, 1)");
-        QVERIFY(Banco::Executa(socio, {declaracao, QStringLiteral("60")}));
-        QVERIFY(Banco::Executa(socio, {declaracao, QStringLiteral("61A")}));
-        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA (In_Declaracao, "
-                                              "Nu_CNPJ_Estabelecimento, Va_Receita_Bruta, Co_CNAE, N) "
-                                              "VALUES (?, '000181', 12345678.9, '0111301', 1)"),
-                               {declaracao}));
-        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO PJ_PAGAMENTOS_SERVICOS (In_Declaracao, Co_Pais, No_Pais, "
-                                              "Va_Servicos_Com_Transferencia, Va_Servicos_Sem_Transferencia_Brasil, "
-                                              "Va_Servicos_Sem_Transferencia_Exterior, Va_Juros_Pagos_Fisica, "
-                                              "Va_Juros_Pagos_Juridica, Va_Demais_Juros, Va_Dividendos_Fisica, "
-                                              "Va_Dividendos_Juridica, N) VALUES (?, '249', 'ESTADOS UNIDOS', "
-                                              "1234567.89, 2345678.9, 3456789.01, 4567890.12, 5678901.23, "
-                                              "6789012.34, 7890123.45, 8901234.56, 1)"),
-                               {declaracao}));
-        QStringList problemas;
-        for (const QString &ficha : fichas) {
-            QWidget *formulario = abreFicha(ficha);
-            QVERIFY2(formulario, qPrintable(ficha));
-            Captura(janela.get(), tela, QStringLiteral("lista_com_linha_") + ficha);
-            if (const QPoint agora = Lugar_Botoes(formulario); agora != semLinhas.value(ficha))
-                problemas << ficha + QStringLiteral(": botões em %1,%2 com uma linha, em %3,%4 sem linhas")
-                                         .arg(agora.x()).arg(agora.y())
-                                         .arg(semLinhas.value(ficha).x()).arg(semLinhas.value(ficha).y());
-            for (QTableView *grade : formulario->findChildren<QTableView *>()) {
-                if (!grade->isVisible())
-                    continue;
-                for (const QString &t : Cabecalhos_Cortados(grade))
-                    problemas << ficha + QStringLiteral(": ") + t;
-                // The footer's TOTAL and every total in view, and so the
-                // grid's amount columns over them.
-                if (!grade->objectName().endsWith(u"_Rodape"))
-                    continue;
-                for (int c = 0; c < grade->model()->columnCount(); ++c) {
-                    const QModelIndex i = grade->model()->index(0, c);
-                    const QString texto = i.data(Qt::DisplayRole).toString();
-                    const QRect r = grade->visualRect(i);
-                    if (!grade->isColumnHidden(c) && !texto.isEmpty() && !grade->viewport()->rect().contains(r))
-                        problemas << ficha + QStringLiteral(": \"%1\" de %2 fora da vista: %3+%4 numa vista de %5")
-                                                 .arg(texto, grade->objectName()).arg(r.x()).arg(r.width())
-                                                 .arg(grade->viewport()->width());
-                }
-            }
-        }
-        Relata(problemas);
-        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
-    }
-
-    // Every registered dialog, over the main window at both sizes with a
-    // declaration open: centred on the window, whole on the screen, its
-    // controls within reach and its texts whole; a picture of each.
-    void every_dialog_fits_the_screen_data()
-    {
-        every_sheet_form_fits_the_screen_data();
-    }
-
-    // The dialogs that the registered ones open, shown over the main window
-    // as they are shown in a run.
-    void every_inner_dialog_fits_the_screen_data()
-    {
-        every_sheet_form_fits_the_screen_data();
-    }
-
-    void every_inner_dialog_fits_the_screen()
-    {
-        QFETCH(QSize, tela);
-        poeNaTela(tela);
-        abre(Perfis().first());
-        const int outra = Declaracao_Teste::Insere({QStringLiteral("In_Forma_Tributacao=2")});
-        QStringList problemas;
-        // Each through the program's modal call, which places the dialog and
-        // keeps a fixed one at the size it opens with.
-        const auto confere = [&](QDialog *dialogo, const std::function<bool()> &pronto = {}) {
-            const ModalDialog::Runner anterior = ModalDialog::setRunner([&](QDialog *d) {
-                d->show();
-                QCoreApplication::processEvents();
-                if (pronto && !QTest::qWaitFor(pronto, 60000))
-                    problemas << d->objectName() + QStringLiteral(": não ficou pronto");
-                for (const QString &p : Problemas(d, tela))
-                    problemas << d->objectName() + QStringLiteral(": ") + p;
-                Captura(d, tela, QStringLiteral("dialogo_") + d->objectName());
-                d->hide();
-                return int(QDialog::Accepted);
-            });
-            ModalDialog::exec(dialogo);
-            ModalDialog::setRunner(anterior);
-        };
-        {
-            frmConfirmaGerar gravacao({declaracao}, janela.get());
-            confere(&gravacao, [&gravacao] { return gravacao.panBotoes->isVisible(); });
-        }
-        {
-            QList<Declaracao_Selecionada> escolhidas;
-            for (int chave : {declaracao, outra}) {
-                QSqlQuery q(Banco::db());
-                q.prepare(QStringLiteral("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?"));
-                q.addBindValue(chave);
-                QVERIFY(q.exec() && q.next());
-                escolhidas << Declaracao_Selecionada{chave, q.record()};
-            }
-            frmConfirma_Exclusao exclusao(escolhidas, janela.get());
-            confere(&exclusao);
-        }
-        {
-            frmUtil_Conf_Backup_Restaura progresso([](Janela_Progresso *) {}, janela.get());
-            confere(&progresso);
-        }
-        {
-            frmMostraDclaGerada gravadas(janela.get());
-            confere(&gravadas);
-        }
-        {
-            frmErroImportacao erros(declaracao, janela.get());
-            confere(&erros);
-        }
-        Relata(problemas);
-        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
-    }
-
-    // "Imprimir Declaração" with "Declaração completa" unticked shows the
-    // folders below the declarations: the dialog stays on the screen, centred
-    // on the window, its controls whole and apart.
-    void print_dialog_with_its_folders_fits_the_screen_data()
-    {
-        every_sheet_form_fits_the_screen_data();
-    }
-
-    void print_dialog_with_its_folders_fits_the_screen()
-    {
-        QFETCH(QSize, tela);
-        poeNaTela(tela);
-        abre(Perfis().first());
-        for (int i = 0; i < 30; ++i)
-            Declaracao_Teste::Insere({QStringLiteral("In_Forma_Tributacao=2")});
-        frmImprimir_Decla dialogo(janela.get());
-        ModalDialog::centre(&dialogo);
-        dialogo.show();
-        QCoreApplication::processEvents();
-        dialogo.grdImpressao->selectRow(0);
-        QTest::mouseClick(dialogo.chkdeclaracaoCompleta, Qt::LeftButton,
-                          {}, QPoint(4, dialogo.chkdeclaracaoCompleta->height() / 2));
-        QCoreApplication::processEvents();
-        QVERIFY(!dialogo.chkdeclaracaoCompleta->isChecked());
-        QVERIFY(dialogo.grdPastas->isVisible());
-        QStringList problemas = Problemas(&dialogo, tela);
-        const QList<QWidget *> controles = {dialogo.grdImpressao, dialogo.chkdeclaracaoCompleta, dialogo.lblAviso,
-                                            dialogo.grdPastas};
-        for (int i = 0; i < controles.size(); ++i)
-            for (int j = i + 1; j < controles.size(); ++j)
-                if (controles[i]->geometry().intersects(controles[j]->geometry()))
-                    problemas << QStringLiteral("sobrepostos: ") + Descreve(controles[i]) + QStringLiteral(" e ")
-                                     + Descreve(controles[j]);
-        const QPoint centro = dialogo.frameGeometry().center();
-        if ((centro - janela->frameGeometry().center()).manhattanLength() > 4)
-            problemas << QStringLiteral("não está centrado na janela principal");
-        Captura(&dialogo, tela, QStringLiteral("dialogo_frmImprimir_Decla_pastas"));
-        Relata(problemas);
-        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
-    }
-
-    // The lists of pending issues, the verification's and the import's, show
-    // each description whole, however long.
-    void issue_list_shows_each_description_whole_data()
-    {
-        QTest::addColumn<QSize>("tela");
-        QTest::addColumn<bool>("importacao");
-        for (const QSize &t : Telas)
-            for (const auto &[importacao, lista] : {std::pair{false, "verification"}, std::pair{true, "import"}})
-                QTest::addRow("%dx%d, %s", t.width(), t.height(), lista) << t << importacao;
-    }
-
-    void issue_list_shows_each_description_whole()
-    {
-        QFETCH(QSize, tela);
-        QFETCH(bool, importacao);
-        poeNaTela(tela);
-        abre(Perfis().first());
-        const QString longa = QStringLiteral(
-            "O valor informado na linha de receitas não confere com a soma dos valores das fichas de apuração "
-            "dos trimestres, considerados os ajustes, as exclusões e as compensações que a pessoa jurídica "
-            "declarou nas fichas próprias do período; verifique os valores informados e, se for o caso, "
-            "corrija a ficha de origem antes de gravar a declaração para entrega.");
-        QStringList descricoes = {QStringLiteral("Curta."), longa, longa + u' ' + longa,
-                                  Geral::Obtem_Mensagem(QStringLiteral("900825"))};
-        // The verification's messages may break their lines; the import's are one line each.
-        if (!importacao)
-            descricoes << QStringLiteral("Primeira linha\r\nSegunda linha\r\nTerceira linha\r\nQuarta linha\r\n"
-                                         "Quinta linha");
-        int sequencia = 0;
-        for (const QString &d : descricoes)
-            QVERIFY(Banco::Executa(
-                QStringLiteral("INSERT INTO ERRO_PENDENCIA (In_Declaracao, Nu_Mensagem, Co_Ficha, CO_SEQUENCIA, "
-                               "In_Mensagem, No_Mensagem, No_Descricao, No_Pasta, In_Modulo, Co_Chave) "
-                               "VALUES (?, '880000', '09A', ?, '2', ?, ?, ?, ?, 'R20')"),
-                {declaracao, QString::number(++sequencia), d,
-                 importacao ? QStringLiteral("12") : QStringLiteral("Ficha 09A - Demonstração do Lucro Real"),
-                 QStringLiteral("Lucro Real"), importacao ? 3 : 1}));
-        VarPublica::Qtd_Erros = int(descricoes.size());
-        VarPublica::Qtd_Avisos = 0;
-        VarPublica::SQL_Relacao_Pendencias =
-            QStringLiteral("SELECT * FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND In_Modulo = 1 ORDER BY Co_Sequencia");
-        VarPublica::Valores_Relacao_Pendencias = {declaracao};
-        std::unique_ptr<QDialog> lista;
-        QTableView *grade = nullptr;
-        if (importacao) {
-            auto *erros = new frmErroImportacao(declaracao, janela.get());
-            grade = erros->TDBGrid1;
-            lista.reset(erros);
-        } else {
-            auto *verificacao = new frmVerifica(janela.get());
-            grade = verificacao->TDBGrid1;
-            lista.reset(verificacao);
-        }
-        ModalDialog::centre(lista.get());
-        lista->show();
-        QCoreApplication::processEvents();
-        QCOMPARE(grade->model()->rowCount(), descricoes.size());
-        QStringList problemas = Problemas(lista.get(), tela);
-        for (const QString &i : Itens_Cortados(grade))
-            problemas << QStringLiteral("descrição cortada: ") + i;
-        Captura(lista.get(), tela, QStringLiteral("dialogo_%1_descricoes").arg(lista->objectName()));
-        Relata(problemas);
-        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
-    }
-
-    // The line sheets whose frame is sized to their lines (21, 22, 27, the
-    // estimates 11 and 16, 35) open as every other line sheet: the title at
-    // the top, the grid under it across the form, as tall as its lines or
-    // the place; with the tree at its first width and at its narrowest, where
-    // the place is wider than the form needs.
-    void line_sheets_open_with_their_title_at_the_top_data()
-    {
-        Telas_E_Arvore("arvoreEstreita", QStringLiteral("árvore estreita"));
-    }
-
-    void line_sheets_open_with_their_title_at_the_top()
-    {
-        QFETCH(QSize, tela);
-        QFETCH(bool, arvoreEstreita);
-        poeNaTela(tela);
-        Perfil anual = Perfis().at(1);
-        anual.respostas << QStringLiteral("In_Meses_Periodo=111111111111");
-        abre(anual);
-        if (arvoreEstreita) {
-            Arrasta(janela->splArvore, -janela->picTreeView->width());
-            QCoreApplication::processEvents();
-        }
-        QStringList problemas;
-        for (const QString &ficha : QStringList{"21", "22", "27", "11", "16", "35"}) {
-            QVERIFY2(abreFicha(ficha), qPrintable(ficha));
-            QWidget *formulario = janela->Formulario_Ficha();
-            Captura(janela.get(), tela, QStringLiteral("topo_%1_%2").arg(ficha).arg(arvoreEstreita));
-            for (const QString &p : Problemas_Topo(formulario) + Problemas_Grade_Linhas(formulario))
-                problemas << ficha + QStringLiteral(": ") + p;
-        }
-        Relata(problemas);
-        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
-    }
-
-    // A dependent list's grid takes the width its columns need, as far as its
-    // place holds them: no caption cut, and a value typed leaves the first
-    // columns in view; with the tree at its first width and at its narrowest.
-    void dependent_list_grid_uses_its_place_data()
-    {
-        line_sheets_open_with_their_title_at_the_top_data();
-    }
-
-    void dependent_list_grid_uses_its_place()
-    {
-        QFETCH(QSize, tela);
-        QFETCH(bool, arvoreEstreita);
-        poeNaTela(tela);
-        abre(Perfis().first());
-        if (arvoreEstreita) {
-            Arrasta(janela->splArvore, -janela->picTreeView->width());
-            QCoreApplication::processEvents();
-        }
-        QVERIFY(abreFicha(QStringLiteral("23")));
-        QWidget *formulario = janela->Formulario_Ficha();
-        auto *grade = formulario->findChild<QTableView *>(QStringLiteral("Grid1"));
-        QVERIFY(grade);
-        int colunas = 0, valor = -1;
-        for (int c = 0; c < grade->model()->columnCount(); ++c) {
-            if (grade->isColumnHidden(c))
-                continue;
-            colunas += grade->columnWidth(c);
-            if (grade->model()->headerData(c, Qt::Horizontal).toString() == u"Valor")
-                valor = c;
-        }
-        QVERIFY(valor >= 0);
-        const int lugar = Lugar(formulario)->viewport()->width();
-        QVERIFY2(colunas + 100 < lugar, qPrintable(QStringLiteral("colunas de %1 px num lugar de %2 px")
-                                                       .arg(colunas).arg(lugar)));
-        QVERIFY2(grade->viewport()->width() >= colunas,
-                 qPrintable(QStringLiteral("grade de %1 px para colunas de %2 px num lugar de %3 px")
-                                .arg(grade->width()).arg(colunas).arg(lugar)));
-        QCOMPARE(grade->horizontalScrollBar()->maximum(), 0);
-
-        grade->setFocus();
-        grade->setCurrentIndex(grade->model()->index(0, valor));
-        QTest::keyClicks(grade, QStringLiteral("150000"));
-        QCoreApplication::processEvents();
-        Captura(janela.get(), tela, QStringLiteral("lista_23_valor_%1").arg(arvoreEstreita));
-        QCOMPARE(grade->horizontalScrollBar()->value(), 0);
-    }
-
-    // A field whose left part is in sight, entered by a click on that part
-    // or by Tab, comes whole into sight: sheet 60's CPF/CNPJ, with the tree
-    // widened until the field is cut at the place's right edge.
-    void a_field_partly_in_view_scrolls_whole_into_sight_data()
-    {
-        QTest::addColumn<bool>("clique");
-        QTest::newRow("clique") << true;
-        QTest::newRow("Tab") << false;
-    }
-
-    void a_field_partly_in_view_scrolls_whole_into_sight()
-    {
-        QFETCH(bool, clique);
-        const QSize tela(1280, 800);
-        poeNaTela(tela);
-        abre(Perfis().first());
-        QVERIFY(abreFicha(QStringLiteral("60")));
-        QWidget *formulario = janela->Formulario_Ficha();
-        QScrollArea *lugar = Lugar(formulario);
-        QTest::mouseClick(formulario->findChild<QPushButton *>(QStringLiteral("cmdIncluir")), Qt::LeftButton);
-        QCoreApplication::processEvents();
-        auto *campo = formulario->findChild<QLineEdit *>(QStringLiteral("TDBMNu_CPF_CNPJ"));
-        QVERIFY(campo && campo->isEnabled());
-        QVERIFY(campo != QApplication::focusWidget());
-        // A sight wider than the field, through which the field shows only in
-        // part: the place narrowed below the form's least width (a form that
-        // fits its place narrows and reflows with it), then the form scrolled
-        // sideways until the field's left part lies beyond the sight's left.
-        const auto cortado = [&] {
-            const QRect r = Na_Vista(campo, lugar);
-            const int largura = lugar->viewport()->width();
-            return largura > campo->width() && r.right() > 0 && r.left() < largura
-                   && (r.left() < 0 || r.right() >= largura);
-        };
-        for (int i = 0; i < 5 && lugar->viewport()->width() > campo->width() + 100; ++i) {
-            Arrasta(janela->splArvore, lugar->viewport()->width() - (campo->width() + 100));
-            QCoreApplication::processEvents();
-        }
-        QScrollBar *barra = lugar->horizontalScrollBar();
-        barra->setValue(barra->value() + Na_Vista(campo, lugar).left() + campo->width() / 2);
-        QCoreApplication::processEvents();
-        QVERIFY2(cortado(), qPrintable(Descreve(campo)));
-        if (clique) {
-            QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(6, campo->height() / 2));
-        } else {
-            for (int i = 0; i < 20 && QApplication::focusWidget() != campo; ++i)
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }
-        QCoreApplication::processEvents();
-        QCOMPARE(QApplication::focusWidget(), campo);
-        QTest::keyClicks(campo, QStringLiteral("1234567890"));
-        QCoreApplication::processEvents();
-        Captura(janela.get(), tela, QStringLiteral("foco_60_%1").arg(clique ? u"clique" : u"tab"));
-        const QRect r = Na_Vista(campo, lugar);
-        QVERIFY2(lugar->viewport()->rect().contains(r),
-                 qPrintable(QStringLiteral("campo em %1,%2 %3x%4 numa vista de %5 px")
-                                .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(lugar->viewport()->width())));
-    }
-
-    // However the tree panel opens a sheet, its place shows the form's top
-    // left once the form is laid out, whichever field the form's own code
-    // gives the focus: the press on the folder's button, or the second press
-    // of a double click, is no action of the user's in the sheet. At both
-    // sizes with the tree dragged wide; line sheets, the folders' first
-    // sheets and record lists.
-    void a_sheet_opens_at_its_top_left_however_it_is_opened_data()
-    {
-        QTest::addColumn<QSize>("tela");
-        QTest::addColumn<int>("arvore");
-        QTest::addColumn<Caminho>("caminho");
-        QTest::addColumn<QStringList>("fichas");
-        // The first sheets of the IRPJ, CSLL, information and social security folders.
-        const QStringList primeiras = {"04AR", "17R", "27", "70"};
-        const QStringList todas = primeiras + QStringList{"05AR", "21", "29A", "30", "32"};
-        const struct
-        {
-            Caminho caminho;
-            const char *nome;
-            QStringList fichas;
-        } caminhos[] = {{Caminho::Clique, "clique no nó", todas},
-                        {Caminho::Duplo_Clique, "duplo clique no nó", todas},
-                        {Caminho::Botao_Pasta, "botão da pasta", primeiras},
-                        {Caminho::Tab_Arvore, "Tab da árvore ao botão da pasta", primeiras}};
-        for (const auto &[tela, arvore] : Telas_Arvore_Arrastada)
-            for (const auto &c : caminhos)
-                QTest::addRow("%dx%d, árvore de %d px, %s", tela.width(), tela.height(), arvore, c.nome)
-                    << tela << arvore << c.caminho << c.fichas;
-    }
-
-    void a_sheet_opens_at_its_top_left_however_it_is_opened()
-    {
-        QFETCH(QSize, tela);
-        QFETCH(int, arvore);
-        QFETCH(Caminho, caminho);
-        QFETCH(QStringList, fichas);
-        poeComArvore(tela, arvore);
-        QStringList problemas;
-        for (const QString &ficha : fichas) {
-            QWidget *formulario = abrePor(caminho, ficha);
-            if (QTest::currentTestFailed())
-                return;
-            if (!formulario) {
-                problemas << ficha + QStringLiteral(": não abriu");
-                continue;
-            }
-            for (const QString &p : Problemas_Abertura(formulario))
-                problemas << ficha + QStringLiteral(": ") + p;
-        }
-        Relata(problemas);
-        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
-    }
-
-    // A click inside the place ends the sheet's opening: from there the place
-    // follows the focus. Sheet 30 opened by a double click, its grid (which
-    // has the focus) below the sight; after a click on Incluir and one on
-    // Cancelar the form gives the grid the focus back, and the place brings
-    // its current row into sight.
-    void a_click_in_the_place_lets_it_follow_the_focus_data()
-    {
-        QTest::addColumn<QSize>("tela");
-        QTest::addColumn<int>("arvore");
-        for (const auto &[tela, arvore] : Telas_Arvore_Arrastada)
-            QTest::addRow("%dx%d, árvore de %d px", tela.width(), tela.height(), arvore) << tela << arvore;
-    }
-
-    void a_click_in_the_place_lets_it_follow_the_focus()
-    {
-        QFETCH(QSize, tela);
-        QFETCH(int, arvore);
-        poeComArvore(tela, arvore);
-        QWidget *formulario = abrePor(Caminho::Duplo_Clique, QStringLiteral("30"));
-        QVERIFY(formulario);
-        QScrollArea *lugar = Lugar(formulario);
-        QTableView *grade = Grade_Da_Lista(formulario);
-        QVERIFY(grade && grade->currentIndex().isValid());
-        const auto linhaNaVista = [&] {
-            const QRect r = grade->visualRect(grade->currentIndex())
-                                .translated(grade->viewport()->mapTo(lugar->viewport(), QPoint(0, 0)));
-            return lugar->viewport()->rect().contains(r);
-        };
-        QCOMPARE(QApplication::focusWidget(), grade);
-        QCOMPARE(Problemas_Abertura(formulario), QStringList());
-        QVERIFY(!linhaNaVista());
-        for (const char *botao : {"cmdIncluir", "cmdCancelar"}) {
-            QTest::mouseClick(formulario->findChild<QPushButton *>(QLatin1String(botao)), Qt::LeftButton);
-            QVERIFY(Assenta(janela.get()));
-        }
-        QCOMPARE(QApplication::focusWidget(), grade);
-        QVERIFY(linhaNaVista());
-    }
-
-    // With the tree at its first width, a line sheet opens with the cell that
-    // has the focus whole in sight, its title at the top left.
-    void line_sheets_show_the_focused_value_cell_whole_data()
-    {
-        every_sheet_form_fits_the_screen_data();
-    }
-
-    void line_sheets_show_the_focused_value_cell_whole()
-    {
-        QFETCH(QSize, tela);
-        poeNaTela(tela);
-        abre(Perfis().first());
-        QStringList problemas;
-        for (const QString &ficha : QStringList{"04AR", "27", "36A"}) {
-            QVERIFY2(abreFicha(ficha), qPrintable(ficha));
-            QWidget *formulario = janela->Formulario_Ficha();
-            QScrollArea *lugar = Lugar(formulario);
-            auto *valores = formulario->findChild<QTableView *>(QStringLiteral("TDBGrid1"));
-            QVERIFY(valores && valores->currentIndex().isValid());
-            QWidget *foco = QApplication::focusWidget();
-            if (foco != valores && !valores->isAncestorOf(foco))
-                problemas << ficha + QStringLiteral(": o foco não está na grade");
-            QRect celula = valores->visualRect(valores->currentIndex());
-            celula.translate(valores->viewport()->mapTo(lugar->viewport(), QPoint(0, 0)));
-            if (!lugar->viewport()->rect().contains(celula))
-                problemas << ficha
-                                 + QStringLiteral(": célula do foco em %1,%2 %3x%4 numa vista de %5 px (árvore de %6 px)")
-                                       .arg(celula.x()).arg(celula.y()).arg(celula.width()).arg(celula.height())
-                                       .arg(lugar->viewport()->width()).arg(janela->picTreeView->width());
-            if (lugar->horizontalScrollBar()->value() != 0 || lugar->verticalScrollBar()->value() != 0)
-                problemas << ficha + QStringLiteral(": abre rolado");
-            Captura(janela.get(), tela, QStringLiteral("celula_") + ficha);
-        }
-        Relata(problemas);
-        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
-    }
-
-    void every_dialog_fits_the_screen()
-    {
-        QFETCH(QSize, tela);
-        poeNaTela(tela);
-        abre(Perfis().first());
-        Declaracao_Teste::Insere({QStringLiteral("In_Forma_Tributacao=2")});
-        QStringList problemas;
-        const ModalDialog::Runner anterior = ModalDialog::setRunner([&](QDialog *dialogo) {
-            dialogo->show();
-            QCoreApplication::processEvents();
-            const QString nome = dialogo->objectName();
-            for (const QString &p : Problemas(dialogo, tela))
-                problemas << nome + QStringLiteral(": ") + p;
-            const QPoint centro = dialogo->frameGeometry().center();
-            const QPoint meio = janela->frameGeometry().center();
-            if (dialogo->frameGeometry().height() < tela.height()
-                && ((centro - meio).manhattanLength() > 4))
-                problemas << nome + QStringLiteral(": não está centrado na janela principal");
-            Captura(dialogo, tela, QStringLiteral("dialogo_") + nome);
-            dialogo->hide();
-            return int(QDialog::Rejected);
-        });
-        for (const QString &nome : Registro_Dialogos::Nomes())
-            Registro_Dialogos::Mostra_Modal(nome, janela.get());
-        ModalDialog::setRunner(anterior);
-        Relata(problemas);
-        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
+        return formulario && formulario->parentWidget()
+                   ? qobject_cast<QScrollArea *>(formulario->parentWidget()->parentWidget())
+                   : nullptr;
     }
 };
 
-int main(int argc, char *argv[])
-{
-    // The program's screen: the larger of the two sizes, without window frames.
-    QTemporaryDir pasta;
-    const QString configuracao = pasta.filePath(QStringLiteral("tela.json"));
-    QFile arquivo(configuracao);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        return 1;
-    arquivo.write(R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false,
- "screens": [{"name": "Tela", "x": 0, "y": 0, "width": 1280, "height": 800,
-              "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    arquivo.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + configuracao.toLocal8Bit());
-    QApplication app(argc, argv);
-    tst_Tamanho_Telas teste;
-    return QTest::qExec(&teste, argc, argv);
 }
-
-#include "tst_Tamanho_Telas.moc"

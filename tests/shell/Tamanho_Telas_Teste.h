@@ -8,6 +8,7 @@
 #include "foundation/widgets/Seletor_Arvore.h"
 #include "shell/Geral_Janela.h"
 #include "shell/MDIKova.h"
+#include "shell/Registro_Formularios.h"
 #include "shell/Tree_View.h"
 
 #include <QAbstractItemView>
@@ -1118,6 +1119,27 @@ protected:
                 confereDivisor(nome);
             }
         }
+    }
+
+    // Every registered sheet form at the screen's size, for the declarations that enable them: its controls
+    // within reach, its texts whole, the tree's splitter free; a picture of each under the build folder.
+    void confereFichas(const QSize &tela)
+    {
+        poeNaTela(tela);
+        QSet<QString> vistas, formularios;
+        QStringList problemas;
+        for (const Perfil &perfil : Perfis()) {
+            abre(perfil);
+            percorreFichas(tela, vistas, formularios, problemas);
+            Geral::Fecha_Visao_Declaracao();
+        }
+        QStringList faltam;
+        for (const QString &nome : Registro_Formularios::Nomes())
+            if (!formularios.contains(nome))
+                faltam << nome;
+        QVERIFY2(faltam.isEmpty(), qPrintable(QStringLiteral("formulários não abertos: ") + faltam.join(u", ")));
+        Relata(problemas);
+        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
     }
 
     // Every record list at the screen's size, with the tree at its first width: the title, the

@@ -1446,7 +1446,7 @@ private slots:
             const ModalDialog::Runner anterior = ModalDialog::setRunner([&](QDialog *d) {
                 d->show();
                 QCoreApplication::processEvents();
-                if (pronto && !QTest::qWaitFor(pronto, 60000))
+                if (pronto && !QTest::qWaitFor(pronto, Espera_Maxima_ms))
                     problemas << d->objectName() + QStringLiteral(": não ficou pronto");
                 for (const QString &p : Problemas(d, tela))
                     problemas << d->objectName() + QStringLiteral(": ") + p;

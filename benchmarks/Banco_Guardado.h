@@ -8,7 +8,7 @@
 // A kept folder belongs to the schema of the pristine database it was made
 // from: another schema makes the folders again. Two builds of the same schema
 // (the code before and after a change) share them, so that both work on the
-// same rows, random amounts included.
+// same rows and amounts.
 //
 // Under callgrind (--instr-atstart=no) only the timed runs are instrumented:
 // the instructions callgrind collects are those of the runs the benchmark

@@ -87,14 +87,16 @@ endfunction()
 # folder, not in the build folder itself, so that the parents those trees read stay short. The user's own
 # settings folders follow the home folder, the screen's scale and the style are Qt's defaults, whatever the
 # machine's environment says, and the print server named is a socket that is not there, so that the machine's
-# printers are never listed (nor printed on) and every machine is one without a printer.
+# printers are never listed (nor printed on) and every machine is one without a printer. A test program makes
+# the folders again empty as it starts (tests/support/Pastas_Do_Teste.cpp), whatever an earlier run left.
 function(kova_pastas_do_teste name)
     set(pasta ${KOVA_PASTAS_TESTES}/${name})
     file(MAKE_DIRECTORY ${pasta}/xdg ${pasta}/tmp ${pasta}/home)
     # Qt wants the runtime folder to be its owner's alone.
     file(CHMOD ${pasta}/xdg DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-        "XDG_RUNTIME_DIR=${pasta}/xdg;TMPDIR=${pasta}/tmp;HOME=${pasta}/home;CUPS_SERVER=${pasta}/sem-impressoras")
+        "XDG_RUNTIME_DIR=${pasta}/xdg;TMPDIR=${pasta}/tmp;HOME=${pasta}/home;CUPS_SERVER=${pasta}/sem-impressoras"
+        "KOVA_PASTAS_TESTE=${pasta}")
     set(soltas XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
         QT_FONT_DPI QT_ENABLE_HIGHDPI_SCALING QT_SCALE_FACTOR_ROUNDING_POLICY QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME)
     list(TRANSFORM soltas APPEND "=unset:")
@@ -105,7 +107,7 @@ endfunction()
 # code, built as the program builds it; the test's own source, mostly set-up and assertions, is not
 # optimised (a third less compiler time than -O2; its run time is the libraries').
 function(kova_alvo_de_teste alvo libs)
-    target_link_libraries(${alvo} PRIVATE Qt6::Test kova_testsupport ${libs})
+    target_link_libraries(${alvo} PRIVATE Qt6::Test kova_testsupport kova_pastas_do_teste ${libs})
     target_compile_options(${alvo} PRIVATE -O0)
 endfunction()
 

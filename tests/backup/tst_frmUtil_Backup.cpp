@@ -35,7 +35,7 @@ DialogosRoteirizados::Roteiro Deixa_Correr()
 {
     return [](QDialog *d) {
         d->show();
-        (void)QTest::qWaitFor([d] { return !d->isVisible(); }, 60000);
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), Espera_Maxima_ms); }();
         return d->result();
     };
 }
@@ -109,7 +109,7 @@ private slots:
     {
         frmUtil_Backup dialogo;
         dialogo.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialogo, Espera_Maxima_ms));
         auto *pastas = qobject_cast<QFileSystemModel *>(dialogo.Dir1->model());
         QVERIFY(pastas);
         QTRY_COMPARE_WITH_TIMEOUT(pastas->filePath(dialogo.Dir1->currentIndex()), VarPublica::Pasta_Aplicativo, Espera_Maxima_ms);
@@ -164,7 +164,7 @@ private slots:
                 }
             });
             d->show();
-            (void)QTest::qWaitFor([d] { return !d->isVisible(); }, 60000);
+            [&] { QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), Espera_Maxima_ms); }();
             return d->result();
         });
         dialogo.cmdOk_Click();
@@ -186,7 +186,7 @@ private slots:
         MDIKova janela;
         janela.Form_Load();
         janela.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        QVERIFY(QTest::qWaitForWindowExposed(&janela, Espera_Maxima_ms));
         Banco::Carrega_Declaracao_Por_Id(alfa);
         Geral::Reabre_Visao_Declaracao(0);
         VarPublica::Modo_Edicao = "Edicao";

@@ -34,7 +34,7 @@ DialogosRoteirizados::Roteiro Deixa_Correr()
 {
     return [](QDialog *d) {
         d->show();
-        (void)QTest::qWaitFor([d] { return !d->isVisible(); }, 60000);
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), Espera_Maxima_ms); }();
         return d->result();
     };
 }
@@ -165,7 +165,7 @@ private slots:
                 }
             });
             d->show();
-            (void)QTest::qWaitFor([d] { return !d->isVisible(); }, 60000);
+            [&] { QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), Espera_Maxima_ms); }();
             return d->result();
         });
         dialogo.cmdOk_Click();
@@ -190,7 +190,7 @@ private slots:
         MDIKova janela;
         janela.Form_Load();
         janela.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        QVERIFY(QTest::qWaitForWindowExposed(&janela, Espera_Maxima_ms));
         Banco::Carrega_Declaracao_Por_Id(padaria);
         Geral::Reabre_Visao_Declaracao(0);
         VarPublica::Modo_Edicao = "Edicao";

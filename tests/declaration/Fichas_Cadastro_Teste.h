@@ -161,7 +161,7 @@ protected:
         ficha = std::make_unique<Ficha>();
         ficha->show();
         QApplication::setActiveWindow(ficha.get());
-        QVERIFY(QTest::qWaitForWindowActive(ficha.get()));
+        QVERIFY(QTest::qWaitForWindowActive(ficha.get(), Espera_Maxima_ms));
     }
 
     void preparaFicha()

@@ -97,7 +97,7 @@ private slots:
         janela = std::make_unique<MDIKova>();
         janela->Form_Load();
         janela->show();
-        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get(), Espera_Maxima_ms));
         Teste::Prepara_Programa();
     }
 

@@ -320,7 +320,7 @@ private slots:
         frmExcluir_Decla excluir;
         for (QTableView *grade : {abrir.grdAbrir, excluir.grdExcluir}) {
             grade->window()->show();
-            QVERIFY(QTest::qWaitForWindowExposed(grade->window()));
+            QVERIFY(QTest::qWaitForWindowExposed(grade->window(), Espera_Maxima_ms));
             QCOMPARE(grade->model()->rowCount(), 4);
             for (int linha = 0; linha < 4; ++linha) {
                 const QString mostrado = grade->model()->index(linha, 0).data().toString();

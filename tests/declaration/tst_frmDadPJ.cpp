@@ -289,7 +289,7 @@ private slots:
         janela.Form_Load();
         janela.show();
         QApplication::setActiveWindow(&janela);
-        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QVERIFY(QTest::qWaitForWindowActive(&janela, Espera_Maxima_ms));
         declaracao = Cria({});
         QVERIFY(declaracao > 0);
         Geral::Reabre_Visao_Declaracao(0);
@@ -579,7 +579,7 @@ private slots:
         auto *pj = new frmDadPJ(&janela);
         janela.show();
         QApplication::setActiveWindow(&janela);
-        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QVERIFY(QTest::qWaitForWindowActive(&janela, Espera_Maxima_ms));
         Digita(pj->TDBMUF_Caixa_Postal, "ZZ");
         janela.close();
         QCOMPARE(respostas->pedidos.size(), 1);
@@ -594,9 +594,9 @@ private slots:
         abre();
         QWidget outra;
         outra.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&outra));
+        QVERIFY(QTest::qWaitForWindowExposed(&outra, Espera_Maxima_ms));
         QApplication::setActiveWindow(ficha.get());
-        QVERIFY(QTest::qWaitForWindowActive(ficha.get()));
+        QVERIFY(QTest::qWaitForWindowActive(ficha.get(), Espera_Maxima_ms));
         Caixa_Com_Acao caixa([&outra] { QApplication::setActiveWindow(&outra); });
         ficha->cmbTipo_Logradouro->setFocus(Qt::MouseFocusReason);
         ficha->cmbTipo_Logradouro->setCurrentIndex(ficha->cmbTipo_Logradouro->findText("RUA"));

@@ -295,9 +295,9 @@ private slots:
         abre();
         QWidget outra;
         outra.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&outra));
+        QVERIFY(QTest::qWaitForWindowExposed(&outra, Espera_Maxima_ms));
         QApplication::setActiveWindow(ficha.get());
-        QVERIFY(QTest::qWaitForWindowActive(ficha.get()));
+        QVERIFY(QTest::qWaitForWindowActive(ficha.get(), Espera_Maxima_ms));
         Caixa_Com_Acao caixa([&outra] { QApplication::setActiveWindow(&outra); });
         Digita(ficha->TDBTCRC, "1SP123456");
         Digita(ficha->TDBMUF_CRC_Responsavel, "XX");

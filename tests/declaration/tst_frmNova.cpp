@@ -91,7 +91,7 @@ struct Dialogo
         QApplication::setActiveWindow(&f);
     }
 
-    bool ativo() { return QTest::qWaitForWindowActive(&f); }
+    bool ativo() { return QTest::qWaitForWindowActive(&f, Espera_Maxima_ms); }
 
     // Typing into a field as a user does: it is entered first, and the typing
     // goes over what it holds from its first place.

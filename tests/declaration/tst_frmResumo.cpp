@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(dialogo.lblTitulo[3]->text(), QString("Refis: SIM     Paes: NÃO     Retificadora: NÃO"));
         QCOMPARE(dialogo.cmdBotoes[1]->text(), QString("A&lterar"));
         dialogo.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialogo, Espera_Maxima_ms));
         const int mostrado = painel.toInt();
         QVERIFY(dialogo.PicBotoes[mostrado]->isVisible());
         QVERIFY(!dialogo.PicBotoes[1 - mostrado]->isVisible());
@@ -111,7 +111,7 @@ private slots:
     {
         frmResumo dialogo;
         dialogo.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialogo, Espera_Maxima_ms));
         QTest::keyClick(&dialogo, Qt::Key_Escape);
         QVERIFY(!dialogo.isVisible());
         QCOMPARE(VarPublica::Dados_Resumo[5], QString("0"));

@@ -710,7 +710,7 @@ private slots:
 
         QProcess envio;
         envio.start(programa, {"--arquivo", arquivo, "--modo", "1"});
-        QVERIFY(envio.waitForFinished(30000));
+        QVERIFY(envio.waitForFinished(Espera_Maxima_ms));
         QCOMPARE(envio.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(envio.readAllStandardOutput()).section(u'\n', 0, 0), QString("0"));
         QFile recibo(pasta + "/" + Base + "." + extensao);

@@ -646,7 +646,7 @@ private slots:
         const double fimDasRegras = 4.4 / 25.4 * 72 + 94 * 6;
         QProcess caixas;
         caixas.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arquivos[0], QStringLiteral("-")});
-        QVERIFY(caixas.waitForFinished());
+        QVERIFY(caixas.waitForFinished(Espera_Maxima_ms));
         static const QRegularExpression palavra(QStringLiteral("xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
         int palavras = 0;
         QStringList alem;
@@ -666,7 +666,7 @@ private:
     {
         QProcess leitor;
         leitor.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-        if (!leitor.waitForFinished())
+        if (!leitor.waitForFinished(Espera_Maxima_ms))
             return QString();
         QStringList linhas;
         for (const QString &l : QString::fromUtf8(leitor.readAllStandardOutput()).split(u'\n'))

@@ -191,7 +191,7 @@ class tst_frmGerar_Decla : public QObject
         auto janela = std::make_unique<MDIKova>();
         janela->Form_Load();
         janela->show();
-        [&] { QVERIFY(QTest::qWaitForWindowExposed(janela.get())); }();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(janela.get(), Espera_Maxima_ms)); }();
         return janela;
     }
 
@@ -236,7 +236,7 @@ private slots:
                                                 QStringLiteral("No_Nome_Empresarial=Empresa ") + doze});
         frmGerar_Decla g;
         g.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(QTest::qWaitForWindowExposed(&g, Espera_Maxima_ms));
         QCOMPARE(g.windowTitle(), QString("Gravar Declaração para Entrega à QTA"));
         QVERIFY(!g.cmdOk->isEnabled());
         QVERIFY(g.cmdCancelar->isDefault());
@@ -280,7 +280,7 @@ private slots:
         QVERIFY(!chaves.contains(0));
         frmGerar_Decla g;
         g.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(QTest::qWaitForWindowExposed(&g, Espera_Maxima_ms));
         Seleciona(g, {0, 1, 2});
 
         Contador_Consultas consultas(Banco::db());

@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(d.cboUnidade->currentData().toString(), VarPublica::Pasta_Aplicativo);
         QCOMPARE(d.cboUnidade->toolTip(), VarPublica::Pasta_Aplicativo);
         d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(QTest::qWaitForWindowExposed(&d, Espera_Maxima_ms));
         QCOMPARE(d.width(), largura);
         QCOMPARE(d.size().expandedTo(d.minimumSizeHint()), d.size());
     }

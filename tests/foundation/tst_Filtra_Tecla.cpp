@@ -335,7 +335,7 @@ private slots:
         QSignalSpy atualizou(atualiza, &QAction::triggered);
         QSignalSpy outraDisparou(outra, &QAction::triggered);
         f.janela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f.janela));
+        QVERIFY(QTest::qWaitForWindowActive(&f.janela, Espera_Maxima_ms));
         f.livre->setFocus();
         QTest::keyClick(f.livre, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(outraDisparou.size(), 1);    // shortcuts do work here
@@ -363,7 +363,7 @@ private slots:
         Formulario f(teclasControle);
         QLineEdit *edicao = campo == u"texto" ? f.texto : campo == u"valor" ? f.valor : f.livre;
         f.janela.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.janela));
+        QVERIFY(QTest::qWaitForWindowExposed(&f.janela, Espera_Maxima_ms));
         QGuiApplication::clipboard()->setText(QStringLiteral("123"));
         QCOMPARE(f.filtro->aceitaColagem(edicao), cola);
 

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "foundation/Formularios.h"
 #include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
@@ -186,7 +187,7 @@ private slots:
         lista.setModel(&modelo);
         lista.resize(200, 200);
         lista.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&lista));
+        QVERIFY(QTest::qWaitForWindowExposed(&lista, Espera_Maxima_ms));
         const QPoint segundo = lista.visualRect(modelo.index(1, 0)).center();
         Formularios::Mostra_Dica_Item_Lista(&lista, segundo, 1);
         QCOMPARE(lista.toolTip(), QStringLiteral("11222333"));

@@ -1,4 +1,5 @@
 // The code picker on a small tree: which nodes choose, and how it closes.
+#include "TestSupport.h"
 #include "foundation/widgets/Seletor_Arvore.h"
 
 #include <QApplication>
@@ -56,7 +57,7 @@ private slots:
         janela->resize(400, 400);
         janela->show();
         janela->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
         arvore->Mostra(campo, rotulo, 200);
         QVERIFY(arvore->isVisible());
         QCOMPARE(QApplication::focusWidget(), arvore);

@@ -495,7 +495,7 @@ inline int Cria(const Declaracao_Maxima_Bm::Dimensoes &d)
                     && Empresas_Exterior(chave, paises) && Consorcios(chave) && Listas(chave, paises);
     if (!ok)
         return 0;
-    Preenche_Linhas_Fichas(chave, QStringLiteral("(abs(random()) % 9999) / 100.0"));
+    Preenche_Linhas_Fichas_Variadas(chave, 9999);
     if (!Descricoes(chave) || !Zera_Linhas_Sem_Valor(chave))
         return 0;
     Recalcula(chave);

@@ -157,7 +157,7 @@ class tst_ImportarDeclaracao_Carga : public Teste_Com_Programa
         QVERIFY(Banco::Executa(QStringLiteral("UPDATE IPI_ENTRADAS_SAIDAS_MERC_INS SET "
                                               "NO_MERCADORIA_INSUMO = 'PARAFUSOS DE ACO'")));
         Completa_Listas();
-        Preenche_Linhas_Fichas(origem, QStringLiteral("(abs(random()) % 9999) / 100.0"));
+        Preenche_Linhas_Fichas_Variadas(origem, 9999);
         Recalcula();
     }
 

@@ -70,7 +70,7 @@ private slots:
             frmDadPJ ficha;
             ficha.show();
             QApplication::setActiveWindow(&ficha);
-            QVERIFY(QTest::qWaitForWindowActive(&ficha));
+            QVERIFY(QTest::qWaitForWindowActive(&ficha, Espera_Maxima_ms));
             Digita(ficha.TDBTNome, QStringLiteral("Comércio de Flores Primavera Ltda"));
             Digita(ficha.tdbmNatJur, QStringLiteral("2062"));
             Digita(ficha.TDBMAtEcon, QStringLiteral("4711302"));

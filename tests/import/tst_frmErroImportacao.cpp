@@ -102,7 +102,7 @@ private slots:
         frmImportar janela;
         janela.Muda_Pasta(origem);
         janela.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        QVERIFY(QTest::qWaitForWindowExposed(&janela, Espera_Maxima_ms));
         QCOMPARE(janela.lstArquivos->count(), 1);
         QCOMPARE(janela.DirDiretorio->currentIndex().data(QFileSystemModel::FilePathRole).toString(), origem);
 

@@ -65,7 +65,7 @@ class tst_FieldEntry : public QObject
         campo->setText(inicial);
         janela->show();
         janela->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
         outro->setFocus(Qt::TabFocusReason);
     }
 

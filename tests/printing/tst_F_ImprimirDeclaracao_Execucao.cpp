@@ -284,7 +284,7 @@ private slots:
         Declaracao_Teste::Insere_Operacao(chave, QStringLiteral("30"), 1);
         Declaracao_Teste::Insere_Consorcio(chave, QStringLiteral("1"));
         // The line sheets are built for printing from amounts of their own.
-        Preenche_Linhas_Fichas(chave, QStringLiteral("(abs(random()) % 10000000) / 100.0"));
+        Preenche_Linhas_Fichas_Variadas(chave, 10000000);
         const auto antes = Despeja_Banco(ambiente->programa.banco());
         const QList<PrintSurface::Document> documentos = Imprime({chave});
         QCOMPARE(documentos.size(), 1);

@@ -141,7 +141,7 @@ private slots:
 
         QProcess leitor;
         leitor.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-        QVERIFY(leitor.waitForFinished(60000));
+        QVERIFY(leitor.waitForFinished(Espera_Maxima_ms));
         QStringList paginas = QString::fromUtf8(leitor.readAllStandardOutput()).split(u'\f');
         while (!paginas.isEmpty() && paginas.last().trimmed().isEmpty())
             paginas.removeLast();

@@ -358,7 +358,7 @@ private slots:
         QVERIFY(QFile::exists(Pdf()));
         QProcess leitor;
         leitor.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf(), QStringLiteral("-")});
-        QVERIFY(leitor.waitForFinished());
+        QVERIFY(leitor.waitForFinished(Espera_Maxima_ms));
         const QString texto = QString::fromUtf8(leitor.readAllStandardOutput()).simplified();
         qsizetype de = 0;
         for (const QString &t : {"SECRETARIA DA QUINTARA DO BRASIL", "K O V A 2011", "Ficha 01 - Dados Iniciais",

@@ -1100,7 +1100,7 @@ protected:
                 // A pop-up looked at before leaves the window inactive: the
                 // user's window is active when the sheet opens.
                 janela->activateWindow();
-                QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+                QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
                 arvore->scrollToItem(no);
                 QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, Ponto_No(arvore, no));
                 QCoreApplication::processEvents();
@@ -1179,7 +1179,7 @@ protected:
                 // The open lists left the window inactive: the user's window
                 // is active when a field takes the focus.
                 janela->activateWindow();
-                QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+                QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
                 Captura(janela.get(), tela, QStringLiteral("lista_") + formulario->objectName() + u'_' + ficha
                                                 + (arvoreLarga ? QStringLiteral("_arvore_larga") : QString()));
                 daFicha += Problemas_Foco_Lista(formulario, rolagem, !arvoreLarga);

@@ -211,7 +211,7 @@ private slots:
         VarPublica::Modo_Edicao = QStringLiteral("Menu");
         frmNova nova;
         nova.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&nova));
+        QVERIFY(QTest::qWaitForWindowExposed(&nova, Espera_Maxima_ms));
         QTest::keyClick(&nova, Qt::Key_F1);
         QVERIFY(paginaMostrada().startsWith(QStringLiteral("Abertura de Nova Declaração")));
         QVERIFY(paginaMostrada().contains(QStringLiteral("Forma de Tributação do Lucro")));

@@ -84,7 +84,7 @@ private slots:
         QProcess programa;
         programa.setProgram(pasta + "/KOVA2011");
         programa.start();
-        QVERIFY(programa.waitForStarted());
+        QVERIFY(programa.waitForStarted(Espera_Maxima_ms));
         // The load ends by making the folder of written declarations.
         QTRY_VERIFY_WITH_TIMEOUT(QDir(pasta + "/Declaracoes Gravadas").exists(), Espera_Maxima_ms);
         QVERIFY(programa.state() == QProcess::Running);
@@ -98,7 +98,7 @@ private slots:
         }
 
         ::kill(pid_t(programa.processId()), SIGKILL);
-        QVERIFY(programa.waitForFinished());
+        QVERIFY(programa.waitForFinished(Espera_Maxima_ms));
         ScriptedResponder r;
         auto trava = Inicio::Trava_Instancia();
         QVERIFY(trava);
@@ -161,8 +161,8 @@ private slots:
 
         QProcess programa;
         inicia(programa, pasta, mensagens);
-        QVERIFY(programa.waitForStarted());
-        const bool terminou = programa.waitForFinished(60000);
+        QVERIFY(programa.waitForStarted(Espera_Maxima_ms));
+        const bool terminou = programa.waitForFinished(Espera_Maxima_ms);
         if (!terminou)
             programa.kill();
         if (trava.isOpen()) {
@@ -205,7 +205,7 @@ private slots:
 
         QProcess programa;
         inicia(programa, pasta, pasta + ".mensagens");
-        QVERIFY(programa.waitForStarted());
+        QVERIFY(programa.waitForStarted(Espera_Maxima_ms));
         // The load has ended when the file kept from before the compaction goes.
         QTRY_VERIFY_WITH_TIMEOUT(programa.state() != QProcess::Running
                                      || (QDir(pasta + "/Declaracoes Gravadas").exists()
@@ -214,7 +214,7 @@ private slots:
         const bool carregou = programa.state() == QProcess::Running;
         if (carregou) {
             ::kill(pid_t(programa.processId()), SIGKILL);
-            programa.waitForFinished();
+            QVERIFY(programa.waitForFinished(Espera_Maxima_ms));
         }
         const QStringList textos = linhas(pasta + ".mensagens");
         QVERIFY2(carregou && textos.isEmpty(), qPrintable(textos.join(" | ")));
@@ -249,14 +249,14 @@ private slots:
 
         QProcess programa;
         inicia(programa, pasta, pasta + ".mensagens");
-        QVERIFY(programa.waitForStarted());
+        QVERIFY(programa.waitForStarted(Espera_Maxima_ms));
         // The load has ended when the file kept from before the compaction goes.
         QTRY_VERIFY_WITH_TIMEOUT(QDir(pasta + "/Declaracoes Gravadas").exists()
                                      && !QFile::exists(pasta + "/PreKOVA2011.MDB"),
                                  Espera_Maxima_ms);
         QVERIFY(programa.state() == QProcess::Running);
         ::kill(pid_t(programa.processId()), SIGKILL);
-        QVERIFY(programa.waitForFinished());
+        QVERIFY(programa.waitForFinished(Espera_Maxima_ms));
 
         QVERIFY2(linhas(pasta + ".mensagens").isEmpty(), qPrintable(linhas(pasta + ".mensagens").join(" | ")));
         QVERIFY(!QFile::exists(banco + "-journal"));

@@ -38,7 +38,7 @@ private slots:
     {
         abreJanela();
         janela->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
         dialogos.clear();
         runnerAnterior = ModalDialog::setRunner([this](QDialog *d) {
             dialogos << d->objectName();

@@ -491,19 +491,21 @@ private slots:
         QVERIFY(QFile::copy(programa.banco(), antigo));
         const QMap<QString, QStringList> antes = Despeja_Banco(antigo);
 
-        // A refresh takes a second or two; one that has not ended in two minutes hangs.
+        // A refresh takes a second or two; one that has not ended within the suite's bound hangs.
         const auto refresca = [&](long long corte, QProcess &processo) {
             processo.start(QCoreApplication::applicationFilePath(),
                            {"--atualiza", modelo(programa), programa.banco(), copia(programa), QString::number(corte)});
-            if (processo.waitForFinished(120000))
+            if (processo.waitForFinished(Espera_Maxima_ms))
                 return true;
             processo.kill();
-            processo.waitForFinished();
+            if (!processo.waitForFinished(Espera_Maxima_ms))
+                qWarning("the refresh that hung did not end when killed");
             return false;
         };
         const auto naoTerminou = [](long long corte) {
-            return corte == 0 ? QString("the refresh did not end within two minutes")
-                              : QString("the refresh to be killed before change %1 did not end within two minutes").arg(corte);
+            const QString prazo = QStringLiteral(" did not end within %1 s").arg(Espera_Maxima_ms / 1000);
+            return corte == 0 ? QString("the refresh") + prazo
+                              : QString("the refresh to be killed before change %1").arg(corte) + prazo;
         };
         // The count of changes, then the changes that begin a step of the journal's protocol.
         long long mudancas = 0;

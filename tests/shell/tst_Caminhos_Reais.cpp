@@ -230,7 +230,7 @@ private slots:
             frmImportar importar;
             importar.Muda_Pasta(pastaDeclaracao);
             importar.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&importar));
+            QVERIFY(QTest::qWaitForWindowExposed(&importar, Espera_Maxima_ms));
             QCOMPARE(importar.DirDiretorio->currentIndex().data(QFileSystemModel::FilePathRole).toString(),
                      pastaDeclaracao);
             QStringList listados;

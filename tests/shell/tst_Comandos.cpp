@@ -175,7 +175,7 @@ private slots:
         janela = std::make_unique<MDIKova>();
         janela->Form_Load();
         janela->show();
-        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get(), Espera_Maxima_ms));
     }
 
     void cleanup()

@@ -78,7 +78,7 @@ private slots:
         QString tamanhos;
         anterior = ModalDialog::setRunner([&](QDialog *d) {
             d->show();
-            visto = QTest::qWaitForWindowExposed(d);
+            visto = QTest::qWaitForWindowExposed(d, Espera_Maxima_ms);
             fixo = Fixo(d);
             inteiro = d->size().expandedTo(d->minimumSizeHint()) == d->size();
             tamanhos = QStringLiteral("%1 x %2, from %3 x %4 to %5 x %6")
@@ -106,7 +106,7 @@ private slots:
         bool pastas = false, fixo = false, inteiro = false;
         anterior = ModalDialog::setRunner([&](QDialog *d) {
             d->show();
-            if (!QTest::qWaitForWindowExposed(d))
+            if (!QTest::qWaitForWindowExposed(d, Espera_Maxima_ms))
                 return int(QDialog::Rejected);
             antes = d->height();
             dialogo.grdImpressao->selectRow(0);

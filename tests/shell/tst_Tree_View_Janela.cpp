@@ -207,7 +207,7 @@ private slots:
         janela = std::make_unique<MDIKova>();
         janela->Form_Load();
         janela->show();
-        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get(), Espera_Maxima_ms));
         janela->setWindowState(Qt::WindowNoState);
         janela->resize(1000, 700);
         Banco::Carrega_Declaracao_Por_Id(declaracao);

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "foundation/VarPublica.h"
 #include "platform/DesktopShell.h"
 #include "shell/Geral_Janela.h"
@@ -76,7 +77,7 @@ private slots:
         QFETCH(int, tecla);
         frmSobre sobre;
         sobre.open();
-        QVERIFY(QTest::qWaitForWindowExposed(&sobre));
+        QVERIFY(QTest::qWaitForWindowExposed(&sobre, Espera_Maxima_ms));
         QTest::keyClick(&sobre, Qt::Key(tecla));
         QVERIFY(!sobre.isVisible());
         QCOMPARE(sobre.result(), int(QDialog::Accepted));
@@ -87,7 +88,7 @@ private slots:
         PedidosDesktop desktop;
         frmSobre sobre;
         sobre.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&sobre));
+        QVERIFY(QTest::qWaitForWindowExposed(&sobre, Espera_Maxima_ms));
         QTest::mouseClick(sobre.lblFrame[2], Qt::LeftButton);
         QTest::mouseClick(sobre.lblFrame[4], Qt::LeftButton);
         QVERIFY(desktop.enderecos.isEmpty());

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "platform/DesktopShell.h"
 #include "platform/HelpViewer.h"
 #include "shell/Geral_Janela.h"
@@ -60,7 +61,7 @@ private slots:
         frmVetrix vetrix;
         vetrix.cmdOk->setEnabled(okHabilitado);
         vetrix.open();
-        QVERIFY(QTest::qWaitForWindowExposed(&vetrix));
+        QVERIFY(QTest::qWaitForWindowExposed(&vetrix, Espera_Maxima_ms));
         vetrix.cmdAjuda->setFocus();
         QTest::keyClick(vetrix.cmdAjuda, Qt::Key(tecla), Qt::KeyboardModifiers(modificador));
         QCOMPARE(!vetrix.isVisible(), fecha);
@@ -80,7 +81,7 @@ private slots:
         frmVetrix vetrix;
         QCOMPARE(vetrix.windowTitle(), QString("Transmitir via Internet"));
         vetrix.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&vetrix));
+        QVERIFY(QTest::qWaitForWindowExposed(&vetrix, Espera_Maxima_ms));
         QTest::mouseClick(vetrix.Label1, Qt::LeftButton);
         QCOMPARE(enderecos, QStringList{Geral::Endereco_Pagina_QTA});
         DesktopShell::setAbridor(std::move(anterior));

@@ -34,7 +34,7 @@ inline QString Texto_Pdf(const QString &arquivo)
 {
     QProcess leitor;
     leitor.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    if (!leitor.waitForFinished())
+    if (!leitor.waitForFinished(Espera_Maxima_ms))
         return QString();
     return QString::fromUtf8(leitor.readAllStandardOutput());
 }

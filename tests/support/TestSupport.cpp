@@ -58,7 +58,7 @@ CaixaRetemAtivacao::CaixaRetemAtivacao()
             caixa->show();
         }
         caixa->activateWindow();
-        if (!QTest::qWaitForWindowActive(caixa.get()))
+        if (!QTest::qWaitForWindowActive(caixa.get(), Espera_Maxima_ms))
             qWarning("the message box's window did not become active");
         return anterior ? anterior(p) : MessageService::respostaPadrao(p.estilo);
     });
@@ -73,7 +73,7 @@ bool CaixaRetemAtivacao::devolveAtivacao(QWidget *janela)
 {
     caixa.reset();
     janela->activateWindow();
-    return QTest::qWaitForWindowActive(janela);
+    return QTest::qWaitForWindowActive(janela, Espera_Maxima_ms);
 }
 
 QString Mende_Digito(QLineEdit *campo, int tecla, int posicao)
@@ -307,8 +307,12 @@ bool Morre_Em_Transacao(const QString &banco, const QString &cnpj)
         && QFileInfo(banco + QStringLiteral("-journal")).size() > 0;
 }
 
-void Preenche_Linhas_Fichas(int declaracao, const QString &valorSql)
+namespace {
+
+// Sets each amount column to the expression given for its number, counted over every table in the schema's order.
+void Preenche_Colunas_Linhas(int declaracao, const std::function<QString(int coluna)> &valorSql)
 {
+    int coluna = 0;
     const QSqlDatabase db = Banco::db();
     for (const QString &tabela : Schema::tabelas(db)) {
         const QStringList colunas = Schema::colunas(db, tabela);
@@ -316,7 +320,7 @@ void Preenche_Linhas_Fichas(int declaracao, const QString &valorSql)
         QStringList atribuicoes;
         for (int i = 0; i < colunas.size(); ++i)
             if (colunas[i].startsWith(u"Linha_") && tipos[i].startsWith(u"DOUBLE"))
-                atribuicoes << QStringLiteral("\"%1\" = %2").arg(colunas[i], valorSql);
+                atribuicoes << QStringLiteral("\"%1\" = %2").arg(colunas[i], valorSql(coluna++));
         if (atribuicoes.isEmpty())
             continue;
         QString onde;
@@ -332,4 +336,21 @@ void Preenche_Linhas_Fichas(int declaracao, const QString &valorSql)
         Banco::Executa(QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3").arg(tabela, atribuicoes.join(u','), onde),
                        valores);
     }
+}
+
+}
+
+void Preenche_Linhas_Fichas(int declaracao, const QString &valorSql)
+{
+    Preenche_Colunas_Linhas(declaracao, [&valorSql](int) { return valorSql; });
+}
+
+// The row's and the column's numbers, apart in the sum, through one step of a multiplicative generator modulo
+// 2^31 - 1: the amounts of a column, and those of a row, scatter over the range.
+void Preenche_Linhas_Fichas_Variadas(int declaracao, qint64 limite)
+{
+    Preenche_Colunas_Linhas(declaracao, [limite](int coluna) {
+        return QStringLiteral("((rowid * 7919 + %1) * 48271 % 2147483647 % %2) / 100.0")
+            .arg(QString::number(qint64(coluna) * 104729), QString::number(limite));
+    });
 }

@@ -114,10 +114,14 @@ private:
 QMap<QString, QStringList> Despeja_Banco(const QString &arquivo);
 
 // Sets every amount of the line sheets' rows (their DOUBLE "Linha_" columns) to
-// an SQL expression ("1", "(abs(random()) % 10000000) / 100.0"): the rows of a
-// declaration, and every row of the tables keyed by establishment or company
-// abroad only.
+// an SQL expression ("1", "(rowid % 7) * 100"): the rows of a declaration, and
+// every row of the tables keyed by establishment or company abroad only.
 void Preenche_Linhas_Fichas(int declaracao, const QString &valorSql);
+
+// The same amounts each from 0 to (limite - 1) / 100, of their own for each row
+// and column, spread over that range as random ones would be, but the same in
+// every run: a failure repeats.
+void Preenche_Linhas_Fichas_Variadas(int declaracao, qint64 limite);
 
 // A test class whose every test function runs on a program folder of its own,
 // opened before the function and removed after it.

@@ -1,4 +1,5 @@
 #include "../delivery/Arquivo_Entrega_Teste.h"
+#include "TestSupport.h"
 #include "foundation/VarPublica.h"
 
 #include <QDir>
@@ -50,7 +51,7 @@ class tst_Zelta21 : public QObject
         QProcess tool;
         tool.start(programa, {QStringLiteral("--arquivo"), arquivo, QStringLiteral("--modo"), QString::number(modo)});
         Saida saida;
-        if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit)
+        if (!tool.waitForFinished(Espera_Maxima_ms) || tool.exitStatus() != QProcess::NormalExit)
             return saida;
         saida.status = tool.exitCode();
         const QString texto = QString::fromUtf8(tool.readAllStandardOutput());
@@ -267,7 +268,7 @@ private slots:
         chama(declaracao, 2);
         QProcess semModo;
         semModo.start(programa, {QStringLiteral("--arquivo"), declaracao});
-        QVERIFY(semModo.waitForFinished(30000));
+        QVERIFY(semModo.waitForFinished(Espera_Maxima_ms));
         QVERIFY(semModo.exitCode() != 0);
         QVERIFY(semModo.readAllStandardOutput().isEmpty());
 

@@ -39,7 +39,7 @@ private slots:
         janela = std::make_unique<MDIKova>();
         janela->Form_Load();
         janela->show();
-        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get(), Espera_Maxima_ms));
         QVERIFY(Declaracao({}) > 0);
         Geral::Reabre_Visao_Declaracao(0);
         Arvore_Teste::Abre_Pasta(*janela, QStringLiteral("IRPJ"));

@@ -116,7 +116,7 @@ std::unique_ptr<Formulario> Abre(const QString &ficha)
     formulario->resize(1100, 760);
     formulario->show();
     formulario->activateWindow();
-    if (!QTest::qWaitForWindowExposed(formulario.get()))
+    if (!QTest::qWaitForWindowExposed(formulario.get(), Espera_Maxima_ms))
         return nullptr;
     if (!QTest::qWaitFor([&] { return formulario->TDBGrid1->temLinhaCorrente(); }, Espera_Maxima_ms))
         return nullptr;

@@ -31,7 +31,7 @@ private slots:
         janela = std::make_unique<MDIKova>();
         janela->Form_Load();
         janela->show();
-        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get(), Espera_Maxima_ms));
         QVERIFY(Declaracao({}) > 0);
         Geral::Reabre_Visao_Declaracao(0);
         Arvore_Teste::Abre_Pasta(*janela, QStringLiteral("IRPJ"));
@@ -80,7 +80,7 @@ private slots:
             outra->resize(200, 100);
             outra->show();
             outra->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(outra.get()));
+            QVERIFY(QTest::qWaitForWindowActive(outra.get(), Espera_Maxima_ms));
         }
         QCOMPARE(Gravado(QStringLiteral("PJ_DEMONSTRACAO_RESULTADO"), 1, 1, 1).toDouble(), 1500.0);
         QCOMPARE(respostas->pedidos.size(), 0);

@@ -286,7 +286,7 @@ private slots:
         auto f = std::make_unique<frmGenericoUmaColuna>();
         f->resize(1100, 760);
         f->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(f.get(), Espera_Maxima_ms));
         QVERIFY(Espera_Temporizadores(0));             // the placing of the lines, queued at the show
         QVERIFY(f->lblSemPeriodos->isVisible());
         QCOMPARE(f->lblSemPeriodos->text(),

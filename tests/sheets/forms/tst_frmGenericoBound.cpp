@@ -41,7 +41,7 @@ class tst_frmGenericoBound : public Teste_Janela_Principal
         form->resize(1000, 700);
         form->show();
         form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form.get(), Espera_Maxima_ms));
     }
 
     Lista_Bound *lista() const { return form->Lista(); }

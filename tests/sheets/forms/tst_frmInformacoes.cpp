@@ -17,7 +17,7 @@ std::unique_ptr<frmInformacoes> Abre_Informacoes(const QString &formulario, cons
     f->resize(1100, 760);
     f->show();
     f->activateWindow();
-    if (!QTest::qWaitForWindowExposed(f.get()))
+    if (!QTest::qWaitForWindowExposed(f.get(), Espera_Maxima_ms))
         return nullptr;
     if (!QTest::qWaitFor([&] { return f->TDBGrid1->temLinhaCorrente(); }, Espera_Maxima_ms))
         return nullptr;

@@ -24,7 +24,7 @@ struct Formulario
         form->resize(1000, 700);
         form->show();
         form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form.get()))
+        if (!QTest::qWaitForWindowActive(form.get(), Espera_Maxima_ms))
             qFatal("form not active");
     }
 

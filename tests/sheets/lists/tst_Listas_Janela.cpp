@@ -55,7 +55,7 @@ private slots:
         janela = std::make_unique<MDIKova>();
         janela->Form_Load();
         janela->show();
-        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get(), Espera_Maxima_ms));
         QVERIFY(Declaracao({QStringLiteral("In_Comercio_Eletronico")}) > 0);
         Geral::Reabre_Visao_Declaracao(0);
     }

@@ -219,7 +219,7 @@ private slots:
             linhas->resize(1100, 760);
             linhas->show();
             linhas->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(linhas.get()));
+            QVERIFY(QTest::qWaitForWindowActive(linhas.get(), Espera_Maxima_ms));
             QVERIFY(QTest::qWaitFor([&] { return linhas->TDBGrid1->temLinhaCorrente(); }, Espera_Maxima_ms));
             QVERIFY(linhas->lblCaption->text().contains(ficha));
             QVERIFY(linhas->TDBGrid1->vaiPara(1, 3));

@@ -65,7 +65,7 @@ class tst_frmListaRegistros : public QObject
         form->resize(900, 600);
         form->show();
         form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form.get(), Espera_Maxima_ms));
     }
 
     void inclui(const QString &pais, const QString &homepage = QStringLiteral("Sim"),

@@ -82,7 +82,7 @@ class tst_frmListas_Arvores : public QObject
         f.form->resize(1000, 700);
         f.form->show();
         f.form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get(), Espera_Maxima_ms));
     }
 
     QString coluna(const QString &tabela, const QString &c, const QString &ordem = QStringLiteral("rowid")) const
@@ -242,7 +242,7 @@ private slots:
         f.form = std::make_unique<frmReceitaBrutaEstabelecimento>();
         f.form->show();
         f.form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get(), Espera_Maxima_ms));
         QTRY_VERIFY_WITH_TIMEOUT(Mostrou(ambiente->respostas, QStringLiteral("540080")), Espera_Maxima_ms);
         auto *form = static_cast<frmReceitaBrutaEstabelecimento *>(f.form.get());
         QCOMPARE(form->TDBNumber2->text(), QStringLiteral("0,00"));

@@ -67,7 +67,7 @@ class tst_frmListas_Totais : public QObject
         form->resize(1000, 600);
         form->show();
         form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form.get(), Espera_Maxima_ms));
     }
 
     void digita(const QString &coluna, const QString &texto)
@@ -290,7 +290,7 @@ private slots:
         Insere(tabela, ambiente->declaracao, {linha, linha});
         form = std::make_unique<frmListaRegistros>(ficha == u"57" ? DEM_Rotinas::Descricao() : RECB_Rotinas::Descricao());
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form.get(), Espera_Maxima_ms));
         auto *rodape = form->findChild<QTableView *>(form->grade->objectName() + QStringLiteral("_Rodape"));
         QVERIFY(rodape);
         const QAbstractItemModel *m = form->grade->model();
@@ -328,7 +328,7 @@ private slots:
         Insere(QStringLiteral("PJ_IR_FONTE"), ambiente->declaracao, linhas);
         form = std::make_unique<frmListaRegistros>(DEM_Rotinas::Descricao());
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form.get(), Espera_Maxima_ms));
         QCOMPARE(form->Texto_Rodape(QStringLiteral("Va_IRRF")), QStringLiteral("999.999.999.999,99"));
         QCOMPARE(form->Texto_Rodape(QStringLiteral("Va_Rendimento_Bruto")), QStringLiteral("TOTAL"));
 

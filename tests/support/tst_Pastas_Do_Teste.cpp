@@ -1,0 +1,67 @@
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+// A test run by ctest starts from empty folders of its own, whatever an earlier run left there, and a program
+// the test starts leaves them as they are.
+class tst_Pastas_Do_Teste : public QObject
+{
+    Q_OBJECT
+
+    static QStringList Pastas()
+    {
+        return {qEnvironmentVariable("TMPDIR"), qEnvironmentVariable("HOME"), qEnvironmentVariable("XDG_RUNTIME_DIR")};
+    }
+
+    static bool Deixa(const QString &arquivo)
+    {
+        QFile f(arquivo);
+        return f.open(QIODevice::WriteOnly) && f.write("deixado") == 7;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QFileInfo(QFileInfo(qEnvironmentVariable("TMPDIR")).path()).dir().dirName() != u"pastas_testes")
+            QSKIP("the test's own folders are given by ctest");
+    }
+
+    // Each run leaves a file in each of its folders and a folder made read-only, as a run killed midway
+    // would: the next run finds none of them, and its runtime folder its owner's alone.
+    void a_run_starts_from_empty_folders()
+    {
+        const QDir::Filters tudo = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+        for (const QString &pasta : Pastas()) {
+            const QStringList achados = QDir(pasta).entryList(tudo);
+            QVERIFY2(achados.isEmpty(), qPrintable(pasta + QStringLiteral(": ") + achados.join(QStringLiteral(", "))));
+            QVERIFY(Deixa(pasta + QStringLiteral("/deixado")));
+        }
+        const QFile::Permissions doUsuario = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+        QCOMPARE(QFileInfo(qEnvironmentVariable("XDG_RUNTIME_DIR")).permissions() & ~doUsuario,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString protegida = qEnvironmentVariable("TMPDIR") + QStringLiteral("/protegida");
+        QVERIFY(QDir().mkdir(protegida));
+        QVERIFY(Deixa(protegida + QStringLiteral("/deixado")));
+        QVERIFY(QFile::setPermissions(protegida, QFile::ReadOwner | QFile::ExeOwner));
+    }
+
+    // Some tests start themselves again, or the program: what the test has in its folders stays.
+    void a_program_the_test_starts_leaves_its_folders_alone()
+    {
+        const QString emUso = qEnvironmentVariable("HOME") + QStringLiteral("/em uso");
+        QVERIFY(Deixa(emUso));
+        QProcess filho;
+        filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-functions")});
+        QVERIFY(filho.waitForFinished(Espera_Maxima_ms));
+        QCOMPARE(filho.exitCode(), 0);
+        QVERIFY(QFile::exists(emUso));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Pastas_Do_Teste)
+#include "tst_Pastas_Do_Teste.moc"

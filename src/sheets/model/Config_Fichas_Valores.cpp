@@ -335,13 +335,18 @@ void Grava_Valor_Campo(Registro &reg, int campo, const QString &valor)
                                             .arg(texto, reg.tabela.campos[campo]));
 }
 
-void Grava_Valor_Linha(Registro &reg, int item, const QString &valor)
+int Campo_Do_Item(const Registro &reg, int item)
 {
     const int campo = reg.tabela.campoDoItem.value(item, -1);
     if (campo < 0)
         Levanta(RuntimeError::ItemNotFound,
                 QStringLiteral("Item não encontrado nesta coleção: %1.%2").arg(reg.tabela.nome, Nome_Item(item)));
-    Grava_Valor_Campo(reg, campo, valor);
+    return campo;
+}
+
+void Grava_Valor_Linha(Registro &reg, int item, const QString &valor)
+{
+    Grava_Valor_Campo(reg, Campo_Do_Item(reg, item), valor);
 }
 
 void Grava_Campo(Registro &reg, const QString &nome, const QString &valor)
@@ -859,15 +864,6 @@ const QVariant *Armazenado_Fora_Do_Tipo(int linha, int coluna, const QString &te
     return nullptr;
 }
 
-void Grava_Armazenado_Linha(Registro &reg, int item, const QVariant &armazenado)
-{
-    const int campo = reg.tabela.campoDoItem.value(item, -1);
-    if (campo < 0)
-        Levanta(RuntimeError::ItemNotFound,
-                QStringLiteral("Item não encontrado nesta coleção: %1.%2").arg(reg.tabela.nome, Nome_Item(item)));
-    reg.define(campo, armazenado);
-}
-
 }
 
 // The rows of the sheet in memory in place of its stored ones, as one level of
@@ -946,7 +942,7 @@ static void Grava_Linhas_Ficha(const QString &ficha)
                 continue;
             QString valor = c < VarPublica::Matriz_Valores[r].size() ? VarPublica::Matriz_Valores[r][c] : QString();
             if (const QVariant *armazenado = Armazenado_Fora_Do_Tipo(r, c, valor)) {
-                Grava_Armazenado_Linha(reg, item, *armazenado);
+                reg.define(Campo_Do_Item(reg, item), *armazenado);
                 continue;
             }
             const QString &mascara = linhas[r][Col_Linha::Mascara_Valor(k)];

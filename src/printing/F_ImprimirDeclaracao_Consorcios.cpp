@@ -74,7 +74,7 @@ void Identificacao_Consorcio(const QString &cnpj, const QString &receita)
 // The participants with their total; false once the run was cancelled.
 void Participantes(const QString &rotuloReceita)
 {
-    Valor total;
+    Soma_Armazenada total;
     int linhas = 0;
     for (Registros &r = Registros_Ficha; !r.Fim(); r.Proximo()) {
         if (Cancelado())
@@ -91,7 +91,7 @@ void Participantes(const QString &rotuloReceita)
         Texto_Aberto(rotuloReceita);
         A_Direita(Montante(receita));
         Linha_Em_Branco();
-        Acumula(total, Valor_Campo(receita));
+        Acumula(total, receita);
         linhas += 3;
     }
     Avanca_Na_Coluna(0.25);

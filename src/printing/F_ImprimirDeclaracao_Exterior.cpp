@@ -89,8 +89,8 @@ long Operacao_Com_Descricao(const QString &ficha, const QString &tipo, const Reg
         Avanca(0.25, 5);
         Texto_Aberto(QStringLiteral("Código NCM: ")
                      + Mascara::formata(Aparado(Campo(r, "Co_Produto_NCM")), Mascara::Padrao_NCM));
-        const Valor quantidade = Valor_Campo(Campo(r, "Qt_produto_NCM"));
-        A_Direita(QStringLiteral("Quantidade: ") + (quantidade == Valor() ? QString() : quantidade.formata(Padrao_Montante)));
+        const QVariant quantidade = Campo(r, "Qt_produto_NCM");
+        A_Direita(QStringLiteral("Quantidade: ") + (Diferente_De_Zero(quantidade) ? Montante(quantidade) : QString()));
         Avanca(0.25, 5);
         Texto_Linha(QStringLiteral("Unidade de Medida: ") + Texto(Campo(r, "No_Unidade_Medida")));
     }

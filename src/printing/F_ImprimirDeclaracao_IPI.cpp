@@ -231,7 +231,8 @@ QString Identificador(const QString &numero)
     return QString();
 }
 
-Valor Linha_Pessoa(const Registros &r)
+// The row printed; its stored amount, for the total.
+QVariant Linha_Pessoa(const Registros &r)
 {
     const QVariant valor = r.Campo(QStringLiteral("Va_Remet_Desti_Mercad_Insumos"));
     Fonte(9, false);
@@ -241,7 +242,7 @@ Valor Linha_Pessoa(const Registros &r)
     Antes_Da_Direita(42, Montante(valor));
     Na_Coluna(62, Sim_Nao_Maiusculo(r.Campo(QStringLiteral("IN_SUBSTITUICAO_TRIBUTARIA"))));
     Linha_Na_Coluna(82, Sim_Nao_Maiusculo(r.Campo(QStringLiteral("In_Relacao_Interdependencia"))));
-    return Valor_Campo(valor);
+    return valor;
 }
 
 // The Ex code in three places; an empty one stays empty.
@@ -251,7 +252,8 @@ QString Codigo_Ex(const QVariant &campo)
     return ex.isEmpty() ? QString() : Ordem(campo, 3);
 }
 
-Valor Linha_Mercadoria(const Registros &r)
+// The row printed; its stored amount, for the total.
+QVariant Linha_Mercadoria(const Registros &r)
 {
     const QVariant valor = r.Campo(QStringLiteral("Va_Mercadoria_Insumo"));
     Fonte(8.9, false);
@@ -264,10 +266,10 @@ Valor Linha_Mercadoria(const Registros &r)
     Na_Coluna(PrintSurface::printer().width() - PrintSurface::printer().textWidth(montante) - 8,
               Brancos(3) + montante);
     A_Direita(Sim_Nao_Maiusculo(r.Campo(QStringLiteral("IN_SUBSTITUICAO_TRIBUTARIA"))));
-    return Valor_Campo(valor);
+    return valor;
 }
 
-void Total_Mercadorias(const QString &ficha, const Valor &total)
+void Total_Mercadorias(const QString &ficha, const Soma_Armazenada &total)
 {
     if (ficha == u"23") {
         Desce(0.3);
@@ -350,7 +352,7 @@ void Imprime_Fichas_Mercadorias_IPI(const QString &ficha)
     VarPublica::Rotina_Corrente = QStringLiteral("(Imprime_Fichas_Mercadorias_IPI)");
     Protege([&] {
         Config_Fichas::Carrega_Dicionario_Ficha(ficha);
-        Valor total;
+        Soma_Armazenada total;
         int linhas = 0;
         bool primeira = true;
         for (Registros &r = Registros_Ficha; !r.Fim(); r.Proximo()) {

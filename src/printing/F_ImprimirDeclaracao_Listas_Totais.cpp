@@ -202,7 +202,7 @@ void Bloco_Receita_Estabelecimento(const Registros &r, const QString &raiz)
 }
 
 // The company's gross revenue is printed as stored, whatever the sum above it.
-void Totais_Receita_Estabelecimentos(const QList<Valor> &somas)
+void Totais_Receita_Estabelecimentos(const QList<Soma_Armazenada> &somas)
 {
     Desce(0.25);
     Impressao::Imprime_Traco();

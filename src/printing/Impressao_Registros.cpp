@@ -19,7 +19,7 @@ PrintSurface::Document &Impressora()
 }
 
 // Two decimals, as the rows of a list print.
-constexpr QStringView Padrao_Centavos = u"###########0.00";
+constexpr int Decimais_Centavos = 2;
 
 }
 
@@ -38,33 +38,57 @@ QString Aparado(const QVariant &campo)
     return Cadeia::Apara(Texto(campo));
 }
 
-Valor Valor_Campo(const QVariant &campo)
+namespace {
+
+// The number a field holds as the database writes it: a number, or a text
+// in the plain notation; nothing for a null or any other text.
+std::optional<double> Numero_Campo(const QVariant &campo)
 {
     if (campo.isNull())
-        return {};
+        return std::nullopt;
     switch (campo.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Int:
     case QMetaType::LongLong:
-        return Valor::deDouble(campo.toDouble());
+        return campo.toDouble();
     default:
         break;
     }
-    // A text in the column: as the database writes numbers, or as a user types them.
     bool lido = false;
     const double numero = QLocale::c().toDouble(Cadeia::Apara(campo.toString()), &lido);
-    return lido ? Valor::deDouble(numero) : Valor::leLeniente(campo.toString());
+    return lido ? std::optional<double>(numero) : std::nullopt;
+}
+
+}
+
+Valor Valor_Campo(const QVariant &campo)
+{
+    if (campo.isNull())
+        return {};
+    // A text in the column: as the database writes numbers, or as a user types them.
+    const std::optional<double> numero = Numero_Campo(campo);
+    return numero ? Valor::deDouble(*numero) : Valor::leLeniente(campo.toString());
 }
 
 QString Montante(const QVariant &campo, QStringView mascara)
 {
-    return Valor_Campo(campo).formata(mascara);
+    const std::optional<double> numero = Numero_Campo(campo);
+    return numero ? Valor::formataDeDouble(*numero, mascara) : Valor_Campo(campo).formata(mascara);
+}
+
+bool Diferente_De_Zero(const QVariant &campo)
+{
+    try {
+        return Valor_Campo(campo) != Valor();
+    } catch (const FalhaCalculo &) {
+        return true;   // beyond an amount
+    }
 }
 
 bool Sim(const QVariant &campo)
 {
-    return !campo.isNull() && Valor_Campo(campo) != Valor();
+    return !campo.isNull() && Diferente_De_Zero(campo);
 }
 
 QString Ordem(const QVariant &campo, int casas)
@@ -72,9 +96,13 @@ QString Ordem(const QVariant &campo, int casas)
     return QString::number(Aparado(campo).toLongLong()).rightJustified(casas, u'0');
 }
 
-void Acumula(Valor &total, const Valor &parcela)
+void Acumula(Soma_Armazenada &total, const QVariant &campo)
 {
-    total = (total + parcela).arredondaMascara(Padrao_Centavos);
+    const std::optional<double> numero = Numero_Campo(campo);
+    if (numero)
+        total.soma(*numero, Decimais_Centavos);
+    else
+        total.soma(Valor_Campo(campo), Decimais_Centavos);
 }
 
 bool Protege(const std::function<void()> &trabalho)

@@ -26,8 +26,13 @@ QString Aparado(const QVariant &campo);
 // A stored amount (a number, or its text); a null or a text that holds no
 // number is 0.
 Valor Valor_Campo(const QVariant &campo);
-// A stored amount in a display pattern (the amount pattern unless given).
+// A stored amount in a display pattern (the amount pattern unless given); a
+// stored number that no amount can hold (a damaged row) in full digits, as
+// the lists on screen show it (Valor::textoDeDouble).
 QString Montante(const QVariant &campo, QStringView mascara = Padrao_Montante);
+// Whether a stored amount is other than 0 (a null is 0; a number beyond an
+// amount is not).
+bool Diferente_De_Zero(const QVariant &campo);
 // A yes/no field that holds yes (any number other than 0); a null is neither.
 bool Sim(const QVariant &campo);
 // An order number in as many places as the pattern's zeros ("000"); a
@@ -36,8 +41,9 @@ QString Ordem(const QVariant &campo, int casas);
 
 // The running total of a printed list: each amount is added as the row shows
 // it, so that the total is the sum of the rows on paper (1,004 and 1,004 make
-// 2,00, not 2,01).
-void Acumula(Valor &total, const Valor &parcela);
+// 2,00, not 2,01). A stored number beyond an amount is added whole: the total
+// then prints in full digits.
+void Acumula(Soma_Armazenada &total, const QVariant &campo);
 
 // Runs a printer's work; a failure of the data it reads is reported once
 // through the print error handler, and the printer ends there. False after a

@@ -45,7 +45,7 @@ QString Nome_Lembrado(const QString &chave, const std::function<QString()> &proc
 
 // The usual totals block: a rule, "T O T A L", then each total's label with
 // the sum to the right.
-void Bloco_Totais(const QList<Total> &totais, const QList<Valor> &somas)
+void Bloco_Totais(const QList<Total> &totais, const QList<Soma_Armazenada> &somas)
 {
     Desce(0.25);
     Impressao::Imprime_Traco();
@@ -65,12 +65,10 @@ void Bloco_Totais(const QList<Total> &totais, const QList<Valor> &somas)
 }
 
 // The running sums keep two decimals, rounded after every addition.
-void Soma(const QList<Total> &totais, const Registros &r, QList<Valor> &somas)
+void Soma(const QList<Total> &totais, const Registros &r, QList<Soma_Armazenada> &somas)
 {
-    for (qsizetype i = 0; i < totais.size(); ++i) {
-        const QVariant v = r.Campo(totais[i].campo);
-        somas[i] = (somas[i] + Valor::deDouble(v.toDouble())).arredondaMascara(Padrao_Quantia);
-    }
+    for (qsizetype i = 0; i < totais.size(); ++i)
+        somas[i].soma(r.Campo(totais[i].campo).toDouble(), 2);
 }
 
 // The records and their totals, once the first page header is printed.
@@ -79,7 +77,7 @@ void Imprime_Registros(const Descricao &lista, Registros &registros)
     long local = 0;
     long &orcamento = lista.orcamentoDaExecucao ? F_ImprimirDeclaracao::Linhas_Pagina : local;
     orcamento = 0;
-    QList<Valor> somas(lista.totais.size());
+    QList<Soma_Armazenada> somas(lista.totais.size());
     for (; !registros.Fim(); registros.Proximo()) {
         if (Cancelado())
             return;
@@ -143,7 +141,7 @@ QString Ordem(const Registros &r, const QString &campo, int digitos)
 QString Quantia(const Registros &r, const QString &campo, QStringView padrao)
 {
     const QVariant v = r.Campo(campo);
-    return v.isNull() ? QString() : Valor::deDouble(v.toDouble()).formata(padrao);
+    return v.isNull() ? QString() : Valor::formataDeDouble(v.toDouble(), padrao);
 }
 
 QString Padrao(const QString &texto, QStringView padrao)

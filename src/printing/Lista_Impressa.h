@@ -52,14 +52,15 @@ struct Descricao
     // The amounts summed record by record, in the order the totals block shows them.
     QList<Total> totais = {};
     // A totals block of the sheet's own, given the sums; none: the usual one.
-    std::function<void(const QList<Valor> &)> blocoTotais = {};
+    std::function<void(const QList<Soma_Armazenada> &)> blocoTotais = {};
 };
 
 // Prints the records from the cursor's row to its end as the description says.
 // Nothing once the run is cancelled, and no totals block when it was cancelled
-// before the end. A failure (the database, a total beyond the range of an
-// amount) is reported through Impressao::Trata_Erro_Impressao and ends
-// the sheet without its totals; the run goes on.
+// before the end. A stored amount beyond what an amount holds (a damaged row)
+// prints in full digits, and so does a total it takes beyond. A failure (the
+// database) is reported through Impressao::Trata_Erro_Impressao and ends the
+// sheet without its totals; the run goes on.
 void Imprime(const Descricao &lista, Registros &registros);
 
 // A block of a fixed step.
@@ -87,7 +88,8 @@ inline constexpr QStringView Padrao_CNAE = u"@@.@@-@/@@";
 QString Texto(const Registros &r, const QString &campo);
 // The order number with at least that many digits, zero-filled ("000", "0000").
 QString Ordem(const Registros &r, const QString &campo, int digitos);
-// An amount in a number pattern.
+// An amount in a number pattern; a stored number that no amount can hold in
+// full digits (Valor::formataDeDouble).
 QString Quantia(const Registros &r, const QString &campo, QStringView padrao = Padrao_Quantia);
 // The trimmed text placed in a character pattern (a date, an NCM code).
 QString Padrao(const Registros &r, const QString &campo, QStringView padrao);

@@ -124,6 +124,24 @@ private slots:
         QVERIFY(!pagina.contains(u"2,01"));
     }
 
+    // A participant's revenue that no amount can hold (a damaged row) prints
+    // in full digits; the participants after it and the total print too.
+    void a_revenue_no_amount_holds_prints_the_whole_list()
+    {
+        const int chave = Nova({QStringLiteral("In_Participacoes_Consorcios")});
+        VarPublica::Seq_Participacao_Corrente = Participacao(chave, 1, QStringLiteral("1"));
+        QVERIFY(Participantes(VarPublica::Seq_Participacao_Corrente, 3, 1.004));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_PARTICIPANTES_CONSORCIO SET Va_Receita_Participante = 1e15 "
+                                              "WHERE N = 2")));
+        const QList<PrintSurface::Document> documentos = Imprime_Na_Tela(chave, QStringLiteral("65"));
+        const QString pagina = Paginas(documentos.value(0)).join(u'\n');
+        for (const char *n : {"0001", "0002", "0003"})
+            QVERIFY2(pagina.contains(n + CNPJ_Participante), qPrintable(pagina));
+        QCOMPARE(pagina.count(u"1,00\n"), 2);
+        QVERIFY2(Em_Ordem(pagina, {"1000000000000000\n", "TOTAL", "1000000000000002"}), qPrintable(pagina));
+        QVERIFY(ambiente->caixas.pedidos.isEmpty());
+    }
+
     // A consortium on screen whose identification cannot be read is reported
     // once, and no participant prints.
     void a_consortium_gone_from_screen()

@@ -245,6 +245,36 @@ private slots:
         QVERIFY(qAbs(total->end() - (documentos[0].width() - 42)) < 1e-9);
     }
 
+    // A stored amount that no amount can hold (a damaged row) prints in full
+    // digits, as the list on screen shows it, and the rows after it and the
+    // total print too: the total is exact, in full digits as well.
+    void a_value_no_amount_holds_prints_the_whole_list_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::newRow("23, people") << "23";
+        QTest::newRow("24, goods") << "24";
+    }
+    void a_value_no_amount_holds_prints_the_whole_list()
+    {
+        QFETCH(QString, ficha);
+        int declaracao = 0;
+        const int estabelecimento = Estabelecimento(declaracao);
+        QVERIFY(estabelecimento);
+        const QList<double> valores = {10, 1e15, 2.5, -1};
+        for (int n = 1; n <= valores.size(); ++n)
+            QVERIFY(ficha == u"23" ? Insere_Pessoa(estabelecimento, ficha, n, QStringLiteral("11144477735"), valores[n - 1])
+                                   : Insere_Mercadoria(estabelecimento, ficha, n, valores[n - 1]));
+        const QList<PrintSurface::Document> documentos = Imprime_Ficha_Aberta(ficha);
+        QCOMPARE(documentos.size(), 1);
+        const QString p = Paginas(documentos[0]).join(u'\n');
+        // Read as lines, the answer's column covers the end of a long amount:
+        // the amount is looked for among the texts printed.
+        QVERIFY2(Em_Ordem(p, {"001", "10,00", "002", "003", "2,50", "004", "-1,00", "T O T A L", "1000000000000011,5"}),
+                 qPrintable(p));
+        QVERIFY(Texto_Com(documentos[0].pagesToSend().first(), QStringLiteral("1000000000000000")));
+        QVERIFY(ambiente->caixas.pedidos.isEmpty());
+    }
+
     // On a folder run each establishment starts a page with its block,
     // whose CNPJ holds blanks where the stored digits are missing.
     void an_establishment_on_a_folder_run()

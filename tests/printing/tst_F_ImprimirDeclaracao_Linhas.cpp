@@ -287,6 +287,20 @@ private slots:
         QVERIFY(caixas->pedidos.last().texto.contains(u"09AR"));
     }
 
+    // A stored number no amount can hold prints in full digits with the rest
+    // of the sheet; its load names it once.
+    void a_value_no_amount_holds_prints_in_full_digits()
+    {
+        Grava_09AR(QStringLiteral("1000"));
+        QVERIFY(Ficha_Teste::Executa(QStringLiteral("UPDATE PJ_LUCRO_REAL SET Linha_02 = 1e15 WHERE In_Coluna = 1")));
+        const QStringList paginas = Imprime(QStringLiteral("09AR"), 2);
+        QCOMPARE(paginas.size(), 1);
+        QVERIFY2(Em_Ordem(paginas[0], {"Ficha 09AR", "1000000000000000", "110,00"}), qPrintable(paginas[0]));
+        QVERIFY(!paginas[0].contains(u"NÃO PREENCHIDA"));
+        QCOMPARE(caixas->pedidos.size(), 1);
+        QVERIFY(caixas->pedidos[0].texto.contains(u"linha 02 - "));
+    }
+
     // A cancelled run prints nothing of the sheet.
     void a_cancelled_run_prints_nothing()
     {

@@ -291,6 +291,26 @@ private slots:
                  qPrintable(paginas[0]));
     }
 
+    // A stored value no amount can hold (1e15, a damaged file) prints in full
+    // digits where the screen shows it, with the rest of the sheet; its load
+    // names it once.
+    void sheet_27_prints_a_value_no_amount_holds()
+    {
+        Prepara();
+        const int chave = Nova({QStringLiteral("In_FinorFinamFunres")});
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_APLICACOES_INCENTIVOS_FISCAIS SET Linha_01 = 1e15 "
+                                              "WHERE In_Declaracao = ? AND In_Trimestre = 2 AND In_Coluna = 2"),
+                               {chave}));
+        const QStringList paginas = Imprime({{QStringLiteral("27"), 2}});
+        QCOMPARE(paginas.size(), 1);
+        QVERIFY2(Em_Ordem(paginas[0], {"1º Trimestre", "2º Trimestre", "1000000000000000", "3º Trimestre",
+                                       "4º Trimestre", "Total das Aplicações"}),
+                 qPrintable(paginas[0]));
+        QVERIFY(!paginas[0].contains(u"NÃO PREENCHIDA"));
+        QCOMPARE(caixas->pedidos.size(), 1);
+        QVERIFY2(caixas->pedidos[0].texto.contains(u"linha 01 - "), qPrintable(caixas->pedidos[0].texto));
+    }
+
     // Sheet 67A: its lines up to 13, then the statements of items 15 to 18;
     // the lines of those items are not printed.
     void sheet_67A_statements()

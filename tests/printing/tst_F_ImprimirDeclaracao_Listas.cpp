@@ -488,6 +488,12 @@ private slots:
         QTest::newRow("range limits") << QVariantList{999999999999.99, -99999999999.99}
                                       << QStringList{"999.999.999.999,99", "-99.999.999.999,99"} << "900.000.000.000,00";
         QTest::newRow("null") << QVariantList{QVariant(), 12.3} << QStringList{"", "12,30"} << "12,30";
+        // A stored value no amount can hold (a damaged row) prints in full
+        // digits, as the lists on screen show it, and the list goes on.
+        QTest::newRow("beyond an amount") << QVariantList{10.0, 1e15, 2.5}
+                                          << QStringList{"10,00", "1000000000000000", "2,50"} << "1000000000000012,5";
+        QTest::newRow("beyond, and back") << QVariantList{1e15, -1e15, 3.0}
+                                          << QStringList{"1000000000000000", "-1000000000000000", "3,00"} << "3,00";
     }
     void totals()
     {

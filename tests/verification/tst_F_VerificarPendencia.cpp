@@ -342,7 +342,9 @@ private slots:
         Verifica();
         const QStringList textos = caixas->textos();
         QCOMPARE(textos.size(), 2);
-        QVERIFY2(textos[0].contains("Ficha 27, Linha_02: 1000000000000000"), qPrintable(textos[0]));
+        QVERIFY2(textos[0].contains("A ficha 27") && textos[0].contains("linha 02 - ")
+                     && textos[0].contains(": 1000000000000000"),
+                 qPrintable(textos[0]));
         QVERIFY2(textos[1].contains("da ficha 27 não foi feita"), qPrintable(textos[1]));
     }
 

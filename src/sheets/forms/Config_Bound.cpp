@@ -1032,11 +1032,17 @@ QString Lista_Bound::Texto_Total() const
     if (m_total)
         return *m_total == Valor() ? QString() : m_total->formata(Mascara(4));
     // A total beyond what an amount holds shows its digits, as the row that
-    // takes it there does.
-    double soma = 0;
-    for (const Registro &r : m_linhas)
-        soma += Quantia_Do_Texto(r.value(m_def.campoTotal));
-    return Valor::textoDeDouble(soma);
+    // takes it there does; a printout of the list sums it the same way.
+    Soma_Armazenada soma;
+    for (const Registro &r : m_linhas) {
+        const QString texto = r.value(m_def.campoTotal);
+        Valor v;
+        if (Valor::tentaLer(texto, v) == ::Mascara::Leitura::Numero)
+            soma.soma(v);
+        else
+            soma.soma(Quantia_Do_Texto(texto));
+    }
+    return soma.formata(Mascara(4));
 }
 
 bool Lista_Bound::Total_Excede_Limite(int linha, const QString &novo) const

@@ -306,7 +306,10 @@ void Inicializa_Valores_Grade();
 // holds none by design. A row that cannot be read (a value field the table lacks,
 // a stored value that is not a number, more rows than columns) is reported
 // and ends the load: false, and the sheet is never saved until it is built
-// again.
+// again. A stored number that no amount can hold fills its cell in full digits
+// and the load goes on: one message names every such cell, and the load gives
+// false (nothing is to be computed over them), but the sheet can be saved,
+// those cells put back as stored unless they were typed over.
 bool Carrega_Valores_Ficha(const QString &ficha);
 
 // Saves the sheet in memory under its code: its stored rows are replaced by
@@ -317,7 +320,7 @@ bool Carrega_Valores_Ficha(const QString &ficha);
 // text. A failure rolls that level back, so the stored rows stay as they
 // were, and is reported through the central error routine: false.
 // A sheet without periods (Ficha_Sem_Periodos) has nothing to save: true.
-// Nothing is saved (false) for a sheet whose load failed or that was built for
+// Nothing is saved (false) for a sheet whose load stopped short or that was built for
 // printing, and a code, declaration, establishment or company other than the
 // build's is refused and reported. Asked while a message box is up
 // (VarPublica::Mensagem_Aberta), the save waits until the box is closed.
@@ -357,13 +360,30 @@ inline Grade_Formulario *Grade_Ficha = nullptr;
 void Libera_Grade_Ficha(const Grade_Formulario *grade);
 void Formata_Grade_Ficha();
 
+// A cell whose stored number no amount can hold (a damaged file, another
+// program): the matrix shows it in full digits (Valor::textoDeDouble), and a
+// save puts the stored value back as long as the cell keeps that text.
+struct Celula_Fora_Do_Tipo
+{
+    int linha = 0;
+    int coluna = 0;
+    QString texto;                     // what the matrix holds
+    QVariant armazenado;               // what the table holds
+};
+
 // The sheet whose lines and matrix are in memory, as the last build left it.
 struct Ficha_Montada
 {
     QString ficha;                     // empty: none
     int apresentacao = 0;              // 1 screen, 2 printing
     bool formulario = false;           // built into the open form's grid
-    bool cargaFalhou = false;          // its rows could not all be read
+    // Its stored values could not all be read as amounts: nothing was
+    // computed over them.
+    bool cargaFalhou = false;
+    // Its load stopped short of the last cell: it is never saved.
+    bool cargaParcial = false;
+    QList<Celula_Fora_Do_Tipo> foraDoTipo;
+    Colunas_Periodo colunas;           // as the build laid them out
     bool semPeriodos = false;          // no period of the declaration: no rows (Ficha_Sem_Periodos)
     int declaracao = 0;
     int estabelecimento = 0;

@@ -187,7 +187,7 @@ bool Monta_Ficha(int apresentacao, const QString &tipoPeriodo, int valores, cons
         Formata_Grade_Ficha();
 
     Carrega_Dicionario_Ficha(ficha);
-    Monta_Colunas_Periodo(tipoPeriodo, codigo);
+    Interno::Montagem().colunas = Monta_Colunas_Periodo(tipoPeriodo, codigo);
     Carrega_Linhas_Ficha(apresentacao, ficha);
     if (formulario && Grade_Ficha)
         Grade_Ficha->vincula();
@@ -210,8 +210,9 @@ bool Monta_Ficha(int apresentacao, const QString &tipoPeriodo, int valores, cons
         }
     }
 
+    // A sheet not read whole computed nothing: there is nothing to save.
     bool gravada = true;
-    if (!formulario && apresentacao == 1 && !semGravar)
+    if (!formulario && apresentacao == 1 && !semGravar && lida)
         gravada = Grava_Ficha(ficha);
 
     // The lines as the first column has them, where the cursor starts.

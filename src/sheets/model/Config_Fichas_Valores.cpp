@@ -223,6 +223,25 @@ QString Formata_Armazenado(const QVariant &v, bool texto, const QString &mascara
     return Mascara::formata(Valor_Armazenado(v).value_or(Valor()).bruto(), mascara);
 }
 
+// A stored number that no amount can hold (a damaged file, another program):
+// its full digits; nothing for any other value.
+std::optional<QString> Numero_Fora_Do_Tipo(const QVariant &v, bool texto)
+{
+    if (texto || v.isNull())
+        return std::nullopt;
+    bool numero = true;
+    const double d = v.typeId() == QMetaType::QString ? QLocale::c().toDouble(v.toString().trimmed(), &numero)
+                                                      : v.toDouble(&numero);
+    if (!numero)
+        return std::nullopt;
+    try {
+        Valor::deDouble(d);
+        return std::nullopt;
+    } catch (const FalhaCalculo &) {
+        return Valor::textoDeDouble(d);
+    }
+}
+
 QString Resposta(const QVariant &v, const QString &campo)
 {
     if (v.isNull())
@@ -316,13 +335,18 @@ void Grava_Valor_Campo(Registro &reg, int campo, const QString &valor)
                                             .arg(texto, reg.tabela.campos[campo]));
 }
 
-void Grava_Valor_Linha(Registro &reg, int item, const QString &valor)
+int Campo_Do_Item(const Registro &reg, int item)
 {
     const int campo = reg.tabela.campoDoItem.value(item, -1);
     if (campo < 0)
         Levanta(RuntimeError::ItemNotFound,
                 QStringLiteral("Item não encontrado nesta coleção: %1.%2").arg(reg.tabela.nome, Nome_Item(item)));
-    Grava_Valor_Campo(reg, campo, valor);
+    return campo;
+}
+
+void Grava_Valor_Linha(Registro &reg, int item, const QString &valor)
+{
+    Grava_Valor_Campo(reg, Campo_Do_Item(reg, item), valor);
 }
 
 void Grava_Campo(Registro &reg, const QString &nome, const QString &valor)
@@ -643,8 +667,46 @@ void Inicializa_Valores_Grade()
 
 // ---------------------------------------------------------------- load
 
+namespace {
+
+// "linha 01 - Imposto ... (1º Trimestre, Percentual (%)): 1000000000000000"
+QString Descreve_Celula(const Celula_Fora_Do_Tipo &celula)
+{
+    const auto &l = VarPublica::Linhas_Ficha.at(celula.linha);
+    QString texto = QStringLiteral("linha %1 - %2")
+                        .arg(l[Col_Linha::Item].trimmed().rightJustified(2, u'0'), l[Col_Linha::Descricao].trimmed());
+    for (const Coluna_Grade &g : montagem.colunas.colunas) {
+        if (g.coluna != celula.coluna)
+            continue;
+        QStringList partes;
+        for (const QString &parte : {g.tituloPeriodo, g.titulo.value_or(QString())})
+            if (!parte.trimmed().isEmpty())
+                partes << parte.trimmed();
+        if (!partes.isEmpty())
+            texto += QStringLiteral(" (%1)").arg(partes.join(QStringLiteral(", ")));
+    }
+    return texto + QStringLiteral(": ") + celula.texto;
+}
+
+// One message for the whole sheet, naming every such cell.
+void Avisa_Fora_Do_Tipo(const QString &ficha)
+{
+    QStringList celulas;
+    for (const Celula_Fora_Do_Tipo &c : montagem.foraDoTipo)
+        celulas << Descreve_Celula(c);
+    MessageService::show(QStringLiteral("A ficha %1 guarda valores que nenhuma quantia comporta (um arquivo danificado "
+                                        "ou alterado fora do programa):\n%2\n\nEles são mostrados com todos os "
+                                        "algarismos e gravados como estão até que sejam corrigidos; os totais que "
+                                        "os leem não foram calculados.")
+                             .arg(ficha, celulas.join(u'\n')),
+                         MessageService::vbExclamation);
+}
+
+}
+
 bool Carrega_Valores_Ficha(const QString &ficha)
 {
+    montagem.foraDoTipo.clear();
     try {
         const Tabela_Dados &t = Tabela_Da_Ficha(ficha);
         const Selecao_Ficha s = Monta_Selecao_Ficha(ficha);
@@ -744,6 +806,11 @@ bool Carrega_Valores_Ficha(const QString &ficha)
                             QStringLiteral("Item não encontrado nesta coleção: %1.%2").arg(t.nome, Nome_Item(item)));
                 const QVariant &v = linha[i];
                 const bool texto = t.texto[i];
+                if (const std::optional<QString> digitos = Numero_Fora_Do_Tipo(v, texto)) {
+                    celula = *digitos;
+                    montagem.foraDoTipo << Celula_Fora_Do_Tipo{r, c, celula, v};
+                    continue;
+                }
                 const QString &mascara = linhas[r][Col_Linha::Mascara_Valor(k)];
                 try {
                     if (valoresPeriodo > 2) {
@@ -768,18 +835,36 @@ bool Carrega_Valores_Ficha(const QString &ficha)
             ++c;
         }
         User_Types_Public::Carrega_Valores_Transportados(ficha);
-        return true;
-    } catch (const Raised &e) {
+        if (montagem.foraDoTipo.isEmpty())
+            return true;
         montagem.cargaFalhou = true;
+        Avisa_Fora_Do_Tipo(ficha);
+        return false;
+    } catch (const Raised &e) {
+        montagem.cargaFalhou = montagem.cargaParcial = true;
         MessageService::show(QStringLiteral("%1 - %2").arg(e.error.number).arg(e.error.description));
     } catch (const FalhaCalculo &e) {
-        montagem.cargaFalhou = true;
+        montagem.cargaFalhou = montagem.cargaParcial = true;
         MessageService::show(QStringLiteral("%1 - %2").arg(RuntimeError::TypeMismatch).arg(e.descricao()));
     }
     return false;
 }
 
 // ---------------------------------------------------------------- save
+
+namespace {
+
+// The stored value of a cell that no amount could read, while the cell
+// still holds it as loaded; nothing once it was typed over or computed.
+const QVariant *Armazenado_Fora_Do_Tipo(int linha, int coluna, const QString &texto)
+{
+    for (const Celula_Fora_Do_Tipo &c : montagem.foraDoTipo)
+        if (c.linha == linha && c.coluna == coluna)
+            return c.texto == texto ? &c.armazenado : nullptr;
+    return nullptr;
+}
+
+}
 
 // The rows of the sheet in memory in place of its stored ones, as one level of
 // TransactionScope; a failure rolls that level back and is raised.
@@ -856,6 +941,10 @@ static void Grava_Linhas_Ficha(const QString &ficha)
                 && !Na_Lista(Lista::Total, k, r))
                 continue;
             QString valor = c < VarPublica::Matriz_Valores[r].size() ? VarPublica::Matriz_Valores[r][c] : QString();
+            if (const QVariant *armazenado = Armazenado_Fora_Do_Tipo(r, c, valor)) {
+                reg.define(Campo_Do_Item(reg, item), *armazenado);
+                continue;
+            }
             const QString &mascara = linhas[r][Col_Linha::Mascara_Valor(k)];
             if (Mascara_Caracteres_Ou_Percentual(mascara)) {
                 // Dates and identifiers are stored without the pattern's literals.
@@ -890,7 +979,7 @@ bool Grava_Ficha(const QString &ficha)
     }
     // A sheet read only in part, or laid out with the lines of a printout,
     // would replace good rows with what it lacks.
-    if (montagem.cargaFalhou || montagem.apresentacao != 1)
+    if (montagem.cargaParcial || montagem.apresentacao != 1)
         return false;
     if (montagem.semPeriodos)
         return true;

@@ -196,6 +196,15 @@ QString Valor::textoDeDouble(double d)
     return texto.replace(u'.', u',');
 }
 
+QString Valor::formataDeDouble(double d, QStringView mascara)
+{
+    try {
+        return deDouble(d).formata(mascara);
+    } catch (const FalhaCalculo &) {
+    }
+    return textoDeDouble(d);
+}
+
 QString Valor::formata(QStringView mascara) const
 {
     return Mascara::formata(m_bruto, mascara);
@@ -235,4 +244,108 @@ Valor operator/(Valor a, Valor b)
     if (b.m_bruto == 0)
         throw FalhaCalculo::divisaoPorZero();
     return cabe(divideAoPar(i128(a.m_bruto) * Valor::Escala, b.m_bruto));
+}
+
+// ---------------------------------------------------------------- Soma_Armazenada
+
+namespace {
+
+constexpr int Bits_Folga = 60;
+
+// The ten-thousandths a double beyond an amount holds, exactly: such a number
+// has at most four binary places, which four decimals hold. Nothing for one
+// too large for 128 bits, an infinity or NaN.
+std::optional<i128> dezMilesimosExatos(double d)
+{
+    if (!std::isfinite(d))
+        return std::nullopt;
+    int expoente = 0;
+    const double fracao = std::frexp(d, &expoente);
+    const i128 mantissa = i128(std::ldexp(fracao, 53));
+    expoente -= 53;
+    i128 v = mantissa * Valor::Escala;
+    if (expoente >= 0) {
+        if (expoente > Bits_Folga)
+            return std::nullopt;
+        return v * (i128(1) << expoente);
+    }
+    if (expoente < -4)
+        return std::nullopt;
+    return v / (i128(1) << -expoente);
+}
+
+i128 arredondaAfastando(i128 v, int decimais)
+{
+    i128 passo = 1;
+    for (int i = decimais; i < 4; ++i)
+        passo *= 10;
+    const i128 absoluto = v < 0 ? -v : v;
+    const i128 r = (absoluto + passo / 2) / passo * passo;
+    return v < 0 ? -r : r;
+}
+
+QString digitos(i128 v)
+{
+    QString texto;
+    do {
+        texto.prepend(QChar(u'0' + int(v % 10)));
+        v /= 10;
+    } while (v > 0);
+    return texto;
+}
+
+}
+
+void Soma_Armazenada::acrescenta(i128 dezMilesimos, int decimais)
+{
+    i128 r;
+    if (__builtin_add_overflow(m_dezMilesimos, dezMilesimos, &r)) {
+        m_inexata = true;
+        return;
+    }
+    m_dezMilesimos = arredondaAfastando(r, std::clamp(decimais, 0, 4));
+}
+
+void Soma_Armazenada::soma(Valor parcela, int decimais)
+{
+    m_aproximada += parcela.paraDouble();
+    acrescenta(parcela.bruto(), decimais);
+}
+
+void Soma_Armazenada::soma(double armazenado, int decimais)
+{
+    m_aproximada += armazenado;
+    try {
+        acrescenta(Valor::deDouble(armazenado).bruto(), decimais);
+        return;
+    } catch (const FalhaCalculo &) {
+    }
+    if (const std::optional<i128> exatos = dezMilesimosExatos(armazenado))
+        acrescenta(*exatos, decimais);
+    else
+        m_inexata = true;
+}
+
+std::optional<Valor> Soma_Armazenada::valor() const
+{
+    if (m_inexata || m_dezMilesimos > Maximo || m_dezMilesimos < Minimo)
+        return std::nullopt;
+    return Valor::deBruto(qint64(m_dezMilesimos));
+}
+
+QString Soma_Armazenada::formata(QStringView mascara) const
+{
+    if (const std::optional<Valor> v = valor())
+        return v->formata(mascara);
+    if (m_inexata)
+        return Valor::textoDeDouble(m_aproximada);
+    const i128 absoluto = m_dezMilesimos < 0 ? -m_dezMilesimos : m_dezMilesimos;
+    QString texto = digitos(absoluto / Valor::Escala);
+    if (const int fracao = int(absoluto % Valor::Escala); fracao != 0) {
+        QString casas = digitos(fracao + Valor::Escala).mid(1);
+        while (casas.endsWith(u'0'))
+            casas.chop(1);
+        texto += u',' + casas;
+    }
+    return m_dezMilesimos < 0 ? u'-' + texto : texto;
 }

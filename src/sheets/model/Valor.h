@@ -7,6 +7,7 @@
 
 #include <compare>
 #include <exception>
+#include <optional>
 
 // A failure inside a calculation: a value beyond the range of an amount, a
 // quotient by zero, a text read as a number that is not one. The calculation
@@ -75,6 +76,9 @@ public:
     // full, decimal comma and no exponent ("1000000000000000"): a pattern
     // shows it as it is, and no amount reads it back (tentaLer: Estouro).
     static QString textoDeDouble(double d);
+    // A stored number in a display pattern: an amount as the pattern shows
+    // it, one that no amount can hold in full digits (textoDeDouble).
+    static QString formataDeDouble(double d, QStringView mascara);
     // The amount formatted by a display pattern ("###,###,###,##0.00" gives "1.234,50").
     QString formata(QStringView mascara) const;
     // The amount formatted by a pattern and read back: rounded to the pattern's
@@ -124,4 +128,30 @@ private:
     [[noreturn]] static void estoura();
 
     qint64 m_bruto = 0;
+};
+
+// A sum of stored numbers that may pass what an amount holds (a damaged row
+// in a list): kept exactly in 128 bits of ten-thousandths, each number taken
+// as its text shows it (Valor::textoDeDouble), and shown as an amount while
+// one holds it, else in full digits as such a number is.
+class Soma_Armazenada
+{
+public:
+    // Adds the amount or the stored number, then rounds the sum to that many
+    // decimals (0 to 4), halves away from zero.
+    void soma(Valor parcela, int decimais = 4);
+    void soma(double armazenado, int decimais = 4);
+    // The sum in a display pattern, or in full digits beyond an amount.
+    QString formata(QStringView mascara) const;
+    // The sum as an amount; nothing beyond one.
+    std::optional<Valor> valor() const;
+
+private:
+    void acrescenta(__int128 dezMilesimos, int decimais);
+
+    __int128 m_dezMilesimos = 0;
+    // Past even 128 bits (a number near the limits of a double) the sum is
+    // only that of the doubles.
+    double m_aproximada = 0;
+    bool m_inexata = false;
 };

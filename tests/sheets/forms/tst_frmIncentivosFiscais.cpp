@@ -2,6 +2,7 @@
 // its own movers, and the colours of its cells.
 #include "Grade_Teste.h"
 #include "sheets/forms/frmIncentivosFiscais.h"
+#include "sheets/model/Config_Fichas.h"
 
 #include <QLabel>
 #include <QTableView>
@@ -145,6 +146,89 @@ private slots:
         QCOMPARE(caminho, (QList<QPair<int, int>>{{3, 2}, {4, 2}, {6, 2}, {1, 5}}));
         QCOMPARE(g->tituloDivisaoValores()->text(), QStringLiteral("2º Trimestre"));
         QCOMPARE(respostas->pedidos.size(), 0);
+    }
+
+    // A stored value no amount can hold (1e15, a damaged file) opens the
+    // sheet with one message naming each such cell by its line and column.
+    // A FINOR rate typed then is stored on leaving the sheet, or refused with
+    // a message where its value would read that one; a stored value not typed
+    // over stays as it was.
+    void a_value_no_amount_holds_keeps_what_is_typed_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QList<int>>("trimestres");
+        QTest::addColumn<double>("aliquota");
+        QTest::addColumn<QStringList>("recusas");
+        QTest::addColumn<bool>("mantido");
+        QTest::newRow("bases of other quarters") << 1 << QList<int>{2, 3} << 5.0 << QStringList{} << true;
+        QTest::newRow("the rate's own value") << 2 << QList<int>{1} << 5.0 << QStringList{} << false;
+        QTest::newRow("the base of its quarter") << 1 << QList<int>{1} << 0.0 << QStringList{"001450"} << true;
+    }
+
+    void a_value_no_amount_holds_keeps_what_is_typed()
+    {
+        QFETCH(int, item);
+        QFETCH(QList<int>, trimestres);
+        QFETCH(double, aliquota);
+        QFETCH(QStringList, recusas);
+        QFETCH(bool, mantido);
+        const QString tabela = QStringLiteral("PJ_APLICACOES_INCENTIVOS_FISCAIS");
+        QVERIFY(Declaracao_Incentivos(QStringLiteral("SP")) > 0);
+        for (int trimestre : trimestres)
+            QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET Linha_%2 = 1e15 WHERE In_Trimestre = ? AND In_Coluna = 2")
+                                       .arg(tabela)
+                                       .arg(item, 2, 10, QLatin1Char('0')),
+                                   {trimestre}));
+        auto f = Abre<frmIncentivosFiscais>(QStringLiteral("27"));
+        QVERIFY(f);
+        QCOMPARE(respostas->pedidos.size(), 1);
+        const QString aviso = respostas->pedidos[0].texto;
+        const QString linha = VarPublica::Linhas_Ficha.at(item == 1 ? 1 : 3)[Config_Fichas::Col_Linha::Descricao].trimmed();
+        for (int trimestre : trimestres)
+            QVERIFY2(aviso.contains(QStringLiteral("linha %1 - %2 (%3º Trimestre, Valor Líquido do Incentivo): "
+                                                   "1000000000000000")
+                                        .arg(item, 2, 10, QLatin1Char('0'))
+                                        .arg(linha)
+                                        .arg(trimestre)),
+                     qPrintable(aviso));
+        QCOMPARE(Mostrado(f->TDBGrid1, item == 1 ? 1 : 3, 1 + 2 * trimestres.first()), QString("1000000000000000"));
+
+        // The FINOR rate of the first quarter, by the keys.
+        QVERIFY(f->TDBGrid1->vaiPara(3, 2));
+        Digita(f->TDBGrid1, QStringLiteral("5"));
+        Tecla(f->TDBGrid1, Qt::Key_Down);
+        QCOMPARE(Codigos(respostas->pedidos.mid(1), {"001450"}), recusas);
+        QCOMPARE(respostas->pedidos.size(), 1 + recusas.size());
+        f->close();
+        f.reset();
+
+        QCOMPARE(Gravado(tabela, 2, 1, 1).toDouble(), aliquota);
+        for (int trimestre : trimestres)
+            QCOMPARE(Gravado(tabela, item, trimestre, 2).toDouble() == 1e15, mantido);
+        QCOMPARE(Gravado(tabela, 1, 4, 2).toDouble(), 0.0);
+    }
+
+    // A sheet whose load stopped short (a text where a number is stored) is
+    // never saved: a rate typed there is refused with a message, not lost.
+    void a_sheet_read_in_part_refuses_what_is_typed()
+    {
+        const QString tabela = QStringLiteral("PJ_APLICACOES_INCENTIVOS_FISCAIS");
+        QVERIFY(Declaracao_Incentivos(QStringLiteral("SP")) > 0);
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET Linha_03 = 'abc' WHERE In_Trimestre = 2 AND In_Coluna = 1")
+                                   .arg(tabela)));
+        auto f = Abre<frmIncentivosFiscais>(QStringLiteral("27"));
+        QVERIFY(f);
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY(f->TDBGrid1->vaiPara(3, 2));
+        Digita(f->TDBGrid1, QStringLiteral("5"));
+        Tecla(f->TDBGrid1, Qt::Key_Down);
+        QCOMPARE(respostas->pedidos.size(), 2);
+        QVERIFY2(respostas->pedidos[1].texto.contains(u"não pode ser alterada"), qPrintable(respostas->pedidos[1].texto));
+        QCOMPARE(Valor::leLeniente(Celula(3, 2)), Valor());
+        f->close();
+        f.reset();
+        QCOMPARE(Gravado(tabela, 2, 1, 1).toDouble(), 0.0);
+        QCOMPARE(Gravado(tabela, 3, 2, 1).toString(), QString("abc"));
     }
 
     // Blue: the values of lines 03 to 07 and the rates of the totals 05 and 07.

@@ -286,6 +286,36 @@ private slots:
         QVERIFY(falhaDe([] { v("0,125").arredondaMascara(u"0.00%"); }).startsWith("Tipos incompatíveis"));
         QVERIFY(falhaDe([] { Valor::deBruto(Maximo).arredondaMascara(u"0"); }).startsWith("Estouro"));
     }
+
+    // A sum of stored numbers is exact past what an amount holds (a damaged
+    // row in a list), rounded as asked after every addition, and shows in
+    // full digits there, as such a number does; back in range it is an amount.
+    void stored_sums_past_an_amount_data()
+    {
+        QTest::addColumn<QList<double>>("parcelas");
+        QTest::addColumn<int>("decimais");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("in range, rounded each time") << QList<double>{1.004, 1.004} << 2 << "2,00";
+        QTest::newRow("beyond") << QList<double>{1e15, 12.345} << 4 << "1000000000000012,345";
+        QTest::newRow("a large double's eighths") << QList<double>{1e15 + 0.125} << 4 << "1000000000000000,125";
+        QTest::newRow("rounded beyond") << QList<double>{1e15 + 0.125} << 2 << "1000000000000000,13";
+        QTest::newRow("negative") << QList<double>{-2e15, 0.5} << 2 << "-1999999999999999,5";
+        QTest::newRow("beyond and back") << QList<double>{1e15, -1e15, 3} << 2 << "3,00";
+        QTest::newRow("2^70") << QList<double>{1180591620717411303424.0} << 2 << "1180591620717411303424";
+    }
+    void stored_sums_past_an_amount()
+    {
+        QFETCH(QList<double>, parcelas);
+        QFETCH(int, decimais);
+        QFETCH(QString, texto);
+        Soma_Armazenada soma;
+        for (double d : parcelas)
+            soma.soma(d, decimais);
+        QCOMPARE(soma.formata(u"##,###,###,###,##0.#0"), texto);
+        QCOMPARE(soma.valor().has_value(), texto.endsWith(u",00"));
+        QCOMPARE(Valor::formataDeDouble(1e15, u"##,###,###,###,##0.#0"), QString("1000000000000000"));
+        QCOMPARE(Valor::formataDeDouble(1234.5, u"##,###,###,###,##0.#0"), QString("1.234,50"));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Valor)

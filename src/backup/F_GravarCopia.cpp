@@ -74,6 +74,14 @@ QString Local_Copias()
         + pastas.join(u'\n');
 }
 
+// Set when the run met its destination gone and said so: the run writes no
+// further copy, and says it no more.
+bool &Destino_Informado()
+{
+    static bool informado = false;
+    return informado;
+}
+
 void abandona(bool interrompe = false)
 {
     VarPublica::Copia_Atual_Cancelada = -1;
@@ -305,6 +313,32 @@ bool Grava_Tudo(int fd, const QByteArray &texto)
     return true;
 }
 
+// The destination folder is gone (removed, or its unit taken out) from the
+// run's start or since. Raised where the copy looks at it or fails to write
+// in it, so that the failure is named as such and not as a file not found.
+struct Destino_Ausente
+{
+};
+
+void Exige_Destino(const QString &destino)
+{
+    if (!QFileInfo(destino).isDir())
+        throw Destino_Ausente{};
+}
+
+// Said once in a run; the copy is abandoned, and the run goes no further
+// (the dialog stays open for another folder).
+void Informa_Destino_Ausente(const QString &destino, bool restamOutras)
+{
+    QString texto = QStringLiteral("A pasta de destino não existe mais: foi removida, ou a sua unidade retirada.##"
+                                   "A cópia de segurança desta declaração não foi gravada.");
+    if (restamOutras)
+        texto += QStringLiteral("##A gravação foi interrompida: as declarações seguintes não foram copiadas.");
+    Mostra(texto, vbCritical, destino);
+    Destino_Informado() = true;
+    abandona();
+}
+
 bool Unidade_Optica(const QString &pasta)
 {
     if (MountTable::kindOf(pasta) != MountTable::Kind::Optical)
@@ -318,8 +352,7 @@ bool Unidade_Optica(const QString &pasta)
 // read-only unit are raised, an optical unit is refused with its message.
 bool Confere_Destino(const QString &destino)
 {
-    if (!QFileInfo(destino).isDir())
-        Levanta(RuntimeError::PathNotFound, QStringLiteral("A pasta de destino não existe: ") + destino);
+    Exige_Destino(destino);
     if (Unidade_Optica(destino))
         return false;
     if (MountTable::readOnlyPath(destino))
@@ -337,6 +370,8 @@ void Cria_Pasta_Cnpj(const QString &pasta)
     const int causa = errno;
     if (causa == EEXIST && QFileInfo(pasta).isDir())
         return;
+    if (causa == ENOENT)
+        Exige_Destino(QFileInfo(pasta).path());
     throw RuntimeError::Raised(RuntimeError::fromErrno(causa));
 }
 
@@ -544,6 +579,8 @@ void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espa
             Mostra(QStringLiteral("Gravação da cópia de segurança atual cancelada."), vbInformation);
             return;
         }
+        // The window gave the turn while the copy was composed.
+        Exige_Destino(destino);
         if (espacoLivre - (pastaNova ? Espaco_Pasta_Nova : 0) < double(texto.size()))
             Levanta(RuntimeError::DiskFull, QStringLiteral("Espaço insuficiente em ") + destino);
         if (pastaNova)
@@ -553,6 +590,8 @@ void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espa
         const RuntimeError::Error erro = Grava_Arquivo_Copia(pastaCnpj, nome, texto);
         Mostra_Progresso(janela, 15);
         if (erro.isSet()) {
+            if (erro.number == RuntimeError::FileNotFound)
+                Exige_Destino(destino);
             // Reported here, and not counted; the run goes on.
             Mostra(Obtem_Texto_Erro(erro, destino), vbCritical);
             VarPublica::Erro_A_Repetir = 0;
@@ -569,13 +608,16 @@ void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espa
         VarPublica::Erro_A_Repetir = 0;
     } catch (const Valor_Nao_Representavel &v) {
         Informa_Valor_Nao_Representavel(id, v);
+    } catch (const Destino_Ausente &) {
+        Informa_Destino_Ausente(destino, indiceSelecao + 1 < quantidadeSelecionadas);
     } catch (const RuntimeError::Raised &falha) {
         Trata_Erro_Copia(falha.error, destino, indiceSelecao, quantidadeSelecionadas);
     }
 }
 
-void Grava_Copias(const QString &destino, const QList<int> &declaracoes, Janela_Progresso *janela)
+void Grava_Copias(QString destino, const QList<int> &declaracoes, Janela_Progresso *janela)
 {
+    Destino_Informado() = false;
     VarPublica::Quantidade_Copias = 0;
     VarPublica::Copia_Atual_Cancelada = 0;
     VarPublica::Copia_Interrompida = 0;
@@ -583,7 +625,7 @@ void Grava_Copias(const QString &destino, const QList<int> &declaracoes, Janela_
     Obtem_Espaco_Unidade(destino, VarPublica::Espaco_Livre_Unidade, VarPublica::Espaco_Total_Unidade);
     Cede_Vez(janela);
     const int quantidade = int(declaracoes.size());
-    for (int i = 0; i < quantidade && !VarPublica::Copia_Interrompida; ++i) {
+    for (int i = 0; i < quantidade && !VarPublica::Copia_Interrompida && !Destino_Informado(); ++i) {
         Mostra_Identificacao(janela, declaracoes[i]);
         do {
             Grava_Copia_Declaracao(destino, declaracoes[i], VarPublica::Espaco_Livre_Unidade, i, quantidade, janela);

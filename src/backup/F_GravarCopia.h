@@ -98,7 +98,8 @@ RuntimeError::Error Grava_Arquivo_Copia(const QString &pastaCnpj, const QString 
 // Composes and writes the copy of one declaration into the CNPJ folder under
 // the destination folder, asking the user about an existing copy of it
 // ("001220"), checking the free bytes given and reporting every failure
-// through the message service; the run state of VarPublica tells the caller
+// through the message service (a destination folder that is gone, before or
+// while the copy is composed, by a message of its own); the run state of VarPublica tells the caller
 // how to go on (Copia_Atual_Cancelada, Copia_Interrompida, Erro_A_Repetir,
 // Quantidade_Copias). The index is the declaration's position among the
 // quantity chosen: the last one shows the success message.
@@ -108,8 +109,12 @@ void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espa
 // The backup run of the progress window: every declaration given, in that
 // order, each tried again while the user asks for it, until the run is
 // stopped. The window's labels lblNome, lblCGC, lblAnoCalendario and lblTipo
-// name the declaration being copied.
-void Grava_Copias(const QString &destino, const QList<int> &declaracoes, Janela_Progresso *janela = nullptr);
+// name the declaration being copied. The destination is taken by value: the
+// window gives the dialog the turn while the run goes on, and a folder the
+// dialog moves to meanwhile (its tree follows a removed folder to its
+// neighbour) never receives the copies. A destination gone during the run is
+// said once, naming it, and the run writes nothing more.
+void Grava_Copias(QString destino, const QList<int> &declaracoes, Janela_Progresso *janela = nullptr);
 
 // The free and total bytes of the unit holding the folder: 0 when read, 1 when
 // the unit could not be read.

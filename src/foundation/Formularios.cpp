@@ -174,14 +174,6 @@ QString Codigo_Mensagem_Erro(long numero)
     return QString::number(990000L + numero).left(6);
 }
 
-// The tree and the sheets ignore their events while a box is up.
-struct Caixa_Aberta
-{
-    Caixa_Aberta() : anterior(VarPublica::Mensagem_Aberta) { VarPublica::Mensagem_Aberta = -1; }
-    ~Caixa_Aberta() { VarPublica::Mensagem_Aberta = anterior; }
-    short anterior;
-};
-
 // Whatever the report did, the pointer comes back and the error is gone.
 struct Fim_Erro_Pendente
 {
@@ -246,7 +238,6 @@ int Trata_Erro_Execucao(long numero, const QString &descricao)
     // No message of its own (every database failure among them), or none that
     // could be read: the error is shown as it came, under the location of the
     // failure, so that it is never lost.
-    const Caixa_Aberta aberta;
     const bool semLocal = VarPublica::Operacao_Corrente.isEmpty() && VarPublica::Rotina_Corrente.isEmpty();
     show(QString::number(numero) + QStringLiteral(" - ") + descricao, vbCritical, semLocal ? QString() : local);
     return Erro_Ja_Exibido;

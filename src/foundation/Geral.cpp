@@ -182,12 +182,6 @@ QString Monta_Texto(QString texto, const std::optional<QString> *const (&valores
     return texto;
 }
 
-struct Mensagem_Aberta_Escopo
-{
-    Mensagem_Aberta_Escopo() { VarPublica::Mensagem_Aberta = -1; }
-    ~Mensagem_Aberta_Escopo() { VarPublica::Mensagem_Aberta = 0; }
-};
-
 }
 
 int Exibe_Mensagem(const QString &codigo, int estilo, const QString & /*titulo*/,
@@ -200,7 +194,8 @@ int Exibe_Mensagem(const QString &codigo, int estilo, const QString & /*titulo*/
     const std::optional<QString> *const valores[4] = {&valor1, &valor2, &valor3, &valor4};
     const QString texto = Monta_Texto(base, valores);
 
-    const Mensagem_Aberta_Escopo aberta;
+    // The box counts as open while the navigation is switched around it too.
+    const MessageService::OpenScope aberta;
     if (VarPublica::Modo_Edicao != u"Edicao")
         return MessageService::show(texto, estilo, QString(), detalhe);
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/MessageService.h"
+
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
@@ -26,9 +28,10 @@ inline QString Modo_Edicao;                    // "Edicao" or "Menu"
 // -1 where a sheet lets a message box appear while it is edited (the user's own
 // action), 0 while it loads or refreshes itself.
 inline short Mensagens_Ativas = 0;
-// -1 while the message service is showing (or deciding on) a box: the tree and
-// the sheets ignore their events meanwhile.
-inline short Mensagem_Aberta = 0;
+// -1 while the message service is showing (or deciding on) a box, any box and
+// nested ones included: the tree and the sheets ignore their events meanwhile.
+// Read only: the message service owns it (MessageService::OpenScope).
+inline const short &Mensagem_Aberta = MessageService::openFlag();
 // Where a long operation stands, for the central error routine.
 inline QString Operacao_Corrente;              // "Importação", "Imprimir Recibo", ...
 inline QString Rotina_Corrente;                // the step, in parentheses: "(LerR01)"

@@ -8,6 +8,27 @@ Responder &atual()
     static Responder r;
     return r;
 }
+
+// The boxes open, nested ones included, and the flag they give.
+int caixasAbertas = 0;
+short sinalAberta = 0;
+}
+
+OpenScope::OpenScope()
+{
+    ++caixasAbertas;
+    sinalAberta = -1;
+}
+
+OpenScope::~OpenScope()
+{
+    if (--caixasAbertas == 0)
+        sinalAberta = 0;
+}
+
+const short &openFlag()
+{
+    return sinalAberta;
 }
 
 Responder setResponder(Responder responder)
@@ -39,6 +60,7 @@ int respostaPadrao(int estilo)
 int show(const QString &texto, int estilo, const QString &titulo, const QString &detalhe)
 {
     const Pedido pedido{texto, estilo, titulo, detalhe};
+    const OpenScope caixa;
     if (atual())
         return atual()(pedido);
     return respostaPadrao(estilo);

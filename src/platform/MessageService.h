@@ -33,8 +33,29 @@ using Responder = std::function<int(const Pedido &)>;
 // Installs the responder and returns the one it replaces.
 Responder setResponder(Responder responder);
 
+// Shows the box and returns the answer; the box counts as open (OpenScope)
+// while it is up.
 int show(const QString &texto, int estilo = vbOKOnly, const QString &titulo = QString(),
          const QString &detalhe = QString());
+
+// A box counts as open from the moment its caller starts deciding on it until
+// it is answered, and a box shown from inside another (from the event loop of
+// a real box, or a report made while asking) keeps the outer one open: the
+// state ends with the outermost scope, so that the tree and the sheets, which
+// ignore their events while a box is up, never take the end of an inner box
+// for the end of all of them.
+class OpenScope
+{
+public:
+    OpenScope();
+    ~OpenScope();
+    OpenScope(const OpenScope &) = delete;
+    OpenScope &operator=(const OpenScope &) = delete;
+};
+
+// -1 while a box is open, 0 otherwise: the flag the guards read
+// (VarPublica::Mensagem_Aberta refers to it). Only OpenScope changes it.
+const short &openFlag();
 
 // The answers a style offers, in button order, and the answer of its default button.
 QList<int> respostasDoEstilo(int estilo);

@@ -486,8 +486,9 @@ private slots:
         QCOMPARE(VarPublica::Quantidade_Copias, 0);
     }
 
-    // The destination removed while the run composes the second copy: its
-    // error, and nothing of that copy written.
+    // The destination removed while the run composes the second copy: the
+    // failure names the folder gone, and nothing of that copy is written.
+    // A destination gone before the run is said once for all the copies.
     void a_folder_removed_mid_run()
     {
         const int d = Declaracao_Fixture();
@@ -503,7 +504,18 @@ private slots:
         F_GravarCopia::Grava_Copia_Declaracao(pasta, outra, livre, 1, 2, &remove);
         QVERIFY(!QFileInfo::exists(pasta));
         QCOMPARE(respostas->pedidos.size(), 1);
-        QVERIFY2(respostas->pedidos[0].texto.startsWith("Arquivo não encontrado."), qPrintable(respostas->pedidos[0].texto));
+        const QString ausente = "A pasta de destino não existe mais: foi removida, ou a sua unidade retirada.\r\n"
+                                "A cópia de segurança desta declaração não foi gravada.";
+        QCOMPARE(respostas->pedidos[0].texto, ausente);
+        QCOMPARE(respostas->pedidos[0].detalhe, pasta);
+        QCOMPARE(respostas->pedidos[0].icone(), MessageService::vbCritical);
+
+        respostas->pedidos.clear();
+        F_GravarCopia::Grava_Copias(pasta, {d, outra});
+        QCOMPARE(respostas->textos(),
+                 QStringList{ausente + "\r\nA gravação foi interrompida: as declarações seguintes não foram copiadas."});
+        QVERIFY(!QFileInfo::exists(pasta));
+        QCOMPARE(VarPublica::Copia_Interrompida, 0);   // the dialog stays open for another folder
     }
 
     // A declaration deleted since it was listed: its message, no file.

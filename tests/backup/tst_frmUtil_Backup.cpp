@@ -23,6 +23,7 @@
 #include <QTreeView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -173,6 +174,47 @@ private slots:
         QVERIFY(!QFileInfo::exists(destino->path() + "/11222333"));
         QCOMPARE(copias("22333444").size(), 1);
         QVERIFY(dialogo.isVisible() || dialogo.result() != QDialog::Accepted);
+    }
+
+    // The destination removed while the copies are written, and the tree gone
+    // to its neighbour meanwhile, as it follows a removed folder: no copy
+    // lands in the neighbour, the failure names the folder gone, once, and
+    // the dialog stands where the tree went.
+    void a_destination_removed_during_the_run()
+    {
+        const int gama = Declaracao_Teste::Insere({"No_Nome_Empresarial=Gama Servicos Ltda", "Nu_CNPJ=33444555000166"});
+        const QString escolhida = destino->path() + "/B", vizinha = destino->path() + "/C";
+        QVERIFY(QDir().mkdir(escolhida) && QDir().mkdir(vizinha));
+        frmUtil_Backup dialogo;
+        dialogo.Define_Pasta(escolhida);
+        for (int chave : {alfa, beta, gama})
+            seleciona(dialogo, chave);
+        dialogos->responde([&](QDialog *d) {
+            auto *barra = d->findChild<QProgressBar *>("ProgressBar1");
+            bool feito = false;
+            QObject::connect(barra, &QProgressBar::valueChanged, d, [&, d](int valor) {
+                if (valor != 3 || feito)
+                    return;
+                feito = true;
+                // Runs where the copy next gives the window the turn.
+                QTimer::singleShot(0, d, [&] {
+                    QDir(escolhida).removeRecursively();
+                    dialogo.Define_Pasta(vizinha);
+                });
+            });
+            d->show();
+            (void)QTest::qWaitFor([d] { return !d->isVisible(); }, 60000);
+            return d->result();
+        });
+        dialogo.cmdOk_Click();
+
+        QVERIFY(!QFileInfo::exists(escolhida));
+        QCOMPARE(QDir(vizinha).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY2(respostas->pedidos[0].texto.startsWith("A pasta de destino não existe mais"),
+                 qPrintable(respostas->pedidos[0].texto));
+        QCOMPARE(respostas->pedidos[0].detalhe, escolhida);
+        QCOMPARE(dialogo.Pasta_Destino(), vizinha);
     }
 
     // The main window's command shows the registered dialog between saving and

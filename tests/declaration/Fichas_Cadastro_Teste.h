@@ -30,7 +30,6 @@ inline void Prepara_Edicao()
     VarPublica::Ano_Exercicio = QStringLiteral("2011");
     VarPublica::Modo_Edicao = QStringLiteral("Edicao");
     VarPublica::Mensagens_Ativas = 0;
-    VarPublica::Mensagem_Aberta = 0;
     VarPublica::Dialogo_Modal_Aberto = 0;
 }
 

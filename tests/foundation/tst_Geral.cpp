@@ -61,7 +61,6 @@ private slots:
         QVERIFY(programa->abre());
         VarPublica::Modo_Edicao = QStringLiteral("Menu");
         VarPublica::Mensagens_Ativas = 0;
-        VarPublica::Mensagem_Aberta = 0;
         navegacao.clear();
         focoArvore = 0;
         abertaNosGanchos.clear();
@@ -279,6 +278,34 @@ private slots:
                                  Geral::Exibe_Mensagem(Codigo, vbOKOnly, QString(), {}, {}, {}, {}, QStringLiteral("GRID")));
         QCOMPARE(VarPublica::Mensagem_Aberta, short(0));
         QCOMPARE(navegacao, QList<bool>({false, true}));
+    }
+
+    // Every box counts as open while it is up, however it was shown: one of
+    // the message service's own (no Exibe_Mensagem around it), and one shown
+    // from inside another, whose end leaves the outer box open.
+    void every_box_counts_as_open_until_the_outermost_is_answered()
+    {
+        defineMensagens({{Codigo, "interna"}});
+        VarPublica::Modo_Edicao = QStringLiteral("Edicao");
+        VarPublica::Mensagens_Ativas = -1;
+        QStringList vistas;   // "box: flag", in the order seen
+        const Respondente r([&](const Pedido &p) {
+            vistas << p.texto + ": " + QString::number(VarPublica::Mensagem_Aberta);
+            if (p.texto == u"externa") {
+                Geral::Exibe_Mensagem(Codigo, vbOKOnly);
+                vistas << "externa, depois da interna: " + QString::number(VarPublica::Mensagem_Aberta);
+                show("direta");
+                vistas << "externa, depois da direta: " + QString::number(VarPublica::Mensagem_Aberta);
+            }
+            return int(vbOK);
+        });
+
+        show("externa");
+
+        QCOMPARE(vistas, (QStringList{"externa: -1", "interna: -1", "externa, depois da interna: -1", "direta: -1",
+                                      "externa, depois da direta: -1"}));
+        QCOMPARE(VarPublica::Mensagem_Aberta, short(0));
+        QCOMPARE(navegacao, QList<bool>({false, true}));   // the inner box switched it around itself only
     }
 
     void a_database_failure_is_raised_with_its_number()

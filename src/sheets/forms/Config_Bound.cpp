@@ -672,8 +672,17 @@ QString Resposta_Padrao(const Lista_Bound &lista, int linha, int coluna)
 
 Lista_Bound::Lista_Bound(QObject *parent) : QAbstractTableModel(parent) {}
 
+// The definition is read before the reset: the lookup of a sheet the
+// dictionary lacks reports it, and a message must never open while the model
+// is half-way through a change (its event loop would let the views read it).
 bool Lista_Bound::Configura(const QString &ficha)
 {
+    Config_Fichas::Carrega_Dicionario_Ficha(ficha);
+    const tpDefinicaoFicha &dic = User_Types_Public::Definicao_Ficha;
+    const QSqlDatabase db = Banco::db();
+    QString erro;
+    Definicao_Bound def;
+    const bool ok = Monta_Definicao(db, ficha, dic.No_Tabela, dic.No_Descricao, dic.Nu_Max_Linhas, def, &erro);
     beginResetModel();
     m_linhas.clear();
     m_listas.clear();
@@ -681,11 +690,7 @@ bool Lista_Bound::Configura(const QString &ficha)
     m_pendente = -1;
     m_valoresPendentes.clear();
     m_falhaCelula = false;
-    Config_Fichas::Carrega_Dicionario_Ficha(ficha);
-    const tpDefinicaoFicha &dic = User_Types_Public::Definicao_Ficha;
-    const QSqlDatabase db = Banco::db();
-    QString erro;
-    const bool ok = Monta_Definicao(db, ficha, dic.No_Tabela, dic.No_Descricao, dic.Nu_Max_Linhas, m_def, &erro);
+    m_def = std::move(def);
     endResetModel();
     if (!ok) {
         Relata_Falha(RuntimeError::TableNotFound, erro, QStringLiteral("Configura_Ficha_Lista"));

@@ -36,7 +36,6 @@ inline bool Prepara()
     VarPublica::Ano_Exercicio = QStringLiteral("2011");
     VarPublica::Modo_Edicao = QStringLiteral("Edicao");
     VarPublica::Mensagens_Ativas = 0;
-    VarPublica::Mensagem_Aberta = 0;
     VarPublica::Dialogo_Modal_Aberto = 0;
     VarPublica::Verificacao_Em_Curso = 0;
     VarPublica::Ficha_Desatualizada.fill(0);

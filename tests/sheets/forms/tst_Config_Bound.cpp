@@ -14,6 +14,7 @@
 #include "sheets/forms/Config_Bound.h"
 #include "shell/Principal.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -87,7 +88,6 @@ private slots:
         Principal::Carrega_Principal();
         VarPublica::Ano_Calendario = QStringLiteral("2010");
         VarPublica::Modo_Edicao = QStringLiteral("Edicao");
-        VarPublica::Mensagem_Aberta = 0;
         declaracao = Declaracao_Teste::Insere({QStringLiteral("In_IPI")});
         QVERIFY(declaracao > 0);
         Banco::Carrega_Declaracao_Por_Id(declaracao);
@@ -519,6 +519,27 @@ private slots:
         QCOMPARE(denovo->Exclui_Linha(0), 0);
         QCOMPARE(coluna(*denovo, "In_Lider_64"), (QStringList{"0", "1"}));
         QCOMPARE(coluna(*denovo, "N"), (QStringList{"1", "2"}));
+    }
+
+    // A sheet the dictionary lacks is reported as its list is set up: the
+    // message opens outside the model's reset, never inside it, where its
+    // event loop would let a view read a model half-way changed.
+    void mensagem_fora_do_reinicio_do_modelo()
+    {
+        Lista_Bound lista;
+        bool reiniciando = false;
+        connect(&lista, &QAbstractItemModel::modelAboutToBeReset, this, [&] { reiniciando = true; });
+        connect(&lista, &QAbstractItemModel::modelReset, this, [&] { reiniciando = false; });
+        QList<bool> dentro;
+        MessageService::Responder anterior = MessageService::setResponder([&](const MessageService::Pedido &p) {
+            dentro << reiniciando;
+            return MessageService::respostaPadrao(p.estilo);
+        });
+        const auto restaura = qScopeGuard([&] { MessageService::setResponder(std::move(anterior)); });
+        VarPublica::Ficha_Corrente = QStringLiteral("99");
+        lista.Configura(QStringLiteral("99"));
+        QVERIFY(!dentro.isEmpty());   // the sheet missing was reported
+        QCOMPARE(dentro, QList<bool>(dentro.size(), false));
     }
 
     // A stored amount that no amount can hold (left by another program or a

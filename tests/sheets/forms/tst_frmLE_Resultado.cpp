@@ -8,6 +8,8 @@
 
 #include <QLabel>
 
+#include <optional>
+
 using namespace Grade_Teste;
 
 namespace {
@@ -94,12 +96,13 @@ private slots:
         auto f = Abre<frmLE_Resultado>(QStringLiteral("35"));
         QVERIFY(f);
         Digita_Itens(f->TDBGrid1);
-        VarPublica::Mensagem_Aberta = -1;
+        std::optional<MessageService::OpenScope> caixa;    // a box is up
+        caixa.emplace();
         Config_Fichas::Grava_Ficha_Aberta();
         QCOMPARE(Lucro_Gravado(empresa), 0.0);
         QVERIFY(Espera_Temporizadores(120));
         QCOMPARE(Lucro_Gravado(empresa), 0.0);
-        VarPublica::Mensagem_Aberta = 0;
+        caixa.reset();
         QTRY_COMPARE_WITH_TIMEOUT(Lucro_Gravado(empresa), 1250.5, Espera_Maxima_ms);
     }
 

@@ -84,7 +84,6 @@ private slots:
         form.reset();
         ambiente.reset();
         VarPublica::Modo_Lista_CE.clear();
-        VarPublica::Mensagem_Aberta = 0;
     }
 
     void formularios_registrados()

@@ -92,7 +92,6 @@ private slots:
     {
         form.reset();
         ambiente.reset();
-        VarPublica::Mensagem_Aberta = 0;
     }
 
     // Blank while empty, the sums after each add, change and delete, "TOTAL"

@@ -100,7 +100,6 @@ private slots:
         Principal::Carrega_Principal();
         VarPublica::Ano_Calendario = QStringLiteral("2010");
         VarPublica::Ano_Exercicio = QStringLiteral("2011");
-        VarPublica::Mensagem_Aberta = 0;
         VarPublica::Ficha_Desatualizada.fill(0);
         VarPublica::Seq_Empresa_Corrente = 0;
         User_Types_Public::Limpa_Declaracao_Corrente();

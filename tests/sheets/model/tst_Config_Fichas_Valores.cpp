@@ -10,6 +10,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <optional>
+
 using Ficha_Teste::Celula;
 using Ficha_Teste::Digita;
 using Ficha_Teste::Executa;
@@ -74,7 +76,6 @@ private slots:
     void init()
     {
         Montagem_Teste::Declaracao({"04A", "05A", "06A"});
-        VarPublica::Mensagem_Aberta = 0;
         VarPublica::Ficha_Desatualizada.fill(0);
         for (const char *tabela : {"PJ_DESPESAS_CUSTOS", "PJ_DESPESAS_OPERACIONAIS", "PJ_DEMONSTRACAO_RESULTADO",
                                    "PJ_IR_MENSAL_ESTIMATIVA", "IPI_CREDITOS_DEBITOS", "IPI_ESTABELECIMENTOS",
@@ -402,7 +403,8 @@ private slots:
         QVERIFY(Monta("06A"));
         Digita(1, 2, "1,00");
 
-        VarPublica::Mensagem_Aberta = -1;
+        std::optional<MessageService::OpenScope> caixa;    // a box is up
+        caixa.emplace();
         QVERIFY(!Config_Fichas::Grava_Ficha("06A"));
         QVERIFY(Config_Fichas::Gravacao_Adiada());
         QCOMPARE(Armazenado("PJ_DEMONSTRACAO_RESULTADO", "In_Trimestre, In_Coluna, Linha_01"), Trimestral_06A);
@@ -413,7 +415,7 @@ private slots:
         QVERIFY(Espera_Temporizadores(120));           // the save looked for the box again
         QVERIFY(Config_Fichas::Gravacao_Adiada());     // the box is still up
 
-        VarPublica::Mensagem_Aberta = 0;
+        caixa.reset();
         QTRY_VERIFY_WITH_TIMEOUT(!Config_Fichas::Gravacao_Adiada(), Espera_Maxima_ms);
         QCOMPARE(Valor("SELECT Linha_01 FROM PJ_DEMONSTRACAO_RESULTADO WHERE In_Trimestre = 1").toDouble(),
                  outraFichaMontada ? 1.0 : 2.0);

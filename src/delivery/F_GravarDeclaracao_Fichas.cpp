@@ -14,6 +14,7 @@
 #include "platform/PreparedStatement.h"
 #include "platform/StatementCache.h"
 #include "platform/Schema.h"
+#include "sheets/model/Campo_Entrega.h"
 #include "sheets/model/Valor.h"
 
 #include <QSet>
@@ -321,17 +322,14 @@ bool Inteiro(const Valor_Campo &valor)
     }
 }
 
-// The amount of a real.
-Falha_Campo Le_Real(double d, Valor &numero)
+// The field's failure as the writer's messages name it.
+Falha_Campo Falha_De(Campo_Entrega::Falha falha)
 {
-    if (std::isnan(d))
-        return Falha_Campo::Nao_Numero;
-    if (std::isinf(d))
-        return Falha_Campo::Largo;
-    try {
-        numero = Valor::deDouble(d);
-    } catch (const FalhaCalculo &) {
-        return Falha_Campo::Largo;
+    switch (falha) {
+    case Campo_Entrega::Falha::Nenhuma: break;
+    case Campo_Entrega::Falha::Negativo: return Falha_Campo::Negativo;
+    case Campo_Entrega::Falha::Largo: return Falha_Campo::Largo;
+    case Campo_Entrega::Falha::Nao_Numero: return Falha_Campo::Nao_Numero;
     }
     return Falha_Campo::Nenhuma;
 }
@@ -340,30 +338,18 @@ Falha_Campo Le_Real(double d, Valor &numero)
 // columns), texts read with "." as the decimal point.
 Falha_Campo Le_Numero(const Valor_Campo &valor, Valor &numero)
 {
-    try {
-        if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float)
-            return Le_Real(valor.toDouble(), numero);
-        if (Inteiro(valor)) {
+    if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float)
+        return Falha_De(Campo_Entrega::Le_Real(valor.toDouble(), numero));
+    if (Inteiro(valor)) {
+        try {
             numero = Valor::deInteiro(valor.toLongLong());
-            return Falha_Campo::Nenhuma;
-        }
-        QString guardado;
-        const QStringView texto = Texto_Aparado(valor, guardado);
-        bool ok = false;
-        if (const qlonglong n = texto.toLongLong(&ok); ok) {
-            numero = Valor::deInteiro(n);
-            return Falha_Campo::Nenhuma;
-        }
-        const double d = texto.toDouble(&ok);
-        if (!ok || std::isnan(d))
-            return Falha_Campo::Nao_Numero;
-        if (std::isinf(d))
+        } catch (const FalhaCalculo &) {
             return Falha_Campo::Largo;
-        numero = Valor::deDouble(d);
+        }
         return Falha_Campo::Nenhuma;
-    } catch (const FalhaCalculo &) {
-        return Falha_Campo::Largo;
     }
+    QString guardado;
+    return Falha_De(Campo_Entrega::Le_Texto(Texto_Aparado(valor, guardado), numero));
 }
 
 // The amount in whole units of its implied decimals (0 to 4), rounded halves
@@ -436,15 +422,15 @@ Falha_Campo Digitos(qint64 numero, int largura, Registro_Bytes &registro)
     return registro.appendNumero(numero, largura) ? Falha_Campo::Nenhuma : Falha_Campo::Largo;
 }
 
-// An amount in n digits: zeros when blank; a "-" before n-1 digits when the
-// code takes a sign, a refusal when it does not.
+// An amount in n digits: zeros when blank; what does not fit the field
+// (Campo_Entrega's rule, which the verification applies as well) refused.
 template <typename Saida>
-Falha_Campo Quantia(const Valor_Campo &valor, int largura, int decimais, bool comSinal, Saida &registro)
+Falha_Campo Quantia(const Valor_Campo &valor, int largura, Campo_Entrega::Formato_Numero formato, Saida &registro)
 {
     Valor numero;
     // A real as stored, most amounts, is never blank.
     if (const double *real = valor.real()) {
-        if (const Falha_Campo falha = Le_Real(*real, numero); falha != Falha_Campo::Nenhuma)
+        if (const Falha_Campo falha = Falha_De(Campo_Entrega::Le_Real(*real, numero)); falha != Falha_Campo::Nenhuma)
             return falha;
     } else {
         if (Em_Branco(valor)) {
@@ -454,13 +440,11 @@ Falha_Campo Quantia(const Valor_Campo &valor, int largura, int decimais, bool co
         if (const Falha_Campo falha = Le_Numero(valor, numero); falha != Falha_Campo::Nenhuma)
             return falha;
     }
-    if (numero < Valor() && !comSinal)
-        return Falha_Campo::Negativo;
-    try {
-        return Digitos(Em_Unidades(numero, decimais), largura, registro);
-    } catch (const FalhaCalculo &) {
-        return Falha_Campo::Largo;
-    }
+    qint64 unidades = 0;
+    if (const Falha_Campo falha = Falha_De(Campo_Entrega::Em_Unidades(numero, largura, formato, unidades));
+        falha != Falha_Campo::Nenhuma)
+        return falha;
+    return Digitos(unidades, largura, registro);
 }
 
 // A whole number in n digits. A text of digits (a date, a count kept as
@@ -478,7 +462,7 @@ Falha_Campo Numero_Inteiro(const Valor_Campo &valor, int largura, Saida &registr
             return Digitos((negativo ? QStringLiteral("-") : QString()) + digitos.toString(), largura, registro);
         }
     }
-    return Quantia(valor, largura, 0, true, registro);
+    return Quantia(valor, largura, *Campo_Entrega::Formato_Do_Codigo(4), registro);
 }
 
 // A text in n characters, its blanks around taken off.
@@ -603,20 +587,6 @@ void Recusa_Campo(const QString &ficha, const ValueRow &linha, int sequencia, co
 }
 
 // ------------------------------------------------------------------ layout
-
-// The sheets whose records take value column 1: the registration sheets and the record lists.
-const QSet<QString> &Fichas_Coluna_Unica()
-{
-    static const QSet<QString> fichas = [] {
-        QSet<QString> s;
-        for (const QString &f : QStringLiteral("02 03 19 20 23 24 25 26 28 30 31 32 33 34 35 41 42 43 44 45 52 53 54 "
-                                               "55 56 57 58 59 60 61A 61B 62 63 64 65 66")
-                                    .split(u' '))
-            s.insert(f);
-        return s;
-    }();
-    return fichas;
-}
 
 bool Em(int n, std::initializer_list<int> lista)
 {
@@ -824,14 +794,8 @@ Falha_Campo Formata_Campo_Em(int codigo, int largura, const Valor_Campo &valor, 
         return Texto(valor, largura, true, registro);
     case 4: case 5: case 14:
         return Numero_Inteiro(valor, largura, registro);
-    case 10:
-        return Quantia(valor, largura, 2, false, registro);
-    case 11: case 12: case 13: case 15: case 17: case 32: case 33:
-        return Quantia(valor, largura, 2, true, registro);
-    case 16: case 31:
-        return Quantia(valor, largura, 4, true, registro);
-    case 34:
-        return Quantia(valor, largura, 3, false, registro);
+    case 10: case 11: case 12: case 13: case 15: case 16: case 17: case 31: case 32: case 33: case 34:
+        return Quantia(valor, largura, *Campo_Entrega::Formato_Do_Codigo(codigo), registro);
     case 20:
         Acrescenta(registro, largura, u'0');
         return Falha_Campo::Nenhuma;
@@ -860,7 +824,7 @@ int Coluna_Valor(const QString &ficha, const QSqlRecord &linha)
 
 int Coluna_Valor(const QString &ficha, const ValueRow &linha)
 {
-    if (Fichas_Coluna_Unica().contains(ficha.trimmed().toUpper()))
+    if (Campo_Entrega::Coluna_Unica(ficha))
         return 1;
     return linha.value(QStringLiteral("In_Coluna")).toInt();
 }
@@ -1741,7 +1705,7 @@ const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano_Da_Linha(const QSt
         codigo = Codigo_Normal(ficha) ? ficha : ficha.trimmed().toUpper();
         // Coluna_Valor, with the sheet's answer kept from its previous record.
         if (ultimaColuna.ficha != codigo)
-            ultimaColuna = {codigo, Fichas_Coluna_Unica().contains(codigo)};
+            ultimaColuna = {codigo, Campo_Entrega::Coluna_Unica(codigo)};
     }
     const int coluna = ultimaColuna.unica ? 1 : linha.value(QLatin1String("In_Coluna")).toInt();
     if (coluna < 1 || coluna > 3) {

@@ -224,6 +224,7 @@ int Verifica_Declaracao(Janela_Progresso &janela, int chave)
         Verifica_Fichas_Atividades_Exterior(janela);
         Verifica_Fichas_Listas(janela);
         Verifica_Estabelecimentos_IPI(janela);
+        Passo(QStringLiteral("Verifica_Valores_Gravados"), Verifica_Valores_Gravados);
         registro.Exclui_Restantes();
     }
     resultado = Monta_Relacao_Pendencias(chave, Conta_Pendencias(chave));

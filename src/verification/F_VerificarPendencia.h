@@ -211,6 +211,13 @@ void Verifica_Ficha_62();
 void Verifica_Ficha_63();
 void Verifica_Fichas_64_65();
 void Verifica_Ficha_66();
+// Every stored number of the sheets the delivery file carries (the enabled
+// sheets and the children their parents write), checked one value at a time
+// by the file's own rule (Campo_Entrega): a value the writing would refuse is
+// an error, 001455, naming the sheet, the line (a line sheet's item, a list's
+// row number) and the column (the period and value column, the list's
+// caption), a child list's row after its parent's.
+void Verifica_Valores_Gravados();
 // ---- The IPI sheets 19 to 26 ----------------------------------------------------------
 
 // Sheets 19 to 26 of every IPI establishment of the open declaration, in the

@@ -210,10 +210,6 @@ void Verifica_Linha_Ficha_64(const Linhas_Lista &rs, int i)
     const QString condicao = rs.Texto(i, "In_Condicao_Declarante");
     const Valor receitaConsorcio = rs.Numero(i, "Va_Receita_Consorcio");
     const Valor receitaParticipacao = rs.Numero(i, "Va_Receita_Participacao");
-    // A revenue the file cannot carry (a damaged row, an older copy) is an
-    // error whatever else the row holds.
-    if (Listas::Valor_Fora_Da_Faixa(receitaConsorcio) || Listas::Valor_Fora_Da_Faixa(receitaParticipacao))
-        Listas::Registra_Linha(Listas::Codigo_Total_Fora_Da_Faixa, QStringLiteral("64"), linha);
     if (consorcio.isEmpty())
         return registra("640010");
     if (!Criticas::Valida_CNPJ(consorcio))
@@ -278,8 +274,6 @@ void Verifica_Ficha_65(const Linhas_Lista &participantes, const QList<int> &linh
             registra("650030");
         else
             total.Soma(receita);
-        if (Listas::Valor_Fora_Da_Faixa(receita))
-            Listas::Registra_Linha(Listas::Codigo_Total_Fora_Da_Faixa, ficha, sequencia, linha);
     }
     if (linhas.isEmpty())
         return;

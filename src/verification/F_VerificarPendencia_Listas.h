@@ -173,13 +173,6 @@ inline bool Total_Fora_Da_Faixa(Montante total)
     return Fora_Da_Faixa(Arredonda(total));
 }
 
-// A row's stored value, rounded to two decimals, outside the declaration's
-// range: a value the delivery file has no room for.
-inline bool Valor_Fora_Da_Faixa(Valor v)
-{
-    return Fora_Da_Faixa(Arredonda(v.bruto()));
-}
-
 // The rows of a list by a key of their fields (as stored): whether another
 // row (another number) has the same key.
 class Indice_Duplicatas
@@ -229,8 +222,9 @@ inline const char *Critica_CNPJ_NCM(const QString &cnpjInformado, const QString 
 // A line's total outside the declaration's range: its text names the line,
 // which the issue passes as its line.
 inline const QString Codigo_Fora_Da_Faixa = QStringLiteral("001450");
-// A column total of a list (or a value of a row) outside the declaration's
-// range: its text has no placeholder, since a column has no line number.
+// A column total of a list, or a stored value the delivery file cannot carry
+// (Verifica_Valores_Gravados), outside the declaration's range: its text has
+// no placeholder; the issue's position names the line and column.
 inline const QString Codigo_Total_Fora_Da_Faixa = QStringLiteral("001455");
 
 }

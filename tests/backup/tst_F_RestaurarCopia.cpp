@@ -11,6 +11,7 @@
 #include "foundation/VarPublica.h"
 #include "platform/MessageService.h"
 #include "platform/Schema.h"
+#include "shell/Tree_View.h"
 #include "verification/F_VerificarPendencia.h"
 
 #include <QBuffer>
@@ -462,9 +463,10 @@ private slots:
         Banco::Carrega_Tabelas_Fichas();
         Banco::Carrega_Declaracao_Por_Id(nova);
 
+        Tree_View::Monta_Arvore_Fichas();
         {
             F_VerificarPendencia::Registro_Pendencias registro;
-            F_VerificarPendencia::Verifica_Fichas_64_65();
+            F_VerificarPendencia::Verifica_Valores_Gravados();
         }
         QCOMPARE(Conta("SELECT count(*) FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND Nu_Mensagem = '001455' "
                        "AND In_Mensagem = '2'",

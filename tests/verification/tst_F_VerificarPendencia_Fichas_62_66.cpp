@@ -243,18 +243,18 @@ private slots:
         QTest::newRow("another leads with the consortium's root")
             << Campos{"In_Condicao_Declarante=2", "Nu_CNPJ_Empresa_Lider=" + Empresa_A_Filial}
             << QStringList{"640120"};
-        // A revenue the delivery file cannot carry, rounded to the cent, is an
-        // error whatever else the row holds.
+        // A revenue the delivery file cannot carry takes the sheet's checks as
+        // any other (its own error is the stored values' check, tst_Campo_Entrega).
         QTest::newRow("participation beyond the file")
-            << Campos{"Va_Receita_Participacao=99999999999999.9999"} << QStringList{"001455", "640065"};
+            << Campos{"Va_Receita_Participacao=99999999999999.9999"} << QStringList{"640065"};
         QTest::newRow("consortium revenue at the file's limit")
             << Campos{"Va_Receita_Consorcio=999999999999.99"} << QStringList{};
         QTest::newRow("consortium revenue rounding beyond it")
-            << Campos{"Va_Receita_Consorcio=999999999999.995"} << QStringList{"001455"};
+            << Campos{"Va_Receita_Consorcio=999999999999.995"} << QStringList{};
         QTest::newRow("consortium revenue beyond an amount, CNPJ blank")
-            << Campos{"Va_Receita_Consorcio=1e15", "Nu_CNPJ_Consorcio="} << QStringList{"001455", "640010"};
+            << Campos{"Va_Receita_Consorcio=1e15", "Nu_CNPJ_Consorcio="} << QStringList{"640010"};
         QTest::newRow("participation below the file's lowest")
-            << Campos{"Va_Receita_Participacao=-100000000000"} << QStringList{"001455"};
+            << Campos{"Va_Receita_Participacao=-100000000000"} << QStringList{};
         QTest::newRow("another leads, revenue above the consortium's")
             << Campos{"In_Condicao_Declarante=2", "Nu_CNPJ_Empresa_Lider=" + Empresa_B,
                       "Va_Receita_Participacao=5000"}
@@ -318,9 +318,9 @@ private slots:
             << Campos{} << QStringList{"*" + Empresa_C + "=600", Empresa_B + "=400"} << QStringList{"650090 1"};
         QTest::newRow("a revenue beyond the file")
             << Campos{} << QStringList{declarante, Empresa_B + "=99999999999999.9999"}
-            << QStringList{"001455 2", "650050 0"};
+            << QStringList{"650050 0"};
         QTest::newRow("a revenue beyond an amount")
-            << Campos{} << QStringList{declarante, Empresa_B + "=1e15"} << QStringList{"001455 2", "650050 0"};
+            << Campos{} << QStringList{declarante, Empresa_B + "=1e15"} << QStringList{"650050 0"};
         QTest::newRow("a revenue at the file's limit")
             << Campos{} << QStringList{declarante, Empresa_B + "=999999999999.99"} << QStringList{"650050 0"};
         QTest::newRow("a Null mark is not the leader's row")

@@ -1,0 +1,123 @@
+#include "sheets/model/Campo_Entrega.h"
+
+#include <QSet>
+#include <QString>
+
+#include <cmath>
+#include <limits>
+
+namespace Campo_Entrega {
+
+std::optional<Formato_Numero> Formato_Do_Codigo(int codigo)
+{
+    switch (codigo) {
+    case 10: return Formato_Numero{2, false};
+    case 11: case 12: case 13: case 15: case 17: case 32: case 33: return Formato_Numero{2, true};
+    case 16: case 31: return Formato_Numero{4, true};
+    case 34: return Formato_Numero{3, false};
+    case 4: case 5: case 14: return Formato_Numero{0, true};
+    default: return std::nullopt;
+    }
+}
+
+Falha Le_Real(double d, Valor &numero)
+{
+    if (std::isnan(d))
+        return Falha::Nao_Numero;
+    if (std::isinf(d))
+        return Falha::Largo;
+    try {
+        numero = Valor::deDouble(d);
+    } catch (const FalhaCalculo &) {
+        return Falha::Largo;
+    }
+    return Falha::Nenhuma;
+}
+
+Falha Le_Texto(QStringView texto, Valor &numero)
+{
+    texto = texto.trimmed();
+    bool ok = false;
+    try {
+        if (const qlonglong n = texto.toLongLong(&ok); ok) {
+            numero = Valor::deInteiro(n);
+            return Falha::Nenhuma;
+        }
+    } catch (const FalhaCalculo &) {
+        return Falha::Largo;
+    }
+    const double d = texto.toDouble(&ok);
+    if (!ok)
+        return Falha::Nao_Numero;
+    return Le_Real(d, numero);
+}
+
+Falha Em_Unidades(Valor numero, int largura, Formato_Numero formato, qint64 &unidades)
+{
+    static constexpr qint64 Divisores[] = {10000, 1000, 100, 10, 1};
+    if (formato.decimais < 0 || formato.decimais > 4)
+        return Falha::Largo;
+    if (numero < Valor() && !formato.comSinal)
+        return Falha::Negativo;
+    try {
+        unidades = numero.arredondaDecimais(formato.decimais).bruto() / Divisores[formato.decimais];
+    } catch (const FalhaCalculo &) {
+        return Falha::Largo;
+    }
+    // The digits the field has room for: all of them, or all but the "-".
+    const int digitos = unidades < 0 ? largura - 1 : largura;
+    if (digitos <= 0)
+        return Falha::Largo;
+    quint64 limite = 1;
+    for (int i = 0; i < digitos && limite <= quint64(std::numeric_limits<qint64>::max()); ++i)
+        limite *= 10;
+    const quint64 magnitude = unidades < 0 ? 0 - quint64(unidades) : quint64(unidades);
+    return magnitude < limite ? Falha::Nenhuma : Falha::Largo;
+}
+
+Falha Confere_Armazenado(const QVariant &valor, int largura, Formato_Numero formato)
+{
+    if (valor.isNull())
+        return Falha::Nenhuma;
+    Valor numero;
+    Falha falha = Falha::Nenhuma;
+    switch (valor.typeId()) {
+    case QMetaType::Double: case QMetaType::Float:
+        falha = Le_Real(valor.toDouble(), numero);
+        break;
+    case QMetaType::QString: {
+        const QString texto = valor.toString();
+        if (texto.trimmed().isEmpty())
+            return Falha::Nenhuma;
+        falha = Le_Texto(texto, numero);
+        break;
+    }
+    case QMetaType::QByteArray:
+        return Falha::Nao_Numero;
+    default:
+        try {
+            numero = Valor::deInteiro(valor.toLongLong());
+        } catch (const FalhaCalculo &) {
+            return Falha::Largo;
+        }
+    }
+    if (falha != Falha::Nenhuma)
+        return falha;
+    qint64 unidades = 0;
+    return Em_Unidades(numero, largura, formato, unidades);
+}
+
+bool Coluna_Unica(const QString &ficha)
+{
+    static const QSet<QString> fichas = [] {
+        QSet<QString> s;
+        for (const QString &f : QStringLiteral("02 03 19 20 23 24 25 26 28 30 31 32 33 34 35 41 42 43 44 45 52 53 54 "
+                                               "55 56 57 58 59 60 61A 61B 62 63 64 65 66")
+                                    .split(u' '))
+            s.insert(f);
+        return s;
+    }();
+    return fichas.contains(ficha.trimmed().toUpper());
+}
+
+}

@@ -1,0 +1,259 @@
+// Every stored number of the declaration's sheets checked by the delivery
+// file's own rule (Campo_Entrega), one value at a time: what the writing
+// would refuse at its row is an error of the verification first.
+#include "verification/F_VerificarPendencia.h"
+
+#include "foundation/Banco.h"
+#include "foundation/VarPublica.h"
+#include "platform/PreparedStatement.h"
+#include "platform/RuntimeError.h"
+#include "platform/Schema.h"
+#include "sheets/model/Campo_Entrega.h"
+#include "sheets/model/Config_Fichas.h"
+#include "foundation/User_Types_Public.h"
+#include "verification/F_VerificarPendencia_Listas.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include <array>
+#include <optional>
+
+namespace F_VerificarPendencia {
+
+namespace {
+
+using Campo_Entrega::Formato_Numero;
+
+// A column of a sheet's table that the sheet's record writes as a number, by
+// value column (index 0 for column 1).
+struct Campo_Numero
+{
+    QString coluna;
+    int item = 0;                                        // the sheet's line; 0 for a list's field
+    std::array<std::optional<Formato_Numero>, 3> formato;
+    std::array<int, 3> largura{};
+};
+
+// "Linha_07" gives 7; any other name 0.
+int Item_Da_Coluna(const QString &coluna)
+{
+    static const QRegularExpression linha(QStringLiteral("^Linha_(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = linha.match(coluna);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// A sheet's table, the headers of its value columns and the fields its
+// record writes as numbers.
+struct Leiaute_Numeros
+{
+    QString tabela;
+    std::array<QString, 3> cabecalhos;
+    QList<Campo_Numero> campos;
+};
+
+// The number fields of a sheet's record, from the layout rows the writer
+// reads (shown or kept for the record, with a place in it), by column.
+Leiaute_Numeros Campos_Numero(const QString &ficha)
+{
+    QSqlQuery q = Banco::Consulta(
+        QStringLiteral("SELECT f.No_Tabela, f.Ds_Cabec_Col1, f.Ds_Cabec_Col2, f.Ds_Cabec_Col3, l.Nu_item, "
+                       "l.In_Tipo_Apresentacao, l.No_Descricao, l.Nu_Tamanho, "
+                       "l.Co_FormatoCol1, l.Co_FormatoCol2, l.Co_FormatoCol3 "
+                       "FROM DIC_FICHAS AS f INNER JOIN DIC_LINHAS AS l ON l.Nu_Ficha = f.Nu_Ficha "
+                       "WHERE f.Nu_Ficha = ? AND l.In_Tipo_Apresentacao IN (0, 1, 3) AND l.Nu_Ordem_Layout <> 0 "
+                       "ORDER BY l.Nu_Linha_Corrida, l.Nu_Ordem_Layout"),
+        {ficha});
+    Leiaute_Numeros leiaute;
+    QHash<QString, qsizetype> porColuna;
+    while (q.next()) {
+        leiaute.tabela = q.value(0).toString().trimmed();
+        for (int k = 0; k < 3; ++k)
+            leiaute.cabecalhos[k] = q.value(1 + k).toString().simplified();
+        const int item = q.value(4).toInt();
+        const QString coluna = item > 0 ? QStringLiteral("Linha_%1").arg(item, 2, 10, QLatin1Char('0'))
+                               : q.value(5).toInt() == 3 ? q.value(6).toString().trimmed()
+                                                         : QString();
+        if (coluna.isEmpty())
+            continue;
+        const qsizetype indice = porColuna.value(coluna.toLower(), leiaute.campos.size());
+        if (indice == leiaute.campos.size()) {
+            porColuna.insert(coluna.toLower(), indice);
+            Campo_Numero novo;
+            novo.coluna = coluna;
+            novo.item = Item_Da_Coluna(coluna);
+            leiaute.campos << novo;
+        }
+        Campo_Numero &campo = leiaute.campos[indice];
+        for (int k = 0; k < 3; ++k) {
+            if (const auto formato = Campo_Entrega::Formato_Do_Codigo(q.value(8 + k).toInt())) {
+                campo.formato[k] = formato;
+                campo.largura[k] = q.value(7).toInt();
+            }
+        }
+    }
+    leiaute.campos.removeIf([](const Campo_Numero &c) { return !c.formato[0] && !c.formato[1] && !c.formato[2]; });
+    return leiaute;
+}
+
+// The declaration's rows of a sheet's table, of the sheet alone where the
+// table keeps several (In_Ficha). A table whose rows hang on a parent's
+// (an establishment, an operation, a company, a consortium) is read through
+// the parent's rows of the declaration.
+Listas::Linhas_Lista Le_Linhas(const QString &ficha, const QString &tabela)
+{
+    const QSqlDatabase db = Banco::db();
+    const QString nome = Schema::tabelaSegura(db, tabela);
+    if (nome.isEmpty())
+        return {};
+    QString sql;
+    QString ordem = QStringLiteral(" ORDER BY c.rowid");
+    const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+    if (Schema::colunaExiste(db, tabela, QStringLiteral("In_Declaracao"))) {
+        sql = QStringLiteral("SELECT * FROM %1 AS c WHERE c.In_Declaracao = ?").arg(nome);
+    } else {
+        QSqlQuery pai = Banco::Consulta(QStringLiteral("SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list(?)"),
+                                        {tabela});
+        if (!pai.next())
+            return {};
+        const QString tabelaPai = pai.value(0).toString();
+        const QString nomePai = Schema::tabelaSegura(db, tabelaPai);
+        const QString filho = Schema::colunaSegura(db, tabela, pai.value(1).toString());
+        const QString chave = Schema::colunaSegura(db, tabelaPai, pai.value(2).toString());
+        if (nomePai.isEmpty() || filho.isEmpty() || chave.isEmpty()
+            || !Schema::colunaExiste(db, tabelaPai, QStringLiteral("In_Declaracao")))
+            return {};
+        // The parent's row as its own issues name it: a list's number, an establishment's CNPJ digits.
+        QString identificacao;
+        if (Schema::colunaExiste(db, tabelaPai, QStringLiteral("N")))
+            identificacao += QStringLiteral(", p.N AS Pai_N");
+        else if (Schema::colunaExiste(db, tabelaPai, QStringLiteral("Nu_Ordem")))
+            identificacao += QStringLiteral(", p.Nu_Ordem AS Pai_N");
+        if (Schema::colunaExiste(db, tabelaPai, QStringLiteral("Nu_CNPJ_Estabelecimento")))
+            identificacao += QStringLiteral(", p.Nu_CNPJ_Estabelecimento AS Pai_Estabelecimento");
+        sql = QStringLiteral("SELECT c.*%5 FROM %1 AS c INNER JOIN %2 AS p ON c.%3 = p.%4 WHERE p.In_Declaracao = ?")
+                  .arg(nome, nomePai, filho, chave, identificacao);
+        ordem = QStringLiteral(" ORDER BY p.rowid, c.rowid");
+    }
+    QVariantList valores{declaracao};
+    if (Schema::colunaExiste(db, tabela, QStringLiteral("In_Ficha"))) {
+        sql += QStringLiteral(" AND c.In_Ficha = ?");
+        valores << ficha;
+    }
+    return Listas::Linhas_Lista::Le(sql + ordem, valores);
+}
+
+// The captions of a list's columns, "Valor[18]" shown as "Valor".
+QHash<QString, QString> Legendas(const QString &tabela)
+{
+    QHash<QString, QString> legendas;
+    QSqlQuery q = Banco::Consulta(
+        QStringLiteral("SELECT No_Campo, Ds_Caption FROM DIC_CAMPOS_LISTA WHERE No_Tabela = ?"), {tabela});
+    while (q.next())
+        legendas.insert(q.value(0).toString().trimmed().toLower(), q.value(1).toString().section(u'[', 0, 0).trimmed());
+    return legendas;
+}
+
+// The period and value column of a line sheet's row, as its issues name
+// them: "1º Trimestre - Percentual (%)", "Coluna 1" on an annual sheet
+// without headers.
+QString Rotulo_Coluna_Linha(const Leiaute_Numeros &leiaute, const Listas::Linhas_Lista &rs, int i, int k)
+{
+    QStringList partes;
+    if (rs.Tem_Campo(QStringLiteral("In_Trimestre")))
+        partes << Config_Fichas::Monta_Rotulo_Periodo(QStringLiteral("T"), rs.Inteiro(i, "In_Trimestre"));
+    else if (rs.Tem_Campo(QStringLiteral("In_Mes")))
+        partes << Config_Fichas::Monta_Rotulo_Periodo(QStringLiteral("M"), rs.Inteiro(i, "In_Mes"));
+    partes << leiaute.cabecalhos[k - 1];
+    partes.removeAll(QString());
+    return partes.isEmpty() ? QStringLiteral("Coluna %1").arg(k) : partes.join(QStringLiteral(" - "));
+}
+
+// The parent row of a child list's row, before the child's column:
+// "Ficha 64, linha 02: ".
+QString Pai(const QString &fichaPai, const Listas::Linhas_Lista &rs, int i)
+{
+    if (fichaPai.isEmpty() || !rs.Tem_Campo(QStringLiteral("Pai_N")) || rs.Campo(i, "Pai_N").isNull())
+        return QString();
+    return QStringLiteral("Ficha %1, linha %2: ").arg(fichaPai, Formata_Numero_Linha(rs.Inteiro(i, "Pai_N")));
+}
+
+// The establishment of an IPI sheet's row as the IPI checks name it (" / 0001-91").
+std::optional<QString> Estabelecimento(const Listas::Linhas_Lista &rs, int i)
+{
+    if (!rs.Tem_Campo(QStringLiteral("Pai_Estabelecimento")))
+        return std::nullopt;
+    const QString cnpj = rs.Texto(i, "Pai_Estabelecimento");
+    return QStringLiteral(" / ") + cnpj.left(4) + u'-' + cnpj.mid(4, 2);
+}
+
+void Verifica_Valores_Ficha(const QString &ficha, const QString &fichaPai)
+{
+    const Leiaute_Numeros leiaute = Campos_Numero(ficha);
+    if (leiaute.campos.isEmpty() || leiaute.tabela.isEmpty())
+        return;
+    const Listas::Linhas_Lista rs = Le_Linhas(ficha, leiaute.tabela);
+    if (rs.Vazia())
+        return;
+    const QHash<QString, QString> legendas = Legendas(leiaute.tabela);
+    const bool colunaUnica = Campo_Entrega::Coluna_Unica(ficha) || !rs.Tem_Campo(QStringLiteral("In_Coluna"));
+    const bool numerada = rs.Tem_Campo(QStringLiteral("N"));
+    for (int i = 0; i < rs.Quantidade(); ++i) {
+        const int k = colunaUnica ? 1 : rs.Inteiro(i, "In_Coluna");
+        if (k < 1 || k > 3)
+            continue;
+        for (const Campo_Numero &campo : leiaute.campos) {
+            if (!campo.formato[k - 1] || !rs.Tem_Campo(campo.coluna))
+                continue;
+            if (Campo_Entrega::Confere_Armazenado(rs.Campo(i, campo.coluna), campo.largura[k - 1], *campo.formato[k - 1])
+                == Campo_Entrega::Falha::Nenhuma)
+                continue;
+            const bool daLinha = campo.item > 0;
+            const QString coluna = daLinha ? Rotulo_Coluna_Linha(leiaute, rs, i, k)
+                                           : legendas.value(campo.coluna.toLower(), campo.coluna);
+            const int linha = daLinha ? campo.item
+                              : numerada && !rs.Campo(i, "N").isNull() ? rs.Inteiro(i, "N")
+                                                                      : i + 1;
+            Registra_Pendencia(Listas::Codigo_Total_Fora_Da_Faixa, ficha, Pai(fichaPai, rs, i) + coluna, linha, k,
+                               std::nullopt, Estabelecimento(rs, i));
+        }
+    }
+}
+
+// The sheets the writing writes, each with the parent that writes it: the
+// enabled ones, and the children their parents write with them (an
+// establishment's 20 to 26 whether enabled or not).
+QList<std::pair<QString, QString>> Fichas_Gravadas()
+{
+    QList<std::pair<QString, QString>> fichas;
+    const auto inclui = [&fichas](const QString &ficha, const QString &pai) {
+        for (const auto &f : std::as_const(fichas))
+            if (f.first == ficha)
+                return;
+        fichas.append({ficha, pai});
+    };
+    for (const auto &entrada : VarPublica::Fichas_Declaracao) {
+        const QString ficha = entrada[1].trimmed().toUpper();
+        if (ficha.isEmpty())
+            break;
+        inclui(ficha, QString());
+        const int n = ficha.left(2).toInt();
+        if (n == 19)
+            for (int filho = 20; filho <= 26; ++filho)
+                inclui(QString::number(filho), ficha);
+        else if (n == 30 || n == 32 || n == 34 || n == 64)
+            inclui(QString::number(n + 1), ficha);
+    }
+    return fichas;
+}
+
+}
+
+void Verifica_Valores_Gravados()
+{
+    for (const auto &[ficha, pai] : Fichas_Gravadas())
+        Verifica_Valores_Ficha(ficha, pai);
+}
+
+}

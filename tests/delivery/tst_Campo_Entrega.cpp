@@ -1,0 +1,264 @@
+// The one rule of what a number field of the delivery file carries, seen from
+// both sides: a stored value the writing refuses at its row is an error of
+// the verification first, naming the sheet, the line and the column, and a
+// value the writing takes is none.
+#include "Declaracao_Entrega_Teste.h"
+#include "Janela_Progresso_Teste.h"
+
+#include "delivery/F_GravarDeclaracao_Fichas.h"
+#include "foundation/Geral.h"
+#include "shell/Tree_View.h"
+#include "verification/F_VerificarPendencia.h"
+
+#include <QSqlQuery>
+
+using namespace F_GravarDeclaracao;
+
+namespace {
+
+// Where a stored value sits and how it is planted: the declaration's
+// answers that enable its sheet, the sheet the writing is asked for (a
+// parent writes its children) and its table, the rows planted (each "?"
+// bound in turn: the declaration's key, a parent's key, the value), and the
+// issue expected when the value does not fit: its sheet, line, value column
+// and parts of its position text.
+struct Caso
+{
+    const char *nome;
+    QStringList respostas;
+    QString gravada, tabela;
+    QString ficha;
+    int linha;
+    int coluna;
+    QStringList posicao;
+    bool deLinhas = false;       // a line sheet: the planted line's issues alone are counted
+};
+
+}
+
+class tst_Campo_Entrega : public Declaracao_Entrega_Teste
+{
+    Q_OBJECT
+
+    bool Executa(const QString &sql, const QVariantList &valores)
+    {
+        QSqlQuery q(Banco::db());
+        const bool ok = Banco::Executa(sql, valores, &q);
+        if (!ok)
+            qWarning() << "failed:" << sql;
+        return ok;
+    }
+
+    // The declaration with the answers, its tree and line rows, as the main window leaves it open.
+    void Abre(const QStringList &respostas)
+    {
+        chave = Declaracao_Teste::Insere(respostas);
+        QVERIFY(chave > 0);
+        QVERIFY(Declaracao_Teste::Completa_Cadastro(chave));
+        Banco::Carrega_Declaracao_Por_Id(chave);
+        Tree_View::Monta_Arvore_Fichas();
+        Banco::Cria_Registros_Declaracao();
+    }
+
+    // The rows of a case holding the values (one value a row of the list).
+    void Planta(const QString &caso, const QVariantList &valores)
+    {
+        const auto participante = [&](int pai, const QVariant &v, int n) {
+            return Executa(QStringLiteral("INSERT INTO PJ_PARTICIPANTES_CONSORCIO (In_Seq_Pai, Nu_CNPJ_Participante, "
+                                          "Va_Receita_Participante, In_Lider_64, N) VALUES (?, '11444777000161', ?, '1', ?)"),
+                           {pai, v, n});
+        };
+        if (caso == u"36A") {
+            QVERIFY(Executa(QStringLiteral("UPDATE PJ_BALANCO_PATRIMONIAL_ATIVO SET Linha_01 = ? WHERE In_Declaracao = ? "
+                                           "AND In_Coluna = 2"),
+                            {valores[0], chave}));
+        } else if (caso.startsWith(u"27")) {
+            QVERIFY(Executa(QStringLiteral("UPDATE PJ_APLICACOES_INCENTIVOS_FISCAIS SET Linha_02 = ? WHERE In_Declaracao = ? "
+                                           "AND In_Trimestre = 1 AND In_Coluna = ?"),
+                            {valores[0], chave, caso == u"27 percentual" ? 1 : 2}));
+        } else if (caso == u"23" || caso == u"24") {
+            const int e = Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("000101"));
+            for (int n = 1; n <= valores.size(); ++n)
+                QVERIFY(Executa(caso == u"23"
+                                    ? QStringLiteral("INSERT INTO IPI_REMETENTE_DESTINATARIO_MERC_INS (In_Seq_Estabelecimento, "
+                                                     "In_Ficha, Nu_CNPJ_CPF, Va_Remet_Desti_Mercad_Insumos, N) "
+                                                     "VALUES (?, '23', '3344455500016' || ?, ?, ?)")
+                                    : QStringLiteral("INSERT INTO IPI_ENTRADAS_SAIDAS_MERC_INS (In_Seq_Estabelecimento, "
+                                                     "In_Ficha, CO_CLASSIFICACAO_FISCAL, Va_Mercadoria_Insumo, N) "
+                                                     "VALUES (?, '24', '8471301' || ?, ?, ?)"),
+                                {e, n, valores[n - 1], n}));
+        } else if (caso == u"31") {
+            const int operacao = Declaracao_Teste::Insere_Operacao(chave, QStringLiteral("30"), 1);
+            QVERIFY(Executa(QStringLiteral("INSERT INTO TC_REMETENTES_DESTINATARIO_DIVISAS (In_Seq_Ent_Sai, In_Ficha, "
+                                           "No_Empresa, Co_Pais, In_Condicao_Pessoa, Va_Operacao, N) "
+                                           "VALUES (?, '31', 'Alfa', '105', '1', ?, 1)"),
+                            {operacao, valores[0]}));
+        } else if (caso == u"62") {
+            QVERIFY(Executa(QStringLiteral("INSERT INTO PJ_COLIGADAS_CONTROLADAS (In_Declaracao, N, Nu_CNPJ, Va_Total) "
+                                           "VALUES (?, 3, '33444555000181', ?)"),
+                            {chave, valores[0]}));
+        } else if (caso == u"63") {
+            QVERIFY(Executa(QStringLiteral("INSERT INTO PJ_FUNDOS_CLUBES_INVESTIMENTO (In_Declaracao, N, Nu_CNPJ_Fundo, "
+                                           "Nu_Quotas) VALUES (?, 2, '33444555000181', ?)"),
+                            {chave, valores[0]}));
+        } else if (caso == u"64" || caso == u"65") {
+            const int pai = Declaracao_Teste::Insere_Consorcio(chave, QStringLiteral("1"));
+            QVERIFY(Executa(QStringLiteral("UPDATE PJ_PARTICIPACOES_CONSORCIOS SET N = 1, Va_Receita_Participacao = ? "
+                                           "WHERE In_Seq_Participacoes = ?"),
+                            {caso == u"64" ? valores[0] : QVariant(1.0), pai}));
+            if (caso == u"65")
+                QVERIFY(participante(pai, valores[0], 2));
+        } else if (caso == u"66") {
+            QVERIFY(Executa(QStringLiteral("INSERT INTO PJ_DADOS_SUCESSORAS (In_Declaracao, N, Nu_CNPJ_Sucessora, "
+                                           "Va_Percentual_Patrimonio_Liquido) VALUES (?, 1, '33444555000181', ?)"),
+                            {chave, valores[0]}));
+        } else {
+            QFAIL("no such case");
+        }
+    }
+
+    static const QList<Caso> &Casos()
+    {
+        static const QList<Caso> casos{
+            {"36A", {}, "36A", "PJ_BALANCO_PATRIMONIAL_ATIVO", "36A", 1, 2, {"Último Balanço do Ano da Declaração"}, true},
+            {"27 percentual", {"In_FinorFinamFunres"}, "27", "PJ_APLICACOES_INCENTIVOS_FISCAIS", "27", 2, 1,
+             {"1º Trimestre", "Percentual (%)"}, true},
+            {"27 valor", {"In_FinorFinamFunres"}, "27", "PJ_APLICACOES_INCENTIVOS_FISCAIS", "27", 2, 2,
+             {"1º Trimestre", "Valor Líquido do Incentivo"}, true},
+            {"23", {"In_IPI"}, "19", "IPI_ESTABELECIMENTOS", "23", 1, 1, {"Valor"}},
+            {"24", {"In_IPI"}, "19", "IPI_ESTABELECIMENTOS", "24", 1, 1, {"Valor"}},
+            {"31", {"In_Oper_Exterior", "In_Oper_Exterior_Pessoa"}, "30", "TC_ENTRADAS_SAIDAS_EXTERIOR", "31", 1, 1,
+             {"Ficha 30, linha 01: ", "Valor da Operação"}},
+            {"62", {"In_Participacao_Coligadas"}, "62", "PJ_COLIGADAS_CONTROLADAS", "62", 3, 1, {"Va_Total"}},
+            {"63", {"In_Fundos_Clubes"}, "63", "PJ_FUNDOS_CLUBES_INVESTIMENTO", "63", 2, 1, {"Nu_Quotas"}},
+            {"64", {"In_Participacoes_Consorcios"}, "64", "PJ_PARTICIPACOES_CONSORCIOS", "64", 1, 1,
+             {"Va_Receita_Participacao"}},
+            {"65", {"In_Participacoes_Consorcios"}, "64", "PJ_PARTICIPACOES_CONSORCIOS", "65", 2, 1,
+             {"Ficha 64, linha 01: ", "Receita"}},
+            {"66", {"In_Situacao_Declaracao=1", "In_Evento=2"}, "66", "PJ_DADOS_SUCESSORAS", "66", 1, 1, {"Va_Percentual_Patrimonio_Liquido"}},
+        };
+        return casos;
+    }
+
+    static const Caso &Caso_De(const QString &nome)
+    {
+        for (const Caso &c : Casos())
+            if (nome == QLatin1String(c.nome))
+                return c;
+        return Casos().first();
+    }
+
+    // The error issues 001455 of the last run: "sheet|line|column|position".
+    QStringList Erros_Valores()
+    {
+        QSqlQuery q(Banco::db());
+        Banco::Executa(QStringLiteral("SELECT Co_Ficha, Co_Linha, Co_Coluna, CO_SEQUENCIA, In_Mensagem FROM ERRO_PENDENCIA "
+                                      "WHERE In_Declaracao = ? AND In_Modulo = 1 AND Nu_Mensagem = '001455' ORDER BY rowid"),
+                       {chave}, &q);
+        QStringList erros;
+        while (q.next())
+            erros << QStringLiteral("%1|%2|%3|%4|%5")
+                         .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                              q.value(3).toString(), q.value(4).toString());
+        return erros;
+    }
+
+private slots:
+    void init()
+    {
+        Prepara();
+        Geral::Carrega_Simbolos();
+        Geral::Carrega_Mascaras();
+        Geral::Carrega_Dicionario_Fichas();
+    }
+    void cleanup() { Encerra(); }
+
+    // Just outside the field the writing stops at the row and the
+    // verification lists the value; just inside neither. Each value is
+    // checked alone: a list's column total in range hides nothing.
+    void stored_values_beyond_the_field_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QVariantList>("valores");
+        QTest::addColumn<QList<int>>("recusados");   // the values (by position) the writing and the verification name
+        const auto linha = [](const char *caso, const char *nome, QVariantList valores, QList<int> recusados) {
+            QTest::addRow("%s: %s", caso, nome) << QString::fromLatin1(caso) << valores << recusados;
+        };
+        linha("36A", "typed line at the limit", {999999999999.99}, {});
+        linha("36A", "typed line beyond it", {1e12}, {0});
+        linha("27 percentual", "percentage at the field's width", {999.99}, {});
+        linha("27 percentual", "percentage one unit wider", {1000.0}, {0});
+        linha("27 percentual", "negative percentage", {-0.01}, {0});
+        linha("27 valor", "amount at the limit", {999999999999.99}, {});
+        linha("27 valor", "amount beyond an amount", {1e15}, {0});
+        linha("23", "at the limit", {999999999999.99}, {});
+        linha("23", "rounding beyond the limit", {999999999999.995}, {0});
+        linha("23", "column total in range", {2e12, -1.5e12}, {0, 1});
+        linha("23", "the lowest", {-99999999999.99, 5.0}, {});
+        linha("24", "beyond an amount beside its opposite", {1e15, -9.3e14}, {0, 1});
+        linha("24", "beyond the file beside its opposite", {9e14, -8.3e14}, {0, 1});
+        linha("31", "below the lowest", {-100000000000.0}, {0});
+        linha("31", "the lowest", {-99999999999.99}, {});
+        linha("62", "beyond the file", {1e12}, {0});
+        linha("62", "at the limit", {999999999999.99}, {});
+        linha("63", "quotas at the field's width", {9999999999.99}, {});
+        linha("63", "quotas one unit wider", {10000000000.0}, {0});
+        linha("64", "participation beyond the file", {99999999999999.9999}, {0});
+        linha("64", "participation rounding to the limit", {999999999999.994}, {});
+        linha("65", "revenue beyond an amount", {1e15}, {0});
+        linha("65", "revenue at the limit", {999999999999.99}, {});
+        linha("66", "negative percentage", {-0.01}, {0});
+        linha("66", "percentage at the field's width", {999.99}, {});
+    }
+
+    void stored_values_beyond_the_field()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QVariantList, valores);
+        QFETCH(QList<int>, recusados);
+        const Caso &c = Caso_De(caso);
+        Abre(c.respostas);
+        Planta(caso, valores);
+
+        // The writing of the sheet (or of the parent that writes it), as planted.
+        QBuffer buffer;
+        Arquivo_Entrega arquivo(buffer);
+        arquivo.AbreArquivoQTA();
+        const bool gravou = arquivo.Grava_FICHA_QTA(c.gravada, c.tabela);
+        QCOMPARE(gravou, recusados.isEmpty());
+        if (!gravou) {
+            QCOMPARE(caixas->pedidos.size(), 1);
+            const QString texto = caixas->pedidos.first().texto;
+            QVERIFY2(texto.contains(QStringLiteral("Ficha < %1 >").arg(c.ficha))
+                         && (texto.contains(u"posições") || texto.contains(u"negativo")),
+                     qPrintable(texto));
+        }
+        caixas->pedidos.clear();
+
+        Janela_Progresso_Teste janela;
+        QVERIFY(F_VerificarPendencia::Verifica_Pendencias(janela) >= 0);
+        const QStringList erros = Erros_Valores();
+        // A list's rows are numbered in the order planted.
+        QStringList esperados;
+        for (const int r : recusados)
+            esperados << QStringLiteral("%1|%2|%3").arg(c.ficha).arg(valores.size() > 1 ? r + 1 : c.linha).arg(c.coluna);
+        QStringList obtidos;
+        for (const QString &erro : erros) {
+            const QStringList partes = erro.split(u'|');
+            // A list's column total (no line) has its own test; a line sheet's
+            // totals over the planted line leave the field with it.
+            if (partes[0] != c.ficha || partes[1] == u"0" || (c.deLinhas && partes[1].toInt() != c.linha))
+                continue;
+            obtidos << partes.mid(0, 3).join(u'|');
+            QCOMPARE(partes[4], QStringLiteral("2"));   // an error
+            for (const QString &trecho : c.posicao)
+                QVERIFY2(partes[3].contains(trecho), qPrintable(erro));
+            QVERIFY2(partes[3].endsWith(QStringLiteral("Linha %1").arg(partes[1].rightJustified(2, u'0'))),
+                     qPrintable(erro));
+        }
+        QCOMPARE(obtidos, esperados);
+    }
+};
+
+QTEST_MAIN(tst_Campo_Entrega)
+#include "tst_Campo_Entrega.moc"

@@ -11,25 +11,41 @@
 #include "backup/widgets/frmUtil_Restaurar.h"
 #include "foundation/widgets/Escolha_Pasta.h"
 #include "import/widgets/frmImportar.h"
+#include "platform/MessageBoxResponder.h"
+#include "platform/ModalDialog.h"
 
+#include <QCollator>
+#include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 namespace {
 
 const QString Copia = QStringLiteral("11222333/11222333000181-KOVA-2011-2010-ORIGI.DBK");
+
+// A helper's QVERIFY ends the helper only: the test ends with it.
+#define FAZ(chamada)                                                                                                   \
+    do {                                                                                                               \
+        chamada;                                                                                                       \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
+    } while (false)
 
 // One of the three dialogs, with what it shows of the folder it works on.
 struct Dialogo_Com_Arvore
@@ -41,6 +57,8 @@ struct Dialogo_Com_Arvore
     // The folder whose content the dialog shows: the destination of the
     // backup, the folder of the copies listed, the folder of the files listed.
     std::function<QString()> pasta;
+    // The folder the dialog holds, whatever it lists.
+    std::function<QString()> pastaDialogo;
 };
 
 Dialogo_Com_Arvore Abre(const QString &tipo, const QString &raiz)
@@ -52,6 +70,7 @@ Dialogo_Com_Arvore Abre(const QString &tipo, const QString &raiz)
         d.arvore = backup->Dir1;
         d.escolhe = [backup](const QString &p) { backup->Define_Pasta(p); };
         d.pasta = [backup] { return backup->Pasta_Destino(); };
+        d.pastaDialogo = d.pasta;
     } else if (tipo == u"restore") {
         auto *restaurar = new frmUtil_Restaurar;
         d.janela.reset(restaurar);
@@ -62,6 +81,7 @@ Dialogo_Com_Arvore Abre(const QString &tipo, const QString &raiz)
                 return QStringLiteral("%1 copies listed").arg(restaurar->Copias().size());
             return QFileInfo(restaurar->Copias().first().arquivo).dir().absolutePath().section(u'/', 0, -2);
         };
+        d.pastaDialogo = [restaurar] { return restaurar->Pasta_Origem(); };
     } else {
         auto *importar = new frmImportar;
         d.janela.reset(importar);
@@ -72,6 +92,7 @@ Dialogo_Com_Arvore Abre(const QString &tipo, const QString &raiz)
                 return QStringLiteral("%1 files listed").arg(importar->lstArquivos->count());
             return raiz + u'/' + QFileInfo(importar->lstArquivos->item(0)->text()).completeBaseName();
         };
+        d.pastaDialogo = [importar] { return importar->Pasta_Origem(); };
     }
     d.escolha = d.janela->findChild<Escolha_Pasta *>();
     return d;
@@ -97,39 +118,132 @@ QStringList Destacadas(QTreeView *arvore)
     return caminhos;
 }
 
+// The row stands wholly in the tree's sight.
 bool Em_Vista(QTreeView *arvore, const QModelIndex &indice)
 {
-    return indice.isValid() && arvore->viewport()->rect().intersects(arvore->visualRect(indice));
+    const QRect area = arvore->visualRect(indice);
+    return indice.isValid() && area.isValid() && arvore->viewport()->rect().contains(area);
 }
 
-// The rows in the tree's sight: each folder with the top of its row.
-QStringList Linhas_Em_Vista(QTreeView *arvore)
+// The rows that show in the tree, from the folder's down: each folder with
+// the top of its row.
+QStringList Linhas_Desde(QTreeView *arvore, const QString &primeira)
 {
     QStringList linhas;
-    for (QModelIndex i = arvore->indexAt(QPoint(0, 0)); Em_Vista(arvore, i); i = arvore->indexBelow(i))
+    for (QModelIndex i = Modelo(arvore)->index(primeira); i.isValid() && arvore->visualRect(i).intersects(arvore->viewport()->rect());
+         i = arvore->indexBelow(i))
         linhas << QStringLiteral("%1 at %2").arg(Caminho(arvore, i)).arg(arvore->visualRect(i).top());
     return linhas;
 }
 
-// The folders under `pai` stand in the tree in name order: what was read has
-// been sorted and laid out.
-bool Em_Ordem(QTreeView *arvore, const QString &pai, int quantas)
+// The tree's view is between the start and the end of a removal of rows:
+// it stands in its collapsing state from the model's rowsAboutToBeRemoved
+// to its rowsRemoved.
+struct Estado_Arvore : QTreeView
+{
+    static bool Removendo(QTreeView *arvore) { return (arvore->*(&Estado_Arvore::state))() == CollapsingState; }
+};
+
+// The folders of `pai` on the disk, in the tree's order: names compared as
+// words and numbers, regardless of case.
+QStringList Pastas_No_Disco(const QString &pai)
+{
+    QStringList nomes = QDir(pai).entryList(QDir::AllDirs | QDir::NoDotAndDotDot);
+    QCollator ordem;
+    ordem.setNumericMode(true);
+    ordem.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(nomes.begin(), nomes.end(), ordem);
+    return nomes;
+}
+
+// The tree lists the folders of `pai` on the disk, each once, sorted and laid
+// out: a full listing has arrived and nothing gone is left in it.
+bool Lista_O_Disco(QTreeView *arvore, const QString &pai)
 {
     QFileSystemModel *modelo = Modelo(arvore);
     const QModelIndex indicePai = modelo->index(pai);
-    if (modelo->rowCount(indicePai) != quantas)
-        return false;
     QStringList nomes;
-    for (int linha = 0; linha < quantas; ++linha) {
+    for (int linha = 0; linha < modelo->rowCount(indicePai); ++linha) {
         const QModelIndex i = modelo->index(linha, 0, indicePai);
         if (!arvore->visualRect(i).isValid())
             return false;
         nomes << modelo->fileName(i);
     }
-    QStringList ordenados = nomes;
-    ordenados.sort(Qt::CaseInsensitive);
-    return nomes == ordenados;
+    return nomes == Pastas_No_Disco(pai);
 }
+
+// Every folder above the current one is listed as on the disk.
+bool Pais_Lidos(QTreeView *arvore)
+{
+    const QModelIndex atual = arvore->currentIndex();
+    if (!atual.isValid())
+        return false;
+    for (QModelIndex pai = atual.parent(); pai.isValid(); pai = pai.parent())
+        if (!Lista_O_Disco(arvore, Caminho(arvore, pai)))
+            return false;
+    return true;
+}
+
+// The units listed that are not a folder on the disk (an empty entry among them).
+QStringList Unidades_Ausentes(QComboBox *unidades)
+{
+    QStringList ausentes;
+    for (int i = 0; i < unidades->count(); ++i)
+        if (unidades->itemText(i).isEmpty() || !QFileInfo(unidades->itemText(i)).isDir())
+            ausentes << QStringLiteral("\"%1\"").arg(unidades->itemText(i));
+    return ausentes;
+}
+
+// The user's answer to each message, in a real message box: it opens modal,
+// and its event loop runs while the user reads it, until `lido` holds (the
+// tree has caught up with the disk), then Ok is pressed. Records the texts of
+// the messages opened while the tree was half-way through a removal.
+class Caixa_Modal
+{
+public:
+    Caixa_Modal(QTreeView *arvore, std::function<bool()> lido) : arvore(arvore), lido(std::move(lido))
+    {
+        respostaAnterior = MessageService::setResponder(&MessageBoxResponder::responde);
+        roteiroAnterior = ModalDialog::setRunner([this](QDialog *caixa) { return Responde(caixa); });
+    }
+    ~Caixa_Modal()
+    {
+        ModalDialog::setRunner(std::move(roteiroAnterior));
+        MessageService::setResponder(std::move(respostaAnterior));
+    }
+
+    QStringList abertas;
+    QStringList naRemocao;
+
+private:
+    int Responde(QDialog *caixa)
+    {
+        auto *mensagem = qobject_cast<QMessageBox *>(caixa);
+        const QString texto = mensagem ? mensagem->text() : caixa->objectName();
+        abertas << texto;
+        if (Estado_Arvore::Removendo(arvore))
+            naRemocao << texto;
+        QElapsedTimer aberta;
+        aberta.start();
+        QTimer leitura;
+        QObject::connect(&leitura, &QTimer::timeout, caixa, [&] {
+            if (!lido() && !aberta.hasExpired(Espera_Maxima_ms))
+                return;
+            leitura.stop();
+            if (mensagem && mensagem->defaultButton())
+                mensagem->defaultButton()->click();
+            else
+                caixa->accept();
+        });
+        leitura.start(10);
+        return caixa->exec();
+    }
+
+    QTreeView *arvore;
+    std::function<bool()> lido;
+    MessageService::Responder respostaAnterior;
+    ModalDialog::Runner roteiroAnterior;
+};
 
 }
 
@@ -153,40 +267,9 @@ class tst_Escolha_Pasta : public Teste_Com_Programa
         f.write(copia);
     }
 
-    // Four folders made (or removed, with `remove`) in `pai` while the
-    // dialog is open, as another program would; returns once the tree has
-    // read them and they stand in it in their places.
-    void Muda_Vizinhas(QTreeView *arvore, const QString &pai, const QString &prefixo, bool remove = false)
-    {
-        QSignalSpy lidas(Modelo(arvore), &QFileSystemModel::directoryLoaded);
-        const int antes = Modelo(arvore)->rowCount(Modelo(arvore)->index(pai));
-        for (int i = 0; i < 4; ++i) {
-            const QString nome = QStringLiteral("%1%2").arg(prefixo).arg(i);
-            QVERIFY(remove ? QDir(pai).rmdir(nome) : QDir(pai).mkdir(nome));
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(!lidas.isEmpty(), Espera_Maxima_ms);
-        QTRY_VERIFY_WITH_TIMEOUT(Em_Ordem(arvore, pai, remove ? antes - 4 : antes + 4), Espera_Maxima_ms);
-    }
-
-    void Cria_Vizinhas(QTreeView *arvore, const QString &prefixo)
-    {
-        Muda_Vizinhas(arvore, raiz, prefixo);
-    }
-
-    // Folders made in the folder of the first row in sight, with names that
-    // sort before that row's: they land above the rows in sight. Only in the
-    // test's own folders.
-    void Muda_Acima(QTreeView *arvore, const QString &prefixo, bool remove = false)
-    {
-        const QModelIndex primeira = arvore->indexAt(QPoint(0, 0));
-        const QString pai = Caminho(arvore, primeira.parent());
-        QVERIFY2(pai.startsWith(programa->pasta()) && Modelo(arvore)->fileName(primeira).front().isLetter(),
-                 qPrintable(Caminho(arvore, primeira)));
-        Muda_Vizinhas(arvore, pai, u'0' + prefixo, remove);
-    }
-
-    // Twelve folders, p01 to p12, in the program folder.
-    void Cria_Pastas()
+    // The folders named, in a folder of the program folder, each with what
+    // the dialogs list.
+    void Cria_Pastas(const QStringList &nomes)
     {
         Copia_Teste::Prepara_Variaveis();
         raiz = programa->pasta() + QStringLiteral("/pastas");
@@ -194,8 +277,64 @@ class tst_Escolha_Pasta : public Teste_Com_Programa
         QVERIFY(declaracao > 0);
         const QByteArray copia = F_GravarCopia::Monta_Copia(declaracao);
         QVERIFY(!copia.isEmpty());
+        for (const QString &nome : nomes)
+            FAZ(Cria_Pasta(nome, copia));
+    }
+
+    // Twelve folders, p01 to p12.
+    void Cria_Pastas()
+    {
+        QStringList nomes;
         for (int i = 1; i <= 12; ++i)
-            Cria_Pasta(QStringLiteral("p%1").arg(i, 2, 10, QLatin1Char('0')), copia);
+            nomes << QStringLiteral("p%1").arg(i, 2, 10, QLatin1Char('0'));
+        Cria_Pastas(nomes);
+    }
+
+    // The tree as the reading leaves it, whatever the depth of the test's
+    // folder: every folder above the current one listed as on the disk, and
+    // the zero-time timers queued meanwhile (the sight, the check of the
+    // dialog's folder) run.
+    void Espera_Arvore(QTreeView *arvore, const QString &pai = QString())
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(Pais_Lidos(arvore) && (pai.isEmpty() || Lista_O_Disco(arvore, pai)),
+                                 Espera_Maxima_ms);
+        QVERIFY(Espera_Temporizadores(0));
+    }
+
+    // The dialog shown, its tree read, and its folder in sight.
+    void Mostra(const Dialogo_Com_Arvore &d)
+    {
+        d.janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.janela.get()));
+        FAZ(Espera_Arvore(d.arvore));
+        QTRY_VERIFY_WITH_TIMEOUT(Em_Vista(d.arvore, d.arvore->currentIndex()), Espera_Maxima_ms);
+    }
+
+    // Four folders made (or removed, with `remove`) in `pai` while the
+    // dialog is open, as another program would; returns once the tree lists
+    // them as on the disk.
+    void Muda_Vizinhas(QTreeView *arvore, const QString &pai, const QString &prefixo, bool remove = false)
+    {
+        for (int i = 0; i < 4; ++i) {
+            const QString nome = QStringLiteral("%1%2").arg(prefixo).arg(i);
+            QVERIFY(remove ? QDir(pai).rmdir(nome) : QDir(pai).mkdir(nome));
+        }
+        FAZ(Espera_Arvore(arvore, pai));
+    }
+
+    // The user aims at the folder's row (scrolled into sight first when it
+    // is not wholly there) and clicks it.
+    void Clica(QTreeView *arvore, const QString &pasta)
+    {
+        const QModelIndex linha = Modelo(arvore)->index(pasta);
+        QVERIFY2(linha.isValid(), qPrintable(pasta));
+        if (!Em_Vista(arvore, linha))
+            arvore->scrollTo(linha);
+        QVERIFY2(Em_Vista(arvore, linha), qPrintable(pasta));
+        const QPoint mira = arvore->visualRect(linha).center();
+        QTest::mouseMove(arvore->viewport(), mira);
+        QCOMPARE(Caminho(arvore, arvore->indexAt(mira)), pasta);
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, mira);
     }
 
 private slots:
@@ -210,26 +349,25 @@ private slots:
     }
 
     // The folders beside the chosen one change while the tree is read; the
-    // user may turn the wheel, aims at a folder that is not the chosen one
-    // and clicks it while other folders come and go above the rows in sight:
-    // those rows stay where they are, and the folder aimed at is highlighted
-    // and shown at once, and stays so.
+    // user may turn the wheel, and aims at a folder that is not the chosen
+    // one while folders come between the first row in sight and the one
+    // under the pointer: that row stays under the pointer, with the rows
+    // below it. Clicked, it is highlighted and shown at once, and stays so,
+    // in its place, while other folders come and go above it.
     void a_click_chooses_the_folder_under_the_pointer()
     {
         QFETCH(QString, tipo);
         QFETCH(bool, roda);
-        Cria_Pastas();
+        FAZ(Cria_Pastas());
         Dialogo_Com_Arvore d = Abre(tipo, raiz);
         QTreeView *arvore = d.arvore;
         const QString inicial = raiz + QStringLiteral("/p06");
         d.escolhe(inicial);
         QCOMPARE(d.pasta(), inicial);
-        d.janela->show();
-        QVERIFY(QTest::qWaitForWindowExposed(d.janela.get()));
-        QTRY_COMPARE_WITH_TIMEOUT(Modelo(arvore)->rowCount(Modelo(arvore)->index(raiz)), 12, Espera_Maxima_ms);
-        QTRY_VERIFY_WITH_TIMEOUT(Em_Vista(arvore, arvore->currentIndex()), Espera_Maxima_ms);
+        FAZ(Mostra(d));
+        FAZ(Espera_Arvore(arvore, raiz));
         QCOMPARE(Caminho(arvore, arvore->currentIndex()), inicial);
-        Cria_Vizinhas(arvore, QStringLiteral("p05_"));
+        FAZ(Muda_Vizinhas(arvore, raiz, QStringLiteral("p05_")));
 
         QScrollBar *barra = arvore->verticalScrollBar();
         if (roda) {
@@ -241,32 +379,39 @@ private slots:
             QVERIFY(barra->value() != antes);
         }
 
-        // The lowest folder of the list in sight, away from the middle: the
-        // first to be pushed out of sight by rows coming above.
+        // The lowest folder in sight with what the dialogs list, away from
+        // the middle, whose row above, a folder beside it, is in sight too.
         QModelIndex alvo;
         const QModelIndex pai = Modelo(arvore)->index(raiz);
-        for (int linha = 0; linha < Modelo(arvore)->rowCount(pai); ++linha) {
+        for (int linha = 1; linha < Modelo(arvore)->rowCount(pai); ++linha) {
             const QModelIndex i = Modelo(arvore)->index(linha, 0, pai);
-            if (arvore->viewport()->rect().contains(arvore->visualRect(i)) && Caminho(arvore, i) != inicial
-                && QFileInfo::exists(Caminho(arvore, i) + u'/' + Copia)
-                && (!alvo.isValid() || arvore->visualRect(i).top() > arvore->visualRect(alvo).top()))
+            const QModelIndex acima = arvore->indexAbove(i);
+            if (Em_Vista(arvore, i) && Em_Vista(arvore, acima) && acima.parent() == pai
+                && Caminho(arvore, i) != inicial && QFileInfo::exists(Caminho(arvore, i) + u'/' + Copia))
                 alvo = i;
         }
         QVERIFY2(alvo.isValid(), "no listed folder in sight to click");
         const QString escolhida = Caminho(arvore, alvo);
+        const QString vizinha = Modelo(arvore)->fileName(arvore->indexAbove(alvo));
         const QPoint mira = arvore->visualRect(alvo).center();
-        const QStringList vistas = Linhas_Em_Vista(arvore);
-        Muda_Acima(arvore, QStringLiteral("mirada_"));
-        QCOMPARE(Linhas_Em_Vista(arvore), vistas);
+        QTest::mouseMove(arvore->viewport(), mira);
+        QCOMPARE(Caminho(arvore, arvore->indexAt(mira)), escolhida);
+        const QStringList vistas = Linhas_Desde(arvore, escolhida);
+
+        // Named after the row above the one aimed at, they land between the
+        // two.
+        FAZ(Muda_Vizinhas(arvore, raiz, vizinha + QStringLiteral("_mirada_")));
+        QCOMPARE(Caminho(arvore, arvore->indexAt(mira)), escolhida);
+        QCOMPARE(Linhas_Desde(arvore, escolhida), vistas);
 
         QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, mira);
         QCOMPARE(Destacadas(arvore), QStringList{escolhida});
         QCOMPARE(Caminho(arvore, arvore->currentIndex()), escolhida);
         QCOMPARE(d.pasta(), escolhida);
 
-        Muda_Acima(arvore, QStringLiteral("clicada_"));
-        Muda_Acima(arvore, QStringLiteral("mirada_"), true);
-        QCOMPARE(Linhas_Em_Vista(arvore), vistas);
+        FAZ(Muda_Vizinhas(arvore, raiz, vizinha + QStringLiteral("_clicada_")));
+        FAZ(Muda_Vizinhas(arvore, raiz, vizinha + QStringLiteral("_mirada_"), true));
+        QCOMPARE(Linhas_Desde(arvore, escolhida), vistas);
         QCOMPARE(Destacadas(arvore), QStringList{escolhida});
         QCOMPARE(Caminho(arvore, arvore->currentIndex()), escolhida);
         QCOMPARE(d.pasta(), escolhida);
@@ -280,33 +425,89 @@ private slots:
 
     // A folder removed after the tree read it: clicking it shows a message,
     // and the button's release goes to the message, not to the tree. The tree
-    // is left as it was, and a folder the dialog sets afterwards (as the unit
-    // list does) comes into sight.
+    // is left as it was, the unit list gets no entry for the missing folder,
+    // and a folder the dialog sets afterwards (as the unit list does) comes
+    // into sight.
     void a_message_during_a_click_leaves_the_tree_as_it_was()
     {
-        Cria_Pastas();
+        FAZ(Cria_Pastas());
         Dialogo_Com_Arvore d = Abre(QStringLiteral("restore"), raiz);
         QTreeView *arvore = d.arvore;
         d.escolhe(raiz + QStringLiteral("/p06"));
-        d.janela->show();
-        QVERIFY(QTest::qWaitForWindowExposed(d.janela.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(Em_Vista(arvore, arvore->currentIndex()), Espera_Maxima_ms);
-        QTRY_VERIFY_WITH_TIMEOUT(d.escolha->Pastas_Lidas(), Espera_Maxima_ms);
-        const QModelIndex removida = arvore->indexBelow(arvore->currentIndex());
+        FAZ(Mostra(d));
+        FAZ(Espera_Arvore(arvore, raiz));
+        // A folder beside the chosen one, wholly in sight.
+        QModelIndex removida = arvore->indexBelow(arvore->currentIndex());
+        if (!Em_Vista(arvore, removida))
+            removida = arvore->indexAbove(arvore->currentIndex());
         QVERIFY(Em_Vista(arvore, removida));
+        const QString caminho = Caminho(arvore, removida);
+        QCOMPARE(QFileInfo(caminho).path(), raiz);
+        const QPoint mira = arvore->visualRect(removida).center();
+        QCOMPARE(Caminho(arvore, arvore->indexAt(mira)), caminho);
         QVERIFY(arvore->hasAutoScroll());
 
         // Removed and pressed before the tree hears of it.
         const qsizetype mensagens = respostas.pedidos.size();
-        QVERIFY(QDir(Caminho(arvore, removida)).removeRecursively());
-        QTest::mousePress(arvore->viewport(), Qt::LeftButton, {}, arvore->visualRect(removida).center());
+        QVERIFY(QDir(caminho).removeRecursively());
+        QTest::mousePress(arvore->viewport(), Qt::LeftButton, {}, mira);
         QCOMPARE(respostas.pedidos.size(), mensagens + 1);
         QVERIFY(arvore->hasAutoScroll());
+        QCOMPARE(Unidades_Ausentes(d.janela->findChild<QComboBox *>(QStringLiteral("DrvDrive"))), QStringList());
 
         d.escolhe(QDir::rootPath());
         QCOMPARE(Caminho(arvore, arvore->currentIndex()), QDir::rootPath());
         QTRY_VERIFY_WITH_TIMEOUT(Em_Vista(arvore, arvore->currentIndex()), Espera_Maxima_ms);
         QTest::mouseRelease(d.janela.get(), Qt::LeftButton);
+    }
+
+    void the_tree_follows_the_disk_when_the_chosen_folder_is_removed_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("backup") << QStringLiteral("backup");
+        QTest::newRow("restore") << QStringLiteral("restore");
+        QTest::newRow("import") << QStringLiteral("import");
+    }
+
+    // The dialog stands on A, beside B and out; two folders are made that
+    // land above A, the user clicks the first, and both are removed at once.
+    // The view moves its current row to the next one, itself gone from the
+    // disk, while the model removes the rows: no message opens then (a real
+    // message box, whose event loop would let the next removal in), the tree
+    // lists the folders on the disk and none that is gone, and the dialog
+    // stands on a folder that is there, highlighted, the folder it holds.
+    // Done a few times over.
+    void the_tree_follows_the_disk_when_the_chosen_folder_is_removed()
+    {
+        QFETCH(QString, tipo);
+        FAZ(Cria_Pastas({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("out")}));
+        Dialogo_Com_Arvore d = Abre(tipo, raiz);
+        QTreeView *arvore = d.arvore;
+        Caixa_Modal caixas(arvore, [arvore, this] { return Lista_O_Disco(arvore, raiz); });
+        const QString a = raiz + QStringLiteral("/A");
+        d.escolhe(a);
+        FAZ(Mostra(d));
+        auto *unidades = d.janela->findChild<QComboBox *>(QStringLiteral("DrvDrive"));
+        for (int vez = 1; vez <= 3; ++vez) {
+            FAZ(Clica(arvore, a));
+            QCOMPARE(d.pastaDialogo(), a);
+            const QStringList novas = {raiz + QStringLiteral("/0n_1"), raiz + QStringLiteral("/0n_2")};
+            for (const QString &nova : novas)
+                QVERIFY(QDir().mkdir(nova));
+            FAZ(Espera_Arvore(arvore, raiz));
+            FAZ(Clica(arvore, novas.first()));
+            QCOMPARE(d.pastaDialogo(), novas.first());
+
+            for (const QString &nova : novas)
+                QVERIFY(QDir().rmdir(nova));
+            FAZ(Espera_Arvore(arvore, raiz));
+            QVERIFY2(caixas.naRemocao.isEmpty(), qPrintable(caixas.naRemocao.join(u'\n')));
+            const QString atual = Caminho(arvore, arvore->currentIndex());
+            QVERIFY2(QFileInfo(atual).isDir(), qPrintable(atual));
+            QCOMPARE(Destacadas(arvore), QStringList{atual});
+            QCOMPARE(d.pastaDialogo(), atual);
+            QCOMPARE(Unidades_Ausentes(unidades), QStringList());
+        }
     }
 
     void opens_with_its_folder_in_sight_data()
@@ -322,7 +523,7 @@ private slots:
     void opens_with_its_folder_in_sight()
     {
         QFETCH(QString, tipo);
-        Cria_Pastas();
+        FAZ(Cria_Pastas());
         const QString inicial = tipo == u"import" ? QDir::homePath() : VarPublica::Pasta_Aplicativo;
         Dialogo_Com_Arvore d = Abre(tipo, raiz);
         QTreeView *arvore = d.arvore;
@@ -331,7 +532,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Em_Vista(arvore, arvore->currentIndex()), Espera_Maxima_ms);
         QCOMPARE(Caminho(arvore, arvore->currentIndex()), QFileInfo(inicial).absoluteFilePath());
         QCOMPARE(Destacadas(arvore), QStringList{Caminho(arvore, arvore->currentIndex())});
-        QTRY_VERIFY_WITH_TIMEOUT(d.escolha->Pastas_Lidas(), Espera_Maxima_ms);
+        FAZ(Espera_Arvore(arvore));
         QVERIFY(Em_Vista(arvore, arvore->currentIndex()));
     }
 };

@@ -1,8 +1,10 @@
 #include "Escolha_Pasta.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -39,6 +41,16 @@ QStringList Volumes()
     return raizes;
 }
 
+// The folder itself while it is on the disk, else the nearest folder above it
+// that is.
+QString Pasta_Existente(const QString &caminho)
+{
+    QString pasta = QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
+    while (!QFileInfo(pasta).isDir() && !QDir(pasta).isRoot())
+        pasta = QFileInfo(pasta).path();
+    return pasta;
+}
+
 // A view scrolls to a pressed row a moment after the press, wherever the rows
 // read since have pushed it by then: the press is taken without that scroll.
 // The tree scrolls again as soon as the press is handled, however the click
@@ -69,17 +81,26 @@ Escolha_Pasta::Escolha_Pasta(QWidget *dialogo, const QString &legendaUnidade, co
     pastas->setRootPath(QString());
     Dir1 = new Arvore_Pastas(dialogo);
     Dir1->setObjectName(QStringLiteral("Dir1"));
-    // The rows in sight are taken before the view hears of a change (it drops
-    // its rows then), and put back once it has laid the change out.
-    connect(pastas, &QAbstractItemModel::rowsAboutToBeInserted, this, &Escolha_Pasta::Guarda_Linhas_Em_Vista);
-    connect(pastas, &QAbstractItemModel::rowsAboutToBeRemoved, this, &Escolha_Pasta::Guarda_Linhas_Em_Vista);
-    connect(pastas, &QAbstractItemModel::layoutAboutToBeChanged, this, &Escolha_Pasta::Guarda_Linhas_Em_Vista);
+    // What the dialog holds is looked at after the change that moved the
+    // tree, from the event loop.
+    conferencia = new QTimer(this);
+    conferencia->setSingleShot(true);
+    conferencia->setInterval(0);
+    connect(conferencia, &QTimer::timeout, this, &Escolha_Pasta::Confere_Pasta);
+    // A change of the rows is followed from before the view hears of it (the
+    // view drops its rows then, and moves the current row out of a removal)
+    // to after the view and its selection have laid it out.
+    connect(pastas, &QAbstractItemModel::rowsAboutToBeInserted, this, &Escolha_Pasta::Inicia_Mudanca);
+    connect(pastas, &QAbstractItemModel::rowsAboutToBeRemoved, this, &Escolha_Pasta::Inicia_Mudanca);
+    connect(pastas, &QAbstractItemModel::rowsAboutToBeMoved, this, &Escolha_Pasta::Inicia_Mudanca);
+    connect(pastas, &QAbstractItemModel::layoutAboutToBeChanged, this, &Escolha_Pasta::Inicia_Mudanca);
+    connect(pastas, &QAbstractItemModel::modelAboutToBeReset, this, &Escolha_Pasta::Inicia_Mudanca);
     Dir1->setModel(pastas);
-    connect(pastas, &QAbstractItemModel::rowsInserted, this, &Escolha_Pasta::Repoe_Linhas_Em_Vista);
-    connect(pastas, &QAbstractItemModel::rowsRemoved, this, &Escolha_Pasta::Repoe_Linhas_Em_Vista);
-    connect(pastas, &QAbstractItemModel::layoutChanged, this, &Escolha_Pasta::Repoe_Linhas_Em_Vista);
-    connect(pastas, &QAbstractItemModel::modelReset, this, [this] { emVista.clear(); });
-    connect(pastas, &QFileSystemModel::directoryLoaded, this, [this](const QString &pasta) { lidas.insert(pasta); });
+    connect(pastas, &QAbstractItemModel::rowsInserted, this, &Escolha_Pasta::Conclui_Mudanca);
+    connect(pastas, &QAbstractItemModel::rowsRemoved, this, &Escolha_Pasta::Conclui_Mudanca);
+    connect(pastas, &QAbstractItemModel::rowsMoved, this, &Escolha_Pasta::Conclui_Mudanca);
+    connect(pastas, &QAbstractItemModel::layoutChanged, this, &Escolha_Pasta::Conclui_Mudanca);
+    connect(pastas, &QAbstractItemModel::modelReset, this, &Escolha_Pasta::Conclui_Mudanca);
     for (int coluna = 1; coluna < pastas->columnCount(); ++coluna)
         Dir1->hideColumn(coluna);
     Dir1->header()->hide();
@@ -123,14 +144,16 @@ void Escolha_Pasta::Monta_Unidades()
 
 void Escolha_Pasta::Mostra_Pasta(const QString &caminho)
 {
-    const QString volume = QStorageInfo(caminho).rootPath();
-    {
+    pastaDialogo = QDir::cleanPath(caminho);
+    // A folder removed a moment ago is on no volume.
+    const QString volume = QStorageInfo(Pasta_Existente(caminho)).rootPath();
+    if (!volume.isEmpty()) {
         const QSignalBlocker bloqueio(DrvDrive);
         if (DrvDrive->findText(volume) < 0)
             DrvDrive->addItem(volume);
         DrvDrive->setCurrentIndex(DrvDrive->findText(volume));
     }
-    const QModelIndex indice = pastas->index(QDir::cleanPath(caminho));
+    const QModelIndex indice = pastas->index(pastaDialogo);
     {
         const QScopedValueRollback<bool> daDialogo(mostrando, true);
         if (!indice.isValid()) {
@@ -143,14 +166,6 @@ void Escolha_Pasta::Mostra_Pasta(const QString &caminho)
         }
     }
     Poe_Pasta_Em_Vista();
-}
-
-bool Escolha_Pasta::Pastas_Lidas() const
-{
-    for (QModelIndex pai = Dir1->currentIndex().parent(); pai.isValid(); pai = pai.parent())
-        if (!lidas.contains(pastas->filePath(pai)))
-            return false;
-    return true;
 }
 
 void Escolha_Pasta::Agenda_Pasta_Em_Vista()
@@ -172,22 +187,38 @@ void Escolha_Pasta::Poe_Pasta_Em_Vista()
 }
 
 // The highlight stands on the current folder alone, whatever took it off
-// (a click with Ctrl, rows sorted under it).
+// (a click with Ctrl, rows sorted under it). Inside a change of the rows the
+// selection is left to the view, and set once the change is complete.
 void Escolha_Pasta::Destaca_Pasta_Atual()
 {
     const QModelIndex atual = Dir1->currentIndex();
-    if (!atual.isValid())
+    if (!atual.isValid() || mudancas > 0)
         return;
     const QModelIndexList destacadas = Dir1->selectionModel()->selectedRows();
     if (destacadas.size() != 1 || destacadas.first() != atual.siblingAtColumn(0))
         Dir1->selectionModel()->select(atual, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+// A change announced inside another is part of the outer one: the rows in
+// sight are those before the outer one, and the tree is looked at after it.
+void Escolha_Pasta::Inicia_Mudanca()
+{
+    if (mudancas++ == 0)
+        Guarda_Linhas_Em_Vista();
+}
+
+void Escolha_Pasta::Conclui_Mudanca()
+{
+    if (mudancas == 0 || --mudancas > 0)
+        return;
+    Repoe_Linhas_Em_Vista();
+    conferencia->start();
+}
+
+// The rows in sight, the one that keeps its place first.
 void Escolha_Pasta::Guarda_Linhas_Em_Vista()
 {
-    // A change announced inside another keeps the rows taken before the outer one.
-    if (!emVista.isEmpty())
-        return;
+    emVista.clear();
     const int altura = Dir1->viewport()->height();
     for (QModelIndex linha = Dir1->indexAt(QPoint(0, 0)); linha.isValid(); linha = Dir1->indexBelow(linha)) {
         const int topo = Dir1->visualRect(linha).top();
@@ -195,10 +226,29 @@ void Escolha_Pasta::Guarda_Linhas_Em_Vista()
             break;
         emVista << Linha_Em_Vista{linha, topo};
     }
+    const QModelIndex fixa = Linha_Fixa();
+    const auto posicao = std::find_if(emVista.begin(), emVista.end(),
+                                      [&fixa](const Linha_Em_Vista &linha) { return linha.indice == fixa; });
+    if (posicao != emVista.end())
+        std::rotate(emVista.begin(), posicao, posicao + 1);
 }
 
-// The first row in sight that is still shown goes back to where it stood,
-// and the others with it: only what changed above it moves the scroll bar.
+// What the user aims at: the row under the pointer, else the current row.
+// When that row is out of sight, the first row in sight keeps its place.
+QModelIndex Escolha_Pasta::Linha_Fixa() const
+{
+    QWidget *area = Dir1->viewport();
+    if (area->underMouse()) {
+        const QPoint ponteiro = area->mapFromGlobal(QCursor::pos());
+        const QModelIndex mirada = area->rect().contains(ponteiro) ? Dir1->indexAt(ponteiro) : QModelIndex();
+        if (mirada.isValid())
+            return mirada;
+    }
+    return Dir1->currentIndex();
+}
+
+// The row that keeps its place goes back to where it stood, and the others
+// with it; when it is no longer shown, the next row that was in sight does.
 void Escolha_Pasta::Repoe_Linhas_Em_Vista()
 {
     const QList<Linha_Em_Vista> linhas = std::exchange(emVista, {});
@@ -245,14 +295,49 @@ bool Escolha_Pasta::eventFilter(QObject *objeto, QEvent *evento)
 void Escolha_Pasta::DrvDrive_Change(int indice)
 {
     if (indice >= 0)
-        emit Pasta_Escolhida(DrvDrive->itemText(indice));
+        Anuncia(DrvDrive->itemText(indice));
 }
 
-// The dialog is told of every folder that becomes current but the ones it
-// set itself.
+// The dialog is told of every folder the user makes current. The view's own
+// move of the current row, inside a change of the rows, is not told: the tree
+// is set right once the change is complete.
 void Escolha_Pasta::Dir1_Change(const QModelIndex &atual)
 {
+    if (mudancas > 0)
+        return;
     Destaca_Pasta_Atual();
     if (atual.isValid() && !mostrando)
-        emit Pasta_Escolhida(pastas->filePath(atual));
+        Anuncia(pastas->filePath(atual));
+}
+
+// While the dialog takes the folder it may show a message, whose event loop
+// lets the model change: what that change left is looked at afterwards.
+void Escolha_Pasta::Anuncia(const QString &caminho)
+{
+    pastaDialogo = QDir::cleanPath(caminho);
+    {
+        const QScopedValueRollback<bool> emCurso(anunciando, true);
+        emit Pasta_Escolhida(caminho);
+    }
+    conferencia->start();
+}
+
+// The tree stands on the dialog's folder, highlighted. A folder gone from the
+// disk gives way to the nearest folder above it, which the dialog is told of
+// as a pick: the dialog decides whether to take it, and shows it.
+void Escolha_Pasta::Confere_Pasta()
+{
+    // Done again when the change or the announcement ends.
+    if (mudancas > 0 || anunciando || pastaDialogo.isEmpty())
+        return;
+    if (!QFileInfo(pastaDialogo).isDir()) {
+        Anuncia(Pasta_Existente(pastaDialogo));
+        return;
+    }
+    const QModelIndex indice = pastas->index(pastaDialogo);
+    if (indice.isValid() && Dir1->currentIndex() != indice) {
+        const QScopedValueRollback<bool> daDialogo(mostrando, true);
+        Dir1->setCurrentIndex(indice);
+    }
+    Destaca_Pasta_Atual();
 }

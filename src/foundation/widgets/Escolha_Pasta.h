@@ -2,7 +2,6 @@
 #include <QList>
 #include <QObject>
 #include <QPersistentModelIndex>
-#include <QSet>
 #include <QString>
 
 class QComboBox;
@@ -19,13 +18,21 @@ class QWidget;
 // dialog decides whether the folder is taken and then shows it.
 //
 // The tree's current folder is the dialog's folder: the highlight always
-// stands on it, and nothing but the user or the dialog moves it. The folders
-// are read in the background, so rows shift as they arrive; the chosen folder
-// is brought back into sight only until the user first acts in the tree (a
-// click, a key, the wheel, the scroll bars), and again when the dialog sets
-// another folder. Rows that come or go above the ones in sight (folders read
-// late, or made by another program) leave the rows in sight where they are,
-// so that what the user aims at stays under the pointer.
+// stands on it, and nothing but the user or the dialog moves it. The view
+// moves the current row itself when the model removes it: that move is not
+// the user's pick, and is not announced. Once the model's change is complete
+// (and once the dialog has taken a pick) the tree goes back to the dialog's
+// folder, or, when that folder is gone from the disk, the nearest folder above
+// it is announced: the dialog never hears of a folder (nor opens a message)
+// while the model is half-way through a change, which a message's event loop
+// would let another change interrupt.
+//
+// The folders are read in the background, so rows shift as they arrive; the
+// chosen folder is brought back into sight only until the user first acts in
+// the tree (a click, a key, the wheel, the scroll bars), and again when the
+// dialog sets another folder. Rows that come or go leave the row the user
+// aims at where it is: the row under the pointer while the pointer is over the
+// tree, else the current row when in sight, else the first row in sight.
 class Escolha_Pasta : public QObject
 {
     Q_OBJECT
@@ -40,13 +47,11 @@ public:
 
     // Makes the folder, with its unit, the current one, without announcing
     // it: the dialog already holds it. A folder that is not there leaves
-    // nothing highlighted.
+    // nothing highlighted, and the unit list gets the unit of the nearest
+    // folder above it.
     void Mostra_Pasta(const QString &caminho);
     // Reads the mounted volumes again.
     void Monta_Unidades();
-    // Every folder above the current one has been read once: the rows above
-    // it stand as the reading left them.
-    bool Pastas_Lidas() const;
 
 signals:
     // The user picked a unit (its root) or a folder.
@@ -64,14 +69,26 @@ private:
     // program leaves its scrolling and its highlight to the user.
     void Marca_Acao_Usuario();
     void Destaca_Pasta_Atual();
-    // Before and after the tree's rows change.
+    // Before and after a change of the model's rows (nested ones counted).
+    void Inicia_Mudanca();
+    void Conclui_Mudanca();
     void Guarda_Linhas_Em_Vista();
     void Repoe_Linhas_Em_Vista();
+    // The row that keeps its place when rows come or go.
+    QModelIndex Linha_Fixa() const;
+    // Once no change is under way and no folder is being announced.
+    void Confere_Pasta();
+    void Anuncia(const QString &caminho);
     void DrvDrive_Change(int indice);
     void Dir1_Change(const QModelIndex &atual);
 
     QFileSystemModel *pastas = nullptr;
     QTimer *vista = nullptr;
+    QTimer *conferencia = nullptr;
+    // The folder the dialog holds: the last one it showed or was told of.
+    QString pastaDialogo;
+    int mudancas = 0;
+    bool anunciando = false;
     // The rows in sight before a change of the rows, with their tops.
     struct Linha_Em_Vista
     {
@@ -79,7 +96,6 @@ private:
         int topo = 0;
     };
     QList<Linha_Em_Vista> emVista;
-    QSet<QString> lidas;
     bool usuarioAgiu = false;
     bool mostrando = false;
 };

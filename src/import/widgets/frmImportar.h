@@ -28,6 +28,8 @@ public:
     static QStringList Arquivos_Da_Pasta(const QString &pasta);
 
     void Muda_Pasta(const QString &pasta);
+    // The folder whose files are listed.
+    QString Pasta_Origem() const { return pasta; }
     void Importa();
 
     QLabel *Label1;

@@ -305,7 +305,7 @@ class tst_Escolha_Pasta : public Teste_Com_Programa
     void Mostra(const Dialogo_Com_Arvore &d)
     {
         d.janela->show();
-        QVERIFY(QTest::qWaitForWindowExposed(d.janela.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(d.janela.get(), Espera_Maxima_ms));
         FAZ(Espera_Arvore(d.arvore));
         QTRY_VERIFY_WITH_TIMEOUT(Em_Vista(d.arvore, d.arvore->currentIndex()), Espera_Maxima_ms);
     }
@@ -528,7 +528,7 @@ private slots:
         Dialogo_Com_Arvore d = Abre(tipo, raiz);
         QTreeView *arvore = d.arvore;
         d.janela->show();
-        QVERIFY(QTest::qWaitForWindowExposed(d.janela.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(d.janela.get(), Espera_Maxima_ms));
         QTRY_VERIFY_WITH_TIMEOUT(Em_Vista(arvore, arvore->currentIndex()), Espera_Maxima_ms);
         QCOMPARE(Caminho(arvore, arvore->currentIndex()), QFileInfo(inicial).absoluteFilePath());
         QCOMPARE(Destacadas(arvore), QStringList{Caminho(arvore, arvore->currentIndex())});

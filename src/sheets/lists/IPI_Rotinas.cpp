@@ -534,6 +534,11 @@ bool Saldo_Credor(const QString &credorDevedor)
     return Cadeia::Apara(credorDevedor) == u"1";
 }
 
+bool Saldo_Devedor(const QString &credorDevedor)
+{
+    return Cadeia::Apara(credorDevedor) == u"2";
+}
+
 Valor Saldo_Transportado(const QString &credorDevedor, const Valor &saldo)
 {
     return Saldo_Credor(credorDevedor) ? saldo : Valor();

@@ -642,6 +642,26 @@ private slots:
         QCOMPARE(mesesGuardados(), QStringLiteral("04 06 07 08 09 10 11 12 5"));
     }
 
+    // The period of a stored establishment open to mending is drawn white,
+    // before and after the user types into it; the locked CNPJ grey.
+    void periodo_editavel_desenhado_editavel()
+    {
+        ambiente = std::make_unique<Ambiente>(QStringLiteral("19"), Desde_Abril());
+        guarda(Filial, QStringLiteral("01013112"));
+        f.abre(IPI_Rotinas::Descricao_Estabelecimentos());
+        f.seleciona(0);
+        QTest::mouseClick(f->cmdAlterar, Qt::LeftButton);
+        const QColor branco = Formularios::Cor_Qt(Formularios::Cor_Branca), cinza = Formularios::Cor_Qt(Formularios::Cor_Cinza);
+        QVERIFY(f.campo(Inicio)->isEnabled());
+        QCOMPARE(Fundo(f.campo(Inicio)), branco);
+        digita(Inicio, QStringLiteral("0104"));
+        QCOMPARE(Formularios::Valor_Campo(f.texto(Inicio)), QStringLiteral("0104"));
+        QCOMPARE(Fundo(f.campo(Inicio)), branco);
+        QCOMPARE(Fundo(f.campo(Fim)), branco);
+        QVERIFY(!f.campo(CNPJ_Estab)->isEnabled());
+        QCOMPARE(Fundo(f.campo(CNPJ_Estab)), cinza);
+    }
+
     // A mended period is checked as a typed one: left outside, Ok refuses
     // it with the focus on its field.
     void periodo_corrigido_ainda_fora_e_recusado()

@@ -515,8 +515,10 @@ bool Carrega_Linhas(const QList<Tabela> &tabelas, const QList<Linha_Copia> &linh
             Desfaz_Recuperacao(novo);
             return false;
         }
-        // A copy of an earlier release can bring rows in a form this one no
-        // longer stores: mended as the data refresh mends them.
+        // Every copy is mended, whatever release wrote it, as the data
+        // refresh mends a database: rows in a form this one no longer stores
+        // (an earlier release's, or a copy edited by another hand) take the
+        // stored form, and the others are left as they are.
         if (const QSqlError falha = Banco::Repara_Formas_Gravadas(Banco::db()); falha.isValid())
             throw RuntimeError::Raised(RuntimeError::fromSql(falha));
         Confirma_Recuperacao(novo, substituida);

@@ -294,15 +294,18 @@ QSqlError Repara_Formas_Gravadas(QSqlDatabase db)
 
 namespace {
 
-// The sheet-20 rows of an establishment whose month (two-digit text) lies
-// outside a period, and the values of that condition: the deletion and the
-// question before it read the same rows.
-const QString Meses_Fora_Periodo_IPI =
-    QStringLiteral("FROM IPI_APURACAO_SALDO WHERE In_Seq_Estabelecimento = ? AND (In_Mes < ? OR In_Mes > ?)");
+// The sheet-20 rows of an establishment whose month lies outside a period,
+// and the values of that condition: the deletion and the question before it
+// read the same rows. The month is compared as a number: a month stored
+// without its leading zero ("5") is the same month as "05", where the text
+// "5" would sort after "09".
+const QString Mes_IPI = QStringLiteral("CAST(trim(In_Mes) AS INTEGER)");
+const QString Meses_Fora_Periodo_IPI = QStringLiteral("FROM IPI_APURACAO_SALDO WHERE In_Seq_Estabelecimento = ? AND (")
+                                       + Mes_IPI + QStringLiteral(" < ? OR ") + Mes_IPI + QStringLiteral(" > ?)");
 
 QVariantList Limites_Periodo_IPI(int seqEstabelecimento, const QString &inicioDdmm, const QString &fimDdmm)
 {
-    return {seqEstabelecimento, inicioDdmm.mid(2, 2).rightJustified(2, u'0'), fimDdmm.mid(2, 2).rightJustified(2, u'0')};
+    return {seqEstabelecimento, inicioDdmm.mid(2, 2).toInt(), fimDdmm.mid(2, 2).toInt()};
 }
 
 }
@@ -315,14 +318,14 @@ bool Exclui_Meses_Fora_Periodo_IPI(int seqEstabelecimento, const QString &inicio
 
 QStringList Meses_Com_Valores_Fora_Periodo_IPI(int seqEstabelecimento, const QString &inicioDdmm, const QString &fimDdmm)
 {
-    QSqlQuery q = Consulta(QStringLiteral("SELECT DISTINCT In_Mes ") + Meses_Fora_Periodo_IPI
+    QSqlQuery q = Consulta(QStringLiteral("SELECT DISTINCT ") + Mes_IPI + QStringLiteral(" AS mes ") + Meses_Fora_Periodo_IPI
                                + QStringLiteral(" AND (trim(In_Movimento) = '1' OR coalesce(Linha_01, 0) <> 0 "
                                                 "OR coalesce(Linha_02, 0) <> 0 OR coalesce(Linha_03, 0) <> 0 "
-                                                "OR coalesce(Linha_04, 0) <> 0) ORDER BY In_Mes"),
+                                                "OR coalesce(Linha_04, 0) <> 0) ORDER BY mes"),
                            Limites_Periodo_IPI(seqEstabelecimento, inicioDdmm, fimDdmm));
     QStringList meses;
     while (q.next())
-        meses << q.value(0).toString();
+        meses << QStringLiteral("%1").arg(q.value(0).toInt(), 2, 10, QLatin1Char('0'));
     return meses;
 }
 

@@ -59,11 +59,16 @@ bool Insere_Creditos_Debitos_IPI(int seqEstabelecimento);
 // earlier release gave it back trimmed ("6"). Every reader then reads the
 // columns as stored. The failure, or an invalid error.
 QSqlError Repara_Formas_Gravadas(QSqlDatabase db);
-// Sheet 20's months of an establishment outside a period (ddmm...): deleted,
-// and those of them that hold a movement or an amount other than 0 (the
-// two-digit months, in order; a failing database raises RuntimeError::Raised).
+// Deletes sheet 20's months of an establishment outside a period (ddmm...),
+// months compared by their number however stored.
 bool Exclui_Meses_Fora_Periodo_IPI(int seqEstabelecimento, const QString &inicioDdmm, const QString &fimDdmm);
+// The months the deletion above would take that hold a movement or an amount
+// other than 0: two digits each, in order. A failing database raises
+// RuntimeError::Raised.
 QStringList Meses_Com_Valores_Fora_Periodo_IPI(int seqEstabelecimento, const QString &inicioDdmm, const QString &fimDdmm);
+// Sets to 0 the months (1 to 12) outside priMes..ultMes in a declaration's
+// rows of sheet 68B or 69 (month m is the field at position m + 2); false for
+// a table the schema lacks or a failure.
 bool Zera_Meses_Fora_Periodo(const QString &tabela, int declaracao, int priMes, int ultMes);
 
 // The quarters (4 characters) and the months (12) that a sheet has in the open

@@ -1016,7 +1016,7 @@ int Numero_Ficha(const QString &ficha)
     return (a - u'0') * 10 + (b - u'0');
 }
 
-void Testes_Parte1(const QString &ficha, tpRegistro &linha, const QString &texto)
+void Testes_Parte1(const QString &ficha, tpRegistro &linha)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Criticas_Cruzadas)");
     const Teste t(ficha, linha);
@@ -1045,15 +1045,15 @@ void Testes_Parte1(const QString &ficha, tpRegistro &linha, const QString &texto
     case 34: Ficha_34(t); return;
     case 37: Ficha_37(t); return;
     case 7: case 8: case 13: case 15: return;
-    default: Testes_Parte2(ficha, linha, texto); return;
+    default: Testes_Parte2(ficha, linha); return;
     }
 }
 
 }
 
-void Criticas_Cruzadas(const QString &ficha, tpRegistro &linha, const QString &texto)
+void Criticas_Cruzadas(const QString &ficha, tpRegistro &linha, const QString &)
 {
-    Com_Repeticao(linha, [&] { Testes_Parte1(ficha, linha, texto); });
+    Com_Repeticao(linha, [&] { Testes_Parte1(ficha, linha); });
 }
 
 void Criticas_Cruzadas(const QString &ficha, QSqlRecord &linha, const QString &texto)

@@ -13,7 +13,9 @@ namespace F_ImportarDeclaracao {
 
 // The sheet code as VarPublica::Fichas_Declaracao holds it ("02", "04A", "19");
 // the row converted by Importa_Registro and not yet saved; the text is empty
-// except for sheet-65 rows, whose loader passes the row's sequence.
+// except for sheet-65 rows, whose loader passes the row's sequence, which no
+// check reads: a consortium's leader's row is the first one kept, whatever
+// its number.
 void Criticas_Cruzadas(const QString &ficha, tpRegistro &linha, const QString &texto);
 // The same checks on a row held as a record of the table's columns; the
 // values the checks leave go back into it.

@@ -117,6 +117,6 @@ void Percorre_Campos(const tpRegistro &linha,
 void Com_Repeticao(tpRegistro &linha, const std::function<void()> &testes);
 
 // The tests of sheets 41 to 70, without a handler of their own.
-void Testes_Parte2(const QString &ficha, tpRegistro &linha, const QString &texto);
+void Testes_Parte2(const QString &ficha, tpRegistro &linha);
 
 }

@@ -403,17 +403,17 @@ bool Lider_Recusada(const Teste &t, const QString &cnpj, const QString &consorci
 }
 
 // The participants of a consortium the declarant leads: the leader's own row
-// comes first and is marked. One whose CNPJ or revenue differs from sheet
-// 64's is only a warning of the verification, so the first row kept is the
-// leader's row all the same, and the others follow it; the warning goes with
-// the row numbered first, the one the file gives as the leader's. What is
-// first is what was kept, not the order number: a first row refused, or
-// numbers out of order, leave the next rows participants like any other.
-// A consortium has one leader's row: once one is saved, every later row is an
-// ordinary participant, and one that repeats the leader's row would be an
-// error of the verification; the declarant's own row, listed after another
-// company's, takes the leader's mark when the consortium's rows end.
-void Ficha_65(const Teste &t, const QString &texto)
+// comes first and is marked. What is first is what was kept, whatever its
+// order number: the first row kept takes the leader's mark, and 901355 warns
+// when it is not the leader's own (another company, or a CNPJ or revenue
+// that differs from sheet 64's, which the verification only warns about);
+// a refused row, or one numbered 0001 listed later, neither takes the mark
+// nor is warned of. A consortium has one leader's row: once one is saved,
+// every later row is an ordinary participant, and one that repeats the
+// leader's row would be an error of the verification; the declarant's own
+// row, listed after another company's, takes the leader's mark when the
+// consortium's rows end.
+void Ficha_65(const Teste &t)
 {
     const tpDeclaracao &d = Decl();
     const QString consorcios = QStringLiteral("PJ_PARTICIPACOES_CONSORCIOS");
@@ -459,7 +459,7 @@ void Ficha_65(const Teste &t, const QString &texto)
     if (Lider_Recusada(t, cnpj, liderado->value(QStringLiteral("Nu_CNPJ_Consorcio")).toString().trimmed()))
         return;
     t.linha().setValue(QStringLiteral("In_Lider_64"), 0);
-    t.aponta(!propria && texto.trimmed().toInt() == 1, 0, "901355");
+    t.aponta(!propria, 0, "901355");
 }
 
 void Ficha_66(const Teste &t)
@@ -548,7 +548,7 @@ void Ficha_70(const Teste &t)
 
 namespace Criticas_Internas {
 
-void Testes_Parte2(const QString &ficha, tpRegistro &linha, const QString &texto)
+void Testes_Parte2(const QString &ficha, tpRegistro &linha)
 {
     VarPublica::Rotina_Corrente = QStringLiteral("(Criticas_Cruzadas)");
     const Teste t(ficha, linha);
@@ -570,7 +570,7 @@ void Testes_Parte2(const QString &ficha, tpRegistro &linha, const QString &texto
     case 62: Ficha_62(t); break;
     case 63: Ficha_63(t); break;
     case 64: Ficha_64(t); break;
-    case 65: Ficha_65(t, texto); break;
+    case 65: Ficha_65(t); break;
     case 66: Ficha_66(t); break;
     case 67: Ficha_67(t); break;
     case 68: Ficha_68(t); break;
@@ -581,9 +581,9 @@ void Testes_Parte2(const QString &ficha, tpRegistro &linha, const QString &texto
 
 }
 
-void Criticas_Cruzadas_Parte2(const QString &ficha, tpRegistro &linha, const QString &texto)
+void Criticas_Cruzadas_Parte2(const QString &ficha, tpRegistro &linha, const QString &)
 {
-    Com_Repeticao(linha, [&] { Testes_Parte2(ficha, linha, texto); });
+    Com_Repeticao(linha, [&] { Testes_Parte2(ficha, linha); });
 }
 
 }

@@ -736,9 +736,14 @@ private slots:
         QVERIFY(Banco::Executa(sql, {e, "02", "2", 0.75}));
         QVERIFY(Banco::Executa(sql, {e, "03", "1", 50.0}));    // creditor
         QVERIFY(Banco::Executa(sql, {e, "04", "2", -30.0}));   // not positive
+        // The side stored by another hand with blanks is the side the
+        // verification reads (a debtor's, not a creditor's).
+        QVERIFY(Banco::Executa(sql, {e, "05", "2 ", 1.0}));
+        QVERIFY(Banco::Executa(sql, {e, "06", " 2", 2.0}));
+        QVERIFY(Banco::Executa(sql, {e, "07", "1 ", 7.0}));    // creditor
         const QList<QByteArray> linhas = Grava_Conferido();
         QVERIFY(!linhas.isEmpty());
-        QCOMPARE(Registro(linhas, "REC002").mid(366, 15), QByteArray("101,00         "));
+        QCOMPARE(Registro(linhas, "REC002").mid(366, 15), QByteArray("104,00         "));
     }
 };
 

@@ -140,16 +140,22 @@ private slots:
     {
         QTest::addColumn<QString>("inicio");
         QTest::addColumn<QString>("fim");
+        QTest::addColumn<QStringList>("guardados");
         QTest::addColumn<QStringList>("mantidos");
-        QTest::newRow("April to September") << "0104" << "3009" << QStringList{"04", "05", "06", "07", "08", "09"};
-        QTest::newRow("whole year") << "0101" << "3112" << DozeMeses;
-        QTest::newRow("one month") << "0107" << "3107" << QStringList{"07"};
+        QTest::newRow("April to September") << "0104" << "3009" << DozeMeses << QStringList{"04", "05", "06", "07", "08", "09"};
+        QTest::newRow("whole year") << "0101" << "3112" << DozeMeses << DozeMeses;
+        QTest::newRow("one month") << "0107" << "3107" << DozeMeses << QStringList{"07"};
+        // Stored by another hand without the leading zero, or with a blank:
+        // the same months by number.
+        QTest::newRow("April to September, months without their zero")
+            << "0104" << "3009" << QStringList{"1", "3 ", "4", "5", " 9", "10", "12"} << QStringList{" 9", "4", "5"};
     }
 
     void an_establishment_period_keeps_only_its_months()
     {
         QFETCH(QString, inicio);
         QFETCH(QString, fim);
+        QFETCH(QStringList, guardados);
         QFETCH(QStringList, mantidos);
         ProgramaTemporario programa;
         QVERIFY(programa.abre());
@@ -157,7 +163,7 @@ private slots:
         const qlonglong estabelecimento = novoEstabelecimento(declaracao);
         const qlonglong vizinho = novoEstabelecimento(declaracao);
         for (qlonglong e : {estabelecimento, vizinho})
-            for (const QString &mes : DozeMeses)
+            for (const QString &mes : e == estabelecimento ? guardados : DozeMeses)
                 QVERIFY(Banco::Executa("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, In_Periodo) "
                                        "VALUES (?, ?, '00')", {e, mes}));
 
@@ -185,6 +191,9 @@ private slots:
             {estabelecimento, "10", QVariant(), 0, 0, 0, 0.01}, // the balance alone
             {estabelecimento, "11", QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
             {estabelecimento, "12", "2", 0, 0, -3, 0},          // a credit
+            {estabelecimento, "2", "2", 0, 4, 0, 4},            // stored without its zero
+            {estabelecimento, "5 ", "1", 0, 6, 0, 6},           // inside, however stored
+            {estabelecimento, "1", "1", 0, 0, 0, 0},            // January once more
             {vizinho, "01", "1", 0, 7, 0, 7},
         };
         for (const QVariantList &l : linhas)
@@ -192,9 +201,9 @@ private slots:
                                    "Linha_01, Linha_02, Linha_03, Linha_04) VALUES (?, ?, ?, ?, ?, ?, ?)", l));
 
         QCOMPARE(Banco::Meses_Com_Valores_Fora_Periodo_IPI(estabelecimento, "0104", "3009"),
-                 (QStringList{"01", "03", "10", "12"}));
+                 (QStringList{"01", "02", "03", "10", "12"}));
         QCOMPARE(Banco::Meses_Com_Valores_Fora_Periodo_IPI(estabelecimento, "0101", "3112"), QStringList());
-        QCOMPARE(mesesIPI(estabelecimento).size(), 8);   // asking deletes nothing
+        QCOMPARE(mesesIPI(estabelecimento).size(), 11);   // asking deletes nothing
     }
 
     // Sheets 68B and 69 hold month m at field m + 2; months outside the period become 0.

@@ -236,11 +236,16 @@ private slots:
         const L outra_65 = {"In_Seq_Pai=501", "Nu_CNPJ_Participante=99888777000100", "Va_Receita_Participante=60"};
         caso("65 a propria lider primeiro", "65", {"@texto=0001"}, liderado_65, lider_65, {});
         caso("65 outra empresa primeiro", "65", {"@texto=0001"}, liderado_65, outra_65, {"+901355:0"});
-        // the first kept whatever its number: a row before it refused, or numbers out of order
-        caso("65 outra empresa depois, sem a lider", "65", {"@texto=0002"}, liderado_65, outra_65, {});
-        caso("65 outra empresa depois da lider", "65", {"@texto=0002"},
-             L(liderado_65) << "INSERT INTO PJ_PARTICIPANTES_CONSORCIO (In_Seq_Pai, Nu_CNPJ_Participante, In_Lider_64) "
-                               "VALUES (501, '11222333000181', 0)",
+        // the first kept whatever its number, warned of when it is not the
+        // leader's own: a row before it refused, or numbers out of order
+        caso("65 outra empresa depois, sem a lider", "65", {"@texto=0002"}, liderado_65, outra_65, {"+901355:0"});
+        caso("65 a propria lider depois, com outra receita", "65", {"@texto=0002"}, liderado_65,
+             L(lider_65) << "Va_Receita_Participante=35", {"+901355:0"});
+        caso("65 a propria lider depois", "65", {"@texto=0002"}, liderado_65, lider_65, {});
+        const QString lider_marcada = QStringLiteral("INSERT INTO PJ_PARTICIPANTES_CONSORCIO (In_Seq_Pai, "
+                                                     "Nu_CNPJ_Participante, In_Lider_64) VALUES (501, '11222333000181', 0)");
+        caso("65 outra empresa depois da lider", "65", {"@texto=0002"}, L(liderado_65) << lider_marcada, outra_65, {});
+        caso("65 outra empresa numerada 0001 depois da lider", "65", {"@texto=0001"}, L(liderado_65) << lider_marcada,
              outra_65, {});
         // One leader's row a consortium, and never one the verification refuses.
         const QString lider_gravada = QStringLiteral("INSERT INTO PJ_PARTICIPANTES_CONSORCIO (In_Seq_Pai, "

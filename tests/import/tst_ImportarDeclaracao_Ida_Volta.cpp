@@ -612,8 +612,10 @@ private slots:
                                + " AND " + liderado};
         // The row listed as the leader's refused, another company next, the
         // declarant's own last: the refusal takes only its own row; the
-        // company stays a participant and the declarant's row takes the
-        // leader's mark, so the consortium keeps its two participants.
+        // company, the first row kept, takes the leader's mark with the
+        // warning of a first row not the leader's own, and stays a
+        // participant when the declarant's row takes the mark, so the
+        // consortium keeps its two participants.
         const QString consorcio = QStringLiteral(
             "(SELECT Nu_CNPJ_Consorcio FROM PJ_PARTICIPACOES_CONSORCIOS WHERE In_Seq_Participacoes = In_Seq_Pai)");
         const struct
@@ -638,7 +640,7 @@ private slots:
                                "UPDATE PJ_PARTICIPANTES_CONSORCIO SET Nu_CNPJ_Participante = " + declarante
                                    + ", Va_Receita_Participante = 4000 WHERE rowid = (SELECT max(rowid) FROM "
                                      "PJ_PARTICIPANTES_CONSORCIO WHERE " + liderado + ")"}
-                << QStringList{QLatin1String(r.aviso)}
+                << QStringList{QLatin1String(r.aviso), QStringLiteral("4 901355@")}
                 << QStringList{"DELETE FROM PJ_PARTICIPANTES_CONSORCIO WHERE In_Lider_64 = 0 AND " + liderado,
                                "UPDATE PJ_PARTICIPANTES_CONSORCIO SET In_Lider_64 = '0' WHERE Nu_CNPJ_Participante = "
                                    + declarante + " AND " + liderado};
@@ -679,9 +681,10 @@ private slots:
 
     // The participants of each consortium listed with the declarant's own
     // row, numbered 0001, last: nothing is wrong with the file but the
-    // order it lists them in. Every row comes back with its number, the
-    // declarant's with the leader's mark, and the file written again is
-    // the one written first.
+    // order it lists them in, which the first row kept, another company's,
+    // is warned of, whatever its number. Every row comes back with its
+    // number, the declarant's with the leader's mark, and the file written
+    // again is the one written first.
     void participantes_fora_de_ordem()
     {
         int origem = 0;
@@ -709,7 +712,8 @@ private slots:
         QTemporaryDir usuario;
         const QString arquivo = usuario.path() + QStringLiteral("/fora de ordem.dec");
         QVERIFY(Grava(arquivo, fora_de_ordem));
-        Confere_Volta(arquivo, linhas, verificada, Tabelas_Dos_Casos(origem), {});
+        Confere_Volta(arquivo, linhas, verificada, Tabelas_Dos_Casos(origem),
+                      QStringList(movidas, QStringLiteral("4 901355@")));
     }
 
     void declaracao_maxima()

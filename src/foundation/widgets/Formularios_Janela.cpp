@@ -94,6 +94,8 @@ void Trava_Campo(QWidget *campo, bool travado)
     campo->setEnabled(!travado);
     QPalette paleta = campo->palette();
     paleta.setColor(QPalette::Base, Cor_Qt(travado ? Cor_Cinza : Cor_Branca));
+    if (qobject_cast<QComboBox *>(campo))
+        paleta.setColor(QPalette::Button, Cor_Qt(travado ? Cor_Cinza : Cor_Branca));
     // Locked, the value reads as a typed one; given back, the field greys its
     // text again when its panel is switched off, as every other field does.
     const QPalette normal = campo->parentWidget() ? campo->parentWidget()->palette() : QApplication::palette(campo);

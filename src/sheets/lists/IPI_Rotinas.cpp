@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include <limits>
+#include <memory>
 
 namespace IPI_Rotinas {
 
@@ -327,10 +328,16 @@ QList<Critica_Lista> Criticas_Estabelecimento(const Lista_Registros &lista)
                                    }};
     periodoDiferente.pergunta = true;
     // Last: every other check passed, so the period asked about is the one
-    // Ok stores.
-    Critica_Lista mesesComValores{QStringLiteral("190180"), Inicio,
-                                  [l](const Registro &r) { return !Meses_Com_Valores_Removidos(r, *l).isEmpty(); }};
-    mesesComValores.valor = [l](const Registro &r) { return std::optional(Nomes_Dos_Meses(Meses_Com_Valores_Removidos(r, *l))); };
+    // Ok stores. The months are read once, for the check and its message:
+    // the checks are built anew for each Ok.
+    auto meses = std::make_shared<std::optional<QStringList>>();
+    auto removidos = [l, meses](const Registro &r) -> const QStringList & {
+        if (!*meses)
+            *meses = Meses_Com_Valores_Removidos(r, *l);
+        return **meses;
+    };
+    Critica_Lista mesesComValores{QStringLiteral("190180"), Inicio, [removidos](const Registro &r) { return !removidos(r).isEmpty(); }};
+    mesesComValores.valor = [removidos](const Registro &r) { return std::optional(Nomes_Dos_Meses(removidos(r))); };
     mesesComValores.pergunta = true;
     mesesComValores.naoPorPadrao = true;
     QList<Critica_Lista> criticas{
@@ -525,6 +532,11 @@ Saldo_Apurado Calcula_Saldo_Apurado(const Valor &anterior, const Valor &debitos,
 bool Saldo_Credor(const QString &credorDevedor)
 {
     return Cadeia::Apara(credorDevedor) == u"1";
+}
+
+bool Saldo_Devedor(const QString &credorDevedor)
+{
+    return Cadeia::Apara(credorDevedor) == u"2";
 }
 
 Valor Saldo_Transportado(const QString &credorDevedor, const Valor &saldo)

@@ -45,6 +45,9 @@ Saldo_Apurado Calcula_Saldo_Apurado(const Valor &anterior, const Valor &debitos,
 // Whether a month closed creditor ("1", blanks around ignored): its stored
 // balance then counts below zero.
 bool Saldo_Credor(const QString &credorDevedor);
+// Whether a month closed debtor ("2", blanks around ignored): its stored
+// balance is what the establishment owes.
+bool Saldo_Devedor(const QString &credorDevedor);
 // What a month carries into the next as its opening balance (line 1): its
 // balance, as stored, when it closed creditor; nothing after a debtor or
 // settled month. The verification and the import test line 1 against it.

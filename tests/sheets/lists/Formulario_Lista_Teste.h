@@ -2,12 +2,14 @@
 // The one record-list form opened on a family's description, and its fields
 // filled as a user would, for the tests of the parent lists.
 #include "Lista_Teste.h"
+#include "foundation/Formularios.h"
 #include "foundation/widgets/Formularios_Janela.h"
 #include "sheets/lists/widgets/frmListaRegistros.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -79,6 +81,15 @@ struct Formulario
 
     void seleciona(int linha) const { form->grade->setCurrentIndex(form->grade->model()->index(linha, 0)); }
 };
+
+// The colour a field's background is drawn in, read from the field as drawn
+// (inside its frame, right of the text): white while it takes typing, grey
+// while locked.
+inline QColor Fundo(QWidget *campo)
+{
+    const QImage imagem = campo->grab().toImage();
+    return imagem.pixelColor(imagem.width() - 4, imagem.height() / 2);
+}
 
 // How many boxes showed a message.
 inline int Vezes(const ScriptedResponder &r, const QString &codigo)

@@ -616,6 +616,52 @@ private slots:
                  QStringLiteral("01043112000111111111") + u'2');
     }
 
+    // Months stored by another hand without their leading zero are the
+    // months of their number: with the period from April, January ("1")
+    // is asked about and deleted, May ("5") is inside and stays.
+    void meses_guardados_sem_o_zero()
+    {
+        ambiente = std::make_unique<Ambiente>(QStringLiteral("19"), Desde_Abril());
+        const int seq = guarda(Filial, QStringLiteral("01013112"));
+        for (const QString &mes : {QStringLiteral("01"), QStringLiteral("05")})
+            Consulta(QStringLiteral("UPDATE IPI_APURACAO_SALDO SET In_Mes = ?, In_Movimento = '1' "
+                                    "WHERE In_Seq_Estabelecimento = ? AND In_Mes = ?"),
+                     {mes.right(1), seq, mes});
+        f.abre(IPI_Rotinas::Descricao_Estabelecimentos());
+        f.seleciona(0);
+        QTest::mouseClick(f->cmdAlterar, Qt::LeftButton);
+        digita(Inicio, QStringLiteral("0104"));
+        ambiente->respostas.responde(MessageService::vbYes);
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+
+        QCOMPARE(ambiente->respostas.pedidos.size(), 1);
+        QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("190180")));
+        const QStringList linhas = ambiente->respostas.pedidos.last().texto.split(Geral::Retorna_Quebra_Linha());
+        QVERIFY2(linhas.contains(QStringLiteral("Janeiro")), qPrintable(linhas.join(u'|')));
+        QCOMPARE(VarPublica::Modo_Lista_IPI_Estabelecimento, QStringLiteral("GRID"));
+        QCOMPARE(mesesGuardados(), QStringLiteral("04 06 07 08 09 10 11 12 5"));
+    }
+
+    // The period of a stored establishment open to mending is drawn white,
+    // before and after the user types into it; the locked CNPJ grey.
+    void periodo_editavel_desenhado_editavel()
+    {
+        ambiente = std::make_unique<Ambiente>(QStringLiteral("19"), Desde_Abril());
+        guarda(Filial, QStringLiteral("01013112"));
+        f.abre(IPI_Rotinas::Descricao_Estabelecimentos());
+        f.seleciona(0);
+        QTest::mouseClick(f->cmdAlterar, Qt::LeftButton);
+        const QColor branco = Formularios::Cor_Qt(Formularios::Cor_Branca), cinza = Formularios::Cor_Qt(Formularios::Cor_Cinza);
+        QVERIFY(f.campo(Inicio)->isEnabled());
+        QCOMPARE(Fundo(f.campo(Inicio)), branco);
+        digita(Inicio, QStringLiteral("0104"));
+        QCOMPARE(Formularios::Valor_Campo(f.texto(Inicio)), QStringLiteral("0104"));
+        QCOMPARE(Fundo(f.campo(Inicio)), branco);
+        QCOMPARE(Fundo(f.campo(Fim)), branco);
+        QVERIFY(!f.campo(CNPJ_Estab)->isEnabled());
+        QCOMPARE(Fundo(f.campo(CNPJ_Estab)), cinza);
+    }
+
     // A mended period is checked as a typed one: left outside, Ok refuses
     // it with the focus on its field.
     void periodo_corrigido_ainda_fora_e_recusado()

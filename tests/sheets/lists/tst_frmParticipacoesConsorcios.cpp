@@ -97,6 +97,30 @@ private slots:
         QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM ") + Participantes), 0);
     }
 
+    // A field that takes typing is drawn white however it was drawn while
+    // browsing, filled or not; a locked one grey.
+    void campo_editavel_desenhado_editavel()
+    {
+        abre();
+        const QColor branco = Formularios::Cor_Qt(Formularios::Cor_Branca), cinza = Formularios::Cor_Qt(Formularios::Cor_Cinza);
+        QCOMPARE(Fundo(f.campo(Consorcio)), cinza);   // browsing
+        QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
+        QVERIFY(f.campo(Consorcio)->isEnabled());
+        QCOMPARE(Fundo(f.campo(Consorcio)), branco);
+        f.digita_e_sai(Consorcio, Um, Receita);
+        QCOMPARE(Formularios::Valor_Campo(f.texto(Consorcio)), Um);
+        QCOMPARE(Fundo(f.campo(Consorcio)), branco);
+        QVERIFY(!f.campo(Lider)->isEnabled());
+        QCOMPARE(Fundo(f.campo(Lider)), cinza);
+        f.preenche(Condicao, Participa);
+        QVERIFY(f.campo(Lider)->isEnabled());
+        QCOMPARE(Fundo(f.campo(Lider)), branco);
+        QVERIFY(!f.campo(Receita_Consorcio)->isEnabled());
+        QCOMPARE(Fundo(f.campo(Receita_Consorcio)), cinza);
+        QTest::mouseClick(f->cmdCancelar, Qt::LeftButton);
+        QCOMPARE(Fundo(f.campo(Consorcio)), cinza);
+    }
+
     void lider_grava_o_declarante_na_ficha_65()
     {
         abre();

@@ -761,13 +761,17 @@ void frmListaRegistros::Mostra_Edicao(bool editando)
         }
 }
 
+// While a row is edited every field looks as its lock says, white where it
+// takes typing and grey where it does not: the edit state's colours repaint
+// only their groups, and a field of another group would keep the grey the
+// browsing state gave it.
 void frmListaRegistros::Aplica_Bloqueios(const QStringList &outros)
 {
     const Descricao_Lista &d = m_lista.Descricao();
     const QStringList bloqueados = (d.bloqueados ? d.bloqueados() : QStringList()) + outros;
     for (auto it = m_campos.cbegin(); it != m_campos.cend(); ++it) {
         const bool bloqueado = bloqueados.contains(it.key());
-        if (bloqueado || !it.value()->isEnabled())
+        if (bloqueado || !it.value()->isEnabled() || m_lista.Editando())
             Formularios::Trava_Campo(it.value(), bloqueado);
     }
 }

@@ -293,11 +293,16 @@ class tst_Escolha_Pasta : public Teste_Com_Programa
     // The tree as the reading leaves it, whatever the depth of the test's
     // folder: every folder above the current one listed as on the disk, and
     // the zero-time timers queued meanwhile (the sight, the check of the
-    // dialog's folder) run.
+    // dialog's folder) run. Other programs may make or remove folders above
+    // the test's own at any time, which the tree hears of a moment later:
+    // one moment when the tree and the disk agree is enough, so the
+    // condition is not read again after it held.
     void Espera_Arvore(QTreeView *arvore, const QString &pai = QString())
     {
-        QTRY_VERIFY_WITH_TIMEOUT(Pais_Lidos(arvore) && (pai.isEmpty() || Lista_O_Disco(arvore, pai)),
-                                 Espera_Maxima_ms);
+        const bool lida = QTest::qWaitFor(
+            [&] { return Pais_Lidos(arvore) && (pai.isEmpty() || Lista_O_Disco(arvore, pai)); }, Espera_Maxima_ms);
+        QVERIFY2(lida, qPrintable(QStringLiteral("the tree never listed the folders on the disk above %1")
+                                      .arg(Caminho(arvore, arvore->currentIndex()))));
         QVERIFY(Espera_Temporizadores(0));
     }
 

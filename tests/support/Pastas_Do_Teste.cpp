@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -19,14 +20,23 @@ const char *Pasta_Em(const fs::path &pasta, const char *variavel)
     return caminho != nullptr && fs::path(caminho).parent_path() == pasta ? caminho : nullptr;
 }
 
-// A killed test may leave a folder it had made read-only: its contents can go only once it is writable again.
-void Remove_Tudo(const fs::path &pasta, std::error_code &erro)
+// Everything in the folder goes; the folder itself stays, so that the folder of the tests' folders lists the same
+// folders all through a run: the folder trees of a test running beside this one show it, and its rows must not
+// come and go. A killed test may leave a folder it had made read-only: its contents can go only once it is
+// writable again.
+void Esvazia(const fs::path &pasta, std::error_code &erro)
 {
+    fs::permissions(pasta, fs::perms::owner_all, fs::perm_options::add, erro);
     for (fs::recursive_directory_iterator it(pasta, erro), fim; !erro && it != fim; it.increment(erro))
         if (it->is_directory(erro) && !it->is_symlink(erro))
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, erro);
     erro.clear();
-    fs::remove_all(pasta, erro);
+    std::vector<fs::path> conteudo;
+    for (fs::directory_iterator it(pasta, erro), fim; !erro && it != fim; it.increment(erro))
+        conteudo.push_back(it->path());
+    for (const fs::path &item : conteudo)
+        if (!erro)
+            fs::remove_all(item, erro);
 }
 
 // The test's runtime, temporary and home folders, made again empty; the runtime folder its owner's alone, as
@@ -41,7 +51,9 @@ void Esvazia_Pastas_Do_Teste()
     if (!pasta.is_absolute() || pasta.parent_path().filename() != "pastas_testes")
         return;
     std::error_code erro;
-    Remove_Tudo(pasta, erro);
+    fs::create_directories(pasta, erro);
+    if (!erro)
+        Esvazia(pasta, erro);
     for (const char *variavel : {"XDG_RUNTIME_DIR", "TMPDIR", "HOME"})
         if (const char *caminho = Pasta_Em(pasta, variavel); !erro && caminho != nullptr)
             fs::create_directories(caminho, erro);

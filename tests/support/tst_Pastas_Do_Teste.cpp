@@ -5,7 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // A test run by ctest starts from empty folders of its own, whatever an earlier run left there, and a program
 // the test starts leaves them as they are.
@@ -16,6 +21,13 @@ class tst_Pastas_Do_Teste : public QObject
     static QStringList Pastas()
     {
         return {qEnvironmentVariable("TMPDIR"), qEnvironmentVariable("HOME"), qEnvironmentVariable("XDG_RUNTIME_DIR")};
+    }
+
+    // What tells a folder from another made in its place with its name.
+    static ino_t Inode(const QString &pasta)
+    {
+        struct stat dados = {};
+        return ::stat(QFile::encodeName(pasta).constData(), &dados) == 0 ? dados.st_ino : 0;
     }
 
     static bool Deixa(const QString &arquivo)
@@ -60,6 +72,35 @@ private slots:
         QVERIFY(filho.waitForFinished(Espera_Maxima_ms));
         QCOMPARE(filho.exitCode(), 0);
         QVERIFY(QFile::exists(emUso));
+    }
+
+    // The test's own folder is emptied, not made again: the folder of the tests' folders lists the same folders
+    // all through a run, as the folder trees of the tests running beside it show them.
+    void the_folder_itself_stays()
+    {
+        const QDir::Filters tudo = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+        const QString outra = qEnvironmentVariable("TMPDIR") + QStringLiteral("/pastas_testes/outra");
+        QVERIFY(QDir().mkpath(outra + QStringLiteral("/tmp/deixada")));
+        QVERIFY(Deixa(outra + QStringLiteral("/deixado")));
+        // Held open, the folder keeps its number even if removed: one made again in its place gets another.
+        const int aberta = ::open(QFile::encodeName(outra).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(aberta >= 0);
+        const auto fecha = qScopeGuard([aberta] { ::close(aberta); });
+        const ino_t antes = Inode(outra);
+        QVERIFY(antes != 0);
+
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("KOVA_PASTAS_TESTE"), outra);
+        ambiente.insert(QStringLiteral("TMPDIR"), outra + QStringLiteral("/tmp"));
+        QProcess filho;
+        filho.setProcessEnvironment(ambiente);
+        filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-functions")});
+        QVERIFY(filho.waitForFinished(Espera_Maxima_ms));
+        QCOMPARE(filho.exitCode(), 0);
+
+        QCOMPARE(Inode(outra), antes);
+        QCOMPARE(QDir(outra).entryList(tudo), QStringList{QStringLiteral("tmp")});
+        QCOMPARE(QDir(outra + QStringLiteral("/tmp")).entryList(tudo), QStringList());
     }
 };
 

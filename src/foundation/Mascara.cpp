@@ -538,7 +538,7 @@ Leitura leRegional(QStringView texto, qint64 &dezMilesimos)
     return Leitura::Numero;
 }
 
-QString textoRegional(qint64 dezMilesimos)
+QString textoRegional(i128 dezMilesimos)
 {
     const Separadores &sep = separadores();
     i128 v = dezMilesimos;

@@ -68,8 +68,8 @@ enum class Leitura {
 Leitura leRegional(QStringView texto, qint64 &dezMilesimos);
 
 // The plain regional text of an amount: no grouping, no trailing zeros
-// ("1234,5", "-0,0001", "0").
-QString textoRegional(qint64 dezMilesimos);
+// ("1234,5", "-0,0001", "0"). It takes a sum of stored values beyond an amount too.
+QString textoRegional(__int128 dezMilesimos);
 
 // An amount formatted by a pattern; an empty pattern gives the plain text.
 QString formata(qint64 dezMilesimos, QStringView mascara);

@@ -1,6 +1,7 @@
 #include "Lista_Impressa.h"
 
 #include "Impressao.h"
+#include "Impressao_Registros.h"
 #include "foundation/Mascara.h"
 #include "foundation/RetornaDados.h"
 #include "foundation/VarPublica.h"
@@ -68,7 +69,7 @@ void Bloco_Totais(const QList<Total> &totais, const QList<Soma_Armazenada> &soma
 void Soma(const QList<Total> &totais, const Registros &r, QList<Soma_Armazenada> &somas)
 {
     for (qsizetype i = 0; i < totais.size(); ++i)
-        somas[i].soma(r.Campo(totais[i].campo).toDouble(), 2);
+        Impressao_Registros::Acumula(somas[i], r.Campo(totais[i].campo));
 }
 
 // The records and their totals, once the first page header is printed.
@@ -141,7 +142,7 @@ QString Ordem(const Registros &r, const QString &campo, int digitos)
 QString Quantia(const Registros &r, const QString &campo, QStringView padrao)
 {
     const QVariant v = r.Campo(campo);
-    return v.isNull() ? QString() : Valor::formataDeDouble(v.toDouble(), padrao);
+    return v.isNull() ? QString() : Impressao_Registros::Montante(v, padrao);
 }
 
 QString Padrao(const QString &texto, QStringView padrao)

@@ -203,7 +203,7 @@ private slots:
                 });
             });
             d->show();
-            (void)QTest::qWaitFor([d] { return !d->isVisible(); }, 60000);
+            [&] { QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), Espera_Maxima_ms); }();
             return d->result();
         });
         dialogo.cmdOk_Click();

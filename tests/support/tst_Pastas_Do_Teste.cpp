@@ -43,8 +43,8 @@ private slots:
             QSKIP("the test's own folders are given by ctest");
     }
 
-    // Each run leaves a file in each of its folders and a folder made read-only, as a run killed midway
-    // would: the next run finds none of them, and its runtime folder its owner's alone.
+    // Each run leaves a file in each of its folders, as a run killed midway would: the next run finds none of
+    // them, and its runtime folder its owner's alone.
     void a_run_starts_from_empty_folders()
     {
         const QDir::Filters tudo = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
@@ -56,10 +56,6 @@ private slots:
         const QFile::Permissions doUsuario = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
         QCOMPARE(QFileInfo(qEnvironmentVariable("XDG_RUNTIME_DIR")).permissions() & ~doUsuario,
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QString protegida = qEnvironmentVariable("TMPDIR") + QStringLiteral("/protegida");
-        QVERIFY(QDir().mkdir(protegida));
-        QVERIFY(Deixa(protegida + QStringLiteral("/deixado")));
-        QVERIFY(QFile::setPermissions(protegida, QFile::ReadOwner | QFile::ExeOwner));
     }
 
     // Some tests start themselves again, or the program: what the test has in its folders stays.
@@ -75,13 +71,17 @@ private slots:
     }
 
     // The test's own folder is emptied, not made again: the folder of the tests' folders lists the same folders
-    // all through a run, as the folder trees of the tests running beside it show them.
+    // all through a run, as the folder trees of the tests running beside it show them. A folder made read-only,
+    // as a run killed midway may leave one, goes too.
     void the_folder_itself_stays()
     {
         const QDir::Filters tudo = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
         const QString outra = qEnvironmentVariable("TMPDIR") + QStringLiteral("/pastas_testes/outra");
-        QVERIFY(QDir().mkpath(outra + QStringLiteral("/tmp/deixada")));
+        const QString protegida = outra + QStringLiteral("/tmp/protegida");
+        QVERIFY(QDir().mkpath(protegida));
         QVERIFY(Deixa(outra + QStringLiteral("/deixado")));
+        QVERIFY(Deixa(protegida + QStringLiteral("/deixado")));
+        QVERIFY(QFile::setPermissions(protegida, QFile::ReadOwner | QFile::ExeOwner));
         // Held open, the folder keeps its number even if removed: one made again in its place gets another.
         const int aberta = ::open(QFile::encodeName(outra).constData(), O_RDONLY | O_DIRECTORY);
         QVERIFY(aberta >= 0);

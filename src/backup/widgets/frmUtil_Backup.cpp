@@ -38,15 +38,13 @@ void frmUtil_Backup::Define_Pasta(const QString &caminho)
     }
 }
 
-// Without a row selected, the current row is copied. The copies go to the
-// folder chosen at the click, whatever the tree does while they are written.
+// Without a row selected, the current row is copied.
 void frmUtil_Backup::cmdOk_Click()
 {
     const QList<int> chaves = Linhas_Escolhidas();
     if (chaves.isEmpty())
         return;
-    const QString destino = pasta;
-    if (Executa(2, [destino, &chaves](Janela_Progresso *janela) { F_GravarCopia::Grava_Copias(destino, chaves, janela); }))
+    if (Executa(2, [this, &chaves](Janela_Progresso *janela) { F_GravarCopia::Grava_Copias(pasta, chaves, janela); }))
         return;
     Define_Pasta(pasta);
     grdGERABKP_RESTAURA->setFocus();

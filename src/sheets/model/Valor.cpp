@@ -284,16 +284,6 @@ i128 arredondaAfastando(i128 v, int decimais)
     return v < 0 ? -r : r;
 }
 
-QString digitos(i128 v)
-{
-    QString texto;
-    do {
-        texto.prepend(QChar(u'0' + int(v % 10)));
-        v /= 10;
-    } while (v > 0);
-    return texto;
-}
-
 }
 
 void Soma_Armazenada::acrescenta(i128 dezMilesimos, int decimais)
@@ -339,13 +329,5 @@ QString Soma_Armazenada::formata(QStringView mascara) const
         return v->formata(mascara);
     if (m_inexata)
         return Valor::textoDeDouble(m_aproximada);
-    const i128 absoluto = m_dezMilesimos < 0 ? -m_dezMilesimos : m_dezMilesimos;
-    QString texto = digitos(absoluto / Valor::Escala);
-    if (const int fracao = int(absoluto % Valor::Escala); fracao != 0) {
-        QString casas = digitos(fracao + Valor::Escala).mid(1);
-        while (casas.endsWith(u'0'))
-            casas.chop(1);
-        texto += u',' + casas;
-    }
-    return m_dezMilesimos < 0 ? u'-' + texto : texto;
+    return Mascara::textoRegional(m_dezMilesimos);
 }

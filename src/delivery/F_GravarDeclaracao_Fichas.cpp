@@ -264,8 +264,23 @@ public:
             return celula->inteiro;
         return geral().toLongLong();
     }
-    // The real a cell holds (the tables' amounts are reals); none for any other value.
-    const double *real() const { return celula && celula->tipo == Celula_Linha::Real ? &celula->real : nullptr; }
+    // The value as the number rule reads it; the text of a BLOB kept in guardado.
+    Campo_Entrega::Armazenado armazenado(QString &guardado) const
+    {
+        using Campo_Entrega::Armazenado;
+        if (!celula)
+            return variante ? Campo_Entrega::De_Variante(*variante, guardado) : Armazenado();
+        switch (celula->tipo) {
+        case Celula_Linha::Inteiro: return Armazenado::deInteiro(celula->inteiro);
+        case Celula_Linha::Real: return Armazenado::deReal(celula->real);
+        case Celula_Linha::Texto: return Armazenado::deTexto(celula->vista());
+        case Celula_Linha::Bytes:
+            guardado = toString();
+            return Armazenado::deOutro(guardado);
+        case Celula_Linha::Nulo: break;
+        }
+        return Armazenado();
+    }
 
 private:
     QVariant geral() const { return celula ? celula->variante() : variante ? *variante : QVariant(); }
@@ -274,29 +289,22 @@ private:
     const QVariant *variante = nullptr;
 };
 
-// A text without its blanks around (as Cadeia::Apara), in place.
-QStringView Apara_Vista(QStringView texto)
-{
-    while (!texto.isEmpty() && texto.front() == u' ')
-        texto = texto.sliced(1);
-    while (!texto.isEmpty() && texto.back() == u' ')
-        texto.chop(1);
-    return texto;
-}
-
 // The value's text without its blanks around: a text in place, any other
 // value through its text kept in guardado.
 QStringView Texto_Aparado(const Valor_Campo &valor, QString &guardado)
 {
     if (valor.typeId() == QMetaType::QString)
-        return Apara_Vista(valor.texto());
+        return Cadeia::Apara_Vista(valor.texto());
     guardado = Cadeia::Apara(valor.toString());
     return guardado;
 }
 
+// Blank and number as the delivery file's rule reads them (Campo_Entrega),
+// which the verification applies as well.
 bool Em_Branco(const Valor_Campo &valor)
 {
-    return valor.isNull() || (valor.typeId() == QMetaType::QString && Apara_Vista(valor.texto()).isEmpty());
+    QString guardado;
+    return Campo_Entrega::Em_Branco(valor.armazenado(guardado));
 }
 
 // A value as text: a whole amount without decimals, as the user typed it.
@@ -311,17 +319,6 @@ QString Texto_Valor(const Valor_Campo &valor)
     return valor.toString();
 }
 
-bool Inteiro(const Valor_Campo &valor)
-{
-    switch (valor.typeId()) {
-    case QMetaType::Bool: case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
-    case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The field's failure as the writer's messages name it.
 Falha_Campo Falha_De(Campo_Entrega::Falha falha)
 {
@@ -334,30 +331,10 @@ Falha_Campo Falha_De(Campo_Entrega::Falha falha)
     return Falha_Campo::Nenhuma;
 }
 
-// The amount a field holds: numbers as stored (amounts come from DOUBLE
-// columns), texts read with "." as the decimal point.
 Falha_Campo Le_Numero(const Valor_Campo &valor, Valor &numero)
 {
-    if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float)
-        return Falha_De(Campo_Entrega::Le_Real(valor.toDouble(), numero));
-    if (Inteiro(valor)) {
-        try {
-            numero = Valor::deInteiro(valor.toLongLong());
-        } catch (const FalhaCalculo &) {
-            return Falha_Campo::Largo;
-        }
-        return Falha_Campo::Nenhuma;
-    }
     QString guardado;
-    return Falha_De(Campo_Entrega::Le_Texto(Texto_Aparado(valor, guardado), numero));
-}
-
-// The amount in whole units of its implied decimals (0 to 4), rounded halves
-// away from zero as an amount is rounded to a pattern of that many decimals.
-qint64 Em_Unidades(Valor valor, int decimais)
-{
-    static constexpr qint64 Divisores[] = {10000, 1000, 100, 10, 1};
-    return valor.arredondaDecimais(decimais).bruto() / Divisores[decimais];
+    return Falha_De(Campo_Entrega::Le_Numero(valor.armazenado(guardado), numero));
 }
 
 // A text the file must take whole appended to the record: false, with
@@ -427,19 +404,15 @@ Falha_Campo Digitos(qint64 numero, int largura, Registro_Bytes &registro)
 template <typename Saida>
 Falha_Campo Quantia(const Valor_Campo &valor, int largura, Campo_Entrega::Formato_Numero formato, Saida &registro)
 {
-    Valor numero;
-    // A real as stored, most amounts, is never blank.
-    if (const double *real = valor.real()) {
-        if (const Falha_Campo falha = Falha_De(Campo_Entrega::Le_Real(*real, numero)); falha != Falha_Campo::Nenhuma)
-            return falha;
-    } else {
-        if (Em_Branco(valor)) {
-            Acrescenta(registro, largura, u'0');
-            return Falha_Campo::Nenhuma;
-        }
-        if (const Falha_Campo falha = Le_Numero(valor, numero); falha != Falha_Campo::Nenhuma)
-            return falha;
+    QString guardado;
+    const Campo_Entrega::Armazenado armazenado = valor.armazenado(guardado);
+    if (Campo_Entrega::Em_Branco(armazenado)) {
+        Acrescenta(registro, largura, u'0');
+        return Falha_Campo::Nenhuma;
     }
+    Valor numero;
+    if (const Falha_Campo falha = Falha_De(Campo_Entrega::Le_Numero(armazenado, numero)); falha != Falha_Campo::Nenhuma)
+        return falha;
     qint64 unidades = 0;
     if (const Falha_Campo falha = Falha_De(Campo_Entrega::Em_Unidades(numero, largura, formato, unidades));
         falha != Falha_Campo::Nenhuma)
@@ -453,7 +426,7 @@ template <typename Saida>
 Falha_Campo Numero_Inteiro(const Valor_Campo &valor, int largura, Saida &registro)
 {
     if (!Em_Branco(valor) && valor.typeId() == QMetaType::QString) {
-        const QStringView texto = Apara_Vista(valor.texto());
+        const QStringView texto = Cadeia::Apara_Vista(valor.texto());
         const bool negativo = texto.startsWith(u'-');
         QStringView digitos = texto.mid(negativo ? 1 : 0);
         if (!digitos.isEmpty() && std::all_of(digitos.begin(), digitos.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
@@ -475,7 +448,7 @@ Falha_Campo Texto(const Valor_Campo &valor, int largura, bool aDireita, Saida &r
     if (valor.isNull())
         ;
     else if (valor.typeId() == QMetaType::QString)
-        texto = Apara_Vista(valor.texto());
+        texto = Cadeia::Apara_Vista(valor.texto());
     else
         texto = guardado = Cadeia::Apara(Texto_Valor(valor));
     if (texto.size() > largura)
@@ -497,13 +470,12 @@ template <typename Saida>
 Falha_Campo Texto_Ou_Zeros(const Valor_Campo &valor, int largura, Saida &registro)
 {
     Valor numero;
-    bool zero = Em_Branco(valor);
-    if (!zero && Le_Numero(valor, numero) == Falha_Campo::Nenhuma) {
-        try {
-            zero = Em_Unidades(numero, 0) == 0;
-        } catch (const FalhaCalculo &) {
-        }
-    }
+    qint64 unidades = 0;
+    const bool zero = Em_Branco(valor)
+                      || (Le_Numero(valor, numero) == Falha_Campo::Nenhuma
+                          && Campo_Entrega::Em_Unidades(numero, Campo_Entrega::Formato_Numero{0, true}, unidades)
+                                 == Campo_Entrega::Falha::Nenhuma
+                          && unidades == 0);
     if (zero) {
         Acrescenta(registro, largura, u'0');
         return Falha_Campo::Nenhuma;

@@ -19,6 +19,15 @@ QString Apara(const QString &texto)
     return texto.sliced(inicio, fim - inicio);
 }
 
+QStringView Apara_Vista(QStringView texto)
+{
+    while (!texto.isEmpty() && texto.front() == u' ')
+        texto = texto.sliced(1);
+    while (!texto.isEmpty() && texto.back() == u' ')
+        texto.chop(1);
+    return texto;
+}
+
 QString Apara_Esquerda(const QString &texto)
 {
     qsizetype inicio = 0;

@@ -10,6 +10,8 @@ namespace Cadeia {
 // The text without its leading and trailing blanks (the blank only, not tabs or
 // line ends, so that a field is judged by the characters it really holds).
 QString Apara(const QString &texto);
+// The same, in place.
+QStringView Apara_Vista(QStringView texto);
 // The text without its leading blanks, or without its trailing ones.
 QString Apara_Esquerda(const QString &texto);
 QString Apara_Direita(const QString &texto);

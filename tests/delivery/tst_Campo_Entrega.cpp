@@ -211,7 +211,37 @@ private slots:
         linha("66", "percentage at the field's width", {999.99}, {});
     }
 
-    void stored_values_beyond_the_field()
+    void stored_values_beyond_the_field() { Grava_E_Verifica(); }
+
+    // A value is blank (zeros) or a number by one reading on both sides: a
+    // blank is the space only, a tab or a non-breaking space alone is no
+    // number, and a BLOB is read by its text. (A line sheet's values are
+    // stored again as numbers by the verification's recalculation, before
+    // they are checked: the lists keep what was stored.)
+    void blank_and_number_read_alike_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QVariantList>("valores");
+        QTest::addColumn<QList<int>>("recusados");
+        const auto linha = [](const char *caso, const char *nome, QVariantList valores, QList<int> recusados) {
+            QTest::addRow("%s: %s", caso, nome) << QString::fromLatin1(caso) << valores << recusados;
+        };
+        linha("62", "spaces alone", {QStringLiteral("   ")}, {});
+        linha("62", "a tab alone", {QStringLiteral("\t")}, {0});
+        linha("62", "a non-breaking space alone", {QString(QChar(0xA0))}, {0});
+        linha("62", "a BLOB holding a number", {QByteArray("12")}, {});
+        linha("62", "a BLOB holding no number", {QByteArray("doze")}, {0});
+        linha("62", "a BLOB holding a number too wide", {QByteArray("1000000000000")}, {0});
+        linha("23", "a tab alone beside a BLOB holding a number", {QStringLiteral("\t"), QByteArray("12")}, {0});
+    }
+
+    void blank_and_number_read_alike() { Grava_E_Verifica(); }
+
+private:
+    // Writes the case's sheet and runs the verification over the values
+    // planted: the values the writing refuses are the ones, and the only
+    // ones, that the verification names.
+    void Grava_E_Verifica()
     {
         QFETCH(QString, caso);
         QFETCH(QVariantList, valores);
@@ -230,7 +260,8 @@ private slots:
             QCOMPARE(caixas->pedidos.size(), 1);
             const QString texto = caixas->pedidos.first().texto;
             QVERIFY2(texto.contains(QStringLiteral("Ficha < %1 >").arg(c.ficha))
-                         && (texto.contains(u"posições") || texto.contains(u"negativo")),
+                         && (texto.contains(u"posições") || texto.contains(u"negativo")
+                             || texto.contains(u"não é um número")),
                      qPrintable(texto));
         }
         caixas->pedidos.clear();

@@ -1,5 +1,7 @@
 #include "sheets/model/Campo_Entrega.h"
 
+#include "foundation/Cadeia.h"
+
 #include <QSet>
 #include <QString>
 
@@ -19,6 +21,8 @@ std::optional<Formato_Numero> Formato_Do_Codigo(int codigo)
     default: return std::nullopt;
     }
 }
+
+namespace {
 
 Falha Le_Real(double d, Valor &numero)
 {
@@ -52,7 +56,51 @@ Falha Le_Texto(QStringView texto, Valor &numero)
     return Le_Real(d, numero);
 }
 
-Falha Em_Unidades(Valor numero, int largura, Formato_Numero formato, qint64 &unidades)
+}
+
+Armazenado De_Variante(const QVariant &valor, QString &guardado)
+{
+    if (valor.isNull())
+        return {};
+    switch (valor.typeId()) {
+    case QMetaType::Double: case QMetaType::Float:
+        return Armazenado::deReal(valor.toDouble());
+    case QMetaType::Bool: case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+    case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
+        return Armazenado::deInteiro(valor.toLongLong());
+    case QMetaType::QString:
+        return Armazenado::deTexto(*static_cast<const QString *>(valor.constData()));
+    default:
+        guardado = valor.toString();
+        return Armazenado::deOutro(guardado);
+    }
+}
+
+bool Em_Branco(const Armazenado &valor)
+{
+    return valor.tipo == Armazenado::Tipo::Nulo
+           || (valor.tipo == Armazenado::Tipo::Texto && Cadeia::Apara_Vista(valor.texto).isEmpty());
+}
+
+Falha Le_Numero(const Armazenado &valor, Valor &numero)
+{
+    switch (valor.tipo) {
+    case Armazenado::Tipo::Real:
+        return Le_Real(valor.real, numero);
+    case Armazenado::Tipo::Inteiro:
+        try {
+            numero = Valor::deInteiro(valor.inteiro);
+        } catch (const FalhaCalculo &) {
+            return Falha::Largo;
+        }
+        return Falha::Nenhuma;
+    case Armazenado::Tipo::Nulo: case Armazenado::Tipo::Texto: case Armazenado::Tipo::Outro:
+        break;
+    }
+    return Le_Texto(valor.texto, numero);
+}
+
+Falha Em_Unidades(Valor numero, Formato_Numero formato, qint64 &unidades)
 {
     static constexpr qint64 Divisores[] = {10000, 1000, 100, 10, 1};
     if (formato.decimais < 0 || formato.decimais > 4)
@@ -64,6 +112,13 @@ Falha Em_Unidades(Valor numero, int largura, Formato_Numero formato, qint64 &uni
     } catch (const FalhaCalculo &) {
         return Falha::Largo;
     }
+    return Falha::Nenhuma;
+}
+
+Falha Em_Unidades(Valor numero, int largura, Formato_Numero formato, qint64 &unidades)
+{
+    if (const Falha falha = Em_Unidades(numero, formato, unidades); falha != Falha::Nenhuma)
+        return falha;
     // The digits the field has room for: all of them, or all but the "-".
     const int digitos = unidades < 0 ? largura - 1 : largura;
     if (digitos <= 0)
@@ -77,31 +132,12 @@ Falha Em_Unidades(Valor numero, int largura, Formato_Numero formato, qint64 &uni
 
 Falha Confere_Armazenado(const QVariant &valor, int largura, Formato_Numero formato)
 {
-    if (valor.isNull())
+    QString guardado;
+    const Armazenado armazenado = De_Variante(valor, guardado);
+    if (Em_Branco(armazenado))
         return Falha::Nenhuma;
     Valor numero;
-    Falha falha = Falha::Nenhuma;
-    switch (valor.typeId()) {
-    case QMetaType::Double: case QMetaType::Float:
-        falha = Le_Real(valor.toDouble(), numero);
-        break;
-    case QMetaType::QString: {
-        const QString texto = valor.toString();
-        if (texto.trimmed().isEmpty())
-            return Falha::Nenhuma;
-        falha = Le_Texto(texto, numero);
-        break;
-    }
-    case QMetaType::QByteArray:
-        return Falha::Nao_Numero;
-    default:
-        try {
-            numero = Valor::deInteiro(valor.toLongLong());
-        } catch (const FalhaCalculo &) {
-            return Falha::Largo;
-        }
-    }
-    if (falha != Falha::Nenhuma)
+    if (const Falha falha = Le_Numero(armazenado, numero); falha != Falha::Nenhuma)
         return falha;
     qint64 unidades = 0;
     return Em_Unidades(numero, largura, formato, unidades);

@@ -33,19 +33,48 @@ enum class Falha {
     Nao_Numero,   // no number at all
 };
 
-// A stored real as an amount: NaN is no number; an infinite one, or one no
-// amount can hold (a damaged row), is too wide for any field.
-Falha Le_Real(double d, Valor &numero);
-// A stored text as an amount, "." as the decimal point, blanks around ignored.
-Falha Le_Texto(QStringView texto, Valor &numero);
+// A stored value as the rule reads it, a text in place: Null, a whole
+// number, a real, a text, or any other value (a BLOB) by its text, which is
+// read as a number but is never blank.
+struct Armazenado
+{
+    enum class Tipo : quint8 { Nulo, Inteiro, Real, Texto, Outro };
+    Tipo tipo = Tipo::Nulo;
+    qint64 inteiro = 0;
+    double real = 0;
+    QStringView texto;
+
+    static Armazenado deInteiro(qint64 n) { return {Tipo::Inteiro, n, 0, {}}; }
+    static Armazenado deReal(double d) { return {Tipo::Real, 0, d, {}}; }
+    static Armazenado deTexto(QStringView t) { return {Tipo::Texto, 0, 0, t}; }
+    static Armazenado deOutro(QStringView t) { return {Tipo::Outro, 0, 0, t}; }
+};
+
+// A value as the database gives it: a text is viewed in place (valor must
+// outlive the result), the text of any other value kept in `guardado`.
+Armazenado De_Variante(const QVariant &valor, QString &guardado);
+
+// Whether a value goes out as zeros: a Null, or a text of blanks alone. The
+// blank is the space only, as the file's texts are trimmed (Cadeia::Apara):
+// a text of a tab or a non-breaking space alone is no number, and refused.
+bool Em_Branco(const Armazenado &valor);
+
+// The amount a value that is not blank holds: numbers as stored (amounts come
+// from DOUBLE columns; NaN is no number; an infinite real, or one no amount
+// can hold, is too wide for any field), texts and a BLOB's text read with "."
+// as the decimal point, white space around the number ignored.
+Falha Le_Numero(const Armazenado &valor, Valor &numero);
 
 // The amount in whole units of the format's decimals (rounded halves away
-// from zero, as a pattern of that many decimals rounds it), when they fit
-// `largura` positions, a negative amount's "-" taking one of them.
+// from zero, as a pattern of that many decimals rounds it), whatever the
+// field's width; a negative amount refused by a format without a sign.
+Falha Em_Unidades(Valor numero, Formato_Numero formato, qint64 &unidades);
+// The same, when they fit `largura` positions, a negative amount's "-" taking
+// one of them.
 Falha Em_Unidades(Valor numero, int largura, Formato_Numero formato, qint64 &unidades);
 
 // A value as the database gives it, checked for a field of `largura`
-// positions: a Null or a blank text goes out as zeros and always fits.
+// positions: a blank value goes out as zeros and always fits.
 // The 14-position amounts of two decimals take -99.999.999.999,99 to
 // 999.999.999.999,99 (Valor::minimoDeclaracao to maximoDeclaracao).
 Falha Confere_Armazenado(const QVariant &valor, int largura, Formato_Numero formato);

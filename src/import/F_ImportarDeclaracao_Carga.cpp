@@ -47,7 +47,7 @@ bool Converte(const QString &ficha, const QString &registro, tpLinha &l, int col
         return false;
     if (antes_das_criticas)
         antes_das_criticas();
-    Criticas_Cruzadas(ficha, l.registro, QString());
+    Criticas_Cruzadas(ficha, l.registro);
     return Aceito();
 }
 
@@ -320,7 +320,7 @@ void Carrega_Saldo(const QString &ficha, int indice, const QString &registro)
     r.setValue(QStringLiteral("Linha_04"), saldo.absoluto().paraDouble());
     r.setValue(QStringLiteral("In_Credor_Devedor"), lado);
     ++Qtd_Meses_IPI;
-    Criticas_Cruzadas(ficha, r, QString());
+    Criticas_Cruzadas(ficha, r);
     Saldo_IPI_Anterior = IPI_Rotinas::Saldo_Transportado(lado, saldo.absoluto());
     if (!Aceito()) {
         --Qtd_Meses_IPI;

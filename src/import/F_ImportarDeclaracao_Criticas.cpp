@@ -1051,15 +1051,15 @@ void Testes_Parte1(const QString &ficha, tpRegistro &linha)
 
 }
 
-void Criticas_Cruzadas(const QString &ficha, tpRegistro &linha, const QString &)
+void Criticas_Cruzadas(const QString &ficha, tpRegistro &linha)
 {
     Com_Repeticao(linha, [&] { Testes_Parte1(ficha, linha); });
 }
 
-void Criticas_Cruzadas(const QString &ficha, QSqlRecord &linha, const QString &texto)
+void Criticas_Cruzadas(const QString &ficha, QSqlRecord &linha)
 {
     tpRegistro registro(linha);
-    Criticas_Cruzadas(ficha, registro, texto);
+    Criticas_Cruzadas(ficha, registro);
     registro.Copia_Para(linha);
 }
 

@@ -12,16 +12,15 @@
 namespace F_ImportarDeclaracao {
 
 // The sheet code as VarPublica::Fichas_Declaracao holds it ("02", "04A", "19");
-// the row converted by Importa_Registro and not yet saved; the text is empty
-// except for sheet-65 rows, whose loader passes the row's sequence, which no
-// check reads: a consortium's leader's row is the first one kept, whatever
-// its number.
-void Criticas_Cruzadas(const QString &ficha, tpRegistro &linha, const QString &texto);
+// the row converted by Importa_Registro and not yet saved. A consortium's
+// leader's row (sheet 65) is the first one kept, whatever its number in the
+// file.
+void Criticas_Cruzadas(const QString &ficha, tpRegistro &linha);
 // The same checks on a row held as a record of the table's columns; the
 // values the checks leave go back into it.
-void Criticas_Cruzadas(const QString &ficha, QSqlRecord &linha, const QString &texto);
+void Criticas_Cruzadas(const QString &ficha, QSqlRecord &linha);
 // The checks of sheets 41 to 70, handed over by Criticas_Cruzadas.
-void Criticas_Cruzadas_Parte2(const QString &ficha, tpRegistro &linha, const QString &texto);
+void Criticas_Cruzadas_Parte2(const QString &ficha, tpRegistro &linha);
 
 // Whether a quarter (1 to 4) assessed by monthly estimates follows or precedes
 // an arbitrated quarter, directly or, for quarters 3 and 4, after one other

@@ -581,7 +581,7 @@ void Testes_Parte2(const QString &ficha, tpRegistro &linha)
 
 }
 
-void Criticas_Cruzadas_Parte2(const QString &ficha, tpRegistro &linha, const QString &)
+void Criticas_Cruzadas_Parte2(const QString &ficha, tpRegistro &linha)
 {
     Com_Repeticao(linha, [&] { Testes_Parte2(ficha, linha); });
 }

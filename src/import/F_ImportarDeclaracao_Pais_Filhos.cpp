@@ -44,15 +44,14 @@ struct tpGrupo
     bool interrompido = false;
 };
 
-bool Converte(const QString &ficha, const QString &registro, tpLinha &l, const std::function<void()> &campos,
-              const QString &texto = QString())
+bool Converte(const QString &ficha, const QString &registro, tpLinha &l, const std::function<void()> &campos)
 {
     Registro_Aceito = -1;
     Importa_Registro(ficha, registro, l.registro, 1);
     if (!Aceito())
         return false;
     campos();
-    Criticas_Cruzadas(ficha, l.registro, texto);
+    Criticas_Cruzadas(ficha, l.registro);
     return Aceito();
 }
 
@@ -175,7 +174,7 @@ void Guarda_Resultado(tpGrupo &g, int indice, const QString &registro)
         Registro_Aceito = 0;
         return;
     }
-    Criticas_Cruzadas(g.filho, r, QString());
+    Criticas_Cruzadas(g.filho, r);
     if (!Aceito()) {
         // The company's result was refused: its other records go unstored.
         g.chave = 0;
@@ -197,7 +196,7 @@ void Guarda_Participante(tpGrupo &g, int indice, const QString &registro)
         return;
     tpRegistro &r = l->registro;
     const QString ordem = registro.mid(4, 4);
-    if (!Converte(g.filho, registro, *l, [&] { r.setValue(QStringLiteral("In_Seq_Pai"), g.chave); }, ordem))
+    if (!Converte(g.filho, registro, *l, [&] { r.setValue(QStringLiteral("In_Seq_Pai"), g.chave); }))
         return;
     r.setValue(QStringLiteral("N"), Numero(ordem));
     if (!Grava_Linha(*l))

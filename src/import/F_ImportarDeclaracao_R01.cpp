@@ -613,7 +613,7 @@ void LerR02(int)
         return;
     Importa_Registro(QStringLiteral("02"), registro, linha->registro, 1);
     if (Registro_Aceito != 0)
-        Criticas_Cruzadas(QStringLiteral("02"), linha->registro, QString());
+        Criticas_Cruzadas(QStringLiteral("02"), linha->registro);
     Rotina("LerR02");
     if (Registro_Aceito != 0 && Grava_Linha(*linha))
         GravaChaveTXT();

@@ -27,7 +27,6 @@ protected:
     std::unique_ptr<ProgramaTemporario> programa;
     std::unique_ptr<ScriptedResponder> caixas;
     int chave = 0;
-    QString texto;   // what the loader passes (the sequence of a sheet-65 row)
 
     void Prepara()
     {
@@ -69,7 +68,6 @@ protected:
         F_ImportarDeclaracao::Qtd_Meses_IPI = 0;
         F_ImportarDeclaracao::Saldo_IPI_Anterior = Valor();
         User_Types_Public::Estabelecimento_Corrente = tpEstabelecimento();
-        texto.clear();
         for (const QString &a : alteracoes) {
             const QString campo = a.section(u'=', 0, 0);
             const QString valor = a.section(u'=', 1);
@@ -79,8 +77,6 @@ protected:
                 F_ImportarDeclaracao::Saldo_IPI_Anterior = Valor::deDouble(valor.toDouble());
             else if (campo == u"@Inicio_Estabelecimento")
                 User_Types_Public::Estabelecimento_Corrente.Da_Periodo_Inicial = valor;
-            else if (campo == u"@texto")
-                texto = valor;
             else {
                 QVERIFY2(d.contains(campo), qPrintable(campo));
                 d.setValue(campo, valor);
@@ -136,7 +132,7 @@ protected:
         Tabela_Pendencias.clear();
         Registro_Aceito = -1;
         Sequencia_Registro = 7;
-        Criticas_Cruzadas(ficha, linha, texto);
+        Criticas_Cruzadas(ficha, linha);
         QStringList codigos;
         for (const tpPendencia &p : Tabela_Pendencias)
             codigos << (p.In_Mensagem == u"4" ? QStringLiteral("+") : QString()) + p.No_Mensagem.left(6) + u':'

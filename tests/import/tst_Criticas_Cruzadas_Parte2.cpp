@@ -234,46 +234,47 @@ private slots:
         const L liderado_65 = {consorcio.arg(QStringLiteral("1"), QStringLiteral("11222333000181"))};
         const L lider_65 = {"In_Seq_Pai=501", "Nu_CNPJ_Participante=11222333000181", "Va_Receita_Participante=40"};
         const L outra_65 = {"In_Seq_Pai=501", "Nu_CNPJ_Participante=99888777000100", "Va_Receita_Participante=60"};
-        caso("65 a propria lider primeiro", "65", {"@texto=0001"}, liderado_65, lider_65, {});
-        caso("65 outra empresa primeiro", "65", {"@texto=0001"}, liderado_65, outra_65, {"+901355:0"});
-        // the first kept whatever its number, warned of when it is not the
-        // leader's own: a row before it refused, or numbers out of order
-        caso("65 outra empresa depois, sem a lider", "65", {"@texto=0002"}, liderado_65, outra_65, {"+901355:0"});
-        caso("65 a propria lider depois, com outra receita", "65", {"@texto=0002"}, liderado_65,
+        caso("65 a propria lider primeiro", "65", {}, liderado_65, lider_65, {});
+        caso("65 outra empresa primeiro", "65", {}, liderado_65, outra_65, {"+901355:0"});
+        // the first kept whatever its number in the file (which the checks
+        // never see), warned of when it is not the leader's own: a row before
+        // it refused, or numbers out of order
+        caso("65 outra empresa depois, sem a lider", "65", {}, liderado_65, outra_65, {"+901355:0"});
+        caso("65 a propria lider depois, com outra receita", "65", {}, liderado_65,
              L(lider_65) << "Va_Receita_Participante=35", {"+901355:0"});
-        caso("65 a propria lider depois", "65", {"@texto=0002"}, liderado_65, lider_65, {});
+        caso("65 a propria lider depois", "65", {}, liderado_65, lider_65, {});
         const QString lider_marcada = QStringLiteral("INSERT INTO PJ_PARTICIPANTES_CONSORCIO (In_Seq_Pai, "
                                                      "Nu_CNPJ_Participante, In_Lider_64) VALUES (501, '11222333000181', 0)");
-        caso("65 outra empresa depois da lider", "65", {"@texto=0002"}, L(liderado_65) << lider_marcada, outra_65, {});
-        caso("65 outra empresa numerada 0001 depois da lider", "65", {"@texto=0001"}, L(liderado_65) << lider_marcada,
+        caso("65 outra empresa depois da lider", "65", {}, L(liderado_65) << lider_marcada, outra_65, {});
+        caso("65 outra empresa numerada 0001 depois da lider", "65", {}, L(liderado_65) << lider_marcada,
              outra_65, {});
         // One leader's row a consortium, and never one the verification refuses.
         const QString lider_gravada = QStringLiteral("INSERT INTO PJ_PARTICIPANTES_CONSORCIO (In_Seq_Pai, "
                                                      "Nu_CNPJ_Participante, Va_Receita_Participante, In_Lider_64) "
                                                      "VALUES (501, '%1', 60, 0)");
         // kept, to take the leader's mark when the consortium's rows end
-        caso("65 a propria lider depois de outra empresa", "65", {"@texto=0002"},
+        caso("65 a propria lider depois de outra empresa", "65", {},
              L(liderado_65) << lider_gravada.arg(QStringLiteral("99888777000100")), lider_65, {});
-        caso("65 a propria lider duas vezes depois de outra empresa", "65", {"@texto=0003"},
+        caso("65 a propria lider duas vezes depois de outra empresa", "65", {},
              L(liderado_65) << lider_gravada.arg(QStringLiteral("99888777000100"))
                             << "INSERT INTO PJ_PARTICIPANTES_CONSORCIO (In_Seq_Pai, Nu_CNPJ_Participante, "
                                "Va_Receita_Participante, In_Lider_64) VALUES (501, '11222333000181', 40, '1')",
              lider_65, {"900993:07"});
-        caso("65 a propria lider outra vez", "65", {"@texto=0002"},
+        caso("65 a propria lider outra vez", "65", {},
              L(liderado_65) << lider_gravada.arg(QStringLiteral("11222333000181")), lider_65, {"900993:07"});
-        caso("65 a primeira empresa outra vez", "65", {"@texto=0002"},
+        caso("65 a primeira empresa outra vez", "65", {},
              L(liderado_65) << lider_gravada.arg(QStringLiteral("99888777000100")), outra_65, {"900993:07"});
-        caso("65 primeira sem CNPJ", "65", {"@texto=0001"}, liderado_65,
+        caso("65 primeira sem CNPJ", "65", {}, liderado_65,
              {"In_Seq_Pai=501", "Nu_CNPJ_Participante=", "Va_Receita_Participante=60"}, {"900240:07"});
-        caso("65 primeira com CNPJ invalido", "65", {"@texto=0001"}, liderado_65,
+        caso("65 primeira com CNPJ invalido", "65", {}, liderado_65,
              {"In_Seq_Pai=501", "Nu_CNPJ_Participante=99999999999999", "Va_Receita_Participante=60"}, {"900240:07"});
-        caso("65 primeira com o CNPJ do consorcio", "65", {"@texto=0001"}, liderado_65,
+        caso("65 primeira com o CNPJ do consorcio", "65", {}, liderado_65,
              {"In_Seq_Pai=501", "Nu_CNPJ_Participante=44555666000181", "Va_Receita_Participante=60"}, {"901320:07"});
-        caso("65 primeira sem receita", "65", {"@texto=0001"}, liderado_65,
+        caso("65 primeira sem receita", "65", {}, liderado_65,
              {"In_Seq_Pai=501", "Nu_CNPJ_Participante=99888777000100", "Va_Receita_Participante=0"}, {"900240:08"});
-        caso("65 consorcio em que a declarante participa", "65", {"@texto=0001"},
+        caso("65 consorcio em que a declarante participa", "65", {},
              {consorcio.arg(QStringLiteral("2"), QStringLiteral("99888777000100"))}, outra_65, {"901350:01"});
-        caso("65 sem consorcio", "65", {"@texto=0001"}, {}, outra_65, {"900790:0"});
+        caso("65 sem consorcio", "65", {}, {}, outra_65, {"900790:0"});
 
         const L cisao = {"In_Evento=2", "Da_Evento=30062010"};
         const L sucessora = {"In_Evento=2", "Da_Evento=30062010", "Nu_CNPJ_Sucessora=44555666000181",
@@ -345,7 +346,7 @@ private slots:
         QFETCH(QString, receita);
         QFETCH(QStringList, esperado);
         QVERIFY(Banco::db().transaction());
-        Aplica_Declaracao({"@texto=0001"});
+        Aplica_Declaracao({});
         Grava_Antes({"INSERT INTO PJ_PARTICIPACOES_CONSORCIOS (In_Declaracao, In_Seq_Participacoes, "
                      "In_Condicao_Declarante, Nu_CNPJ_Empresa_Lider, Va_Receita_Participacao) "
                      "VALUES (:d, 501, '1', '11222333000181', 40)"});
@@ -363,7 +364,7 @@ private slots:
     void uma_linha_de_lider_por_consorcio()
     {
         QVERIFY(Banco::db().transaction());
-        Aplica_Declaracao({"@texto=0002"});
+        Aplica_Declaracao({});
         Grava_Antes({"INSERT INTO PJ_PARTICIPACOES_CONSORCIOS (In_Declaracao, In_Seq_Participacoes, "
                      "In_Condicao_Declarante, Nu_CNPJ_Empresa_Lider, Va_Receita_Participacao) "
                      "VALUES (:d, 501, '1', '11222333000181', 40)",

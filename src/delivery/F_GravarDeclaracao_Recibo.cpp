@@ -123,15 +123,8 @@ void Preenche_Valores(F_ImprimirRecibo::tpReciboValores &v, const tpDeclaracao &
 // The debtor balances of every IPI establishment, positive ones only, summed in cents.
 QString Saldo_IPI(int chave)
 {
-    QSqlQuery q = Consulta(QStringLiteral("SELECT s.Linha_04, s.In_Credor_Devedor FROM IPI_APURACAO_SALDO s "
-                                          "JOIN IPI_ESTABELECIMENTOS e ON e.In_Seq_Estabelecimento = s.In_Seq_Estabelecimento "
-                                          "WHERE e.In_Declaracao = ? AND s.Linha_04 > 0"),
-                           {chave});
-    Valor soma;
-    while (q.next())
-        if (IPI_Rotinas::Saldo_Devedor(q.value(1).toString()))
-            soma = soma + Valor::deDouble(q.value(0).toDouble()).arredondaMascara(u"0.00");
-    const std::optional<QString> texto = Formata_Double_Rec(soma.paraDouble());
+    const std::optional<Valor> soma = IPI_Rotinas::Soma_Saldos_Devedores(chave);
+    const std::optional<QString> texto = soma ? Formata_Double_Rec(soma->paraDouble()) : std::nullopt;
     if (!texto)
         throw Valor_Fora_Da_Celula{QStringLiteral("IPI_APURACAO_SALDO"), 4};
     return *texto;

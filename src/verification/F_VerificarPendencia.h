@@ -216,7 +216,11 @@ void Verifica_Ficha_66();
 // by the file's own rule (Campo_Entrega): a value the writing would refuse is
 // an error, 001455, naming the sheet, the line (a line sheet's item, a list's
 // row number) and the column (the period and value column, the list's
-// caption), a child list's row after its parent's.
+// caption), a child list's row after its parent's. A row in a value column
+// its sheet does not have is an error, 001457, naming the sheet, the period
+// and the column; the sum of the sheet-20 debtor balances that the receipt
+// block carries, beyond the range of an amount, is a 001455 of sheet 20,
+// line 04.
 void Verifica_Valores_Gravados();
 // ---- The IPI sheets 19 to 26 ----------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
+#include "sheets/lists/IPI_Rotinas.h"
 #include "sheets/model/Campo_Entrega.h"
 #include "sheets/model/Config_Fichas.h"
 #include "foundation/User_Types_Public.h"
@@ -25,6 +26,8 @@ namespace F_VerificarPendencia {
 namespace {
 
 using Campo_Entrega::Formato_Numero;
+
+const QString Codigo_Coluna_Inexistente = QStringLiteral("001457");
 
 // A column of a sheet's table that the sheet's record writes as a number, by
 // value column (index 0 for column 1).
@@ -155,17 +158,23 @@ QHash<QString, QString> Legendas(const QString &tabela)
     return legendas;
 }
 
+// The period of a line sheet's row as its issues name it ("1º Trimestre");
+// nothing on an annual sheet.
+QString Rotulo_Periodo(const Listas::Linhas_Lista &rs, int i)
+{
+    if (rs.Tem_Campo(QStringLiteral("In_Trimestre")))
+        return Config_Fichas::Monta_Rotulo_Periodo(QStringLiteral("T"), rs.Inteiro(i, "In_Trimestre"));
+    if (rs.Tem_Campo(QStringLiteral("In_Mes")))
+        return Config_Fichas::Monta_Rotulo_Periodo(QStringLiteral("M"), rs.Inteiro(i, "In_Mes"));
+    return QString();
+}
+
 // The period and value column of a line sheet's row, as its issues name
 // them: "1º Trimestre - Percentual (%)", "Coluna 1" on an annual sheet
 // without headers.
 QString Rotulo_Coluna_Linha(const Leiaute_Numeros &leiaute, const Listas::Linhas_Lista &rs, int i, int k)
 {
-    QStringList partes;
-    if (rs.Tem_Campo(QStringLiteral("In_Trimestre")))
-        partes << Config_Fichas::Monta_Rotulo_Periodo(QStringLiteral("T"), rs.Inteiro(i, "In_Trimestre"));
-    else if (rs.Tem_Campo(QStringLiteral("In_Mes")))
-        partes << Config_Fichas::Monta_Rotulo_Periodo(QStringLiteral("M"), rs.Inteiro(i, "In_Mes"));
-    partes << leiaute.cabecalhos[k - 1];
+    QStringList partes{Rotulo_Periodo(rs, i), leiaute.cabecalhos[k - 1]};
     partes.removeAll(QString());
     return partes.isEmpty() ? QStringLiteral("Coluna %1").arg(k) : partes.join(QStringLiteral(" - "));
 }
@@ -188,6 +197,18 @@ std::optional<QString> Estabelecimento(const Listas::Linhas_Lista &rs, int i)
     return QStringLiteral(" / ") + cnpj.left(4) + u'-' + cnpj.mid(4, 2);
 }
 
+// A row in a value column the sheet does not have (left by another program
+// or a damaged file): the writing stops at it whatever it holds. The row
+// holds every line of its period and column: it is named by those.
+void Registra_Coluna_Inexistente(const QString &ficha, const QString &fichaPai, const Listas::Linhas_Lista &rs, int i,
+                                 int k)
+{
+    QStringList partes{Rotulo_Periodo(rs, i), QStringLiteral("Coluna %1").arg(k)};
+    partes.removeAll(QString());
+    Registra_Pendencia(Codigo_Coluna_Inexistente, ficha, Pai(fichaPai, rs, i) + partes.join(QStringLiteral(" - ")), 0, k,
+                       std::nullopt, Estabelecimento(rs, i));
+}
+
 void Verifica_Valores_Ficha(const QString &ficha, const QString &fichaPai)
 {
     const Leiaute_Numeros leiaute = Campos_Numero(ficha);
@@ -201,8 +222,10 @@ void Verifica_Valores_Ficha(const QString &ficha, const QString &fichaPai)
     const bool numerada = rs.Tem_Campo(QStringLiteral("N"));
     for (int i = 0; i < rs.Quantidade(); ++i) {
         const int k = colunaUnica ? 1 : rs.Inteiro(i, "In_Coluna");
-        if (k < 1 || k > 3)
+        if (k < 1 || k > 3) {
+            Registra_Coluna_Inexistente(ficha, fichaPai, rs, i, k);
             continue;
+        }
         for (const Campo_Numero &campo : leiaute.campos) {
             if (!campo.formato[k - 1] || !rs.Tem_Campo(campo.coluna))
                 continue;
@@ -248,12 +271,23 @@ QList<std::pair<QString, QString>> Fichas_Gravadas()
     return fichas;
 }
 
+// The receipt block carries the debtor balances of sheet 20 summed over every
+// establishment, whichever sheets are enabled: each may lie in range and
+// their sum not.
+void Verifica_Saldo_IPI_Recibo()
+{
+    if (!IPI_Rotinas::Soma_Saldos_Devedores(User_Types_Public::Declaracao_Corrente.In_Declaracao))
+        Registra_Pendencia(Listas::Codigo_Total_Fora_Da_Faixa, QStringLiteral("20"),
+                           QStringLiteral("Soma dos saldos devedores dos estabelecimentos"), 4);
+}
+
 }
 
 void Verifica_Valores_Gravados()
 {
     for (const auto &[ficha, pai] : Fichas_Gravadas())
         Verifica_Valores_Ficha(ficha, pai);
+    Verifica_Saldo_IPI_Recibo();
 }
 
 }

@@ -2,15 +2,22 @@
 // both sides: a stored value the writing refuses at its row is an error of
 // the verification first, naming the sheet, the line and the column, and a
 // value the writing takes is none.
+// So are the writing's other refusals of stored data: a row in a value
+// column its sheet lacks, and the receipt block's sum of the IPI balances.
 #include "Declaracao_Entrega_Teste.h"
 #include "Janela_Progresso_Teste.h"
 
 #include "delivery/F_GravarDeclaracao_Fichas.h"
+#include "delivery/F_GravarDeclaracao_Recibo.h"
 #include "foundation/Geral.h"
 #include "shell/Tree_View.h"
 #include "verification/F_VerificarPendencia.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace F_GravarDeclaracao;
 
@@ -148,18 +155,19 @@ class tst_Campo_Entrega : public Declaracao_Entrega_Teste
         return Casos().first();
     }
 
-    // The error issues 001455 of the last run: "sheet|line|column|position".
-    QStringList Erros_Valores()
+    // The issues of a message of the last run: "sheet|line|column|position|kind|establishment".
+    QStringList Erros(const QString &codigo)
     {
         QSqlQuery q(Banco::db());
-        Banco::Executa(QStringLiteral("SELECT Co_Ficha, Co_Linha, Co_Coluna, CO_SEQUENCIA, In_Mensagem FROM ERRO_PENDENCIA "
-                                      "WHERE In_Declaracao = ? AND In_Modulo = 1 AND Nu_Mensagem = '001455' ORDER BY rowid"),
-                       {chave}, &q);
+        Banco::Executa(QStringLiteral("SELECT Co_Ficha, Co_Linha, Co_Coluna, CO_SEQUENCIA, In_Mensagem, Co_Estabelecimento "
+                                      "FROM ERRO_PENDENCIA "
+                                      "WHERE In_Declaracao = ? AND In_Modulo = 1 AND Nu_Mensagem = ? ORDER BY rowid"),
+                       {chave, codigo}, &q);
         QStringList erros;
         while (q.next())
-            erros << QStringLiteral("%1|%2|%3|%4|%5")
+            erros << QStringLiteral("%1|%2|%3|%4|%5|%6")
                          .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                              q.value(3).toString(), q.value(4).toString());
+                              q.value(3).toString(), q.value(4).toString(), q.value(5).toString());
         return erros;
     }
 
@@ -268,7 +276,7 @@ private:
 
         Janela_Progresso_Teste janela;
         QVERIFY(F_VerificarPendencia::Verifica_Pendencias(janela) >= 0);
-        const QStringList erros = Erros_Valores();
+        const QStringList erros = Erros(QStringLiteral("001455"));
         // A list's rows are numbered in the order planted.
         QStringList esperados;
         for (const int r : recusados)
@@ -287,6 +295,108 @@ private:
             QVERIFY2(partes[3].endsWith(QStringLiteral("Linha %1").arg(partes[1].rightJustified(2, u'0'))),
                      qPrintable(erro));
         }
+        QCOMPARE(obtidos, esperados);
+    }
+
+    // A stored row of an establishment's line sheet (21, 22) in a value
+    // column the sheet does not have, left by another program or a damaged
+    // file: the writing stops at it, so the verification names it, by its
+    // period and column; a row in a column of the sheet is none. (The line
+    // sheets the recalculation saves lose such a row before the check.)
+    void row_in_a_column_the_sheet_lacks_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<int>("coluna");
+        QTest::addColumn<bool>("recusado");
+        QTest::newRow("21: column 4") << "21" << 4 << true;
+        QTest::newRow("22: column 0") << "22" << 0 << true;
+        QTest::newRow("21: its own column 3") << "21" << 3 << false;
+    }
+
+    void row_in_a_column_the_sheet_lacks()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(int, coluna);
+        QFETCH(bool, recusado);
+        Abre({QStringLiteral("In_IPI")});
+        const int e = Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("000101"));
+        QVERIFY(Banco::Insere_Creditos_Debitos_IPI(e));
+        QVERIFY(Executa(QStringLiteral("UPDATE IPI_CREDITOS_DEBITOS SET In_Coluna = ?, Linha_01 = 10 "
+                                       "WHERE In_Seq_Estabelecimento = ? AND In_Ficha = ? AND In_Coluna = 2"),
+                        {coluna, e, ficha}));
+
+        QBuffer buffer;
+        Arquivo_Entrega arquivo(buffer);
+        arquivo.AbreArquivoQTA();
+        QCOMPARE(arquivo.Grava_FICHA_QTA(QStringLiteral("19"), QStringLiteral("IPI_ESTABELECIMENTOS")), !recusado);
+        if (recusado) {
+            QCOMPARE(caixas->pedidos.size(), 1);
+            const QString texto = caixas->pedidos.first().texto;
+            QVERIFY2(texto.contains(QStringLiteral("Ficha < %1 >").arg(ficha))
+                         && texto.contains(QStringLiteral("a coluna de valores %1 não existe").arg(coluna)),
+                     qPrintable(texto));
+        }
+        caixas->pedidos.clear();
+
+        Janela_Progresso_Teste janela;
+        QVERIFY(F_VerificarPendencia::Verifica_Pendencias(janela) >= 0);
+        const QStringList esperados =
+            recusado ? QStringList{QStringLiteral("%1|0|%2|4º Trimestre - Coluna %2|2| / 0001-01").arg(ficha).arg(coluna)}
+                     : QStringList();
+        QCOMPARE(Erros(QStringLiteral("001457")), esperados);
+    }
+
+    // The receipt block carries the sum of the debtor balances of sheet 20
+    // over every establishment, each rounded to cents: beyond the range of an
+    // amount the writing of the block stops, so the verification names it,
+    // though each balance lies in range. A creditor balance adds nothing.
+    void debtor_balances_summed_for_the_receipt_data()
+    {
+        QTest::addColumn<QVariantList>("saldos");   // one establishment each; below zero a creditor balance
+        QTest::addColumn<QString>("celula");        // the block's cell; empty when both refuse the sum
+        QTest::newRow("two of 6e11") << QVariantList{6e11, 6e11} << "";
+        QTest::newRow("at the limit") << QVariantList{5e11, 499999999999.99} << "999999999999,99";
+        QTest::newRow("a cent beyond") << QVariantList{5e11, 500000000000.0} << "";
+        QTest::newRow("each rounded to cents first") << QVariantList{500000000000.004, 499999999999.994}
+                                                     << "999999999999,99";
+        QTest::newRow("a creditor beside") << QVariantList{6e11, -6e11} << "600000000000,00";
+    }
+
+    void debtor_balances_summed_for_the_receipt()
+    {
+        QFETCH(QVariantList, saldos);
+        QFETCH(QString, celula);
+        Abre({QStringLiteral("In_IPI")});
+        for (qsizetype i = 0; i < saldos.size(); ++i) {
+            const int e = Declaracao_Teste::Insere_Estabelecimento(
+                chave, QStringLiteral("0001%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+            const double saldo = saldos[i].toDouble();
+            QVERIFY(Executa(QStringLiteral("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, In_Periodo, "
+                                           "In_Movimento, Linha_02, Linha_04, In_Credor_Devedor) "
+                                           "VALUES (?, '01', '00', '1', ?, ?, ?)"),
+                            {e, std::max(saldo, 0.0), std::abs(saldo), saldo < 0 ? "1" : "2"}));
+        }
+
+        QBuffer buffer;
+        Arquivo_Entrega arquivo(buffer);
+        arquivo.AbreArquivoQTA();
+        F_ImprimirRecibo::Recibo_Valores = {};
+        QCOMPARE(arquivo.GravarRecibo(999), !celula.isEmpty());
+        QCOMPARE(F_ImprimirRecibo::Recibo_Valores.Va_Saldo_IPI, celula);
+        if (celula.isEmpty()) {
+            QCOMPARE(caixas->pedidos.size(), 1);
+            const QString texto = caixas->pedidos.first().texto;
+            QVERIFY2(texto.contains(u"IPI_APURACAO_SALDO") && texto.contains(u"não cabe nos dados do recibo"),
+                     qPrintable(texto));
+        }
+        caixas->pedidos.clear();
+
+        Janela_Progresso_Teste janela;
+        QVERIFY(F_VerificarPendencia::Verifica_Pendencias(janela) >= 0);
+        const QStringList obtidos = Erros(QStringLiteral("001455")).filter(QRegularExpression(QStringLiteral("^20\\|")));
+        const QStringList esperados =
+            celula.isEmpty() ? QStringList{QStringLiteral("20|4||Soma dos saldos devedores dos estabelecimentos - Linha 04|2|")}
+                             : QStringList();
         QCOMPARE(obtidos, esperados);
     }
 };

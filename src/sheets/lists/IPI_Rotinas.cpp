@@ -544,6 +544,26 @@ Valor Saldo_Transportado(const QString &credorDevedor, const Valor &saldo)
     return Saldo_Credor(credorDevedor) ? saldo : Valor();
 }
 
+std::optional<Valor> Soma_Saldos_Devedores(int declaracao)
+{
+    QSqlQuery q = Banco::Consulta(QStringLiteral("SELECT s.Linha_04, s.In_Credor_Devedor FROM IPI_APURACAO_SALDO s "
+                                                 "JOIN IPI_ESTABELECIMENTOS e ON e.In_Seq_Estabelecimento = s.In_Seq_Estabelecimento "
+                                                 "WHERE e.In_Declaracao = ? AND s.Linha_04 > 0"),
+                                  {declaracao});
+    Valor soma;
+    try {
+        while (q.next())
+            if (Saldo_Devedor(q.value(1).toString()))
+                soma += Valor::deDouble(q.value(0).toDouble()).arredondaMascara(u"0.00");
+    } catch (const FalhaCalculo &) {
+        // Beyond what an amount holds at all.
+        return std::nullopt;
+    }
+    if (!soma.naFaixaDeclaracao())
+        return std::nullopt;
+    return soma;
+}
+
 // ---------------------------------------------------------------- descriptions
 
 Descricao_Lista Descricao_Estabelecimentos()

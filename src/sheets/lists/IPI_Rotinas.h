@@ -52,5 +52,12 @@ bool Saldo_Devedor(const QString &credorDevedor);
 // balance, as stored, when it closed creditor; nothing after a debtor or
 // settled month. The verification and the import test line 1 against it.
 Valor Saldo_Transportado(const QString &credorDevedor, const Valor &saldo);
+// The sum of the debtor balances of sheet 20 over every establishment of a
+// declaration, each rounded to cents: the IPI balance of the receipt block.
+// Nothing when the sum leaves the range of an amount of the declaration,
+// though each balance may lie in it: the writing of the block refuses it,
+// and the verification names it first. A failing database raises
+// RuntimeError::Raised.
+std::optional<Valor> Soma_Saldos_Devedores(int declaracao);
 
 }

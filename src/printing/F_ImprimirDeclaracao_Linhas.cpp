@@ -927,7 +927,7 @@ void Imprime_Ficha_Linhas(const QString &ficha, int tipoColunas)
         if (!montada && (memoria.cargaParcial || memoria.foraDoTipo.isEmpty())) {
             // The stored values could not all be read: what there is would
             // print as if it were the sheet.
-            if (memoria.cargaFalhou)
+            if (memoria.cargaFalhou())
                 Relata(RuntimeError::Error{RuntimeError::InvalidProcedureCall,
                                            QStringLiteral("Os valores da ficha %1 não puderam ser lidos: a ficha "
                                                           "é impressa como não preenchida.")

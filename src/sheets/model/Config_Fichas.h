@@ -377,9 +377,6 @@ struct Ficha_Montada
     QString ficha;                     // empty: none
     int apresentacao = 0;              // 1 screen, 2 printing
     bool formulario = false;           // built into the open form's grid
-    // Its stored values could not all be read as amounts: nothing was
-    // computed over them.
-    bool cargaFalhou = false;
     // Its load stopped short of the last cell: it is never saved.
     bool cargaParcial = false;
     QList<Celula_Fora_Do_Tipo> foraDoTipo;
@@ -389,6 +386,10 @@ struct Ficha_Montada
     int estabelecimento = 0;
     int empresa = 0;
     quint64 geracao = 0;               // counts the builds
+
+    // Its stored values could not all be read as amounts: nothing was
+    // computed over them.
+    bool cargaFalhou() const { return cargaParcial || !foraDoTipo.isEmpty(); }
 };
 const Ficha_Montada &Ficha_Em_Memoria();
 

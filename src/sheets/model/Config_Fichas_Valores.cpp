@@ -830,14 +830,13 @@ bool Carrega_Valores_Ficha(const QString &ficha)
         User_Types_Public::Carrega_Valores_Transportados(ficha);
         if (montagem.foraDoTipo.isEmpty())
             return true;
-        montagem.cargaFalhou = true;
         Avisa_Fora_Do_Tipo(ficha);
         return false;
     } catch (const Raised &e) {
-        montagem.cargaFalhou = montagem.cargaParcial = true;
+        montagem.cargaParcial = true;
         MessageService::show(QStringLiteral("%1 - %2").arg(e.error.number).arg(e.error.description));
     } catch (const FalhaCalculo &e) {
-        montagem.cargaFalhou = montagem.cargaParcial = true;
+        montagem.cargaParcial = true;
         MessageService::show(QStringLiteral("%1 - %2").arg(RuntimeError::TypeMismatch).arg(e.descricao()));
     }
     return false;

@@ -390,8 +390,15 @@ struct Ficha_Montada
     // Its stored values could not all be read as amounts: nothing was
     // computed over them.
     bool cargaFalhou() const { return cargaParcial || !foraDoTipo.isEmpty(); }
+    // What the user does on the open form's sheet is kept: a sheet read only
+    // in part is never saved.
+    bool alteravel() const { return !formulario || !cargaParcial; }
 };
 const Ficha_Montada &Ficha_Em_Memoria();
+// Whether the user may change the sheet of the open form (a value typed, an
+// answer chosen): on a sheet read only in part the change would be lost on
+// leaving, so it is refused, and a message says why.
+bool Ficha_Alteravel();
 
 // Builds the open sheet (VarPublica::Ficha_Corrente) into the form's grid:
 // first, unless semFontes, the stale sheets that feed it are rebuilt and saved

@@ -595,6 +595,17 @@ const Ficha_Montada &Ficha_Em_Memoria()
     return montagem;
 }
 
+bool Ficha_Alteravel()
+{
+    if (montagem.alteravel())
+        return true;
+    MessageService::show(QStringLiteral("Os valores gravados da ficha %1 não puderam ser lidos por inteiro: "
+                                        "a ficha não pode ser alterada.")
+                             .arg(montagem.ficha),
+                         MessageService::vbCritical);
+    return false;
+}
+
 // ---------------------------------------------------------------- selection
 
 Selecao_Ficha Monta_Selecao_Ficha(const QString &ficha)

@@ -920,14 +920,18 @@ void Imprime_Ficha_Linhas(const QString &ficha, int tipoColunas)
     VarPublica::Rotina_Corrente = QStringLiteral("(Imprime_Ficha_Linhas)");
     try {
         Fonte(9);
+        const bool montada = Config_Fichas::Monta_Ficha_Oculta(ficha, 2);
+        // A code that is no line sheet builds nothing: the memory holds the
+        // sheet before it.
+        const Config_Fichas::Ficha_Montada &memoria = Config_Fichas::Ficha_Em_Memoria();
+        const bool desta = memoria.ficha == ficha;
         // A stored number no amount can hold is in its cell in full digits,
         // as the screen shows it (its load named it): the sheet prints whole.
-        const bool montada = Config_Fichas::Monta_Ficha_Oculta(ficha, 2);
-        const Config_Fichas::Ficha_Montada &memoria = Config_Fichas::Ficha_Em_Memoria();
-        if (!montada && (memoria.cargaParcial || memoria.foraDoTipo.isEmpty())) {
+        const bool inteira = montada || (desta && !memoria.cargaParcial && !memoria.foraDoTipo.isEmpty());
+        if (!inteira) {
             // The stored values could not all be read: what there is would
             // print as if it were the sheet.
-            if (memoria.cargaFalhou)
+            if (desta && memoria.cargaFalhou())
                 Relata(RuntimeError::Error{RuntimeError::InvalidProcedureCall,
                                            QStringLiteral("Os valores da ficha %1 não puderam ser lidos: a ficha "
                                                           "é impressa como não preenchida.")

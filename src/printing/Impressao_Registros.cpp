@@ -7,8 +7,6 @@
 #include "platform/PrintSurface.h"
 #include "platform/RuntimeError.h"
 
-#include <QLocale>
-
 namespace Impressao_Registros {
 
 namespace {
@@ -38,42 +36,18 @@ QString Aparado(const QVariant &campo)
     return Cadeia::Apara(Texto(campo));
 }
 
-namespace {
-
-// The number a field holds as the database writes it: a number, or a text
-// in the plain notation; nothing for a null or any other text.
-std::optional<double> Numero_Campo(const QVariant &campo)
-{
-    if (campo.isNull())
-        return std::nullopt;
-    switch (campo.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return campo.toDouble();
-    default:
-        break;
-    }
-    bool lido = false;
-    const double numero = QLocale::c().toDouble(Cadeia::Apara(campo.toString()), &lido);
-    return lido ? std::optional<double>(numero) : std::nullopt;
-}
-
-}
-
 Valor Valor_Campo(const QVariant &campo)
 {
     if (campo.isNull())
         return {};
     // A text in the column: as the database writes numbers, or as a user types them.
-    const std::optional<double> numero = Numero_Campo(campo);
+    const std::optional<double> numero = Numero_Armazenado(campo);
     return numero ? Valor::deDouble(*numero) : Valor::leLeniente(campo.toString());
 }
 
 QString Montante(const QVariant &campo, QStringView mascara)
 {
-    const std::optional<double> numero = Numero_Campo(campo);
+    const std::optional<double> numero = Numero_Armazenado(campo);
     return numero ? Valor::formataDeDouble(*numero, mascara) : Valor_Campo(campo).formata(mascara);
 }
 
@@ -98,7 +72,7 @@ QString Ordem(const QVariant &campo, int casas)
 
 void Acumula(Soma_Armazenada &total, const QVariant &campo)
 {
-    const std::optional<double> numero = Numero_Campo(campo);
+    const std::optional<double> numero = Numero_Armazenado(campo);
     if (numero)
         total.soma(*numero, Decimais_Centavos);
     else

@@ -120,16 +120,9 @@ Decisao_Celula Valida_Celula(int linha, int coluna, const QString &valorAntigo, 
         || coluna >= matriz[linha].size())
         return Decisao_Celula{false, valorNovo};
 
-    const QString ficha = VarPublica::Ficha_Corrente;
-    // A sheet whose load stopped short is never saved: a value typed there
-    // would be lost on leaving.
-    if (const Ficha_Montada &montada = Ficha_Em_Memoria(); montada.formulario && montada.cargaParcial) {
-        MessageService::show(QStringLiteral("Os valores gravados da ficha %1 não puderam ser lidos por inteiro: "
-                                            "a ficha não pode ser alterada.")
-                                 .arg(ficha),
-                             Erro);
+    if (!Ficha_Alteravel())
         return Recusa(valorAntigo);
-    }
+    const QString ficha = VarPublica::Ficha_Corrente;
     const int colunaValor = std::max(Coluna_Valor_Grade(coluna), 1);
     const auto &l = VarPublica::Linhas_Ficha.at(linha);
     const QString mascara = l[Col_Linha::Mascara_Valor(colunaValor)];

@@ -192,6 +192,13 @@ void frmGenericoEstimativa::Optbaserecbruta_Click(int indice)
         return;
     QString &escolha = VarPublica::Forma_Calculo_Mes[mes];
     const QString anterior = escolha == u"1" ? QStringLiteral("1") : QStringLiteral("0");
+    // A sheet that cannot change keeps its basis, and the cell being typed
+    // what it held, under one message.
+    if (!Config_Fichas::Ficha_Alteravel()) {
+        TDBGrid1->cancelaEdicao();
+        Optbaserecbruta->seleciona(anterior.toInt());
+        return;
+    }
     // The cell being typed is stored first; a refused one keeps the basis.
     if (!TDBGrid1->confirmaEdicao()) {
         Optbaserecbruta->seleciona(anterior.toInt());

@@ -4,6 +4,7 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/HelpViewer.h"
+#include "sheets/model/Config_Fichas.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -244,10 +245,18 @@ void frmInformacoes::Ativacao()
 
 void frmInformacoes::Escolhe(int grupo, int indice)
 {
+    TDBGrid1->defineEstiloCursor(5);
+    QString &resposta = *m_descricao.grupos[grupo].resposta;
+    // A sheet that cannot change keeps its answer, and the cell being typed
+    // what it held, under one message.
+    if (!Config_Fichas::Ficha_Alteravel()) {
+        TDBGrid1->cancelaEdicao();
+        Grupos[grupo]->seleciona(Indice(resposta));
+        return;
+    }
     // The cell being typed is stored before the answer changes.
     TDBGrid1->confirmaEdicao();
-    TDBGrid1->defineEstiloCursor(5);
-    *m_descricao.grupos[grupo].resposta = QString::number(indice);
+    resposta = QString::number(indice);
 }
 
 bool frmInformacoes::Foca_Grupo(int grupo, bool primeira)
@@ -255,11 +264,17 @@ bool frmInformacoes::Foca_Grupo(int grupo, bool primeira)
     if (grupo < 0 || grupo >= Grupos.size() || !Grupos[grupo]->isEnabled())
         return false;
     QString &resposta = *m_descricao.grupos[grupo].resposta;
-    if (primeira && m_descricao.zeroSemResposta && Indice(resposta) <= 0) {
-        resposta = QStringLiteral("1");
-        Grupos[grupo]->seleciona(1);
+    int botao = Indice(resposta);
+    if (primeira && m_descricao.zeroSemResposta && botao <= 0) {
+        botao = 1;
+        // On a sheet that cannot change, the first button takes the focus
+        // without being chosen: only the user's own choice is refused.
+        if (Config_Fichas::Ficha_Em_Memoria().alteravel()) {
+            resposta = QStringLiteral("1");
+            Grupos[grupo]->seleciona(1);
+        }
     }
-    if (!Grupos[grupo]->foca(Indice(resposta)))
+    if (!Grupos[grupo]->foca(botao))
         return false;
     TDBGrid1->defineEstiloCursor(5);
     return true;

@@ -181,7 +181,7 @@ void frmLE_Resultado::Atualiza_Lucro_Liquido()
 {
     const Config_Fichas::Ficha_Montada &montada = Config_Fichas::Ficha_Em_Memoria();
     // Only this company's sheet, as this form built it, holds its profit.
-    if (montada.ficha != u"35" || !montada.formulario || montada.cargaFalhou || montada.empresa != m_empresa
+    if (montada.ficha != u"35" || !montada.formulario || montada.cargaFalhou() || montada.empresa != m_empresa
         || montada.declaracao != m_declaracao || Config_Fichas::Grade_Ficha != TDBGrid1 || !Banco::db().isOpen())
         return;
     const Valor lucro = Valor_Item(11) + Valor_Item(14);

@@ -377,9 +377,6 @@ struct Ficha_Montada
     QString ficha;                     // empty: none
     int apresentacao = 0;              // 1 screen, 2 printing
     bool formulario = false;           // built into the open form's grid
-    // Its stored values could not all be read as amounts: nothing was
-    // computed over them.
-    bool cargaFalhou = false;
     // Its load stopped short of the last cell: it is never saved.
     bool cargaParcial = false;
     QList<Celula_Fora_Do_Tipo> foraDoTipo;
@@ -389,8 +386,19 @@ struct Ficha_Montada
     int estabelecimento = 0;
     int empresa = 0;
     quint64 geracao = 0;               // counts the builds
+
+    // Its stored values could not all be read as amounts: nothing was
+    // computed over them.
+    bool cargaFalhou() const { return cargaParcial || !foraDoTipo.isEmpty(); }
+    // What the user does on the open form's sheet is kept: a sheet read only
+    // in part is never saved.
+    bool alteravel() const { return !formulario || !cargaParcial; }
 };
 const Ficha_Montada &Ficha_Em_Memoria();
+// Whether the user may change the sheet of the open form (a value typed, an
+// answer chosen): on a sheet read only in part the change would be lost on
+// leaving, so it is refused, and a message says why.
+bool Ficha_Alteravel();
 
 // Builds the open sheet (VarPublica::Ficha_Corrente) into the form's grid:
 // first, unless semFontes, the stale sheets that feed it are rebuilt and saved

@@ -58,7 +58,7 @@ void Calcula_Ficha(const QString &ficha)
             Formularios::Erro_Ja_Exibido, QStringLiteral("A ficha %1 não pôde ser gravada.").arg(ficha)});
     };
     if (!Monta_Ficha_Oculta(ficha, 1)) {
-        if (Ficha_Em_Memoria().cargaFalhou)
+        if (Ficha_Em_Memoria().cargaFalhou())
             return;
         falhou();
     }

@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -171,10 +170,8 @@ std::optional<Valor> Valor_Armazenado(const QVariant &v)
     const QString texto = v.toString().trimmed();
     if (texto.isEmpty())
         return Valor();
-    bool ok = false;
-    const double d = QLocale::c().toDouble(texto, &ok);
-    if (ok && std::abs(d) < 9e14)
-        return Valor::deDouble(d);
+    if (const std::optional<double> d = Numero_Armazenado(v); d && std::abs(*d) < 9e14)
+        return Valor::deDouble(*d);
     Valor valor;
     switch (Valor::tentaLer(texto, valor)) {
     case Mascara::Leitura::Numero: return valor;
@@ -227,18 +224,14 @@ QString Formata_Armazenado(const QVariant &v, bool texto, const QString &mascara
 // its full digits; nothing for any other value.
 std::optional<QString> Numero_Fora_Do_Tipo(const QVariant &v, bool texto)
 {
-    if (texto || v.isNull())
-        return std::nullopt;
-    bool numero = true;
-    const double d = v.typeId() == QMetaType::QString ? QLocale::c().toDouble(v.toString().trimmed(), &numero)
-                                                      : v.toDouble(&numero);
-    if (!numero)
+    const std::optional<double> d = texto ? std::nullopt : Numero_Armazenado(v);
+    if (!d)
         return std::nullopt;
     try {
-        Valor::deDouble(d);
+        Valor::deDouble(*d);
         return std::nullopt;
     } catch (const FalhaCalculo &) {
-        return Valor::textoDeDouble(d);
+        return Valor::textoDeDouble(*d);
     }
 }
 
@@ -602,6 +595,17 @@ const Ficha_Montada &Ficha_Em_Memoria()
     return montagem;
 }
 
+bool Ficha_Alteravel()
+{
+    if (montagem.alteravel())
+        return true;
+    MessageService::show(QStringLiteral("Os valores gravados da ficha %1 não puderam ser lidos por inteiro: "
+                                        "a ficha não pode ser alterada.")
+                             .arg(montagem.ficha),
+                         MessageService::vbCritical);
+    return false;
+}
+
 // ---------------------------------------------------------------- selection
 
 Selecao_Ficha Monta_Selecao_Ficha(const QString &ficha)
@@ -837,14 +841,13 @@ bool Carrega_Valores_Ficha(const QString &ficha)
         User_Types_Public::Carrega_Valores_Transportados(ficha);
         if (montagem.foraDoTipo.isEmpty())
             return true;
-        montagem.cargaFalhou = true;
         Avisa_Fora_Do_Tipo(ficha);
         return false;
     } catch (const Raised &e) {
-        montagem.cargaFalhou = montagem.cargaParcial = true;
+        montagem.cargaParcial = true;
         MessageService::show(QStringLiteral("%1 - %2").arg(e.error.number).arg(e.error.description));
     } catch (const FalhaCalculo &e) {
-        montagem.cargaFalhou = montagem.cargaParcial = true;
+        montagem.cargaParcial = true;
         MessageService::show(QStringLiteral("%1 - %2").arg(RuntimeError::TypeMismatch).arg(e.descricao()));
     }
     return false;

@@ -1,5 +1,7 @@
 #include "Valor.h"
 
+#include <QLocale>
+
 #include <charconv>
 #include <algorithm>
 #include <cmath>
@@ -194,6 +196,27 @@ QString Valor::textoDeDouble(double d)
             texto.chop(1);
     }
     return texto.replace(u'.', u',');
+}
+
+std::optional<double> Numero_Armazenado(const QVariant &campo)
+{
+    if (campo.isNull())
+        return std::nullopt;
+    switch (campo.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        return campo.toDouble();
+    default:
+        break;
+    }
+    bool lido = false;
+    const double numero = QLocale::c().toDouble(campo.toString().trimmed(), &lido);
+    return lido ? std::optional<double>(numero) : std::nullopt;
 }
 
 QString Valor::formataDeDouble(double d, QStringView mascara)

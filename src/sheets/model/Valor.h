@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 
 #include <compare>
 #include <exception>
@@ -129,6 +130,11 @@ private:
 
     qint64 m_bruto = 0;
 };
+
+// A number as the database gives it back: a number, or a text in the C
+// notation ("1234.5", blanks around ignored); nothing for a null or any
+// other text. It may be one that no amount can hold.
+std::optional<double> Numero_Armazenado(const QVariant &campo);
 
 // A sum of stored numbers that may pass what an amount holds (a damaged row
 // in a list): kept exactly in 128 bits of ten-thousandths, each number taken

@@ -171,6 +171,31 @@ private slots:
         QCOMPARE(f->Optbaserecbruta->selecionado(), indice);
     }
 
+    // A sheet whose load stopped at a text in a value column is never saved:
+    // a click on the basis of a month is refused with a message, and the
+    // month keeps its stored basis.
+    void a_sheet_read_in_part_refuses_a_chosen_basis()
+    {
+        QVERIFY(Declaracao_Estimativa(QStringLiteral("1")) > 0);
+        QVERIFY(Base_Gravada(QStringLiteral("16"), 2, QStringLiteral("0")));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_CSLL_MENSAL_ESTIMATIVA SET Linha_01 = 'abc', Linha_02 = 'abc', "
+                                              "Linha_03 = 'abc' WHERE In_Declaracao = ? AND In_Mes = 2"),
+                               {User_Types_Public::Declaracao_Corrente.In_Declaracao}));
+        auto f = Abre<frmGenericoEstimativa>(QStringLiteral("16"));
+        QVERIFY(f);
+        QCOMPARE(respostas->pedidos.size(), 1);           // the load's own report
+        Mostra_Mes(f.get(), 2);
+        QCOMPARE(f->Optbaserecbruta->selecionado(), 0);
+
+        // On its round mark: the button is wider than its caption.
+        QRadioButton *balanco = f->Optbaserecbruta->botao(1);
+        QTest::mouseClick(balanco, Qt::LeftButton, {}, QPoint(6, balanco->height() / 2));
+        QCOMPARE(respostas->pedidos.size(), 2);
+        QVERIFY2(respostas->pedidos[1].texto.contains(u"não pode ser alterada"), qPrintable(respostas->pedidos[1].texto));
+        QCOMPARE(f->Optbaserecbruta->selecionado(), 0);
+        QCOMPARE(VarPublica::Forma_Calculo_Mes[2], QStringLiteral("0"));
+    }
+
     // Alt+R reaches the button of the month's own basis; Tab on it comes back
     // to the grid, at row 1 on sheet 11.
     void keys_between_the_grid_and_the_basis()

@@ -133,6 +133,41 @@ private slots:
         QCOMPARE(f->TDBGrid1->linha(), int(User_Types_Public::Definicao_Ficha.Nu_Pri_Lin_Foco_col1));
     }
 
+    // A sheet whose load stopped at a text in a value column is never saved:
+    // a click on an answer is refused with a message and the stored answer
+    // stands, and Enter reaches a group without answering it.
+    void a_sheet_read_in_part_refuses_a_chosen_answer()
+    {
+        QVERIFY(Declaracao({}) > 0);
+        QVERIFY(Grava_Respostas(Real, {{"Linha_01", "abc"}, {"Linha_15", "1"}, {"Linha_16", "2"}, {"Linha_17", "0"}}));
+        auto f = Abre_Informacoes(QStringLiteral("frmInformacoesReal"), QStringLiteral("67A"));
+        QVERIFY(f);
+        QCOMPARE(respostas->pedidos.size(), 1);           // the load's own report
+        Grupo_Opcoes *linha15 = f->grupo("optEscrituracao");
+        QCOMPARE(Escolhido(linha15), QStringLiteral("Não"));
+
+        QTest::mouseClick(linha15->botao(2), Qt::LeftButton);
+        QCOMPARE(respostas->pedidos.size(), 2);
+        QVERIFY2(respostas->pedidos[1].texto.contains(u"não pode ser alterada"), qPrintable(respostas->pedidos[1].texto));
+        QCOMPARE(Escolhido(linha15), QStringLiteral("Não"));
+        QCOMPARE(VarPublica::Ficha_67A_Linha_15, QStringLiteral("1"));
+
+        Grupo_Opcoes *linha16 = f->grupo("optAlteracao");
+        Grupo_Opcoes *linha17 = f->grupo("OptOpcao");
+        linha16->botao(2)->setFocus();
+        QTest::keyClick(linha16->botao(2), Qt::Key_Return);
+        QVERIFY(linha17->botao(1)->hasFocus());
+        QCOMPARE(Escolhido(linha17), QString());
+        QCOMPARE(VarPublica::Ficha_67A_Linha_17, QStringLiteral("0"));
+        QCOMPARE(respostas->pedidos.size(), 2);
+
+        f->close();
+        f.reset();
+        QCOMPARE(Resposta_Gravada(Real, "Linha_15"), QStringLiteral("1"));
+        QCOMPARE(Resposta_Gravada(Real, "Linha_17"), QStringLiteral("0"));
+        QCOMPARE(Resposta_Gravada(Real, "Linha_01"), QStringLiteral("abc"));
+    }
+
     // Tab on the last amount of 67A reaches line 15, which takes "Não" when
     // it had no answer.
     void tab_on_the_last_amount_reaches_line_15()

@@ -325,7 +325,7 @@ private slots:
         const QStringList antes = Armazenado("PJ_DEMONSTRACAO_RESULTADO", "*");
 
         QVERIFY(!Monta("06A"));
-        QVERIFY(Config_Fichas::Ficha_Em_Memoria().cargaFalhou);
+        QVERIFY(Config_Fichas::Ficha_Em_Memoria().cargaFalhou());
         QCOMPARE(respostas.pedidos.size(), 1);
         QVERIFY(respostas.pedidos.first().texto.startsWith("13 - "));
         QCOMPARE(Celula(1, 2), QString("10,00"));

@@ -29,7 +29,7 @@ Falha Le_Real(double d, Valor &numero)
     if (std::isnan(d))
         return Falha::Nao_Numero;
     if (std::isinf(d))
-        return Falha::Largo;
+        return Falha::Nao_Numero;   // no figure to show: as NaN
     try {
         numero = Valor::deDouble(d);
     } catch (const FalhaCalculo &) {
@@ -38,9 +38,40 @@ Falha Le_Real(double d, Valor &numero)
     return Falha::Nenhuma;
 }
 
+QStringView Apara_Espacos(QStringView texto)
+{
+    while (!texto.isEmpty() && texto.front() == u' ')
+        texto = texto.mid(1);
+    while (!texto.isEmpty() && texto.back() == u' ')
+        texto.chop(1);
+    return texto;
+}
+
+// The notation without the spaces around: a sign, digits and at most one
+// point, with at least one digit. No exponent, no grouping, no comma.
+bool Notacao_C_Aparada(QStringView texto)
+{
+    qsizetype i = 0;
+    if (i < texto.size() && (texto[i] == u'+' || texto[i] == u'-'))
+        ++i;
+    bool digito = false, ponto = false;
+    for (; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (c >= u'0' && c <= u'9')
+            digito = true;
+        else if (c == u'.' && !ponto)
+            ponto = true;
+        else
+            return false;
+    }
+    return digito;
+}
+
 Falha Le_Texto(QStringView texto, Valor &numero)
 {
-    texto = texto.trimmed();
+    texto = Apara_Espacos(texto);
+    if (!Notacao_C_Aparada(texto))
+        return Falha::Nao_Numero;
     bool ok = false;
     try {
         if (const qlonglong n = texto.toLongLong(&ok); ok) {
@@ -52,7 +83,7 @@ Falha Le_Texto(QStringView texto, Valor &numero)
     }
     const double d = texto.toDouble(&ok);
     if (!ok)
-        return Falha::Nao_Numero;
+        return Falha::Largo;   // digits past even a double's range
     return Le_Real(d, numero);
 }
 
@@ -98,6 +129,50 @@ Falha Le_Numero(const Armazenado &valor, Valor &numero)
         break;
     }
     return Le_Texto(valor.texto, numero);
+}
+
+bool Notacao_C(QStringView texto)
+{
+    return Notacao_C_Aparada(Apara_Espacos(texto));
+}
+
+namespace {
+
+// A value no amount holds as it is shown: a number in full digits, a text as stored.
+QString Texto_Danificado(const Armazenado &armazenado)
+{
+    switch (armazenado.tipo) {
+    case Armazenado::Tipo::Real:
+        return std::isfinite(armazenado.real) ? Valor::textoDeDouble(armazenado.real) : QString::number(armazenado.real);
+    case Armazenado::Tipo::Inteiro:
+        return QString::number(armazenado.inteiro);
+    case Armazenado::Tipo::Nulo: case Armazenado::Tipo::Texto: case Armazenado::Tipo::Outro:
+        break;
+    }
+    return armazenado.texto.toString();
+}
+
+}
+
+Leitura Le_Valor(const QVariant &valor)
+{
+    QString guardado;
+    const Armazenado armazenado = De_Variante(valor, guardado);
+    Leitura leitura;
+    if (Em_Branco(armazenado)) {
+        leitura.branco = true;
+        return leitura;
+    }
+    leitura.falha = Le_Numero(armazenado, leitura.numero);
+    switch (leitura.falha) {
+    case Falha::Nenhuma: case Falha::Negativo:
+        leitura.falha = Falha::Nenhuma;
+        break;
+    case Falha::Largo: case Falha::Nao_Numero:
+        leitura.texto = Texto_Danificado(armazenado);
+        break;
+    }
+    return leitura;
 }
 
 Falha Em_Unidades(Valor numero, Formato_Numero formato, qint64 &unidades)

@@ -54,15 +54,42 @@ struct Armazenado
 // outlive the result), the text of any other value kept in `guardado`.
 Armazenado De_Variante(const QVariant &valor, QString &guardado);
 
+// A stored value as every part of the program reads it: the sheets and the
+// lists, their grids, footers and printouts, the recalculation, the
+// verification, the writer, the backup and the IPI sums.
+// - blank: Null, or a text of spaces alone (goes out as zeros, counts as 0);
+// - a number: an integer, a finite real, or a text in the C notation the
+//   program stores ("1234.5", "-0.25", "+7": a sign, digits and at most one
+//   point, spaces around), or a BLOB whose text is one;
+// - beyond an amount (Largo): such a number that no amount can hold;
+// - not a number: anything else (a regional or grouped text "1.234,5",
+//   "1,234", a tab, NaN, an infinity, letters).
+// A damaged value (Largo or Nao_Numero) is shown by `texto`, never as a
+// made-up figure or 0.
+struct Leitura
+{
+    Falha falha = Falha::Nenhuma;   // Nenhuma, Largo or Nao_Numero
+    bool branco = false;
+    Valor numero;                   // the amount, when it is one (0 for a blank)
+    QString texto;                  // a damaged value as it is shown: full digits, or the stored text
+
+    bool Danificado() const { return falha != Falha::Nenhuma; }
+    // The amount, when the value is one (a blank is 0); nothing for a damaged value.
+    std::optional<Valor> Montante() const { return Danificado() ? std::nullopt : std::optional<Valor>(numero); }
+};
+Leitura Le_Valor(const QVariant &valor);
+// Whether a text, spaces around it aside, is a number in that C notation.
+bool Notacao_C(QStringView texto);
+
 // Whether a value goes out as zeros: a Null, or a text of blanks alone. The
 // blank is the space only, as the file's texts are trimmed (Cadeia::Apara):
 // a text of a tab or a non-breaking space alone is no number, and refused.
 bool Em_Branco(const Armazenado &valor);
 
 // The amount a value that is not blank holds: numbers as stored (amounts come
-// from DOUBLE columns; NaN is no number; an infinite real, or one no amount
-// can hold, is too wide for any field), texts and a BLOB's text read with "."
-// as the decimal point, white space around the number ignored.
+// from DOUBLE columns; NaN and an infinity are no number; a real no amount
+// can hold is too wide for any field), texts and a BLOB's text in the C
+// notation only (see Leitura), spaces around the number ignored.
 Falha Le_Numero(const Armazenado &valor, Valor &numero);
 
 // The amount in whole units of the format's decimals (rounded halves away

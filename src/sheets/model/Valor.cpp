@@ -1,5 +1,7 @@
 #include "Valor.h"
 
+#include "sheets/model/Campo_Entrega.h"
+
 #include <QLocale>
 
 #include <charconv>
@@ -210,12 +212,17 @@ std::optional<double> Numero_Armazenado(const QVariant &campo)
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Bool:
-        return campo.toDouble();
+        if (const double d = campo.toDouble(); std::isfinite(d))
+            return d;
+        return std::nullopt;
     default:
         break;
     }
+    const QString texto = campo.toString();
+    if (!Campo_Entrega::Notacao_C(texto))
+        return std::nullopt;
     bool lido = false;
-    const double numero = QLocale::c().toDouble(campo.toString().trimmed(), &lido);
+    const double numero = QLocale::c().toDouble(texto.trimmed(), &lido);
     return lido ? std::optional<double>(numero) : std::nullopt;
 }
 

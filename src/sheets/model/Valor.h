@@ -131,8 +131,9 @@ private:
     qint64 m_bruto = 0;
 };
 
-// A number as the database gives it back: a number, or a text in the C
-// notation ("1234.5", blanks around ignored); nothing for a null or any
+// A number as the database gives it back, read as Campo_Entrega::Le_Valor
+// reads it: a finite number, or a text in the C notation ("1234.5", spaces
+// around ignored); nothing for a null, a blank, NaN, an infinity or any
 // other text. It may be one that no amount can hold.
 std::optional<double> Numero_Armazenado(const QVariant &campo);
 

@@ -812,7 +812,24 @@ void Recupera_Copia_Declaracao(const Copia &listada, const QByteArray &texto, in
     }
 }
 
-void Recupera_Copias(const QList<Copia> &lista, const QList<int> &linhas, Janela_Progresso *janela)
+namespace {
+
+// The origin folder is gone (removed, or its unit taken out): said once,
+// naming it; the run goes no further, and the dialog stays open for another
+// folder.
+void Informa_Origem_Ausente(const QString &origem, bool restamOutras)
+{
+    QString texto = QStringLiteral("A pasta de origem não existe mais: foi removida, ou a sua unidade retirada.##"
+                                   "A cópia de segurança desta declaração não foi recuperada.");
+    if (restamOutras)
+        texto += QStringLiteral("##A recuperação foi interrompida: as declarações seguintes não foram recuperadas.");
+    Mostra(texto, vbCritical, origem);
+}
+
+}
+
+void Recupera_Copias(const QString &origem, const QList<Copia> &lista, const QList<int> &linhas,
+                     Janela_Progresso *janela)
 {
     VarPublica::Quantidade_Copias = 0;
     VarPublica::Copia_Atual_Cancelada = 0;
@@ -821,10 +838,18 @@ void Recupera_Copias(const QList<Copia> &lista, const QList<int> &linhas, Janela
     VarPublica::Erro_A_Repetir = 0;
     Cede_Vez(janela);
     const int quantidade = int(linhas.size());
-    for (int i = 0; i < quantidade && !VarPublica::Copia_Interrompida; ++i) {
+    bool origemAusente = false;
+    for (int i = 0; i < quantidade && !VarPublica::Copia_Interrompida && !origemAusente; ++i) {
         const Copia &copia = lista[linhas[i]];
         Mostra_Identificacao_Copia(janela, copia);
         do {
+            // The copy is read and checked again: the file may have changed
+            // since it was listed, or its origin folder gone.
+            if (!QFileInfo(origem).isDir()) {
+                Informa_Origem_Ausente(origem, i + 1 < quantidade);
+                origemAusente = true;
+                break;
+            }
             QByteArray texto;
             if (!Verifica_Copia(copia.arquivo, &texto)) {
                 Geral::Exibe_Mensagem(QStringLiteral("001110"), vbCritical);

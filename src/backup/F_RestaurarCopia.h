@@ -108,7 +108,11 @@ void Recupera_Copia_Declaracao(const Copia &copia, const QByteArray &texto, int 
 // The restore run of the progress window: the copies of those rows of the
 // list, in that order, each read and checked again first ("001110" when it
 // changed since it was listed, and the run goes on), until the run is stopped.
-void Recupera_Copias(const QList<Copia> &lista, const QList<int> &linhas, Janela_Progresso *janela = nullptr);
+// The origin folder the list was read from is taken by value, as the dialog
+// held it at Ok; once it is gone, that is said once, naming it, and the run
+// stops.
+void Recupera_Copias(const QString &origem, const QList<Copia> &lista, const QList<int> &linhas,
+                     Janela_Progresso *janela = nullptr);
 
 // The window's labels lblNome, lblCGC, lblAnoCalendario and lblTipo for a copy.
 void Mostra_Identificacao_Copia(Janela_Progresso *janela, const Copia &copia);

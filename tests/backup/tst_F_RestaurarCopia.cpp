@@ -146,7 +146,7 @@ class tst_F_RestaurarCopia : public QObject
         QList<int> linhas;
         for (int i = 0; i < copias.size(); ++i)
             linhas << i;
-        F_RestaurarCopia::Recupera_Copias(copias, linhas, janela);
+        F_RestaurarCopia::Recupera_Copias(origem->path(), copias, linhas, janela);
     }
 
     // The fixture's copy, with one line (from 0) replaced or inserted, signed again.
@@ -713,7 +713,7 @@ private slots:
         f.seek(100);
         f.write("Z");
         f.close();
-        F_RestaurarCopia::Recupera_Copias(copias, {0, 1});
+        F_RestaurarCopia::Recupera_Copias(origem->path(), copias, {0, 1});
         QCOMPARE(respostas->pedidos.size(), 2);
         QVERIFY(respostas->pedidos[0].texto.startsWith("Não foi possível ler ou gravar na unidade ou no arquivo escolhido"));
         QCOMPARE(respostas->pedidos[1].texto, QString("Declaração recuperada com sucesso."));

@@ -23,18 +23,39 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace Copia_Teste;
 
 namespace {
 
-// Shows the progress window and lets its run go to the end.
-DialogosRoteirizados::Roteiro Deixa_Correr()
+// The waits of the scripts, which run inside the dialog's click and cannot end
+// the test themselves: each records the condition that did not hold in time,
+// and the test fails on it where the click returns (Confere_Esperas).
+struct Esperas
 {
-    return [](QDialog *d) {
+    QStringList expiradas;
+
+    bool operator()(const char *condicao, const std::function<bool()> &cumprida)
+    {
+        if (QTest::qWaitFor(cumprida, Espera_Maxima_ms))
+            return true;
+        expiradas << QString::fromLatin1(condicao);
+        return false;
+    }
+};
+
+#define Confere_Esperas(esperas) \
+    QVERIFY2((esperas).expiradas.isEmpty(), qPrintable("waited in vain for: " + (esperas).expiradas.join(", ")))
+
+// Shows the progress window and lets its run go to the end.
+DialogosRoteirizados::Roteiro Deixa_Correr(Esperas &esperas)
+{
+    return [&esperas](QDialog *d) {
         d->show();
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), Espera_Maxima_ms); }();
+        esperas("the progress window closed", [d] { return !d->isVisible(); });
         return d->result();
     };
 }
@@ -55,6 +76,7 @@ class tst_frmUtil_Restaurar : public QObject
     std::unique_ptr<ScriptedResponder> respostas;
     std::unique_ptr<DialogosRoteirizados> dialogos;
     std::unique_ptr<QTemporaryDir> origem;
+    Esperas esperas;
     int padaria = 0, zeta = 0;
 
     void grava(int declaracao, const QString &raiz, const QString &nome)
@@ -75,6 +97,7 @@ private slots:
         respostas = std::make_unique<ScriptedResponder>();
         dialogos = std::make_unique<DialogosRoteirizados>();
         origem = std::make_unique<QTemporaryDir>();
+        esperas = Esperas();
         Prepara_Variaveis();
         padaria = Declaracao_Fixture();
         zeta = Declaracao_Teste::Insere({"No_Nome_Empresarial=ZETA LTDA", "Nu_CNPJ=22333444000155"});
@@ -137,8 +160,9 @@ private slots:
         dialogo.Define_Pasta(origem->path());
         dialogo.grdGeraBkp_Restaura->selectionModel()->setCurrentIndex(dialogo.lista->index(1, 0),
                                                                       QItemSelectionModel::NoUpdate);
-        dialogos->responde(Deixa_Correr());
+        dialogos->responde(Deixa_Correr(esperas));
         dialogo.cmdOk_Click();
+        Confere_Esperas(esperas);
         QCOMPARE(dialogos->mostrados, QStringList{"frmUtil_Conf_Backup_Restaura"});
         QCOMPARE(respostas->textos(), QStringList{"Declaração recuperada com sucesso."});
         QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO WHERE No_Nome_Empresarial = 'ZETA LTDA'"), 1);
@@ -154,7 +178,7 @@ private slots:
         dialogo.Define_Pasta(origem->path());
         dialogo.cmdTodas->click();
         QString titulo;
-        dialogos->responde([&titulo](QDialog *d) {
+        dialogos->responde([&titulo, this](QDialog *d) {
             auto *barra = d->findChild<QProgressBar *>("ProgressBar1");
             titulo = d->findChild<QWidget *>("fraCopia")->property("title").toString();
             bool enviado = false;
@@ -164,11 +188,10 @@ private slots:
                     QCoreApplication::postEvent(d, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
                 }
             });
-            d->show();
-            [&] { QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), Espera_Maxima_ms); }();
-            return d->result();
+            return Deixa_Correr(esperas)(d);
         });
         dialogo.cmdOk_Click();
+        Confere_Esperas(esperas);
         QCOMPARE(titulo, QString("Recuperando cópia de segurança da declaração"));
         QCOMPARE(respostas->textos(), (QStringList{"Recuperação da cópia de segurança atual cancelada.",
                                                    "Declaração recuperada com sucesso."}));
@@ -176,6 +199,39 @@ private slots:
         QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO WHERE No_Nome_Empresarial = 'ZETA LTDA'"), 1);
         QCOMPARE(Conta("SELECT count(*) FROM IPI_ESTABELECIMENTOS"), 0);
         QCOMPARE(VarPublica::Recuperacao_Atual_Cancelada, 0);
+    }
+
+    // The origin folder removed while the first of two copies is restored:
+    // that copy, read already, comes back; the folder chosen at Ok is said
+    // gone, once, naming it, and the run stops there; the dialog stays open.
+    void an_origin_removed_mid_run_is_said_gone_once()
+    {
+        frmUtil_Restaurar dialogo;
+        dialogo.Define_Pasta(origem->path());
+        dialogo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialogo, Espera_Maxima_ms));
+        QTest::mouseClick(dialogo.cmdTodas, Qt::LeftButton);
+        bool removida = false;
+        dialogos->responde([&](QDialog *d) {
+            QObject::connect(d->findChild<QProgressBar *>("ProgressBar1"), &QProgressBar::valueChanged, d,
+                             [&](int valor) {
+                                 if (valor > 0 && !std::exchange(removida, true))
+                                     QDir(origem->path()).removeRecursively();
+                             });
+            return Deixa_Correr(esperas)(d);
+        });
+        QTest::mouseClick(dialogo.cmdOk, Qt::LeftButton);
+        Confere_Esperas(esperas);
+
+        QVERIFY(removida);
+        QVERIFY(!QFileInfo::exists(origem->path()));
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY2(respostas->pedidos[0].texto.startsWith("A pasta de origem não existe mais"),
+                 qPrintable(respostas->pedidos[0].texto));
+        QCOMPARE(respostas->pedidos[0].detalhe, origem->path());
+        QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO"), 1);
+        QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO WHERE No_Nome_Empresarial = 'PADARIA D''ÁVILA LTDA'"), 1);
+        QVERIFY(dialogo.isVisible());
     }
 
     // From the main window, over the open declaration, which the copy
@@ -205,9 +261,10 @@ private slots:
             dialogo->cmdOk_Click();
             return int(QDialog::Rejected);
         });
-        dialogos->responde(Deixa_Correr());
+        dialogos->responde(Deixa_Correr(esperas));
         respostas->responde(MessageService::vbYes);
         Comandos::Recupera_Seguranca();
+        Confere_Esperas(esperas);
 
         QCOMPARE(dialogos->mostrados, (QStringList{"frmUtil_Restaurar", "frmUtil_Conf_Backup_Restaura"}));
         QVERIFY(respostas->pedidos[0].texto.startsWith("Já existe uma declaração armazenada"));

@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(lista[0].arquivo, copia);
         const qsizetype antesDaRestauracao = caixas->pedidos.size();
         caixas->responde(vbYes);   // the copy replaces the stored declaration
-        F_RestaurarCopia::Recupera_Copias(lista, {0});
+        F_RestaurarCopia::Recupera_Copias(copias, lista, {0});
         QCOMPARE(Declaracoes(), 1);
         const int restaurada = [] {
             QSqlQuery q(Banco::db());

@@ -54,16 +54,17 @@ void frmUtil_Restaurar::Monta_Lista_Copias()
     cmdCancelar->setDefault(false);
 }
 
-// Without a row selected, the current row is restored. The list is not
-// built again after the run.
+// Without a row selected, the current row is restored. The origin and its
+// list are those of this click. The list is not built again after the run.
 void frmUtil_Restaurar::cmdOk_Click()
 {
+    const QString origem = pasta;
     const QList<int> linhas = Linhas_Escolhidas();
     if (linhas.isEmpty())
         return;
     const QList<F_RestaurarCopia::Copia> escolhidas = copias;
-    if (Executa(1, [&escolhidas, &linhas](Janela_Progresso *janela) {
-            F_RestaurarCopia::Recupera_Copias(escolhidas, linhas, janela);
+    if (Executa(1, [origem, escolhidas, linhas](Janela_Progresso *janela) {
+            F_RestaurarCopia::Recupera_Copias(origem, escolhidas, linhas, janela);
         }))
         return;
     grdGeraBkp_Restaura->setFocus();

@@ -1,5 +1,6 @@
 #include "F_GravarCopia.h"
 #include "Execucao_Copia.h"
+#include "F_RestaurarCopia.h"
 
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
@@ -417,6 +418,24 @@ void Informa_Valor_Nao_Representavel(const Identificacao &id, const Valor_Nao_Re
     abandona();
 }
 
+// The copy is said written only when it stands whole at its path, read back:
+// the folder may have been removed, or the file replaced, the moment it was
+// put in place. A file there that is not the copy written is removed, so that
+// no partial copy is left behind; a file that is not there is a file not found.
+RuntimeError::Error Confere_Copia_Gravada(const QString &caminho, const QByteArray &texto)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return RuntimeError::fromErrno(QFileInfo::exists(caminho) ? EACCES : ENOENT);
+    const QByteArray lido = arquivo.readAll();
+    arquivo.close();
+    if (lido.size() == texto.size() && F_RestaurarCopia::Verifica_Texto(lido))
+        return RuntimeError::Error();
+    QFile::remove(caminho);
+    return RuntimeError::Error{RuntimeError::DeviceIOError,
+                               QStringLiteral("A cópia gravada não ficou inteira no disco e foi removida: ") + caminho};
+}
+
 void Mostra_Identificacao(Janela_Progresso *janela, int declaracao)
 {
     if (!janela)
@@ -587,8 +606,11 @@ void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espa
             Cria_Pasta_Cnpj(pastaCnpj);
 
         Mostra_Progresso(janela, 14);
-        const RuntimeError::Error erro = Grava_Arquivo_Copia(pastaCnpj, nome, texto);
+        const QString caminho = pastaCnpj + u'/' + nome;
+        RuntimeError::Error erro = Grava_Arquivo_Copia(pastaCnpj, nome, texto);
         Mostra_Progresso(janela, 15);
+        if (!erro.isSet())
+            erro = Confere_Copia_Gravada(caminho, texto);
         if (erro.isSet()) {
             if (erro.number == RuntimeError::FileNotFound)
                 Exige_Destino(destino);
@@ -598,7 +620,7 @@ void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espa
             return;
         }
         ++VarPublica::Quantidade_Copias;
-        Registra_Copia(pastaCnpj + u'/' + nome);
+        Registra_Copia(caminho);
         if (indiceSelecao + 1 == quantidadeSelecionadas && VarPublica::Quantidade_Copias > 0) {
             Mostra_Progresso(janela, 100);
             Mostra(VarPublica::Quantidade_Copias == 1 ? QStringLiteral("Declaração copiada com sucesso.")
@@ -622,14 +644,17 @@ void Grava_Copias(QString destino, const QList<int> &declaracoes, Janela_Progres
     VarPublica::Copia_Atual_Cancelada = 0;
     VarPublica::Copia_Interrompida = 0;
     VarPublica::Erro_A_Repetir = 0;
-    Obtem_Espaco_Unidade(destino, VarPublica::Espaco_Livre_Unidade, VarPublica::Espaco_Total_Unidade);
+    // The run's own: the dialog, given the turn meanwhile, reads the unit of
+    // whatever folder it shows into VarPublica.
+    double livre = 0, total = 0;
+    Obtem_Espaco_Unidade(destino, livre, total);
     Cede_Vez(janela);
     const int quantidade = int(declaracoes.size());
     for (int i = 0; i < quantidade && !VarPublica::Copia_Interrompida && !Destino_Informado(); ++i) {
         Mostra_Identificacao(janela, declaracoes[i]);
         do {
-            Grava_Copia_Declaracao(destino, declaracoes[i], VarPublica::Espaco_Livre_Unidade, i, quantidade, janela);
-            Obtem_Espaco_Unidade(destino, VarPublica::Espaco_Livre_Unidade, VarPublica::Espaco_Total_Unidade);
+            Grava_Copia_Declaracao(destino, declaracoes[i], livre, i, quantidade, janela);
+            Obtem_Espaco_Unidade(destino, livre, total);
         } while (!VarPublica::Copia_Interrompida && !VarPublica::Copia_Atual_Cancelada
                  && VarPublica::Erro_A_Repetir != 0);
         VarPublica::Copia_Atual_Cancelada = 0;

@@ -98,22 +98,25 @@ RuntimeError::Error Grava_Arquivo_Copia(const QString &pastaCnpj, const QString 
 // Composes and writes the copy of one declaration into the CNPJ folder under
 // the destination folder, asking the user about an existing copy of it
 // ("001220"), checking the free bytes given and reporting every failure
-// through the message service (a destination folder that is gone, before or
-// while the copy is composed, by a message of its own); the run state of VarPublica tells the caller
-// how to go on (Copia_Atual_Cancelada, Copia_Interrompida, Erro_A_Repetir,
-// Quantidade_Copias). The index is the declaration's position among the
-// quantity chosen: the last one shows the success message.
+// through the message service (a destination folder that is gone, before,
+// while or just after the copy is written, by a message of its own); the run
+// state of VarPublica tells the caller how to go on (Copia_Atual_Cancelada,
+// Copia_Interrompida, Erro_A_Repetir, Quantidade_Copias). A copy counts as
+// written only when it is read back whole (its size and check value) at its
+// path; one that is not whole there is removed. The index is the
+// declaration's position among the quantity chosen: the last one shows the
+// success message.
 void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espacoLivre, int indiceSelecao,
                             int quantidadeSelecionadas, Janela_Progresso *janela = nullptr);
 
 // The backup run of the progress window: every declaration given, in that
 // order, each tried again while the user asks for it, until the run is
 // stopped. The window's labels lblNome, lblCGC, lblAnoCalendario and lblTipo
-// name the declaration being copied. The destination is taken by value: the
-// window gives the dialog the turn while the run goes on, and a folder the
-// dialog moves to meanwhile (its tree follows a removed folder to its
-// neighbour) never receives the copies. A destination gone during the run is
-// said once, naming it, and the run writes nothing more.
+// name the declaration being copied. The destination is taken by value, as
+// the dialog held it at Ok: a folder the dialog moves to later never receives
+// the copies. A destination gone at the start or during the run is said
+// once, naming it, and the run writes nothing more. The unit's free bytes are
+// the run's own, read again after each copy.
 void Grava_Copias(QString destino, const QList<int> &declaracoes, Janela_Progresso *janela = nullptr);
 
 // The free and total bytes of the unit holding the folder: 0 when read, 1 when

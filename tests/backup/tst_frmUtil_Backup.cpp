@@ -9,39 +9,87 @@
 #include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "foundation/widgets/Escolha_Pasta.h"
+#include "platform/ProgramFiles.h"
 #include "shell/Comandos.h"
 #include "shell/Geral_Janela.h"
 #include "shell/MDIKova.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 using namespace Copia_Teste;
 
 namespace {
 
-// Shows the progress window and lets its run go to the end.
-DialogosRoteirizados::Roteiro Deixa_Correr()
+// The waits of the scripts, which run inside the dialog's click and cannot end
+// the test themselves: each records the condition that did not hold in time,
+// and the test fails on it where the click returns (Confere_Esperas).
+struct Esperas
 {
-    return [](QDialog *d) {
+    QStringList expiradas;
+
+    bool operator()(const char *condicao, const std::function<bool()> &cumprida)
+    {
+        if (QTest::qWaitFor(cumprida, Espera_Maxima_ms))
+            return true;
+        expiradas << QString::fromLatin1(condicao);
+        return false;
+    }
+};
+
+#define Confere_Esperas(esperas) \
+    QVERIFY2((esperas).expiradas.isEmpty(), qPrintable("waited in vain for: " + (esperas).expiradas.join(", ")))
+
+// Shows the progress window and lets its run go to the end.
+DialogosRoteirizados::Roteiro Deixa_Correr(Esperas &esperas)
+{
+    return [&esperas](QDialog *d) {
         d->show();
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), Espera_Maxima_ms); }();
+        esperas("the progress window closed", [d] { return !d->isVisible(); });
         return d->result();
     };
 }
 
+// Every file and folder under the folder, hidden ones included, by its path
+// from there.
+QStringList Conteudo(const QString &pasta)
+{
+    QStringList itens;
+    QDirIterator i(pasta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                   QDirIterator::Subdirectories);
+    while (i.hasNext())
+        itens << QDir(pasta).relativeFilePath(i.next());
+    itens.sort();
+    return itens;
 }
+
+// Where in the run the destination goes.
+enum class Momento {
+    Antes_Da_Execucao,  // after Ok, before the progress window's first step
+    Na_Composicao,      // while the copy is composed
+    Antes_De_Por,       // the file written and named, before it is put in place
+    Posta_No_Lugar,     // the file put in place, before it is read back
+};
+
+}
+
+Q_DECLARE_METATYPE(Momento)
 
 class tst_frmUtil_Backup : public QObject
 {
@@ -51,6 +99,7 @@ class tst_frmUtil_Backup : public QObject
     std::unique_ptr<ScriptedResponder> respostas;
     std::unique_ptr<DialogosRoteirizados> dialogos;
     std::unique_ptr<QTemporaryDir> destino;
+    Esperas esperas;
     int alfa = 0, beta = 0;
 
     QStringList copias(const QString &raiz) const { return Arquivos(destino->path() + "/" + raiz); }
@@ -69,6 +118,27 @@ class tst_frmUtil_Backup : public QObject
             dialogo.lista->index(linhaDe(dialogo, chave), 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
+    // Shows the dialog and chooses the declaration's row by a click.
+    void mostraEClica(frmUtil_Backup &dialogo, int chave)
+    {
+        dialogo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialogo, Espera_Maxima_ms));
+        QTableView *grade = dialogo.grdGERABKP_RESTAURA;
+        const QModelIndex linha = dialogo.lista->index(linhaDe(dialogo, chave), 0);
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(linha).center());
+        QVERIFY(dialogo.cmdOk->isEnabled());
+    }
+
+    // The folders the tree lists in the folder.
+    static QStringList listadas(const QFileSystemModel *pastas, const QString &pasta)
+    {
+        const QModelIndex pai = pastas->index(pasta);
+        QStringList nomes;
+        for (int linha = 0; linha < pastas->rowCount(pai); ++linha)
+            nomes << pastas->fileName(pastas->index(linha, 0, pai));
+        return nomes;
+    }
+
 private slots:
     void initTestCase() { QGuiApplication::setQuitOnLastWindowClosed(false); }
 
@@ -79,6 +149,7 @@ private slots:
         respostas = std::make_unique<ScriptedResponder>();
         dialogos = std::make_unique<DialogosRoteirizados>();
         destino = std::make_unique<QTemporaryDir>();
+        esperas = Esperas();
         Prepara_Variaveis();
         alfa = Declaracao_Teste::Insere({"No_Nome_Empresarial=Alfa Comercio Ltda"});
         beta = Declaracao_Teste::Insere({"No_Nome_Empresarial=Beta Industria Ltda", "Nu_CNPJ=22333444000155"});
@@ -87,6 +158,7 @@ private slots:
 
     void cleanup()
     {
+        ProgramFiles::PendingFile::aoNomear = nullptr;
         dialogos.reset();
         respostas.reset();
         destino.reset();
@@ -127,8 +199,9 @@ private slots:
         dialogo.grdGERABKP_RESTAURA->selectionModel()->setCurrentIndex(dialogo.lista->index(linhaDe(dialogo, beta), 0),
                                                                       QItemSelectionModel::NoUpdate);
         QVERIFY(!dialogo.grdGERABKP_RESTAURA->selectionModel()->hasSelection());
-        dialogos->responde(Deixa_Correr());
+        dialogos->responde(Deixa_Correr(esperas));
         dialogo.cmdOk_Click();
+        Confere_Esperas(esperas);
         QCOMPARE(dialogos->mostrados, QStringList{"frmUtil_Conf_Backup_Restaura"});
         QCOMPARE(copias("22333444"), QStringList{"22333444000155-KOVA-2011-2010-ORIGI.DBK"});
         QVERIFY(!QFileInfo::exists(destino->path() + "/11222333"));
@@ -155,7 +228,7 @@ private slots:
         dialogo.Define_Pasta(destino->path());
         seleciona(dialogo, alfa);
         seleciona(dialogo, beta);
-        dialogos->responde([](QDialog *d) {
+        dialogos->responde([this](QDialog *d) {
             auto *barra = d->findChild<QProgressBar *>("ProgressBar1");
             bool enviado = false;
             QObject::connect(barra, &QProgressBar::valueChanged, d, [d, &enviado](int valor) {
@@ -164,11 +237,10 @@ private slots:
                     QCoreApplication::postEvent(d, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
                 }
             });
-            d->show();
-            [&] { QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), Espera_Maxima_ms); }();
-            return d->result();
+            return Deixa_Correr(esperas)(d);
         });
         dialogo.cmdOk_Click();
+        Confere_Esperas(esperas);
         QCOMPARE(respostas->textos(),
                  (QStringList{"Gravação da cópia de segurança atual cancelada.", "Declaração copiada com sucesso."}));
         QVERIFY(!QFileInfo::exists(destino->path() + "/11222333"));
@@ -202,11 +274,10 @@ private slots:
                     dialogo.Define_Pasta(vizinha);
                 });
             });
-            d->show();
-            [&] { QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), Espera_Maxima_ms); }();
-            return d->result();
+            return Deixa_Correr(esperas)(d);
         });
         dialogo.cmdOk_Click();
+        Confere_Esperas(esperas);
 
         QVERIFY(!QFileInfo::exists(escolhida));
         QCOMPARE(QDir(vizinha).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
@@ -215,6 +286,159 @@ private slots:
                  qPrintable(respostas->pedidos[0].texto));
         QCOMPARE(respostas->pedidos[0].detalhe, escolhida);
         QCOMPARE(dialogo.Pasta_Destino(), vizinha);
+    }
+
+    void a_destination_removed_is_said_gone_and_nothing_is_written_elsewhere_data()
+    {
+        QTest::addColumn<Momento>("momento");
+        QTest::newRow("after Ok, before the run starts") << Momento::Antes_Da_Execucao;
+        QTest::newRow("while the copy is composed") << Momento::Na_Composicao;
+        QTest::newRow("written, before it is put in place") << Momento::Antes_De_Por;
+        QTest::newRow("put in place, not yet read back") << Momento::Posta_No_Lugar;
+    }
+
+    // The destination removed at a moment from Ok on, and the dialog moved
+    // meanwhile to the folder above, as the tree moves it when it finds its
+    // folder gone: the folder chosen at Ok is said gone, once, naming it; no
+    // success is said; the dialog stays open; nothing is written beside it or
+    // above it.
+    void a_destination_removed_is_said_gone_and_nothing_is_written_elsewhere()
+    {
+        QFETCH(Momento, momento);
+        const QString raiz = destino->path(), escolhida = raiz + "/B";
+        QVERIFY(QDir().mkdir(escolhida) && QDir().mkdir(raiz + "/C"));
+        frmUtil_Backup dialogo;
+        dialogo.Define_Pasta(escolhida);
+        mostraEClica(dialogo, alfa);
+        if (QTest::currentTestFailed())
+            return;
+        bool removida = false;
+        const auto remove = [&] {
+            if (std::exchange(removida, true))
+                return;
+            QVERIFY(QDir(escolhida).removeRecursively());
+            dialogo.Define_Pasta(raiz);
+        };
+        dialogos->responde([&](QDialog *d) {
+            auto *barra = d->findChild<QProgressBar *>("ProgressBar1");
+            int maior = 0;
+            switch (momento) {
+            case Momento::Antes_Da_Execucao:
+                remove();
+                break;
+            case Momento::Na_Composicao:
+                QObject::connect(barra, &QProgressBar::valueChanged, d, [&](int valor) {
+                    if (valor == 3)
+                        remove();
+                });
+                break;
+            case Momento::Antes_De_Por:
+                ProgramFiles::PendingFile::aoNomear = [&](const QString &) { remove(); };
+                break;
+            case Momento::Posta_No_Lugar:
+                // The bar goes past 15 while the copy is composed, and is back
+                // at it once the file is in place.
+                QObject::connect(barra, &QProgressBar::valueChanged, d, [&](int valor) {
+                    if (valor == 15 && maior > 15)
+                        remove();
+                    maior = std::max(maior, valor);
+                });
+                break;
+            }
+            return Deixa_Correr(esperas)(d);
+        });
+        QTest::mouseClick(dialogo.cmdOk, Qt::LeftButton);
+        Confere_Esperas(esperas);
+
+        QVERIFY(removida);
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY2(respostas->pedidos[0].texto.startsWith("A pasta de destino não existe mais"),
+                 qPrintable(respostas->pedidos[0].texto));
+        QCOMPARE(respostas->pedidos[0].detalhe, escolhida);
+        QVERIFY(dialogo.isVisible());
+        QCOMPARE(Conteudo(raiz), QStringList{"C"});
+    }
+
+    // While a copy runs, a folder made beside the dialog's folder and removed,
+    // and the dialog's folder itself removed and made again before the copy
+    // is written; right after the run, a burst of folders made beside it: the
+    // copy goes where it was chosen, said once, the dialog keeps its folder,
+    // and the tree stays where the user left it (its folder current, scrolled
+    // out of sight by the user).
+    void the_tree_keeps_its_place_while_and_after_a_copy_runs()
+    {
+        // Folders listed above the dialog's folder, enough to scroll it out of sight.
+        const QString raiz = destino->path(), escolhida = raiz + "/B";
+        QStringList feitas;
+        for (int n = 0; n < 40; ++n) {
+            feitas << QString("A%1").arg(n, 2, 10, QChar('0'));
+            QVERIFY(QDir().mkdir(raiz + "/" + feitas.last()));
+        }
+        feitas << "B";
+        QVERIFY(QDir().mkdir(escolhida));
+        frmUtil_Backup dialogo;
+        dialogo.Define_Pasta(escolhida);
+        mostraEClica(dialogo, alfa);
+        if (QTest::currentTestFailed())
+            return;
+        QTreeView *arvore = dialogo.Dir1;
+        auto *pastas = qobject_cast<QFileSystemModel *>(arvore->model());
+        QVERIFY(pastas);
+        QTRY_COMPARE_WITH_TIMEOUT(pastas->filePath(arvore->currentIndex()), escolhida, Espera_Maxima_ms);
+        // Listed and sorted: the folders above it stand above it.
+        QTRY_COMPARE_WITH_TIMEOUT(listadas(pastas, raiz), feitas, Espera_Maxima_ms);
+        // The user clicks the folder, then scrolls the tree to its top.
+        arvore->scrollTo(arvore->currentIndex());
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualRect(arvore->currentIndex()).center());
+        QTest::mouseClick(arvore->verticalScrollBar(), Qt::LeftButton, {}, QPoint(2, 2));
+        arvore->verticalScrollBar()->setValue(0);
+        QVERIFY2(!arvore->viewport()->rect().intersects(arvore->visualRect(arvore->currentIndex())),
+                 "the tree is too short to scroll its folder out of sight");
+        const auto noLugar = [&] {
+            return pastas->filePath(arvore->currentIndex()) == escolhida && arvore->verticalScrollBar()->value() == 0;
+        };
+
+        bool feito = false;
+        dialogos->responde([&](QDialog *d) {
+            QObject::connect(d->findChild<QProgressBar *>("ProgressBar1"), &QProgressBar::valueChanged, d,
+                             [&](int valor) {
+                                 if (valor != 3 || std::exchange(feito, true))
+                                     return;
+                                 QDir().mkdir(raiz + "/A");
+                                 esperas("the tree listed the folder made",
+                                         [&] { return listadas(pastas, raiz).contains("A"); });
+                                 QDir(raiz + "/A").removeRecursively();
+                                 esperas("the tree dropped the folder removed",
+                                         [&] { return !listadas(pastas, raiz).contains("A"); });
+                                 QDir(escolhida).removeRecursively();
+                                 esperas("the tree dropped the dialog's folder",
+                                         [&] { return !listadas(pastas, raiz).contains("B"); });
+                                 QDir().mkdir(escolhida);
+                                 esperas("the tree listed the dialog's folder again",
+                                         [&] { return listadas(pastas, raiz).contains("B"); });
+                             });
+            return Deixa_Correr(esperas)(d);
+        });
+        QTest::mouseClick(dialogo.cmdOk, Qt::LeftButton);
+        Confere_Esperas(esperas);
+        QVERIFY(feito);
+        QCOMPARE(respostas->textos(), QStringList{"Declaração copiada com sucesso."});
+        QCOMPARE(Arquivos(escolhida + "/11222333"), QStringList{"11222333000181-KOVA-2011-2010-ORIGI.DBK"});
+        QCOMPARE(dialogo.Pasta_Destino(), escolhida);
+        QTRY_VERIFY_WITH_TIMEOUT(pastas->filePath(arvore->currentIndex()) == escolhida, Espera_Maxima_ms);
+        QVERIFY(noLugar());
+
+        for (int n = 0; n < 30; ++n) {
+            feitas << QString("S%1").arg(n, 2, 10, QChar('0'));
+            QVERIFY(QDir().mkdir(raiz + "/" + feitas.last()));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(listadas(pastas, raiz).size() == feitas.size(), Espera_Maxima_ms);
+        // What the listing scheduled runs from the event loop.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(noLugar());
+        QCOMPARE(dialogo.Pasta_Destino(), escolhida);
+        QCOMPARE(respostas->pedidos.size(), 1);
     }
 
     // The main window's command shows the registered dialog between saving and
@@ -242,8 +466,9 @@ private slots:
             dialogo->cmdOk_Click();
             return int(QDialog::Rejected);
         });
-        dialogos->responde(Deixa_Correr());
+        dialogos->responde(Deixa_Correr(esperas));
         Comandos::Copia_Seguranca();
+        Confere_Esperas(esperas);
 
         QCOMPARE(dialogos->mostrados, (QStringList{"frmUtil_Backup", "frmUtil_Conf_Backup_Restaura"}));
         QCOMPARE(copias("22333444").size(), 1);

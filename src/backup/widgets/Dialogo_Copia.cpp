@@ -62,6 +62,7 @@ bool Dialogo_Copia::Executa(int modo, const frmUtil_Conf_Backup_Restaura::Execuc
     VarPublica::Modo_Copia = modo;
     VarPublica::Copia_Interrompida = 0;
     {
+        const Escolha_Pasta::Espera_Execucao espera(escolha);
         frmUtil_Conf_Backup_Restaura progresso(execucao, this);
         ModalDialog::exec(&progresso);
     }

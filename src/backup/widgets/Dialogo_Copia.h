@@ -34,8 +34,10 @@ protected:
     // the current row is selected and chosen.
     QList<int> Linhas_Escolhidas();
     // Runs the progress window in the mode given (VarPublica::Modo_Copia, 2
-    // backup, 1 restore); when the run was stopped the dialog closes too, and
-    // true is returned.
+    // backup, 1 restore), the folder tree waiting meanwhile; when the run was
+    // stopped the dialog closes too, and true is returned. The run takes what
+    // it needs from the dialog by value, before the window opens: the dialog
+    // may be told of another folder before the run ends.
     bool Executa(int modo, const frmUtil_Conf_Backup_Restaura::Execucao &execucao);
 
     Escolha_Pasta *escolha = nullptr;

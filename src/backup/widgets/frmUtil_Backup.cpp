@@ -38,14 +38,17 @@ void frmUtil_Backup::Define_Pasta(const QString &caminho)
     }
 }
 
-// Without a row selected, the current row is copied.
+// Without a row selected, the current row is copied. The destination is the
+// folder chosen at this click: a folder removed at that moment is said gone
+// by the run, which never follows the tree to the nearest folder left. After
+// the run the tree, not this click, sets the dialog right.
 void frmUtil_Backup::cmdOk_Click()
 {
+    const QString destino = pasta;
     const QList<int> chaves = Linhas_Escolhidas();
     if (chaves.isEmpty())
         return;
-    if (Executa(2, [this, &chaves](Janela_Progresso *janela) { F_GravarCopia::Grava_Copias(pasta, chaves, janela); }))
+    if (Executa(2, [destino, chaves](Janela_Progresso *janela) { F_GravarCopia::Grava_Copias(destino, chaves, janela); }))
         return;
-    Define_Pasta(pasta);
     grdGERABKP_RESTAURA->setFocus();
 }

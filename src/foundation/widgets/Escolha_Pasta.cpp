@@ -168,6 +168,17 @@ void Escolha_Pasta::Mostra_Pasta(const QString &caminho)
     Poe_Pasta_Em_Vista();
 }
 
+Escolha_Pasta::Espera_Execucao::Espera_Execucao(Escolha_Pasta *escolha) : escolha(escolha)
+{
+    escolha->emExecucao = true;
+}
+
+Escolha_Pasta::Espera_Execucao::~Espera_Execucao()
+{
+    escolha->emExecucao = false;
+    escolha->conferencia->start();
+}
+
 void Escolha_Pasta::Agenda_Pasta_Em_Vista()
 {
     if (!usuarioAgiu)
@@ -303,7 +314,7 @@ void Escolha_Pasta::DrvDrive_Change(int indice)
 // is set right once the change is complete.
 void Escolha_Pasta::Dir1_Change(const QModelIndex &atual)
 {
-    if (mudancas > 0)
+    if (mudancas > 0 || emExecucao)
         return;
     Destaca_Pasta_Atual();
     if (atual.isValid() && !mostrando)
@@ -327,8 +338,8 @@ void Escolha_Pasta::Anuncia(const QString &caminho)
 // as a pick: the dialog decides whether to take it, and shows it.
 void Escolha_Pasta::Confere_Pasta()
 {
-    // Done again when the change or the announcement ends.
-    if (mudancas > 0 || anunciando || pastaDialogo.isEmpty())
+    // Done again when the change, the announcement or the run ends.
+    if (mudancas > 0 || anunciando || emExecucao || pastaDialogo.isEmpty())
         return;
     if (!QFileInfo(pastaDialogo).isDir()) {
         Anuncia(Pasta_Existente(pastaDialogo));
@@ -336,8 +347,13 @@ void Escolha_Pasta::Confere_Pasta()
     }
     const QModelIndex indice = pastas->index(pastaDialogo);
     if (indice.isValid() && Dir1->currentIndex() != indice) {
+        // The highlight goes back to the folder where it is: the view does
+        // not scroll to it, and keeps the place the user left it at.
         const QScopedValueRollback<bool> daDialogo(mostrando, true);
+        const bool rolava = Dir1->hasAutoScroll();
+        Dir1->setAutoScroll(false);
         Dir1->setCurrentIndex(indice);
+        Dir1->setAutoScroll(rolava);
     }
     Destaca_Pasta_Atual();
 }

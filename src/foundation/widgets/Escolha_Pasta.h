@@ -53,6 +53,24 @@ public:
     // Reads the mounted volumes again.
     void Monta_Unidades();
 
+    // While the dialog runs a copy or a restore (whose progress window gives
+    // the event loop its turn), the tree tells the dialog of no folder: the
+    // dialog's folder is the run's, and a folder taken meanwhile may open a
+    // message over the run or change what the dialog shows under it. The
+    // look at the dialog's folder waits, and is done once when the run ends;
+    // the tree keeps its place.
+    class Espera_Execucao
+    {
+    public:
+        explicit Espera_Execucao(Escolha_Pasta *escolha);
+        ~Espera_Execucao();
+        Espera_Execucao(const Espera_Execucao &) = delete;
+        Espera_Execucao &operator=(const Espera_Execucao &) = delete;
+
+    private:
+        Escolha_Pasta *escolha;
+    };
+
 signals:
     // The user picked a unit (its root) or a folder.
     void Pasta_Escolhida(const QString &caminho);
@@ -98,4 +116,5 @@ private:
     QList<Linha_Em_Vista> emVista;
     bool usuarioAgiu = false;
     bool mostrando = false;
+    bool emExecucao = false;
 };

@@ -1,4 +1,5 @@
 #include "Copia_Teste.h"
+#include "Execucao_Copia_Teste.h"
 #include "Registro_Provisorio_Teste.h"
 #include "DialogosRoteirizados.h"
 #include "TestSupport.h"
@@ -34,37 +35,9 @@
 #include <utility>
 
 using namespace Copia_Teste;
+using namespace Execucao_Copia_Teste;
 
 namespace {
-
-// The waits of the scripts, which run inside the dialog's click and cannot end
-// the test themselves: each records the condition that did not hold in time,
-// and the test fails on it where the click returns (Confere_Esperas).
-struct Esperas
-{
-    QStringList expiradas;
-
-    bool operator()(const char *condicao, const std::function<bool()> &cumprida)
-    {
-        if (QTest::qWaitFor(cumprida, Espera_Maxima_ms))
-            return true;
-        expiradas << QString::fromLatin1(condicao);
-        return false;
-    }
-};
-
-#define Confere_Esperas(esperas) \
-    QVERIFY2((esperas).expiradas.isEmpty(), qPrintable("waited in vain for: " + (esperas).expiradas.join(", ")))
-
-// Shows the progress window and lets its run go to the end.
-DialogosRoteirizados::Roteiro Deixa_Correr(Esperas &esperas)
-{
-    return [&esperas](QDialog *d) {
-        d->show();
-        esperas("the progress window closed", [d] { return !d->isVisible(); });
-        return d->result();
-    };
-}
 
 // Every file and folder under the folder, hidden ones included, by its path
 // from there.

@@ -348,12 +348,14 @@ void Escolha_Pasta::Confere_Pasta()
     const QModelIndex indice = pastas->index(pastaDialogo);
     if (indice.isValid() && Dir1->currentIndex() != indice) {
         // The highlight goes back to the folder where it is: the view does
-        // not scroll to it, and keeps the place the user left it at.
+        // not scroll to it once the user has acted in the tree, and keeps the
+        // place the user left it at.
         const QScopedValueRollback<bool> daDialogo(mostrando, true);
         const bool rolava = Dir1->hasAutoScroll();
         Dir1->setAutoScroll(false);
         Dir1->setCurrentIndex(indice);
         Dir1->setAutoScroll(rolava);
+        Agenda_Pasta_Em_Vista();
     }
     Destaca_Pasta_Atual();
 }

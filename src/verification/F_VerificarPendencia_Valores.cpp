@@ -1,6 +1,8 @@
 // Every stored number of the declaration's sheets checked by the delivery
 // file's own rule (Campo_Entrega), one value at a time: what the writing
-// would refuse at its row is an error of the verification first.
+// would refuse at its row is an error of the verification first. The fields
+// are the writer's own (Leiaute_Entrega); SQLite picks the rows the rule may
+// refuse, and the rule judges them.
 #include "verification/F_VerificarPendencia.h"
 
 #include "foundation/Banco.h"
@@ -11,33 +13,27 @@
 #include "sheets/lists/IPI_Rotinas.h"
 #include "sheets/model/Campo_Entrega.h"
 #include "sheets/model/Config_Fichas.h"
+#include "sheets/model/Leiaute_Entrega.h"
 #include "foundation/User_Types_Public.h"
 #include "verification/F_VerificarPendencia_Listas.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace F_VerificarPendencia {
 
 namespace {
 
-using Campo_Entrega::Formato_Numero;
+using Leiaute_Entrega::Campo_Numero;
+using Leiaute_Numeros = Leiaute_Entrega::Numeros_Ficha;
 
 const QString Codigo_Coluna_Inexistente = QStringLiteral("001457");
-
-// A column of a sheet's table that the sheet's record writes as a number, by
-// value column (index 0 for column 1).
-struct Campo_Numero
-{
-    QString coluna;
-    int item = 0;                                        // the sheet's line; 0 for a list's field
-    std::array<std::optional<Formato_Numero>, 3> formato;
-    std::array<int, 3> largura{};
-};
 
 // "Linha_07" gives 7; any other name 0.
 int Item_Da_Coluna(const QString &coluna)
@@ -47,74 +43,32 @@ int Item_Da_Coluna(const QString &coluna)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
-// A sheet's table, the headers of its value columns and the fields its
-// record writes as numbers.
-struct Leiaute_Numeros
+// The query of the declaration's rows of a sheet's table, of the sheet
+// alone where the table keeps several (In_Ficha), the table's row as "c": its
+// FROM and WHERE, the values they bind and its order. A table whose rows hang
+// on a parent's (an establishment, an operation, a company, a consortium) is
+// read through the parent's rows of the declaration ("p").
+struct Consulta_Linhas
 {
-    QString tabela;
-    std::array<QString, 3> cabecalhos;
-    QList<Campo_Numero> campos;
+    QString colunasPai;   // the parent's row as its own issues name it
+    QString origem;       // FROM ... WHERE ...
+    QString ordem;
+    QVariantList valores;
+
+    bool Vazia() const { return origem.isEmpty(); }
 };
 
-// The number fields of a sheet's record, from the layout rows the writer
-// reads (shown or kept for the record, with a place in it), by column.
-Leiaute_Numeros Campos_Numero(const QString &ficha)
-{
-    QSqlQuery q = Banco::Consulta(
-        QStringLiteral("SELECT f.No_Tabela, f.Ds_Cabec_Col1, f.Ds_Cabec_Col2, f.Ds_Cabec_Col3, l.Nu_item, "
-                       "l.In_Tipo_Apresentacao, l.No_Descricao, l.Nu_Tamanho, "
-                       "l.Co_FormatoCol1, l.Co_FormatoCol2, l.Co_FormatoCol3 "
-                       "FROM DIC_FICHAS AS f INNER JOIN DIC_LINHAS AS l ON l.Nu_Ficha = f.Nu_Ficha "
-                       "WHERE f.Nu_Ficha = ? AND l.In_Tipo_Apresentacao IN (0, 1, 3) AND l.Nu_Ordem_Layout <> 0 "
-                       "ORDER BY l.Nu_Linha_Corrida, l.Nu_Ordem_Layout"),
-        {ficha});
-    Leiaute_Numeros leiaute;
-    QHash<QString, qsizetype> porColuna;
-    while (q.next()) {
-        leiaute.tabela = q.value(0).toString().trimmed();
-        for (int k = 0; k < 3; ++k)
-            leiaute.cabecalhos[k] = q.value(1 + k).toString().simplified();
-        const int item = q.value(4).toInt();
-        const QString coluna = item > 0 ? QStringLiteral("Linha_%1").arg(item, 2, 10, QLatin1Char('0'))
-                               : q.value(5).toInt() == 3 ? q.value(6).toString().trimmed()
-                                                         : QString();
-        if (coluna.isEmpty())
-            continue;
-        const qsizetype indice = porColuna.value(coluna.toLower(), leiaute.campos.size());
-        if (indice == leiaute.campos.size()) {
-            porColuna.insert(coluna.toLower(), indice);
-            Campo_Numero novo;
-            novo.coluna = coluna;
-            novo.item = Item_Da_Coluna(coluna);
-            leiaute.campos << novo;
-        }
-        Campo_Numero &campo = leiaute.campos[indice];
-        for (int k = 0; k < 3; ++k) {
-            if (const auto formato = Campo_Entrega::Formato_Do_Codigo(q.value(8 + k).toInt())) {
-                campo.formato[k] = formato;
-                campo.largura[k] = q.value(7).toInt();
-            }
-        }
-    }
-    leiaute.campos.removeIf([](const Campo_Numero &c) { return !c.formato[0] && !c.formato[1] && !c.formato[2]; });
-    return leiaute;
-}
-
-// The declaration's rows of a sheet's table, of the sheet alone where the
-// table keeps several (In_Ficha). A table whose rows hang on a parent's
-// (an establishment, an operation, a company, a consortium) is read through
-// the parent's rows of the declaration.
-Listas::Linhas_Lista Le_Linhas(const QString &ficha, const QString &tabela)
+Consulta_Linhas Monta_Consulta(const QString &ficha, const QString &tabela)
 {
     const QSqlDatabase db = Banco::db();
     const QString nome = Schema::tabelaSegura(db, tabela);
     if (nome.isEmpty())
         return {};
-    QString sql;
-    QString ordem = QStringLiteral(" ORDER BY c.rowid");
+    Consulta_Linhas consulta;
+    consulta.ordem = QStringLiteral(" ORDER BY c.rowid");
     const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
     if (Schema::colunaExiste(db, tabela, QStringLiteral("In_Declaracao"))) {
-        sql = QStringLiteral("SELECT * FROM %1 AS c WHERE c.In_Declaracao = ?").arg(nome);
+        consulta.origem = QStringLiteral(" FROM %1 AS c WHERE c.In_Declaracao = ?").arg(nome);
     } else {
         QSqlQuery pai = Banco::Consulta(QStringLiteral("SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list(?)"),
                                         {tabela});
@@ -128,23 +82,135 @@ Listas::Linhas_Lista Le_Linhas(const QString &ficha, const QString &tabela)
             || !Schema::colunaExiste(db, tabelaPai, QStringLiteral("In_Declaracao")))
             return {};
         // The parent's row as its own issues name it: a list's number, an establishment's CNPJ digits.
-        QString identificacao;
         if (Schema::colunaExiste(db, tabelaPai, QStringLiteral("N")))
-            identificacao += QStringLiteral(", p.N AS Pai_N");
+            consulta.colunasPai += QStringLiteral(", p.N AS Pai_N");
         else if (Schema::colunaExiste(db, tabelaPai, QStringLiteral("Nu_Ordem")))
-            identificacao += QStringLiteral(", p.Nu_Ordem AS Pai_N");
+            consulta.colunasPai += QStringLiteral(", p.Nu_Ordem AS Pai_N");
         if (Schema::colunaExiste(db, tabelaPai, QStringLiteral("Nu_CNPJ_Estabelecimento")))
-            identificacao += QStringLiteral(", p.Nu_CNPJ_Estabelecimento AS Pai_Estabelecimento");
-        sql = QStringLiteral("SELECT c.*%5 FROM %1 AS c INNER JOIN %2 AS p ON c.%3 = p.%4 WHERE p.In_Declaracao = ?")
-                  .arg(nome, nomePai, filho, chave, identificacao);
-        ordem = QStringLiteral(" ORDER BY p.rowid, c.rowid");
+            consulta.colunasPai += QStringLiteral(", p.Nu_CNPJ_Estabelecimento AS Pai_Estabelecimento");
+        consulta.origem = QStringLiteral(" FROM %1 AS c INNER JOIN %2 AS p ON c.%3 = p.%4 WHERE p.In_Declaracao = ?")
+                              .arg(nome, nomePai, filho, chave);
+        consulta.ordem = QStringLiteral(" ORDER BY p.rowid, c.rowid");
     }
-    QVariantList valores{declaracao};
+    consulta.valores = {declaracao};
     if (Schema::colunaExiste(db, tabela, QStringLiteral("In_Ficha"))) {
-        sql += QStringLiteral(" AND c.In_Ficha = ?");
-        valores << ficha;
+        consulta.origem += QStringLiteral(" AND c.In_Ficha = ?");
+        consulta.valores << ficha;
     }
-    return Listas::Linhas_Lista::Le(sql + ordem, valores);
+    return consulta;
+}
+
+// Every row of the query, each with its rowid (Id_Linha_Gravada), in order.
+Listas::Linhas_Lista Le_Linhas(const Consulta_Linhas &consulta)
+{
+    return Listas::Linhas_Lista::Le(QStringLiteral("SELECT c.*, c.rowid AS Id_Linha_Gravada") + consulta.colunasPai
+                                        + consulta.origem + consulta.ordem,
+                                    consulta.valores);
+}
+
+// The bounds past which the rule may refuse a number of a field: within a
+// fraction of a unit of the field's last decimal from what the field holds,
+// or beyond it (the rule rounds to the field's decimals first, and an
+// amount's range is narrower than a wide field's); any negative one where the
+// field has no sign.
+struct Limites
+{
+    double acima = 0;
+    double abaixo = 0;
+    bool inteiro = false;   // a whole number's field, which takes a text of digits
+    int largura = 0;
+};
+
+Limites Limites_Do_Campo(const Campo_Numero &campo)
+{
+    const int decimais = std::clamp(campo.formato.decimais, 0, 4);
+    const double unidade = std::pow(10.0, -decimais);
+    // The largest amount (Valor), a little below it.
+    constexpr double Maximo_Valor = 9.2e14;
+    Limites limites;
+    limites.acima = std::min(std::pow(10.0, campo.largura - decimais) - 0.75 * unidade, Maximo_Valor);
+    limites.abaixo = campo.formato.comSinal
+                         ? -std::min(std::pow(10.0, campo.largura - 1 - decimais) - 0.75 * unidade, Maximo_Valor)
+                         : 0.0;
+    limites.inteiro = decimais == 0;
+    limites.largura = campo.largura;
+    return limites;
+}
+
+// SQL's test of a stored value of a field that the rule may refuse. SQLite
+// orders any text and any BLOB above every number, so that the bounds pick
+// them too (a text of blanks as well, which the rule passes). A whole
+// number's field takes a text of digits: only one from the field's width, or
+// from the 15 digits an amount may not hold, or with another character, is
+// picked. Loose on purpose: the rule judges what it picks.
+QString Suspeito(const QString &coluna, const Limites &limites, QVariantList &valores)
+{
+    if (!limites.inteiro) {
+        valores << limites.acima << limites.abaixo;
+        return QStringLiteral("%1 >= ? OR %1 < ?").arg(coluna);
+    }
+    valores << std::min(limites.largura, 15) << limites.acima << limites.abaixo;
+    return QStringLiteral("CASE typeof(%1) WHEN 'null' THEN 0 WHEN 'text' THEN trim(%1) <> '' AND "
+                          "(trim(%1) GLOB '*[^0-9]*' OR length(trim(%1)) >= ?) ELSE %1 >= ? OR %1 < ? END")
+        .arg(coluna);
+}
+
+// The rows with a value the rule may refuse in any value column: each
+// column of the table tested once, by the loosest bounds its number fields
+// have in the record of any value column.
+QString Suspeitos(const Leiaute_Numeros &leiaute, QVariantList &valores)
+{
+    QList<QString> ordem;
+    QHash<QString, Limites> porColuna;
+    for (const QList<Campo_Numero> &campos : leiaute.campos) {
+        for (const Campo_Numero &campo : campos) {
+            const QString chave = campo.coluna.toLower();
+            const Limites novo = Limites_Do_Campo(campo);
+            const auto it = porColuna.find(chave);
+            if (it == porColuna.end()) {
+                ordem << campo.coluna;
+                porColuna.insert(chave, novo);
+                continue;
+            }
+            it->acima = std::min(it->acima, novo.acima);
+            it->abaixo = std::max(it->abaixo, novo.abaixo);
+            it->inteiro = it->inteiro || novo.inteiro;
+            it->largura = std::min(it->largura, novo.largura);
+        }
+    }
+    QStringList testes;
+    for (const QString &nome : std::as_const(ordem)) {
+        const QString coluna = Schema::colunaSegura(Banco::db(), leiaute.tabela, nome);
+        if (coluna.isEmpty())
+            continue;
+        testes << u'(' + Suspeito(QStringLiteral("c.") + coluna, porColuna[nome.toLower()], valores) + u')';
+    }
+    return testes.isEmpty() ? QStringLiteral("0") : testes.join(QStringLiteral(" OR "));
+}
+
+// The rowids of the rows the rule may refuse a value of, or whose place the
+// writing cannot take: a value column the sheet does not have (or none), a
+// month outside 1 to 12, a quarter outside 1 to 4. One query for the sheet.
+QSet<qint64> Linhas_Suspeitas(const Leiaute_Numeros &leiaute, const Consulta_Linhas &consulta, bool colunaUnica)
+{
+    const QSqlDatabase db = Banco::db();
+    QVariantList valores = consulta.valores;
+    QString teste = Suspeitos(leiaute, valores);
+    if (!colunaUnica) {
+        teste += QStringLiteral(" OR ifnull(c.In_Coluna NOT BETWEEN 1 AND ?, 1)");
+        valores << std::clamp(leiaute.colunas, 0, 3);
+    }
+    if (Schema::colunaExiste(db, leiaute.tabela, QStringLiteral("In_Mes")))
+        teste += QStringLiteral(" OR c.In_Mes NOT BETWEEN 1 AND 12");
+    if (Schema::colunaExiste(db, leiaute.tabela, QStringLiteral("In_Trimestre")))
+        teste += QStringLiteral(" OR c.In_Trimestre NOT BETWEEN 1 AND 4");
+    QSqlQuery q = Banco::Consulta(QStringLiteral("SELECT c.rowid") + consulta.origem + QStringLiteral(" AND (")
+                                      + teste + u')',
+                                  valores);
+    QSet<qint64> linhas;
+    while (q.next())
+        linhas.insert(q.value(0).toLongLong());
+    return linhas;
 }
 
 // The captions of a list's columns, "Valor[18]" shown as "Valor".
@@ -209,37 +275,74 @@ void Registra_Coluna_Inexistente(const QString &ficha, const QString &fichaPai, 
                        std::nullopt, Estabelecimento(rs, i));
 }
 
+// A stored value of a field the writing refuses (falha, the rule's verdict),
+// named by its sheet, its line or record and its column.
+void Registra_Valor_Gravado(const QString &ficha, const QString &fichaPai, const Leiaute_Numeros &leiaute,
+                            const QHash<QString, QString> &legendas, const Listas::Linhas_Lista &rs, int i,
+                            const Campo_Numero &campo, int k, Campo_Entrega::Falha falha)
+{
+    Q_UNUSED(falha);
+    const int item = Item_Da_Coluna(campo.coluna);
+    const bool daLinha = item > 0;
+    const QString coluna =
+        daLinha ? Rotulo_Coluna_Linha(leiaute, rs, i, k) : legendas.value(campo.coluna.toLower(), campo.coluna);
+    const int linha = daLinha                                                       ? item
+                      : rs.Tem_Campo(QStringLiteral("N")) && !rs.Campo(i, "N").isNull() ? rs.Inteiro(i, "N")
+                                                                                     : i + 1;
+    Registra_Pendencia(Listas::Codigo_Total_Fora_Da_Faixa, ficha, Pai(fichaPai, rs, i) + coluna, linha, k, std::nullopt,
+                       Estabelecimento(rs, i));
+}
+
+// The rule's verdict on a value of a field: the first refusal of the
+// record's steps that write the column (a column written twice is named once).
+Campo_Entrega::Falha Confere(const QList<Campo_Numero> &campos, qsizetype j, const QVariant &valor)
+{
+    for (qsizetype anterior = 0; anterior < j; ++anterior)
+        if (campos[anterior].coluna.compare(campos[j].coluna, Qt::CaseInsensitive) == 0)
+            return Campo_Entrega::Falha::Nenhuma;
+    for (qsizetype outro = j; outro < campos.size(); ++outro) {
+        const Campo_Numero &campo = campos[outro];
+        if (outro != j && campo.coluna.compare(campos[j].coluna, Qt::CaseInsensitive) != 0)
+            continue;
+        if (const Campo_Entrega::Falha falha = Campo_Entrega::Confere_Armazenado(valor, campo.largura, campo.formato);
+            falha != Campo_Entrega::Falha::Nenhuma)
+            return falha;
+    }
+    return Campo_Entrega::Falha::Nenhuma;
+}
+
 void Verifica_Valores_Ficha(const QString &ficha, const QString &fichaPai)
 {
-    const Leiaute_Numeros leiaute = Campos_Numero(ficha);
-    if (leiaute.campos.isEmpty() || leiaute.tabela.isEmpty())
+    const Leiaute_Numeros leiaute = Leiaute_Entrega::Campos_Numero(ficha);
+    if (leiaute.vazio() || leiaute.tabela.isEmpty())
         return;
-    const Listas::Linhas_Lista rs = Le_Linhas(ficha, leiaute.tabela);
-    if (rs.Vazia())
+    const Consulta_Linhas consulta = Monta_Consulta(ficha, leiaute.tabela);
+    if (consulta.Vazia())
         return;
+    const bool colunaUnica = Campo_Entrega::Coluna_Unica(ficha)
+                             || !Schema::colunaExiste(Banco::db(), leiaute.tabela, QStringLiteral("In_Coluna"));
+    const QSet<qint64> suspeitas = Linhas_Suspeitas(leiaute, consulta, colunaUnica);
+    if (suspeitas.isEmpty())
+        return;
+    // The sheet's rows are read whole (a list's row is named by its place
+    // among them), and the rule judges those SQLite picked.
+    const Listas::Linhas_Lista rs = Le_Linhas(consulta);
     const QHash<QString, QString> legendas = Legendas(leiaute.tabela);
-    const bool colunaUnica = Campo_Entrega::Coluna_Unica(ficha) || !rs.Tem_Campo(QStringLiteral("In_Coluna"));
-    const bool numerada = rs.Tem_Campo(QStringLiteral("N"));
     for (int i = 0; i < rs.Quantidade(); ++i) {
+        if (!suspeitas.contains(rs.Campo(i, "Id_Linha_Gravada").toLongLong()))
+            continue;
         const int k = colunaUnica ? 1 : rs.Inteiro(i, "In_Coluna");
         if (k < 1 || k > 3) {
             Registra_Coluna_Inexistente(ficha, fichaPai, rs, i, k);
             continue;
         }
-        for (const Campo_Numero &campo : leiaute.campos) {
-            if (!campo.formato[k - 1] || !rs.Tem_Campo(campo.coluna))
+        const QList<Campo_Numero> &campos = leiaute.campos[k - 1];
+        for (qsizetype j = 0; j < campos.size(); ++j) {
+            if (!rs.Tem_Campo(campos[j].coluna))
                 continue;
-            if (Campo_Entrega::Confere_Armazenado(rs.Campo(i, campo.coluna), campo.largura[k - 1], *campo.formato[k - 1])
-                == Campo_Entrega::Falha::Nenhuma)
-                continue;
-            const bool daLinha = campo.item > 0;
-            const QString coluna = daLinha ? Rotulo_Coluna_Linha(leiaute, rs, i, k)
-                                           : legendas.value(campo.coluna.toLower(), campo.coluna);
-            const int linha = daLinha ? campo.item
-                              : numerada && !rs.Campo(i, "N").isNull() ? rs.Inteiro(i, "N")
-                                                                      : i + 1;
-            Registra_Pendencia(Listas::Codigo_Total_Fora_Da_Faixa, ficha, Pai(fichaPai, rs, i) + coluna, linha, k,
-                               std::nullopt, Estabelecimento(rs, i));
+            if (const Campo_Entrega::Falha falha = Confere(campos, j, rs.Campo(i, campos[j].coluna));
+                falha != Campo_Entrega::Falha::Nenhuma)
+                Registra_Valor_Gravado(ficha, fichaPai, leiaute, legendas, rs, i, campos[j], k, falha);
         }
     }
 }

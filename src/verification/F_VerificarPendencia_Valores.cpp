@@ -132,6 +132,9 @@ Limites Limites_Do_Campo(const Campo_Numero &campo)
     limites.abaixo = campo.formato.comSinal
                          ? -std::min(std::pow(10.0, campo.largura - 1 - decimais) - 0.75 * unidade, Maximo_Valor)
                          : 0.0;
+    // Taken as SQL's BETWEEN takes them, the bounds themselves inside: a step further in.
+    limites.acima = std::nextafter(limites.acima, 0.0);
+    limites.abaixo = std::nextafter(limites.abaixo, 0.0);
     limites.inteiro = decimais == 0;
     limites.largura = campo.largura;
     return limites;
@@ -146,12 +149,12 @@ Limites Limites_Do_Campo(const Campo_Numero &campo)
 QString Suspeito(const QString &coluna, const Limites &limites, QVariantList &valores)
 {
     if (!limites.inteiro) {
-        valores << limites.acima << limites.abaixo;
-        return QStringLiteral("%1 >= ? OR %1 < ?").arg(coluna);
+        valores << limites.abaixo << limites.acima;
+        return QStringLiteral("%1 NOT BETWEEN ? AND ?").arg(coluna);
     }
-    valores << std::min(limites.largura, 15) << limites.acima << limites.abaixo;
+    valores << std::min(limites.largura, 15) << limites.abaixo << limites.acima;
     return QStringLiteral("CASE typeof(%1) WHEN 'null' THEN 0 WHEN 'text' THEN trim(%1) <> '' AND "
-                          "(trim(%1) GLOB '*[^0-9]*' OR length(trim(%1)) >= ?) ELSE %1 >= ? OR %1 < ? END")
+                          "(trim(%1) GLOB '*[^0-9]*' OR length(trim(%1)) >= ?) ELSE %1 NOT BETWEEN ? AND ? END")
         .arg(coluna);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
+#include "platform/StatementCache.h"
 #include "sheets/lists/IPI_Rotinas.h"
 #include "sheets/model/Campo_Entrega.h"
 #include "sheets/model/Config_Fichas.h"
@@ -58,7 +59,7 @@ struct Consulta_Linhas
     bool Vazia() const { return origem.isEmpty(); }
 };
 
-Consulta_Linhas Monta_Consulta(const QString &ficha, const QString &tabela)
+Consulta_Linhas Monta_Consulta(const QString &ficha, const QString &tabela, bool daFicha = true)
 {
     const QSqlDatabase db = Banco::db();
     const QString nome = Schema::tabelaSegura(db, tabela);
@@ -93,7 +94,7 @@ Consulta_Linhas Monta_Consulta(const QString &ficha, const QString &tabela)
         consulta.ordem = QStringLiteral(" ORDER BY p.rowid, c.rowid");
     }
     consulta.valores = {declaracao};
-    if (Schema::colunaExiste(db, tabela, QStringLiteral("In_Ficha"))) {
+    if (daFicha && Schema::colunaExiste(db, tabela, QStringLiteral("In_Ficha"))) {
         consulta.origem += QStringLiteral(" AND c.In_Ficha = ?");
         consulta.valores << ficha;
     }
@@ -144,18 +145,34 @@ Limites Limites_Do_Campo(const Campo_Numero &campo)
 // orders any text and any BLOB above every number, so that the bounds pick
 // them too (a text of blanks as well, which the rule passes). A whole
 // number's field takes a text of digits: only one from the field's width, or
-// from the 15 digits an amount may not hold, or with another character, is
-// picked. Loose on purpose: the rule judges what it picks.
+// from the 15 digits an amount may not hold, or with another character (a
+// blank too), is picked, with any number past the bounds and any BLOB.
+// Loose on purpose: the rule judges what it picks.
 QString Suspeito(const QString &coluna, const Limites &limites, QVariantList &valores)
 {
     if (!limites.inteiro) {
         valores << limites.abaixo << limites.acima;
         return QStringLiteral("%1 NOT BETWEEN ? AND ?").arg(coluna);
     }
-    valores << std::min(limites.largura, 15) << limites.abaixo << limites.acima;
-    return QStringLiteral("CASE typeof(%1) WHEN 'null' THEN 0 WHEN 'text' THEN trim(%1) <> '' AND "
-                          "(trim(%1) GLOB '*[^0-9]*' OR length(trim(%1)) >= ?) ELSE %1 NOT BETWEEN ? AND ? END")
+    valores << limites.abaixo << limites.acima << std::min(limites.largura, 15);
+    return QStringLiteral("%1 NOT BETWEEN ? AND ? AND (%1 < '' OR %1 >= x'' OR %1 GLOB '*[^0-9]*' OR length(%1) >= ?)")
         .arg(coluna);
+}
+
+// The tests joined by OR in a balanced tree: SQLite compiles a long chain
+// of them in a time that grows with its square.
+void Uniao(QString &saida, const QStringList &testes, qsizetype inicio, qsizetype fim)
+{
+    if (fim - inicio == 1) {
+        saida += testes[inicio];
+        return;
+    }
+    const qsizetype meio = inicio + (fim - inicio) / 2;
+    saida += u'(';
+    Uniao(saida, testes, inicio, meio);
+    saida += QLatin1StringView(" OR ");
+    Uniao(saida, testes, meio, fim);
+    saida += u')';
 }
 
 // The rows with a value the rule may refuse in any value column: each
@@ -188,7 +205,12 @@ QString Suspeitos(const Leiaute_Numeros &leiaute, QVariantList &valores)
             continue;
         testes << u'(' + Suspeito(QStringLiteral("c.") + coluna, porColuna[nome.toLower()], valores) + u')';
     }
-    return testes.isEmpty() ? QStringLiteral("0") : testes.join(QStringLiteral(" OR "));
+    if (testes.isEmpty())
+        return QStringLiteral("0");
+    QString uniao;
+    uniao.reserve(testes.size() * (testes.first().size() + 8));
+    Uniao(uniao, testes, 0, testes.size());
+    return uniao;
 }
 
 // The rowids of the rows the rule may refuse a value of, or whose place the
@@ -207,12 +229,18 @@ QSet<qint64> Linhas_Suspeitas(const Leiaute_Numeros &leiaute, const Consulta_Lin
         teste += QStringLiteral(" OR c.In_Mes NOT BETWEEN 1 AND 12");
     if (Schema::colunaExiste(db, leiaute.tabela, QStringLiteral("In_Trimestre")))
         teste += QStringLiteral(" OR c.In_Trimestre NOT BETWEEN 1 AND 4");
-    QSqlQuery q = Banco::Consulta(QStringLiteral("SELECT c.rowid") + consulta.origem + QStringLiteral(" AND (")
-                                      + teste + u')',
-                                  valores);
+    // Kept on the connection: the next run over the same layouts asks the same.
+    const StatementCache::Statement q(Banco::db(),
+                                      QStringLiteral("SELECT c.rowid") + consulta.origem + QStringLiteral(" AND (")
+                                          + teste + u')',
+                                      StatementCache::Keep::Connection);
+    for (int i = 0; i < valores.size(); ++i)
+        q->bind(i, valores[i]);
+    if (!q->select())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q->lastError()));
     QSet<qint64> linhas;
-    while (q.next())
-        linhas.insert(q.value(0).toLongLong());
+    while (q->next())
+        linhas.insert(q->value(0).toLongLong());
     return linhas;
 }
 
@@ -314,19 +342,73 @@ Campo_Entrega::Falha Confere(const QList<Campo_Numero> &campos, qsizetype j, con
     return Campo_Entrega::Falha::Nenhuma;
 }
 
-void Verifica_Valores_Ficha(const QString &ficha, const QString &fichaPai)
+// A sheet the writing writes, with the parent that writes it and the number
+// fields of its record.
+struct Ficha_Gravada
 {
-    const Leiaute_Numeros leiaute = Leiaute_Entrega::Campos_Numero(ficha);
+    QString ficha;
+    QString pai;
+    Leiaute_Numeros leiaute;
+};
+
+bool Coluna_Unica(const Ficha_Gravada &f)
+{
+    return Campo_Entrega::Coluna_Unica(f.ficha)
+           || !Schema::colunaExiste(Banco::db(), f.leiaute.tabela, QStringLiteral("In_Coluna"));
+}
+
+// The suspect rows of a table, picked once for every sheet it keeps (a table
+// of several sheets is walked once, by the number fields of all of them).
+class Suspeitas_Tabelas
+{
+public:
+    explicit Suspeitas_Tabelas(const QList<Ficha_Gravada> &fichas) : fichas(fichas) {}
+
+    const QSet<qint64> &Da_Tabela(const QString &tabela)
+    {
+        const QString chave = tabela.toLower();
+        if (const auto it = linhas.constFind(chave); it != linhas.cend())
+            return *it;
+        Leiaute_Numeros juntos;
+        juntos.tabela = tabela;
+        // A row in a column that any of them lacks is picked.
+        juntos.colunas = 3;
+        bool colunaUnica = true;
+        QString primeira;
+        for (const Ficha_Gravada &f : fichas) {
+            if (f.leiaute.tabela.compare(tabela, Qt::CaseInsensitive) != 0 || f.leiaute.vazio())
+                continue;
+            if (primeira.isEmpty())
+                primeira = f.ficha;
+            for (int k = 0; k < 3; ++k)
+                juntos.campos[k] += f.leiaute.campos[k];
+            juntos.colunas = std::min(juntos.colunas, f.leiaute.colunas);
+            colunaUnica = colunaUnica && Coluna_Unica(f);
+        }
+        const Consulta_Linhas consulta = Monta_Consulta(primeira, tabela, false);
+        return *linhas.insert(chave, consulta.Vazia() ? QSet<qint64>()
+                                                      : Linhas_Suspeitas(juntos, consulta, colunaUnica));
+    }
+
+private:
+    const QList<Ficha_Gravada> &fichas;
+    QHash<QString, QSet<qint64>> linhas;
+};
+
+void Verifica_Valores_Ficha(const Ficha_Gravada &gravada, Suspeitas_Tabelas &tabelas)
+{
+    const QString &ficha = gravada.ficha;
+    const QString &fichaPai = gravada.pai;
+    const Leiaute_Numeros &leiaute = gravada.leiaute;
     if (leiaute.vazio() || leiaute.tabela.isEmpty())
+        return;
+    const QSet<qint64> &suspeitas = tabelas.Da_Tabela(leiaute.tabela);
+    if (suspeitas.isEmpty())
         return;
     const Consulta_Linhas consulta = Monta_Consulta(ficha, leiaute.tabela);
     if (consulta.Vazia())
         return;
-    const bool colunaUnica = Campo_Entrega::Coluna_Unica(ficha)
-                             || !Schema::colunaExiste(Banco::db(), leiaute.tabela, QStringLiteral("In_Coluna"));
-    const QSet<qint64> suspeitas = Linhas_Suspeitas(leiaute, consulta, colunaUnica);
-    if (suspeitas.isEmpty())
-        return;
+    const bool colunaUnica = Coluna_Unica(gravada);
     // The sheet's rows are read whole (a list's row is named by its place
     // among them), and the rule judges those SQLite picked.
     const Listas::Linhas_Lista rs = Le_Linhas(consulta);
@@ -391,8 +473,12 @@ void Verifica_Saldo_IPI_Recibo()
 
 void Verifica_Valores_Gravados()
 {
+    QList<Ficha_Gravada> fichas;
     for (const auto &[ficha, pai] : Fichas_Gravadas())
-        Verifica_Valores_Ficha(ficha, pai);
+        fichas.append({ficha, pai, Leiaute_Entrega::Campos_Numero(ficha)});
+    Suspeitas_Tabelas tabelas(fichas);
+    for (const Ficha_Gravada &ficha : std::as_const(fichas))
+        Verifica_Valores_Ficha(ficha, tabelas);
     Verifica_Saldo_IPI_Recibo();
 }
 

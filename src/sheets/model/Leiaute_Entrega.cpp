@@ -84,7 +84,10 @@ std::optional<Ficha> Le_Leiaute(PreparedStatement &q, bool ordenada)
             campo.In_Valor[c] = q.integer(13 + 2 * c);
             campo.Co_Formato[c] = q.integer(18 + c);
         }
-        campo.No_Campo = Campo_Da_Linha(q.integer(21), q.integer(22), q.text(23));
+        // The description, often long, is read only where it names the field.
+        const int item = q.integer(21);
+        const int apresentacao = q.integer(22);
+        campo.No_Campo = Campo_Da_Linha(item, apresentacao, item <= 0 && apresentacao == 3 ? q.text(23) : QString());
         leiaute.Campos << campo;
         const auto corrida = Lugar_Ordem(q, 27);
         const auto ordem = Lugar_Ordem(q, 28);

@@ -21,6 +21,9 @@
 #include "foundation/Banco.h"
 #include "foundation/VarPublica.h"
 #include "platform/ProgramSettings.h"
+#include "platform/Schema.h"
+#include "platform/StatementCache.h"
+#include "platform/TransactionScope.h"
 #include "verification/F_VerificarPendencia.h"
 
 #include <QBuffer>
@@ -228,6 +231,29 @@ void BM_Verifica_E_Grava_Guardada(benchmark::State &estado)
     MessageService::setResponder({});
 }
 BENCHMARK(BM_Verifica_E_Grava_Guardada)->Apply(Banco_Guardado::Variantes);
+
+// The check of stored values alone, over the same largest declaration: every
+// number the writing writes, judged where SQLite picks it.
+void BM_Verifica_Valores_Gravados(benchmark::State &estado)
+{
+    const bool primeira = estado.range(0) != 0;
+    const bool outras = estado.range(1) != 0;
+    const Banco_Guardado::Guardado guardado =
+        Banco_Guardado::Obtem_Verificada(QStringLiteral("gravacao"), outras, Declaracao_Gravacao);
+    const auto abre = [&] {
+        Banco_Guardado::Prepara_Programa();
+        Banco_Guardado::Abre_Declaracao(guardado.chave);
+    };
+    Banco_Guardado::Rodadas(estado, guardado, primeira, abre, [] {
+        const StatementCache comandos(Banco::db());
+        const Schema::Cache descricoes(Banco::db());
+        TransactionScope escopo(Banco::db());
+        F_VerificarPendencia::Registro_Pendencias registro;
+        F_VerificarPendencia::Verifica_Valores_Gravados();
+        return true;
+    });
+}
+BENCHMARK(BM_Verifica_Valores_Gravados)->Apply(Banco_Guardado::Variantes);
 
 // The sending dialog, which the benchmark does not show: plain transmission.
 class Chamador_Mudo : public F_GravarDeclaracao::Chamador_Transmissao

@@ -15,6 +15,7 @@
 #include "platform/StatementCache.h"
 #include "platform/Schema.h"
 #include "sheets/model/Campo_Entrega.h"
+#include "sheets/model/Leiaute_Entrega.h"
 #include "sheets/model/Valor.h"
 
 #include <QSet>
@@ -39,20 +40,8 @@ namespace F_GravarDeclaracao {
 // the table, each with its format code and width.
 struct Arquivo_Entrega::Plano_Registro
 {
-    enum class Tipo {
-        Literal,         // a fixed text
-        Campo,           // the field rendered by its format code
-        Sim_Nao_Duplo,   // sheet 19: two yes/no fields in one digit 0 to 3
-        Sim_Nao_Texto,   // sheets 23 to 26: "1" for a field holding "S", else "0"
-    };
-    struct Passo
-    {
-        Tipo tipo = Tipo::Literal;
-        QString texto;           // Literal: the text; otherwise the field's name
-        int codigo = 0;
-        int largura = 0;
-        int indice = -1;         // the field's position in the row; -1 none taken yet
-    };
+    using Tipo = Leiaute_Entrega::Passo::Tipo;
+    using Passo = Leiaute_Entrega::Passo;
     QList<Passo> passos;
     QString tabela;              // the sheet's table, whose declared types the messages name
     int tamanho = 0;             // the record's text, key and fields, as the dictionary sizes it
@@ -565,96 +554,12 @@ bool Em(int n, std::initializer_list<int> lista)
     return std::find(lista.begin(), lista.end(), n) != lista.end();
 }
 
-// The yes/no fields of the IPI sheets that the record carries as one digit or as "1"/"0".
-Plano::Tipo Tipo_Do_Campo(int n, int codigo, int posicao)
-{
-    if (codigo != 22)
-        return Plano::Tipo::Campo;
-    if (n == 19 && posicao == 5)
-        return Plano::Tipo::Sim_Nao_Duplo;
-    if (((n == 23 || n == 25) && (posicao == 5 || posicao == 6)) || ((n == 24 || n == 26) && posicao == 7))
-        return Plano::Tipo::Sim_Nao_Texto;
-    return Plano::Tipo::Campo;
-}
-
-// The position of the field after this one: sheets 61A and 61B leave out the
-// amounts of sheet 60 (and 61B two of 61A's), sheet 19's two yes/no fields go
-// out as one.
-int Proxima_Posicao(const QString &codigo, int posicao, Plano::Tipo tipo)
-{
-    if ((codigo == u"61A" || codigo == u"61B") && posicao == 7)
-        return 12;
-    if (codigo == u"61B" && posicao == 12)
-        return 15;
-    return posicao + (tipo == Plano::Tipo::Sim_Nao_Duplo ? 2 : 1);
-}
-
-// Sheet 27 keeps the percentage (value column 1) and the amount (value
-// column 2) of a line in two layout rows; each column writes zeros for the
-// other's row and takes no field for it.
-int Zeros_Ficha_27(int coluna, int ordem)
-{
-    if (coluna == 1 && Em(ordem, {9, 11, 13, 15, 17}))
-        return 14;
-    if (coluna == 2 && Em(ordem, {8, 10, 12, 14, 16}))
-        return 5;
-    return 0;
-}
-
-Plano::Passo Literal(const QString &texto)
-{
-    Plano::Passo passo;
-    passo.texto = texto;
-    return passo;
-}
-
-// Lays out the record of a sheet for a value column; the reason it cannot
-// be laid out otherwise. Every field position is resolved here, once, to the
-// table's column, and must be the one the layout row names.
+// Lays out the record of a sheet for a value column (Leiaute_Entrega, which
+// the verification walks too); the reason it cannot be laid out otherwise.
 QString Monta_Plano(const QString &codigo, int coluna, const F_ImportarDeclaracao::tpLeiauteFicha &leiaute,
                     const QStringList &colunas, Plano &plano)
 {
-    const auto &campos = leiaute.Campos;
-    qsizetype i = 0;
-    while (i < campos.size() && campos[i].Nu_Ordem_Layout != leiaute.Nu_Pri_Cpo_Layout)
-        ++i;
-    if (i == campos.size())
-        return QStringLiteral("o leiaute de registro não tem o campo de ordem %1").arg(leiaute.Nu_Pri_Cpo_Layout);
-    const int n = codigo.left(2).toInt();
-    int posicao = leiaute.Nu_Pri_Cpo_Tabela;
-    int atual = -1;
-    for (; i < campos.size(); ++i) {
-        const F_ImportarDeclaracao::tpCampoLeiaute &campo = campos[i];
-        const int formato = campo.Formato(coluna);
-        if (codigo == u"29B" && campo.Nu_Ordem_Layout == 9)
-            plano.passos << Literal(QStringLiteral("0"));
-        if (formato == 0)
-            continue;
-        const Plano::Tipo tipo = Tipo_Do_Campo(n, formato, posicao);
-        if (posicao <= leiaute.Nu_Ult_Cpo_Tabela) {
-            const int ultima = posicao + (tipo == Plano::Tipo::Sim_Nao_Duplo ? 1 : 0);
-            if (posicao < 0 || ultima >= colunas.size())
-                return QStringLiteral("a tabela %1 não tem o campo de posição %2 que o leiaute pede")
-                    .arg(leiaute.No_Tabela)
-                    .arg(ultima);
-            if (!campo.No_Campo.isEmpty() && colunas[posicao].compare(campo.No_Campo, Qt::CaseInsensitive) != 0)
-                return QStringLiteral("o leiaute de registro pede o campo %1 na posição %2 da tabela %3, onde está %4")
-                    .arg(campo.No_Campo)
-                    .arg(posicao)
-                    .arg(leiaute.No_Tabela, colunas[posicao]);
-            atual = posicao;
-        }
-        plano.passos << Plano::Passo{tipo, atual >= 0 ? colunas[atual] : campo.No_Campo, formato, campo.Nu_Tamanho,
-                                     atual};
-        if (codigo == u"27") {
-            if (const int zeros = Zeros_Ficha_27(coluna, campo.Nu_Ordem_Layout)) {
-                plano.passos << Literal(QString(zeros, u'0'));
-                ++i;
-            }
-        }
-        posicao = Proxima_Posicao(codigo, posicao, tipo);
-    }
-    return QString();
+    return Leiaute_Entrega::Monta_Passos(codigo, coluna, leiaute, colunas, plano.passos);
 }
 
 // Whether a value's text, without its blanks around, is "S" in capitals.

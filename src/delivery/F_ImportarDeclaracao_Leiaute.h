@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/RuntimeError.h"
+#include "sheets/model/Leiaute_Entrega.h"
 
 #include <QList>
 #include <QString>
@@ -8,48 +9,14 @@
 #include <optional>
 
 // The record layout of a sheet in the delivery file, as the sheet dictionary
-// gives it. The writer of the file and the import walk the same layout rows,
-// read here and nowhere else, so that the two can never disagree on a field.
+// gives it (Leiaute_Entrega), read for the writer of the file and the import
+// with the read error handler.
 namespace F_ImportarDeclaracao {
 
-// One field of a sheet's record: a layout row of DIC_LINHAS. The three
-// per-column values (In_Captacao_ColN, In_Valor_ColN, Co_FormatoColN) are kept
-// by value column, index 0 for column 1.
-struct tpCampoLeiaute
-{
-    int Nu_Ordem_Layout = 0;
-    int Nu_Pos_Inicial = 0;
-    int Nu_Pos_Final = 0;
-    int Nu_Tamanho = 0;
-    std::array<int, 3> In_Captacao{};
-    std::array<int, 3> In_Valor{};
-    std::array<int, 3> Co_Formato{};
-    // The column of the sheet's table the row stands for, as the dictionary
-    // names it: "Linha_" and the two digits of a line's item, or the field
-    // name of a row that exists only for the record; empty when it names none.
-    QString No_Campo;
-
-    // The format code of a value column (1 to 3); 0 for any other.
-    int Formato(int coluna) const { return coluna >= 1 && coluna <= 3 ? Co_Formato[coluna - 1] : 0; }
-};
-
-// The layout of one sheet: its DIC_FICHAS values once, then its fields.
-struct tpLeiauteFicha
-{
-    QString Nu_Ficha;
-    int Nu_Qtd_Colunas = 0;
-    int Nu_Pri_Cpo_Tabela = 0;
-    int Nu_Ult_Cpo_Tabela = 0;
-    QString No_Tabela;
-    int Nu_Pri_Cpo_Layout = 0;
-    int Nu_Ult_Cpo_Layout = 0;
-    int Nu_Tamanho_Registro = 0;
-    // The layout rows shown or kept for the record (In_Tipo_Apresentacao 0, 1
-    // or 3) with an order, in the order of Nu_Linha_Corrida and Nu_Ordem_Layout.
-    QList<tpCampoLeiaute> Campos;
-
-    bool vazio() const { return Campos.isEmpty(); }
-};
+// The layout's field and sheet, read by the sheets' model below the writer
+// and the verification (Leiaute_Entrega).
+using tpCampoLeiaute = Leiaute_Entrega::Campo;
+using tpLeiauteFicha = Leiaute_Entrega::Ficha;
 
 // The layout of a sheet by its code, read with the code bound. A sheet that
 // has no layout rows gives an empty layout. A failing query goes to

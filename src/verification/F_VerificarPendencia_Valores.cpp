@@ -1,6 +1,8 @@
 // Every stored number of the declaration's sheets checked by the delivery
 // file's own rule (Campo_Entrega), one value at a time: what the writing
-// would refuse at its row is an error of the verification first.
+// would refuse at its row is an error of the verification first. The fields
+// are the writer's own (Leiaute_Entrega); SQLite picks the rows the rule may
+// refuse, and the rule judges them.
 #include "verification/F_VerificarPendencia.h"
 
 #include "foundation/Banco.h"
@@ -8,36 +10,31 @@
 #include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
+#include "platform/StatementCache.h"
 #include "sheets/lists/IPI_Rotinas.h"
 #include "sheets/model/Campo_Entrega.h"
 #include "sheets/model/Config_Fichas.h"
+#include "sheets/model/Leiaute_Entrega.h"
 #include "foundation/User_Types_Public.h"
 #include "verification/F_VerificarPendencia_Listas.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace F_VerificarPendencia {
 
 namespace {
 
-using Campo_Entrega::Formato_Numero;
+using Leiaute_Entrega::Campo_Numero;
+using Leiaute_Numeros = Leiaute_Entrega::Numeros_Ficha;
 
 const QString Codigo_Coluna_Inexistente = QStringLiteral("001457");
-
-// A column of a sheet's table that the sheet's record writes as a number, by
-// value column (index 0 for column 1).
-struct Campo_Numero
-{
-    QString coluna;
-    int item = 0;                                        // the sheet's line; 0 for a list's field
-    std::array<std::optional<Formato_Numero>, 3> formato;
-    std::array<int, 3> largura{};
-};
 
 // "Linha_07" gives 7; any other name 0.
 int Item_Da_Coluna(const QString &coluna)
@@ -47,74 +44,32 @@ int Item_Da_Coluna(const QString &coluna)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
-// A sheet's table, the headers of its value columns and the fields its
-// record writes as numbers.
-struct Leiaute_Numeros
+// The query of the declaration's rows of a sheet's table, of the sheet
+// alone where the table keeps several (In_Ficha), the table's row as "c": its
+// FROM and WHERE, the values they bind and its order. A table whose rows hang
+// on a parent's (an establishment, an operation, a company, a consortium) is
+// read through the parent's rows of the declaration ("p").
+struct Consulta_Linhas
 {
-    QString tabela;
-    std::array<QString, 3> cabecalhos;
-    QList<Campo_Numero> campos;
+    QString colunasPai;   // the parent's row as its own issues name it
+    QString origem;       // FROM ... WHERE ...
+    QString ordem;
+    QVariantList valores;
+
+    bool Vazia() const { return origem.isEmpty(); }
 };
 
-// The number fields of a sheet's record, from the layout rows the writer
-// reads (shown or kept for the record, with a place in it), by column.
-Leiaute_Numeros Campos_Numero(const QString &ficha)
-{
-    QSqlQuery q = Banco::Consulta(
-        QStringLiteral("SELECT f.No_Tabela, f.Ds_Cabec_Col1, f.Ds_Cabec_Col2, f.Ds_Cabec_Col3, l.Nu_item, "
-                       "l.In_Tipo_Apresentacao, l.No_Descricao, l.Nu_Tamanho, "
-                       "l.Co_FormatoCol1, l.Co_FormatoCol2, l.Co_FormatoCol3 "
-                       "FROM DIC_FICHAS AS f INNER JOIN DIC_LINHAS AS l ON l.Nu_Ficha = f.Nu_Ficha "
-                       "WHERE f.Nu_Ficha = ? AND l.In_Tipo_Apresentacao IN (0, 1, 3) AND l.Nu_Ordem_Layout <> 0 "
-                       "ORDER BY l.Nu_Linha_Corrida, l.Nu_Ordem_Layout"),
-        {ficha});
-    Leiaute_Numeros leiaute;
-    QHash<QString, qsizetype> porColuna;
-    while (q.next()) {
-        leiaute.tabela = q.value(0).toString().trimmed();
-        for (int k = 0; k < 3; ++k)
-            leiaute.cabecalhos[k] = q.value(1 + k).toString().simplified();
-        const int item = q.value(4).toInt();
-        const QString coluna = item > 0 ? QStringLiteral("Linha_%1").arg(item, 2, 10, QLatin1Char('0'))
-                               : q.value(5).toInt() == 3 ? q.value(6).toString().trimmed()
-                                                         : QString();
-        if (coluna.isEmpty())
-            continue;
-        const qsizetype indice = porColuna.value(coluna.toLower(), leiaute.campos.size());
-        if (indice == leiaute.campos.size()) {
-            porColuna.insert(coluna.toLower(), indice);
-            Campo_Numero novo;
-            novo.coluna = coluna;
-            novo.item = Item_Da_Coluna(coluna);
-            leiaute.campos << novo;
-        }
-        Campo_Numero &campo = leiaute.campos[indice];
-        for (int k = 0; k < 3; ++k) {
-            if (const auto formato = Campo_Entrega::Formato_Do_Codigo(q.value(8 + k).toInt())) {
-                campo.formato[k] = formato;
-                campo.largura[k] = q.value(7).toInt();
-            }
-        }
-    }
-    leiaute.campos.removeIf([](const Campo_Numero &c) { return !c.formato[0] && !c.formato[1] && !c.formato[2]; });
-    return leiaute;
-}
-
-// The declaration's rows of a sheet's table, of the sheet alone where the
-// table keeps several (In_Ficha). A table whose rows hang on a parent's
-// (an establishment, an operation, a company, a consortium) is read through
-// the parent's rows of the declaration.
-Listas::Linhas_Lista Le_Linhas(const QString &ficha, const QString &tabela)
+Consulta_Linhas Monta_Consulta(const QString &ficha, const QString &tabela, bool daFicha = true)
 {
     const QSqlDatabase db = Banco::db();
     const QString nome = Schema::tabelaSegura(db, tabela);
     if (nome.isEmpty())
         return {};
-    QString sql;
-    QString ordem = QStringLiteral(" ORDER BY c.rowid");
+    Consulta_Linhas consulta;
+    consulta.ordem = QStringLiteral(" ORDER BY c.rowid");
     const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
     if (Schema::colunaExiste(db, tabela, QStringLiteral("In_Declaracao"))) {
-        sql = QStringLiteral("SELECT * FROM %1 AS c WHERE c.In_Declaracao = ?").arg(nome);
+        consulta.origem = QStringLiteral(" FROM %1 AS c WHERE c.In_Declaracao = ?").arg(nome);
     } else {
         QSqlQuery pai = Banco::Consulta(QStringLiteral("SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list(?)"),
                                         {tabela});
@@ -128,23 +83,165 @@ Listas::Linhas_Lista Le_Linhas(const QString &ficha, const QString &tabela)
             || !Schema::colunaExiste(db, tabelaPai, QStringLiteral("In_Declaracao")))
             return {};
         // The parent's row as its own issues name it: a list's number, an establishment's CNPJ digits.
-        QString identificacao;
         if (Schema::colunaExiste(db, tabelaPai, QStringLiteral("N")))
-            identificacao += QStringLiteral(", p.N AS Pai_N");
+            consulta.colunasPai += QStringLiteral(", p.N AS Pai_N");
         else if (Schema::colunaExiste(db, tabelaPai, QStringLiteral("Nu_Ordem")))
-            identificacao += QStringLiteral(", p.Nu_Ordem AS Pai_N");
+            consulta.colunasPai += QStringLiteral(", p.Nu_Ordem AS Pai_N");
         if (Schema::colunaExiste(db, tabelaPai, QStringLiteral("Nu_CNPJ_Estabelecimento")))
-            identificacao += QStringLiteral(", p.Nu_CNPJ_Estabelecimento AS Pai_Estabelecimento");
-        sql = QStringLiteral("SELECT c.*%5 FROM %1 AS c INNER JOIN %2 AS p ON c.%3 = p.%4 WHERE p.In_Declaracao = ?")
-                  .arg(nome, nomePai, filho, chave, identificacao);
-        ordem = QStringLiteral(" ORDER BY p.rowid, c.rowid");
+            consulta.colunasPai += QStringLiteral(", p.Nu_CNPJ_Estabelecimento AS Pai_Estabelecimento");
+        consulta.origem = QStringLiteral(" FROM %1 AS c INNER JOIN %2 AS p ON c.%3 = p.%4 WHERE p.In_Declaracao = ?")
+                              .arg(nome, nomePai, filho, chave);
+        consulta.ordem = QStringLiteral(" ORDER BY p.rowid, c.rowid");
     }
-    QVariantList valores{declaracao};
-    if (Schema::colunaExiste(db, tabela, QStringLiteral("In_Ficha"))) {
-        sql += QStringLiteral(" AND c.In_Ficha = ?");
-        valores << ficha;
+    consulta.valores = {declaracao};
+    if (daFicha && Schema::colunaExiste(db, tabela, QStringLiteral("In_Ficha"))) {
+        consulta.origem += QStringLiteral(" AND c.In_Ficha = ?");
+        consulta.valores << ficha;
     }
-    return Listas::Linhas_Lista::Le(sql + ordem, valores);
+    return consulta;
+}
+
+// Every row of the query, each with its rowid (Id_Linha_Gravada), in order.
+Listas::Linhas_Lista Le_Linhas(const Consulta_Linhas &consulta)
+{
+    return Listas::Linhas_Lista::Le(QStringLiteral("SELECT c.*, c.rowid AS Id_Linha_Gravada") + consulta.colunasPai
+                                        + consulta.origem + consulta.ordem,
+                                    consulta.valores);
+}
+
+// The bounds past which the rule may refuse a number of a field: within a
+// fraction of a unit of the field's last decimal from what the field holds,
+// or beyond it (the rule rounds to the field's decimals first, and an
+// amount's range is narrower than a wide field's); any negative one where the
+// field has no sign.
+struct Limites
+{
+    double acima = 0;
+    double abaixo = 0;
+    bool inteiro = false;   // a whole number's field, which takes a text of digits
+    int largura = 0;
+};
+
+Limites Limites_Do_Campo(const Campo_Numero &campo)
+{
+    const int decimais = std::clamp(campo.formato.decimais, 0, 4);
+    const double unidade = std::pow(10.0, -decimais);
+    // The largest amount (Valor), a little below it.
+    constexpr double Maximo_Valor = 9.2e14;
+    Limites limites;
+    limites.acima = std::min(std::pow(10.0, campo.largura - decimais) - 0.75 * unidade, Maximo_Valor);
+    limites.abaixo = campo.formato.comSinal
+                         ? -std::min(std::pow(10.0, campo.largura - 1 - decimais) - 0.75 * unidade, Maximo_Valor)
+                         : 0.0;
+    // Taken as SQL's BETWEEN takes them, the bounds themselves inside: a step further in.
+    limites.acima = std::nextafter(limites.acima, 0.0);
+    limites.abaixo = std::nextafter(limites.abaixo, 0.0);
+    limites.inteiro = decimais == 0;
+    limites.largura = campo.largura;
+    return limites;
+}
+
+// SQL's test of a stored value of a field that the rule may refuse. SQLite
+// orders any text and any BLOB above every number, so that the bounds pick
+// them too (a text of blanks as well, which the rule passes). A whole
+// number's field takes a text of digits: only one from the field's width, or
+// from the 15 digits an amount may not hold, or with another character (a
+// blank too), is picked, with any number past the bounds and any BLOB.
+// Loose on purpose: the rule judges what it picks.
+QString Suspeito(const QString &coluna, const Limites &limites, QVariantList &valores)
+{
+    if (!limites.inteiro) {
+        valores << limites.abaixo << limites.acima;
+        return QStringLiteral("%1 NOT BETWEEN ? AND ?").arg(coluna);
+    }
+    valores << limites.abaixo << limites.acima << std::min(limites.largura, 15);
+    return QStringLiteral("%1 NOT BETWEEN ? AND ? AND (%1 < '' OR %1 >= x'' OR %1 GLOB '*[^0-9]*' OR length(%1) >= ?)")
+        .arg(coluna);
+}
+
+// The tests joined by OR in a balanced tree: SQLite compiles a long chain
+// of them in a time that grows with its square.
+void Uniao(QString &saida, const QStringList &testes, qsizetype inicio, qsizetype fim)
+{
+    if (fim - inicio == 1) {
+        saida += testes[inicio];
+        return;
+    }
+    const qsizetype meio = inicio + (fim - inicio) / 2;
+    saida += u'(';
+    Uniao(saida, testes, inicio, meio);
+    saida += QLatin1StringView(" OR ");
+    Uniao(saida, testes, meio, fim);
+    saida += u')';
+}
+
+// The rows with a value the rule may refuse in any value column: each
+// column of the table tested once, by the loosest bounds its number fields
+// have in the record of any value column.
+QString Suspeitos(const Leiaute_Numeros &leiaute, QVariantList &valores)
+{
+    QList<QString> ordem;
+    QHash<QString, Limites> porColuna;
+    for (const QList<Campo_Numero> &campos : leiaute.campos) {
+        for (const Campo_Numero &campo : campos) {
+            const QString chave = campo.coluna.toLower();
+            const Limites novo = Limites_Do_Campo(campo);
+            const auto it = porColuna.find(chave);
+            if (it == porColuna.end()) {
+                ordem << campo.coluna;
+                porColuna.insert(chave, novo);
+                continue;
+            }
+            it->acima = std::min(it->acima, novo.acima);
+            it->abaixo = std::max(it->abaixo, novo.abaixo);
+            it->inteiro = it->inteiro || novo.inteiro;
+            it->largura = std::min(it->largura, novo.largura);
+        }
+    }
+    QStringList testes;
+    for (const QString &nome : std::as_const(ordem)) {
+        const QString coluna = Schema::colunaSegura(Banco::db(), leiaute.tabela, nome);
+        if (coluna.isEmpty())
+            continue;
+        testes << u'(' + Suspeito(QStringLiteral("c.") + coluna, porColuna[nome.toLower()], valores) + u')';
+    }
+    if (testes.isEmpty())
+        return QStringLiteral("0");
+    QString uniao;
+    uniao.reserve(testes.size() * (testes.first().size() + 8));
+    Uniao(uniao, testes, 0, testes.size());
+    return uniao;
+}
+
+// The rowids of the rows the rule may refuse a value of, or whose place the
+// writing cannot take: a value column the sheet does not have (or none), a
+// month outside 1 to 12, a quarter outside 1 to 4. One query for the sheet.
+QSet<qint64> Linhas_Suspeitas(const Leiaute_Numeros &leiaute, const Consulta_Linhas &consulta, bool colunaUnica)
+{
+    const QSqlDatabase db = Banco::db();
+    QVariantList valores = consulta.valores;
+    QString teste = Suspeitos(leiaute, valores);
+    if (!colunaUnica) {
+        teste += QStringLiteral(" OR ifnull(c.In_Coluna NOT BETWEEN 1 AND ?, 1)");
+        valores << std::clamp(leiaute.colunas, 0, 3);
+    }
+    if (Schema::colunaExiste(db, leiaute.tabela, QStringLiteral("In_Mes")))
+        teste += QStringLiteral(" OR c.In_Mes NOT BETWEEN 1 AND 12");
+    if (Schema::colunaExiste(db, leiaute.tabela, QStringLiteral("In_Trimestre")))
+        teste += QStringLiteral(" OR c.In_Trimestre NOT BETWEEN 1 AND 4");
+    // Kept on the connection: the next run over the same layouts asks the same.
+    const StatementCache::Statement q(Banco::db(),
+                                      QStringLiteral("SELECT c.rowid") + consulta.origem + QStringLiteral(" AND (")
+                                          + teste + u')',
+                                      StatementCache::Keep::Connection);
+    for (int i = 0; i < valores.size(); ++i)
+        q->bind(i, valores[i]);
+    if (!q->select())
+        throw RuntimeError::Raised(RuntimeError::fromSql(q->lastError()));
+    QSet<qint64> linhas;
+    while (q->next())
+        linhas.insert(q->value(0).toLongLong());
+    return linhas;
 }
 
 // The captions of a list's columns, "Valor[18]" shown as "Valor".
@@ -209,37 +306,128 @@ void Registra_Coluna_Inexistente(const QString &ficha, const QString &fichaPai, 
                        std::nullopt, Estabelecimento(rs, i));
 }
 
-void Verifica_Valores_Ficha(const QString &ficha, const QString &fichaPai)
+// A stored value of a field the writing refuses (falha, the rule's verdict),
+// named by its sheet, its line or record and its column.
+void Registra_Valor_Gravado(const QString &ficha, const QString &fichaPai, const Leiaute_Numeros &leiaute,
+                            const QHash<QString, QString> &legendas, const Listas::Linhas_Lista &rs, int i,
+                            const Campo_Numero &campo, int k, Campo_Entrega::Falha falha)
 {
-    const Leiaute_Numeros leiaute = Campos_Numero(ficha);
-    if (leiaute.campos.isEmpty() || leiaute.tabela.isEmpty())
+    Q_UNUSED(falha);
+    const int item = Item_Da_Coluna(campo.coluna);
+    const bool daLinha = item > 0;
+    const QString coluna =
+        daLinha ? Rotulo_Coluna_Linha(leiaute, rs, i, k) : legendas.value(campo.coluna.toLower(), campo.coluna);
+    const int linha = daLinha                                                       ? item
+                      : rs.Tem_Campo(QStringLiteral("N")) && !rs.Campo(i, "N").isNull() ? rs.Inteiro(i, "N")
+                                                                                     : i + 1;
+    Registra_Pendencia(Listas::Codigo_Total_Fora_Da_Faixa, ficha, Pai(fichaPai, rs, i) + coluna, linha, k, std::nullopt,
+                       Estabelecimento(rs, i));
+}
+
+// The rule's verdict on a value of a field: the first refusal of the
+// record's steps that write the column (a column written twice is named once).
+Campo_Entrega::Falha Confere(const QList<Campo_Numero> &campos, qsizetype j, const QVariant &valor)
+{
+    for (qsizetype anterior = 0; anterior < j; ++anterior)
+        if (campos[anterior].coluna.compare(campos[j].coluna, Qt::CaseInsensitive) == 0)
+            return Campo_Entrega::Falha::Nenhuma;
+    for (qsizetype outro = j; outro < campos.size(); ++outro) {
+        const Campo_Numero &campo = campos[outro];
+        if (outro != j && campo.coluna.compare(campos[j].coluna, Qt::CaseInsensitive) != 0)
+            continue;
+        if (const Campo_Entrega::Falha falha = Campo_Entrega::Confere_Armazenado(valor, campo.largura, campo.formato);
+            falha != Campo_Entrega::Falha::Nenhuma)
+            return falha;
+    }
+    return Campo_Entrega::Falha::Nenhuma;
+}
+
+// A sheet the writing writes, with the parent that writes it and the number
+// fields of its record.
+struct Ficha_Gravada
+{
+    QString ficha;
+    QString pai;
+    Leiaute_Numeros leiaute;
+};
+
+bool Coluna_Unica(const Ficha_Gravada &f)
+{
+    return Campo_Entrega::Coluna_Unica(f.ficha)
+           || !Schema::colunaExiste(Banco::db(), f.leiaute.tabela, QStringLiteral("In_Coluna"));
+}
+
+// The suspect rows of a table, picked once for every sheet it keeps (a table
+// of several sheets is walked once, by the number fields of all of them).
+class Suspeitas_Tabelas
+{
+public:
+    explicit Suspeitas_Tabelas(const QList<Ficha_Gravada> &fichas) : fichas(fichas) {}
+
+    const QSet<qint64> &Da_Tabela(const QString &tabela)
+    {
+        const QString chave = tabela.toLower();
+        if (const auto it = linhas.constFind(chave); it != linhas.cend())
+            return *it;
+        Leiaute_Numeros juntos;
+        juntos.tabela = tabela;
+        // A row in a column that any of them lacks is picked.
+        juntos.colunas = 3;
+        bool colunaUnica = true;
+        QString primeira;
+        for (const Ficha_Gravada &f : fichas) {
+            if (f.leiaute.tabela.compare(tabela, Qt::CaseInsensitive) != 0 || f.leiaute.vazio())
+                continue;
+            if (primeira.isEmpty())
+                primeira = f.ficha;
+            for (int k = 0; k < 3; ++k)
+                juntos.campos[k] += f.leiaute.campos[k];
+            juntos.colunas = std::min(juntos.colunas, f.leiaute.colunas);
+            colunaUnica = colunaUnica && Coluna_Unica(f);
+        }
+        const Consulta_Linhas consulta = Monta_Consulta(primeira, tabela, false);
+        return *linhas.insert(chave, consulta.Vazia() ? QSet<qint64>()
+                                                      : Linhas_Suspeitas(juntos, consulta, colunaUnica));
+    }
+
+private:
+    const QList<Ficha_Gravada> &fichas;
+    QHash<QString, QSet<qint64>> linhas;
+};
+
+void Verifica_Valores_Ficha(const Ficha_Gravada &gravada, Suspeitas_Tabelas &tabelas)
+{
+    const QString &ficha = gravada.ficha;
+    const QString &fichaPai = gravada.pai;
+    const Leiaute_Numeros &leiaute = gravada.leiaute;
+    if (leiaute.vazio() || leiaute.tabela.isEmpty())
         return;
-    const Listas::Linhas_Lista rs = Le_Linhas(ficha, leiaute.tabela);
-    if (rs.Vazia())
+    const QSet<qint64> &suspeitas = tabelas.Da_Tabela(leiaute.tabela);
+    if (suspeitas.isEmpty())
         return;
+    const Consulta_Linhas consulta = Monta_Consulta(ficha, leiaute.tabela);
+    if (consulta.Vazia())
+        return;
+    const bool colunaUnica = Coluna_Unica(gravada);
+    // The sheet's rows are read whole (a list's row is named by its place
+    // among them), and the rule judges those SQLite picked.
+    const Listas::Linhas_Lista rs = Le_Linhas(consulta);
     const QHash<QString, QString> legendas = Legendas(leiaute.tabela);
-    const bool colunaUnica = Campo_Entrega::Coluna_Unica(ficha) || !rs.Tem_Campo(QStringLiteral("In_Coluna"));
-    const bool numerada = rs.Tem_Campo(QStringLiteral("N"));
     for (int i = 0; i < rs.Quantidade(); ++i) {
+        if (!suspeitas.contains(rs.Campo(i, "Id_Linha_Gravada").toLongLong()))
+            continue;
         const int k = colunaUnica ? 1 : rs.Inteiro(i, "In_Coluna");
         if (k < 1 || k > 3) {
             Registra_Coluna_Inexistente(ficha, fichaPai, rs, i, k);
             continue;
         }
-        for (const Campo_Numero &campo : leiaute.campos) {
-            if (!campo.formato[k - 1] || !rs.Tem_Campo(campo.coluna))
+        const QList<Campo_Numero> &campos = leiaute.campos[k - 1];
+        for (qsizetype j = 0; j < campos.size(); ++j) {
+            if (!rs.Tem_Campo(campos[j].coluna))
                 continue;
-            if (Campo_Entrega::Confere_Armazenado(rs.Campo(i, campo.coluna), campo.largura[k - 1], *campo.formato[k - 1])
-                == Campo_Entrega::Falha::Nenhuma)
-                continue;
-            const bool daLinha = campo.item > 0;
-            const QString coluna = daLinha ? Rotulo_Coluna_Linha(leiaute, rs, i, k)
-                                           : legendas.value(campo.coluna.toLower(), campo.coluna);
-            const int linha = daLinha ? campo.item
-                              : numerada && !rs.Campo(i, "N").isNull() ? rs.Inteiro(i, "N")
-                                                                      : i + 1;
-            Registra_Pendencia(Listas::Codigo_Total_Fora_Da_Faixa, ficha, Pai(fichaPai, rs, i) + coluna, linha, k,
-                               std::nullopt, Estabelecimento(rs, i));
+            if (const Campo_Entrega::Falha falha = Confere(campos, j, rs.Campo(i, campos[j].coluna));
+                falha != Campo_Entrega::Falha::Nenhuma)
+                Registra_Valor_Gravado(ficha, fichaPai, leiaute, legendas, rs, i, campos[j], k, falha);
         }
     }
 }
@@ -285,8 +473,12 @@ void Verifica_Saldo_IPI_Recibo()
 
 void Verifica_Valores_Gravados()
 {
+    QList<Ficha_Gravada> fichas;
     for (const auto &[ficha, pai] : Fichas_Gravadas())
-        Verifica_Valores_Ficha(ficha, pai);
+        fichas.append({ficha, pai, Leiaute_Entrega::Campos_Numero(ficha)});
+    Suspeitas_Tabelas tabelas(fichas);
+    for (const Ficha_Gravada &ficha : std::as_const(fichas))
+        Verifica_Valores_Ficha(ficha, tabelas);
     Verifica_Saldo_IPI_Recibo();
 }
 

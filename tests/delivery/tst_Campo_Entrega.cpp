@@ -217,6 +217,14 @@ private slots:
         linha("65", "revenue at the limit", {999999999999.99}, {});
         linha("66", "negative percentage", {-0.01}, {0});
         linha("66", "percentage at the field's width", {999.99}, {});
+        // Each value beside the bounds the database's own pick of suspect rows
+        // uses: the rule, not the pick, decides.
+        linha("23", "negative rounding below the lowest", {-99999999999.995}, {0});
+        linha("23", "negative rounding to the lowest", {-99999999999.994}, {});
+        linha("63", "quotas rounding one unit wider", {9999999999.995}, {0});
+        linha("66", "a negative rounding to zero", {-0.00004}, {});
+        linha("66", "a negative ten-thousandth", {-0.0001}, {0});
+        linha("62", "far beyond any amount", {1e300}, {0});
     }
 
     void stored_values_beyond_the_field() { Grava_E_Verifica(); }
@@ -244,6 +252,31 @@ private slots:
     }
 
     void blank_and_number_read_alike() { Grava_E_Verifica(); }
+
+    // A layout row that names no column still writes the table's column at
+    // its place: the verification checks the fields the writer writes, found
+    // by the same walk of the layout.
+    void a_field_the_layout_leaves_unnamed_is_checked_as_written_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QVariantList>("valores");
+        QTest::addColumn<QList<int>>("recusados");
+        QTest::newRow("62: unnamed amount beyond the file") << "62" << QVariantList{1e12} << QList<int>{0};
+        QTest::newRow("62: unnamed amount at the limit") << "62" << QVariantList{999999999999.99} << QList<int>{};
+    }
+
+    void a_field_the_layout_leaves_unnamed_is_checked_as_written()
+    {
+        QVERIFY(Executa(QStringLiteral("UPDATE DIC_LINHAS SET No_Descricao = '' WHERE Nu_Ficha = '62' "
+                                       "AND Nu_Ordem_Layout = 9 AND No_Descricao = 'Va_Total'"),
+                        {}));
+        QSqlQuery sem_nome = Banco::Consulta(QStringLiteral("SELECT count(*) FROM DIC_LINHAS WHERE Nu_Ficha = '62' "
+                                                            "AND Nu_Ordem_Layout = 9 AND No_Descricao = ''"),
+                                             {});
+        QVERIFY(sem_nome.next());
+        QCOMPARE(sem_nome.value(0).toInt(), 1);
+        Grava_E_Verifica();
+    }
 
 private:
     // Writes the case's sheet and runs the verification over the values

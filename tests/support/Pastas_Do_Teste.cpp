@@ -3,6 +3,7 @@
 // folder trees nor lies in its way. Only ctest names the folder, in KOVA_PASTAS_TESTE; the name is then taken
 // out of the environment, so that a program the test starts (itself again, the program, a tool) never empties
 // the folders the test is using.
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -80,17 +81,17 @@ QString Recusa(const QString &pasta)
 // Qt wants it. Only a test's own folder is touched, whatever the environment says (Recusa).
 void Esvazia_Pastas_Do_Teste()
 {
-    const char *nome = std::getenv("KOVA_PASTAS_TESTE");
-    if (nome == nullptr)
+    const char *valor = std::getenv("KOVA_PASTAS_TESTE");
+    if (valor == nullptr)
         return;
-    const QString texto = QFile::decodeName(nome);
+    const QByteArray nome(valor);
     ::unsetenv("KOVA_PASTAS_TESTE");
-    if (const QString motivo = Recusa(texto); !motivo.isEmpty()) {
-        std::fprintf(stderr, "The test's folders are left as they are: KOVA_PASTAS_TESTE=%s is %s\n", nome,
-                     qPrintable(motivo));
+    if (const QString motivo = Recusa(QFile::decodeName(nome)); !motivo.isEmpty()) {
+        std::fprintf(stderr, "The test's folders are left as they are: KOVA_PASTAS_TESTE=%s is %s\n",
+                     nome.constData(), qPrintable(motivo));
         return;
     }
-    const fs::path pasta(nome);
+    const fs::path pasta(nome.constData());
     std::error_code erro;
     Esvazia(pasta, erro);
     for (const char *variavel : {"XDG_RUNTIME_DIR", "TMPDIR", "HOME"})

@@ -666,8 +666,10 @@ private:
     {
         QProcess leitor;
         leitor.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-        if (!leitor.waitForFinished(Espera_Maxima_ms))
+        if (!leitor.waitForFinished(Espera_Maxima_ms)) {
+            Registra_Falha(QStringLiteral("pdftotext did not end: ") + arquivo, __FILE__, __LINE__);
             return QString();
+        }
         QStringList linhas;
         for (const QString &l : QString::fromUtf8(leitor.readAllStandardOutput()).split(u'\n'))
             linhas << l.simplified();

@@ -110,7 +110,7 @@ class tst_frmGerar_Decla : public QObject
     static void Inicia(frmConfirmaGerar &c)
     {
         c.show();
-        QTRY_VERIFY_WITH_TIMEOUT(c.panBotoes->isVisible() || !c.isVisible(), Espera_Maxima_ms);
+        ESPERA_REGISTRADA(c.panBotoes->isVisible() || !c.isVisible());
     }
 
     static QString Digitos(const QString &texto)
@@ -147,7 +147,7 @@ class tst_frmGerar_Decla : public QObject
     // second's issues shown and the declaration skipped, the third written.
     void Conduz_Tres(frmConfirmaGerar &c, const QList<int> &chaves, const QStringList &doze)
     {
-        Inicia(c);
+        FAZ(Inicia(c));
         QCOMPARE(c.Chave_Corrente(), chaves[0]);
         QCOMPARE(Digitos(c.lblCGC->text()), Cnpj(doze[0]));
         QCOMPARE(c.lblmensagem->text(), frmConfirmaGerar::Texto_Sem_Pendencias);
@@ -191,7 +191,8 @@ class tst_frmGerar_Decla : public QObject
         auto janela = std::make_unique<MDIKova>();
         janela->Form_Load();
         janela->show();
-        [&] { QVERIFY(QTest::qWaitForWindowExposed(janela.get(), Espera_Maxima_ms)); }();
+        if (!QTest::qWaitForWindowExposed(janela.get(), Espera_Maxima_ms))
+            Registra_Falha(QStringLiteral("the main window never showed"), __FILE__, __LINE__);
         return janela;
     }
 
@@ -321,7 +322,7 @@ private slots:
                 F_VerificarPendencia::Registra_Pendencia(QStringLiteral("880004"), QStringLiteral("28"));
         };
         frmConfirmaGerar c({chave});
-        Inicia(c);
+        FAZ(Inicia(c));
         QCOMPARE(VarPublica::Qtd_Erros, 0);
         QCOMPARE(VarPublica::Qtd_Avisos, 1);
         QCOMPARE(c.lblmensagem->text(), frmConfirmaGerar::Texto_Avisos);
@@ -360,7 +361,7 @@ private slots:
         };
         const QStringList programaAntes = Entradas(programa->pasta());
         frmConfirmaGerar c({chave});
-        Inicia(c);
+        FAZ(Inicia(c));
         QCOMPARE(caixas->pedidos.size(), 1);
         QCOMPARE(c.lblmensagem->text(), frmConfirmaGerar::Texto_Falha);
         QVERIFY(!c.cmdGravar->isEnabled());
@@ -382,7 +383,7 @@ private slots:
         const QString inexistente = QStringLiteral("A declaração escolhida não existe mais e não foi gravada.");
         frmConfirmaGerar c({primeira, segunda});
         QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM DECLARACAO WHERE In_Declaracao = ?"), {primeira}));
-        Inicia(c);
+        FAZ(Inicia(c));
         QCOMPARE(c.Chave_Corrente(), segunda);
         QCOMPARE(c.lblmensagem->text(), frmConfirmaGerar::Texto_Sem_Pendencias);
         QCOMPARE(caixas->textos(), QStringList{inexistente});
@@ -451,7 +452,7 @@ private slots:
         Midias_Teste m(1);
         const QString ponto = m.pontos[0];
         frmConfirmaGerar c({chave});
-        Inicia(c);
+        FAZ(Inicia(c));
         QCOMPARE(c.cboUnidade->currentIndex(), 1);
         c.cboUnidade->setCurrentIndex(0);
 
@@ -495,13 +496,15 @@ private slots:
         const int aberta = Declaracao("111222333000");
         QVERIFY(Declaracao("222333444000") > 0);
         const std::unique_ptr<MDIKova> janela = Janela_Principal();
+        if (QTest::currentTestFailed())
+            return;
         Abre_Na_Janela(aberta);
         QVERIFY(janela->Ficha_Carregada());
 
         QList<int> entregues;
         dialogos->responde([](QDialog *d) {
             d->show();
-            [&] { QTRY_VERIFY_WITH_TIMEOUT(d->result() == QDialog::Accepted, Espera_Maxima_ms); }();
+            ESPERA_REGISTRADA(d->result() == QDialog::Accepted);
             return d->result();
         });
         dialogos->responde([&](QDialog *d) {
@@ -511,7 +514,7 @@ private slots:
             QTest::mouseClick(c->cmdGravar, Qt::LeftButton);
             return c->result();
         });
-        Comandos::Gravar_Declaracao_Aberta();
+        FAZ(Comandos::Gravar_Declaracao_Aberta());
 
         QCOMPARE(dialogos->mostrados, (QStringList{"frmGerar_Decla", "frmConfirmaGerar"}));
         QCOMPARE(entregues, QList<int>{aberta});
@@ -529,6 +532,8 @@ private slots:
         const int outra = Declaracao("222333444000");
         QVERIFY(aberta > 0 && outra > 0);
         const std::unique_ptr<MDIKova> janela = Janela_Principal();
+        if (QTest::currentTestFailed())
+            return;
         Abre_Na_Janela(aberta);
 
         dialogos->responde([&](QDialog *d) {
@@ -539,14 +544,16 @@ private slots:
             QTest::mouseClick(g->cmdCancelar, Qt::LeftButton);
             return g->result();
         });
+        int chave = 0;
         dialogos->responde([&](QDialog *d) {
             auto *c = qobject_cast<frmConfirmaGerar *>(d);
             Inicia(*c);
-            [&] { QCOMPARE(c->Chave_Corrente(), outra); }();
+            chave = c->Chave_Corrente();
             QTest::mouseClick(c->cmdGravar, Qt::LeftButton);
             return c->result();
         });
-        Comandos::Gravar_Entrega();
+        FAZ(Comandos::Gravar_Entrega());
+        QCOMPARE(chave, outra);
 
         QCOMPARE(dialogos->mostrados, (QStringList{"frmGerar_Decla", "frmConfirmaGerar"}));
         Confere_Gravado(Arquivo_Gravado("222333444000"));

@@ -39,14 +39,6 @@ namespace {
 
 const QString Copia = QStringLiteral("11222333/11222333000181-KOVA-2011-2010-ORIGI.DBK");
 
-// A helper's QVERIFY ends the helper only: the test ends with it.
-#define FAZ(chamada)                                                                                                   \
-    do {                                                                                                               \
-        chamada;                                                                                                       \
-        if (QTest::currentTestFailed())                                                                                \
-            return;                                                                                                    \
-    } while (false)
-
 // One of the three dialogs, with what it shows of the folder it works on.
 struct Dialogo_Com_Arvore
 {
@@ -144,11 +136,21 @@ struct Estado_Arvore : QTreeView
     static bool Removendo(QTreeView *arvore) { return (arvore->*(&Estado_Arvore::state))() == CollapsingState; }
 };
 
-// The folders of `pai` on the disk, in the tree's order: names compared as
-// words and numbers, regardless of case.
-QStringList Pastas_No_Disco(const QString &pai)
+// The folders of `pai` on the disk as the tree's own filter shows them, in
+// the tree's order (names compared as words and numbers, regardless of
+// case). The filter leaves hidden folders out, but the model lists a folder
+// it was asked for: a hidden folder on the way to the tree's current folder
+// shows, as when the build folder stands under one (~/.cache/...).
+QStringList Pastas_No_Disco(QTreeView *arvore, const QString &pai)
 {
-    QStringList nomes = QDir(pai).entryList(QDir::AllDirs | QDir::NoDotAndDotDot);
+    const QDir disco(pai);
+    QStringList nomes = disco.entryList(Modelo(arvore)->filter());
+    const QString atual = Caminho(arvore, arvore->currentIndex());
+    for (const QString &nome : disco.entryList(Modelo(arvore)->filter() | QDir::Hidden)) {
+        const QString caminho = disco.filePath(nome);
+        if (!nomes.contains(nome) && (atual == caminho || atual.startsWith(caminho + u'/')))
+            nomes << nome;
+    }
     QCollator ordem;
     ordem.setNumericMode(true);
     ordem.setCaseSensitivity(Qt::CaseInsensitive);
@@ -156,9 +158,9 @@ QStringList Pastas_No_Disco(const QString &pai)
     return nomes;
 }
 
-// The tree lists the folders of `pai` on the disk, each once, sorted and laid
-// out: a full listing has arrived and nothing gone is left in it.
-bool Lista_O_Disco(QTreeView *arvore, const QString &pai)
+// The folders the tree lists in `pai`, in its order; empty while one of them
+// is not laid out yet.
+QStringList Pastas_Na_Arvore(QTreeView *arvore, const QString &pai)
 {
     QFileSystemModel *modelo = Modelo(arvore);
     const QModelIndex indicePai = modelo->index(pai);
@@ -166,10 +168,17 @@ bool Lista_O_Disco(QTreeView *arvore, const QString &pai)
     for (int linha = 0; linha < modelo->rowCount(indicePai); ++linha) {
         const QModelIndex i = modelo->index(linha, 0, indicePai);
         if (!arvore->visualRect(i).isValid())
-            return false;
+            return {};
         nomes << modelo->fileName(i);
     }
-    return nomes == Pastas_No_Disco(pai);
+    return nomes;
+}
+
+// The tree lists the folders of `pai` on the disk, each once, sorted and laid
+// out: a full listing has arrived and nothing gone is left in it.
+bool Lista_O_Disco(QTreeView *arvore, const QString &pai)
+{
+    return Pastas_Na_Arvore(arvore, pai) == Pastas_No_Disco(arvore, pai);
 }
 
 // Every folder above the current one is listed as on the disk.
@@ -227,9 +236,13 @@ private:
         aberta.start();
         QTimer leitura;
         QObject::connect(&leitura, &QTimer::timeout, caixa, [&] {
-            if (!lido() && !aberta.hasExpired(Espera_Maxima_ms))
+            const bool agora = lido();
+            if (!agora && !aberta.hasExpired(Espera_Maxima_ms))
                 return;
             leitura.stop();
+            if (!agora)
+                Registra_Falha(QStringLiteral("the tree never caught up with the disk while \"%1\" was open").arg(texto),
+                               __FILE__, __LINE__);
             if (mensagem && mensagem->defaultButton())
                 mensagem->defaultButton()->click();
             else
@@ -267,12 +280,12 @@ class tst_Escolha_Pasta : public Teste_Com_Programa
         f.write(copia);
     }
 
-    // The folders named, in a folder of the program folder, each with what
-    // the dialogs list.
-    void Cria_Pastas(const QStringList &nomes)
+    // The folders named, in the folder "pastas" of `pai` (by default the
+    // program folder), each with what the dialogs list.
+    void Cria_Pastas(const QStringList &nomes, const QString &pai = QString())
     {
         Copia_Teste::Prepara_Variaveis();
-        raiz = programa->pasta() + QStringLiteral("/pastas");
+        raiz = (pai.isEmpty() ? programa->pasta() : pai) + QStringLiteral("/pastas");
         const int declaracao = Declaracao_Teste::Insere();
         QVERIFY(declaracao > 0);
         const QByteArray copia = F_GravarCopia::Monta_Copia(declaracao);
@@ -513,6 +526,48 @@ private slots:
             QCOMPARE(d.pastaDialogo(), atual);
             QCOMPARE(Unidades_Ausentes(unidades), QStringList());
         }
+    }
+
+    void reads_its_folders_under_a_hidden_folder_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("backup") << QStringLiteral("backup");
+        QTest::newRow("restore") << QStringLiteral("restore");
+        QTest::newRow("import") << QStringLiteral("import");
+    }
+
+    // The folders under a hidden folder, as when the build folder stands
+    // under one (~/.cache/...): the tree lists the hidden folder on the way to
+    // the dialog's folder, and no other hidden one, and the test sees the
+    // disk as the tree does, so that every wait for the tree ends.
+    void reads_its_folders_under_a_hidden_folder()
+    {
+        QFETCH(QString, tipo);
+        const QString oculta = programa->pasta() + QStringLiteral("/.oculta");
+        FAZ(Cria_Pastas({QStringLiteral("p01"), QStringLiteral("p02"), QStringLiteral("p03")}, oculta));
+        for (const QString &outra : {programa->pasta() + QStringLiteral("/.outra"), oculta + QStringLiteral("/.outra"),
+                                     raiz + QStringLiteral("/.outra")})
+            QVERIFY(QDir().mkpath(outra));
+        Dialogo_Com_Arvore d = Abre(tipo, raiz);
+        QTreeView *arvore = d.arvore;
+        const QString inicial = raiz + QStringLiteral("/p02");
+        d.escolhe(inicial);
+        QCOMPARE(d.pasta(), inicial);
+        FAZ(Mostra(d));
+        FAZ(Espera_Arvore(arvore, raiz));
+        QCOMPARE(Caminho(arvore, arvore->currentIndex()), inicial);
+        QVERIFY(Pastas_Na_Arvore(arvore, programa->pasta()).contains(QStringLiteral(".oculta")));
+        QVERIFY(!Pastas_Na_Arvore(arvore, programa->pasta()).contains(QStringLiteral(".outra")));
+        QCOMPARE(Pastas_Na_Arvore(arvore, oculta), QStringList{QStringLiteral("pastas")});
+        QCOMPARE(Pastas_Na_Arvore(arvore, raiz), (QStringList{QStringLiteral("p01"), QStringLiteral("p02"),
+                                                              QStringLiteral("p03")}));
+
+        // Chosen by a click, a folder beside it: the tree and the test still
+        // see the disk alike.
+        FAZ(Clica(arvore, raiz + QStringLiteral("/p03")));
+        QCOMPARE(d.pasta(), raiz + QStringLiteral("/p03"));
+        FAZ(Muda_Vizinhas(arvore, raiz, QStringLiteral("p02_")));
+        QCOMPARE(Caminho(arvore, arvore->currentIndex()), raiz + QStringLiteral("/p03"));
     }
 
     void opens_with_its_folder_in_sight_data()

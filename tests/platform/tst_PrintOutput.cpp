@@ -18,7 +18,11 @@ QString execute(const QString &program, const QStringList &arguments)
 {
     QProcess p;
     p.start(program, arguments);
-    if (!p.waitForFinished(Espera_Maxima_ms) || p.exitCode() != 0)
+    if (!p.waitForFinished(Espera_Maxima_ms)) {
+        Registra_Falha(program + QStringLiteral(" did not end"), __FILE__, __LINE__);
+        return QString();
+    }
+    if (p.exitCode() != 0)
         return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());
 }

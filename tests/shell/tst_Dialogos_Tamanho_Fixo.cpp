@@ -106,8 +106,10 @@ private slots:
         bool pastas = false, fixo = false, inteiro = false;
         anterior = ModalDialog::setRunner([&](QDialog *d) {
             d->show();
-            if (!QTest::qWaitForWindowExposed(d, Espera_Maxima_ms))
+            if (!QTest::qWaitForWindowExposed(d, Espera_Maxima_ms)) {
+                Registra_Falha(QStringLiteral("the dialog never showed"), __FILE__, __LINE__);
                 return int(QDialog::Rejected);
+            }
             antes = d->height();
             dialogo.grdImpressao->selectRow(0);
             QTest::mouseClick(dialogo.chkdeclaracaoCompleta, Qt::LeftButton, {},
@@ -119,7 +121,7 @@ private slots:
             d->hide();
             return int(QDialog::Rejected);
         });
-        ModalDialog::exec(&dialogo);
+        FAZ(ModalDialog::exec(&dialogo));
         QVERIFY(pastas);
         QVERIFY2(depois > antes, qPrintable(QStringLiteral("%1 px, then %2 px").arg(antes).arg(depois)));
         QVERIFY(fixo);

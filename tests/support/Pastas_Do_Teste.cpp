@@ -3,6 +3,12 @@
 // folder trees nor lies in its way. Only ctest names the folder, in KOVA_PASTAS_TESTE; the name is then taken
 // out of the environment, so that a program the test starts (itself again, the program, a tool) never empties
 // the folders the test is using.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,21 +45,55 @@ void Esvazia(const fs::path &pasta, std::error_code &erro)
             fs::remove_all(item, erro);
 }
 
+// What this code empties is one test's folder in this build's folder of the tests' folders, named as ctest
+// names it: an absolute path in its normal form whose parent is that folder, neither a link nor reached through
+// one below it. Anything else (a path ending in "/..", "/." or "/", a link to a folder elsewhere, a folder of
+// the same name in another place) would name another folder to empty, and is refused. Empty when the folder is
+// a test's; otherwise why it is not.
+QString Recusa(const QString &pasta)
+{
+    const QString testes = QStringLiteral(KOVA_PASTAS_TESTES);
+    if (!QDir::isAbsolutePath(pasta))
+        return QStringLiteral("not an absolute path");
+    if (QDir::cleanPath(pasta) != pasta)
+        return QStringLiteral("not in its normal form");
+    const QFileInfo info(pasta);
+    const QString nome = info.fileName();
+    if (nome.isEmpty() || nome == u"." || nome == u"..")
+        return QStringLiteral("no folder's own name");
+    if (info.path() != testes)
+        return QStringLiteral("not in this build's %1").arg(testes);
+    if (info.isSymLink())
+        return QStringLiteral("a link");
+    // Made at configure time; a run after the build folder was emptied makes it again.
+    if (!info.exists() && !QDir().mkpath(pasta))
+        return QStringLiteral("cannot be made");
+    // The canonical path follows every link: the folder of the tests' folders may itself stand under one (the
+    // build folder reached through a link), which its own canonical path then shows too.
+    const QString canonica = QFileInfo(pasta).canonicalFilePath();
+    if (canonica.isEmpty() || canonica != QFileInfo(testes).canonicalFilePath() + u'/' + nome
+        || !QFileInfo(canonica).isDir())
+        return QStringLiteral("not a folder of its own there (a link on its path)");
+    return QString();
+}
+
 // The test's runtime, temporary and home folders, made again empty; the runtime folder its owner's alone, as
-// Qt wants it. Only a folder under pastas_testes is touched, whatever the environment says.
+// Qt wants it. Only a test's own folder is touched, whatever the environment says (Recusa).
 void Esvazia_Pastas_Do_Teste()
 {
-    const char *nome = std::getenv("KOVA_PASTAS_TESTE");
-    if (nome == nullptr)
+    const char *valor = std::getenv("KOVA_PASTAS_TESTE");
+    if (valor == nullptr)
         return;
-    const fs::path pasta(nome);
+    const QByteArray nome(valor);
     ::unsetenv("KOVA_PASTAS_TESTE");
-    if (!pasta.is_absolute() || pasta.parent_path().filename() != "pastas_testes")
+    if (const QString motivo = Recusa(QFile::decodeName(nome)); !motivo.isEmpty()) {
+        std::fprintf(stderr, "The test's folders are left as they are: KOVA_PASTAS_TESTE=%s is %s\n",
+                     nome.constData(), qPrintable(motivo));
         return;
+    }
+    const fs::path pasta(nome.constData());
     std::error_code erro;
-    fs::create_directories(pasta, erro);
-    if (!erro)
-        Esvazia(pasta, erro);
+    Esvazia(pasta, erro);
     for (const char *variavel : {"XDG_RUNTIME_DIR", "TMPDIR", "HOME"})
         if (const char *caminho = Pasta_Em(pasta, variavel); !erro && caminho != nullptr)
             fs::create_directories(caminho, erro);

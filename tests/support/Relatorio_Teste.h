@@ -34,8 +34,10 @@ inline QString Texto_Pdf(const QString &arquivo)
 {
     QProcess leitor;
     leitor.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    if (!leitor.waitForFinished(Espera_Maxima_ms))
+    if (!leitor.waitForFinished(Espera_Maxima_ms)) {
+        Registra_Falha(QStringLiteral("pdftotext did not end: ") + arquivo, __FILE__, __LINE__);
         return QString();
+    }
     return QString::fromUtf8(leitor.readAllStandardOutput());
 }
 

@@ -35,6 +35,20 @@ bool Espera_Temporizadores(int ms)
     return QTest::qWaitFor([&disparou] { return disparou; }, ms + Espera_Maxima_ms);
 }
 
+bool Espera_Registrada(const std::function<bool()> &condicao, const char *oque, const char *arquivo, int linha)
+{
+    if (QTest::qWaitFor(condicao, Espera_Maxima_ms))
+        return true;
+    Registra_Falha(QStringLiteral("waited %1 ms in vain for: %2").arg(Espera_Maxima_ms).arg(QLatin1StringView(oque)),
+                   arquivo, linha);
+    return false;
+}
+
+void Registra_Falha(const QString &texto, const char *arquivo, int linha)
+{
+    QTest::qFail(qPrintable(texto), arquivo, linha);
+}
+
 ScriptedResponder::ScriptedResponder()
 {
     anterior = MessageService::setResponder([this](const MessageService::Pedido &p) {
@@ -59,7 +73,7 @@ CaixaRetemAtivacao::CaixaRetemAtivacao()
         }
         caixa->activateWindow();
         if (!QTest::qWaitForWindowActive(caixa.get(), Espera_Maxima_ms))
-            qWarning("the message box's window did not become active");
+            Registra_Falha(QStringLiteral("the message box's window did not become active"), __FILE__, __LINE__);
         return anterior ? anterior(p) : MessageService::respostaPadrao(p.estilo);
     });
 }

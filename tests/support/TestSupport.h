@@ -18,6 +18,25 @@ class QWidget;
 // QTest::qWaitFor): long enough for a machine under any load; a test that passes waits only until it holds.
 inline constexpr int Espera_Maxima_ms = 60000;
 
+// A helper's QVERIFY ends the helper only: the test ends with it. Also after code under test that runs a
+// dialog's runner or a responder, whose waits record a failure they cannot end the test with (Espera_Registrada).
+#define FAZ(chamada)                                                                                                   \
+    do {                                                                                                               \
+        chamada;                                                                                                       \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
+    } while (false)
+
+// Waits, as QTest::qWaitFor, for the condition within the suite's bound, for a wait that cannot end the test
+// itself: in a dialog's runner or a responder, called from inside the code under test, or in a helper that
+// answers a value. Where the condition never held, the failure is recorded here, naming the wait and its
+// place, and the test ends at its next check of QTest::currentTestFailed (FAZ).
+bool Espera_Registrada(const std::function<bool()> &condicao, const char *oque, const char *arquivo, int linha);
+#define ESPERA_REGISTRADA(condicao) Espera_Registrada([&] { return bool(condicao); }, #condicao, __FILE__, __LINE__)
+
+// Records, as QFAIL does, a failure met where the test cannot end (see Espera_Registrada).
+void Registra_Falha(const QString &texto, const char *arquivo, int linha);
+
 // Runs the event loop until a timer of `ms` started now has fired, and so every timer of the code under
 // test that was due before it: a fixed wait can end, on a busy machine, before any of them fired.
 bool Espera_Temporizadores(int ms);

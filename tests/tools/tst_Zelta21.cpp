@@ -51,7 +51,11 @@ class tst_Zelta21 : public QObject
         QProcess tool;
         tool.start(programa, {QStringLiteral("--arquivo"), arquivo, QStringLiteral("--modo"), QString::number(modo)});
         Saida saida;
-        if (!tool.waitForFinished(Espera_Maxima_ms) || tool.exitStatus() != QProcess::NormalExit)
+        if (!tool.waitForFinished(Espera_Maxima_ms)) {
+            Registra_Falha(QStringLiteral("the tool did not end"), __FILE__, __LINE__);
+            return saida;
+        }
+        if (tool.exitStatus() != QProcess::NormalExit)
             return saida;
         saida.status = tool.exitCode();
         const QString texto = QString::fromUtf8(tool.readAllStandardOutput());

@@ -67,15 +67,14 @@ private slots:
 
         double gravadoNaVerificacao = 0;
         dialogos->responde([&](QDialog *d) {
-            [&] { QVERIFY(qobject_cast<frmEscala *>(d)); }();
             gravadoNaVerificacao = Gravado(QStringLiteral("PJ_DEMONSTRACAO_RESULTADO"), 1, 1, 1).toDouble();
             d->show();
-            [&] { QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), Espera_Maxima_ms); }();
+            ESPERA_REGISTRADA(!d->isVisible());
             return d->result();
         });
         // The declaration of the fixture lacks its registration data: the list follows.
         dialogos->responde([](QDialog *) { return int(QDialog::Accepted); });
-        janela->mnuVerif_Pend->trigger();
+        FAZ(janela->mnuVerif_Pend->trigger());
 
         QCOMPARE(dialogos->mostrados, (QStringList{"frmEscala", "frmVerifica"}));
         QCOMPARE(gravadoNaVerificacao, 1500.0);

@@ -28,11 +28,11 @@
 namespace {
 
 // Shows the progress window as the modal runner would, and waits until its
-// run closed it.
+// run closed it: the test ends after the command, where it never did.
 int Executa_Escala(QDialog *dialogo)
 {
     dialogo->show();
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(!dialogo->isVisible(), Espera_Maxima_ms); }();
+    ESPERA_REGISTRADA(!dialogo->isVisible());
     return dialogo->result();
 }
 
@@ -111,6 +111,7 @@ private slots:
 
     void cleanup()
     {
+        F_VerificarPendencia::Passo_Iniciado = nullptr;
         dialogos.reset();
         caixas.reset();
         programa.reset();
@@ -121,7 +122,9 @@ private slots:
     {
         Abre_Declaracao();
         dialogos->responde(Executa_Escala);
-        QCOMPARE(Registro_Dialogos::Mostra_Modal(QStringLiteral("frmEscala"), nullptr), int(QDialog::Accepted));
+        int resposta = 0;
+        FAZ(resposta = Registro_Dialogos::Mostra_Modal(QStringLiteral("frmEscala"), nullptr));
+        QCOMPARE(resposta, int(QDialog::Accepted));
         QCOMPARE(dialogos->mostrados, QStringList{"frmEscala"});
         QCOMPARE(caixas->textos(), QStringList{"Não existe Pendência."});
         QCOMPARE(caixas->pedidos[0].icone(), MessageService::vbInformation);
@@ -144,7 +147,7 @@ private slots:
             if (passo == u"Verifica_Ficha_01" && escala)
                 legendas << escala->FraAvisos->title();
         };
-        Registro_Dialogos::Mostra_Modal(QStringLiteral("frmEscala"), nullptr);
+        FAZ(Registro_Dialogos::Mostra_Modal(QStringLiteral("frmEscala"), nullptr));
         F_VerificarPendencia::Passo_Iniciado = nullptr;
         QCOMPARE(maior, 100);
         QCOMPARE(legendas, (QStringList{"Executando cálculos e transportes", "Verificando pendências da declaração"}));
@@ -165,7 +168,7 @@ private slots:
                 linhas << Linha(lista->modelo(), i).join(u'|');
             return int(QDialog::Accepted);
         });
-        Registro_Dialogos::Mostra_Modal(QStringLiteral("frmEscala"), nullptr);
+        FAZ(Registro_Dialogos::Mostra_Modal(QStringLiteral("frmEscala"), nullptr));
         QCOMPARE(dialogos->mostrados, (QStringList{"frmEscala", "frmVerifica"}));
         QVERIFY(caixas->pedidos.isEmpty());
         QCOMPARE(linhas.size(), 6);
@@ -181,7 +184,7 @@ private slots:
         Abre_Declaracao();
         QVERIFY(Declaracao_Teste::Exclui(QStringLiteral("DECLARACAO"), QStringLiteral("In_Declaracao"), chave));
         dialogos->responde(Executa_Escala);
-        Registro_Dialogos::Mostra_Modal(QStringLiteral("frmEscala"), nullptr);
+        FAZ(Registro_Dialogos::Mostra_Modal(QStringLiteral("frmEscala"), nullptr));
         QCOMPARE(dialogos->mostrados, QStringList{"frmEscala"});
         QVERIFY(caixas->pedidos.isEmpty());
     }
@@ -195,7 +198,7 @@ private slots:
                 throw RuntimeError::Raised(RuntimeError::Error{RuntimeError::InvalidProcedureCall, "falha de teste"});
         };
         dialogos->responde(Executa_Escala);
-        Registro_Dialogos::Mostra_Modal(QStringLiteral("frmEscala"), nullptr);
+        FAZ(Registro_Dialogos::Mostra_Modal(QStringLiteral("frmEscala"), nullptr));
         F_VerificarPendencia::Passo_Iniciado = nullptr;
         QCOMPARE(dialogos->mostrados, QStringList{"frmEscala"});
         QCOMPARE(caixas->pedidos.size(), 1);

@@ -115,9 +115,11 @@ std::unique_ptr<Formulario> Abre(const QString &ficha)
     formulario->resize(1100, 760);
     formulario->show();
     formulario->activateWindow();
-    if (!QTest::qWaitForWindowExposed(formulario.get(), Espera_Maxima_ms))
+    if (!QTest::qWaitForWindowExposed(formulario.get(), Espera_Maxima_ms)) {
+        Registra_Falha(QStringLiteral("the sheet's form never showed"), __FILE__, __LINE__);
         return nullptr;
-    if (!QTest::qWaitFor([&] { return formulario->TDBGrid1->temLinhaCorrente(); }, Espera_Maxima_ms))
+    }
+    if (!ESPERA_REGISTRADA(formulario->TDBGrid1->temLinhaCorrente()))
         return nullptr;
     return formulario;
 }

@@ -17,9 +17,11 @@ std::unique_ptr<frmInformacoes> Abre_Informacoes(const QString &formulario, cons
     f->resize(1100, 760);
     f->show();
     f->activateWindow();
-    if (!QTest::qWaitForWindowExposed(f.get(), Espera_Maxima_ms))
+    if (!QTest::qWaitForWindowExposed(f.get(), Espera_Maxima_ms)) {
+        Registra_Falha(QStringLiteral("the sheet's form never showed"), __FILE__, __LINE__);
         return nullptr;
-    if (!QTest::qWaitFor([&] { return f->TDBGrid1->temLinhaCorrente(); }, Espera_Maxima_ms))
+    }
+    if (!ESPERA_REGISTRADA(f->TDBGrid1->temLinhaCorrente()))
         return nullptr;
     return f;
 }

@@ -7,9 +7,7 @@
 #include "Declaracao_Entrega_Teste.h"
 #include "Janela_Progresso_Teste.h"
 
-#include "foundation/Geral.h"
 #include "sheets/model/Config_Fichas.h"
-#include "shell/Tree_View.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -19,15 +17,6 @@ using namespace F_GravarDeclaracao;
 class tst_Linhas_Sem_Lugar : public Declaracao_Entrega_Teste
 {
     Q_OBJECT
-
-    bool Executa(const QString &sql, const QVariantList &valores)
-    {
-        QSqlQuery q(Banco::db());
-        const bool ok = Banco::Executa(sql, valores, &q);
-        if (!ok)
-            qWarning() << "failed:" << sql;
-        return ok;
-    }
 
     // Every row of a table under a key (the declaration's, or the
     // establishment's), whatever its order: each row its fields' values.
@@ -50,9 +39,7 @@ private slots:
     void init()
     {
         Prepara();
-        Geral::Carrega_Simbolos();
-        Geral::Carrega_Mascaras();
-        Geral::Carrega_Dicionario_Fichas();
+        Carrega_Dicionario();
         VarPublica::Ficha_Desatualizada.fill(0);
         VarPublica::Seq_Empresa_Corrente = 0;
     }
@@ -101,6 +88,14 @@ private slots:
             << QStringLiteral("UPDATE PJ_BALANCO_PATRIMONIAL_ATIVO SET In_Coluna = 3, Linha_01 = 7 "
                               "WHERE In_Declaracao = ? AND In_Coluna = 1")
             << "Ficha < 36A >, trimestre 4, coluna 3: a coluna de valores 3 não existe.";
+        QTest::newRow("11, monthly: month 13")
+            << QStringList{QStringLiteral("In_Forma_Apuracao=1"), QStringLiteral("In_Meses_Real=111111111111"),
+                           QStringLiteral("In_Meses_Periodo=111111111111")}
+            << "11"
+            << "PJ_IR_MENSAL_ESTIMATIVA"
+            << QStringLiteral("UPDATE PJ_IR_MENSAL_ESTIMATIVA SET In_Mes = 13, Linha_01 = 7 WHERE In_Declaracao = ? "
+                              "AND In_Mes = 1")
+            << "Ficha < 11 >, mês 13, coluna 1: o mês 13 não existe.";
         QTest::newRow("20: month 13")
             << QStringList{QStringLiteral("In_IPI")} << "20" << "IPI_APURACAO_SALDO"
             << QStringLiteral("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, In_Periodo, "
@@ -116,25 +111,24 @@ private slots:
         QFETCH(QString, tabela);
         QFETCH(QString, planta);
         QFETCH(QString, recusa);
-        chave = Declaracao_Teste::Insere(respostas);
-        QVERIFY(chave > 0);
-        QVERIFY(Declaracao_Teste::Completa_Cadastro(chave));
-        Banco::Carrega_Declaracao_Por_Id(chave);
-        Tree_View::Monta_Arvore_Fichas();
-        Banco::Cria_Registros_Declaracao();
+        Abre_Com_Fichas(respostas);
+        if (QTest::currentTestFailed())
+            return;
         // Sheet 20's rows are an establishment's.
         const bool ipi = ficha == u"20";
         const int dono = ipi ? Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("000101")) : chave;
         QVERIFY(dono > 0);
         const QString campo = ipi ? QStringLiteral("In_Seq_Estabelecimento") : QStringLiteral("In_Declaracao");
-        QVERIFY(Executa(planta, {dono}));
+        QVERIFY(Banco::Executa(planta, {dono}));
         const QStringList antes = Tabela(tabela, campo, dono);
         QVERIFY(!antes.isEmpty());
 
-        // Opened as a sheet (and saved), then the whole recalculation.
+        // Opened as a sheet (and saved), built for printing, then the whole
+        // recalculation.
         if (!ipi) {
             QVERIFY(Config_Fichas::Monta_Ficha_Oculta(ficha, 1));
             QCOMPARE(Tabela(tabela, campo, dono), antes);
+            QVERIFY(Config_Fichas::Monta_Ficha_Oculta(ficha, 2));
         }
         Janela_Progresso_Teste janela;
         Config_Fichas::Executa_Calculos_Transportes(janela);

@@ -275,11 +275,15 @@ private:
     // The bytes of the sheet record being built: its room is kept for the next one.
     QByteArray bufferRegistro;
     // Whether the last sheet whose records were built takes value column 1 in
-    // all of them (Coluna_Valor): the next record is most often of the same sheet.
+    // all of them (Coluna_Valor), how many value columns it has, and where its
+    // rows hold their month and quarter: the next record is most often of the
+    // same sheet.
     struct
     {
         QString ficha;
         bool unica = false;
+        int colunas = 3;
+        int mes = -1, trimestre = -1;
     } ultimaColuna;
     // The plan of the last record built: the next one is most often of the same sheet.
     struct

@@ -763,18 +763,23 @@ Valor_Campo Valor_Na_Linha(const Linha_Ficha &linha, int i)
     return Valor_Campo(linha.celula(i));
 }
 
+// A key of the row (a period, a column) as a whole number: 0 for a Null or
+// anything that is none.
+template <typename Linha>
+int Inteiro_Na_Linha(const Linha &linha, int i)
+{
+    const Valor_Campo valor = Valor_Na_Linha(linha, i);
+    if (valor.typeId() == QMetaType::LongLong || valor.typeId() == QMetaType::Int) {
+        const qlonglong n = valor.toLongLong();
+        return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? int(n) : 0;
+    }
+    return valor.toString().trimmed().toInt();
+}
+
 template <typename Saida, typename Linha>
 void Dois_Digitos(Saida &saida, const Linha &linha, const char *coluna)
 {
-    const Valor_Campo valor = Valor_Na_Linha(linha, linha.indexOf(QLatin1String(coluna)));
-    int numero = 0;
-    if (valor.typeId() == QMetaType::LongLong || valor.typeId() == QMetaType::Int) {
-        const qlonglong n = valor.toLongLong();
-        numero = n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? int(n) : 0;
-    } else {
-        numero = valor.toString().trimmed().toInt();
-    }
-    Com_Zeros(saida, numero, 2);
+    Com_Zeros(saida, Inteiro_Na_Linha(linha, linha.indexOf(QLatin1String(coluna))), 2);
 }
 
 // Whether a sheet code is already as the writer names it (without blanks
@@ -1582,12 +1587,29 @@ const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano_Da_Linha(const QSt
         codigo = Codigo_Normal(ficha) ? ficha : ficha.trimmed().toUpper();
         // Coluna_Valor, with the sheet's answer kept from its previous record.
         if (ultimaColuna.ficha != codigo)
-            ultimaColuna = {codigo, Campo_Entrega::Coluna_Unica(codigo)};
+            ultimaColuna = {codigo, Campo_Entrega::Coluna_Unica(codigo), Campo_Entrega::Colunas_Valor(codigo),
+                            linha.indexOf(QLatin1String("In_Mes")), linha.indexOf(QLatin1String("In_Trimestre"))};
     }
+    // A row the sheet has no place for (another program, a damaged file)
+    // would go out under a key no sheet reads, or with a record of another
+    // size: it is refused where it stands.
     const int coluna = ultimaColuna.unica ? 1 : linha.value(QLatin1String("In_Coluna")).toInt();
-    if (coluna < 1 || coluna > 3) {
+    if (coluna < 1 || coluna > ultimaColuna.colunas) {
         Recusa(codigo, linha.valueRow(), sequencia, QStringLiteral(": a coluna de valores %1 não existe.").arg(coluna));
         return nullptr;
+    }
+    if (ultimaColuna.mes >= 0) {
+        if (const int mes = Inteiro_Na_Linha(linha, ultimaColuna.mes); !Campo_Entrega::Mes_Existe(mes)) {
+            Recusa(codigo, linha.valueRow(), sequencia, QStringLiteral(": o mês %1 não existe.").arg(mes));
+            return nullptr;
+        }
+    }
+    if (ultimaColuna.trimestre >= 0) {
+        if (const int trimestre = Inteiro_Na_Linha(linha, ultimaColuna.trimestre);
+            !Campo_Entrega::Trimestre_Existe(trimestre)) {
+            Recusa(codigo, linha.valueRow(), sequencia, QStringLiteral(": o trimestre %1 não existe.").arg(trimestre));
+            return nullptr;
+        }
     }
     return Plano(codigo, coluna, linha);
 }

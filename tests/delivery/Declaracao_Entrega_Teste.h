@@ -5,8 +5,10 @@
 #include "../shell/Declaracao_Teste.h"
 #include "delivery/F_GravarDeclaracao.h"
 #include "foundation/Banco.h"
+#include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "shell/Tree_View.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -43,6 +45,25 @@ protected:
         chave = Declaracao_Teste::Insere(colunas);
         QVERIFY(chave > 0);
         Banco::Carrega_Declaracao_Por_Id(chave);
+    }
+
+    // The caches of the sheet dictionary that building a sheet reads.
+    static void Carrega_Dicionario()
+    {
+        Geral::Carrega_Simbolos();
+        Geral::Carrega_Mascaras();
+        Geral::Carrega_Dicionario_Fichas();
+    }
+
+    // The declaration with the answers, its tree and line rows, as the main window leaves it open.
+    void Abre_Com_Fichas(const QStringList &respostas)
+    {
+        chave = Declaracao_Teste::Insere(respostas);
+        QVERIFY(chave > 0);
+        QVERIFY(Declaracao_Teste::Completa_Cadastro(chave));
+        Banco::Carrega_Declaracao_Por_Id(chave);
+        Tree_View::Monta_Arvore_Fichas();
+        Banco::Cria_Registros_Declaracao();
     }
 
     // A line of a sheet's row of a quarter (value column 1), written into a new row.

@@ -57,15 +57,7 @@ class tst_Campo_Entrega : public Declaracao_Entrega_Teste
     }
 
     // The declaration with the answers, its tree and line rows, as the main window leaves it open.
-    void Abre(const QStringList &respostas)
-    {
-        chave = Declaracao_Teste::Insere(respostas);
-        QVERIFY(chave > 0);
-        QVERIFY(Declaracao_Teste::Completa_Cadastro(chave));
-        Banco::Carrega_Declaracao_Por_Id(chave);
-        Tree_View::Monta_Arvore_Fichas();
-        Banco::Cria_Registros_Declaracao();
-    }
+    void Abre(const QStringList &respostas) { Abre_Com_Fichas(respostas); }
 
     // The rows of a case holding the values (one value a row of the list).
     void Planta(const QString &caso, const QVariantList &valores)
@@ -175,9 +167,7 @@ private slots:
     void init()
     {
         Prepara();
-        Geral::Carrega_Simbolos();
-        Geral::Carrega_Mascaras();
-        Geral::Carrega_Dicionario_Fichas();
+        Carrega_Dicionario();
     }
     void cleanup() { Encerra(); }
 
@@ -334,8 +324,7 @@ private:
     // A stored row of an establishment's line sheet (21, 22) in a value
     // column the sheet does not have, left by another program or a damaged
     // file: the writing stops at it, so the verification names it, by its
-    // period and column; a row in a column of the sheet is none. (The line
-    // sheets the recalculation saves lose such a row before the check.)
+    // period and column; a row in a column of the sheet is none.
     void row_in_a_column_the_sheet_lacks_data()
     {
         QTest::addColumn<QString>("ficha");

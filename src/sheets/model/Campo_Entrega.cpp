@@ -1,6 +1,7 @@
 #include "sheets/model/Campo_Entrega.h"
 
 #include "foundation/Cadeia.h"
+#include "sheets/model/Config_Fichas.h"
 
 #include <QSet>
 #include <QString>
@@ -229,6 +230,14 @@ bool Coluna_Unica(const QString &ficha)
         return s;
     }();
     return fichas.contains(ficha.trimmed().toUpper());
+}
+
+int Colunas_Valor(const QString &ficha)
+{
+    if (Coluna_Unica(ficha))
+        return 1;
+    const int valores = Config_Fichas::Forma_Periodo_Ficha(ficha.trimmed().toUpper()).valores;
+    return valores > 0 ? valores : 3;
 }
 
 }

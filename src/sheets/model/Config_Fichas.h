@@ -380,6 +380,13 @@ struct Ficha_Montada
     // Its load stopped short of the last cell: it is never saved.
     bool cargaParcial = false;
     QList<Celula_Fora_Do_Tipo> foraDoTipo;
+    // The stored rows the load placed, by grid column, and those it could
+    // not place (a value column the sheet lacks, a period it does not have,
+    // a second row of one column), by rowid: a save replaces the first and
+    // leaves the others as they are. A sheet with no stored row at all has
+    // its rows created by the save.
+    QList<int> colunasGravadas;
+    QList<qint64> linhasDeixadas;
     Colunas_Periodo colunas;           // as the build laid them out
     bool semPeriodos = false;          // no period of the declaration: no rows (Ficha_Sem_Periodos)
     int declaracao = 0;

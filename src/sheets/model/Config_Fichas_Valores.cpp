@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -280,6 +281,46 @@ struct Registro
     int inteiro(int campo) const { return campo >= 0 ? valores[campo].toInt() : 0; }
 };
 
+// Where a grid column's row stands in its table: the month, quarter, ten-day
+// period and value column its save gives it, by field; a field the table
+// lacks, or the save leaves to the table, is absent.
+using Chaves_Coluna = std::array<std::pair<int, int>, 4>;
+
+Chaves_Coluna Chaves_Da_Coluna(const Tabela_Dados &t, int coluna, const QString &ficha)
+{
+    int trimestre = -1;
+    if (VarPublica::Tipo_Periodo == u"A")
+        trimestre = 4;
+    else if (VarPublica::Tipo_Periodo == u"T")
+        trimestre = Obtem_Trimestre_Coluna(coluna);
+    return {std::pair{t.mes, t.mes >= 0 ? Obtem_Mes_Coluna(coluna, ficha) : 0},
+            std::pair{trimestre < 0 ? -1 : t.trimestre, trimestre},
+            std::pair{t.decendio, Obtem_Decendio_Coluna(coluna)},
+            std::pair{t.coluna, Obtem_Coluna_Valor(coluna, VarPublica::Tipo_Periodo)}};
+}
+
+// A stored key as a whole number: a text of digits ("05") as its number;
+// nothing for a Null or anything else.
+std::optional<int> Chave_Armazenada(const QVariant &v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const int n = v.typeId() == QMetaType::QString ? v.toString().trimmed().toInt(&ok) : v.toInt(&ok);
+    if (!ok || (v.typeId() == QMetaType::Double && v.toDouble() != n))
+        return std::nullopt;
+    return n;
+}
+
+// Whether a stored row stands where the save puts the row of a grid column.
+bool Na_Coluna(const QList<QVariant> &linha, const Chaves_Coluna &chaves)
+{
+    for (const auto &[campo, valor] : chaves)
+        if (campo >= 0 && Chave_Armazenada(linha[campo]) != valor)
+            return false;
+    return true;
+}
+
 void Preenche_Chaves_Registro(Registro &reg, int coluna, const QString &ficha)
 {
     const Tabela_Dados &t = reg.tabela;
@@ -287,13 +328,8 @@ void Preenche_Chaves_Registro(Registro &reg, int coluna, const QString &ficha)
     reg.define(t.declaracao, User_Types_Public::Declaracao_Corrente.In_Declaracao);
     reg.define(t.estabelecimento, User_Types_Public::Estabelecimento_Corrente.In_Seq_Estabelecimento);
     reg.define(t.ficha, ficha);
-    reg.define(t.mes, mes);
-    if (VarPublica::Tipo_Periodo == u"A")
-        reg.define(t.trimestre, 4);
-    else if (VarPublica::Tipo_Periodo == u"T")
-        reg.define(t.trimestre, Obtem_Trimestre_Coluna(coluna));
-    reg.define(t.decendio, Obtem_Decendio_Coluna(coluna));
-    reg.define(t.coluna, Obtem_Coluna_Valor(coluna, VarPublica::Tipo_Periodo));
+    for (const auto &[campo, valor] : Chaves_Da_Coluna(t, coluna, ficha))
+        reg.define(campo, valor);
     if (t.formaCalc >= 0)
         reg.define(t.formaCalc, mes >= 1 && mes <= 12 ? VarPublica::Forma_Calculo_Mes[mes] : QString());
     reg.define(t.pjEnquadrada, VarPublica::Ficha_29A_PJ_Enquadrada);
@@ -706,11 +742,41 @@ void Avisa_Fora_Do_Tipo(const QString &ficha)
                          MessageService::vbExclamation);
 }
 
+// Each stored row goes to the grid column whose save puts it where it
+// stands, in the order of the columns; a row no column takes (a value column
+// the sheet lacks, a period it does not have, a second row of one column:
+// another program or a damaged file) is left out of the grid and, by its
+// rowid (the row's last value), out of the save.
+std::vector<std::pair<int, const QList<QVariant> *>> Coloca_Linhas(const Tabela_Dados &t, const QString &ficha,
+                                                                   const std::vector<QList<QVariant>> &armazenadas)
+{
+    const int ultima = Ultima_Coluna_Matriz();
+    std::vector<std::pair<int, const QList<QVariant> *>> colocadas;
+    std::vector<bool> tomada(armazenadas.size(), false);
+    for (int c = 2; c <= ultima; ++c) {
+        const Chaves_Coluna chaves = Chaves_Da_Coluna(t, c, ficha);
+        for (size_t i = 0; i < armazenadas.size(); ++i) {
+            if (tomada[i] || !Na_Coluna(armazenadas[i], chaves))
+                continue;
+            tomada[i] = true;
+            colocadas.emplace_back(c, &armazenadas[i]);
+            montagem.colunasGravadas << c;
+            break;
+        }
+    }
+    for (size_t i = 0; i < armazenadas.size(); ++i)
+        if (!tomada[i])
+            montagem.linhasDeixadas << armazenadas[i].last().toLongLong();
+    return colocadas;
+}
+
 }
 
 bool Carrega_Valores_Ficha(const QString &ficha)
 {
     montagem.foraDoTipo.clear();
+    montagem.colunasGravadas.clear();
+    montagem.linhasDeixadas.clear();
     try {
         const Tabela_Dados &t = Tabela_Da_Ficha(ficha);
         const Selecao_Ficha s = Monta_Selecao_Ficha(ficha);
@@ -718,7 +784,8 @@ bool Carrega_Valores_Ficha(const QString &ficha)
         {
             // Kept for a recalculation, which loads some sheets once per establishment.
             const StatementCache::Statement comando(
-                Banco::db(), QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3").arg(s.tabela, s.condicao, s.ordem));
+                Banco::db(),
+                QStringLiteral("SELECT *, rowid FROM %1 WHERE %2 ORDER BY %3").arg(s.tabela, s.condicao, s.ordem));
             PreparedStatement &q = *comando;
             if (!q.prepare())
                 Levanta_Sql(q.lastError());
@@ -749,17 +816,14 @@ bool Carrega_Valores_Ficha(const QString &ficha)
         if (estimativa)
             for (int m = 1; m <= 12; ++m)
                 VarPublica::Forma_Calculo_Mes[m] = QStringLiteral("0");
+        // A column no stored row is placed in computes as a new sheet's.
+        Inicializa_Valores_Grade();
 
         auto &matriz = VarPublica::Matriz_Valores;
         const auto &linhas = VarPublica::Linhas_Ficha;
-        const int ultima = Ultima_Coluna_Matriz();
         const int valoresPeriodo = VarPublica::Valores_Por_Periodo;
-        int c = 2;
-        for (const QList<QVariant> &linha : linhasArmazenadas) {
-            if (c > ultima)
-                Levanta(RuntimeError::SubscriptOutOfRange,
-                        QStringLiteral("Subscrito fora do intervalo: a ficha %1 tem mais linhas gravadas que colunas.")
-                            .arg(ficha));
+        for (const auto &[c, armazenada] : Coloca_Linhas(t, ficha, linhasArmazenadas)) {
+            const QList<QVariant> &linha = *armazenada;
             auto campo = [&](const QString &nome) {
                 const int i = t.indice(nome);
                 if (i < 0)
@@ -836,7 +900,6 @@ bool Carrega_Valores_Ficha(const QString &ficha)
                                                                                 : v.toString()));
                 }
             }
-            ++c;
         }
         User_Types_Public::Carrega_Valores_Transportados(ficha);
         if (montagem.foraDoTipo.isEmpty())
@@ -889,11 +952,22 @@ static void Grava_Linhas_Ficha(const QString &ficha)
     TransactionScope escopo(Banco::db());
     escopo.requireActive();
 
-    const StatementCache::Statement exclui(Banco::db(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(s.tabela, s.condicao));
+    // The rows the load left out of the grid stay as they are, and so do the
+    // grid's columns that had no row: what the store holds of this sheet is
+    // replaced, nothing beside it.
+    const QList<qint64> &deixadas = montagem.linhasDeixadas;
+    const bool criaLinhas = montagem.colunasGravadas.isEmpty() && deixadas.isEmpty();
+    QString condicao = s.condicao;
+    if (!deixadas.isEmpty())
+        condicao += QStringLiteral(" AND rowid NOT IN (%1)")
+                        .arg(QStringList(QList<QString>(deixadas.size(), QStringLiteral("?"))).join(u','));
+    const StatementCache::Statement exclui(Banco::db(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(s.tabela, condicao));
     if (!exclui->prepare())
         Levanta_Sql(exclui->lastError());
     for (int i = 0; i < s.valores.size(); ++i)
         exclui->bind(i, s.valores[i]);
+    for (int i = 0; i < deixadas.size(); ++i)
+        exclui->bind(int(s.valores.size()) + i, deixadas[i]);
     if (!exclui->exec())
         Levanta_Sql(exclui->lastError());
 
@@ -902,6 +976,8 @@ static void Grava_Linhas_Ficha(const QString &ficha)
     Insercoes insercoes;
     const int ultima = Ultima_Coluna_Matriz();
     for (int c = 2; c <= ultima; ++c) {
+        if (!criaLinhas && !montagem.colunasGravadas.contains(c))
+            continue;
         const int k = Coluna_Valor_Grade(c);
         Registro reg(t);
         Preenche_Chaves_Registro(reg, c, ficha);

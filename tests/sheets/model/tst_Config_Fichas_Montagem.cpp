@@ -465,7 +465,7 @@ private slots:
         Montagem_Teste::Declaracao({"04A", "06A"});
         QVERIFY(Grava_Linha("PJ_DESPESAS_CUSTOS", {"In_Trimestre", 1, "In_Coluna", 1, "Linha_01", 1.0}));
         QVERIFY(Grava_Linha("PJ_DEMONSTRACAO_RESULTADO", {"In_Trimestre", 1, "In_Coluna", 1, "Linha_01", 10.0}));
-        QVERIFY(Montagem_Teste::Falha_Insercao(tabela, "NEW.In_Trimestre = 3"));
+        QVERIFY(Montagem_Teste::Falha_Insercao(tabela, "NEW.In_Trimestre = 1"));
         const QStringList antes = Conteudo_Fichas();
 
         long numero = 0;

@@ -96,7 +96,8 @@ private slots:
         QTest::addColumn<QString>("tabela");
         QTest::addColumn<QString>("chaves");
         QTest::addColumn<QStringList>("linhas");
-        // Each case starts with a row that an earlier layout left: it is replaced.
+        // Each case starts with the rows the layout's creation leaves, each
+        // with its basis "0": they are replaced.
         QTest::newRow("quarterly 06A, quarters 1111")
             << "06A" << "2" << "PJ_DEMONSTRACAO_RESULTADO" << "In_Trimestre, In_Coluna"
             << QStringList{"1/1", "2/1", "3/1", "4/1"};
@@ -122,7 +123,14 @@ private slots:
         QFETCH(QStringList, linhas);
         ScriptedResponder respostas;
         User_Types_Public::Declaracao_Corrente.In_Forma_Apuracao = apuracao;
-        QVERIFY(Grava_Linha(tabela, {ficha == u"11" ? "In_Mes" : "In_Trimestre", 1, "In_Coluna", 1}));
+        const QStringList campos = chaves.split(QStringLiteral(", "));
+        for (const QString &linha : linhas) {
+            const QStringList valores = linha.split(u'/');
+            QVariantList camposValores{campos[0], valores[0].toInt(), campos[1], valores[1].toInt()};
+            if (campos.size() > 2)
+                camposValores << campos[2] << QStringLiteral("0");
+            QVERIFY(Grava_Linha(tabela, camposValores));
+        }
         QVERIFY(Monta(ficha));
         if (ficha == u"11") {
             VarPublica::Forma_Calculo_Mes[3] = "1";
@@ -203,7 +211,7 @@ private slots:
         ScriptedResponder respostas;
         QVERIFY(Grava_06A_Trimestral());
         QVERIFY(Grava_Linha("PJ_DESPESAS_CUSTOS", {"In_Trimestre", 1, "In_Coluna", 1, "Linha_01", 5.0}));
-        QVERIFY(Montagem_Teste::Falha_Insercao("PJ_DESPESAS_CUSTOS", "NEW.In_Trimestre = 2"));
+        QVERIFY(Montagem_Teste::Falha_Insercao("PJ_DESPESAS_CUSTOS", "NEW.In_Trimestre = 1"));
         {
             TransactionScope externo(Banco::db());
             QVERIFY(Monta("06A"));

@@ -6,6 +6,7 @@
 #include "foundation/User_Types_Public.h"
 #include "platform/PrintSurface.h"
 #include "platform/RuntimeError.h"
+#include "sheets/model/Campo_Entrega.h"
 
 namespace Impressao_Registros {
 
@@ -36,33 +37,23 @@ QString Aparado(const QVariant &campo)
     return Cadeia::Apara(Texto(campo));
 }
 
-Valor Valor_Campo(const QVariant &campo)
-{
-    if (campo.isNull())
-        return {};
-    // A text in the column: as the database writes numbers, or as a user types them.
-    const std::optional<double> numero = Numero_Armazenado(campo);
-    return numero ? Valor::deDouble(*numero) : Valor::leLeniente(campo.toString());
-}
-
 QString Montante(const QVariant &campo, QStringView mascara)
 {
-    const std::optional<double> numero = Numero_Armazenado(campo);
-    return numero ? Valor::formataDeDouble(*numero, mascara) : Valor_Campo(campo).formata(mascara);
+    const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(campo);
+    return leitura.Danificado() ? leitura.texto : leitura.numero.formata(mascara);
 }
 
 bool Diferente_De_Zero(const QVariant &campo)
 {
-    try {
-        return Valor_Campo(campo) != Valor();
-    } catch (const FalhaCalculo &) {
-        return true;   // beyond an amount
-    }
+    const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(campo);
+    return leitura.Danificado() || leitura.numero != Valor();
 }
 
 bool Sim(const QVariant &campo)
 {
-    return !campo.isNull() && Diferente_De_Zero(campo);
+    const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(campo);
+    return leitura.falha == Campo_Entrega::Falha::Largo
+        || (leitura.falha == Campo_Entrega::Falha::Nenhuma && leitura.numero != Valor());
 }
 
 QString Ordem(const QVariant &campo, int casas)
@@ -72,11 +63,11 @@ QString Ordem(const QVariant &campo, int casas)
 
 void Acumula(Soma_Armazenada &total, const QVariant &campo)
 {
-    const std::optional<double> numero = Numero_Armazenado(campo);
-    if (numero)
-        total.soma(*numero, Decimais_Centavos);
-    else
-        total.soma(Valor_Campo(campo), Decimais_Centavos);
+    const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(campo);
+    if (const std::optional<Valor> montante = leitura.Montante())
+        total.soma(*montante, Decimais_Centavos);
+    else if (const std::optional<double> numero = Numero_Armazenado(campo))
+        total.soma(*numero, Decimais_Centavos);   // beyond an amount: added whole
 }
 
 bool Protege(const std::function<void()> &trabalho)

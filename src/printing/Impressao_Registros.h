@@ -23,26 +23,28 @@ QVariant Campo(const F_ImprimirDeclaracao::Registros &registros, const char *nom
 QString Texto(const QVariant &campo);
 // A field as text without blanks around.
 QString Aparado(const QVariant &campo);
-// A stored amount (a number, or its text); a null or a text that holds no
-// number is 0.
-Valor Valor_Campo(const QVariant &campo);
-// A stored amount in a display pattern (the amount pattern unless given); a
-// stored number that no amount can hold (a damaged row) in full digits, as
-// the lists on screen show it (Valor::textoDeDouble).
+// A stored amount in a display pattern (the amount pattern unless given),
+// read as every part of the program reads it (Campo_Entrega::Le_Valor); a
+// null or a blank is 0. A damaged value prints as it is stored, as the lists
+// on screen show it: a number that no amount can hold in full digits, a text
+// that is no number ("1,234", "abc") as its text; never a figure made of it.
 QString Montante(const QVariant &campo, QStringView mascara = Padrao_Montante);
-// Whether a stored amount is other than 0 (a null is 0; a number beyond an
-// amount is not).
+// Whether a stored amount is other than 0 (a null is 0; a damaged value is
+// printed, so it is not).
 bool Diferente_De_Zero(const QVariant &campo);
-// A yes/no field that holds yes (any number other than 0); a null is neither.
+// A yes/no field that holds yes (any number other than 0); a null, a blank or
+// a text that is no number is not.
 bool Sim(const QVariant &campo);
 // An order number in as many places as the pattern's zeros ("000"); a
 // larger number keeps every digit.
 QString Ordem(const QVariant &campo, int casas);
 
 // The running total of a printed list: each amount is added as the row shows
-// it, so that the total is the sum of the rows on paper (1,004 and 1,004 make
-// 2,00, not 2,01). A stored number beyond an amount is added whole: the total
-// then prints in full digits.
+// it, rounded to the cent, so that the total is the sum of the rows on paper
+// (1,004 and 1,004 make 2,00, not 2,01; 0,005 and -0,005 make 0,00). A stored
+// number beyond an amount is added whole: the total then prints in full
+// digits. A text that is no number adds nothing: the total is that of the
+// amounts the rows show, the damaged row printed as stored above it.
 void Acumula(Soma_Armazenada &total, const QVariant &campo);
 
 // Runs a printer's work; a failure of the data it reads is reported once

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "Execucao_Teste.h"
 #include "Paginas_Teste.h"
+#include "sheets/forms/Config_Bound.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -243,6 +244,61 @@ private slots:
         const PrintSurface::Text *total = Texto_Com(pagina, QStringLiteral("2,00"));
         QVERIFY(total);
         QVERIFY(qAbs(total->end() - (documentos[0].width() - 42)) < 1e-9);
+    }
+
+    // The total of sheet 23 is the sum of its rows as printed, each rounded
+    // to the cent, and the list's footer on screen shows the same; a value
+    // that is no amount prints as stored, never as a figure read into it
+    // ("1,234" is no 1.234,00, "abc" no 0,00), and adds nothing; one beyond
+    // an amount is added whole.
+    void printed_total_of_sheet_23_data()
+    {
+        QTest::addColumn<QVariantList>("valores");
+        QTest::addColumn<QStringList>("impressos");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<bool>("rodape");
+        QTest::newRow("halves of a cent, both signs") << QVariantList{9800, 0.005, -0.005}
+                                                      << QStringList{"9.800,00", "0,01", "-0,01"} << "9.800,00" << true;
+        QTest::newRow("halves of a cent, one sign") << QVariantList{-0.005, -0.005, 10}
+                                                    << QStringList{"-0,01", "-0,01", "10,00"} << "9,98" << false;
+        QTest::newRow("texts that are no number") << QVariantList{10, "1,234", "abc", "12,5", 2.5}
+                                                  << QStringList{"10,00", "1,234", "abc", "12,5", "2,50"} << "12,50"
+                                                  << false;
+        QTest::newRow("beyond an amount, and a text") << QVariantList{1e15, "1.234,5", 0.005}
+                                                      << QStringList{"1000000000000000", "1.234,5", "0,01"}
+                                                      << "1000000000000000,01" << false;
+    }
+    void printed_total_of_sheet_23()
+    {
+        QFETCH(QVariantList, valores);
+        QFETCH(QStringList, impressos);
+        QFETCH(QString, total);
+        QFETCH(bool, rodape);
+        int declaracao = 0;
+        const int estabelecimento = Estabelecimento(declaracao);
+        QVERIFY(estabelecimento);
+        for (int n = 1; n <= valores.size(); ++n)
+            QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO IPI_REMETENTE_DESTINATARIO_MERC_INS (In_Seq_Estabelecimento, "
+                                                  "In_Ficha, N, Nu_CNPJ_CPF, Va_Remet_Desti_Mercad_Insumos, "
+                                                  "IN_SUBSTITUICAO_TRIBUTARIA, In_Relacao_Interdependencia) "
+                                                  "VALUES (?, '23', ?, '11144477735', ?, 'S', 'N')"),
+                                   {estabelecimento, n, valores[n - 1]}));
+        const QList<PrintSurface::Document> documentos = Imprime_Ficha_Aberta(QStringLiteral("23"));
+        QCOMPARE(documentos.size(), 1);
+        // The amounts end 42 columns before the right edge, the total under them.
+        QStringList montantes;
+        for (const PrintSurface::Page &p : documentos[0].pagesToSend())
+            for (const PrintSurface::Text &t : p.texts)
+                if (qAbs(t.end() - (documentos[0].width() - 42)) < 1e-9)
+                    montantes << t.text;
+        QCOMPARE(montantes, QStringList(impressos) << total);
+        if (rodape) {
+            VarPublica::Ficha_Corrente = QStringLiteral("23");
+            Config_Bound::Lista_Bound lista;
+            QVERIFY(lista.Configura(QStringLiteral("23")));
+            QCOMPARE(lista.Texto_Total(), total);
+        }
+        QVERIFY(ambiente->caixas.pedidos.isEmpty());
     }
 
     // A stored amount that no amount can hold (a damaged row) prints in full

@@ -208,6 +208,34 @@ private slots:
                  qPrintable(linha[0]));
     }
 
+    // A total line prints the sum of the lines as they print, each rounded
+    // to the cent: halves of a cent stored by another program do not make
+    // the total differ from what the page adds up to.
+    void a_total_line_is_the_sum_of_the_printed_lines()
+    {
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO IPI_ESTABELECIMENTOS (In_Declaracao, Nu_CNPJ_Estabelecimento) "
+                                              "VALUES (1, '000292')"),
+                               {}, &q));
+        const int estabelecimento = q.lastInsertId().toInt();
+        User_Types_Public::Estabelecimento_Corrente.In_Seq_Estabelecimento = estabelecimento;
+        QVERIFY(Banco::Insere_Creditos_Debitos_IPI(estabelecimento));
+        const QList<QVariantList> colunas = {{0.005, 0.005}, {9800.005, -0.005}, {1.004, 1.004}};
+        for (int c = 0; c < colunas.size(); ++c)
+            QVERIFY(Ficha_Teste::Executa(QStringLiteral("UPDATE IPI_CREDITOS_DEBITOS SET Linha_01 = ?, Linha_02 = ?, "
+                                                        "Linha_03 = NULL WHERE In_Ficha = '21' AND In_Coluna = ?"),
+                                         {colunas[c][0], colunas[c][1], c + 1}));
+        const QStringList paginas = Imprime(QStringLiteral("21"), 3);
+        const auto valores = [&](const QString &linha) {
+            const QStringList l = Linhas_Com(paginas, linha);
+            return l.isEmpty() ? QStringList() : l.first().mid(l.first().indexOf(linha) + linha.size()).split(u' ', Qt::SkipEmptyParts);
+        };
+        QCOMPARE(valores(QStringLiteral("Entradas do Mercado Nacional")), (QStringList{"0,01", "9.800,01", "1,00"}));
+        QCOMPARE(valores(QStringLiteral("Entradas do Mercado Externo")), (QStringList{"0,01", "-0,01", "1,00"}));
+        QCOMPARE(valores(QStringLiteral("Total")), (QStringList{"0,02", "9.800,00", "2,00"}));
+        QVERIFY(caixas->pedidos.isEmpty());
+    }
+
     // Sheet 70 states the answer of the exempt entity before its lines; a
     // code not listed states nothing.
     void sheet_70_statement_data()

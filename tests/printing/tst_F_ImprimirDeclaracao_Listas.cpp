@@ -484,7 +484,10 @@ private slots:
         QTest::addColumn<QVariantList>("valores");
         QTest::addColumn<QStringList>("impressos");
         QTest::addColumn<QString>("total");
-        QTest::newRow("rounded after each record") << QVariantList{0.005, 0.005} << QStringList{"0,01", "0,01"} << "0,02";
+        // Each record adds its amount as printed, rounded to the cent.
+        QTest::newRow("halves of a cent") << QVariantList{0.005, 0.005} << QStringList{"0,01", "0,01"} << "0,02";
+        QTest::newRow("halves of a cent, both signs") << QVariantList{9800.0, 0.005, -0.005}
+                                                      << QStringList{"9.800,00", "0,01", "-0,01"} << "9.800,00";
         QTest::newRow("range limits") << QVariantList{999999999999.99, -99999999999.99}
                                       << QStringList{"999.999.999.999,99", "-99.999.999.999,99"} << "900.000.000.000,00";
         QTest::newRow("null") << QVariantList{QVariant(), 12.3} << QStringList{"", "12,30"} << "12,30";
@@ -494,6 +497,9 @@ private slots:
                                           << QStringList{"10,00", "1000000000000000", "2,50"} << "1000000000000012,5";
         QTest::newRow("beyond, and back") << QVariantList{1e15, -1e15, 3.0}
                                           << QStringList{"1000000000000000", "-1000000000000000", "3,00"} << "3,00";
+        // A text that is no number prints as stored, and adds nothing.
+        QTest::newRow("texts that are no number") << QVariantList{10.0, "1,234", "abc", 2.5}
+                                                  << QStringList{"10,00", "1,234", "abc", "2,50"} << "12,50";
     }
     void totals()
     {

@@ -316,14 +316,17 @@ i128 arredondaAfastando(i128 v, int decimais)
 
 }
 
+// The part is rounded as a row shows it, before it is added: a sum rounded
+// after every addition would carry the halves of cents the rows dropped
+// (0,005 and -0,005 print 0,01 and -0,01 and add up to 0,00, not 0,01).
 void Soma_Armazenada::acrescenta(i128 dezMilesimos, int decimais)
 {
     i128 r;
-    if (__builtin_add_overflow(m_dezMilesimos, dezMilesimos, &r)) {
+    if (__builtin_add_overflow(m_dezMilesimos, arredondaAfastando(dezMilesimos, std::clamp(decimais, 0, 4)), &r)) {
         m_inexata = true;
         return;
     }
-    m_dezMilesimos = arredondaAfastando(r, std::clamp(decimais, 0, 4));
+    m_dezMilesimos = r;
 }
 
 void Soma_Armazenada::soma(Valor parcela, int decimais)

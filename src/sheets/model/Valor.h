@@ -144,8 +144,9 @@ std::optional<double> Numero_Armazenado(const QVariant &campo);
 class Soma_Armazenada
 {
 public:
-    // Adds the amount or the stored number, then rounds the sum to that many
-    // decimals (0 to 4), halves away from zero.
+    // Adds the amount or the stored number rounded to that many decimals (0
+    // to 4), halves away from zero, as a row of that many decimals shows it:
+    // the sum is that of the rows as shown.
     void soma(Valor parcela, int decimais = 4);
     void soma(double armazenado, int decimais = 4);
     // The sum in a display pattern, or in full digits beyond an amount.

@@ -288,14 +288,16 @@ private slots:
     }
 
     // A sum of stored numbers is exact past what an amount holds (a damaged
-    // row in a list), rounded as asked after every addition, and shows in
-    // full digits there, as such a number does; back in range it is an amount.
+    // row in a list), each number rounded as asked before it is added (the
+    // sum of the rows as shown), and shows in full digits there, as such a
+    // number does; back in range it is an amount.
     void stored_sums_past_an_amount_data()
     {
         QTest::addColumn<QList<double>>("parcelas");
         QTest::addColumn<int>("decimais");
         QTest::addColumn<QString>("texto");
         QTest::newRow("in range, rounded each time") << QList<double>{1.004, 1.004} << 2 << "2,00";
+        QTest::newRow("halves of a cent, both signs") << QList<double>{9800, 0.005, -0.005} << 2 << "9.800,00";
         QTest::newRow("beyond") << QList<double>{1e15, 12.345} << 4 << "1000000000000012,345";
         QTest::newRow("a large double's eighths") << QList<double>{1e15 + 0.125} << 4 << "1000000000000000,125";
         QTest::newRow("rounded beyond") << QList<double>{1e15 + 0.125} << 2 << "1000000000000000,13";

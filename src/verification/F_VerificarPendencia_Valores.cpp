@@ -8,13 +8,16 @@
 #include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
+#include "sheets/lists/Familias_Listas.h"
 #include "sheets/lists/IPI_Rotinas.h"
 #include "sheets/model/Campo_Entrega.h"
+#include "sheets/model/Celulas_Danificadas.h"
 #include "sheets/model/Config_Fichas.h"
 #include "foundation/User_Types_Public.h"
 #include "verification/F_VerificarPendencia_Listas.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -28,6 +31,10 @@ namespace {
 using Campo_Entrega::Formato_Numero;
 
 const QString Codigo_Coluna_Inexistente = QStringLiteral("001457");
+const QString Codigo_Campo_Largo = QStringLiteral("001462");
+const QString Codigo_Negativo = QStringLiteral("001463");
+const QString Codigo_Nao_Numero = QStringLiteral("001464");
+const QString Codigo_Periodo_Inexistente = QStringLiteral("001465");
 
 // A column of a sheet's table that the sheet's record writes as a number, by
 // value column (index 0 for column 1).
@@ -114,7 +121,7 @@ Listas::Linhas_Lista Le_Linhas(const QString &ficha, const QString &tabela)
     QString ordem = QStringLiteral(" ORDER BY c.rowid");
     const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
     if (Schema::colunaExiste(db, tabela, QStringLiteral("In_Declaracao"))) {
-        sql = QStringLiteral("SELECT * FROM %1 AS c WHERE c.In_Declaracao = ?").arg(nome);
+        sql = QStringLiteral("SELECT c.rowid AS Rowid_Celula, c.* FROM %1 AS c WHERE c.In_Declaracao = ?").arg(nome);
     } else {
         QSqlQuery pai = Banco::Consulta(QStringLiteral("SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list(?)"),
                                         {tabela});
@@ -135,7 +142,7 @@ Listas::Linhas_Lista Le_Linhas(const QString &ficha, const QString &tabela)
             identificacao += QStringLiteral(", p.Nu_Ordem AS Pai_N");
         if (Schema::colunaExiste(db, tabelaPai, QStringLiteral("Nu_CNPJ_Estabelecimento")))
             identificacao += QStringLiteral(", p.Nu_CNPJ_Estabelecimento AS Pai_Estabelecimento");
-        sql = QStringLiteral("SELECT c.*%5 FROM %1 AS c INNER JOIN %2 AS p ON c.%3 = p.%4 WHERE p.In_Declaracao = ?")
+        sql = QStringLiteral("SELECT c.rowid AS Rowid_Celula, c.*%5 FROM %1 AS c INNER JOIN %2 AS p ON c.%3 = p.%4 WHERE p.In_Declaracao = ?")
                   .arg(nome, nomePai, filho, chave, identificacao);
         ordem = QStringLiteral(" ORDER BY p.rowid, c.rowid");
     }
@@ -147,14 +154,29 @@ Listas::Linhas_Lista Le_Linhas(const QString &ficha, const QString &tabela)
     return Listas::Linhas_Lista::Le(sql + ordem, valores);
 }
 
-// The captions of a list's columns, "Valor[18]" shown as "Valor".
-QHash<QString, QString> Legendas(const QString &tabela)
+// The captions of a list's columns: a dependent list's from the column
+// descriptions ("Valor[18]" shown as "Valor"), any other list's from its
+// family's fields, as its form shows them.
+QHash<QString, QString> Legendas(const QString &ficha, const QString &tabela)
 {
     QHash<QString, QString> legendas;
     QSqlQuery q = Banco::Consulta(
         QStringLiteral("SELECT No_Campo, Ds_Caption FROM DIC_CAMPOS_LISTA WHERE No_Tabela = ?"), {tabela});
     while (q.next())
         legendas.insert(q.value(0).toString().trimmed().toLower(), q.value(1).toString().section(u'[', 0, 0).trimmed());
+    if (!legendas.isEmpty() || !Campo_Entrega::Coluna_Unica(ficha))
+        return legendas;
+    const int numero = ficha.left(2).toInt();
+    for (const Familias_Listas::Descreve descreve : Familias_Listas::Todas()) {
+        const Descricao_Lista d = descreve();
+        if (d.ficha != numero)
+            continue;
+        for (const Campo_Lista &c : d.campos) {
+            const QString legenda = QString(c.legenda).remove(u'&').trimmed().remove(QRegularExpression(QStringLiteral(":$")));
+            if (!legenda.isEmpty() && !legendas.contains(c.coluna.toLower()))
+                legendas.insert(c.coluna.toLower(), legenda);
+        }
+    }
     return legendas;
 }
 
@@ -197,6 +219,12 @@ std::optional<QString> Estabelecimento(const Listas::Linhas_Lista &rs, int i)
     return QStringLiteral(" / ") + cnpj.left(4) + u'-' + cnpj.mid(4, 2);
 }
 
+// The row id of a row read by Le_Linhas, by which the run keeps its damaged cells.
+qint64 Rowid(const Listas::Linhas_Lista &rs, int i)
+{
+    return rs.Campo(i, "Rowid_Celula").toLongLong();
+}
+
 // A row in a value column the sheet does not have (left by another program
 // or a damaged file): the writing stops at it whatever it holds. The row
 // holds every line of its period and column: it is named by those.
@@ -209,6 +237,99 @@ void Registra_Coluna_Inexistente(const QString &ficha, const QString &fichaPai, 
                        std::nullopt, Estabelecimento(rs, i));
 }
 
+// A row of a period the sheet does not have (a month outside 1 to 12, a
+// quarter outside 1 to 4): named by the stored number, as no label exists.
+void Registra_Periodo_Inexistente(const QString &ficha, const QString &fichaPai, const Listas::Linhas_Lista &rs, int i,
+                                  int k)
+{
+    const bool mensal = rs.Tem_Campo(QStringLiteral("In_Mes"));
+    const QString periodo = mensal ? QStringLiteral("Mês %1").arg(rs.Texto(i, "In_Mes"))
+                                   : QStringLiteral("Trimestre %1").arg(rs.Texto(i, "In_Trimestre"));
+    Registra_Pendencia(Codigo_Periodo_Inexistente, ficha, Pai(fichaPai, rs, i) + periodo, 0, k, std::nullopt,
+                       Estabelecimento(rs, i));
+}
+
+// A period the sheet's rows cannot have: a month outside 1 to 12, a quarter
+// outside 1 to 4. An annual sheet's rows carry no period, or 0.
+bool Periodo_Inexistente(const Listas::Linhas_Lista &rs, int i)
+{
+    const auto fora = [&rs, i](const char *campo, int ultimo) {
+        if (!rs.Tem_Campo(QString::fromLatin1(campo)) || rs.Campo(i, campo).isNull())
+            return false;
+        bool numero = false;
+        const int periodo = rs.Texto(i, campo).toInt(&numero);
+        return !numero || (periodo != 0 && (periodo < 1 || periodo > ultimo));
+    };
+    return fora("In_Mes", 12) || fora("In_Trimestre", 4);
+}
+
+// The value columns a line sheet has: the last one its layout writes a number in.
+int Colunas_Da_Ficha(const Leiaute_Numeros &leiaute)
+{
+    int colunas = 1;
+    for (const Campo_Numero &campo : leiaute.campos)
+        for (int k = 0; k < 3; ++k)
+            if (campo.formato[k])
+                colunas = std::max(colunas, k + 1);
+    return colunas;
+}
+
+// The largest value a field of `largura` positions takes, as the user reads
+// it: "9.999.999.999,99" for 12 positions of two decimals.
+QString Maior_Valor_Campo(int largura, Formato_Numero formato)
+{
+    const int inteiros = std::max(largura - formato.decimais, 1);
+    QString texto;
+    for (int i = 0; i < inteiros; ++i) {
+        if (i > 0 && (inteiros - i) % 3 == 0)
+            texto += u'.';
+        texto += u'9';
+    }
+    if (formato.decimais > 0)
+        texto += u',' + QString(formato.decimais, u'9');
+    return texto;
+}
+
+// The message of a stored value the file would refuse, by the kind of
+// failure, and the field's largest value where the message names it.
+struct Falha_Valor
+{
+    QString codigo;
+    std::optional<QString> maior;
+};
+
+// The fields of 14 positions and two decimals carry the declaration's range
+// (-99.999.999.999,99 to 999.999.999.999,99), which 001455 quotes.
+bool Campo_Da_Faixa(int largura, Formato_Numero formato)
+{
+    return largura == 14 && formato.decimais == 2 && formato.comSinal;
+}
+
+std::optional<Falha_Valor> Critica_Valor(const QVariant &valor, int largura, Formato_Numero formato)
+{
+    const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(valor);
+    if (leitura.branco)
+        return std::nullopt;
+    if (leitura.falha == Campo_Entrega::Falha::Nao_Numero)
+        return Falha_Valor{Codigo_Nao_Numero, std::nullopt};
+    if (leitura.falha == Campo_Entrega::Falha::Largo)
+        return Falha_Valor{Listas::Codigo_Total_Fora_Da_Faixa, std::nullopt};
+    qint64 unidades = 0;
+    switch (Campo_Entrega::Em_Unidades(leitura.numero, largura, formato, unidades)) {
+    case Campo_Entrega::Falha::Nenhuma:
+        return std::nullopt;
+    case Campo_Entrega::Falha::Negativo:
+        return Falha_Valor{Codigo_Negativo, std::nullopt};
+    case Campo_Entrega::Falha::Nao_Numero:
+        return Falha_Valor{Codigo_Nao_Numero, std::nullopt};
+    case Campo_Entrega::Falha::Largo:
+        break;
+    }
+    if (Campo_Da_Faixa(largura, formato))
+        return Falha_Valor{Listas::Codigo_Total_Fora_Da_Faixa, std::nullopt};
+    return Falha_Valor{Codigo_Campo_Largo, Maior_Valor_Campo(largura, formato)};
+}
+
 void Verifica_Valores_Ficha(const QString &ficha, const QString &fichaPai)
 {
     const Leiaute_Numeros leiaute = Campos_Numero(ficha);
@@ -217,20 +338,27 @@ void Verifica_Valores_Ficha(const QString &ficha, const QString &fichaPai)
     const Listas::Linhas_Lista rs = Le_Linhas(ficha, leiaute.tabela);
     if (rs.Vazia())
         return;
-    const QHash<QString, QString> legendas = Legendas(leiaute.tabela);
+    const QHash<QString, QString> legendas = Legendas(ficha, leiaute.tabela);
     const bool colunaUnica = Campo_Entrega::Coluna_Unica(ficha) || !rs.Tem_Campo(QStringLiteral("In_Coluna"));
+    const int colunas = colunaUnica ? 1 : Colunas_Da_Ficha(leiaute);
     const bool numerada = rs.Tem_Campo(QStringLiteral("N"));
     for (int i = 0; i < rs.Quantidade(); ++i) {
         const int k = colunaUnica ? 1 : rs.Inteiro(i, "In_Coluna");
-        if (k < 1 || k > 3) {
+        if (k < 1 || k > colunas) {
             Registra_Coluna_Inexistente(ficha, fichaPai, rs, i, k);
+            Celulas_Danificadas::Marca_Linha(ficha, leiaute.tabela, Rowid(rs, i));
+            continue;
+        }
+        if (Periodo_Inexistente(rs, i)) {
+            Registra_Periodo_Inexistente(ficha, fichaPai, rs, i, k);
+            Celulas_Danificadas::Marca_Linha(ficha, leiaute.tabela, Rowid(rs, i));
             continue;
         }
         for (const Campo_Numero &campo : leiaute.campos) {
             if (!campo.formato[k - 1] || !rs.Tem_Campo(campo.coluna))
                 continue;
-            if (Campo_Entrega::Confere_Armazenado(rs.Campo(i, campo.coluna), campo.largura[k - 1], *campo.formato[k - 1])
-                == Campo_Entrega::Falha::Nenhuma)
+            const auto falha = Critica_Valor(rs.Campo(i, campo.coluna), campo.largura[k - 1], *campo.formato[k - 1]);
+            if (!falha)
                 continue;
             const bool daLinha = campo.item > 0;
             const QString coluna = daLinha ? Rotulo_Coluna_Linha(leiaute, rs, i, k)
@@ -238,8 +366,10 @@ void Verifica_Valores_Ficha(const QString &ficha, const QString &fichaPai)
             const int linha = daLinha ? campo.item
                               : numerada && !rs.Campo(i, "N").isNull() ? rs.Inteiro(i, "N")
                                                                       : i + 1;
-            Registra_Pendencia(Listas::Codigo_Total_Fora_Da_Faixa, ficha, Pai(fichaPai, rs, i) + coluna, linha, k,
-                               std::nullopt, Estabelecimento(rs, i));
+            Registra_Pendencia(falha->codigo, ficha, Pai(fichaPai, rs, i) + coluna, linha, k, std::nullopt,
+                               Estabelecimento(rs, i), std::nullopt, falha->maior);
+            Celulas_Danificadas::Marca(ficha, leiaute.tabela, Rowid(rs, i), campo.coluna);
+            Celulas_Danificadas::Marca_Ficha(fichaPai);
         }
     }
 }
@@ -285,6 +415,8 @@ void Verifica_Saldo_IPI_Recibo()
 
 void Verifica_Valores_Gravados()
 {
+    Nomeando_Valores_Gravados = true;
+    const auto fim = qScopeGuard([] { Nomeando_Valores_Gravados = false; });
     for (const auto &[ficha, pai] : Fichas_Gravadas())
         Verifica_Valores_Ficha(ficha, pai);
     Verifica_Saldo_IPI_Recibo();

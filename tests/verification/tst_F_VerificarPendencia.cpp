@@ -26,11 +26,10 @@ const QString Zeros = QString(228, u'0');
 
 QStringList Passos_Sem_Respostas()
 {
-    return {"Executa_Calculos_Transportes", "Verifica_Ficha_01", "Verifica_Ficha_02", "Verifica_Ficha_03",
-            "Verifica_Limites_Legais", "Verifica_Ficha_28", "Verifica_Fichas_30_32(30)", "Verifica_Fichas_30_32(32)",
+    return {"Verifica_Valores_Gravados", "Executa_Calculos_Transportes", "Verifica_Ficha_01", "Verifica_Ficha_02",
+            "Verifica_Ficha_03", "Verifica_Limites_Legais", "Verifica_Ficha_28", "Verifica_Fichas_30_32(30)", "Verifica_Fichas_30_32(32)",
             "Verifica_Fichas_31_33(31)", "Verifica_Fichas_31_33(33)", "Verifica_Ficha_34", "Verifica_Ficha_54",
-            "Verifica_Ficha_57", "Verifica_Ficha_60", "Verifica_Ficha_61", "Verifica_Ficha_66",
-            "Verifica_Valores_Gravados"};
+            "Verifica_Ficha_57", "Verifica_Ficha_60", "Verifica_Ficha_61", "Verifica_Ficha_66"};
 }
 
 QVariant Valor_Sql(const QString &sql, const QVariantList &valores = {})
@@ -257,7 +256,7 @@ private slots:
         esperados.insert(esperados.indexOf("Verifica_Ficha_54"), "Verifica_Fichas_42_44(44)");
         esperados.insert(esperados.indexOf("Verifica_Ficha_60"), "Verifica_Ficha_58");
         esperados.insert(esperados.indexOf("Verifica_Ficha_66"), "Verifica_Fichas_64_65");
-        esperados.insert(esperados.indexOf("Verifica_Valores_Gravados"), "Verifica_Fichas_IPI");
+        esperados << "Verifica_Fichas_IPI";
         QCOMPARE(passos, esperados);
     }
 

@@ -8,6 +8,7 @@
 #include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
+#include "sheets/forms/Config_Bound.h"
 #include "sheets/lists/Familias_Listas.h"
 #include "sheets/lists/IPI_Rotinas.h"
 #include "sheets/model/Campo_Entrega.h"
@@ -225,6 +226,34 @@ qint64 Rowid(const Listas::Linhas_Lista &rs, int i)
     return rs.Campo(i, "Rowid_Celula").toLongLong();
 }
 
+// The number a dependent list's screen gives the row: its place among its
+// parent row's rows in the screen's order, which the screen stores as the
+// rows' numbers on opening. None for a list shown by its key alone.
+std::optional<int> Numero_Na_Tela(const QString &ficha, const QString &tabela, qint64 rowid)
+{
+    const QString ordem = Config_Bound::Ordem_Da_Ficha(ficha);
+    const QSqlDatabase db = Banco::db();
+    const QString nome = Schema::tabelaSegura(db, tabela);
+    if (ordem.isEmpty() || nome.isEmpty())
+        return std::nullopt;
+    QSqlQuery pai = Banco::Consulta(QStringLiteral("SELECT \"from\" FROM pragma_foreign_key_list(?)"), {tabela});
+    const QString filho = pai.next() ? Schema::colunaSegura(db, tabela, pai.value(0).toString()) : QString();
+    if (filho.isEmpty())
+        return std::nullopt;
+    QString sql =
+        QStringLiteral("SELECT c.rowid FROM %1 AS c WHERE c.%2 = (SELECT %2 FROM %1 WHERE rowid = ?)").arg(nome, filho);
+    QVariantList valores{rowid};
+    if (Schema::colunaExiste(db, tabela, QStringLiteral("In_Ficha"))) {
+        sql += QStringLiteral(" AND c.In_Ficha = ?");
+        valores << ficha;
+    }
+    QSqlQuery q = Banco::Consulta(sql + QStringLiteral(" ORDER BY ") + ordem + QStringLiteral(", c.rowid"), valores);
+    for (int numero = 1; q.next(); ++numero)
+        if (q.value(0).toLongLong() == rowid)
+            return numero;
+    return std::nullopt;
+}
+
 // A row in a value column the sheet does not have (left by another program
 // or a damaged file): the writing stops at it whatever it holds. The row
 // holds every line of its period and column: it is named by those.
@@ -363,7 +392,9 @@ void Verifica_Valores_Ficha(const QString &ficha, const QString &fichaPai)
             const bool daLinha = campo.item > 0;
             const QString coluna = daLinha ? Rotulo_Coluna_Linha(leiaute, rs, i, k)
                                            : legendas.value(campo.coluna.toLower(), campo.coluna);
+            const auto naTela = daLinha ? std::nullopt : Numero_Na_Tela(ficha, leiaute.tabela, Rowid(rs, i));
             const int linha = daLinha ? campo.item
+                              : naTela ? *naTela
                               : numerada && !rs.Campo(i, "N").isNull() ? rs.Inteiro(i, "N")
                                                                       : i + 1;
             Registra_Pendencia(falha->codigo, ficha, Pai(fichaPai, rs, i) + coluna, linha, k, std::nullopt,

@@ -115,6 +115,12 @@ class tst_Valores_Gravados : public QObject
                             "CO_CLASSIFICACAO_FISCAL, NO_MERCADORIA_INSUMO, Va_Mercadoria_Insumo, "
                             "IN_SUBSTITUICAO_TRIBUTARIA) VALUES (?, ?, 1, '73181500', 'Parafusos', 1000, '0')",
                             {estabelecimento, QString::fromLatin1(ficha)}));
+        // Sheet 24's screen shows its rows by value, the largest first: the
+        // second row stored comes first there.
+        QVERIFY(Executa("INSERT INTO IPI_ENTRADAS_SAIDAS_MERC_INS (In_Seq_Estabelecimento, In_Ficha, N, "
+                        "CO_CLASSIFICACAO_FISCAL, NO_MERCADORIA_INSUMO, Va_Mercadoria_Insumo, "
+                        "IN_SUBSTITUICAO_TRIBUTARIA) VALUES (?, '24', 2, '73181600', 'Porcas', 5000, '0')",
+                        {estabelecimento}));
         for (const char *ficha : {"30", "32"}) {
             const int operacao = Declaracao_Teste::Insere_Operacao(chave, QString::fromLatin1(ficha), 1);
             QVERIFY(operacao > 0);
@@ -231,6 +237,9 @@ private slots:
                                  << "In_Ficha = '23'" << bilhao15 << "23" << "001455" << "Valor";
         QTest::newRow("24 '12,5'") << "IPI_ENTRADAS_SAIDAS_MERC_INS" << "Va_Mercadoria_Insumo" << "In_Ficha = '24'"
                                    << QVariant("12,5") << "24" << "001464" << "";
+        QTest::newRow("24 -9,3e14 numbered as its screen") << "IPI_ENTRADAS_SAIDAS_MERC_INS" << "Va_Mercadoria_Insumo"
+                                                           << "In_Ficha = '24'" << negativo << "24" << "001455"
+                                                           << "Valor - Linha 02";
         QTest::newRow("25 NaN") << "IPI_REMETENTE_DESTINATARIO_MERC_INS" << "Va_Remet_Desti_Mercad_Insumos"
                                 << "In_Ficha = '25'" << QVariant("NaN") << "25" << "001464" << "";
         QTest::newRow("26 -9,3e14") << "IPI_ENTRADAS_SAIDAS_MERC_INS" << "Va_Mercadoria_Insumo" << "In_Ficha = '26'"

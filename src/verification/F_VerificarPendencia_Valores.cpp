@@ -143,7 +143,8 @@ Listas::Linhas_Lista Le_Linhas(const QString &ficha, const QString &tabela)
             identificacao += QStringLiteral(", p.Nu_Ordem AS Pai_N");
         if (Schema::colunaExiste(db, tabelaPai, QStringLiteral("Nu_CNPJ_Estabelecimento")))
             identificacao += QStringLiteral(", p.Nu_CNPJ_Estabelecimento AS Pai_Estabelecimento");
-        sql = QStringLiteral("SELECT c.rowid AS Rowid_Celula, c.*%5 FROM %1 AS c INNER JOIN %2 AS p ON c.%3 = p.%4 WHERE p.In_Declaracao = ?")
+        sql = QStringLiteral("SELECT c.rowid AS Rowid_Celula, c.*%5 FROM %1 AS c INNER JOIN %2 AS p ON c.%3 = p.%4 "
+                             "WHERE p.In_Declaracao = ?")
                   .arg(nome, nomePai, filho, chave, identificacao);
         ordem = QStringLiteral(" ORDER BY p.rowid, c.rowid");
     }
@@ -173,7 +174,9 @@ QHash<QString, QString> Legendas(const QString &ficha, const QString &tabela)
         if (d.ficha != numero)
             continue;
         for (const Campo_Lista &c : d.campos) {
-            const QString legenda = QString(c.legenda).remove(u'&').trimmed().remove(QRegularExpression(QStringLiteral(":$")));
+            QString legenda = QString(c.legenda).remove(u'&').trimmed();
+            if (legenda.endsWith(u':'))
+                legenda.chop(1);
             if (!legenda.isEmpty() && !legendas.contains(c.coluna.toLower()))
                 legendas.insert(c.coluna.toLower(), legenda);
         }

@@ -341,8 +341,9 @@ private slots:
         QVERIFY(Banco::Executa("UPDATE PJ_APLICACOES_INCENTIVOS_FISCAIS SET Linha_02 = 1e15 WHERE In_Declaracao = ?", {chave}));
         QVERIFY(Verifica() >= 0);
         QCOMPARE(caixas->textos(), QStringList());
-        const int nomeadas = Valor_Sql("SELECT count(*) FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND Co_Ficha = '27' "
-                                       "AND Nu_Mensagem = '001455' AND Co_Linha = 2", {chave}).toInt();
+        const int nomeadas = Valor_Sql("SELECT count(*) FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
+                                       "AND Co_Ficha = '27' AND Nu_Mensagem = '001455' AND Co_Linha = 2",
+                                       {chave}).toInt();
         const int linhas =
             Valor_Sql("SELECT count(*) FROM PJ_APLICACOES_INCENTIVOS_FISCAIS WHERE In_Declaracao = ?", {chave}).toInt();
         QVERIFY(linhas > 0);

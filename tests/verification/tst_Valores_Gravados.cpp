@@ -92,17 +92,17 @@ class tst_Valores_Gravados : public QObject
     void Abre_Declaracao()
     {
         chave = Declaracao_Teste::Insere(
-            {"In_PJ_Sujeita_Aliquota_CSLL_15=2", "In_IPI", "In_FinorFinamFunres", "In_Oper_Exterior", "In_Oper_Exterior_Pessoa",
-             "In_Doacoes_Eleitorais", "In_Ativo_Exterior", "In_Participacao_Coligadas", "In_Fundos_Clubes",
-             "In_Participacoes_Consorcios", "In_Efetuou_Vendas_Exportadora"});
+            {"In_PJ_Sujeita_Aliquota_CSLL_15=2", "In_IPI", "In_FinorFinamFunres", "In_Oper_Exterior",
+             "In_Oper_Exterior_Pessoa", "In_Doacoes_Eleitorais", "In_Ativo_Exterior", "In_Participacao_Coligadas",
+             "In_Fundos_Clubes", "In_Participacoes_Consorcios", "In_Efetuou_Vendas_Exportadora"});
         QVERIFY(chave > 0);
         QVERIFY(Declaracao_Teste::Completa_Cadastro(chave));
         const int estabelecimento = Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("000101"));
         QVERIFY(Banco::Insere_Creditos_Debitos_IPI(estabelecimento));
         for (int mes = 1; mes <= 12; ++mes)
-            QVERIFY(Executa(QStringLiteral("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, In_Periodo, "
-                                           "In_Movimento, In_Credor_Devedor, Linha_01) VALUES (?, '%1', '00', '1', "
-                                           "'2', 100)")
+            QVERIFY(Executa(QStringLiteral("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, "
+                                           "In_Periodo, In_Movimento, In_Credor_Devedor, Linha_01) "
+                                           "VALUES (?, '%1', '00', '1', '2', 100)")
                                 .arg(mes, 2, 10, QLatin1Char('0')),
                             {estabelecimento}));
         for (const char *ficha : {"23", "25"})
@@ -223,8 +223,8 @@ private slots:
                                       << "001457" << "Coluna 0";
         QTest::newRow("09A quarter 5") << "PJ_LUCRO_REAL" << "In_Trimestre" << lucroReal << QVariant(5) << "09A"
                                        << "001465" << "Trimestre 5";
-        QTest::newRow("27 1e15") << "PJ_APLICACOES_INCENTIVOS_FISCAIS" << "Linha_02" << "In_Trimestre = 1 AND In_Coluna = 2"
-                                 << bilhao15 << "27" << "001455" << "";
+        QTest::newRow("27 1e15") << "PJ_APLICACOES_INCENTIVOS_FISCAIS" << "Linha_02"
+                                 << "In_Trimestre = 1 AND In_Coluna = 2" << bilhao15 << "27" << "001455" << "";
         QTest::newRow("27 column 3") << "PJ_APLICACOES_INCENTIVOS_FISCAIS" << "In_Coluna" << "In_Coluna = 1"
                                      << QVariant(3) << "27" << "001457" << "Coluna 3";
         QTest::newRow("21 -9,3e14") << "IPI_CREDITOS_DEBITOS" << "Linha_01" << "In_Ficha = '21' AND In_Coluna = 1"

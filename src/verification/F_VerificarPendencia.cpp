@@ -11,6 +11,7 @@
 #include "platform/Schema.h"
 #include "platform/StatementCache.h"
 #include "platform/TransactionScope.h"
+#include "sheets/model/Celulas_Danificadas.h"
 #include "sheets/model/Config_Fichas.h"
 #include "sheets/model/Valor.h"
 #include "verification/LimLegal.h"
@@ -30,12 +31,37 @@ QSqlQuery Executa(const QString &sql, const QVariantList &valores)
     return Banco::Consulta(sql, valores);
 }
 
+// A step stopped by an amount beyond what the type holds, or by a value read
+// as no number, once the check of stored values has named damaged values:
+// the step read one of them. It records nothing (its level is undone and the
+// recorder put back), and the run goes on: the value is named already.
 template <typename Verificacao>
 void Passo(const QString &nome, Verificacao &&verifica)
 {
     if (Passo_Iniciado)
         Passo_Iniciado(nome);
-    verifica();
+    if (!Celulas_Danificadas::Alguma()) {
+        verifica();
+        return;
+    }
+    const QString fiscal = VarPublica::Parametro_Fiscal;
+    const QString valor = VarPublica::Parametro_Valor;
+    const size_t registro = Posicao_Registro();
+    TransactionScope escopo(Banco::db());
+    escopo.requireActive();
+    try {
+        verifica();
+        escopo.commitOrRaise();
+        return;
+    } catch (const RuntimeError::Raised &e) {
+        if (e.error.number != RuntimeError::TypeMismatch && e.error.number != RuntimeError::SubscriptOutOfRange)
+            throw;
+    } catch (const FalhaCalculo &) {
+    }
+    escopo.rollback();
+    Volta_Registro(registro);
+    VarPublica::Parametro_Fiscal = fiscal;
+    VarPublica::Parametro_Valor = valor;
 }
 
 bool Respondida(const QString &resposta)
@@ -217,6 +243,10 @@ int Verifica_Declaracao(Janela_Progresso &janela, int chave)
         Registro_Pendencias registro;
         if (!registro.Reaproveita_Anteriores(chave))
             Exclui_Pendencias_Anteriores(chave);
+        // The stored values first: what it names, every later step skips.
+        Celulas_Danificadas::Limpa();
+        const auto esquece = qScopeGuard([] { Celulas_Danificadas::Limpa(); });
+        Passo(QStringLiteral("Verifica_Valores_Gravados"), Verifica_Valores_Gravados);
         Passo(QStringLiteral("Executa_Calculos_Transportes"), [&] { Executa_Calculos_Transportes(janela); });
         Prepara_Verificacao(janela, chave);
         Verifica_Fichas_Cadastro(janela);
@@ -224,7 +254,6 @@ int Verifica_Declaracao(Janela_Progresso &janela, int chave)
         Verifica_Fichas_Atividades_Exterior(janela);
         Verifica_Fichas_Listas(janela);
         Verifica_Estabelecimentos_IPI(janela);
-        Passo(QStringLiteral("Verifica_Valores_Gravados"), Verifica_Valores_Gravados);
         registro.Exclui_Restantes();
     }
     resultado = Monta_Relacao_Pendencias(chave, Conta_Pendencias(chave));

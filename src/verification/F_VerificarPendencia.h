@@ -58,7 +58,8 @@ void Executa_Calculos_Transportes(Janela_Progresso &janela);
 // code, for a sheet code ("09A", "61"), in ERRO_PENDENCIA (In_Modulo 1).
 // Optional, in order: the caller's position label, the sheet's line (0: none),
 // the value column or period, an ordinal and a number that fill placeholders,
-// and the establishment label. The message's text, kind and line come from
+// the establishment label, and a text that fills "#1" before any number does
+// (a field's largest value, "9.999.999.999,99"). The message's text, kind and line come from
 // CB_MENSAGENS, its flag (nu_parametro) is set in VarPublica::Parametro_Fiscal;
 // a code the table lacks is recorded as a warning that says so. Only while a
 // Registro_Pendencias is open; a database failure raises RuntimeError::Raised.
@@ -67,7 +68,13 @@ void Registra_Pendencia(const QString &codigo, const QString &ficha,
                         std::optional<int> linha = std::nullopt, std::optional<int> coluna = std::nullopt,
                         const std::optional<QString> &ordinal = std::nullopt,
                         const std::optional<QString> &estabelecimento = std::nullopt,
-                        std::optional<int> numero = std::nullopt);
+                        std::optional<int> numero = std::nullopt,
+                        const std::optional<QString> &marca = std::nullopt);
+
+// True while the check of stored values runs. Once it has run, a total or a
+// line beyond the declaration's range of a sheet it named a value of is not
+// recorded again: the damaged value was named (Celulas_Danificadas).
+inline bool Nomeando_Valores_Gravados = false;
 
 // Keeps the recorder's statements prepared while it lives: the run opens one
 // before its recalculation and closes it before it counts. Not nested: an

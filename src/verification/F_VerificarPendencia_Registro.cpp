@@ -13,6 +13,7 @@
 #include "platform/Schema.h"
 #include "platform/TableWatch.h"
 #include "platform/TransactionScope.h"
+#include "sheets/model/Celulas_Danificadas.h"
 #include "verification/LimLegal.h"
 
 #include <QHash>
@@ -926,16 +927,31 @@ bool Grava_Pendencia(bool reescreve, qint64 declaracao, const QString &codigo, i
     return achada;
 }
 
+// A total or a line of a sheet beyond the declaration's range, once the check
+// of stored values named a value of the sheet damaged: the sum read it, and
+// the damaged value is named already.
+bool Repete_Valor_Danificado(const QString &codigo, const QString &ficha)
+{
+    static const QString Total_Linha = QStringLiteral("001450"), Total_Coluna = QStringLiteral("001455");
+    if (Nomeando_Valores_Gravados || !Celulas_Danificadas::Ficha_Danificada(ficha))
+        return false;
+    const QString c = codigo.trimmed();
+    return c == Total_Linha || c == Total_Coluna;
+}
+
 }
 
 void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, const std::optional<QString> &sequencia,
                         std::optional<int> linha, std::optional<int> coluna, const std::optional<QString> &ordinal,
-                        const std::optional<QString> &estabelecimento, std::optional<int> numero)
+                        const std::optional<QString> &estabelecimento, std::optional<int> numero,
+                        const std::optional<QString> &marca)
 {
     if (!sessao)
         throw RuntimeError::Raised(RuntimeError::Error{
             RuntimeError::InvalidProcedureCall,
             QStringLiteral("A pendência %1 foi registrada fora de uma verificação.").arg(codigoInformado)});
+    if (Repete_Valor_Danificado(codigoInformado, ficha))
+        return;
     const QString codigo = codigoInformado.trimmed();
     const QString rotulo = sequencia.value_or(QString());
     int coLinha = linha.value_or(0);
@@ -954,7 +970,7 @@ void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, co
         const bool ordinalUsado = ordinal && !ordinal->isEmpty();
         if (!m.temMarca) {
             texto = &m.prontoUtf8;
-        } else if (numero.has_value() != linhaUsada && !ordinalUsado) {
+        } else if (numero.has_value() != linhaUsada && !ordinalUsado && !marca) {
             // One number in place of the first "#1", written straight in UTF-8:
             // a run numbers tens of thousands of issues.
             char algarismos[16];
@@ -962,6 +978,8 @@ void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, co
             Junta_Bytes(sessao->texto, {m.antesUtf8, QByteArrayView(algarismos, digitos), m.depoisUtf8});
         } else {
             QString comMarca = m.texto;
+            if (marca)
+                comMarca.replace(comMarca.indexOf(u"#1"), 2, *marca);
             if (numero)
                 comMarca = Substitui_Numero(comMarca, *numero);
             if (linhaUsada)

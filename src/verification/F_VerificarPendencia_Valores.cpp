@@ -11,14 +11,18 @@
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 #include "platform/StatementCache.h"
+#include "sheets/forms/Config_Bound.h"
+#include "sheets/lists/Familias_Listas.h"
 #include "sheets/lists/IPI_Rotinas.h"
 #include "sheets/model/Campo_Entrega.h"
+#include "sheets/model/Celulas_Danificadas.h"
 #include "sheets/model/Config_Fichas.h"
 #include "sheets/model/Leiaute_Entrega.h"
 #include "foundation/User_Types_Public.h"
 #include "verification/F_VerificarPendencia_Listas.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -31,10 +35,15 @@ namespace F_VerificarPendencia {
 
 namespace {
 
+using Campo_Entrega::Formato_Numero;
 using Leiaute_Entrega::Campo_Numero;
 using Leiaute_Numeros = Leiaute_Entrega::Numeros_Ficha;
 
 const QString Codigo_Coluna_Inexistente = QStringLiteral("001457");
+const QString Codigo_Campo_Largo = QStringLiteral("001462");
+const QString Codigo_Negativo = QStringLiteral("001463");
+const QString Codigo_Nao_Numero = QStringLiteral("001464");
+const QString Codigo_Periodo_Inexistente = QStringLiteral("001465");
 
 // "Linha_07" gives 7; any other name 0.
 int Item_Da_Coluna(const QString &coluna)
@@ -244,14 +253,31 @@ QSet<qint64> Linhas_Suspeitas(const Leiaute_Numeros &leiaute, const Consulta_Lin
     return linhas;
 }
 
-// The captions of a list's columns, "Valor[18]" shown as "Valor".
-QHash<QString, QString> Legendas(const QString &tabela)
+// The captions of a list's columns: a dependent list's from the column
+// descriptions ("Valor[18]" shown as "Valor"), any other list's from its
+// family's fields, as its form shows them.
+QHash<QString, QString> Legendas(const QString &ficha, const QString &tabela)
 {
     QHash<QString, QString> legendas;
     QSqlQuery q = Banco::Consulta(
         QStringLiteral("SELECT No_Campo, Ds_Caption FROM DIC_CAMPOS_LISTA WHERE No_Tabela = ?"), {tabela});
     while (q.next())
         legendas.insert(q.value(0).toString().trimmed().toLower(), q.value(1).toString().section(u'[', 0, 0).trimmed());
+    if (!legendas.isEmpty() || !Campo_Entrega::Coluna_Unica(ficha))
+        return legendas;
+    const int numero = ficha.left(2).toInt();
+    for (const Familias_Listas::Descreve descreve : Familias_Listas::Todas()) {
+        const Descricao_Lista d = descreve();
+        if (d.ficha != numero)
+            continue;
+        for (const Campo_Lista &c : d.campos) {
+            QString legenda = QString(c.legenda).remove(u'&').trimmed();
+            if (legenda.endsWith(u':'))
+                legenda.chop(1);
+            if (!legenda.isEmpty() && !legendas.contains(c.coluna.toLower()))
+                legendas.insert(c.coluna.toLower(), legenda);
+        }
+    }
     return legendas;
 }
 
@@ -294,6 +320,40 @@ std::optional<QString> Estabelecimento(const Listas::Linhas_Lista &rs, int i)
     return QStringLiteral(" / ") + cnpj.left(4) + u'-' + cnpj.mid(4, 2);
 }
 
+// The row id of a row read by Le_Linhas, by which the run keeps its damaged cells.
+qint64 Rowid(const Listas::Linhas_Lista &rs, int i)
+{
+    return rs.Campo(i, "Id_Linha_Gravada").toLongLong();
+}
+
+// The number a dependent list's screen gives the row: its place among its
+// parent row's rows in the screen's order, which the screen stores as the
+// rows' numbers on opening. None for a list shown by its key alone.
+std::optional<int> Numero_Na_Tela(const QString &ficha, const QString &tabela, qint64 rowid)
+{
+    const QString ordem = Config_Bound::Ordem_Da_Ficha(ficha);
+    const QSqlDatabase db = Banco::db();
+    const QString nome = Schema::tabelaSegura(db, tabela);
+    if (ordem.isEmpty() || nome.isEmpty())
+        return std::nullopt;
+    QSqlQuery pai = Banco::Consulta(QStringLiteral("SELECT \"from\" FROM pragma_foreign_key_list(?)"), {tabela});
+    const QString filho = pai.next() ? Schema::colunaSegura(db, tabela, pai.value(0).toString()) : QString();
+    if (filho.isEmpty())
+        return std::nullopt;
+    QString sql =
+        QStringLiteral("SELECT c.rowid FROM %1 AS c WHERE c.%2 = (SELECT %2 FROM %1 WHERE rowid = ?)").arg(nome, filho);
+    QVariantList valores{rowid};
+    if (Schema::colunaExiste(db, tabela, QStringLiteral("In_Ficha"))) {
+        sql += QStringLiteral(" AND c.In_Ficha = ?");
+        valores << ficha;
+    }
+    QSqlQuery q = Banco::Consulta(sql + QStringLiteral(" ORDER BY ") + ordem + QStringLiteral(", c.rowid"), valores);
+    for (int numero = 1; q.next(); ++numero)
+        if (q.value(0).toLongLong() == rowid)
+            return numero;
+    return std::nullopt;
+}
+
 // A row in a value column the sheet does not have (left by another program
 // or a damaged file): the writing stops at it whatever it holds. The row
 // holds every line of its period and column: it is named by those.
@@ -306,40 +366,125 @@ void Registra_Coluna_Inexistente(const QString &ficha, const QString &fichaPai, 
                        std::nullopt, Estabelecimento(rs, i));
 }
 
-// A stored value of a field the writing refuses (falha, the rule's verdict),
-// named by its sheet, its line or record and its column.
+// A row of a period the sheet does not have (a month outside 1 to 12, a
+// quarter outside 1 to 4): named by the stored number, as no label exists.
+void Registra_Periodo_Inexistente(const QString &ficha, const QString &fichaPai, const Listas::Linhas_Lista &rs, int i,
+                                  int k)
+{
+    const bool mensal = rs.Tem_Campo(QStringLiteral("In_Mes"));
+    const QString periodo = mensal ? QStringLiteral("Mês %1").arg(rs.Texto(i, "In_Mes"))
+                                   : QStringLiteral("Trimestre %1").arg(rs.Texto(i, "In_Trimestre"));
+    Registra_Pendencia(Codigo_Periodo_Inexistente, ficha, Pai(fichaPai, rs, i) + periodo, 0, k, std::nullopt,
+                       Estabelecimento(rs, i));
+}
+
+// A period the sheet's rows cannot have: a month outside 1 to 12, a quarter
+// outside 1 to 4. An annual sheet's rows carry no period, or 0.
+bool Periodo_Inexistente(const Listas::Linhas_Lista &rs, int i)
+{
+    const auto fora = [&rs, i](const char *campo, int ultimo) {
+        if (!rs.Tem_Campo(QString::fromLatin1(campo)) || rs.Campo(i, campo).isNull())
+            return false;
+        bool numero = false;
+        const int periodo = rs.Texto(i, campo).trimmed().toInt(&numero);
+        return !numero || (periodo != 0 && (periodo < 1 || periodo > ultimo));
+    };
+    return fora("In_Mes", 12) || fora("In_Trimestre", 4);
+}
+
+// The largest value a field of `largura` positions takes, as the user reads
+// it: "9.999.999.999,99" for 12 positions of two decimals.
+QString Maior_Valor_Campo(int largura, Formato_Numero formato)
+{
+    const int inteiros = std::max(largura - formato.decimais, 1);
+    QString texto;
+    for (int i = 0; i < inteiros; ++i) {
+        if (i > 0 && (inteiros - i) % 3 == 0)
+            texto += u'.';
+        texto += u'9';
+    }
+    if (formato.decimais > 0)
+        texto += u',' + QString(formato.decimais, u'9');
+    return texto;
+}
+
+// The message of a stored value the file would refuse, by the kind of
+// failure, and the field's largest value where the message names it.
+struct Falha_Valor
+{
+    QString codigo;
+    std::optional<QString> maior;
+};
+
+// The fields of 14 positions and two decimals carry the declaration's range
+// (-99.999.999.999,99 to 999.999.999.999,99), which 001455 quotes.
+bool Campo_Da_Faixa(int largura, Formato_Numero formato)
+{
+    return largura == 14 && formato.decimais == 2 && formato.comSinal;
+}
+
+std::optional<Falha_Valor> Critica_Valor(const QVariant &valor, int largura, Formato_Numero formato)
+{
+    const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(valor);
+    if (leitura.branco)
+        return std::nullopt;
+    if (leitura.falha == Campo_Entrega::Falha::Nao_Numero)
+        return Falha_Valor{Codigo_Nao_Numero, std::nullopt};
+    if (leitura.falha == Campo_Entrega::Falha::Largo)
+        return Falha_Valor{Listas::Codigo_Total_Fora_Da_Faixa, std::nullopt};
+    qint64 unidades = 0;
+    switch (Campo_Entrega::Em_Unidades(leitura.numero, largura, formato, unidades)) {
+    case Campo_Entrega::Falha::Nenhuma:
+        return std::nullopt;
+    case Campo_Entrega::Falha::Negativo:
+        return Falha_Valor{Codigo_Negativo, std::nullopt};
+    case Campo_Entrega::Falha::Nao_Numero:
+        return Falha_Valor{Codigo_Nao_Numero, std::nullopt};
+    case Campo_Entrega::Falha::Largo:
+        break;
+    }
+    if (Campo_Da_Faixa(largura, formato))
+        return Falha_Valor{Listas::Codigo_Total_Fora_Da_Faixa, std::nullopt};
+    return Falha_Valor{Codigo_Campo_Largo, Maior_Valor_Campo(largura, formato)};
+}
+
+// A stored value of a field the writing refuses, named by its sheet, its
+// line or record and its column, with the message of its kind of failure.
 void Registra_Valor_Gravado(const QString &ficha, const QString &fichaPai, const Leiaute_Numeros &leiaute,
                             const QHash<QString, QString> &legendas, const Listas::Linhas_Lista &rs, int i,
-                            const Campo_Numero &campo, int k, Campo_Entrega::Falha falha)
+                            const Campo_Numero &campo, int k, const Falha_Valor &falha)
 {
-    Q_UNUSED(falha);
     const int item = Item_Da_Coluna(campo.coluna);
     const bool daLinha = item > 0;
     const QString coluna =
         daLinha ? Rotulo_Coluna_Linha(leiaute, rs, i, k) : legendas.value(campo.coluna.toLower(), campo.coluna);
-    const int linha = daLinha                                                       ? item
+    const auto naTela = daLinha ? std::nullopt : Numero_Na_Tela(ficha, leiaute.tabela, Rowid(rs, i));
+    const int linha = daLinha  ? item
+                      : naTela ? *naTela
                       : rs.Tem_Campo(QStringLiteral("N")) && !rs.Campo(i, "N").isNull() ? rs.Inteiro(i, "N")
                                                                                      : i + 1;
-    Registra_Pendencia(Listas::Codigo_Total_Fora_Da_Faixa, ficha, Pai(fichaPai, rs, i) + coluna, linha, k, std::nullopt,
-                       Estabelecimento(rs, i));
+    Registra_Pendencia(falha.codigo, ficha, Pai(fichaPai, rs, i) + coluna, linha, k, std::nullopt,
+                       Estabelecimento(rs, i), std::nullopt, falha.maior);
+    Celulas_Danificadas::Marca(ficha, leiaute.tabela, Rowid(rs, i), campo.coluna);
+    Celulas_Danificadas::Marca_Ficha(fichaPai);
 }
 
-// The rule's verdict on a value of a field: the first refusal of the
-// record's steps that write the column (a column written twice is named once).
-Campo_Entrega::Falha Confere(const QList<Campo_Numero> &campos, qsizetype j, const QVariant &valor)
+// The rule's verdict on a value of a field: the message of the first refusal
+// of the record's steps that write the column (a column written twice is
+// named once).
+std::optional<Falha_Valor> Confere(const QList<Campo_Numero> &campos, qsizetype j, const QVariant &valor)
 {
     for (qsizetype anterior = 0; anterior < j; ++anterior)
         if (campos[anterior].coluna.compare(campos[j].coluna, Qt::CaseInsensitive) == 0)
-            return Campo_Entrega::Falha::Nenhuma;
+            return std::nullopt;
     for (qsizetype outro = j; outro < campos.size(); ++outro) {
         const Campo_Numero &campo = campos[outro];
         if (outro != j && campo.coluna.compare(campos[j].coluna, Qt::CaseInsensitive) != 0)
             continue;
-        if (const Campo_Entrega::Falha falha = Campo_Entrega::Confere_Armazenado(valor, campo.largura, campo.formato);
-            falha != Campo_Entrega::Falha::Nenhuma)
+        if (auto falha = Critica_Valor(valor, campo.largura, campo.formato))
             return falha;
     }
-    return Campo_Entrega::Falha::Nenhuma;
+    return std::nullopt;
 }
 
 // A sheet the writing writes, with the parent that writes it and the number
@@ -412,22 +557,27 @@ void Verifica_Valores_Ficha(const Ficha_Gravada &gravada, Suspeitas_Tabelas &tab
     // The sheet's rows are read whole (a list's row is named by its place
     // among them), and the rule judges those SQLite picked.
     const Listas::Linhas_Lista rs = Le_Linhas(consulta);
-    const QHash<QString, QString> legendas = Legendas(leiaute.tabela);
+    const QHash<QString, QString> legendas = Legendas(ficha, leiaute.tabela);
     for (int i = 0; i < rs.Quantidade(); ++i) {
         if (!suspeitas.contains(rs.Campo(i, "Id_Linha_Gravada").toLongLong()))
             continue;
         const int k = colunaUnica ? 1 : rs.Inteiro(i, "In_Coluna");
-        if (k < 1 || k > 3) {
+        if (k < 1 || k > (colunaUnica ? 1 : leiaute.colunas)) {
             Registra_Coluna_Inexistente(ficha, fichaPai, rs, i, k);
+            Celulas_Danificadas::Marca_Linha(ficha, leiaute.tabela, Rowid(rs, i));
+            continue;
+        }
+        if (Periodo_Inexistente(rs, i)) {
+            Registra_Periodo_Inexistente(ficha, fichaPai, rs, i, k);
+            Celulas_Danificadas::Marca_Linha(ficha, leiaute.tabela, Rowid(rs, i));
             continue;
         }
         const QList<Campo_Numero> &campos = leiaute.campos[k - 1];
         for (qsizetype j = 0; j < campos.size(); ++j) {
             if (!rs.Tem_Campo(campos[j].coluna))
                 continue;
-            if (const Campo_Entrega::Falha falha = Confere(campos, j, rs.Campo(i, campos[j].coluna));
-                falha != Campo_Entrega::Falha::Nenhuma)
-                Registra_Valor_Gravado(ficha, fichaPai, leiaute, legendas, rs, i, campos[j], k, falha);
+            if (const auto falha = Confere(campos, j, rs.Campo(i, campos[j].coluna)))
+                Registra_Valor_Gravado(ficha, fichaPai, leiaute, legendas, rs, i, campos[j], k, *falha);
         }
     }
 }
@@ -473,6 +623,8 @@ void Verifica_Saldo_IPI_Recibo()
 
 void Verifica_Valores_Gravados()
 {
+    Nomeando_Valores_Gravados = true;
+    const auto fim = qScopeGuard([] { Nomeando_Valores_Gravados = false; });
     QList<Ficha_Gravada> fichas;
     for (const auto &[ficha, pai] : Fichas_Gravadas())
         fichas.append({ficha, pai, Leiaute_Entrega::Campos_Numero(ficha)});

@@ -9,6 +9,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 #include "platform/StatementCache.h"
+#include "sheets/model/Campo_Entrega.h"
 
 #include <QSqlError>
 
@@ -214,15 +215,11 @@ bool Posiciona_Mes(const Registros_Ficha &rs)
     return rs.Mensal() && rs.Tem_Periodo(Mes_Atual);
 }
 
+// A damaged value (no number, or none an amount holds) the check of stored
+// values has named counts 0 here: the checks go on with the rest.
 Valor Quantia_Armazenada(const QVariant &v)
 {
-    if (v.isNull())
-        return Valor();
-    const int tipo = v.typeId();
-    const bool numero = tipo == QMetaType::Double || tipo == QMetaType::LongLong || tipo == QMetaType::Int;
-    if (!numero && v.toString().trimmed().isEmpty())
-        return Valor();
-    return Valor::deDouble(v.toDouble());
+    return Campo_Entrega::Le_Valor(v).Montante().value_or(Valor());
 }
 
 Valor Valor_Linha(const Registros_Ficha &rs, int linha, int coluna, std::optional<int> trimestre)

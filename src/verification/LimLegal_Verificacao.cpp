@@ -12,6 +12,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 #include "platform/TransactionScope.h"
+#include "sheets/model/Celulas_Danificadas.h"
 #include "verification/F_VerificarPendencia.h"
 
 #include <QSet>
@@ -68,6 +69,15 @@ bool Falha_Do_Passo(long numero)
            || numero == RuntimeError::InvalidProcedureCall;
 }
 
+// An amount beyond the type's range, a value read as no number or a row
+// beyond its sheet's columns, once the check of stored values has named
+// damaged values: the driver read one of them, which is named already.
+bool Falha_De_Valor_Nomeado(long numero)
+{
+    return Celulas_Danificadas::Alguma()
+           && (numero == RuntimeError::TypeMismatch || numero == RuntimeError::SubscriptOutOfRange);
+}
+
 // Runs a driver as one step that records all of its issues and flags or none:
 // a table or column the schema lacks, or an amount beyond the range of the
 // type, is told once and undoes what the driver recorded; a database failure
@@ -87,7 +97,7 @@ void Passo(const QString &nome, const std::function<void()> &driver)
         escopo.commitOrRaise();
         return;
     } catch (const RuntimeError::Raised &e) {
-        if (!Falha_Do_Passo(e.error.number))
+        if (!Falha_Do_Passo(e.error.number) && !Falha_De_Valor_Nomeado(e.error.number))
             throw;
         erro = e.error;
     } catch (const FalhaCalculo &e) {
@@ -97,6 +107,8 @@ void Passo(const QString &nome, const std::function<void()> &driver)
     F_VerificarPendencia::Volta_Registro(registro);
     VarPublica::Parametro_Fiscal = fiscal;
     VarPublica::Parametro_Valor = valor;
+    if (Falha_De_Valor_Nomeado(erro.number))
+        return;
     Informa_Uma_Vez(nome, erro.number,
                     QStringLiteral("A verificação %1 não foi feita: %2").arg(nome, erro.description));
 }
@@ -296,7 +308,10 @@ void Executa_Verificacao(const QString &nome, const std::function<void()> &verif
         verificacao();
     } catch (const FalhaCalculo &e) {
         // One stored value beyond an amount stops every check that reads it:
-        // the sheet's checks tell it once.
+        // the sheet's checks tell it once, unless the check of stored values
+        // has named it.
+        if (Celulas_Danificadas::Alguma())
+            return;
         Informa_Uma_Vez(QStringLiteral("ficha ") + Ficha_Atual, RuntimeError::TypeMismatch,
                         QStringLiteral("A verificação %1 da ficha %2 não foi feita: %3")
                             .arg(nome, Ficha_Atual, e.descricao()));

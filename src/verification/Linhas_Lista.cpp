@@ -5,6 +5,7 @@
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
+#include "sheets/model/Campo_Entrega.h"
 #include "verification/F_VerificarPendencia.h"
 #include "verification/LimLegal.h"
 
@@ -71,7 +72,10 @@ Valor Leitura_Lista::Quantia(int coluna) const
     double numero = 0;
     if (consulta->utf8(coluna, texto) || !consulta->real(coluna, numero))
         return LimLegal::Quantia_Armazenada(consulta->value(coluna));
-    return Valor::deDouble(numero);
+    Valor quantia;
+    return Campo_Entrega::Le_Numero(Campo_Entrega::Armazenado::deReal(numero), quantia) == Campo_Entrega::Falha::Nenhuma
+               ? quantia
+               : Valor();
 }
 
 int Leitura_Lista::Inteiro(int coluna) const
@@ -112,10 +116,7 @@ QString Linhas_Lista::Texto(int linha, const QString &campo) const
 
 Valor Linhas_Lista::Quantia(int linha, const QString &campo) const
 {
-    const QVariant v = Campo(linha, campo);
-    if (v.isNull() || v.toString().trimmed().isEmpty())
-        return Valor();
-    return Valor::deDouble(v.toDouble());
+    return LimLegal::Quantia_Armazenada(Campo(linha, campo));
 }
 
 int Linhas_Lista::Inteiro(int linha, const QString &campo) const

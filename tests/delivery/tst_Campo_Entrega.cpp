@@ -128,13 +128,15 @@ class tst_Campo_Entrega : public Declaracao_Entrega_Teste
             {"24", {"In_IPI"}, "19", "IPI_ESTABELECIMENTOS", "24", 1, 1, {"Valor"}},
             {"31", {"In_Oper_Exterior", "In_Oper_Exterior_Pessoa"}, "30", "TC_ENTRADAS_SAIDAS_EXTERIOR", "31", 1, 1,
              {"Ficha 30, linha 01: ", "Valor da Operação"}},
-            {"62", {"In_Participacao_Coligadas"}, "62", "PJ_COLIGADAS_CONTROLADAS", "62", 3, 1, {"Va_Total"}},
-            {"63", {"In_Fundos_Clubes"}, "63", "PJ_FUNDOS_CLUBES_INVESTIMENTO", "63", 2, 1, {"Nu_Quotas"}},
+            {"62", {"In_Participacao_Coligadas"}, "62", "PJ_COLIGADAS_CONTROLADAS", "62", 3, 1, {"Valor"}},
+            {"63", {"In_Fundos_Clubes"}, "63", "PJ_FUNDOS_CLUBES_INVESTIMENTO", "63", 2, 1, {"Quantidade de Quotas"}},
             {"64", {"In_Participacoes_Consorcios"}, "64", "PJ_PARTICIPACOES_CONSORCIOS", "64", 1, 1,
-             {"Va_Receita_Participacao"}},
-            {"65", {"In_Participacoes_Consorcios"}, "64", "PJ_PARTICIPACOES_CONSORCIOS", "65", 2, 1,
+             {"Receita do Declarante no Consórcio"}},
+            // Stored as number 2, the one participant is the first its screen shows.
+            {"65", {"In_Participacoes_Consorcios"}, "64", "PJ_PARTICIPACOES_CONSORCIOS", "65", 1, 1,
              {"Ficha 64, linha 01: ", "Receita"}},
-            {"66", {"In_Situacao_Declaracao=1", "In_Evento=2"}, "66", "PJ_DADOS_SUCESSORAS", "66", 1, 1, {"Va_Percentual_Patrimonio_Liquido"}},
+            {"66", {"In_Situacao_Declaracao=1", "In_Evento=2"}, "66", "PJ_DADOS_SUCESSORAS", "66", 1, 1,
+             {"Percentual do Patrimônio Líquido (%)"}},
         };
         return casos;
     }
@@ -238,7 +240,8 @@ private slots:
         linha("62", "a BLOB holding a number", {QByteArray("12")}, {});
         linha("62", "a BLOB holding no number", {QByteArray("doze")}, {0});
         linha("62", "a BLOB holding a number too wide", {QByteArray("1000000000000")}, {0});
-        linha("23", "a tab alone beside a BLOB holding a number", {QStringLiteral("\t"), QByteArray("12")}, {0});
+        // Sheet 23's screen shows the larger first, a BLOB above a text.
+        linha("23", "a tab alone beside a BLOB holding a number", {QByteArray("12"), QStringLiteral("\t")}, {1});
     }
 
     void blank_and_number_read_alike() { Grava_E_Verifica(); }
@@ -299,8 +302,12 @@ private:
 
         Janela_Progresso_Teste janela;
         QVERIFY(F_VerificarPendencia::Verifica_Pendencias(janela) >= 0);
-        const QStringList erros = Erros(QStringLiteral("001455"));
-        // A list's rows are numbered in the order planted.
+        // Each kind of refusal has its message: beyond the range, wider than
+        // the field, negative, not a number.
+        QStringList erros;
+        for (const char *codigo : {"001455", "001462", "001463", "001464"})
+            erros << Erros(QString::fromLatin1(codigo));
+        // A list's rows are numbered as its screen numbers them: here in the order planted.
         QStringList esperados;
         for (const int r : recusados)
             esperados << QStringLiteral("%1|%2|%3").arg(c.ficha).arg(valores.size() > 1 ? r + 1 : c.linha).arg(c.coluna);
@@ -318,6 +325,8 @@ private:
             QVERIFY2(partes[3].endsWith(QStringLiteral("Linha %1").arg(partes[1].rightJustified(2, u'0'))),
                      qPrintable(erro));
         }
+        obtidos.sort();
+        esperados.sort();
         QCOMPARE(obtidos, esperados);
     }
 

@@ -26,11 +26,10 @@ const QString Zeros = QString(228, u'0');
 
 QStringList Passos_Sem_Respostas()
 {
-    return {"Executa_Calculos_Transportes", "Verifica_Ficha_01", "Verifica_Ficha_02", "Verifica_Ficha_03",
-            "Verifica_Limites_Legais", "Verifica_Ficha_28", "Verifica_Fichas_30_32(30)", "Verifica_Fichas_30_32(32)",
-            "Verifica_Fichas_31_33(31)", "Verifica_Fichas_31_33(33)", "Verifica_Ficha_34", "Verifica_Ficha_54",
-            "Verifica_Ficha_57", "Verifica_Ficha_60", "Verifica_Ficha_61", "Verifica_Ficha_66",
-            "Verifica_Valores_Gravados"};
+    return {"Verifica_Valores_Gravados", "Executa_Calculos_Transportes", "Verifica_Ficha_01", "Verifica_Ficha_02",
+            "Verifica_Ficha_03", "Verifica_Limites_Legais", "Verifica_Ficha_28", "Verifica_Fichas_30_32(30)",
+            "Verifica_Fichas_30_32(32)", "Verifica_Fichas_31_33(31)", "Verifica_Fichas_31_33(33)", "Verifica_Ficha_34",
+            "Verifica_Ficha_54", "Verifica_Ficha_57", "Verifica_Ficha_60", "Verifica_Ficha_61", "Verifica_Ficha_66"};
 }
 
 QVariant Valor_Sql(const QString &sql, const QVariantList &valores = {})
@@ -257,7 +256,7 @@ private slots:
         esperados.insert(esperados.indexOf("Verifica_Ficha_54"), "Verifica_Fichas_42_44(44)");
         esperados.insert(esperados.indexOf("Verifica_Ficha_60"), "Verifica_Ficha_58");
         esperados.insert(esperados.indexOf("Verifica_Ficha_66"), "Verifica_Fichas_64_65");
-        esperados.insert(esperados.indexOf("Verifica_Valores_Gravados"), "Verifica_Fichas_IPI");
+        esperados << "Verifica_Fichas_IPI";
         QCOMPARE(passos, esperados);
     }
 
@@ -333,20 +332,24 @@ private slots:
     }
 
     // A line of sheet 27 stored beyond what an amount holds (1e15, a damaged
-    // file): the run goes on; the sheet's reading names the value, and the
-    // checks it stops say so once, not once for every total or check.
+    // file) in every row: the run goes on and names each row's value once,
+    // with no box; the recalculation leaves the sheet as stored.
     void a_stored_amount_beyond_an_amount_is_told_once()
     {
         Abre_Declaracao({"In_FinorFinamFunres"});
         QVERIFY(Valor_Sql("SELECT count(*) FROM PJ_APLICACOES_INCENTIVOS_FISCAIS WHERE In_Declaracao = ?", {chave}).toInt() > 0);
         QVERIFY(Banco::Executa("UPDATE PJ_APLICACOES_INCENTIVOS_FISCAIS SET Linha_02 = 1e15 WHERE In_Declaracao = ?", {chave}));
-        Verifica();
-        const QStringList textos = caixas->textos();
-        QCOMPARE(textos.size(), 2);
-        QVERIFY2(textos[0].contains("A ficha 27") && textos[0].contains("linha 02 - ")
-                     && textos[0].contains(": 1000000000000000"),
-                 qPrintable(textos[0]));
-        QVERIFY2(textos[1].contains("da ficha 27 não foi feita"), qPrintable(textos[1]));
+        QVERIFY(Verifica() >= 0);
+        QCOMPARE(caixas->textos(), QStringList());
+        const int nomeadas = Valor_Sql("SELECT count(*) FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
+                                       "AND Co_Ficha = '27' AND Nu_Mensagem = '001455' AND Co_Linha = 2",
+                                       {chave}).toInt();
+        const int linhas =
+            Valor_Sql("SELECT count(*) FROM PJ_APLICACOES_INCENTIVOS_FISCAIS WHERE In_Declaracao = ?", {chave}).toInt();
+        QVERIFY(linhas > 0);
+        QCOMPARE(nomeadas, linhas);
+        QCOMPARE(Valor_Sql("SELECT count(*) FROM PJ_APLICACOES_INCENTIVOS_FISCAIS WHERE In_Declaracao = ? "
+                           "AND Linha_02 <> 1e15", {chave}).toInt(), 0);
     }
 
     // Each failure undoes the whole run (the sheets the recalculation saved

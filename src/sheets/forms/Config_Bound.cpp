@@ -100,20 +100,6 @@ QString Autonumero(const QSqlDatabase &db, const QString &tabelaSegura)
     return QString();
 }
 
-QString Ordem_Da_Ficha(const QString &ficha)
-{
-    const QString p = Prefixo(ficha);
-    if (p == u"23" || p == u"25")
-        return QStringLiteral("Va_Remet_Desti_Mercad_Insumos DESC");
-    if (p == u"24" || p == u"26")
-        return QStringLiteral("Va_Mercadoria_Insumo DESC");
-    if (p == u"31" || p == u"33")
-        return QStringLiteral("In_Condicao_Pessoa ASC, Co_Pais_N ASC, No_Empresa ASC");
-    if (p == u"65")
-        return QStringLiteral("In_Lider_64, Va_Receita_Participante DESC, Nu_CNPJ_Participante");
-    return QString();
-}
-
 QString Campo_Total_Da_Ficha(const QString &ficha)
 {
     const QString p = Prefixo(ficha);
@@ -194,6 +180,20 @@ bool Preenchida_Nao_Zero(const QString &texto)
     return !Numero(texto.trimmed(), v) || v != Valor();
 }
 
+}
+
+QString Ordem_Da_Ficha(const QString &ficha)
+{
+    const QString p = Prefixo(ficha);
+    if (p == u"23" || p == u"25")
+        return QStringLiteral("Va_Remet_Desti_Mercad_Insumos DESC");
+    if (p == u"24" || p == u"26")
+        return QStringLiteral("Va_Mercadoria_Insumo DESC");
+    if (p == u"31" || p == u"33")
+        return QStringLiteral("In_Condicao_Pessoa ASC, Co_Pais_N ASC, No_Empresa ASC");
+    if (p == u"65")
+        return QStringLiteral("In_Lider_64, Va_Receita_Participante DESC, Nu_CNPJ_Participante");
+    return QString();
 }
 
 // ---------------------------------------------------------------- metadata

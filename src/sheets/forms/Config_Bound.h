@@ -19,6 +19,11 @@
 // here runs without a window; frmGenericoBound shows it.
 namespace Config_Bound {
 
+// The order a list shows its parent row's rows in, as SQL terms over its
+// table's columns ("Va_Mercadoria_Insumo DESC"), before its key; empty for a
+// sheet shown by its key alone. The lists number their rows in this order.
+QString Ordem_Da_Ficha(const QString &ficha);
+
 // ---- Column metadata ---------------------------------------------------------
 
 // "Nome[40]": the caption and the width in characters (0 when the text has

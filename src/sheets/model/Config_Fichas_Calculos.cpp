@@ -2,6 +2,7 @@
 // the totals of every sheet it builds.
 #include "Config_Fichas.h"
 #include "Config_Fichas_Interno.h"
+#include "Celulas_Danificadas.h"
 
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
@@ -175,6 +176,10 @@ void Executa_Calculos_Transportes(Janela_Progresso &janela)
         bool ok = false;
         const int n = numero.toInt(&ok);
         if (!ok || !Ficha_Do_Calculo(n))
+            continue;
+        // A sheet holding a value the verification named damaged is left as
+        // stored: no total of it is rewritten from a figure that is not there.
+        if (Celulas_Danificadas::Ficha_Danificada(ficha))
             continue;
         if (n == 35) {
             for (int seq : Empresas_Exterior()) {

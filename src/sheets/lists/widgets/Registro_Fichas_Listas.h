@@ -1,5 +1,5 @@
 #pragma once
-#include "sheets/lists/Descricao_Lista.h"
+#include "sheets/lists/Familias_Listas.h"
 
 #include <QList>
 
@@ -13,7 +13,7 @@ void Registra();
 // (for the sheet open now, where a form shows two sheets), in the order they
 // are registered; the establishments' revenue, shown beside the company's
 // total, among them.
-using Descreve = Descricao_Lista (*)();
+using Descreve = Familias_Listas::Descreve;
 QList<Descreve> Listas();
 
 }

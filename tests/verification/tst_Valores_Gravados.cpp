@@ -1,0 +1,333 @@
+// A stored value that another program or a damaged file left in a sheet: the
+// verification names it once, by the kind of failure, and every other issue of
+// the declaration is still found; nothing stored changes.
+#include "Janela_Progresso_Teste.h"
+#include "TestSupport.h"
+#include "../shell/Declaracao_Teste.h"
+#include "foundation/Banco.h"
+#include "foundation/Geral.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
+#include "platform/Schema.h"
+#include "platform/TransactionScope.h"
+#include "shell/Principal.h"
+#include "shell/Tree_View.h"
+#include "verification/F_VerificarPendencia.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+namespace {
+
+// Every row of the declaration's tables as text, the issues and the flags
+// aside: what a run must leave as it found.
+QStringList Retrato()
+{
+    QStringList linhas;
+    const QSqlDatabase db = Banco::db();
+    for (const QString &tabela : Schema::tabelas(db)) {
+        if (tabela.startsWith(u"CB_", Qt::CaseInsensitive) || tabela.startsWith(u"DIC_", Qt::CaseInsensitive)
+            || tabela.startsWith(u"sqlite_") || tabela == u"ERRO_PENDENCIA" || tabela == u"PARAMETROS_FISCAIS")
+            continue;
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(tabela));
+        while (q.next()) {
+            QStringList campos{tabela};
+            for (int i = 0; i < q.record().count(); ++i)
+                campos << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
+            linhas << campos.join(u'|');
+        }
+    }
+    return linhas;
+}
+
+// The declaration's issues, each as sheet | code | line | column | position | text.
+QStringList Pendencias(int declaracao)
+{
+    QSqlQuery q(Banco::db());
+    q.prepare(QStringLiteral("SELECT Co_Ficha, Nu_Mensagem, Co_Linha, Co_Coluna, CO_SEQUENCIA, CO_ESTABELECIMENTO, "
+                             "No_Mensagem FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND In_Modulo = 1"));
+    q.addBindValue(declaracao);
+    q.exec();
+    QStringList linhas;
+    while (q.next()) {
+        QStringList campos;
+        for (int i = 0; i < 7; ++i)
+            campos << q.value(i).toString().trimmed();
+        linhas << campos.join(u'|');
+    }
+    linhas.sort();
+    return linhas;
+}
+
+QStringList Menos(QStringList de, const QStringList &tirar)
+{
+    for (const QString &l : tirar)
+        de.removeOne(l);
+    return de;
+}
+
+}
+
+class tst_Valores_Gravados : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramaTemporario> programa;
+    std::unique_ptr<ScriptedResponder> caixas;
+    int chave = 0;
+
+    bool Executa(const QString &sql, const QVariantList &valores = {})
+    {
+        const bool ok = Banco::Executa(sql, valores);
+        if (!ok)
+            qWarning("%s", qPrintable(sql));
+        return ok;
+    }
+
+    // A declaration with a row in every list the table plants into, each as
+    // its checks accept it, and its sheets' rows as the program creates them.
+    void Abre_Declaracao()
+    {
+        chave = Declaracao_Teste::Insere(
+            {"In_PJ_Sujeita_Aliquota_CSLL_15=2", "In_IPI", "In_FinorFinamFunres", "In_Oper_Exterior",
+             "In_Oper_Exterior_Pessoa", "In_Doacoes_Eleitorais", "In_Ativo_Exterior", "In_Participacao_Coligadas",
+             "In_Fundos_Clubes", "In_Participacoes_Consorcios", "In_Efetuou_Vendas_Exportadora"});
+        QVERIFY(chave > 0);
+        QVERIFY(Declaracao_Teste::Completa_Cadastro(chave));
+        const int estabelecimento = Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("000101"));
+        QVERIFY(Banco::Insere_Creditos_Debitos_IPI(estabelecimento));
+        for (int mes = 1; mes <= 12; ++mes)
+            QVERIFY(Executa(QStringLiteral("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, "
+                                           "In_Periodo, In_Movimento, In_Credor_Devedor, Linha_01) "
+                                           "VALUES (?, '%1', '00', '1', '2', 100)")
+                                .arg(mes, 2, 10, QLatin1Char('0')),
+                            {estabelecimento}));
+        for (const char *ficha : {"23", "25"})
+            QVERIFY(Executa("INSERT INTO IPI_REMETENTE_DESTINATARIO_MERC_INS (In_Seq_Estabelecimento, In_Ficha, N, "
+                            "Nu_CNPJ_CPF, Va_Remet_Desti_Mercad_Insumos, IN_SUBSTITUICAO_TRIBUTARIA, "
+                            "In_Relacao_Interdependencia) VALUES (?, ?, 1, '33444555000166', 1000, '0', '0')",
+                            {estabelecimento, QString::fromLatin1(ficha)}));
+        for (const char *ficha : {"24", "26"})
+            QVERIFY(Executa("INSERT INTO IPI_ENTRADAS_SAIDAS_MERC_INS (In_Seq_Estabelecimento, In_Ficha, N, "
+                            "CO_CLASSIFICACAO_FISCAL, NO_MERCADORIA_INSUMO, Va_Mercadoria_Insumo, "
+                            "IN_SUBSTITUICAO_TRIBUTARIA) VALUES (?, ?, 1, '73181500', 'Parafusos', 1000, '0')",
+                            {estabelecimento, QString::fromLatin1(ficha)}));
+        // Sheet 24's screen shows its rows by value, the largest first: the
+        // second row stored comes first there.
+        QVERIFY(Executa("INSERT INTO IPI_ENTRADAS_SAIDAS_MERC_INS (In_Seq_Estabelecimento, In_Ficha, N, "
+                        "CO_CLASSIFICACAO_FISCAL, NO_MERCADORIA_INSUMO, Va_Mercadoria_Insumo, "
+                        "IN_SUBSTITUICAO_TRIBUTARIA) VALUES (?, '24', 2, '73181600', 'Porcas', 5000, '0')",
+                        {estabelecimento}));
+        for (const char *ficha : {"30", "32"}) {
+            const int operacao = Declaracao_Teste::Insere_Operacao(chave, QString::fromLatin1(ficha), 1);
+            QVERIFY(operacao > 0);
+            QVERIFY(Executa("INSERT INTO TC_REMETENTES_DESTINATARIO_DIVISAS (In_Seq_Ent_Sai, In_Ficha, N, No_Empresa, "
+                            "Co_Pais, Va_Operacao, In_Condicao_Pessoa) VALUES (?, ?, 1, 'Importadora Atlas', '249', "
+                            "1000, '1')",
+                            {operacao, QString::number(QByteArray(ficha).toInt() + 1)}));
+        }
+        QVERIFY(Executa("INSERT INTO PJ_VENDAS_CE (In_Declaracao, N, Nu_CNPJ_CE, Co_NCM, Va_Venda) "
+                        "VALUES (?, 1, '33444555000166', '73181500', 1000)", {chave}));
+        QVERIFY(Executa("INSERT INTO PJ_DOACOES_ELEITORAIS (In_Declaracao, N, Nu_CNPJ_Beneficiario, "
+                        "Co_Tipo_Beneficiario, Co_Forma_Doacao, Valor) VALUES (?, 1, '33444555000166', '01', '01', "
+                        "1000)", {chave}));
+        QVERIFY(Executa("INSERT INTO PJ_BENS_EXTERIOR (In_Declaracao, Nu_Ordem, Co_Tipo_Bem, Co_Pais, No_Pais, "
+                        "No_Descricao, Va_AnoAnterior, Va_AnoCalendario) VALUES (?, 1, '11', '249', 'ESTADOS UNIDOS', "
+                        "'Apartamento', 20000, 20000)", {chave}));
+        QVERIFY(Executa("INSERT INTO PJ_COLIGADAS_CONTROLADAS (In_Declaracao, N, Nu_CNPJ, No_Empresarial, Va_Total, "
+                        "Va_Percentual_Total, Va_Percentual_Votante, Va_Result_Patrimonial, Co_Pais) "
+                        "VALUES (?, 1, '33444555000166', 'Coligada SA', 1000, 10, 10, 100, '105')", {chave}));
+        QVERIFY(Executa("INSERT INTO PJ_FUNDOS_CLUBES_INVESTIMENTO (In_Declaracao, N, Nu_CNPJ_Fundo, Nu_Quotista, "
+                        "Nu_Quotas, Va_Patrimonio, Da_Abertura) VALUES (?, 1, '33444555000166', 1, 100, 1000, "
+                        "'01012010')", {chave}));
+        const int consorcio = Declaracao_Teste::Insere_Consorcio(chave, QStringLiteral("1"));
+        QVERIFY(consorcio > 0);
+        QVERIFY(Executa("UPDATE PJ_PARTICIPACOES_CONSORCIOS SET N = 1, Va_Receita_Consorcio = 1000, "
+                        "Va_Receita_Participacao = 500 WHERE In_Seq_Participacoes = ?", {consorcio}));
+        QVERIFY(Executa("INSERT INTO PJ_PARTICIPANTES_CONSORCIO (In_Seq_Pai, N, Nu_CNPJ_Participante, "
+                        "Va_Receita_Participante) VALUES (?, 1, '11444777000161', 500)", {consorcio}));
+        Banco::Carrega_Declaracao_Por_Id(chave);
+        Tree_View::Monta_Arvore_Fichas();
+        Banco::Cria_Registros_Declaracao();
+        QVERIFY(Declaracao_Teste::Da_Resultado_Fichas_06_07(chave));
+        QVERIFY(Declaracao_Teste::Completa_Fichas_Anuais(chave));
+        QVERIFY(Declaracao_Teste::Completa_Socios(chave));
+        QVERIFY(Executa("UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET Va_Lucro = 10 WHERE In_Ficha = '61A'"));
+        QVERIFY(Executa("UPDATE PJ_APLICACOES_INCENTIVOS_FISCAIS SET Linha_01 = 100 WHERE In_Declaracao = ?", {chave}));
+        QVERIFY(Executa("UPDATE IPI_CREDITOS_DEBITOS SET Linha_01 = 100 WHERE In_Ficha = '21'"));
+    }
+
+    int Verifica()
+    {
+        Janela_Progresso_Teste janela;
+        const int resultado = F_VerificarPendencia::Verifica_Pendencias(janela);
+        [&] { QCOMPARE(TransactionScope::depth(Banco::db()), 0); }();
+        return resultado;
+    }
+
+private slots:
+    void init()
+    {
+        programa = std::make_unique<ProgramaTemporario>();
+        QVERIFY(programa->abre());
+        caixas = std::make_unique<ScriptedResponder>();
+        Geral::Carrega_Simbolos();
+        Geral::Carrega_Mascaras();
+        Geral::Carrega_Dicionario_Fichas();
+        Principal::Carrega_Nomes_Meses();
+        Banco::Carrega_Tabelas_Fichas();
+        VarPublica::Ano_Calendario = QStringLiteral("2010");
+        VarPublica::Ano_Exercicio = QStringLiteral("2011");
+    }
+
+    void cleanup()
+    {
+        caixas.reset();
+        programa.reset();
+    }
+
+    void a_stored_value_is_named_once_and_the_run_finds_every_other_issue_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("onde");     // the row planted into
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("nomeia");   // what the issue's position says
+
+        const QVariant bilhao15 = 1e15, negativo = -9.3e14;
+        // Sheet 09A, quarter 1, line 01: a line sheet.
+        const QString lucroReal = QStringLiteral("In_Trimestre = 1 AND In_Coluna = 1");
+        QTest::newRow("09A 1e15") << "PJ_LUCRO_REAL" << "Linha_01" << lucroReal << bilhao15 << "09A" << "001455"
+                                  << "1º Trimestre";
+        QTest::newRow("09A '12,5'") << "PJ_LUCRO_REAL" << "Linha_01" << lucroReal << QVariant("12,5") << "09A"
+                                    << "001464" << "1º Trimestre";
+        QTest::newRow("09A '1,234'") << "PJ_LUCRO_REAL" << "Linha_01" << lucroReal << QVariant("1,234") << "09A"
+                                     << "001464" << "1º Trimestre";
+        QTest::newRow("09A tab") << "PJ_LUCRO_REAL" << "Linha_01" << lucroReal << QVariant("\t") << "09A" << "001464"
+                                 << "1º Trimestre";
+        QTest::newRow("09A NaN") << "PJ_LUCRO_REAL" << "Linha_01" << lucroReal << QVariant("NaN") << "09A" << "001464"
+                                 << "1º Trimestre";
+        QTest::newRow("09A BLOB 12") << "PJ_LUCRO_REAL" << "Linha_01" << lucroReal << QVariant(QByteArray("1x2"))
+                                     << "09A" << "001464" << "1º Trimestre";
+        QTest::newRow("09A out after rounding")
+            << "PJ_LUCRO_REAL" << "Linha_01" << lucroReal << QVariant(999999999999.995) << "09A" << "001455"
+            << "1º Trimestre";
+        QTest::newRow("09A column 4") << "PJ_LUCRO_REAL" << "In_Coluna" << lucroReal << QVariant(4) << "09A"
+                                      << "001457" << "Coluna 4";
+        QTest::newRow("09A column 0") << "PJ_LUCRO_REAL" << "In_Coluna" << lucroReal << QVariant(0) << "09A"
+                                      << "001457" << "Coluna 0";
+        QTest::newRow("09A quarter 5") << "PJ_LUCRO_REAL" << "In_Trimestre" << lucroReal << QVariant(5) << "09A"
+                                       << "001465" << "Trimestre 5";
+        QTest::newRow("27 1e15") << "PJ_APLICACOES_INCENTIVOS_FISCAIS" << "Linha_02"
+                                 << "In_Trimestre = 1 AND In_Coluna = 2" << bilhao15 << "27" << "001455" << "";
+        QTest::newRow("27 column 3") << "PJ_APLICACOES_INCENTIVOS_FISCAIS" << "In_Coluna" << "In_Coluna = 1"
+                                     << QVariant(3) << "27" << "001457" << "Coluna 3";
+        QTest::newRow("21 -9,3e14") << "IPI_CREDITOS_DEBITOS" << "Linha_01" << "In_Ficha = '21' AND In_Coluna = 1"
+                                    << negativo << "21" << "001455" << "";
+        QTest::newRow("20 month 13") << "IPI_APURACAO_SALDO" << "In_Mes" << "In_Mes = '01'" << QVariant("13") << "20"
+                                     << "001465" << "Mês 13";
+        QTest::newRow("20 '12,5'") << "IPI_APURACAO_SALDO" << "Linha_01" << "In_Mes = '03'" << QVariant("12,5")
+                                   << "20" << "001464" << "Março";
+        QTest::newRow("23 1e15") << "IPI_REMETENTE_DESTINATARIO_MERC_INS" << "Va_Remet_Desti_Mercad_Insumos"
+                                 << "In_Ficha = '23'" << bilhao15 << "23" << "001455" << "Valor";
+        QTest::newRow("24 '12,5'") << "IPI_ENTRADAS_SAIDAS_MERC_INS" << "Va_Mercadoria_Insumo" << "In_Ficha = '24'"
+                                   << QVariant("12,5") << "24" << "001464" << "";
+        QTest::newRow("24 -9,3e14 numbered as its screen") << "IPI_ENTRADAS_SAIDAS_MERC_INS" << "Va_Mercadoria_Insumo"
+                                                           << "In_Ficha = '24'" << negativo << "24" << "001455"
+                                                           << "Valor - Linha 02";
+        QTest::newRow("25 NaN") << "IPI_REMETENTE_DESTINATARIO_MERC_INS" << "Va_Remet_Desti_Mercad_Insumos"
+                                << "In_Ficha = '25'" << QVariant("NaN") << "25" << "001464" << "";
+        QTest::newRow("26 -9,3e14") << "IPI_ENTRADAS_SAIDAS_MERC_INS" << "Va_Mercadoria_Insumo" << "In_Ficha = '26'"
+                                    << negativo << "26" << "001455" << "";
+        QTest::newRow("31 1e15") << "TC_REMETENTES_DESTINATARIO_DIVISAS" << "Va_Operacao" << "In_Ficha = '31'"
+                                 << bilhao15 << "31" << "001455" << "";
+        QTest::newRow("33 tab") << "TC_REMETENTES_DESTINATARIO_DIVISAS" << "Va_Operacao" << "In_Ficha = '33'"
+                                << QVariant("\t") << "33" << "001464" << "";
+        QTest::newRow("55 1e15") << "PJ_VENDAS_CE" << "Va_Venda" << "1" << bilhao15 << "55" << "001455" << "";
+        QTest::newRow("58 1e15") << "PJ_DOACOES_ELEITORAIS" << "Valor" << "1" << bilhao15 << "58" << "001455" << "";
+        QTest::newRow("58 -9,3e14") << "PJ_DOACOES_ELEITORAIS" << "Valor" << "1" << negativo << "58" << "001455"
+                                    << "";
+        QTest::newRow("59 calendar 1e15") << "PJ_BENS_EXTERIOR" << "Va_AnoCalendario" << "1" << bilhao15 << "59"
+                                          << "001455" << "";
+        QTest::newRow("59 previous -9,3e14") << "PJ_BENS_EXTERIOR" << "Va_AnoAnterior" << "1" << negativo << "59"
+                                             << "001455" << "";
+        QTest::newRow("60 percentage 1e15") << "PJ_DIRIGENTES_SOCIOS_TITULAR" << "Va_Percentual_Total"
+                                            << "In_Ficha = '60'" << bilhao15 << "60" << "001455" << "";
+        QTest::newRow("60 percentage -0,01") << "PJ_DIRIGENTES_SOCIOS_TITULAR" << "Va_Percentual_Total"
+                                             << "In_Ficha = '60'" << QVariant(-0.01) << "60" << "001463" << "";
+        QTest::newRow("60 percentage 1000") << "PJ_DIRIGENTES_SOCIOS_TITULAR" << "Va_Percentual_Total"
+                                            << "In_Ficha = '60'" << QVariant(1000) << "60" << "001462" << "";
+        QTest::newRow("61A profit 1e15") << "PJ_DIRIGENTES_SOCIOS_TITULAR" << "Va_Lucro" << "In_Ficha = '61A'"
+                                         << bilhao15 << "61A" << "001455" << "";
+        QTest::newRow("61A work -9,3e14") << "PJ_DIRIGENTES_SOCIOS_TITULAR" << "Va_Trabalho" << "In_Ficha = '61A'"
+                                          << negativo << "61A" << "001455" << "";
+        QTest::newRow("62 1e15") << "PJ_COLIGADAS_CONTROLADAS" << "Va_Total" << "1" << bilhao15 << "62" << "001455"
+                                 << "";
+        QTest::newRow("63 quotas 1e10") << "PJ_FUNDOS_CLUBES_INVESTIMENTO" << "Nu_Quotas" << "1" << QVariant(1e10)
+                                        << "63" << "001462" << "Quantidade de Quotas";
+        QTest::newRow("63 -9,3e14") << "PJ_FUNDOS_CLUBES_INVESTIMENTO" << "Va_Patrimonio" << "1" << negativo << "63"
+                                    << "001455" << "";
+        QTest::newRow("64 1e15") << "PJ_PARTICIPACOES_CONSORCIOS" << "Va_Receita_Consorcio" << "1" << bilhao15 << "64"
+                                 << "001455" << "";
+        QTest::newRow("65 '1,234'") << "PJ_PARTICIPANTES_CONSORCIO" << "Va_Receita_Participante" << "1"
+                                    << QVariant("1,234") << "65" << "001464" << "Ficha 64, linha 01";
+    }
+
+    // The same declaration is verified first as it was (without the planted
+    // row): the run finds every one of those issues again and names the plant
+    // once. Only what reads the damaged value may differ: an issue of its
+    // sheet, or one that names its sheet, never one beyond the range again.
+    void a_stored_value_is_named_once_and_the_run_finds_every_other_issue()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(QString, coluna);
+        QFETCH(QString, onde);
+        QFETCH(QVariant, valor);
+        QFETCH(QString, ficha);
+        QFETCH(QString, codigo);
+        QFETCH(QString, nomeia);
+        Abre_Declaracao();
+        QVERIFY(Verifica() >= 0);
+        QCOMPARE(caixas->textos(), QStringList());
+        const QStringList antes = Pendencias(chave);
+
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec(QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1").arg(tabela, onde)));
+        QVERIFY(q.next());
+        qint64 linha = q.value(0).toLongLong();
+        q.finish();
+        // A row in a column or a period its sheet lacks comes beside the sheet's own.
+        if (coluna.startsWith(u"In_")) {
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %1 WHERE rowid = %2").arg(tabela).arg(linha)));
+            linha = q.lastInsertId().toLongLong();
+        }
+        QVERIFY(Executa(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(tabela, coluna), {valor, linha}));
+        const QStringList guardado = Retrato();
+
+        QVERIFY(Verifica() >= 0);
+        QVERIFY2(caixas->textos().isEmpty(), qPrintable(caixas->textos().join(u'\n')));
+        QCOMPARE(Retrato(), guardado);
+        const QStringList depois = Pendencias(chave);
+        const QStringList novas = Menos(depois, antes);
+        const QStringList daPlanta = novas.filter(QRegularExpression(QStringLiteral("^%1\\|%2\\|").arg(ficha, codigo)));
+        QVERIFY2(daPlanta.size() == 1, qPrintable(novas.join(u'\n')));
+        QVERIFY2(daPlanta[0].split(u'|')[4].contains(nomeia), qPrintable(daPlanta[0]));
+        const auto daFicha = [&ficha](const QString &pendencia) {
+            const QStringList c = pendencia.split(u'|');
+            return c[1] != u"001450" && c[1] != u"001455"
+                   && (c[0] == ficha || c[6].contains(QStringLiteral("Ficha %1").arg(ficha)));
+        };
+        for (const QString &outra : Menos(novas, daPlanta))
+            QVERIFY2(daFicha(outra), qPrintable(outra));
+        for (const QString &perdida : Menos(antes, depois))
+            QVERIFY2(daFicha(perdida), qPrintable(perdida));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Valores_Gravados)
+#include "tst_Valores_Gravados.moc"

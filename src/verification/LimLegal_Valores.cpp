@@ -9,6 +9,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 #include "platform/StatementCache.h"
+#include "sheets/model/Campo_Entrega.h"
 
 #include <QSqlError>
 
@@ -216,13 +217,10 @@ bool Posiciona_Mes(const Registros_Ficha &rs)
 
 Valor Quantia_Armazenada(const QVariant &v)
 {
-    if (v.isNull())
-        return Valor();
-    const int tipo = v.typeId();
-    const bool numero = tipo == QMetaType::Double || tipo == QMetaType::LongLong || tipo == QMetaType::Int;
-    if (!numero && v.toString().trimmed().isEmpty())
-        return Valor();
-    return Valor::deDouble(v.toDouble());
+    const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(v);
+    if (leitura.Danificado())
+        throw Campo_Entrega::Falha_Leitura(leitura);
+    return leitura.numero;
 }
 
 Valor Valor_Linha(const Registros_Ficha &rs, int linha, int coluna, std::optional<int> trimestre)

@@ -6,6 +6,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 #include "verification/F_VerificarPendencia.h"
+#include "verification/F_VerificarPendencia_Listas.h"
 #include "verification/LimLegal.h"
 
 #include <QSqlError>
@@ -63,15 +64,16 @@ QString Leitura_Lista::Texto(int coluna) const
     return consulta->text(coluna).trimmed();
 }
 
-// A stored number is taken as it is; a text or Null as the lists read its
-// value (a blob reads as its value's number: a blank one is 0 either way).
+// A stored number is taken as it is; any other value as every stored value
+// is read (Listas::Le_Valor): a blank is 0, and a damaged value stands beyond
+// the declaration's range, where the checks see it.
 Valor Leitura_Lista::Quantia(int coluna) const
 {
     QByteArrayView texto;
     double numero = 0;
     if (consulta->utf8(coluna, texto) || !consulta->real(coluna, numero))
-        return LimLegal::Quantia_Armazenada(consulta->value(coluna));
-    return Valor::deDouble(numero);
+        return Listas::Le_Valor(consulta->value(coluna));
+    return Listas::Le_Valor_Real(numero);
 }
 
 int Leitura_Lista::Inteiro(int coluna) const
@@ -112,10 +114,7 @@ QString Linhas_Lista::Texto(int linha, const QString &campo) const
 
 Valor Linhas_Lista::Quantia(int linha, const QString &campo) const
 {
-    const QVariant v = Campo(linha, campo);
-    if (v.isNull() || v.toString().trimmed().isEmpty())
-        return Valor();
-    return Valor::deDouble(v.toDouble());
+    return Listas::Le_Valor(Campo(linha, campo));
 }
 
 int Linhas_Lista::Inteiro(int linha, const QString &campo) const

@@ -235,6 +235,47 @@ private slots:
         QCOMPARE(Valor_Transportado(15, 1, 3), Valor());
     }
 
+    // A stored value that is no number, or that no amount holds, is read as
+    // no figure: a line's value raises a failure naming it (the checks that
+    // read it are not made), and a sum passes over it.
+    void a_damaged_value_is_read_as_no_figure_data()
+    {
+        QTest::addColumn<QVariant>("plantado");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("grouped") << QVariant("1,234") << "1,234";
+        QTest::newRow("regional") << QVariant("12,5") << "12,5";
+        QTest::newRow("a tab") << QVariant("\t") << "\t";
+        QTest::newRow("letters") << QVariant("abc") << "abc";
+        QTest::newRow("beyond an amount") << QVariant(1e15) << "1000000000000000";
+    }
+
+    void a_damaged_value_is_read_as_no_figure()
+    {
+        QFETCH(QVariant, plantado);
+        QFETCH(QString, texto);
+        Abre_Declaracao();
+        Define_Linha(8, 15, 2, 1, plantado);
+        Define_Linha(8, 16, 2, 1, 7.5);
+        const Registros_Ficha rs = Registros_Ficha::Le(VarPublica::Tabela_Ficha[8]);
+        Trimestre_Atual = 2;
+        QString falha;
+        try {
+            Valor_Linha(rs, 15, 1);
+        } catch (const FalhaCalculo &e) {
+            falha = e.descricao();
+        }
+        QVERIFY2(falha.contains(texto) && !falha.startsWith(u"Estouro") && !falha.startsWith(u"Tipos"),
+                 qPrintable(falha));
+        QCOMPARE(Valor_Linha(rs, 16, 1), Valor::deDouble(7.5));
+
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO PJ_VENDAS_CE (In_Declaracao, Va_Venda) VALUES (?, 10.25), "
+                                              "(?, ?), (?, 1.5)"),
+                               {chave, chave, plantado, chave}));
+        QCOMPARE(Soma_Campo_Tabela(QStringLiteral("PJ_VENDAS_CE"), QStringLiteral("Va_Venda"),
+                                   {{"In_Declaracao", chave}}),
+                 Valor::deDouble(11.75));
+    }
+
     // A sheet table's query outlives the run that made it: the next run reads
     // the table as it is then, whatever changed in its columns or connection.
     void a_table_changed_between_runs_is_read_as_it_now_is()

@@ -220,10 +220,10 @@ Valor Valor_Coluna(const PreparedStatement &q, int i)
         return Le_Valor_Real(double(c.integer));
     case PreparedStatement::Cell::Null:
         return Valor();
-    default:
-        // A text or a BLOB, as every stored value is read: never by SQLite's
-        // own reading of its leading digits.
-        return Le_Valor(q.value(i));
+    default: {
+        double d = 0;
+        return q.real(i, d) ? Le_Valor_Real(d) : Valor();
+    }
     }
 }
 

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 using namespace LimLegal;
 
 namespace {
@@ -236,8 +238,8 @@ private slots:
     }
 
     // A stored value that is no number, or that no amount holds, is read as
-    // no figure: a line's value raises a failure naming it (the checks that
-    // read it are not made), and a sum passes over it.
+    // no figure: a line's value, or a sum over it, raises a failure naming it
+    // (the checks that read it are not made).
     void a_damaged_value_is_read_as_no_figure_data()
     {
         QTest::addColumn<QVariant>("plantado");
@@ -258,22 +260,28 @@ private slots:
         Define_Linha(8, 16, 2, 1, 7.5);
         const Registros_Ficha rs = Registros_Ficha::Le(VarPublica::Tabela_Ficha[8]);
         Trimestre_Atual = 2;
-        QString falha;
-        try {
-            Valor_Linha(rs, 15, 1);
-        } catch (const FalhaCalculo &e) {
-            falha = e.descricao();
-        }
-        QVERIFY2(falha.contains(texto) && !falha.startsWith(u"Estouro") && !falha.startsWith(u"Tipos"),
-                 qPrintable(falha));
+        const auto falha = [](const std::function<void()> &leitura) {
+            try {
+                leitura();
+            } catch (const FalhaCalculo &e) {
+                return e.descricao();
+            }
+            return QString();
+        };
+        const auto nomeia = [&](const QString &descricao) {
+            return descricao.contains(texto) && !descricao.startsWith(u"Estouro") && !descricao.startsWith(u"Tipos");
+        };
+        const QString daLinha = falha([&] { Valor_Linha(rs, 15, 1); });
+        QVERIFY2(nomeia(daLinha), qPrintable(daLinha));
         QCOMPARE(Valor_Linha(rs, 16, 1), Valor::deDouble(7.5));
 
         QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO PJ_VENDAS_CE (In_Declaracao, Va_Venda) VALUES (?, 10.25), "
                                               "(?, ?), (?, 1.5)"),
                                {chave, chave, plantado, chave}));
-        QCOMPARE(Soma_Campo_Tabela(QStringLiteral("PJ_VENDAS_CE"), QStringLiteral("Va_Venda"),
-                                   {{"In_Declaracao", chave}}),
-                 Valor::deDouble(11.75));
+        const QString daSoma = falha([&] {
+            Soma_Campo_Tabela(QStringLiteral("PJ_VENDAS_CE"), QStringLiteral("Va_Venda"), {{"In_Declaracao", chave}});
+        });
+        QVERIFY2(nomeia(daSoma), qPrintable(daSoma));
     }
 
     // A sheet table's query outlives the run that made it: the next run reads

@@ -86,9 +86,9 @@ auto Executa(const QString &sql, const QVariantList &valores, Le le)
 // The sum of the expression over the rows where the condition holds (and the
 // open declaration's, when asked), each value read to four decimals as every
 // stored value is (Campo_Entrega::Le_Valor) and added exactly; a row whose
-// expression is Null adds nothing, as an SQL Sum would, and a damaged value
-// (no number, or none an amount holds) adds nothing either: the verification's
-// check of stored values names it.
+// expression is Null adds nothing, as an SQL Sum would. A damaged value (no
+// number, or none an amount holds) leaves the sum unknown: FalhaCalculo
+// names it, as a sum beyond an amount is refused.
 Valor Soma(const QString &tabela, const QString &expressao, bool daDeclaracao, const QList<Termo> &condicao)
 {
     const QSqlDatabase db = Banco::db();
@@ -115,7 +115,10 @@ Valor Soma(const QString &tabela, const QString &expressao, bool daDeclaracao, c
             for (int i = 0; i < n && !nula; ++i) {
                 const QVariant v = q.value(i);
                 nula = v.isNull();
-                linha += Campo_Entrega::Le_Valor(v).Montante().value_or(Valor());
+                const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(v);
+                if (leitura.Danificado())
+                    throw Campo_Entrega::Falha_Leitura(leitura);
+                linha += leitura.numero;
             }
             if (!nula)
                 total += linha;

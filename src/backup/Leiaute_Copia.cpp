@@ -4,6 +4,7 @@
 #include "platform/CheckValue.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
+#include "sheets/model/Campo_Entrega.h"
 
 #include <QRegularExpression>
 
@@ -81,12 +82,40 @@ bool inteiroEscalado(const QVariant &v, qint64 escala, qint64 &resultado)
     return true;
 }
 
+// An amount's ten-thousandths in whole units of the scale, halves to even.
+qint64 naEscala(qint64 bruto, qint64 escala)
+{
+    if (escala == Escala)
+        return bruto;
+    qint64 n = bruto / Escala;
+    const qint64 resto = bruto % Escala < 0 ? -(bruto % Escala) : bruto % Escala;
+    if (resto * 2 > Escala || (resto * 2 == Escala && n % 2 != 0))
+        n += bruto < 0 ? -1 : 1;
+    return n;
+}
+
+// A whole number as it is; any other value read as every stored value is
+// (Campo_Entrega::Le_Valor): a real, or a text or BLOB in the C notation the
+// program stores, a blank text as zeros; a damaged value refused by its kind.
 QString codificaNumero(const Campo &campo, const QVariant &valor, QByteArray &linha)
 {
     const bool escalado = campo.tipo == Tipo::Integer || campo.tipo == Tipo::Single || campo.tipo == Tipo::Double;
+    const qint64 escala = escalado ? Escala : 1;
     qint64 n = 0;
-    if (!inteiroEscalado(valor, escalado ? Escala : 1, n))
-        return eInteiro(valor) || valor.typeId() == QMetaType::Double ? Grande_Demais : Nao_Numero;
+    if (eInteiro(valor)) {
+        if (!inteiroEscalado(valor, escala, n))
+            return Grande_Demais;
+    } else {
+        const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(valor);
+        if (leitura.falha == Campo_Entrega::Falha::Nao_Numero)
+            return Nao_Numero;
+        if (leitura.falha == Campo_Entrega::Falha::Largo)
+            return Grande_Demais;
+        if (valor.typeId() != QMetaType::Double && valor.typeId() != QMetaType::Float)
+            n = naEscala(leitura.numero.bruto(), escala);
+        else if (!inteiroEscalado(valor, escala, n))
+            return Grande_Demais;
+    }
     return anexaNumero(n, Largura(campo), campo.tipo != Tipo::Byte, linha);
 }
 
@@ -218,11 +247,13 @@ QString Codifica(const Campo &campo, const QVariant &valor, QByteArray &linha)
         return QString();
     }
     switch (campo.tipo) {
-    case Tipo::Boolean:
-        if (!eInteiro(valor) && valor.typeId() != QMetaType::Double)
+    case Tipo::Boolean: {
+        const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(valor);
+        if (leitura.falha == Campo_Entrega::Falha::Nao_Numero)
             return Nao_Numero;
-        linha += valor.toDouble() != 0 ? '1' : '0';
+        linha += leitura.Danificado() || leitura.numero != Valor() ? '1' : '0';
         return QString();
+    }
     case Tipo::Text:
         return codificaTexto(campo, valor, linha);
     default:

@@ -8,6 +8,7 @@
 #include "foundation/VarPublica.h"
 #include "platform/CheckValue.h"
 #include "platform/MessageService.h"
+#include "sheets/model/Campo_Entrega.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -167,8 +168,13 @@ QString Monta_Header(const QSqlRecord &d, const QString &controle)
 
 QString Monta_R01(const QSqlRecord &d)
 {
-    const double receita = d.value(QStringLiteral("Va_RBT")).toDouble();
-    const std::optional<QString> rbt = Formata_Valor_Entrega(Valor::deDouble(receita));
+    const Campo_Entrega::Leitura receita = Campo_Entrega::Le_Valor(d.value(QStringLiteral("Va_RBT")));
+    if (receita.falha == Campo_Entrega::Falha::Nao_Numero)
+        throw FalhaCalculo(QStringLiteral("A receita bruta total da declaração (\"%1\") não é um número e não pode "
+                                          "ser gravada.")
+                               .arg(receita.texto));
+    const std::optional<QString> rbt =
+        receita.Danificado() ? std::nullopt : Formata_Valor_Entrega(receita.numero);
     if (!rbt)
         throw FalhaCalculo(QStringLiteral("A receita bruta total da declaração está fora dos limites de valor da "
                                           "declaração e não pode ser gravada."));

@@ -5,6 +5,7 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
+#include "sheets/model/Campo_Entrega.h"
 #include "verification/LimLegal.h"
 
 #include <QSqlRecord>
@@ -91,8 +92,13 @@ private:
         for (int i = 0; i < rs.Quantidade(); ++i) {
             if (trimestre != Todos && rs.Campo(i, periodo).toInt() != trimestre)
                 continue;
-            for (int campo : campos)
-                soma += Valor::deDouble(rs.Campo(i, campo).toDouble());
+            for (int campo : campos) {
+                // A damaged value (no number, or none an amount holds) leaves the term unknown.
+                const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(rs.Campo(i, campo));
+                if (leitura.Danificado())
+                    throw Campo_Entrega::Falha_Leitura(leitura);
+                soma += leitura.numero;
+            }
         }
         return soma;
     }

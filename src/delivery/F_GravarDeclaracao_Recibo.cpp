@@ -8,6 +8,7 @@
 #include "foundation/VarPublica.h"
 #include "platform/MessageService.h"
 #include "sheets/lists/IPI_Rotinas.h"
+#include "sheets/model/Campo_Entrega.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -66,7 +67,9 @@ void Preenche(const Fonte &fonte, int chave, QString *celulas)
         const int p = q.value(0).toInt();
         if (p < 1 || p > ultimo)
             continue;
-        const std::optional<QString> texto = Formata_Double_Rec(q.value(1).toDouble());
+        // A damaged value (no number, or none an amount holds) is no figure for the receipt.
+        const std::optional<Valor> valor = Campo_Entrega::Le_Valor(q.value(1)).Montante();
+        const std::optional<QString> texto = valor ? Formata_Double_Rec(valor->paraDouble()) : std::nullopt;
         if (!texto)
             throw Valor_Fora_Da_Celula{QString::fromLatin1(fonte.tabela), fonte.linha};
         celulas[p - 1] = *texto;

@@ -10,8 +10,17 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "sheets/lists/IPI_Rotinas.h"
+#include "sheets/model/Campo_Entrega.h"
 
 namespace F_ImportarDeclaracao {
+
+Valor Valor_De(const tpRegistro &linha, const QString &campo)
+{
+    const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(linha.value(campo));
+    if (leitura.Danificado())
+        throw Campo_Entrega::Falha_Leitura(leitura);
+    return leitura.numero;
+}
 
 namespace {
 
@@ -31,10 +40,6 @@ void Sem_Linha()
     Registro_Aceito = 0;
 }
 
-Valor Valor_De(const tpRegistro &linha, const QString &campo)
-{
-    return Valor::deDouble(linha.value(campo).toDouble());
-}
 
 // Converts the record into the row and puts the row through the cross
 // checks; true when it is still accepted.

@@ -1,4 +1,5 @@
 #pragma once
+#include "F_ImportarDeclaracao_Registro.h"
 #include "sheets/model/Valor.h"
 
 #include <QString>
@@ -23,6 +24,11 @@ inline int Linhas_Ficha_25 = 0;
 inline int Linhas_Ficha_26 = 0;
 inline int Qtd_Meses_IPI = 0;
 inline Valor Saldo_IPI_Anterior;
+
+// An amount field of a row being loaded, read as every stored value is
+// (Campo_Entrega::Le_Valor); a value that is no number, or that no amount
+// holds, raises FalhaCalculo.
+Valor Valor_De(const tpRegistro &linha, const QString &campo);
 
 // Each takes the sheet index of the record at the read position and leaves the
 // read position at the first record it did not consume.

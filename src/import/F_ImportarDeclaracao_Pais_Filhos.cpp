@@ -168,8 +168,7 @@ void Guarda_Resultado(tpGrupo &g, int indice, const QString &registro)
     r.setValue(QStringLiteral("In_Seq_Empresa"), g.chave);
     Valor lucro;
     try {
-        lucro = Valor::deDouble(r.value(QStringLiteral("Linha_11")).toDouble())
-                + Valor::deDouble(r.value(QStringLiteral("Linha_14")).toDouble());
+        lucro = Valor_De(r, QStringLiteral("Linha_11")) + Valor_De(r, QStringLiteral("Linha_14"));
     } catch (const FalhaCalculo &) {
         Registro_Aceito = 0;
         return;

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 
 namespace F_VerificarPendencia::Listas {
@@ -108,22 +109,16 @@ QString Linhas_Lista::Texto_Bruto(int linha, const char *campo) const
     return Listas::Texto(Campo(linha, campo));
 }
 
+// Read as every stored value is (Campo_Entrega::Le_Valor). A damaged value
+// (no number, or none an amount holds) is held inside the type, still far
+// outside any range a check tests; never read as a figure of its own.
 Valor Linhas_Lista::Numero(int linha, const char *campo) const
 {
-    const QVariant v = Campo(linha, campo);
-    if (v.isNull())
-        return Valor();
-    bool numero = false;
-    const double d = v.toDouble(&numero);
-    if (!numero || std::isnan(d))
-        return Valor();
-    // Held inside the type, the amount is still far outside any range a check tests.
-    constexpr double limite = 9.0e14;
-    if (d >= limite)
-        return Valor::deDouble(limite);
-    if (d <= -limite)
-        return Valor::deDouble(-limite);
-    return Valor::deDouble(d);
+    const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(Campo(linha, campo));
+    constexpr qint64 limite = 9'000'000'000'000'000'000;   // 9e14, in ten-thousandths
+    if (leitura.Danificado())
+        return Valor::deBruto(leitura.texto.startsWith(u'-') ? -limite : limite);
+    return std::clamp(leitura.numero, Valor::deBruto(-limite), Valor::deBruto(limite));
 }
 
 int Linhas_Lista::Inteiro(int linha, const char *campo) const

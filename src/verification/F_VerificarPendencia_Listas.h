@@ -11,6 +11,7 @@
 #include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
 #include "sheets/lists/RECB_Rotinas.h"
+#include "sheets/model/Campo_Entrega.h"
 #include "sheets/model/Valor.h"
 
 #include <QHash>
@@ -144,9 +145,15 @@ inline Valor Le_Valor_Real(double d)
     return Valor::deDouble(d);
 }
 
+// A stored value read as every stored value is (Campo_Entrega::Le_Valor): a
+// blank counts 0, and a damaged one (no number, or none an amount holds) is
+// kept beyond the range as above, never read as a figure of its own.
 inline Valor Le_Valor(const QVariant &v)
 {
-    return v.isNull() ? Valor() : Le_Valor_Real(v.toDouble());
+    const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(v);
+    if (!leitura.Danificado())
+        return leitura.numero;
+    return Le_Valor_Real(leitura.texto.startsWith(u'-') ? -1e15 : 1e15);
 }
 
 // To two decimals, halves away from zero.

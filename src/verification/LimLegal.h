@@ -118,9 +118,10 @@ QString Rotulo_Atividade_Rural();
 
 bool Posiciona_Trimestre(const Registros_Ficha &rs);
 bool Posiciona_Mes(const Registros_Ficha &rs);
-// A stored amount as the checks read it (Campo_Entrega::Le_Valor): Null or a
-// blank text is 0, and so is a damaged value, which the check of stored values
-// has named already.
+// A stored amount as the checks read it, as every stored value is read
+// (Campo_Entrega::Le_Valor): Null or a blank text is 0; a damaged value (no
+// number, or none an amount holds) raises FalhaCalculo naming it, so that the
+// checks reading it are not made (Executa_Verificacao tells it once).
 Valor Quantia_Armazenada(const QVariant &v);
 // The value of a line (Linha_01...) in a value column, of the given quarter or
 // else the current one (a monthly table: the current month). 0 when the row is

@@ -9,6 +9,7 @@
 #include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
+#include "sheets/model/Campo_Entrega.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -60,6 +61,14 @@ void Verifica_Resposta(const QString &codigo, const std::function<Valor()> &soma
 
 // ---- Against sheets 44 and 45 (once) -------------------------------------------------------
 
+// A list's value as a sum takes it, read as every stored value is
+// (Campo_Entrega::Le_Valor): a blank adds 0, and a damaged value (no number,
+// or none an amount holds) adds nothing, the check of stored values naming it.
+Valor Parcela(const QVariant &v)
+{
+    return Campo_Entrega::Le_Valor(v).Montante().value_or(Valor());
+}
+
 // The rows of a list of the declaration, of one sheet where condicaoFicha
 // names it, read through SQLite itself (a list holds up to 999 rows): the
 // columns named as the schema names them. A failing database is raised.
@@ -109,11 +118,8 @@ Valor Le_Soma_Lista(int ficha, const QStringList &campos, const QString &condica
             continue;
         if ((pais.toString().trimmed().compare(u"Brasil", Qt::CaseInsensitive) == 0) != doPais)
             continue;
-        for (int i = 1; i <= campos.size(); ++i) {
-            const QVariant v = q.value(i);
-            if (!v.isNull() && !v.toString().trimmed().isEmpty())
-                total += Valor::deDouble(v.toDouble());
-        }
+        for (int i = 1; i <= campos.size(); ++i)
+            total += Parcela(q.value(i));
     }
     return total;
 }
@@ -157,11 +163,8 @@ std::optional<Somas_Dos_Lados> Le_Somas_Dos_Lados(int ficha, const QStringList &
         const int primeira = doPais ? 1 : 1 + int(camposPais.size());
         const int campos = int(doPais ? camposPais.size() : camposExterior.size());
         try {
-            for (int i = primeira; i < primeira + campos; ++i) {
-                const QVariant v = q.value(i);
-                if (!v.isNull() && !v.toString().trimmed().isEmpty())
-                    *total += Valor::deDouble(v.toDouble());
-            }
+            for (int i = primeira; i < primeira + campos; ++i)
+                *total += Parcela(q.value(i));
         } catch (const FalhaCalculo &) {
             total.reset();
         }

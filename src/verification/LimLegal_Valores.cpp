@@ -219,7 +219,10 @@ bool Posiciona_Mes(const Registros_Ficha &rs)
 // values has named counts 0 here: the checks go on with the rest.
 Valor Quantia_Armazenada(const QVariant &v)
 {
-    return Campo_Entrega::Le_Valor(v).Montante().value_or(Valor());
+    const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(v);
+    if (leitura.Danificado())
+        throw Campo_Entrega::Falha_Leitura(leitura);
+    return leitura.numero;
 }
 
 Valor Valor_Linha(const Registros_Ficha &rs, int linha, int coluna, std::optional<int> trimestre)

@@ -7,6 +7,7 @@
 #include "platform/Schema.h"
 #include "sheets/model/Campo_Entrega.h"
 #include "verification/F_VerificarPendencia.h"
+#include "verification/F_VerificarPendencia_Listas.h"
 #include "verification/LimLegal.h"
 
 #include <QSqlError>
@@ -64,18 +65,16 @@ QString Leitura_Lista::Texto(int coluna) const
     return consulta->text(coluna).trimmed();
 }
 
-// A stored number is taken as it is; a text or Null as the lists read its
-// value (a blob reads as its value's number: a blank one is 0 either way).
+// A stored number is taken as it is; any other value as every stored value
+// is read (Listas::Le_Valor): a blank is 0, and a damaged value stands beyond
+// the declaration's range, where the checks see it.
 Valor Leitura_Lista::Quantia(int coluna) const
 {
     QByteArrayView texto;
     double numero = 0;
     if (consulta->utf8(coluna, texto) || !consulta->real(coluna, numero))
-        return LimLegal::Quantia_Armazenada(consulta->value(coluna));
-    Valor quantia;
-    return Campo_Entrega::Le_Numero(Campo_Entrega::Armazenado::deReal(numero), quantia) == Campo_Entrega::Falha::Nenhuma
-               ? quantia
-               : Valor();
+        return Listas::Le_Valor(consulta->value(coluna));
+    return Listas::Le_Valor_Real(numero);
 }
 
 int Leitura_Lista::Inteiro(int coluna) const
@@ -116,7 +115,7 @@ QString Linhas_Lista::Texto(int linha, const QString &campo) const
 
 Valor Linhas_Lista::Quantia(int linha, const QString &campo) const
 {
-    return LimLegal::Quantia_Armazenada(Campo(linha, campo));
+    return Listas::Le_Valor(Campo(linha, campo));
 }
 
 int Linhas_Lista::Inteiro(int linha, const QString &campo) const

@@ -51,7 +51,8 @@ public:
     int Quantidade() const { return linhas.Quantidade(); }
     // A text field, trimmed; Null reads as empty.
     QString Texto(int linha, const QString &campo) const;
-    // An amount field to four decimals; Null or blank reads as 0.
+    // An amount field to four decimals, read as every stored value is: Null or
+    // blank reads as 0, a damaged value stands beyond the declaration's range.
     Valor Quantia(int linha, const QString &campo) const;
     int Inteiro(int linha, const QString &campo) const;
 

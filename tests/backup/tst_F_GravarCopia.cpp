@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <limits>
 #include <memory>
 
 using namespace Copia_Teste;
@@ -189,6 +190,18 @@ private slots:
         QTest::newRow("Double wide") << "DOUBLE" << QVariant(1234567890123.5) << QByteArray("012345678901235000");
         QTest::newRow("Double too wide") << "DOUBLE" << QVariant(1e14) << QByteArray();
         QTest::newRow("Double text") << "DOUBLE" << QVariant("1,5") << QByteArray();
+        // Any value is read as every stored value is: a text or a BLOB in the
+        // C notation is its number, a blank text zeros; a tab, NaN, a text
+        // beyond an amount are refused.
+        QTest::newRow("Double text in the C notation") << "DOUBLE" << QVariant(" 12.5 ") << QByteArray("000000000000125000");
+        QTest::newRow("Double BLOB holding a number") << "DOUBLE" << QVariant(QByteArray("-12")) << QByteArray("-00000000000120000");
+        QTest::newRow("Double blank text") << "DOUBLE" << QVariant("   ") << QByteArray(18, '0');
+        QTest::newRow("Double tab") << "DOUBLE" << QVariant("\t") << QByteArray();
+        QTest::newRow("Double NaN") << "DOUBLE" << QVariant(std::numeric_limits<double>::quiet_NaN()) << QByteArray();
+        QTest::newRow("Double text beyond an amount") << "DOUBLE" << QVariant("1000000000000000") << QByteArray();
+        QTest::newRow("Long text, halves to even") << "LONG" << QVariant("122.5") << QByteArray("0000000122");
+        QTest::newRow("Boolean text") << "BOOLEAN" << QVariant("1") << QByteArray("1");
+        QTest::newRow("Boolean letters") << "BOOLEAN" << QVariant("sim") << QByteArray();
         QTest::newRow("Single -2") << "SINGLE" << QVariant(-2) << QByteArray("-0000000020000");
         QTest::newRow("Integer 5") << "INTEGER" << QVariant(5) << QByteArray("000050000");
         QTest::newRow("Integer -3") << "INTEGER" << QVariant(-3) << QByteArray("-00030000");

@@ -10,6 +10,7 @@
 #include "delivery/F_GravarDeclaracao_Fichas.h"
 #include "delivery/F_GravarDeclaracao_Recibo.h"
 #include "foundation/Geral.h"
+#include "sheets/model/Campo_Entrega.h"
 #include "shell/Tree_View.h"
 #include "verification/F_VerificarPendencia.h"
 
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace F_GravarDeclaracao;
 
@@ -172,6 +174,62 @@ private slots:
         Carrega_Dicionario();
     }
     void cleanup() { Encerra(); }
+
+    // The one reading of a stored value: a blank, an amount, or a damaged
+    // value shown by its full digits or its stored text. A text is a number
+    // only in the C notation: the program stores its numbers as numbers, and
+    // SQLite turns a text in any number notation (an exponent too) into a
+    // number in a numeric column, so a text left there is no number.
+    void one_reading_of_a_stored_value_data()
+    {
+        using Campo_Entrega::Falha;
+        QTest::addColumn<QVariant>("armazenado");
+        QTest::addColumn<int>("falha");
+        QTest::addColumn<bool>("branco");
+        QTest::addColumn<qint64>("bruto");     // the amount in ten-thousandths, when it is one
+        QTest::addColumn<QString>("texto");    // a damaged value as it is shown
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        const auto caso = [](const char *nome, const QVariant &v, Falha f, bool branco, qint64 bruto, const QString &t) {
+            QTest::newRow(nome) << v << int(f) << branco << bruto << t;
+        };
+        caso("Null", QVariant(), Falha::Nenhuma, true, 0, {});
+        caso("empty text", QString(""), Falha::Nenhuma, true, 0, {});
+        caso("spaces", QString("   "), Falha::Nenhuma, true, 0, {});
+        caso("integer", QVariant(qint64(42)), Falha::Nenhuma, false, 420000, {});
+        caso("real", QVariant(-0.25), Falha::Nenhuma, false, -2500, {});
+        caso("C notation", QString("12.5"), Falha::Nenhuma, false, 125000, {});
+        caso("C notation with spaces around", QString(" 12.5 "), Falha::Nenhuma, false, 125000, {});
+        caso("a plus sign", QString("+7"), Falha::Nenhuma, false, 70000, {});
+        caso("a BLOB holding a number", QByteArray("12"), Falha::Nenhuma, false, 120000, {});
+        caso("1e15", QVariant(1e15), Falha::Largo, false, 0, "1000000000000000");
+        caso("-9.3e14", QVariant(-9.3e14), Falha::Largo, false, 0, "-930000000000000");
+        caso("a text beyond an amount", QString("1000000000000000"), Falha::Largo, false, 0, "1000000000000000");
+        caso("regional decimal comma", QString("12,5"), Falha::Nao_Numero, false, 0, "12,5");
+        caso("grouped", QString("1,234"), Falha::Nao_Numero, false, 0, "1,234");
+        caso("a tab", QString("\t"), Falha::Nao_Numero, false, 0, "\t");
+        caso("NaN", QVariant(nan), Falha::Nao_Numero, false, 0, QString::number(nan));
+        caso("an infinity", QVariant(-inf), Falha::Nao_Numero, false, 0, QString::number(-inf));
+        caso("a BLOB holding no number", QByteArray("abc"), Falha::Nao_Numero, false, 0, "abc");
+        caso("letters", QString("abc"), Falha::Nao_Numero, false, 0, "abc");
+        caso("an exponent", QString("1e5"), Falha::Nao_Numero, false, 0, "1e5");
+    }
+
+    void one_reading_of_a_stored_value()
+    {
+        QFETCH(QVariant, armazenado);
+        QFETCH(int, falha);
+        QFETCH(bool, branco);
+        QFETCH(qint64, bruto);
+        QFETCH(QString, texto);
+        const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(armazenado);
+        QCOMPARE(int(leitura.falha), falha);
+        QCOMPARE(leitura.branco, branco);
+        QCOMPARE(leitura.texto, texto);
+        QCOMPARE(leitura.Montante().has_value(), !leitura.Danificado());
+        if (!leitura.Danificado())
+            QCOMPARE(leitura.numero.bruto(), bruto);
+    }
 
     // Just outside the field the writing stops at the row and the
     // verification lists the value; just inside neither. Each value is

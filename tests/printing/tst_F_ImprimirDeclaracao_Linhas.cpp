@@ -300,19 +300,18 @@ private slots:
         QVERIFY(!paginas[0].contains(u"Lucro Líquido"));
     }
 
-    // Stored values that cannot be read are reported, and the sheet prints
-    // its not-filled page.
-    void unreadable_values_print_the_not_filled_page()
+    // A stored text that is no number prints as stored with the rest of the
+    // sheet, as a number no amount holds does; its load names it once.
+    void a_text_that_is_no_number_prints_as_stored()
     {
         Grava_09AR(QStringLiteral("1000"));
-        QVERIFY(Ficha_Teste::Executa(QStringLiteral("UPDATE PJ_LUCRO_REAL SET Linha_88 = 'dez reais'")));
+        QVERIFY(Ficha_Teste::Executa(QStringLiteral("UPDATE PJ_LUCRO_REAL SET Linha_02 = 'dez reais' WHERE In_Coluna = 1")));
         const QStringList paginas = Imprime(QStringLiteral("09AR"), 2);
         QCOMPARE(paginas.size(), 1);
-        QVERIFY2(Em_Ordem(paginas[0], {"Ficha 09AR", "***   FICHA NÃO PREENCHIDA   ***"}), qPrintable(paginas[0]));
-        QVERIFY(!paginas[0].contains(u"Lucro Real antes"));
-        QVERIFY(caixas->pedidos.size() >= 2);
-        QCOMPARE(caixas->pedidos.last().titulo, QString("Atenção!"));
-        QVERIFY(caixas->pedidos.last().texto.contains(u"09AR"));
+        QVERIFY2(Em_Ordem(paginas[0], {"Ficha 09AR", "dez reais", "110,00"}), qPrintable(paginas[0]));
+        QVERIFY(!paginas[0].contains(u"NÃO PREENCHIDA"));
+        QCOMPARE(caixas->pedidos.size(), 1);
+        QVERIFY(caixas->pedidos[0].texto.contains(u"linha 02 - "));
     }
 
     // A stored number no amount can hold prints in full digits with the rest

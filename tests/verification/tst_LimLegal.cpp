@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 using namespace LimLegal;
 
 namespace {
@@ -233,6 +235,53 @@ private slots:
         QCOMPARE(Valor_Transportado(15, 1, 2), Valor::deDouble(12.5));
         QCOMPARE(Valor_Transportado(16, 1, 2), Valor());
         QCOMPARE(Valor_Transportado(15, 1, 3), Valor());
+    }
+
+    // A stored value that is no number, or that no amount holds, is read as
+    // no figure: a line's value, or a sum over it, raises a failure naming it
+    // (the checks that read it are not made).
+    void a_damaged_value_is_read_as_no_figure_data()
+    {
+        QTest::addColumn<QVariant>("plantado");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("grouped") << QVariant("1,234") << "1,234";
+        QTest::newRow("regional") << QVariant("12,5") << "12,5";
+        QTest::newRow("a tab") << QVariant("\t") << "\t";
+        QTest::newRow("letters") << QVariant("abc") << "abc";
+        QTest::newRow("beyond an amount") << QVariant(1e15) << "1000000000000000";
+    }
+
+    void a_damaged_value_is_read_as_no_figure()
+    {
+        QFETCH(QVariant, plantado);
+        QFETCH(QString, texto);
+        Abre_Declaracao();
+        Define_Linha(8, 15, 2, 1, plantado);
+        Define_Linha(8, 16, 2, 1, 7.5);
+        const Registros_Ficha rs = Registros_Ficha::Le(VarPublica::Tabela_Ficha[8]);
+        Trimestre_Atual = 2;
+        const auto falha = [](const std::function<void()> &leitura) {
+            try {
+                leitura();
+            } catch (const FalhaCalculo &e) {
+                return e.descricao();
+            }
+            return QString();
+        };
+        const auto nomeia = [&](const QString &descricao) {
+            return descricao.contains(texto) && !descricao.startsWith(u"Estouro") && !descricao.startsWith(u"Tipos");
+        };
+        const QString daLinha = falha([&] { Valor_Linha(rs, 15, 1); });
+        QVERIFY2(nomeia(daLinha), qPrintable(daLinha));
+        QCOMPARE(Valor_Linha(rs, 16, 1), Valor::deDouble(7.5));
+
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO PJ_VENDAS_CE (In_Declaracao, Va_Venda) VALUES (?, 10.25), "
+                                              "(?, ?), (?, 1.5)"),
+                               {chave, chave, plantado, chave}));
+        const QString daSoma = falha([&] {
+            Soma_Campo_Tabela(QStringLiteral("PJ_VENDAS_CE"), QStringLiteral("Va_Venda"), {{"In_Declaracao", chave}});
+        });
+        QVERIFY2(nomeia(daSoma), qPrintable(daSoma));
     }
 
     // A sheet table's query outlives the run that made it: the next run reads

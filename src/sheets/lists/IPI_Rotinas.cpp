@@ -13,6 +13,7 @@
 #include "foundation/VarPublica.h"
 #include "platform/RecordSourceModel.h"
 #include "platform/RuntimeError.h"
+#include "sheets/model/Campo_Entrega.h"
 #include "shell/Tree_View.h"
 
 #include <QSqlQuery>
@@ -550,11 +551,19 @@ std::optional<Valor> Soma_Saldos_Devedores(int declaracao)
                                                  "JOIN IPI_ESTABELECIMENTOS e ON e.In_Seq_Estabelecimento = s.In_Seq_Estabelecimento "
                                                  "WHERE e.In_Declaracao = ? AND s.Linha_04 > 0"),
                                   {declaracao});
+    // SQLite ranks any text above a number: a text passes the filter and is
+    // read here as every stored value is. A damaged one (no number, or none an
+    // amount holds) adds nothing: the check of stored values names it, and the
+    // writing refuses it at its own row.
     Valor soma;
     try {
-        while (q.next())
-            if (Saldo_Devedor(q.value(1).toString()))
-                soma += Valor::deDouble(q.value(0).toDouble()).arredondaMascara(u"0.00");
+        while (q.next()) {
+            if (!Saldo_Devedor(q.value(1).toString()))
+                continue;
+            const std::optional<Valor> saldo = Campo_Entrega::Le_Valor(q.value(0)).Montante();
+            if (saldo && *saldo > Valor())
+                soma += saldo->arredondaMascara(u"0.00");
+        }
     } catch (const FalhaCalculo &) {
         // Beyond what an amount holds at all.
         return std::nullopt;

@@ -53,8 +53,9 @@ bool Saldo_Devedor(const QString &credorDevedor);
 // settled month. The verification and the import test line 1 against it.
 Valor Saldo_Transportado(const QString &credorDevedor, const Valor &saldo);
 // The sum of the debtor balances of sheet 20 over every establishment of a
-// declaration, each rounded to cents: the IPI balance of the receipt block.
-// Nothing when the sum leaves the range of an amount of the declaration,
+// declaration, each rounded to cents: the IPI balance of the receipt block. A
+// damaged balance (no number, or none an amount holds) adds nothing: the
+// check of stored values names it. Nothing when the sum leaves the range of an amount of the declaration,
 // though each balance may lie in it: the writing of the block refuses it,
 // and the verification names it first. A failing database raises
 // RuntimeError::Raised.

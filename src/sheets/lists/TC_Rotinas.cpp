@@ -8,6 +8,7 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
+#include "sheets/model/Campo_Entrega.h"
 #include "sheets/model/Valor.h"
 
 #include <QSqlQuery>
@@ -307,9 +308,13 @@ void Monta_Descricao_Operacao(int operacao)
         return;
     const QSqlRecord r = q.record();
     const QString tipo = r.value(Tipo).toString().trimmed();
-    // A stored total no amount can hold (a damaged row) shows its digits.
+    // Read as every stored value is: a total no amount can hold (a damaged
+    // row) shows its digits, a text that is no number shows as stored.
     auto valor = [&r](const QString &coluna) {
-        return Mascara::formata(::Valor::textoDeDouble(r.value(coluna).toDouble()), Mascara::Padrao_Valor);
+        const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(r.value(coluna));
+        if (leitura.falha == Campo_Entrega::Falha::Nao_Numero)
+            return leitura.texto;
+        return Mascara::formata(leitura.Danificado() ? leitura.texto : leitura.numero.texto(), Mascara::Padrao_Valor);
     };
     if (tipo == u"1")
         Cabecalho_Operacao[0] = QStringLiteral("Código NCM: ") + Mascara::formata(r.value(NCM).toString().trimmed(), Mascara::Padrao_NCM);

@@ -67,8 +67,10 @@ Valor Valor_Da_Referencia(const QString &referencia, int periodo);
 // fields announced for a table are read together, and only they.
 void Planeja_Referencia(const QString &referencia);
 
-// A stored field as an amount. Strict: an empty (Null) field is a failure;
-// lenient: it counts 0. A text that is not a number is a failure either way.
+// A stored field as an amount, read as every stored value is
+// (Campo_Entrega::Le_Valor). Strict: a blank field is a failure; lenient: it
+// counts 0. A damaged value (no number, or none an amount holds) is a
+// failure either way, naming the value.
 Valor Valor_Campo(const QVariant &campo, bool estrito);
 
 }

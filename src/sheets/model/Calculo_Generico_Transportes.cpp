@@ -6,6 +6,7 @@
 #include "foundation/VarPublica.h"
 #include "platform/MessageService.h"
 #include "platform/Schema.h"
+#include "sheets/model/Campo_Entrega.h"
 #include "sheets/model/Config_Fichas.h"
 
 #include <QHash>
@@ -308,21 +309,12 @@ QString Tabela_Da_Ficha(const QString &ficha)
 
 Valor Valor_Campo(const QVariant &campo, bool estrito)
 {
-    if (campo.typeId() == QMetaType::Double)
-        return Valor::deDouble(campo.toDouble());
-    if (campo.isNull() || campo.toString().trimmed().isEmpty()) {
-        if (estrito)
-            throw FalhaCalculo(QStringLiteral("Uso inválido de Nulo: um valor gravado está vazio."));
-        return Valor();
-    }
-    bool ok = false;
-    const double d = campo.toDouble(&ok);
-    if (ok)
-        return Valor::deDouble(d);
-    Valor v;
-    if (Valor::tentaLer(campo.toString(), v) == Mascara::Leitura::Numero)
-        return v;
-    throw FalhaCalculo::naoNumero(campo.toString());
+    const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(campo);
+    if (leitura.branco && estrito)
+        throw FalhaCalculo(QStringLiteral("Uso inválido de Nulo: um valor gravado está vazio."));
+    if (leitura.Danificado())
+        throw Campo_Entrega::Falha_Leitura(leitura);
+    return leitura.numero;
 }
 
 Valor Valor_Referencia(const QString &ficha, int item, int coluna, int periodo)

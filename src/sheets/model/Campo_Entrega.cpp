@@ -176,6 +176,16 @@ Leitura Le_Valor(const QVariant &valor)
     return leitura;
 }
 
+FalhaCalculo Falha_Leitura(const Leitura &leitura)
+{
+    if (leitura.falha == Falha::Largo)
+        return FalhaCalculo(QStringLiteral("O valor gravado %1 excede o maior valor que uma quantia comporta: o "
+                                           "cálculo que o lê não foi feito.")
+                                .arg(leitura.texto));
+    return FalhaCalculo(
+        QStringLiteral("O valor gravado \"%1\" não é um número: o cálculo que o lê não foi feito.").arg(leitura.texto));
+}
+
 Falha Em_Unidades(Valor numero, Formato_Numero formato, qint64 &unidades)
 {
     static constexpr qint64 Divisores[] = {10000, 1000, 100, 10, 1};

@@ -78,6 +78,9 @@ struct Leitura
     std::optional<Valor> Montante() const { return Danificado() ? std::nullopt : std::optional<Valor>(numero); }
 };
 Leitura Le_Valor(const QVariant &valor);
+// The failure a calculation reports when it meets a damaged value, naming
+// the value as it is shown.
+FalhaCalculo Falha_Leitura(const Leitura &leitura);
 // Whether a text, spaces around it aside, is a number in that C notation.
 bool Notacao_C(QStringView texto);
 

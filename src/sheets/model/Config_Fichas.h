@@ -360,9 +360,10 @@ inline Grade_Formulario *Grade_Ficha = nullptr;
 void Libera_Grade_Ficha(const Grade_Formulario *grade);
 void Formata_Grade_Ficha();
 
-// A cell whose stored number no amount can hold (a damaged file, another
-// program): the matrix shows it in full digits (Valor::textoDeDouble), and a
-// save puts the stored value back as long as the cell keeps that text.
+// A cell whose stored value is no number, or a number no amount can hold (a
+// damaged file, another program): the matrix shows it as Campo_Entrega::Le_Valor
+// gives it (full digits, or the stored text), and a save puts the stored value
+// back as long as the cell keeps that text.
 struct Celula_Fora_Do_Tipo
 {
     int linha = 0;

@@ -11,6 +11,7 @@
 #include "platform/Schema.h"
 #include "platform/StatementCache.h"
 #include "platform/TransactionScope.h"
+#include "sheets/model/Campo_Entrega.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -149,37 +150,12 @@ bool Mascara_Caracteres_Ou_Percentual(const QString &mascara)
         || mascara.contains(u'%');
 }
 
-// A stored value as an amount: numbers as they are, text read as a number
-// (the plain notation "1234.56" first, then the regional one). Null reads as
-// nothing; text that is not a number is a type mismatch.
+// A stored value as an amount, read as everywhere (Campo_Entrega::Le_Valor):
+// a blank reads 0; a damaged value (no number, or none an amount holds) reads
+// nothing, and the load shows it by its own text (Armazenado_Danificado).
 std::optional<Valor> Valor_Armazenado(const QVariant &v)
 {
-    if (v.isNull())
-        return std::nullopt;
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return Valor::deDouble(v.toDouble());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Bool:
-        return Valor::deInteiro(v.toLongLong());
-    default: break;
-    }
-    const QString texto = v.toString().trimmed();
-    if (texto.isEmpty())
-        return Valor();
-    if (const std::optional<double> d = Numero_Armazenado(v); d && std::abs(*d) < 9e14)
-        return Valor::deDouble(*d);
-    Valor valor;
-    switch (Valor::tentaLer(texto, valor)) {
-    case Mascara::Leitura::Numero: return valor;
-    case Mascara::Leitura::Estouro: Levanta(RuntimeError::TypeMismatch, FalhaCalculo::estouro().descricao());
-    case Mascara::Leitura::Nao_Numero: break;
-    }
-    Levanta(RuntimeError::TypeMismatch, QStringLiteral("Tipos incompatíveis: \"%1\" não é um número.").arg(texto));
+    return Campo_Entrega::Le_Valor(v).Montante();
 }
 
 bool Nulo_Ou_Zero(const QVariant &v, bool texto)
@@ -191,18 +167,19 @@ bool Nulo_Ou_Zero(const QVariant &v, bool texto)
         return t == u"0";
     }
     const std::optional<Valor> valor = Valor_Armazenado(v);
-    return !valor || valor->bruto() == 0;
+    return valor && valor->bruto() == 0;
 }
 
 // The stored value as it stands: a number in the plain regional notation
-// ("1234,5", "11222333000181"), a text as it is.
+// ("1234,5", "11222333000181"), a text as it is, a damaged value by its own text.
 QString Texto_Armazenado(const QVariant &v, bool texto)
 {
     if (v.isNull())
         return QString();
     if (texto)
         return v.toString();
-    return Valor_Armazenado(v).value_or(Valor()).texto();
+    const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(v);
+    return leitura.Danificado() ? leitura.texto : leitura.numero.texto();
 }
 
 // The stored value as the grid shows it with a display mask.
@@ -218,22 +195,21 @@ QString Formata_Armazenado(const QVariant &v, bool texto, const QString &mascara
             return v.toString();
         return Mascara::formata(valor.bruto(), mascara);
     }
-    return Mascara::formata(Valor_Armazenado(v).value_or(Valor()).bruto(), mascara);
+    const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(v);
+    return leitura.Danificado() ? leitura.texto : Mascara::formata(leitura.numero.bruto(), mascara);
 }
 
-// A stored number that no amount can hold (a damaged file, another program):
-// its full digits; nothing for any other value.
-std::optional<QString> Numero_Fora_Do_Tipo(const QVariant &v, bool texto)
+// A stored value of a number field that is no number, or one no amount can
+// hold (a damaged file, another program): its full digits or its stored
+// text; nothing for any other value.
+std::optional<QString> Armazenado_Danificado(const QVariant &v, bool texto)
 {
-    const std::optional<double> d = texto ? std::nullopt : Numero_Armazenado(v);
-    if (!d)
+    if (texto)
         return std::nullopt;
-    try {
-        Valor::deDouble(*d);
+    Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(v);
+    if (!leitura.Danificado())
         return std::nullopt;
-    } catch (const FalhaCalculo &) {
-        return Valor::textoDeDouble(*d);
-    }
+    return std::move(leitura.texto);
 }
 
 QString Resposta(const QVariant &v, const QString &campo)
@@ -734,10 +710,10 @@ void Avisa_Fora_Do_Tipo(const QString &ficha)
     QStringList celulas;
     for (const Celula_Fora_Do_Tipo &c : montagem.foraDoTipo)
         celulas << Descreve_Celula(c);
-    MessageService::show(QStringLiteral("A ficha %1 guarda valores que nenhuma quantia comporta (um arquivo danificado "
-                                        "ou alterado fora do programa):\n%2\n\nEles são mostrados com todos os "
-                                        "algarismos e gravados como estão até que sejam corrigidos; os totais que "
-                                        "os leem não foram calculados.")
+    MessageService::show(QStringLiteral("A ficha %1 guarda valores que não são números ou que nenhuma quantia "
+                                        "comporta (um arquivo danificado ou alterado fora do programa):\n%2\n\nEles "
+                                        "são mostrados como estão gravados, com todos os algarismos, e mantidos até "
+                                        "que sejam corrigidos; os totais que os leem não foram calculados.")
                              .arg(ficha, celulas.join(u'\n')),
                          MessageService::vbExclamation);
 }
@@ -874,8 +850,8 @@ bool Carrega_Valores_Ficha(const QString &ficha)
                             QStringLiteral("Item não encontrado nesta coleção: %1.%2").arg(t.nome, Nome_Item(item)));
                 const QVariant &v = linha[i];
                 const bool texto = t.texto[i];
-                if (const std::optional<QString> digitos = Numero_Fora_Do_Tipo(v, texto)) {
-                    celula = *digitos;
+                if (const std::optional<QString> danificado = Armazenado_Danificado(v, texto)) {
+                    celula = *danificado;
                     montagem.foraDoTipo << Celula_Fora_Do_Tipo{r, c, celula, v};
                     continue;
                 }
@@ -892,12 +868,10 @@ bool Carrega_Valores_Ficha(const QString &ficha)
                         celula = Formata_Armazenado(v, texto, mascara);
                     }
                 } catch (const FalhaCalculo &e) {
-                    // A stored value no amount can hold (a damaged file): the
-                    // message names it where the user can find it.
+                    // A stored value the cell's mask cannot show: the message
+                    // names it where the user can find it.
                     throw FalhaCalculo(QStringLiteral("%1 Ficha %2, %3: %4.")
-                                           .arg(e.descricao(), ficha, Nome_Item(item),
-                                                v.typeId() == QMetaType::Double ? Valor::textoDeDouble(v.toDouble())
-                                                                                : v.toString()));
+                                           .arg(e.descricao(), ficha, Nome_Item(item), Texto_Armazenado(v, texto)));
                 }
             }
         }

@@ -7,6 +7,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 #include "platform/StatementCache.h"
+#include "sheets/model/Campo_Entrega.h"
 
 #include <QSqlError>
 
@@ -83,8 +84,11 @@ auto Executa(const QString &sql, const QVariantList &valores, Le le)
 }
 
 // The sum of the expression over the rows where the condition holds (and the
-// open declaration's, when asked), each row read to four decimals and added
-// exactly; a row whose expression is Null adds nothing, as an SQL Sum would.
+// open declaration's, when asked), each value read to four decimals as every
+// stored value is (Campo_Entrega::Le_Valor) and added exactly; a row whose
+// expression is Null adds nothing, as an SQL Sum would. A damaged value (no
+// number, or none an amount holds) leaves the sum unknown: FalhaCalculo
+// names it, as a sum beyond an amount is refused.
 Valor Soma(const QString &tabela, const QString &expressao, bool daDeclaracao, const QList<Termo> &condicao)
 {
     const QSqlDatabase db = Banco::db();
@@ -93,7 +97,7 @@ Valor Soma(const QString &tabela, const QString &expressao, bool daDeclaracao, c
     for (const QString &coluna : expressao.split(u'+'))
         parcelas << Coluna_Da_Tabela(db, tabela, coluna);
     QVariantList valores;
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 1").arg(parcelas.join(u'+'), nomeTabela);
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 1").arg(parcelas.join(u','), nomeTabela);
     if (daDeclaracao) {
         sql += QStringLiteral(" AND In_Declaracao = ?");
         valores << User_Types_Public::Declaracao_Corrente.In_Declaracao;
@@ -102,11 +106,23 @@ Valor Soma(const QString &tabela, const QString &expressao, bool daDeclaracao, c
     for (const Termo &t : condicao)
         valores << t.valor;
 
-    return Executa(sql, valores, [](PreparedStatement &q) {
+    const int n = int(parcelas.size());
+    return Executa(sql, valores, [n](PreparedStatement &q) {
         Valor total;
-        while (q.next())
-            if (const QVariant v = q.value(0); !v.isNull())
-                total += Valor::deDouble(v.toDouble());
+        while (q.next()) {
+            Valor linha;
+            bool nula = false;
+            for (int i = 0; i < n && !nula; ++i) {
+                const QVariant v = q.value(i);
+                nula = v.isNull();
+                const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(v);
+                if (leitura.Danificado())
+                    throw Campo_Entrega::Falha_Leitura(leitura);
+                linha += leitura.numero;
+            }
+            if (!nula)
+                total += linha;
+        }
         return total;
     });
 }

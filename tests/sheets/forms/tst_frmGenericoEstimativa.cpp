@@ -171,15 +171,15 @@ private slots:
         QCOMPARE(f->Optbaserecbruta->selecionado(), indice);
     }
 
-    // A sheet whose load stopped at a text in a value column is never saved:
-    // a click on the basis of a month is refused with a message, and the
-    // month keeps its stored basis.
+    // A sheet whose load stopped at a month without its stored basis is
+    // never saved: a click on the basis of a month is refused with a message,
+    // and the month keeps its basis.
     void a_sheet_read_in_part_refuses_a_chosen_basis()
     {
         QVERIFY(Declaracao_Estimativa(QStringLiteral("1")) > 0);
         QVERIFY(Base_Gravada(QStringLiteral("16"), 2, QStringLiteral("0")));
-        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_CSLL_MENSAL_ESTIMATIVA SET Linha_01 = 'abc', Linha_02 = 'abc', "
-                                              "Linha_03 = 'abc' WHERE In_Declaracao = ? AND In_Mes = 2"),
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_CSLL_MENSAL_ESTIMATIVA SET In_Forma_Calc = NULL "
+                                              "WHERE In_Declaracao = ? AND In_Mes = 2"),
                                {User_Types_Public::Declaracao_Corrente.In_Declaracao}));
         auto f = Abre<frmGenericoEstimativa>(QStringLiteral("16"));
         QVERIFY(f);

@@ -5,6 +5,7 @@
 #include "sheets/model/Config_Fichas.h"
 
 #include <QLabel>
+#include <QSqlQuery>
 #include <QTableView>
 
 using namespace Grade_Teste;
@@ -208,27 +209,27 @@ private slots:
         QCOMPARE(Gravado(tabela, 1, 4, 2).toDouble(), 0.0);
     }
 
-    // A sheet whose load stopped short (a text where a number is stored) is
-    // never saved: a rate typed there is refused with a message, not lost.
-    void a_sheet_read_in_part_refuses_what_is_typed()
+    // A row beyond the sheet's quarters is left where it stands: the sheet
+    // loads whole and a rate typed there is stored.
+    void a_row_beyond_the_quarters_leaves_the_sheet_editable()
     {
         const QString tabela = QStringLiteral("PJ_APLICACOES_INCENTIVOS_FISCAIS");
         QVERIFY(Declaracao_Incentivos(QStringLiteral("SP")) > 0);
-        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET Linha_03 = 'abc' WHERE In_Trimestre = 2 AND In_Coluna = 1")
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO %1 (In_Declaracao, In_Trimestre, In_Coluna) SELECT "
+                                              "In_Declaracao, 5, 1 FROM %1 WHERE In_Trimestre = 2 AND In_Coluna = 1")
                                    .arg(tabela)));
         auto f = Abre<frmIncentivosFiscais>(QStringLiteral("27"));
         QVERIFY(f);
-        QCOMPARE(respostas->pedidos.size(), 1);
+        QCOMPARE(respostas->pedidos.size(), 0);
         QVERIFY(f->TDBGrid1->vaiPara(3, 2));
         Digita(f->TDBGrid1, QStringLiteral("5"));
         Tecla(f->TDBGrid1, Qt::Key_Down);
-        QCOMPARE(respostas->pedidos.size(), 2);
-        QVERIFY2(respostas->pedidos[1].texto.contains(u"não pode ser alterada"), qPrintable(respostas->pedidos[1].texto));
-        QCOMPARE(Valor::leLeniente(Celula(3, 2)), Valor());
         f->close();
         f.reset();
-        QCOMPARE(Gravado(tabela, 2, 1, 1).toDouble(), 0.0);
-        QCOMPARE(Gravado(tabela, 3, 2, 1).toString(), QString("abc"));
+        QCOMPARE(Gravado(tabela, 2, 1, 1).toDouble(), 5.0);
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM %1 WHERE In_Trimestre = 5").arg(tabela)) && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
     }
 
     // Blue: the values of lines 03 to 07 and the rates of the totals 05 and 07.

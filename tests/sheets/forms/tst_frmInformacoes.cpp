@@ -135,13 +135,15 @@ private slots:
         QCOMPARE(f->TDBGrid1->linha(), int(User_Types_Public::Definicao_Ficha.Nu_Pri_Lin_Foco_col1));
     }
 
-    // A sheet whose load stopped at a text in a value column is never saved:
+    // A sheet whose load stopped at an answer stored empty is never saved:
     // a click on an answer is refused with a message and the stored answer
     // stands, and Enter reaches a group without answering it.
     void a_sheet_read_in_part_refuses_a_chosen_answer()
     {
         QVERIFY(Declaracao({}) > 0);
-        QVERIFY(Grava_Respostas(Real, {{"Linha_01", "abc"}, {"Linha_15", "1"}, {"Linha_16", "2"}, {"Linha_17", "0"}}));
+        QVERIFY(Grava_Respostas(Real, {{"Linha_15", "1"}, {"Linha_16", "2"}, {"Linha_17", "0"}}));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET Linha_18 = NULL WHERE In_Declaracao = ?").arg(Real),
+                               {User_Types_Public::Declaracao_Corrente.In_Declaracao}));
         auto f = Abre_Informacoes(QStringLiteral("frmInformacoesReal"), QStringLiteral("67A"));
         QVERIFY(f);
         QCOMPARE(respostas->pedidos.size(), 1);           // the load's own report
@@ -167,7 +169,7 @@ private slots:
         f.reset();
         QCOMPARE(Resposta_Gravada(Real, "Linha_15"), QStringLiteral("1"));
         QCOMPARE(Resposta_Gravada(Real, "Linha_17"), QStringLiteral("0"));
-        QCOMPARE(Resposta_Gravada(Real, "Linha_01"), QStringLiteral("abc"));
+        QCOMPARE(Resposta_Gravada(Real, "Linha_18"), QString());
     }
 
     // Tab on the last amount of 67A reaches line 15, which takes "Não" when

@@ -13,6 +13,7 @@
 #include <optional>
 
 using Ficha_Teste::Celula;
+using Ficha_Teste::Celulas;
 using Ficha_Teste::Digita;
 using Ficha_Teste::Executa;
 using Ficha_Teste::Grava_Linha;
@@ -324,24 +325,66 @@ private slots:
         VarPublica::Seq_Empresa_Corrente = 0;
     }
 
-    // Row 2 cannot be read: the matrix holds the first quarter only.
-    void a_sheet_whose_load_failed_is_never_saved()
+    // A fifth quarter has no column: the load leaves its row out and loads
+    // the rest whole, and a save keeps the row where it stands.
+    void a_row_of_a_fifth_quarter_is_left_where_it_stands()
     {
         ScriptedResponder respostas;
         QVERIFY(Grava_06A_Trimestral());
-        QVERIFY(Executa("UPDATE PJ_DEMONSTRACAO_RESULTADO SET Linha_01 = 'abc' WHERE In_Trimestre = 2"));
-        const QStringList antes = Armazenado("PJ_DEMONSTRACAO_RESULTADO", "*");
+        QVERIFY(Grava_Linha("PJ_DEMONSTRACAO_RESULTADO", {"In_Trimestre", 5, "In_Coluna", 1, "Linha_01", 50.0}));
+        const QStringList antes = Armazenado("PJ_DEMONSTRACAO_RESULTADO", "*", "In_Trimestre = 5");
 
-        QVERIFY(!Monta("06A"));
-        QVERIFY(Config_Fichas::Ficha_Em_Memoria().cargaFalhou());
-        QCOMPARE(respostas.pedidos.size(), 1);
-        QVERIFY(respostas.pedidos.first().texto.startsWith("13 - "));
+        QVERIFY(Monta("06A"));
+        QVERIFY(!Config_Fichas::Ficha_Em_Memoria().cargaParcial);
+        QCOMPARE(respostas.pedidos.size(), 0);
         QCOMPARE(Celula(1, 2), QString("10,00"));
 
-        // The form closes, and the in-memory build of a pass would save too.
-        QVERIFY(!Config_Fichas::Grava_Ficha("06A"));
-        QVERIFY(!Config_Fichas::Monta_Ficha_Oculta("06A", 1));
+        QVERIFY(Config_Fichas::Grava_Ficha("06A"));
+        QVERIFY(Config_Fichas::Monta_Ficha_Oculta("06A", 1));
+        QCOMPARE(Armazenado("PJ_DEMONSTRACAO_RESULTADO", "*", "In_Trimestre = 5"), antes);
+        QCOMPARE(Celula(1, 5), QString("40,00"));
+    }
+
+    // A stored value that is no number in the program's own notation, or
+    // that no amount holds, is a damaged cell: it shows the stored text, the
+    // cells after it show their own values, one message names its line and
+    // column, and a save leaves the table as it was.
+    void a_damaged_value_loads_as_stored_data()
+    {
+        QTest::addColumn<QVariant>("plantado");
+        QTest::addColumn<QString>("celula");
+        QTest::newRow("grouped") << QVariant("1,234") << "1,234";
+        QTest::newRow("regional") << QVariant("12,5") << "12,5";
+        QTest::newRow("letters") << QVariant("abc") << "abc";
+        QTest::newRow("a tab") << QVariant("\t") << "\t";
+        QTest::newRow("beyond an amount") << QVariant(1e15) << "1000000000000000";
+    }
+
+    void a_damaged_value_loads_as_stored()
+    {
+        QFETCH(QVariant, plantado);
+        QFETCH(QString, celula);
+        ScriptedResponder respostas;
+        for (int q = 1; q <= 4; ++q)
+            QVERIFY(Grava_Linha("PJ_DEMONSTRACAO_RESULTADO",
+                                {"In_Trimestre", q, "In_Coluna", 1, "Linha_01", q * 10.0, "Linha_02", q * 100.0}));
+        QVERIFY(Executa("UPDATE PJ_DEMONSTRACAO_RESULTADO SET Linha_01 = ? WHERE In_Trimestre = 2", {plantado}));
+        const QStringList antes = Armazenado("PJ_DEMONSTRACAO_RESULTADO", "*");
+
+        Monta("06A");
+        QCOMPARE(Celula(1, 3), celula);
+        QCOMPARE(Celula(2, 3), QString("200,00"));
+        QCOMPARE(Celulas(1).mid(0, 4), (QStringList{"10,00", celula, "30,00", "40,00"}));
+        QCOMPARE(respostas.pedidos.size(), 1);
+        const QString texto = respostas.pedidos.first().texto;
+        QVERIFY2(texto.contains(QStringLiteral("linha 01 - ")) && texto.contains(QStringLiteral("2º Trimestre"))
+                     && texto.contains(celula) && !texto.contains(QStringLiteral("linha 02")),
+                 qPrintable(texto));
+
+        Config_Fichas::Grava_Ficha("06A");
         QCOMPARE(Armazenado("PJ_DEMONSTRACAO_RESULTADO", "*"), antes);
+        QCOMPARE(Valor("SELECT typeof(Linha_01) FROM PJ_DEMONSTRACAO_RESULTADO WHERE In_Trimestre = 2").toString(),
+                 QString(plantado.typeId() == QMetaType::QString ? "text" : "real"));
     }
 
     void a_build_for_printing_never_writes()

@@ -76,13 +76,15 @@ void Relata(const std::exception &e)
 
 // The column's totals; on the sheets whose two value columns of a period
 // feed each other, the period's other column first. The result of the last
-// computation: "-1", or the item of a total out of range.
-QString Calcula_Totais(const QString &ficha, int coluna)
+// computation: "-1", or the item of a total out of range. With the row of
+// the cell typed, a total that does not read it keeps what it shows when it
+// cannot be computed (a damaged stored value elsewhere on the sheet).
+QString Calcula_Totais(const QString &ficha, int coluna, std::optional<int> linha = std::nullopt)
 {
     try {
         if (ficha == u"06AR" || ficha == u"09AR" || ficha == u"17R")
             Calcula_Totais_Coluna(ficha, coluna % 2 == 0 ? coluna + 1 : coluna - 1);
-        return Calcula_Totais_Coluna(ficha, coluna);
+        return Calcula_Totais_Coluna(ficha, coluna, linha);
     } catch (const std::exception &e) {
         Relata(e);
     }
@@ -185,7 +187,7 @@ Decisao_Celula Valida_Celula(int linha, int coluna, const QString &valorAntigo, 
     // back as it was before anything is shown.
     const Estado_Calculo antes;
     matriz[linha][coluna] = valor;
-    QString item = Calcula_Totais(ficha, coluna);
+    QString item = Calcula_Totais(ficha, coluna, linha);
     // A value typed over a computed line stays over what the totals computed
     // for it, and the totals that read the line are computed again with it.
     // The carried-value cache keeps the computed value, so that the typed one
@@ -193,7 +195,7 @@ Decisao_Celula Valida_Celula(int linha, int coluna, const QString &valorAntigo, 
     const int captacaoCelula = Obtem_Captacao_Celula(linha, coluna);
     if (item == u"-1" && (captacaoCelula == 3 || captacaoCelula == 4) && matriz[linha][coluna] != valor) {
         matriz[linha][coluna] = valor;
-        item = Calcula_Totais(ficha, coluna);
+        item = Calcula_Totais(ficha, coluna, linha);
     }
     if (item != u"-1") {
         antes.restaura();

@@ -9,6 +9,7 @@
 #include "platform/RuntimeError.h"
 #include "sheets/model/Calculo_Generico.h"
 #include "sheets/model/Config_Fichas.h"
+#include "sheets/model/Leiaute_Campos.h"
 
 #include <optional>
 
@@ -113,6 +114,31 @@ Decisao_Celula Recusa(const QString &valorAntigo)
     return Decisao_Celula{true, valorAntigo};
 }
 
+// A typed amount against the line's field of the delivery file, as the
+// writing checks it: wider than the field (001462, with the field's largest
+// value) or negative where the field has no sign (001463) is refused with
+// its message. A whole-number field (a code, a count) is left to its line.
+bool Cabe_No_Campo(const QString &ficha, int item, int colunaValor, const QString &mascara, const QString &valor)
+{
+    Valor lido;
+    if (item <= 0 || colunaValor < 1 || colunaValor > 3 || mascara.startsWith(u'@')
+        || Valor::tentaLer(valor, lido) != Mascara::Leitura::Numero)
+        return true;
+    std::optional<Leiaute_Campos::Campo> campo;
+    try {
+        campo = Leiaute_Campos::Da_Ficha_Linhas(ficha).value(item)[colunaValor - 1];
+    } catch (const RuntimeError::Raised &) {
+        return true;   // no layout to check against: the writing names it
+    }
+    if (!campo || campo->formato.decimais == 0)
+        return true;
+    switch (Leiaute_Campos::Confere(lido, *campo)) {
+    case Campo_Entrega::Falha::Nenhuma: return true;
+    case Campo_Entrega::Falha::Negativo: Mensagem(QStringLiteral("001463"), Erro); return false;
+    default: Mensagem(QStringLiteral("001462"), Erro, Leiaute_Campos::Maior_Valor(*campo, mascara)); return false;
+    }
+}
+
 }
 
 Decisao_Celula Valida_Celula(int linha, int coluna, const QString &valorAntigo, const QString &valorNovo)
@@ -177,6 +203,9 @@ Decisao_Celula Valida_Celula(int linha, int coluna, const QString &valorAntigo, 
         Calcula_Totais(ficha, coluna);
         return Decisao_Celula{true, Zero_Formatado};
     }
+
+    if (!Cabe_No_Campo(ficha, l[Col_Linha::Item].toInt(), colunaValor, mascara, valor))
+        return Recusa(valorAntigo);
 
     if (!recalcula) {
         matriz[linha][coluna] = valor;

@@ -327,6 +327,8 @@ private slots:
         QTest::newRow("66 beyond an amount")
             << "66" << "Va_Percentual_Patrimonio_Liquido" << QString::fromUtf8("Percentual do Patrimônio Líquido (%)")
             << QVariant(1e15) << "1000000000000000" << Fora_Da_Faixa;
+        QTest::newRow("59 under a footer") << "59" << "Va_AnoCalendario" << "" << QVariant(1e15)
+                                           << "1000000000000000" << Fora_Da_Faixa;
         QTest::newRow("62 grouped text") << "62" << "Va_Total" << "Valor" << QVariant(QStringLiteral("1,234"))
                                          << "1,234" << QStringLiteral("001464");
     }
@@ -350,11 +352,16 @@ private slots:
         QCoreApplication::processEvents();   // no second box follows
         QCOMPARE(respostas->pedidos.size(), 1);
         QVERIFY2(Mostrou(*respostas, codigo), qPrintable(respostas->pedidos.last().texto));
+        for (const Campo_Lista &c : form->Lista().Descricao().campos)
+            if (c.coluna == coluna && legenda.isEmpty())
+                legenda = c.legenda;
         const QString detalhe = respostas->pedidos.last().detalhe;
         QVERIFY2(detalhe.contains(QStringLiteral("Registro 1")) && detalhe.contains(legenda)
                      && detalhe.contains(mostrado),
                  qPrintable(detalhe));
         QCOMPARE(Celula(form, coluna), mostrado);
+        // A total with a damaged value in it is not shown.
+        QCOMPARE(form->Texto_Rodape(coluna), QString());
         auto *campo = qobject_cast<QLineEdit *>(form->Campo(coluna));
         QVERIFY(campo);
         QCOMPARE(campo->text(), mostrado);

@@ -61,10 +61,12 @@ class Fonte_Lida : public Fonte_Ficha
 public:
     QStringView celula(int linha, int coluna) const override
     {
-        lidas.insert({linha, coluna});
+        if (registra)
+            lidas.insert({linha, coluna});
         return neutra ? QStringView(u"1") : Fonte_Ficha::celula(linha, coluna);
     }
     mutable QSet<std::pair<int, int>> lidas;
+    bool registra = false;   // only while a typed cell is followed: the recalculation reads without noting
     bool neutra = false;
 };
 
@@ -85,7 +87,7 @@ QSet<std::pair<int, int>> Celulas_Citadas(const Fonte_Lida &fonte, QStringView f
                                           QStringView ficha)
 {
     Fonte_Lida neutra;
-    neutra.neutra = true;
+    neutra.registra = neutra.neutra = true;
     const Escopo_Estouro estouro;
     Avalia_Formula(neutra, formula, linha, coluna, ficha);
     return neutra.lidas.unite(fonte.lidas);
@@ -95,7 +97,8 @@ QSet<std::pair<int, int>> Celulas_Citadas(const Fonte_Lida &fonte, QStringView f
 
 QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna, std::optional<int> linhaDigitada)
 {
-    const Fonte_Lida fonte;
+    Fonte_Lida fonte;
+    fonte.registra = coluna && linhaDigitada;
     // The cells the typed value reaches: its own, and every total read from one of them.
     QSet<std::pair<int, int>> alcancadas;
     if (coluna && linhaDigitada)
@@ -120,14 +123,15 @@ QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna, s
                 const int limite = coluna ? primeira : ultima;
                 for (int c = std::max(primeira, 2); c <= std::min(limite, ultima); c += std::max(v, 1)) {
                     // A total that overflows the amount type is out of range
-                    // too: reported by the caller, never accepted.
+                    // too: reported by the caller, never accepted; one the
+                    // typed cell does not reach keeps what it shows.
                     const Escopo_Estouro estouro;
                     fonte.lidas.clear();
                     const Valor valor = Avalia_Formula(fonte, formula, r, c, ficha);
-                    bool alcancada = !linhaDigitada || Le_Alguma(fonte.lidas, alcancadas, formula);
+                    bool alcancada = !fonte.registra || Le_Alguma(fonte.lidas, alcancadas, formula);
                     if (!alcancada && estouro.Estourou())
                         alcancada = Le_Alguma(Celulas_Citadas(fonte, formula, r, c, ficha), alcancadas, formula);
-                    if (alcancada && linhaDigitada)
+                    if (alcancada && fonte.registra)
                         alcancadas.insert({r, c});
                     if (estouro.Estourou() || !valor.naFaixaDeclaracao()) {
                         if (alcancada)

@@ -234,6 +234,9 @@ DelegadoColunasFicha::DelegadoColunasFicha(const QString &tag, QObject *pai, con
 
 QString DelegadoColunasFicha::texto(const QModelIndex &indice) const
 {
+    if (m_textoProprio)
+        if (const std::optional<QString> proprio = m_textoProprio(indice))
+            return *proprio;
     QVariant valor = indice.data(Qt::DisplayRole);
     Formularios::Formata_Coluna_Ficha(m_tag, indice.column(), valor, m_tipos);
     if (m_formatos.contains(indice.column()) && !valor.isNull() && !valor.toString().trimmed().isEmpty())

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStyledItemDelegate>
 
+#include <functional>
+#include <optional>
+
 class QAbstractItemView;
 class QLabel;
 class QLineEdit;
@@ -99,6 +102,12 @@ public:
     void defineFormatos(const QHash<int, QString> &formatos) { m_formatos = formatos; }
     // Columns shown right-aligned besides those with a number pattern (amounts).
     void defineDireita(const QSet<int> &colunas) { m_direita = colunas; }
+    // A text of the cell's own that no format touches (a damaged stored
+    // amount as it stands); nothing for the cells the formats show.
+    void defineTextoProprio(std::function<std::optional<QString>(const QModelIndex &)> texto)
+    {
+        m_textoProprio = std::move(texto);
+    }
     // The text a cell shows.
     QString texto(const QModelIndex &indice) const;
     // A cell too narrow for its text shows it whole in a tooltip.
@@ -113,6 +122,7 @@ private:
     const QSqlQueryModel *m_tipos;
     QHash<int, QString> m_formatos;
     QSet<int> m_direita;
+    std::function<std::optional<QString>(const QModelIndex &)> m_textoProprio;
 };
 
 // Shows the cells of a declaration list (Formularios::Formata_Coluna_Declaracoes).

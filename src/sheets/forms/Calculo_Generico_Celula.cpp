@@ -9,6 +9,7 @@
 #include "platform/RuntimeError.h"
 #include "sheets/model/Calculo_Generico.h"
 #include "sheets/model/Config_Fichas.h"
+#include "sheets/model/Leiaute_Campos.h"
 
 #include <optional>
 
@@ -76,13 +77,15 @@ void Relata(const std::exception &e)
 
 // The column's totals; on the sheets whose two value columns of a period
 // feed each other, the period's other column first. The result of the last
-// computation: "-1", or the item of a total out of range.
-QString Calcula_Totais(const QString &ficha, int coluna)
+// computation: "-1", or the item of a total out of range. With the row of
+// the cell typed, a total that does not read it keeps what it shows when it
+// cannot be computed (a damaged stored value elsewhere on the sheet).
+QString Calcula_Totais(const QString &ficha, int coluna, std::optional<int> linha = std::nullopt)
 {
     try {
         if (ficha == u"06AR" || ficha == u"09AR" || ficha == u"17R")
             Calcula_Totais_Coluna(ficha, coluna % 2 == 0 ? coluna + 1 : coluna - 1);
-        return Calcula_Totais_Coluna(ficha, coluna);
+        return Calcula_Totais_Coluna(ficha, coluna, linha);
     } catch (const std::exception &e) {
         Relata(e);
     }
@@ -109,6 +112,31 @@ struct Estado_Calculo
 Decisao_Celula Recusa(const QString &valorAntigo)
 {
     return Decisao_Celula{true, valorAntigo};
+}
+
+// A typed amount against the line's field of the delivery file, as the
+// writing checks it: wider than the field (001462, with the field's largest
+// value) or negative where the field has no sign (001463) is refused with
+// its message. A whole-number field (a code, a count) is left to its line.
+bool Cabe_No_Campo(const QString &ficha, int item, int colunaValor, const QString &mascara, const QString &valor)
+{
+    Valor lido;
+    if (item <= 0 || colunaValor < 1 || colunaValor > 3 || mascara.startsWith(u'@')
+        || Valor::tentaLer(valor, lido) != Mascara::Leitura::Numero)
+        return true;
+    std::optional<Leiaute_Campos::Campo> campo;
+    try {
+        campo = Leiaute_Campos::Da_Ficha_Linhas(ficha).value(item)[colunaValor - 1];
+    } catch (const RuntimeError::Raised &) {
+        return true;   // no layout to check against: the writing names it
+    }
+    if (!campo || campo->formato.decimais == 0)
+        return true;
+    switch (Leiaute_Campos::Confere(lido, *campo)) {
+    case Campo_Entrega::Falha::Nenhuma: return true;
+    case Campo_Entrega::Falha::Negativo: Mensagem(QStringLiteral("001463"), Erro); return false;
+    default: Mensagem(QStringLiteral("001462"), Erro, Leiaute_Campos::Maior_Valor(*campo, mascara)); return false;
+    }
 }
 
 }
@@ -176,6 +204,9 @@ Decisao_Celula Valida_Celula(int linha, int coluna, const QString &valorAntigo, 
         return Decisao_Celula{true, Zero_Formatado};
     }
 
+    if (!Cabe_No_Campo(ficha, l[Col_Linha::Item].toInt(), colunaValor, mascara, valor))
+        return Recusa(valorAntigo);
+
     if (!recalcula) {
         matriz[linha][coluna] = valor;
         return Decisao_Celula{false, valor};
@@ -185,7 +216,7 @@ Decisao_Celula Valida_Celula(int linha, int coluna, const QString &valorAntigo, 
     // back as it was before anything is shown.
     const Estado_Calculo antes;
     matriz[linha][coluna] = valor;
-    QString item = Calcula_Totais(ficha, coluna);
+    QString item = Calcula_Totais(ficha, coluna, linha);
     // A value typed over a computed line stays over what the totals computed
     // for it, and the totals that read the line are computed again with it.
     // The carried-value cache keeps the computed value, so that the typed one
@@ -193,7 +224,7 @@ Decisao_Celula Valida_Celula(int linha, int coluna, const QString &valorAntigo, 
     const int captacaoCelula = Obtem_Captacao_Celula(linha, coluna);
     if (item == u"-1" && (captacaoCelula == 3 || captacaoCelula == 4) && matriz[linha][coluna] != valor) {
         matriz[linha][coluna] = valor;
-        item = Calcula_Totais(ficha, coluna);
+        item = Calcula_Totais(ficha, coluna, linha);
     }
     if (item != u"-1") {
         antes.restaura();

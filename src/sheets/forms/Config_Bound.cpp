@@ -11,6 +11,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 #include "platform/TransactionScope.h"
+#include "sheets/model/Campo_Entrega.h"
 #include "sheets/model/Config_Fichas.h"
 
 #include <QRegularExpression>
@@ -717,7 +718,8 @@ bool Lista_Bound::Configura(const QString &ficha)
 void Lista_Bound::Avisa_Quantias_Fora_Do_Tipo() const
 {
     if (!m_foraDoTipo.isEmpty())
-        Mensagem(Codigo_Fora_Da_Faixa, MessageService::vbExclamation, QString(), m_foraDoTipo.join(u'\n'));
+        Mensagem(m_foraDoTipoNaoNumero ? QStringLiteral("001464") : Codigo_Fora_Da_Faixa, MessageService::vbExclamation,
+                 QString(), m_foraDoTipo.join(u'\n'));
 }
 
 bool Lista_Bound::Carrega_Listas_Valores(const QSqlDatabase &db)
@@ -770,6 +772,7 @@ bool Lista_Bound::Recarrega()
     const QStringList &tipos = m_def.tipos;
     QList<Registro> linhas;
     QStringList foraDoTipo;
+    bool naoNumero = false;
     while (q.next()) {
         Registro r;
         for (int i = 0; i < campos.size(); ++i) {
@@ -777,11 +780,14 @@ bool Lista_Bound::Recarrega()
             if (v.isNull()) {
                 r.insert(campos[i], QString());
             } else if (Campo_Valor(tipos.value(i))) {
-                const QString texto = Valor::textoDeDouble(v.toDouble());
-                r.insert(campos[i], texto);
-                Valor lido;
-                if (Valor::tentaLer(texto, lido) != ::Mascara::Leitura::Numero)
-                    foraDoTipo << Descreve_Quantia(int(linhas.size()), campos[i], texto);
+                // A damaged value (beyond an amount, or no number: a grouped
+                // text, NaN) is kept and shown as it stands, never as 0.
+                const Campo_Entrega::Leitura lido = Campo_Entrega::Le_Valor(v);
+                r.insert(campos[i], lido.Danificado() ? lido.texto : lido.numero.texto());
+                if (lido.Danificado()) {
+                    naoNumero = naoNumero || (foraDoTipo.isEmpty() && lido.falha == Campo_Entrega::Falha::Nao_Numero);
+                    foraDoTipo << Descreve_Quantia(int(linhas.size()), campos[i], lido.texto);
+                }
             } else {
                 r.insert(campos[i], v.toString());
             }
@@ -793,6 +799,7 @@ bool Lista_Bound::Recarrega()
     m_pendente = -1;
     m_valoresPendentes.clear();
     m_foraDoTipo = std::move(foraDoTipo);
+    m_foraDoTipoNaoNumero = naoNumero;
     endResetModel();
     m_total = Soma_Total_Lista();
     return true;

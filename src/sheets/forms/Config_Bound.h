@@ -267,6 +267,7 @@ private:
     // The stored amounts that no amount can hold, as the last reading found
     // them: "Linha 1, coluna "Receita": 1000000000000000".
     QStringList m_foraDoTipo;
+    bool m_foraDoTipoNaoNumero = false;   // the first of them is no number at all
 };
 
 // ---- Outside readers ---------------------------------------------------------

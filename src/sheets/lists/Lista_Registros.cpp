@@ -11,6 +11,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 #include "platform/TransactionScope.h"
+#include "sheets/model/Campo_Entrega.h"
 #include "sheets/model/LimLegal_Somas.h"
 
 #include <QSet>
@@ -25,6 +26,9 @@ const QString Grid = QStringLiteral("GRID"), Incluir = QStringLiteral("INCLUIR")
 // The largest column total a declaration can carry.
 const Valor Limite_Valores = Valor::deBruto(9999999999999900LL);
 const QString Codigo_Total_Fora_Da_Faixa = QStringLiteral("001455");
+const QString Codigo_Mais_Largo_Que_O_Campo = QStringLiteral("001462");
+const QString Codigo_Negativo_Sem_Sinal = QStringLiteral("001463");
+const QString Codigo_Nao_Numero = QStringLiteral("001464");
 
 struct Falha_Banco
 {
@@ -38,15 +42,55 @@ Falha_Banco Falha_De(const QSqlError &erro)
     return {e.number, e.description};
 }
 
-// A stored amount in the regional notation; one no amount can hold (a row
-// written by hand) shows as it is stored, for its field's check to refuse.
+// A stored amount in the regional notation; a damaged one (a row written by
+// another program) as it stands, in full digits or its stored text, for its
+// field to show and its check to refuse.
 QString Texto_Valor(const QVariant &guardado)
 {
-    try {
-        return Valor::deDouble(guardado.toDouble()).texto();
-    } catch (const FalhaCalculo &) {
-        return guardado.toString();
+    const Campo_Entrega::Leitura lido = Campo_Entrega::Le_Valor(guardado);
+    return lido.Danificado() ? lido.texto : lido.numero.texto();
+}
+
+}
+
+QList<std::pair<QString, QString>> Lista_Registros::Colunas_Valor(const Descricao_Lista &d)
+{
+    QList<std::pair<QString, QString>> colunas;
+    const auto inclui = [&colunas](const QString &coluna, const QString &legenda) {
+        for (const auto &c : std::as_const(colunas))
+            if (c.first == coluna)
+                return;
+        colunas.append({coluna, legenda});
+    };
+    const auto legenda_grade = [&d](const QString &coluna) {
+        for (const Coluna_Grade &c : d.colunas)
+            if (c.coluna == coluna)
+                return c.legenda;
+        return coluna;
+    };
+    for (const Campo_Lista &c : d.campos)
+        if (c.tipo == Campo_Lista::Numero)
+            inclui(c.coluna, c.legenda);
+    for (const QString &coluna : d.totais)
+        inclui(coluna, legenda_grade(coluna));
+    for (const Coluna_Grade &c : d.colunas)
+        if (!c.formato.isEmpty())
+            inclui(c.coluna, c.legenda);
+    return colunas;
+}
+
+namespace {
+
+// The message of a field's failure by its kind.
+QString Codigo_Da_Falha(Campo_Entrega::Falha falha)
+{
+    switch (falha) {
+    case Campo_Entrega::Falha::Negativo: return Codigo_Negativo_Sem_Sinal;
+    case Campo_Entrega::Falha::Nao_Numero: return Codigo_Nao_Numero;
+    case Campo_Entrega::Falha::Largo: return Codigo_Mais_Largo_Que_O_Campo;
+    case Campo_Entrega::Falha::Nenhuma: break;
     }
+    return QString();
 }
 
 bool Estouro(const FalhaCalculo &falha)
@@ -87,6 +131,12 @@ bool Lista_Registros::Carrega_Lista()
         return false;
     }
     m_tabela = tabela;
+    try {
+        m_leiaute = Leiaute_Campos::Da_Lista(m_ficha);
+    } catch (const RuntimeError::Raised &falha) {
+        Relata_Falha(falha.error.number, falha.error.description, QStringLiteral("Carrega_Lista"));
+        return false;
+    }
 
     // The grid's columns in its order, then the others, so that the cell
     // formats of the form Tag find their columns by index.
@@ -242,21 +292,55 @@ void Lista_Registros::Cancela_Edicao()
     Geral::Habilita_Navegacao(true);
 }
 
-std::optional<Falha_Lista> Lista_Registros::Critica_Faixa(const Campo_Lista &campo, const QString &valor)
+std::optional<Falha_Lista> Lista_Registros::Critica_Faixa(const Campo_Lista &campo, const QString &valor) const
 {
     if (campo.tipo != Campo_Lista::Numero || valor.trimmed().isEmpty())
         return std::nullopt;
-    // A text that is no number reads as 0 and is left to the family's checks.
     Valor lido;
     switch (Valor::tentaLer(valor, lido)) {
-    case Mascara::Leitura::Nao_Numero: return std::nullopt;
-    case Mascara::Leitura::Numero:
-        if (lido.naFaixaDeclaracao())
-            return std::nullopt;
-        break;
-    case Mascara::Leitura::Estouro: break;
+    case Mascara::Leitura::Nao_Numero: return Falha_Lista{Codigo_Nao_Numero, campo.coluna, std::nullopt};
+    case Mascara::Leitura::Estouro: return Falha_Lista{Codigo_Total_Fora_Da_Faixa, campo.coluna, std::nullopt};
+    case Mascara::Leitura::Numero: break;
     }
-    return Falha_Lista{Codigo_Total_Fora_Da_Faixa, campo.coluna, std::nullopt};
+    if (!lido.naFaixaDeclaracao())
+        return Falha_Lista{Codigo_Total_Fora_Da_Faixa, campo.coluna, std::nullopt};
+    // Within the range, the field of the delivery file the value goes into.
+    const auto leiaute = m_leiaute.constFind(campo.coluna.toLower());
+    if (leiaute == m_leiaute.cend())
+        return std::nullopt;
+    const Campo_Entrega::Falha falha = Leiaute_Campos::Confere(lido, *leiaute);
+    if (falha == Campo_Entrega::Falha::Nenhuma)
+        return std::nullopt;
+    const QString mascara = campo.mascara.isEmpty() ? Formato_Padrao_Grade : campo.mascara;
+    return Falha_Lista{Codigo_Da_Falha(falha), campo.coluna,
+                       falha == Campo_Entrega::Falha::Largo
+                           ? std::optional<QString>(Leiaute_Campos::Maior_Valor(*leiaute, mascara))
+                           : std::nullopt};
+}
+
+QList<Lista_Registros::Valor_Danificado> Lista_Registros::Danificados_Da_Linha(int linha) const
+{
+    QList<Valor_Danificado> danificados;
+    const QSqlRecord registro = m_lista.record(linha);
+    for (const auto &[coluna, legenda] : Colunas_Valor(m_descricao)) {
+        const int indice = registro.indexOf(coluna);
+        if (indice < 0)
+            continue;
+        const Campo_Entrega::Leitura lido = Campo_Entrega::Le_Valor(registro.value(indice));
+        if (!lido.Danificado())
+            continue;
+        const int numero = m_descricao.numero.isEmpty() ? linha + 1 : registro.value(m_descricao.numero).toInt();
+        danificados << Valor_Danificado{numero > 0 ? numero : linha + 1, coluna, legenda, lido.texto, lido.falha};
+    }
+    return danificados;
+}
+
+QList<Lista_Registros::Valor_Danificado> Lista_Registros::Danificados() const
+{
+    QList<Valor_Danificado> danificados;
+    for (int i = 0; i < m_lista.rowCount(); ++i)
+        danificados << Danificados_Da_Linha(i);
+    return danificados;
 }
 
 bool Lista_Registros::Valida_Registro(const Registro &valores)
@@ -265,7 +349,7 @@ bool Lista_Registros::Valida_Registro(const Registro &valores)
     // Each amount within the declaration's range before any check reads it.
     for (const Campo_Lista &c : m_descricao.campos)
         if (std::optional<Falha_Lista> falha = Critica_Faixa(c, valores.value(c.coluna))) {
-            Mensagem(falha->codigo);
+            Mensagem(falha->codigo, 16, falha->valor);
             m_falha = std::move(falha);
             return false;
         }
@@ -590,10 +674,12 @@ std::optional<QList<Valor>> Lista_Registros::Totaliza_Colunas() const
 
 // ---------------------------------------------------------------- messages
 
-int Lista_Registros::Mensagem(const QString &codigo, int estilo, const std::optional<QString> &valor) const
+int Lista_Registros::Mensagem(const QString &codigo, int estilo, const std::optional<QString> &valor,
+                              const QString &detalhe) const
 {
     VarPublica::Mensagens_Ativas = -1;
-    return Geral::Exibe_Mensagem(codigo, estilo, m_titulo, valor, std::nullopt, std::nullopt, std::nullopt, Modo());
+    return Geral::Exibe_Mensagem(codigo, estilo, m_titulo, valor, std::nullopt, std::nullopt, std::nullopt, Modo(),
+                                 QString(), detalhe);
 }
 
 void Lista_Registros::Relata_Calculo(const FalhaCalculo &falha, const QString &rotina) const

@@ -1,6 +1,7 @@
 #pragma once
 #include "Descricao_Lista.h"
 #include "platform/RecordSourceModel.h"
+#include "sheets/model/Leiaute_Campos.h"
 #include "sheets/model/Valor.h"
 
 #include <QSqlDatabase>
@@ -91,10 +92,30 @@ public:
     // sheets' own test).
     bool Existe_Pais_Duplicado(const QString &codigoPais) const;
 
-    // An amount field's own check: a value beyond the declaration's range
-    // (-99.999.999.999,99 to 999.999.999.999,99), or too long to be read as an
-    // amount at all, is refused with 001455 on its column; shows nothing.
-    static std::optional<Falha_Lista> Critica_Faixa(const Campo_Lista &campo, const QString &valor);
+    // An amount field's own check, as the writing checks its field: a value
+    // beyond the declaration's range (-99.999.999.999,99 to
+    // 999.999.999.999,99), or too long to be read as an amount at all, is
+    // refused with 001455; one wider than the field of the delivery file with
+    // 001462 (its "#1" the field's largest value); a negative one where the
+    // field has no sign with 001463; a text that is no number with 001464.
+    // Shows nothing.
+    std::optional<Falha_Lista> Critica_Faixa(const Campo_Lista &campo, const QString &valor) const;
+
+    // A stored value of the list that no amount reads (beyond an amount, or
+    // no number at all): its row's number, the field's caption and the value
+    // as it stands.
+    struct Valor_Danificado
+    {
+        int registro = 0;
+        QString coluna, legenda, texto;
+        Campo_Entrega::Falha falha = Campo_Entrega::Falha::Nenhuma;
+    };
+    // The columns of a list that hold amounts, with their captions: the
+    // number fields, the footer's totals and the grid's number patterns.
+    static QList<std::pair<QString, QString>> Colunas_Valor(const Descricao_Lista &d);
+    // The amount columns of a row whose stored values are damaged.
+    QList<Valor_Danificado> Danificados_Da_Linha(int linha) const;
+    QList<Valor_Danificado> Danificados() const;
     // Reports a calculation that failed while a row was checked or adjusted:
     // a result beyond the range of an amount with 001455, any other failure
     // through the central error routine.
@@ -115,7 +136,8 @@ public:
 
     // Shows a numbered message of the list (critical icon unless another
     // style is given), with the title and the mode word.
-    int Mensagem(const QString &codigo, int estilo = 16, const std::optional<QString> &valor = std::nullopt) const;
+    int Mensagem(const QString &codigo, int estilo = 16, const std::optional<QString> &valor = std::nullopt,
+                 const QString &detalhe = QString()) const;
 
 private:
     // The rows of the list: the parent row's, or the open declaration's (and
@@ -144,4 +166,5 @@ private:
     int m_seqEditado = 0, m_nEditado = 0;
     std::optional<Falha_Lista> m_falha;
     QString m_modoLocal;   // when the family has no public mode word
+    QHash<QString, Leiaute_Campos::Campo> m_leiaute;   // the number fields of the delivery file, by column (lower case)
 };

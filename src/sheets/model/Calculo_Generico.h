@@ -96,7 +96,12 @@ Valor Converte_Texto_Valor(QStringView texto);
 // a grid column, only in that column's period. Returns "-1", or the item
 // number of the first total outside -99.999.999.999,99 .. 999.999.999.999,99,
 // at which the pass stopped without writing it.
-QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna = std::nullopt);
+// With the row of a cell just typed (`linhaDigitada`, in grid column
+// `coluna`), only a total that reads that cell, directly or through another
+// total, stops the pass: one that does not and cannot be computed (it reads a
+// damaged stored value) keeps what it shows, as typing did not change it.
+QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna = std::nullopt,
+                              std::optional<int> linhaDigitada = std::nullopt);
 
 // Gives the cache the value an editable line computed for an item in a period
 // and value column, as above: true when the cell is to show it; false while a

@@ -7,6 +7,8 @@
 #include "platform/MessageService.h"
 #include "sheets/model/Config_Fichas.h"
 
+#include <QSet>
+
 namespace Calculo_Generico {
 
 namespace {
@@ -51,11 +53,56 @@ QString textoExibido(int r, int k, Valor valor)
     return Mascara::formata(valor.bruto(), mascara.contains(u'%') ? l[Col_Linha::Mascara_Reduzida(k)] : mascara);
 }
 
+// The open sheet, noting the cells a formula reads. Neutral, every cell
+// reads 1, so that a formula whose evaluation stopped at a cell that no
+// amount reads is gone through whole.
+class Fonte_Lida : public Fonte_Ficha
+{
+public:
+    QStringView celula(int linha, int coluna) const override
+    {
+        if (registra)
+            lidas.insert({linha, coluna});
+        return neutra ? QStringView(u"1") : Fonte_Ficha::celula(linha, coluna);
+    }
+    mutable QSet<std::pair<int, int>> lidas;
+    bool registra = false;   // only while a typed cell is followed: the recalculation reads without noting
+    bool neutra = false;
+};
+
+// Whether the formula read one of the cells a typed value reaches; a coded
+// rule reads the sheet by itself and is taken to read them all.
+bool Le_Alguma(const QSet<std::pair<int, int>> &lidas, const QSet<std::pair<int, int>> &alcancadas, QStringView formula)
+{
+    if (formula.trimmed().startsWith(u'#'))
+        return true;
+    for (const auto &celula : lidas)
+        if (alcancadas.contains(celula))
+            return true;
+    return false;
 }
 
-QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna)
+// Every cell a formula names, though its evaluation stopped before some of them.
+QSet<std::pair<int, int>> Celulas_Citadas(const Fonte_Lida &fonte, QStringView formula, int linha, int coluna,
+                                          QStringView ficha)
 {
-    const Fonte_Ficha fonte;
+    Fonte_Lida neutra;
+    neutra.registra = neutra.neutra = true;
+    const Escopo_Estouro estouro;
+    Avalia_Formula(neutra, formula, linha, coluna, ficha);
+    return neutra.lidas.unite(fonte.lidas);
+}
+
+}
+
+QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna, std::optional<int> linhaDigitada)
+{
+    Fonte_Lida fonte;
+    fonte.registra = coluna && linhaDigitada;
+    // The cells the typed value reaches: its own, and every total read from one of them.
+    QSet<std::pair<int, int>> alcancadas;
+    if (coluna && linhaDigitada)
+        alcancadas.insert({*linhaDigitada, *coluna});
     Gravados::Escopo escopo;
     const int v = VarPublica::Valores_Por_Periodo;
     const int ultima = VarPublica::Matriz_Valores.isEmpty() ? 0 : int(VarPublica::Matriz_Valores.first().size()) - 1;
@@ -76,11 +123,21 @@ QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna)
                 const int limite = coluna ? primeira : ultima;
                 for (int c = std::max(primeira, 2); c <= std::min(limite, ultima); c += std::max(v, 1)) {
                     // A total that overflows the amount type is out of range
-                    // too: reported by the caller, never accepted.
+                    // too: reported by the caller, never accepted; one the
+                    // typed cell does not reach keeps what it shows.
                     const Escopo_Estouro estouro;
+                    fonte.lidas.clear();
                     const Valor valor = Avalia_Formula(fonte, formula, r, c, ficha);
-                    if (estouro.Estourou() || !valor.naFaixaDeclaracao())
-                        return itemDaLinha(r);
+                    bool alcancada = !fonte.registra || Le_Alguma(fonte.lidas, alcancadas, formula);
+                    if (!alcancada && estouro.Estourou())
+                        alcancada = Le_Alguma(Celulas_Citadas(fonte, formula, r, c, ficha), alcancadas, formula);
+                    if (alcancada && fonte.registra)
+                        alcancadas.insert({r, c});
+                    if (estouro.Estourou() || !valor.naFaixaDeclaracao()) {
+                        if (alcancada)
+                            return itemDaLinha(r);
+                        continue;
+                    }
                     const int colunaValor = Obtem_Coluna_Valor(c, VarPublica::Tipo_Periodo);
                     const int periodo = mensal ? Obtem_Mes_Coluna(c, ficha) : Obtem_Trimestre_Coluna(c);
                     if (periodo == 0)

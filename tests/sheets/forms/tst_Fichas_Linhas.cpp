@@ -330,6 +330,76 @@ private slots:
         QCOMPARE(Config_Fichas::Monta_Colunas_Periodo(VarPublica::Tipo_Periodo, QStringLiteral("17R")).ajusteGrade, 5);
         QCOMPARE(f->TDBGrid1->estiloCursor(), 2);
     }
+
+    // A stored value beyond any amount in line 02, value column 1, of every
+    // period (left by another program): a value typed where no total it
+    // recomputes reads that cell is stored; one whose total reads it is
+    // refused with the total's message; a valid value typed over the damaged
+    // cell mends it.
+    void typing_away_from_a_damaged_cell_is_stored_data()
+    {
+        QTest::addColumn<int>("valores");
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QStringList>("respostasDeclaracao");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("coluna");
+        QTest::addColumn<bool>("aceito");
+        const QStringList ipi{"In_IPI"};
+        const QString t21 = QStringLiteral("IPI_CREDITOS_DEBITOS"), t05 = QStringLiteral("PJ_DESPESAS_OPERACIONAIS");
+        QTest::newRow("21 line 13, third column") << 3 << "21" << ipi << t21 << 13 << 4 << true;
+        QTest::newRow("21 line 03, second column") << 3 << "21" << ipi << t21 << 3 << 3 << true;
+        QTest::newRow("21 line 03, first column: its total reads line 02") << 3 << "21" << ipi << t21 << 3 << 2 << false;
+        QTest::newRow("21 over the damaged cell") << 3 << "21" << ipi << t21 << 2 << 2 << true;
+        QTest::newRow("05A line 03, second column") << 2 << "05A" << QStringList() << t05 << 3 << 3 << true;
+        QTest::newRow("05A line 03, first column: its total reads line 02")
+            << 2 << "05A" << QStringList() << t05 << 3 << 2 << false;
+        QTest::newRow("05A over the damaged cell") << 2 << "05A" << QStringList() << t05 << 2 << 2 << true;
+    }
+
+    void typing_away_from_a_damaged_cell_is_stored()
+    {
+        QFETCH(int, valores);
+        QFETCH(QString, ficha);
+        QFETCH(QStringList, respostasDeclaracao);
+        QFETCH(QString, tabela);
+        QFETCH(int, item);
+        QFETCH(int, coluna);
+        QFETCH(bool, aceito);
+        QVERIFY(Declaracao(respostasDeclaracao) > 0);
+        if (valores == 3)
+            QVERIFY(Estabelecimento(QStringLiteral("000281")) > 0);
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET Linha_02 = ? WHERE In_Coluna = 1").arg(tabela), {1e15}));
+        const auto guardados = [&tabela, item] {
+            QSqlQuery q(Banco::db());
+            q.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Linha_%2 = 123")
+                       .arg(tabela)
+                       .arg(item, 2, 10, QLatin1Char('0')));
+            return q.next() ? q.value(0).toInt() : -1;
+        };
+        auto f = Abre_Formulario(valores, ficha);
+        QVERIFY(f);
+        Grade_Linhas *g = f->TDBGrid1;
+        respostas->pedidos.clear();
+        const int linha = VarPublica::Linha_Por_Item.value(item);
+        QVERIFY(linha > 0);
+        QVERIFY(g->vaiPara(linha, coluna));
+        const QString antigo = Celula(linha, coluna);
+        Digita(g, "123");
+        Tecla(g, Qt::Key_Tab);
+        const QStringList codigos = Codigos(respostas->pedidos, {QStringLiteral("001450")});
+        if (aceito) {
+            QVERIFY2(codigos.isEmpty(), qPrintable(respostas->pedidos.value(0).texto));
+            QCOMPARE(Mostrado(g, linha, coluna), QStringLiteral("123,00"));
+        } else {
+            QCOMPARE(codigos, QStringList{"001450"});
+            QCOMPARE(Celula(linha, coluna), antigo);
+            Tecla(g, Qt::Key_Escape);
+        }
+        f->close();
+        f.reset();
+        QCOMPARE(guardados(), aceito ? 1 : 0);
+    }
 };
 
 QTEST_MAIN(tst_Fichas_Linhas)

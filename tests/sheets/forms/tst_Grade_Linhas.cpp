@@ -16,7 +16,8 @@ namespace {
 
 const QString F46 = QStringLiteral("46");
 const QString Tabela_46 = QStringLiteral("PJ_INOVACAO_TECNOLOGICA");
-const QStringList Codigos_Celula = {"280120", "280130", "000030", "000010", "001450", "001455", "001410", "001390"};
+const QStringList Codigos_Celula = {"280120", "280130", "000030", "000010", "001450", "001455",
+                                    "001410", "001390", "001462", "001463"};
 
 // What the value split (its frame and scroll bars with it) shows on the
 // screen once the pending drawing is done, against the same split drawn
@@ -364,6 +365,49 @@ private slots:
         QCOMPARE(Gravado(Tabela_46, 1, 4, 1).toDouble(), 999999999999.0);
         QCOMPARE(Gravado(Tabela_46, 2, 4, 1).toDouble(), 0.0);
         QCOMPARE(Gravado(Tabela_46, 7, 4, 1).toDouble(), 5.0);
+    }
+
+    // A value the line's field of the delivery file cannot hold (five
+    // positions, two decimals, no sign, as a percentage's) is refused as the
+    // cell is left, with the kind's message, and the cell keeps its value;
+    // the field's largest value is taken.
+    void a_value_wider_than_its_field_is_refused_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("wider") << "1000" << "001462" << "";
+        QTest::newRow("the largest") << "999,99" << "" << "999,99";
+    }
+
+    void a_value_wider_than_its_field_is_refused()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, codigo);
+        QFETCH(QString, mostrado);
+        QVERIFY(Linha(F46, 2, {{"Nu_Tamanho", 5}, {"Co_FormatoCol1", 10}}));
+        auto f = abre();
+        QVERIFY(f);
+        Grade_Linhas *g = f->TDBGrid1;
+        QVERIFY(Digita_E_Sai(g, 2, "12"));
+        QCOMPARE(mensagens(), QStringList());
+        QVERIFY(g->vaiPara(2, 2));
+        Digita(g, digitado);
+        Tecla(g, Qt::Key_Tab);
+        if (codigo.isEmpty()) {
+            QCOMPARE(mensagens(), QStringList());
+            QCOMPARE(Mostrado(g, 2, 2), mostrado);
+            return;
+        }
+        QCOMPARE(mensagens(), QStringList{codigo});
+        if (codigo == u"001462")
+            QVERIFY2(respostas->pedidos.first().texto.contains(QStringLiteral("999,99")),
+                     qPrintable(respostas->pedidos.first().texto));
+        QCOMPARE(g->linha(), 2);
+        QCOMPARE(Valor::leRegional(Celula(2, 2)), Valor::deInteiro(12));
+        Tecla(g, Qt::Key_Escape);
+        f->close();
+        QCOMPARE(Gravado(Tabela_46, 2, 4, 1).toDouble(), 12.0);
     }
 
     // A value whose total leaves even the amount type's range is a total out

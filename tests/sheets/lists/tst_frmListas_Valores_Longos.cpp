@@ -12,6 +12,7 @@
 #include "shell/Geral_Janela.h"
 #include "shell/MDIKova.h"
 #include "shell/Tree_View.h"
+#include "foundation/widgets/Formularios_Janela.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -152,7 +153,8 @@ class tst_frmListas_Valores_Longos : public Teste_Janela_Principal
 
     // A row of the list's own with nothing but its place, stored as another
     // program would, and the list opened again to show it.
-    frmListaRegistros *abreComLinha(const QString &ficha, frmListaRegistros *form)
+    frmListaRegistros *abreComLinha(const QString &ficha, frmListaRegistros *form,
+                                    const QVariantHash &plantados = {})
     {
         const Lista_Registros &lista = form->Lista();
         const Descricao_Lista &d = lista.Descricao();
@@ -163,6 +165,8 @@ class tst_frmListas_Valores_Longos : public Teste_Janela_Principal
             colunas << d.numero, valores << 1;
         if (d.porFicha)
             colunas << QStringLiteral("In_Ficha"), valores << lista.Ficha();
+        for (auto it = plantados.cbegin(); it != plantados.cend(); ++it)
+            colunas << it.key(), valores << it.value();
         if (!Banco::Executa(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                 .arg(lista.Tabela(), colunas.join(u','),
                                      QStringList(colunas.size(), QStringLiteral("?")).join(u',')),
@@ -186,6 +190,16 @@ class tst_frmListas_Valores_Longos : public Teste_Janela_Principal
             linhas << campos.join(u'|');
         }
         return linhas;
+    }
+
+    // The text the grid shows in a column of its current row.
+    static QString Celula(frmListaRegistros *form, const QString &coluna)
+    {
+        auto *delegado = dynamic_cast<DelegadoColunasFicha *>(form->grade->itemDelegate());
+        const int indice = form->Lista().Modelo().record().indexOf(coluna);
+        if (!delegado || indice < 0 || form->Lista().Quantidade() == 0)
+            return QStringLiteral("<no cell>");
+        return delegado->texto(form->Lista().Modelo().index(0, indice));
     }
 
     // Clicks into the field and types the text over what it holds.
@@ -291,6 +305,117 @@ private slots:
         QVERIFY2(campos > 0, "no amount field to type into");
         QTest::mouseClick(form->cmdCancelar, Qt::LeftButton);
         QVERIFY(!form->Lista().Editando());
+        QCOMPARE(Linhas(form), linhas);
+    }
+
+    // A stored amount that no amount reads, left by another program: the
+    // list opens with one message naming its row and field, and the grid and
+    // the edit field show it as it stands; Alterar and Ok refuse it until it
+    // is mended.
+    void damaged_stored_amounts_show_as_they_stand_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("legenda");
+        QTest::addColumn<QVariant>("plantado");
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<QString>("codigo");
+        QTest::newRow("62 beyond an amount") << "62" << "Va_Total" << "Valor" << QVariant(1e15)
+                                             << "1000000000000000" << Fora_Da_Faixa;
+        QTest::newRow("63 below an amount") << "63" << "Va_Patrimonio" << QString::fromUtf8("Patrimônio")
+                                            << QVariant(-9.3e14) << "-930000000000000" << Fora_Da_Faixa;
+        QTest::newRow("66 beyond an amount")
+            << "66" << "Va_Percentual_Patrimonio_Liquido" << QString::fromUtf8("Percentual do Patrimônio Líquido (%)")
+            << QVariant(1e15) << "1000000000000000" << Fora_Da_Faixa;
+        QTest::newRow("59 under a footer") << "59" << "Va_AnoCalendario" << "" << QVariant(1e15)
+                                           << "1000000000000000" << Fora_Da_Faixa;
+        QTest::newRow("62 grouped text") << "62" << "Va_Total" << "Valor" << QVariant(QStringLiteral("1,234"))
+                                         << "1,234" << QStringLiteral("001464");
+    }
+
+    void damaged_stored_amounts_show_as_they_stand()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, coluna);
+        QFETCH(QString, legenda);
+        QFETCH(QVariant, plantado);
+        QFETCH(QString, mostrado);
+        QFETCH(QString, codigo);
+        QVERIFY(declara(ficha));
+        frmListaRegistros *form = abre(ficha);
+        QVERIFY(form);
+        respostas->pedidos.clear();
+        form = abreComLinha(ficha, form, {{coluna, plantado}});
+        QVERIFY(form);
+        QCOMPARE(form->Lista().Quantidade(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return !respostas->pedidos.isEmpty(); }, Espera_Maxima_ms));
+        QCoreApplication::processEvents();   // no second box follows
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY2(Mostrou(*respostas, codigo), qPrintable(respostas->pedidos.last().texto));
+        for (const Campo_Lista &c : form->Lista().Descricao().campos)
+            if (c.coluna == coluna && legenda.isEmpty())
+                legenda = c.legenda;
+        const QString detalhe = respostas->pedidos.last().detalhe;
+        QVERIFY2(detalhe.contains(QStringLiteral("Registro 1")) && detalhe.contains(legenda)
+                     && detalhe.contains(mostrado),
+                 qPrintable(detalhe));
+        QCOMPARE(Celula(form, coluna), mostrado);
+        // A total with a damaged value in it is not shown.
+        QCOMPARE(form->Texto_Rodape(coluna), QString());
+        auto *campo = qobject_cast<QLineEdit *>(form->Campo(coluna));
+        QVERIFY(campo);
+        QCOMPARE(campo->text(), mostrado);
+
+        // Changed, the field shows it still, and Ok refuses it as it stands.
+        QTest::mouseClick(form->cmdAlterar, Qt::LeftButton);
+        QVERIFY(form->Lista().Editando());
+        QCOMPARE(campo->text(), mostrado);
+        if (codigo != Fora_Da_Faixa)
+            return;
+        respostas->pedidos.clear();
+        QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+        QVERIFY(!respostas->pedidos.isEmpty() && Mostrou(*respostas, Fora_Da_Faixa));
+        QVERIFY(form->Lista().Editando());
+        QCOMPARE(campo->text(), mostrado);
+    }
+
+    // Sheet 63's quotas go into a field of 12 positions with two decimals:
+    // 10.000.000.000 is refused as it is typed, with the field's largest
+    // value, and the field keeps the value it had; the largest is taken.
+    void quotas_wider_than_their_field_are_refused_at_entry()
+    {
+        QVERIFY(declara(QStringLiteral("63")));
+        frmListaRegistros *form = abre(QStringLiteral("63"));
+        QVERIFY(form);
+        const QStringList linhas = Linhas(form);
+        QTest::mouseClick(form->cmdIncluir, Qt::LeftButton);
+        QVERIFY(form->Lista().Editando());
+        auto *campo = qobject_cast<QLineEdit *>(form->Campo(QStringLiteral("Nu_Quotas")));
+        QVERIFY(campo && campo->isEnabled());
+        Digita(campo, QStringLiteral("1234"));
+        QTest::keyClick(campo, Qt::Key_Tab);
+        QCOMPARE(campo->text(), QStringLiteral("1.234"));
+        for (QWidget *saida : {static_cast<QWidget *>(nullptr), static_cast<QWidget *>(form->cmdOk)}) {
+            respostas->pedidos.clear();
+            Digita(campo, QStringLiteral("10000000000"));
+            if (saida)
+                QTest::mouseClick(saida, Qt::LeftButton);
+            else
+                QTest::keyClick(campo, Qt::Key_Tab);
+            QCOMPARE(respostas->pedidos.size(), 1);
+            QVERIFY2(Mostrou(*respostas, QStringLiteral("001462")), qPrintable(respostas->pedidos.last().texto));
+            QVERIFY2(respostas->pedidos.last().texto.contains(QStringLiteral("9.999.999.999")),
+                     qPrintable(respostas->pedidos.last().texto));
+            QCOMPARE(QApplication::focusWidget(), campo);
+            QCOMPARE(campo->text(), QStringLiteral("1.234"));
+            QVERIFY(form->Lista().Editando());
+        }
+        respostas->pedidos.clear();
+        Digita(campo, QStringLiteral("9999999999"));
+        QTest::keyClick(campo, Qt::Key_Tab);
+        QVERIFY(respostas->pedidos.isEmpty());
+        QCOMPARE(campo->text(), QStringLiteral("9.999.999.999"));
+        QTest::mouseClick(form->cmdCancelar, Qt::LeftButton);
         QCOMPARE(Linhas(form), linhas);
     }
 };

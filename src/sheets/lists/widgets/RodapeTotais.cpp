@@ -59,6 +59,12 @@ void RodapeTotais::Mostra(const QList<Valor> &totais)
     }
 }
 
+void RodapeTotais::Sem_Total(int coluna)
+{
+    if (QStandardItem *item = m_modelo->item(0, coluna); item && m_totais.contains(coluna))
+        item->setText(QString());
+}
+
 int RodapeTotais::Largura_Texto(int coluna) const
 {
     const QString texto = Texto(coluna);

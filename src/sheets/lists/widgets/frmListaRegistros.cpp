@@ -13,6 +13,7 @@
 #include "platform/FieldEntry.h"
 #include "platform/HelpViewer.h"
 #include "platform/RuntimeError.h"
+#include "sheets/model/Campo_Entrega.h"
 #include "sheets/model/Valor.h"
 
 #include <QApplication>
@@ -528,6 +529,17 @@ void frmListaRegistros::Monta_Grade()
             direita << registro.indexOf(c.coluna);
     direita.remove(-1);
     delegado->defineDireita(direita);
+    // A damaged stored amount shows as it stands, never as a figure no row holds.
+    QSet<int> valores;
+    for (const auto &[coluna, legenda] : Lista_Registros::Colunas_Valor(d))
+        valores << registro.indexOf(coluna);
+    valores.remove(-1);
+    delegado->defineTextoProprio([valores](const QModelIndex &indice) -> std::optional<QString> {
+        if (!valores.contains(indice.column()))
+            return std::nullopt;
+        const Campo_Entrega::Leitura lido = Campo_Entrega::Le_Valor(indice.data(Qt::DisplayRole));
+        return lido.Danificado() ? std::optional<QString>(lido.texto) : std::nullopt;
+    });
     grade->setItemDelegate(delegado);
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -573,8 +585,11 @@ void frmListaRegistros::Atualiza_Totais()
 {
     if (!m_rodape)
         return;
-    if (const std::optional<QList<::Valor>> totais = m_lista.Totaliza_Colunas())
+    if (const std::optional<QList<::Valor>> totais = m_lista.Totaliza_Colunas()) {
         m_rodape->Mostra(*totais);
+        for (const Lista_Registros::Valor_Danificado &d : m_lista.Danificados())
+            m_rodape->Sem_Total(m_lista.Modelo().record().indexOf(d.coluna));
+    }
     if (Alarga_Colunas_Rodape())
         Encaixa_Colunas();
 }
@@ -869,9 +884,9 @@ void frmListaRegistros::Define(const Campo_Lista &c, const QString &valor)
     if (!texto)
         return;
     ::Valor lido;
-    // A text that is no number shows as 0; one too long for an amount (a row
-    // stored by another program) as it is, for the field's check to refuse.
-    if (c.tipo == Campo_Lista::Numero && !valor.trimmed().isEmpty()
+    // A text that is no number shows as 0; a damaged stored value (a row
+    // stored by another program) as it stands, for the field's check to refuse.
+    if (c.tipo == Campo_Lista::Numero && !valor.trimmed().isEmpty() && m_danificados.value(c.coluna) != valor
         && ::Valor::tentaLer(valor, lido) != Mascara::Leitura::Estouro)
         texto->setText(lido.formata(c.mascara));
     else
@@ -951,6 +966,7 @@ void frmListaRegistros::Inclui_Registro()
         return;
     }
     m_lista.Inclui_Registro();
+    m_danificados.clear();
     Inicia_Edicao(m_lista.Descricao().grupoInclusao, m_lista.Descricao().estadoInclusao);
     // A new row has no accepted value yet, but for the amount it starts with.
     for (const Campo_Lista &c : m_lista.Descricao().campos)
@@ -1047,6 +1063,7 @@ int frmListaRegistros::Linha_Corrente() const
 void frmListaRegistros::Seleciona_Linha(int linha)
 {
     if (linha < 0 || linha >= m_lista.Quantidade()) {
+        m_danificados.clear();
         Mostra_Registro({});
         Linha_Mudou(-1);
         return;
@@ -1062,6 +1079,9 @@ void frmListaRegistros::Seleciona_Linha(int linha)
 
 void frmListaRegistros::Mostra_Linha(int linha)
 {
+    m_danificados.clear();
+    for (const Lista_Registros::Valor_Danificado &d : m_lista.Danificados_Da_Linha(linha))
+        m_danificados.insert(d.coluna, d.texto);
     Mostra_Registro(m_lista.Registro_Da_Linha(linha));
 }
 
@@ -1084,7 +1104,7 @@ bool frmListaRegistros::Sai_Campo(QWidget *w, Qt::FocusReason motivo)
         return true;
     const QString valor = Valor(*c);
     // The amount's range first: the family's check reads the value as an amount.
-    std::optional<Falha_Lista> falha = Lista_Registros::Critica_Faixa(*c, valor);
+    std::optional<Falha_Lista> falha = m_lista.Critica_Faixa(*c, valor);
     bool relatada = false;
     if (!falha && c->aoSair && !valor.isEmpty()) {
         m_lista.Define_Campos(Valores());
@@ -1193,7 +1213,23 @@ void frmListaRegistros::showEvent(QShowEvent *evento)
         QWidget *alvo = focusProxy();
         setFocusProxy(nullptr);
         Foca(alvo);
+        Avisa_Danificados();
     });
+}
+
+// Once, as the list opens: its stored amounts that no amount reads, each named
+// by its row's number and its field, in one message.
+void frmListaRegistros::Avisa_Danificados()
+{
+    const QList<Lista_Registros::Valor_Danificado> danificados = m_lista.Danificados();
+    if (danificados.isEmpty())
+        return;
+    QStringList detalhe;
+    for (const Lista_Registros::Valor_Danificado &d : danificados)
+        detalhe << QStringLiteral("Registro %1, %2: %3").arg(d.registro).arg(d.legenda, d.texto);
+    const bool numero = danificados.first().falha == Campo_Entrega::Falha::Nao_Numero;
+    m_lista.Mensagem(numero ? QStringLiteral("001464") : QStringLiteral("001455"), 16, std::nullopt,
+                     detalhe.join(u'\n'));
 }
 
 void frmListaRegistros::closeEvent(QCloseEvent *evento)

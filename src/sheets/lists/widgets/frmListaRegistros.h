@@ -120,6 +120,8 @@ private:
     void Seleciona_Linha(int linha);
     // Shows a row of the list in the edit panel.
     void Mostra_Linha(int linha);
+    // The list's damaged stored amounts named in one message, as it opens.
+    void Avisa_Danificados();
 
     Lista_Registros m_lista;
     FiltroCampos *m_filtro = nullptr;
@@ -127,6 +129,7 @@ private:
     QHash<QString, QWidget *> m_campos;                     // by column
     QHash<QString, QSortFilterProxyModel *> m_escolhas;     // by column
     QHash<QString, QString> m_aceitos;                      // last accepted value by column
+    QHash<QString, QString> m_danificados;                  // the shown row's damaged amounts, as they stand, by column
     QList<QLabel *> m_rotulos;
     QHash<QString, Seletor_Arvore *> m_arvores;             // by column
     QHash<QString, QLabel *> m_rotulosCodigo;               // by column

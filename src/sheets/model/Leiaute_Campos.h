@@ -1,0 +1,39 @@
+#pragma once
+#include "sheets/model/Campo_Entrega.h"
+
+#include <QHash>
+#include <QString>
+
+#include <array>
+
+#include <optional>
+
+// The number fields of a sheet's delivery layout, as the screens check what
+// is typed: each field's positions and format, read from the writer's own
+// layout (Leiaute_Entrega), so that a value the writing would refuse is
+// refused at entry by the same rule (Campo_Entrega).
+namespace Leiaute_Campos {
+
+struct Campo
+{
+    int largura = 0;
+    Campo_Entrega::Formato_Numero formato;
+};
+
+// A record list's number fields, by column name (lower case): the first
+// field the record writes from each column.
+QHash<QString, Campo> Da_Lista(const QString &ficha);
+
+// A line sheet's number cells, by line item: the field of each value column
+// (1 to 3) the layout gives the line.
+QHash<int, std::array<std::optional<Campo>, 3>> Da_Ficha_Linhas(const QString &ficha);
+
+// The largest amount a field holds, shown in `mascara` (with no more decimals
+// than the pattern shows, so that it is a value the field takes as typed).
+QString Maior_Valor(const Campo &campo, const QString &mascara);
+
+// How a typed amount fits its field: Nenhuma, Largo (more positions than the
+// field has) or Negativo (a minus where the field has no sign).
+Campo_Entrega::Falha Confere(const Valor &numero, const Campo &campo);
+
+}

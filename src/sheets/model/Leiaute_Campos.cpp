@@ -1,8 +1,7 @@
 #include "sheets/model/Leiaute_Campos.h"
 
-#include "foundation/Banco.h"
-
-#include <QSqlQuery>
+#include "platform/RuntimeError.h"
+#include "sheets/model/Leiaute_Entrega.h"
 
 #include <algorithm>
 
@@ -10,23 +9,25 @@ namespace Leiaute_Campos {
 
 namespace {
 
-// The layout rows of a sheet that go into the file, with their width and the
-// format of each value column.
-QSqlQuery Linhas_Leiaute(const QString &ficha)
+// The one reading of the layout, the writer's; a failing database leaves the
+// screens without the check (the verification and the writing still refuse).
+Leiaute_Entrega::Numeros_Ficha Numeros(const QString &ficha)
 {
-    return Banco::Consulta(QStringLiteral("SELECT Nu_item, In_Tipo_Apresentacao, No_Descricao, Nu_Tamanho, "
-                                          "Co_FormatoCol1, Co_FormatoCol2, Co_FormatoCol3 FROM DIC_LINHAS "
-                                          "WHERE Nu_Ficha = ? AND In_Tipo_Apresentacao IN (0, 1, 3) "
-                                          "AND Nu_Ordem_Layout <> 0 ORDER BY Nu_Linha_Corrida, Nu_Ordem_Layout"),
-                           {ficha});
+    try {
+        return Leiaute_Entrega::Campos_Numero(ficha);
+    } catch (const RuntimeError::Raised &) {
+        return {};
+    }
 }
 
-std::optional<Campo> Do_Formato(const QSqlQuery &q, int coluna)
+// "Linha_07" gives 7; any other name 0.
+int Item_Da_Coluna(const QString &coluna)
 {
-    const auto formato = Campo_Entrega::Formato_Do_Codigo(q.value(4 + coluna).toInt());
-    if (!formato)
-        return std::nullopt;
-    return Campo{q.value(3).toInt(), *formato};
+    if (!coluna.startsWith(u"Linha_", Qt::CaseInsensitive))
+        return 0;
+    bool ok = false;
+    const int item = coluna.mid(6).toInt(&ok);
+    return ok ? item : 0;
 }
 
 int Decimais_Padrao(const QString &mascara)
@@ -45,13 +46,11 @@ int Decimais_Padrao(const QString &mascara)
 QHash<QString, Campo> Da_Lista(const QString &ficha)
 {
     QHash<QString, Campo> campos;
-    QSqlQuery q = Linhas_Leiaute(ficha);
-    while (q.next()) {
-        const QString coluna = q.value(2).toString().trimmed().toLower();
-        if (q.value(1).toInt() != 3 || coluna.isEmpty() || campos.contains(coluna))
-            continue;
-        if (const std::optional<Campo> campo = Do_Formato(q, 0))
-            campos.insert(coluna, *campo);
+    const Leiaute_Entrega::Numeros_Ficha numeros = Numeros(ficha);
+    for (const Leiaute_Entrega::Campo_Numero &c : numeros.campos[0]) {
+        const QString coluna = c.coluna.trimmed().toLower();
+        if (!coluna.isEmpty() && !campos.contains(coluna))
+            campos.insert(coluna, Campo{c.largura, c.formato});
     }
     return campos;
 }
@@ -59,15 +58,16 @@ QHash<QString, Campo> Da_Lista(const QString &ficha)
 QHash<int, std::array<std::optional<Campo>, 3>> Da_Ficha_Linhas(const QString &ficha)
 {
     QHash<int, std::array<std::optional<Campo>, 3>> linhas;
-    QSqlQuery q = Linhas_Leiaute(ficha);
-    while (q.next()) {
-        const int item = q.value(0).toInt();
-        if (item <= 0)
-            continue;
-        std::array<std::optional<Campo>, 3> &campos = linhas[item];
-        for (int k = 0; k < 3; ++k)
-            if (!campos[k])
-                campos[k] = Do_Formato(q, k);
+    const Leiaute_Entrega::Numeros_Ficha numeros = Numeros(ficha);
+    for (int k = 0; k < 3; ++k) {
+        for (const Leiaute_Entrega::Campo_Numero &c : numeros.campos[k]) {
+            const int item = Item_Da_Coluna(c.coluna);
+            if (item <= 0)
+                continue;
+            std::optional<Campo> &campo = linhas[item][k];
+            if (!campo)
+                campo = Campo{c.largura, c.formato};
+        }
     }
     return linhas;
 }

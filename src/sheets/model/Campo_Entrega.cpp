@@ -39,15 +39,6 @@ Falha Le_Real(double d, Valor &numero)
     return Falha::Nenhuma;
 }
 
-QStringView Apara_Espacos(QStringView texto)
-{
-    while (!texto.isEmpty() && texto.front() == u' ')
-        texto = texto.mid(1);
-    while (!texto.isEmpty() && texto.back() == u' ')
-        texto.chop(1);
-    return texto;
-}
-
 // The notation without the spaces around: a sign, digits and at most one
 // point, with at least one digit. No exponent, no grouping, no comma.
 bool Notacao_C_Aparada(QStringView texto)
@@ -70,7 +61,7 @@ bool Notacao_C_Aparada(QStringView texto)
 
 Falha Le_Texto(QStringView texto, Valor &numero)
 {
-    texto = Apara_Espacos(texto);
+    texto = Cadeia::Apara_Vista(texto);
     if (!Notacao_C_Aparada(texto))
         return Falha::Nao_Numero;
     bool ok = false;
@@ -134,7 +125,7 @@ Falha Le_Numero(const Armazenado &valor, Valor &numero)
 
 bool Notacao_C(QStringView texto)
 {
-    return Notacao_C_Aparada(Apara_Espacos(texto));
+    return Notacao_C_Aparada(Cadeia::Apara_Vista(texto));
 }
 
 namespace {

@@ -24,7 +24,6 @@
 #include <QHash>
 #include <QScopeGuard>
 #include <QSet>
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <array>
@@ -45,13 +44,6 @@ const QString Codigo_Negativo = QStringLiteral("001463");
 const QString Codigo_Nao_Numero = QStringLiteral("001464");
 const QString Codigo_Periodo_Inexistente = QStringLiteral("001465");
 
-// "Linha_07" gives 7; any other name 0.
-int Item_Da_Coluna(const QString &coluna)
-{
-    static const QRegularExpression linha(QStringLiteral("^Linha_(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = linha.match(coluna);
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
-}
 
 // The query of the declaration's rows of a sheet's table, of the sheet
 // alone where the table keeps several (In_Ficha), the table's row as "c": its
@@ -320,7 +312,7 @@ std::optional<QString> Estabelecimento(const Listas::Linhas_Lista &rs, int i)
     return QStringLiteral(" / ") + cnpj.left(4) + u'-' + cnpj.mid(4, 2);
 }
 
-// The row id of a row read by Le_Linhas, by which the run keeps its damaged cells.
+// The row id of a row read by Le_Linhas.
 qint64 Rowid(const Listas::Linhas_Lista &rs, int i)
 {
     return rs.Campo(i, "Id_Linha_Gravada").toLongLong();
@@ -454,7 +446,7 @@ void Registra_Valor_Gravado(const QString &ficha, const QString &fichaPai, const
                             const QHash<QString, QString> &legendas, const Listas::Linhas_Lista &rs, int i,
                             const Campo_Numero &campo, int k, const Falha_Valor &falha)
 {
-    const int item = Item_Da_Coluna(campo.coluna);
+    const int item = Leiaute_Entrega::Item_Da_Coluna(campo.coluna);
     const bool daLinha = item > 0;
     const QString coluna =
         daLinha ? Rotulo_Coluna_Linha(leiaute, rs, i, k) : legendas.value(campo.coluna.toLower(), campo.coluna);
@@ -465,7 +457,7 @@ void Registra_Valor_Gravado(const QString &ficha, const QString &fichaPai, const
                                                                                      : i + 1;
     Registra_Pendencia(falha.codigo, ficha, Pai(fichaPai, rs, i) + coluna, linha, k, std::nullopt,
                        Estabelecimento(rs, i), std::nullopt, falha.maior);
-    Celulas_Danificadas::Marca(ficha, leiaute.tabela, Rowid(rs, i), campo.coluna);
+    Celulas_Danificadas::Marca_Ficha(ficha);
     Celulas_Danificadas::Marca_Ficha(fichaPai);
 }
 
@@ -559,17 +551,17 @@ void Verifica_Valores_Ficha(const Ficha_Gravada &gravada, Suspeitas_Tabelas &tab
     const Listas::Linhas_Lista rs = Le_Linhas(consulta);
     const QHash<QString, QString> legendas = Legendas(ficha, leiaute.tabela);
     for (int i = 0; i < rs.Quantidade(); ++i) {
-        if (!suspeitas.contains(rs.Campo(i, "Id_Linha_Gravada").toLongLong()))
+        if (!suspeitas.contains(Rowid(rs, i)))
             continue;
         const int k = colunaUnica ? 1 : rs.Inteiro(i, "In_Coluna");
         if (k < 1 || k > (colunaUnica ? 1 : leiaute.colunas)) {
             Registra_Coluna_Inexistente(ficha, fichaPai, rs, i, k);
-            Celulas_Danificadas::Marca_Linha(ficha, leiaute.tabela, Rowid(rs, i));
+            Celulas_Danificadas::Marca_Ficha(ficha);
             continue;
         }
         if (Periodo_Inexistente(rs, i)) {
             Registra_Periodo_Inexistente(ficha, fichaPai, rs, i, k);
-            Celulas_Danificadas::Marca_Linha(ficha, leiaute.tabela, Rowid(rs, i));
+            Celulas_Danificadas::Marca_Ficha(ficha);
             continue;
         }
         const QList<Campo_Numero> &campos = leiaute.campos[k - 1];

@@ -20,15 +20,6 @@ Leiaute_Entrega::Numeros_Ficha Numeros(const QString &ficha)
     }
 }
 
-// "Linha_07" gives 7; any other name 0.
-int Item_Da_Coluna(const QString &coluna)
-{
-    if (!coluna.startsWith(u"Linha_", Qt::CaseInsensitive))
-        return 0;
-    bool ok = false;
-    const int item = coluna.mid(6).toInt(&ok);
-    return ok ? item : 0;
-}
 
 int Decimais_Padrao(const QString &mascara)
 {
@@ -61,7 +52,7 @@ QHash<int, std::array<std::optional<Campo>, 3>> Da_Ficha_Linhas(const QString &f
     const Leiaute_Entrega::Numeros_Ficha numeros = Numeros(ficha);
     for (int k = 0; k < 3; ++k) {
         for (const Leiaute_Entrega::Campo_Numero &c : numeros.campos[k]) {
-            const int item = Item_Da_Coluna(c.coluna);
+            const int item = Leiaute_Entrega::Item_Da_Coluna(c.coluna);
             if (item <= 0)
                 continue;
             std::optional<Campo> &campo = linhas[item][k];

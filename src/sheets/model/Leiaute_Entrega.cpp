@@ -255,4 +255,13 @@ Numeros_Ficha Campos_Numero(const QString &ficha)
     return numeros;
 }
 
+int Item_Da_Coluna(const QString &coluna)
+{
+    if (!coluna.startsWith(u"Linha_", Qt::CaseInsensitive))
+        return 0;
+    bool ok = false;
+    const int item = coluna.mid(6).toInt(&ok);
+    return ok ? item : 0;
+}
+
 }

@@ -116,4 +116,7 @@ struct Numeros_Ficha
 // Raises a failing database.
 Numeros_Ficha Campos_Numero(const QString &ficha);
 
+// The line item a line sheet's column holds: "Linha_07" gives 7; any other name 0.
+int Item_Da_Coluna(const QString &coluna);
+
 }

@@ -457,6 +457,7 @@ void Registra_Valor_Gravado(const QString &ficha, const QString &fichaPai, const
                                                                                      : i + 1;
     Registra_Pendencia(falha.codigo, ficha, Pai(fichaPai, rs, i) + coluna, linha, k, std::nullopt,
                        Estabelecimento(rs, i), std::nullopt, falha.maior);
+    Celulas_Danificadas::Marca_Celula(leiaute.tabela, Rowid(rs, i), campo.coluna);
     Celulas_Danificadas::Marca_Ficha(ficha);
     Celulas_Danificadas::Marca_Ficha(fichaPai);
 }
@@ -556,11 +557,13 @@ void Verifica_Valores_Ficha(const Ficha_Gravada &gravada, Suspeitas_Tabelas &tab
         const int k = colunaUnica ? 1 : rs.Inteiro(i, "In_Coluna");
         if (k < 1 || k > (colunaUnica ? 1 : leiaute.colunas)) {
             Registra_Coluna_Inexistente(ficha, fichaPai, rs, i, k);
+            Celulas_Danificadas::Marca_Celula(leiaute.tabela, Rowid(rs, i));
             Celulas_Danificadas::Marca_Ficha(ficha);
             continue;
         }
         if (Periodo_Inexistente(rs, i)) {
             Registra_Periodo_Inexistente(ficha, fichaPai, rs, i, k);
+            Celulas_Danificadas::Marca_Celula(leiaute.tabela, Rowid(rs, i));
             Celulas_Danificadas::Marca_Ficha(ficha);
             continue;
         }

@@ -1,24 +1,31 @@
 #pragma once
+#include <QHash>
 #include <QSet>
 #include <QString>
+#include <QtGlobal>
 
-// The sheets in which a verification run has named a damaged stored value (a
-// value that is no number, no amount holds, or its delivery field refuses; a
-// row in a value column or a period its sheet lacks), kept while the run
-// lasts: the sheet checks, the legal limits, the totals and the recalculation
-// that run after the check of stored values leave those sheets as stored and
-// record nothing more of them, so that a damaged value is named once and
-// never ends the run.
+// The sheets, and the stored cells, in which a verification run has named a
+// damaged stored value (a value that is no number, no amount holds, or its
+// delivery field refuses; a row in a value column or a period its sheet
+// lacks), kept while the run lasts: the sheet checks, the legal limits, the
+// totals and the recalculation that run after the check of stored values
+// skip what reads those cells and record nothing more of them, so that a
+// damaged value is named once and never ends the run.
 namespace Celulas_Danificadas {
 
 namespace Detalhe {
 inline QSet<QString> fichas;
+// Per table (upper case), per stored row (its rowid), the columns named
+// damaged (upper case); an empty name stands for the whole row (a row in a
+// value column or a period its sheet lacks).
+inline QHash<QString, QHash<qint64, QSet<QString>>> celulas;
 }
 
-// Forgets every sheet named: each run starts with none.
+// Forgets every sheet and cell named: each run starts with none.
 inline void Limpa()
 {
     Detalhe::fichas.clear();
+    Detalhe::celulas.clear();
 }
 
 // A sheet holding a damaged value, or whose sums read one (a list's parent,
@@ -27,6 +34,32 @@ inline void Marca_Ficha(const QString &ficha)
 {
     if (!ficha.trimmed().isEmpty())
         Detalhe::fichas.insert(ficha.trimmed().toUpper());
+}
+
+// A stored value named damaged: the column of a stored row of a table. A row
+// with no place on its sheet is marked whole (an empty column).
+inline void Marca_Celula(const QString &tabela, qint64 rowid, const QString &coluna = QString())
+{
+    Detalhe::celulas[tabela.trimmed().toUpper()][rowid].insert(coluna.trimmed().toUpper());
+}
+
+// Whether the column of the stored row was named, or the row whole.
+inline bool Celula_Danificada(const QString &tabela, qint64 rowid, const QString &coluna)
+{
+    if (Detalhe::celulas.isEmpty())
+        return false;
+    const auto t = Detalhe::celulas.constFind(tabela.trimmed().toUpper());
+    if (t == Detalhe::celulas.cend())
+        return false;
+    const auto r = t->constFind(rowid);
+    return r != t->cend() && (r->contains(QString()) || r->contains(coluna.trimmed().toUpper()));
+}
+
+// The stored rows of a table holding a value named damaged, each with the
+// columns named (an empty name: the whole row).
+inline QHash<qint64, QSet<QString>> Celulas_Da_Tabela(const QString &tabela)
+{
+    return Detalhe::celulas.value(tabela.trimmed().toUpper());
 }
 
 // Whether the sheet ("58", "61A") was named.

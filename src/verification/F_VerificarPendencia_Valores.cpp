@@ -384,22 +384,6 @@ bool Periodo_Inexistente(const Listas::Linhas_Lista &rs, int i)
     return fora("In_Mes", 12) || fora("In_Trimestre", 4);
 }
 
-// The largest value a field of `largura` positions takes, as the user reads
-// it: "9.999.999.999,99" for 12 positions of two decimals.
-QString Maior_Valor_Campo(int largura, Formato_Numero formato)
-{
-    const int inteiros = std::max(largura - formato.decimais, 1);
-    QString texto;
-    for (int i = 0; i < inteiros; ++i) {
-        if (i > 0 && (inteiros - i) % 3 == 0)
-            texto += u'.';
-        texto += u'9';
-    }
-    if (formato.decimais > 0)
-        texto += u',' + QString(formato.decimais, u'9');
-    return texto;
-}
-
 // The message of a stored value the file would refuse, by the kind of
 // failure, and the field's largest value where the message names it.
 struct Falha_Valor
@@ -437,7 +421,7 @@ std::optional<Falha_Valor> Critica_Valor(const QVariant &valor, int largura, For
     }
     if (Campo_Da_Faixa(largura, formato))
         return Falha_Valor{Listas::Codigo_Total_Fora_Da_Faixa, std::nullopt};
-    return Falha_Valor{Codigo_Campo_Largo, Maior_Valor_Campo(largura, formato)};
+    return Falha_Valor{Codigo_Campo_Largo, Campo_Entrega::Maior_Valor(largura, formato)};
 }
 
 // A stored value of a field the writing refuses, named by its sheet, its

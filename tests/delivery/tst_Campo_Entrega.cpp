@@ -231,6 +231,49 @@ private slots:
             QCOMPARE(leitura.numero.bruto(), bruto);
     }
 
+    // The largest value of a field, as every message names it: each position
+    // a nine, the format's decimals after the comma, cut (never rounded up)
+    // to the decimals a screen's pattern shows. Read back, it fits the field,
+    // and one unit more of the decimals shown does not.
+    void the_largest_value_of_a_field_data()
+    {
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<int>("decimais");    // the format's
+        QTest::addColumn<int>("mostradas");   // the pattern's (-1: all)
+        QTest::addColumn<QString>("maior");
+        QTest::newRow("12 positions, two decimals") << 12 << 2 << -1 << "9.999.999.999,99";
+        QTest::newRow("14 positions") << 14 << 2 << -1 << "999.999.999.999,99";
+        QTest::newRow("a percentage's five") << 5 << 2 << -1 << "999,99";
+        QTest::newRow("four decimals") << 14 << 4 << -1 << "9.999.999.999,9999";
+        QTest::newRow("four decimals under a pattern of two") << 14 << 4 << 2 << "9.999.999.999,99";
+        QTest::newRow("quotas under a whole-number pattern") << 12 << 2 << 0 << "9.999.999.999";
+        QTest::newRow("three decimals") << 4 << 3 << -1 << "9,999";
+        QTest::newRow("as many positions as decimals") << 2 << 2 << -1 << "0,99";
+        QTest::newRow("fewer positions than decimals") << 1 << 2 << -1 << "0,09";
+        QTest::newRow("a whole number") << 7 << 0 << -1 << "9.999.999";
+        QTest::newRow("beyond an amount") << 20 << 2 << -1 << "999.999.999.999.999.999,99";
+    }
+
+    void the_largest_value_of_a_field()
+    {
+        QFETCH(int, largura);
+        QFETCH(int, decimais);
+        QFETCH(int, mostradas);
+        QFETCH(QString, maior);
+        const Campo_Entrega::Formato_Numero formato{decimais, false};
+        QCOMPARE(Campo_Entrega::Maior_Valor(largura, formato, mostradas), maior);
+        Valor lido;
+        if (Valor::tentaLer(maior, lido) != Mascara::Leitura::Numero)
+            return;   // beyond what an amount holds: no typed value reaches it
+        qint64 unidades = 0;
+        QCOMPARE(Campo_Entrega::Em_Unidades(lido, largura, formato, unidades), Campo_Entrega::Falha::Nenhuma);
+        qint64 passo = 1;
+        for (int i = mostradas < 0 ? decimais : mostradas; i < 4; ++i)
+            passo *= 10;
+        QCOMPARE(Campo_Entrega::Em_Unidades(lido + Valor::deBruto(passo), largura, formato, unidades),
+                 Campo_Entrega::Falha::Largo);
+    }
+
     // Just outside the field the writing stops at the row and the
     // verification lists the value; just inside neither. Each value is
     // checked alone: a list's column total in range hides nothing.

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -218,6 +219,30 @@ Falha Confere_Armazenado(const QVariant &valor, int largura, Formato_Numero form
         return falha;
     qint64 unidades = 0;
     return Em_Unidades(numero, largura, formato, unidades);
+}
+
+QString Maior_Valor(int largura, Formato_Numero formato, int decimais)
+{
+    // Every position a nine, the last `casas` of them after the comma.
+    const int posicoes = std::max(largura, 1);
+    const int casas = std::max(formato.decimais, 0);
+    const int mostradas = decimais < 0 ? casas : std::min(decimais, casas);
+    const int inteiros = posicoes - casas;
+    QString texto;
+    for (int i = 0; i < inteiros; ++i) {
+        if (i > 0 && (inteiros - i) % 3 == 0)
+            texto += u'.';
+        texto += u'9';
+    }
+    if (texto.isEmpty())
+        texto = QStringLiteral("0");
+    if (mostradas == 0)
+        return texto;
+    texto += u',';
+    // A decimal is a nine from the field's first position on, a zero before it.
+    for (int i = 0; i < mostradas; ++i)
+        texto += casas - i <= posicoes ? u'9' : u'0';
+    return texto;
 }
 
 bool Coluna_Unica(const QString &ficha)

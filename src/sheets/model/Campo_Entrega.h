@@ -109,6 +109,14 @@ Falha Em_Unidades(Valor numero, int largura, Formato_Numero formato, qint64 &uni
 // 999.999.999.999,99 (Valor::minimoDeclaracao to maximoDeclaracao).
 Falha Confere_Armazenado(const QVariant &valor, int largura, Formato_Numero formato);
 
+// The largest value a field of `largura` positions holds under `formato`,
+// as the user reads it: "9.999.999.999,99" for 12 positions of two decimals,
+// "0,99" for two. With `decimais` at or above zero, no more decimals than
+// that (cut, never rounded up), so that a screen names a value its pattern
+// takes as typed. The text of every message that names a field's largest
+// value, the verification's and the screens'.
+QString Maior_Valor(int largura, Formato_Numero formato, int decimais = -1);
+
 // The sheets whose records take value column 1 whatever their rows'
 // In_Coluna says: the registration sheets and the record lists.
 bool Coluna_Unica(const QString &ficha);

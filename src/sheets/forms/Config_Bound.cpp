@@ -553,7 +553,7 @@ QString Filtra_Tecla(int codigo, const QString &texto, int cursor, QChar tecla)
 }
 
 Critica Critica_Celula(int codigo, const QString &ficha, const QString &valor,
-                       const std::function<bool(const QString &)> &excedeTotal)
+                       const std::function<bool(const QString &)> &excedeTotal, const Leiaute_Campos::Campo *campo)
 {
     QString v = valor.trimmed();
     const QString prefixo = Prefixo(ficha);
@@ -561,20 +561,21 @@ Critica Critica_Celula(int codigo, const QString &ficha, const QString &valor,
     if (numerico) {
         if (v.startsWith(u','))
             v.prepend(u'0');
-        // "-" alone, or any text that is not a number, counts as empty; one
-        // too long for an amount is refused below by its digits.
-        Valor lido;
-        if (Valor::tentaLer(v, lido) == ::Mascara::Leitura::Nao_Numero)
+        // "-" alone counts as empty.
+        if (v == u"-")
             v.clear();
     }
-    auto recusa = [&](const QString &mensagem) { return Critica{false, valor, mensagem}; };
+    auto recusa = [&](const QString &mensagem) { return Critica{false, valor, mensagem, std::nullopt}; };
     switch (codigo) {
     case 1:
     case 3:
     case 31:
     case 34:
         if (v.isEmpty())
-            return {true, QStringLiteral("0"), {}};
+            return {true, QStringLiteral("0"), {}, std::nullopt};
+        // The rule of the record lists' amounts, by the field the value goes into.
+        if (const auto r = Leiaute_Campos::Critica_Digitado(v, campo, Mascara(codigo)))
+            return Critica{false, valor, r->codigo, r->maior};
         // A value or a column total out of range: no line to name. A pasted
         // text is held to the places the key filter lets typing fill.
         if (!Valor_Cabe_Mascara(v, codigo))
@@ -692,6 +693,7 @@ bool Lista_Bound::Configura(const QString &ficha)
     m_valoresPendentes.clear();
     m_falhaCelula = false;
     m_def = std::move(def);
+    m_leiaute = Leiaute_Campos::Da_Lista(ficha);
     endResetModel();
     if (!ok) {
         Relata_Falha(RuntimeError::TableNotFound, erro, QStringLiteral("Configura_Ficha_Lista"));
@@ -840,12 +842,14 @@ bool Lista_Bound::Digita(int linha, int coluna, const QString &texto)
         linha = std::min(linha, Quantidade());
     }
     const Coluna_Bound &c = m_def.colunas[coluna];
-    const Critica r = Critica_Celula(c.codigo, m_def.ficha, texto,
-                                     [&](const QString &novo) { return Total_Excede_Limite(linha, novo); });
+    const auto campo = m_leiaute.constFind(c.campo.toLower());
+    const Critica r = Critica_Celula(
+        c.codigo, m_def.ficha, texto, [&](const QString &novo) { return Total_Excede_Limite(linha, novo); },
+        campo == m_leiaute.cend() ? nullptr : &*campo);
     if (!r.aceito) {
         m_falhaCelula = true;
         if (!r.mensagem.isEmpty())
-            Mensagem(r.mensagem, MessageService::vbCritical);
+            Mensagem(r.mensagem, MessageService::vbCritical, QString(), QString(), r.parametro);
         return false;
     }
     m_falhaCelula = false;
@@ -1177,10 +1181,11 @@ void Lista_Bound::Relata_Falha(long numero, const QString &descricao, const QStr
     Formularios::Trata_Erro_Em(m_def.titulo, rotina, numero, descricao);
 }
 
-int Lista_Bound::Mensagem(const QString &codigo, int estilo, const QString &texto, const QString &detalhe) const
+int Lista_Bound::Mensagem(const QString &codigo, int estilo, const QString &texto, const QString &detalhe,
+                          const std::optional<QString> &parametro) const
 {
     VarPublica::Mensagens_Ativas = -1;
-    return Geral::Exibe_Mensagem(codigo, estilo, m_def.titulo, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+    return Geral::Exibe_Mensagem(codigo, estilo, m_def.titulo, parametro, std::nullopt, std::nullopt, std::nullopt,
                                  std::nullopt, texto, detalhe);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "sheets/lists/Descricao_Lista.h"
+#include "sheets/model/Leiaute_Campos.h"
 #include "sheets/model/Valor.h"
 
 #include <QAbstractTableModel>
@@ -151,16 +152,21 @@ QString Filtra_Tecla(int codigo, const QString &texto, int cursor, QChar tecla);
 
 // The check of a cell as it is left: the value it keeps (an empty amount
 // becomes "0", "-" alone "0", ",5" "0,5") or the message that refuses it
-// ("" a silent refusal). `excedeTotal` says whether an amount would take the
-// footer total beyond its bound.
+// ("" a silent refusal) with its "#1". An amount is checked by the entry rule
+// of the record lists for its field of the delivery file (`campo`, when the
+// layout has one): one message per kind (001455, 001462 naming the field's
+// largest value, 001463, 001464); then by the places of its mask, and
+// `excedeTotal` says whether it would take the footer total beyond its bound.
 struct Critica
 {
     bool aceito = true;
     QString valor;
     QString mensagem;
+    std::optional<QString> parametro;   // the message's "#1"
 };
 Critica Critica_Celula(int codigo, const QString &ficha, const QString &valor,
-                       const std::function<bool(const QString &)> &excedeTotal = {});
+                       const std::function<bool(const QString &)> &excedeTotal = {},
+                       const Leiaute_Campos::Campo *campo = nullptr);
 
 // The text a cell shows: "Sim"/"Não" for a yes/no answer, the value through
 // its mask otherwise.
@@ -249,7 +255,7 @@ private:
     void Avisa_Quantias_Fora_Do_Tipo() const;
     void Relata_Falha(long numero, const QString &descricao, const QString &rotina) const;
     int Mensagem(const QString &codigo, int estilo, const QString &texto = QString(),
-                 const QString &detalhe = QString()) const;
+                 const QString &detalhe = QString(), const std::optional<QString> &parametro = std::nullopt) const;
 
     Definicao_Bound m_def;
     QList<Registro> m_linhas;
@@ -268,6 +274,9 @@ private:
     // them: "Linha 1, coluna "Receita": 1000000000000000".
     QStringList m_foraDoTipo;
     bool m_foraDoTipoNaoNumero = false;   // the first of them is no number at all
+    // The number fields of the delivery file, by field (lower case), for the
+    // entry rule of the amounts.
+    QHash<QString, Leiaute_Campos::Campo> m_leiaute;
 };
 
 // ---- Outside readers ---------------------------------------------------------

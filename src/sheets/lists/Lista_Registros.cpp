@@ -26,9 +26,6 @@ const QString Grid = QStringLiteral("GRID"), Incluir = QStringLiteral("INCLUIR")
 // The largest column total a declaration can carry.
 const Valor Limite_Valores = Valor::deBruto(9999999999999900LL);
 const QString Codigo_Total_Fora_Da_Faixa = QStringLiteral("001455");
-const QString Codigo_Mais_Largo_Que_O_Campo = QStringLiteral("001462");
-const QString Codigo_Negativo_Sem_Sinal = QStringLiteral("001463");
-const QString Codigo_Nao_Numero = QStringLiteral("001464");
 
 struct Falha_Banco
 {
@@ -80,18 +77,6 @@ QList<std::pair<QString, QString>> Lista_Registros::Colunas_Valor(const Descrica
 }
 
 namespace {
-
-// The message of a field's failure by its kind.
-QString Codigo_Da_Falha(Campo_Entrega::Falha falha)
-{
-    switch (falha) {
-    case Campo_Entrega::Falha::Negativo: return Codigo_Negativo_Sem_Sinal;
-    case Campo_Entrega::Falha::Nao_Numero: return Codigo_Nao_Numero;
-    case Campo_Entrega::Falha::Largo: return Codigo_Mais_Largo_Que_O_Campo;
-    case Campo_Entrega::Falha::Nenhuma: break;
-    }
-    return QString();
-}
 
 bool Estouro(const FalhaCalculo &falha)
 {
@@ -296,26 +281,14 @@ std::optional<Falha_Lista> Lista_Registros::Critica_Faixa(const Campo_Lista &cam
 {
     if (campo.tipo != Campo_Lista::Numero || valor.trimmed().isEmpty())
         return std::nullopt;
-    Valor lido;
-    switch (Valor::tentaLer(valor, lido)) {
-    case Mascara::Leitura::Nao_Numero: return Falha_Lista{Codigo_Nao_Numero, campo.coluna, std::nullopt};
-    case Mascara::Leitura::Estouro: return Falha_Lista{Codigo_Total_Fora_Da_Faixa, campo.coluna, std::nullopt};
-    case Mascara::Leitura::Numero: break;
-    }
-    if (!lido.naFaixaDeclaracao())
-        return Falha_Lista{Codigo_Total_Fora_Da_Faixa, campo.coluna, std::nullopt};
-    // Within the range, the field of the delivery file the value goes into.
+    // The delivery file's field the value goes into, when the layout has it.
     const auto leiaute = m_leiaute.constFind(campo.coluna.toLower());
-    if (leiaute == m_leiaute.cend())
-        return std::nullopt;
-    const Campo_Entrega::Falha falha = Leiaute_Campos::Confere(lido, *leiaute);
-    if (falha == Campo_Entrega::Falha::Nenhuma)
-        return std::nullopt;
     const QString mascara = campo.mascara.isEmpty() ? Formato_Padrao_Grade : campo.mascara;
-    return Falha_Lista{Codigo_Da_Falha(falha), campo.coluna,
-                       falha == Campo_Entrega::Falha::Largo
-                           ? std::optional<QString>(Leiaute_Campos::Maior_Valor(*leiaute, mascara))
-                           : std::nullopt};
+    const std::optional<Leiaute_Campos::Recusa> recusa =
+        Leiaute_Campos::Critica_Digitado(valor, leiaute == m_leiaute.cend() ? nullptr : &*leiaute, mascara);
+    if (!recusa)
+        return std::nullopt;
+    return Falha_Lista{recusa->codigo, campo.coluna, recusa->maior};
 }
 
 QList<Lista_Registros::Valor_Danificado> Lista_Registros::Danificados_Da_Linha(int linha) const

@@ -9,6 +9,11 @@ namespace Leiaute_Campos {
 
 namespace {
 
+const QString Codigo_Fora_Da_Faixa = QStringLiteral("001455");
+const QString Codigo_Mais_Largo = QStringLiteral("001462");
+const QString Codigo_Negativo = QStringLiteral("001463");
+const QString Codigo_Nao_Numero = QStringLiteral("001464");
+
 // The one reading of the layout, the writer's; a failing database leaves the
 // screens without the check (the verification and the writing still refuse).
 Leiaute_Entrega::Numeros_Ficha Numeros(const QString &ficha)
@@ -65,26 +70,36 @@ QHash<int, std::array<std::optional<Campo>, 3>> Da_Ficha_Linhas(const QString &f
 
 QString Maior_Valor(const Campo &campo, const QString &mascara)
 {
-    static constexpr qint64 Por_Unidade[] = {10000, 1000, 100, 10, 1};
-    const int decimais = std::clamp(campo.formato.decimais, 0, 4);
-    // Past 14 positions no amount of a declaration reaches the field's edge.
-    const int largura = std::clamp(campo.largura, 1, 14);
-    qint64 unidades = 1;
-    for (int i = 0; i < largura; ++i)
-        unidades *= 10;
-    --unidades;
-    Valor maior = Valor::deBruto(unidades * Por_Unidade[decimais]);
-    // Cut, never rounded up, to the decimals the pattern shows.
-    const int mostradas = Decimais_Padrao(mascara);
-    if (mostradas < decimais)
-        maior = Valor::deBruto(maior.bruto() / Por_Unidade[mostradas] * Por_Unidade[mostradas]);
-    return maior.formata(mascara);
+    return Campo_Entrega::Maior_Valor(campo.largura, campo.formato, Decimais_Padrao(mascara));
 }
 
 Campo_Entrega::Falha Confere(const Valor &numero, const Campo &campo)
 {
     qint64 unidades = 0;
     return Campo_Entrega::Em_Unidades(numero, campo.largura, campo.formato, unidades);
+}
+
+std::optional<Recusa> Critica_Digitado(const QString &valor, const Campo *campo, const QString &mascara)
+{
+    if (valor.trimmed().isEmpty())
+        return std::nullopt;
+    Valor lido;
+    switch (Valor::tentaLer(valor, lido)) {
+    case Mascara::Leitura::Nao_Numero: return Recusa{Codigo_Nao_Numero, std::nullopt};
+    case Mascara::Leitura::Estouro: return Recusa{Codigo_Fora_Da_Faixa, std::nullopt};
+    case Mascara::Leitura::Numero: break;
+    }
+    if (!lido.naFaixaDeclaracao())
+        return Recusa{Codigo_Fora_Da_Faixa, std::nullopt};
+    if (!campo)
+        return std::nullopt;
+    switch (Confere(lido, *campo)) {
+    case Campo_Entrega::Falha::Nenhuma: return std::nullopt;
+    case Campo_Entrega::Falha::Negativo: return Recusa{Codigo_Negativo, std::nullopt};
+    case Campo_Entrega::Falha::Nao_Numero: return Recusa{Codigo_Nao_Numero, std::nullopt};
+    case Campo_Entrega::Falha::Largo: break;
+    }
+    return Recusa{Codigo_Mais_Largo, Maior_Valor(*campo, mascara)};
 }
 
 }

@@ -28,12 +28,29 @@ QHash<QString, Campo> Da_Lista(const QString &ficha);
 // (1 to 3) the layout gives the line.
 QHash<int, std::array<std::optional<Campo>, 3>> Da_Ficha_Linhas(const QString &ficha);
 
-// The largest amount a field holds, shown in `mascara` (with no more decimals
-// than the pattern shows, so that it is a value the field takes as typed).
+// The largest amount a field holds (Campo_Entrega::Maior_Valor) with no more
+// decimals than `mascara` shows, so that it is a value the field takes as typed.
 QString Maior_Valor(const Campo &campo, const QString &mascara);
 
 // How a typed amount fits its field: Nenhuma, Largo (more positions than the
 // field has) or Negativo (a minus where the field has no sign).
 Campo_Entrega::Falha Confere(const Valor &numero, const Campo &campo);
+
+// The message that refuses a typed amount, and the field's largest value
+// where the message names it ("#1").
+struct Recusa
+{
+    QString codigo;
+    std::optional<QString> maior;
+};
+
+// A typed amount (the regional notation) checked at entry as the writing
+// checks its field, one message per kind: no number 001464; beyond the
+// declaration's range (-99.999.999.999,99 to 999.999.999.999,99), or too
+// long to be an amount, 001455; wider than the field 001462 with its largest
+// value in `mascara`; negative where the field has no sign 001463. A blank
+// passes; without a field (`campo` null) only the range is checked. The one
+// entry rule of the record lists and the bound lists.
+std::optional<Recusa> Critica_Digitado(const QString &valor, const Campo *campo, const QString &mascara);
 
 }

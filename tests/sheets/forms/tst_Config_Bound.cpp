@@ -356,6 +356,50 @@ private slots:
         QCOMPARE(c.mensagem, mensagem);
     }
 
+    // An amount is checked at entry by the rule of the record lists for its
+    // field of the delivery file, one message per kind, the largest value
+    // named in the decimals of the cell's mask; then by the mask's places.
+    void an_amount_is_checked_by_its_field_data()
+    {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<int>("largura");       // 0: the layout has no field for it
+        QTest::addColumn<bool>("comSinal");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("maior");
+        QTest::newRow("in its field") << 1 << 5 << false << "999,99" << "" << "";
+        QTest::newRow("wider than its field") << 1 << 5 << false << "1000" << "001462" << "999,99";
+        QTest::newRow("wider by a cent") << 1 << 12 << true << "10000000000" << "001462" << "9.999.999.999,99";
+        QTest::newRow("wider, a whole-number mask") << 31 << 12 << true << "10000000000" << "001462"
+                                                    << "9.999.999.999";
+        QTest::newRow("negative without a sign") << 1 << 14 << false << "-5" << "001463" << "";
+        QTest::newRow("negative with a sign") << 1 << 14 << true << "-5" << "" << "";
+        QTest::newRow("letters") << 1 << 14 << true << "abc" << "001464" << "";
+        QTest::newRow("two commas") << 1 << 14 << true << "1,2,3" << "001464" << "";
+        QTest::newRow("letters without a field") << 1 << 0 << true << "abc" << "001464" << "";
+        QTest::newRow("below the declaration's range") << 1 << 14 << true << "-100000000000" << "001455" << "";
+        QTest::newRow("too long for an amount") << 1 << 14 << true << QString(15, u'9') << "001455" << "";
+        QTest::newRow("a percentage past its mask") << 3 << 14 << true << "1000" << "001455" << "";
+    }
+
+    void an_amount_is_checked_by_its_field()
+    {
+        QFETCH(int, codigo);
+        QFETCH(int, largura);
+        QFETCH(bool, comSinal);
+        QFETCH(QString, valor);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, maior);
+        const Leiaute_Campos::Campo campo{largura, Campo_Entrega::Formato_Numero{2, comSinal}};
+        const Critica c = Critica_Celula(codigo, "23", valor, {}, largura > 0 ? &campo : nullptr);
+        QCOMPARE(c.aceito, mensagem.isEmpty());
+        QCOMPARE(c.mensagem, mensagem);
+        QCOMPARE(c.parametro.value_or(QString()), maior);
+        // A refused cell keeps what was typed, for the user to mend.
+        if (!c.aceito)
+            QCOMPARE(c.valor, valor);
+    }
+
     void celula_exibida()
     {
         QCOMPARE(Formata_Celula(-1, "11222333000181"), QString("11.222.333/0001-81"));

@@ -290,6 +290,62 @@ private slots:
         QCOMPARE(mostrado(linha, campo), exibido);
     }
 
+    // An amount typed into a cell is checked by the rule of its field of the
+    // delivery file, as the record lists check theirs: here sheet 23's value
+    // narrowed to five positions without a sign (a percentage's). Wider than
+    // the field is refused with 001462 naming the field's largest value, the
+    // editor keeps the text for mending, and Escape gives the cell its last
+    // value back, which the row keeps; the largest value is taken.
+    void an_amount_wider_than_its_field_is_refused_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("exibido");   // accepted: the cell, and the row as written
+        QTest::newRow("wider") << "1000" << "001462" << "";
+        QTest::newRow("wider with decimals") << "99999,99" << "001462" << "";
+        QTest::newRow("the largest") << "999,99" << "" << "999,99";
+        QTest::newRow("a leading comma") << ",5" << "" << "0,50";
+    }
+
+    void an_amount_wider_than_its_field_is_refused()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, codigo);
+        QFETCH(QString, exibido);
+        const QString campo = QStringLiteral("Va_Remet_Desti_Mercad_Insumos");
+        QVERIFY(Banco::Executa("UPDATE DIC_LINHAS SET Nu_Tamanho = 5, Co_FormatoCol1 = 10 WHERE Nu_Ficha = '23' "
+                               "AND No_Descricao = ?",
+                               {campo}));
+        insere23({{CNPJ("998887770001"), 12}});
+        abre("23");
+        QVERIFY(respostas->pedidos.isEmpty());
+        vaiPara(0, campo);
+        digita(digitado);
+        tecla(Qt::Key_Return);
+        const QString armazenado = QStringLiteral("SELECT count(*) FROM IPI_REMETENTE_DESTINATARIO_MERC_INS "
+                                                  "WHERE Va_Remet_Desti_Mercad_Insumos = ?");
+        if (codigo.isEmpty()) {
+            QCOMPARE(respostas->pedidos.size(), 0);
+            QCOMPARE(mostrado(0, campo), exibido);
+            vaiPara(1, campo);   // leaving the row writes it
+            QCOMPARE(Conta(armazenado, {Valor::leRegional(exibido).paraDouble()}), 1);
+            return;
+        }
+        QCOMPARE(respostas->pedidos.size(), 1);
+        const QString texto = respostas->pedidos.last().texto;
+        QVERIFY2(texto.startsWith(Geral::Obtem_Mensagem(codigo).section(u'#', 0, 0)) && texto.contains("999,99"),
+                 qPrintable(texto));
+        QCOMPARE(respostas->pedidos.last().icone(), 16);
+        QVERIFY(form->Grid1->Editor());
+        QCOMPARE(editado(), digitado);
+        tecla(Qt::Key_Escape);
+        QVERIFY(!form->Grid1->Editor());
+        QCOMPARE(mostrado(0, campo), QString("12,00"));
+        vaiPara(1, campo);
+        QCOMPARE(Conta(armazenado, {12.0}), 1);
+        QCOMPARE(respostas->pedidos.size(), 1);
+    }
+
     // Eleven zeros on 23; "s" becomes "S"; Enter on the blank answer after
     // filled cells puts "N".
     void sim_nao_e_zeros()

@@ -26,6 +26,7 @@ const QString Grid = QStringLiteral("GRID"), Incluir = QStringLiteral("INCLUIR")
 // The largest column total a declaration can carry.
 const Valor Limite_Valores = Valor::deBruto(9999999999999900LL);
 const QString Codigo_Total_Fora_Da_Faixa = QStringLiteral("001455");
+const QString Codigo_Nao_Numero = QStringLiteral("001464");
 
 struct Falha_Banco
 {
@@ -232,6 +233,7 @@ void Lista_Registros::Inclui_Registro()
     if (m_descricao.inicial)
         m_descricao.inicial(m_pendente);
     m_seqEditado = m_nEditado = 0;
+    m_danificadosEditados.clear();
     m_editando = true;
     m_falha.reset();
     Define_Modo(Incluir);
@@ -245,6 +247,9 @@ bool Lista_Registros::Altera_Registro(int linha)
     m_pendente = Registro_Da_Linha(linha);
     m_seqEditado = Seq_Da_Linha(linha);
     m_nEditado = m_descricao.numero.isEmpty() ? 0 : m_pendente.value(m_descricao.numero).toInt();
+    m_danificadosEditados.clear();
+    for (const Valor_Danificado &d : Danificados_Da_Linha(linha))
+        m_danificadosEditados.insert(d.coluna, d);
     m_editando = true;
     m_falha.reset();
     Define_Modo(Alterar);
@@ -271,6 +276,7 @@ void Lista_Registros::Cancela_Edicao()
     Define_Modo(Grid);
     m_editando = false;
     m_pendente.clear();
+    m_danificadosEditados.clear();
     m_falha.reset();
     if (adicao)
         m_lista.refresh();
@@ -279,7 +285,15 @@ void Lista_Registros::Cancela_Edicao()
 
 std::optional<Falha_Lista> Lista_Registros::Critica_Faixa(const Campo_Lista &campo, const QString &valor) const
 {
-    if (campo.tipo != Campo_Lista::Numero || valor.trimmed().isEmpty())
+    if (campo.tipo != Campo_Lista::Numero)
+        return std::nullopt;
+    // Before the blank: a lone tab stored is no blank.
+    const auto danificado = m_danificadosEditados.constFind(campo.coluna);
+    if (danificado != m_danificadosEditados.cend() && valor == danificado->texto)
+        return Falha_Lista{danificado->falha == Campo_Entrega::Falha::Nao_Numero ? Codigo_Nao_Numero
+                                                                                : Codigo_Total_Fora_Da_Faixa,
+                           campo.coluna, std::nullopt};
+    if (valor.trimmed().isEmpty())
         return std::nullopt;
     // The delivery file's field the value goes into, when the layout has it.
     const auto leiaute = m_leiaute.constFind(campo.coluna.toLower());
@@ -397,6 +411,7 @@ Lista_Registros::Resultado Lista_Registros::Confirma(const Registro &campos)
     Define_Modo(Grid);
     m_editando = false;
     m_pendente.clear();
+    m_danificadosEditados.clear();
     Geral::Habilita_Navegacao(true);
     return Resultado::Gravado;
 }

@@ -98,7 +98,9 @@ public:
     // refused with 001455; one wider than the field of the delivery file with
     // 001462 (its "#1" the field's largest value); a negative one where the
     // field has no sign with 001463; a text that is no number with 001464.
-    // Shows nothing.
+    // A damaged stored amount of the row being changed, still as its field
+    // shows it, is refused by its own kind (001455 or 001464), never read as
+    // a typed figure ("1,234" is not 1,234). Shows nothing.
     std::optional<Falha_Lista> Critica_Faixa(const Campo_Lista &campo, const QString &valor) const;
 
     // A stored value of the list that no amount reads (beyond an amount, or
@@ -167,4 +169,7 @@ private:
     std::optional<Falha_Lista> m_falha;
     QString m_modoLocal;   // when the family has no public mode word
     QHash<QString, Leiaute_Campos::Campo> m_leiaute;   // the number fields of the delivery file, by column (lower case)
+    // The row being changed's damaged amounts, by column, as its fields show
+    // them: refused while they stand, never read again as a typed figure.
+    QHash<QString, Valor_Danificado> m_danificadosEditados;
 };

@@ -192,6 +192,16 @@ class tst_frmListas_Valores_Longos : public Teste_Janela_Principal
         return linhas;
     }
 
+    // A column of the list's one row as SQLite holds it: its literal, which
+    // tells a text ('1,234') from a real (1.234).
+    static QString Guardado(frmListaRegistros *form, const QString &coluna)
+    {
+        QSqlQuery q(Banco::db());
+        if (!q.exec(QStringLiteral("SELECT quote(%1) FROM %2").arg(coluna, form->Lista().Tabela())) || !q.next())
+            return q.lastError().text();
+        return q.value(0).toString();
+    }
+
     // The text the grid shows in a column of its current row.
     static QString Celula(frmListaRegistros *form, const QString &coluna)
     {
@@ -377,6 +387,77 @@ private slots:
         QVERIFY(!respostas->pedidos.isEmpty() && Mostrou(*respostas, Fora_Da_Faixa));
         QVERIFY(form->Lista().Editando());
         QCOMPARE(campo->text(), mostrado);
+    }
+
+    // A damaged amount in a row otherwise complete (sheet 62, a company
+    // abroad): Alterar then Ok, the field untouched, never takes the text the
+    // field shows as another figure (a grouped "1,234" as 1,234, a regional
+    // "12,5" as 12,50): Ok refuses it with its kind's message, again at a
+    // second Ok and after Tab through the field, and the stored value stays
+    // byte for byte, also when the change is given up. Typed over, it mends.
+    void a_damaged_amount_is_never_taken_as_another_figure_data()
+    {
+        QTest::addColumn<QVariant>("plantado");
+        QTest::addColumn<QString>("codigo");
+        QTest::newRow("grouped text") << QVariant(QStringLiteral("1,234")) << QStringLiteral("001464");
+        QTest::newRow("regional decimals") << QVariant(QStringLiteral("12,5")) << QStringLiteral("001464");
+        QTest::newRow("grouped text in spaces") << QVariant(QStringLiteral(" 1,234 ")) << QStringLiteral("001464");
+        QTest::newRow("grouped thousands") << QVariant(QStringLiteral("1.234,50")) << QStringLiteral("001464");
+        QTest::newRow("a lone tab") << QVariant(QStringLiteral("\t")) << QStringLiteral("001464");
+        QTest::newRow("beyond an amount") << QVariant(1e15) << Fora_Da_Faixa;
+    }
+
+    void a_damaged_amount_is_never_taken_as_another_figure()
+    {
+        QFETCH(QVariant, plantado);
+        QFETCH(QString, codigo);
+        const QString ficha = QStringLiteral("62"), coluna = QStringLiteral("Va_Total");
+        QVERIFY(declara(ficha));
+        frmListaRegistros *form = abre(ficha);
+        QVERIFY(form);
+        form = abreComLinha(ficha, form,
+                            {{QStringLiteral("Co_Pais"), QStringLiteral("249")},
+                             {QStringLiteral("No_Empresarial"), QStringLiteral("COLIGADA NO EXTERIOR")},
+                             {coluna, plantado},
+                             {QStringLiteral("Va_Percentual_Total"), 10.0},
+                             {QStringLiteral("Va_Percentual_Votante"), 10.0},
+                             {QStringLiteral("Va_Result_Patrimonial"), 5.0}});
+        QVERIFY(form);
+        QVERIFY(QTest::qWaitFor([&] { return !respostas->pedidos.isEmpty(); }, Espera_Maxima_ms));
+        const QString guardado = Guardado(form, coluna);
+        const QStringList linhas = Linhas(form);
+        auto *campo = qobject_cast<QLineEdit *>(form->Campo(coluna));
+        QVERIFY(campo);
+        const QString mostrado = campo->text();
+
+        QTest::mouseClick(form->cmdAlterar, Qt::LeftButton);
+        QVERIFY(form->Lista().Editando());
+        for (const bool tab : {false, false, true}) {
+            respostas->pedidos.clear();
+            if (tab) {
+                campo->setFocus();
+                QTest::keyClick(campo, Qt::Key_Tab);
+            }
+            QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+            QVERIFY2(!respostas->pedidos.isEmpty() && Mostrou(*respostas, codigo),
+                     qPrintable(respostas->pedidos.isEmpty() ? QStringLiteral("no message")
+                                                             : respostas->pedidos.last().texto));
+            QVERIFY(form->Lista().Editando());
+            QCOMPARE(campo->text(), mostrado);
+            QCOMPARE(Guardado(form, coluna), guardado);
+        }
+        QTest::mouseClick(form->cmdCancelar, Qt::LeftButton);
+        QVERIFY(!form->Lista().Editando());
+        QCOMPARE(Linhas(form), linhas);
+        QCOMPARE(Guardado(form, coluna), guardado);
+
+        QTest::mouseClick(form->cmdAlterar, Qt::LeftButton);
+        respostas->pedidos.clear();
+        Digita(campo, QStringLiteral("5"));
+        QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+        QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(respostas->pedidos.value(0).texto));
+        QVERIFY(!form->Lista().Editando());
+        QCOMPARE(Guardado(form, coluna), QStringLiteral("5.0"));
     }
 
     // Sheet 63's quotas go into a field of 12 positions with two decimals:

@@ -856,6 +856,11 @@ QString frmListaRegistros::Valor(const Campo_Lista &c) const
     auto *texto = qobject_cast<QLineEdit *>(w);
     if (!texto)
         return QString();
+    // A damaged stored amount still as the field shows it goes to the checks
+    // as it stands, for them to refuse, not read as a typed figure.
+    if (c.tipo == Campo_Lista::Numero && m_danificados.contains(c.coluna)
+        && texto->text() == m_danificados.value(c.coluna))
+        return texto->text();
     if (c.tipo == Campo_Lista::Numero)
         return Texto_Numero(texto->text());
     return Formularios::Valor_Campo(texto);
@@ -910,7 +915,9 @@ void frmListaRegistros::Mostra_Registro(const Registro &r)
         Restringe_Lista(c, r, m_lista.Editando());
         Aplica_Mascara(c, r);
         Define(c, r.value(c.coluna));
-        m_aceitos.insert(c.coluna, r.value(c.coluna).trimmed());
+        // A damaged amount is given back as it stands, spaces and all.
+        const QString valor = r.value(c.coluna);
+        m_aceitos.insert(c.coluna, m_danificados.value(c.coluna) == valor ? valor : valor.trimmed());
     }
 }
 

@@ -163,6 +163,25 @@ double Quantia_Do_Texto(const QString &texto)
     return ok ? d : 0.0;
 }
 
+// A row's damaged stored amount (a text no amount reads, "N", or a value
+// beyond an amount, "L") is marked beside it, under a key no field has: its
+// cell shows it as it stands, and a write of the row leaves it as stored
+// until it is typed over.
+QString Marca_Danificado(const QString &campo)
+{
+    return QStringLiteral("\x01") + campo;
+}
+
+bool Danificado(const Registro &linha, const QString &campo)
+{
+    return linha.contains(Marca_Danificado(campo));
+}
+
+bool Danificado_Nao_Numero(const Registro &linha, const QString &campo)
+{
+    return linha.value(Marca_Danificado(campo)) == u"N";
+}
+
 bool Numero(const QString &texto, Valor &v)
 {
     return Valor::tentaLer(texto, v) == ::Mascara::Leitura::Numero;
@@ -787,6 +806,8 @@ bool Lista_Bound::Recarrega()
                 const Campo_Entrega::Leitura lido = Campo_Entrega::Le_Valor(v);
                 r.insert(campos[i], lido.Danificado() ? lido.texto : lido.numero.texto());
                 if (lido.Danificado()) {
+                    r.insert(Marca_Danificado(campos[i]),
+                             lido.falha == Campo_Entrega::Falha::Nao_Numero ? QStringLiteral("N") : QStringLiteral("L"));
                     naoNumero = naoNumero || (foraDoTipo.isEmpty() && lido.falha == Campo_Entrega::Falha::Nao_Numero);
                     foraDoTipo << Descreve_Quantia(int(linhas.size()), campos[i], lido.texto);
                 }
@@ -864,6 +885,7 @@ bool Lista_Bound::Digita(int linha, int coluna, const QString &texto)
             endInsertRows();
     }
     m_valoresPendentes.insert(c.campo, r.valor);
+    m_valoresPendentes.remove(Marca_Danificado(c.campo));   // typed over, it is mended
     emit dataChanged(index(linha, 0), index(linha, columnCount() - 1));
     return true;
 }
@@ -976,7 +998,7 @@ bool Lista_Bound::Grava(Registro &linha, bool nova)
     QVariantList valores;
     for (int i = 0; i < campos.size(); ++i) {
         const QString &campo = campos[i];
-        if (campo == m_def.autonumero || !linha.contains(campo))
+        if (campo == m_def.autonumero || !linha.contains(campo) || Danificado(linha, campo))
             continue;
         const QString texto = linha.value(campo).trimmed();
         QVariant v;
@@ -991,6 +1013,8 @@ bool Lista_Bound::Grava(Registro &linha, bool nova)
         nomes << campo;
         valores << v;
     }
+    if (!nova && nomes.isEmpty())
+        return true;
     const QString tabela = Schema::tabelaSegura(db, m_def.tabela);
     QString sql;
     if (nova) {
@@ -1031,7 +1055,9 @@ std::optional<Valor> Lista_Bound::Soma_Total_Lista(int excluida) const
     try {
         for (int i = 0; i < m_linhas.size(); ++i) {
             Valor v;
-            if (i != excluida && Valor::tentaLer(m_linhas[i].value(m_def.campoTotal), v) == ::Mascara::Leitura::Estouro)
+            if (i != excluida
+                && (Danificado_Nao_Numero(m_linhas[i], m_def.campoTotal)
+                    || Valor::tentaLer(m_linhas[i].value(m_def.campoTotal), v) == ::Mascara::Leitura::Estouro))
                 return std::nullopt;
             soma += v;
         }
@@ -1048,9 +1074,12 @@ QString Lista_Bound::Texto_Total() const
     if (m_total)
         return *m_total == Valor() ? QString() : m_total->formata(Mascara(4));
     // A total beyond what an amount holds shows its digits, as the row that
-    // takes it there does; a printout of the list sums it the same way.
+    // takes it there does; a printout of the list sums it the same way. A
+    // total over a text that is no number is not shown.
     Soma_Armazenada soma;
     for (const Registro &r : m_linhas) {
+        if (Danificado_Nao_Numero(r, m_def.campoTotal))
+            return QString();
         const QString texto = r.value(m_def.campoTotal);
         Valor v;
         if (Valor::tentaLer(texto, v) == ::Mascara::Leitura::Numero)
@@ -1217,8 +1246,9 @@ QVariant Lista_Bound::data(const QModelIndex &index, int role) const
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    const QString valor = linha == m_pendente ? m_valoresPendentes.value(c.campo) : Valor_Campo(linha, c.campo);
-    if (role == Qt::EditRole || c.papel != Papel::Dados)
+    const Registro registro = linha == m_pendente ? m_valoresPendentes : Linha(linha);
+    const QString valor = registro.value(c.campo);
+    if (role == Qt::EditRole || c.papel != Papel::Dados || Danificado(registro, c.campo))
         return valor;
     if (c.codigo == -2 || c.codigo == -3)
         return m_nomes.value(index.column()).value(valor.trimmed(), valor);

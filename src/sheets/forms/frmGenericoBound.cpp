@@ -88,8 +88,11 @@ void Delegado_Bound::setEditorData(QWidget *editor, const QModelIndex &indice) c
     const QString valor = indice.data(Qt::EditRole).toString();
     if (auto *lista = qobject_cast<QComboBox *>(editor))
         lista->setCurrentIndex(lista->findData(valor.trimmed()));
-    else if (auto *texto = qobject_cast<QLineEdit *>(editor))
+    else if (auto *texto = qobject_cast<QLineEdit *>(editor)) {
+        // A damaged stored value shows whole, however long.
+        texto->setMaxLength(std::max(texto->maxLength(), int(valor.size())));
         texto->setText(valor);
+    }
 }
 
 void Delegado_Bound::setModelData(QWidget *editor, QAbstractItemModel *modelo, const QModelIndex &indice) const

@@ -346,6 +346,75 @@ private slots:
         QCOMPARE(respostas->pedidos.size(), 1);
     }
 
+    // A row whose stored amount is a text no amount reads shows it as it
+    // stands, and the footer no total over it; another cell of the row typed and the row left writes that
+    // cell, and the damaged amount stays as it was stored, byte for byte,
+    // never read as another figure ("1,234" as 1,234, a tab as 0); the editor
+    // opened on it (shown whole, however long) and left untouched changes
+    // nothing. A value beyond an amount keeps the row from being written
+    // while the footer's total stays beyond its limit: only the untouched
+    // editor is tried on it.
+    void a_damaged_amount_stays_when_its_row_is_written_data()
+    {
+        QTest::addColumn<QVariant>("plantado");
+        QTest::addColumn<QString>("literal");   // as SQLite quotes it
+        QTest::addColumn<QString>("exibido");
+        QTest::newRow("grouped text") << QVariant(QStringLiteral("1,234")) << "'1,234'" << "1,234";
+        QTest::newRow("regional decimals") << QVariant(QStringLiteral("12,5")) << "'12,5'" << "12,5";
+        QTest::newRow("a lone tab") << QVariant(QStringLiteral("\t")) << "'\t'" << "\t";
+        QTest::newRow("beyond an amount") << QVariant(1e15) << "1.0e+15" << "1000000000000000";
+    }
+
+    void a_damaged_amount_stays_when_its_row_is_written()
+    {
+        QFETCH(QVariant, plantado);
+        QFETCH(QString, literal);
+        QFETCH(QString, exibido);
+        const QString valor = QStringLiteral("Va_Remet_Desti_Mercad_Insumos");
+        QVERIFY(Banco::Executa("INSERT INTO IPI_REMETENTE_DESTINATARIO_MERC_INS (In_Seq_Estabelecimento, In_Ficha, "
+                               "Nu_CNPJ_CPF, Va_Remet_Desti_Mercad_Insumos) VALUES (?, '23', ?, ?)",
+                               {estabelecimento, CNPJ("998887770001"), plantado}));
+        abre("23");
+        QCOMPARE(respostas->pedidos.size(), 1);   // named once at opening
+        const QString mostradoAntes = mostrado(0, valor);
+        QCOMPARE(mostradoAntes, exibido);
+        // The footer never sums a text no amount reads; a value beyond an amount shows its digits.
+        QCOMPARE(form->Texto_Rodape(coluna(valor)), plantado.typeId() == QMetaType::Double ? exibido : QString());
+        const auto guardado = [&] {
+            QSqlQuery q(Banco::db());
+            return q.exec("SELECT quote(Va_Remet_Desti_Mercad_Insumos), Nu_CNPJ_CPF FROM "
+                          "IPI_REMETENTE_DESTINATARIO_MERC_INS")
+                           && q.next()
+                       ? q.value(0).toString() + u'|' + q.value(1).toString()
+                       : q.lastError().text();
+        };
+        QCOMPARE(guardado(), literal + u'|' + CNPJ("998887770001"));
+
+        // The damaged cell entered and left untouched.
+        const QPoint ponto = form->Grid1->visualRect(lista()->index(0, coluna(valor))).center();
+        QTest::mouseClick(form->Grid1->viewport(), Qt::LeftButton, {}, ponto);
+        QTest::mouseDClick(form->Grid1->viewport(), Qt::LeftButton, {}, ponto);
+        QTRY_VERIFY_WITH_TIMEOUT(form->Grid1->Editor(), Espera_Maxima_ms);
+        QCOMPARE(editado(), mostradoAntes);
+        tecla(Qt::Key_Return);
+        QVERIFY(!form->Grid1->Editor());
+        if (plantado.typeId() == QMetaType::Double) {
+            vaiPara(1, "Nu_CNPJ_CPF");
+            QCOMPARE(guardado(), literal + u'|' + CNPJ("998887770001"));
+            QCOMPARE(mostrado(0, valor), mostradoAntes);
+            QCOMPARE(respostas->pedidos.size(), 1);
+            return;
+        }
+        // Another cell of the row typed, and the row left.
+        vaiPara(0, "Nu_CNPJ_CPF");
+        digita(CNPJ("112223330001"));
+        tecla(Qt::Key_Return);
+        vaiPara(1, "Nu_CNPJ_CPF");
+        QCOMPARE(guardado(), literal + u'|' + CNPJ("112223330001"));
+        QCOMPARE(mostrado(0, valor), mostradoAntes);
+        QCOMPARE(respostas->pedidos.size(), 1);
+    }
+
     // Eleven zeros on 23; "s" becomes "S"; Enter on the blank answer after
     // filled cells puts "N".
     void sim_nao_e_zeros()

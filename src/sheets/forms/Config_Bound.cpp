@@ -580,8 +580,11 @@ Critica Critica_Celula(int codigo, const QString &ficha, const QString &valor,
     if (numerico) {
         if (v.startsWith(u','))
             v.prepend(u'0');
-        // "-" alone counts as empty.
-        if (v == u"-")
+        // "-" alone counts as empty; so does any other text that is no
+        // number in a column of code 8, which no amount goes into (an
+        // amount's is refused below by its kind).
+        Valor lido;
+        if (v == u"-" || (codigo == 8 && Valor::tentaLer(v, lido) == ::Mascara::Leitura::Nao_Numero))
             v.clear();
     }
     auto recusa = [&](const QString &mensagem) { return Critica{false, valor, mensagem, std::nullopt}; };

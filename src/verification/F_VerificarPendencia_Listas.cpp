@@ -5,6 +5,7 @@
 #include "foundation/Cadeia.h"
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
+#include "platform/Schema.h"
 #include "verification/F_VerificarPendencia.h"
 #include "verification/LimLegal.h"
 
@@ -32,8 +33,10 @@ Linhas_Lista Linhas_Lista::De_Consulta(PreparedStatement &q)
 {
     Linhas_Lista lista;
     const int colunas = q.columnCount();
-    for (int i = 0; i < colunas; ++i)
+    for (int i = 0; i < colunas; ++i) {
         lista.posicao.insert(q.columnName(i).toLower(), i);
+        lista.nomes << q.columnName(i).toUpper();
+    }
     while (q.next()) {
         QVariantList linha;
         linha.reserve(colunas);
@@ -48,8 +51,10 @@ Linhas_Lista Linhas_Lista::De_Consulta(QSqlQuery &q)
 {
     Linhas_Lista lista;
     const QSqlRecord registro = q.record();
-    for (int i = 0; i < registro.count(); ++i)
+    for (int i = 0; i < registro.count(); ++i) {
         lista.posicao.insert(registro.fieldName(i).toLower(), i);
+        lista.nomes << registro.fieldName(i).toUpper();
+    }
     while (q.next()) {
         QVariantList linha;
         linha.reserve(registro.count());
@@ -89,14 +94,35 @@ int Linhas_Lista::Coluna(const char *campo) const
     return indice;
 }
 
+void Linhas_Lista::Da_Tabela(const QString &tabela)
+{
+    danificadas = Danificadas_Tabela(tabela);
+    colunaId = -1;
+    if (danificadas.Vazia())
+        return;
+    const QStringList chaves = Schema::chavesPrimarias(Banco::db(), tabela);
+    if (chaves.size() == 1)
+        colunaId = Indice(chaves.first());
+}
+
+void Linhas_Lista::Confere(int linha, int coluna) const
+{
+    if (colunaId >= 0)
+        danificadas.Confere(linhas[linha][colunaId].toLongLong(), nomes[coluna]);
+}
+
 QVariant Linhas_Lista::Campo(int linha, const char *campo) const
 {
-    return linhas[linha][Coluna(campo)];
+    const int coluna = Coluna(campo);
+    Confere(linha, coluna);
+    return linhas[linha][coluna];
 }
 
 QVariant Linhas_Lista::Campo(int linha, const QString &campo) const
 {
-    return linhas[linha][Coluna(campo)];
+    const int coluna = Coluna(campo);
+    Confere(linha, coluna);
+    return linhas[linha][coluna];
 }
 
 QString Linhas_Lista::Texto(int linha, const char *campo) const
@@ -153,8 +179,17 @@ void Total_Faixa::Soma(Valor parcela)
     }
 }
 
+Valor Total_Faixa::Valor_Total() const
+{
+    if (danificada)
+        throw Leu_Danificado{};
+    return soma;
+}
+
 bool Total_Faixa::Fora_Faixa() const
 {
+    if (danificada)
+        throw Leu_Danificado{};
     if (estourou)
         return true;
     try {

@@ -97,7 +97,9 @@ class tst_Valores_Gravados : public QObject
         QStringList respostas{"In_PJ_Sujeita_Aliquota_CSLL_15=2", "In_IPI", "In_FinorFinamFunres", "In_Oper_Exterior",
                               "In_Oper_Exterior_Pessoa", "In_Doacoes_Eleitorais", "In_Ativo_Exterior",
                               "In_Participacao_Coligadas", "In_Fundos_Clubes", "In_Participacoes_Consorcios",
-                              "In_Efetuou_Vendas_Exportadora"};
+                              "In_Efetuou_Vendas_Exportadora", "In_Royalties_Recebidos",
+                              "In_Rendimentos_Brasil_Exterior", "In_Rendimentos_Exterior_NResidentes",
+                              "In_Pj_Com_Exportadora"};
         if (especial)
             respostas << "In_Situacao_Declaracao=1" << "In_Evento=6" << "Da_Evento=30062011";
         chave = Declaracao_Teste::Insere(respostas);
@@ -135,8 +137,29 @@ class tst_Valores_Gravados : public QObject
                             "1000, '1')",
                             {operacao, QString::number(QByteArray(ficha).toInt() + 1)}));
         }
+        // The import of goods has no quantity, and its goods code is short.
+        QVERIFY(Executa("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Co_Tipo_Operacao = '1', Va_Total = 1000, "
+                        "Co_Produto_NCM = '7318' WHERE In_Ficha = '30'"));
         QVERIFY(Executa("INSERT INTO PJ_VENDAS_CE (In_Declaracao, N, Nu_CNPJ_CE, Co_NCM, Va_Venda) "
                         "VALUES (?, 1, '33444555000166', '73181500', 1000)", {chave}));
+        // Of the royalties, the second row repeats the first's country.
+        QVERIFY(Executa("INSERT INTO PJ_ROYALTIES_RECEBIDOS_PAGOS (In_Declaracao, In_Ficha, N, Co_Pais, Va_Know_How, "
+                        "Va_Franquias) VALUES (?, '42', 1, '249', 1000, 0), (?, '42', 2, '249', 0, 500)",
+                        {chave, chave}));
+        QVERIFY(Executa("INSERT INTO PJ_RENDIMENTOS_RECEBIDOS_SERVICOS (In_Declaracao, N, Co_Pais, Va_Juros) "
+                        "VALUES (?, 1, '249', 1000), (?, 2, '', 500)", {chave, chave}));
+        // The second income to non-residents has no nature of operation.
+        QVERIFY(Executa("INSERT INTO PJ_RENDIMENTOS_PAGAMENTOS_EXT_NRESIDENTES (In_Declaracao, In_Ficha, N, Co_Pais, "
+                        "Co_Forma_Receb_Pag, Co_Natureza_Operacao, Va_Total_Periodo) VALUES (?, '52', 1, '249', '1', "
+                        "'10001', 1000), (?, '52', 2, '249', '1', '', 500)", {chave, chave}));
+        QVERIFY(Executa("INSERT INTO PJ_DETALHAMENTO_EXPORTACOES_CE (In_Declaracao, N, Nu_CNPJ_Prod_Vendedor, Co_NCM, "
+                        "Valor_Compra, Valor_Exportado) VALUES (?, 1, '11444777000161', '7318', 1000, 1000), "
+                        "(?, 2, '11444777000161', '73181500', 0, 0)", {chave, chave}));
+        // The withholding of income tax is due on code 1708; the second source is short of a name.
+        QVERIFY(Executa("INSERT INTO PJ_IR_FONTE (In_Declaracao, N, Nu_CNPJ, No_Fonte_Pagadora, In_Orgao_Publico, "
+                        "Co_Receita_IRRF, Va_Rendimento_Bruto, Va_IRRF) VALUES (?, 1, '11444777000161', "
+                        "'Fonte Pagadora SA', 0, '1708', 1000, 15), (?, 2, '11444777000161', 'FP', 0, '3426', 500, 0)",
+                        {chave, chave}));
         // The second donation has no value.
         QVERIFY(Executa("INSERT INTO PJ_DOACOES_ELEITORAIS (In_Declaracao, N, Nu_CNPJ_Beneficiario, "
                         "Co_Tipo_Beneficiario, Co_Forma_Doacao, Valor) VALUES (?, 1, '33444555000166', '01', '01', "
@@ -280,13 +303,25 @@ private slots:
                                 << "linha" << QStringList{"220030"} << false;
         QTest::newRow("26 -9,3e14") << "IPI_ENTRADAS_SAIDAS_MERC_INS" << "Va_Mercadoria_Insumo" << "In_Ficha = '26'"
                                     << negativo << "26" << "001455" << "" << "linha" << QStringList{"220040"} << false;
+        QTest::newRow("30 1e15") << "TC_ENTRADAS_SAIDAS_EXTERIOR" << "Va_Total" << "In_Ficha = '30'" << bilhao15
+                                 << "30" << "001455" << "" << "linha" << QStringList() << false;
         QTest::newRow("31 1e15") << "TC_REMETENTES_DESTINATARIO_DIVISAS" << "Va_Operacao" << "In_Ficha = '31'"
                                  << bilhao15 << "31" << "001455" << "" << "linha" << QStringList{"300230"} << false;
         QTest::newRow("33 tab") << "TC_REMETENTES_DESTINATARIO_DIVISAS" << "Va_Operacao" << "In_Ficha = '33'"
                                 << QVariant("\t") << "33" << "001464" << ""
                                 << "linha" << QStringList{"320230"} << false;
+        QTest::newRow("42 1e15") << "PJ_ROYALTIES_RECEBIDOS_PAGOS" << "Va_Know_How" << "N = 1" << bilhao15 << "42"
+                                 << "001455" << "" << "linha" << QStringList() << false;
+        QTest::newRow("43 -9,3e14") << "PJ_RENDIMENTOS_RECEBIDOS_SERVICOS" << "Va_Juros" << "N = 1" << negativo
+                                    << "43" << "001455" << "" << "linha" << QStringList() << false;
+        QTest::newRow("52 '12,5'") << "PJ_RENDIMENTOS_PAGAMENTOS_EXT_NRESIDENTES" << "Va_Total_Periodo" << "N = 1"
+                                   << QVariant("12,5") << "52" << "001464" << "" << "linha" << QStringList() << false;
         QTest::newRow("55 1e15") << "PJ_VENDAS_CE" << "Va_Venda" << "1" << bilhao15 << "55" << "001455" << ""
             << "linha" << QStringList{"070020"} << false;
+        QTest::newRow("56 1e15") << "PJ_DETALHAMENTO_EXPORTACOES_CE" << "Valor_Compra" << "N = 1" << bilhao15 << "56"
+                                 << "001455" << "" << "linha" << QStringList() << false;
+        QTest::newRow("57 NaN") << "PJ_IR_FONTE" << "Va_IRRF" << "N = 1" << QVariant("NaN") << "57" << "001464" << ""
+                                << "linha" << QStringList() << false;
         QTest::newRow("58 1e15") << "PJ_DOACOES_ELEITORAIS" << "Valor" << "1" << bilhao15 << "58" << "001455" << ""
             << "linha" << QStringList() << false;
         QTest::newRow("58 -9,3e14") << "PJ_DOACOES_ELEITORAIS" << "Valor" << "1" << negativo << "58" << "001455"

@@ -33,10 +33,8 @@ Linhas_Lista Linhas_Lista::De_Consulta(PreparedStatement &q)
 {
     Linhas_Lista lista;
     const int colunas = q.columnCount();
-    for (int i = 0; i < colunas; ++i) {
+    for (int i = 0; i < colunas; ++i)
         lista.posicao.insert(q.columnName(i).toLower(), i);
-        lista.nomes << q.columnName(i).toUpper();
-    }
     while (q.next()) {
         QVariantList linha;
         linha.reserve(colunas);
@@ -51,10 +49,8 @@ Linhas_Lista Linhas_Lista::De_Consulta(QSqlQuery &q)
 {
     Linhas_Lista lista;
     const QSqlRecord registro = q.record();
-    for (int i = 0; i < registro.count(); ++i) {
+    for (int i = 0; i < registro.count(); ++i)
         lista.posicao.insert(registro.fieldName(i).toLower(), i);
-        lista.nomes << registro.fieldName(i).toUpper();
-    }
     while (q.next()) {
         QVariantList linha;
         linha.reserve(registro.count());
@@ -94,20 +90,34 @@ int Linhas_Lista::Coluna(const char *campo) const
     return indice;
 }
 
-void Linhas_Lista::Da_Tabela(const QString &tabela)
+Danificadas_Tabela::Danificadas_Tabela(const QString &tabela)
+    : celulas(Celulas_Danificadas::Celulas_Da_Tabela(tabela))
 {
-    danificadas = Danificadas_Tabela(tabela);
-    colunaId = -1;
-    if (danificadas.Vazia())
+    if (celulas.isEmpty())
         return;
     const QStringList chaves = Schema::chavesPrimarias(Banco::db(), tabela);
     if (chaves.size() == 1)
-        colunaId = Indice(chaves.first());
+        chave = chaves.first();
+}
+
+void Linhas_Lista::Da_Tabela(const QString &tabela)
+{
+    danificadas = Danificadas_Tabela(tabela);
+    colunaId = danificadas.Chave().isEmpty() ? -1 : Indice(danificadas.Chave());
+    nomes.clear();
+    if (colunaId < 0)
+        return;
+    // A name the query gives twice keeps its last column; the other has none.
+    for (auto it = posicao.cbegin(); it != posicao.cend(); ++it) {
+        if (nomes.size() <= it.value())
+            nomes.resize(it.value() + 1);
+        nomes[it.value()] = it.key().toUpper();
+    }
 }
 
 void Linhas_Lista::Confere(int linha, int coluna) const
 {
-    if (colunaId >= 0)
+    if (colunaId >= 0 && coluna < nomes.size())
         danificadas.Confere(linhas[linha][colunaId].toLongLong(), nomes[coluna]);
 }
 

@@ -95,9 +95,12 @@ class Danificadas_Tabela
 {
 public:
     Danificadas_Tabela() = default;
-    explicit Danificadas_Tabela(const QString &tabela) : celulas(Celulas_Danificadas::Celulas_Da_Tabela(tabela)) {}
+    explicit Danificadas_Tabela(const QString &tabela);
 
     bool Vazia() const { return celulas.isEmpty(); }
+    // The table's one INTEGER PRIMARY KEY, the rows' id a reading finds them
+    // by; empty when nothing of the table was named, or it has no such key.
+    const QString &Chave() const { return chave; }
     // Whether the column of the stored row was named, or the row whole.
     bool Danificada(qint64 rowid, const QString &coluna) const
     {
@@ -121,6 +124,7 @@ public:
 
 private:
     QHash<qint64, QSet<QString>> celulas;
+    QString chave;
 };
 
 // The rows one query gave, kept in the order it gave them.
@@ -170,7 +174,7 @@ private:
     int Coluna(const char *campo) const;
 
     QHash<QString, int> posicao;   // lower-case name -> column
-    QStringList nomes;             // upper-case, by column
+    QStringList nomes;             // upper-case, by column, where damaged cells are to be found
     Danificadas_Tabela danificadas;
     int colunaId = -1;
     // The names as the checks ask for them, found once: a check asks for a

@@ -41,9 +41,8 @@ Leitura_Lista::Leitura_Lista(int ficha, const QString &codigoFicha, const QStrin
         throw RuntimeError::Raised(RuntimeError::fromSql(consulta->lastError()));
     existe = true;
     danificadas = Listas::Danificadas_Tabela(tabela);
-    const QStringList chaves = danificadas.Vazia() ? QStringList() : Schema::chavesPrimarias(db, tabela);
-    if (chaves.size() == 1)
-        colunaId = Coluna(chaves.first());
+    if (!danificadas.Chave().isEmpty())
+        colunaId = Coluna(danificadas.Chave());
 }
 
 bool Leitura_Lista::Proxima()

@@ -14,6 +14,7 @@
 #include "sheets/model/Celulas_Danificadas.h"
 #include "sheets/model/Config_Fichas.h"
 #include "sheets/model/Valor.h"
+#include "verification/F_VerificarPendencia_Listas.h"
 #include "verification/LimLegal.h"
 
 #include <QScopeGuard>
@@ -31,9 +32,10 @@ QSqlQuery Executa(const QString &sql, const QVariantList &valores)
     return Banco::Consulta(sql, valores);
 }
 
-// A step stopped by an amount beyond what the type holds, or by a value read
-// as no number, once the check of stored values has named damaged values:
-// the step read one of them. It records nothing (its level is undone and the
+// A step stopped by an amount beyond what the type holds, by a value read as
+// no number, or by a rule of a list that read a damaged value outside the
+// rules that skip it, once the check of stored values has named damaged
+// values: the step read one of them. It records nothing (its level is undone and the
 // recorder put back), and the run goes on: the value is named already.
 template <typename Verificacao>
 void Passo(const QString &nome, Verificacao &&verifica)
@@ -57,6 +59,7 @@ void Passo(const QString &nome, Verificacao &&verifica)
         if (e.error.number != RuntimeError::TypeMismatch && e.error.number != RuntimeError::SubscriptOutOfRange)
             throw;
     } catch (const FalhaCalculo &) {
+    } catch (const Listas::Leu_Danificado &) {
     }
     escopo.rollback();
     Volta_Registro(registro);

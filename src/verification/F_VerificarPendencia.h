@@ -201,7 +201,7 @@ struct Doacao
     QString cnpj;
     QString tipo;
     QString forma;
-    Valor valor;
+    std::optional<Valor> valor;   // none: a stored value named damaged
 };
 // Whether another donation of the list (another index) has the same
 // beneficiary CNPJ; with the criterion "Beneficiario" also the same type of
@@ -278,14 +278,14 @@ struct Remetente_Destinatario_IPI   // sheets 23 and 25
     int n = 0;
     std::string cnpjCpf;
     bool substituicao = false, interdependencia = false;   // filled
-    Valor valor;
+    std::optional<Valor> valor;                            // none: a stored value named damaged
 };
 struct Mercadoria_IPI               // sheets 24 and 26
 {
     int n = 0;
     std::string classificacao;
     bool nome = false, substituicao = false;                // filled
-    Valor valor;
+    std::optional<Valor> valor;                             // none: a stored value named damaged
 };
 
 // The establishment under verification, set by the walk for each one.

@@ -3,6 +3,7 @@
 
 #include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
 #include "verification/F_VerificarPendencia_Listas.h"
 #include "verification/LimLegal.h"
@@ -49,24 +50,27 @@ bool Prepara_Comercio_Exterior(const QString &ficha, QString &operacoes, QString
 // The operations of the sheet in order.
 Linhas_Lista Le_Operacoes(const QString &operacoes)
 {
-    return Linhas_Lista::Le(
+    Linhas_Lista rs = Linhas_Lista::Le(
         QStringLiteral("SELECT * FROM %1 WHERE In_Declaracao = ? AND In_Ficha = ? ORDER BY Nu_Ordem, In_Seq_Ent_Sai")
             .arg(operacoes),
         {User_Types_Public::Declaracao_Corrente.In_Declaracao, Ficha_Verificada});
+    rs.Da_Tabela(VarPublica::Tabela_Ficha[30]);
+    return rs;
 }
 
 // What the contractors of each operation sum (of any sheet: an operation owns
 // them), by the operation's key; an operation without any is absent.
 QHash<int, Total_Faixa> Soma_Contratantes(const QString &operacoes, const QString &contratantes)
 {
-    const Linhas_Lista rs = Linhas_Lista::Le(
-        QStringLiteral("SELECT c.In_Seq_Ent_Sai, c.Va_Operacao FROM %1 c INNER JOIN %2 o ON o.In_Seq_Ent_Sai = "
-                       "c.In_Seq_Ent_Sai WHERE o.In_Declaracao = ? AND o.In_Ficha = ?")
+    Linhas_Lista rs = Linhas_Lista::Le(
+        QStringLiteral("SELECT c.In_Seq_Registro, c.In_Seq_Ent_Sai, c.Va_Operacao FROM %1 c INNER JOIN %2 o ON "
+                       "o.In_Seq_Ent_Sai = c.In_Seq_Ent_Sai WHERE o.In_Declaracao = ? AND o.In_Ficha = ?")
             .arg(contratantes, operacoes),
         {User_Types_Public::Declaracao_Corrente.In_Declaracao, Ficha_Verificada});
+    rs.Da_Tabela(VarPublica::Tabela_Ficha[31]);
     QHash<int, Total_Faixa> somas;
     for (int i = 0; i < rs.Quantidade(); ++i)
-        somas[rs.Inteiro(i, "In_Seq_Ent_Sai")].Soma(rs.Numero(i, "Va_Operacao"));
+        somas[rs.Inteiro(i, "In_Seq_Ent_Sai")].Soma_Lida([&] { return rs.Numero(i, "Va_Operacao"); });
     return somas;
 }
 
@@ -111,17 +115,21 @@ void Verifica_Ajuste(const Dados_Operacao &op)
         op.Registra("0150");
 }
 
+// Each group of rules that reads an amount is skipped alone when the amount
+// is damaged (Listas::Regra_Lista).
 void Verifica_Operacao(const Dados_Operacao &op)
 {
     const QString &tipo = op.tipo;
-    if (tipo.isEmpty())
-        op.Registra("0030");
-    else if (tipo != u"4" && op.Numero("Va_Total") == Valor())
-        op.Registra("0040");
-    else if (tipo != u"4" && tipo != u"5" && op.Texto("No_Descricao").isEmpty())
-        op.Registra("0050");
-    else if (tipo == u"4" && op.Numero("Va_Juros") == Valor())
-        op.Registra("0060");
+    Listas::Regra_Lista([&] {
+        if (tipo.isEmpty())
+            op.Registra("0030");
+        else if (tipo != u"4" && op.Numero("Va_Total") == Valor())
+            op.Registra("0040");
+        else if (tipo != u"4" && tipo != u"5" && op.Texto("No_Descricao").isEmpty())
+            op.Registra("0050");
+        else if (tipo == u"4" && op.Numero("Va_Juros") == Valor())
+            op.Registra("0060");
+    });
 
     if (tipo == u"1") {
         const QString ncm = op.Texto("Co_Produto_NCM");
@@ -129,10 +137,12 @@ void Verifica_Operacao(const Dados_Operacao &op)
             op.Registra("0070");
         else if (ncm.size() < 8)
             op.Registra("0180");
-        if (op.Numero("Qt_produto_NCM") == Valor())
-            op.Registra("0080");
-        else if (op.Texto("No_Unidade_Medida").isEmpty())
-            op.Registra("0090");
+        Listas::Regra_Lista([&] {
+            if (op.Numero("Qt_produto_NCM") == Valor())
+                op.Registra("0080");
+            else if (op.Texto("No_Unidade_Medida").isEmpty())
+                op.Registra("0090");
+        });
     }
     if (tipo == u"4") {
         const QString cnc = op.Texto("Co_Natureza_CNC");
@@ -143,17 +153,21 @@ void Verifica_Operacao(const Dados_Operacao &op)
         if (op.Texto("Co_Moeda").isEmpty())
             op.Registra("0110");
     }
-    Verifica_Ajuste(op);
+    Listas::Regra_Lista([&] { Verifica_Ajuste(op); });
 }
 
 void Verifica_Juros(const Dados_Operacao &op)
 {
     if (op.tipo != u"4")
         return;
-    if (op.Numero("Va_Taxa_Juros_Minimo") == Valor())
-        op.Registra("0200");
-    if (op.Numero("Va_Taxa_Juros_Maximo") == Valor())
-        op.Registra("0210");
+    Listas::Regra_Lista([&] {
+        if (op.Numero("Va_Taxa_Juros_Minimo") == Valor())
+            op.Registra("0200");
+    });
+    Listas::Regra_Lista([&] {
+        if (op.Numero("Va_Taxa_Juros_Maximo") == Valor())
+            op.Registra("0210");
+    });
 }
 
 void Confere_Contratantes(const Dados_Operacao &op, const QHash<int, Total_Faixa> &contratantes)
@@ -172,7 +186,7 @@ struct Resumo_Operacoes
 {
     Total_Faixa total;
     int naoEspecificadas = 0;
-    Valor valorNaoEspecificada;
+    Listas::Quantia_Lida valorNaoEspecificada = Valor();
     bool semContratantes = false;
 };
 
@@ -188,8 +202,10 @@ void Verifica_Resumo(const Resumo_Operacoes &r, int operacoes)
     if (r.naoEspecificadas != 1 || operacoes == 50)
         return;
     try {
-        if (Valor::deBruto(2000) * r.total.Valor_Total() < r.valorNaoEspecificada)
-            Listas::Registra_Ficha(Codigo(Ficha_Verificada, "0160"), Ficha_Verificada);
+        Listas::Regra_Lista([&] {
+            if (Valor::deBruto(2000) * r.total.Valor_Total() < Listas::Lida(r.valorNaoEspecificada))
+                Listas::Registra_Ficha(Codigo(Ficha_Verificada, "0160"), Ficha_Verificada);
+        });
     } catch (const FalhaCalculo &) {
         // A total beyond the type has its 001450 already.
     }
@@ -202,14 +218,16 @@ void Verifica_Operacoes_Situacao_Normal(const Linhas_Lista &rs, const QHash<int,
         const Dados_Operacao op(rs, i);
         Verifica_Juros(op);
         Verifica_Operacao(op);
-        Confere_Contratantes(op, contratantes);
-        resumo.total.Soma(op.Numero("Va_Total"));
-        resumo.total.Soma(op.Numero("Va_Juros"));
-        if (resumo.total.Fora_Faixa())
-            Listas::Registra_Linha(Fora_Faixa, Ficha_Verificada, op.ordem);
+        Listas::Regra_Lista([&] { Confere_Contratantes(op, contratantes); });
+        resumo.total.Soma_Lida([&] { return op.Numero("Va_Total"); });
+        resumo.total.Soma_Lida([&] { return op.Numero("Va_Juros"); });
+        Listas::Regra_Lista([&] {
+            if (resumo.total.Fora_Faixa())
+                Listas::Registra_Linha(Fora_Faixa, Ficha_Verificada, op.ordem);
+        });
         if (op.tipo == u"5") {
             ++resumo.naoEspecificadas;
-            resumo.valorNaoEspecificada = op.Numero("Va_Total");
+            resumo.valorNaoEspecificada = Listas::Le_Quantia([&] { return op.Numero("Va_Total"); });
         }
         if (rs.Inteiro(i, "Qt_Remetentes_Destinatarios") == 0)
             resumo.semContratantes = true;
@@ -225,7 +243,9 @@ Linhas_Lista Le_Contratantes(const QString &operacoes, const QString &contratant
         "SELECT c.*, o.Nu_Ordem, o.Co_Tipo_Operacao FROM %1 c INNER JOIN %2 o ON o.In_Seq_Ent_Sai = c.In_Seq_Ent_Sai "
         "WHERE c.In_Ficha = ? AND o.In_Declaracao = ? "
         "ORDER BY o.Nu_Ordem, o.In_Seq_Ent_Sai, c.N, c.In_Seq_Registro").arg(contratantes, operacoes);
-    return Linhas_Lista::Le(sql, {Ficha_Verificada, User_Types_Public::Declaracao_Corrente.In_Declaracao});
+    Linhas_Lista rs = Linhas_Lista::Le(sql, {Ficha_Verificada, User_Types_Public::Declaracao_Corrente.In_Declaracao});
+    rs.Da_Tabela(VarPublica::Tabela_Ficha[31]);
+    return rs;
 }
 
 // The texts of a contractor are judged as stored.
@@ -236,9 +256,11 @@ void Verifica_Contratante(const Linhas_Lista &rs, int i, const QString &tipoOper
     const int linha = rs.Inteiro(i, "N");
     const QString nome = rs.Texto_Bruto(i, "No_Empresa");
     const QString pais = rs.Texto_Bruto(i, "Co_Pais");
-    if (nome.isEmpty() || pais.isEmpty() || pais == u"000" || rs.Texto_Bruto(i, "In_Condicao_Pessoa").isEmpty()
-        || rs.Numero(i, "Va_Operacao") == Valor())
-        Listas::Registra_Linha(Codigo(Ficha_Verificada, "0020"), Ficha_Verificada, sequencia, linha);
+    Listas::Regra_Lista([&] {
+        if (nome.isEmpty() || pais.isEmpty() || pais == u"000" || rs.Texto_Bruto(i, "In_Condicao_Pessoa").isEmpty()
+            || rs.Numero(i, "Va_Operacao") == Valor())
+            Listas::Registra_Linha(Codigo(Ficha_Verificada, "0020"), Ficha_Verificada, sequencia, linha);
+    });
     if (nome.size() >= 1 && nome.size() <= 3)
         Listas::Registra_Linha(Codigo(Ficha_Verificada, "0030"), Ficha_Verificada, sequencia, linha);
     if (nome.size() > 3 && Somente_Digitos(nome))
@@ -369,8 +391,10 @@ void Verifica_Fichas_31_33(const QString &ficha)
     Total_Faixa total;
     for (int i = 0; i < rs.Quantidade(); ++i) {
         Verifica_Contratante(rs, i, Descreve_Tipo_Operacao(rs.Texto(i, "Co_Tipo_Operacao")));
-        total.Soma(rs.Numero(i, "Va_Operacao"));
-        if (total.Fora_Faixa()) {
+        total.Soma_Lida([&] { return rs.Numero(i, "Va_Operacao"); });
+        bool foraDaFaixa = false;
+        Listas::Regra_Lista([&] { foraDaFaixa = total.Fora_Faixa(); });
+        if (foraDaFaixa) {
             Listas::Registra_Linha(Fora_Faixa, Ficha_Verificada, rs.Inteiro(i, "N"));
             return;
         }

@@ -1,6 +1,7 @@
 // The checks of e-commerce, royalties and the income and payments for services, interest and dividends (sheets 41 to 45).
 #include "verification/F_VerificarPendencia.h"
 
+#include "foundation/VarPublica.h"
 #include "verification/F_VerificarPendencia_Listas.h"
 
 #include <QSet>
@@ -63,14 +64,17 @@ bool Valores_Zerados(const Linhas_Lista &rs, int i, const std::vector<const char
 }
 
 // The column totals of the sheet's rows: one 001450 when any of them, rounded,
-// leaves the range of the declaration.
+// leaves the range of the declaration. A column holding a damaged value has
+// no total to test.
 void Verifica_Totais(const Linhas_Lista &rs, const QString &ficha, const std::vector<const char *> &campos)
 {
     for (const char *campo : campos) {
         Listas::Total_Faixa total;
         for (int i = 0; i < rs.Quantidade(); ++i)
-            total.Soma(rs.Numero(i, campo));
-        if (total.Fora_Faixa()) {
+            total.Soma_Lida([&] { return rs.Numero(i, campo); });
+        bool foraDaFaixa = false;
+        Listas::Regra_Lista([&] { foraDaFaixa = total.Fora_Faixa(); });
+        if (foraDaFaixa) {
             Listas::Registra_Ficha(Listas::Codigo_Total_Fora_Da_Faixa, ficha);
             return;
         }
@@ -83,7 +87,9 @@ std::optional<Linhas_Lista> Le_Lista(int numero, const QString &ficha)
     const Listas::Consulta_Lista consulta = Listas::Monta_Consulta(numero, ficha, Ordem_Lista);
     if (!consulta.Valida())
         return std::nullopt;
-    return Linhas_Lista::Le(consulta.sql, consulta.valores);
+    Linhas_Lista lista = Linhas_Lista::Le(consulta.sql, consulta.valores);
+    lista.Da_Tabela(VarPublica::Tabela_Ficha[numero]);
+    return lista;
 }
 
 QString Critica_Comercio_Eletronico(const Linhas_Lista &rs, int i, Paises_Vistos &vistos)
@@ -145,7 +151,10 @@ void Verifica_Valores_Por_Pais(int numero, const QString &filtro, const QString 
             Listas::Registra_Linha(Codigo(ficha, "0010"), ficha, linha);
             continue;
         }
-        if (Valores_Zerados(*rs, i, campos)) {
+        // A row holding a damaged value is not judged without values.
+        bool zerada = false;
+        Listas::Regra_Lista([&] { zerada = Valores_Zerados(*rs, i, campos); });
+        if (zerada) {
             Listas::Registra_Linha(Codigo(ficha, "0020"), ficha, linha);
             if (zeradaEncerra)
                 continue;

@@ -8,6 +8,7 @@
 #include "foundation/Criticas.h"
 #include "foundation/RetornaDados.h"
 #include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
 #include "verification/F_VerificarPendencia_Listas.h"
 
 #include <QHash>
@@ -25,24 +26,26 @@ int Declaracao()
 
 // ---- Sheets 52 and 53 -------------------------------------------------------------------
 
+// The amounts of the lists' rows: none where the stored value was named damaged.
 struct Linha_52_53
 {
     int n = 0;
     QString pais, forma, natureza;
-    Valor total;
+    Quantia_Lida total;
 };
 
 QList<Linha_52_53> Le_52_53(const QString &tabela, const QString &ficha)
 {
     QSqlQuery q = Consulta(QStringLiteral("SELECT N, Co_Pais, Co_Forma_Receb_Pag, Co_Natureza_Operacao, "
-                                          "Va_Total_Periodo FROM %1 WHERE In_Declaracao = ? AND In_Ficha = ? "
+                                          "Va_Total_Periodo, rowid FROM %1 WHERE In_Declaracao = ? AND In_Ficha = ? "
                                           "ORDER BY N, rowid")
                                .arg(tabela),
                            {Declaracao(), ficha});
+    const Danificadas_Tabela danificadas(VarPublica::Tabela_Ficha[52]);
     QList<Linha_52_53> linhas;
     while (q.next())
         linhas << Linha_52_53{q.value(0).toInt(), Texto(q.value(1)), Texto(q.value(2)), Texto(q.value(3)),
-                              Le_Valor(q.value(4))};
+                              Le_Quantia_Da_Linha(danificadas, q, 4, 5)};
     return linhas;
 }
 
@@ -55,18 +58,20 @@ struct Linha_54
 {
     int n = 0;
     QString estabelecimento, cnae;
-    Valor receita;
+    Quantia_Lida receita;
 };
 
 QList<Linha_54> Le_54(const QString &tabela)
 {
-    QSqlQuery q = Consulta(QStringLiteral("SELECT N, Nu_CNPJ_Estabelecimento, Co_CNAE, Va_Receita_Bruta FROM %1 "
-                                          "WHERE In_Declaracao = ? ORDER BY N, rowid")
+    QSqlQuery q = Consulta(QStringLiteral("SELECT N, Nu_CNPJ_Estabelecimento, Co_CNAE, Va_Receita_Bruta, rowid "
+                                          "FROM %1 WHERE In_Declaracao = ? ORDER BY N, rowid")
                                .arg(tabela),
                            {Declaracao()});
+    const Danificadas_Tabela danificadas(VarPublica::Tabela_Ficha[54]);
     QList<Linha_54> linhas;
     while (q.next())
-        linhas << Linha_54{q.value(0).toInt(), Texto(q.value(1)), Texto(q.value(2)), Le_Valor(q.value(3))};
+        linhas << Linha_54{q.value(0).toInt(), Texto(q.value(1)), Texto(q.value(2)),
+                           Le_Quantia_Da_Linha(danificadas, q, 3, 4)};
     return linhas;
 }
 
@@ -97,10 +102,12 @@ void Verifica_Linha_54(const QString &ficha, const Linha_54 &l, const Indice_Dup
         Registra_Linha(QStringLiteral("540030"), ficha, l.n);
     else if (Atividade_Invalida(cnae, atividades))
         Registra_Linha(QStringLiteral("020070"), ficha, l.n);
-    if (l.receita == Valor())
-        Registra_Linha(QStringLiteral("540040"), ficha, l.n);
-    else if (iguais.Outra_Linha({l.estabelecimento}, l.n))
-        Registra_Linha(QStringLiteral("540050"), ficha, l.n);
+    Regra_Lista([&] {
+        if (Lida(l.receita) == Valor())
+            Registra_Linha(QStringLiteral("540040"), ficha, l.n);
+        else if (iguais.Outra_Linha({l.estabelecimento}, l.n))
+            Registra_Linha(QStringLiteral("540050"), ficha, l.n);
+    });
 }
 
 // ---- Sheet 55 ------------------------------------------------------------------------------
@@ -109,18 +116,20 @@ struct Linha_55
 {
     int n = 0;
     QString cnpj, ncm;
-    Valor venda;
+    Quantia_Lida venda;   // none: a stored value named damaged
 };
 
 QList<Linha_55> Le_55(const QString &tabela)
 {
-    QSqlQuery q = Consulta(QStringLiteral("SELECT N, Nu_CNPJ_CE, CO_NCM, Va_Venda FROM %1 WHERE In_Declaracao = ? "
-                                          "ORDER BY N, rowid")
+    QSqlQuery q = Consulta(QStringLiteral("SELECT N, Nu_CNPJ_CE, CO_NCM, Va_Venda, rowid FROM %1 "
+                                          "WHERE In_Declaracao = ? ORDER BY N, rowid")
                                .arg(tabela),
                            {Declaracao()});
+    const Danificadas_Tabela danificadas(VarPublica::Tabela_Ficha[55]);
     QList<Linha_55> linhas;
     while (q.next())
-        linhas << Linha_55{q.value(0).toInt(), Texto(q.value(1)), Texto(q.value(2)), Le_Valor(q.value(3))};
+        linhas << Linha_55{q.value(0).toInt(), Texto(q.value(1)), Texto(q.value(2)),
+                           Le_Quantia_Da_Linha(danificadas, q, 3, 4)};
     return linhas;
 }
 
@@ -182,7 +191,9 @@ void Verifica_Fichas_52_53(const QString &ficha)
             sufixo = "0030";
         else if (Natureza_Operacao_Invalida(l.natureza))
             sufixo = "0035";
-        else if (l.total == Valor())
+        else if (!l.total)
+            continue;   // the rules from here read the damaged total
+        else if (*l.total == Valor())
             sufixo = "0050";
         else if (iguais.Outra_Linha({l.pais, l.natureza, l.forma}, l.n))
             sufixo = "0060";
@@ -200,10 +211,10 @@ void Verifica_Ficha_54()
     const Valor receitaBruta = Calcula_Receita_Bruta_Total ? Calcula_Receita_Bruta_Total(foraDaFaixa) : Valor();
     const QString tabela = Tabela_Ficha_Segura(54);
     const QList<Linha_54> linhas = tabela.isEmpty() ? QList<Linha_54>() : Le_54(tabela);
-    Montante total = 0;
+    Soma_Lida total;
     for (const Linha_54 &l : linhas)
-        total += l.receita.bruto();
-    if (!linhas.isEmpty() && total != receitaBruta.bruto())
+        total.Soma(l.receita);
+    if (!linhas.isEmpty() && total.Conhecida() && total.Total() != receitaBruta.bruto())
         Registra_Pendencia(QStringLiteral("540070"), ficha);
     else if (linhas.isEmpty() && receitaBruta > Valor())
         Registra_Pendencia(QStringLiteral("540060"), ficha);
@@ -213,7 +224,7 @@ void Verifica_Ficha_54()
     QHash<QString, bool> atividades;
     for (const Linha_54 &l : linhas)
         Verifica_Linha_54(ficha, l, iguais, atividades);
-    Verifica_Total_Ficha_54(foraDaFaixa, total);
+    Verifica_Total_Ficha_54(foraDaFaixa, total.Total());
 }
 
 void Verifica_Ficha_55()
@@ -230,17 +241,19 @@ void Verifica_Ficha_55()
     Indice_Duplicatas iguais;
     for (const Linha_55 &l : linhas)
         iguais.Inclui({l.cnpj, l.ncm}, l.n);
-    Montante total = 0;
+    Soma_Lida total;
     for (const Linha_55 &l : linhas) {
         if (const char *sufixo = Critica_CNPJ_NCM(l.cnpj, l.ncm))
             Registra_Linha(ficha + QLatin1String(sufixo), ficha, l.n);
-        if (l.venda == Valor())
-            Registra_Linha(QStringLiteral("550070"), ficha, l.n);
-        else if (iguais.Outra_Linha({l.cnpj, l.ncm}, l.n))
-            Registra_Linha(QStringLiteral("550080"), ficha, l.n);
-        total += l.venda.bruto();
+        Regra_Lista([&] {
+            if (Lida(l.venda) == Valor())
+                Registra_Linha(QStringLiteral("550070"), ficha, l.n);
+            else if (iguais.Outra_Linha({l.cnpj, l.ncm}, l.n))
+                Registra_Linha(QStringLiteral("550080"), ficha, l.n);
+        });
+        total.Soma(l.venda);
     }
-    Verifica_Total_Ficha_55(total);
+    Verifica_Total_Ficha_55(total.Total());
 }
 
 }

@@ -7,6 +7,7 @@
 #include "foundation/Cadeia.h"
 #include "foundation/Criticas.h"
 #include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
 #include "verification/F_VerificarPendencia_Listas.h"
 
 #include <QSet>
@@ -19,23 +20,25 @@ using namespace Listas;
 
 // ---- Sheet 56 ------------------------------------------------------------------------------
 
+// The amounts of the lists' rows: none where the stored value was named damaged.
 struct Linha_56
 {
     int n = 0;
     QString cnpj, ncm;
-    Valor compra, exportado;
+    Quantia_Lida compra, exportado;
 };
 
 QList<Linha_56> Le_56(const QString &tabela)
 {
-    QSqlQuery q = Consulta(QStringLiteral("SELECT N, Nu_CNPJ_Prod_Vendedor, Co_NCM, Valor_Compra, Valor_Exportado "
-                                          "FROM %1 WHERE In_Declaracao = ? ORDER BY N, rowid")
+    QSqlQuery q = Consulta(QStringLiteral("SELECT N, Nu_CNPJ_Prod_Vendedor, Co_NCM, Valor_Compra, Valor_Exportado, "
+                                          "rowid FROM %1 WHERE In_Declaracao = ? ORDER BY N, rowid")
                                .arg(tabela),
                            {User_Types_Public::Declaracao_Corrente.In_Declaracao});
+    const Danificadas_Tabela danificadas(VarPublica::Tabela_Ficha[56]);
     QList<Linha_56> linhas;
     while (q.next())
-        linhas << Linha_56{q.value(0).toInt(), Texto(q.value(1)), Texto(q.value(2)), Le_Valor(q.value(3)),
-                           Le_Valor(q.value(4))};
+        linhas << Linha_56{q.value(0).toInt(), Texto(q.value(1)), Texto(q.value(2)),
+                           Le_Quantia_Da_Linha(danificadas, q, 3, 5), Le_Quantia_Da_Linha(danificadas, q, 4, 5)};
     return linhas;
 }
 
@@ -52,23 +55,25 @@ struct Linha_57
     int n = 0;
     QString cnpj, fonte, receita;
     bool orgaoPublico = false;
-    Valor rendimento, irrf, csllrf, contPrev;
+    Quantia_Lida rendimento, irrf, csllrf, contPrev;
 };
 
 QList<Linha_57> Le_57(const QString &tabela)
 {
     QSqlQuery q = Consulta(QStringLiteral("SELECT N, Nu_CNPJ, No_Fonte_Pagadora, Co_Receita_IRRF, In_Orgao_Publico, "
-                                          "Va_Rendimento_Bruto, Va_IRRF, Va_CSLLRF, Va_ContPrev FROM %1 "
+                                          "Va_Rendimento_Bruto, Va_IRRF, Va_CSLLRF, Va_ContPrev, rowid FROM %1 "
                                           "WHERE In_Declaracao = ? ORDER BY N, rowid")
                                .arg(tabela),
                            {User_Types_Public::Declaracao_Corrente.In_Declaracao});
+    const Danificadas_Tabela danificadas(VarPublica::Tabela_Ficha[57]);
+    const auto quantia = [&](int coluna) { return Le_Quantia_Da_Linha(danificadas, q, coluna, 9); };
     QList<Linha_57> linhas;
     while (q.next())
         linhas << Linha_57{q.value(0).toInt(),       Cadeia::Apara(Texto(q.value(1))),
                            Cadeia::Apara(Texto(q.value(2))), Cadeia::Apara(Texto(q.value(3))),
-                           q.value(4).toInt() == 1,  Le_Valor(q.value(5)),
-                           Le_Valor(q.value(6)),     Le_Valor(q.value(7)),
-                           Le_Valor(q.value(8))};
+                           q.value(4).toInt() == 1,  quantia(5),
+                           quantia(6),               quantia(7),
+                           quantia(8)};
     return linhas;
 }
 
@@ -116,40 +121,43 @@ const char *Critica_Fonte(const Linha_57 &l, QSet<QString> &chaves)
     return nullptr;
 }
 
+// A rule that reads a damaged amount raises Leu_Danificado (Lida).
 const char *Critica_Retencao(const Linha_57 &l)
 {
     const Valor zero;
     if (!l.orgaoPublico) {
-        if (l.rendimento == zero)
+        if (Lida(l.rendimento) == zero)
             return "570090";
-        if (Codigos_IR.contains(l.receita) && l.irrf == zero)
+        if (Codigos_IR.contains(l.receita) && Lida(l.irrf) == zero)
             return "570110";
-        if (Codigos_CSLL.contains(l.receita) && l.csllrf == zero)
+        if (Codigos_CSLL.contains(l.receita) && Lida(l.csllrf) == zero)
             return "570120";
-        if (l.receita == Codigo_Contribuicao && l.contPrev == zero)
+        if (l.receita == Codigo_Contribuicao && Lida(l.contPrev) == zero)
             return "570105";
         return nullptr;
     }
     if (l.cnpj.left(8) == Raiz_CNPJ_Declarante())
         return "570080";
-    if (l.rendimento == zero)
+    if (Lida(l.rendimento) == zero)
         return "570090";
     if (Codigos_CSLL_Orgao_Publico.contains(l.receita))
-        return l.csllrf == zero ? "570120" : nullptr;
+        return Lida(l.csllrf) == zero ? "570120" : nullptr;
     if (l.receita == Codigo_Contribuicao_Orgao_Publico)
-        return l.contPrev == zero ? "570105" : nullptr;
-    return l.irrf == zero && l.csllrf == zero ? "570100" : nullptr;
+        return Lida(l.contPrev) == zero ? "570105" : nullptr;
+    return Lida(l.irrf) == zero && Lida(l.csllrf) == zero ? "570100" : nullptr;
 }
 
+// A column holding a damaged value has no total to test.
 void Verifica_Totais_Ficha_57(const QList<Linha_57> &linhas)
 {
-    Montante irrf = 0, csllrf = 0, contPrev = 0;
+    Soma_Lida irrf, csllrf, contPrev;
     for (const Linha_57 &l : linhas) {
-        irrf += l.irrf.bruto();
-        csllrf += l.csllrf.bruto();
-        contPrev += l.contPrev.bruto();
+        irrf.Soma(l.irrf);
+        csllrf.Soma(l.csllrf);
+        contPrev.Soma(l.contPrev);
     }
-    if (Total_Fora_Da_Faixa(irrf) || Total_Fora_Da_Faixa(csllrf) || Total_Fora_Da_Faixa(contPrev))
+    if (Total_Fora_Da_Faixa(irrf.Total()) || Total_Fora_Da_Faixa(csllrf.Total())
+        || Total_Fora_Da_Faixa(contPrev.Total()))
         Registra_Pendencia(Codigo_Total_Fora_Da_Faixa, QStringLiteral("57"));
 }
 
@@ -169,19 +177,21 @@ void Verifica_Ficha_56()
     Indice_Duplicatas iguais;
     for (const Linha_56 &l : linhas)
         iguais.Inclui({l.cnpj, l.ncm}, l.n);
-    Montante compras = 0, exportados = 0;
+    Soma_Lida compras, exportados;
     for (const Linha_56 &l : linhas) {
         if (const char *sufixo = Critica_CNPJ_NCM(l.cnpj, l.ncm))
             Registra_Linha(ficha + QLatin1String(sufixo), ficha, l.n);
-        const bool semValores = l.compra == Valor() && l.exportado == Valor();
-        if (semValores)
-            Registra_Linha(QStringLiteral("560070"), ficha, l.n);
-        else if (iguais.Outra_Linha({l.cnpj, l.ncm}, l.n))
-            Registra_Linha(QStringLiteral("560080"), ficha, l.n);
-        compras += l.compra.bruto();
-        exportados += l.exportado.bruto();
+        Regra_Lista([&] {
+            const bool semValores = Lida(l.compra) == Valor() && Lida(l.exportado) == Valor();
+            if (semValores)
+                Registra_Linha(QStringLiteral("560070"), ficha, l.n);
+            else if (iguais.Outra_Linha({l.cnpj, l.ncm}, l.n))
+                Registra_Linha(QStringLiteral("560080"), ficha, l.n);
+        });
+        compras.Soma(l.compra);
+        exportados.Soma(l.exportado);
     }
-    Verifica_Totais_Ficha_56(compras, exportados);
+    Verifica_Totais_Ficha_56(compras.Total(), exportados.Total());
 }
 
 void Verifica_Ficha_57()
@@ -198,8 +208,10 @@ void Verifica_Ficha_57()
     QSet<QString> chaves;
     for (const Linha_57 &l : linhas) {
         const char *codigo = Critica_Fonte(l, chaves);
-        if (!codigo)
-            codigo = Critica_Retencao(l);
+        Regra_Lista([&] {
+            if (!codigo)
+                codigo = Critica_Retencao(l);
+        });
         if (codigo)
             Registra_Linha(QString::fromLatin1(codigo), ficha, l.n);
     }

@@ -49,7 +49,7 @@ QString Critica_Doacao(const QList<Doacao> &doacoes, int i)
         return QStringLiteral("580050");
     if (repetida && Existe_Doacao_Repetida(doacoes, i, QStringLiteral("Doacao")))
         return QStringLiteral("580080");
-    return d.valor == Valor() ? QStringLiteral("580060") : QString();
+    return Listas::Lida(d.valor) == Valor() ? QStringLiteral("580060") : QString();
 }
 
 // ---- Sheet 59 --------------------------------------------------------------------------------------
@@ -60,8 +60,8 @@ struct Bem
     QString tipo;
     QString pais;
     QString descricao;
-    Valor anterior;
-    Valor calendario;
+    Listas::Quantia_Lida anterior;
+    Listas::Quantia_Lida calendario;
 };
 
 // The kinds of asset of the code table, read once per check.
@@ -86,7 +86,7 @@ QString Critica_Bem(const Bem &b)
         return QStringLiteral("590030");
     if (b.descricao.size() < 3)
         return QStringLiteral("590040");
-    if (b.anterior == Valor() && b.calendario == Valor())
+    if (Listas::Lida(b.anterior) == Valor() && Listas::Lida(b.calendario) == Valor())
         return QStringLiteral("590050");
     return QString();
 }
@@ -117,16 +117,18 @@ void Verifica_Ficha_58()
     for (int i = 0; i < lista.Quantidade(); ++i)
         doacoes << Doacao{lista.Inteiro(i, QStringLiteral("N")), lista.Texto(i, QStringLiteral("Nu_CNPJ_Beneficiario")),
                           lista.Texto(i, QStringLiteral("Co_Tipo_Beneficiario")),
-                          lista.Texto(i, QStringLiteral("Co_Forma_Doacao")), lista.Quantia(i, QStringLiteral("Valor"))};
+                          lista.Texto(i, QStringLiteral("Co_Forma_Doacao")),
+                          Listas::Le_Quantia([&] { return lista.Quantia(i, QStringLiteral("Valor")); })};
     if (doacoes.isEmpty()) {
         Registra_Pendencia(QStringLiteral("580090"), Ficha_58);
         return;
     }
-    for (int i = 0; i < doacoes.size(); ++i) {
-        const QString codigo = Critica_Doacao(doacoes, i);
-        if (!codigo.isEmpty())
-            Registra_Linha(codigo, Ficha_58, doacoes[i].n);
-    }
+    for (int i = 0; i < doacoes.size(); ++i)
+        Listas::Regra_Lista([&] {
+            const QString codigo = Critica_Doacao(doacoes, i);
+            if (!codigo.isEmpty())
+                Registra_Linha(codigo, Ficha_58, doacoes[i].n);
+        });
 }
 
 void Verifica_Ficha_59()
@@ -142,25 +144,31 @@ void Verifica_Ficha_59()
     // The list takes up to 9,999 assets of up to 13 integer digits each: their
     // totals are summed wide, so that a total beyond an amount is reported,
     // not raised out of the verification.
-    Listas::Montante anterior = 0, calendario = 0;
+    // A total that read a damaged value is unknown: its rules are skipped.
+    Listas::Soma_Lida anterior, calendario;
     for (int i = 0; i < lista.Quantidade(); ++i) {
+        const auto quantia = [&](const char *campo) {
+            return Listas::Le_Quantia([&] { return lista.Quantia(i, QString::fromLatin1(campo)); });
+        };
         const Bem b{lista.Inteiro(i, QStringLiteral("Nu_Ordem")), lista.Texto(i, QStringLiteral("Co_Tipo_Bem")),
                     lista.Texto(i, QStringLiteral("No_Pais")), lista.Texto(i, QStringLiteral("No_Descricao")),
-                    lista.Quantia(i, QStringLiteral("Va_AnoAnterior")), lista.Quantia(i, QStringLiteral("Va_AnoCalendario"))};
+                    quantia("Va_AnoAnterior"), quantia("Va_AnoCalendario")};
         if (b.tipo.isEmpty())
             Registra_Linha(QStringLiteral("590010"), Ficha_59, b.ordem);
         else if (!tipos.contains(b.tipo) || b.tipo == u"0000")
             Registra_Linha(QStringLiteral("590015"), Ficha_59, b.ordem);
-        const QString codigo = Critica_Bem(b);
-        if (!codigo.isEmpty())
-            Registra_Linha(codigo, Ficha_59, b.ordem);
-        anterior += b.anterior.bruto();
-        calendario += b.calendario.bruto();
+        Listas::Regra_Lista([&] {
+            const QString codigo = Critica_Bem(b);
+            if (!codigo.isEmpty())
+                Registra_Linha(codigo, Ficha_59, b.ordem);
+        });
+        anterior.Soma(b.anterior);
+        calendario.Soma(b.calendario);
     }
     // Assets abroad are declared from a total of 10.000,00 at the end of the year.
-    if (calendario < Valor::deInteiro(10000).bruto())
+    if (calendario.Conhecida() && calendario.Total() < Valor::deInteiro(10000).bruto())
         Registra_Pendencia(QStringLiteral("590060"), Ficha_59, QString(), 0);
-    Verifica_Limite_Ficha_59(anterior, calendario);
+    Verifica_Limite_Ficha_59(anterior.Total(), calendario.Total());
 }
 
 void Verifica_Limite_Ficha_59(Listas::Montante anterior, Listas::Montante calendario)

@@ -4,6 +4,7 @@
 #include "foundation/Criticas.h"
 #include "foundation/User_Types_Public.h"
 #include "verification/Linhas_Lista.h"
+#include "verification/F_VerificarPendencia_Listas.h"
 
 #include <QHash>
 
@@ -27,15 +28,16 @@ struct Socio
     QString identificador;   // CPF or CNPJ, trimmed
     QString nome;
     QString qualificacao;
-    Valor percentualTotal;
-    Valor percentualVotante;
+    // The amounts: none where the stored value was named damaged (Listas::Lida).
+    Listas::Quantia_Lida percentualTotal;
+    Listas::Quantia_Lida percentualVotante;
     QString cpfRepresentante;
     QString qualificacaoRepresentante;
-    Valor trabalho;
-    Valor lucro;
-    Valor juros;
-    Valor rendimentos;
-    Valor irRetido;
+    Listas::Quantia_Lida trabalho;
+    Listas::Quantia_Lida lucro;
+    Listas::Quantia_Lida juros;
+    Listas::Quantia_Lida rendimentos;
+    Listas::Quantia_Lida irRetido;
 
     bool Do_Pais() const { return pais == Pais_Brasil; }
     bool CPF() const { return identificador.size() == 11 && Criticas::Valida_CPF(identificador); }
@@ -64,7 +66,7 @@ std::optional<QList<Socio>> Le_Socios(const QString &codigo)
         c[k] = lista.Coluna(QString::fromLatin1(campos[k]));
     do {
         const auto texto = [&](int k) { return lista.Texto(c[k]); };
-        const auto quantia = [&](int k) { return lista.Quantia(c[k]); };
+        const auto quantia = [&](int k) { return Listas::Le_Quantia([&] { return lista.Quantia(c[k]); }); };
         socios << Socio{lista.Inteiro(c[0]), texto(1),    texto(2),    texto(3),    texto(4),
                         texto(5),            quantia(6),  quantia(7),  texto(8),    texto(9),
                         quantia(10),         quantia(11), quantia(12), quantia(13), quantia(14)};
@@ -196,12 +198,16 @@ void Verifica_Socio(const Verificacao_Lista &v, const Repeticoes &repeticoes)
     if (Sem_Qualificacao(s.qualificacao))
         v.Registra("600140");
     const Valor cem = Valor::deInteiro(100);
-    if (s.percentualTotal == Valor())
-        v.Registra("600150");
-    if (s.percentualTotal > cem)
-        v.Registra("600160");
-    if (s.percentualVotante > cem)
-        v.Registra("600170");
+    Listas::Regra_Lista([&] {
+        if (Listas::Lida(s.percentualTotal) == Valor())
+            v.Registra("600150");
+        if (Listas::Lida(s.percentualTotal) > cem)
+            v.Registra("600160");
+    });
+    Listas::Regra_Lista([&] {
+        if (Listas::Lida(s.percentualVotante) > cem)
+            v.Registra("600170");
+    });
     if (!s.cpfRepresentante.isEmpty() && !Criticas::Valida_CPF(s.cpfRepresentante))
         v.Registra("600190");
     else if (!s.cpfRepresentante.isEmpty() && Sem_Qualificacao_Representante(s.qualificacaoRepresentante))
@@ -218,8 +224,11 @@ void Verifica_Rendimento_Socio(const Verificacao_Lista &v, const Repeticoes &rep
         v.Verifica_Nome("610080", "610100", "610120");
     if (Sem_Qualificacao(s.qualificacao))
         v.Registra("610140");
-    if (s.trabalho == Valor() && s.lucro == Valor() && s.juros == Valor() && s.rendimentos == Valor())
-        v.Registra("610150");
+    Listas::Regra_Lista([&] {
+        if (Listas::Lida(s.trabalho) == Valor() && Listas::Lida(s.lucro) == Valor() && Listas::Lida(s.juros) == Valor()
+            && Listas::Lida(s.rendimentos) == Valor())
+            v.Registra("610150");
+    });
 }
 
 // A director is identified by a CPF: an identifier of any length other than
@@ -237,8 +246,11 @@ void Verifica_Dirigente(const Verificacao_Lista &v, const Repeticoes &repeticoes
     v.Verifica_Nome("611080", "611100", "611120");
     if (Sem_Qualificacao(s.qualificacao))
         v.Registra("611130");
-    if (s.trabalho == Valor() && s.rendimentos == Valor() && s.irRetido == Valor())
-        v.Registra("611150");
+    Listas::Regra_Lista([&] {
+        if (Listas::Lida(s.trabalho) == Valor() && Listas::Lida(s.rendimentos) == Valor()
+            && Listas::Lida(s.irRetido) == Valor())
+            v.Registra("611150");
+    });
 }
 
 using Verifica_Linha = void (*)(const Verificacao_Lista &, const Repeticoes &);
@@ -267,17 +279,23 @@ void Verifica_Ficha_60()
     const std::optional<QList<Socio>> socios = Le_Socios(codigo);
     if (!socios || !Verifica_Socios(codigo, *socios, "600210", Verifica_Socio))
         return;
-    // The shares of all partners together, added exactly.
-    Valor total, votante;
-    for (const Socio &s : *socios) {
-        total += s.percentualTotal;
-        votante += s.percentualVotante;
-    }
+    // The shares of all partners together, added exactly; a sum that reads a
+    // damaged share is skipped.
     const Valor cem = Valor::deInteiro(100);
-    if (total > cem)
-        Registra_Pendencia(QStringLiteral("600220"), codigo);
-    if (votante > cem)
-        Registra_Pendencia(QStringLiteral("600230"), codigo);
+    const auto soma = [&](Listas::Quantia_Lida Socio::*percentual) {
+        Valor total;
+        for (const Socio &s : *socios)
+            total += Listas::Lida(s.*percentual);
+        return total;
+    };
+    Listas::Regra_Lista([&] {
+        if (soma(&Socio::percentualTotal) > cem)
+            Registra_Pendencia(QStringLiteral("600220"), codigo);
+    });
+    Listas::Regra_Lista([&] {
+        if (soma(&Socio::percentualVotante) > cem)
+            Registra_Pendencia(QStringLiteral("600230"), codigo);
+    });
 }
 
 void Verifica_Ficha_61()

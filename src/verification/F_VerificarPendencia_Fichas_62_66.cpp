@@ -38,7 +38,9 @@ std::optional<Linhas_Lista> Le_Lista(int numero)
     const Listas::Consulta_Lista consulta = Listas::Monta_Consulta(numero, QString(), Ordem_Lista);
     if (!consulta.Valida())
         return std::nullopt;
-    return Linhas_Lista::Le(consulta.sql, consulta.valores);
+    Linhas_Lista lista = Linhas_Lista::Le(consulta.sql, consulta.valores);
+    lista.Da_Tabela(VarPublica::Tabela_Ficha[numero]);
+    return lista;
 }
 
 // The identifier of a row among the roots a sheet's walk has met: blank,
@@ -158,20 +160,24 @@ void Verifica_Datas_63(const Linhas_Lista &rs, int i)
 // The consortia of the declaration by CNPJ, then N.
 Linhas_Lista Le_Consorcios(const QString &tabela)
 {
-    return Linhas_Lista::Le(
+    Linhas_Lista lista = Linhas_Lista::Le(
         QStringLiteral("SELECT * FROM %1 WHERE In_Declaracao = ? ORDER BY Nu_CNPJ_Consorcio, N, In_Seq_Participacoes")
             .arg(tabela),
         {User_Types_Public::Declaracao_Corrente.In_Declaracao});
+    lista.Da_Tabela(VarPublica::Tabela_Ficha[64]);
+    return lista;
 }
 
 // The participants of every consortium of the declaration, by consortium then N.
 Linhas_Lista Le_Participantes(const QString &consorcios, const QString &participantes)
 {
-    return Linhas_Lista::Le(
+    Linhas_Lista lista = Linhas_Lista::Le(
         QStringLiteral("SELECT p.* FROM %1 p INNER JOIN %2 c ON c.In_Seq_Participacoes = p.In_Seq_Pai "
                        "WHERE c.In_Declaracao = ? ORDER BY p.In_Seq_Pai, p.N, p.In_Seq_Registro")
             .arg(participantes, consorcios),
         {User_Types_Public::Declaracao_Corrente.In_Declaracao});
+    lista.Da_Tabela(VarPublica::Tabela_Ficha[65]);
+    return lista;
 }
 
 // The rows of each consortium's participants, by the consortium's key.
@@ -200,6 +206,8 @@ bool Existe_Consorcio_Repetido(const Linhas_Lista &rs, int linha)
     return false;
 }
 
+void Verifica_Receitas_Ficha_64(const Linhas_Lista &rs, int i, const QString &consorcio, const QString &condicao);
+
 void Verifica_Linha_Ficha_64(const Linhas_Lista &rs, int i)
 {
     const int linha = rs.Inteiro(i, "N");
@@ -208,8 +216,6 @@ void Verifica_Linha_Ficha_64(const Linhas_Lista &rs, int i)
     };
     const QString consorcio = rs.Texto(i, "Nu_CNPJ_Consorcio");
     const QString condicao = rs.Texto(i, "In_Condicao_Declarante");
-    const Valor receitaConsorcio = rs.Numero(i, "Va_Receita_Consorcio");
-    const Valor receitaParticipacao = rs.Numero(i, "Va_Receita_Participacao");
     if (consorcio.isEmpty())
         return registra("640010");
     if (!Criticas::Valida_CNPJ(consorcio))
@@ -218,7 +224,17 @@ void Verifica_Linha_Ficha_64(const Linhas_Lista &rs, int i)
         return registra("640030");
     if (!Campo_Preenchido(condicao, 1))
         return registra("640040");
-    if (condicao == u"1" && receitaConsorcio == Valor())
+    // The rules from here read the revenues: a damaged one skips them.
+    Listas::Regra_Lista([&] { Verifica_Receitas_Ficha_64(rs, i, consorcio, condicao); });
+}
+
+void Verifica_Receitas_Ficha_64(const Linhas_Lista &rs, int i, const QString &consorcio, const QString &condicao)
+{
+    const int linha = rs.Inteiro(i, "N");
+    const auto registra = [&](const char *codigo) {
+        Listas::Registra_Linha(QString::fromLatin1(codigo), QStringLiteral("64"), linha);
+    };
+    if (condicao == u"1" && rs.Numero(i, "Va_Receita_Consorcio") == Valor())
         return registra("640050");
     if (condicao == u"2") {
         const QString lider = rs.Texto(i, "Nu_CNPJ_Empresa_Lider");
@@ -231,16 +247,19 @@ void Verifica_Linha_Ficha_64(const Linhas_Lista &rs, int i)
         else if (Raiz(lider) == Raiz(consorcio))
             registra("640120");
     }
+    const Valor receitaParticipacao = rs.Numero(i, "Va_Receita_Participacao");
     if (receitaParticipacao == Valor())
         registra("640060");
-    else if (condicao == u"1" && receitaParticipacao >= receitaConsorcio)
+    else if (condicao == u"1" && receitaParticipacao >= rs.Numero(i, "Va_Receita_Consorcio"))
         registra("640065");
     else if (Existe_Consorcio_Repetido(rs, i))
         registra("640070");
 }
 
+// The revenues of the consortium's row: none where the stored value was named damaged.
 void Verifica_Ficha_65(const Linhas_Lista &participantes, const QList<int> &linhas, const QString &consorcio,
-                       const QString &lider, Valor receitaParticipacao, Valor receitaConsorcio)
+                       const QString &lider, Listas::Quantia_Lida receitaParticipacao,
+                       Listas::Quantia_Lida receitaConsorcio)
 {
     const QString ficha = QStringLiteral("65");
     const QString sequencia = QStringLiteral("CNPJ do Consórcio: ") + Mascara::formata(consorcio, Mascara::Padrao_CNPJ);
@@ -256,31 +275,40 @@ void Verifica_Ficha_65(const Linhas_Lista &participantes, const QList<int> &linh
             Listas::Registra_Linha(QString::fromLatin1(codigo), ficha, sequencia, linha);
         };
         const QString cnpj = participantes.Texto(i, "Nu_CNPJ_Participante");
-        const Valor receita = participantes.Numero(i, "Va_Receita_Participante");
+        const Listas::Quantia_Lida receita =
+            Listas::Le_Quantia([&] { return participantes.Numero(i, "Va_Receita_Participante"); });
         const bool linhaDoLider = participantes.Texto_Bruto(i, "In_Lider_64") == u"0";
-        if (cnpj.isEmpty())
-            registra("650020");
-        else if (!Criticas::Valida_CNPJ(cnpj))
-            registra("650010");
-        else if (vezes.value(cnpj) >= 2)
-            registra("650060");
-        else if (cnpj == consorcio)
-            registra("650070");
-        else if (!linhaDoLider && cnpj == lider)
-            registra("650080");
-        else if (linhaDoLider && (cnpj != lider || Centavos(receita) != Centavos(receitaParticipacao)))
-            registra("650090");
-        if (receita == Valor())
-            registra("650030");
-        else
-            total.Soma(receita);
+        Listas::Regra_Lista([&] {
+            if (cnpj.isEmpty())
+                registra("650020");
+            else if (!Criticas::Valida_CNPJ(cnpj))
+                registra("650010");
+            else if (vezes.value(cnpj) >= 2)
+                registra("650060");
+            else if (cnpj == consorcio)
+                registra("650070");
+            else if (!linhaDoLider && cnpj == lider)
+                registra("650080");
+            else if (linhaDoLider
+                     && (cnpj != lider
+                         || Centavos(Listas::Lida(receita)) != Centavos(Listas::Lida(receitaParticipacao))))
+                registra("650090");
+        });
+        Listas::Regra_Lista([&] {
+            if (Listas::Lida(receita) == Valor())
+                registra("650030");
+        });
+        if (!receita || *receita != Valor())
+            total.Soma_Lida([&] { return Listas::Lida(receita); });
     }
     if (linhas.isEmpty())
         return;
-    if (receitaConsorcio > total.Valor_Total())
-        Registra_Pendencia(QStringLiteral("650040"), ficha, sequencia);
-    else if (receitaConsorcio < total.Valor_Total())
-        Registra_Pendencia(QStringLiteral("650050"), ficha, sequencia);
+    Listas::Regra_Lista([&] {
+        if (Listas::Lida(receitaConsorcio) > total.Valor_Total())
+            Registra_Pendencia(QStringLiteral("650040"), ficha, sequencia);
+        else if (Listas::Lida(receitaConsorcio) < total.Valor_Total())
+            Registra_Pendencia(QStringLiteral("650050"), ficha, sequencia);
+    });
 }
 
 }
@@ -301,9 +329,11 @@ void Verifica_Ficha_62()
         // A company abroad has no CNPJ to give.
         if (critica >= 0 && !(critica == 0 && rs->Texto(i, "Co_Pais") != u"105"))
             Listas::Registra_Linha(QString::fromLatin1(identificador[critica]), ficha, linha);
-        const QString conteudo = Critica_Conteudo_62(*rs, i);
-        if (!conteudo.isEmpty())
-            Listas::Registra_Linha(conteudo, ficha, linha);
+        Listas::Regra_Lista([&] {
+            const QString conteudo = Critica_Conteudo_62(*rs, i);
+            if (!conteudo.isEmpty())
+                Listas::Registra_Linha(conteudo, ficha, linha);
+        });
     }
 }
 
@@ -322,9 +352,11 @@ void Verifica_Ficha_63()
         const int critica = Critica_Identificador(rs->Texto(i, "Nu_CNPJ_Fundo"), raizes);
         if (critica >= 0)
             Listas::Registra_Linha(QString::fromLatin1(identificador[critica]), ficha, linha);
-        const QString conteudo = Critica_Conteudo_63(*rs, i);
-        if (!conteudo.isEmpty())
-            Listas::Registra_Linha(conteudo, ficha, linha);
+        Listas::Regra_Lista([&] {
+            const QString conteudo = Critica_Conteudo_63(*rs, i);
+            if (!conteudo.isEmpty())
+                Listas::Registra_Linha(conteudo, ficha, linha);
+        });
         Verifica_Datas_63(*rs, i);
     }
 }
@@ -342,9 +374,10 @@ void Verifica_Fichas_64_65()
     const QHash<int, QList<int>> grupos = Agrupa_Participantes(membros);
     for (int i = 0; i < rs.Quantidade(); ++i) {
         Verifica_Linha_Ficha_64(rs, i);
+        const auto receita = [&](const char *campo) { return Listas::Le_Quantia([&] { return rs.Numero(i, campo); }); };
         Verifica_Ficha_65(membros, grupos.value(rs.Inteiro(i, "In_Seq_Participacoes")),
                           rs.Texto(i, "Nu_CNPJ_Consorcio"), rs.Texto(i, "Nu_CNPJ_Empresa_Lider"),
-                          rs.Numero(i, "Va_Receita_Participacao"), rs.Numero(i, "Va_Receita_Consorcio"));
+                          receita("Va_Receita_Participacao"), receita("Va_Receita_Consorcio"));
     }
 }
 
@@ -376,12 +409,14 @@ void Verifica_Ficha_66()
         if (!unicaSucessora) {
             if (!cnpj.isEmpty() && raizes.value(Raiz(cnpj)) > 1)
                 registra("660040");
-            const Valor percentual = rs->Numero(i, "Va_Percentual_Patrimonio_Liquido");
-            if (percentual == Valor())
-                registra("660080");
-            else if (percentual >= Valor::deInteiro(100))
-                registra("660090");
-            total.Soma(percentual);
+            const auto percentual = [&] { return rs->Numero(i, "Va_Percentual_Patrimonio_Liquido"); };
+            Listas::Regra_Lista([&] {
+                if (percentual() == Valor())
+                    registra("660080");
+                else if (percentual() >= Valor::deInteiro(100))
+                    registra("660090");
+            });
+            total.Soma_Lida(percentual);
         } else if (i > 0) {
             registra("660040");
         }
@@ -398,10 +433,12 @@ void Verifica_Ficha_66()
         else if (So_Digitos(nome))
             registra("660070");
     }
-    if (evento == u"5" && total.Valor_Total() != Valor::deInteiro(100))
-        Registra_Pendencia(QStringLiteral("660120"), ficha, QString(), 0);
-    else if (evento == u"6" && total.Valor_Total() >= Valor::deInteiro(100))
-        Registra_Pendencia(QStringLiteral("660125"), ficha, QString(), 0);
+    Listas::Regra_Lista([&] {
+        if (evento == u"5" && total.Valor_Total() != Valor::deInteiro(100))
+            Registra_Pendencia(QStringLiteral("660120"), ficha, QString(), 0);
+        else if (evento == u"6" && total.Valor_Total() >= Valor::deInteiro(100))
+            Registra_Pendencia(QStringLiteral("660125"), ficha, QString(), 0);
+    });
 }
 
 }

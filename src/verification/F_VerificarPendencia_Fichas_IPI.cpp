@@ -240,6 +240,23 @@ int Lista_Da_Linha(const PreparedStatement &q, int i, std::string_view primeira,
     return igual(primeira) ? 0 : igual(segunda) ? 1 : -1;
 }
 
+// A row the check of stored values named whole (a month, a period or a value
+// column its sheet lacks), by its rowid in column `id`: no check of a
+// period reads it, its place is named already.
+bool Fora_Do_Lugar(const Danificadas_Tabela &danificadas, const PreparedStatement &q, int id)
+{
+    return !danificadas.Vazia() && danificadas.Linha_Inteira(q.cell(id).integer);
+}
+
+// A list's amount in column i, none where the check of stored values named
+// it damaged (the row's id in column `id`).
+Quantia_Lida Quantia_Da_Linha(const Danificadas_Tabela &danificadas, const PreparedStatement &q, int i, int id)
+{
+    if (!danificadas.Vazia() && danificadas.Danificada(q.cell(id).integer, q.columnName(i)))
+        return std::nullopt;
+    return Valor_Coluna(q, i);
+}
+
 template <typename Linha>
 void Ordena_Por_Numero(Filhas_Por_Estabelecimento &filhas, std::array<std::vector<Linha>, 2> Filhas::*listas)
 {
@@ -255,11 +272,12 @@ void Le_Apuracao(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Filha
         return;
     const auto q = Consulta_Filhas(e, t.apuracao,
                                   QStringLiteral("In_Mes, In_Periodo, In_Movimento, In_Credor_Devedor, Linha_01, "
-                                                 "Linha_02, Linha_03, Linha_04"),
+                                                 "Linha_02, Linha_03, Linha_04, rowid"),
                                   QString(), {});
+    const Danificadas_Tabela danificadas(VarPublica::Tabela_Ficha[20]);
     Por_Estabelecimento de(filhas);
     while (q->next())
-        if (Filhas *f = de(*q))
+        if (Filhas *f = de(*q); f && !Fora_Do_Lugar(danificadas, *q, 9))
             f->apuracao << Apuracao_IPI{q->text(1),          q->text(2),          q->text(3),
                                         q->text(4),          Valor_Coluna(*q, 5), Valor_Coluna(*q, 6),
                                         Valor_Coluna(*q, 7), Valor_Coluna(*q, 8)};
@@ -274,12 +292,14 @@ void Le_Creditos_Debitos(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &
     QStringList campos{QStringLiteral("In_Ficha"), QStringLiteral("In_Coluna")};
     for (int linha = 1; linha <= 19; ++linha)
         campos << QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0'));
+    campos << QStringLiteral("rowid");
     const auto q = Consulta_Filhas(e, t.creditosDebitos, campos.join(QStringLiteral(", ")),
                                   QStringLiteral(" AND In_Ficha IN (?, ?)"), {QStringLiteral("21"), QStringLiteral("22")});
+    const Danificadas_Tabela danificadas(VarPublica::Tabela_Ficha[21]);
     Por_Estabelecimento de(filhas);
     while (q->next()) {
         Filhas *f = de(*q);
-        if (!f)
+        if (!f || Fora_Do_Lugar(danificadas, *q, 22))
             continue;
         Creditos_Debitos_IPI linha{q->text(1), q->integer(2), {}};
         for (int i = 0; i < 19; ++i)
@@ -297,7 +317,8 @@ void Le_Remetentes(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Fil
         return;
     const auto q = Consulta_Filhas(e, t.remetentes,
                                   QStringLiteral("In_Ficha, N, Nu_CNPJ_CPF, IN_SUBSTITUICAO_TRIBUTARIA, "
-                                                 "In_Relacao_Interdependencia, Va_Remet_Desti_Mercad_Insumos"));
+                                                 "In_Relacao_Interdependencia, Va_Remet_Desti_Mercad_Insumos, rowid"));
+    const Danificadas_Tabela danificadas(VarPublica::Tabela_Ficha[23]);
     Por_Estabelecimento de(filhas);
     while (q->next()) {
         Filhas *f = de(*q);
@@ -306,7 +327,7 @@ void Le_Remetentes(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Fil
             continue;
         f->remetentes[lista].push_back(Remetente_Destinatario_IPI{Inteiro_Coluna(*q, 2), Texto_Aparado(*q, 3),
                                                                   Preenchido(*q, 4), Preenchido(*q, 5),
-                                                                  Valor_Coluna(*q, 6)});
+                                                                  Quantia_Da_Linha(danificadas, *q, 6, 7)});
     }
     Ordena_Por_Numero(filhas, &Filhas::remetentes);
 }
@@ -317,7 +338,8 @@ void Le_Mercadorias(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Fi
         return;
     const auto q = Consulta_Filhas(e, t.mercadorias,
                                   QStringLiteral("In_Ficha, N, CO_CLASSIFICACAO_FISCAL, NO_MERCADORIA_INSUMO, "
-                                                 "IN_SUBSTITUICAO_TRIBUTARIA, Va_Mercadoria_Insumo"));
+                                                 "IN_SUBSTITUICAO_TRIBUTARIA, Va_Mercadoria_Insumo, rowid"));
+    const Danificadas_Tabela danificadas(VarPublica::Tabela_Ficha[24]);
     Por_Estabelecimento de(filhas);
     while (q->next()) {
         Filhas *f = de(*q);
@@ -325,7 +347,7 @@ void Le_Mercadorias(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Fi
         if (lista < 0)
             continue;
         f->mercadorias[lista].push_back(Mercadoria_IPI{Inteiro_Coluna(*q, 2), Texto_Aparado(*q, 3), Preenchido(*q, 4),
-                                                       Preenchido(*q, 5), Valor_Coluna(*q, 6)});
+                                                       Preenchido(*q, 5), Quantia_Da_Linha(danificadas, *q, 6, 7)});
     }
     Ordena_Por_Numero(filhas, &Filhas::mercadorias);
 }
@@ -469,11 +491,11 @@ Montante Movimento_Ficha(const QList<Creditos_Debitos_IPI> &linhas)
 
 // The sum of a list's values (sheets 23 to 26).
 template <typename Lista>
-Montante Soma_Lista(const Lista &linhas)
+Soma_Lida Soma_Lista(const Lista &linhas)
 {
-    Montante soma = 0;
+    Soma_Lida soma;
     for (const auto &l : linhas)
-        soma += l.valor.bruto();
+        soma.Soma(l.valor);
     return soma;
 }
 
@@ -600,9 +622,11 @@ void Verifica_Movimento_Fichas_21_22(const QString &ficha, const QList<Creditos_
         return;
     const QString remetentes = ficha == u"21" ? QStringLiteral("23") : QStringLiteral("25");
     const QString mercadorias = ficha == u"21" ? QStringLiteral("24") : QStringLiteral("26");
-    if (Soma_Lista(Remetentes(remetentes)) != 0)
+    // A list sum that reads a damaged value is not judged.
+    const auto comValores = [](const Soma_Lida &soma) { return soma.Conhecida() && soma.Total() != 0; };
+    if (comValores(Soma_Lista(Remetentes(remetentes))))
         Registra_IPI(Codigo(ficha, "0030"), ficha);
-    if (Soma_Lista(Mercadorias(mercadorias)) != 0)
+    if (comValores(Soma_Lista(Mercadorias(mercadorias))))
         Registra_IPI(Codigo(ficha, "0040"), ficha);
 }
 
@@ -773,22 +797,25 @@ void Verifica_Duplicidade_Fichas_23_25(const Codigos_Linha &codigosLista,
 
 void Verifica_Campos_Fichas_23_25(const Codigos_Linha &codigosLista, const Remetente_Destinatario_IPI &l)
 {
-    if (l.cnpjCpf.empty() || !l.substituicao || !l.interdependencia || l.valor == Valor())
-        Registra_IPI(codigosLista.incompleta, codigosLista.ficha, QString(), l.n);
+    Regra_Lista([&] {
+        if (l.cnpjCpf.empty() || !l.substituicao || !l.interdependencia || Lida(l.valor) == Valor())
+            Registra_IPI(codigosLista.incompleta, codigosLista.ficha, QString(), l.n);
+    });
 }
 
 // An empty list (or one of zeros) where its line sheet has entries or exits.
 template <typename Lista>
 void Confere_Movimento_Lista(const QString &ficha, const Lista &linhas, const char *sufixo)
 {
-    if (Soma_Lista(linhas) == 0 && Movimento_Ficha(Da_Ficha(filhas.creditosDebitos, Ficha_Principal(ficha))) != 0)
+    const Soma_Lida soma = Soma_Lista(linhas);
+    if (soma.Conhecida() && soma.Total() == 0 && Movimento_Ficha(Da_Ficha(filhas.creditosDebitos, Ficha_Principal(ficha))) != 0)
         Registra_IPI(Codigo(ficha, sufixo), ficha);
 }
 
 template <typename Lista>
 void Verifica_Total_Lista(const QString &ficha, const Lista &linhas)
 {
-    if (Total_Fora_Da_Faixa(Soma_Lista(linhas)))
+    if (Total_Fora_Da_Faixa(Soma_Lista(linhas).Total()))
         Registra_IPI(Codigo_Total_Fora_Da_Faixa, ficha, Rotulo_Total);
 }
 
@@ -806,8 +833,12 @@ void Verifica_Total_Fichas_23_25(const QString &ficha, const std::vector<Remeten
 
 void Verifica_Campos_Fichas_24_26(const Codigos_Linha &codigosLista, const Mercadoria_IPI &l)
 {
-    if (l.valor == Valor() || l.classificacao.empty() || !l.nome || !l.substituicao)
-        Registra_IPI(codigosLista.incompleta, codigosLista.ficha, QString(), l.n);
+    // The value is read last: a damaged one skips the rule only when the
+    // other fields leave it to decide.
+    Regra_Lista([&] {
+        if (l.classificacao.empty() || !l.nome || !l.substituicao || Lida(l.valor) == Valor())
+            Registra_IPI(codigosLista.incompleta, codigosLista.ficha, QString(), l.n);
+    });
 }
 
 // The tax classification has eight digits (an empty one has none).

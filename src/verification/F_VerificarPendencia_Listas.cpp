@@ -5,6 +5,7 @@
 #include "foundation/Cadeia.h"
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
+#include "platform/Schema.h"
 #include "verification/F_VerificarPendencia.h"
 #include "verification/LimLegal.h"
 
@@ -89,14 +90,49 @@ int Linhas_Lista::Coluna(const char *campo) const
     return indice;
 }
 
+Danificadas_Tabela::Danificadas_Tabela(const QString &tabela)
+    : celulas(Celulas_Danificadas::Celulas_Da_Tabela(tabela))
+{
+    if (celulas.isEmpty())
+        return;
+    const QStringList chaves = Schema::chavesPrimarias(Banco::db(), tabela);
+    if (chaves.size() == 1)
+        chave = chaves.first();
+}
+
+void Linhas_Lista::Da_Tabela(const QString &tabela)
+{
+    danificadas = Danificadas_Tabela(tabela);
+    colunaId = danificadas.Chave().isEmpty() ? -1 : Indice(danificadas.Chave());
+    nomes.clear();
+    if (colunaId < 0)
+        return;
+    // A name the query gives twice keeps its last column; the other has none.
+    for (auto it = posicao.cbegin(); it != posicao.cend(); ++it) {
+        if (nomes.size() <= it.value())
+            nomes.resize(it.value() + 1);
+        nomes[it.value()] = it.key().toUpper();
+    }
+}
+
+void Linhas_Lista::Confere(int linha, int coluna) const
+{
+    if (colunaId >= 0 && coluna < nomes.size())
+        danificadas.Confere(linhas[linha][colunaId].toLongLong(), nomes[coluna]);
+}
+
 QVariant Linhas_Lista::Campo(int linha, const char *campo) const
 {
-    return linhas[linha][Coluna(campo)];
+    const int coluna = Coluna(campo);
+    Confere(linha, coluna);
+    return linhas[linha][coluna];
 }
 
 QVariant Linhas_Lista::Campo(int linha, const QString &campo) const
 {
-    return linhas[linha][Coluna(campo)];
+    const int coluna = Coluna(campo);
+    Confere(linha, coluna);
+    return linhas[linha][coluna];
 }
 
 QString Linhas_Lista::Texto(int linha, const char *campo) const
@@ -153,8 +189,17 @@ void Total_Faixa::Soma(Valor parcela)
     }
 }
 
+Valor Total_Faixa::Valor_Total() const
+{
+    if (danificada)
+        throw Leu_Danificado{};
+    return soma;
+}
+
 bool Total_Faixa::Fora_Faixa() const
 {
+    if (danificada)
+        throw Leu_Danificado{};
     if (estourou)
         return true;
     try {

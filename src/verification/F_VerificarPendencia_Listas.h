@@ -12,17 +12,20 @@
 #include "platform/RuntimeError.h"
 #include "sheets/lists/RECB_Rotinas.h"
 #include "sheets/model/Campo_Entrega.h"
+#include "sheets/model/Celulas_Danificadas.h"
 #include "sheets/model/Valor.h"
 
 #include <QHash>
 #include <QList>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 namespace F_VerificarPendencia {
 
@@ -45,6 +48,84 @@ inline QString Texto(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString();
 }
+
+// A rule of a list read a stored value that the check of stored values named
+// damaged (Celulas_Danificadas): the value is named already, and the rule,
+// which cannot judge it, records nothing.
+struct Leu_Danificado
+{
+};
+
+// Runs one rule of a list, of a row or across its rows: a rule that reads a
+// damaged value is skipped, and the check goes on with the rest.
+template <typename Regra>
+void Regra_Lista(Regra &&regra)
+{
+    try {
+        regra();
+    } catch (const Leu_Danificado &) {
+    }
+}
+
+// An amount a check reads ahead of its rules: none where the stored value was
+// named damaged. Lida gives it to a rule, raising Leu_Danificado for none.
+using Quantia_Lida = std::optional<Valor>;
+inline Valor Lida(const Quantia_Lida &quantia)
+{
+    if (!quantia)
+        throw Leu_Danificado{};
+    return *quantia;
+}
+
+// An amount read for the rules that come later: a reading that meets a
+// damaged value gives none.
+template <typename Leitura>
+Quantia_Lida Le_Quantia(Leitura &&leitura)
+{
+    try {
+        return leitura();
+    } catch (const Leu_Danificado &) {
+        return std::nullopt;
+    }
+}
+
+// The cells of one table that the check of stored values named damaged, taken
+// once for a check that walks its rows: none in a run that named nothing.
+class Danificadas_Tabela
+{
+public:
+    Danificadas_Tabela() = default;
+    explicit Danificadas_Tabela(const QString &tabela);
+
+    bool Vazia() const { return celulas.isEmpty(); }
+    // The table's one INTEGER PRIMARY KEY, the rows' id a reading finds them
+    // by; empty when nothing of the table was named, or it has no such key.
+    const QString &Chave() const { return chave; }
+    // Whether the column of the stored row was named, or the row whole.
+    bool Danificada(qint64 rowid, const QString &coluna) const
+    {
+        if (celulas.isEmpty())
+            return false;
+        const auto linha = celulas.constFind(rowid);
+        return linha != celulas.cend() && (linha->contains(QString()) || linha->contains(coluna.toUpper()));
+    }
+    // Whether the row was named whole (a period or a column its sheet lacks).
+    bool Linha_Inteira(qint64 rowid) const
+    {
+        const auto linha = celulas.constFind(rowid);
+        return linha != celulas.cend() && linha->contains(QString());
+    }
+    // Raises Leu_Danificado for a cell named.
+    void Confere(qint64 rowid, const QString &coluna) const
+    {
+        if (Danificada(rowid, coluna))
+            throw Leu_Danificado{};
+    }
+
+private:
+    QHash<qint64, QSet<QString>> celulas;
+    QString chave;
+};
 
 // The rows one query gave, kept in the order it gave them.
 class Linhas_Lista
@@ -79,11 +160,23 @@ public:
     Valor Numero(int linha, const char *campo) const;
     int Inteiro(int linha, const char *campo) const;
 
+    // The rows are a table's, whose key (its one INTEGER PRIMARY KEY, the
+    // row's id) the query gives: from now on a field read by name of a cell
+    // the check of stored values named damaged, or of a row it named whole,
+    // raises Leu_Danificado, for the rule that read it to be skipped. Rows
+    // without their key are read as they are.
+    void Da_Tabela(const QString &tabela);
+    // Raises Leu_Danificado when the field of the row was named damaged.
+    void Confere(int linha, int coluna) const;
+
 private:
     int Coluna(const QString &campo) const;
     int Coluna(const char *campo) const;
 
     QHash<QString, int> posicao;   // lower-case name -> column
+    QStringList nomes;             // upper-case, by column, where damaged cells are to be found
+    Danificadas_Tabela danificadas;
+    int colunaId = -1;
     // The names as the checks ask for them, found once: a check asks for a
     // field of every row.
     mutable QHash<QString, int> pedidos;
@@ -109,13 +202,25 @@ class Total_Faixa
 {
 public:
     void Soma(Valor parcela);
-    Valor Valor_Total() const { return soma; }
+    // Adds what the reading gives; a reading that meets a damaged value
+    // (Leu_Danificado) leaves the total unknown, and the rules that read it
+    // (Valor_Total, Fora_Faixa) raise Leu_Danificado in turn.
+    template <typename Leitura>
+    void Soma_Lida(Leitura &&leitura)
+    {
+        if (const Quantia_Lida parcela = Le_Quantia(leitura))
+            Soma(*parcela);
+        else
+            danificada = true;
+    }
+    Valor Valor_Total() const;
     // Rounded to two decimals, outside -99.999.999.999,99 to 999.999.999.999,99.
     bool Fora_Faixa() const;
 
 private:
     Valor soma;
     bool estourou = false;
+    bool danificada = false;
 };
 
 // The code of a sheet pair's issue: the sheet code and four digits ("42" and
@@ -154,6 +259,37 @@ inline Valor Le_Valor(const QVariant &v)
     if (!leitura.Danificado())
         return leitura.numero;
     return Le_Valor_Real(leitura.texto.startsWith(u'-') ? -1e15 : 1e15);
+}
+
+// A wide sum of amounts read ahead: unknown from the first amount named
+// damaged on, and then its rules are skipped.
+class Soma_Lida
+{
+public:
+    void Soma(const Quantia_Lida &parcela)
+    {
+        if (parcela)
+            total += parcela->bruto();
+        else
+            conhecida = false;
+    }
+    bool Conhecida() const { return conhecida; }
+    // The sum; 0, inside any range, when unknown.
+    Montante Total() const { return conhecida ? total : 0; }
+
+private:
+    Montante total = 0;
+    bool conhecida = true;
+};
+
+// An amount of a query's row as Le_Valor reads it; none where the check of
+// stored values named the cell damaged (the row's id in the query's column
+// `id`).
+inline Quantia_Lida Le_Quantia_Da_Linha(const Danificadas_Tabela &danificadas, const QSqlQuery &q, int coluna, int id)
+{
+    if (!danificadas.Vazia() && danificadas.Danificada(q.value(id).toLongLong(), q.record().fieldName(coluna)))
+        return std::nullopt;
+    return Le_Valor(q.value(coluna));
 }
 
 // To two decimals, halves away from zero.

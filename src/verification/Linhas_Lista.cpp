@@ -40,6 +40,9 @@ Leitura_Lista::Leitura_Lista(int ficha, const QString &codigoFicha, const QStrin
     if (!consulta->select())
         throw RuntimeError::Raised(RuntimeError::fromSql(consulta->lastError()));
     existe = true;
+    danificadas = Listas::Danificadas_Tabela(tabela);
+    if (!danificadas.Chave().isEmpty())
+        colunaId = Coluna(danificadas.Chave());
 }
 
 bool Leitura_Lista::Proxima()
@@ -70,6 +73,8 @@ QString Leitura_Lista::Texto(int coluna) const
 // the declaration's range, where the checks see it.
 Valor Leitura_Lista::Quantia(int coluna) const
 {
+    if (colunaId >= 0)
+        danificadas.Confere(consulta->value(colunaId).toLongLong(), consulta->columnName(coluna));
     QByteArrayView texto;
     double numero = 0;
     if (consulta->utf8(coluna, texto) || !consulta->real(coluna, numero))
@@ -90,13 +95,16 @@ Linhas_Lista Linhas_Lista::Le(int ficha, const QString &codigoFicha, const QStri
         return lista;
     lista.tabela = leitura.Tabela();
     lista.linhas = Listas::Linhas_Lista::De_Consulta(leitura.Consulta());
+    lista.linhas.Da_Tabela(lista.tabela);
     lista.existe = true;
     return lista;
 }
 
 QVariant Linhas_Lista::Campo(int linha, const QString &campo) const
 {
-    return linhas.Na_Coluna(linha, Coluna(campo));
+    const int coluna = Coluna(campo);
+    linhas.Confere(linha, coluna);
+    return linhas.Na_Coluna(linha, coluna);
 }
 
 int Linhas_Lista::Coluna(const QString &campo) const

@@ -25,6 +25,9 @@ public:
     // lacks is raised as Linhas_Lista's reads by name raise it.
     int Coluna(const QString &campo) const;
     QString Texto(int coluna) const;
+    // An amount as Linhas_Lista::Quantia reads it; a cell the check of stored
+    // values named damaged (or a row it named whole) raises
+    // Listas::Leu_Danificado, for the rule that reads it to be skipped.
     Valor Quantia(int coluna) const;
     int Inteiro(int coluna) const;
     PreparedStatement &Consulta() { return *consulta; }
@@ -34,6 +37,8 @@ private:
     bool existe = false;
     QString tabela;
     std::unique_ptr<PreparedStatement> consulta;
+    Listas::Danificadas_Tabela danificadas;
+    int colunaId = -1;   // the table's key, the row's id, where damaged cells are to be found
 };
 
 // The rows of a record list of the open declaration, read with one query (the
@@ -53,6 +58,9 @@ public:
     QString Texto(int linha, const QString &campo) const;
     // An amount field to four decimals, read as every stored value is: Null or
     // blank reads as 0, a damaged value stands beyond the declaration's range.
+    // Any field of a cell the check of stored values named damaged (or of a
+    // row it named whole) raises Listas::Leu_Danificado, for the rule that
+    // reads it to be skipped.
     Valor Quantia(int linha, const QString &campo) const;
     int Inteiro(int linha, const QString &campo) const;
 

@@ -88,13 +88,21 @@ class tst_Valores_Gravados : public QObject
     }
 
     // A declaration with a row in every list the table plants into, each as
-    // its checks accept it, and its sheets' rows as the program creates them.
-    void Abre_Declaracao()
+    // its checks accept it, and its sheets' rows as the program creates them;
+    // some lists have a second row with an issue of its own, and some planted
+    // rows an issue of another field. In special situation (a partial
+    // split-up) the declaration has the successors' list.
+    void Abre_Declaracao(bool especial)
     {
-        chave = Declaracao_Teste::Insere(
-            {"In_PJ_Sujeita_Aliquota_CSLL_15=2", "In_IPI", "In_FinorFinamFunres", "In_Oper_Exterior",
-             "In_Oper_Exterior_Pessoa", "In_Doacoes_Eleitorais", "In_Ativo_Exterior", "In_Participacao_Coligadas",
-             "In_Fundos_Clubes", "In_Participacoes_Consorcios", "In_Efetuou_Vendas_Exportadora"});
+        QStringList respostas{"In_PJ_Sujeita_Aliquota_CSLL_15=2", "In_IPI", "In_FinorFinamFunres", "In_Oper_Exterior",
+                              "In_Oper_Exterior_Pessoa", "In_Doacoes_Eleitorais", "In_Ativo_Exterior",
+                              "In_Participacao_Coligadas", "In_Fundos_Clubes", "In_Participacoes_Consorcios",
+                              "In_Efetuou_Vendas_Exportadora", "In_Royalties_Recebidos",
+                              "In_Rendimentos_Brasil_Exterior", "In_Rendimentos_Exterior_NResidentes",
+                              "In_Pj_Com_Exportadora"};
+        if (especial)
+            respostas << "In_Situacao_Declaracao=1" << "In_Evento=6" << "Da_Evento=30062011";
+        chave = Declaracao_Teste::Insere(respostas);
         QVERIFY(chave > 0);
         QVERIFY(Declaracao_Teste::Completa_Cadastro(chave));
         const int estabelecimento = Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("000101"));
@@ -129,17 +137,48 @@ class tst_Valores_Gravados : public QObject
                             "1000, '1')",
                             {operacao, QString::number(QByteArray(ficha).toInt() + 1)}));
         }
+        // The import of goods has no quantity, and its goods code is short.
+        QVERIFY(Executa("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Co_Tipo_Operacao = '1', Va_Total = 1000, "
+                        "Co_Produto_NCM = '7318' WHERE In_Ficha = '30'"));
         QVERIFY(Executa("INSERT INTO PJ_VENDAS_CE (In_Declaracao, N, Nu_CNPJ_CE, Co_NCM, Va_Venda) "
                         "VALUES (?, 1, '33444555000166', '73181500', 1000)", {chave}));
+        // Of the royalties, the second row repeats the first's country.
+        QVERIFY(Executa("INSERT INTO PJ_ROYALTIES_RECEBIDOS_PAGOS (In_Declaracao, In_Ficha, N, Co_Pais, Va_Know_How, "
+                        "Va_Franquias) VALUES (?, '42', 1, '249', 1000, 0), (?, '42', 2, '249', 0, 500)",
+                        {chave, chave}));
+        QVERIFY(Executa("INSERT INTO PJ_RENDIMENTOS_RECEBIDOS_SERVICOS (In_Declaracao, N, Co_Pais, Va_Juros) "
+                        "VALUES (?, 1, '249', 1000), (?, 2, '', 500)", {chave, chave}));
+        // The second income to non-residents has no nature of operation.
+        QVERIFY(Executa("INSERT INTO PJ_RENDIMENTOS_PAGAMENTOS_EXT_NRESIDENTES (In_Declaracao, In_Ficha, N, Co_Pais, "
+                        "Co_Forma_Receb_Pag, Co_Natureza_Operacao, Va_Total_Periodo) VALUES (?, '52', 1, '249', '1', "
+                        "'10001', 1000), (?, '52', 2, '249', '1', '', 500)", {chave, chave}));
+        QVERIFY(Executa("INSERT INTO PJ_DETALHAMENTO_EXPORTACOES_CE (In_Declaracao, N, Nu_CNPJ_Prod_Vendedor, Co_NCM, "
+                        "Valor_Compra, Valor_Exportado) VALUES (?, 1, '11444777000161', '7318', 1000, 1000), "
+                        "(?, 2, '11444777000161', '73181500', 0, 0)", {chave, chave}));
+        // The withholding of income tax is due on code 1708; the second source is short of a name.
+        QVERIFY(Executa("INSERT INTO PJ_IR_FONTE (In_Declaracao, N, Nu_CNPJ, No_Fonte_Pagadora, In_Orgao_Publico, "
+                        "Co_Receita_IRRF, Va_Rendimento_Bruto, Va_IRRF) VALUES (?, 1, '11444777000161', "
+                        "'Fonte Pagadora SA', 0, '1708', 1000, 15), (?, 2, '11444777000161', 'FP', 0, '3426', 500, 0)",
+                        {chave, chave}));
+        // The second donation has no value.
         QVERIFY(Executa("INSERT INTO PJ_DOACOES_ELEITORAIS (In_Declaracao, N, Nu_CNPJ_Beneficiario, "
                         "Co_Tipo_Beneficiario, Co_Forma_Doacao, Valor) VALUES (?, 1, '33444555000166', '01', '01', "
-                        "1000)", {chave}));
+                        "1000), (?, 2, '11444777000161', '01', '01', 0)", {chave, chave}));
+        // The second asset's description is too short.
         QVERIFY(Executa("INSERT INTO PJ_BENS_EXTERIOR (In_Declaracao, Nu_Ordem, Co_Tipo_Bem, Co_Pais, No_Pais, "
                         "No_Descricao, Va_AnoAnterior, Va_AnoCalendario) VALUES (?, 1, '11', '249', 'ESTADOS UNIDOS', "
-                        "'Apartamento', 20000, 20000)", {chave}));
+                        "'Apartamento', 20000, 20000), (?, 2, '11', '249', 'ESTADOS UNIDOS', 'AP', 500, 500)",
+                        {chave, chave}));
+        // The second company's name is too short.
         QVERIFY(Executa("INSERT INTO PJ_COLIGADAS_CONTROLADAS (In_Declaracao, N, Nu_CNPJ, No_Empresarial, Va_Total, "
                         "Va_Percentual_Total, Va_Percentual_Votante, Va_Result_Patrimonial, Co_Pais) "
-                        "VALUES (?, 1, '33444555000166', 'Coligada SA', 1000, 10, 10, 100, '105')", {chave}));
+                        "VALUES (?, 1, '33444555000166', 'Coligada SA', 1000, 10, 10, 100, '105'), "
+                        "(?, 2, '11444777000161', 'CS', 1000, 10, 10, 100, '105')", {chave, chave}));
+        // Of the successors, the first's name is too short and the second has no share.
+        if (especial)
+            QVERIFY(Executa("INSERT INTO PJ_DADOS_SUCESSORAS (In_Declaracao, N, Nu_CNPJ_Sucessora, No_Empresarial, "
+                            "Va_Percentual_Patrimonio_Liquido) VALUES (?, 1, '33444555000166', 'SB', 40), "
+                            "(?, 2, '11444777000161', 'Sucessora Beta', 0)", {chave, chave}));
         QVERIFY(Executa("INSERT INTO PJ_FUNDOS_CLUBES_INVESTIMENTO (In_Declaracao, N, Nu_CNPJ_Fundo, Nu_Quotista, "
                         "Nu_Quotas, Va_Patrimonio, Da_Abertura) VALUES (?, 1, '33444555000166', 1, 100, 1000, "
                         "'01012010')", {chave}));
@@ -155,6 +194,13 @@ class tst_Valores_Gravados : public QObject
         QVERIFY(Declaracao_Teste::Da_Resultado_Fichas_06_07(chave));
         QVERIFY(Declaracao_Teste::Completa_Fichas_Anuais(chave));
         QVERIFY(Declaracao_Teste::Completa_Socios(chave));
+        // The partner of sheet 60 has no qualification, and a second one no
+        // share of the capital: the voting shares add up past 100%.
+        QVERIFY(Executa("UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET In_Qualificacao_Socio = '' WHERE In_Ficha = '60'"));
+        QVERIFY(Executa("INSERT INTO PJ_DIRIGENTES_SOCIOS_TITULAR (In_Declaracao, In_Ficha, N, Co_Pais, In_PF_PJ, "
+                        "Nu_CPF_CNPJ, No_Nome_Empresarial, In_Qualificacao_Socio, Va_Percentual_Total, "
+                        "Va_Percentual_Votante) VALUES (?, '60', 2, '105', '02', '11144477735', 'Joao Souza', '05', 0, "
+                        "10)", {chave}));
         QVERIFY(Executa("UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET Va_Lucro = 10 WHERE In_Ficha = '61A'"));
         QVERIFY(Executa("UPDATE PJ_APLICACOES_INCENTIVOS_FISCAIS SET Linha_01 = 100 WHERE In_Declaracao = ?", {chave}));
         QVERIFY(Executa("UPDATE IPI_CREDITOS_DEBITOS SET Linha_01 = 100 WHERE In_Ficha = '21'"));
@@ -198,90 +244,130 @@ private slots:
         QTest::addColumn<QString>("ficha");
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<QString>("nomeia");   // what the issue's position says
+        // What else may change: "linha", only the planted row's own issues
+        // (of its sheet and line) and those of the rules across rows that
+        // read its column ("leem"); "ficha", any issue of its sheet (a line
+        // sheet's totals and limits).
+        QTest::addColumn<QString>("alcance");
+        QTest::addColumn<QStringList>("leem");
+        QTest::addColumn<bool>("especial");    // a declaration in special situation
 
         const QVariant bilhao15 = 1e15, negativo = -9.3e14;
         // Sheet 09A, quarter 1, line 01: a line sheet.
         const QString lucroReal = QStringLiteral("In_Trimestre = 1 AND In_Coluna = 1");
         QTest::newRow("09A 1e15") << "PJ_LUCRO_REAL" << "Linha_01" << lucroReal << bilhao15 << "09A" << "001455"
-                                  << "1º Trimestre";
+                                  << "1º Trimestre" << "ficha" << QStringList() << false;
         QTest::newRow("09A '12,5'") << "PJ_LUCRO_REAL" << "Linha_01" << lucroReal << QVariant("12,5") << "09A"
-                                    << "001464" << "1º Trimestre";
+                                    << "001464" << "1º Trimestre" << "ficha" << QStringList() << false;
         QTest::newRow("09A '1,234'") << "PJ_LUCRO_REAL" << "Linha_01" << lucroReal << QVariant("1,234") << "09A"
-                                     << "001464" << "1º Trimestre";
+                                     << "001464" << "1º Trimestre" << "ficha" << QStringList() << false;
         QTest::newRow("09A tab") << "PJ_LUCRO_REAL" << "Linha_01" << lucroReal << QVariant("\t") << "09A" << "001464"
-                                 << "1º Trimestre";
+                                 << "1º Trimestre" << "ficha" << QStringList() << false;
         QTest::newRow("09A NaN") << "PJ_LUCRO_REAL" << "Linha_01" << lucroReal << QVariant("NaN") << "09A" << "001464"
-                                 << "1º Trimestre";
+                                 << "1º Trimestre" << "ficha" << QStringList() << false;
         QTest::newRow("09A BLOB 12") << "PJ_LUCRO_REAL" << "Linha_01" << lucroReal << QVariant(QByteArray("1x2"))
-                                     << "09A" << "001464" << "1º Trimestre";
+                                     << "09A" << "001464" << "1º Trimestre" << "ficha" << QStringList() << false;
         QTest::newRow("09A out after rounding")
             << "PJ_LUCRO_REAL" << "Linha_01" << lucroReal << QVariant(999999999999.995) << "09A" << "001455"
-            << "1º Trimestre";
+            << "1º Trimestre" << "ficha" << QStringList() << false;
         QTest::newRow("09A column 4") << "PJ_LUCRO_REAL" << "In_Coluna" << lucroReal << QVariant(4) << "09A"
-                                      << "001457" << "Coluna 4";
+                                      << "001457" << "Coluna 4" << "ficha" << QStringList() << false;
         QTest::newRow("09A column 0") << "PJ_LUCRO_REAL" << "In_Coluna" << lucroReal << QVariant(0) << "09A"
-                                      << "001457" << "Coluna 0";
+                                      << "001457" << "Coluna 0" << "ficha" << QStringList() << false;
         QTest::newRow("09A quarter 5") << "PJ_LUCRO_REAL" << "In_Trimestre" << lucroReal << QVariant(5) << "09A"
-                                       << "001465" << "Trimestre 5";
+                                       << "001465" << "Trimestre 5" << "ficha" << QStringList() << false;
         QTest::newRow("27 1e15") << "PJ_APLICACOES_INCENTIVOS_FISCAIS" << "Linha_02"
-                                 << "In_Trimestre = 1 AND In_Coluna = 2" << bilhao15 << "27" << "001455" << "";
+                                 << "In_Trimestre = 1 AND In_Coluna = 2" << bilhao15 << "27" << "001455" << ""
+                                 << "ficha" << QStringList() << false;
         QTest::newRow("27 column 3") << "PJ_APLICACOES_INCENTIVOS_FISCAIS" << "In_Coluna" << "In_Coluna = 1"
-                                     << QVariant(3) << "27" << "001457" << "Coluna 3";
+                                     << QVariant(3) << "27" << "001457" << "Coluna 3"
+                                     << "ficha" << QStringList() << false;
         QTest::newRow("21 -9,3e14") << "IPI_CREDITOS_DEBITOS" << "Linha_01" << "In_Ficha = '21' AND In_Coluna = 1"
-                                    << negativo << "21" << "001455" << "";
+                                    << negativo << "21" << "001455" << "" << "ficha" << QStringList() << false;
         QTest::newRow("20 month 13") << "IPI_APURACAO_SALDO" << "In_Mes" << "In_Mes = '01'" << QVariant("13") << "20"
-                                     << "001465" << "Mês 13";
+                                     << "001465" << "Mês 13" << "linha" << QStringList() << false;
         QTest::newRow("20 '12,5'") << "IPI_APURACAO_SALDO" << "Linha_01" << "In_Mes = '03'" << QVariant("12,5")
-                                   << "20" << "001464" << "Março";
+                                   << "20" << "001464" << "Março" << "ficha" << QStringList() << false;
         QTest::newRow("23 1e15") << "IPI_REMETENTE_DESTINATARIO_MERC_INS" << "Va_Remet_Desti_Mercad_Insumos"
-                                 << "In_Ficha = '23'" << bilhao15 << "23" << "001455" << "Valor";
+                                 << "In_Ficha = '23'" << bilhao15 << "23" << "001455" << "Valor"
+                                 << "linha" << QStringList{"210030"} << false;
         QTest::newRow("24 '12,5'") << "IPI_ENTRADAS_SAIDAS_MERC_INS" << "Va_Mercadoria_Insumo" << "In_Ficha = '24'"
-                                   << QVariant("12,5") << "24" << "001464" << "";
+                                   << QVariant("12,5") << "24" << "001464" << ""
+                                   << "linha" << QStringList{"210040"} << false;
         QTest::newRow("24 -9,3e14 numbered as its screen") << "IPI_ENTRADAS_SAIDAS_MERC_INS" << "Va_Mercadoria_Insumo"
                                                            << "In_Ficha = '24'" << negativo << "24" << "001455"
-                                                           << "Valor - Linha 02";
+                                                           << "Valor - Linha 02"
+                                                           << "linha" << QStringList{"210040"} << false;
         QTest::newRow("25 NaN") << "IPI_REMETENTE_DESTINATARIO_MERC_INS" << "Va_Remet_Desti_Mercad_Insumos"
-                                << "In_Ficha = '25'" << QVariant("NaN") << "25" << "001464" << "";
+                                << "In_Ficha = '25'" << QVariant("NaN") << "25" << "001464" << ""
+                                << "linha" << QStringList{"220030"} << false;
         QTest::newRow("26 -9,3e14") << "IPI_ENTRADAS_SAIDAS_MERC_INS" << "Va_Mercadoria_Insumo" << "In_Ficha = '26'"
-                                    << negativo << "26" << "001455" << "";
+                                    << negativo << "26" << "001455" << "" << "linha" << QStringList{"220040"} << false;
+        QTest::newRow("30 1e15") << "TC_ENTRADAS_SAIDAS_EXTERIOR" << "Va_Total" << "In_Ficha = '30'" << bilhao15
+                                 << "30" << "001455" << "" << "linha" << QStringList() << false;
         QTest::newRow("31 1e15") << "TC_REMETENTES_DESTINATARIO_DIVISAS" << "Va_Operacao" << "In_Ficha = '31'"
-                                 << bilhao15 << "31" << "001455" << "";
+                                 << bilhao15 << "31" << "001455" << "" << "linha" << QStringList{"300230"} << false;
         QTest::newRow("33 tab") << "TC_REMETENTES_DESTINATARIO_DIVISAS" << "Va_Operacao" << "In_Ficha = '33'"
-                                << QVariant("\t") << "33" << "001464" << "";
-        QTest::newRow("55 1e15") << "PJ_VENDAS_CE" << "Va_Venda" << "1" << bilhao15 << "55" << "001455" << "";
-        QTest::newRow("58 1e15") << "PJ_DOACOES_ELEITORAIS" << "Valor" << "1" << bilhao15 << "58" << "001455" << "";
+                                << QVariant("\t") << "33" << "001464" << ""
+                                << "linha" << QStringList{"320230"} << false;
+        QTest::newRow("42 1e15") << "PJ_ROYALTIES_RECEBIDOS_PAGOS" << "Va_Know_How" << "N = 1" << bilhao15 << "42"
+                                 << "001455" << "" << "linha" << QStringList() << false;
+        QTest::newRow("43 -9,3e14") << "PJ_RENDIMENTOS_RECEBIDOS_SERVICOS" << "Va_Juros" << "N = 1" << negativo
+                                    << "43" << "001455" << "" << "linha" << QStringList() << false;
+        QTest::newRow("52 '12,5'") << "PJ_RENDIMENTOS_PAGAMENTOS_EXT_NRESIDENTES" << "Va_Total_Periodo" << "N = 1"
+                                   << QVariant("12,5") << "52" << "001464" << "" << "linha" << QStringList() << false;
+        QTest::newRow("55 1e15") << "PJ_VENDAS_CE" << "Va_Venda" << "1" << bilhao15 << "55" << "001455" << ""
+            << "linha" << QStringList{"070020"} << false;
+        QTest::newRow("56 1e15") << "PJ_DETALHAMENTO_EXPORTACOES_CE" << "Valor_Compra" << "N = 1" << bilhao15 << "56"
+                                 << "001455" << "" << "linha" << QStringList() << false;
+        QTest::newRow("57 NaN") << "PJ_IR_FONTE" << "Va_IRRF" << "N = 1" << QVariant("NaN") << "57" << "001464" << ""
+                                << "linha" << QStringList() << false;
+        QTest::newRow("58 1e15") << "PJ_DOACOES_ELEITORAIS" << "Valor" << "1" << bilhao15 << "58" << "001455" << ""
+            << "linha" << QStringList() << false;
         QTest::newRow("58 -9,3e14") << "PJ_DOACOES_ELEITORAIS" << "Valor" << "1" << negativo << "58" << "001455"
-                                    << "";
+                                    << "" << "linha" << QStringList() << false;
         QTest::newRow("59 calendar 1e15") << "PJ_BENS_EXTERIOR" << "Va_AnoCalendario" << "1" << bilhao15 << "59"
-                                          << "001455" << "";
+                                          << "001455" << "" << "linha" << QStringList{"590060"} << false;
         QTest::newRow("59 previous -9,3e14") << "PJ_BENS_EXTERIOR" << "Va_AnoAnterior" << "1" << negativo << "59"
-                                             << "001455" << "";
+                                             << "001455" << "" << "linha" << QStringList{"590060"} << false;
         QTest::newRow("60 percentage 1e15") << "PJ_DIRIGENTES_SOCIOS_TITULAR" << "Va_Percentual_Total"
-                                            << "In_Ficha = '60'" << bilhao15 << "60" << "001455" << "";
+                                            << "In_Ficha = '60'" << bilhao15 << "60" << "001455" << ""
+                                            << "linha" << QStringList() << false;
         QTest::newRow("60 percentage -0,01") << "PJ_DIRIGENTES_SOCIOS_TITULAR" << "Va_Percentual_Total"
-                                             << "In_Ficha = '60'" << QVariant(-0.01) << "60" << "001463" << "";
+                                             << "In_Ficha = '60'" << QVariant(-0.01) << "60" << "001463" << ""
+                                             << "linha" << QStringList() << false;
         QTest::newRow("60 percentage 1000") << "PJ_DIRIGENTES_SOCIOS_TITULAR" << "Va_Percentual_Total"
-                                            << "In_Ficha = '60'" << QVariant(1000) << "60" << "001462" << "";
+                                            << "In_Ficha = '60'" << QVariant(1000) << "60" << "001462" << ""
+                                            << "linha" << QStringList() << false;
         QTest::newRow("61A profit 1e15") << "PJ_DIRIGENTES_SOCIOS_TITULAR" << "Va_Lucro" << "In_Ficha = '61A'"
-                                         << bilhao15 << "61A" << "001455" << "";
+                                         << bilhao15 << "61A" << "001455" << "" << "linha" << QStringList() << false;
         QTest::newRow("61A work -9,3e14") << "PJ_DIRIGENTES_SOCIOS_TITULAR" << "Va_Trabalho" << "In_Ficha = '61A'"
-                                          << negativo << "61A" << "001455" << "";
+                                          << negativo << "61A" << "001455" << "" << "linha" << QStringList() << false;
         QTest::newRow("62 1e15") << "PJ_COLIGADAS_CONTROLADAS" << "Va_Total" << "1" << bilhao15 << "62" << "001455"
-                                 << "";
+                                 << "" << "linha" << QStringList() << false;
         QTest::newRow("63 quotas 1e10") << "PJ_FUNDOS_CLUBES_INVESTIMENTO" << "Nu_Quotas" << "1" << QVariant(1e10)
-                                        << "63" << "001462" << "Quantidade de Quotas";
+                                        << "63" << "001462" << "Quantidade de Quotas"
+                                        << "linha" << QStringList() << false;
         QTest::newRow("63 -9,3e14") << "PJ_FUNDOS_CLUBES_INVESTIMENTO" << "Va_Patrimonio" << "1" << negativo << "63"
-                                    << "001455" << "";
+                                    << "001455" << "" << "linha" << QStringList() << false;
         QTest::newRow("64 1e15") << "PJ_PARTICIPACOES_CONSORCIOS" << "Va_Receita_Consorcio" << "1" << bilhao15 << "64"
-                                 << "001455" << "";
+                                 << "001455" << "" << "linha" << QStringList{"650040", "650050"} << false;
         QTest::newRow("65 '1,234'") << "PJ_PARTICIPANTES_CONSORCIO" << "Va_Receita_Participante" << "1"
-                                    << QVariant("1,234") << "65" << "001464" << "Ficha 64, linha 01";
+                                    << QVariant("1,234") << "65" << "001464" << "Ficha 64, linha 01"
+                                    << "linha" << QStringList{"650040", "650050"} << false;
+        QTest::newRow("66 1e15") << "PJ_DADOS_SUCESSORAS" << "Va_Percentual_Patrimonio_Liquido" << "N = 1" << bilhao15
+                                 << "66" << "001455" << "" << "linha" << QStringList() << true;
+        QTest::newRow("66 -9,3e14") << "PJ_DADOS_SUCESSORAS" << "Va_Percentual_Patrimonio_Liquido" << "N = 1"
+                                    << negativo << "66" << "001455" << "" << "linha" << QStringList() << true;
     }
 
     // The same declaration is verified first as it was (without the planted
     // row): the run finds every one of those issues again and names the plant
-    // once. Only what reads the damaged value may differ: an issue of its
-    // sheet, or one that names its sheet, never one beyond the range again.
+    // once. Only what reads the damaged value may differ: on a list, no issue
+    // comes of it, and only the planted row's own issues and those of the
+    // rules across rows that read its column may go; on a line sheet, an
+    // issue of its sheet, or one that names its sheet, never one beyond the
+    // range again.
     void a_stored_value_is_named_once_and_the_run_finds_every_other_issue()
     {
         QFETCH(QString, tabela);
@@ -291,7 +377,10 @@ private slots:
         QFETCH(QString, ficha);
         QFETCH(QString, codigo);
         QFETCH(QString, nomeia);
-        Abre_Declaracao();
+        QFETCH(QString, alcance);
+        QFETCH(QStringList, leem);
+        QFETCH(bool, especial);
+        Abre_Declaracao(especial);
         QVERIFY(Verifica() >= 0);
         QCOMPARE(caixas->textos(), QStringList());
         const QStringList antes = Pendencias(chave);
@@ -317,15 +406,28 @@ private slots:
         const QStringList daPlanta = novas.filter(QRegularExpression(QStringLiteral("^%1\\|%2\\|").arg(ficha, codigo)));
         QVERIFY2(daPlanta.size() == 1, qPrintable(novas.join(u'\n')));
         QVERIFY2(daPlanta[0].split(u'|')[4].contains(nomeia), qPrintable(daPlanta[0]));
-        const auto daFicha = [&ficha](const QString &pendencia) {
+        const QStringList outras = Menos(novas, daPlanta);
+        const QStringList perdidas = Menos(antes, depois);
+        if (alcance == u"ficha") {
+            const auto daFicha = [&ficha](const QString &pendencia) {
+                const QStringList c = pendencia.split(u'|');
+                return c[1] != u"001450" && c[1] != u"001455"
+                       && (c[0] == ficha || c[6].contains(QStringLiteral("Ficha %1").arg(ficha)));
+            };
+            for (const QString &outra : outras)
+                QVERIFY2(daFicha(outra), qPrintable(outra));
+            for (const QString &perdida : perdidas)
+                QVERIFY2(daFicha(perdida), qPrintable(perdida));
+            return;
+        }
+        QVERIFY2(outras.isEmpty(), qPrintable(outras.join(u'\n')));
+        const QString linhaPlantada = daPlanta[0].split(u'|')[2];
+        const auto daLinha = [&](const QString &pendencia) {
             const QStringList c = pendencia.split(u'|');
-            return c[1] != u"001450" && c[1] != u"001455"
-                   && (c[0] == ficha || c[6].contains(QStringLiteral("Ficha %1").arg(ficha)));
+            return (c[0] == ficha && c[2] == linhaPlantada) || leem.contains(c[1]);
         };
-        for (const QString &outra : Menos(novas, daPlanta))
-            QVERIFY2(daFicha(outra), qPrintable(outra));
-        for (const QString &perdida : Menos(antes, depois))
-            QVERIFY2(daFicha(perdida), qPrintable(perdida));
+        for (const QString &perdida : perdidas)
+            QVERIFY2(daLinha(perdida), qPrintable(perdida));
     }
 };
 

@@ -36,8 +36,12 @@ const QString Consulta_Leiaute_Ordenada = Consulta_Leiaute + QStringLiteral(" OR
 // a record-only row (kind 3) is named after.
 QString Campo_Da_Linha(int item, int apresentacao, const QString &descricao)
 {
-    if (item > 0)
-        return QStringLiteral("Linha_%1").arg(item, 2, 10, QLatin1Char('0'));
+    if (item > 0) {
+        // Read for every layout row of a run: built without QString::arg.
+        QString nome = item < 10 ? QStringLiteral("Linha_0") : QStringLiteral("Linha_");
+        nome += QString::number(item);
+        return nome;
+    }
     return apresentacao == 3 ? descricao.trimmed() : QString();
 }
 

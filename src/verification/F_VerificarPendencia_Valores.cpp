@@ -56,6 +56,11 @@ struct Consulta_Linhas
     QString origem;       // FROM ... WHERE ...
     QString ordem;
     QVariantList valores;
+    // The same rows as the table alone ("c") and the test that a row is the
+    // declaration's (of the sheet's), which binds the same values: for a
+    // query that tests each row's values first.
+    QString tabela;
+    QString daDeclaracao;
 
     bool Vazia() const { return origem.isEmpty(); }
 };
@@ -71,6 +76,7 @@ Consulta_Linhas Monta_Consulta(const QString &ficha, const QString &tabela, bool
     const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
     if (Schema::colunaExiste(db, tabela, QStringLiteral("In_Declaracao"))) {
         consulta.origem = QStringLiteral(" FROM %1 AS c WHERE c.In_Declaracao = ?").arg(nome);
+        consulta.daDeclaracao = QStringLiteral("c.In_Declaracao = ?");
     } else {
         QSqlQuery pai = Banco::Consulta(QStringLiteral("SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list(?)"),
                                         {tabela});
@@ -93,10 +99,14 @@ Consulta_Linhas Monta_Consulta(const QString &ficha, const QString &tabela, bool
         consulta.origem = QStringLiteral(" FROM %1 AS c INNER JOIN %2 AS p ON c.%3 = p.%4 WHERE p.In_Declaracao = ?")
                               .arg(nome, nomePai, filho, chave);
         consulta.ordem = QStringLiteral(" ORDER BY p.rowid, c.rowid");
+        consulta.daDeclaracao =
+            QStringLiteral("c.%1 IN (SELECT p.%2 FROM %3 AS p WHERE p.In_Declaracao = ?)").arg(filho, chave, nomePai);
     }
+    consulta.tabela = nome;
     consulta.valores = {declaracao};
     if (daFicha && Schema::colunaExiste(db, tabela, QStringLiteral("In_Ficha"))) {
         consulta.origem += QStringLiteral(" AND c.In_Ficha = ?");
+        consulta.daDeclaracao += QStringLiteral(" AND c.In_Ficha = ?");
         consulta.valores << ficha;
     }
     return consulta;
@@ -153,7 +163,7 @@ QString Suspeito(const QString &coluna, const Limites &limites, QVariantList &va
 {
     if (!limites.inteiro) {
         valores << limites.abaixo << limites.acima;
-        return QStringLiteral("%1 NOT BETWEEN ? AND ?").arg(coluna);
+        return coluna + QLatin1StringView(" NOT BETWEEN ? AND ?");
     }
     valores << limites.abaixo << limites.acima << std::min(limites.largura, 15);
     return QStringLiteral("%1 NOT BETWEEN ? AND ? AND (%1 < '' OR %1 >= x'' OR %1 GLOB '*[^0-9]*' OR length(%1) >= ?)")
@@ -178,34 +188,33 @@ void Uniao(QString &saida, const QStringList &testes, qsizetype inicio, qsizetyp
 
 // The rows with a value the rule may refuse in any value column: each
 // column of the table tested once, by the loosest bounds its number fields
-// have in the record of any value column.
+// have in the record of any value column. The columns are the table's own,
+// as its description spells them (Campos_Numero takes them from the schema's
+// list), so that they go into the text quoted without another look-up.
 QString Suspeitos(const Leiaute_Numeros &leiaute, QVariantList &valores)
 {
-    QList<QString> ordem;
-    QHash<QString, Limites> porColuna;
+    QList<std::pair<QString, Limites>> porColuna;
+    QHash<QString, qsizetype> lugar;
     for (const QList<Campo_Numero> &campos : leiaute.campos) {
         for (const Campo_Numero &campo : campos) {
-            const QString chave = campo.coluna.toLower();
             const Limites novo = Limites_Do_Campo(campo);
-            const auto it = porColuna.find(chave);
-            if (it == porColuna.end()) {
-                ordem << campo.coluna;
-                porColuna.insert(chave, novo);
+            const auto it = lugar.constFind(campo.coluna);
+            if (it == lugar.cend()) {
+                lugar.insert(campo.coluna, porColuna.size());
+                porColuna.append({campo.coluna, novo});
                 continue;
             }
-            it->acima = std::min(it->acima, novo.acima);
-            it->abaixo = std::max(it->abaixo, novo.abaixo);
-            it->inteiro = it->inteiro || novo.inteiro;
-            it->largura = std::min(it->largura, novo.largura);
+            Limites &limites = porColuna[*it].second;
+            limites.acima = std::min(limites.acima, novo.acima);
+            limites.abaixo = std::max(limites.abaixo, novo.abaixo);
+            limites.inteiro = limites.inteiro || novo.inteiro;
+            limites.largura = std::min(limites.largura, novo.largura);
         }
     }
     QStringList testes;
-    for (const QString &nome : std::as_const(ordem)) {
-        const QString coluna = Schema::colunaSegura(Banco::db(), leiaute.tabela, nome);
-        if (coluna.isEmpty())
-            continue;
-        testes << u'(' + Suspeito(QStringLiteral("c.") + coluna, porColuna[nome.toLower()], valores) + u')';
-    }
+    testes.reserve(porColuna.size());
+    for (const auto &[nome, limites] : std::as_const(porColuna))
+        testes << u'(' + Suspeito(QLatin1StringView("c.\"") + nome + u'"', limites, valores) + u')';
     if (testes.isEmpty())
         return QStringLiteral("0");
     QString uniao;
@@ -217,10 +226,16 @@ QString Suspeitos(const Leiaute_Numeros &leiaute, QVariantList &valores)
 // The rowids of the rows the rule may refuse a value of, or whose place the
 // writing cannot take: a value column the sheet does not have (or none), a
 // month outside 1 to 12, a quarter outside 1 to 4. One query for the sheet.
-QSet<qint64> Linhas_Suspeitas(const Leiaute_Numeros &leiaute, const Consulta_Linhas &consulta, bool colunaUnica)
+// Each row's values are tested before the row is found the declaration's.
+// With the declaration alone in the database every row of the table is its
+// own: the table is then read straight through, as an index of the
+// declaration would add a look-up of each row and leave none out; else the
+// index picks the declaration's rows.
+QSet<qint64> Linhas_Suspeitas(const Leiaute_Numeros &leiaute, const Consulta_Linhas &consulta, bool colunaUnica,
+                              bool declaracaoUnica)
 {
     const QSqlDatabase db = Banco::db();
-    QVariantList valores = consulta.valores;
+    QVariantList valores;
     QString teste = Suspeitos(leiaute, valores);
     if (!colunaUnica) {
         teste += QStringLiteral(" OR ifnull(c.In_Coluna NOT BETWEEN 1 AND ?, 1)");
@@ -230,10 +245,13 @@ QSet<qint64> Linhas_Suspeitas(const Leiaute_Numeros &leiaute, const Consulta_Lin
         teste += QStringLiteral(" OR c.In_Mes NOT BETWEEN 1 AND 12");
     if (Schema::colunaExiste(db, leiaute.tabela, QStringLiteral("In_Trimestre")))
         teste += QStringLiteral(" OR c.In_Trimestre NOT BETWEEN 1 AND 4");
+    valores += consulta.valores;
     // Kept on the connection: the next run over the same layouts asks the same.
     const StatementCache::Statement q(Banco::db(),
-                                      QStringLiteral("SELECT c.rowid") + consulta.origem + QStringLiteral(" AND (")
-                                          + teste + u')',
+                                      QStringLiteral("SELECT c.rowid FROM ") + consulta.tabela
+                                          + (declaracaoUnica ? QStringLiteral(" AS c NOT INDEXED WHERE (")
+                                                             : QStringLiteral(" AS c WHERE ("))
+                                          + teste + QStringLiteral(") AND ") + consulta.daDeclaracao,
                                       StatementCache::Keep::Connection);
     for (int i = 0; i < valores.size(); ++i)
         q->bind(i, valores[i]);
@@ -500,7 +518,12 @@ bool Coluna_Unica(const Ficha_Gravada &f)
 class Suspeitas_Tabelas
 {
 public:
-    explicit Suspeitas_Tabelas(const QList<Ficha_Gravada> &fichas) : fichas(fichas) {}
+    Suspeitas_Tabelas(const QList<Ficha_Gravada> &fichas, bool declaracaoUnica) : declaracaoUnica(declaracaoUnica)
+    {
+        for (const Ficha_Gravada &f : fichas)
+            if (!f.leiaute.vazio())
+                porTabela[f.leiaute.tabela.toLower()] << &f;
+    }
 
     const QSet<qint64> &Da_Tabela(const QString &tabela)
     {
@@ -513,9 +536,8 @@ public:
         juntos.colunas = 3;
         bool colunaUnica = true;
         QString primeira;
-        for (const Ficha_Gravada &f : fichas) {
-            if (f.leiaute.tabela.compare(tabela, Qt::CaseInsensitive) != 0 || f.leiaute.vazio())
-                continue;
+        for (const Ficha_Gravada *gravada : porTabela.value(chave)) {
+            const Ficha_Gravada &f = *gravada;
             if (primeira.isEmpty())
                 primeira = f.ficha;
             for (int k = 0; k < 3; ++k)
@@ -525,11 +547,13 @@ public:
         }
         const Consulta_Linhas consulta = Monta_Consulta(primeira, tabela, false);
         return *linhas.insert(chave, consulta.Vazia() ? QSet<qint64>()
-                                                      : Linhas_Suspeitas(juntos, consulta, colunaUnica));
+                                                      : Linhas_Suspeitas(juntos, consulta, colunaUnica, declaracaoUnica));
     }
 
 private:
-    const QList<Ficha_Gravada> &fichas;
+    // The sheets of each table, by its name in small letters.
+    QHash<QString, QList<const Ficha_Gravada *>> porTabela;
+    const bool declaracaoUnica;
     QHash<QString, QSet<qint64>> linhas;
 };
 
@@ -604,6 +628,14 @@ QList<std::pair<QString, QString>> Fichas_Gravadas()
     return fichas;
 }
 
+// Whether the current declaration is the only one the database holds.
+bool Declaracao_Unica()
+{
+    QSqlQuery q = Banco::Consulta(QStringLiteral("SELECT 1 FROM DECLARACAO WHERE In_Declaracao <> ? LIMIT 1"),
+                                  {User_Types_Public::Declaracao_Corrente.In_Declaracao});
+    return !q.next();
+}
+
 // The receipt block carries the debtor balances of sheet 20 summed over every
 // establishment, whichever sheets are enabled: each may lie in range and
 // their sum not.
@@ -623,7 +655,7 @@ void Verifica_Valores_Gravados()
     QList<Ficha_Gravada> fichas;
     for (const auto &[ficha, pai] : Fichas_Gravadas())
         fichas.append({ficha, pai, Leiaute_Entrega::Campos_Numero(ficha)});
-    Suspeitas_Tabelas tabelas(fichas);
+    Suspeitas_Tabelas tabelas(fichas, Declaracao_Unica());
     for (const Ficha_Gravada &ficha : std::as_const(fichas))
         Verifica_Valores_Ficha(ficha, tabelas);
     Verifica_Saldo_IPI_Recibo();

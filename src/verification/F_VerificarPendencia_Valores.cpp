@@ -159,30 +159,48 @@ Limites Limites_Do_Campo(const Campo_Numero &campo)
 // from the 15 digits an amount may not hold, or with another character (a
 // blank too), is picked, with any number past the bounds and any BLOB.
 // Loose on purpose: the rule judges what it picks.
-QString Suspeito(const QString &coluna, const Limites &limites, QVariantList &valores)
+void Suspeito(QString &saida, const QString &nome, const Limites &limites, QVariantList &valores)
 {
-    if (!limites.inteiro) {
-        valores << limites.abaixo << limites.acima;
-        return coluna + QLatin1StringView(" NOT BETWEEN ? AND ?");
+    const auto coluna = [&saida, &nome] {
+        saida += QLatin1StringView("c.\"");
+        saida += nome;
+        saida += u'"';
+    };
+    saida += u'(';
+    coluna();
+    saida += QLatin1StringView(" NOT BETWEEN ? AND ?");
+    valores << limites.abaixo << limites.acima;
+    if (limites.inteiro) {
+        saida += QLatin1StringView(" AND (");
+        coluna();
+        saida += QLatin1StringView(" < '' OR ");
+        coluna();
+        saida += QLatin1StringView(" >= x'' OR ");
+        coluna();
+        saida += QLatin1StringView(" GLOB '*[^0-9]*' OR length(");
+        coluna();
+        saida += QLatin1StringView(") >= ?)");
+        valores << std::min(limites.largura, 15);
     }
-    valores << limites.abaixo << limites.acima << std::min(limites.largura, 15);
-    return QStringLiteral("%1 NOT BETWEEN ? AND ? AND (%1 < '' OR %1 >= x'' OR %1 GLOB '*[^0-9]*' OR length(%1) >= ?)")
-        .arg(coluna);
+    saida += u')';
 }
 
+using Colunas_Limites = QList<std::pair<QString, Limites>>;
+
 // The tests joined by OR in a balanced tree: SQLite compiles a long chain
-// of them in a time that grows with its square.
-void Uniao(QString &saida, const QStringList &testes, qsizetype inicio, qsizetype fim)
+// of them in a time that grows with its square. The values are bound in the
+// order of the columns.
+void Uniao(QString &saida, const Colunas_Limites &colunas, qsizetype inicio, qsizetype fim, QVariantList &valores)
 {
     if (fim - inicio == 1) {
-        saida += testes[inicio];
+        Suspeito(saida, colunas[inicio].first, colunas[inicio].second, valores);
         return;
     }
     const qsizetype meio = inicio + (fim - inicio) / 2;
     saida += u'(';
-    Uniao(saida, testes, inicio, meio);
+    Uniao(saida, colunas, inicio, meio, valores);
     saida += QLatin1StringView(" OR ");
-    Uniao(saida, testes, meio, fim);
+    Uniao(saida, colunas, meio, fim, valores);
     saida += u')';
 }
 
@@ -193,7 +211,7 @@ void Uniao(QString &saida, const QStringList &testes, qsizetype inicio, qsizetyp
 // list), so that they go into the text quoted without another look-up.
 QString Suspeitos(const Leiaute_Numeros &leiaute, QVariantList &valores)
 {
-    QList<std::pair<QString, Limites>> porColuna;
+    Colunas_Limites porColuna;
     QHash<QString, qsizetype> lugar;
     for (const QList<Campo_Numero> &campos : leiaute.campos) {
         for (const Campo_Numero &campo : campos) {
@@ -211,15 +229,12 @@ QString Suspeitos(const Leiaute_Numeros &leiaute, QVariantList &valores)
             limites.largura = std::min(limites.largura, novo.largura);
         }
     }
-    QStringList testes;
-    testes.reserve(porColuna.size());
-    for (const auto &[nome, limites] : std::as_const(porColuna))
-        testes << u'(' + Suspeito(QLatin1StringView("c.\"") + nome + u'"', limites, valores) + u')';
-    if (testes.isEmpty())
+    if (porColuna.isEmpty())
         return QStringLiteral("0");
     QString uniao;
-    uniao.reserve(testes.size() * (testes.first().size() + 8));
-    Uniao(uniao, testes, 0, testes.size());
+    uniao.reserve(porColuna.size() * 56);
+    valores.reserve(valores.size() + 2 * porColuna.size());
+    Uniao(uniao, porColuna, 0, porColuna.size(), valores);
     return uniao;
 }
 
@@ -628,12 +643,15 @@ QList<std::pair<QString, QString>> Fichas_Gravadas()
     return fichas;
 }
 
-// Whether the current declaration is the only one the database holds.
+// Whether the current declaration is the only one the database holds: asked
+// by its key on either side, without a walk of the declarations.
 bool Declaracao_Unica()
 {
-    QSqlQuery q = Banco::Consulta(QStringLiteral("SELECT 1 FROM DECLARACAO WHERE In_Declaracao <> ? LIMIT 1"),
-                                  {User_Types_Public::Declaracao_Corrente.In_Declaracao});
-    return !q.next();
+    const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+    QSqlQuery q = Banco::Consulta(QStringLiteral("SELECT EXISTS (SELECT 1 FROM DECLARACAO WHERE In_Declaracao < ?) "
+                                                 "OR EXISTS (SELECT 1 FROM DECLARACAO WHERE In_Declaracao > ?)"),
+                                  {declaracao, declaracao});
+    return q.next() && !q.value(0).toBool();
 }
 
 // The receipt block carries the debtor balances of sheet 20 summed over every

@@ -27,21 +27,41 @@ QString textoColuna(sqlite3_stmt *comando, int i)
     }
 }
 
+// Names the library itself resolves beyond the schema's list: its own tables
+// and the row id's aliases.
+bool nomeInterno(const QString &nome)
+{
+    return nome.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
+        || nome.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0
+        || nome.compare(QLatin1String("oid"), Qt::CaseInsensitive) == 0
+        || nome.compare(QLatin1String("_rowid_"), Qt::CaseInsensitive) == 0;
+}
+
 // The table's columns, run through SQLite itself: the checks and the writer
 // ask for a table's columns hundreds of times in a run, and through
-// QSqlQuery the answer costs several times what SQLite spends on it.
+// QSqlQuery the answer costs several times what SQLite spends on it. A table
+// the schema in memory holds is read by the plain pragma, its name quoted as
+// an identifier (the table-valued form costs twice as much on a wide table);
+// any other name is bound.
 bool tabelaInfoDireta(sqlite3 *c, const QString &tabela, QList<QStringList> &linhas)
 {
-    sqlite3_stmt *comando = nullptr;
-    if (sqlite3_prepare_v2(c, "SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid", -1, &comando, nullptr)
-        != SQLITE_OK)
-        return false;
     const QByteArray nome = tabela.toUtf8();
-    int r = tabela.isNull() ? sqlite3_bind_null(comando, 1)
-                            : sqlite3_bind_text(comando, 1, nome.isEmpty() ? "" : nome.constData(), int(nome.size()),
-                                                SQLITE_STATIC);
+    const bool naMemoria = !tabela.isEmpty() && !nomeInterno(tabela)
+        && sqlite3_table_column_metadata(c, nullptr, nome.constData(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr)
+               == SQLITE_OK;
+    const QByteArray sql = naMemoria
+        ? "PRAGMA table_info(\"" + QByteArray(nome).replace('"', "\"\"") + "\")"
+        : QByteArray("SELECT cid, name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?) ORDER BY cid");
+    sqlite3_stmt *comando = nullptr;
+    if (sqlite3_prepare_v2(c, sql.constData(), int(sql.size()), &comando, nullptr) != SQLITE_OK)
+        return false;
+    int r = naMemoria         ? SQLITE_OK
+            : tabela.isNull() ? sqlite3_bind_null(comando, 1)
+                              : sqlite3_bind_text(comando, 1, nome.isEmpty() ? "" : nome.constData(),
+                                                  int(nome.size()), SQLITE_STATIC);
     while (r == SQLITE_OK && (r = sqlite3_step(comando)) == SQLITE_ROW) {
-        linhas << QStringList{textoColuna(comando, 0), textoColuna(comando, 1), textoColuna(comando, 2)};
+        linhas << QStringList{textoColuna(comando, 1), textoColuna(comando, 2), textoColuna(comando, 5)};
         r = SQLITE_OK;
     }
     sqlite3_finalize(comando);
@@ -73,16 +93,6 @@ QList<QStringList> tabelaInfo(const QSqlDatabase &db, const QString &tabela)
 QString aspas(const QString &nome)
 {
     return u'"' + nome + u'"';
-}
-
-// Names the library itself resolves beyond the schema's list: its own tables
-// and the row id's aliases.
-bool nomeInterno(const QString &nome)
-{
-    return nome.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
-        || nome.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0
-        || nome.compare(QLatin1String("oid"), Qt::CaseInsensitive) == 0
-        || nome.compare(QLatin1String("_rowid_"), Qt::CaseInsensitive) == 0;
 }
 
 // A name found in the schema the connection holds in memory, without a query:

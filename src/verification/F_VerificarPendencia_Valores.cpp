@@ -56,6 +56,11 @@ struct Consulta_Linhas
     QString origem;       // FROM ... WHERE ...
     QString ordem;
     QVariantList valores;
+    // The same rows as the table alone ("c") and the test that a row is the
+    // declaration's (of the sheet's), which binds the same values: for a
+    // query that tests each row's values first.
+    QString tabela;
+    QString daDeclaracao;
 
     bool Vazia() const { return origem.isEmpty(); }
 };
@@ -71,6 +76,7 @@ Consulta_Linhas Monta_Consulta(const QString &ficha, const QString &tabela, bool
     const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
     if (Schema::colunaExiste(db, tabela, QStringLiteral("In_Declaracao"))) {
         consulta.origem = QStringLiteral(" FROM %1 AS c WHERE c.In_Declaracao = ?").arg(nome);
+        consulta.daDeclaracao = QStringLiteral("c.In_Declaracao = ?");
     } else {
         QSqlQuery pai = Banco::Consulta(QStringLiteral("SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list(?)"),
                                         {tabela});
@@ -93,10 +99,14 @@ Consulta_Linhas Monta_Consulta(const QString &ficha, const QString &tabela, bool
         consulta.origem = QStringLiteral(" FROM %1 AS c INNER JOIN %2 AS p ON c.%3 = p.%4 WHERE p.In_Declaracao = ?")
                               .arg(nome, nomePai, filho, chave);
         consulta.ordem = QStringLiteral(" ORDER BY p.rowid, c.rowid");
+        consulta.daDeclaracao =
+            QStringLiteral("c.%1 IN (SELECT p.%2 FROM %3 AS p WHERE p.In_Declaracao = ?)").arg(filho, chave, nomePai);
     }
+    consulta.tabela = nome;
     consulta.valores = {declaracao};
     if (daFicha && Schema::colunaExiste(db, tabela, QStringLiteral("In_Ficha"))) {
         consulta.origem += QStringLiteral(" AND c.In_Ficha = ?");
+        consulta.daDeclaracao += QStringLiteral(" AND c.In_Ficha = ?");
         consulta.valores << ficha;
     }
     return consulta;
@@ -149,78 +159,98 @@ Limites Limites_Do_Campo(const Campo_Numero &campo)
 // from the 15 digits an amount may not hold, or with another character (a
 // blank too), is picked, with any number past the bounds and any BLOB.
 // Loose on purpose: the rule judges what it picks.
-QString Suspeito(const QString &coluna, const Limites &limites, QVariantList &valores)
+void Suspeito(QString &saida, const QString &nome, const Limites &limites, QVariantList &valores)
 {
-    if (!limites.inteiro) {
-        valores << limites.abaixo << limites.acima;
-        return QStringLiteral("%1 NOT BETWEEN ? AND ?").arg(coluna);
+    const auto coluna = [&saida, &nome] {
+        saida += QLatin1StringView("c.\"");
+        saida += nome;
+        saida += u'"';
+    };
+    saida += u'(';
+    coluna();
+    saida += QLatin1StringView(" NOT BETWEEN ? AND ?");
+    valores << limites.abaixo << limites.acima;
+    if (limites.inteiro) {
+        saida += QLatin1StringView(" AND (");
+        coluna();
+        saida += QLatin1StringView(" < '' OR ");
+        coluna();
+        saida += QLatin1StringView(" >= x'' OR ");
+        coluna();
+        saida += QLatin1StringView(" GLOB '*[^0-9]*' OR length(");
+        coluna();
+        saida += QLatin1StringView(") >= ?)");
+        valores << std::min(limites.largura, 15);
     }
-    valores << limites.abaixo << limites.acima << std::min(limites.largura, 15);
-    return QStringLiteral("%1 NOT BETWEEN ? AND ? AND (%1 < '' OR %1 >= x'' OR %1 GLOB '*[^0-9]*' OR length(%1) >= ?)")
-        .arg(coluna);
+    saida += u')';
 }
 
+using Colunas_Limites = QList<std::pair<QString, Limites>>;
+
 // The tests joined by OR in a balanced tree: SQLite compiles a long chain
-// of them in a time that grows with its square.
-void Uniao(QString &saida, const QStringList &testes, qsizetype inicio, qsizetype fim)
+// of them in a time that grows with its square. The values are bound in the
+// order of the columns.
+void Uniao(QString &saida, const Colunas_Limites &colunas, qsizetype inicio, qsizetype fim, QVariantList &valores)
 {
     if (fim - inicio == 1) {
-        saida += testes[inicio];
+        Suspeito(saida, colunas[inicio].first, colunas[inicio].second, valores);
         return;
     }
     const qsizetype meio = inicio + (fim - inicio) / 2;
     saida += u'(';
-    Uniao(saida, testes, inicio, meio);
+    Uniao(saida, colunas, inicio, meio, valores);
     saida += QLatin1StringView(" OR ");
-    Uniao(saida, testes, meio, fim);
+    Uniao(saida, colunas, meio, fim, valores);
     saida += u')';
 }
 
 // The rows with a value the rule may refuse in any value column: each
 // column of the table tested once, by the loosest bounds its number fields
-// have in the record of any value column.
+// have in the record of any value column. The columns are the table's own,
+// as its description spells them (Campos_Numero takes them from the schema's
+// list), so that they go into the text quoted without another look-up.
 QString Suspeitos(const Leiaute_Numeros &leiaute, QVariantList &valores)
 {
-    QList<QString> ordem;
-    QHash<QString, Limites> porColuna;
+    Colunas_Limites porColuna;
+    QHash<QString, qsizetype> lugar;
     for (const QList<Campo_Numero> &campos : leiaute.campos) {
         for (const Campo_Numero &campo : campos) {
-            const QString chave = campo.coluna.toLower();
             const Limites novo = Limites_Do_Campo(campo);
-            const auto it = porColuna.find(chave);
-            if (it == porColuna.end()) {
-                ordem << campo.coluna;
-                porColuna.insert(chave, novo);
+            const auto it = lugar.constFind(campo.coluna);
+            if (it == lugar.cend()) {
+                lugar.insert(campo.coluna, porColuna.size());
+                porColuna.append({campo.coluna, novo});
                 continue;
             }
-            it->acima = std::min(it->acima, novo.acima);
-            it->abaixo = std::max(it->abaixo, novo.abaixo);
-            it->inteiro = it->inteiro || novo.inteiro;
-            it->largura = std::min(it->largura, novo.largura);
+            Limites &limites = porColuna[*it].second;
+            limites.acima = std::min(limites.acima, novo.acima);
+            limites.abaixo = std::max(limites.abaixo, novo.abaixo);
+            limites.inteiro = limites.inteiro || novo.inteiro;
+            limites.largura = std::min(limites.largura, novo.largura);
         }
     }
-    QStringList testes;
-    for (const QString &nome : std::as_const(ordem)) {
-        const QString coluna = Schema::colunaSegura(Banco::db(), leiaute.tabela, nome);
-        if (coluna.isEmpty())
-            continue;
-        testes << u'(' + Suspeito(QStringLiteral("c.") + coluna, porColuna[nome.toLower()], valores) + u')';
-    }
-    if (testes.isEmpty())
+    if (porColuna.isEmpty())
         return QStringLiteral("0");
     QString uniao;
-    uniao.reserve(testes.size() * (testes.first().size() + 8));
-    Uniao(uniao, testes, 0, testes.size());
+    uniao.reserve(porColuna.size() * 56);
+    valores.reserve(valores.size() + 2 * porColuna.size());
+    Uniao(uniao, porColuna, 0, porColuna.size(), valores);
     return uniao;
 }
 
 // The rowids of the rows the rule may refuse a value of, or whose place the
 // writing cannot take: a value column the sheet does not have (or none), a
 // month outside 1 to 12, a quarter outside 1 to 4. One query for the sheet.
-QSet<qint64> Linhas_Suspeitas(const Leiaute_Numeros &leiaute, const Consulta_Linhas &consulta, bool colunaUnica)
+// Each row's values are tested before the row is found the declaration's.
+// With the declaration alone in the database every row of the table is its
+// own: the table is then read straight through, as an index of the
+// declaration would add a look-up of each row and leave none out; else the
+// index picks the declaration's rows.
+QSet<qint64> Linhas_Suspeitas(const Leiaute_Numeros &leiaute, const Consulta_Linhas &consulta, bool colunaUnica,
+                              bool declaracaoUnica)
 {
     const QSqlDatabase db = Banco::db();
-    QVariantList valores = consulta.valores;
+    QVariantList valores;
     QString teste = Suspeitos(leiaute, valores);
     if (!colunaUnica) {
         teste += QStringLiteral(" OR ifnull(c.In_Coluna NOT BETWEEN 1 AND ?, 1)");
@@ -230,10 +260,13 @@ QSet<qint64> Linhas_Suspeitas(const Leiaute_Numeros &leiaute, const Consulta_Lin
         teste += QStringLiteral(" OR c.In_Mes NOT BETWEEN 1 AND 12");
     if (Schema::colunaExiste(db, leiaute.tabela, QStringLiteral("In_Trimestre")))
         teste += QStringLiteral(" OR c.In_Trimestre NOT BETWEEN 1 AND 4");
+    valores += consulta.valores;
     // Kept on the connection: the next run over the same layouts asks the same.
     const StatementCache::Statement q(Banco::db(),
-                                      QStringLiteral("SELECT c.rowid") + consulta.origem + QStringLiteral(" AND (")
-                                          + teste + u')',
+                                      QStringLiteral("SELECT c.rowid FROM ") + consulta.tabela
+                                          + (declaracaoUnica ? QStringLiteral(" AS c NOT INDEXED WHERE (")
+                                                             : QStringLiteral(" AS c WHERE ("))
+                                          + teste + QStringLiteral(") AND ") + consulta.daDeclaracao,
                                       StatementCache::Keep::Connection);
     for (int i = 0; i < valores.size(); ++i)
         q->bind(i, valores[i]);
@@ -484,7 +517,12 @@ bool Coluna_Unica(const Ficha_Gravada &f)
 class Suspeitas_Tabelas
 {
 public:
-    explicit Suspeitas_Tabelas(const QList<Ficha_Gravada> &fichas) : fichas(fichas) {}
+    Suspeitas_Tabelas(const QList<Ficha_Gravada> &fichas, bool declaracaoUnica) : declaracaoUnica(declaracaoUnica)
+    {
+        for (const Ficha_Gravada &f : fichas)
+            if (!f.leiaute.vazio())
+                porTabela[f.leiaute.tabela.toLower()] << &f;
+    }
 
     const QSet<qint64> &Da_Tabela(const QString &tabela)
     {
@@ -497,9 +535,8 @@ public:
         juntos.colunas = 3;
         bool colunaUnica = true;
         QString primeira;
-        for (const Ficha_Gravada &f : fichas) {
-            if (f.leiaute.tabela.compare(tabela, Qt::CaseInsensitive) != 0 || f.leiaute.vazio())
-                continue;
+        for (const Ficha_Gravada *gravada : porTabela.value(chave)) {
+            const Ficha_Gravada &f = *gravada;
             if (primeira.isEmpty())
                 primeira = f.ficha;
             for (int k = 0; k < 3; ++k)
@@ -509,11 +546,13 @@ public:
         }
         const Consulta_Linhas consulta = Monta_Consulta(primeira, tabela, false);
         return *linhas.insert(chave, consulta.Vazia() ? QSet<qint64>()
-                                                      : Linhas_Suspeitas(juntos, consulta, colunaUnica));
+                                                      : Linhas_Suspeitas(juntos, consulta, colunaUnica, declaracaoUnica));
     }
 
 private:
-    const QList<Ficha_Gravada> &fichas;
+    // The sheets of each table, by its name in small letters.
+    QHash<QString, QList<const Ficha_Gravada *>> porTabela;
+    const bool declaracaoUnica;
     QHash<QString, QSet<qint64>> linhas;
 };
 
@@ -588,6 +627,17 @@ QList<std::pair<QString, QString>> Fichas_Gravadas()
     return fichas;
 }
 
+// Whether the current declaration is the only one the database holds: asked
+// by its key on either side, without a walk of the declarations.
+bool Declaracao_Unica()
+{
+    const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+    QSqlQuery q = Banco::Consulta(QStringLiteral("SELECT EXISTS (SELECT 1 FROM DECLARACAO WHERE In_Declaracao < ?) "
+                                                 "OR EXISTS (SELECT 1 FROM DECLARACAO WHERE In_Declaracao > ?)"),
+                                  {declaracao, declaracao});
+    return q.next() && !q.value(0).toBool();
+}
+
 // The receipt block carries the debtor balances of sheet 20 summed over every
 // establishment, whichever sheets are enabled: each may lie in range and
 // their sum not.
@@ -607,7 +657,7 @@ void Verifica_Valores_Gravados()
     QList<Ficha_Gravada> fichas;
     for (const auto &[ficha, pai] : Fichas_Gravadas())
         fichas.append({ficha, pai, Leiaute_Entrega::Campos_Numero(ficha)});
-    Suspeitas_Tabelas tabelas(fichas);
+    Suspeitas_Tabelas tabelas(fichas, Declaracao_Unica());
     for (const Ficha_Gravada &ficha : std::as_const(fichas))
         Verifica_Valores_Ficha(ficha, tabelas);
     Verifica_Saldo_IPI_Recibo();

@@ -429,6 +429,65 @@ private slots:
         for (const QString &perdida : perdidas)
             QVERIFY2(daLinha(perdida), qPrintable(perdida));
     }
+
+    void a_value_of_another_declaration_is_left_to_it_data()
+    {
+        QTest::addColumn<QString>("daOutra");     // the other declaration's damaged row, bound to its key
+        QTest::addColumn<bool>("doEstabelecimento"); // ... or to its establishment's
+        QTest::addColumn<QString>("daCorrente");  // the current one's damage, bound to its key
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("codigo");
+
+        QTest::newRow("line sheet")
+            << "INSERT INTO PJ_LUCRO_REAL (In_Declaracao, In_Trimestre, In_Coluna, Linha_01) VALUES (?, 1, 1, 1e15)"
+            << false
+            << "UPDATE PJ_LUCRO_REAL SET Linha_01 = 'NaN' WHERE In_Declaracao = ? AND In_Trimestre = 1 "
+               "AND In_Coluna = 1"
+            << "09A" << "001464";
+        QTest::newRow("list of the declaration")
+            << "INSERT INTO PJ_VENDAS_CE (In_Declaracao, N, Nu_CNPJ_CE, Co_NCM, Va_Venda) "
+               "VALUES (?, 1, '33444555000166', '73181500', 1e15)"
+            << false << "UPDATE PJ_VENDAS_CE SET Va_Venda = '12,5' WHERE In_Declaracao = ?" << "55" << "001464";
+        QTest::newRow("list of an establishment")
+            << "INSERT INTO IPI_ENTRADAS_SAIDAS_MERC_INS (In_Seq_Estabelecimento, In_Ficha, N, "
+               "CO_CLASSIFICACAO_FISCAL, NO_MERCADORIA_INSUMO, Va_Mercadoria_Insumo, IN_SUBSTITUICAO_TRIBUTARIA) "
+               "VALUES (?, '24', 1, '73181500', 'Parafusos', 1e15, '0')"
+            << true
+            << "UPDATE IPI_ENTRADAS_SAIDAS_MERC_INS SET Va_Mercadoria_Insumo = '1,234' WHERE In_Ficha = '26' "
+               "AND In_Seq_Estabelecimento IN (SELECT In_Seq_Estabelecimento FROM IPI_ESTABELECIMENTOS "
+               "WHERE In_Declaracao = ?)"
+            << "26" << "001464";
+    }
+
+    // With other declarations in the database their rows share the tables:
+    // the run names the current declaration's damaged value once and never
+    // one of another declaration's, which a run of that one names.
+    void a_value_of_another_declaration_is_left_to_it()
+    {
+        QFETCH(QString, daOutra);
+        QFETCH(bool, doEstabelecimento);
+        QFETCH(QString, daCorrente);
+        QFETCH(QString, ficha);
+        QFETCH(QString, codigo);
+        Abre_Declaracao(false);
+        const int outra = Declaracao_Teste::Insere({"Nu_CNPJ=33444555000166", "In_IPI"});
+        QVERIFY(outra > 0 && outra != chave);
+        const int estabelecimento = Declaracao_Teste::Insere_Estabelecimento(outra, QStringLiteral("000101"));
+        QVERIFY(estabelecimento > 0);
+        QVERIFY(Verifica() >= 0);
+        const QStringList antes = Pendencias(chave);
+
+        QVERIFY(Executa(daOutra, {doEstabelecimento ? estabelecimento : outra}));
+        QVERIFY(Executa(daCorrente, {chave}));
+        QVERIFY(Verifica() >= 0);
+        QVERIFY2(caixas->textos().isEmpty(), qPrintable(caixas->textos().join(u'\n')));
+        const QStringList novas = Menos(Pendencias(chave), antes);
+        QVERIFY2(novas.filter(QRegularExpression(QStringLiteral("^%1\\|%2\\|").arg(ficha, codigo))).size() == 1,
+                 qPrintable(novas.join(u'\n')));
+        QVERIFY2(novas.filter(QRegularExpression(QStringLiteral("^[^|]*\\|001455\\|"))).isEmpty(),
+                 qPrintable(novas.join(u'\n')));
+        QCOMPARE(Pendencias(outra), QStringList());
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Valores_Gravados)

@@ -7,8 +7,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <limits>
 
 namespace Campo_Entrega {
 
@@ -201,9 +201,16 @@ Falha Em_Unidades(Valor numero, int largura, Formato_Numero formato, qint64 &uni
     const int digitos = unidades < 0 ? largura - 1 : largura;
     if (digitos <= 0)
         return Falha::Largo;
-    quint64 limite = 1;
-    for (int i = 0; i < digitos && limite <= quint64(std::numeric_limits<qint64>::max()); ++i)
-        limite *= 10;
+    // Read for every number a delivery file writes: the powers of ten from a
+    // table. Past 19 digits every amount fits.
+    static constexpr auto Potencias = [] {
+        std::array<quint64, 20> p{};
+        p[0] = 1;
+        for (std::size_t i = 1; i < p.size(); ++i)
+            p[i] = p[i - 1] * 10;
+        return p;
+    }();
+    const quint64 limite = Potencias[std::min<std::size_t>(digitos, Potencias.size() - 1)];
     const quint64 magnitude = unidades < 0 ? 0 - quint64(unidades) : quint64(unidades);
     return magnitude < limite ? Falha::Nenhuma : Falha::Largo;
 }

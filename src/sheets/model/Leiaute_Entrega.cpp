@@ -14,30 +14,42 @@ namespace Leiaute_Entrega {
 
 namespace {
 
-// The layout rows come in the order of their place on the sheet and in the
-// record (ORDER BY l.Nu_Linha_Corrida, l.Nu_Ordem_Layout, ties in the order
-// the rows are found), which Le_Leiaute puts them in: SQLite's sorter would
-// copy every whole row, description included. The two places are the last
-// columns; places that are not whole numbers are left to SQLite's order
-// (Consulta_Leiaute_Ordenada).
+// The sheet's row of DIC_FICHAS (kind 0) and its layout rows (kind 1), each
+// with only its own values: a joined row would carry the sheet's values again
+// with every layout row. The layout rows come in the order of their place on
+// the sheet and in the record (ORDER BY l.Nu_Linha_Corrida, l.Nu_Ordem_Layout,
+// ties in the order the rows are found), which Le_Leiaute puts them in:
+// SQLite's sorter would copy every whole row, description included. The two
+// places are the last columns; places that are not whole numbers are left to
+// SQLite's order (Consulta_Leiaute_Ordenada). A kind is tested by equality,
+// which costs a layout row less than a list.
 const QString Consulta_Leiaute = QStringLiteral(
-    "SELECT f.Nu_Ficha, f.Nu_Qtd_Colunas, f.Nu_Pri_Cpo_Tabela, f.nu_ult_cpo_tabela, f.No_Tabela, "
-    "f.Nu_Pri_Cpo_Layout, f.Nu_Ult_Cpo_Layout, f.Nu_Tamanho_Registro, "
+    "SELECT 0, f.Nu_Ficha, f.Nu_Qtd_Colunas, f.Nu_Pri_Cpo_Tabela, f.nu_ult_cpo_tabela, f.No_Tabela, "
+    "f.Nu_Pri_Cpo_Layout, f.Nu_Ult_Cpo_Layout, f.Nu_Tamanho_Registro, f.Ds_Cabec_Col1, f.Ds_Cabec_Col2, "
+    "f.Ds_Cabec_Col3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+    "NULL, NULL, NULL "
+    "FROM DIC_FICHAS AS f WHERE f.Nu_Ficha = ?1 "
+    "UNION ALL "
+    "SELECT 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
     "l.Nu_Ordem_Layout, l.Nu_Pos_Inicial, l.Nu_Pos_Final, l.Nu_Tamanho, "
     "l.In_Captacao_Col1, l.In_Valor_Col1, l.In_Captacao_Col2, l.In_Valor_Col2, l.In_Captacao_Col3, l.In_Valor_Col3, "
     "l.Co_FormatoCol1, l.Co_FormatoCol2, l.Co_FormatoCol3, l.Nu_item, l.In_Tipo_Apresentacao, l.No_Descricao, "
-    "f.Ds_Cabec_Col1, f.Ds_Cabec_Col2, f.Ds_Cabec_Col3, "
     "l.Nu_Linha_Corrida, l.Nu_Ordem_Layout "
     "FROM DIC_FICHAS AS f INNER JOIN DIC_LINHAS AS l ON l.Nu_Ficha = f.Nu_Ficha "
-    "WHERE f.Nu_Ficha = ? AND l.In_Tipo_Apresentacao IN (0, 1, 3) AND l.Nu_Ordem_Layout <> 0");
-const QString Consulta_Leiaute_Ordenada = Consulta_Leiaute + QStringLiteral(" ORDER BY l.Nu_Linha_Corrida, l.Nu_Ordem_Layout");
+    "WHERE f.Nu_Ficha = ?1 AND (l.In_Tipo_Apresentacao = 0 OR l.In_Tipo_Apresentacao = 1 "
+    "OR l.In_Tipo_Apresentacao = 3) AND l.Nu_Ordem_Layout <> 0");
+const QString Consulta_Leiaute_Ordenada = Consulta_Leiaute + QStringLiteral(" ORDER BY 29, 30");
 
 // The table column a layout row stands for: a line by its item, or the field
 // a record-only row (kind 3) is named after.
 QString Campo_Da_Linha(int item, int apresentacao, const QString &descricao)
 {
-    if (item > 0)
-        return QStringLiteral("Linha_%1").arg(item, 2, 10, QLatin1Char('0'));
+    if (item > 0) {
+        // Read for every layout row of a run: built without QString::arg.
+        QString nome = item < 10 ? QStringLiteral("Linha_0") : QStringLiteral("Linha_");
+        nome += QString::number(item);
+        return nome;
+    }
     return apresentacao == 3 ? descricao.trimmed() : QString();
 }
 
@@ -55,47 +67,51 @@ std::optional<std::pair<int, qint64>> Lugar_Ordem(const PreparedStatement &q, in
 
 // The layout of the query's rows, in the order of their places; nothing
 // when a place is not a whole number or NULL, unless the query put the rows
-// in order itself (ordenada).
+// in order itself (ordenada). A sheet without layout rows has an empty
+// layout, its own values left out too.
 std::optional<Ficha> Le_Leiaute(PreparedStatement &q, bool ordenada)
 {
     Ficha leiaute;
     std::vector<std::pair<std::pair<int, qint64>, std::pair<int, qint64>>> lugares;
     bool ordenavel = true;
     while (q.next()) {
-        if (leiaute.Campos.isEmpty()) {
-            leiaute.Nu_Ficha = q.text(0);
-            leiaute.Nu_Qtd_Colunas = q.integer(1);
-            leiaute.Nu_Pri_Cpo_Tabela = q.integer(2);
-            leiaute.Nu_Ult_Cpo_Tabela = q.integer(3);
-            leiaute.No_Tabela = q.text(4);
-            leiaute.Nu_Pri_Cpo_Layout = q.integer(5);
-            leiaute.Nu_Ult_Cpo_Layout = q.integer(6);
-            leiaute.Nu_Tamanho_Registro = q.integer(7);
+        if (q.integer(0) == 0) {
+            leiaute.Nu_Ficha = q.text(1);
+            leiaute.Nu_Qtd_Colunas = q.integer(2);
+            leiaute.Nu_Pri_Cpo_Tabela = q.integer(3);
+            leiaute.Nu_Ult_Cpo_Tabela = q.integer(4);
+            leiaute.No_Tabela = q.text(5);
+            leiaute.Nu_Pri_Cpo_Layout = q.integer(6);
+            leiaute.Nu_Ult_Cpo_Layout = q.integer(7);
+            leiaute.Nu_Tamanho_Registro = q.integer(8);
             for (int c = 0; c < 3; ++c)
-                leiaute.Ds_Cabec_Col[c] = q.text(24 + c);
+                leiaute.Ds_Cabec_Col[c] = q.text(9 + c);
+            continue;
         }
         Campo campo;
-        campo.Nu_Ordem_Layout = q.integer(8);
-        campo.Nu_Pos_Inicial = q.integer(9);
-        campo.Nu_Pos_Final = q.integer(10);
-        campo.Nu_Tamanho = q.integer(11);
+        campo.Nu_Ordem_Layout = q.integer(12);
+        campo.Nu_Pos_Inicial = q.integer(13);
+        campo.Nu_Pos_Final = q.integer(14);
+        campo.Nu_Tamanho = q.integer(15);
         for (int c = 0; c < 3; ++c) {
-            campo.In_Captacao[c] = q.integer(12 + 2 * c);
-            campo.In_Valor[c] = q.integer(13 + 2 * c);
-            campo.Co_Formato[c] = q.integer(18 + c);
+            campo.In_Captacao[c] = q.integer(16 + 2 * c);
+            campo.In_Valor[c] = q.integer(17 + 2 * c);
+            campo.Co_Formato[c] = q.integer(22 + c);
         }
         // The description, often long, is read only where it names the field.
-        const int item = q.integer(21);
-        const int apresentacao = q.integer(22);
-        campo.No_Campo = Campo_Da_Linha(item, apresentacao, item <= 0 && apresentacao == 3 ? q.text(23) : QString());
+        const int item = q.integer(25);
+        const int apresentacao = q.integer(26);
+        campo.No_Campo = Campo_Da_Linha(item, apresentacao, item <= 0 && apresentacao == 3 ? q.text(27) : QString());
         leiaute.Campos << campo;
-        const auto corrida = Lugar_Ordem(q, 27);
-        const auto ordem = Lugar_Ordem(q, 28);
+        const auto corrida = Lugar_Ordem(q, 28);
+        const auto ordem = Lugar_Ordem(q, 29);
         if (corrida && ordem)
             lugares.emplace_back(*corrida, *ordem);
         else
             ordenavel = false;
     }
+    if (leiaute.Campos.isEmpty())
+        return Ficha();
     if (ordenada)
         return leiaute;
     if (!ordenavel) {

@@ -12,6 +12,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 #include "platform/TransactionScope.h"
+#include "sheets/model/Campo_Entrega.h"
 #include "sheets/model/Celulas_Danificadas.h"
 #include "verification/F_VerificarPendencia.h"
 
@@ -306,12 +307,14 @@ void Executa_Verificacao(const QString &nome, const std::function<void()> &verif
 {
     try {
         verificacao();
+    } catch (const Campo_Entrega::Falha_Valor_Danificado &) {
+        // The check read a stored value the run named damaged, or a total
+        // the recalculation left as stored because it reads one: the value
+        // is named once, the check is skipped and the others go on.
+        return;
     } catch (const FalhaCalculo &e) {
-        // One stored value beyond an amount stops every check that reads it:
-        // the sheet's checks tell it once, unless the check of stored values
-        // has named it.
-        if (Celulas_Danificadas::Alguma())
-            return;
+        // A figure beyond an amount the check computed itself: the sheet's
+        // checks tell it once.
         Informa_Uma_Vez(QStringLiteral("ficha ") + Ficha_Atual, RuntimeError::TypeMismatch,
                         QStringLiteral("A verificação %1 da ficha %2 não foi feita: %3")
                             .arg(nome, Ficha_Atual, e.descricao()));

@@ -9,6 +9,8 @@
 
 #include <QSet>
 
+#include <utility>
+
 namespace Calculo_Generico {
 
 namespace {
@@ -63,12 +65,21 @@ public:
     {
         if (registra)
             lidas.insert({linha, coluna});
-        return neutra ? QStringView(u"1") : Fonte_Ficha::celula(linha, coluna);
+        // A cell left as stored is never read as a figure: the total that
+        // reads it is left too, whatever it would give.
+        if (neutra || (mantidas && mantidas->contains({linha, coluna})))
+            return QStringView(u"1");
+        return Fonte_Ficha::celula(linha, coluna);
     }
     mutable QSet<std::pair<int, int>> lidas;
-    bool registra = false;   // only while a typed cell is followed: the recalculation reads without noting
+    // only while a typed cell or cells left as stored are followed: the
+    // recalculation of a sound sheet reads without noting
+    bool registra = false;
     bool neutra = false;
+    const Celulas_Grade *mantidas = nullptr;
 };
+
+Celulas_Grade *mantidasAtuais = nullptr;
 
 // Whether the formula read one of the cells a typed value reaches; a coded
 // rule reads the sheet by itself and is taken to read them all.
@@ -95,10 +106,30 @@ QSet<std::pair<int, int>> Celulas_Citadas(const Fonte_Lida &fonte, QStringView f
 
 }
 
+Escopo_Mantidas::Escopo_Mantidas(Celulas_Grade &mantidas)
+    : anteriores(std::exchange(mantidasAtuais, &mantidas))
+{
+}
+
+Escopo_Mantidas::~Escopo_Mantidas()
+{
+    mantidasAtuais = anteriores;
+}
+
+Celulas_Grade *Escopo_Mantidas::Atuais()
+{
+    return mantidasAtuais;
+}
+
 QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna, std::optional<int> linhaDigitada)
 {
+    Celulas_Grade *mantidas = Escopo_Mantidas::Atuais();
+    if (mantidas && mantidas->isEmpty())
+        mantidas = nullptr;
+    const bool digitada = coluna && linhaDigitada;
     Fonte_Lida fonte;
-    fonte.registra = coluna && linhaDigitada;
+    fonte.registra = digitada || mantidas;
+    fonte.mantidas = mantidas;
     // The cells the typed value reaches: its own, and every total read from one of them.
     QSet<std::pair<int, int>> alcancadas;
     if (coluna && linhaDigitada)
@@ -122,16 +153,27 @@ QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna, s
                 const int primeira = coluna ? colunaNoPeriodo(v, k, *coluna) : 1 + k;
                 const int limite = coluna ? primeira : ultima;
                 for (int c = std::max(primeira, 2); c <= std::min(limite, ultima); c += std::max(v, 1)) {
+                    if (mantidas && (mantidas->contains({r, c}) || formula.trimmed().startsWith(u'#'))) {
+                        mantidas->insert({r, c});
+                        continue;
+                    }
                     // A total that overflows the amount type is out of range
                     // too: reported by the caller, never accepted; one the
                     // typed cell does not reach keeps what it shows.
                     const Escopo_Estouro estouro;
                     fonte.lidas.clear();
                     const Valor valor = Avalia_Formula(fonte, formula, r, c, ficha);
-                    bool alcancada = !fonte.registra || Le_Alguma(fonte.lidas, alcancadas, formula);
+                    if (mantidas
+                        && (Le_Alguma(fonte.lidas, *mantidas, formula)
+                            || (estouro.Estourou()
+                                && Le_Alguma(Celulas_Citadas(fonte, formula, r, c, ficha), *mantidas, formula)))) {
+                        mantidas->insert({r, c});
+                        continue;
+                    }
+                    bool alcancada = !digitada || Le_Alguma(fonte.lidas, alcancadas, formula);
                     if (!alcancada && estouro.Estourou())
                         alcancada = Le_Alguma(Celulas_Citadas(fonte, formula, r, c, ficha), alcancadas, formula);
-                    if (alcancada && fonte.registra)
+                    if (alcancada && digitada)
                         alcancadas.insert({r, c});
                     if (estouro.Estourou() || !valor.naFaixaDeclaracao()) {
                         if (alcancada)

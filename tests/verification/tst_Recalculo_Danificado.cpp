@@ -241,6 +241,28 @@ private slots:
         QVERIFY2(!depois.contains(u"090610"), qPrintable(depois.join(u' ')));
         QCOMPARE(depois.count(u"001455"), 1);
     }
+
+    // The additions' total (line 78) beyond the declaration's range reads
+    // two sound lines: it is recorded, on the sheet that holds the damaged
+    // line 46, once; no total reading line 46 is recorded beyond the range.
+    void a_total_beyond_the_range_that_does_not_read_the_damaged_value_is_recorded()
+    {
+        Abre_Declaracao();
+        QVERIFY(Executa(QStringLiteral("UPDATE PJ_LUCRO_REAL SET Linha_04 = 900000000000, Linha_05 = 900000000000, "
+                                       "Linha_46 = ? WHERE rowid = ?"),
+                        {QStringLiteral("12,5"), primeiro}));
+        QVERIFY(Verifica() >= 0);
+        QVERIFY2(caixas->textos().isEmpty(), qPrintable(caixas->textos().join(u'\n')));
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa(QStringLiteral("SELECT Nu_Mensagem, Co_Linha FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
+                                              "AND In_Modulo = 1 AND Co_Ficha = '09A' AND Nu_Mensagem IN "
+                                              "('001450', '001464') ORDER BY Nu_Mensagem"),
+                               {chave}, &q));
+        QStringList nomeadas;
+        while (q.next())
+            nomeadas << q.value(0).toString().trimmed() + u':' + q.value(1).toString();
+        QCOMPARE(nomeadas, QStringList({"001450:78", "001464:46"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Recalculo_Danificado)

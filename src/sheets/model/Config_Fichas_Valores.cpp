@@ -364,44 +364,6 @@ void Grava_Campo(Registro &reg, const QString &nome, const QString &valor)
     Grava_Valor_Campo(reg, campo, valor);
 }
 
-// Adds the row, one prepared statement per set of fields given (kept for
-// the operation when one keeps its statements).
-class Insercoes
-{
-public:
-    void insere(const Registro &reg)
-    {
-        QString assinatura;
-        for (int i = 0; i < reg.valores.size(); ++i)
-            if (reg.definido[i])
-                assinatura += QString::number(i) + u',';
-        auto it = comandos.find(assinatura);
-        if (it == comandos.end()) {
-            QStringList campos;
-            for (int i = 0; i < reg.valores.size(); ++i)
-                if (reg.definido[i])
-                    campos << reg.tabela.campoSeguro(i);
-            const QString marcas = QStringList(QList<QString>(campos.size(), QStringLiteral("?"))).join(u',');
-            auto q = std::make_unique<StatementCache::Statement>(
-                Banco::db(),
-                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(reg.tabela.segura, campos.join(u','), marcas));
-            if (!(*q)->prepare())
-                Levanta_Sql((*q)->lastError());
-            it = comandos.emplace(assinatura, std::move(q)).first;
-        }
-        PreparedStatement &q = **it->second;
-        int n = 0;
-        for (int i = 0; i < reg.valores.size(); ++i)
-            if (reg.definido[i])
-                q.bind(n++, reg.valores[i]);
-        if (!q.exec())
-            Levanta_Sql(q.lastError());
-    }
-
-private:
-    std::map<QString, std::unique_ptr<StatementCache::Statement>> comandos;
-};
-
 // The fields that place a row where it stands on its sheet.
 bool Campo_Chave(const Tabela_Dados &t, int campo)
 {
@@ -411,28 +373,38 @@ bool Campo_Chave(const Tabela_Dados &t, int campo)
     return false;
 }
 
-// Writes the fields given of a row into the stored row it was loaded from,
-// found by its rowid: the keys that placed it, and every field not given,
-// stay as stored.
-class Atualizacoes
+// Writes rows, one prepared statement per set of fields written (kept for
+// the operation when one keeps its statements): an insertion adds the row
+// with every field given; an update writes the fields given, but its keys,
+// into the stored row it was loaded from, found by its rowid, and every
+// field not given stays as stored.
+class Gravacoes
 {
 public:
-    void atualiza(const Registro &reg, qint64 rowid)
+    void insere(const Registro &reg) { executa(reg, false, std::nullopt); }
+    void atualiza(const Registro &reg, qint64 rowid) { executa(reg, true, rowid); }
+
+private:
+    void executa(const Registro &reg, bool atualiza, std::optional<qint64> rowid)
     {
-        QString assinatura;
+        const auto escrito = [&](int i) { return reg.definido[i] && !(atualiza && Campo_Chave(reg.tabela, i)); };
+        QString assinatura = atualiza ? QStringLiteral("U") : QStringLiteral("I");
         QStringList campos;
         for (int i = 0; i < reg.valores.size(); ++i)
-            if (reg.definido[i] && !Campo_Chave(reg.tabela, i)) {
+            if (escrito(i)) {
                 assinatura += QString::number(i) + u',';
-                campos << reg.tabela.campoSeguro(i) + QStringLiteral(" = ?");
+                campos << reg.tabela.campoSeguro(i);
             }
-        if (campos.isEmpty())
+        if (atualiza && campos.isEmpty())
             return;
         auto it = comandos.find(assinatura);
         if (it == comandos.end()) {
-            auto q = std::make_unique<StatementCache::Statement>(
-                Banco::db(),
-                QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(reg.tabela.segura, campos.join(u',')));
+            const QString marcas = QStringList(QList<QString>(campos.size(), QStringLiteral("?"))).join(u',');
+            const QString sql = atualiza ? QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                                               .arg(reg.tabela.segura, campos.join(QStringLiteral(" = ?,")))
+                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                               .arg(reg.tabela.segura, campos.join(u','), marcas);
+            auto q = std::make_unique<StatementCache::Statement>(Banco::db(), sql);
             if (!(*q)->prepare())
                 Levanta_Sql((*q)->lastError());
             it = comandos.emplace(assinatura, std::move(q)).first;
@@ -440,14 +412,14 @@ public:
         PreparedStatement &q = **it->second;
         int n = 0;
         for (int i = 0; i < reg.valores.size(); ++i)
-            if (reg.definido[i] && !Campo_Chave(reg.tabela, i))
+            if (escrito(i))
                 q.bind(n++, reg.valores[i]);
-        q.bind(n, rowid);
+        if (rowid)
+            q.bind(n, *rowid);
         if (!q.exec())
             Levanta_Sql(q.lastError());
     }
 
-private:
     std::map<QString, std::unique_ptr<StatementCache::Statement>> comandos;
 };
 
@@ -1054,8 +1026,7 @@ static void Grava_Linhas_Ficha(const QString &ficha)
 
     const bool estimativa = ficha == u"11" || ficha == u"16";
     const auto &linhas = VarPublica::Linhas_Ficha;
-    Insercoes insercoes;
-    Atualizacoes atualizacoes;
+    Gravacoes gravacoes;
     const int ultima = Ultima_Coluna_Matriz();
     for (int c = 2; c <= ultima; ++c) {
         if (!criaLinhas && !montagem.colunasGravadas.contains(c))
@@ -1122,9 +1093,9 @@ static void Grava_Linhas_Ficha(const QString &ficha)
         // The answers win over line values of the same fields.
         respostas();
         if (nasLinhas)
-            atualizacoes.atualiza(reg, montagem.linhaDaColuna.value(c));
+            gravacoes.atualiza(reg, montagem.linhaDaColuna.value(c));
         else
-            insercoes.insere(reg);
+            gravacoes.insere(reg);
     }
 
     User_Types_Public::Grava_Valores_Transportados(ficha);

@@ -82,9 +82,9 @@ class tst_Recalculo_Danificado : public QObject
     // (line 04), two exclusions (46, read by the damaged plants, and 61, a
     // cooperative's exclusion that a company of another nature cannot make)
     // and a loss offset (84) in 09A's first quarter.
-    void Abre_Declaracao()
+    void Abre_Declaracao(const QStringList &respostas = {})
     {
-        chave = Declaracao_Teste::Insere();
+        chave = Declaracao_Teste::Insere(respostas);
         QVERIFY(chave > 0);
         QVERIFY(Declaracao_Teste::Completa_Cadastro(chave));
         Banco::Carrega_Declaracao_Por_Id(chave);
@@ -262,6 +262,36 @@ private slots:
         while (q.next())
             nomeadas << q.value(0).toString().trimmed() + u':' + q.value(1).toString();
         QCOMPARE(nomeadas, QStringList({"001450:78", "001464:46"}));
+    }
+
+    // Sheet 27's second column applies the percentage of its line 01 to the
+    // first column's line, by a coded rule: the rule of line 03 reads sound
+    // cells and is computed; that of line 05 reads the damaged line 05 of
+    // the first column and is left as stored.
+    void a_coded_rule_is_computed_unless_it_reads_the_damaged_value()
+    {
+        Abre_Declaracao({QStringLiteral("In_FinorFinamFunres")});
+        const QString linha = QStringLiteral("SELECT Linha_%1 FROM PJ_APLICACOES_INCENTIVOS_FISCAIS WHERE "
+                                             "In_Declaracao = ? AND In_Trimestre = 1 AND In_Coluna = %2");
+        const auto valor = [&](const char *item, int coluna) {
+            QSqlQuery q(Banco::db());
+            Banco::Executa(linha.arg(QLatin1String(item)).arg(coluna), {chave}, &q);
+            return q.next() ? q.value(0).toDouble() : -1.0;
+        };
+        const QString planta = QStringLiteral("UPDATE PJ_APLICACOES_INCENTIVOS_FISCAIS SET %1 WHERE In_Declaracao = ? "
+                                              "AND In_Trimestre = 1 AND In_Coluna = %2");
+        QVERIFY(Executa(planta.arg(QStringLiteral("Linha_03 = 500, Linha_05 = 300")).arg(1), {chave}));
+        QVERIFY(Executa(planta.arg(QStringLiteral("Linha_01 = 10")).arg(2), {chave}));
+        QVERIFY(Verifica() >= 0);
+        QCOMPARE(valor("03", 2), 50.0);
+        QCOMPARE(valor("05", 2), 30.0);
+
+        QVERIFY(Executa(planta.arg(QStringLiteral("Linha_05 = '12,5'")).arg(1), {chave}));
+        QVERIFY(Executa(planta.arg(QStringLiteral("Linha_03 = 9, Linha_05 = 7")).arg(2), {chave}));
+        QVERIFY(Verifica() >= 0);
+        QVERIFY2(caixas->textos().isEmpty(), qPrintable(caixas->textos().join(u'\n')));
+        QCOMPARE(valor("03", 2), 50.0);
+        QCOMPARE(valor("05", 2), 7.0);
     }
 };
 

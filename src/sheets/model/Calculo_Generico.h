@@ -109,10 +109,10 @@ using Celulas_Grade = QSet<std::pair<int, int>>;
 
 // While one lives, the passes over the sheet in memory leave as stored the
 // cells it holds (values the verification named damaged) and every total or
-// transport that reads one, directly or through another total: those keep
-// what they show and join the cells held. Every other total is computed. A
-// coded total rule reads the sheet by itself: on a sheet holding such a
-// cell, it is left too.
+// transport that reads one, directly or through another total, or that
+// reads a stored value of another sheet named damaged: those keep what they
+// show, with no message, and join the cells held. Every other total is
+// computed.
 class Escopo_Mantidas
 {
 public:
@@ -122,6 +122,10 @@ public:
     Escopo_Mantidas &operator=(const Escopo_Mantidas &) = delete;
     // The cells held by the innermost scope; none outside any.
     static Celulas_Grade *Atuais();
+    // An evaluation's report that it met a value named damaged
+    // (Campo_Entrega::Falha_Valor_Danificado): true when a scope took it,
+    // and the evaluation shows no box.
+    static bool Registra_Leitura();
 
 private:
     Celulas_Grade *anteriores = nullptr;

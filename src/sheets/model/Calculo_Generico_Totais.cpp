@@ -9,6 +9,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <utility>
 
 namespace Calculo_Generico {
@@ -80,6 +81,7 @@ public:
 };
 
 Celulas_Grade *mantidasAtuais = nullptr;
+bool danificadoLido = false;   // the evaluation under way met a value named damaged
 
 // Whether the formula read one of the cells a typed value reaches; a coded
 // rule reads the sheet by itself and is taken to read them all.
@@ -104,6 +106,21 @@ QSet<std::pair<int, int>> Celulas_Citadas(const Fonte_Lida &fonte, QStringView f
     return neutra.lidas.unite(fonte.lidas);
 }
 
+// Whether a total read a cell left as stored, or a stored value of another
+// sheet named damaged. A coded rule reads the sheet through the source too,
+// and the other sheets through their stored rows, which report a value named
+// damaged: what it read is known as a formula's is.
+bool Le_Mantida(const Fonte_Lida &fonte, const Celulas_Grade &mantidas, bool estourou, QStringView formula, int linha,
+                int coluna, QStringView ficha)
+{
+    if (danificadoLido)
+        return true;
+    const auto le = [&mantidas](const QSet<std::pair<int, int>> &lidas) {
+        return std::any_of(lidas.cbegin(), lidas.cend(), [&mantidas](const auto &c) { return mantidas.contains(c); });
+    };
+    return le(fonte.lidas) || (estourou && le(Celulas_Citadas(fonte, formula, linha, coluna, ficha)));
+}
+
 }
 
 Escopo_Mantidas::Escopo_Mantidas(Celulas_Grade &mantidas)
@@ -121,11 +138,17 @@ Celulas_Grade *Escopo_Mantidas::Atuais()
     return mantidasAtuais;
 }
 
+bool Escopo_Mantidas::Registra_Leitura()
+{
+    if (!mantidasAtuais)
+        return false;
+    danificadoLido = true;
+    return true;
+}
+
 QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna, std::optional<int> linhaDigitada)
 {
-    Celulas_Grade *mantidas = Escopo_Mantidas::Atuais();
-    if (mantidas && mantidas->isEmpty())
-        mantidas = nullptr;
+    Celulas_Grade *const mantidas = Escopo_Mantidas::Atuais();
     const bool digitada = coluna && linhaDigitada;
     Fonte_Lida fonte;
     fonte.registra = digitada || mantidas;
@@ -153,20 +176,16 @@ QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna, s
                 const int primeira = coluna ? colunaNoPeriodo(v, k, *coluna) : 1 + k;
                 const int limite = coluna ? primeira : ultima;
                 for (int c = std::max(primeira, 2); c <= std::min(limite, ultima); c += std::max(v, 1)) {
-                    if (mantidas && (mantidas->contains({r, c}) || formula.trimmed().startsWith(u'#'))) {
-                        mantidas->insert({r, c});
+                    if (mantidas && mantidas->contains({r, c}))
                         continue;
-                    }
                     // A total that overflows the amount type is out of range
                     // too: reported by the caller, never accepted; one the
                     // typed cell does not reach keeps what it shows.
                     const Escopo_Estouro estouro;
                     fonte.lidas.clear();
+                    danificadoLido = false;
                     const Valor valor = Avalia_Formula(fonte, formula, r, c, ficha);
-                    if (mantidas
-                        && (Le_Alguma(fonte.lidas, *mantidas, formula)
-                            || (estouro.Estourou()
-                                && Le_Alguma(Celulas_Citadas(fonte, formula, r, c, ficha), *mantidas, formula)))) {
+                    if (mantidas && Le_Mantida(fonte, *mantidas, estouro.Estourou(), formula, r, c, ficha)) {
                         mantidas->insert({r, c});
                         continue;
                     }

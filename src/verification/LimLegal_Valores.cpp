@@ -245,8 +245,8 @@ Valor Valor_Linha(const Registros_Ficha &rs, int linha, int coluna, std::optiona
     // check that reads it is skipped as the value's own would be.
     if (Celulas_Danificadas::Celula_Danificada(rs.Tabela(), rs.Rowid(i), rs.Nome_Coluna(campo)))
         throw Campo_Entrega::Falha_Valor_Danificado(
-            QStringLiteral("O valor gravado em %1.%2 foi apontado pela verificação: a verificação que o lê não foi "
-                           "feita.")
+            QStringLiteral("O valor gravado em %1.%2 foi apontado pela verificação: a verificação que o lê não "
+                           "foi feita.")
                 .arg(rs.Tabela(), rs.Nome_Coluna(campo)));
     return Quantia_Armazenada(rs.Campo(i, campo));
 }

@@ -36,7 +36,8 @@ QStringList Retrato()
         while (q.next()) {
             QStringList campos{tabela};
             for (int i = 0; i < q.record().count(); ++i)
-                campos << q.record().fieldName(i) + u'=' + (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
+                campos << q.record().fieldName(i) + u'='
+                              + (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
             linhas << campos.join(u'|');
         }
     }
@@ -115,8 +116,9 @@ class tst_Recalculo_Danificado : public QObject
     QVariant Linha(int item)
     {
         QSqlQuery q(Banco::db());
-        Banco::Executa(QStringLiteral("SELECT Linha_%1 FROM PJ_LUCRO_REAL WHERE rowid = ?").arg(item, 2, 10, QChar(u'0')),
-                       {primeiro}, &q);
+        Banco::Executa(
+            QStringLiteral("SELECT Linha_%1 FROM PJ_LUCRO_REAL WHERE rowid = ?").arg(item, 2, 10, QChar(u'0')),
+            {primeiro}, &q);
         return q.next() ? q.value(0) : QVariant();
     }
 
@@ -202,7 +204,8 @@ private slots:
             QStringList esperado = plantado;
             for (QString &l : esperado)
                 if (l.startsWith(QStringLiteral("PJ_LUCRO_REAL|rowid=%1|").arg(primeiro)))
-                    l.replace(QStringLiteral("|Linha_78=999|"), QStringLiteral("|Linha_78=%1|").arg(adicoes.toString()));
+                    l.replace(QStringLiteral("|Linha_78=999|"),
+                              QStringLiteral("|Linha_78=%1|").arg(adicoes.toString()));
             QCOMPARE(Retrato(), esperado);
         } else {
             // Every total computed again: the sheet as before, the row without
@@ -254,9 +257,9 @@ private slots:
         QVERIFY(Verifica() >= 0);
         QVERIFY2(caixas->textos().isEmpty(), qPrintable(caixas->textos().join(u'\n')));
         QSqlQuery q(Banco::db());
-        QVERIFY(Banco::Executa(QStringLiteral("SELECT Nu_Mensagem, Co_Linha FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
-                                              "AND In_Modulo = 1 AND Co_Ficha = '09A' AND Nu_Mensagem IN "
-                                              "('001450', '001464') ORDER BY Nu_Mensagem"),
+        QVERIFY(Banco::Executa(QStringLiteral("SELECT Nu_Mensagem, Co_Linha FROM ERRO_PENDENCIA WHERE "
+                                              "In_Declaracao = ? AND In_Modulo = 1 AND Co_Ficha = '09A' AND "
+                                              "Nu_Mensagem IN ('001450', '001464') ORDER BY Nu_Mensagem"),
                                {chave}, &q));
         QStringList nomeadas;
         while (q.next())

@@ -325,7 +325,8 @@ Valor Valor_Campo(const Tabela &tabela, const QList<QVariant> &linha, int campo,
 {
     if (Celulas_Danificadas::Celula_Danificada(tabela.nome, linha.constLast().toLongLong(), tabela.nomes.value(campo)))
         throw Campo_Entrega::Falha_Valor_Danificado(
-            QStringLiteral("O valor gravado em %1.%2 foi apontado pela verificação: o cálculo que o lê não foi feito.")
+            QStringLiteral("O valor gravado em %1.%2 foi apontado pela verificação: o cálculo que o lê não foi "
+                           "feito.")
                 .arg(tabela.nome, tabela.nomes.value(campo)));
     return Valor_Campo(linha[campo], estrito);
 }

@@ -121,8 +121,8 @@ Valor Soma(const QString &tabela, const QString &expressao, bool daDeclaracao, c
                 // value: the sum is unknown, as over the value itself.
                 if (Celulas_Danificadas::Celula_Danificada(tabela, rowid, nomes[i]))
                     throw Campo_Entrega::Falha_Valor_Danificado(
-                        QStringLiteral("O valor gravado em %1.%2 foi apontado pela verificação: a soma que o lê não "
-                                       "foi feita.")
+                        QStringLiteral("O valor gravado em %1.%2 foi apontado pela verificação: a soma que o "
+                                       "lê não foi feita.")
                             .arg(tabela, nomes[i]));
                 const QVariant v = q.value(i);
                 nula = v.isNull();

@@ -75,6 +75,10 @@ void Registra_Pendencia(const QString &codigo, const QString &ficha,
 // line beyond the declaration's range of a sheet it named a value of is not
 // recorded again: the damaged value was named (Celulas_Danificadas).
 inline bool Nomeando_Valores_Gravados = false;
+// True while the recalculation records a total of a line sheet beyond the
+// range: it has left by itself each total that reads a damaged value, so what
+// it records is never the damaged value again.
+inline bool Registrando_Totais_Recalculo = false;
 
 // Keeps the recorder's statements prepared while it lives: the run opens one
 // before its recalculation and closes it before it counts. Not nested: an

@@ -933,7 +933,7 @@ bool Grava_Pendencia(bool reescreve, qint64 declaracao, const QString &codigo, i
 bool Repete_Valor_Danificado(const QString &codigo, const QString &ficha)
 {
     static const QString Total_Linha = QStringLiteral("001450"), Total_Coluna = QStringLiteral("001455");
-    if (Nomeando_Valores_Gravados || !Celulas_Danificadas::Ficha_Danificada(ficha))
+    if (Nomeando_Valores_Gravados || Registrando_Totais_Recalculo || !Celulas_Danificadas::Ficha_Danificada(ficha))
         return false;
     const QString c = codigo.trimmed();
     return c == Total_Linha || c == Total_Coluna;

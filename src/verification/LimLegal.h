@@ -52,6 +52,9 @@ public:
     // found once per line: the checks read the same lines quarter after quarter.
     int Coluna_Linha(int linha) const;
     const QVariant &Campo(int linha, int coluna) const { return linhas[linha][coluna]; }
+    // The stored row's rowid, and a column's name as the table has it.
+    qint64 Rowid(int linha) const { return linhas[linha].constLast().toLongLong(); }
+    QString Nome_Coluna(int coluna) const { return colunas.value(coluna); }
 
 private:
     void Le_Linhas(PreparedStatement &q, int colPeriodo, int colColuna);
@@ -59,7 +62,7 @@ private:
     QString tabela;
     QStringList colunas;
     QHash<QString, int> posicao;               // lower-case name -> column
-    QList<QVariantList> linhas;
+    QList<QVariantList> linhas;                // each ends with the row's rowid
     bool mensal = false;
     QHash<qint64, int> primeira;               // (period, value column) -> first row
     QHash<int, int> primeiraDoPeriodo;

@@ -10,6 +10,7 @@
 #include "platform/Schema.h"
 #include "platform/StatementCache.h"
 #include "sheets/model/Campo_Entrega.h"
+#include "sheets/model/Celulas_Danificadas.h"
 
 #include <QSqlError>
 
@@ -59,7 +60,7 @@ QString Consulta_Da_Declaracao(const QSqlDatabase &db, const QString &tabela)
     const QString nome = Schema::tabelaSegura(db, tabela);
     if (nome.isEmpty() || !Schema::colunaExiste(db, tabela, QStringLiteral("In_Declaracao")))
         return QString();
-    return QStringLiteral("SELECT * FROM %1 WHERE In_Declaracao = ? ORDER BY rowid").arg(nome);
+    return QStringLiteral("SELECT *, rowid FROM %1 WHERE In_Declaracao = ? ORDER BY rowid").arg(nome);
 }
 
 // What a query's columns tell of a table's rows.
@@ -163,7 +164,13 @@ Registros_Ficha Registros_Ficha::Le(const QString &tabela)
     const Consulta consulta = Monta_SQL_Ficha(tabela);
     if (consulta.sql.isEmpty())
         return rs;
-    PreparedStatement q(db, consulta.sql + QStringLiteral(" ORDER BY rowid"));
+    // Every row ends with its rowid, as above.
+    const QString todas = QStringLiteral("SELECT * FROM ");
+    if (!consulta.sql.startsWith(todas))
+        throw RuntimeError::Raised(RuntimeError::Error{
+            RuntimeError::InvalidProcedureCall, QStringLiteral("Consulta da ficha sem suas colunas: ") + tabela});
+    PreparedStatement q(db, QStringLiteral("SELECT *, rowid FROM ") + consulta.sql.mid(todas.size())
+                                + QStringLiteral(" ORDER BY rowid"));
     for (int i = 0; i < consulta.valores.size(); ++i)
         q.bind(i, consulta.valores[i]);
     if (!q.select())
@@ -234,6 +241,13 @@ Valor Valor_Linha(const Registros_Ficha &rs, int linha, int coluna, std::optiona
     const int i = rs.Procura(periodo, coluna);
     if (i < 0)
         return Valor();
+    // A total the recalculation left as stored reads a damaged value: the
+    // check that reads it is skipped as the value's own would be.
+    if (Celulas_Danificadas::Celula_Danificada(rs.Tabela(), rs.Rowid(i), rs.Nome_Coluna(campo)))
+        throw Campo_Entrega::Falha_Valor_Danificado(
+            QStringLiteral("O valor gravado em %1.%2 foi apontado pela verificação: a verificação que o lê não "
+                           "foi feita.")
+                .arg(rs.Tabela(), rs.Nome_Coluna(campo)));
     return Quantia_Armazenada(rs.Campo(i, campo));
 }
 

@@ -12,6 +12,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 #include "platform/TransactionScope.h"
+#include "sheets/model/Campo_Entrega.h"
 #include "sheets/model/Celulas_Danificadas.h"
 #include "verification/F_VerificarPendencia.h"
 
@@ -80,8 +81,9 @@ bool Falha_De_Valor_Nomeado(long numero)
 
 // Runs a driver as one step that records all of its issues and flags or none:
 // a table or column the schema lacks, or an amount beyond the range of the
-// type, is told once and undoes what the driver recorded; a database failure
-// ends the run.
+// type, is told once and undoes what the driver recorded; a damaged value
+// the run named, read outside the one check that reads it, undoes it without
+// a word; a database failure ends the run.
 void Passo(const QString &nome, const std::function<void()> &driver)
 {
     if (Passo_Iniciado)
@@ -92,6 +94,7 @@ void Passo(const QString &nome, const std::function<void()> &driver)
     TransactionScope escopo(Banco::db());
     escopo.requireActive();
     RuntimeError::Error erro;
+    bool nomeado = false;   // the driver read a value named already: nothing to tell
     try {
         driver();
         escopo.commitOrRaise();
@@ -100,6 +103,11 @@ void Passo(const QString &nome, const std::function<void()> &driver)
         if (!Falha_Do_Passo(e.error.number) && !Falha_De_Valor_Nomeado(e.error.number))
             throw;
         erro = e.error;
+        nomeado = Falha_De_Valor_Nomeado(e.error.number);
+    } catch (const Campo_Entrega::Falha_Valor_Danificado &e) {
+        // Read outside any one check: the driver is undone, as a safety net.
+        erro = RuntimeError::Error{RuntimeError::TypeMismatch, e.descricao()};
+        nomeado = true;
     } catch (const FalhaCalculo &e) {
         erro = RuntimeError::Error{RuntimeError::TypeMismatch, e.descricao()};
     }
@@ -107,7 +115,7 @@ void Passo(const QString &nome, const std::function<void()> &driver)
     F_VerificarPendencia::Volta_Registro(registro);
     VarPublica::Parametro_Fiscal = fiscal;
     VarPublica::Parametro_Valor = valor;
-    if (Falha_De_Valor_Nomeado(erro.number))
+    if (nomeado)
         return;
     Informa_Uma_Vez(nome, erro.number,
                     QStringLiteral("A verificação %1 não foi feita: %2").arg(nome, erro.description));
@@ -306,12 +314,14 @@ void Executa_Verificacao(const QString &nome, const std::function<void()> &verif
 {
     try {
         verificacao();
+    } catch (const Campo_Entrega::Falha_Valor_Danificado &) {
+        // The check read a stored value the run named damaged, or a total
+        // the recalculation left as stored because it reads one: the value
+        // is named once, the check is skipped and the others go on.
+        return;
     } catch (const FalhaCalculo &e) {
-        // One stored value beyond an amount stops every check that reads it:
-        // the sheet's checks tell it once, unless the check of stored values
-        // has named it.
-        if (Celulas_Danificadas::Alguma())
-            return;
+        // A figure beyond an amount the check computed itself: the sheet's
+        // checks tell it once.
         Informa_Uma_Vez(QStringLiteral("ficha ") + Ficha_Atual, RuntimeError::TypeMismatch,
                         QStringLiteral("A verificação %1 da ficha %2 não foi feita: %3")
                             .arg(nome, Ficha_Atual, e.descricao()));

@@ -1,4 +1,5 @@
 #include "Calculo_Generico.h"
+#include "Campo_Entrega.h"
 
 #include "platform/MessageService.h"
 
@@ -24,6 +25,8 @@ bool e_estouro(const FalhaCalculo &falha)
 void relata(const FalhaCalculo &falha)
 {
     if (e_estouro(falha) && Escopo_Estouro::Registra())
+        return;
+    if (dynamic_cast<const Campo_Entrega::Falha_Valor_Danificado *>(&falha) && Escopo_Mantidas::Registra_Leitura())
         return;
     MessageService::show(falha.descricao(), MessageService::vbCritical);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "sheets/model/Valor.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringView>
 
@@ -102,6 +103,33 @@ Valor Converte_Texto_Valor(QStringView texto);
 // damaged stored value) keeps what it shows, as typing did not change it.
 QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna = std::nullopt,
                               std::optional<int> linhaDigitada = std::nullopt);
+
+// Cells of the sheet in memory, by row and grid column.
+using Celulas_Grade = QSet<std::pair<int, int>>;
+
+// While one lives, the passes over the sheet in memory leave as stored the
+// cells it holds (values the verification named damaged) and every total or
+// transport that reads one, directly or through another total, or that
+// reads a stored value of another sheet named damaged: those keep what they
+// show, with no message, and join the cells held. Every other total is
+// computed.
+class Escopo_Mantidas
+{
+public:
+    explicit Escopo_Mantidas(Celulas_Grade &mantidas);
+    ~Escopo_Mantidas();
+    Escopo_Mantidas(const Escopo_Mantidas &) = delete;
+    Escopo_Mantidas &operator=(const Escopo_Mantidas &) = delete;
+    // The cells held by the innermost scope; none outside any.
+    static Celulas_Grade *Atuais();
+    // An evaluation's report that it met a value named damaged
+    // (Campo_Entrega::Falha_Valor_Danificado): true when a scope took it,
+    // and the evaluation shows no box.
+    static bool Registra_Leitura();
+
+private:
+    Celulas_Grade *anteriores = nullptr;
+};
 
 // Gives the cache the value an editable line computed for an item in a period
 // and value column, as above: true when the cell is to show it; false while a

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QSet>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
@@ -34,6 +35,7 @@ struct Tabela
     int campoMes = -1;
     int campoColuna = -1;
     std::vector<int> campoDoItem;      // the field Linha_nn of item nn; -1 when none
+    QStringList nomes;                 // the fields read, by position; each row ends with its rowid
     std::vector<QList<QVariant>> linhas;
     // Each row's period (quarter or month) and value column, -1 where the
     // table has no such field or the row no number there.
@@ -72,5 +74,9 @@ void Planeja_Referencia(const QString &referencia);
 // counts 0. A damaged value (no number, or none an amount holds) is a
 // failure either way, naming the value.
 Valor Valor_Campo(const QVariant &campo, bool estrito);
+// The same for the field of a row of a table read here: a cell the
+// verification named damaged, or a total its recalculation left as stored,
+// is a failure too (Campo_Entrega::Falha_Valor_Danificado).
+Valor Valor_Campo(const Tabela &tabela, const QList<QVariant> &linha, int campo, bool estrito);
 
 }

@@ -148,7 +148,7 @@ void regra08_37(const Contexto &x, Valor &r)
         Valor s;
         for (std::size_t i = 0; i < (rural ? 2u : 1u); ++i)
             for (int n = de; n <= ate; ++n)
-                s += Gravados::Valor_Campo((*linhas[i])[t.campo(n)], true);
+                s += Gravados::Valor_Campo(t, *linhas[i], t.campo(n), true);
         return s;
     };
     const Valor v19 = x.S(19), v20 = x.S(20), v31 = x.S(31), v32 = x.S(32);
@@ -206,7 +206,7 @@ void regra14B_incentivos(const Contexto &x, Valor &r)
     if (v25 > Zero) {
         if (total == 0)
             throw FalhaCalculo::divisaoPorZero();
-        razao = Gravados::Valor_Campo((*linhas.front())[t.campo(8 * (k + 1))], false).paraDouble() / total;
+        razao = Gravados::Valor_Campo(t, *linhas.front(), t.campo(8 * (k + 1)), false).paraDouble() / total;
     }
     Base_Adicional = v25;
     const Valor adicional = Calcula_Adicional(x.trimestre(), true);

@@ -173,7 +173,7 @@ Valor ficha14B(const Contexto &x)
         throw FalhaCalculo(QStringLiteral("Nenhum registro atual: a ficha 13 não tem os valores do período."));
     const QList<QVariant> &linha = *linhas.front();
     // An empty field is a revenue not informed: 0.
-    auto campo = [&](int n) { return Gravados::Valor_Campo(linha[t.campo(n)], false); };
+    auto campo = [&](int n) { return Gravados::Valor_Campo(t, linha, t.campo(n), false); };
     if (x.item <= 13) {
         static constexpr int primeiro[14] = {0, 1, 0, 2, 0, 3, 0, 4, 0, 0, 0, 0, 0, 7};
         Valor soma;

@@ -9,6 +9,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <utility>
+
 namespace Calculo_Generico {
 
 namespace {
@@ -63,12 +66,22 @@ public:
     {
         if (registra)
             lidas.insert({linha, coluna});
-        return neutra ? QStringView(u"1") : Fonte_Ficha::celula(linha, coluna);
+        // A cell left as stored is never read as a figure: the total that
+        // reads it is left too, whatever it would give.
+        if (neutra || (mantidas && mantidas->contains({linha, coluna})))
+            return QStringView(u"1");
+        return Fonte_Ficha::celula(linha, coluna);
     }
     mutable QSet<std::pair<int, int>> lidas;
-    bool registra = false;   // only while a typed cell is followed: the recalculation reads without noting
+    // only while a typed cell or cells left as stored are followed: the
+    // recalculation of a sound sheet reads without noting
+    bool registra = false;
     bool neutra = false;
+    const Celulas_Grade *mantidas = nullptr;
 };
+
+Celulas_Grade *mantidasAtuais = nullptr;
+bool danificadoLido = false;   // the evaluation under way met a value named damaged
 
 // Whether the formula read one of the cells a typed value reaches; a coded
 // rule reads the sheet by itself and is taken to read them all.
@@ -93,12 +106,53 @@ QSet<std::pair<int, int>> Celulas_Citadas(const Fonte_Lida &fonte, QStringView f
     return neutra.lidas.unite(fonte.lidas);
 }
 
+// Whether a total read a cell left as stored, or a stored value of another
+// sheet named damaged. A coded rule reads the sheet through the source too,
+// and the other sheets through their stored rows, which report a value named
+// damaged: what it read is known as a formula's is.
+bool Le_Mantida(const Fonte_Lida &fonte, const Celulas_Grade &mantidas, bool estourou, QStringView formula, int linha,
+                int coluna, QStringView ficha)
+{
+    if (danificadoLido)
+        return true;
+    const auto le = [&mantidas](const QSet<std::pair<int, int>> &lidas) {
+        return std::any_of(lidas.cbegin(), lidas.cend(), [&mantidas](const auto &c) { return mantidas.contains(c); });
+    };
+    return le(fonte.lidas) || (estourou && le(Celulas_Citadas(fonte, formula, linha, coluna, ficha)));
+}
+
+}
+
+Escopo_Mantidas::Escopo_Mantidas(Celulas_Grade &mantidas)
+    : anteriores(std::exchange(mantidasAtuais, &mantidas))
+{
+}
+
+Escopo_Mantidas::~Escopo_Mantidas()
+{
+    mantidasAtuais = anteriores;
+}
+
+Celulas_Grade *Escopo_Mantidas::Atuais()
+{
+    return mantidasAtuais;
+}
+
+bool Escopo_Mantidas::Registra_Leitura()
+{
+    if (!mantidasAtuais)
+        return false;
+    danificadoLido = true;
+    return true;
 }
 
 QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna, std::optional<int> linhaDigitada)
 {
+    Celulas_Grade *const mantidas = Escopo_Mantidas::Atuais();
+    const bool digitada = coluna && linhaDigitada;
     Fonte_Lida fonte;
-    fonte.registra = coluna && linhaDigitada;
+    fonte.registra = digitada || mantidas;
+    fonte.mantidas = mantidas;
     // The cells the typed value reaches: its own, and every total read from one of them.
     QSet<std::pair<int, int>> alcancadas;
     if (coluna && linhaDigitada)
@@ -122,16 +176,23 @@ QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna, s
                 const int primeira = coluna ? colunaNoPeriodo(v, k, *coluna) : 1 + k;
                 const int limite = coluna ? primeira : ultima;
                 for (int c = std::max(primeira, 2); c <= std::min(limite, ultima); c += std::max(v, 1)) {
+                    if (mantidas && mantidas->contains({r, c}))
+                        continue;
                     // A total that overflows the amount type is out of range
                     // too: reported by the caller, never accepted; one the
                     // typed cell does not reach keeps what it shows.
                     const Escopo_Estouro estouro;
                     fonte.lidas.clear();
+                    danificadoLido = false;
                     const Valor valor = Avalia_Formula(fonte, formula, r, c, ficha);
-                    bool alcancada = !fonte.registra || Le_Alguma(fonte.lidas, alcancadas, formula);
+                    if (mantidas && Le_Mantida(fonte, *mantidas, estouro.Estourou(), formula, r, c, ficha)) {
+                        mantidas->insert({r, c});
+                        continue;
+                    }
+                    bool alcancada = !digitada || Le_Alguma(fonte.lidas, alcancadas, formula);
                     if (!alcancada && estouro.Estourou())
                         alcancada = Le_Alguma(Celulas_Citadas(fonte, formula, r, c, ficha), alcancadas, formula);
-                    if (alcancada && fonte.registra)
+                    if (alcancada && digitada)
                         alcancadas.insert({r, c});
                     if (estouro.Estourou() || !valor.naFaixaDeclaracao()) {
                         if (alcancada)

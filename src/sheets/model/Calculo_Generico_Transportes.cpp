@@ -7,6 +7,7 @@
 #include "platform/MessageService.h"
 #include "platform/Schema.h"
 #include "sheets/model/Campo_Entrega.h"
+#include "sheets/model/Celulas_Danificadas.h"
 #include "sheets/model/Config_Fichas.h"
 
 #include <QHash>
@@ -148,7 +149,7 @@ std::shared_ptr<const Tabela> carrega(const QString &nome, const QSet<int> *iten
 
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE In_Declaracao = ? ORDER BY %3rowid")
+    q.prepare(QStringLiteral("SELECT %1, rowid FROM %2 WHERE In_Declaracao = ? ORDER BY %3rowid")
                   .arg(lidos.join(QStringLiteral(", ")), aspas(nome), ordem));
     q.addBindValue(User_Types_Public::Declaracao_Corrente.In_Declaracao);
     if (!q.exec())
@@ -160,6 +161,9 @@ std::shared_ptr<const Tabela> carrega(const QString &nome, const QSet<int> *iten
     const int n = registro.count();
     for (int i = 0; i < n; ++i) {
         const QString campo = registro.fieldName(i);
+        t->nomes << campo;
+        if (i == n - 1)
+            break;   // the rowid
         if (const int item = itemDoCampo(campo); item >= 0) {
             if (int(t->campoDoItem.size()) <= item)
                 t->campoDoItem.resize(item + 1, -1);
@@ -217,7 +221,7 @@ Valor valorNaTabela(const Tabela &tabela, const QString &ficha, int campo, int c
             || (tabela.campoColuna >= 0 && tabela.colunaDaLinha[i] != coluna)
             || (tabela.campoFicha >= 0 && l[tabela.campoFicha].toString().trimmed() != ficha))
             continue;
-        return Valor_Campo(l[campo], false);
+        return Valor_Campo(tabela, l, campo, false);
     }
     return Valor();
 }
@@ -315,6 +319,16 @@ Valor Valor_Campo(const QVariant &campo, bool estrito)
     if (leitura.Danificado())
         throw Campo_Entrega::Falha_Leitura(leitura);
     return leitura.numero;
+}
+
+Valor Valor_Campo(const Tabela &tabela, const QList<QVariant> &linha, int campo, bool estrito)
+{
+    if (Celulas_Danificadas::Celula_Danificada(tabela.nome, linha.constLast().toLongLong(), tabela.nomes.value(campo)))
+        throw Campo_Entrega::Falha_Valor_Danificado(
+            QStringLiteral("O valor gravado em %1.%2 foi apontado pela verificação: o cálculo que o lê não foi "
+                           "feito.")
+                .arg(tabela.nome, tabela.nomes.value(campo)));
+    return Valor_Campo(linha[campo], estrito);
 }
 
 Valor Valor_Referencia(const QString &ficha, int item, int coluna, int periodo)
@@ -429,6 +443,7 @@ void Calcula_Transportes_Ficha(const QString &ficha)
         return;
     using namespace Config_Fichas;
     Gravados::Escopo escopo;
+    Celulas_Grade *const mantidas = Escopo_Mantidas::Atuais();
     const int v = VarPublica::Valores_Por_Periodo;
     const int ultima = VarPublica::Matriz_Valores.isEmpty() ? 0 : int(VarPublica::Matriz_Valores.first().size()) - 1;
     // The fields the references of the sheet name are read together, once.
@@ -450,9 +465,18 @@ void Calcula_Transportes_Ficha(const QString &ficha)
                 for (int c = 1 + k; c <= ultima; c += std::max(v, 1)) {
                     const int colunaValor = Obtem_Coluna_Valor(c, VarPublica::Tipo_Periodo);
                     const int periodo = periodoDaColuna(c, ficha);
-                    if (periodo == 0)
+                    if (periodo == 0 || (mantidas && mantidas->contains({r, c})))
                         continue;
-                    const Valor valor = Avalia_Transporte(r, colunaValor, periodo, item, c);
+                    Valor valor;
+                    try {
+                        valor = Avalia_Transporte(r, colunaValor, periodo, item, c);
+                    } catch (const Campo_Entrega::Falha_Valor_Danificado &) {
+                        if (!mantidas)
+                            throw;
+                        // What it carries was named damaged: it keeps what is stored.
+                        mantidas->insert({r, c});
+                        continue;
+                    }
                     QString &celula = VarPublica::Matriz_Valores[r][c];
                     if (Obtem_Captacao_Celula(r, c) == 7) {
                         celula = Formata_Valor_Celula(r, c, valor);

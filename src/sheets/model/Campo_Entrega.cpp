@@ -168,13 +168,13 @@ Leitura Le_Valor(const QVariant &valor)
     return leitura;
 }
 
-FalhaCalculo Falha_Leitura(const Leitura &leitura)
+Falha_Valor_Danificado Falha_Leitura(const Leitura &leitura)
 {
     if (leitura.falha == Falha::Largo)
-        return FalhaCalculo(QStringLiteral("O valor gravado %1 excede o maior valor que uma quantia comporta: o "
-                                           "cálculo que o lê não foi feito.")
-                                .arg(leitura.texto));
-    return FalhaCalculo(
+        return Falha_Valor_Danificado(QStringLiteral("O valor gravado %1 excede o maior valor que uma quantia "
+                                                     "comporta: o cálculo que o lê não foi feito.")
+                                          .arg(leitura.texto));
+    return Falha_Valor_Danificado(
         QStringLiteral("O valor gravado \"%1\" não é um número: o cálculo que o lê não foi feito.").arg(leitura.texto));
 }
 

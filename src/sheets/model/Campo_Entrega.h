@@ -79,8 +79,14 @@ struct Leitura
 };
 Leitura Le_Valor(const QVariant &valor);
 // The failure a calculation reports when it meets a damaged value, naming
-// the value as it is shown.
-FalhaCalculo Falha_Leitura(const Leitura &leitura);
+// the value as it is shown: of its own kind, so that a pass that knows the
+// value was named leaves what reads it and goes on.
+class Falha_Valor_Danificado : public FalhaCalculo
+{
+public:
+    using FalhaCalculo::FalhaCalculo;
+};
+Falha_Valor_Danificado Falha_Leitura(const Leitura &leitura);
 // Whether a text, spaces around it aside, is a number in that C notation.
 bool Notacao_C(QStringView texto);
 

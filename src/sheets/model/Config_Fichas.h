@@ -4,6 +4,7 @@
 #include "sheets/model/Valor.h"
 #include "shell/Registro_Formularios.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -388,6 +389,13 @@ struct Ficha_Montada
     // its rows created by the save.
     QList<int> colunasGravadas;
     QList<qint64> linhasDeixadas;
+    // Built while the verification's run has named damaged stored values:
+    // the stored row each grid column was loaded from (its rowid), and the
+    // cells left as stored (Calculo_Generico::Escopo_Mantidas). A save
+    // writes the other cells into those same rows and leaves these as they
+    // are.
+    QHash<int, qint64> linhaDaColuna;
+    Calculo_Generico::Celulas_Grade mantidas;
     Colunas_Periodo colunas;           // as the build laid them out
     bool semPeriodos = false;          // no period of the declaration: no rows (Ficha_Sem_Periodos)
     int declaracao = 0;

@@ -2,7 +2,6 @@
 // the totals of every sheet it builds.
 #include "Config_Fichas.h"
 #include "Config_Fichas_Interno.h"
-#include "Celulas_Danificadas.h"
 
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
@@ -111,7 +110,8 @@ QList<Pendencia> Procura_Totais_Fora_Da_Faixa(const QString &ficha)
             }
             for (int i = 0; i < linhas.size(); ++i) {
                 const int captacao = Obtem_Captacao_Celula(i, j);
-                if (captacao != 2 && captacao != 3)
+                // A total left as stored reads a value named damaged already.
+                if ((captacao != 2 && captacao != 3) || Ficha_Em_Memoria().mantidas.contains({i, j}))
                     continue;
                 const QString formula = linhas[i][Col_Linha::Total(k)].trimmed();
                 if (formula.isEmpty())
@@ -176,10 +176,6 @@ void Executa_Calculos_Transportes(Janela_Progresso &janela)
         bool ok = false;
         const int n = numero.toInt(&ok);
         if (!ok || !Ficha_Do_Calculo(n))
-            continue;
-        // A sheet holding a value the verification named damaged is left as
-        // stored: no total of it is rewritten from a figure that is not there.
-        if (Celulas_Danificadas::Ficha_Danificada(ficha))
             continue;
         if (n == 35) {
             for (int seq : Empresas_Exterior()) {

@@ -1,6 +1,7 @@
 #include "Config_Fichas.h"
 #include "Config_Fichas_Interno.h"
 #include "Calculo_Generico_Gravados.h"
+#include "Celulas_Danificadas.h"
 
 #include "declaration/Recalculo_Declaracao.h"
 #include "foundation/Banco.h"
@@ -203,6 +204,11 @@ bool Monta_Ficha(int apresentacao, const QString &tipoPeriodo, int valores, cons
         // A sheet read only in part has told why: its formulas would read the
         // cells it could not fill and fail once for every total.
         if (lida) {
+            // The verification's run has named damaged values: the passes
+            // leave them, and whatever reads them, as stored.
+            std::optional<Calculo_Generico::Escopo_Mantidas> mantidas;
+            if (Celulas_Danificadas::Alguma())
+                mantidas.emplace(Interno::Montagem().mantidas);
             const bool normal = Campo(User_Types_Public::Declaracao_Corrente.In_Situacao_Declaracao) == u"0";
             if (normal || ficha.startsWith(u"06"))
                 Calculo_Generico::Calcula_Transportes_Ficha(ficha);

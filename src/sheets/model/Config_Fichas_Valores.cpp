@@ -12,6 +12,7 @@
 #include "platform/StatementCache.h"
 #include "platform/TransactionScope.h"
 #include "sheets/model/Campo_Entrega.h"
+#include "sheets/model/Celulas_Danificadas.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -363,27 +364,47 @@ void Grava_Campo(Registro &reg, const QString &nome, const QString &valor)
     Grava_Valor_Campo(reg, campo, valor);
 }
 
-// Adds the row, one prepared statement per set of fields given (kept for
-// the operation when one keeps its statements).
-class Insercoes
+// The fields that place a row where it stands on its sheet.
+bool Campo_Chave(const Tabela_Dados &t, int campo)
+{
+    for (int chave : {t.declaracao, t.ficha, t.estabelecimento, t.empresa, t.mes, t.trimestre, t.decendio, t.coluna})
+        if (chave >= 0 && chave == campo)
+            return true;
+    return false;
+}
+
+// Writes rows, one prepared statement per set of fields written (kept for
+// the operation when one keeps its statements): an insertion adds the row
+// with every field given; an update writes the fields given, but its keys,
+// into the stored row it was loaded from, found by its rowid, and every
+// field not given stays as stored.
+class Gravacoes
 {
 public:
-    void insere(const Registro &reg)
+    void insere(const Registro &reg) { executa(reg, false, std::nullopt); }
+    void atualiza(const Registro &reg, qint64 rowid) { executa(reg, true, rowid); }
+
+private:
+    void executa(const Registro &reg, bool atualiza, std::optional<qint64> rowid)
     {
-        QString assinatura;
+        const auto escrito = [&](int i) { return reg.definido[i] && !(atualiza && Campo_Chave(reg.tabela, i)); };
+        QString assinatura = atualiza ? QStringLiteral("U") : QStringLiteral("I");
+        QStringList campos;
         for (int i = 0; i < reg.valores.size(); ++i)
-            if (reg.definido[i])
+            if (escrito(i)) {
                 assinatura += QString::number(i) + u',';
+                campos << reg.tabela.campoSeguro(i);
+            }
+        if (atualiza && campos.isEmpty())
+            return;
         auto it = comandos.find(assinatura);
         if (it == comandos.end()) {
-            QStringList campos;
-            for (int i = 0; i < reg.valores.size(); ++i)
-                if (reg.definido[i])
-                    campos << reg.tabela.campoSeguro(i);
             const QString marcas = QStringList(QList<QString>(campos.size(), QStringLiteral("?"))).join(u',');
-            auto q = std::make_unique<StatementCache::Statement>(
-                Banco::db(),
-                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(reg.tabela.segura, campos.join(u','), marcas));
+            const QString sql = atualiza ? QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                                               .arg(reg.tabela.segura, campos.join(QStringLiteral(" = ?,")))
+                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                               .arg(reg.tabela.segura, campos.join(u','), marcas);
+            auto q = std::make_unique<StatementCache::Statement>(Banco::db(), sql);
             if (!(*q)->prepare())
                 Levanta_Sql((*q)->lastError());
             it = comandos.emplace(assinatura, std::move(q)).first;
@@ -391,13 +412,14 @@ public:
         PreparedStatement &q = **it->second;
         int n = 0;
         for (int i = 0; i < reg.valores.size(); ++i)
-            if (reg.definido[i])
+            if (escrito(i))
                 q.bind(n++, reg.valores[i]);
+        if (rowid)
+            q.bind(n, *rowid);
         if (!q.exec())
             Levanta_Sql(q.lastError());
     }
 
-private:
     std::map<QString, std::unique_ptr<StatementCache::Statement>> comandos;
 };
 
@@ -737,6 +759,8 @@ std::vector<std::pair<int, const QList<QVariant> *>> Coloca_Linhas(const Tabela_
             tomada[i] = true;
             colocadas.emplace_back(c, &armazenadas[i]);
             montagem.colunasGravadas << c;
+            if (Celulas_Danificadas::Alguma())
+                montagem.linhaDaColuna.insert(c, armazenadas[i].last().toLongLong());
             break;
         }
     }
@@ -746,6 +770,29 @@ std::vector<std::pair<int, const QList<QVariant> *>> Coloca_Linhas(const Tabela_
     return colocadas;
 }
 
+// The cells whose stored value the verification's run named damaged (or
+// no amount reads), to be left as stored: by the stored row of their grid
+// column, and a row named whole gives every cell of its column.
+void Marca_Mantidas(const Tabela_Dados &t)
+{
+    for (const Celula_Fora_Do_Tipo &c : std::as_const(montagem.foraDoTipo))
+        montagem.mantidas.insert({c.linha, c.coluna});
+    const QHash<qint64, QSet<QString>> nomeadas = Celulas_Danificadas::Celulas_Da_Tabela(t.nome);
+    if (nomeadas.isEmpty())
+        return;
+    const auto &linhas = VarPublica::Linhas_Ficha;
+    for (auto it = montagem.linhaDaColuna.cbegin(); it != montagem.linhaDaColuna.cend(); ++it) {
+        const auto colunas = nomeadas.constFind(it.value());
+        if (colunas == nomeadas.cend())
+            continue;
+        for (int r = 0; r < linhas.size(); ++r) {
+            const int i = t.campoDoItem.value(linhas[r][Col_Linha::Item].toInt(), -1);
+            if (i >= 0 && (colunas->contains(QString()) || colunas->contains(t.campos[i].toUpper())))
+                montagem.mantidas.insert({r, it.key()});
+        }
+    }
+}
+
 }
 
 bool Carrega_Valores_Ficha(const QString &ficha)
@@ -753,6 +800,8 @@ bool Carrega_Valores_Ficha(const QString &ficha)
     montagem.foraDoTipo.clear();
     montagem.colunasGravadas.clear();
     montagem.linhasDeixadas.clear();
+    montagem.linhaDaColuna.clear();
+    montagem.mantidas.clear();
     try {
         const Tabela_Dados &t = Tabela_Da_Ficha(ficha);
         const Selecao_Ficha s = Monta_Selecao_Ficha(ficha);
@@ -876,6 +925,12 @@ bool Carrega_Valores_Ficha(const QString &ficha)
             }
         }
         User_Types_Public::Carrega_Valores_Transportados(ficha);
+        // During a verification the run has named what the sheet holds
+        // damaged: the sheet computes around it, with no message of its own.
+        if (Celulas_Danificadas::Alguma()) {
+            Marca_Mantidas(t);
+            return true;
+        }
         if (montagem.foraDoTipo.isEmpty())
             return true;
         Avisa_Fora_Do_Tipo(ficha);
@@ -904,6 +959,38 @@ const QVariant *Armazenado_Fora_Do_Tipo(int linha, int coluna, const QString &te
     return nullptr;
 }
 
+// The sheet's stored rows, but those the load left out of the grid.
+void Exclui_Linhas_Gravadas(const Selecao_Ficha &s)
+{
+    const QList<qint64> &deixadas = montagem.linhasDeixadas;
+    QString condicao = s.condicao;
+    if (!deixadas.isEmpty())
+        condicao += QStringLiteral(" AND rowid NOT IN (%1)")
+                        .arg(QStringList(QList<QString>(deixadas.size(), QStringLiteral("?"))).join(u','));
+    const StatementCache::Statement exclui(Banco::db(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(s.tabela, condicao));
+    if (!exclui->prepare())
+        Levanta_Sql(exclui->lastError());
+    for (int i = 0; i < s.valores.size(); ++i)
+        exclui->bind(i, s.valores[i]);
+    for (int i = 0; i < deixadas.size(); ++i)
+        exclui->bind(int(s.valores.size()) + i, deixadas[i]);
+    if (!exclui->exec())
+        Levanta_Sql(exclui->lastError());
+}
+
+// The cells left as stored are named to the run as its damaged values are:
+// the checks after the recalculation skip what reads a total that was not
+// computed, as they skip what reads the value it reads.
+void Nomeia_Mantidas(const Tabela_Dados &t)
+{
+    const auto &linhas = VarPublica::Linhas_Ficha;
+    for (const auto &[r, c] : std::as_const(montagem.mantidas)) {
+        const int i = r < linhas.size() ? t.campoDoItem.value(linhas[r][Col_Linha::Item].toInt(), -1) : -1;
+        if (i >= 0 && montagem.linhaDaColuna.contains(c))
+            Celulas_Danificadas::Marca_Celula(t.nome, montagem.linhaDaColuna.value(c), t.campos[i]);
+    }
+}
+
 }
 
 // The rows of the sheet in memory in place of its stored ones, as one level of
@@ -926,28 +1013,20 @@ static void Grava_Linhas_Ficha(const QString &ficha)
     TransactionScope escopo(Banco::db());
     escopo.requireActive();
 
+    // Built while the verification has named damaged values: each row is
+    // written in place, but for the cells left as stored.
+    const bool nasLinhas = !montagem.linhaDaColuna.isEmpty();
     // The rows the load left out of the grid stay as they are, and so do the
     // grid's columns that had no row: what the store holds of this sheet is
     // replaced, nothing beside it.
     const QList<qint64> &deixadas = montagem.linhasDeixadas;
     const bool criaLinhas = montagem.colunasGravadas.isEmpty() && deixadas.isEmpty();
-    QString condicao = s.condicao;
-    if (!deixadas.isEmpty())
-        condicao += QStringLiteral(" AND rowid NOT IN (%1)")
-                        .arg(QStringList(QList<QString>(deixadas.size(), QStringLiteral("?"))).join(u','));
-    const StatementCache::Statement exclui(Banco::db(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(s.tabela, condicao));
-    if (!exclui->prepare())
-        Levanta_Sql(exclui->lastError());
-    for (int i = 0; i < s.valores.size(); ++i)
-        exclui->bind(i, s.valores[i]);
-    for (int i = 0; i < deixadas.size(); ++i)
-        exclui->bind(int(s.valores.size()) + i, deixadas[i]);
-    if (!exclui->exec())
-        Levanta_Sql(exclui->lastError());
+    if (!nasLinhas)
+        Exclui_Linhas_Gravadas(s);
 
     const bool estimativa = ficha == u"11" || ficha == u"16";
     const auto &linhas = VarPublica::Linhas_Ficha;
-    Insercoes insercoes;
+    Gravacoes gravacoes;
     const int ultima = Ultima_Coluna_Matriz();
     for (int c = 2; c <= ultima; ++c) {
         if (!criaLinhas && !montagem.colunasGravadas.contains(c))
@@ -993,6 +1072,8 @@ static void Grava_Linhas_Ficha(const QString &ficha)
             if (Na_Lista(Lista::Bloqueadas, k, r) && !Na_Lista(Lista::Transporte, k, r)
                 && !Na_Lista(Lista::Total, k, r))
                 continue;
+            if (nasLinhas && montagem.mantidas.contains({r, c}))
+                continue;
             QString valor = c < VarPublica::Matriz_Valores[r].size() ? VarPublica::Matriz_Valores[r][c] : QString();
             if (const QVariant *armazenado = Armazenado_Fora_Do_Tipo(r, c, valor)) {
                 reg.define(Campo_Do_Item(reg, item), *armazenado);
@@ -1011,11 +1092,16 @@ static void Grava_Linhas_Ficha(const QString &ficha)
         }
         // The answers win over line values of the same fields.
         respostas();
-        insercoes.insere(reg);
+        if (nasLinhas)
+            gravacoes.atualiza(reg, montagem.linhaDaColuna.value(c));
+        else
+            gravacoes.insere(reg);
     }
 
     User_Types_Public::Grava_Valores_Transportados(ficha);
     escopo.commitOrRaise();
+    if (nasLinhas)
+        Nomeia_Mantidas(t);
 }
 
 bool Grava_Ficha(const QString &ficha)

@@ -8,6 +8,7 @@
 #include "platform/Schema.h"
 #include "platform/StatementCache.h"
 #include "sheets/model/Campo_Entrega.h"
+#include "sheets/model/Celulas_Danificadas.h"
 
 #include <QSqlError>
 
@@ -93,11 +94,13 @@ Valor Soma(const QString &tabela, const QString &expressao, bool daDeclaracao, c
 {
     const QSqlDatabase db = Banco::db();
     const QString nomeTabela = Tabela_Segura(db, tabela);
-    QStringList parcelas;
-    for (const QString &coluna : expressao.split(u'+'))
+    QStringList parcelas, nomes;
+    for (const QString &coluna : expressao.split(u'+')) {
         parcelas << Coluna_Da_Tabela(db, tabela, coluna);
+        nomes << coluna.trimmed();
+    }
     QVariantList valores;
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 1").arg(parcelas.join(u','), nomeTabela);
+    QString sql = QStringLiteral("SELECT %1, rowid FROM %2 WHERE 1 = 1").arg(parcelas.join(u','), nomeTabela);
     if (daDeclaracao) {
         sql += QStringLiteral(" AND In_Declaracao = ?");
         valores << User_Types_Public::Declaracao_Corrente.In_Declaracao;
@@ -107,12 +110,20 @@ Valor Soma(const QString &tabela, const QString &expressao, bool daDeclaracao, c
         valores << t.valor;
 
     const int n = int(parcelas.size());
-    return Executa(sql, valores, [n](PreparedStatement &q) {
+    return Executa(sql, valores, [n, &nomes, &tabela](PreparedStatement &q) {
         Valor total;
         while (q.next()) {
             Valor linha;
             bool nula = false;
+            const qint64 rowid = q.value(n).toLongLong();
             for (int i = 0; i < n && !nula; ++i) {
+                // A total the recalculation left as stored reads a damaged
+                // value: the sum is unknown, as over the value itself.
+                if (Celulas_Danificadas::Celula_Danificada(tabela, rowid, nomes[i]))
+                    throw Campo_Entrega::Falha_Valor_Danificado(
+                        QStringLiteral("O valor gravado em %1.%2 foi apontado pela verificação: a soma que o "
+                                       "lê não foi feita.")
+                            .arg(tabela, nomes[i]));
                 const QVariant v = q.value(i);
                 nula = v.isNull();
                 const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(v);

@@ -1,0 +1,302 @@
+// A line sheet holding a damaged stored value (another program, a damaged
+// file): the verification's recalculation computes every total that does not
+// read it and leaves the value, every total that reads it and every row it
+// cannot place as stored; the legal limits skip only the checks that read
+// it, or a total reading it.
+#include "Janela_Progresso_Teste.h"
+#include "TestSupport.h"
+#include "../shell/Declaracao_Teste.h"
+#include "foundation/Banco.h"
+#include "foundation/Geral.h"
+#include "foundation/VarPublica.h"
+#include "platform/Schema.h"
+#include "platform/TransactionScope.h"
+#include "shell/Principal.h"
+#include "shell/Tree_View.h"
+#include "verification/F_VerificarPendencia.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+namespace {
+
+// Every row of the declaration's tables as text, the issues and the flags
+// aside, each under its table and rowid.
+QStringList Retrato()
+{
+    QStringList linhas;
+    const QSqlDatabase db = Banco::db();
+    for (const QString &tabela : Schema::tabelas(db)) {
+        if (tabela.startsWith(u"CB_", Qt::CaseInsensitive) || tabela.startsWith(u"DIC_", Qt::CaseInsensitive)
+            || tabela.startsWith(u"sqlite_") || tabela == u"ERRO_PENDENCIA" || tabela == u"PARAMETROS_FISCAIS")
+            continue;
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(tabela));
+        while (q.next()) {
+            QStringList campos{tabela};
+            for (int i = 0; i < q.record().count(); ++i)
+                campos << q.record().fieldName(i) + u'='
+                              + (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
+            linhas << campos.join(u'|');
+        }
+    }
+    return linhas;
+}
+
+// The codes of the declaration's issues of a sheet.
+QStringList Codigos(int declaracao, const QString &ficha)
+{
+    QSqlQuery q(Banco::db());
+    q.prepare(QStringLiteral("SELECT Nu_Mensagem FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND In_Modulo = 1 "
+                             "AND Co_Ficha = ?"));
+    q.addBindValue(declaracao);
+    q.addBindValue(ficha);
+    q.exec();
+    QStringList codigos;
+    while (q.next())
+        codigos << q.value(0).toString().trimmed();
+    codigos.sort();
+    return codigos;
+}
+
+}
+
+class tst_Recalculo_Danificado : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramaTemporario> programa;
+    std::unique_ptr<ScriptedResponder> caixas;
+    int chave = 0;
+    qint64 primeiro = 0;   // the rowid of 09A's first quarter
+
+    bool Executa(const QString &sql, const QVariantList &valores = {})
+    {
+        const bool ok = Banco::Executa(sql, valores);
+        if (!ok)
+            qWarning("%s", qPrintable(sql));
+        return ok;
+    }
+
+    // A quarterly real-profit declaration whose checks pass, with an addition
+    // (line 04), two exclusions (46, read by the damaged plants, and 61, a
+    // cooperative's exclusion that a company of another nature cannot make)
+    // and a loss offset (84) in 09A's first quarter.
+    void Abre_Declaracao(const QStringList &respostas = {})
+    {
+        chave = Declaracao_Teste::Insere(respostas);
+        QVERIFY(chave > 0);
+        QVERIFY(Declaracao_Teste::Completa_Cadastro(chave));
+        Banco::Carrega_Declaracao_Por_Id(chave);
+        Tree_View::Monta_Arvore_Fichas();
+        Banco::Cria_Registros_Declaracao();
+        QVERIFY(Declaracao_Teste::Da_Resultado_Fichas_06_07(chave));
+        QVERIFY(Declaracao_Teste::Completa_Fichas_Anuais(chave));
+        QVERIFY(Declaracao_Teste::Completa_Socios(chave));
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa(QStringLiteral("SELECT rowid FROM PJ_LUCRO_REAL WHERE In_Declaracao = ? AND "
+                                              "In_Trimestre = 1 AND In_Coluna = 1"),
+                               {chave}, &q));
+        QVERIFY(q.next());
+        primeiro = q.value(0).toLongLong();
+        QVERIFY(Executa(QStringLiteral("UPDATE PJ_LUCRO_REAL SET Linha_04 = 300, Linha_46 = 20, Linha_61 = 50, "
+                                       "Linha_84 = 400 WHERE rowid = ?"),
+                        {primeiro}));
+    }
+
+    int Verifica()
+    {
+        Janela_Progresso_Teste janela;
+        const int resultado = F_VerificarPendencia::Verifica_Pendencias(janela);
+        [&] { QCOMPARE(TransactionScope::depth(Banco::db()), 0); }();
+        return resultado;
+    }
+
+    QVariant Linha(int item)
+    {
+        QSqlQuery q(Banco::db());
+        Banco::Executa(
+            QStringLiteral("SELECT Linha_%1 FROM PJ_LUCRO_REAL WHERE rowid = ?").arg(item, 2, 10, QChar(u'0')),
+            {primeiro}, &q);
+        return q.next() ? q.value(0) : QVariant();
+    }
+
+private slots:
+    void init()
+    {
+        programa = std::make_unique<ProgramaTemporario>();
+        QVERIFY(programa->abre());
+        caixas = std::make_unique<ScriptedResponder>();
+        Geral::Carrega_Simbolos();
+        Geral::Carrega_Mascaras();
+        Geral::Carrega_Dicionario_Fichas();
+        Principal::Carrega_Nomes_Meses();
+        Banco::Carrega_Tabelas_Fichas();
+        VarPublica::Ano_Calendario = QStringLiteral("2010");
+        VarPublica::Ano_Exercicio = QStringLiteral("2011");
+    }
+
+    void cleanup()
+    {
+        caixas.reset();
+        programa.reset();
+    }
+
+    void only_what_reads_the_damaged_value_is_left_data()
+    {
+        QTest::addColumn<QString>("planta");     // run over 09A's first quarter (rowid bound)
+        QTest::addColumn<QVariant>("valor");     // bound before the rowid; none: the plant binds nothing
+        QTest::addColumn<bool>("le79");          // whether the exclusions' total reads the plant
+
+        const QString linha46 = QStringLiteral("UPDATE PJ_LUCRO_REAL SET Linha_46 = ? WHERE rowid = ?");
+        QTest::newRow("beyond an amount") << linha46 << QVariant(1e15) << true;
+        QTest::newRow("not a number") << linha46 << QVariant(QStringLiteral("12,5")) << true;
+        // An amount, but beyond the declaration's range: read by every
+        // calculation, refused by the writing.
+        QTest::newRow("beyond the declaration") << linha46 << QVariant(5e12) << true;
+        // The quarter's row copied into a value column the sheet lacks: no
+        // cell of the sheet reads it, every total is computed.
+        QTest::newRow("row in column 4")
+            << QStringLiteral("INSERT INTO PJ_LUCRO_REAL SELECT * FROM PJ_LUCRO_REAL WHERE rowid = ?; "
+                              "UPDATE PJ_LUCRO_REAL SET In_Coluna = 4 WHERE rowid = last_insert_rowid()")
+            << QVariant() << false;
+    }
+
+    // The declaration is verified first as it is, which computes its
+    // totals; then the plant goes in with three wrong stored totals: line 78
+    // (the additions, which never read line 46), 79 (the exclusions) and 80
+    // (03 + 78 - 79). The run mends 78; 79 and 80 stay as planted when they
+    // read the damaged value, and so does every other stored cell.
+    void only_what_reads_the_damaged_value_is_left()
+    {
+        QFETCH(QString, planta);
+        QFETCH(QVariant, valor);
+        QFETCH(bool, le79);
+        Abre_Declaracao();
+        QVERIFY(Verifica() >= 0);
+        QCOMPARE(caixas->textos(), QStringList());
+        const QVariant adicoes = Linha(78), exclusoes = Linha(79), lucro = Linha(80);
+        QCOMPARE(adicoes.toDouble(), 300.0);
+        QCOMPARE(exclusoes.toDouble(), 70.0);
+        const QStringList calculado = Retrato();
+
+        for (const QString &comando : planta.split(QStringLiteral("; "))) {
+            QVariantList valores;
+            if (comando.startsWith(u"UPDATE PJ_LUCRO_REAL SET Linha_46") && valor.isValid())
+                valores << valor;
+            if (comando.contains(u'?'))
+                valores << primeiro;
+            QVERIFY(Executa(comando, valores));
+        }
+        QVERIFY(Executa(QStringLiteral("UPDATE PJ_LUCRO_REAL SET Linha_78 = 999, Linha_79 = 777, Linha_80 = 555 "
+                                       "WHERE rowid = ?"),
+                        {primeiro}));
+        const QStringList plantado = Retrato();
+
+        QVERIFY(Verifica() >= 0);
+        QVERIFY2(caixas->textos().isEmpty(), qPrintable(caixas->textos().join(u'\n')));
+        QCOMPARE(Linha(78).toDouble(), 300.0);
+        if (le79) {
+            QCOMPARE(Linha(79).toDouble(), 777.0);
+            QCOMPARE(Linha(80).toDouble(), 555.0);
+            // Every stored cell as planted, but the mended total.
+            QStringList esperado = plantado;
+            for (QString &l : esperado)
+                if (l.startsWith(QStringLiteral("PJ_LUCRO_REAL|rowid=%1|").arg(primeiro)))
+                    l.replace(QStringLiteral("|Linha_78=999|"),
+                              QStringLiteral("|Linha_78=%1|").arg(adicoes.toString()));
+            QCOMPARE(Retrato(), esperado);
+        } else {
+            // Every total computed again: the sheet as before, the row without
+            // a place beside it.
+            QCOMPARE(Linha(79), exclusoes);
+            QCOMPARE(Linha(80), lucro);
+            QStringList esperado = calculado;
+            for (const QString &l : plantado)
+                if (!calculado.contains(l) && !l.startsWith(QStringLiteral("PJ_LUCRO_REAL|rowid=%1|").arg(primeiro)))
+                    esperado << l;
+            QStringList depois = Retrato();
+            esperado.sort();
+            depois.sort();
+            QCOMPARE(depois, esperado);
+        }
+    }
+
+    // The cooperatives' exclusion (line 61) is an issue of its own; the
+    // offset of losses above 30 % of the adjusted profit reads line 80, a
+    // total that reads the damaged line 46 once the run left it as stored:
+    // that check is skipped, the other recorded.
+    void a_legal_limit_reading_the_damaged_value_alone_is_skipped()
+    {
+        Abre_Declaracao();
+        QVERIFY(Verifica() >= 0);
+        const QStringList antes = Codigos(chave, QStringLiteral("09A"));
+        QVERIFY2(antes.contains(u"090580"), qPrintable(antes.join(u' ')));
+        QVERIFY2(antes.contains(u"090610"), qPrintable(antes.join(u' ')));
+
+        QVERIFY(Executa(QStringLiteral("UPDATE PJ_LUCRO_REAL SET Linha_46 = ?, Linha_80 = 100 WHERE rowid = ?"),
+                        {1e15, primeiro}));
+        QVERIFY(Verifica() >= 0);
+        QVERIFY2(caixas->textos().isEmpty(), qPrintable(caixas->textos().join(u'\n')));
+        const QStringList depois = Codigos(chave, QStringLiteral("09A"));
+        QVERIFY2(depois.contains(u"090580"), qPrintable(depois.join(u' ')));
+        QVERIFY2(!depois.contains(u"090610"), qPrintable(depois.join(u' ')));
+        QCOMPARE(depois.count(u"001455"), 1);
+    }
+
+    // The additions' total (line 78) beyond the declaration's range reads
+    // two sound lines: it is recorded, on the sheet that holds the damaged
+    // line 46, once; no total reading line 46 is recorded beyond the range.
+    void a_total_beyond_the_range_that_does_not_read_the_damaged_value_is_recorded()
+    {
+        Abre_Declaracao();
+        QVERIFY(Executa(QStringLiteral("UPDATE PJ_LUCRO_REAL SET Linha_04 = 900000000000, Linha_05 = 900000000000, "
+                                       "Linha_46 = ? WHERE rowid = ?"),
+                        {QStringLiteral("12,5"), primeiro}));
+        QVERIFY(Verifica() >= 0);
+        QVERIFY2(caixas->textos().isEmpty(), qPrintable(caixas->textos().join(u'\n')));
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa(QStringLiteral("SELECT Nu_Mensagem, Co_Linha FROM ERRO_PENDENCIA WHERE "
+                                              "In_Declaracao = ? AND In_Modulo = 1 AND Co_Ficha = '09A' AND "
+                                              "Nu_Mensagem IN ('001450', '001464') ORDER BY Nu_Mensagem"),
+                               {chave}, &q));
+        QStringList nomeadas;
+        while (q.next())
+            nomeadas << q.value(0).toString().trimmed() + u':' + q.value(1).toString();
+        QCOMPARE(nomeadas, QStringList({"001450:78", "001464:46"}));
+    }
+
+    // Sheet 27's second column applies the percentage of its line 01 to the
+    // first column's line, by a coded rule: the rule of line 03 reads sound
+    // cells and is computed; that of line 05 reads the damaged line 05 of
+    // the first column and is left as stored.
+    void a_coded_rule_is_computed_unless_it_reads_the_damaged_value()
+    {
+        Abre_Declaracao({QStringLiteral("In_FinorFinamFunres")});
+        const QString linha = QStringLiteral("SELECT Linha_%1 FROM PJ_APLICACOES_INCENTIVOS_FISCAIS WHERE "
+                                             "In_Declaracao = ? AND In_Trimestre = 1 AND In_Coluna = %2");
+        const auto valor = [&](const char *item, int coluna) {
+            QSqlQuery q(Banco::db());
+            Banco::Executa(linha.arg(QLatin1String(item)).arg(coluna), {chave}, &q);
+            return q.next() ? q.value(0).toDouble() : -1.0;
+        };
+        const QString planta = QStringLiteral("UPDATE PJ_APLICACOES_INCENTIVOS_FISCAIS SET %1 WHERE In_Declaracao = ? "
+                                              "AND In_Trimestre = 1 AND In_Coluna = %2");
+        QVERIFY(Executa(planta.arg(QStringLiteral("Linha_03 = 500, Linha_05 = 300")).arg(1), {chave}));
+        QVERIFY(Executa(planta.arg(QStringLiteral("Linha_01 = 10")).arg(2), {chave}));
+        QVERIFY(Verifica() >= 0);
+        QCOMPARE(valor("03", 2), 50.0);
+        QCOMPARE(valor("05", 2), 30.0);
+
+        QVERIFY(Executa(planta.arg(QStringLiteral("Linha_05 = '12,5'")).arg(1), {chave}));
+        QVERIFY(Executa(planta.arg(QStringLiteral("Linha_03 = 9, Linha_05 = 7")).arg(2), {chave}));
+        QVERIFY(Verifica() >= 0);
+        QVERIFY2(caixas->textos().isEmpty(), qPrintable(caixas->textos().join(u'\n')));
+        QCOMPARE(valor("03", 2), 50.0);
+        QCOMPARE(valor("05", 2), 7.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Recalculo_Danificado)
+#include "tst_Recalculo_Danificado.moc"

@@ -389,16 +389,17 @@ private:
     {
         const auto escrito = [&](int i) { return reg.definido[i] && !(atualiza && Campo_Chave(reg.tabela, i)); };
         QString assinatura = atualiza ? QStringLiteral("U") : QStringLiteral("I");
-        QStringList campos;
         for (int i = 0; i < reg.valores.size(); ++i)
-            if (escrito(i)) {
+            if (escrito(i))
                 assinatura += QString::number(i) + u',';
-                campos << reg.tabela.campoSeguro(i);
-            }
-        if (atualiza && campos.isEmpty())
+        if (atualiza && assinatura.size() == 1)
             return;
         auto it = comandos.find(assinatura);
         if (it == comandos.end()) {
+            QStringList campos;
+            for (int i = 0; i < reg.valores.size(); ++i)
+                if (escrito(i))
+                    campos << reg.tabela.campoSeguro(i);
             const QString marcas = QStringList(QList<QString>(campos.size(), QStringLiteral("?"))).join(u',');
             const QString sql = atualiza ? QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
                                                .arg(reg.tabela.segura, campos.join(QStringLiteral(" = ?,")))

@@ -148,7 +148,9 @@ Limites Limites_Do_Campo(const Campo_Numero &campo)
 // number's field takes a text of digits: only one from the field's width, or
 // from the 15 digits an amount may not hold, or with another character (a
 // blank too), is picked, with any number past the bounds and any BLOB.
-// Loose on purpose: the rule judges what it picks.
+// Loose on purpose: the rule judges what it picks. The column is compared
+// as stored ("+", no affinity): a text column would otherwise turn the bounds
+// into texts, and a text of digits would fall between them.
 QString Suspeito(const QString &coluna, const Limites &limites, QVariantList &valores)
 {
     if (!limites.inteiro) {
@@ -204,7 +206,7 @@ QString Suspeitos(const Leiaute_Numeros &leiaute, QVariantList &valores)
         const QString coluna = Schema::colunaSegura(Banco::db(), leiaute.tabela, nome);
         if (coluna.isEmpty())
             continue;
-        testes << u'(' + Suspeito(QStringLiteral("c.") + coluna, porColuna[nome.toLower()], valores) + u')';
+        testes << u'(' + Suspeito(QStringLiteral("+c.") + coluna, porColuna[nome.toLower()], valores) + u')';
     }
     if (testes.isEmpty())
         return QStringLiteral("0");
@@ -417,6 +419,13 @@ bool Campo_Da_Faixa(int largura, Formato_Numero formato)
 
 std::optional<Falha_Valor> Critica_Valor(const QVariant &valor, int largura, Formato_Numero formato)
 {
+    // A whole number's text of digits, as the writer takes it: digit for digit.
+    QString guardado;
+    if (const auto digitos = Campo_Entrega::Digitos_Do_Texto(Campo_Entrega::De_Variante(valor, guardado), formato)) {
+        if (Campo_Entrega::Cabe_Digitos(*digitos, largura) == Campo_Entrega::Falha::Nenhuma)
+            return std::nullopt;
+        return Falha_Valor{Codigo_Campo_Largo, Maior_Valor_Campo(largura, formato)};
+    }
     const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(valor);
     if (leitura.branco)
         return std::nullopt;

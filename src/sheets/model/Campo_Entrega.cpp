@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -53,12 +54,33 @@ Falha Em_Unidades(Valor numero, int largura, Formato_Numero formato, qint64 &uni
     return magnitude < limite ? Falha::Nenhuma : Falha::Largo;
 }
 
+std::optional<QString> Digitos_Do_Texto(const Armazenado &valor, Formato_Numero formato)
+{
+    if (formato.decimais != 0 || valor.tipo != Armazenado::Tipo::Texto)
+        return std::nullopt;
+    const QStringView texto = Cadeia::Apara_Vista(valor.texto);
+    const bool negativo = texto.startsWith(u'-');
+    QStringView digitos = texto.mid(negativo ? 1 : 0);
+    if (digitos.isEmpty() || !std::all_of(digitos.begin(), digitos.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    while (digitos.size() > 1 && digitos.front() == u'0')
+        digitos = digitos.mid(1);
+    return (negativo ? QStringLiteral("-") : QString()) + digitos.toString();
+}
+
+Falha Cabe_Digitos(QStringView digitos, int largura)
+{
+    return digitos.size() <= largura ? Falha::Nenhuma : Falha::Largo;
+}
+
 Falha Confere_Armazenado(const QVariant &valor, int largura, Formato_Numero formato)
 {
     QString guardado;
     const Armazenado armazenado = De_Variante(valor, guardado);
     if (Em_Branco(armazenado))
         return Falha::Nenhuma;
+    if (const std::optional<QString> digitos = Digitos_Do_Texto(armazenado, formato))
+        return Cabe_Digitos(*digitos, largura);
     Valor numero;
     if (const Falha falha = Le_Numero(armazenado, numero); falha != Falha::Nenhuma)
         return falha;

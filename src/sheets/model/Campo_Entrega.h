@@ -48,6 +48,15 @@ Falha Em_Unidades(Valor numero, Formato_Numero formato, qint64 &unidades);
 // one of them.
 Falha Em_Unidades(Valor numero, int largura, Formato_Numero formato, qint64 &unidades);
 
+// A whole number's field (format codes 4, 5 and 14, no decimals) takes a
+// stored text of digits ("-" and digits, blanks around: a date, a count kept
+// as text) digit for digit, however many, the zeros on its left dropped
+// ("-007" gives "-7"). Nothing for any other value, or under any other
+// format, which the field reads as an amount (Le_Numero, Em_Unidades).
+std::optional<QString> Digitos_Do_Texto(const Armazenado &valor, Formato_Numero formato);
+// Whether such digits fit `largura` positions, a "-" taking one of them.
+Falha Cabe_Digitos(QStringView digitos, int largura);
+
 // A value as the database gives it, checked for a field of `largura`
 // positions: a blank value goes out as zeros and always fits.
 // The 14-position amounts of two decimals take -99.999.999.999,99 to

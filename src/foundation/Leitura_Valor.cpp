@@ -156,6 +156,27 @@ Leitura Le_Valor(const Armazenado &armazenado)
     return leitura;
 }
 
+Leitura Le_Celula(const PreparedStatement::Cell &celula)
+{
+    switch (celula.type) {
+    case PreparedStatement::Cell::Real:
+        return Le_Valor(Armazenado::deReal(celula.real));
+    case PreparedStatement::Cell::Integer:
+        return Le_Valor(Armazenado::deInteiro(celula.integer));
+    case PreparedStatement::Cell::Text: {
+        const QString texto = QString::fromUtf8(celula.bytes);
+        return Le_Valor(Armazenado::deTexto(texto));
+    }
+    case PreparedStatement::Cell::Blob: {
+        const QString texto = QString::fromUtf8(celula.bytes);
+        return Le_Valor(Armazenado::deOutro(texto));
+    }
+    case PreparedStatement::Cell::Null:
+        break;
+    }
+    return Le_Valor(Armazenado());
+}
+
 FalhaCalculo Falha_Leitura(const Leitura &leitura)
 {
     if (leitura.falha == Falha::Largo)

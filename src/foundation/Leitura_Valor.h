@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/Valor.h"
+#include "platform/PreparedStatement.h"
 
 #include <QStringView>
 #include <QVariant>
@@ -67,6 +68,8 @@ Leitura Le_Valor(const QVariant &valor);
 // The same, of a value already seen as the rule reads it (a reader that
 // takes the database's cells without a QVariant).
 Leitura Le_Valor(const Armazenado &armazenado);
+// The same, of a cell as a statement of ours reads it without a QVariant.
+Leitura Le_Celula(const PreparedStatement::Cell &celula);
 // The failure a calculation reports when it meets a damaged value, naming
 // the value as it is shown.
 FalhaCalculo Falha_Leitura(const Leitura &leitura);

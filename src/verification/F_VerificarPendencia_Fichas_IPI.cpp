@@ -216,28 +216,7 @@ int Inteiro_Coluna(const PreparedStatement &q, int i)
 // the declaration's range (Nomeado).
 Valor Valor_Coluna(const PreparedStatement &q, int i)
 {
-    const PreparedStatement::Cell c = q.cell(i);
-    QString texto;
-    Campo_Entrega::Armazenado armazenado;
-    switch (c.type) {
-    case PreparedStatement::Cell::Real:
-        armazenado = Campo_Entrega::Armazenado::deReal(c.real);
-        break;
-    case PreparedStatement::Cell::Integer:
-        armazenado = Campo_Entrega::Armazenado::deInteiro(c.integer);
-        break;
-    case PreparedStatement::Cell::Null:
-        return Valor();
-    case PreparedStatement::Cell::Text:
-        texto = QString::fromUtf8(c.bytes);
-        armazenado = Campo_Entrega::Armazenado::deTexto(texto);
-        break;
-    case PreparedStatement::Cell::Blob:
-        texto = QString::fromUtf8(c.bytes);
-        armazenado = Campo_Entrega::Armazenado::deOutro(texto);
-        break;
-    }
-    return Le_Valor(Campo_Entrega::Le_Valor(armazenado));
+    return Le_Valor(Campo_Entrega::Le_Celula(q.cell(i)));
 }
 
 // A value beyond the declaration's range, which every amount of these sheets'

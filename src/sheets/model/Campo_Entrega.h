@@ -35,6 +35,7 @@ using Leitura_Valor::De_Variante;
 using Leitura_Valor::Em_Branco;
 using Leitura_Valor::Falha;
 using Leitura_Valor::Falha_Leitura;
+using Leitura_Valor::Le_Celula;
 using Leitura_Valor::Le_Numero;
 using Leitura_Valor::Le_Valor;
 using Leitura_Valor::Leitura;

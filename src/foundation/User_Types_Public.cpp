@@ -67,7 +67,7 @@ short curto(const Linha &linha, const char *coluna)
 
 // The gross revenue is stored as an amount and held as its regional text
 // ("1234,5"); a damaged stored value as it is shown (full digits, or the
-// stored text), which no regional reading takes for the figure it is not.
+// stored text), whole: cut to the field, it would read as another figure.
 template <typename Linha>
 QString Texto_Receita(const Linha &linha)
 {
@@ -75,7 +75,7 @@ QString Texto_Receita(const Linha &linha)
     if (leitura.branco)
         return Texto_Fixo(QString(), 14);
     if (leitura.Danificado())
-        return Texto_Fixo(leitura.texto, 14);
+        return leitura.texto.leftJustified(14, u' ');
     return Texto_Fixo(Mascara::textoRegional(leitura.numero.bruto()), 14);
 }
 

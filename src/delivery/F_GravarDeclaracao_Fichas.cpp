@@ -410,21 +410,19 @@ Falha_Campo Quantia(const Valor_Campo &valor, int largura, Campo_Entrega::Format
 }
 
 // A whole number in n digits. A text of digits (a date, a count kept as
-// text) is taken digit for digit, however long.
+// text) is taken digit for digit, however long, by the field's rule
+// (Campo_Entrega::Digitos_Do_Texto), which the verification applies as well.
 template <typename Saida>
 Falha_Campo Numero_Inteiro(const Valor_Campo &valor, int largura, Saida &registro)
 {
-    if (!Em_Branco(valor) && valor.typeId() == QMetaType::QString) {
-        const QStringView texto = Cadeia::Apara_Vista(valor.texto());
-        const bool negativo = texto.startsWith(u'-');
-        QStringView digitos = texto.mid(negativo ? 1 : 0);
-        if (!digitos.isEmpty() && std::all_of(digitos.begin(), digitos.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
-            while (digitos.size() > 1 && digitos.front() == u'0')
-                digitos = digitos.mid(1);
-            return Digitos((negativo ? QStringLiteral("-") : QString()) + digitos.toString(), largura, registro);
-        }
+    const Campo_Entrega::Formato_Numero inteiro = *Campo_Entrega::Formato_Do_Codigo(4);
+    QString guardado;
+    if (const std::optional<QString> digitos = Campo_Entrega::Digitos_Do_Texto(valor.armazenado(guardado), inteiro)) {
+        if (const Falha_Campo falha = Falha_De(Campo_Entrega::Cabe_Digitos(*digitos, largura)); falha != Falha_Campo::Nenhuma)
+            return falha;
+        return Digitos(*digitos, largura, registro);
     }
-    return Quantia(valor, largura, *Campo_Entrega::Formato_Do_Codigo(4), registro);
+    return Quantia(valor, largura, inteiro, registro);
 }
 
 // A text in n characters, its blanks around taken off.

@@ -132,8 +132,10 @@ void Formata_Coluna_Ficha(const QString &tag, int coluna, QVariant &valor,
 // in a pattern (an amount, a date, a CNPJ, a yes or no).
 bool Coluna_Ficha_Texto(const QString &tag, int coluna);
 
-// A number the database gives (or the regional text of one) in a number
-// pattern; a text that is no number comes back unchanged.
+// A stored value in a number pattern, read by the one reader of a stored
+// value (Leitura_Valor): an amount as the pattern shows it, a blank as
+// nothing, and a damaged value (no number, or none an amount holds) as it is
+// shown, in full digits or as the stored text, never as a made-up figure.
 QString Formata_Numero(const QVariant &valor, QStringView padrao);
 
 // A cell of the declaration lists of the dialogs: column 0 the CNPJ pattern, 4

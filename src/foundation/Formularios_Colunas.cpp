@@ -3,6 +3,7 @@
 
 #include "Banco.h"
 #include "Cadeia.h"
+#include "Leitura_Valor.h"
 #include "Mascara.h"
 #include "RetornaDados.h"
 #include "User_Types_Public.h"
@@ -374,13 +375,14 @@ void Informa_Falha_Consulta(const RuntimeError::Error &erro, const QString &tag)
 
 }
 
-// A number the database gives is formatted from its ten-thousandths; a text is
-// read as the regional number it holds, and comes back unchanged when it is none.
 QString Formata_Numero(const QVariant &v, QStringView padrao)
 {
-    if (Numerico(v))
-        return Mascara::formata(qint64(std::llround(v.toDouble() * 10000.0)), padrao);
-    return Mascara::formata(v.toString(), padrao);
+    const Leitura_Valor::Leitura leitura = Leitura_Valor::Le_Valor(v);
+    if (leitura.branco)
+        return QString();
+    if (leitura.Danificado())
+        return leitura.texto;
+    return Mascara::formata(leitura.numero.bruto(), padrao);
 }
 
 bool Coluna_Ficha_Texto(const QString &tag, int coluna)

@@ -65,18 +65,18 @@ short curto(const Linha &linha, const char *coluna)
     return static_cast<short>(linha.value(QString::fromLatin1(coluna)).toInt());
 }
 
-// The gross revenue is stored as an amount and held as its regional text ("1234,5").
+// The gross revenue is stored as an amount and held as its regional text
+// ("1234,5"); a damaged stored value as it is shown (full digits, or the
+// stored text), whole: cut to the field, it would read as another figure.
 template <typename Linha>
 QString Texto_Receita(const Linha &linha)
 {
-    const QVariant v = linha.value(QStringLiteral("Va_RBT"));
-    if (v.isNull())
+    const Leitura_Valor::Leitura leitura = Leitura_Valor::Le_Valor(linha.value(QStringLiteral("Va_RBT")));
+    if (leitura.branco)
         return Texto_Fixo(QString(), 14);
-    bool numero = false;
-    const double valor = v.toDouble(&numero);
-    if (!numero || v.typeId() == QMetaType::QString)
-        return Texto_Fixo(v.toString(), 14);
-    return Texto_Fixo(Mascara::textoRegional(std::llround(valor * 10000.0)), 14);
+    if (leitura.Danificado())
+        return leitura.texto.leftJustified(14, u' ');
+    return Texto_Fixo(Mascara::textoRegional(leitura.numero.bruto()), 14);
 }
 
 QString Nome_Do_Codigo(const QString &codigo, const char *tabela, const char *coluna, const char *campo, int largura)

@@ -1,5 +1,6 @@
 #pragma once
 #include "User_Types_Public_Nova.h"
+#include "foundation/Leitura_Valor.h"
 
 #include <QString>
 #include <array>
@@ -201,7 +202,10 @@ void Limpa_Registros_Correntes();
 // entry (s, p, c), p 1..12 and c 1..2, is the value carried into that line for
 // that period and column, a regional number text ("1234,56"), empty when none.
 // Slot 0 is never used. The table TRANSPORTE keeps them per declaration and
-// sheet, as numbers.
+// sheet, as numbers. A stored value the one reader finds damaged (no number,
+// or none an amount holds, left by another program) is held marked, with its
+// text as it is shown (Le_Valor_Transportado): it is never taken for a figure,
+// and the save leaves its row as stored.
 inline constexpr int Qtd_Posicoes_Transporte = 62;
 inline std::array<std::array<std::array<QString, 3>, 13>, Qtd_Posicoes_Transporte + 1> Valores_Transporte;
 
@@ -212,6 +216,9 @@ void Carrega_Valores_Transportados(const QString &ficha);
 // The value held for the item's line, period and column; "0" when the entry is
 // empty or no slot holds the item. The sheet is not looked at.
 QString Obtem_Valor_Transportado(const QString &ficha, int item, int periodo, int coluna);
+// The same as the one reader reads a stored value: an amount (0 when none is
+// held), or a damaged stored value with its text, never a figure.
+Leitura_Valor::Leitura Le_Valor_Transportado(const QString &ficha, int item, int periodo, int coluna);
 // Records the value for the item's line: in the slot whose key is the item, or
 // else in the first free slot, which takes the item as its key. When every slot
 // holds another item the value is not recorded and the overflow is reported
@@ -222,7 +229,8 @@ bool Armazena_Valor_Transportado(const QString &ficha, int item, int periodo, in
 // Writes every non-empty value to TRANSPORTE for the sheet of the open
 // declaration, as a number: a slot's key row (period and column 0, the item as
 // value) with its first value, then one row per period and column, updated
-// when it exists. An entry left empty keeps its last stored value. All or
+// when it exists. An entry left empty, or held damaged as loaded, keeps its
+// last stored value. All or
 // nothing: a value that is not a regional number raises RuntimeError::Raised
 // (TypeMismatch), a failing database its own error, and nothing is written.
 void Grava_Valores_Transportados(const QString &ficha);

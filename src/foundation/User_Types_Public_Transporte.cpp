@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "Formularios.h"
 #include "Mascara.h"
+#include "Valor.h"
 #include "platform/RuntimeError.h"
 #include "platform/StatementCache.h"
 #include "platform/TransactionScope.h"
@@ -59,20 +60,26 @@ void consulta(PreparedStatement &q, const QVariantList &valores)
         throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
 }
 
-// A number as the database gives it back in text ("1234.56", "15.0",
-// "1.2e-13"), as the regional text of the amount ("1234,56", "15", "0").
-// SQLite writes a real with 15 significant digits, enough for every amount
-// of a declaration to come back exactly.
+// A damaged stored value is held as this mark, its kind ('L' beyond an
+// amount, 'N' no number) and its text as it is shown: no regional reading
+// takes it for a number, and the save passes it over.
+constexpr QChar Marca_Danificado = u'\x1f';
+
+bool Danificado(const QString &texto)
+{
+    return texto.startsWith(Marca_Danificado);
+}
+
+// A stored value as the one reader reads it, held as the regional text of
+// the amount ("1234,56", "15", "0"); empty when blank; marked when damaged.
 QString textoRegionalDoArmazenado(const QVariant &armazenado)
 {
-    if (armazenado.isNull())
+    const Leitura_Valor::Leitura leitura = Leitura_Valor::Le_Valor(armazenado);
+    if (leitura.branco)
         return QString();
-    QString texto = armazenado.toString();
-    texto.replace(u'.', u',');
-    qint64 dezMilesimos = 0;
-    if (Mascara::leRegional(texto, dezMilesimos) != Mascara::Leitura::Numero)
-        return QString();
-    return Mascara::textoRegional(dezMilesimos);
+    if (leitura.Danificado())
+        return QString(Marca_Danificado) + (leitura.falha == Leitura_Valor::Falha::Largo ? u'L' : u'N') + leitura.texto;
+    return Mascara::textoRegional(leitura.numero.bruto());
 }
 
 // The regional text of a value as the number the table stores.
@@ -109,7 +116,7 @@ void Carrega_Valores_Transportados(const QString &ficha)
 
     // Every build of a sheet loads them: a recalculation keeps the statement.
     const StatementCache::Statement comando(
-        Banco::db(), QStringLiteral("SELECT Seq_Campo, In_Periodo, In_Coluna, CAST(Va_Transporte AS TEXT) "
+        Banco::db(), QStringLiteral("SELECT Seq_Campo, In_Periodo, In_Coluna, Va_Transporte "
                                     "FROM TRANSPORTE WHERE In_Declaracao = ? AND In_Ficha = ?"));
     PreparedStatement &q = *comando;
     consulta(q, {Declaracao_Corrente.In_Declaracao, ficha});
@@ -132,6 +139,26 @@ QString Obtem_Valor_Transportado(const QString & /*ficha*/, int item, int period
     if (s == 0 || !indicesDeValor(periodo, coluna) || Valores_Transporte[s][periodo][coluna].isEmpty())
         return QStringLiteral("0");
     return Valores_Transporte[s][periodo][coluna];
+}
+
+Leitura_Valor::Leitura Le_Valor_Transportado(const QString &ficha, int item, int periodo, int coluna)
+{
+    const QString texto = Obtem_Valor_Transportado(ficha, item, periodo, coluna);
+    Leitura_Valor::Leitura leitura;
+    if (Danificado(texto)) {
+        leitura.falha = texto.mid(1, 1) == u"L" ? Leitura_Valor::Falha::Largo : Leitura_Valor::Falha::Nao_Numero;
+        leitura.texto = texto.mid(2);
+        return leitura;
+    }
+    // Any other entry is the program's own regional text of an amount.
+    switch (Valor::tentaLer(texto, leitura.numero)) {
+    case Mascara::Leitura::Numero: break;
+    case Mascara::Leitura::Estouro: leitura.falha = Leitura_Valor::Falha::Largo; break;
+    case Mascara::Leitura::Nao_Numero: leitura.falha = Leitura_Valor::Falha::Nao_Numero; break;
+    }
+    if (leitura.Danificado())
+        leitura.texto = texto;
+    return leitura;
 }
 
 bool Armazena_Valor_Transportado(const QString &ficha, int item, int periodo, int coluna, const QString &valor)
@@ -169,13 +196,13 @@ void Grava_Valores_Transportados(const QString &ficha)
 
     for (int s = 1; s <= Qtd_Posicoes_Transporte; ++s) {
         const QString &chave = Valores_Transporte[s][0][0];
-        if (chave.isEmpty())
+        if (chave.isEmpty() || Danificado(chave))
             continue;
         bool chaveGravada = false;
         for (int p = 1; p <= 12; ++p) {
             for (int c = 1; c <= 2; ++c) {
                 const QString &texto = Valores_Transporte[s][p][c];
-                if (texto.isEmpty())
+                if (texto.isEmpty() || Danificado(texto))
                     continue;
                 const double valor = numeroDoTexto(texto);
                 executa(*atualiza, {valor, declaracao, ficha, s, p, c});

@@ -209,22 +209,23 @@ int Inteiro_Coluna(const PreparedStatement &q, int i)
     return c.type == PreparedStatement::Cell::Null ? 0 : q.integer(i);
 }
 
-// A stored amount, as Le_Valor reads it, straight from the row.
+// A stored amount read by the one reader straight from the row, as every list
+// check reads it (Listas::Le_Valor): a blank (a sender's or a month's value
+// left out) is 0, which the checks of a missing value look for; a damaged
+// value, named by the check of stored values before this step, stands beyond
+// the declaration's range (Nomeado).
 Valor Valor_Coluna(const PreparedStatement &q, int i)
 {
-    const PreparedStatement::Cell c = q.cell(i);
-    switch (c.type) {
-    case PreparedStatement::Cell::Real:
-        return Le_Valor_Real(c.real);
-    case PreparedStatement::Cell::Integer:
-        return Le_Valor_Real(double(c.integer));
-    case PreparedStatement::Cell::Null:
-        return Valor();
-    default: {
-        double d = 0;
-        return q.real(i, d) ? Le_Valor_Real(d) : Valor();
-    }
-    }
+    return Le_Valor(Campo_Entrega::Le_Celula(q.cell(i)));
+}
+
+// A value beyond the declaration's range, which every amount of these sheets'
+// fields keeps: a stored value the check of stored values has named (a
+// damaged one is read beyond it). A comparison that reads it is left out, so
+// that the value is named once, by what it is.
+bool Nomeado(Valor v)
+{
+    return !v.naFaixaDeclaracao();
 }
 
 // The list (0 or 1) of a row of a table of two sheets' lists, by its sheet
@@ -587,7 +588,7 @@ void Confere_Saldos_Transportados(const QList<const Apuracao_IPI *> &linhas)
     bool primeira = true;
     for (const Apuracao_IPI *l : linhas) {
         const int mes = Numero_Mes(l->mes);
-        if (!primeira && l->linha01 != carregado)
+        if (!primeira && l->linha01 != carregado && !Nomeado(l->linha01) && !Nomeado(carregado))
             Registra_20(QStringLiteral("200052"), Rotulo_Mes(mes), 0, mes);
         primeira = false;
         carregado = IPI_Rotinas::Saldo_Transportado(l->credorDevedor, l->linha04);
@@ -610,7 +611,7 @@ void Confere_Meses_Ficha_20(const std::array<bool, 13> &presente)
         Confere_Saldos_Transportados(linhas);
     // A period that starts after 1 January has no balance carried into it.
     if (Cadeia::Apara(Inicio_Periodo_Estabelecimento) != u"0101" && !linhas.isEmpty()
-        && linhas.first()->linha01 != Valor())
+        && linhas.first()->linha01 != Valor() && !Nomeado(linhas.first()->linha01))
         Registra_20(QStringLiteral("200060"));
 }
 
@@ -636,9 +637,14 @@ void Confere_Apuracao_Fichas_21_22(const QString &ficha, const QList<Creditos_De
 {
     const bool entradas = ficha == u"21";
     Montante escriturado = 0;
-    for (const Apuracao_IPI &l : filhas.apuracao)
-        escriturado += (entradas ? l.linha03 : l.linha02).bruto();
-    if (escriturado != Valor_Linha_Coluna(linhas, entradas ? 18 : 19, 3).bruto())
+    for (const Apuracao_IPI &l : filhas.apuracao) {
+        const Valor lancado = entradas ? l.linha03 : l.linha02;
+        if (Nomeado(lancado))
+            return;
+        escriturado += lancado.bruto();
+    }
+    const Valor total = Valor_Linha_Coluna(linhas, entradas ? 18 : 19, 3);
+    if (escriturado != total.bruto() && !Nomeado(total))
         Registra_IPI(Codigo(ficha, "0010"), ficha);
 }
 
@@ -647,11 +653,13 @@ void Confere_Colunas_Fichas_21_22(const QString &ficha, const QList<Creditos_Deb
 {
     const std::initializer_list<int> entradas{1, 2, 3, 4, 5, 7, 8, 10};
     const std::initializer_list<int> saidas{1, 2, 3, 4, 5};
-    for (int n : ficha == u"21" ? entradas : saidas)
-        if (Valor_Linha_Coluna(linhas, n, 1) < Valor_Linha_Coluna(linhas, n, 3)) {
+    for (int n : ficha == u"21" ? entradas : saidas) {
+        const Valor valores = Valor_Linha_Coluna(linhas, n, 1), imposto = Valor_Linha_Coluna(linhas, n, 3);
+        if (valores < imposto && !Nomeado(valores) && !Nomeado(imposto)) {
             Registra_IPI(Codigo(ficha, "0020"), ficha);
             return;
         }
+    }
 }
 
 // A subtotal line of a sheet-21 or sheet-22 row and the lines it adds.

@@ -253,12 +253,15 @@ inline Valor Le_Valor_Real(double d)
 // A stored value read as every stored value is (Campo_Entrega::Le_Valor): a
 // blank counts 0, and a damaged one (no number, or none an amount holds) is
 // kept beyond the range as above, never read as a figure of its own.
-inline Valor Le_Valor(const QVariant &v)
+inline Valor Le_Valor(const Campo_Entrega::Leitura &leitura)
 {
-    const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(v);
     if (!leitura.Danificado())
         return leitura.numero;
     return Le_Valor_Real(leitura.texto.startsWith(u'-') ? -1e15 : 1e15);
+}
+inline Valor Le_Valor(const QVariant &v)
+{
+    return Le_Valor(Campo_Entrega::Le_Valor(v));
 }
 
 // A wide sum of amounts read ahead: unknown from the first amount named

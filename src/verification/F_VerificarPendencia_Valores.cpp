@@ -158,11 +158,13 @@ Limites Limites_Do_Campo(const Campo_Numero &campo)
 // number's field takes a text of digits: only one from the field's width, or
 // from the 15 digits an amount may not hold, or with another character (a
 // blank too), is picked, with any number past the bounds and any BLOB.
-// Loose on purpose: the rule judges what it picks.
+// Loose on purpose: the rule judges what it picks. The column is compared
+// as stored ("+", no affinity): a text column would otherwise turn the bounds
+// into texts, and a text of digits would fall between them.
 void Suspeito(QString &saida, const QString &nome, const Limites &limites, QVariantList &valores)
 {
     const auto coluna = [&saida, &nome] {
-        saida += QLatin1StringView("c.\"");
+        saida += QLatin1StringView("+c.\"");
         saida += nome;
         saida += u'"';
     };
@@ -232,7 +234,7 @@ QString Suspeitos(const Leiaute_Numeros &leiaute, QVariantList &valores)
     if (porColuna.isEmpty())
         return QStringLiteral("0");
     QString uniao;
-    uniao.reserve(porColuna.size() * 56);
+    uniao.reserve(porColuna.size() * 57);
     valores.reserve(valores.size() + 2 * porColuna.size());
     Uniao(uniao, porColuna, 0, porColuna.size(), valores);
     return uniao;
@@ -434,6 +436,13 @@ bool Campo_Da_Faixa(int largura, Formato_Numero formato)
 
 std::optional<Falha_Valor> Critica_Valor(const QVariant &valor, int largura, Formato_Numero formato)
 {
+    // A whole number's text of digits, as the writer takes it: digit for digit.
+    QString guardado;
+    if (const auto digitos = Campo_Entrega::Digitos_Do_Texto(Campo_Entrega::De_Variante(valor, guardado), formato)) {
+        if (Campo_Entrega::Cabe_Digitos(*digitos, largura) == Campo_Entrega::Falha::Nenhuma)
+            return std::nullopt;
+        return Falha_Valor{Codigo_Campo_Largo, Campo_Entrega::Maior_Valor(largura, formato)};
+    }
     const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(valor);
     if (leitura.branco)
         return std::nullopt;

@@ -283,7 +283,11 @@ Valor Valor_Transportado(int linha, int coluna, int periodo)
         User_Types_Public::Carrega_Valores_Transportados(Ficha_Atual);
         Ficha_Transportes = Ficha_Atual;
     }
-    return Valor::leLeniente(User_Types_Public::Obtem_Valor_Transportado(Ficha_Atual, linha, periodo, coluna));
+    // A damaged stored value stops the check that reads it, as any other does.
+    const Campo_Entrega::Leitura leitura = User_Types_Public::Le_Valor_Transportado(Ficha_Atual, linha, periodo, coluna);
+    if (leitura.Danificado())
+        throw Campo_Entrega::Falha_Leitura(leitura);
+    return leitura.numero;
 }
 
 bool Ficha_Tem_Valor(int numero, int linhas)

@@ -68,18 +68,14 @@ QString Leitura_Lista::Texto(int coluna) const
     return consulta->text(coluna).trimmed();
 }
 
-// A stored number is taken as it is; any other value as every stored value
-// is read (Listas::Le_Valor): a blank is 0, and a damaged value stands beyond
-// the declaration's range, where the checks see it.
+// A stored value as every stored value is read (Listas::Le_Valor), from its
+// cell: a blank is 0, and a damaged value stands beyond the declaration's
+// range, where the checks see it.
 Valor Leitura_Lista::Quantia(int coluna) const
 {
     if (colunaId >= 0)
         danificadas.Confere(consulta->value(colunaId).toLongLong(), consulta->columnName(coluna));
-    QByteArrayView texto;
-    double numero = 0;
-    if (consulta->utf8(coluna, texto) || !consulta->real(coluna, numero))
-        return Listas::Le_Valor(consulta->value(coluna));
-    return Listas::Le_Valor_Real(numero);
+    return Listas::Le_Valor(Campo_Entrega::Le_Celula(consulta->cell(coluna)));
 }
 
 int Leitura_Lista::Inteiro(int coluna) const

@@ -102,6 +102,10 @@ class tst_Campo_Entrega : public Declaracao_Entrega_Teste
             QVERIFY(Executa(QStringLiteral("INSERT INTO PJ_FUNDOS_CLUBES_INVESTIMENTO (In_Declaracao, N, Nu_CNPJ_Fundo, "
                                            "Nu_Quotas) VALUES (?, 2, '33444555000181', ?)"),
                             {chave, valores[0]}));
+        } else if (caso == u"63 abertura") {
+            QVERIFY(Executa(QStringLiteral("INSERT INTO PJ_FUNDOS_CLUBES_INVESTIMENTO (In_Declaracao, N, Nu_CNPJ_Fundo, "
+                                           "Da_Abertura) VALUES (?, 1, '33444555000181', ?)"),
+                            {chave, valores[0]}));
         } else if (caso == u"64" || caso == u"65") {
             const int pai = Declaracao_Teste::Insere_Consorcio(chave, QStringLiteral("1"));
             QVERIFY(Executa(QStringLiteral("UPDATE PJ_PARTICIPACOES_CONSORCIOS SET N = 1, Va_Receita_Participacao = ? "
@@ -132,6 +136,7 @@ class tst_Campo_Entrega : public Declaracao_Entrega_Teste
              {"Ficha 30, linha 01: ", "Valor da Operação"}},
             {"62", {"In_Participacao_Coligadas"}, "62", "PJ_COLIGADAS_CONTROLADAS", "62", 3, 1, {"Valor"}},
             {"63", {"In_Fundos_Clubes"}, "63", "PJ_FUNDOS_CLUBES_INVESTIMENTO", "63", 2, 1, {"Quantidade de Quotas"}},
+            {"63 abertura", {"In_Fundos_Clubes"}, "63", "PJ_FUNDOS_CLUBES_INVESTIMENTO", "63", 1, 1, {"Data de Abertura"}},
             {"64", {"In_Participacoes_Consorcios"}, "64", "PJ_PARTICIPACOES_CONSORCIOS", "64", 1, 1,
              {"Receita do Declarante no Consórcio"}},
             // Stored as number 2, the one participant is the first its screen shows.
@@ -318,6 +323,9 @@ private slots:
         linha("66", "a negative rounding to zero", {-0.00004}, {});
         linha("66", "a negative ten-thousandth", {-0.0001}, {0});
         linha("62", "far beyond any amount", {1e300}, {0});
+        // A text column: its texts of digits are compared as texts, not with the bounds.
+        linha("63 abertura", "a date of nine digits", {QStringLiteral("123456789")}, {0});
+        linha("63 abertura", "a date of eight digits", {QStringLiteral("31122010")}, {});
     }
 
     void stored_values_beyond_the_field() { Grava_E_Verifica(); }
@@ -369,6 +377,43 @@ private slots:
                                              {});
         QVERIFY(sem_nome.next());
         QCOMPARE(sem_nome.value(0).toInt(), 1);
+        Grava_E_Verifica();
+    }
+
+    // A whole number's field (codes 4, 5 and 14) takes a stored text of
+    // digits digit for digit, however many, an amount's 15 digits or more
+    // too: the verification names such a text only where the writing refuses
+    // it, wider than the field. Here sheet 63's opening date is laid out in
+    // 16 positions (the closing date's 8 given to it, so the record keeps its
+    // length).
+    void a_whole_number_field_takes_a_text_of_digits_as_written_data()
+    {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QVariantList>("valores");
+        QTest::addColumn<QList<int>>("recusados");
+        for (const int codigo : {4, 5, 14}) {
+            const auto linha = [codigo](const char *nome, const QString &texto, QList<int> recusados) {
+                QTest::addRow("code %d: %s", codigo, nome)
+                    << codigo << QStringLiteral("63 abertura") << QVariantList{texto} << recusados;
+            };
+            linha("16 digits", QStringLiteral("1234567890123456"), {});
+            linha("a minus and 15 nines", QStringLiteral("-999999999999999"), {});
+            linha("zeros on the left beyond the width", QStringLiteral("0000000000000000042"), {});
+            linha("17 digits", QStringLiteral("12345678901234567"), {0});
+            linha("a minus and 16 digits", QStringLiteral("-1234567890123456"), {0});
+        }
+    }
+
+    void a_whole_number_field_takes_a_text_of_digits_as_written()
+    {
+        QFETCH(int, codigo);
+        QVERIFY(Executa(QStringLiteral("UPDATE DIC_LINHAS SET Nu_Tamanho = 16, Co_FormatoCol1 = ? WHERE Nu_Ficha = '63' "
+                                       "AND Nu_Ordem_Layout = 11"),
+                        {codigo}));
+        QVERIFY(Executa(QStringLiteral("UPDATE DIC_LINHAS SET Nu_Tamanho = 0, Co_FormatoCol1 = 1 WHERE Nu_Ficha = '63' "
+                                       "AND Nu_Ordem_Layout = 12"),
+                        {}));
         Grava_E_Verifica();
     }
 

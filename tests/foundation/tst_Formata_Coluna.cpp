@@ -303,6 +303,19 @@ private slots:
         QTest::newRow("an empty amount stays empty")
             << "VC01" << "PJ_VENDAS_CE" << QStringList{"In_Declaracao", "N", "Nu_CNPJ_CE", "Co_NCM", "Va_Venda"}
             << QVariantList{Declaracao, 2, CNPJ, "", QVariant()} << QStringList{"2", CNPJ_Exibido, "", ""};
+        // Left by another program: shown as stored, never as a figure of its own.
+        QTest::newRow("an amount beyond any amount")
+            << "VC01" << "PJ_VENDAS_CE" << QStringList{"In_Declaracao", "N", "Nu_CNPJ_CE", "Co_NCM", "Va_Venda"}
+            << QVariantList{Declaracao, 4, CNPJ, "84713012", 1e15}
+            << QStringList{"4", CNPJ_Exibido, "8471.30.12", "1000000000000000"};
+        QTest::newRow("an amount stored as a grouped text")
+            << "VC01" << "PJ_VENDAS_CE" << QStringList{"In_Declaracao", "N", "Nu_CNPJ_CE", "Co_NCM", "Va_Venda"}
+            << QVariantList{Declaracao, 5, CNPJ, "84713012", QStringLiteral("1,234")}
+            << QStringList{"5", CNPJ_Exibido, "8471.30.12", "1,234"};
+        QTest::newRow("an amount stored as a text in C notation")
+            << "VC01" << "PJ_VENDAS_CE" << QStringList{"In_Declaracao", "N", "Nu_CNPJ_CE", "Co_NCM", "Va_Venda"}
+            << QVariantList{Declaracao, 6, CNPJ, "84713012", QStringLiteral(" 1234.5 ")}
+            << QStringList{"6", CNPJ_Exibido, "8471.30.12", "1.234,50"};
         QTest::newRow("a Tag outside the table")
             << "XX01" << "PJ_VENDAS_CE" << QStringList{"In_Declaracao", "N", "Nu_CNPJ_CE", "Co_NCM", "Va_Venda"}
             << QVariantList{Declaracao, 3, CNPJ, "84713012", 10} << QStringList{"3", CNPJ, "84713012", "10"};

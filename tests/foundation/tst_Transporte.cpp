@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
+#include "foundation/Valor.h"
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
 
@@ -192,6 +193,58 @@ private slots:
         QCOMPARE(Valores_Transporte[1][0][0], QString("30"));
         Grava_Valores_Transportados(Ficha);
         QCOMPARE(linhas(declaracao).size(), 6);
+    }
+
+    // A carried value stored by another program is read as every stored value
+    // is: a number in any stored form the one reader takes, and a damaged one
+    // (beyond an amount, a regional text, a tab) held with its text and never
+    // as a figure; saving the sheet leaves the damaged row as it was stored.
+    void a_stored_carried_value_is_read_by_the_one_reader_data()
+    {
+        QTest::addColumn<QVariant>("armazenado");
+        QTest::addColumn<bool>("danificado");
+        QTest::addColumn<QString>("texto");   // the amount's regional text, or the damaged value's as shown
+        QTest::newRow("an amount") << QVariant(1234.56) << false << "1234,56";
+        QTest::newRow("past the 15 digits of a cast") << QVariant(123456789012.3456) << false << "123456789012,3456";
+        QTest::newRow("a text in C notation") << QVariant(QStringLiteral(" -7.5 ")) << false << "-7,5";
+        QTest::newRow("a BLOB holding a number") << QVariant(QByteArray("12")) << false << "12";
+        QTest::newRow("blank") << QVariant(QStringLiteral("   ")) << false << "0";
+        QTest::newRow("beyond an amount") << QVariant(1e15) << true << "1000000000000000";
+        QTest::newRow("beyond an amount, negative") << QVariant(-9.3e14) << true << "-930000000000000";
+        QTest::newRow("a regional text") << QVariant(QStringLiteral("12,5")) << true << "12,5";
+        QTest::newRow("a grouped text") << QVariant(QStringLiteral("1,234")) << true << "1,234";
+        QTest::newRow("a tab") << QVariant(QStringLiteral("\t")) << true << "\t";
+    }
+    void a_stored_carried_value_is_read_by_the_one_reader()
+    {
+        QFETCH(QVariant, armazenado);
+        QFETCH(bool, danificado);
+        QFETCH(QString, texto);
+        insereLinha(declaracao, Ficha, 1, 0, 0, 15);
+        QVERIFY(Banco::Executa("INSERT INTO TRANSPORTE VALUES (?, ?, 1, 4, 1, ?)", {declaracao, Ficha, armazenado}));
+        const auto guardado = [&] {
+            QSqlQuery q(Banco::db());
+            Banco::Executa(QStringLiteral("SELECT Va_Transporte, typeof(Va_Transporte) FROM TRANSPORTE WHERE "
+                                          "In_Declaracao = ? AND Seq_Campo = 1 AND In_Periodo = 4"),
+                           {declaracao}, &q);
+            return q.next() ? QVariantList{q.value(0), q.value(1)} : QVariantList{};
+        };
+        const QVariantList antes = guardado();
+
+        Carrega_Valores_Transportados(Ficha);
+        const Leitura_Valor::Leitura leitura = Le_Valor_Transportado(Ficha, 15, 4, 1);
+        QCOMPARE(leitura.Danificado(), danificado);
+        QCOMPARE(danificado ? leitura.texto : leitura.numero.texto(), texto);
+        // No regional reading takes what is held for a figure.
+        Valor lido;
+        QCOMPARE(Valor::tentaLer(Obtem_Valor_Transportado(Ficha, 15, 4, 1), lido) == Mascara::Leitura::Numero,
+                 !danificado);
+
+        // Another value of the sheet saved: the damaged row keeps what was stored.
+        QVERIFY(Armazena_Valor_Transportado(Ficha, 15, 5, 1, "3"));
+        Grava_Valores_Transportados(Ficha);
+        if (danificado)
+            QCOMPARE(guardado(), antes);
     }
 
     // Every slot held by another item: the value is reported, not dropped in

@@ -215,6 +215,29 @@ private slots:
         QCOMPARE(d.Va_RBT, brancos(14));
     }
 
+    // The gross revenue is read as every stored value is: an amount in its
+    // regional text, and one stored by another program that no amount reads
+    // as it is shown, whole, never as a figure of its own.
+    void the_gross_revenue_is_read_by_the_one_reader_data()
+    {
+        QTest::addColumn<QVariant>("armazenado");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("an amount") << QVariant(1234567.5) << "1234567,5     ";
+        QTest::newRow("a text in C notation") << QVariant(QStringLiteral(" 99.25")) << "99,25         ";
+        QTest::newRow("blanks") << QVariant(QStringLiteral("   ")) << brancos(14);
+        QTest::newRow("beyond an amount") << QVariant(1e15) << "1000000000000000";
+        QTest::newRow("beyond an amount, negative") << QVariant(-9.3e14) << "-930000000000000";
+        QTest::newRow("a regional text") << QVariant(QStringLiteral("12,5")) << "12,5          ";
+    }
+    void the_gross_revenue_is_read_by_the_one_reader()
+    {
+        QFETCH(QVariant, armazenado);
+        QFETCH(QString, texto);
+        const int chave = insere("DECLARACAO", {{"Nu_CNPJ", "123"}, {"Va_RBT", armazenado}});
+        carregaDeclaracao(chave);
+        QCOMPARE(Declaracao_Corrente.Va_RBT, texto);
+    }
+
     void the_names_of_the_codes_are_looked_up_data()
     {
         QTest::addColumn<QString>("natureza");

@@ -2,6 +2,7 @@
 // establishment passes every check, changed statement by statement.
 #include "Contador_Consultas.h"
 #include "LimLegal_Teste.h"
+#include "sheets/model/Celulas_Danificadas.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -171,6 +172,25 @@ class tst_F_VerificarPendencia_Fichas_IPI : public LimLegal_Teste
             Registro_Pendencias registro;
             Verifica_Fichas_IPI();
         }
+        QStringList codigos;
+        for (const Pendencia &p : Pendencias_IPI())
+            codigos << p.codigo;
+        return codigos;
+    }
+
+    // The same, after the check of stored values, as the run orders them.
+    QStringList Codigos_Depois_Dos_Valores_Gravados()
+    {
+        Banco::Executa(QStringLiteral("DELETE FROM ERRO_PENDENCIA"));
+        Banco::Carrega_Declaracao_Por_Id(chave);
+        Tree_View::Monta_Arvore_Fichas();   // the sheets the check of stored values walks
+        Celulas_Danificadas::Limpa();
+        {
+            Registro_Pendencias registro;
+            Verifica_Valores_Gravados();
+            Verifica_Fichas_IPI();
+        }
+        Celulas_Danificadas::Limpa();
         QStringList codigos;
         for (const Pendencia &p : Pendencias_IPI())
             codigos << p.codigo;
@@ -448,8 +468,11 @@ private slots:
         QTest::newRow("sender's interdependence a non-breaking space")
             << comMovimento + Comandos{Remetente("23", 1, Cpf_Valido, "1", "1", QStringLiteral("\u00A0"))}
             << QStringList{};
+        // A damaged value, no missing one: read beyond the range, its list's
+        // total is; in a run the check of stored values names it first, and
+        // that total is not named again (a_damaged_value_is_named_once).
         QTest::newRow("sender's value a text of letters")
-            << comMovimento + Comandos{Remetente("23", 1, Cpf_Valido, "'abc'")} << QStringList{"230040"};
+            << comMovimento + Comandos{Remetente("23", 1, Cpf_Valido, "'abc'")} << QStringList{"001455"};
         QTest::newRow("sender's number a text")
             << comMovimento + Comandos{Remetente("23", 1, "1"),
                                        "UPDATE IPI_REMETENTE_DESTINATARIO_MERC_INS SET N = '3a' WHERE N = 1"}
@@ -498,6 +521,40 @@ private slots:
         QFETCH(QStringList, codigos);
         QVERIFY(Aplica(comandos));
         QCOMPARE(Codigos(), codigos);
+    }
+
+    // A stored value of the IPI sheets is read as every stored value is: a
+    // sender's value left blank is still missing, and a damaged one (no
+    // number, or beyond the range) is named once, by the check of stored
+    // values, and no check of these sheets that reads it names anything more.
+    void a_damaged_value_is_named_once_data()
+    {
+        QTest::addColumn<Comandos>("comandos");
+        QTest::addColumn<QStringList>("codigos");
+        const Comandos comMovimento{Linha("21", 1, 1, "100"), Mercadoria("24", 9, "72085100"),
+                                    Remetente("23", 9, Cnpj_Valido)};
+        QTest::newRow("a sender's value Null") << comMovimento + Comandos{Remetente("23", 1, Cpf_Valido, "NULL")}
+                                               << QStringList{"230040"};
+        QTest::newRow("a sender's value of blanks")
+            << comMovimento + Comandos{Remetente("23", 1, Cpf_Valido, "'   '")} << QStringList{"230040"};
+        QTest::newRow("a sender's value of letters")
+            << comMovimento + Comandos{Remetente("23", 1, Cpf_Valido, "'abc'")} << QStringList{"001464"};
+        QTest::newRow("a sender's value in regional notation")
+            << comMovimento + Comandos{Remetente("23", 1, Cpf_Valido, "'12,5'")} << QStringList{"001464"};
+        QTest::newRow("an opening balance beyond the range") << Comandos{Mes20(2, "Linha_01=1e15")}
+                                                             << QStringList{"001455"};
+        QTest::newRow("the IPI credits' total beyond the range") << Comandos{Linha("21", 3, 18, "1e15")}
+                                                                 << QStringList{"001455"};
+        QTest::newRow("an IPI credit beyond the range") << Comandos{Linha("21", 3, 3, "1e15")}
+                                                        << QStringList{"001455"};
+    }
+
+    void a_damaged_value_is_named_once()
+    {
+        QFETCH(Comandos, comandos);
+        QFETCH(QStringList, codigos);
+        QVERIFY(Aplica(comandos));
+        QCOMPARE(Codigos_Depois_Dos_Valores_Gravados(), codigos);
     }
 
     // What an issue carries, and its kind as delivered.

@@ -667,9 +667,12 @@ QString Obtem_Campo_Participacao_Consorcio(const QString &tabela, const QString 
     q.addBindValue(VarPublica::Seq_Participacao_Corrente);
     if (!q.exec() || !q.next() || q.value(0).isNull())
         return QString();
-    // An amount comes back in the regional notation, as the masks read it.
-    if (q.value(0).typeId() == QMetaType::Double)
-        return Valor::textoDeDouble(q.value(0).toDouble());
+    // An amount comes back in the regional notation, as the masks read it; a
+    // damaged one as it is shown (full digits).
+    if (q.value(0).typeId() == QMetaType::Double) {
+        const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(q.value(0));
+        return leitura.Danificado() ? leitura.texto : leitura.numero.texto();
+    }
     return q.value(0).toString();
 }
 

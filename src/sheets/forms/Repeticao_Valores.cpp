@@ -7,6 +7,7 @@
 #include "platform/Schema.h"
 #include "platform/TransactionScope.h"
 #include "sheets/model/Calculo_Generico.h"
+#include "sheets/model/Campo_Entrega.h"
 
 #include <QMap>
 #include <QSqlError>
@@ -55,6 +56,32 @@ Coluna_Copia Coluna(const QString &excluidos, int ultimoCampo)
 {
     // The table's fields from ordinal 3 on hold the items from 01 on.
     return Coluna_Copia{excluidos.split(u' ', Qt::SkipEmptyParts), ultimoCampo - 2};
+}
+
+// The sheet whose table a copy reads ("38"), as its messages name it; the
+// table's own name for a table of no sheet.
+QString Ficha_Da_Tabela(const QString &tabela)
+{
+    const auto &tabelas = VarPublica::Tabela_Ficha;
+    for (int i = 0; i < int(tabelas.size()); ++i)
+        if (tabelas[i].compare(tabela, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("ficha %1").arg(i, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("tabela ") + tabela;
+}
+
+// A damaged stored value of the source (no number, or none an amount holds)
+// stops the whole copy, named by its sheet, line and column: copied, it would
+// spread to the target; its sign turned, it has no figure to turn.
+[[noreturn]] void Recusa_Danificado(const Copia &copia, int item, int coluna, const Campo_Entrega::Leitura &leitura)
+{
+    const QString motivo = leitura.falha == Campo_Entrega::Falha::Largo
+                               ? QStringLiteral("excede o maior valor que uma quantia comporta")
+                               : QStringLiteral("não é um número");
+    Levanta(RuntimeError::TypeMismatch,
+            QStringLiteral("O valor gravado na %1, linha %2, coluna %3 (\"%4\") %5: nenhum valor foi repetido.")
+                .arg(Ficha_Da_Tabela(copia.origem), Item(item))
+                .arg(coluna)
+                .arg(leitura.texto, motivo));
 }
 
 // The items a value column copies, in order.
@@ -177,8 +204,11 @@ void Copia_Valores(const Copia &copia, const std::function<void(int)> &progresso
         QVariantList valores;
         for (int item : Itens(copia.colunas[k - 1])) {
             QVariant valor = linha.value(posicaoOrigem[item]);
-            if (copia.invertidos.contains(item) && !valor.isNull())
-                valor = -valor.toDouble();
+            const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(valor);
+            if (leitura.Danificado())
+                Recusa_Danificado(copia, item, k, leitura);
+            if (copia.invertidos.contains(item) && !leitura.branco)
+                valor = (-leitura.numero).paraDouble();
             valores << valor;
             if (barra < 100 && progresso)
                 progresso(barra += 5);

@@ -430,8 +430,9 @@ bool Guarda_Valor_Editavel(const QString &ficha, int item, int periodo, int colu
         User_Types_Public::Armazena_Valor_Transportado(ficha, item, periodo, colunaValor, valor.texto());
         return false;
     }
-    const QString guardado = User_Types_Public::Obtem_Valor_Transportado(ficha, item, periodo, colunaValor);
-    if (valor == Valor::leLeniente(guardado))
+    // A damaged stored value is never equal to a figure: the value given mends it.
+    const Campo_Entrega::Leitura guardado = User_Types_Public::Le_Valor_Transportado(ficha, item, periodo, colunaValor);
+    if (!guardado.Danificado() && valor == guardado.numero)
         return false;
     User_Types_Public::Armazena_Valor_Transportado(ficha, item, periodo, colunaValor, valor.texto());
     return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include "foundation/Leitura_Valor.h"
 #include "sheets/model/Valor.h"
 
 #include <QStringView>
@@ -26,80 +27,20 @@ struct Formato_Numero
 // code of texts, yes/no marks or fillers.
 std::optional<Formato_Numero> Formato_Do_Codigo(int codigo);
 
-enum class Falha {
-    Nenhuma,
-    Negativo,     // below zero under a format without a sign
-    Largo,        // more digits than the field's positions, or beyond the range of an amount
-    Nao_Numero,   // no number at all
-};
-
-// A stored value as the rule reads it, a text in place: Null, a whole
-// number, a real, a text, or any other value (a BLOB) by its text, which is
-// read as a number but is never blank.
-struct Armazenado
-{
-    enum class Tipo : quint8 { Nulo, Inteiro, Real, Texto, Outro };
-    Tipo tipo = Tipo::Nulo;
-    qint64 inteiro = 0;
-    double real = 0;
-    QStringView texto;
-
-    static Armazenado deInteiro(qint64 n) { return {Tipo::Inteiro, n, 0, {}}; }
-    static Armazenado deReal(double d) { return {Tipo::Real, 0, d, {}}; }
-    static Armazenado deTexto(QStringView t) { return {Tipo::Texto, 0, 0, t}; }
-    static Armazenado deOutro(QStringView t) { return {Tipo::Outro, 0, 0, t}; }
-};
-
-// A value as the database gives it: a text is viewed in place (valor must
-// outlive the result), the text of any other value kept in `guardado`.
-Armazenado De_Variante(const QVariant &valor, QString &guardado);
-
-// A stored value as every part of the program reads it: the sheets and the
-// lists, their grids, footers and printouts, the recalculation, the
-// verification, the writer, the backup and the IPI sums.
-// - blank: Null, or a text of spaces alone (goes out as zeros, counts as 0);
-// - a number: an integer, a finite real, or a text in the C notation the
-//   program stores ("1234.5", "-0.25", "+7": a sign, digits and at most one
-//   point, spaces around), or a BLOB whose text is one;
-// - beyond an amount (Largo): such a number that no amount can hold;
-// - not a number: anything else (a regional or grouped text "1.234,5",
-//   "1,234", a tab, NaN, an infinity, letters).
-// A damaged value (Largo or Nao_Numero) is shown by `texto`, never as a
-// made-up figure or 0.
-struct Leitura
-{
-    Falha falha = Falha::Nenhuma;   // Nenhuma, Largo or Nao_Numero
-    bool branco = false;
-    Valor numero;                   // the amount, when it is one (0 for a blank)
-    QString texto;                  // a damaged value as it is shown: full digits, or the stored text
-
-    bool Danificado() const { return falha != Falha::Nenhuma; }
-    // The amount, when the value is one (a blank is 0); nothing for a damaged value.
-    std::optional<Valor> Montante() const { return Danificado() ? std::nullopt : std::optional<Valor>(numero); }
-};
-Leitura Le_Valor(const QVariant &valor);
-// The failure a calculation reports when it meets a damaged value, naming
-// the value as it is shown: of its own kind, so that a pass that knows the
-// value was named leaves what reads it and goes on.
-class Falha_Valor_Danificado : public FalhaCalculo
-{
-public:
-    using FalhaCalculo::FalhaCalculo;
-};
-Falha_Valor_Danificado Falha_Leitura(const Leitura &leitura);
-// Whether a text, spaces around it aside, is a number in that C notation.
-bool Notacao_C(QStringView texto);
-
-// Whether a value goes out as zeros: a Null, or a text of blanks alone. The
-// blank is the space only, as the file's texts are trimmed (Cadeia::Apara):
-// a text of a tab or a non-breaking space alone is no number, and refused.
-bool Em_Branco(const Armazenado &valor);
-
-// The amount a value that is not blank holds: numbers as stored (amounts come
-// from DOUBLE columns; NaN and an infinity are no number; a real no amount
-// can hold is too wide for any field), texts and a BLOB's text in the C
-// notation only (see Leitura), spaces around the number ignored.
-Falha Le_Numero(const Armazenado &valor, Valor &numero);
+// The one reader of a stored value (Leitura_Valor), by the names the
+// writer, the verification and the sheets have always called it: the same
+// functions, not copies.
+using Leitura_Valor::Armazenado;
+using Leitura_Valor::De_Variante;
+using Leitura_Valor::Em_Branco;
+using Leitura_Valor::Falha;
+using Leitura_Valor::Falha_Leitura;
+using Leitura_Valor::Falha_Valor_Danificado;
+using Leitura_Valor::Le_Celula;
+using Leitura_Valor::Le_Numero;
+using Leitura_Valor::Le_Valor;
+using Leitura_Valor::Leitura;
+using Leitura_Valor::Notacao_C;
 
 // The amount in whole units of the format's decimals (rounded halves away
 // from zero, as a pattern of that many decimals rounds it), whatever the
@@ -108,6 +49,15 @@ Falha Em_Unidades(Valor numero, Formato_Numero formato, qint64 &unidades);
 // The same, when they fit `largura` positions, a negative amount's "-" taking
 // one of them.
 Falha Em_Unidades(Valor numero, int largura, Formato_Numero formato, qint64 &unidades);
+
+// A whole number's field (format codes 4, 5 and 14, no decimals) takes a
+// stored text of digits ("-" and digits, blanks around: a date, a count kept
+// as text) digit for digit, however many, the zeros on its left dropped
+// ("-007" gives "-7"). Nothing for any other value, or under any other
+// format, which the field reads as an amount (Le_Numero, Em_Unidades).
+std::optional<QString> Digitos_Do_Texto(const Armazenado &valor, Formato_Numero formato);
+// Whether such digits fit `largura` positions, a "-" taking one of them.
+Falha Cabe_Digitos(QStringView digitos, int largura);
 
 // A value as the database gives it, checked for a field of `largura`
 // positions: a blank value goes out as zeros and always fits.

@@ -254,6 +254,71 @@ private slots:
         QCOMPARE(q.value(0).toDouble(), 0.0);
     }
 
+    // The source's values read as every stored value is: a number in any form
+    // the program stores is copied (its sign turned where the target keeps it
+    // turned), a blank stays blank, and a damaged value (beyond an amount, a
+    // regional text, letters) stops the copy, named by its sheet, line and
+    // column, the target left as it was.
+    void a_damaged_source_value_stops_the_copy_data()
+    {
+        QTest::addColumn<QVariant>("linha01");   // turned in the target
+        QTest::addColumn<QVariant>("linha02");
+        QTest::addColumn<QString>("recusa");     // what the refusal names; empty when copied
+        QTest::addColumn<QVariant>("copiado01");
+        const QVariant nulo;
+        QTest::newRow("a number turned") << QVariant(12.5) << QVariant(3.0) << "" << QVariant(-12.5);
+        QTest::newRow("a text in C notation turned") << QVariant(QStringLiteral("-7.25")) << QVariant(3.0) << ""
+                                                     << QVariant(7.25);
+        QTest::newRow("a blank kept blank") << nulo << QVariant(3.0) << "" << nulo;
+        QTest::newRow("beyond an amount, turned") << QVariant(1e15) << QVariant(3.0)
+                                                  << "linha 01, coluna 1 (\"1000000000000000\")" << nulo;
+        QTest::newRow("a regional text, turned") << QVariant(QStringLiteral("12,5")) << QVariant(3.0)
+                                                 << "linha 01, coluna 1 (\"12,5\") não é um número" << nulo;
+        QTest::newRow("letters, copied as they are") << QVariant(1.0) << QVariant(QStringLiteral("abc"))
+                                                     << "linha 02, coluna 1 (\"abc\") não é um número" << nulo;
+    }
+
+    void a_damaged_source_value_stops_the_copy()
+    {
+        QFETCH(QVariant, linha01);
+        QFETCH(QVariant, linha02);
+        QFETCH(QString, recusa);
+        QFETCH(QVariant, copiado01);
+        QVERIFY(Declaracao({}) > 0);
+        const int chave = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+        QVERIFY(Banco::Executa(QStringLiteral("CREATE TABLE ORIGEM_TESTE (In_Declaracao LONG, In_Trimestre BYTE, "
+                                              "In_Coluna BYTE, Linha_01 DOUBLE, Linha_02 DOUBLE)")));
+        QVERIFY(Banco::Executa(QStringLiteral("CREATE TABLE DESTINO_TESTE (In_Declaracao LONG, In_Trimestre BYTE, "
+                                              "In_Coluna BYTE, Linha_01 DOUBLE, Linha_02 DOUBLE)")));
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO ORIGEM_TESTE VALUES (?, 4, 1, ?, ?)"), {chave, linha01, linha02}));
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO DESTINO_TESTE VALUES (?, 4, 1, 5, 6)"), {chave}));
+        const Copia copia{"ORIGEM_TESTE", "DESTINO_TESTE", 4, {Coluna_Copia{{}, 2}}, {1}};
+        QString descricao;
+        try {
+            Repeticao_Valores::Copia_Valores(copia);
+        } catch (const RuntimeError::Raised &e) {
+            QCOMPARE(e.error.number, long(RuntimeError::TypeMismatch));
+            descricao = e.error.description;
+        }
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa(QStringLiteral("SELECT Linha_01, Linha_02 FROM DESTINO_TESTE"), {}, &q));
+        QVERIFY(q.next());
+        if (!recusa.isEmpty()) {
+            QVERIFY2(descricao.contains(QStringLiteral("tabela ORIGEM_TESTE, ") + recusa)
+                         && descricao.contains(u"nenhum valor foi repetido"),
+                     qPrintable(descricao));
+            QCOMPARE(q.value(0), QVariant(5.0));
+            QCOMPARE(q.value(1), QVariant(6.0));
+        } else {
+            QVERIFY2(descricao.isEmpty(), qPrintable(descricao));
+            QCOMPARE(q.value(0).isNull(), copiado01.isNull());
+            if (!copiado01.isNull())
+                QCOMPARE(q.value(0).toDouble(), copiado01.toDouble());
+            QCOMPARE(q.value(1).toDouble(), 3.0);
+        }
+        QCOMPARE(TransactionScope::depth(Banco::db()), 0);
+    }
+
     void a_column_of_no_quarter_copies_nothing()
     {
         Abre_Declaracao({}, {Resultado, Resultado_Criterios});

@@ -1,10 +1,12 @@
 #include "Ficha_Teste.h"
 #include "TestSupport.h"
+#include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "sheets/model/Calculo_Generico.h"
 #include "sheets/model/Config_Fichas.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 using Calculo_Generico::Calcula_Transportes_Ficha;
@@ -95,6 +97,36 @@ private slots:
         Calcula_Transportes_Ficha("04A");
         QCOMPARE(Celula(3, 2), QString("150"));
         QCOMPARE(Guardado("04A", 3, 1, 1), QString("150"));
+    }
+
+    // A carried value stored by another program that no amount reads equals
+    // no figure: the value the line computes is kept in its place, even 0,
+    // which a damaged value read as 0 would have seemed to hold already.
+    void a_damaged_stored_override_is_mended_by_the_value_given_data()
+    {
+        QTest::addColumn<QVariant>("armazenado");
+        QTest::addColumn<bool>("guardado");
+        QTest::newRow("beyond an amount") << QVariant(1e15) << true;
+        QTest::newRow("a regional text") << QVariant(QStringLiteral("0,0")) << true;
+        QTest::newRow("letters") << QVariant(QStringLiteral("abc")) << true;
+        QTest::newRow("a stored 0") << QVariant(0.0) << false;
+    }
+    void a_damaged_stored_override_is_mended_by_the_value_given()
+    {
+        QFETCH(QVariant, armazenado);
+        QFETCH(bool, guardado);
+        const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+        QVERIFY(Executa("DELETE FROM TRANSPORTE"));
+        QVERIFY(Executa("INSERT INTO TRANSPORTE VALUES (" + QString::number(declaracao) + ", '04A', 1, 0, 0, 3)"));
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.prepare("INSERT INTO TRANSPORTE VALUES (?, '04A', 1, 1, 1, ?)"));
+        q.addBindValue(declaracao);
+        q.addBindValue(armazenado);
+        QVERIFY(q.exec());
+        User_Types_Public::Carrega_Valores_Transportados(QStringLiteral("04A"));
+        VarPublica::Recalculo_Pendente = 0;
+        QCOMPARE(Calculo_Generico::Guarda_Valor_Editavel(QStringLiteral("04A"), 3, 1, 1, Valor()), guardado);
+        QCOMPARE(User_Types_Public::Le_Valor_Transportado(QStringLiteral("04A"), 3, 1, 1).Danificado(), false);
     }
 
     void a_pending_recalculation_only_caches_editable_lines()

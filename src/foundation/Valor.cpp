@@ -1,6 +1,6 @@
 #include "Valor.h"
 
-#include "sheets/model/Campo_Entrega.h"
+#include "foundation/Leitura_Valor.h"
 
 #include <QLocale>
 
@@ -219,7 +219,7 @@ std::optional<double> Numero_Armazenado(const QVariant &campo)
         break;
     }
     const QString texto = campo.toString();
-    if (!Campo_Entrega::Notacao_C(texto))
+    if (!Leitura_Valor::Notacao_C(texto))
         return std::nullopt;
     bool lido = false;
     const double numero = QLocale::c().toDouble(texto.trimmed(), &lido);

@@ -184,35 +184,35 @@ void Verifica_Estabelecimentos_IPI(Janela_Progresso &janela)
     janela.Define_Progresso(95);
 }
 
-// The run's errors and warnings, and the size of its list, counted in one
-// pass over its issues (a run may record tens of thousands): each kind read
-// once and counted here with the conditions of the counts in SQL, In_Mensagem
-// IN ('2', '3'), IN ('4', '5') and BETWEEN '2' AND '5'. A column of text
-// affinity holds a text, a blob or NULL; only a text meets them, compared byte
-// by byte as SQLite compares texts. Counting here costs a fraction of
-// SQLite's aggregates over the same rows. The list's size is returned.
-int Conta_Pendencias(int chave)
+// The run's errors and warnings, and the size of its list: as the recorder
+// counted them in the rows it keeps, or else in one pass over the issues (a
+// run may record tens of thousands), each kind read once and counted here
+// with the conditions of the counts in SQL, In_Mensagem IN ('2', '3'),
+// IN ('4', '5') and BETWEEN '2' AND '5'. A column of text affinity holds a
+// text, a blob or NULL; only a text meets them. Counting here costs a
+// fraction of SQLite's aggregates over the same rows. The list's size is
+// returned.
+int Conta_Pendencias(int chave, const std::optional<Contagem_Pendencias> &contadas)
 {
-    PreparedStatement q(Banco::db(), QStringLiteral("SELECT In_Mensagem FROM ERRO_PENDENCIA "
-                                                    "WHERE In_Declaracao = ? AND In_Modulo = 1"));
-    q.bind(0, chave);
-    if (!q.select())
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    int erros = 0, avisos = 0, listadas = 0;
-    QByteArrayView tipo;
-    while (q.next()) {
-        if (!q.utf8(0, tipo))
-            continue;
-        const std::string_view t(tipo.data(), size_t(tipo.size()));
-        erros += t == "2" || t == "3";
-        avisos += t == "4" || t == "5";
-        listadas += t >= "2" && t <= "5";
+    Contagem_Pendencias contagem;
+    if (contadas) {
+        contagem = *contadas;
+    } else {
+        PreparedStatement q(Banco::db(), QStringLiteral("SELECT In_Mensagem FROM ERRO_PENDENCIA "
+                                                        "WHERE In_Declaracao = ? AND In_Modulo = 1"));
+        q.bind(0, chave);
+        if (!q.select())
+            throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+        QByteArrayView tipo;
+        while (q.next())
+            if (q.utf8(0, tipo))
+                contagem.Conta(std::string_view(tipo.data(), size_t(tipo.size())));
+        if (q.lastError().isValid())
+            throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
     }
-    if (q.lastError().isValid())
-        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
-    VarPublica::Qtd_Erros = erros;
-    VarPublica::Qtd_Avisos = avisos;
-    return listadas;
+    VarPublica::Qtd_Erros = contagem.erros;
+    VarPublica::Qtd_Avisos = contagem.avisos;
+    return contagem.listadas;
 }
 
 // The list of the run's issues, as the list window and the printout show it;
@@ -242,6 +242,7 @@ void Grava_Parametros_Fiscais(int chave)
 int Verifica_Declaracao(Janela_Progresso &janela, int chave)
 {
     int resultado = 0;
+    std::optional<Contagem_Pendencias> contadas;
     {
         // The recalculation records its own issues: the recorder is open first.
         Registro_Pendencias registro;
@@ -258,9 +259,9 @@ int Verifica_Declaracao(Janela_Progresso &janela, int chave)
         Verifica_Fichas_Atividades_Exterior(janela);
         Verifica_Fichas_Listas(janela);
         Verifica_Estabelecimentos_IPI(janela);
-        registro.Exclui_Restantes();
+        contadas = registro.Exclui_Restantes();
     }
-    resultado = Monta_Relacao_Pendencias(chave, Conta_Pendencias(chave));
+    resultado = Monta_Relacao_Pendencias(chave, Conta_Pendencias(chave, contadas));
     Grava_Parametros_Fiscais(chave);
     return resultado;
 }

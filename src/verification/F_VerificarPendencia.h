@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class Janela_Progresso;
 
@@ -80,6 +81,23 @@ inline bool Nomeando_Valores_Gravados = false;
 // it records is never the damaged value again.
 inline bool Registrando_Totais_Recalculo = false;
 
+// A run's issues by the kind they are stored with (In_Mensagem, a text):
+// errors "2" and "3", warnings "4" and "5", and the issues the list shows,
+// from "2" to "5", each compared byte by byte as SQLite compares texts.
+struct Contagem_Pendencias
+{
+    int erros = 0;
+    int avisos = 0;
+    int listadas = 0;
+
+    void Conta(std::string_view tipo)
+    {
+        erros += tipo == "2" || tipo == "3";
+        avisos += tipo == "4" || tipo == "5";
+        listadas += tipo >= "2" && tipo <= "5";
+    }
+};
+
 // Keeps the recorder's statements prepared while it lives: the run opens one
 // before its recalculation and closes it before it counts. Not nested: an
 // inner one leaves the outer one open. Preparing fails with RuntimeError::Raised.
@@ -103,8 +121,11 @@ public:
     // with nothing done, when this recorder is not the open one. A database
     // failure raises RuntimeError::Raised.
     bool Reaproveita_Anteriores(int declaracao);
-    // Deletes the last run's rows that no issue took.
-    void Exclui_Restantes();
+    // Deletes the last run's rows that no issue took. Gives the declaration's
+    // issues counted by kind when the recorder keeps the rows the run leaves
+    // for its next run (it then holds every one of them as the table does);
+    // nothing otherwise, and the table is to be counted.
+    std::optional<Contagem_Pendencias> Exclui_Restantes();
 
 private:
     bool dono = false;

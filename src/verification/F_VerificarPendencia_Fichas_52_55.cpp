@@ -36,12 +36,14 @@ struct Linha_52_53
 
 QList<Linha_52_53> Le_52_53(const QString &tabela, const QString &ficha)
 {
-    QSqlQuery q = Consulta(QStringLiteral("SELECT N, Co_Pais, Co_Forma_Receb_Pag, Co_Natureza_Operacao, "
-                                          "Va_Total_Periodo, rowid FROM %1 WHERE In_Declaracao = ? AND In_Ficha = ? "
-                                          "ORDER BY N, rowid")
-                               .arg(tabela),
-                           {Declaracao(), ficha});
     const Danificadas_Tabela danificadas(VarPublica::Tabela_Ficha[52]);
+    QSqlQuery q = Consulta(QStringLiteral("SELECT ")
+                               + Com_Id(QStringLiteral("N, Co_Pais, Co_Forma_Receb_Pag, Co_Natureza_Operacao, "
+                                                       "Va_Total_Periodo"),
+                                        danificadas)
+                               + QStringLiteral(" FROM %1 WHERE In_Declaracao = ? AND In_Ficha = ? ORDER BY N, rowid")
+                                     .arg(tabela),
+                           {Declaracao(), ficha});
     QList<Linha_52_53> linhas;
     while (q.next())
         linhas << Linha_52_53{q.value(0).toInt(), Texto(q.value(1)), Texto(q.value(2)), Texto(q.value(3)),
@@ -63,11 +65,12 @@ struct Linha_54
 
 QList<Linha_54> Le_54(const QString &tabela)
 {
-    QSqlQuery q = Consulta(QStringLiteral("SELECT N, Nu_CNPJ_Estabelecimento, Co_CNAE, Va_Receita_Bruta, rowid "
-                                          "FROM %1 WHERE In_Declaracao = ? ORDER BY N, rowid")
-                               .arg(tabela),
-                           {Declaracao()});
     const Danificadas_Tabela danificadas(VarPublica::Tabela_Ficha[54]);
+    QSqlQuery q = Consulta(QStringLiteral("SELECT ")
+                               + Com_Id(QStringLiteral("N, Nu_CNPJ_Estabelecimento, Co_CNAE, Va_Receita_Bruta"),
+                                        danificadas)
+                               + QStringLiteral(" FROM %1 WHERE In_Declaracao = ? ORDER BY N, rowid").arg(tabela),
+                           {Declaracao()});
     QList<Linha_54> linhas;
     while (q.next())
         linhas << Linha_54{q.value(0).toInt(), Texto(q.value(1)), Texto(q.value(2)),
@@ -121,11 +124,11 @@ struct Linha_55
 
 QList<Linha_55> Le_55(const QString &tabela)
 {
-    QSqlQuery q = Consulta(QStringLiteral("SELECT N, Nu_CNPJ_CE, CO_NCM, Va_Venda, rowid FROM %1 "
-                                          "WHERE In_Declaracao = ? ORDER BY N, rowid")
-                               .arg(tabela),
-                           {Declaracao()});
     const Danificadas_Tabela danificadas(VarPublica::Tabela_Ficha[55]);
+    QSqlQuery q = Consulta(QStringLiteral("SELECT ")
+                               + Com_Id(QStringLiteral("N, Nu_CNPJ_CE, CO_NCM, Va_Venda"), danificadas)
+                               + QStringLiteral(" FROM %1 WHERE In_Declaracao = ? ORDER BY N, rowid").arg(tabela),
+                           {Declaracao()});
     QList<Linha_55> linhas;
     while (q.next())
         linhas << Linha_55{q.value(0).toInt(), Texto(q.value(1)), Texto(q.value(2)),

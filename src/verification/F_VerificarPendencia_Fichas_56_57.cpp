@@ -30,11 +30,12 @@ struct Linha_56
 
 QList<Linha_56> Le_56(const QString &tabela)
 {
-    QSqlQuery q = Consulta(QStringLiteral("SELECT N, Nu_CNPJ_Prod_Vendedor, Co_NCM, Valor_Compra, Valor_Exportado, "
-                                          "rowid FROM %1 WHERE In_Declaracao = ? ORDER BY N, rowid")
-                               .arg(tabela),
-                           {User_Types_Public::Declaracao_Corrente.In_Declaracao});
     const Danificadas_Tabela danificadas(VarPublica::Tabela_Ficha[56]);
+    QSqlQuery q = Consulta(QStringLiteral("SELECT ")
+                               + Com_Id(QStringLiteral("N, Nu_CNPJ_Prod_Vendedor, Co_NCM, Valor_Compra, Valor_Exportado"),
+                                        danificadas)
+                               + QStringLiteral(" FROM %1 WHERE In_Declaracao = ? ORDER BY N, rowid").arg(tabela),
+                           {User_Types_Public::Declaracao_Corrente.In_Declaracao});
     QList<Linha_56> linhas;
     while (q.next())
         linhas << Linha_56{q.value(0).toInt(), Texto(q.value(1)), Texto(q.value(2)),
@@ -60,12 +61,13 @@ struct Linha_57
 
 QList<Linha_57> Le_57(const QString &tabela)
 {
-    QSqlQuery q = Consulta(QStringLiteral("SELECT N, Nu_CNPJ, No_Fonte_Pagadora, Co_Receita_IRRF, In_Orgao_Publico, "
-                                          "Va_Rendimento_Bruto, Va_IRRF, Va_CSLLRF, Va_ContPrev, rowid FROM %1 "
-                                          "WHERE In_Declaracao = ? ORDER BY N, rowid")
-                               .arg(tabela),
-                           {User_Types_Public::Declaracao_Corrente.In_Declaracao});
     const Danificadas_Tabela danificadas(VarPublica::Tabela_Ficha[57]);
+    QSqlQuery q = Consulta(QStringLiteral("SELECT ")
+                               + Com_Id(QStringLiteral("N, Nu_CNPJ, No_Fonte_Pagadora, Co_Receita_IRRF, In_Orgao_Publico, "
+                                                       "Va_Rendimento_Bruto, Va_IRRF, Va_CSLLRF, Va_ContPrev"),
+                                        danificadas)
+                               + QStringLiteral(" FROM %1 WHERE In_Declaracao = ? ORDER BY N, rowid").arg(tabela),
+                           {User_Types_Public::Declaracao_Corrente.In_Declaracao});
     const auto quantia = [&](int coluna) { return Le_Quantia_Da_Linha(danificadas, q, coluna, 9); };
     QList<Linha_57> linhas;
     while (q.next())

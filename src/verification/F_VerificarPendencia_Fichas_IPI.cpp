@@ -271,11 +271,12 @@ void Le_Apuracao(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Filha
 {
     if (t.apuracao.isEmpty())
         return;
-    const auto q = Consulta_Filhas(e, t.apuracao,
-                                  QStringLiteral("In_Mes, In_Periodo, In_Movimento, In_Credor_Devedor, Linha_01, "
-                                                 "Linha_02, Linha_03, Linha_04, rowid"),
-                                  QString(), {});
     const Danificadas_Tabela danificadas(VarPublica::Tabela_Ficha[20]);
+    const auto q = Consulta_Filhas(e, t.apuracao,
+                                  Com_Id(QStringLiteral("In_Mes, In_Periodo, In_Movimento, In_Credor_Devedor, "
+                                                        "Linha_01, Linha_02, Linha_03, Linha_04"),
+                                         danificadas),
+                                  QString(), {});
     Por_Estabelecimento de(filhas);
     while (q->next())
         if (Filhas *f = de(*q); f && !Fora_Do_Lugar(danificadas, *q, 9))
@@ -293,10 +294,9 @@ void Le_Creditos_Debitos(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &
     QStringList campos{QStringLiteral("In_Ficha"), QStringLiteral("In_Coluna")};
     for (int linha = 1; linha <= 19; ++linha)
         campos << QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0'));
-    campos << QStringLiteral("rowid");
-    const auto q = Consulta_Filhas(e, t.creditosDebitos, campos.join(QStringLiteral(", ")),
-                                  QStringLiteral(" AND In_Ficha IN (?, ?)"), {QStringLiteral("21"), QStringLiteral("22")});
     const Danificadas_Tabela danificadas(VarPublica::Tabela_Ficha[21]);
+    const auto q = Consulta_Filhas(e, t.creditosDebitos, Com_Id(campos.join(QStringLiteral(", ")), danificadas),
+                                  QStringLiteral(" AND In_Ficha IN (?, ?)"), {QStringLiteral("21"), QStringLiteral("22")});
     Por_Estabelecimento de(filhas);
     while (q->next()) {
         Filhas *f = de(*q);
@@ -316,10 +316,11 @@ void Le_Remetentes(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Fil
 {
     if (t.remetentes.isEmpty())
         return;
-    const auto q = Consulta_Filhas(e, t.remetentes,
-                                  QStringLiteral("In_Ficha, N, Nu_CNPJ_CPF, IN_SUBSTITUICAO_TRIBUTARIA, "
-                                                 "In_Relacao_Interdependencia, Va_Remet_Desti_Mercad_Insumos, rowid"));
     const Danificadas_Tabela danificadas(VarPublica::Tabela_Ficha[23]);
+    const auto q = Consulta_Filhas(e, t.remetentes,
+                                  Com_Id(QStringLiteral("In_Ficha, N, Nu_CNPJ_CPF, IN_SUBSTITUICAO_TRIBUTARIA, "
+                                                        "In_Relacao_Interdependencia, Va_Remet_Desti_Mercad_Insumos"),
+                                         danificadas));
     Por_Estabelecimento de(filhas);
     while (q->next()) {
         Filhas *f = de(*q);
@@ -337,10 +338,11 @@ void Le_Mercadorias(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Fi
 {
     if (t.mercadorias.isEmpty())
         return;
-    const auto q = Consulta_Filhas(e, t.mercadorias,
-                                  QStringLiteral("In_Ficha, N, CO_CLASSIFICACAO_FISCAL, NO_MERCADORIA_INSUMO, "
-                                                 "IN_SUBSTITUICAO_TRIBUTARIA, Va_Mercadoria_Insumo, rowid"));
     const Danificadas_Tabela danificadas(VarPublica::Tabela_Ficha[24]);
+    const auto q = Consulta_Filhas(e, t.mercadorias,
+                                  Com_Id(QStringLiteral("In_Ficha, N, CO_CLASSIFICACAO_FISCAL, NO_MERCADORIA_INSUMO, "
+                                                        "IN_SUBSTITUICAO_TRIBUTARIA, Va_Mercadoria_Insumo"),
+                                         danificadas));
     Por_Estabelecimento de(filhas);
     while (q->next()) {
         Filhas *f = de(*q);

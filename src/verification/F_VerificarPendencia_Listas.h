@@ -127,6 +127,13 @@ private:
     QString chave;
 };
 
+// A query's columns, and the row's id after them (rowid) when the check of
+// stored values named a cell of the table: a run that named none reads no id.
+inline QString Com_Id(const QString &colunas, const Danificadas_Tabela &danificadas)
+{
+    return danificadas.Vazia() ? colunas : colunas + QStringLiteral(", rowid");
+}
+
 // The rows one query gave, kept in the order it gave them.
 class Linhas_Lista
 {
@@ -287,7 +294,7 @@ private:
 
 // An amount of a query's row as Le_Valor reads it; none where the check of
 // stored values named the cell damaged (the row's id in the query's column
-// `id`).
+// `id`, which Com_Id gives only then).
 inline Quantia_Lida Le_Quantia_Da_Linha(const Danificadas_Tabela &danificadas, const QSqlQuery &q, int coluna, int id)
 {
     if (!danificadas.Vazia() && danificadas.Danificada(q.value(id).toLongLong(), q.record().fieldName(coluna)))

@@ -653,6 +653,27 @@ struct Registro_Anterior
         p += 9 + tamanho;
         return true;
     }
+    // Passes over a value of any kind.
+    bool salta()
+    {
+        if (p == fim)
+            return false;
+        switch (*p) {
+        case 'N':
+        case 'X':
+            ++p;
+            return true;
+        case 'I':
+            if (fim - p < 9)
+                return false;
+            p += 9;
+            return true;
+        default: {
+            QByteArrayView bytes;
+            return texto(bytes);
+        }
+        }
+    }
     // A text bound in UTF-8, a null one as NULL.
     bool utf8(const QByteArray &valor)
     {
@@ -1108,12 +1129,35 @@ bool Linhas_Da_Copia_Presentes(TableWatch &vigia)
     return vigia.state() == TableWatch::Unchanged;
 }
 
+// The rows of a copy counted by the kind they hold (In_Mensagem, the
+// seventh value): only a text counts, as in the table. Nothing when a row is
+// not in the copy's form.
+std::optional<Contagem_Pendencias> Conta_Copia(const Bytes_Copia &copia, const std::vector<size_t> &inicio)
+{
+    Contagem_Pendencias contagem;
+    for (size_t i = 0; i + 1 < inicio.size(); ++i) {
+        Registro_Anterior l{copia.data() + inicio[i], copia.data() + inicio[i + 1]};
+        for (int valor = 0; valor < 6; ++valor)
+            if (!l.salta())
+                return std::nullopt;
+        if (l.p == l.fim)
+            return std::nullopt;
+        QByteArrayView tipo;
+        if (*l.p != 'T')
+            continue;
+        if (!l.texto(tipo))
+            return std::nullopt;
+        contagem.Conta(std::string_view(tipo.data(), size_t(tipo.size())));
+    }
+    return contagem;
 }
 
-void Registro_Pendencias::Exclui_Restantes()
+}
+
+std::optional<Contagem_Pendencias> Registro_Pendencias::Exclui_Restantes()
 {
     if (!dono)
-        return;
+        return std::nullopt;
     Sessao &s = *sessao;
     s.inicioCopia.clear();
     s.copiaCompleta = false;
@@ -1138,7 +1182,9 @@ void Registro_Pendencias::Exclui_Restantes()
     // The declaration's rows are now the run's, as its copy has them: kept
     // for its next run. Only at the transaction's outermost level, which no
     // level rolled back to its savepoint can undo unseen.
+    std::optional<Contagem_Pendencias> contagem;
     if (vigia && s.novaValida && TransactionScope::depth(Banco::db()) == 1 && Linhas_Da_Copia_Presentes(*vigia)) {
+        contagem = Conta_Copia(s.copiaNova, s.inicioNova);
         vigia->keep();
         // The copy keeps its room: the pages it wrote are the next run's but
         // one, and room never written costs no memory.
@@ -1154,6 +1200,7 @@ void Registro_Pendencias::Exclui_Restantes()
     s.linhasNovas.clear();
     s.copiaNova.clear();
     s.inicioNova.assign(1, 0);
+    return contagem;
 }
 
 // ---- Shared procedures ------------------------------------------------------------

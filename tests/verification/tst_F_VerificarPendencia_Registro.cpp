@@ -677,6 +677,97 @@ private slots:
         QCOMPARE(sequencias(), novas);
     }
 
+    // A run that keeps the rows it leaves for the next one counts them by
+    // kind as the table holds them: errors, warnings, and the listed ones
+    // (an unlisted kind and a missing code among them), after a level rolled
+    // back, over the last run's rows found as they were, changed or too few.
+    // A run that keeps nothing (the table changed under it) counts nothing.
+    void a_run_counts_the_rows_it_keeps_as_the_table_holds_them_data()
+    {
+        QTest::addColumn<QStringList>("anteriores");   // "code position"
+        QTest::addColumn<QString>("antes");            // between the two runs
+        QTest::addColumn<QStringList>("atuais");
+        QTest::addColumn<QString>("durante");          // once the run has recorded its first issue
+        QTest::addColumn<bool>("contada");
+        const QStringList todas{"880002 a", "880003 b", "880004 c", "880005 d", "880001 e", "880099 f", "880777 g"};
+        QTest::newRow("the same issues of every kind") << todas << QString() << todas << QString() << true;
+        QTest::newRow("a kind changed between the runs")
+            << todas << "UPDATE ERRO_PENDENCIA SET In_Mensagem = '3x' WHERE CO_SEQUENCIA = 'c'" << todas << QString()
+            << true;
+        QTest::newRow("a kind emptied between the runs")
+            << todas << "UPDATE ERRO_PENDENCIA SET In_Mensagem = '' WHERE CO_SEQUENCIA = 'a'" << todas << QString()
+            << true;
+        QTest::newRow("fewer issues, of other kinds")
+            << todas << QString() << QStringList{"880004 a", "880001 b", "880003 x"} << QString() << true;
+        QTest::newRow("more issues") << QStringList{"880005 a"} << QString() << todas << QString() << true;
+        QTest::newRow("none left") << todas << QString() << QStringList{"880002 a"} << QString() << true;
+        QTest::newRow("a kind changed meanwhile")
+            << todas << QString() << todas << "UPDATE ERRO_PENDENCIA SET In_Mensagem = '2' WHERE CO_SEQUENCIA = 'e'"
+            << false;
+        QTest::newRow("a row of the run added meanwhile")
+            << todas << QString() << todas
+            << "INSERT INTO ERRO_PENDENCIA (In_Declaracao, In_Modulo, In_Mensagem) VALUES (41, 1, '2')" << false;
+    }
+
+    void a_run_counts_the_rows_it_keeps_as_the_table_holds_them()
+    {
+        QFETCH(QStringList, anteriores);
+        QFETCH(QString, antes);
+        QFETCH(QStringList, atuais);
+        QFETCH(QString, durante);
+        QFETCH(bool, contada);
+        const auto registra = [](const QStringList &pendencias) {
+            for (const QString &p : pendencias)
+                Registra_Pendencia(p.section(u' ', 0, 0), QStringLiteral("09A"), p.section(u' ', 1, 1));
+        };
+        const auto conta = [](const char *condicao) {
+            QSqlQuery q(Banco::db());
+            q.exec(QStringLiteral("SELECT count(*) FROM ERRO_PENDENCIA WHERE In_Declaracao = 41 AND In_Modulo = 1 "
+                                  "AND In_Mensagem ")
+                   + QLatin1StringView(condicao));
+            return q.next() ? q.value(0).toInt() : -1;
+        };
+        execucao({});
+        registro.reset();
+        registro = std::make_unique<Registro_Pendencias>();
+        {
+            TransactionScope escopo(Banco::db());
+            QVERIFY(registro->Reaproveita_Anteriores(Chave));
+            registra(anteriores);
+            registro->Exclui_Restantes();
+            QVERIFY(escopo.commit());
+        }
+        if (!antes.isEmpty())
+            QVERIFY(Banco::Executa(antes));
+        std::optional<Contagem_Pendencias> contagem;
+        registro.reset();
+        registro = std::make_unique<Registro_Pendencias>();
+        {
+            TransactionScope escopo(Banco::db());
+            QVERIFY(registro->Reaproveita_Anteriores(Chave));
+            registra(atuais.mid(0, 1));
+            if (!durante.isEmpty())
+                QVERIFY(Banco::Executa(durante));
+            const size_t posicao = Posicao_Registro();
+            {
+                TransactionScope nivel(Banco::db());
+                registra({"880002 y", "880004 z"});
+                nivel.rollback();
+            }
+            Volta_Registro(posicao);
+            registra(atuais.mid(1));
+            contagem = registro->Exclui_Restantes();
+            QVERIFY(escopo.commit());
+        }
+        QCOMPARE(contagem.has_value(), contada);
+        if (!contagem)
+            return;
+        QCOMPARE(contagem->erros, conta("IN ('2', '3')"));
+        QCOMPARE(contagem->avisos, conta("IN ('4', '5')"));
+        QCOMPARE(contagem->listadas, conta("BETWEEN '2' AND '5'"));
+        QVERIFY(contagem->listadas > 0);
+    }
+
     // The rows a run leaves are trusted by the next only while the watch heard
     // of every change since: a row changed while something else held the
     // connection's update hook (here Qt's own change notification, on, or

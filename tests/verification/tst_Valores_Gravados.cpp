@@ -244,11 +244,9 @@ private slots:
         QTest::addColumn<QString>("ficha");
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<QString>("nomeia");   // what the issue's position says
-        // What else may change: "linha", only the planted row's own issues
-        // (of its sheet and line) and those of the rules across rows that
-        // read its column ("leem"); "ficha", any issue of its sheet (a line
-        // sheet's totals and limits).
-        QTest::addColumn<QString>("alcance");
+        // What else may change: only the planted row's own issues (of its
+        // sheet and line) and those of the rules across rows, or of the
+        // totals and limits, that read it ("leem").
         QTest::addColumn<QStringList>("leem");
         QTest::addColumn<bool>("especial");    // a declaration in special situation
 
@@ -256,118 +254,116 @@ private slots:
         // Sheet 09A, quarter 1, line 01: a line sheet.
         const QString lucroReal = QStringLiteral("In_Trimestre = 1 AND In_Coluna = 1");
         QTest::newRow("09A 1e15") << "PJ_LUCRO_REAL" << "Linha_01" << lucroReal << bilhao15 << "09A" << "001455"
-                                  << "1º Trimestre" << "ficha" << QStringList() << false;
+                                  << "1º Trimestre" << QStringList() << false;
         QTest::newRow("09A '12,5'") << "PJ_LUCRO_REAL" << "Linha_01" << lucroReal << QVariant("12,5") << "09A"
-                                    << "001464" << "1º Trimestre" << "ficha" << QStringList() << false;
+                                    << "001464" << "1º Trimestre" << QStringList() << false;
         QTest::newRow("09A '1,234'") << "PJ_LUCRO_REAL" << "Linha_01" << lucroReal << QVariant("1,234") << "09A"
-                                     << "001464" << "1º Trimestre" << "ficha" << QStringList() << false;
+                                     << "001464" << "1º Trimestre" << QStringList() << false;
         QTest::newRow("09A tab") << "PJ_LUCRO_REAL" << "Linha_01" << lucroReal << QVariant("\t") << "09A" << "001464"
-                                 << "1º Trimestre" << "ficha" << QStringList() << false;
+                                 << "1º Trimestre" << QStringList() << false;
         QTest::newRow("09A NaN") << "PJ_LUCRO_REAL" << "Linha_01" << lucroReal << QVariant("NaN") << "09A" << "001464"
-                                 << "1º Trimestre" << "ficha" << QStringList() << false;
+                                 << "1º Trimestre" << QStringList() << false;
         QTest::newRow("09A BLOB 12") << "PJ_LUCRO_REAL" << "Linha_01" << lucroReal << QVariant(QByteArray("1x2"))
-                                     << "09A" << "001464" << "1º Trimestre" << "ficha" << QStringList() << false;
+                                     << "09A" << "001464" << "1º Trimestre" << QStringList() << false;
         QTest::newRow("09A out after rounding")
             << "PJ_LUCRO_REAL" << "Linha_01" << lucroReal << QVariant(999999999999.995) << "09A" << "001455"
-            << "1º Trimestre" << "ficha" << QStringList() << false;
+            << "1º Trimestre" << QStringList() << false;
         QTest::newRow("09A column 4") << "PJ_LUCRO_REAL" << "In_Coluna" << lucroReal << QVariant(4) << "09A"
-                                      << "001457" << "Coluna 4" << "ficha" << QStringList() << false;
+                                      << "001457" << "Coluna 4" << QStringList() << false;
         QTest::newRow("09A column 0") << "PJ_LUCRO_REAL" << "In_Coluna" << lucroReal << QVariant(0) << "09A"
-                                      << "001457" << "Coluna 0" << "ficha" << QStringList() << false;
+                                      << "001457" << "Coluna 0" << QStringList() << false;
         QTest::newRow("09A quarter 5") << "PJ_LUCRO_REAL" << "In_Trimestre" << lucroReal << QVariant(5) << "09A"
-                                       << "001465" << "Trimestre 5" << "ficha" << QStringList() << false;
+                                       << "001465" << "Trimestre 5" << QStringList() << false;
         QTest::newRow("27 1e15") << "PJ_APLICACOES_INCENTIVOS_FISCAIS" << "Linha_02"
                                  << "In_Trimestre = 1 AND In_Coluna = 2" << bilhao15 << "27" << "001455" << ""
-                                 << "ficha" << QStringList() << false;
+                                 << QStringList() << false;
         QTest::newRow("27 column 3") << "PJ_APLICACOES_INCENTIVOS_FISCAIS" << "In_Coluna" << "In_Coluna = 1"
                                      << QVariant(3) << "27" << "001457" << "Coluna 3"
-                                     << "ficha" << QStringList() << false;
+                                     << QStringList() << false;
         QTest::newRow("21 -9,3e14") << "IPI_CREDITOS_DEBITOS" << "Linha_01" << "In_Ficha = '21' AND In_Coluna = 1"
-                                    << negativo << "21" << "001455" << "" << "ficha" << QStringList() << false;
+                                    << negativo << "21" << "001455" << "" << QStringList() << false;
         QTest::newRow("20 month 13") << "IPI_APURACAO_SALDO" << "In_Mes" << "In_Mes = '01'" << QVariant("13") << "20"
-                                     << "001465" << "Mês 13" << "linha" << QStringList() << false;
+                                     << "001465" << "Mês 13" << QStringList() << false;
         QTest::newRow("20 '12,5'") << "IPI_APURACAO_SALDO" << "Linha_01" << "In_Mes = '03'" << QVariant("12,5")
-                                   << "20" << "001464" << "Março" << "ficha" << QStringList() << false;
+                                   << "20" << "001464" << "Março" << QStringList{"200052"} << false;
         QTest::newRow("23 1e15") << "IPI_REMETENTE_DESTINATARIO_MERC_INS" << "Va_Remet_Desti_Mercad_Insumos"
                                  << "In_Ficha = '23'" << bilhao15 << "23" << "001455" << "Valor"
-                                 << "linha" << QStringList{"210030"} << false;
+                                 << QStringList{"210030"} << false;
         QTest::newRow("24 '12,5'") << "IPI_ENTRADAS_SAIDAS_MERC_INS" << "Va_Mercadoria_Insumo" << "In_Ficha = '24'"
                                    << QVariant("12,5") << "24" << "001464" << ""
-                                   << "linha" << QStringList{"210040"} << false;
+                                   << QStringList{"210040"} << false;
         QTest::newRow("24 -9,3e14 numbered as its screen") << "IPI_ENTRADAS_SAIDAS_MERC_INS" << "Va_Mercadoria_Insumo"
                                                            << "In_Ficha = '24'" << negativo << "24" << "001455"
                                                            << "Valor - Linha 02"
-                                                           << "linha" << QStringList{"210040"} << false;
+                                                           << QStringList{"210040"} << false;
         QTest::newRow("25 NaN") << "IPI_REMETENTE_DESTINATARIO_MERC_INS" << "Va_Remet_Desti_Mercad_Insumos"
                                 << "In_Ficha = '25'" << QVariant("NaN") << "25" << "001464" << ""
-                                << "linha" << QStringList{"220030"} << false;
+                                << QStringList{"220030"} << false;
         QTest::newRow("26 -9,3e14") << "IPI_ENTRADAS_SAIDAS_MERC_INS" << "Va_Mercadoria_Insumo" << "In_Ficha = '26'"
-                                    << negativo << "26" << "001455" << "" << "linha" << QStringList{"220040"} << false;
+                                    << negativo << "26" << "001455" << "" << QStringList{"220040"} << false;
         QTest::newRow("30 1e15") << "TC_ENTRADAS_SAIDAS_EXTERIOR" << "Va_Total" << "In_Ficha = '30'" << bilhao15
-                                 << "30" << "001455" << "" << "linha" << QStringList() << false;
+                                 << "30" << "001455" << "" << QStringList() << false;
         QTest::newRow("31 1e15") << "TC_REMETENTES_DESTINATARIO_DIVISAS" << "Va_Operacao" << "In_Ficha = '31'"
-                                 << bilhao15 << "31" << "001455" << "" << "linha" << QStringList{"300230"} << false;
+                                 << bilhao15 << "31" << "001455" << "" << QStringList{"300230"} << false;
         QTest::newRow("33 tab") << "TC_REMETENTES_DESTINATARIO_DIVISAS" << "Va_Operacao" << "In_Ficha = '33'"
                                 << QVariant("\t") << "33" << "001464" << ""
-                                << "linha" << QStringList{"320230"} << false;
+                                << QStringList{"320230"} << false;
         QTest::newRow("42 1e15") << "PJ_ROYALTIES_RECEBIDOS_PAGOS" << "Va_Know_How" << "N = 1" << bilhao15 << "42"
-                                 << "001455" << "" << "linha" << QStringList() << false;
+                                 << "001455" << "" << QStringList() << false;
         QTest::newRow("43 -9,3e14") << "PJ_RENDIMENTOS_RECEBIDOS_SERVICOS" << "Va_Juros" << "N = 1" << negativo
-                                    << "43" << "001455" << "" << "linha" << QStringList() << false;
+                                    << "43" << "001455" << "" << QStringList() << false;
         QTest::newRow("52 '12,5'") << "PJ_RENDIMENTOS_PAGAMENTOS_EXT_NRESIDENTES" << "Va_Total_Periodo" << "N = 1"
-                                   << QVariant("12,5") << "52" << "001464" << "" << "linha" << QStringList() << false;
+                                   << QVariant("12,5") << "52" << "001464" << "" << QStringList() << false;
         QTest::newRow("55 1e15") << "PJ_VENDAS_CE" << "Va_Venda" << "1" << bilhao15 << "55" << "001455" << ""
-            << "linha" << QStringList{"070020"} << false;
+            << QStringList{"070020"} << false;
         QTest::newRow("56 1e15") << "PJ_DETALHAMENTO_EXPORTACOES_CE" << "Valor_Compra" << "N = 1" << bilhao15 << "56"
-                                 << "001455" << "" << "linha" << QStringList() << false;
+                                 << "001455" << "" << QStringList() << false;
         QTest::newRow("57 NaN") << "PJ_IR_FONTE" << "Va_IRRF" << "N = 1" << QVariant("NaN") << "57" << "001464" << ""
-                                << "linha" << QStringList() << false;
+                                << QStringList() << false;
         QTest::newRow("58 1e15") << "PJ_DOACOES_ELEITORAIS" << "Valor" << "1" << bilhao15 << "58" << "001455" << ""
-            << "linha" << QStringList() << false;
+            << QStringList() << false;
         QTest::newRow("58 -9,3e14") << "PJ_DOACOES_ELEITORAIS" << "Valor" << "1" << negativo << "58" << "001455"
-                                    << "" << "linha" << QStringList() << false;
+                                    << "" << QStringList() << false;
         QTest::newRow("59 calendar 1e15") << "PJ_BENS_EXTERIOR" << "Va_AnoCalendario" << "1" << bilhao15 << "59"
-                                          << "001455" << "" << "linha" << QStringList{"590060"} << false;
+                                          << "001455" << "" << QStringList{"590060"} << false;
         QTest::newRow("59 previous -9,3e14") << "PJ_BENS_EXTERIOR" << "Va_AnoAnterior" << "1" << negativo << "59"
-                                             << "001455" << "" << "linha" << QStringList{"590060"} << false;
+                                             << "001455" << "" << QStringList{"590060"} << false;
         QTest::newRow("60 percentage 1e15") << "PJ_DIRIGENTES_SOCIOS_TITULAR" << "Va_Percentual_Total"
                                             << "In_Ficha = '60'" << bilhao15 << "60" << "001455" << ""
-                                            << "linha" << QStringList() << false;
+                                            << QStringList() << false;
         QTest::newRow("60 percentage -0,01") << "PJ_DIRIGENTES_SOCIOS_TITULAR" << "Va_Percentual_Total"
                                              << "In_Ficha = '60'" << QVariant(-0.01) << "60" << "001463" << ""
-                                             << "linha" << QStringList() << false;
+                                             << QStringList() << false;
         QTest::newRow("60 percentage 1000") << "PJ_DIRIGENTES_SOCIOS_TITULAR" << "Va_Percentual_Total"
                                             << "In_Ficha = '60'" << QVariant(1000) << "60" << "001462" << ""
-                                            << "linha" << QStringList() << false;
+                                            << QStringList() << false;
         QTest::newRow("61A profit 1e15") << "PJ_DIRIGENTES_SOCIOS_TITULAR" << "Va_Lucro" << "In_Ficha = '61A'"
-                                         << bilhao15 << "61A" << "001455" << "" << "linha" << QStringList() << false;
+                                         << bilhao15 << "61A" << "001455" << "" << QStringList() << false;
         QTest::newRow("61A work -9,3e14") << "PJ_DIRIGENTES_SOCIOS_TITULAR" << "Va_Trabalho" << "In_Ficha = '61A'"
-                                          << negativo << "61A" << "001455" << "" << "linha" << QStringList() << false;
+                                          << negativo << "61A" << "001455" << "" << QStringList() << false;
         QTest::newRow("62 1e15") << "PJ_COLIGADAS_CONTROLADAS" << "Va_Total" << "1" << bilhao15 << "62" << "001455"
-                                 << "" << "linha" << QStringList() << false;
+                                 << "" << QStringList() << false;
         QTest::newRow("63 quotas 1e10") << "PJ_FUNDOS_CLUBES_INVESTIMENTO" << "Nu_Quotas" << "1" << QVariant(1e10)
                                         << "63" << "001462" << "Quantidade de Quotas"
-                                        << "linha" << QStringList() << false;
+                                        << QStringList() << false;
         QTest::newRow("63 -9,3e14") << "PJ_FUNDOS_CLUBES_INVESTIMENTO" << "Va_Patrimonio" << "1" << negativo << "63"
-                                    << "001455" << "" << "linha" << QStringList() << false;
+                                    << "001455" << "" << QStringList() << false;
         QTest::newRow("64 1e15") << "PJ_PARTICIPACOES_CONSORCIOS" << "Va_Receita_Consorcio" << "1" << bilhao15 << "64"
-                                 << "001455" << "" << "linha" << QStringList{"650040", "650050"} << false;
+                                 << "001455" << "" << QStringList{"650040", "650050"} << false;
         QTest::newRow("65 '1,234'") << "PJ_PARTICIPANTES_CONSORCIO" << "Va_Receita_Participante" << "1"
                                     << QVariant("1,234") << "65" << "001464" << "Ficha 64, linha 01"
-                                    << "linha" << QStringList{"650040", "650050"} << false;
+                                    << QStringList{"650040", "650050"} << false;
         QTest::newRow("66 1e15") << "PJ_DADOS_SUCESSORAS" << "Va_Percentual_Patrimonio_Liquido" << "N = 1" << bilhao15
-                                 << "66" << "001455" << "" << "linha" << QStringList() << true;
+                                 << "66" << "001455" << "" << QStringList() << true;
         QTest::newRow("66 -9,3e14") << "PJ_DADOS_SUCESSORAS" << "Va_Percentual_Patrimonio_Liquido" << "N = 1"
-                                    << negativo << "66" << "001455" << "" << "linha" << QStringList() << true;
+                                    << negativo << "66" << "001455" << "" << QStringList() << true;
     }
 
     // The same declaration is verified first as it was (without the planted
     // row): the run finds every one of those issues again and names the plant
-    // once. Only what reads the damaged value may differ: on a list, no issue
-    // comes of it, and only the planted row's own issues and those of the
-    // rules across rows that read its column may go; on a line sheet, an
-    // issue of its sheet, or one that names its sheet, never one beyond the
-    // range again.
+    // once. Only what reads the damaged value may differ: no issue comes of
+    // it, and only the planted row's own issues and those of the rules across
+    // rows, totals or limits that read it may go.
     void a_stored_value_is_named_once_and_the_run_finds_every_other_issue()
     {
         QFETCH(QString, tabela);
@@ -377,7 +373,6 @@ private slots:
         QFETCH(QString, ficha);
         QFETCH(QString, codigo);
         QFETCH(QString, nomeia);
-        QFETCH(QString, alcance);
         QFETCH(QStringList, leem);
         QFETCH(bool, especial);
         Abre_Declaracao(especial);
@@ -408,18 +403,6 @@ private slots:
         QVERIFY2(daPlanta[0].split(u'|')[4].contains(nomeia), qPrintable(daPlanta[0]));
         const QStringList outras = Menos(novas, daPlanta);
         const QStringList perdidas = Menos(antes, depois);
-        if (alcance == u"ficha") {
-            const auto daFicha = [&ficha](const QString &pendencia) {
-                const QStringList c = pendencia.split(u'|');
-                return c[1] != u"001450" && c[1] != u"001455"
-                       && (c[0] == ficha || c[6].contains(QStringLiteral("Ficha %1").arg(ficha)));
-            };
-            for (const QString &outra : outras)
-                QVERIFY2(daFicha(outra), qPrintable(outra));
-            for (const QString &perdida : perdidas)
-                QVERIFY2(daFicha(perdida), qPrintable(perdida));
-            return;
-        }
         QVERIFY2(outras.isEmpty(), qPrintable(outras.join(u'\n')));
         const QString linhaPlantada = daPlanta[0].split(u'|')[2];
         const auto daLinha = [&](const QString &pendencia) {

@@ -3,46 +3,18 @@
 // read it and leaves the value, every total that reads it and every row it
 // cannot place as stored; the legal limits skip only the checks that read
 // it, or a total reading it.
-#include "Janela_Progresso_Teste.h"
-#include "TestSupport.h"
+#include "Valores_Gravados_Teste.h"
 #include "../shell/Declaracao_Teste.h"
 #include "foundation/Banco.h"
-#include "foundation/Geral.h"
 #include "foundation/VarPublica.h"
-#include "platform/Schema.h"
-#include "platform/TransactionScope.h"
-#include "shell/Principal.h"
 #include "shell/Tree_View.h"
-#include "verification/F_VerificarPendencia.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 
-namespace {
+using namespace Valores_Gravados_Teste;
 
-// Every row of the declaration's tables as text, the issues and the flags
-// aside, each under its table and rowid.
-QStringList Retrato()
-{
-    QStringList linhas;
-    const QSqlDatabase db = Banco::db();
-    for (const QString &tabela : Schema::tabelas(db)) {
-        if (tabela.startsWith(u"CB_", Qt::CaseInsensitive) || tabela.startsWith(u"DIC_", Qt::CaseInsensitive)
-            || tabela.startsWith(u"sqlite_") || tabela == u"ERRO_PENDENCIA" || tabela == u"PARAMETROS_FISCAIS")
-            continue;
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(tabela));
-        while (q.next()) {
-            QStringList campos{tabela};
-            for (int i = 0; i < q.record().count(); ++i)
-                campos << q.record().fieldName(i) + u'='
-                              + (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
-            linhas << campos.join(u'|');
-        }
-    }
-    return linhas;
-}
+namespace {
 
 // The codes of the declaration's issues of a sheet.
 QStringList Codigos(int declaracao, const QString &ficha)
@@ -62,22 +34,11 @@ QStringList Codigos(int declaracao, const QString &ficha)
 
 }
 
-class tst_Recalculo_Danificado : public QObject
+class tst_Recalculo_Danificado : public Programa
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramaTemporario> programa;
-    std::unique_ptr<ScriptedResponder> caixas;
-    int chave = 0;
     qint64 primeiro = 0;   // the rowid of 09A's first quarter
-
-    bool Executa(const QString &sql, const QVariantList &valores = {})
-    {
-        const bool ok = Banco::Executa(sql, valores);
-        if (!ok)
-            qWarning("%s", qPrintable(sql));
-        return ok;
-    }
 
     // A quarterly real-profit declaration whose checks pass, with an addition
     // (line 04), two exclusions (46, read by the damaged plants, and 61, a
@@ -105,14 +66,6 @@ class tst_Recalculo_Danificado : public QObject
                         {primeiro}));
     }
 
-    int Verifica()
-    {
-        Janela_Progresso_Teste janela;
-        const int resultado = F_VerificarPendencia::Verifica_Pendencias(janela);
-        [&] { QCOMPARE(TransactionScope::depth(Banco::db()), 0); }();
-        return resultado;
-    }
-
     QVariant Linha(int item)
     {
         QSqlQuery q(Banco::db());
@@ -123,25 +76,8 @@ class tst_Recalculo_Danificado : public QObject
     }
 
 private slots:
-    void init()
-    {
-        programa = std::make_unique<ProgramaTemporario>();
-        QVERIFY(programa->abre());
-        caixas = std::make_unique<ScriptedResponder>();
-        Geral::Carrega_Simbolos();
-        Geral::Carrega_Mascaras();
-        Geral::Carrega_Dicionario_Fichas();
-        Principal::Carrega_Nomes_Meses();
-        Banco::Carrega_Tabelas_Fichas();
-        VarPublica::Ano_Calendario = QStringLiteral("2010");
-        VarPublica::Ano_Exercicio = QStringLiteral("2011");
-    }
-
-    void cleanup()
-    {
-        caixas.reset();
-        programa.reset();
-    }
+    void init() { Prepara(); }
+    void cleanup() { Encerra(); }
 
     void only_what_reads_the_damaged_value_is_left_data()
     {

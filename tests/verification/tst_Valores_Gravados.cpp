@@ -1,91 +1,22 @@
 // A stored value that another program or a damaged file left in a sheet: the
 // verification names it once, by the kind of failure, and every other issue of
 // the declaration is still found; nothing stored changes.
-#include "Janela_Progresso_Teste.h"
-#include "TestSupport.h"
+#include "Valores_Gravados_Teste.h"
 #include "../shell/Declaracao_Teste.h"
 #include "foundation/Banco.h"
-#include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
-#include "platform/Schema.h"
-#include "platform/TransactionScope.h"
-#include "shell/Principal.h"
 #include "shell/Tree_View.h"
-#include "verification/F_VerificarPendencia.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 
-namespace {
+using namespace Valores_Gravados_Teste;
 
-// Every row of the declaration's tables as text, the issues and the flags
-// aside: what a run must leave as it found.
-QStringList Retrato()
-{
-    QStringList linhas;
-    const QSqlDatabase db = Banco::db();
-    for (const QString &tabela : Schema::tabelas(db)) {
-        if (tabela.startsWith(u"CB_", Qt::CaseInsensitive) || tabela.startsWith(u"DIC_", Qt::CaseInsensitive)
-            || tabela.startsWith(u"sqlite_") || tabela == u"ERRO_PENDENCIA" || tabela == u"PARAMETROS_FISCAIS")
-            continue;
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(tabela));
-        while (q.next()) {
-            QStringList campos{tabela};
-            for (int i = 0; i < q.record().count(); ++i)
-                campos << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
-            linhas << campos.join(u'|');
-        }
-    }
-    return linhas;
-}
-
-// The declaration's issues, each as sheet | code | line | column | position | text.
-QStringList Pendencias(int declaracao)
-{
-    QSqlQuery q(Banco::db());
-    q.prepare(QStringLiteral("SELECT Co_Ficha, Nu_Mensagem, Co_Linha, Co_Coluna, CO_SEQUENCIA, CO_ESTABELECIMENTO, "
-                             "No_Mensagem FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND In_Modulo = 1"));
-    q.addBindValue(declaracao);
-    q.exec();
-    QStringList linhas;
-    while (q.next()) {
-        QStringList campos;
-        for (int i = 0; i < 7; ++i)
-            campos << q.value(i).toString().trimmed();
-        linhas << campos.join(u'|');
-    }
-    linhas.sort();
-    return linhas;
-}
-
-QStringList Menos(QStringList de, const QStringList &tirar)
-{
-    for (const QString &l : tirar)
-        de.removeOne(l);
-    return de;
-}
-
-}
-
-class tst_Valores_Gravados : public QObject
+class tst_Valores_Gravados : public Programa
 {
     Q_OBJECT
-
-    std::unique_ptr<ProgramaTemporario> programa;
-    std::unique_ptr<ScriptedResponder> caixas;
-    int chave = 0;
-
-    bool Executa(const QString &sql, const QVariantList &valores = {})
-    {
-        const bool ok = Banco::Executa(sql, valores);
-        if (!ok)
-            qWarning("%s", qPrintable(sql));
-        return ok;
-    }
 
     // A declaration with a row in every list the table plants into, each as
     // its checks accept it, and its sheets' rows as the program creates them;
@@ -206,34 +137,9 @@ class tst_Valores_Gravados : public QObject
         QVERIFY(Executa("UPDATE IPI_CREDITOS_DEBITOS SET Linha_01 = 100 WHERE In_Ficha = '21'"));
     }
 
-    int Verifica()
-    {
-        Janela_Progresso_Teste janela;
-        const int resultado = F_VerificarPendencia::Verifica_Pendencias(janela);
-        [&] { QCOMPARE(TransactionScope::depth(Banco::db()), 0); }();
-        return resultado;
-    }
-
 private slots:
-    void init()
-    {
-        programa = std::make_unique<ProgramaTemporario>();
-        QVERIFY(programa->abre());
-        caixas = std::make_unique<ScriptedResponder>();
-        Geral::Carrega_Simbolos();
-        Geral::Carrega_Mascaras();
-        Geral::Carrega_Dicionario_Fichas();
-        Principal::Carrega_Nomes_Meses();
-        Banco::Carrega_Tabelas_Fichas();
-        VarPublica::Ano_Calendario = QStringLiteral("2010");
-        VarPublica::Ano_Exercicio = QStringLiteral("2011");
-    }
-
-    void cleanup()
-    {
-        caixas.reset();
-        programa.reset();
-    }
+    void init() { Prepara(); }
+    void cleanup() { Encerra(); }
 
     void a_stored_value_is_named_once_and_the_run_finds_every_other_issue_data()
     {

@@ -552,14 +552,6 @@ bool Em(int n, std::initializer_list<int> lista)
     return std::find(lista.begin(), lista.end(), n) != lista.end();
 }
 
-// Lays out the record of a sheet for a value column (Leiaute_Entrega, which
-// the verification walks too); the reason it cannot be laid out otherwise.
-QString Monta_Plano(const QString &codigo, int coluna, const F_ImportarDeclaracao::tpLeiauteFicha &leiaute,
-                    const QStringList &colunas, Plano &plano)
-{
-    return Leiaute_Entrega::Monta_Passos(codigo, coluna, leiaute, colunas, plano.passos);
-}
-
 // Whether a value's text, without its blanks around, is "S" in capitals.
 bool Sim_Texto(const Valor_Campo &valor)
 {
@@ -1489,7 +1481,8 @@ const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano(const QString &fic
         colunas.reserve(linha.count());
         for (int i = 0; i < linha.count(); ++i)
             colunas << linha.fieldName(i);
-        motivo = Monta_Plano(ficha, coluna, leiaute, colunas, *plano);
+        // Laid out as the verification walks it: the reason it cannot be, otherwise.
+        motivo = Leiaute_Entrega::Monta_Passos(ficha, coluna, leiaute, colunas, plano->passos);
     }
     if (!motivo.isEmpty()) {
         Fichas::Interrompe(ficha, motivo);

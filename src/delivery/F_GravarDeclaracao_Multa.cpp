@@ -94,10 +94,7 @@ private:
                 continue;
             for (int campo : campos) {
                 // A damaged value (no number, or none an amount holds) leaves the term unknown.
-                const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(rs.Campo(i, campo));
-                if (leitura.Danificado())
-                    throw Campo_Entrega::Falha_Leitura(leitura);
-                soma += leitura.numero;
+                soma += Campo_Entrega::Le_Valor(rs.Campo(i, campo)).Quantia();
             }
         }
         return soma;

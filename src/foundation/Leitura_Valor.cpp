@@ -177,6 +177,13 @@ Leitura Le_Celula(const PreparedStatement::Cell &celula)
     return Le_Valor(Armazenado());
 }
 
+Valor Leitura::Quantia() const
+{
+    if (Danificado())
+        throw Falha_Leitura(*this);
+    return numero;
+}
+
 Falha_Valor_Danificado Falha_Leitura(const Leitura &leitura)
 {
     if (leitura.falha == Falha::Largo)

@@ -63,6 +63,11 @@ struct Leitura
     bool Danificado() const { return falha != Falha::Nenhuma; }
     // The amount, when the value is one (a blank is 0); nothing for a damaged value.
     std::optional<Valor> Montante() const { return Danificado() ? std::nullopt : std::optional<Valor>(numero); }
+    // The amount (a blank is 0) for a calculation: a damaged value stops it
+    // with Falha_Leitura.
+    Valor Quantia() const;
+    // The value as a cell shows it: the amount's digits, or a damaged value as stored.
+    QString Mostrado() const { return Danificado() ? texto : numero.texto(); }
 };
 Leitura Le_Valor(const QVariant &valor);
 // The same, of a value already seen as the rule reads it (a reader that

@@ -16,10 +16,7 @@ namespace F_ImportarDeclaracao {
 
 Valor Valor_De(const tpRegistro &linha, const QString &campo)
 {
-    const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(linha.value(campo));
-    if (leitura.Danificado())
-        throw Campo_Entrega::Falha_Leitura(leitura);
-    return leitura.numero;
+    return Campo_Entrega::Le_Valor(linha.value(campo)).Quantia();
 }
 
 namespace {

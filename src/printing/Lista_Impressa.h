@@ -88,8 +88,8 @@ inline constexpr QStringView Padrao_CNAE = u"@@.@@-@/@@";
 QString Texto(const Registros &r, const QString &campo);
 // The order number with at least that many digits, zero-filled ("000", "0000").
 QString Ordem(const Registros &r, const QString &campo, int digitos);
-// An amount in a number pattern; a stored number that no amount can hold in
-// full digits (Valor::formataDeDouble).
+// An amount in a number pattern; a damaged stored value (no number, or one
+// no amount holds) prints as stored (Impressao_Registros::Montante).
 QString Quantia(const Registros &r, const QString &campo, QStringView padrao = Padrao_Quantia);
 // The trimmed text placed in a character pattern (a date, an NCM code).
 QString Padrao(const Registros &r, const QString &campo, QStringView padrao);

@@ -18,7 +18,6 @@
 #include "verification/LimLegal.h"
 
 #include <QScopeGuard>
-#include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -282,7 +281,6 @@ void Executa_Calculos_Transportes(Janela_Progresso &janela)
     const auto anterior = std::exchange(
         Config_Fichas::Registra_Pendencia,
         [](const QString &codigo, const QString &ficha, const QString &sequencia, int linha) {
-            const QScopedValueRollback proprio(Registrando_Totais_Recalculo, true);
             Registra_Pendencia(codigo, ficha, sequencia, linha);
         });
     const auto restaura = qScopeGuard([&anterior] { Config_Fichas::Registra_Pendencia = anterior; });

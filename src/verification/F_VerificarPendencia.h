@@ -72,15 +72,6 @@ void Registra_Pendencia(const QString &codigo, const QString &ficha,
                         std::optional<int> numero = std::nullopt,
                         const std::optional<QString> &marca = std::nullopt);
 
-// True while the check of stored values runs. Once it has run, a total or a
-// line beyond the declaration's range of a sheet it named a value of is not
-// recorded again: the damaged value was named (Celulas_Danificadas).
-inline bool Nomeando_Valores_Gravados = false;
-// True while the recalculation records a total of a line sheet beyond the
-// range: it has left by itself each total that reads a damaged value, so what
-// it records is never the damaged value again.
-inline bool Registrando_Totais_Recalculo = false;
-
 // A run's issues by the kind they are stored with (In_Mensagem, a text):
 // errors "2" and "3", warnings "4" and "5", and the issues the list shows,
 // from "2" to "5", each compared byte by byte as SQLite compares texts.

@@ -697,10 +697,14 @@ std::vector<Subtotal> Subtotais(const QString &ficha, int coluna)
 void Verifica_Limites_Fichas_21_22(const QString &ficha, const Creditos_Debitos_IPI &linha)
 {
     for (const Subtotal &s : Subtotais(ficha, linha.coluna)) {
+        // A subtotal of a value named damaged is that value's, named already.
         Montante soma = 0;
-        for (int n : s.parcelas)
+        bool nomeado = false;
+        for (int n : s.parcelas) {
+            nomeado = nomeado || Nomeado(linha.linhas[n - 1]);
             soma += linha.linhas[n - 1].bruto();
-        if (Total_Fora_Da_Faixa(soma))
+        }
+        if (!nomeado && Total_Fora_Da_Faixa(soma))
             Registra_IPI(Codigo_Fora_Da_Faixa, ficha, Rotulo_Coluna_IPI, s.linha);
     }
 }
@@ -953,6 +957,8 @@ void Verifica_Limite_Ficha_20()
     int posicao = 0;
     for (const Apuracao_IPI &l : filhas.apuracao) {
         ++posicao;
+        if (Nomeado(l.linha04))
+            continue;   // named already
         Montante saldo = l.linha04.bruto();
         if (IPI_Rotinas::Saldo_Credor(l.credorDevedor))
             saldo = -saldo;

@@ -150,11 +150,7 @@ QString Linhas_Lista::Texto_Bruto(int linha, const char *campo) const
 // outside any range a check tests; never read as a figure of its own.
 Valor Linhas_Lista::Numero(int linha, const char *campo) const
 {
-    const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(Campo(linha, campo));
-    constexpr qint64 limite = 9'000'000'000'000'000'000;   // 9e14, in ten-thousandths
-    if (leitura.Danificado())
-        return Valor::deBruto(leitura.texto.startsWith(u'-') ? -limite : limite);
-    return std::clamp(leitura.numero, Valor::deBruto(-limite), Valor::deBruto(limite));
+    return Le_Valor(Campo(linha, campo));
 }
 
 int Linhas_Lista::Inteiro(int linha, const char *campo) const

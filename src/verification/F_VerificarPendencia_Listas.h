@@ -247,24 +247,16 @@ void Registra_Ficha(const QString &codigo, const QString &ficha);
 // an amount: it stays out of range once it has overflowed.)
 using Montante = __int128;
 
-// A stored amount; a Null counts 0. A value no amount can hold (a broken
-// row) is kept far beyond the declaration's range, where the checks see it.
-inline Valor Le_Valor_Real(double d)
-{
-    constexpr double Limite = 9e14;
-    if (!(d > -Limite && d < Limite))
-        return Valor::deBruto(d < 0 ? -9'000'000'000'000'000'000 : 9'000'000'000'000'000'000);
-    return Valor::deDouble(d);
-}
-
 // A stored value read as every stored value is (Campo_Entrega::Le_Valor): a
 // blank counts 0, and a damaged one (no number, or none an amount holds) is
-// kept beyond the range as above, never read as a figure of its own.
+// kept far beyond the declaration's range, where the checks see it, never
+// read as a figure of its own.
 inline Valor Le_Valor(const Campo_Entrega::Leitura &leitura)
 {
     if (!leitura.Danificado())
         return leitura.numero;
-    return Le_Valor_Real(leitura.texto.startsWith(u'-') ? -1e15 : 1e15);
+    constexpr qint64 Alem = 9'000'000'000'000'000'000;   // 9e14, in ten-thousandths
+    return Valor::deBruto(leitura.texto.startsWith(u'-') ? -Alem : Alem);
 }
 inline Valor Le_Valor(const QVariant &v)
 {

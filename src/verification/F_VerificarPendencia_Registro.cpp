@@ -13,7 +13,6 @@
 #include "platform/Schema.h"
 #include "platform/TableWatch.h"
 #include "platform/TransactionScope.h"
-#include "sheets/model/Celulas_Danificadas.h"
 #include "verification/LimLegal.h"
 
 #include <QHash>
@@ -948,18 +947,6 @@ bool Grava_Pendencia(bool reescreve, qint64 declaracao, const QString &codigo, i
     return achada;
 }
 
-// A total or a line of a sheet beyond the declaration's range, once the check
-// of stored values named a value of the sheet damaged: the sum read it, and
-// the damaged value is named already.
-bool Repete_Valor_Danificado(const QString &codigo, const QString &ficha)
-{
-    static const QString Total_Linha = QStringLiteral("001450"), Total_Coluna = QStringLiteral("001455");
-    if (Nomeando_Valores_Gravados || Registrando_Totais_Recalculo || !Celulas_Danificadas::Ficha_Danificada(ficha))
-        return false;
-    const QString c = codigo.trimmed();
-    return c == Total_Linha || c == Total_Coluna;
-}
-
 }
 
 void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, const std::optional<QString> &sequencia,
@@ -971,8 +958,6 @@ void Registra_Pendencia(const QString &codigoInformado, const QString &ficha, co
         throw RuntimeError::Raised(RuntimeError::Error{
             RuntimeError::InvalidProcedureCall,
             QStringLiteral("A pendência %1 foi registrada fora de uma verificação.").arg(codigoInformado)});
-    if (Repete_Valor_Danificado(codigoInformado, ficha))
-        return;
     const QString codigo = codigoInformado.trimmed();
     const QString rotulo = sequencia.value_or(QString());
     int coLinha = linha.value_or(0);

@@ -22,7 +22,6 @@
 #include "verification/F_VerificarPendencia_Listas.h"
 
 #include <QHash>
-#include <QScopeGuard>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -661,8 +660,6 @@ void Verifica_Saldo_IPI_Recibo()
 
 void Verifica_Valores_Gravados()
 {
-    Nomeando_Valores_Gravados = true;
-    const auto fim = qScopeGuard([] { Nomeando_Valores_Gravados = false; });
     QList<Ficha_Gravada> fichas;
     for (const auto &[ficha, pai] : Fichas_Gravadas())
         fichas.append({ficha, pai, Leiaute_Entrega::Campos_Numero(ficha)});

@@ -123,8 +123,8 @@ bool Posiciona_Trimestre(const Registros_Ficha &rs);
 bool Posiciona_Mes(const Registros_Ficha &rs);
 // A stored amount as the checks read it, as every stored value is read
 // (Campo_Entrega::Le_Valor): Null or a blank text is 0; a damaged value (no
-// number, or none an amount holds) raises FalhaCalculo naming it, so that the
-// checks reading it are not made (Executa_Verificacao tells it once).
+// number, or none an amount holds) raises Falha_Valor_Danificado: the check
+// that reads it is skipped (Executa_Verificacao), the value named already.
 Valor Quantia_Armazenada(const QVariant &v);
 // The value of a line (Linha_01...) in a value column, of the given quarter or
 // else the current one (a monthly table: the current month). 0 when the row is

@@ -222,14 +222,9 @@ bool Posiciona_Mes(const Registros_Ficha &rs)
     return rs.Mensal() && rs.Tem_Periodo(Mes_Atual);
 }
 
-// A damaged value (no number, or none an amount holds) the check of stored
-// values has named counts 0 here: the checks go on with the rest.
 Valor Quantia_Armazenada(const QVariant &v)
 {
-    const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(v);
-    if (leitura.Danificado())
-        throw Campo_Entrega::Falha_Leitura(leitura);
-    return leitura.numero;
+    return Campo_Entrega::Le_Valor(v).Quantia();
 }
 
 Valor Valor_Linha(const Registros_Ficha &rs, int linha, int coluna, std::optional<int> trimestre)
@@ -284,10 +279,7 @@ Valor Valor_Transportado(int linha, int coluna, int periodo)
         Ficha_Transportes = Ficha_Atual;
     }
     // A damaged stored value stops the check that reads it, as any other does.
-    const Campo_Entrega::Leitura leitura = User_Types_Public::Le_Valor_Transportado(Ficha_Atual, linha, periodo, coluna);
-    if (leitura.Danificado())
-        throw Campo_Entrega::Falha_Leitura(leitura);
-    return leitura.numero;
+    return User_Types_Public::Le_Valor_Transportado(Ficha_Atual, linha, periodo, coluna).Quantia();
 }
 
 bool Ficha_Tem_Valor(int numero, int linhas)

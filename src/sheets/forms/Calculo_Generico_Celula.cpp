@@ -124,19 +124,15 @@ bool Cabe_No_Campo(const QString &ficha, int item, int colunaValor, const QStrin
     if (item <= 0 || colunaValor < 1 || colunaValor > 3 || mascara.startsWith(u'@')
         || Valor::tentaLer(valor, lido) != Mascara::Leitura::Numero)
         return true;
-    std::optional<Leiaute_Campos::Campo> campo;
-    try {
-        campo = Leiaute_Campos::Da_Ficha_Linhas(ficha).value(item)[colunaValor - 1];
-    } catch (const RuntimeError::Raised &) {
-        return true;   // no layout to check against: the writing names it
-    }
+    // A sheet without a layout has no field to check against: the writing names it.
+    const std::optional<Leiaute_Campos::Campo> campo = Leiaute_Campos::Da_Ficha_Linhas(ficha).value(item)[colunaValor - 1];
     if (!campo || campo->formato.decimais == 0)
         return true;
-    switch (Leiaute_Campos::Confere(lido, *campo)) {
-    case Campo_Entrega::Falha::Nenhuma: return true;
-    case Campo_Entrega::Falha::Negativo: Mensagem(QStringLiteral("001463"), Erro); return false;
-    default: Mensagem(QStringLiteral("001462"), Erro, Leiaute_Campos::Maior_Valor(*campo, mascara)); return false;
+    if (const auto recusa = Leiaute_Campos::Critica_Campo(lido, *campo, mascara)) {
+        Mensagem(recusa->codigo, Erro, recusa->maior);
+        return false;
     }
+    return true;
 }
 
 }

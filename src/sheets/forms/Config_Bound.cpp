@@ -671,7 +671,7 @@ QString Obtem_Campo_Participacao_Consorcio(const QString &tabela, const QString 
     // damaged one as it is shown (full digits).
     if (q.value(0).typeId() == QMetaType::Double) {
         const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(q.value(0));
-        return leitura.Danificado() ? leitura.texto : leitura.numero.texto();
+        return leitura.Mostrado();
     }
     return q.value(0).toString();
 }
@@ -810,7 +810,7 @@ bool Lista_Bound::Recarrega()
                 // A damaged value (beyond an amount, or no number: a grouped
                 // text, NaN) is kept and shown as it stands, never as 0.
                 const Campo_Entrega::Leitura lido = Campo_Entrega::Le_Valor(v);
-                r.insert(campos[i], lido.Danificado() ? lido.texto : lido.numero.texto());
+                r.insert(campos[i], lido.Mostrado());
                 if (lido.Danificado()) {
                     r.insert(Marca_Danificado(campos[i]),
                              lido.falha == Campo_Entrega::Falha::Nao_Numero ? QStringLiteral("N") : QStringLiteral("L"));

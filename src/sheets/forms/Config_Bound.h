@@ -270,8 +270,8 @@ private:
     // write, so that a row's check and the footer need no query; nothing
     // when a stored value (a damaged row) takes it beyond an amount.
     std::optional<Valor> m_total;
-    // The stored amounts that no amount can hold, as the last reading found
-    // them: "Linha 1, coluna "Receita": 1000000000000000".
+    // The stored amounts no amount reads (beyond an amount, or no number),
+    // as the last reading found them: "Linha 1, coluna "Receita": 1000000000000000".
     QStringList m_foraDoTipo;
     bool m_foraDoTipoNaoNumero = false;   // the first of them is no number at all
     // The number fields of the delivery file, by field (lower case), for the

@@ -46,7 +46,7 @@ Falha_Banco Falha_De(const QSqlError &erro)
 QString Texto_Valor(const QVariant &guardado)
 {
     const Campo_Entrega::Leitura lido = Campo_Entrega::Le_Valor(guardado);
-    return lido.Danificado() ? lido.texto : lido.numero.texto();
+    return lido.Mostrado();
 }
 
 }
@@ -117,12 +117,7 @@ bool Lista_Registros::Carrega_Lista()
         return false;
     }
     m_tabela = tabela;
-    try {
-        m_leiaute = Leiaute_Campos::Da_Lista(m_ficha);
-    } catch (const RuntimeError::Raised &falha) {
-        Relata_Falha(falha.error.number, falha.error.description, QStringLiteral("Carrega_Lista"));
-        return false;
-    }
+    m_leiaute = Leiaute_Campos::Da_Lista(m_ficha);
 
     // The grid's columns in its order, then the others, so that the cell
     // formats of the form Tag find their columns by index.

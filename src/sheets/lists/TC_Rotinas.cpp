@@ -314,7 +314,7 @@ void Monta_Descricao_Operacao(int operacao)
         const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(r.value(coluna));
         if (leitura.falha == Campo_Entrega::Falha::Nao_Numero)
             return leitura.texto;
-        return Mascara::formata(leitura.Danificado() ? leitura.texto : leitura.numero.texto(), Mascara::Padrao_Valor);
+        return Mascara::formata(leitura.Mostrado(), Mascara::Padrao_Valor);
     };
     if (tipo == u"1")
         Cabecalho_Operacao[0] = QStringLiteral("Código NCM: ") + Mascara::formata(r.value(NCM).toString().trimmed(), Mascara::Padrao_NCM);

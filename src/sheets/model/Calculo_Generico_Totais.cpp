@@ -87,12 +87,7 @@ bool danificadoLido = false;   // the evaluation under way met a value named dam
 // rule reads the sheet by itself and is taken to read them all.
 bool Le_Alguma(const QSet<std::pair<int, int>> &lidas, const QSet<std::pair<int, int>> &alcancadas, QStringView formula)
 {
-    if (formula.trimmed().startsWith(u'#'))
-        return true;
-    for (const auto &celula : lidas)
-        if (alcancadas.contains(celula))
-            return true;
-    return false;
+    return formula.trimmed().startsWith(u'#') || lidas.intersects(alcancadas);
 }
 
 // Every cell a formula names, though its evaluation stopped before some of them.
@@ -113,12 +108,8 @@ QSet<std::pair<int, int>> Celulas_Citadas(const Fonte_Lida &fonte, QStringView f
 bool Le_Mantida(const Fonte_Lida &fonte, const Celulas_Grade &mantidas, bool estourou, QStringView formula, int linha,
                 int coluna, QStringView ficha)
 {
-    if (danificadoLido)
-        return true;
-    const auto le = [&mantidas](const QSet<std::pair<int, int>> &lidas) {
-        return std::any_of(lidas.cbegin(), lidas.cend(), [&mantidas](const auto &c) { return mantidas.contains(c); });
-    };
-    return le(fonte.lidas) || (estourou && le(Celulas_Citadas(fonte, formula, linha, coluna, ficha)));
+    return danificadoLido || fonte.lidas.intersects(mantidas)
+           || (estourou && Celulas_Citadas(fonte, formula, linha, coluna, ficha).intersects(mantidas));
 }
 
 }
@@ -155,7 +146,7 @@ QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna, s
     fonte.mantidas = mantidas;
     // The cells the typed value reaches: its own, and every total read from one of them.
     QSet<std::pair<int, int>> alcancadas;
-    if (coluna && linhaDigitada)
+    if (digitada)
         alcancadas.insert({*linhaDigitada, *coluna});
     Gravados::Escopo escopo;
     const int v = VarPublica::Valores_Por_Periodo;

@@ -316,9 +316,7 @@ Valor Valor_Campo(const QVariant &campo, bool estrito)
     const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(campo);
     if (leitura.branco && estrito)
         throw FalhaCalculo(QStringLiteral("Uso inválido de Nulo: um valor gravado está vazio."));
-    if (leitura.Danificado())
-        throw Campo_Entrega::Falha_Leitura(leitura);
-    return leitura.numero;
+    return leitura.Quantia();
 }
 
 Valor Valor_Campo(const Tabela &tabela, const QList<QVariant> &linha, int campo, bool estrito)

@@ -80,21 +80,6 @@ Falha Cabe_Digitos(QStringView digitos, int largura)
     return digitos.size() <= largura ? Falha::Nenhuma : Falha::Largo;
 }
 
-Falha Confere_Armazenado(const QVariant &valor, int largura, Formato_Numero formato)
-{
-    QString guardado;
-    const Armazenado armazenado = De_Variante(valor, guardado);
-    if (Em_Branco(armazenado))
-        return Falha::Nenhuma;
-    if (const std::optional<QString> digitos = Digitos_Do_Texto(armazenado, formato))
-        return Cabe_Digitos(*digitos, largura);
-    Valor numero;
-    if (const Falha falha = Le_Numero(armazenado, numero); falha != Falha::Nenhuma)
-        return falha;
-    qint64 unidades = 0;
-    return Em_Unidades(numero, largura, formato, unidades);
-}
-
 QString Maior_Valor(int largura, Formato_Numero formato, int decimais)
 {
     // Every position a nine, the last `casas` of them after the comma.

@@ -59,12 +59,6 @@ std::optional<QString> Digitos_Do_Texto(const Armazenado &valor, Formato_Numero 
 // Whether such digits fit `largura` positions, a "-" taking one of them.
 Falha Cabe_Digitos(QStringView digitos, int largura);
 
-// A value as the database gives it, checked for a field of `largura`
-// positions: a blank value goes out as zeros and always fits.
-// The 14-position amounts of two decimals take -99.999.999.999,99 to
-// 999.999.999.999,99 (Valor::minimoDeclaracao to maximoDeclaracao).
-Falha Confere_Armazenado(const QVariant &valor, int largura, Formato_Numero formato);
-
 // The largest value a field of `largura` positions holds under `formato`,
 // as the user reads it: "9.999.999.999,99" for 12 positions of two decimals,
 // "0,99" for two. With `decimais` at or above zero, no more decimals than

@@ -180,7 +180,7 @@ QString Texto_Armazenado(const QVariant &v, bool texto)
     if (texto)
         return v.toString();
     const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(v);
-    return leitura.Danificado() ? leitura.texto : leitura.numero.texto();
+    return leitura.Mostrado();
 }
 
 // The stored value as the grid shows it with a display mask.

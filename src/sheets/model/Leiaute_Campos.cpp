@@ -91,15 +91,18 @@ std::optional<Recusa> Critica_Digitado(const QString &valor, const Campo *campo,
     }
     if (!lido.naFaixaDeclaracao())
         return Recusa{Codigo_Fora_Da_Faixa, std::nullopt};
-    if (!campo)
-        return std::nullopt;
-    switch (Confere(lido, *campo)) {
+    return campo ? Critica_Campo(lido, *campo, mascara) : std::nullopt;
+}
+
+std::optional<Recusa> Critica_Campo(const Valor &numero, const Campo &campo, const QString &mascara)
+{
+    switch (Confere(numero, campo)) {
     case Campo_Entrega::Falha::Nenhuma: return std::nullopt;
     case Campo_Entrega::Falha::Negativo: return Recusa{Codigo_Negativo, std::nullopt};
     case Campo_Entrega::Falha::Nao_Numero: return Recusa{Codigo_Nao_Numero, std::nullopt};
     case Campo_Entrega::Falha::Largo: break;
     }
-    return Recusa{Codigo_Mais_Largo, Maior_Valor(*campo, mascara)};
+    return Recusa{Codigo_Mais_Largo, Maior_Valor(campo, mascara)};
 }
 
 }

@@ -53,4 +53,9 @@ struct Recusa
 // entry rule of the record lists and the bound lists.
 std::optional<Recusa> Critica_Digitado(const QString &valor, const Campo *campo, const QString &mascara);
 
+// The same rule for an amount already read, against its field alone: wider
+// than the field 001462 (its largest value in `mascara`), negative where the
+// field has no sign 001463.
+std::optional<Recusa> Critica_Campo(const Valor &numero, const Campo &campo, const QString &mascara);
+
 }

@@ -126,10 +126,7 @@ Valor Soma(const QString &tabela, const QString &expressao, bool daDeclaracao, c
                             .arg(tabela, nomes[i]));
                 const QVariant v = q.value(i);
                 nula = v.isNull();
-                const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(v);
-                if (leitura.Danificado())
-                    throw Campo_Entrega::Falha_Leitura(leitura);
-                linha += leitura.numero;
+                linha += Campo_Entrega::Le_Valor(v).Quantia();
             }
             if (!nula)
                 total += linha;

@@ -7,6 +7,7 @@
 #include "../forms/Grade_Teste.h"
 #include "Janela_Principal_Teste.h"
 #include "platform/FieldEntry.h"
+#include "sheets/lists/Familias_Listas.h"
 #include "sheets/lists/widgets/Registro_Fichas_Listas.h"
 #include "sheets/lists/widgets/frmListaRegistros.h"
 #include "shell/Geral_Janela.h"
@@ -63,7 +64,7 @@ bool Tem_Valor(const Descricao_Lista &d)
 QStringList Fichas_Com_Valores()
 {
     QStringList fichas;
-    for (const Registro_Fichas_Listas::Descreve descreve : Registro_Fichas_Listas::Listas())
+    for (const Familias_Listas::Descreve descreve : Familias_Listas::Todas())
         for (const QString &ficha : Tree_View::Fichas_Formulario(descreve().formulario)) {
             const QScopedValueRollback corrente(VarPublica::Ficha_Corrente, ficha);
             if (Tem_Valor(descreve()))
@@ -239,7 +240,7 @@ private slots:
     // takes it.
     void every_registered_list_shows_a_sheet()
     {
-        for (const Registro_Fichas_Listas::Descreve descreve : Registro_Fichas_Listas::Listas())
+        for (const Familias_Listas::Descreve descreve : Familias_Listas::Todas())
             QVERIFY2(!Tree_View::Fichas_Formulario(descreve().formulario).isEmpty(), qPrintable(descreve().formulario));
         QVERIFY(!Fichas_Com_Valores().isEmpty());
     }

@@ -371,7 +371,7 @@ private slots:
         QVERIFY(Executa("UPDATE PJ_DEMONSTRACAO_RESULTADO SET Linha_01 = ? WHERE In_Trimestre = 2", {plantado}));
         const QStringList antes = Armazenado("PJ_DEMONSTRACAO_RESULTADO", "*");
 
-        Monta("06A");
+        QVERIFY(!Monta("06A"));   // a damaged cell: the load says so
         QCOMPARE(Celula(1, 3), celula);
         QCOMPARE(Celula(2, 3), QString("200,00"));
         QCOMPARE(Celulas(1).mid(0, 4), (QStringList{"10,00", celula, "30,00", "40,00"}));
@@ -381,7 +381,7 @@ private slots:
                      && texto.contains(celula) && !texto.contains(QStringLiteral("linha 02")),
                  qPrintable(texto));
 
-        Config_Fichas::Grava_Ficha("06A");
+        QVERIFY(Config_Fichas::Grava_Ficha("06A"));
         QCOMPARE(Armazenado("PJ_DEMONSTRACAO_RESULTADO", "*"), antes);
         QCOMPARE(Valor("SELECT typeof(Linha_01) FROM PJ_DEMONSTRACAO_RESULTADO WHERE In_Trimestre = 2").toString(),
                  QString(plantado.typeId() == QMetaType::QString ? "text" : "real"));

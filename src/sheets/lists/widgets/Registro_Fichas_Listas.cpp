@@ -9,18 +9,13 @@ namespace Registro_Fichas_Listas {
 
 void Registra()
 {
-    for (Descreve descricao : Familias_Listas::Simples()) {
+    for (Familias_Listas::Descreve descricao : Familias_Listas::Simples()) {
         const QString nome = descricao().formulario;
         Registro_Formularios::Registra(nome, [descricao] { return new frmListaRegistros(descricao()); });
     }
     // The establishments' revenue shows the company's total beside its list.
     Registro_Formularios::Registra(RECB_Rotinas::Descricao().formulario,
                                    [] { return new frmReceitaBrutaEstabelecimento(); });
-}
-
-QList<Descreve> Listas()
-{
-    return Familias_Listas::Todas();
 }
 
 }

@@ -111,9 +111,7 @@ private slots:
         QFETCH(QString, tabela);
         QFETCH(QString, planta);
         QFETCH(QString, recusa);
-        Abre_Com_Fichas(respostas);
-        if (QTest::currentTestFailed())
-            return;
+        FAZ(Abre_Com_Fichas(respostas));
         // Sheet 20's rows are an establishment's.
         const bool ipi = ficha == u"20";
         const int dono = ipi ? Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("000101")) : chave;

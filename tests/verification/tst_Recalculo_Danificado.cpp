@@ -4,10 +4,8 @@
 // cannot place as stored; the legal limits skip only the checks that read
 // it, or a total reading it.
 #include "Valores_Gravados_Teste.h"
-#include "../shell/Declaracao_Teste.h"
 #include "foundation/Banco.h"
 #include "foundation/VarPublica.h"
-#include "shell/Tree_View.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -49,12 +47,7 @@ class tst_Recalculo_Danificado : public Programa
         chave = Declaracao_Teste::Insere(respostas);
         QVERIFY(chave > 0);
         QVERIFY(Declaracao_Teste::Completa_Cadastro(chave));
-        Banco::Carrega_Declaracao_Por_Id(chave);
-        Tree_View::Monta_Arvore_Fichas();
-        Banco::Cria_Registros_Declaracao();
-        QVERIFY(Declaracao_Teste::Da_Resultado_Fichas_06_07(chave));
-        QVERIFY(Declaracao_Teste::Completa_Fichas_Anuais(chave));
-        QVERIFY(Declaracao_Teste::Completa_Socios(chave));
+        FAZ(Abre_Completa());
         QSqlQuery q(Banco::db());
         QVERIFY(Banco::Executa(QStringLiteral("SELECT rowid FROM PJ_LUCRO_REAL WHERE In_Declaracao = ? AND "
                                               "In_Trimestre = 1 AND In_Coluna = 1"),
@@ -109,7 +102,7 @@ private slots:
         QFETCH(QString, planta);
         QFETCH(QVariant, valor);
         QFETCH(bool, le79);
-        Abre_Declaracao();
+        FAZ(Abre_Declaracao());
         QVERIFY(Verifica() >= 0);
         QCOMPARE(caixas->textos(), QStringList());
         const QVariant adicoes = Linha(78), exclusoes = Linha(79), lucro = Linha(80);
@@ -165,7 +158,7 @@ private slots:
     // that check is skipped, the other recorded.
     void a_legal_limit_reading_the_damaged_value_alone_is_skipped()
     {
-        Abre_Declaracao();
+        FAZ(Abre_Declaracao());
         QVERIFY(Verifica() >= 0);
         const QStringList antes = Codigos(chave, QStringLiteral("09A"));
         QVERIFY2(antes.contains(u"090580"), qPrintable(antes.join(u' ')));
@@ -186,7 +179,7 @@ private slots:
     // line 46, once; no total reading line 46 is recorded beyond the range.
     void a_total_beyond_the_range_that_does_not_read_the_damaged_value_is_recorded()
     {
-        Abre_Declaracao();
+        FAZ(Abre_Declaracao());
         QVERIFY(Executa(QStringLiteral("UPDATE PJ_LUCRO_REAL SET Linha_04 = 900000000000, Linha_05 = 900000000000, "
                                        "Linha_46 = ? WHERE rowid = ?"),
                         {QStringLiteral("12,5"), primeiro}));
@@ -209,7 +202,7 @@ private slots:
     // the first column and is left as stored.
     void a_coded_rule_is_computed_unless_it_reads_the_damaged_value()
     {
-        Abre_Declaracao({QStringLiteral("In_FinorFinamFunres")});
+        FAZ(Abre_Declaracao({QStringLiteral("In_FinorFinamFunres")}));
         const QString linha = QStringLiteral("SELECT Linha_%1 FROM PJ_APLICACOES_INCENTIVOS_FISCAIS WHERE "
                                              "In_Declaracao = ? AND In_Trimestre = 1 AND In_Coluna = %2");
         const auto valor = [&](const char *item, int coluna) {

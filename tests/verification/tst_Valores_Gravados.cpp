@@ -2,11 +2,9 @@
 // verification names it once, by the kind of failure, and every other issue of
 // the declaration is still found; nothing stored changes.
 #include "Valores_Gravados_Teste.h"
-#include "../shell/Declaracao_Teste.h"
 #include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
-#include "shell/Tree_View.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -119,12 +117,7 @@ class tst_Valores_Gravados : public Programa
                         "Va_Receita_Participacao = 500 WHERE In_Seq_Participacoes = ?", {consorcio}));
         QVERIFY(Executa("INSERT INTO PJ_PARTICIPANTES_CONSORCIO (In_Seq_Pai, N, Nu_CNPJ_Participante, "
                         "Va_Receita_Participante) VALUES (?, 1, '11444777000161', 500)", {consorcio}));
-        Banco::Carrega_Declaracao_Por_Id(chave);
-        Tree_View::Monta_Arvore_Fichas();
-        Banco::Cria_Registros_Declaracao();
-        QVERIFY(Declaracao_Teste::Da_Resultado_Fichas_06_07(chave));
-        QVERIFY(Declaracao_Teste::Completa_Fichas_Anuais(chave));
-        QVERIFY(Declaracao_Teste::Completa_Socios(chave));
+        FAZ(Abre_Completa());
         // The partner of sheet 60 has no qualification, and a second one no
         // share of the capital: the voting shares add up past 100%.
         QVERIFY(Executa("UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET In_Qualificacao_Socio = '' WHERE In_Ficha = '60'"));
@@ -281,7 +274,7 @@ private slots:
         QFETCH(QString, nomeia);
         QFETCH(QStringList, leem);
         QFETCH(bool, especial);
-        Abre_Declaracao(especial);
+        FAZ(Abre_Declaracao(especial));
         QVERIFY(Verifica() >= 0);
         QCOMPARE(caixas->textos(), QStringList());
         const QStringList antes = Pendencias(chave);
@@ -358,7 +351,7 @@ private slots:
         QFETCH(QString, daCorrente);
         QFETCH(QString, ficha);
         QFETCH(QString, codigo);
-        Abre_Declaracao(false);
+        FAZ(Abre_Declaracao(false));
         const int outra = Declaracao_Teste::Insere({"Nu_CNPJ=33444555000166", "In_IPI"});
         QVERIFY(outra > 0 && outra != chave);
         const int estabelecimento = Declaracao_Teste::Insere_Estabelecimento(outra, QStringLiteral("000101"));

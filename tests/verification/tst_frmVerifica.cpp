@@ -148,7 +148,6 @@ private slots:
                 legendas << escala->FraAvisos->title();
         };
         FAZ(Registro_Dialogos::Mostra_Modal(QStringLiteral("frmEscala"), nullptr));
-        F_VerificarPendencia::Passo_Iniciado = nullptr;
         QCOMPARE(maior, 100);
         QCOMPARE(legendas, (QStringList{"Executando cálculos e transportes", "Verificando pendências da declaração"}));
     }
@@ -199,7 +198,6 @@ private slots:
         };
         dialogos->responde(Executa_Escala);
         FAZ(Registro_Dialogos::Mostra_Modal(QStringLiteral("frmEscala"), nullptr));
-        F_VerificarPendencia::Passo_Iniciado = nullptr;
         QCOMPARE(dialogos->mostrados, QStringList{"frmEscala"});
         QCOMPARE(caixas->pedidos.size(), 1);
         QVERIFY(!caixas->textos().contains(u"Não existe Pendência."));

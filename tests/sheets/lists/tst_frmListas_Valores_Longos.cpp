@@ -360,7 +360,7 @@ private slots:
         QVERIFY(form);
         QCOMPARE(form->Lista().Quantidade(), 1);
         QVERIFY(QTest::qWaitFor([&] { return !respostas->pedidos.isEmpty(); }, Espera_Maxima_ms));
-        QCoreApplication::processEvents();   // no second box follows
+        QVERIFY(Espera_Temporizadores(0));   // no second box follows
         QCOMPARE(respostas->pedidos.size(), 1);
         QVERIFY2(Mostrou(*respostas, codigo), qPrintable(respostas->pedidos.last().texto));
         for (const Campo_Lista &c : form->Lista().Descricao().campos)

@@ -1,6 +1,5 @@
 #include "F_GravarCopia.h"
 #include "Execucao_Copia.h"
-#include "F_RestaurarCopia.h"
 
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
@@ -371,8 +370,7 @@ void Cria_Pasta_Cnpj(const QString &pasta)
     const int causa = errno;
     if (causa == EEXIST && QFileInfo(pasta).isDir())
         return;
-    if (causa == ENOENT)
-        Exige_Destino(QFileInfo(pasta).path());
+    Exige_Destino(QFileInfo(pasta).path());
     throw RuntimeError::Raised(RuntimeError::fromErrno(causa));
 }
 
@@ -418,22 +416,94 @@ void Informa_Valor_Nao_Representavel(const Identificacao &id, const Valor_Nao_Re
     abandona();
 }
 
-// The copy is said written only when it stands whole at its path, read back:
-// the folder may have been removed, or the file replaced, the moment it was
-// put in place. A file there that is not the copy written is removed, so that
-// no partial copy is left behind; a file that is not there is a file not found.
-RuntimeError::Error Confere_Copia_Gravada(const QString &caminho, const QByteArray &texto)
+Identidade_Arquivo Identidade_De(const struct stat &s)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return RuntimeError::fromErrno(QFileInfo::exists(caminho) ? EACCES : ENOENT);
-    const QByteArray lido = arquivo.readAll();
-    arquivo.close();
-    if (lido.size() == texto.size() && F_RestaurarCopia::Verifica_Texto(lido))
-        return RuntimeError::Error();
-    QFile::remove(caminho);
-    return RuntimeError::Error{RuntimeError::DeviceIOError,
-                               QStringLiteral("A cópia gravada não ficou inteira no disco e foi removida: ") + caminho};
+    return Identidade_Arquivo{quint64(s.st_dev), quint64(s.st_ino)};
+}
+
+// The CNPJ folder held open over the writing and the read-back of a copy:
+// the file the run put in it is found there again even when the folder was
+// renamed or moved meanwhile.
+class Pasta_Aberta
+{
+public:
+    explicit Pasta_Aberta(const QString &pasta)
+        : fd(::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    ~Pasta_Aberta()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Pasta_Aberta(const Pasta_Aberta &) = delete;
+    Pasta_Aberta &operator=(const Pasta_Aberta &) = delete;
+
+    const int fd;
+};
+
+// How the copy stands at its path, read back.
+enum class Releitura {
+    Inteira,       // the file put in place, every byte as written
+    Alterada,      // the file put in place, with other bytes
+    Fora_Do_Lugar  // the path leads to no file or to another one
+};
+
+// Whether the file, read on from where it stands, holds the text and nothing more.
+bool Confere_Bytes(int fd, const QByteArray &texto)
+{
+    QByteArray bloco(qsizetype(1) << 16, Qt::Uninitialized);
+    qsizetype posicao = 0;
+    for (;;) {
+        const ssize_t lidos = ::read(fd, bloco.data(), size_t(bloco.size()));
+        if (lidos < 0 && errno == EINTR)
+            continue;
+        if (lidos < 0)
+            return false;
+        if (lidos == 0)
+            return posicao == texto.size();
+        if (posicao + lidos > texto.size()
+            || QByteArrayView(bloco.constData(), lidos) != QByteArrayView(texto).sliced(posicao, lidos))
+            return false;
+        posicao += lidos;
+    }
+}
+
+// The copy is read back by its path once it is in place: the destination may
+// have been removed, renamed or replaced at any moment since, even while the
+// file is read (an open file reads on when its path is gone), so the path
+// must still lead to the file put in place after the last byte is read.
+Releitura Rele_Copia(const QString &caminho, const QByteArray &texto, const Identidade_Arquivo &identidade)
+{
+    const QByteArray nome = QFile::encodeName(caminho);
+    const int fd = ::open(nome.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return Releitura::Fora_Do_Lugar;
+    if (Ao_Reler_Copia)
+        Ao_Reler_Copia(caminho);
+    struct stat dados;
+    const bool propria = ::fstat(fd, &dados) == 0 && Identidade_De(dados) == identidade;
+    const bool inteira = propria && Confere_Bytes(fd, texto);
+    ::close(fd);
+    if (!propria || ::stat(nome.constData(), &dados) != 0 || Identidade_De(dados) != identidade)
+        return Releitura::Fora_Do_Lugar;
+    return inteira ? Releitura::Inteira : Releitura::Alterada;
+}
+
+// Removes the file the run put in place, by its name in the folder held open
+// (wherever that folder went) and at its path, each only while it is still
+// that file: what another program put at the path meanwhile is not touched.
+void Remove_Copia_Gravada(const Pasta_Aberta &pasta, const QString &nome, const QString &caminho,
+                          const Identidade_Arquivo &identidade)
+{
+    struct stat dados;
+    const QByteArray nomeArquivo = QFile::encodeName(nome);
+    if (pasta.fd >= 0 && ::fstatat(pasta.fd, nomeArquivo.constData(), &dados, AT_SYMLINK_NOFOLLOW) == 0
+        && Identidade_De(dados) == identidade)
+        ::unlinkat(pasta.fd, nomeArquivo.constData(), 0);
+    const QByteArray completo = QFile::encodeName(caminho);
+    if (::lstat(completo.constData(), &dados) == 0 && Identidade_De(dados) == identidade)
+        ::unlink(completo.constData());
 }
 
 void Mostra_Identificacao(Janela_Progresso *janela, int declaracao)
@@ -554,7 +624,8 @@ QByteArray Monta_Copia(int declaracao, Janela_Progresso *janela)
     return composicao.Compoe();
 }
 
-RuntimeError::Error Grava_Arquivo_Copia(const QString &pastaCnpj, const QString &nome, const QByteArray &texto)
+RuntimeError::Error Grava_Arquivo_Copia(const QString &pastaCnpj, const QString &nome, const QByteArray &texto,
+                                        Identidade_Arquivo *identidade)
 {
     Rotina("Grava_Arquivo_Copia");
     ProgramFiles::PendingFile::removeStale(pastaCnpj, Prefixo_Temporario);
@@ -563,6 +634,12 @@ RuntimeError::Error Grava_Arquivo_Copia(const QString &pastaCnpj, const QString 
         return RuntimeError::fromErrno(codigo);
     if (!Grava_Tudo(temporario.descriptor(), texto))
         return RuntimeError::fromErrno(errno);
+    // The rename keeps the inode: this is the file that will stand at the path.
+    struct stat dados;
+    if (::fstat(temporario.descriptor(), &dados) != 0)
+        return RuntimeError::fromErrno(errno);
+    if (identidade)
+        *identidade = Identidade_De(dados);
     QString descricao;
     if (const int codigo = temporario.commit(pastaCnpj + u'/' + nome, &descricao); codigo != 0) {
         RuntimeError::Error e = RuntimeError::fromErrno(codigo);
@@ -607,13 +684,25 @@ void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espa
 
         Mostra_Progresso(janela, 14);
         const QString caminho = pastaCnpj + u'/' + nome;
-        RuntimeError::Error erro = Grava_Arquivo_Copia(pastaCnpj, nome, texto);
+        const Pasta_Aberta pasta(pastaCnpj);
+        Identidade_Arquivo identidade;
+        RuntimeError::Error erro = Grava_Arquivo_Copia(pastaCnpj, nome, texto, &identidade);
         Mostra_Progresso(janela, 15);
-        if (!erro.isSet())
-            erro = Confere_Copia_Gravada(caminho, texto);
+        if (!erro.isSet()) {
+            const Releitura releitura = Rele_Copia(caminho, texto, identidade);
+            if (releitura != Releitura::Inteira)
+                Remove_Copia_Gravada(pasta, nome, caminho, identidade);
+            if (releitura == Releitura::Fora_Do_Lugar)
+                throw Destino_Ausente{};
+            if (releitura == Releitura::Alterada)
+                erro = RuntimeError::Error{
+                    RuntimeError::DeviceIOError,
+                    QStringLiteral("A cópia gravada não ficou inteira no disco e foi removida: ") + caminho};
+        }
         if (erro.isSet()) {
-            if (erro.number == RuntimeError::FileNotFound)
-                Exige_Destino(destino);
+            // A write that failed in a destination gone (removed, or made a
+            // file) is the destination's failure, said as such.
+            Exige_Destino(destino);
             // Reported here, and not counted; the run goes on.
             Mostra(Obtem_Texto_Erro(erro, destino), vbCritical);
             VarPublica::Erro_A_Repetir = 0;

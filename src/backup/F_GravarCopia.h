@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class Janela_Progresso;
 class QSqlRecord;
 
@@ -88,12 +90,27 @@ struct Valor_Nao_Representavel
 // (RuntimeError::Raised).
 QByteArray Monta_Copia(int declaracao, Janela_Progresso *janela = nullptr);
 
+// What a file is on its unit whatever path leads to it: its device and inode.
+struct Identidade_Arquivo
+{
+    quint64 dispositivo = 0;
+    quint64 no = 0;
+    bool operator==(const Identidade_Arquivo &) const = default;
+};
+
 // Writes the text as the file of that name in the CNPJ folder, replacing a
 // file of the name in one step: the text goes to an unnamed file of the
 // folder first, put in place whole, so that a failure or a stop of the program
 // half-way leaves the old file as it was and no partial one. The error is
-// returned (none when written).
-RuntimeError::Error Grava_Arquivo_Copia(const QString &pastaCnpj, const QString &nome, const QByteArray &texto);
+// returned (none when written); the identity of the file put in place goes to
+// `identidade` when given.
+RuntimeError::Error Grava_Arquivo_Copia(const QString &pastaCnpj, const QString &nome, const QByteArray &texto,
+                                        Identidade_Arquivo *identidade = nullptr);
+
+// Called with the copy's path once the read-back has opened it again by that
+// path, before a byte of it is read: where a test moves, removes or replaces
+// the destination while the copy is read back.
+inline std::function<void(const QString &caminho)> Ao_Reler_Copia;
 
 // Composes and writes the copy of one declaration into the CNPJ folder under
 // the destination folder, asking the user about an existing copy of it
@@ -102,10 +119,13 @@ RuntimeError::Error Grava_Arquivo_Copia(const QString &pastaCnpj, const QString 
 // while or just after the copy is written, by a message of its own); the run
 // state of VarPublica tells the caller how to go on (Copia_Atual_Cancelada,
 // Copia_Interrompida, Erro_A_Repetir, Quantidade_Copias). A copy counts as
-// written only when it is read back whole (its size and check value) at its
-// path; one that is not whole there is removed. The index is the
-// declaration's position among the quantity chosen: the last one shows the
-// success message.
+// written only when, opened again by its path once in place, it is the file
+// put there (its identity) and holds every byte written, and the path still
+// leads to it once read; a path that no longer does is a destination gone.
+// The file the run put in place is removed when it is not counted, wherever
+// its folder went, and a file of someone else at its path never is. The
+// index is the declaration's position among the quantity chosen: the last one
+// shows the success message.
 void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espacoLivre, int indiceSelecao,
                             int quantidadeSelecionadas, Janela_Progresso *janela = nullptr);
 

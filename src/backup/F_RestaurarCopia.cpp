@@ -607,12 +607,21 @@ bool Verifica_Texto(QByteArrayView texto)
     return qint32(valor) == gravado;
 }
 
+namespace {
+
+void Informa_Erro_Abertura(const QString &caminho)
+{
+    MessageService::show(QStringLiteral("Erro ao tentar abrir a cópia de segurança ") + caminho, vbCritical);
+}
+
+}
+
 bool Verifica_Copia(const QString &caminho, QByteArray *texto)
 {
     Rotina("Verifica_Copia");
     QByteArray lido;
     if (Le_Arquivo_Copia(caminho, lido).isSet()) {
-        MessageService::show(QStringLiteral("Erro ao tentar abrir a cópia de segurança ") + caminho, vbCritical);
+        Informa_Erro_Abertura(caminho);
         return false;
     }
     const bool intacta = Verifica_Texto(lido);
@@ -844,14 +853,26 @@ void Recupera_Copias(const QString &origem, const QList<Copia> &lista, const QLi
         Mostra_Identificacao_Copia(janela, copia);
         do {
             // The copy is read and checked again: the file may have changed
-            // since it was listed, or its origin folder gone.
+            // since it was listed, or its origin folder gone. A copy that
+            // cannot be read once the origin is gone, even a moment after the
+            // first look at it, is the origin's failure alone.
             if (!QFileInfo(origem).isDir()) {
                 Informa_Origem_Ausente(origem, i + 1 < quantidade);
                 origemAusente = true;
                 break;
             }
+            if (Ao_Ler_Copia)
+                Ao_Ler_Copia(copia.arquivo);
             QByteArray texto;
-            if (!Verifica_Copia(copia.arquivo, &texto)) {
+            const bool lida = !Le_Arquivo_Copia(copia.arquivo, texto).isSet();
+            if (!lida || !Verifica_Texto(texto)) {
+                if (!QFileInfo(origem).isDir()) {
+                    Informa_Origem_Ausente(origem, i + 1 < quantidade);
+                    origemAusente = true;
+                    break;
+                }
+                if (!lida)
+                    Informa_Erro_Abertura(copia.arquivo);
                 Geral::Exibe_Mensagem(QStringLiteral("001110"), vbCritical);
                 break;
             }

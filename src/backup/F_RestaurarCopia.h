@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 class Janela_Progresso;
 
 // The restore of backup copies (the file F_GravarCopia writes): the list of
@@ -109,10 +111,14 @@ void Recupera_Copia_Declaracao(const Copia &copia, const QByteArray &texto, int 
 // list, in that order, each read and checked again first ("001110" when it
 // changed since it was listed, and the run goes on), until the run is stopped.
 // The origin folder the list was read from is taken by value, as the dialog
-// held it at Ok; once it is gone, that is said once, naming it, and the run
-// stops.
+// held it at Ok; once it is gone, that is said once, naming it, and alone
+// (not also as a copy that cannot be read), and the run stops.
 void Recupera_Copias(const QString &origem, const QList<Copia> &lista, const QList<int> &linhas,
                      Janela_Progresso *janela = nullptr);
+
+// Called with the path of a copy the run is about to read, once it has found
+// its origin folder there: where a test removes the origin at that moment.
+inline std::function<void(const QString &caminho)> Ao_Ler_Copia;
 
 // The window's labels lblNome, lblCGC, lblAnoCalendario and lblTipo for a copy.
 void Mostra_Identificacao_Copia(Janela_Progresso *janela, const Copia &copia);

@@ -3,6 +3,7 @@
 #include "Registro_Provisorio_Teste.h"
 #include "DialogosRoteirizados.h"
 #include "TestSupport.h"
+#include "backup/F_GravarCopia.h"
 #include "backup/widgets/Dialogos_Copia.h"
 #include "backup/widgets/frmUtil_Backup.h"
 #include "backup/widgets/frmUtil_Conf_Backup_Restaura.h"
@@ -58,11 +59,20 @@ enum class Momento {
     Na_Composicao,      // while the copy is composed
     Antes_De_Por,       // the file written and named, before it is put in place
     Posta_No_Lugar,     // the file put in place, before it is read back
+    Na_Releitura,       // the copy opened again by its path, not yet read
+};
+
+// How another program takes the destination away.
+enum class Mudanca {
+    Removida,
+    Renomeada,          // to "R", beside it
+    Trocada_Por_Arquivo,
 };
 
 }
 
 Q_DECLARE_METATYPE(Momento)
+Q_DECLARE_METATYPE(Mudanca)
 
 class tst_frmUtil_Backup : public QObject
 {
@@ -102,6 +112,15 @@ class tst_frmUtil_Backup : public QObject
         QVERIFY(dialogo.cmdOk->isEnabled());
     }
 
+    // The user clicks the folder's row, scrolled into sight.
+    static void clicaPasta(QTreeView *arvore, const QString &pasta)
+    {
+        const QModelIndex linha = qobject_cast<QFileSystemModel *>(arvore->model())->index(pasta);
+        QVERIFY2(linha.isValid(), qPrintable(pasta));
+        arvore->scrollTo(linha);
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualRect(linha).center());
+    }
+
     // The folders the tree lists in the folder.
     static QStringList listadas(const QFileSystemModel *pastas, const QString &pasta)
     {
@@ -132,6 +151,7 @@ private slots:
     void cleanup()
     {
         ProgramFiles::PendingFile::aoNomear = nullptr;
+        F_GravarCopia::Ao_Reler_Copia = nullptr;
         dialogos.reset();
         respostas.reset();
         destino.reset();
@@ -264,20 +284,35 @@ private slots:
     void a_destination_removed_is_said_gone_and_nothing_is_written_elsewhere_data()
     {
         QTest::addColumn<Momento>("momento");
-        QTest::newRow("after Ok, before the run starts") << Momento::Antes_Da_Execucao;
-        QTest::newRow("while the copy is composed") << Momento::Na_Composicao;
-        QTest::newRow("written, before it is put in place") << Momento::Antes_De_Por;
-        QTest::newRow("put in place, not yet read back") << Momento::Posta_No_Lugar;
+        QTest::addColumn<Mudanca>("mudanca");
+        QTest::addColumn<QStringList>("restam");
+        const QStringList soVizinha{"C"}, renomeada{"C", "R", "R/11222333"}, arquivo{"B", "C"};
+        QTest::newRow("after Ok, before the run starts")
+            << Momento::Antes_Da_Execucao << Mudanca::Removida << soVizinha;
+        QTest::newRow("while the copy is composed") << Momento::Na_Composicao << Mudanca::Removida << soVizinha;
+        QTest::newRow("written, before it is put in place") << Momento::Antes_De_Por << Mudanca::Removida << soVizinha;
+        QTest::newRow("written, before it is put in place, made a file")
+            << Momento::Antes_De_Por << Mudanca::Trocada_Por_Arquivo << arquivo;
+        QTest::newRow("put in place, not yet read back") << Momento::Posta_No_Lugar << Mudanca::Removida << soVizinha;
+        QTest::newRow("put in place, not yet read back, renamed")
+            << Momento::Posta_No_Lugar << Mudanca::Renomeada << renomeada;
+        QTest::newRow("being read back") << Momento::Na_Releitura << Mudanca::Removida << soVizinha;
+        QTest::newRow("being read back, renamed") << Momento::Na_Releitura << Mudanca::Renomeada << renomeada;
+        QTest::newRow("being read back, made a file")
+            << Momento::Na_Releitura << Mudanca::Trocada_Por_Arquivo << arquivo;
     }
 
-    // The destination removed at a moment from Ok on, and the dialog moved
-    // meanwhile to the folder above, as the tree moves it when it finds its
-    // folder gone: the folder chosen at Ok is said gone, once, naming it; no
-    // success is said; the dialog stays open; nothing is written beside it or
-    // above it.
+    // The destination removed, renamed or made a file at a moment from Ok on,
+    // and the dialog moved meanwhile to the folder above: the folder chosen
+    // at Ok is said gone, once, naming it; no success is said; the dialog
+    // stays open; nothing is written beside it or above it, and no file of
+    // the run is left anywhere (the folder renamed keeps only the CNPJ folder
+    // the run made in it).
     void a_destination_removed_is_said_gone_and_nothing_is_written_elsewhere()
     {
         QFETCH(Momento, momento);
+        QFETCH(Mudanca, mudanca);
+        QFETCH(QStringList, restam);
         const QString raiz = destino->path(), escolhida = raiz + "/B";
         QVERIFY(QDir().mkdir(escolhida) && QDir().mkdir(raiz + "/C"));
         frmUtil_Backup dialogo;
@@ -289,7 +324,14 @@ private slots:
         const auto remove = [&] {
             if (std::exchange(removida, true))
                 return;
-            QVERIFY(QDir(escolhida).removeRecursively());
+            if (mudanca == Mudanca::Renomeada) {
+                QVERIFY(QDir().rename(escolhida, raiz + "/R"));
+            } else {
+                QVERIFY(QDir(escolhida).removeRecursively());
+                QFile arquivo(escolhida);
+                if (mudanca == Mudanca::Trocada_Por_Arquivo)
+                    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+            }
             dialogo.Define_Pasta(raiz);
         };
         dialogos->responde([&](QDialog *d) {
@@ -317,6 +359,9 @@ private slots:
                     maior = std::max(maior, valor);
                 });
                 break;
+            case Momento::Na_Releitura:
+                F_GravarCopia::Ao_Reler_Copia = [&](const QString &) { remove(); };
+                break;
             }
             return Deixa_Correr(esperas)(d);
         });
@@ -329,7 +374,58 @@ private slots:
                  qPrintable(respostas->pedidos[0].texto));
         QCOMPARE(respostas->pedidos[0].detalhe, escolhida);
         QVERIFY(dialogo.isVisible());
-        QCOMPARE(Conteudo(raiz), QStringList{"C"});
+        QCOMPARE(Conteudo(raiz), restam);
+    }
+
+    // The destination the user chose removed by another program before Ok:
+    // the tree moves its highlight to the folder above, which is no pick.
+    // Ok, and Ok again (Enter, in the tree, goes to the default button), say
+    // the folder chosen is gone, naming it, and write nothing; once the user
+    // picks the highlighted folder by a click, the copy is written there.
+    void a_destination_removed_before_ok_is_not_swapped_for_the_folder_above()
+    {
+        const QString raiz = destino->path(), escolhida = raiz + "/B";
+        QVERIFY(QDir().mkdir(escolhida) && QDir().mkdir(raiz + "/C"));
+        frmUtil_Backup dialogo;
+        dialogo.Define_Pasta(escolhida);
+        mostraEClica(dialogo, alfa);
+        if (QTest::currentTestFailed())
+            return;
+        QTreeView *arvore = dialogo.Dir1;
+        auto *pastas = qobject_cast<QFileSystemModel *>(arvore->model());
+        QTRY_VERIFY_WITH_TIMEOUT(pastas->filePath(arvore->currentIndex()) == escolhida
+                                     && arvore->viewport()->rect().contains(arvore->visualRect(arvore->currentIndex())),
+                                 Espera_Maxima_ms);
+        clicaPasta(arvore, escolhida);
+        QCOMPARE(dialogo.Pasta_Destino(), escolhida);
+
+        QVERIFY(QDir(escolhida).removeRecursively());
+        QTRY_COMPARE_WITH_TIMEOUT(pastas->filePath(arvore->currentIndex()), raiz, Espera_Maxima_ms);
+        QCOMPARE(dialogo.Pasta_Destino(), escolhida);
+        QVERIFY(dialogo.cmdOk->isDefault());
+        for (int vez = 1; vez <= 2; ++vez) {
+            dialogos->responde(Deixa_Correr(esperas));
+            if (vez == 1) {
+                QTest::mouseClick(dialogo.cmdOk, Qt::LeftButton);
+            } else {
+                arvore->setFocus();
+                QTest::keyClick(arvore, Qt::Key_Return);
+            }
+            Confere_Esperas(esperas);
+            QCOMPARE(respostas->pedidos.size(), vez);
+            QVERIFY2(respostas->pedidos.last().texto.startsWith("A pasta de destino não existe mais"),
+                     qPrintable(respostas->pedidos.last().texto));
+            QCOMPARE(respostas->pedidos.last().detalhe, escolhida);
+            QCOMPARE(Conteudo(raiz), QStringList{"C"});
+        }
+
+        clicaPasta(arvore, raiz);
+        QCOMPARE(dialogo.Pasta_Destino(), raiz);
+        dialogos->responde(Deixa_Correr(esperas));
+        QTest::mouseClick(dialogo.cmdOk, Qt::LeftButton);
+        Confere_Esperas(esperas);
+        QCOMPARE(respostas->textos().last(), QString("Declaração copiada com sucesso."));
+        QCOMPARE(Conteudo(raiz), (QStringList{"11222333", "11222333/11222333000181-KOVA-2011-2010-ORIGI.DBK", "C"}));
     }
 
     // While a copy runs, a folder made beside the dialog's folder and removed,

@@ -15,6 +15,7 @@
 #include "shell/MDIKova.h"
 
 #include <QCoreApplication>
+#include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QProgressBar>
@@ -23,6 +24,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <functional>
 #include <memory>
@@ -82,6 +84,7 @@ private slots:
 
     void cleanup()
     {
+        F_RestaurarCopia::Ao_Ler_Copia = nullptr;
         dialogos.reset();
         respostas.reset();
         origem.reset();
@@ -205,6 +208,49 @@ private slots:
         QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO"), 1);
         QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO WHERE No_Nome_Empresarial = 'PADARIA D''ÁVILA LTDA'"), 1);
         QVERIFY(dialogo.isVisible());
+    }
+
+    void an_origin_removed_at_ok_is_said_gone_alone_data()
+    {
+        QTest::addColumn<bool>("antesDoOk");
+        QTest::newRow("before Ok, the tree gone to the folder above") << true;
+        QTest::newRow("after the run found it, as the copy is read") << false;
+    }
+
+    // The origin chosen, holding one copy (the folder above holds another),
+    // removed by another program at Ok: it is said gone once, naming it, and
+    // alone (not also as a copy that cannot be read); nothing is restored,
+    // from it or from the folder above, and the dialog keeps the folder
+    // chosen.
+    void an_origin_removed_at_ok_is_said_gone_alone()
+    {
+        QFETCH(bool, antesDoOk);
+        const QString raiz = origem->path(), escolhida = raiz + "/O";
+        QVERIFY(QDir().mkdir(escolhida) && QDir().rename(raiz + "/11222333", escolhida + "/11222333"));
+        frmUtil_Restaurar dialogo;
+        dialogo.Define_Pasta(escolhida);
+        QCOMPARE(dialogo.Copias().size(), 1);
+        dialogo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialogo, Espera_Maxima_ms));
+        auto *pastas = qobject_cast<QFileSystemModel *>(dialogo.Dir1->model());
+        QTRY_COMPARE_WITH_TIMEOUT(pastas->filePath(dialogo.Dir1->currentIndex()), escolhida, Espera_Maxima_ms);
+        if (antesDoOk) {
+            QVERIFY(QDir(escolhida).removeRecursively());
+            QTRY_COMPARE_WITH_TIMEOUT(pastas->filePath(dialogo.Dir1->currentIndex()), raiz, Espera_Maxima_ms);
+        } else {
+            F_RestaurarCopia::Ao_Ler_Copia = [&](const QString &) { QVERIFY(QDir(escolhida).removeRecursively()); };
+        }
+        dialogos->responde(Deixa_Correr(esperas));
+        QTest::mouseClick(dialogo.cmdOk, Qt::LeftButton);
+        Confere_Esperas(esperas);
+
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY2(respostas->pedidos[0].texto.startsWith("A pasta de origem não existe mais"),
+                 qPrintable(respostas->pedidos[0].texto));
+        QCOMPARE(respostas->pedidos[0].detalhe, escolhida);
+        QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO"), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(pastas->filePath(dialogo.Dir1->currentIndex()), raiz, Espera_Maxima_ms);
+        QCOMPARE(dialogo.Pasta_Origem(), escolhida);
     }
 
     // From the main window, over the open declaration, which the copy

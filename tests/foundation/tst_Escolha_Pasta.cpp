@@ -492,9 +492,9 @@ private slots:
     // The view moves its current row to the next one, itself gone from the
     // disk, while the model removes the rows: no message opens then (a real
     // message box, whose event loop would let the next removal in), the tree
-    // lists the folders on the disk and none that is gone, and the dialog
-    // stands on a folder that is there, highlighted, the folder it holds.
-    // Done a few times over.
+    // lists the folders on the disk and none that is gone, and the highlight
+    // stands on the folder above the one clicked, which is no pick: the
+    // dialog holds the folder clicked, gone. Done a few times over.
     void the_tree_follows_the_disk_when_the_chosen_folder_is_removed()
     {
         QFETCH(QString, tipo);
@@ -520,10 +520,9 @@ private slots:
                 QVERIFY(QDir().rmdir(nova));
             FAZ(Espera_Arvore(arvore, raiz));
             QVERIFY2(caixas.naRemocao.isEmpty(), qPrintable(caixas.naRemocao.join(u'\n')));
-            const QString atual = Caminho(arvore, arvore->currentIndex());
-            QVERIFY2(QFileInfo(atual).isDir(), qPrintable(atual));
-            QCOMPARE(Destacadas(arvore), QStringList{atual});
-            QCOMPARE(d.pastaDialogo(), atual);
+            QCOMPARE(Caminho(arvore, arvore->currentIndex()), raiz);
+            QCOMPARE(Destacadas(arvore), QStringList{raiz});
+            QCOMPARE(d.pastaDialogo(), novas.first());
             QCOMPARE(Unidades_Ausentes(unidades), QStringList());
         }
     }

@@ -106,6 +106,7 @@ Escolha_Pasta::Escolha_Pasta(QWidget *dialogo, const QString &legendaUnidade, co
     Dir1->header()->hide();
     Dir1->setMinimumHeight(160);
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this, &Escolha_Pasta::Dir1_Change);
+    connect(Dir1, &QAbstractItemView::clicked, this, &Escolha_Pasta::Dir1_Escolha);
     connect(Dir1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &Escolha_Pasta::Destaca_Pasta_Atual);
 
     // The folders arrive from the background reading in bursts, and are
@@ -321,6 +322,19 @@ void Escolha_Pasta::Dir1_Change(const QModelIndex &atual)
         Anuncia(pastas->filePath(atual));
 }
 
+// A click on the highlighted folder picks it when the dialog holds another:
+// the folder the highlight went to when the dialog's was removed. Enter is
+// no pick: it goes on to the dialog's default button, and would otherwise
+// pick the folder the highlight went to and start the run there at once.
+void Escolha_Pasta::Dir1_Escolha(const QModelIndex &indice)
+{
+    if (mudancas > 0 || emExecucao || !indice.isValid() || indice != Dir1->currentIndex())
+        return;
+    const QString caminho = pastas->filePath(indice);
+    if (QDir::cleanPath(caminho) != pastaDialogo)
+        Anuncia(caminho);
+}
+
 // While the dialog takes the folder it may show a message, whose event loop
 // lets the model change: what that change left is looked at afterwards.
 void Escolha_Pasta::Anuncia(const QString &caminho)
@@ -334,18 +348,16 @@ void Escolha_Pasta::Anuncia(const QString &caminho)
 }
 
 // The tree stands on the dialog's folder, highlighted. A folder gone from the
-// disk gives way to the nearest folder above it, which the dialog is told of
-// as a pick: the dialog decides whether to take it, and shows it.
+// disk (removed or renamed by another program) stays the dialog's until the
+// user picks another: the highlight stands on the nearest folder above it
+// meanwhile, and the dialog is not told of that folder, which the user did
+// not pick.
 void Escolha_Pasta::Confere_Pasta()
 {
     // Done again when the change, the announcement or the run ends.
     if (mudancas > 0 || anunciando || emExecucao || pastaDialogo.isEmpty())
         return;
-    if (!QFileInfo(pastaDialogo).isDir()) {
-        Anuncia(Pasta_Existente(pastaDialogo));
-        return;
-    }
-    const QModelIndex indice = pastas->index(pastaDialogo);
+    const QModelIndex indice = pastas->index(Pasta_Existente(pastaDialogo));
     if (indice.isValid() && Dir1->currentIndex() != indice) {
         // The highlight goes back to the folder where it is: the view does
         // not scroll to it once the user has acted in the tree, and keeps the

@@ -22,10 +22,11 @@ class QWidget;
 // moves the current row itself when the model removes it: that move is not
 // the user's pick, and is not announced. Once the model's change is complete
 // (and once the dialog has taken a pick) the tree goes back to the dialog's
-// folder, or, when that folder is gone from the disk, the nearest folder above
-// it is announced: the dialog never hears of a folder (nor opens a message)
-// while the model is half-way through a change, which a message's event loop
-// would let another change interrupt.
+// folder, or, when that folder is gone from the disk, to the nearest folder
+// above it, unannounced: the dialog keeps the folder the user picked, gone,
+// until the user picks one (that one too, by a click). The dialog never hears
+// of a folder (nor opens a message) while the model is half-way through a
+// change, which a message's event loop would let another change interrupt.
 //
 // The folders are read in the background, so rows shift as they arrive; the
 // chosen folder is brought back into sight only until the user first acts in
@@ -99,6 +100,7 @@ private:
     void Anuncia(const QString &caminho);
     void DrvDrive_Change(int indice);
     void Dir1_Change(const QModelIndex &atual);
+    void Dir1_Escolha(const QModelIndex &indice);
 
     QFileSystemModel *pastas = nullptr;
     QTimer *vista = nullptr;

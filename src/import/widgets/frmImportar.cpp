@@ -12,11 +12,13 @@
 #include "import/F_ImportarDeclaracao.h"
 #include "platform/BusyCursor.h"
 #include "platform/HelpViewer.h"
+#include "platform/MessageService.h"
 #include "shell/Geral_Janela.h"
 #include "platform/ModalDialog.h"
 #include "platform/ProgramFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -233,6 +235,17 @@ void frmImportar::Atualiza_Pic()
 
 void frmImportar::Importa()
 {
+    // The folder is the one the user picked: one removed or renamed since is
+    // said gone, naming it, and never swapped for the folder the tree went to.
+    const QString nome = Text1->text().trimmed();
+    if (!QDir::isAbsolutePath(nome) && !QFileInfo(pasta).isDir()) {
+        Geral::Exibe_Mensagem(QString(), MessageService::vbCritical, QString(), std::nullopt, std::nullopt,
+                              std::nullopt, std::nullopt, std::nullopt,
+                              QStringLiteral("A pasta de origem não existe mais: foi removida, ou a sua unidade "
+                                             "retirada.##A declaração não foi importada."),
+                              pasta);
+        return;
+    }
     Frame1->hide();
     fraDeclaracao->show();
     Label1->setText(QStringLiteral("Importando declaração"));
@@ -252,7 +265,6 @@ void frmImportar::Importa()
     {
         BusyCursor ampulheta;
         // A typed name finds its file of the folder whatever the case it was typed in.
-        const QString nome = Text1->text().trimmed();
         F_ImportarDeclaracao::LerDisquete(QDir::isAbsolutePath(nome) ? nome : ProgramFiles::localiza(pasta, nome));
     }
     fraDeclaracao->hide();

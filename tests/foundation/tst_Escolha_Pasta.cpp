@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -525,6 +526,30 @@ private slots:
             QCOMPARE(d.pastaDialogo(), novas.first());
             QCOMPARE(Unidades_Ausentes(unidades), QStringList());
         }
+    }
+
+    // The import's folder removed by another program, a file of it named:
+    // the highlight goes to the folder above, and Ok says the folder chosen
+    // is gone, naming it, and imports nothing from the folder above.
+    void the_import_says_its_folder_gone_at_ok()
+    {
+        FAZ(Cria_Pastas({QStringLiteral("A")}));
+        Dialogo_Com_Arvore d = Abre(QStringLiteral("import"), raiz);
+        auto *importar = static_cast<frmImportar *>(d.janela.get());
+        const QString a = raiz + QStringLiteral("/A");
+        d.escolhe(a);
+        FAZ(Mostra(d));
+        importar->Text1->setText(QStringLiteral("A.dec"));
+        QVERIFY(QDir(a).removeRecursively());
+        QTRY_COMPARE_WITH_TIMEOUT(Caminho(d.arvore, d.arvore->currentIndex()), raiz, Espera_Maxima_ms);
+        const qsizetype antes = respostas.pedidos.size();
+        QTest::mouseClick(importar->cmdOk, Qt::LeftButton);
+        QCOMPARE(respostas.pedidos.size(), antes + 1);
+        QVERIFY2(respostas.pedidos.last().texto.startsWith(QStringLiteral("A pasta de origem não existe mais")),
+                 qPrintable(respostas.pedidos.last().texto));
+        QCOMPARE(respostas.pedidos.last().detalhe, a);
+        QCOMPARE(importar->Pasta_Origem(), a);
+        QVERIFY(importar->Frame1->isVisible());
     }
 
     void reads_its_folders_under_a_hidden_folder_data()

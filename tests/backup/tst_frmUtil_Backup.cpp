@@ -112,6 +112,24 @@ class tst_frmUtil_Backup : public QObject
         QVERIFY(dialogo.cmdOk->isEnabled());
     }
 
+    // The dialog on the folder B, beside C, of the test's folder, with the
+    // first declaration clicked.
+    void abreEmB(frmUtil_Backup &dialogo)
+    {
+        const QString escolhida = destino->path() + "/B";
+        QVERIFY(QDir().mkdir(escolhida) && QDir().mkdir(destino->path() + "/C"));
+        dialogo.Define_Pasta(escolhida);
+        mostraEClica(dialogo, alfa);
+    }
+
+    // The last message says the destination gone, naming it.
+    void confereAusente(const QString &escolhida) const
+    {
+        QVERIFY2(respostas->pedidos.last().texto.startsWith("A pasta de destino não existe mais"),
+                 qPrintable(respostas->pedidos.last().texto));
+        QCOMPARE(respostas->pedidos.last().detalhe, escolhida);
+    }
+
     // The user clicks the folder's row, scrolled into sight.
     static void clicaPasta(QTreeView *arvore, const QString &pasta)
     {
@@ -314,12 +332,8 @@ private slots:
         QFETCH(Mudanca, mudanca);
         QFETCH(QStringList, restam);
         const QString raiz = destino->path(), escolhida = raiz + "/B";
-        QVERIFY(QDir().mkdir(escolhida) && QDir().mkdir(raiz + "/C"));
         frmUtil_Backup dialogo;
-        dialogo.Define_Pasta(escolhida);
-        mostraEClica(dialogo, alfa);
-        if (QTest::currentTestFailed())
-            return;
+        FAZ(abreEmB(dialogo));
         bool removida = false;
         const auto remove = [&] {
             if (std::exchange(removida, true))
@@ -370,9 +384,7 @@ private slots:
 
         QVERIFY(removida);
         QCOMPARE(respostas->pedidos.size(), 1);
-        QVERIFY2(respostas->pedidos[0].texto.startsWith("A pasta de destino não existe mais"),
-                 qPrintable(respostas->pedidos[0].texto));
-        QCOMPARE(respostas->pedidos[0].detalhe, escolhida);
+        FAZ(confereAusente(escolhida));
         QVERIFY(dialogo.isVisible());
         QCOMPARE(Conteudo(raiz), restam);
     }
@@ -385,12 +397,8 @@ private slots:
     void a_destination_removed_before_ok_is_not_swapped_for_the_folder_above()
     {
         const QString raiz = destino->path(), escolhida = raiz + "/B";
-        QVERIFY(QDir().mkdir(escolhida) && QDir().mkdir(raiz + "/C"));
         frmUtil_Backup dialogo;
-        dialogo.Define_Pasta(escolhida);
-        mostraEClica(dialogo, alfa);
-        if (QTest::currentTestFailed())
-            return;
+        FAZ(abreEmB(dialogo));
         QTreeView *arvore = dialogo.Dir1;
         auto *pastas = qobject_cast<QFileSystemModel *>(arvore->model());
         QTRY_VERIFY_WITH_TIMEOUT(pastas->filePath(arvore->currentIndex()) == escolhida
@@ -413,9 +421,7 @@ private slots:
             }
             Confere_Esperas(esperas);
             QCOMPARE(respostas->pedidos.size(), vez);
-            QVERIFY2(respostas->pedidos.last().texto.startsWith("A pasta de destino não existe mais"),
-                     qPrintable(respostas->pedidos.last().texto));
-            QCOMPARE(respostas->pedidos.last().detalhe, escolhida);
+            FAZ(confereAusente(escolhida));
             QCOMPARE(Conteudo(raiz), QStringList{"C"});
         }
 

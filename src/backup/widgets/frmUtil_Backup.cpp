@@ -39,9 +39,9 @@ void frmUtil_Backup::Define_Pasta(const QString &caminho)
 }
 
 // Without a row selected, the current row is copied. The destination is the
-// folder chosen at this click: a folder removed at that moment is said gone
-// by the run, which never follows the tree to the nearest folder left. After
-// the run the tree, not this click, sets the dialog right.
+// folder the user picked, as held at this click: a folder removed then, or
+// before (the tree's highlight gone to the folder above it, which is no
+// pick), is said gone by the run, which never follows the tree.
 void frmUtil_Backup::cmdOk_Click()
 {
     const QString destino = pasta;

@@ -17,16 +17,17 @@ class QWidget;
 // chosen one current and highlighted. What the user picks is announced; the
 // dialog decides whether the folder is taken and then shows it.
 //
-// The tree's current folder is the dialog's folder: the highlight always
-// stands on it, and nothing but the user or the dialog moves it. The view
+// The tree's current folder is the dialog's folder: the highlight stands on
+// it while it is on the disk, and nothing but the user or the dialog moves it. The view
 // moves the current row itself when the model removes it: that move is not
 // the user's pick, and is not announced. Once the model's change is complete
 // (and once the dialog has taken a pick) the tree goes back to the dialog's
 // folder, or, when that folder is gone from the disk, to the nearest folder
 // above it, unannounced: the dialog keeps the folder the user picked, gone,
-// until the user picks one (that one too, by a click). The dialog never hears
-// of a folder (nor opens a message) while the model is half-way through a
-// change, which a message's event loop would let another change interrupt.
+// until the user picks one (the highlighted one too, by a click). The dialog
+// never hears of a folder (nor opens a message) while the model is half-way
+// through a change, which a message's event loop would let another change
+// interrupt.
 //
 // The folders are read in the background, so rows shift as they arrive; the
 // chosen folder is brought back into sight only until the user first acts in

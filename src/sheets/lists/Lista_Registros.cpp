@@ -638,10 +638,12 @@ QList<std::optional<Valor>> Lista_Registros::Totaliza_Colunas() const
         Soma_Armazenada soma;
         for (int i = 0; i < m_lista.rowCount(); ++i) {
             const Campo_Entrega::Leitura lido = Campo_Entrega::Le_Valor(m_lista.data(m_lista.index(i, indice)));
-            if (const std::optional<Valor> montante = lido.Montante())
+            if (const std::optional<Valor> montante = lido.Montante()) {
                 soma.soma(*montante);
-            else
+            } else {
                 soma.somaSemFigura();
+                break;
+            }
         }
         totais << soma.valor();
     }

@@ -129,6 +129,23 @@ QString Texto_Danificado(const Armazenado &armazenado)
     return armazenado.texto.toString();
 }
 
+// The figure of a number beyond an amount: a stored number as it is, a text
+// (in the C notation, as Le_Numero took it) as a double reads it.
+std::optional<double> Figura_Larga(const Armazenado &armazenado)
+{
+    switch (armazenado.tipo) {
+    case Armazenado::Tipo::Real:
+        return std::isfinite(armazenado.real) ? std::optional<double>(armazenado.real) : std::nullopt;
+    case Armazenado::Tipo::Inteiro:
+        return double(armazenado.inteiro);
+    case Armazenado::Tipo::Nulo: case Armazenado::Tipo::Texto: case Armazenado::Tipo::Outro:
+        break;
+    }
+    bool ok = false;
+    const double d = Cadeia::Apara_Vista(armazenado.texto).toDouble(&ok);
+    return ok && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+}
+
 }
 
 Leitura Le_Valor(const QVariant &valor)
@@ -149,7 +166,11 @@ Leitura Le_Valor(const Armazenado &armazenado)
     case Falha::Nenhuma: case Falha::Negativo:
         leitura.falha = Falha::Nenhuma;
         break;
-    case Falha::Largo: case Falha::Nao_Numero:
+    case Falha::Largo:
+        leitura.figura = Figura_Larga(armazenado);
+        leitura.texto = Texto_Danificado(armazenado);
+        break;
+    case Falha::Nao_Numero:
         leitura.texto = Texto_Danificado(armazenado);
         break;
     }

@@ -59,6 +59,10 @@ struct Leitura
     bool branco = false;
     Valor numero;                   // the amount, when it is one (0 for a blank)
     QString texto;                  // a damaged value as it is shown: full digits, or the stored text
+    // A number beyond an amount (Largo): its whole figure, as near as a
+    // double holds it, for a sum that takes it whole (a printed total).
+    // Nothing for any other value, nor for digits past even a double's range.
+    std::optional<double> figura;
 
     bool Danificado() const { return falha != Falha::Nenhuma; }
     // The amount, when the value is one (a blank is 0); nothing for a damaged value.

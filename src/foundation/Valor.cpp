@@ -1,9 +1,5 @@
 #include "Valor.h"
 
-#include "foundation/Leitura_Valor.h"
-
-#include <QLocale>
-
 #include <charconv>
 #include <algorithm>
 #include <cmath>
@@ -200,32 +196,6 @@ QString Valor::textoDeDouble(double d)
     return texto.replace(u'.', u',');
 }
 
-std::optional<double> Numero_Armazenado(const QVariant &campo)
-{
-    if (campo.isNull())
-        return std::nullopt;
-    switch (campo.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Bool:
-        if (const double d = campo.toDouble(); std::isfinite(d))
-            return d;
-        return std::nullopt;
-    default:
-        break;
-    }
-    const QString texto = campo.toString();
-    if (!Leitura_Valor::Notacao_C(texto))
-        return std::nullopt;
-    bool lido = false;
-    const double numero = QLocale::c().toDouble(texto.trimmed(), &lido);
-    return lido ? std::optional<double>(numero) : std::nullopt;
-}
-
 QString Valor::formataDeDouble(double d, QStringView mascara)
 {
     try {
@@ -351,13 +321,15 @@ void Soma_Armazenada::soma(double armazenado, int decimais)
 
 std::optional<Valor> Soma_Armazenada::valor() const
 {
-    if (m_inexata || m_dezMilesimos > Maximo || m_dezMilesimos < Minimo)
+    if (m_semFigura || m_inexata || m_dezMilesimos > Maximo || m_dezMilesimos < Minimo)
         return std::nullopt;
     return Valor::deBruto(qint64(m_dezMilesimos));
 }
 
 QString Soma_Armazenada::formata(QStringView mascara) const
 {
+    if (m_semFigura)
+        return QString();
     if (const std::optional<Valor> v = valor())
         return v->formata(mascara);
     if (m_inexata)

@@ -131,12 +131,6 @@ private:
     qint64 m_bruto = 0;
 };
 
-// A number as the database gives it back, read as Campo_Entrega::Le_Valor
-// reads it: a finite number, or a text in the C notation ("1234.5", spaces
-// around ignored); nothing for a null, a blank, NaN, an infinity or any
-// other text. It may be one that no amount can hold.
-std::optional<double> Numero_Armazenado(const QVariant &campo);
-
 // A sum of stored numbers that may pass what an amount holds (a damaged row
 // in a list): kept exactly in 128 bits of ten-thousandths, each number taken
 // as its text shows it (Valor::textoDeDouble), and shown as an amount while
@@ -149,9 +143,13 @@ public:
     // the sum is that of the rows as shown.
     void soma(Valor parcela, int decimais = 4);
     void soma(double armazenado, int decimais = 4);
-    // The sum in a display pattern, or in full digits beyond an amount.
+    // A part no figure stands for (a stored text that is no number): the sum
+    // of the parts is not told, never that of the others alone.
+    void somaSemFigura() { m_semFigura = true; }
+    // The sum in a display pattern, or in full digits beyond an amount; a
+    // blank once a part had no figure.
     QString formata(QStringView mascara) const;
-    // The sum as an amount; nothing beyond one.
+    // The sum as an amount; nothing beyond one, or once a part had no figure.
     std::optional<Valor> valor() const;
 
 private:
@@ -162,4 +160,5 @@ private:
     // only that of the doubles.
     double m_aproximada = 0;
     bool m_inexata = false;
+    bool m_semFigura = false;
 };

@@ -920,15 +920,16 @@ void Imprime_Ficha_Linhas(const QString &ficha, int tipoColunas)
     VarPublica::Rotina_Corrente = QStringLiteral("(Imprime_Ficha_Linhas)");
     try {
         Fonte(9);
+        // A stored value no amount reads is in its cell as stored (a number
+        // in full digits), as the screen shows it, and named by the load's
+        // message; the totals that read it are left as stored, every other
+        // one computed: the sheet prints whole. The build writes nothing.
         const bool montada = Config_Fichas::Monta_Ficha_Oculta(ficha, 2);
         // A code that is no line sheet builds nothing: the memory holds the
         // sheet before it.
         const Config_Fichas::Ficha_Montada &memoria = Config_Fichas::Ficha_Em_Memoria();
         const bool desta = memoria.ficha == ficha;
-        // A stored number no amount can hold is in its cell in full digits,
-        // as the screen shows it (its load named it): the sheet prints whole.
-        const bool inteira = montada || (desta && !memoria.cargaParcial && !memoria.foraDoTipo.isEmpty());
-        if (!inteira) {
+        if (!montada) {
             // The stored values could not all be read: what there is would
             // print as if it were the sheet.
             if (desta && memoria.cargaFalhou())

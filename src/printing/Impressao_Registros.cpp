@@ -66,8 +66,10 @@ void Acumula(Soma_Armazenada &total, const QVariant &campo)
     const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(campo);
     if (const std::optional<Valor> montante = leitura.Montante())
         total.soma(*montante, Decimais_Centavos);
-    else if (const std::optional<double> numero = Numero_Armazenado(campo))
-        total.soma(*numero, Decimais_Centavos);   // beyond an amount: added whole
+    else if (leitura.figura)
+        total.soma(*leitura.figura, Decimais_Centavos);   // beyond an amount: added whole
+    else
+        total.somaSemFigura();
 }
 
 bool Protege(const std::function<void()> &trabalho)

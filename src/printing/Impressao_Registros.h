@@ -43,8 +43,9 @@ QString Ordem(const QVariant &campo, int casas);
 // it, rounded to the cent, so that the total is the sum of the rows on paper
 // (1,004 and 1,004 make 2,00, not 2,01; 0,005 and -0,005 make 0,00). A stored
 // number beyond an amount is added whole: the total then prints in full
-// digits. A text that is no number adds nothing: the total is that of the
-// amounts the rows show, the damaged row printed as stored above it.
+// digits. A text that is no number, printed as stored in its row, leaves the
+// total blank, as the lists' footers on screen do: a figure printed there
+// would not be the sum of the rows above it.
 void Acumula(Soma_Armazenada &total, const QVariant &campo);
 
 // Runs a printer's work; a failure of the data it reads is reported once

@@ -58,7 +58,9 @@ struct Descricao
 // Prints the records from the cursor's row to its end as the description says.
 // Nothing once the run is cancelled, and no totals block when it was cancelled
 // before the end. A stored amount beyond what an amount holds (a damaged row)
-// prints in full digits, and so does a total it takes beyond. A failure (the
+// prints in full digits, and so does a total it takes beyond; a stored text
+// that is no number prints as stored and leaves its total blank
+// (Impressao_Registros::Acumula). A failure (the
 // database) is reported through Impressao::Trata_Erro_Impressao and ends the
 // sheet without its totals; the run goes on.
 void Imprime(const Descricao &lista, Registros &registros);

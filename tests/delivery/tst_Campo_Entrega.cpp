@@ -236,6 +236,35 @@ private slots:
             QCOMPARE(leitura.numero.bruto(), bruto);
     }
 
+    // A number beyond an amount carries its whole figure, as near as a
+    // double holds it, for a sum that takes it whole (a printed total); any
+    // other value carries none, nor digits past even a double's range.
+    void a_number_beyond_an_amount_carries_its_figure_data()
+    {
+        QTest::addColumn<QVariant>("armazenado");
+        QTest::addColumn<QVariant>("figura");   // none: an invalid QVariant
+        QTest::newRow("a real") << QVariant(1e15) << QVariant(1e15);
+        QTest::newRow("a negative real") << QVariant(-9.3e14) << QVariant(-9.3e14);
+        QTest::newRow("an integer") << QVariant(qint64(100000000000000000)) << QVariant(1e17);
+        QTest::newRow("a text of digits") << QVariant(QStringLiteral(" 1000000000000000.5 ")) << QVariant(1e15 + 0.5);
+        QTest::newRow("digits past a double") << QVariant(QString(400, u'9')) << QVariant();
+        QTest::newRow("an amount") << QVariant(12.5) << QVariant();
+        QTest::newRow("a text that is no number") << QVariant(QStringLiteral("12,5")) << QVariant();
+        QTest::newRow("an infinity") << QVariant(std::numeric_limits<double>::infinity()) << QVariant();
+    }
+
+    void a_number_beyond_an_amount_carries_its_figure()
+    {
+        QFETCH(QVariant, armazenado);
+        QFETCH(QVariant, figura);
+        const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(armazenado);
+        QCOMPARE(leitura.figura.has_value(), figura.isValid());
+        if (figura.isValid()) {
+            QCOMPARE(leitura.falha, Campo_Entrega::Falha::Largo);
+            QCOMPARE(*leitura.figura, figura.toDouble());
+        }
+    }
+
     // The largest value of a field, as every message names it: each position
     // a nine, the format's decimals after the comma, cut (never rounded up)
     // to the decimals a screen's pattern shows. Read back, it fits the field,

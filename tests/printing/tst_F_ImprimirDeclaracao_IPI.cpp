@@ -249,8 +249,8 @@ private slots:
     // The total of sheet 23 is the sum of its rows as printed, each rounded
     // to the cent, and the list's footer on screen shows the same; a value
     // that is no amount prints as stored, never as a figure read into it
-    // ("1,234" is no 1.234,00, "abc" no 0,00), and adds nothing; one beyond
-    // an amount is added whole.
+    // ("1,234" is no 1.234,00, "abc" no 0,00), and leaves the total blank,
+    // as the footer does; one beyond an amount is added whole.
     void printed_total_of_sheet_23_data()
     {
         QTest::addColumn<QVariantList>("valores");
@@ -262,11 +262,11 @@ private slots:
         QTest::newRow("halves of a cent, one sign") << QVariantList{-0.005, -0.005, 10}
                                                     << QStringList{"-0,01", "-0,01", "10,00"} << "9,98" << false;
         QTest::newRow("texts that are no number") << QVariantList{10, "1,234", "abc", "12,5", 2.5}
-                                                  << QStringList{"10,00", "1,234", "abc", "12,5", "2,50"} << "12,50"
+                                                  << QStringList{"10,00", "1,234", "abc", "12,5", "2,50"} << ""
                                                   << false;
         QTest::newRow("beyond an amount, and a text") << QVariantList{1e15, "1.234,5", 0.005}
                                                       << QStringList{"1000000000000000", "1.234,5", "0,01"}
-                                                      << "1000000000000000,01" << false;
+                                                      << "" << false;
     }
     void printed_total_of_sheet_23()
     {
@@ -291,7 +291,8 @@ private slots:
             for (const PrintSurface::Text &t : p.texts)
                 if (qAbs(t.end() - (documentos[0].width() - 42)) < 1e-9)
                     montantes << t.text;
-        QCOMPARE(montantes, QStringList(impressos) << total);
+        // A blank total prints nothing under its rows.
+        QCOMPARE(montantes, total.isEmpty() ? impressos : QStringList(impressos) << total);
         if (rodape) {
             VarPublica::Ficha_Corrente = QStringLiteral("23");
             Config_Bound::Lista_Bound lista;

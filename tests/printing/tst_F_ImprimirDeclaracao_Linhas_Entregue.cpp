@@ -113,6 +113,30 @@ class tst_F_ImprimirDeclaracao_Linhas_Entregue : public Teste_Com_Programa
         return VarPublica::Tabela_Ficha[ficha.left(2).toInt()];
     }
 
+    // A declaration with IPI and one establishment, made the current one,
+    // with the rows of its sheets 21 and 22; its key.
+    int Estabelecimento_IPI()
+    {
+        const int chave = Nova({QStringLiteral("In_IPI")});
+        const int estabelecimento = Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("000292"));
+        if (!Banco::Insere_Creditos_Debitos_IPI(estabelecimento))
+            return 0;
+        QSqlQuery q(Banco::db());
+        if (!Banco::Executa(QStringLiteral("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Seq_Estabelecimento = ?"),
+                            {estabelecimento}, &q)
+            || !q.next())
+            return 0;
+        User_Types_Public::Carrega_Estabelecimento_Corrente(q);
+        return estabelecimento;
+    }
+
+    // The rows the database has changed on this connection so far.
+    static qint64 Alteracoes()
+    {
+        QSqlQuery q(Banco::db());
+        return q.exec(QStringLiteral("SELECT total_changes()")) && q.next() ? q.value(0).toLongLong() : -1;
+    }
+
 private slots:
     // The long sheets break their period block at fixed lines: the first page
     // ends with the line given, the next one opens with the page header, the
@@ -380,14 +404,7 @@ private slots:
     {
         QFETCH(bool, naTela);
         Prepara();
-        const int chave = Nova({QStringLiteral("In_IPI")});
-        const int estabelecimento = Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("000292"));
-        QVERIFY(Banco::Insere_Creditos_Debitos_IPI(estabelecimento));
-        QSqlQuery q(Banco::db());
-        QVERIFY(Banco::Executa(QStringLiteral("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Seq_Estabelecimento = ?"),
-                               {estabelecimento}, &q));
-        QVERIFY(q.next());
-        User_Types_Public::Carrega_Estabelecimento_Corrente(q);
+        QVERIFY(Estabelecimento_IPI() > 0);
         VarPublica::Impressao_Ficha_Corrente = naTela;
         const QStringList paginas = Imprime({{QStringLiteral("21"), 3}, {QStringLiteral("22"), 3}});
         const QString cnpj = QStringLiteral("CNPJ do Estabelecimento: 11.222.333/0002-92");
@@ -403,6 +420,48 @@ private slots:
         QVERIFY(linhas.mid(0, titulo).join(u'\n').contains(cnpj));
         QVERIFY(linhas.mid(titulo).join(u'\n').contains(cnpj));
         QVERIFY(caixas->pedidos.isEmpty());
+    }
+
+    // Sheet 21 holding one damaged cell (a regional text in line 07 of its
+    // first column) and stale subtotals stored beside it: the cell prints as
+    // stored, and so do the totals that read it, directly or through another
+    // (its column's lines 11 and 12), under the one message naming it; every
+    // other total prints computed, so that it is the sum of the lines printed
+    // above it. The printout writes nothing.
+    void sheet_21_with_a_damaged_cell_computes_the_other_totals()
+    {
+        Prepara();
+        const int estabelecimento = Estabelecimento_IPI();
+        QVERIFY(estabelecimento > 0);
+        const QList<QVariantList> colunas = {
+            {100.0, 200.5, 5.38, 4.0, 0.0, 44.04, QStringLiteral("12,5"), 100.0, 0.0, 7.0, 9.0},
+            {10.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 3.0, 5.0},
+            {1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}};
+        for (int c = 0; c < colunas.size(); ++c)
+            QVERIFY(Banco::Executa(QStringLiteral("UPDATE IPI_CREDITOS_DEBITOS SET Linha_01 = ?, Linha_02 = ?, "
+                                                  "Linha_03 = ?, Linha_04 = ?, Linha_05 = ?, Linha_06 = ?, "
+                                                  "Linha_07 = ?, Linha_08 = ?, Linha_10 = ?, Linha_11 = ?, "
+                                                  "Linha_12 = ? WHERE In_Seq_Estabelecimento = ? AND In_Ficha = '21' "
+                                                  "AND In_Coluna = ?"),
+                                   QVariantList(colunas[c]) << estabelecimento << c + 1));
+        const qint64 alteracoes = Alteracoes();
+        const QStringList paginas = Imprime({{QStringLiteral("21"), 3}});
+        QCOMPARE(Alteracoes(), alteracoes);
+        const auto valores = [&](const QString &descricao) {
+            for (const QString &p : paginas)
+                for (const QString &l : p.split(u'\n'))
+                    if (l.contains(descricao))
+                        return l.mid(l.indexOf(descricao) + descricao.size()).split(u' ', Qt::SkipEmptyParts);
+            return QStringList();
+        };
+        QCOMPARE(valores(QStringLiteral("Subtotal (Linhas 01 a 05)")), (QStringList{"309,88", "10,00", "1,00"}));
+        QCOMPARE(valores(QStringLiteral("Insumos Importados")), (QStringList{"12,5", "0,00", "0,00"}));
+        QCOMPARE(valores(QStringLiteral("Subtotal (Linhas 07 a 10)")), (QStringList{"7,00", "0,00", "0,00"}));
+        QCOMPARE(valores(QStringLiteral("Total das Entradas (Linhas 06 + 11)")),
+                 (QStringList{"9,00", "10,00", "1,00"}));
+        QCOMPARE(caixas->pedidos.size(), 1);
+        QVERIFY2(caixas->pedidos[0].texto.contains(u"linha 07 - ") && caixas->pedidos[0].texto.contains(u"12,5"),
+                 qPrintable(caixas->pedidos[0].texto));
     }
 };
 

@@ -497,9 +497,12 @@ private slots:
                                           << QStringList{"10,00", "1000000000000000", "2,50"} << "1000000000000012,5";
         QTest::newRow("beyond, and back") << QVariantList{1e15, -1e15, 3.0}
                                           << QStringList{"1000000000000000", "-1000000000000000", "3,00"} << "3,00";
-        // A text that is no number prints as stored, and adds nothing.
+        // A text that is no number prints as stored, and leaves the total
+        // blank, as the list's footer on screen does: a figure there would
+        // not be the sum of the rows printed above it.
         QTest::newRow("texts that are no number") << QVariantList{10.0, "1,234", "abc", 2.5}
-                                                  << QStringList{"10,00", "1,234", "abc", "2,50"} << "12,50";
+                                                  << QStringList{"10,00", "1,234", "abc", "2,50"} << "";
+        QTest::newRow("a regional text") << QVariantList{10.0, "12,5"} << QStringList{"10,00", "12,5"} << "";
     }
     void totals()
     {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -78,10 +79,17 @@ private slots:
     void cleanup() { ambiente.reset(); }
 
     // Laid out: the description of a line ends before the value printed on
-    // its line, and the page numbers run without a gap.
+    // its line, and the page numbers run without a gap. The printout writes
+    // nothing: the sheets it computes are never saved.
     void laid_out_pages()
     {
+        const auto alteracoes = [] {
+            QSqlQuery q(Banco::db());
+            return q.exec(QStringLiteral("SELECT total_changes()")) && q.next() ? q.value(0).toLongLong() : -1;
+        };
+        const qint64 antes = alteracoes();
         const QList<PrintSurface::Document> documentos = Imprime({chave});
+        QCOMPARE(alteracoes(), antes);
         QCOMPARE(documentos.size(), 1);
         const QList<PrintSurface::Page> paginas = documentos.first().pagesToSend();
         QVERIFY(paginas.size() > 30);

@@ -618,40 +618,35 @@ bool Lista_Registros::Verifica_Limite_Legal(const QString &coluna, const Valor &
 
 // ---------------------------------------------------------------- totals
 
-// Each stored amount is taken to four decimals as an integer count, so that
-// SQLite adds the counts exactly and no total passes through a double.
-std::optional<QList<Valor>> Lista_Registros::Totaliza_Colunas() const
+// The rows the grid holds, each stored amount read as every part of the
+// program reads it: a column with a damaged value has no total, as a sum
+// over it would be a figure its rows do not add up to.
+QList<std::optional<Valor>> Lista_Registros::Totaliza_Colunas() const
 {
-    const QSqlDatabase db = Banco::db();
-    QStringList somas{QStringLiteral("COUNT(*)")};
+    QList<std::optional<Valor>> totais;
+    if (m_lista.rowCount() == 0)
+        return totais;
+    const QSqlRecord campos = m_lista.record();
     for (const QString &coluna : m_descricao.totais) {
-        const QString segura = Schema::colunaSegura(db, m_tabela, coluna);
-        if (segura.isEmpty()) {
+        const int indice = campos.indexOf(coluna);
+        if (indice < 0) {
             Relata_Falha(RuntimeError::ItemNotFound, QStringLiteral("Coluna inexistente: ") + coluna,
                          QStringLiteral("Totaliza_Colunas"));
-            return std::nullopt;
+            totais << std::nullopt;
+            continue;
         }
-        somas << QStringLiteral("SUM(CAST(ROUND(%1 * 10000) AS INTEGER))").arg(segura);
+        Soma_Armazenada soma;
+        for (int i = 0; i < m_lista.rowCount(); ++i) {
+            const Campo_Entrega::Leitura lido = Campo_Entrega::Le_Valor(m_lista.data(m_lista.index(i, indice)));
+            if (const std::optional<Valor> montante = lido.Montante()) {
+                soma.soma(*montante);
+            } else {
+                soma.somaSemFigura();
+                break;
+            }
+        }
+        totais << soma.valor();
     }
-    const Filtro filtro = Filtro_Lista(db);
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                            .arg(somas.join(QStringLiteral(", ")), Schema::tabelaSegura(db, m_tabela), filtro.condicao);
-    const QVariantList valores = filtro.valores;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    for (const QVariant &v : std::as_const(valores))
-        q.addBindValue(v);
-    if (!ok || !q.exec() || !q.next()) {
-        const Falha_Banco f = Falha_De(q.lastError());
-        Relata_Falha(f.numero, f.descricao, QStringLiteral("Totaliza_Colunas"));
-        return std::nullopt;
-    }
-    QList<Valor> totais;
-    if (q.value(0).toLongLong() == 0)
-        return totais;
-    for (int i = 1; i <= m_descricao.totais.size(); ++i)
-        totais << Valor::deBruto(q.value(i).toLongLong());
     return totais;
 }
 

@@ -129,9 +129,10 @@ public:
     bool Verifica_Limite_Legal(const QString &coluna, const Valor &novo);
 
     // The totals of the description's `totais` over the list's rows, each one
-    // exact sum of the stored amounts; empty when the list has no row. Nothing
-    // when the database failed (reported).
-    std::optional<QList<Valor>> Totaliza_Colunas() const;
+    // exact sum of the stored amounts; empty when the list has no row. A
+    // column holding a damaged value (Danificados), or whose sum no amount
+    // holds, has none.
+    QList<std::optional<Valor>> Totaliza_Colunas() const;
 
     // The row with the columns the family locks for its values set to 0.
     Registro Com_Travados(const Registro &valores) const;

@@ -204,10 +204,11 @@ bool Monta_Ficha(int apresentacao, const QString &tipoPeriodo, int valores, cons
         // A sheet read only in part has told why: its formulas would read the
         // cells it could not fill and fail once for every total.
         if (lida) {
-            // The verification's run has named damaged values: the passes
-            // leave them, and whatever reads them, as stored.
+            // The verification's run has named damaged values, or a printout
+            // holds values no amount reads: the passes leave them, and
+            // whatever reads them, as stored.
             std::optional<Calculo_Generico::Escopo_Mantidas> mantidas;
-            if (Celulas_Danificadas::Alguma())
+            if (Celulas_Danificadas::Alguma() || !Interno::Montagem().mantidas.isEmpty())
                 mantidas.emplace(Interno::Montagem().mantidas);
             const bool normal = Campo(User_Types_Public::Declaracao_Corrente.In_Situacao_Declaracao) == u"0";
             if (normal || ficha.startsWith(u"06"))

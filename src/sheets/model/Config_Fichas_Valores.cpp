@@ -935,6 +935,13 @@ bool Carrega_Valores_Ficha(const QString &ficha)
         if (montagem.foraDoTipo.isEmpty())
             return true;
         Avisa_Fora_Do_Tipo(ficha);
+        // A printout computes around them, as the verification does: the
+        // totals that read them print as stored, every other one computed.
+        // A build for printing is never saved.
+        if (montagem.apresentacao == 2) {
+            Marca_Mantidas(t);
+            return true;
+        }
         return false;
     } catch (const Raised &e) {
         montagem.cargaParcial = true;

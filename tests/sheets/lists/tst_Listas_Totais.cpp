@@ -57,11 +57,12 @@ Registro Retencao(const QString &cnpj, const QString &orgao, const QString &rece
             {"Va_Rendimento_Bruto", bruto}, {"Va_IRRF", ir}, {"Va_CSLLRF", csll}, {"Va_ContPrev", prev}};
 }
 
-QStringList Textos(const std::optional<QList<::Valor>> &totais)
+// A column without a total gives a blank.
+QStringList Textos(const QList<std::optional<::Valor>> &totais)
 {
     QStringList t;
-    for (const ::Valor &v : totais.value_or(QList<::Valor>{}))
-        t << v.formata(Mascara::Padrao_Valor);
+    for (const std::optional<::Valor> &v : totais)
+        t << (v ? v->formata(Mascara::Padrao_Valor) : QString());
     return t;
 }
 
@@ -111,7 +112,7 @@ private slots:
 
         abre(QStringLiteral("44"), RO_Rotinas::Descricao());
         QCOMPARE(lista->Quantidade(), 0);
-        QVERIFY(lista->Totaliza_Colunas()->isEmpty());
+        QVERIFY(lista->Totaliza_Colunas().isEmpty());
         grava({Royalties(Argentina, QStringLiteral("10")), Royalties(Brasil, QStringLiteral("1,25"))});
         QCOMPARE(Coluna(*lista, "In_Ficha"), (QStringList{"44", "44"}));
         QCOMPARE(Coluna(*lista, "No_Pais"), (QStringList{"ARGENTINA", "BRASIL"}));
@@ -181,6 +182,8 @@ private slots:
             linhas << QVariantMap{{"Nu_CNPJ_CE", A}, {"Co_NCM", QStringLiteral("%1").arg(10000000 + i)},
                                   {"Va_Venda", 0.1}, {"N", i + 1}};
         Insere(QStringLiteral("PJ_VENDAS_CE"), ambiente->declaracao, linhas);
+        // The totals are those of the rows the list holds: read again.
+        QVERIFY(lista->Carrega_Lista());
         QCOMPARE(Textos(lista->Totaliza_Colunas()), QStringList{QStringLiteral("100,00")});
     }
 

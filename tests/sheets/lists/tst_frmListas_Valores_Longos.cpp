@@ -157,22 +157,31 @@ class tst_frmListas_Valores_Longos : public Teste_Janela_Principal
     frmListaRegistros *abreComLinha(const QString &ficha, frmListaRegistros *form,
                                     const QVariantHash &plantados = {})
     {
+        return abreComLinhas(ficha, form, {plantados});
+    }
+
+    // The same with a row for each set of values, numbered in their order.
+    frmListaRegistros *abreComLinhas(const QString &ficha, frmListaRegistros *form,
+                                     const QList<QVariantHash> &linhas)
+    {
         const Lista_Registros &lista = form->Lista();
         const Descricao_Lista &d = lista.Descricao();
-        QStringList colunas{d.pai.isEmpty() ? QStringLiteral("In_Declaracao") : d.pai};
-        QVariantList valores{d.pai.isEmpty() ? QVariant(User_Types_Public::Declaracao_Corrente.In_Declaracao)
-                                             : d.valorPai()};
-        if (!d.numero.isEmpty())
-            colunas << d.numero, valores << 1;
-        if (d.porFicha)
-            colunas << QStringLiteral("In_Ficha"), valores << lista.Ficha();
-        for (auto it = plantados.cbegin(); it != plantados.cend(); ++it)
-            colunas << it.key(), valores << it.value();
-        if (!Banco::Executa(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(lista.Tabela(), colunas.join(u','),
-                                     QStringList(colunas.size(), QStringLiteral("?")).join(u',')),
-                            valores))
-            return nullptr;
+        for (qsizetype n = 0; n < linhas.size(); ++n) {
+            QStringList colunas{d.pai.isEmpty() ? QStringLiteral("In_Declaracao") : d.pai};
+            QVariantList valores{d.pai.isEmpty() ? QVariant(User_Types_Public::Declaracao_Corrente.In_Declaracao)
+                                                 : d.valorPai()};
+            if (!d.numero.isEmpty())
+                colunas << d.numero, valores << n + 1;
+            if (d.porFicha)
+                colunas << QStringLiteral("In_Ficha"), valores << lista.Ficha();
+            for (auto it = linhas[n].cbegin(); it != linhas[n].cend(); ++it)
+                colunas << it.key(), valores << it.value();
+            if (!Banco::Executa(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(lista.Tabela(), colunas.join(u','),
+                                         QStringList(colunas.size(), QStringLiteral("?")).join(u',')),
+                                valores))
+                return nullptr;
+        }
         Geral::Reabre_Visao_Declaracao(0);
         return abre(ficha);
     }
@@ -388,6 +397,45 @@ private slots:
         QVERIFY(!respostas->pedidos.isEmpty() && Mostrou(*respostas, Fora_Da_Faixa));
         QVERIFY(form->Lista().Editando());
         QCOMPARE(campo->text(), mostrado);
+    }
+
+    // The footer of a list over a damaged amount and a sound one in the same
+    // column (sheet 59, the assets abroad, sums both its amount columns):
+    // the list opens with the one message naming the value, and no other box;
+    // that column's total is blank, the other column's is shown. A value no
+    // amount holds never reaches a sum (it overflowed SQLite's integers), and
+    // a grouped text is never read as another figure.
+    void the_footer_leaves_out_only_the_damaged_column_data()
+    {
+        QTest::addColumn<QVariant>("plantado");
+        QTest::addColumn<QVariant>("outro");
+        QTest::addColumn<QString>("codigo");
+        QTest::newRow("beyond an amount") << QVariant(1e15) << QVariant(500.0) << Fora_Da_Faixa;
+        QTest::newRow("below an amount") << QVariant(-9.3e14) << QVariant(-5.0) << Fora_Da_Faixa;
+        QTest::newRow("grouped text") << QVariant(QStringLiteral("1,234")) << QVariant(500.0)
+                                      << QStringLiteral("001464");
+    }
+
+    void the_footer_leaves_out_only_the_damaged_column()
+    {
+        QFETCH(QVariant, plantado);
+        QFETCH(QVariant, outro);
+        QFETCH(QString, codigo);
+        const QString ficha = QStringLiteral("59"), danificada = QStringLiteral("Va_AnoCalendario"),
+                      anterior = QStringLiteral("Va_AnoAnterior");
+        QVERIFY(declara(ficha));
+        frmListaRegistros *form = abre(ficha);
+        QVERIFY(form);
+        respostas->pedidos.clear();
+        form = abreComLinhas(ficha, form, {{{danificada, plantado}, {anterior, 10.25}}, {{danificada, outro}, {anterior, 20.5}}});
+        QVERIFY(form);
+        QCOMPARE(form->Lista().Quantidade(), 2);
+        QVERIFY(QTest::qWaitFor([&] { return !respostas->pedidos.isEmpty(); }, Espera_Maxima_ms));
+        QVERIFY(Espera_Temporizadores(0));
+        QVERIFY2(respostas->pedidos.size() == 1, qPrintable(respostas->pedidos.last().texto));
+        QVERIFY2(Mostrou(*respostas, codigo), qPrintable(respostas->pedidos.last().texto));
+        QCOMPARE(form->Texto_Rodape(danificada), QString());
+        QCOMPARE(form->Texto_Rodape(anterior), QStringLiteral("30,75"));
     }
 
     // A damaged amount in a row otherwise complete (sheet 62, a company

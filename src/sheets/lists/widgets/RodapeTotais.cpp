@@ -50,19 +50,13 @@ void RodapeTotais::Sincroniza()
     horizontalScrollBar()->setValue(m_grade->horizontalScrollBar()->value());
 }
 
-void RodapeTotais::Mostra(const QList<Valor> &totais)
+void RodapeTotais::Mostra(const QList<std::optional<Valor>> &totais)
 {
     for (int i = 0; i < m_totais.size(); ++i) {
         QStandardItem *item = m_modelo->item(0, m_totais[i]);
         if (item)
-            item->setText(i < totais.size() ? totais[i].formata(Mascara::Padrao_Valor) : QString());
+            item->setText(i < totais.size() && totais[i] ? totais[i]->formata(Mascara::Padrao_Valor) : QString());
     }
-}
-
-void RodapeTotais::Sem_Total(int coluna)
-{
-    if (QStandardItem *item = m_modelo->item(0, coluna); item && m_totais.contains(coluna))
-        item->setText(QString());
 }
 
 int RodapeTotais::Largura_Texto(int coluna) const

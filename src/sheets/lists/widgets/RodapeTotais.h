@@ -17,11 +17,10 @@ public:
     // columns in the order their totals come.
     RodapeTotais(QTableView *grade, int rotulo, QList<int> totais, QWidget *parent = nullptr);
 
-    // The totals in the order of the amount columns; an empty list blanks them.
-    void Mostra(const QList<Valor> &totais);
-    // A column whose total cannot be told (a damaged stored value in it)
-    // shows none, never a figure its rows do not add up to.
-    void Sem_Total(int coluna);
+    // The totals in the order of the amount columns; an empty list blanks
+    // them. A column whose total cannot be told (a damaged stored value in
+    // it) shows none, never a figure its rows do not add up to.
+    void Mostra(const QList<std::optional<Valor>> &totais);
     QString Texto(int coluna) const;
     // The width a column needs to show the footer's text under it whole (0: none).
     int Largura_Texto(int coluna) const;

@@ -585,11 +585,7 @@ void frmListaRegistros::Atualiza_Totais()
 {
     if (!m_rodape)
         return;
-    if (const std::optional<QList<::Valor>> totais = m_lista.Totaliza_Colunas()) {
-        m_rodape->Mostra(*totais);
-        for (const Lista_Registros::Valor_Danificado &d : m_lista.Danificados())
-            m_rodape->Sem_Total(m_lista.Modelo().record().indexOf(d.coluna));
-    }
+    m_rodape->Mostra(m_lista.Totaliza_Colunas());
     if (Alarga_Colunas_Rodape())
         Encaixa_Colunas();
 }

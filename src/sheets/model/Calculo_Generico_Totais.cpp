@@ -174,12 +174,17 @@ QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna, s
                 const int limite = coluna ? primeira : ultima;
                 for (int c = std::max(primeira, 2); c <= std::min(limite, ultima); c += std::max(v, 1)) {
                     if (mantidas && mantidas->contains({r, c})) {
-                        // Left as stored, it keeps what it shows: a typed
-                        // value that reaches it is refused.
+                        // Left as stored, it keeps what it shows, unless a
+                        // typed value reaches it: a total holding a stored
+                        // value no amount reads is computed over it (and
+                        // left again if it reads another), one left for what
+                        // it reads refuses the value.
                         fonte.lidas.clear();
-                        if (digitada && Le_Alguma(Celulas_Citadas(fonte, formula, r, c, ficha), alcancadas, formula))
+                        if (!digitada || !Le_Alguma(Celulas_Citadas(fonte, formula, r, c, ficha), alcancadas, formula))
+                            continue;
+                        if (!Config_Fichas::Fora_Do_Tipo(r, c))
                             return itemDaLinha(r);
-                        continue;
+                        mantidas->remove({r, c});
                     }
                     // A total that overflows the amount type is out of range
                     // too: reported by the caller, never accepted; one the

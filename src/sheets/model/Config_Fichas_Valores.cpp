@@ -642,7 +642,10 @@ const Ficha_Montada &Ficha_Em_Memoria()
 
 const Celula_Fora_Do_Tipo *Fora_Do_Tipo(int linha, int coluna)
 {
-    for (const Celula_Fora_Do_Tipo &c : montagem.foraDoTipo) {
+    // Asked for every cell a formula reads: a sound sheet answers at once.
+    if (montagem.foraDoTipo.isEmpty())
+        return nullptr;
+    for (const Celula_Fora_Do_Tipo &c : std::as_const(montagem.foraDoTipo)) {
         if (c.linha != linha || c.coluna != coluna)
             continue;
         const auto &matriz = VarPublica::Matriz_Valores;

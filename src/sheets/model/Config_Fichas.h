@@ -390,18 +390,19 @@ struct Ficha_Montada
     // its rows created by the save.
     QList<int> colunasGravadas;
     QList<qint64> linhasDeixadas;
-    // Built while the verification's run has named damaged stored values:
-    // the stored row each grid column was loaded from (its rowid), and the
-    // cells left as stored (Calculo_Generico::Escopo_Mantidas). A save
-    // writes the other cells into those same rows and leaves these as they
-    // are.
+    // Built while the verification's run has named damaged stored values
+    // (and for the open form): the stored row each grid column was loaded
+    // from (its rowid), and the cells left as stored
+    // (Calculo_Generico::Escopo_Mantidas). A save writes the other cells
+    // into those same rows and leaves these as they are.
     QHash<int, qint64> linhaDaColuna;
     Calculo_Generico::Celulas_Grade mantidas;
-    // A form's sheet holding such cells opens computing nothing, and its
-    // save writes into the rows it was loaded from only the cells whose
-    // value differs from the one they opened with (what the user typed and
-    // the totals it recomputed), and the answers changed: the matrix and the
-    // answers as the form opened.
+    // A form's sheet holding stored values no amount reads opens computing
+    // nothing, and its save writes into the rows it was loaded from only
+    // the cells whose value differs from the one they opened with (what the
+    // user typed and the totals it recomputed), and the answers when one
+    // changed: the matrix, the cells holding such values and the answers as
+    // it opened.
     bool soAlteradas = false;
     QList<QStringList> abertura;
     Calculo_Generico::Celulas_Grade foraDoTipoAbertura;

@@ -4,13 +4,13 @@
 // lines of a sheet rewritten in that copy of the dictionary, a sheet form on
 // screen, and typing into its grid as the user does.
 #include "../../shell/Declaracao_Teste.h"
+#include "Retrato_Tabelas.h"
 #include "TestSupport.h"
 #include "foundation/Banco.h"
 #include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/MessageService.h"
-#include "platform/Schema.h"
 #include "sheets/forms/Ficha_Linhas.h"
 #include "sheets/forms/Grade_Linhas.h"
 #include "sheets/model/Config_Fichas.h"
@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMap>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
@@ -183,34 +182,6 @@ inline QVariant Gravado(const QString &tabela, int item, int trimestre, int colu
     if (!q.exec() || !q.next())
         return QStringLiteral("<no row>");
     return q.value(0);
-}
-
-// Every row of the declarations' tables (the delivered code tables and
-// dictionary aside) under its table and rowid, each field by its stored type
-// and exact value: what opening and closing a sheet with nothing typed must
-// leave byte for byte.
-inline QStringList Retrato_Tabelas()
-{
-    QStringList linhas;
-    const QSqlDatabase db = Banco::db();
-    for (const QString &tabela : Schema::tabelas(db)) {
-        if (tabela.startsWith(u"CB_", Qt::CaseInsensitive) || tabela.startsWith(u"DIC_", Qt::CaseInsensitive)
-            || tabela.startsWith(u"sqlite_"))
-            continue;
-        QStringList campos{QStringLiteral("rowid")};
-        for (const QString &coluna : Schema::colunas(db, tabela))
-            campos << QStringLiteral("typeof(\"%1\") || ':' || quote(\"%1\")").arg(coluna);
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(campos.join(u','), tabela)))
-            return {tabela + QStringLiteral(": ") + q.lastError().text()};
-        while (q.next()) {
-            QStringList valores{tabela};
-            for (int i = 0; i < campos.size(); ++i)
-                valores << q.value(i).toString();
-            linhas << valores.join(u'|');
-        }
-    }
-    return linhas;
 }
 
 // The codes of the messages shown, by the first line of their texts.

@@ -474,7 +474,8 @@ private slots:
         QCOMPARE(m->data(m->index(linha03, 2)).toString(), mostrado);
         QCOMPARE(Mostrado(g, linhaTotal, 2), QStringLiteral("1.500,00"));
         QCOMPARE(respostas->pedidos.size(), 1);
-        QVERIFY2(respostas->pedidos[0].texto.contains(QStringLiteral(": ") + mostrado), qPrintable(respostas->pedidos[0].texto));
+        QVERIFY2(respostas->pedidos[0].texto.contains(QStringLiteral(": ") + mostrado),
+                 qPrintable(respostas->pedidos[0].texto));
         // Walked by a click and keys, nothing typed.
         QTest::mouseClick(g->divisaoValores()->viewport(), Qt::LeftButton, {},
                           g->divisaoValores()->visualRect(m->index(linha03, 2)).center());
@@ -486,21 +487,26 @@ private slots:
         QCOMPARE(Retrato_Tabelas(), antes);
         QCOMPARE(respostas->pedidos.size(), 1);
 
+        // A value typed with the sheet open again: the boxes it shows.
+        const auto digita = [&](int linha, int coluna, const char *valor) {
+            respostas->pedidos.clear();
+            if (!g->vaiPara(linha, coluna))
+                return QStringList{QStringLiteral("<no cursor>")};
+            Digita(g, valor);
+            Tecla(g, Qt::Key_Tab);
+            QStringList caixas;
+            for (const MessageService::Pedido &p : std::as_const(respostas->pedidos))
+                caixas << p.texto;
+            return caixas;
+        };
         f = Abre_Formulario(valores, ficha);
         QVERIFY(f);
         g = f->TDBGrid1;
-        respostas->pedidos.clear();
-        QVERIFY(g->vaiPara(linha01, 2));
-        Digita(g, "123");
-        Tecla(g, Qt::Key_Tab);
+        QCOMPARE(digita(linha01, 2, "123").size(), 1);
         QCOMPARE(Codigos(respostas->pedidos, {QStringLiteral("001450")}), QStringList{"001450"});
         QCOMPARE(Celula(linha01, 2), QStringLiteral("1.000,00"));
         Tecla(g, Qt::Key_Escape);
-        respostas->pedidos.clear();
-        QVERIFY(g->vaiPara(linha01, 3));
-        Digita(g, "77");
-        Tecla(g, Qt::Key_Tab);
-        QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(respostas->pedidos.value(0).texto));
+        QCOMPARE(digita(linha01, 3, "77"), QStringList());
         QCOMPARE(Mostrado(g, linhaTotal, 3), QStringLiteral("77,00"));
         f->close();
         f.reset();
@@ -508,7 +514,8 @@ private slots:
         QCOMPARE(gravado(campoTotal, rowid), QStringLiteral("real:1500.0"));
         QCOMPARE(gravado(QStringLiteral("Linha_01"), rowid), QStringLiteral("real:1000.0"));
         QSqlQuery outra(Banco::db());
-        QVERIFY(outra.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Linha_01 = 77 AND %2 = 77").arg(tabela, campoTotal)));
+        QVERIFY(outra.exec(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Linha_01 = 77 AND %2 = 77").arg(tabela, campoTotal)));
         QVERIFY(outra.next());
         QCOMPARE(outra.value(0).toInt(), 1);
 
@@ -516,11 +523,7 @@ private slots:
         f = Abre_Formulario(valores, ficha);
         QVERIFY(f);
         g = f->TDBGrid1;
-        respostas->pedidos.clear();
-        QVERIFY(g->vaiPara(linha03, 2));
-        Digita(g, "5");
-        Tecla(g, Qt::Key_Tab);
-        QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(respostas->pedidos.value(0).texto));
+        QCOMPARE(digita(linha03, 2, "5"), QStringList());
         QCOMPARE(Mostrado(g, linhaTotal, 2), QStringLiteral("1.005,00"));
         f->close();
         f.reset();

@@ -1,5 +1,6 @@
 #include "Contador_Consultas.h"
 #include "Janela_Progresso_Teste.h"
+#include "Retrato_Tabelas.h"
 #include "TestSupport.h"
 #include "../shell/Declaracao_Teste.h"
 #include "foundation/Banco.h"
@@ -36,28 +37,6 @@ QVariant Valor_Sql(const QString &sql, const QVariantList &valores = {})
 {
     QSqlQuery q(Banco::db());
     return Banco::Executa(sql, valores, &q) && q.next() ? q.value(0) : QVariant();
-}
-
-// Every row of the tables a declaration writes (all but the delivered code
-// tables and dictionary), as text: what a failed run must leave as it found.
-QStringList Retrato()
-{
-    QStringList linhas;
-    const QSqlDatabase db = Banco::db();
-    for (const QString &tabela : Schema::tabelas(db)) {
-        if (tabela.startsWith(u"CB_", Qt::CaseInsensitive) || tabela.startsWith(u"DIC_", Qt::CaseInsensitive)
-            || tabela.startsWith(u"sqlite_"))
-            continue;
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(tabela));
-        while (q.next()) {
-            QStringList campos{tabela};
-            for (int i = 0; i < q.record().count(); ++i)
-                campos << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
-            linhas << campos.join(u'|');
-        }
-    }
-    return linhas;
 }
 
 }
@@ -222,12 +201,12 @@ private slots:
         Abre_Declaracao();
         QCOMPARE(Verifica(), 0);
         Insere_Pendencia_Antiga(1, QStringLiteral("880002"));
-        const QStringList antes = Retrato();
+        const QStringList antes = Retrato_Tabelas();
         User_Types_Public::Declaracao_Corrente.In_Declaracao = chave + 1;
         Insere_Pendencia_Antiga(1, QStringLiteral("880002"));   // of the key that is not stored
-        const QStringList comOrfa = Retrato();
+        const QStringList comOrfa = Retrato_Tabelas();
         QCOMPARE(Verifica(), Declaracao_Inexistente);
-        QCOMPARE(Retrato(), comOrfa);
+        QCOMPARE(Retrato_Tabelas(), comOrfa);
         QVERIFY(antes.size() < comOrfa.size());
         QCOMPARE(VarPublica::Qtd_Erros, 0);
         QCOMPARE(VarPublica::Qtd_Avisos, 0);
@@ -393,7 +372,7 @@ private slots:
         QCOMPARE(Verifica(), 1);
         Insere_Pendencia_Antiga(3, QStringLiteral("880002"));
         Desacerta_Fichas();
-        const QStringList antes = Retrato();
+        const QStringList antes = Retrato_Tabelas();
         QVERIFY(Banco::Executa(falha));
         acoes["Verifica_Ficha_28"] = [&] {
             Registra_Pendencia(QStringLiteral("880002"), QStringLiteral("28"));
@@ -404,7 +383,7 @@ private slots:
         QCOMPARE(Verifica(), Falha_Verificacao);
         QCOMPARE(caixas->pedidos.size(), 1);
         QVERIFY(Banco::Executa(desfaz));
-        QCOMPARE(Retrato(), antes);
+        QCOMPARE(Retrato_Tabelas(), antes);
         QCOMPARE(VarPublica::Qtd_Erros, 0);
         QVERIFY(VarPublica::SQL_Relacao_Pendencias.isEmpty());
     }
@@ -538,9 +517,9 @@ private slots:
     {
         Abre_Declaracao();
         Desacerta_Fichas();
-        const QStringList antes = Retrato();
+        const QStringList antes = Retrato_Tabelas();
         QVERIFY(Verifica() >= 0);   // sheets of ones have issues of their own
-        QVERIFY(Retrato() != antes);
+        QVERIFY(Retrato_Tabelas() != antes);
         // Sheet 09A's line 1 is a total: saved again as computed, no longer 1.
         QVERIFY(Valor_Sql("SELECT count(*) FROM PJ_LUCRO_REAL WHERE In_Declaracao = ? AND Linha_01 <> 1", {chave}).toInt() > 0);
     }

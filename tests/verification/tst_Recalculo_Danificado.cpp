@@ -176,13 +176,25 @@ private slots:
 
     // The additions' total (line 78) beyond the declaration's range reads
     // two sound lines: it is recorded, on the sheet that holds the damaged
-    // line 46, once; no total reading line 46 is recorded beyond the range.
+    // line 46, once; no total reading line 46 is recorded beyond the range,
+    // though the pass stopped at line 78 before leaving it and its text read
+    // as a regional figure would take the exclusions' total (79) beyond it.
+    void a_total_beyond_the_range_that_does_not_read_the_damaged_value_is_recorded_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("linha47");
+        QTest::newRow("a small text") << "12,5" << 0.0;
+        QTest::newRow("a regional text beyond the range with line 47") << "900.000.000.000,00" << 9e11;
+    }
+
     void a_total_beyond_the_range_that_does_not_read_the_damaged_value_is_recorded()
     {
+        QFETCH(QString, texto);
+        QFETCH(double, linha47);
         FAZ(Abre_Declaracao());
         QVERIFY(Executa(QStringLiteral("UPDATE PJ_LUCRO_REAL SET Linha_04 = 900000000000, Linha_05 = 900000000000, "
-                                       "Linha_46 = ? WHERE rowid = ?"),
-                        {QStringLiteral("12,5"), primeiro}));
+                                       "Linha_46 = ?, Linha_47 = ? WHERE rowid = ?"),
+                        {texto, linha47, primeiro}));
         QVERIFY(Verifica() >= 0);
         QVERIFY2(caixas->textos().isEmpty(), qPrintable(caixas->textos().join(u'\n')));
         QSqlQuery q(Banco::db());

@@ -192,9 +192,14 @@ Decisao_Celula Valida_Celula(int linha, int coluna, const QString &valorAntigo, 
         recalcula = false;
     }
 
+    // A value typed over a stored value no amount reads replaces it, and the
+    // totals left as stored for it are computed again; a value refused
+    // leaves the cell and those totals as they were.
+    Digitacao_Celula digitacao(linha, coluna);
     if (ficha == u"27" && (linha == 3 || linha == 4 || linha == 6) && Acima_De_Cem(valor)) {
         Mensagem(QStringLiteral("270020"), Erro);
         // The rate is put back to zero, and the totals follow it.
+        digitacao.confirma();
         matriz[linha][coluna] = Zero_Formatado;
         Calcula_Totais(ficha, coluna);
         return Decisao_Celula{true, Zero_Formatado};
@@ -204,6 +209,7 @@ Decisao_Celula Valida_Celula(int linha, int coluna, const QString &valorAntigo, 
         return Recusa(valorAntigo);
 
     if (!recalcula) {
+        digitacao.confirma();
         matriz[linha][coluna] = valor;
         return Decisao_Celula{false, valor};
     }
@@ -227,6 +233,7 @@ Decisao_Celula Valida_Celula(int linha, int coluna, const QString &valorAntigo, 
         Mensagem(QStringLiteral("001450"), Erro, item);
         return Recusa(valorAntigo);
     }
+    digitacao.confirma();
     return Decisao_Celula{false, valor};
 }
 

@@ -112,6 +112,9 @@ public:
             QString valor = matriz[r][c];
             if (c < 2)
                 return valor;
+            // A stored value no amount reads shows as it stands.
+            if (Fora_Do_Tipo(r, c))
+                return valor;
             const quint64 chave = (quint64(quint32(r)) << 32) | quint32(c);
             if (VarPublica::Dialogo_Modal_Aberto != 0) {
                 const auto exibido = m_exibidos.constFind(chave);
@@ -872,7 +875,10 @@ bool Grade_Linhas::confirmaEdicao()
         return false;
     const int l = m_linhaEditor, c = m_colunaEditor;
     const QString texto = m_editor->text();
-    if (texto == m_textoInicial || l >= VarPublica::Matriz_Valores.size()) {
+    // Whatever is typed over a stored value no amount reads replaces it, even
+    // its own text ("12,5" typed is the amount).
+    const bool inalterado = texto == m_textoInicial && !Fora_Do_Tipo(l, c);
+    if (inalterado || l >= VarPublica::Matriz_Valores.size()) {
         encerraEditor();
         return true;
     }

@@ -100,7 +100,11 @@ Valor Converte_Texto_Valor(QStringView texto);
 // With the row of a cell just typed (`linhaDigitada`, in grid column
 // `coluna`), only a total that reads that cell, directly or through another
 // total, stops the pass: one that does not and cannot be computed (it reads a
-// damaged stored value) keeps what it shows, as typing did not change it.
+// damaged stored value) keeps what it shows, as typing did not change it;
+// one that reads it and a value left as stored (see Escopo_Mantidas) stops
+// the pass too, at its item. Outside any Escopo_Mantidas, a sheet in memory
+// holding stored values no amount reads (Config_Fichas::Mantidas_Da_Ficha)
+// is computed as inside one over those cells.
 QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna = std::nullopt,
                               std::optional<int> linhaDigitada = std::nullopt);
 

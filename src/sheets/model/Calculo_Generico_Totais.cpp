@@ -139,6 +139,12 @@ bool Escopo_Mantidas::Registra_Leitura()
 
 QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna, std::optional<int> linhaDigitada)
 {
+    // A sheet holding stored values no amount reads (a form's) leaves them,
+    // and whatever reads them, as a run leaves the values it named.
+    std::optional<Escopo_Mantidas> daFicha;
+    if (!Escopo_Mantidas::Atuais())
+        if (Celulas_Grade *celulas = Config_Fichas::Mantidas_Da_Ficha())
+            daFicha.emplace(*celulas);
     Celulas_Grade *const mantidas = Escopo_Mantidas::Atuais();
     const bool digitada = coluna && linhaDigitada;
     Fonte_Lida fonte;
@@ -167,8 +173,19 @@ QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna, s
                 const int primeira = coluna ? colunaNoPeriodo(v, k, *coluna) : 1 + k;
                 const int limite = coluna ? primeira : ultima;
                 for (int c = std::max(primeira, 2); c <= std::min(limite, ultima); c += std::max(v, 1)) {
-                    if (mantidas && mantidas->contains({r, c}))
-                        continue;
+                    if (mantidas && mantidas->contains({r, c})) {
+                        // Left as stored, it keeps what it shows, unless a
+                        // typed value reaches it: a total holding a stored
+                        // value no amount reads is computed over it (and
+                        // left again if it reads another), one left for what
+                        // it reads refuses the value.
+                        fonte.lidas.clear();
+                        if (!digitada || !Le_Alguma(Celulas_Citadas(fonte, formula, r, c, ficha), alcancadas, formula))
+                            continue;
+                        if (!Config_Fichas::Fora_Do_Tipo(r, c))
+                            return itemDaLinha(r);
+                        mantidas->remove({r, c});
+                    }
                     // A total that overflows the amount type is out of range
                     // too: reported by the caller, never accepted; one the
                     // typed cell does not reach keeps what it shows.
@@ -176,13 +193,17 @@ QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna, s
                     fonte.lidas.clear();
                     danificadoLido = false;
                     const Valor valor = Avalia_Formula(fonte, formula, r, c, ficha);
-                    if (mantidas && Le_Mantida(fonte, *mantidas, estouro.Estourou(), formula, r, c, ficha)) {
-                        mantidas->insert({r, c});
-                        continue;
-                    }
                     bool alcancada = !digitada || Le_Alguma(fonte.lidas, alcancadas, formula);
                     if (!alcancada && estouro.Estourou())
                         alcancada = Le_Alguma(Celulas_Citadas(fonte, formula, r, c, ficha), alcancadas, formula);
+                    if (mantidas && Le_Mantida(fonte, *mantidas, estouro.Estourou(), formula, r, c, ficha)) {
+                        // A typed value that reaches a total no amount can
+                        // give is refused, as one that takes it out of range.
+                        if (alcancada && digitada)
+                            return itemDaLinha(r);
+                        mantidas->insert({r, c});
+                        continue;
+                    }
                     if (alcancada && digitada)
                         alcancadas.insert({r, c});
                     if (estouro.Estourou() || !valor.naFaixaDeclaracao()) {

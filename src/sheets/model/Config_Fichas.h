@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -389,13 +390,24 @@ struct Ficha_Montada
     // its rows created by the save.
     QList<int> colunasGravadas;
     QList<qint64> linhasDeixadas;
-    // Built while the verification's run has named damaged stored values:
-    // the stored row each grid column was loaded from (its rowid), and the
-    // cells left as stored (Calculo_Generico::Escopo_Mantidas). A save
-    // writes the other cells into those same rows and leaves these as they
-    // are.
+    // Built while the verification's run has named damaged stored values
+    // (and for the open form): the stored row each grid column was loaded
+    // from (its rowid), and the cells left as stored
+    // (Calculo_Generico::Escopo_Mantidas). A save writes the other cells
+    // into those same rows and leaves these as they are.
     QHash<int, qint64> linhaDaColuna;
     Calculo_Generico::Celulas_Grade mantidas;
+    // A form's sheet holding stored values no amount reads opens computing
+    // nothing, and its save writes into the rows it was loaded from only
+    // the cells whose value differs from the one they opened with (what the
+    // user typed and the totals it recomputed), and the answers when one
+    // changed: the matrix, the cells holding such values and the answers as
+    // it opened.
+    bool soAlteradas = false;
+    QList<QStringList> abertura;
+    Calculo_Generico::Celulas_Grade foraDoTipoAbertura;
+    std::array<QString, 9> respostasAbertura;
+    std::array<QString, 13> formaCalculoAbertura;
     Colunas_Periodo colunas;           // as the build laid them out
     bool semPeriodos = false;          // no period of the declaration: no rows (Ficha_Sem_Periodos)
     int declaracao = 0;
@@ -411,6 +423,37 @@ struct Ficha_Montada
     bool alteravel() const { return !formulario || !cargaParcial; }
 };
 const Ficha_Montada &Ficha_Em_Memoria();
+// The cell of the sheet in memory that still holds, as loaded, a stored value
+// no amount reads (shown by its text); nothing for any other cell. Every
+// reader of the sheet in memory asks this first: such a cell is never read as
+// a figure (Fonte_Ficha reports Falha_Valor_Danificado, the grid shows it as
+// it stands).
+const Celula_Fora_Do_Tipo *Fora_Do_Tipo(int linha, int coluna);
+// The cells of the sheet in memory left as stored while it holds such
+// values: the passes over it leave them, and whatever reads them, when no
+// run holds cells of its own (Calculo_Generico::Escopo_Mantidas). Nothing
+// for a sheet without any.
+Calculo_Generico::Celulas_Grade *Mantidas_Da_Ficha();
+
+// The check of a value typed into a cell of the open form's sheet: while it
+// lives, a stored value no amount reads in that cell counts as replaced, and
+// the totals left as stored for it may be computed again (those that read
+// another such value are left again). A value refused leaves the cell as it
+// was: unless confirmed, the scope puts everything back when it ends.
+class Digitacao_Celula
+{
+public:
+    Digitacao_Celula(int linha, int coluna);
+    ~Digitacao_Celula();
+    Digitacao_Celula(const Digitacao_Celula &) = delete;
+    Digitacao_Celula &operator=(const Digitacao_Celula &) = delete;
+    void confirma() { confirmada = true; }
+
+private:
+    QList<Celula_Fora_Do_Tipo> foraDoTipo;
+    Calculo_Generico::Celulas_Grade mantidas;
+    bool confirmada = false;
+};
 // Whether the user may change the sheet of the open form (a value typed, an
 // answer chosen): on a sheet read only in part the change would be lost on
 // leaving, so it is refused, and a message says why.

@@ -86,6 +86,23 @@ struct Pendencia
     int item = 0;
 };
 
+// The sheet in memory as the check reads it: a cell left as stored (a stored
+// value no amount reads, a total over one) is no figure to check a total
+// by; the total that reads it is left unchecked, as it was left uncomputed.
+class Fonte_Critica : public Fonte_Ficha
+{
+public:
+    QStringView celula(int linha, int coluna) const override
+    {
+        if (Ficha_Em_Memoria().mantidas.contains({linha, coluna})) {
+            leuMantida = true;
+            return {};
+        }
+        return Fonte_Ficha::celula(linha, coluna);
+    }
+    mutable bool leuMantida = false;
+};
+
 // The totals out of range in the sheet in memory, column after column, up to
 // the first failure of the evaluation, which is shown and ends the search.
 QList<Pendencia> Procura_Totais_Fora_Da_Faixa(const QString &ficha)
@@ -98,7 +115,7 @@ QList<Pendencia> Procura_Totais_Fora_Da_Faixa(const QString &ficha)
         const tpDefinicaoFicha &d = User_Types_Public::Definicao_Ficha;
         // The lines a one-value sheet enables change with its period's answers.
         const bool regras = Tem_Regras_Ficha(ficha) && d.Nu_Ult_Lin_Util_col3 == 0 && d.Nu_Ult_Lin_Util_col2 == 0;
-        const Fonte_Ficha fonte;
+        const Fonte_Critica fonte;
         for (int j = 2; j <= ultima; ++j) {
             const QString periodo = VarPublica::Tipo_Periodo != u"M"
                 ? Monta_Rotulo_Periodo(QStringLiteral("T"), Obtem_Trimestre_Coluna(j))
@@ -118,7 +135,10 @@ QList<Pendencia> Procura_Totais_Fora_Da_Faixa(const QString &ficha)
                     continue;
                 // A total that overflows the amount type is out of range: an issue, not a box.
                 const Calculo_Generico::Escopo_Estouro estouro;
+                fonte.leuMantida = false;
                 const Valor total = Calculo_Generico::Avalia_Formula(fonte, formula, i, j, ficha);
+                if (fonte.leuMantida)
+                    continue;
                 if (estouro.Estourou() || !total.naFaixaDeclaracao())
                     pendencias << Pendencia{Monta_Rotulo_Coluna(periodo, k, ficha), linhas[i][Col_Linha::Item].toInt()};
             }

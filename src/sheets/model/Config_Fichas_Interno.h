@@ -25,6 +25,9 @@ namespace Config_Fichas::Interno {
 // The sheet in memory; a new build starts a new generation of it.
 Ficha_Montada &Montagem();
 void Inicia_Montagem(const QString &ficha, int apresentacao, bool formulario);
+// What a form's sheet that writes only its changes opened with: its matrix,
+// answers and cells holding stored values no amount reads.
+void Guarda_Abertura();
 
 // The text a failure of a build or a pass shows the user.
 QString Descricao_Falha(const std::exception &e);

@@ -2,6 +2,7 @@
 #include "Config_Fichas_Interno.h"
 
 #include "foundation/Banco.h"
+#include "foundation/Leitura_Valor.h"
 #include "foundation/Mascara.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
@@ -566,6 +567,9 @@ QStringView Fonte_Ficha::celula(int linha, int coluna) const
     if (linha < 0 || linha >= VarPublica::Matriz_Valores.size())
         return {};
     const QStringList &celulas = VarPublica::Matriz_Valores.at(linha);
+    // A stored value no amount reads is never read as a figure.
+    if (const Celula_Fora_Do_Tipo *danificada = Fora_Do_Tipo(linha, coluna))
+        throw Leitura_Valor::Falha_Leitura(Leitura_Valor::Le_Valor(danificada->armazenado));
     return coluna >= 0 && coluna < celulas.size() ? QStringView(celulas.at(coluna)) : QStringView();
 }
 

@@ -383,6 +383,8 @@ class Gravacoes
 public:
     void insere(const Registro &reg) { executa(reg, false, std::nullopt); }
     void atualiza(const Registro &reg, qint64 rowid) { executa(reg, true, rowid); }
+    // The rows inserted or updated so far.
+    int executadas = 0;
 
 private:
     void executa(const Registro &reg, bool atualiza, std::optional<qint64> rowid)
@@ -394,6 +396,7 @@ private:
                 assinatura += QString::number(i) + u',';
         if (atualiza && assinatura.size() == 1)
             return;
+        ++executadas;
         auto it = comandos.find(assinatura);
         if (it == comandos.end()) {
             QStringList campos;
@@ -461,6 +464,15 @@ struct Estado_Ficha
                 &Ficha_70_Imune_Isenta};
     }
 
+    static std::array<QString, 9> Valores_Respostas()
+    {
+        std::array<QString, 9> valores;
+        const auto respostas = Respostas();
+        for (size_t i = 0; i < respostas.size(); ++i)
+            valores[i] = *respostas[i];
+        return valores;
+    }
+
     static Estado_Ficha Captura()
     {
         Estado_Ficha e;
@@ -478,9 +490,7 @@ struct Estado_Ficha
         e.matriz = VarPublica::Matriz_Valores;
         e.transporte = User_Types_Public::Valores_Transporte;
         e.formaCalculo = VarPublica::Forma_Calculo_Mes;
-        const auto respostas = Respostas();
-        for (size_t i = 0; i < respostas.size(); ++i)
-            e.respostas[i] = *respostas[i];
+        e.respostas = Valores_Respostas();
         e.ultimaColuna = VarPublica::Ultima_Coluna_Regras;
         e.declaracao = User_Types_Public::Declaracao_Corrente;
         e.estabelecimento = User_Types_Public::Estabelecimento_Corrente;
@@ -630,6 +640,64 @@ const Ficha_Montada &Ficha_Em_Memoria()
     return montagem;
 }
 
+const Celula_Fora_Do_Tipo *Fora_Do_Tipo(int linha, int coluna)
+{
+    // Asked for every cell a formula reads: a sound sheet answers at once.
+    if (montagem.foraDoTipo.isEmpty())
+        return nullptr;
+    for (const Celula_Fora_Do_Tipo &c : std::as_const(montagem.foraDoTipo)) {
+        if (c.linha != linha || c.coluna != coluna)
+            continue;
+        const auto &matriz = VarPublica::Matriz_Valores;
+        const bool mantida = linha >= 0 && linha < matriz.size() && coluna >= 0 && coluna < matriz[linha].size()
+            && matriz[linha][coluna] == c.texto;
+        return mantida ? &c : nullptr;
+    }
+    return nullptr;
+}
+
+Calculo_Generico::Celulas_Grade *Mantidas_Da_Ficha()
+{
+    return montagem.foraDoTipo.isEmpty() ? nullptr : &montagem.mantidas;
+}
+
+Digitacao_Celula::Digitacao_Celula(int linha, int coluna)
+    : foraDoTipo(montagem.foraDoTipo), mantidas(montagem.mantidas)
+{
+    auto &celulas = montagem.foraDoTipo;
+    const auto substituida = std::find_if(celulas.begin(), celulas.end(), [&](const Celula_Fora_Do_Tipo &c) {
+        return c.linha == linha && c.coluna == coluna;
+    });
+    if (substituida == celulas.end())
+        return;
+    celulas.erase(substituida);
+    montagem.mantidas.clear();
+    for (const Celula_Fora_Do_Tipo &c : std::as_const(celulas))
+        montagem.mantidas.insert({c.linha, c.coluna});
+}
+
+Digitacao_Celula::~Digitacao_Celula()
+{
+    if (confirmada)
+        return;
+    montagem.foraDoTipo = foraDoTipo;
+    montagem.mantidas = mantidas;
+}
+
+namespace Interno {
+
+void Guarda_Abertura()
+{
+    montagem.abertura = VarPublica::Matriz_Valores;
+    montagem.respostasAbertura = Estado_Ficha::Valores_Respostas();
+    montagem.formaCalculoAbertura = VarPublica::Forma_Calculo_Mes;
+    montagem.foraDoTipoAbertura.clear();
+    for (const Celula_Fora_Do_Tipo &c : std::as_const(montagem.foraDoTipo))
+        montagem.foraDoTipoAbertura.insert({c.linha, c.coluna});
+}
+
+}
+
 bool Ficha_Alteravel()
 {
     if (montagem.alteravel())
@@ -760,7 +828,7 @@ std::vector<std::pair<int, const QList<QVariant> *>> Coloca_Linhas(const Tabela_
             tomada[i] = true;
             colocadas.emplace_back(c, &armazenadas[i]);
             montagem.colunasGravadas << c;
-            if (Celulas_Danificadas::Alguma())
+            if (Celulas_Danificadas::Alguma() || montagem.formulario)
                 montagem.linhaDaColuna.insert(c, armazenadas[i].last().toLongLong());
             break;
         }
@@ -934,6 +1002,10 @@ bool Carrega_Valores_Ficha(const QString &ficha)
         }
         if (montagem.foraDoTipo.isEmpty())
             return true;
+        // Shown as stored, and left so with whatever reads them: the form's
+        // save writes only what the user changes.
+        Marca_Mantidas(t);
+        montagem.soAlteradas = montagem.formulario;
         Avisa_Fora_Do_Tipo(ficha);
         // A printout computes around them, as the verification does: the
         // totals that read them print as stored, every other one computed.
@@ -959,12 +1031,37 @@ namespace {
 
 // The stored value of a cell that no amount could read, while the cell
 // still holds it as loaded; nothing once it was typed over or computed.
-const QVariant *Armazenado_Fora_Do_Tipo(int linha, int coluna, const QString &texto)
+const QVariant *Armazenado_Fora_Do_Tipo(int linha, int coluna)
 {
-    for (const Celula_Fora_Do_Tipo &c : montagem.foraDoTipo)
-        if (c.linha == linha && c.coluna == coluna)
-            return c.texto == texto ? &c.armazenado : nullptr;
-    return nullptr;
+    const Celula_Fora_Do_Tipo *c = Fora_Do_Tipo(linha, coluna);
+    return c ? &c->armazenado : nullptr;
+}
+
+// Whether a cell's text gives the value it gave when the form opened: the
+// same text, or the same amount ("" and "0", "1500" and "1.500,00").
+bool Mesmo_Valor(const QString &antes, const QString &agora)
+{
+    if (antes == agora)
+        return true;
+    const auto le = [](const QString &texto, Valor &valor) {
+        const QString aparado = texto.trimmed();
+        if (Numero_Inacabado(aparado))
+            return true;
+        return Valor::tentaLer(aparado, valor) == Mascara::Leitura::Numero;
+    };
+    Valor a, b;
+    return le(antes, a) && le(agora, b) && a == b;
+}
+
+// A cell of a form's sheet that its save leaves as stored: one that still
+// holds a stored value no amount reads, or whose value is the one it opened
+// with. A cell that held such a value and was typed over always changed.
+bool Sem_Alteracao(int linha, int coluna, const QString &valor)
+{
+    if (Fora_Do_Tipo(linha, coluna))
+        return true;
+    return !montagem.foraDoTipoAbertura.contains({linha, coluna})
+        && Mesmo_Valor(montagem.abertura.value(linha).value(coluna), valor);
 }
 
 // The sheet's stored rows, but those the load left out of the grid.
@@ -1002,8 +1099,9 @@ void Nomeia_Mantidas(const Tabela_Dados &t)
 }
 
 // The rows of the sheet in memory in place of its stored ones, as one level of
-// TransactionScope; a failure rolls that level back and is raised.
-static void Grava_Linhas_Ficha(const QString &ficha)
+// TransactionScope; a failure rolls that level back and is raised. False
+// when nothing was written (a form's sheet with nothing changed).
+static bool Grava_Linhas_Ficha(const QString &ficha)
 {
     const Tabela_Dados &t = Tabela_Da_Ficha(ficha);
     const bool outraDeclaracao = montagem.declaracao != User_Types_Public::Declaracao_Corrente.In_Declaracao;
@@ -1022,8 +1120,14 @@ static void Grava_Linhas_Ficha(const QString &ficha)
     escopo.requireActive();
 
     // Built while the verification has named damaged values: each row is
-    // written in place, but for the cells left as stored.
-    const bool nasLinhas = !montagem.linhaDaColuna.isEmpty();
+    // written in place, but for the cells left as stored. A form's sheet
+    // holding such values writes in place what changed since it opened, and
+    // nothing else: the answers only when one of them changed, the rules of
+    // the sheet as the form applied them.
+    const bool soAlteradas = montagem.soAlteradas;
+    const bool nasLinhas = !montagem.linhaDaColuna.isEmpty() && (!montagem.formulario || soAlteradas);
+    const bool respostasAlteradas = !soAlteradas || montagem.respostasAbertura != Estado_Ficha::Valores_Respostas()
+        || montagem.formaCalculoAbertura != VarPublica::Forma_Calculo_Mes;
     // The rows the load left out of the grid stay as they are, and so do the
     // grid's columns that had no row: what the store holds of this sheet is
     // replaced, nothing beside it.
@@ -1041,13 +1145,16 @@ static void Grava_Linhas_Ficha(const QString &ficha)
             continue;
         const int k = Coluna_Valor_Grade(c);
         Registro reg(t);
-        Preenche_Chaves_Registro(reg, c, ficha);
-
-        if (ficha == u"29A")
-            Grava_Campo(reg, QStringLiteral("In_PJ_Enquadrada"), VarPublica::Ficha_29A_PJ_Enquadrada);
-        else if (ficha == u"70")
-            Grava_Campo(reg, QStringLiteral("In_Entidade_Imune_Isenta"), VarPublica::Ficha_70_Imune_Isenta);
+        if (respostasAlteradas) {
+            Preenche_Chaves_Registro(reg, c, ficha);
+            if (ficha == u"29A")
+                Grava_Campo(reg, QStringLiteral("In_PJ_Enquadrada"), VarPublica::Ficha_29A_PJ_Enquadrada);
+            else if (ficha == u"70")
+                Grava_Campo(reg, QStringLiteral("In_Entidade_Imune_Isenta"), VarPublica::Ficha_70_Imune_Isenta);
+        }
         auto respostas = [&] {
+            if (!respostasAlteradas)
+                return;
             if (ficha == u"67A") {
                 Grava_Campo(reg, QStringLiteral("Linha_15"), VarPublica::Ficha_67A_Linha_15);
                 Grava_Campo(reg, QStringLiteral("Linha_16"), VarPublica::Ficha_67A_Linha_16);
@@ -1063,7 +1170,7 @@ static void Grava_Linhas_Ficha(const QString &ficha)
 
         // What is stored agrees with the answers: the rules of the column
         // run again, and recompute it.
-        if (Tem_Regras_Ficha(ficha)) {
+        if (Tem_Regras_Ficha(ficha) && !soAlteradas) {
             const bool mensal = estimativa || ficha == u"68A";
             VarPublica::Ultima_Coluna_Regras = 99;
             Aplica_Regras_Ficha(ficha, reg.inteiro(mensal ? t.mes : t.trimestre), c, false);
@@ -1083,7 +1190,9 @@ static void Grava_Linhas_Ficha(const QString &ficha)
             if (nasLinhas && montagem.mantidas.contains({r, c}))
                 continue;
             QString valor = c < VarPublica::Matriz_Valores[r].size() ? VarPublica::Matriz_Valores[r][c] : QString();
-            if (const QVariant *armazenado = Armazenado_Fora_Do_Tipo(r, c, valor)) {
+            if (soAlteradas && Sem_Alteracao(r, c, valor))
+                continue;
+            if (const QVariant *armazenado = Armazenado_Fora_Do_Tipo(r, c)) {
                 reg.define(Campo_Do_Item(reg, item), *armazenado);
                 continue;
             }
@@ -1106,10 +1215,14 @@ static void Grava_Linhas_Ficha(const QString &ficha)
             gravacoes.insere(reg);
     }
 
+    // The carried values change with the cells that carry them.
+    if (soAlteradas && gravacoes.executadas == 0)
+        return false;
     User_Types_Public::Grava_Valores_Transportados(ficha);
     escopo.commitOrRaise();
-    if (nasLinhas)
+    if (nasLinhas && !soAlteradas)
         Nomeia_Mantidas(t);
+    return true;
 }
 
 bool Grava_Ficha(const QString &ficha)
@@ -1135,9 +1248,10 @@ bool Grava_Ficha(const QString &ficha)
     // an outer level, the failure may have undone that level too, and the
     // outer operation decides.
     const bool propria = TransactionScope::depth(Banco::db()) == 0;
+    bool gravou = false;
     for (;;) {
         try {
-            Grava_Linhas_Ficha(ficha);
+            gravou = Grava_Linhas_Ficha(ficha);
             break;
         } catch (const Raised &e) {
             if (Relata(ficha, QStringLiteral("Grava_Ficha"), e.error.number, e.error.description) == MessageService::vbRetry
@@ -1149,7 +1263,8 @@ bool Grava_Ficha(const QString &ficha)
             return false;
         }
     }
-    Marca_Dependentes_Desatualizadas(ficha);
+    if (gravou)
+        Marca_Dependentes_Desatualizadas(ficha);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // lines of a sheet rewritten in that copy of the dictionary, a sheet form on
 // screen, and typing into its grid as the user does.
 #include "../../shell/Declaracao_Teste.h"
+#include "Retrato_Tabelas.h"
 #include "TestSupport.h"
 #include "foundation/Banco.h"
 #include "foundation/Geral.h"

@@ -400,6 +400,136 @@ private slots:
         f.reset();
         QCOMPARE(guardados(), aceito ? 1 : 0);
     }
+
+    // A text stored by another program in line 03 of the first grid column
+    // (the first quarter's value column 1; 36A's previous year), which the
+    // column's totals read: the grid shows it as it stands and the sheet
+    // never reads it as a figure. Opened, walked by click and keys and closed
+    // with nothing typed, the sheet leaves every table byte for byte as it
+    // was; then a value whose total reads the text is refused, one in a
+    // column that does not read it is stored, and a value typed over the
+    // text itself mends it and its total.
+    void a_stored_text_is_shown_and_kept_as_stored_data()
+    {
+        QTest::addColumn<int>("valores");
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QVariant>("texto");
+        const struct
+        {
+            int valores;
+            const char *ficha, *tabela;
+            int total;
+        } fichas[] = {{2, "04A", "PJ_DESPESAS_CUSTOS", 22},
+                      {2, "05A", "PJ_DESPESAS_OPERACIONAIS", 30},
+                      {1, "06A", "PJ_DEMONSTRACAO_RESULTADO", 16},
+                      {2, "36A", "PJ_BALANCO_PATRIMONIAL_ATIVO", 14}};
+        const std::pair<const char *, QVariant> textos[] = {
+            {"regional", QStringLiteral("12,5")}, {"grouped", QStringLiteral("1,234")}, {"tab", QStringLiteral("\t")}};
+        for (const auto &f : fichas)
+            for (const auto &[nome, texto] : textos)
+                QTest::addRow("%s, %s", f.ficha, nome) << f.valores << f.ficha << f.tabela << f.total << texto;
+        QTest::addRow("05A, blob") << 2 << "05A" << "PJ_DESPESAS_OPERACIONAIS" << 30
+                                   << QVariant(QByteArray("12,5"));
+    }
+
+    void a_stored_text_is_shown_and_kept_as_stored()
+    {
+        QFETCH(int, valores);
+        QFETCH(QString, ficha);
+        QFETCH(QString, tabela);
+        QFETCH(int, total);
+        QFETCH(QVariant, texto);
+        QVERIFY(Declaracao({}) > 0);
+        QSqlQuery q(Banco::db());
+        q.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE In_Declaracao = ? AND In_Coluna = 1 "
+                                 "ORDER BY In_Trimestre LIMIT 1").arg(tabela));
+        q.addBindValue(User_Types_Public::Declaracao_Corrente.In_Declaracao);
+        QVERIFY(q.exec() && q.next());
+        const qint64 rowid = q.value(0).toLongLong();
+        const QString campoTotal = QStringLiteral("Linha_%1").arg(total, 2, 10, QLatin1Char('0'));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET Linha_01 = 1000, Linha_03 = ?, %2 = 1500 WHERE rowid = ?")
+                                   .arg(tabela, campoTotal),
+                               {texto, rowid}));
+        const auto gravado = [&](const QString &campo, qint64 linha) {
+            QSqlQuery g(Banco::db());
+            g.exec(QStringLiteral("SELECT typeof(%1) || ':' || quote(%1) FROM %2 WHERE rowid = %3")
+                       .arg(campo, tabela)
+                       .arg(linha));
+            return g.next() ? g.value(0).toString() : QStringLiteral("<no row>");
+        };
+        const QString guardado = gravado(QStringLiteral("Linha_03"), rowid);
+        QVERIFY2(!guardado.startsWith(u"real") && !guardado.startsWith(u"integer"), qPrintable(guardado));
+        const QStringList antes = Retrato_Tabelas();
+
+        auto f = Abre_Formulario(valores, ficha);
+        QVERIFY(f);
+        Grade_Linhas *g = f->TDBGrid1;
+        const int linha03 = VarPublica::Linha_Por_Item.value(3), linha01 = VarPublica::Linha_Por_Item.value(1);
+        const int linhaTotal = VarPublica::Linha_Por_Item.value(total);
+        const QAbstractItemModel *m = g->divisaoValores()->model();
+        const QString mostrado = texto.typeId() == QMetaType::QByteArray ? QString::fromUtf8(texto.toByteArray())
+                                                                         : texto.toString();
+        QCOMPARE(m->data(m->index(linha03, 2)).toString(), mostrado);
+        QCOMPARE(Mostrado(g, linhaTotal, 2), QStringLiteral("1.500,00"));
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY2(respostas->pedidos[0].texto.contains(QStringLiteral(": ") + mostrado),
+                 qPrintable(respostas->pedidos[0].texto));
+        // Walked by a click and keys, nothing typed.
+        QTest::mouseClick(g->divisaoValores()->viewport(), Qt::LeftButton, {},
+                          g->divisaoValores()->visualRect(m->index(linha03, 2)).center());
+        Tecla(g, Qt::Key_Tab);
+        Tecla(g, Qt::Key_Down);
+        Tecla(g, Qt::Key_Right);
+        f->close();
+        f.reset();
+        QCOMPARE(Retrato_Tabelas(), antes);
+        QCOMPARE(respostas->pedidos.size(), 1);
+
+        // A value typed with the sheet open again: the boxes it shows.
+        const auto digita = [&](int linha, int coluna, const char *valor) {
+            respostas->pedidos.clear();
+            if (!g->vaiPara(linha, coluna))
+                return QStringList{QStringLiteral("<no cursor>")};
+            Digita(g, valor);
+            Tecla(g, Qt::Key_Tab);
+            QStringList caixas;
+            for (const MessageService::Pedido &p : std::as_const(respostas->pedidos))
+                caixas << p.texto;
+            return caixas;
+        };
+        f = Abre_Formulario(valores, ficha);
+        QVERIFY(f);
+        g = f->TDBGrid1;
+        QCOMPARE(digita(linha01, 2, "123").size(), 1);
+        QCOMPARE(Codigos(respostas->pedidos, {QStringLiteral("001450")}), QStringList{"001450"});
+        QCOMPARE(Celula(linha01, 2), QStringLiteral("1.000,00"));
+        Tecla(g, Qt::Key_Escape);
+        QCOMPARE(digita(linha01, 3, "77"), QStringList());
+        QCOMPARE(Mostrado(g, linhaTotal, 3), QStringLiteral("77,00"));
+        f->close();
+        f.reset();
+        QCOMPARE(gravado(QStringLiteral("Linha_03"), rowid), guardado);
+        QCOMPARE(gravado(campoTotal, rowid), QStringLiteral("real:1500.0"));
+        QCOMPARE(gravado(QStringLiteral("Linha_01"), rowid), QStringLiteral("real:1000.0"));
+        QSqlQuery outra(Banco::db());
+        QVERIFY(outra.exec(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Linha_01 = 77 AND %2 = 77").arg(tabela, campoTotal)));
+        QVERIFY(outra.next());
+        QCOMPARE(outra.value(0).toInt(), 1);
+
+        // A value typed over the text mends it, and its total is computed.
+        f = Abre_Formulario(valores, ficha);
+        QVERIFY(f);
+        g = f->TDBGrid1;
+        QCOMPARE(digita(linha03, 2, "5"), QStringList());
+        QCOMPARE(Mostrado(g, linhaTotal, 2), QStringLiteral("1.005,00"));
+        f->close();
+        f.reset();
+        QCOMPARE(gravado(QStringLiteral("Linha_03"), rowid), QStringLiteral("real:5.0"));
+        QCOMPARE(gravado(campoTotal, rowid), QStringLiteral("real:1005.0"));
+    }
 };
 
 QTEST_MAIN(tst_Fichas_Linhas)

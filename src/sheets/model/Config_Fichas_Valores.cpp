@@ -1010,11 +1010,7 @@ bool Carrega_Valores_Ficha(const QString &ficha)
         // A printout computes around them, as the verification does: the
         // totals that read them print as stored, every other one computed.
         // A build for printing is never saved.
-        if (montagem.apresentacao == 2) {
-            Marca_Mantidas(t);
-            return true;
-        }
-        return false;
+        return montagem.apresentacao == 2;
     } catch (const Raised &e) {
         montagem.cargaParcial = true;
         MessageService::show(QStringLiteral("%1 - %2").arg(e.error.number).arg(e.error.description));

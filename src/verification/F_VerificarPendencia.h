@@ -39,7 +39,8 @@ constexpr int Falha_Verificacao = -2;        // a step failed: nothing of the ru
 int Verifica_Pendencias(Janela_Progresso &janela);
 
 // Called with the name of each step as the run starts it ("Verifica_Ficha_28",
-// "Verifica_Fichas_42_44(44)"): a trace for tests and diagnostics.
+// "Verifica_Fichas_42_44(44)"): a trace for tests and diagnostics. It runs
+// inside the step: what it raises, the step meets.
 inline std::function<void(const QString &passo)> Passo_Iniciado;
 
 // The declaration's DECLARACAO row, read by the run: the checks of sheets 01

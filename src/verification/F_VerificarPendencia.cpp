@@ -4,6 +4,7 @@
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
 #include "foundation/Janela_Progresso.h"
+#include "foundation/Leitura_Valor.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/PreparedStatement.h"
@@ -32,18 +33,22 @@ QSqlQuery Executa(const QString &sql, const QVariantList &valores)
     return Banco::Consulta(sql, valores);
 }
 
-// A step stopped by an amount beyond what the type holds, by a value read as
-// no number, or by a rule of a list that read a damaged value outside the
-// rules that skip it, once the check of stored values has named damaged
-// values: the step read one of them. It records nothing (its level is undone and the
-// recorder put back), and the run goes on: the value is named already.
+// A step stopped by a damaged stored value it read (Falha_Valor_Danificado,
+// or a rule of a list that read one outside the rules that skip it), once the
+// check of stored values has named damaged values: the value is named
+// already. It records nothing (its level is undone and the recorder put
+// back), and the run goes on. Any other failure, a calculation's or the
+// database's, ends the run as it does when nothing was named.
 template <typename Verificacao>
 void Passo(const QString &nome, Verificacao &&verifica)
 {
-    if (Passo_Iniciado)
-        Passo_Iniciado(nome);
-    if (!Celulas_Danificadas::Alguma()) {
+    const auto executa = [&] {
+        if (Passo_Iniciado)
+            Passo_Iniciado(nome);
         verifica();
+    };
+    if (!Celulas_Danificadas::Alguma()) {
+        executa();
         return;
     }
     const QString fiscal = VarPublica::Parametro_Fiscal;
@@ -52,13 +57,10 @@ void Passo(const QString &nome, Verificacao &&verifica)
     TransactionScope escopo(Banco::db());
     escopo.requireActive();
     try {
-        verifica();
+        executa();
         escopo.commitOrRaise();
         return;
-    } catch (const RuntimeError::Raised &e) {
-        if (e.error.number != RuntimeError::TypeMismatch && e.error.number != RuntimeError::SubscriptOutOfRange)
-            throw;
-    } catch (const FalhaCalculo &) {
+    } catch (const Leitura_Valor::Falha_Valor_Danificado &) {
     } catch (const Listas::Leu_Danificado &) {
     }
     escopo.rollback();

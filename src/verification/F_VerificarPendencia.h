@@ -1,6 +1,7 @@
 #pragma once
 #include "sheets/model/Valor.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
@@ -39,7 +40,8 @@ constexpr int Falha_Verificacao = -2;        // a step failed: nothing of the ru
 int Verifica_Pendencias(Janela_Progresso &janela);
 
 // Called with the name of each step as the run starts it ("Verifica_Ficha_28",
-// "Verifica_Fichas_42_44(44)"): a trace for tests and diagnostics.
+// "Verifica_Fichas_42_44(44)"): a trace for tests and diagnostics. It runs
+// inside the step: what it raises, the step meets.
 inline std::function<void(const QString &passo)> Passo_Iniciado;
 
 // The declaration's DECLARACAO row, read by the run: the checks of sheets 01
@@ -166,6 +168,14 @@ QString Tabela_Ficha_Segura(int numero);
 // The code of the open declaration's first enabled sheet of a two-digit number
 // ("61" gives "61A"); empty when the declaration has none.
 QString Obtem_Codigo_Ficha(const QString &numero);
+// The captions of a list sheet's columns, by column (lower case), as its
+// screen shows them: the names its issues give the columns. A dependent
+// list's come from its column descriptions ("Valor[18]" shown as "Valor");
+// any other list's from the fields, the grid and the lines above the fields
+// of the form that shows the sheet, described for that sheet (one form shows
+// 42 and 44, and 60, 61A and 61B share a table). Empty for a sheet no list
+// shows.
+QHash<QString, QString> Legendas_Lista(const QString &ficha, const QString &tabela);
 
 // ---- Field checks of the registration sheets ---------------------------------------
 

@@ -12,7 +12,6 @@
 #include "platform/Schema.h"
 #include "platform/StatementCache.h"
 #include "sheets/forms/Config_Bound.h"
-#include "sheets/lists/Familias_Listas.h"
 #include "sheets/lists/IPI_Rotinas.h"
 #include "sheets/model/Campo_Entrega.h"
 #include "sheets/model/Celulas_Danificadas.h"
@@ -277,34 +276,6 @@ QSet<qint64> Linhas_Suspeitas(const Leiaute_Numeros &leiaute, const Consulta_Lin
     while (q->next())
         linhas.insert(q->value(0).toLongLong());
     return linhas;
-}
-
-// The captions of a list's columns: a dependent list's from the column
-// descriptions ("Valor[18]" shown as "Valor"), any other list's from its
-// family's fields, as its form shows them.
-QHash<QString, QString> Legendas(const QString &ficha, const QString &tabela)
-{
-    QHash<QString, QString> legendas;
-    QSqlQuery q = Banco::Consulta(
-        QStringLiteral("SELECT No_Campo, Ds_Caption FROM DIC_CAMPOS_LISTA WHERE No_Tabela = ?"), {tabela});
-    while (q.next())
-        legendas.insert(q.value(0).toString().trimmed().toLower(), q.value(1).toString().section(u'[', 0, 0).trimmed());
-    if (!legendas.isEmpty() || !Campo_Entrega::Coluna_Unica(ficha))
-        return legendas;
-    const int numero = ficha.left(2).toInt();
-    for (const Familias_Listas::Descreve descreve : Familias_Listas::Todas()) {
-        const Descricao_Lista d = descreve();
-        if (d.ficha != numero)
-            continue;
-        for (const Campo_Lista &c : d.campos) {
-            QString legenda = QString(c.legenda).remove(u'&').trimmed();
-            if (legenda.endsWith(u':'))
-                legenda.chop(1);
-            if (!legenda.isEmpty() && !legendas.contains(c.coluna.toLower()))
-                legendas.insert(c.coluna.toLower(), legenda);
-        }
-    }
-    return legendas;
 }
 
 // The period of a line sheet's row as its issues name it ("1º Trimestre");
@@ -581,7 +552,7 @@ void Verifica_Valores_Ficha(const Ficha_Gravada &gravada, Suspeitas_Tabelas &tab
     // The sheet's rows are read whole (a list's row is named by its place
     // among them), and the rule judges those SQLite picked.
     const Listas::Linhas_Lista rs = Le_Linhas(consulta);
-    const QHash<QString, QString> legendas = Legendas(ficha, leiaute.tabela);
+    const QHash<QString, QString> legendas = Legendas_Lista(ficha, leiaute.tabela);
     for (int i = 0; i < rs.Quantidade(); ++i) {
         if (!suspeitas.contains(Rowid(rs, i)))
             continue;

@@ -160,6 +160,7 @@ void Verifica_Limites_Legais(Janela_Progresso &janela);
 
 // Called with the name of each driver as the run starts it ("Verifica_Ficha_04",
 // "Verifica_Fichas_44_45(44)", "Ficha_Tem_Valor(40)"): a trace for tests.
+// It runs inside the step: what it raises, the step meets.
 inline std::function<void(const QString &passo)> Passo_Iniciado;
 
 // ---- What the sheet drivers share -------------------------------------------------------------------

@@ -13,7 +13,6 @@
 #include "platform/Schema.h"
 #include "platform/TransactionScope.h"
 #include "sheets/model/Campo_Entrega.h"
-#include "sheets/model/Celulas_Danificadas.h"
 #include "verification/F_VerificarPendencia.h"
 
 #include <QSet>
@@ -70,44 +69,31 @@ bool Falha_Do_Passo(long numero)
            || numero == RuntimeError::InvalidProcedureCall;
 }
 
-// An amount beyond the type's range, a value read as no number or a row
-// beyond its sheet's columns, once the check of stored values has named
-// damaged values: the driver read one of them, which is named already.
-bool Falha_De_Valor_Nomeado(long numero)
-{
-    return Celulas_Danificadas::Alguma()
-           && (numero == RuntimeError::TypeMismatch || numero == RuntimeError::SubscriptOutOfRange);
-}
-
 // Runs a driver as one step that records all of its issues and flags or none:
 // a table or column the schema lacks, or an amount beyond the range of the
-// type, is told once and undoes what the driver recorded; a damaged value
-// the run named, read outside the one check that reads it, undoes it without
-// a word; a database failure ends the run.
+// type, is told once and undoes what the driver recorded; a damaged stored
+// value, read outside the one check that reads it, undoes it without a word
+// (the check of stored values names it); any other failure ends the run.
 void Passo(const QString &nome, const std::function<void()> &driver)
 {
-    if (Passo_Iniciado)
-        Passo_Iniciado(nome);
     const QString fiscal = VarPublica::Parametro_Fiscal;
     const QString valor = VarPublica::Parametro_Valor;
     const size_t registro = F_VerificarPendencia::Posicao_Registro();
     TransactionScope escopo(Banco::db());
     escopo.requireActive();
     RuntimeError::Error erro;
-    bool nomeado = false;   // the driver read a value named already: nothing to tell
     try {
+        if (Passo_Iniciado)
+            Passo_Iniciado(nome);
         driver();
         escopo.commitOrRaise();
         return;
     } catch (const RuntimeError::Raised &e) {
-        if (!Falha_Do_Passo(e.error.number) && !Falha_De_Valor_Nomeado(e.error.number))
+        if (!Falha_Do_Passo(e.error.number))
             throw;
         erro = e.error;
-        nomeado = Falha_De_Valor_Nomeado(e.error.number);
-    } catch (const Campo_Entrega::Falha_Valor_Danificado &e) {
+    } catch (const Campo_Entrega::Falha_Valor_Danificado &) {
         // Read outside any one check: the driver is undone, as a safety net.
-        erro = RuntimeError::Error{RuntimeError::TypeMismatch, e.descricao()};
-        nomeado = true;
     } catch (const FalhaCalculo &e) {
         erro = RuntimeError::Error{RuntimeError::TypeMismatch, e.descricao()};
     }
@@ -115,10 +101,9 @@ void Passo(const QString &nome, const std::function<void()> &driver)
     F_VerificarPendencia::Volta_Registro(registro);
     VarPublica::Parametro_Fiscal = fiscal;
     VarPublica::Parametro_Valor = valor;
-    if (nomeado)
-        return;
-    Informa_Uma_Vez(nome, erro.number,
-                    QStringLiteral("A verificação %1 não foi feita: %2").arg(nome, erro.description));
+    if (erro.isSet())
+        Informa_Uma_Vez(nome, erro.number,
+                        QStringLiteral("A verificação %1 não foi feita: %2").arg(nome, erro.description));
 }
 
 using Guarda = std::function<bool()>;

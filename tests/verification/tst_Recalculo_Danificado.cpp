@@ -6,6 +6,8 @@
 #include "Valores_Gravados_Teste.h"
 #include "foundation/Banco.h"
 #include "foundation/VarPublica.h"
+#include "platform/RuntimeError.h"
+#include "verification/LimLegal.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -70,7 +72,12 @@ class tst_Recalculo_Danificado : public Programa
 
 private slots:
     void init() { Prepara(); }
-    void cleanup() { Encerra(); }
+    void cleanup()
+    {
+        F_VerificarPendencia::Passo_Iniciado = nullptr;
+        LimLegal::Passo_Iniciado = nullptr;
+        Encerra();
+    }
 
     void only_what_reads_the_damaged_value_is_left_data()
     {
@@ -236,6 +243,57 @@ private slots:
         QVERIFY2(caixas->textos().isEmpty(), qPrintable(caixas->textos().join(u'\n')));
         QCOMPARE(valor("03", 2), 50.0);
         QCOMPARE(valor("05", 2), 7.0);
+    }
+
+    void a_failure_of_a_step_is_told_as_when_nothing_was_named_data()
+    {
+        QTest::addColumn<bool>("limites");   // a driver of the legal limits, or a step of the run
+        QTest::addColumn<QString>("passo");
+        QTest::addColumn<int>("falha");      // 0: an amount's overflow; else the run-time error's number
+        QTest::addColumn<bool>("encerra");   // whether the failure ends the run (else: told, the run goes on)
+
+        const int tipos = RuntimeError::TypeMismatch, subscrito = RuntimeError::SubscriptOutOfRange;
+        QTest::newRow("limits, overflow") << true << "Verifica_Ficha_04" << 0 << false;
+        QTest::newRow("limits, type mismatch") << true << "Verifica_Ficha_04" << tipos << true;
+        QTest::newRow("limits, subscript") << true << "Verifica_Ficha_04" << subscrito << true;
+        QTest::newRow("step, overflow") << false << "Verifica_Ficha_28" << 0 << true;
+        QTest::newRow("list, type mismatch") << false << "Verifica_Ficha_62" << tipos << true;
+    }
+
+    // A calculation or run-time failure of a step that reads nothing damaged
+    // takes its own path whether or not the run named 09A's damaged line 46:
+    // the same result and the same message. Only a damaged read is the
+    // damaged value's, which the run names once.
+    void a_failure_of_a_step_is_told_as_when_nothing_was_named()
+    {
+        QFETCH(bool, limites);
+        QFETCH(QString, passo);
+        QFETCH(int, falha);
+        QFETCH(bool, encerra);
+        FAZ(Abre_Declaracao({QStringLiteral("In_Participacao_Coligadas")}));
+        int chegou = 0;
+        const auto falhaNo = [&](const QString &nome) {
+            if (nome != passo)
+                return;
+            ++chegou;
+            if (falha == 0)
+                throw FalhaCalculo::estouro();
+            throw RuntimeError::Raised(RuntimeError::Error{falha, QStringLiteral("falha de teste")});
+        };
+        (limites ? LimLegal::Passo_Iniciado : F_VerificarPendencia::Passo_Iniciado) = falhaNo;
+
+        const int semDanificado = Verifica();
+        const QStringList caixasSem = caixas->textos();
+        QCOMPARE(chegou, 1);
+        QCOMPARE(semDanificado == F_VerificarPendencia::Falha_Verificacao, encerra);
+        QCOMPARE(caixasSem.size(), 1);
+
+        QVERIFY(Executa(QStringLiteral("UPDATE PJ_LUCRO_REAL SET Linha_46 = '12,5' WHERE rowid = ?"), {primeiro}));
+        caixas->pedidos.clear();
+        const int comDanificado = Verifica();
+        QCOMPARE(chegou, 2);
+        QCOMPARE(comDanificado == F_VerificarPendencia::Falha_Verificacao, encerra);
+        QCOMPARE(caixas->textos(), caixasSem);
     }
 };
 

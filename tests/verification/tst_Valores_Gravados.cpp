@@ -5,6 +5,9 @@
 #include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "sheets/model/Campo_Entrega.h"
+#include "sheets/model/Leiaute_Entrega.h"
+#include "shell/Tree_View.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -21,7 +24,7 @@ class tst_Valores_Gravados : public Programa
     // some lists have a second row with an issue of its own, and some planted
     // rows an issue of another field. In special situation (a partial
     // split-up) the declaration has the successors' list.
-    void Abre_Declaracao(bool especial)
+    void Abre_Declaracao(bool especial, const QStringList &outrasRespostas = {})
     {
         QStringList respostas{"In_PJ_Sujeita_Aliquota_CSLL_15=2", "In_IPI", "In_FinorFinamFunres", "In_Oper_Exterior",
                               "In_Oper_Exterior_Pessoa", "In_Doacoes_Eleitorais", "In_Ativo_Exterior",
@@ -31,6 +34,7 @@ class tst_Valores_Gravados : public Programa
                               "In_Pj_Com_Exportadora"};
         if (especial)
             respostas << "In_Situacao_Declaracao=1" << "In_Evento=6" << "Da_Evento=30062011";
+        respostas << outrasRespostas;
         chave = Declaracao_Teste::Insere(respostas);
         QVERIFY(chave > 0);
         QVERIFY(Declaracao_Teste::Completa_Cadastro(chave));
@@ -369,6 +373,76 @@ private slots:
         QVERIFY2(novas.filter(QRegularExpression(QStringLiteral("^[^|]*\\|001455\\|"))).isEmpty(),
                  qPrintable(novas.join(u'\n')));
         QCOMPARE(Pendencias(outra), QStringList());
+    }
+
+    void a_list_sheet_beside_another_names_its_columns_by_their_captions_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("legenda");
+
+        QTest::newRow("32") << "32" << "TC_ENTRADAS_SAIDAS_EXTERIOR" << "Va_Total" << "Total da Operação";
+        QTest::newRow("44") << "44" << "PJ_ROYALTIES_RECEBIDOS_PAGOS" << "Va_Know_How" << "Exploração de Know-How";
+        QTest::newRow("53") << "53" << "PJ_RENDIMENTOS_PAGAMENTOS_EXT_NRESIDENTES" << "Va_Total_Periodo"
+                            << "Total do Período";
+        QTest::newRow("61A") << "61A" << "PJ_DIRIGENTES_SOCIOS_TITULAR" << "Va_Lucro" << "Lucros / Dividendos";
+    }
+
+    // A sheet that a form shows beside another (32 beside 30, 44 beside 42,
+    // 53 beside 52), or that shares its table with others (61A), names a
+    // damaged value's column by the caption its screen shows.
+    void a_list_sheet_beside_another_names_its_columns_by_their_captions()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, tabela);
+        QFETCH(QString, coluna);
+        QFETCH(QString, legenda);
+        FAZ(Abre_Declaracao(false, {"In_Royalties_Pagos", "In_Pagamentos_Exterior_NResidentes"}));
+        QVERIFY(Executa("INSERT INTO PJ_ROYALTIES_RECEBIDOS_PAGOS (In_Declaracao, In_Ficha, N, Co_Pais, Va_Know_How) "
+                        "VALUES (?, '44', 1, '249', 1000)", {chave}));
+        QVERIFY(Executa("INSERT INTO PJ_RENDIMENTOS_PAGAMENTOS_EXT_NRESIDENTES (In_Declaracao, In_Ficha, N, Co_Pais, "
+                        "Co_Forma_Receb_Pag, Co_Natureza_Operacao, Va_Total_Periodo) VALUES (?, '53', 1, '249', '1', "
+                        "'10001', 1000)", {chave}));
+        QVERIFY(Executa(QStringLiteral("UPDATE %1 SET %2 = '12,5' WHERE In_Ficha = ?").arg(tabela, coluna), {ficha}));
+
+        QVERIFY(Verifica() >= 0);
+        const QStringList nomeadas =
+            Pendencias(chave).filter(QRegularExpression(QStringLiteral("^%1\\|001464\\|").arg(ficha)));
+        QVERIFY2(nomeadas.size() == 1, qPrintable(nomeadas.join(u'\n')));
+        QCOMPARE(nomeadas[0].split(u'|')[4], legenda + QStringLiteral(" - Linha 01"));
+        QVERIFY2(!nomeadas[0].contains(QRegularExpression(QStringLiteral("\\b(Va|Nu|In|Co|No)_"))),
+                 qPrintable(nomeadas[0]));
+    }
+
+    // Every number column of every list sheet (the sheets of one value column)
+    // is named in the issues by a caption of its screen, never by its name in
+    // the database: the sheets a form shows with another (32 beside 30, 44
+    // beside 42, 53 beside 52) and those sharing a table (61A and 61B with 60)
+    // as well.
+    void every_number_column_of_a_list_is_named_by_its_caption()
+    {
+        QStringList semLegenda;
+        int colunas = 0;
+        QStringList fichas;
+        for (const QString &formulario : Tree_View::Formularios_Arvore())
+            fichas << Tree_View::Fichas_Formulario(formulario);
+        for (const QString &ficha : std::as_const(fichas)) {
+            if (!Campo_Entrega::Coluna_Unica(ficha))
+                continue;
+            const Leiaute_Entrega::Numeros_Ficha numeros = Leiaute_Entrega::Campos_Numero(ficha);
+            const QHash<QString, QString> legendas = F_VerificarPendencia::Legendas_Lista(ficha, numeros.tabela);
+            for (const Leiaute_Entrega::Campo_Numero &campo : numeros.campos[0]) {
+                if (Leiaute_Entrega::Item_Da_Coluna(campo.coluna) > 0)
+                    continue;
+                ++colunas;
+                const QString legenda = legendas.value(campo.coluna.toLower());
+                if (legenda.isEmpty() || legenda.contains(u'_'))
+                    semLegenda << QStringLiteral("%1 %2: \"%3\"").arg(ficha, campo.coluna, legenda);
+            }
+        }
+        QVERIFY(colunas > 40);
+        QVERIFY2(semLegenda.isEmpty(), qPrintable(semLegenda.join(u'\n')));
     }
 };
 

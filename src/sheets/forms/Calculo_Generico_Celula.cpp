@@ -1,6 +1,7 @@
 #include "Calculo_Generico_Celula.h"
 
 #include "foundation/Criticas.h"
+#include "foundation/Formularios.h"
 #include "foundation/Geral.h"
 #include "foundation/Mascara.h"
 #include "foundation/User_Types_Public.h"
@@ -118,14 +119,24 @@ Decisao_Celula Recusa(const QString &valorAntigo)
 // writing checks it: wider than the field (001462, with the field's largest
 // value) or negative where the field has no sign (001463) is refused with
 // its message. A whole-number field (a code, a count) is left to its line.
+// A layout that cannot be read is reported, and the value refused: it could
+// not be checked.
 bool Cabe_No_Campo(const QString &ficha, int item, int colunaValor, const QString &mascara, const QString &valor)
 {
     Valor lido;
     if (item <= 0 || colunaValor < 1 || colunaValor > 3 || mascara.startsWith(u'@')
         || Valor::tentaLer(valor, lido) != Mascara::Leitura::Numero)
         return true;
+    QHash<int, std::array<std::optional<Leiaute_Campos::Campo>, 3>> linhas;
+    try {
+        linhas = Leiaute_Campos::Da_Ficha_Linhas(ficha);
+    } catch (const RuntimeError::Raised &e) {
+        Formularios::Trata_Erro_Em(QStringLiteral("Ficha ") + ficha, QStringLiteral("Valida_Celula"), e.error.number,
+                                   e.error.description);
+        return false;
+    }
     // A sheet without a layout has no field to check against: the writing names it.
-    const std::optional<Leiaute_Campos::Campo> campo = Leiaute_Campos::Da_Ficha_Linhas(ficha).value(item)[colunaValor - 1];
+    const std::optional<Leiaute_Campos::Campo> campo = linhas.value(item)[colunaValor - 1];
     if (!campo || campo->formato.decimais == 0)
         return true;
     if (const auto recusa = Leiaute_Campos::Critica_Campo(lido, *campo, mascara)) {

@@ -710,6 +710,13 @@ bool Lista_Bound::Configura(const QString &ficha)
     QString erro;
     Definicao_Bound def;
     const bool ok = Monta_Definicao(db, ficha, dic.No_Tabela, dic.No_Descricao, dic.Nu_Max_Linhas, def, &erro);
+    std::optional<QHash<QString, Leiaute_Campos::Campo>> leiaute;
+    RuntimeError::Error falhaLeiaute;
+    try {
+        leiaute = Leiaute_Campos::Da_Lista(ficha);
+    } catch (const RuntimeError::Raised &e) {
+        falhaLeiaute = e.error;
+    }
     beginResetModel();
     m_linhas.clear();
     m_listas.clear();
@@ -718,10 +725,16 @@ bool Lista_Bound::Configura(const QString &ficha)
     m_valoresPendentes.clear();
     m_falhaCelula = false;
     m_def = std::move(def);
-    m_leiaute = Leiaute_Campos::Da_Lista(ficha);
+    m_leiaute = std::move(leiaute);
     endResetModel();
     if (!ok) {
         Relata_Falha(RuntimeError::TableNotFound, erro, QStringLiteral("Configura_Ficha_Lista"));
+        return false;
+    }
+    // Without the layout no typed amount could be checked: the list is not
+    // read, and nothing can be typed into it.
+    if (falhaLeiaute.isSet()) {
+        Relata_Falha(falhaLeiaute.number, falhaLeiaute.description, QStringLiteral("Configura_Ficha_Lista"));
         return false;
     }
     const Condicao cond = Monta_Condicao(m_def);
@@ -859,7 +872,7 @@ Registro &Lista_Bound::Pendente()
 
 bool Lista_Bound::Digita(int linha, int coluna, const QString &texto)
 {
-    if (coluna < 0 || coluna >= m_def.colunas.size() || linha < 0 || linha > Quantidade())
+    if (!m_leiaute || coluna < 0 || coluna >= m_def.colunas.size() || linha < 0 || linha > Quantidade())
         return false;
     // Another row still being typed is written first.
     if (m_pendente >= 0 && m_pendente != linha) {
@@ -869,10 +882,10 @@ bool Lista_Bound::Digita(int linha, int coluna, const QString &texto)
         linha = std::min(linha, Quantidade());
     }
     const Coluna_Bound &c = m_def.colunas[coluna];
-    const auto campo = m_leiaute.constFind(c.campo.toLower());
+    const auto campo = m_leiaute->constFind(c.campo.toLower());
     const Critica r = Critica_Celula(
         c.codigo, m_def.ficha, texto, [&](const QString &novo) { return Total_Excede_Limite(linha, novo); },
-        campo == m_leiaute.cend() ? nullptr : &*campo);
+        campo == m_leiaute->cend() ? nullptr : &*campo);
     if (!r.aceito) {
         m_falhaCelula = true;
         if (!r.mensagem.isEmpty())
@@ -1282,7 +1295,7 @@ Qt::ItemFlags Lista_Bound::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     const Papel papel = m_def.colunas[index.column()].papel;
-    if (papel == Papel::Dados)
+    if (papel == Papel::Dados && m_leiaute)
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }

@@ -275,8 +275,9 @@ private:
     QStringList m_foraDoTipo;
     bool m_foraDoTipoNaoNumero = false;   // the first of them is no number at all
     // The number fields of the delivery file, by field (lower case), for the
-    // entry rule of the amounts.
-    QHash<QString, Leiaute_Campos::Campo> m_leiaute;
+    // entry rule of the amounts; none when the layout could not be read, and
+    // then nothing can be typed.
+    std::optional<QHash<QString, Leiaute_Campos::Campo>> m_leiaute;
 };
 
 // ---- Outside readers ---------------------------------------------------------

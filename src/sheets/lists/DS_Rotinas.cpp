@@ -80,6 +80,7 @@ Descricao_Lista Descricao()
         return QStringList{QStringLiteral("Evento: ") + RetornaDados::Obtem_Nome_Situacao(declaracao.In_Evento, 1),
                            QStringLiteral("Data do Evento: ") + Mascara::formata(declaracao.Da_Evento, u"@@/@@/@@@@")};
     };
+    d.colunasRotulos = {{QStringLiteral("Da_Evento"), QStringLiteral("Data do Evento")}};
     // A new row keeps the event the declaration reported when it was added.
     d.completa = [](Registro &r, const Lista_Registros &lista) {
         if (lista.Modo() == u"ALTERAR")

@@ -166,6 +166,9 @@ struct Descricao_Lista
     std::function<QStringList()> bloqueados = {};
     // Lines shown above the fields ("Evento: ...").
     std::function<QStringList()> rotulos = {};
+    // The columns those lines show, with their captions, by which the
+    // messages name them (a value written from the declaration, say).
+    QList<Coluna_Grade> colunasRotulos = {};
     // Amount columns under the legal limit, tried in this order once the
     // family's checks pass: the first whose column total would pass it
     // refuses the row.

@@ -117,7 +117,14 @@ bool Lista_Registros::Carrega_Lista()
         return false;
     }
     m_tabela = tabela;
-    m_leiaute = Leiaute_Campos::Da_Lista(m_ficha);
+    // Without the layout no typed amount could be checked: the list is not
+    // loaded, and nothing can be added to it.
+    try {
+        m_leiaute = Leiaute_Campos::Da_Lista(m_ficha);
+    } catch (const RuntimeError::Raised &e) {
+        Relata_Falha(e.error.number, e.error.description, QStringLiteral("Carrega_Lista"));
+        return false;
+    }
 
     // The grid's columns in its order, then the others, so that the cell
     // formats of the form Tag find their columns by index.

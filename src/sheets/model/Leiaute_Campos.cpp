@@ -1,6 +1,5 @@
 #include "sheets/model/Leiaute_Campos.h"
 
-#include "platform/RuntimeError.h"
 #include "sheets/model/Leiaute_Entrega.h"
 
 #include <algorithm>
@@ -13,18 +12,6 @@ const QString Codigo_Fora_Da_Faixa = QStringLiteral("001455");
 const QString Codigo_Mais_Largo = QStringLiteral("001462");
 const QString Codigo_Negativo = QStringLiteral("001463");
 const QString Codigo_Nao_Numero = QStringLiteral("001464");
-
-// The one reading of the layout, the writer's; a failing database leaves the
-// screens without the check (the verification and the writing still refuse).
-Leiaute_Entrega::Numeros_Ficha Numeros(const QString &ficha)
-{
-    try {
-        return Leiaute_Entrega::Campos_Numero(ficha);
-    } catch (const RuntimeError::Raised &) {
-        return {};
-    }
-}
-
 
 int Decimais_Padrao(const QString &mascara)
 {
@@ -42,7 +29,7 @@ int Decimais_Padrao(const QString &mascara)
 QHash<QString, Campo> Da_Lista(const QString &ficha)
 {
     QHash<QString, Campo> campos;
-    const Leiaute_Entrega::Numeros_Ficha numeros = Numeros(ficha);
+    const Leiaute_Entrega::Numeros_Ficha numeros = Leiaute_Entrega::Campos_Numero(ficha);
     for (const Leiaute_Entrega::Campo_Numero &c : numeros.campos[0]) {
         const QString coluna = c.coluna.trimmed().toLower();
         if (!coluna.isEmpty() && !campos.contains(coluna))
@@ -54,7 +41,7 @@ QHash<QString, Campo> Da_Lista(const QString &ficha)
 QHash<int, std::array<std::optional<Campo>, 3>> Da_Ficha_Linhas(const QString &ficha)
 {
     QHash<int, std::array<std::optional<Campo>, 3>> linhas;
-    const Leiaute_Entrega::Numeros_Ficha numeros = Numeros(ficha);
+    const Leiaute_Entrega::Numeros_Ficha numeros = Leiaute_Entrega::Campos_Numero(ficha);
     for (int k = 0; k < 3; ++k) {
         for (const Leiaute_Entrega::Campo_Numero &c : numeros.campos[k]) {
             const int item = Leiaute_Entrega::Item_Da_Coluna(c.coluna);

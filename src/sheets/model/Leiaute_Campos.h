@@ -11,7 +11,10 @@
 // The number fields of a sheet's delivery layout, as the screens check what
 // is typed: each field's positions and format, read from the writer's own
 // layout (Leiaute_Entrega), so that a value the writing would refuse is
-// refused at entry by the same rule (Campo_Entrega).
+// refused at entry by the same rule (Campo_Entrega). The layout is the
+// writer's own reading (Leiaute_Entrega::Campos_Numero): a failing database
+// raises RuntimeError::Raised, for the form to report it and refuse what it
+// cannot check.
 namespace Leiaute_Campos {
 
 struct Campo

@@ -410,6 +410,32 @@ private slots:
         QCOMPARE(Gravado(Tabela_46, 2, 4, 1).toDouble(), 12.0);
     }
 
+    // The field's layout cannot be read (the dictionary table gone from the
+    // database): the failure is reported through the error routine, and the
+    // value, which could not be checked, is refused; the cell keeps its own.
+    void a_layout_that_cannot_be_read_refuses_the_value()
+    {
+        auto f = abre();
+        QVERIFY(f);
+        Grade_Linhas *g = f->TDBGrid1;
+        QVERIFY(Digita_E_Sai(g, 2, "12"));
+        QCOMPARE(respostas->pedidos.size(), 0);
+        QVERIFY(Banco::Executa(QStringLiteral("ALTER TABLE DIC_LINHAS RENAME TO DIC_LINHAS_FORA")));
+        QVERIFY(g->vaiPara(2, 2));
+        Digita(g, QStringLiteral("34"));
+        Tecla(g, Qt::Key_Tab);
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY2(respostas->pedidos.first().texto.contains(QStringLiteral("DIC_LINHAS")),
+                 qPrintable(respostas->pedidos.first().texto));
+        QCOMPARE(respostas->pedidos.first().icone(), 16);
+        QCOMPARE(g->linha(), 2);
+        QCOMPARE(Valor::leRegional(Celula(2, 2)), Valor::deInteiro(12));
+        Tecla(g, Qt::Key_Escape);
+        QVERIFY(Banco::Executa(QStringLiteral("ALTER TABLE DIC_LINHAS_FORA RENAME TO DIC_LINHAS")));
+        f->close();
+        QCOMPARE(Gravado(Tabela_46, 2, 4, 1).toDouble(), 12.0);
+    }
+
     // A value whose total leaves even the amount type's range is a total out
     // of range like any other: one box, 001450 naming the total's item, the
     // value refused, and nothing more when the form saves on closing.

@@ -346,6 +346,30 @@ private slots:
         QCOMPARE(respostas->pedidos.size(), 1);
     }
 
+    // The fields' layout cannot be read as the list opens (the dictionary
+    // table gone from the database): the failure is reported through the
+    // error routine, and the list takes nothing typed, which it could not check.
+    void a_layout_that_cannot_be_read_is_reported_and_nothing_is_typed()
+    {
+        const QString campo = QStringLiteral("Va_Remet_Desti_Mercad_Insumos");
+        insere23({{CNPJ("998887770001"), 12}});
+        QVERIFY(Banco::Executa(QStringLiteral("ALTER TABLE DIC_LINHAS RENAME TO DIC_LINHAS_FORA")));
+        abre("23");
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY2(respostas->pedidos.first().texto.contains(QStringLiteral("DIC_LINHAS")),
+                 qPrintable(respostas->pedidos.first().texto));
+        QCOMPARE(respostas->pedidos.first().icone(), 16);
+        const int linha = lista()->Quantidade();
+        vaiPara(linha, campo);
+        digita(QStringLiteral("34"));
+        tecla(Qt::Key_Return);
+        QVERIFY(!form->Grid1->Editor());
+        QVERIFY(!lista()->setData(lista()->index(linha, coluna(campo)), QStringLiteral("34"), Qt::EditRole));
+        QVERIFY(Banco::Executa(QStringLiteral("ALTER TABLE DIC_LINHAS_FORA RENAME TO DIC_LINHAS")));
+        form->close();
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM IPI_REMETENTE_DESTINATARIO_MERC_INS")), 1);
+    }
+
     // A row whose stored amount is a text no amount reads shows it as it
     // stands, and the footer no total over it; another cell of the row typed and the row left writes that
     // cell, and the damaged amount stays as it was stored, byte for byte,

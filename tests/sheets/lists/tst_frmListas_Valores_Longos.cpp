@@ -509,6 +509,28 @@ private slots:
         QCOMPARE(Guardado(form, coluna), QStringLiteral("5.0"));
     }
 
+    // The fields' layout cannot be read as the list opens (the dictionary
+    // table gone from the database): the failure is reported through the
+    // error routine, and no row can be added, whose amounts could not be checked.
+    void a_layout_that_cannot_be_read_is_reported_and_nothing_is_added()
+    {
+        QVERIFY(declara(QStringLiteral("63")));
+        QVERIFY(Banco::Executa(QStringLiteral("ALTER TABLE DIC_LINHAS RENAME TO DIC_LINHAS_FORA")));
+        respostas->pedidos.clear();
+        frmListaRegistros *form = abre(QStringLiteral("63"));
+        QVERIFY(form);
+        // Each list the window opens reports it (the establishments' too); this one once.
+        QStringList daLista;
+        for (const MessageService::Pedido &p : respostas->pedidos) {
+            QVERIFY2(p.texto.contains(QStringLiteral("DIC_LINHAS")) && p.icone() == 16, qPrintable(p.texto));
+            if (p.titulo.startsWith(QStringLiteral("Ficha 63 ")))
+                daLista << p.texto;
+        }
+        QCOMPARE(daLista.size(), 1);
+        QVERIFY(!form->cmdIncluir->isEnabled());
+        QVERIFY(Banco::Executa(QStringLiteral("ALTER TABLE DIC_LINHAS_FORA RENAME TO DIC_LINHAS")));
+    }
+
     // Sheet 63's quotas go into a field of 12 positions with two decimals:
     // 10.000.000.000 is refused as it is typed, with the field's largest
     // value, and the field keeps the value it had; the largest is taken.

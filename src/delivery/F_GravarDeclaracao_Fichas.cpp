@@ -694,7 +694,7 @@ int Coluna_Valor(const QString &ficha, const ValueRow &linha)
 {
     if (Campo_Entrega::Coluna_Unica(ficha))
         return 1;
-    return linha.value(QStringLiteral("In_Coluna")).toInt();
+    return Leitura_Lugar::Coluna(linha.value(QStringLiteral("In_Coluna")), Campo_Entrega::Colunas_Valor(ficha)).value_or(0);
 }
 
 namespace {

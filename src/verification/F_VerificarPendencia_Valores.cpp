@@ -263,11 +263,40 @@ void Lugar_Suspeito(QString &saida, const QString &coluna, int ultimo, QVariantL
     valores << ultimo << QStringLiteral("%1").arg(ultimo, 2, 10, QLatin1Char('0'));
 }
 
+// The fields that place a row of a line sheet's table on its sheet, but its
+// owner and its sheet: its period (a month or a quarter; sheet 20's ten-day
+// period too) and its value column. None for a list's table.
+QStringList Campos_Lugar(const QString &tabela)
+{
+    QStringList campos;
+    for (const char *campo : {"In_Mes", "In_Trimestre", "In_Periodo", "In_Decendio", "In_Coluna"})
+        if (Schema::colunaExiste(Banco::db(), tabela, QString::fromLatin1(campo)))
+            campos << QString::fromLatin1(campo);
+    return campos;
+}
+
+// SQL's test that another row of the same owner (and sheet, where the table
+// keeps several) may stand in the row's place: the place read loosely (the
+// number a text without its blanks begins with), so that rows the reader
+// takes for one place are always picked together, and the reader judges
+// them (Verifica_Valores_Ficha).
+QString Lugar_Repetido(const Consulta_Linhas &consulta, const QStringList &campos)
+{
+    QString teste = QStringLiteral(" OR EXISTS (SELECT 1 FROM %1 AS d WHERE d.%2 = c.%2 AND d.rowid <> c.rowid")
+                        .arg(consulta.tabela, consulta.dono);
+    if (Schema::colunaExiste(Banco::db(), consulta.tabela, QStringLiteral("In_Ficha")))
+        teste += QStringLiteral(" AND d.In_Ficha IS c.In_Ficha");
+    for (const QString &campo : campos)
+        teste += QStringLiteral(" AND CAST(trim(d.%1) AS INTEGER) IS CAST(trim(c.%1) AS INTEGER)").arg(campo);
+    return teste + u')';
+}
+
 // The rowids of the rows the rule may refuse a value of, or whose place the
 // writing cannot take: a value column the sheet does not have (or none), a
-// month outside 1 to 12, a quarter outside 1 to 4. One query for the sheet;
-// SQLite plans it.
-QSet<qint64> Linhas_Suspeitas(const Leiaute_Numeros &leiaute, const Consulta_Linhas &consulta, bool colunaUnica)
+// month outside 1 to 12, a quarter outside 1 to 4, a place another row of
+// the sheet may hold. One query for the sheet; SQLite plans it.
+QSet<qint64> Linhas_Suspeitas(const Leiaute_Numeros &leiaute, const Consulta_Linhas &consulta, bool colunaUnica,
+                              const QStringList &camposLugar)
 {
     const QSqlDatabase db = Banco::db();
     QVariantList valores;
@@ -278,6 +307,8 @@ QSet<qint64> Linhas_Suspeitas(const Leiaute_Numeros &leiaute, const Consulta_Lin
         Lugar_Suspeito(teste, QStringLiteral("In_Mes"), Leitura_Lugar::Ultimo_Mes, valores);
     if (Schema::colunaExiste(db, leiaute.tabela, QStringLiteral("In_Trimestre")))
         Lugar_Suspeito(teste, QStringLiteral("In_Trimestre"), Leitura_Lugar::Ultimo_Trimestre, valores);
+    if (!camposLugar.isEmpty())
+        teste += Lugar_Repetido(consulta, camposLugar);
     valores += consulta.valores;
     // Kept on the connection: the next run over the same layouts asks the same.
     const StatementCache::Statement q(Banco::db(),
@@ -292,49 +323,6 @@ QSet<qint64> Linhas_Suspeitas(const Leiaute_Numeros &leiaute, const Consulta_Lin
     QSet<qint64> linhas;
     while (q->next())
         linhas.insert(q->value(0).toLongLong());
-    return linhas;
-}
-
-// The fields that place a row of a line sheet's table on its sheet, but its
-// owner and its sheet: its period (a month or a quarter; sheet 20's ten-day
-// period too) and its value column. None for a list's table.
-QStringList Campos_Lugar(const QString &tabela)
-{
-    QStringList campos;
-    for (const char *campo : {"In_Mes", "In_Trimestre", "In_Periodo", "In_Decendio", "In_Coluna"})
-        if (Schema::colunaExiste(Banco::db(), tabela, QString::fromLatin1(campo)))
-            campos << QString::fromLatin1(campo);
-    return campos;
-}
-
-// The rowids of the rows that may hold the place of another row of the same
-// owner and sheet: SQLite groups them by the place read loosely (the number
-// a text without its blanks begins with), so that rows the reader takes for
-// one place always fall together, and the reader judges each group
-// (Verifica_Valores_Ficha).
-QSet<qint64> Linhas_Repetidas(const Consulta_Linhas &consulta, const QStringList &campos)
-{
-    QSet<qint64> linhas;
-    if (campos.isEmpty())
-        return linhas;
-    QString grupo = QStringLiteral("c.") + consulta.dono;
-    if (Schema::colunaExiste(Banco::db(), consulta.tabela, QStringLiteral("In_Ficha")))
-        grupo += QStringLiteral(", c.In_Ficha");
-    for (const QString &campo : campos)
-        grupo += QStringLiteral(", CAST(trim(c.%1) AS INTEGER)").arg(campo);
-    const StatementCache::Statement q(Banco::db(),
-                                      QStringLiteral("SELECT group_concat(c.rowid) FROM ") + consulta.tabela
-                                          + QStringLiteral(" AS c WHERE ") + consulta.daDeclaracao
-                                          + QStringLiteral(" GROUP BY ") + grupo
-                                          + QStringLiteral(" HAVING count(*) > 1"),
-                                      StatementCache::Keep::Connection);
-    for (int i = 0; i < consulta.valores.size(); ++i)
-        q->bind(i, consulta.valores[i]);
-    if (!q->select())
-        throw RuntimeError::Raised(RuntimeError::fromSql(q->lastError()));
-    while (q->next())
-        for (const QString &rowid : q->value(0).toString().split(u','))
-            linhas.insert(rowid.toLongLong());
     return linhas;
 }
 
@@ -621,25 +609,13 @@ public:
                 porTabela[f.leiaute.tabela.toLower()] << &f;
     }
 
-    // The rows that may be out of place or hold a value the rule refuses.
+    // The rows that may be out of place, share their place with another
+    // row, or hold a value the rule refuses.
     const QSet<qint64> &Da_Tabela(const QString &tabela)
     {
-        Le(tabela);
-        return linhas[tabela.toLower()];
-    }
-    // The rows that may share their place with another row.
-    const QSet<qint64> &Repetidas(const QString &tabela)
-    {
-        Le(tabela);
-        return repetidas[tabela.toLower()];
-    }
-
-private:
-    void Le(const QString &tabela)
-    {
         const QString chave = tabela.toLower();
-        if (linhas.contains(chave))
-            return;
+        if (const auto it = linhas.constFind(chave); it != linhas.cend())
+            return *it;
         Leiaute_Numeros juntos;
         juntos.tabela = tabela;
         // A row in a column that any of them lacks is picked.
@@ -656,19 +632,15 @@ private:
             colunaUnica = colunaUnica && Coluna_Unica(f);
         }
         const Consulta_Linhas consulta = Monta_Consulta(primeira, tabela, false);
-        if (consulta.Vazia()) {
-            linhas.insert(chave, {});
-            repetidas.insert(chave, {});
-            return;
-        }
-        linhas.insert(chave, Linhas_Suspeitas(juntos, consulta, colunaUnica));
-        repetidas.insert(chave, Linhas_Repetidas(consulta, Campos_Lugar(tabela)));
+        return *linhas.insert(chave, consulta.Vazia()
+                                         ? QSet<qint64>()
+                                         : Linhas_Suspeitas(juntos, consulta, colunaUnica, Campos_Lugar(tabela)));
     }
 
+private:
     // The sheets of each table, by its name in small letters.
     QHash<QString, QList<const Ficha_Gravada *>> porTabela;
     QHash<QString, QSet<qint64>> linhas;
-    QHash<QString, QSet<qint64>> repetidas;
 };
 
 // A row named out of place, or for a place another row holds: the whole row
@@ -687,8 +659,7 @@ void Verifica_Valores_Ficha(const Ficha_Gravada &gravada, Suspeitas_Tabelas &tab
     if (leiaute.vazio() || leiaute.tabela.isEmpty())
         return;
     const QSet<qint64> &suspeitas = tabelas.Da_Tabela(leiaute.tabela);
-    const QSet<qint64> &repetidas = tabelas.Repetidas(leiaute.tabela);
-    if (suspeitas.isEmpty() && repetidas.isEmpty())
+    if (suspeitas.isEmpty())
         return;
     const Consulta_Linhas consulta = Monta_Consulta(ficha, leiaute.tabela);
     if (consulta.Vazia())
@@ -699,12 +670,13 @@ void Verifica_Valores_Ficha(const Ficha_Gravada &gravada, Suspeitas_Tabelas &tab
     const Listas::Linhas_Lista rs = Le_Linhas(consulta);
     const QHash<QString, QString> legendas = Legendas(ficha, leiaute.tabela);
     const bool temColuna = rs.Tem_Campo(QStringLiteral("In_Coluna"));
-    const QStringList camposLugar = repetidas.isEmpty() ? QStringList() : Campos_Lugar(leiaute.tabela);
-    // The place each row picked for it holds, with the first row found there.
+    const QStringList camposLugar = Campos_Lugar(leiaute.tabela);
+    // The place each row picked holds, with the first row found there: rows
+    // of one place are picked together.
     QHash<QString, qint64> lugares;
     for (int i = 0; i < rs.Quantidade(); ++i) {
         const qint64 rowid = Rowid(rs, i);
-        if (!suspeitas.contains(rowid) && !repetidas.contains(rowid))
+        if (!suspeitas.contains(rowid))
             continue;
         const std::optional<int> k =
             temColuna ? Leitura_Lugar::Coluna(rs.Campo(i, "In_Coluna"), colunaUnica ? 1 : leiaute.colunas) : 1;
@@ -720,7 +692,7 @@ void Verifica_Valores_Ficha(const Ficha_Gravada &gravada, Suspeitas_Tabelas &tab
             Celulas_Danificadas::Marca_Sem_Lugar(leiaute.tabela);
             continue;
         }
-        if (repetidas.contains(rowid)) {
+        if (!camposLugar.isEmpty()) {
             const QString lugar = Lugar_Da_Linha(rs, i, consulta.campoDono, camposLugar, *k);
             if (const auto primeira = lugares.constFind(lugar); primeira != lugares.cend()) {
                 Registra_Lugar_Repetido(ficha, fichaPai, leiaute, rs, i, *k);
@@ -730,8 +702,6 @@ void Verifica_Valores_Ficha(const Ficha_Gravada &gravada, Suspeitas_Tabelas &tab
             }
             lugares.insert(lugar, rowid);
         }
-        if (!suspeitas.contains(rowid))
-            continue;
         const QList<Campo_Numero> &campos = leiaute.campos[*k - 1];
         for (qsizetype j = 0; j < campos.size(); ++j) {
             if (!rs.Tem_Campo(campos[j].coluna))

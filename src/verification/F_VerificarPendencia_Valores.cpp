@@ -294,9 +294,13 @@ QString Lugar_Repetido(const Consulta_Linhas &consulta, const QStringList &campo
 // The rowids of the rows the rule may refuse a value of, or whose place the
 // writing cannot take: a value column the sheet does not have (or none), a
 // month outside 1 to 12, a quarter outside 1 to 4, a place another row of
-// the sheet may hold. One query for the sheet; SQLite plans it.
+// the sheet may hold. One query for the sheet; SQLite plans it. With the
+// declaration alone in the database every row of the table is its own, or
+// no declaration's (which no reading of the sheet's rows finds): the query
+// then asks nothing of the declaration, and the table is read straight
+// through, as an index of the declaration would add a look-up of each row.
 QSet<qint64> Linhas_Suspeitas(const Leiaute_Numeros &leiaute, const Consulta_Linhas &consulta, bool colunaUnica,
-                              const QStringList &camposLugar)
+                              const QStringList &camposLugar, bool declaracaoUnica)
 {
     const QSqlDatabase db = Banco::db();
     QVariantList valores;
@@ -309,13 +313,14 @@ QSet<qint64> Linhas_Suspeitas(const Leiaute_Numeros &leiaute, const Consulta_Lin
         Lugar_Suspeito(teste, QStringLiteral("In_Trimestre"), Leitura_Lugar::Ultimo_Trimestre, valores);
     if (!camposLugar.isEmpty())
         teste += Lugar_Repetido(consulta, camposLugar);
-    valores += consulta.valores;
+    QString sql = QStringLiteral("SELECT c.rowid FROM ") + consulta.tabela + QStringLiteral(" AS c WHERE (") + teste
+                  + u')';
+    if (!declaracaoUnica) {
+        sql += QStringLiteral(" AND ") + consulta.daDeclaracao;
+        valores += consulta.valores;
+    }
     // Kept on the connection: the next run over the same layouts asks the same.
-    const StatementCache::Statement q(Banco::db(),
-                                      QStringLiteral("SELECT c.rowid FROM ") + consulta.tabela
-                                          + QStringLiteral(" AS c WHERE (") + teste + QStringLiteral(") AND ")
-                                          + consulta.daDeclaracao,
-                                      StatementCache::Keep::Connection);
+    const StatementCache::Statement q(Banco::db(), sql, StatementCache::Keep::Connection);
     for (int i = 0; i < valores.size(); ++i)
         q->bind(i, valores[i]);
     if (!q->select())
@@ -602,7 +607,7 @@ bool Coluna_Unica(const Ficha_Gravada &f)
 class Suspeitas_Tabelas
 {
 public:
-    explicit Suspeitas_Tabelas(const QList<Ficha_Gravada> &fichas)
+    Suspeitas_Tabelas(const QList<Ficha_Gravada> &fichas, bool declaracaoUnica) : declaracaoUnica(declaracaoUnica)
     {
         for (const Ficha_Gravada &f : fichas)
             if (!f.leiaute.vazio())
@@ -634,12 +639,14 @@ public:
         const Consulta_Linhas consulta = Monta_Consulta(primeira, tabela, false);
         return *linhas.insert(chave, consulta.Vazia()
                                          ? QSet<qint64>()
-                                         : Linhas_Suspeitas(juntos, consulta, colunaUnica, Campos_Lugar(tabela)));
+                                         : Linhas_Suspeitas(juntos, consulta, colunaUnica, Campos_Lugar(tabela),
+                                                            declaracaoUnica));
     }
 
 private:
     // The sheets of each table, by its name in small letters.
     QHash<QString, QList<const Ficha_Gravada *>> porTabela;
+    const bool declaracaoUnica;
     QHash<QString, QSet<qint64>> linhas;
 };
 
@@ -739,6 +746,17 @@ QList<std::pair<QString, QString>> Fichas_Gravadas()
     return fichas;
 }
 
+// Whether the current declaration is the only one the database holds: asked
+// by its key on either side, without a walk of the declarations.
+bool Declaracao_Unica()
+{
+    const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+    QSqlQuery q = Banco::Consulta(QStringLiteral("SELECT EXISTS (SELECT 1 FROM DECLARACAO WHERE In_Declaracao < ?) "
+                                                 "OR EXISTS (SELECT 1 FROM DECLARACAO WHERE In_Declaracao > ?)"),
+                                  {declaracao, declaracao});
+    return q.next() && !q.value(0).toBool();
+}
+
 // The receipt block carries the debtor balances of sheet 20 summed over every
 // establishment, whichever sheets are enabled: each may lie in range and
 // their sum not.
@@ -756,7 +774,7 @@ void Verifica_Valores_Gravados()
     QList<Ficha_Gravada> fichas;
     for (const auto &[ficha, pai] : Fichas_Gravadas())
         fichas.append({ficha, pai, Leiaute_Entrega::Campos_Numero(ficha)});
-    Suspeitas_Tabelas tabelas(fichas);
+    Suspeitas_Tabelas tabelas(fichas, Declaracao_Unica());
     for (const Ficha_Gravada &ficha : std::as_const(fichas))
         Verifica_Valores_Ficha(ficha, tabelas);
     Verifica_Saldo_IPI_Recibo();

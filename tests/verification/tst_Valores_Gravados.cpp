@@ -20,6 +20,49 @@ class tst_Valores_Gravados : public Programa
 {
     Q_OBJECT
 
+    // An IPI establishment of the declaration with its sheets 21 and 22 and
+    // its twelve months of sheet 20, each with a movement.
+    void Insere_Estabelecimento_IPI(int &estabelecimento)
+    {
+        estabelecimento = Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("000101"));
+        QVERIFY(Banco::Insere_Creditos_Debitos_IPI(estabelecimento));
+        for (int mes = 1; mes <= 12; ++mes)
+            QVERIFY(Executa(QStringLiteral("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, "
+                                           "In_Periodo, In_Movimento, In_Credor_Devedor, Linha_01) "
+                                           "VALUES (?, '%1', '00', '1', '2', 100)")
+                                .arg(mes, 2, 10, QLatin1Char('0')),
+                            {estabelecimento}));
+    }
+
+    // The value stored in the first row `onde` picks of the table, or in a
+    // copy of that row stored beside it.
+    void Planta(const QString &tabela, const QString &onde, bool copia, const QString &coluna, const QVariant &valor)
+    {
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec(QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1").arg(tabela, onde)));
+        QVERIFY(q.next());
+        qint64 linha = q.value(0).toLongLong();
+        q.finish();
+        if (copia) {
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %1 WHERE rowid = %2").arg(tabela).arg(linha)));
+            linha = q.lastInsertId().toLongLong();
+        }
+        QVERIFY(Executa(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(tabela, coluna), {valor, linha}));
+    }
+
+    // Of the issues a run found anew, the one of the plant's sheet and code,
+    // its position naming it; the others are left in novas.
+    void Da_Planta(QStringList &novas, const QString &ficha, const QString &codigo, const QString &nomeia,
+                   QString &daPlanta)
+    {
+        const QStringList achadas =
+            novas.filter(QRegularExpression(QStringLiteral("^%1\\|%2\\|").arg(ficha, codigo)));
+        QVERIFY2(achadas.size() == 1, qPrintable(novas.join(u'\n')));
+        QVERIFY2(achadas[0].split(u'|')[4].contains(nomeia), qPrintable(achadas[0]));
+        daPlanta = achadas[0];
+        novas.removeOne(daPlanta);
+    }
+
     // A declaration with a row in every list the table plants into, each as
     // its checks accept it, and its sheets' rows as the program creates them;
     // some lists have a second row with an issue of its own, and some planted
@@ -38,14 +81,8 @@ class tst_Valores_Gravados : public Programa
         chave = Declaracao_Teste::Insere(respostas);
         QVERIFY(chave > 0);
         QVERIFY(Declaracao_Teste::Completa_Cadastro(chave));
-        const int estabelecimento = Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("000101"));
-        QVERIFY(Banco::Insere_Creditos_Debitos_IPI(estabelecimento));
-        for (int mes = 1; mes <= 12; ++mes)
-            QVERIFY(Executa(QStringLiteral("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, "
-                                           "In_Periodo, In_Movimento, In_Credor_Devedor, Linha_01) "
-                                           "VALUES (?, '%1', '00', '1', '2', 100)")
-                                .arg(mes, 2, 10, QLatin1Char('0')),
-                            {estabelecimento}));
+        int estabelecimento = 0;
+        FAZ(Insere_Estabelecimento_IPI(estabelecimento));
         for (const char *ficha : {"23", "25"})
             QVERIFY(Executa("INSERT INTO IPI_REMETENTE_DESTINATARIO_MERC_INS (In_Seq_Estabelecimento, In_Ficha, N, "
                             "Nu_CNPJ_CPF, Va_Remet_Desti_Mercad_Insumos, IN_SUBSTITUICAO_TRIBUTARIA, "
@@ -145,14 +182,8 @@ class tst_Valores_Gravados : public Programa
                                          + outras);
         QVERIFY(chave > 0);
         QVERIFY(Declaracao_Teste::Completa_Cadastro(chave));
-        const int estabelecimento = Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("000101"));
-        QVERIFY(Banco::Insere_Creditos_Debitos_IPI(estabelecimento));
-        for (int mes = 1; mes <= 12; ++mes)
-            QVERIFY(Executa(QStringLiteral("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, "
-                                           "In_Periodo, In_Movimento, In_Credor_Devedor, Linha_01) "
-                                           "VALUES (?, '%1', '00', '1', '2', 100)")
-                                .arg(mes, 2, 10, QLatin1Char('0')),
-                            {estabelecimento}));
+        int estabelecimento = 0;
+        FAZ(Insere_Estabelecimento_IPI(estabelecimento));
         const int empresa = Declaracao_Teste::Insere_Empresa(chave);
         QVERIFY(empresa > 0);
         QVERIFY(Banco::Insere_Resultado_Lucro_Exterior(empresa));
@@ -257,26 +288,16 @@ private slots:
         QVERIFY2(caixas->textos().isEmpty(), qPrintable(caixas->textos().join(u'\n')));
         const QStringList antes = Pendencias(chave);
 
-        QSqlQuery q(Banco::db());
-        QVERIFY(q.exec(QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1").arg(tabela, onde)));
-        QVERIFY(q.next());
-        qint64 linha = q.value(0).toLongLong();
-        q.finish();
-        if (copia) {
-            QVERIFY(q.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %1 WHERE rowid = %2").arg(tabela).arg(linha)));
-            linha = q.lastInsertId().toLongLong();
-        }
-        QVERIFY(Executa(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(tabela, coluna), {valor, linha}));
+        FAZ(Planta(tabela, onde, copia, coluna, valor));
         const QStringList plantado = Retrato();
 
         QVERIFY(Verifica() >= 0);
         QVERIFY2(caixas->textos().isEmpty(), qPrintable(caixas->textos().join(u'\n')));
         QCOMPARE(Retrato(), plantado);
-        const QStringList novas = Menos(Pendencias(chave), antes);
-        const QStringList daPlanta = novas.filter(QRegularExpression(QStringLiteral("^%1\\|%2\\|").arg(ficha, codigo)));
-        QVERIFY2(daPlanta.size() == 1, qPrintable(novas.join(u'\n')));
-        QVERIFY2(daPlanta[0].split(u'|')[4].contains(nomeia), qPrintable(daPlanta[0]));
-        QVERIFY2(Menos(novas, daPlanta).isEmpty(), qPrintable(novas.join(u'\n')));
+        QStringList novas = Menos(Pendencias(chave), antes);
+        QString daPlanta;
+        FAZ(Da_Planta(novas, ficha, codigo, nomeia, daPlanta));
+        QVERIFY2(novas.isEmpty(), qPrintable(novas.join(u'\n')));
 
         QBuffer buffer;
         F_GravarDeclaracao::Arquivo_Entrega arquivo(buffer);
@@ -432,31 +453,20 @@ private slots:
         QCOMPARE(caixas->textos(), QStringList());
         const QStringList antes = Pendencias(chave);
 
-        QSqlQuery q(Banco::db());
-        QVERIFY(q.exec(QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1").arg(tabela, onde)));
-        QVERIFY(q.next());
-        qint64 linha = q.value(0).toLongLong();
-        q.finish();
         // A row in a column or a period its sheet lacks comes beside the sheet's own.
-        if (coluna.startsWith(u"In_")) {
-            QVERIFY(q.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %1 WHERE rowid = %2").arg(tabela).arg(linha)));
-            linha = q.lastInsertId().toLongLong();
-        }
-        QVERIFY(Executa(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(tabela, coluna), {valor, linha}));
+        FAZ(Planta(tabela, onde, coluna.startsWith(u"In_"), coluna, valor));
         const QStringList guardado = Retrato();
 
         QVERIFY(Verifica() >= 0);
         QVERIFY2(caixas->textos().isEmpty(), qPrintable(caixas->textos().join(u'\n')));
         QCOMPARE(Retrato(), guardado);
         const QStringList depois = Pendencias(chave);
-        const QStringList novas = Menos(depois, antes);
-        const QStringList daPlanta = novas.filter(QRegularExpression(QStringLiteral("^%1\\|%2\\|").arg(ficha, codigo)));
-        QVERIFY2(daPlanta.size() == 1, qPrintable(novas.join(u'\n')));
-        QVERIFY2(daPlanta[0].split(u'|')[4].contains(nomeia), qPrintable(daPlanta[0]));
-        const QStringList outras = Menos(novas, daPlanta);
+        QStringList outras = Menos(depois, antes);
+        QString daPlanta;
+        FAZ(Da_Planta(outras, ficha, codigo, nomeia, daPlanta));
         const QStringList perdidas = Menos(antes, depois);
         QVERIFY2(outras.isEmpty(), qPrintable(outras.join(u'\n')));
-        const QString linhaPlantada = daPlanta[0].split(u'|')[2];
+        const QString linhaPlantada = daPlanta.split(u'|')[2];
         const auto daLinha = [&](const QString &pendencia) {
             const QStringList c = pendencia.split(u'|');
             return (c[0] == ficha && c[2] == linhaPlantada) || leem.contains(c[1]);

@@ -31,6 +31,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace F_VerificarPendencia {
@@ -263,30 +264,43 @@ void Lugar_Suspeito(QString &saida, const QString &coluna, int ultimo, QVariantL
     valores << ultimo << QStringLiteral("%1").arg(ultimo, 2, 10, QLatin1Char('0'));
 }
 
-// The fields that place a row of a line sheet's table on its sheet, but its
-// owner and its sheet: its period (a month or a quarter; sheet 20's ten-day
-// period too) and its value column. None for a list's table.
-QStringList Campos_Lugar(const QString &tabela)
+// The fields of a table that place a row on its sheet: its period (a month
+// or a quarter; sheet 20's ten-day period too) and its value column (none of
+// them for a list's table), and the sheet code of a table of several sheets.
+// Looked up once per table, in one reading of its columns.
+struct Campos_Lugar
 {
-    QStringList campos;
-    for (const char *campo : {"In_Mes", "In_Trimestre", "In_Periodo", "In_Decendio", "In_Coluna"})
-        if (Schema::colunaExiste(Banco::db(), tabela, QString::fromLatin1(campo)))
-            campos << QString::fromLatin1(campo);
-    return campos;
-}
+    bool coluna = false, mes = false, trimestre = false, ficha = false;
+    QStringList lugar;   // every place field, the value column last
+
+    explicit Campos_Lugar(const QString &tabela)
+    {
+        const QStringList colunas = Schema::colunas(Banco::db(), tabela);
+        const auto tem = [&colunas](const char *campo) {
+            return colunas.contains(QLatin1StringView(campo), Qt::CaseInsensitive);
+        };
+        coluna = tem("In_Coluna");
+        mes = tem("In_Mes");
+        trimestre = tem("In_Trimestre");
+        ficha = tem("In_Ficha");
+        for (const char *campo : {"In_Mes", "In_Trimestre", "In_Periodo", "In_Decendio", "In_Coluna"})
+            if (tem(campo))
+                lugar << QString::fromLatin1(campo);
+    }
+};
 
 // SQL's test that another row of the same owner (and sheet, where the table
 // keeps several) may stand in the row's place: the place read loosely (the
 // number a text without its blanks begins with), so that rows the reader
 // takes for one place are always picked together, and the reader judges
 // them (Verifica_Valores_Ficha).
-QString Lugar_Repetido(const Consulta_Linhas &consulta, const QStringList &campos)
+QString Lugar_Repetido(const Consulta_Linhas &consulta, const Campos_Lugar &campos)
 {
     QString teste = QStringLiteral(" OR EXISTS (SELECT 1 FROM %1 AS d WHERE d.%2 = c.%2 AND d.rowid <> c.rowid")
                         .arg(consulta.tabela, consulta.dono);
-    if (Schema::colunaExiste(Banco::db(), consulta.tabela, QStringLiteral("In_Ficha")))
+    if (campos.ficha)
         teste += QStringLiteral(" AND d.In_Ficha IS c.In_Ficha");
-    for (const QString &campo : campos)
+    for (const QString &campo : campos.lugar)
         teste += QStringLiteral(" AND CAST(trim(d.%1) AS INTEGER) IS CAST(trim(c.%1) AS INTEGER)").arg(campo);
     return teste + u')';
 }
@@ -300,19 +314,18 @@ QString Lugar_Repetido(const Consulta_Linhas &consulta, const QStringList &campo
 // then asks nothing of the declaration, and the table is read straight
 // through, as an index of the declaration would add a look-up of each row.
 QSet<qint64> Linhas_Suspeitas(const Leiaute_Numeros &leiaute, const Consulta_Linhas &consulta, bool colunaUnica,
-                              const QStringList &camposLugar, bool declaracaoUnica)
+                              const Campos_Lugar &campos, bool declaracaoUnica)
 {
-    const QSqlDatabase db = Banco::db();
     QVariantList valores;
     QString teste = Suspeitos(leiaute, valores);
-    if (Schema::colunaExiste(db, leiaute.tabela, QStringLiteral("In_Coluna")))
+    if (campos.coluna)
         Lugar_Suspeito(teste, QStringLiteral("In_Coluna"), colunaUnica ? 1 : std::clamp(leiaute.colunas, 0, 3), valores);
-    if (Schema::colunaExiste(db, leiaute.tabela, QStringLiteral("In_Mes")))
+    if (campos.mes)
         Lugar_Suspeito(teste, QStringLiteral("In_Mes"), Leitura_Lugar::Ultimo_Mes, valores);
-    if (Schema::colunaExiste(db, leiaute.tabela, QStringLiteral("In_Trimestre")))
+    if (campos.trimestre)
         Lugar_Suspeito(teste, QStringLiteral("In_Trimestre"), Leitura_Lugar::Ultimo_Trimestre, valores);
-    if (!camposLugar.isEmpty())
-        teste += Lugar_Repetido(consulta, camposLugar);
+    if (!campos.lugar.isEmpty())
+        teste += Lugar_Repetido(consulta, campos);
     QString sql = QStringLiteral("SELECT c.rowid FROM ") + consulta.tabela + QStringLiteral(" AS c WHERE (") + teste
                   + u')';
     if (!declaracaoUnica) {
@@ -637,10 +650,18 @@ public:
             colunaUnica = colunaUnica && Coluna_Unica(f);
         }
         const Consulta_Linhas consulta = Monta_Consulta(primeira, tabela, false);
-        return *linhas.insert(chave, consulta.Vazia()
-                                         ? QSet<qint64>()
-                                         : Linhas_Suspeitas(juntos, consulta, colunaUnica, Campos_Lugar(tabela),
-                                                            declaracaoUnica));
+        return *linhas.insert(chave, consulta.Vazia() ? QSet<qint64>()
+                                                      : Linhas_Suspeitas(juntos, consulta, colunaUnica,
+                                                                         Campos_Da_Tabela(tabela), declaracaoUnica));
+    }
+
+    const Campos_Lugar &Campos_Da_Tabela(const QString &tabela)
+    {
+        const QString chave = tabela.toLower();
+        auto it = campos.find(chave);
+        if (it == campos.end())
+            it = campos.emplace(chave, Campos_Lugar(tabela)).first;
+        return it->second;
     }
 
 private:
@@ -648,6 +669,7 @@ private:
     QHash<QString, QList<const Ficha_Gravada *>> porTabela;
     const bool declaracaoUnica;
     QHash<QString, QSet<qint64>> linhas;
+    std::map<QString, Campos_Lugar> campos;
 };
 
 // A row named out of place, or for a place another row holds: the whole row
@@ -677,7 +699,7 @@ void Verifica_Valores_Ficha(const Ficha_Gravada &gravada, Suspeitas_Tabelas &tab
     const Listas::Linhas_Lista rs = Le_Linhas(consulta);
     const QHash<QString, QString> legendas = Legendas(ficha, leiaute.tabela);
     const bool temColuna = rs.Tem_Campo(QStringLiteral("In_Coluna"));
-    const QStringList camposLugar = Campos_Lugar(leiaute.tabela);
+    const QStringList &camposLugar = tabelas.Campos_Da_Tabela(leiaute.tabela).lugar;
     // The place each row picked holds, with the first row found there: rows
     // of one place are picked together.
     QHash<QString, qint64> lugares;

@@ -694,7 +694,8 @@ int Coluna_Valor(const QString &ficha, const ValueRow &linha)
 {
     if (Campo_Entrega::Coluna_Unica(ficha))
         return 1;
-    return Leitura_Lugar::Coluna(linha.value(QStringLiteral("In_Coluna")), Campo_Entrega::Colunas_Valor(ficha)).value_or(0);
+    return Leitura_Lugar::Coluna(linha.value(QStringLiteral("In_Coluna")), Campo_Entrega::Colunas_Valor(ficha))
+        .value_or(0);
 }
 
 namespace {
@@ -1598,7 +1599,8 @@ const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano_Da_Linha(const QSt
                                  : std::nullopt;
     if (!coluna) {
         Recusa(codigo, linha.valueRow(), sequencia,
-               QStringLiteral(": a coluna de valores %1 não existe.").arg(Leitura_Lugar::Texto(linha.value(ultimaColuna.coluna))));
+               QStringLiteral(": a coluna de valores %1 não existe.")
+                   .arg(Leitura_Lugar::Texto(linha.value(ultimaColuna.coluna))));
         return nullptr;
     }
     lugarLido.coluna = *coluna;

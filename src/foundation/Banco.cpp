@@ -315,9 +315,9 @@ std::vector<Mes_Fora_Periodo> Meses_Fora_Periodo_IPI(int seqEstabelecimento, con
 {
     const int primeiro = inicioDdmm.mid(2, 2).toInt();
     const int ultimo = fimDdmm.mid(2, 2).toInt();
-    QSqlQuery q = Consulta(QStringLiteral("SELECT rowid, In_Mes, trim(In_Movimento) = '1' OR coalesce(Linha_01, 0) <> 0 "
-                                          "OR coalesce(Linha_02, 0) <> 0 OR coalesce(Linha_03, 0) <> 0 "
-                                          "OR coalesce(Linha_04, 0) <> 0 "
+    QSqlQuery q = Consulta(QStringLiteral("SELECT rowid, In_Mes, trim(In_Movimento) = '1' "
+                                          "OR coalesce(Linha_01, 0) <> 0 OR coalesce(Linha_02, 0) <> 0 "
+                                          "OR coalesce(Linha_03, 0) <> 0 OR coalesce(Linha_04, 0) <> 0 "
                                           "FROM IPI_APURACAO_SALDO WHERE In_Seq_Estabelecimento = ?"),
                            {seqEstabelecimento});
     std::vector<Mes_Fora_Periodo> fora;

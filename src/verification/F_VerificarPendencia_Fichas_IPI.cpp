@@ -479,7 +479,8 @@ bool Coluna_Danificada(const QString &ficha, const QList<Creditos_Debitos_IPI> &
 {
     if (!filhas.semLugar.contains(ficha))
         return false;
-    return std::none_of(linhas.cbegin(), linhas.cend(), [coluna](const Creditos_Debitos_IPI &l) { return l.coluna == coluna; });
+    return std::none_of(linhas.cbegin(), linhas.cend(),
+                        [coluna](const Creditos_Debitos_IPI &l) { return l.coluna == coluna; });
 }
 
 bool Colunas_Danificadas(const QString &ficha, const QList<Creditos_Debitos_IPI> &linhas,

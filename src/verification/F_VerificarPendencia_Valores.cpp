@@ -319,7 +319,8 @@ QSet<qint64> Linhas_Suspeitas(const Leiaute_Numeros &leiaute, const Consulta_Lin
     QVariantList valores;
     QString teste = Suspeitos(leiaute, valores);
     if (campos.coluna)
-        Lugar_Suspeito(teste, QStringLiteral("In_Coluna"), colunaUnica ? 1 : std::clamp(leiaute.colunas, 0, 3), valores);
+        Lugar_Suspeito(teste, QStringLiteral("In_Coluna"), colunaUnica ? 1 : std::clamp(leiaute.colunas, 0, 3),
+                       valores);
     if (campos.mes)
         Lugar_Suspeito(teste, QStringLiteral("In_Mes"), Leitura_Lugar::Ultimo_Mes, valores);
     if (campos.trimestre)
@@ -469,8 +470,9 @@ void Registra_Periodo_Inexistente(const QString &ficha, const QString &fichaPai,
                                   int k)
 {
     const bool mensal = rs.Tem_Campo(QStringLiteral("In_Mes"));
-    const QString periodo = mensal ? QStringLiteral("Mês %1").arg(Leitura_Lugar::Texto(rs.Campo(i, "In_Mes")))
-                                   : QStringLiteral("Trimestre %1").arg(Leitura_Lugar::Texto(rs.Campo(i, "In_Trimestre")));
+    const QString periodo =
+        mensal ? QStringLiteral("Mês %1").arg(Leitura_Lugar::Texto(rs.Campo(i, "In_Mes")))
+               : QStringLiteral("Trimestre %1").arg(Leitura_Lugar::Texto(rs.Campo(i, "In_Trimestre")));
     Registra_Pendencia(Codigo_Periodo_Inexistente, ficha, Pai(fichaPai, rs, i) + periodo, 0, k, std::nullopt,
                        Estabelecimento(rs, i));
 }

@@ -123,8 +123,8 @@ void Registros_Ficha::Le_Linhas(PreparedStatement &q, int colPeriodo, int colCol
             continue;
         // A row out of place (Leitura_Lugar) has no period nor value column a
         // check asks for: the check of stored values named it.
-        const std::optional<int> periodo =
-            Leitura_Lugar::Le(linha[colPeriodo], 1, mensal ? Leitura_Lugar::Ultimo_Mes : Leitura_Lugar::Ultimo_Trimestre);
+        const std::optional<int> periodo = Leitura_Lugar::Le(
+            linha[colPeriodo], 1, mensal ? Leitura_Lugar::Ultimo_Mes : Leitura_Lugar::Ultimo_Trimestre);
         const std::optional<int> coluna = colColuna >= 0 ? Leitura_Lugar::Le(linha[colColuna], 1, 3) : 0;
         if (!periodo || !coluna)
             continue;

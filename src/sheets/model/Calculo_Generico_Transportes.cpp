@@ -177,7 +177,9 @@ std::shared_ptr<const Tabela> carrega(const QString &nome, const QSet<int> *iten
     const int campoPeriodo = t->campoTrimestre >= 0 ? t->campoTrimestre : t->campoMes;
     const int ultimoPeriodo = t->campoTrimestre >= 0 ? Leitura_Lugar::Ultimo_Trimestre : Leitura_Lugar::Ultimo_Mes;
     // A place out of place (Leitura_Lugar) is -1, which no reference names.
-    const auto lugar = [](const QVariant &campo, int ultimo) { return Leitura_Lugar::Le(campo, 1, ultimo).value_or(-1); };
+    const auto lugar = [](const QVariant &campo, int ultimo) {
+        return Leitura_Lugar::Le(campo, 1, ultimo).value_or(-1);
+    };
     while (q.next()) {
         QList<QVariant> linha;
         linha.reserve(n);

@@ -780,7 +780,7 @@ void Marca_Mantidas(const Tabela_Dados &t)
     for (const Celula_Fora_Do_Tipo &c : std::as_const(montagem.foraDoTipo))
         montagem.mantidas.insert({c.linha, c.coluna});
     const auto &linhas = VarPublica::Linhas_Ficha;
-    const auto coluna_inteira = [&linhas](int c) {
+    const auto colunaInteira = [&linhas](int c) {
         for (int r = 0; r < linhas.size(); ++r)
             if (linhas[r][Col_Linha::Item].toInt() != 0)
                 montagem.mantidas.insert({r, c});
@@ -788,7 +788,7 @@ void Marca_Mantidas(const Tabela_Dados &t)
     if (Celulas_Danificadas::Lugar_Vago_Danificado(t.nome))
         for (int c = 2; c <= Ultima_Coluna_Matriz(); ++c)
             if (Coluna_Valor_Grade(c) != 0 && !montagem.colunasGravadas.contains(c))
-                coluna_inteira(c);
+                colunaInteira(c);
     const QHash<qint64, QSet<QString>> nomeadas = Celulas_Danificadas::Celulas_Da_Tabela(t.nome);
     if (nomeadas.isEmpty())
         return;

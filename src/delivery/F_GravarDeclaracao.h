@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QSet>
 #include <QFileInfo>
 #include <QString>
 
@@ -235,6 +236,11 @@ private:
     // The plan of a row's record (its sheet code as the writer names it in
     // codigo); none when the record is refused (shown to the user).
     const Plano_Registro *Plano_Da_Linha(const QString &ficha, const Linha_Ficha &linha, int sequencia, QString &codigo);
+    // Whether the place Plano_Da_Linha read of the row is free among the rows
+    // of its sheet already written under the same parent; a second row for a
+    // place is refused (shown to the user), as the verification names it.
+    bool Lugar_Livre(const QString &codigo, const Linha_Ficha &linha, const QString &cnpjEstabelecimento, int sequencia,
+                     std::optional<int> numeroPai);
     // The plan of a sheet's record for a value column, laid out over the
     // columns of the sheet's rows (this row's, which every row of the sheet shares).
     const Plano_Registro *Plano(const QString &ficha, int coluna, const Linha_Ficha &linha);
@@ -283,8 +289,22 @@ private:
         QString ficha;
         bool unica = false;
         int colunas = 3;
-        int mes = -1, trimestre = -1;
+        int mes = -1, trimestre = -1, coluna = -1, periodoIPI = -1;
     } ultimaColuna;
+    // The place of the last row Plano_Da_Linha read, when it has one.
+    struct
+    {
+        bool temLugar = false;
+        int periodo = 0, coluna = 0, periodoIPI = 0;
+    } lugarLido;
+    // The places taken by the rows of the sheet being written under one parent.
+    struct Lugares_Gravados
+    {
+        QString ficha;
+        QString estabelecimento;
+        std::optional<int> pai;
+        QSet<quint64> lugares;
+    } lugaresGravados;
     // The plan of the last record built: the next one is most often of the same sheet.
     struct
     {

@@ -7,6 +7,7 @@
 #include "F_GravarDeclaracao_Fichas_Interno.h"
 #include "foundation/Banco.h"
 #include "foundation/Cadeia.h"
+#include "foundation/Leitura_Lugar.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "F_ImportarDeclaracao_Leiaute.h"
@@ -693,7 +694,8 @@ int Coluna_Valor(const QString &ficha, const ValueRow &linha)
 {
     if (Campo_Entrega::Coluna_Unica(ficha))
         return 1;
-    return linha.value(QStringLiteral("In_Coluna")).toInt();
+    return Leitura_Lugar::Coluna(linha.value(QStringLiteral("In_Coluna")), Campo_Entrega::Colunas_Valor(ficha))
+        .value_or(0);
 }
 
 namespace {
@@ -753,23 +755,23 @@ Valor_Campo Valor_Na_Linha(const Linha_Ficha &linha, int i)
     return Valor_Campo(linha.celula(i));
 }
 
-// A key of the row (a period, a column) as a whole number: 0 for a Null or
-// anything that is none.
+// A place of the row (a period, a value column) as the one reader of a
+// place reads it (Leitura_Lugar): none out of [primeiro, ultimo], or where
+// the row's value is no such number.
 template <typename Linha>
-int Inteiro_Na_Linha(const Linha &linha, int i)
+std::optional<int> Lugar_Na_Linha(const Linha &linha, int i, int primeiro, int ultimo)
 {
-    const Valor_Campo valor = Valor_Na_Linha(linha, i);
-    if (valor.typeId() == QMetaType::LongLong || valor.typeId() == QMetaType::Int) {
-        const qlonglong n = valor.toLongLong();
-        return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? int(n) : 0;
-    }
-    return valor.toString().trimmed().toInt();
+    QString guardado;
+    return Leitura_Lugar::Le(Valor_Na_Linha(linha, i).armazenado(guardado), primeiro, ultimo);
 }
 
+// A place of the key in two digits: the row's place is in place by the time
+// its key is written (Plano_Da_Linha refuses any other); 00 for anything
+// else in a field no one judges (sheet 20's ten-day period).
 template <typename Saida, typename Linha>
 void Dois_Digitos(Saida &saida, const Linha &linha, const char *coluna)
 {
-    Com_Zeros(saida, Inteiro_Na_Linha(linha, linha.indexOf(QLatin1String(coluna))), 2);
+    Com_Zeros(saida, Lugar_Na_Linha(linha, linha.indexOf(QLatin1String(coluna)), 0, 99).value_or(0), 2);
 }
 
 // Whether a sheet code is already as the writer names it (without blanks
@@ -1578,31 +1580,78 @@ const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano_Da_Linha(const QSt
         codigo = Codigo_Normal(ficha) ? ficha : ficha.trimmed().toUpper();
         // Coluna_Valor, with the sheet's answer kept from its previous record.
         if (ultimaColuna.ficha != codigo)
-            ultimaColuna = {codigo, Campo_Entrega::Coluna_Unica(codigo), Campo_Entrega::Colunas_Valor(codigo),
-                            linha.indexOf(QLatin1String("In_Mes")), linha.indexOf(QLatin1String("In_Trimestre"))};
+            ultimaColuna = {codigo,
+                            Campo_Entrega::Coluna_Unica(codigo),
+                            Campo_Entrega::Colunas_Valor(codigo),
+                            linha.indexOf(QLatin1String("In_Mes")),
+                            linha.indexOf(QLatin1String("In_Trimestre")),
+                            linha.indexOf(QLatin1String("In_Coluna")),
+                            linha.indexOf(QLatin1String("In_Periodo"))};
     }
     // A row the sheet has no place for (another program, a damaged file)
     // would go out under a key no sheet reads, or with a record of another
-    // size: it is refused where it stands.
-    const int coluna = ultimaColuna.unica ? 1 : linha.value(QLatin1String("In_Coluna")).toInt();
-    if (coluna < 1 || coluna > ultimaColuna.colunas) {
-        Recusa(codigo, linha.valueRow(), sequencia, QStringLiteral(": a coluna de valores %1 não existe.").arg(coluna));
+    // size: it is refused where it stands, its place named as stored. A sheet
+    // of one value column takes column 1 whatever its rows lack.
+    lugarLido = {};
+    const std::optional<int> coluna =
+        ultimaColuna.coluna >= 0 ? Lugar_Na_Linha(linha, ultimaColuna.coluna, 1, ultimaColuna.colunas)
+        : ultimaColuna.unica     ? std::optional<int>(1)
+                                 : std::nullopt;
+    if (!coluna) {
+        Recusa(codigo, linha.valueRow(), sequencia,
+               QStringLiteral(": a coluna de valores %1 não existe.")
+                   .arg(Leitura_Lugar::Texto(linha.value(ultimaColuna.coluna))));
         return nullptr;
     }
+    lugarLido.coluna = *coluna;
     if (ultimaColuna.mes >= 0) {
-        if (const int mes = Inteiro_Na_Linha(linha, ultimaColuna.mes); !Campo_Entrega::Mes_Existe(mes)) {
-            Recusa(codigo, linha.valueRow(), sequencia, QStringLiteral(": o mês %1 não existe.").arg(mes));
+        const std::optional<int> mes = Lugar_Na_Linha(linha, ultimaColuna.mes, 1, Leitura_Lugar::Ultimo_Mes);
+        if (!mes) {
+            Recusa(codigo, linha.valueRow(), sequencia,
+                   QStringLiteral(": o mês %1 não existe.").arg(Leitura_Lugar::Texto(linha.value(ultimaColuna.mes))));
             return nullptr;
         }
+        lugarLido.periodo = *mes;
     }
     if (ultimaColuna.trimestre >= 0) {
-        if (const int trimestre = Inteiro_Na_Linha(linha, ultimaColuna.trimestre);
-            !Campo_Entrega::Trimestre_Existe(trimestre)) {
-            Recusa(codigo, linha.valueRow(), sequencia, QStringLiteral(": o trimestre %1 não existe.").arg(trimestre));
+        const std::optional<int> trimestre =
+            Lugar_Na_Linha(linha, ultimaColuna.trimestre, 1, Leitura_Lugar::Ultimo_Trimestre);
+        if (!trimestre) {
+            Recusa(codigo, linha.valueRow(), sequencia,
+                   QStringLiteral(": o trimestre %1 não existe.")
+                       .arg(Leitura_Lugar::Texto(linha.value(ultimaColuna.trimestre))));
             return nullptr;
         }
+        lugarLido.periodo = *trimestre;
     }
-    return Plano(codigo, coluna, linha);
+    if (ultimaColuna.periodoIPI >= 0)
+        lugarLido.periodoIPI = Lugar_Na_Linha(linha, ultimaColuna.periodoIPI, 0, 99).value_or(-1);
+    lugarLido.temLugar = ultimaColuna.mes >= 0 || ultimaColuna.trimestre >= 0 || ultimaColuna.coluna >= 0;
+    return Plano(codigo, *coluna, linha);
+}
+
+bool Arquivo_Entrega::Lugar_Livre(const QString &codigo, const Linha_Ficha &linha, const QString &cnpjEstabelecimento,
+                                  int sequencia, std::optional<int> numeroPai)
+{
+    if (!lugarLido.temLugar)
+        return true;
+    // The rows of a sheet under one parent come one after the other.
+    Lugares_Gravados &g = lugaresGravados;
+    if (g.ficha != codigo || g.estabelecimento != cnpjEstabelecimento || g.pai != numeroPai) {
+        g.ficha = codigo;
+        g.estabelecimento = cnpjEstabelecimento;
+        g.pai = numeroPai;
+        g.lugares.clear();
+    }
+    const quint64 lugar = (quint64(lugarLido.periodo) << 32) | (quint64(lugarLido.coluna) << 16)
+                          | quint64(quint16(lugarLido.periodoIPI));
+    if (!g.lugares.contains(lugar)) {
+        g.lugares.insert(lugar);
+        return true;
+    }
+    Recusa(codigo, linha.valueRow(), sequencia,
+           QStringLiteral(": outro registro da ficha já ocupa este período e coluna de valores."));
+    return false;
 }
 
 QString Arquivo_Entrega::Monta_REG_QTA(const QString &ficha, const Linha_Ficha &linha,
@@ -1628,7 +1677,7 @@ bool Arquivo_Entrega::Grava_REG_QTA(const QString &ficha, const Linha_Ficha &lin
 {
     QString codigo;
     const Plano_Registro *plano = Plano_Da_Linha(ficha, linha, sequencia, codigo);
-    if (!plano)
+    if (!plano || !Lugar_Livre(codigo, linha, cnpjEstabelecimento, sequencia, numeroPai))
         return false;
     Registro_Bytes registro(plano->tamanho, bufferRegistro);
     Falha_Campo falha = Falha_Campo::Nenhuma;

@@ -45,7 +45,8 @@ char Byte_Gravacao(char16_t c);
 const char *Bytes_Por_Caractere();
 
 // The value column whose format codes a record takes: 1 for the registration
-// sheets 02 and 03 and the record lists, otherwise the row's In_Coluna.
+// sheets 02 and 03 and the record lists, otherwise the row's In_Coluna as
+// the one reader of a place reads it (Leitura_Lugar); 0 for one out of place.
 int Coluna_Valor(const QString &ficha, const ValueRow &linha);
 int Coluna_Valor(const QString &ficha, const QSqlRecord &linha);
 

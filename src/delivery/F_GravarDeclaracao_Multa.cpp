@@ -2,6 +2,7 @@
 // income-tax sheets 12, 14 and 15.
 #include "F_GravarDeclaracao.h"
 
+#include "foundation/Leitura_Lugar.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
@@ -90,7 +91,7 @@ private:
             campos << rs.Coluna_Campo(QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0')));
         Valor soma;
         for (int i = 0; i < rs.Quantidade(); ++i) {
-            if (trimestre != Todos && rs.Campo(i, periodo).toInt() != trimestre)
+            if (trimestre != Todos && !Leitura_Lugar::Le(rs.Campo(i, periodo), trimestre, trimestre))
                 continue;
             for (int campo : campos) {
                 // A damaged value (no number, or none an amount holds) leaves the term unknown.

@@ -4,6 +4,7 @@
 #include "F_GravarDeclaracao_Recibo.h"
 
 #include "foundation/Banco.h"
+#include "foundation/Leitura_Lugar.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/MessageService.h"
@@ -56,7 +57,7 @@ struct Fonte
 void Preenche(const Fonte &fonte, int chave, QString *celulas)
 {
     const QString periodo = fonte.mensal ? QStringLiteral("In_Mes") : QStringLiteral("In_Trimestre");
-    const int ultimo = fonte.mensal ? 12 : 4;
+    const int ultimo = fonte.mensal ? Leitura_Lugar::Ultimo_Mes : Leitura_Lugar::Ultimo_Trimestre;
     QSqlQuery q = Consulta(QStringLiteral("SELECT %1, Linha_%2 FROM %3 WHERE In_Declaracao = ? AND In_Coluna = 1 "
                                           "ORDER BY %1, rowid")
                                .arg(periodo)
@@ -64,15 +65,16 @@ void Preenche(const Fonte &fonte, int chave, QString *celulas)
                                .arg(QString::fromLatin1(fonte.tabela)),
                            {chave});
     while (q.next()) {
-        const int p = q.value(0).toInt();
-        if (p < 1 || p > ultimo)
+        // A period out of place (Leitura_Lugar) is no cell of the block.
+        const std::optional<int> periodo = Leitura_Lugar::Le(q.value(0), 1, ultimo);
+        if (!periodo)
             continue;
         // A damaged value (no number, or none an amount holds) is no figure for the receipt.
         const std::optional<Valor> valor = Campo_Entrega::Le_Valor(q.value(1)).Montante();
         const std::optional<QString> texto = valor ? Formata_Double_Rec(valor->paraDouble()) : std::nullopt;
         if (!texto)
             throw Valor_Fora_Da_Celula{QString::fromLatin1(fonte.tabela), fonte.linha};
-        celulas[p - 1] = *texto;
+        celulas[*periodo - 1] = *texto;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "UiHooks.h"
 #include "User_Types_Public.h"
+#include "Leitura_Lugar.h"
 #include "VarPublica.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramEnd.h"
@@ -14,6 +15,9 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QSqlError>
+
+#include <set>
+#include <vector>
 
 namespace Banco {
 
@@ -294,39 +298,67 @@ QSqlError Repara_Formas_Gravadas(QSqlDatabase db)
 
 namespace {
 
-// The sheet-20 rows of an establishment whose month lies outside a period,
-// and the values of that condition: the deletion and the question before it
-// read the same rows. The month is compared as a number: a month stored
-// without its leading zero ("5") is the same month as "05", where the text
-// "5" would sort after "09".
-const QString Mes_IPI = QStringLiteral("CAST(trim(In_Mes) AS INTEGER)");
-const QString Meses_Fora_Periodo_IPI = QStringLiteral("FROM IPI_APURACAO_SALDO WHERE In_Seq_Estabelecimento = ? AND (")
-                                       + Mes_IPI + QStringLiteral(" < ? OR ") + Mes_IPI + QStringLiteral(" > ?)");
-
-QVariantList Limites_Periodo_IPI(int seqEstabelecimento, const QString &inicioDdmm, const QString &fimDdmm)
+// The sheet-20 rows of an establishment whose month, as the one reader of a
+// place reads it, lies outside a period: each with its month and whether it
+// holds a movement or an amount other than 0. The deletion and the question
+// before it read the same rows. A row whose month is out of place ("10a",
+// "00") lies in no period: it stays, for the verification to name.
+struct Mes_Fora_Periodo
 {
-    return {seqEstabelecimento, inicioDdmm.mid(2, 2).toInt(), fimDdmm.mid(2, 2).toInt()};
+    qint64 rowid = 0;
+    int mes = 0;
+    bool comValores = false;
+};
+
+std::vector<Mes_Fora_Periodo> Meses_Fora_Periodo_IPI(int seqEstabelecimento, const QString &inicioDdmm,
+                                                     const QString &fimDdmm)
+{
+    const int primeiro = inicioDdmm.mid(2, 2).toInt();
+    const int ultimo = fimDdmm.mid(2, 2).toInt();
+    QSqlQuery q = Consulta(QStringLiteral("SELECT rowid, In_Mes, trim(In_Movimento) = '1' "
+                                          "OR coalesce(Linha_01, 0) <> 0 OR coalesce(Linha_02, 0) <> 0 "
+                                          "OR coalesce(Linha_03, 0) <> 0 OR coalesce(Linha_04, 0) <> 0 "
+                                          "FROM IPI_APURACAO_SALDO WHERE In_Seq_Estabelecimento = ?"),
+                           {seqEstabelecimento});
+    std::vector<Mes_Fora_Periodo> fora;
+    while (q.next()) {
+        const std::optional<int> mes = Leitura_Lugar::Mes(q.value(1));
+        if (mes && (*mes < primeiro || *mes > ultimo))
+            fora.push_back({q.value(0).toLongLong(), *mes, q.value(2).toBool()});
+    }
+    return fora;
 }
 
 }
 
 bool Exclui_Meses_Fora_Periodo_IPI(int seqEstabelecimento, const QString &inicioDdmm, const QString &fimDdmm)
 {
-    return Executa(QStringLiteral("DELETE ") + Meses_Fora_Periodo_IPI,
-                   Limites_Periodo_IPI(seqEstabelecimento, inicioDdmm, fimDdmm));
+    std::vector<Mes_Fora_Periodo> fora;
+    try {
+        fora = Meses_Fora_Periodo_IPI(seqEstabelecimento, inicioDdmm, fimDdmm);
+    } catch (const RuntimeError::Raised &) {
+        return false;
+    }
+    if (fora.empty())
+        return true;
+    QVariantList rowids;
+    for (const Mes_Fora_Periodo &linha : fora)
+        rowids << linha.rowid;
+    return Executa(QStringLiteral("DELETE FROM IPI_APURACAO_SALDO WHERE rowid IN (%1)")
+                       .arg(QStringList(rowids.size(), QStringLiteral("?")).join(u',')),
+                   rowids);
 }
 
 QStringList Meses_Com_Valores_Fora_Periodo_IPI(int seqEstabelecimento, const QString &inicioDdmm, const QString &fimDdmm)
 {
-    QSqlQuery q = Consulta(QStringLiteral("SELECT DISTINCT ") + Mes_IPI + QStringLiteral(" AS mes ") + Meses_Fora_Periodo_IPI
-                               + QStringLiteral(" AND (trim(In_Movimento) = '1' OR coalesce(Linha_01, 0) <> 0 "
-                                                "OR coalesce(Linha_02, 0) <> 0 OR coalesce(Linha_03, 0) <> 0 "
-                                                "OR coalesce(Linha_04, 0) <> 0) ORDER BY mes"),
-                           Limites_Periodo_IPI(seqEstabelecimento, inicioDdmm, fimDdmm));
-    QStringList meses;
-    while (q.next())
-        meses << QStringLiteral("%1").arg(q.value(0).toInt(), 2, 10, QLatin1Char('0'));
-    return meses;
+    std::set<int> meses;
+    for (const Mes_Fora_Periodo &linha : Meses_Fora_Periodo_IPI(seqEstabelecimento, inicioDdmm, fimDdmm))
+        if (linha.comValores)
+            meses.insert(linha.mes);
+    QStringList texto;
+    for (const int mes : meses)
+        texto << QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
+    return texto;
 }
 
 // Month m of a row of sheet 68B or 69 is the field at position m + 2.

@@ -60,7 +60,8 @@ bool Insere_Creditos_Debitos_IPI(int seqEstabelecimento);
 // columns as stored. The failure, or an invalid error.
 QSqlError Repara_Formas_Gravadas(QSqlDatabase db);
 // Deletes sheet 20's months of an establishment outside a period (ddmm...),
-// months compared by their number however stored.
+// months read by the one reader of a place (Leitura_Lugar) however stored; a
+// row whose month is out of place is left.
 bool Exclui_Meses_Fora_Periodo_IPI(int seqEstabelecimento, const QString &inicioDdmm, const QString &fimDdmm);
 // The months the deletion above would take that hold a movement or an amount
 // other than 0: two digits each, in order. A failing database raises

@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "Formularios.h"
+#include "Leitura_Lugar.h"
 #include "Mascara.h"
 #include "Valor.h"
 #include "platform/RuntimeError.h"
@@ -121,15 +122,16 @@ void Carrega_Valores_Transportados(const QString &ficha)
     PreparedStatement &q = *comando;
     consulta(q, {Declaracao_Corrente.In_Declaracao, ficha});
     while (q.next()) {
-        const int s = q.value(0).toInt();
-        const int p = q.value(1).toInt();
-        const int c = q.value(2).toInt();
-        if (s < 1 || s > Qtd_Posicoes_Transporte)
+        // A slot, period or column out of place (Leitura_Lugar) is no slot's.
+        const std::optional<int> s = Leitura_Lugar::Le(q.value(0), 1, Qtd_Posicoes_Transporte);
+        const std::optional<int> p = Leitura_Lugar::Le(q.value(1), 0, 12);
+        const std::optional<int> c = Leitura_Lugar::Le(q.value(2), 0, 2);
+        if (!s || !p || !c)
             continue;
-        if (p == 0)
-            Valores_Transporte[s][0][0] = textoRegionalDoArmazenado(q.value(3)).trimmed();
-        else if (indicesDeValor(p, c))
-            Valores_Transporte[s][p][c] = textoRegionalDoArmazenado(q.value(3));
+        if (*p == 0)
+            Valores_Transporte[*s][0][0] = textoRegionalDoArmazenado(q.value(3)).trimmed();
+        else if (indicesDeValor(*p, *c))
+            Valores_Transporte[*s][*p][*c] = textoRegionalDoArmazenado(q.value(3));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/Banco.h"
 #include "foundation/Cadeia.h"
 #include "foundation/Criticas.h"
+#include "foundation/Leitura_Lugar.h"
 #include "foundation/RetornaDados.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
@@ -19,6 +20,7 @@
 #include "verification/F_VerificarPendencia_Listas.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -51,6 +53,10 @@ struct Filhas
     // Sheets 23 and 25; sheets 24 and 26.
     std::array<std::vector<Remetente_Destinatario_IPI>, 2> remetentes;
     std::array<std::vector<Mercadoria_IPI>, 2> mercadorias;
+    // The sheets (20, 21, 22) of which the check of stored values named a row
+    // out of place, or for a place another row holds: such a row is left out,
+    // and a place of the sheet no row holds is read as damaged.
+    QSet<QString> semLugar;
 };
 Filhas filhas;
 
@@ -278,11 +284,18 @@ void Le_Apuracao(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Filha
                                          danificadas),
                                   QString(), {});
     Por_Estabelecimento de(filhas);
-    while (q->next())
-        if (Filhas *f = de(*q); f && !Fora_Do_Lugar(danificadas, *q, 9))
-            f->apuracao << Apuracao_IPI{q->text(1),          q->text(2),          q->text(3),
-                                        q->text(4),          Valor_Coluna(*q, 5), Valor_Coluna(*q, 6),
-                                        Valor_Coluna(*q, 7), Valor_Coluna(*q, 8)};
+    while (q->next()) {
+        Filhas *f = de(*q);
+        if (!f)
+            continue;
+        if (Fora_Do_Lugar(danificadas, *q, 9)) {
+            f->semLugar.insert(Ficha_20);
+            continue;
+        }
+        f->apuracao << Apuracao_IPI{q->text(1),          q->text(2),          q->text(3),
+                                    q->text(4),          Valor_Coluna(*q, 5), Valor_Coluna(*q, 6),
+                                    Valor_Coluna(*q, 7), Valor_Coluna(*q, 8)};
+    }
     for (Filhas &f : filhas)
         Ordena(f.apuracao, [](const Apuracao_IPI &l) { return std::pair(l.mes, l.periodo); });
 }
@@ -300,9 +313,13 @@ void Le_Creditos_Debitos(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &
     Por_Estabelecimento de(filhas);
     while (q->next()) {
         Filhas *f = de(*q);
-        if (!f || Fora_Do_Lugar(danificadas, *q, 22))
+        if (!f)
             continue;
-        Creditos_Debitos_IPI linha{q->text(1), q->integer(2), {}};
+        if (Fora_Do_Lugar(danificadas, *q, 22)) {
+            f->semLugar.insert(q->text(1));
+            continue;
+        }
+        Creditos_Debitos_IPI linha{q->text(1), Leitura_Lugar::Coluna(q->value(2), 3).value_or(0), {}};
         for (int i = 0; i < 19; ++i)
             linha.linhas[i] = Valor_Coluna(*q, 3 + i);
         f->creditosDebitos[linha.ficha] << linha;
@@ -448,14 +465,29 @@ void Registra_IPI(const QString &codigo, const QString &ficha, const QString &se
     Registra_Pendencia(codigo, ficha, sequencia, linha, coluna, std::nullopt, Rotulo_Estabelecimento_Verificado);
 }
 
-// The month of a sheet-20 row, 1 to 12; 0 for anything else.
+// The month of a sheet-20 row as the one reader of a place reads it, 1 to
+// 12; 0 for a month out of place.
 int Numero_Mes(const QString &mes)
 {
-    const QString t = Cadeia::Apara(mes);
-    if (t.isEmpty() || t.size() > 2 || !Somente_Digitos(t))
-        return 0;
-    const int m = t.toInt();
-    return m >= 1 && m <= 12 ? m : 0;
+    return Leitura_Lugar::Mes(mes).value_or(0);
+}
+
+// Whether a value column (1 to 3) of sheet 21 or 22 is a place of the sheet
+// that no row read holds, where a row of the sheet was left out of place:
+// maybe the place that row was taken from, and what reads it is left.
+bool Coluna_Danificada(const QString &ficha, const QList<Creditos_Debitos_IPI> &linhas, int coluna)
+{
+    if (!filhas.semLugar.contains(ficha))
+        return false;
+    return std::none_of(linhas.cbegin(), linhas.cend(),
+                        [coluna](const Creditos_Debitos_IPI &l) { return l.coluna == coluna; });
+}
+
+bool Colunas_Danificadas(const QString &ficha, const QList<Creditos_Debitos_IPI> &linhas,
+                         std::initializer_list<int> colunas)
+{
+    return std::any_of(colunas.begin(), colunas.end(),
+                       [&](int coluna) { return Coluna_Danificada(ficha, linhas, coluna); });
 }
 
 QString Rotulo_Mes(int mes)
@@ -599,6 +631,10 @@ void Confere_Saldos_Transportados(const QList<const Apuracao_IPI *> &linhas)
 
 void Confere_Meses_Ficha_20(const std::array<bool, 13> &presente)
 {
+    // A month no row holds, or held twice, where a row was left out of place:
+    // the months are not known whole, nor the balances carried between them.
+    if (filhas.semLugar.contains(Ficha_20))
+        return;
     const int primeiro = Inicio_Periodo_Estabelecimento.right(2).toInt();
     const int ultimo = Fim_Periodo_Estabelecimento.right(2).toInt();
     const QList<const Apuracao_IPI *> linhas = Em_Ordem_De_Mes();
@@ -621,7 +657,7 @@ void Confere_Meses_Ficha_20(const std::array<bool, 13> &presente)
 
 void Verifica_Movimento_Fichas_21_22(const QString &ficha, const QList<Creditos_Debitos_IPI> &linhas)
 {
-    if (Movimento_Ficha(linhas) != 0)
+    if (Colunas_Danificadas(ficha, linhas, {1, 2}) || Movimento_Ficha(linhas) != 0)
         return;
     const QString remetentes = ficha == u"21" ? QStringLiteral("23") : QStringLiteral("25");
     const QString mercadorias = ficha == u"21" ? QStringLiteral("24") : QStringLiteral("26");
@@ -638,6 +674,8 @@ void Verifica_Movimento_Fichas_21_22(const QString &ficha, const QList<Creditos_
 void Confere_Apuracao_Fichas_21_22(const QString &ficha, const QList<Creditos_Debitos_IPI> &linhas)
 {
     const bool entradas = ficha == u"21";
+    if (filhas.semLugar.contains(Ficha_20) || Coluna_Danificada(ficha, linhas, 3))
+        return;
     Montante escriturado = 0;
     for (const Apuracao_IPI &l : filhas.apuracao) {
         const Valor lancado = entradas ? l.linha03 : l.linha02;
@@ -655,6 +693,8 @@ void Confere_Colunas_Fichas_21_22(const QString &ficha, const QList<Creditos_Deb
 {
     const std::initializer_list<int> entradas{1, 2, 3, 4, 5, 7, 8, 10};
     const std::initializer_list<int> saidas{1, 2, 3, 4, 5};
+    if (Colunas_Danificadas(ficha, linhas, {1, 3}))
+        return;
     for (int n : ficha == u"21" ? entradas : saidas) {
         const Valor valores = Valor_Linha_Coluna(linhas, n, 1), imposto = Valor_Linha_Coluna(linhas, n, 3);
         if (valores < imposto && !Nomeado(valores) && !Nomeado(imposto)) {
@@ -822,7 +862,11 @@ template <typename Lista>
 void Confere_Movimento_Lista(const QString &ficha, const Lista &linhas, const char *sufixo)
 {
     const Soma_Lida soma = Soma_Lista(linhas);
-    if (soma.Conhecida() && soma.Total() == 0 && Movimento_Ficha(Da_Ficha(filhas.creditosDebitos, Ficha_Principal(ficha))) != 0)
+    if (!soma.Conhecida() || soma.Total() != 0)
+        return;
+    const QString principal = Ficha_Principal(ficha);
+    const QList<Creditos_Debitos_IPI> movimento = Da_Ficha(filhas.creditosDebitos, principal);
+    if (!Colunas_Danificadas(principal, movimento, {1, 2}) && Movimento_Ficha(movimento) != 0)
         Registra_IPI(Codigo(ficha, sufixo), ficha);
 }
 

@@ -2,10 +2,14 @@
 // file's own rule (Campo_Entrega), one value at a time: what the writing
 // would refuse at its row is an error of the verification first. The fields
 // are the writer's own (Leiaute_Entrega); SQLite picks the rows the rule may
-// refuse, and the rule judges them.
+// refuse, and the rule judges them. A row's place (its period and value
+// column) is judged by the one reader of a place (Leitura_Lugar), as the
+// writer and the sheets read it: a row out of place, and a second row for a
+// place another row holds, is named, and what reads its place is left.
 #include "verification/F_VerificarPendencia.h"
 
 #include "foundation/Banco.h"
+#include "foundation/Leitura_Lugar.h"
 #include "foundation/VarPublica.h"
 #include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
@@ -26,6 +30,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace F_VerificarPendencia {
@@ -41,6 +46,7 @@ const QString Codigo_Campo_Largo = QStringLiteral("001462");
 const QString Codigo_Negativo = QStringLiteral("001463");
 const QString Codigo_Nao_Numero = QStringLiteral("001464");
 const QString Codigo_Periodo_Inexistente = QStringLiteral("001465");
+const QString Codigo_Lugar_Repetido = QStringLiteral("001466");
 
 
 // The query of the declaration's rows of a sheet's table, of the sheet
@@ -59,6 +65,10 @@ struct Consulta_Linhas
     // query that tests each row's values first.
     QString tabela;
     QString daDeclaracao;
+    // The column of the row's owner: the declaration, or the parent's key;
+    // as SQL names it (quoted), and as the row's field.
+    QString dono;
+    QString campoDono;
 
     bool Vazia() const { return origem.isEmpty(); }
 };
@@ -75,6 +85,7 @@ Consulta_Linhas Monta_Consulta(const QString &ficha, const QString &tabela, bool
     if (Schema::colunaExiste(db, tabela, QStringLiteral("In_Declaracao"))) {
         consulta.origem = QStringLiteral(" FROM %1 AS c WHERE c.In_Declaracao = ?").arg(nome);
         consulta.daDeclaracao = QStringLiteral("c.In_Declaracao = ?");
+        consulta.dono = consulta.campoDono = QStringLiteral("In_Declaracao");
     } else {
         QSqlQuery pai = Banco::Consulta(QStringLiteral("SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list(?)"),
                                         {tabela});
@@ -99,6 +110,8 @@ Consulta_Linhas Monta_Consulta(const QString &ficha, const QString &tabela, bool
         consulta.ordem = QStringLiteral(" ORDER BY p.rowid, c.rowid");
         consulta.daDeclaracao =
             QStringLiteral("c.%1 IN (SELECT p.%2 FROM %3 AS p WHERE p.In_Declaracao = ?)").arg(filho, chave, nomePai);
+        consulta.dono = filho;
+        consulta.campoDono = pai.value(1).toString();
     }
     consulta.tabela = nome;
     consulta.valores = {declaracao};
@@ -238,36 +251,89 @@ QString Suspeitos(const Leiaute_Numeros &leiaute, QVariantList &valores)
     return uniao;
 }
 
+// SQL's test of a stored place that may be out of place: all but a whole
+// number from 1 to `ultimo`, and a text of two digits in that range (sheet
+// 20 keeps its months so). Loose on purpose: the reader of a place
+// (Leitura_Lugar) judges what it picks, whatever the column's type.
+void Lugar_Suspeito(QString &saida, const QString &coluna, int ultimo, QVariantList &valores)
+{
+    saida += QStringLiteral(" OR NOT (typeof(c.%1) = 'integer' AND c.%1 BETWEEN 1 AND ? "
+                            "OR typeof(c.%1) = 'text' AND c.%1 GLOB '[0-9][0-9]' AND c.%1 BETWEEN '01' AND ?)")
+                 .arg(coluna);
+    valores << ultimo << QStringLiteral("%1").arg(ultimo, 2, 10, QLatin1Char('0'));
+}
+
+// The fields of a table that place a row on its sheet: its period (a month
+// or a quarter; sheet 20's ten-day period too) and its value column (none of
+// them for a list's table), and the sheet code of a table of several sheets.
+// Looked up once per table, in one reading of its columns.
+struct Campos_Lugar
+{
+    bool coluna = false, mes = false, trimestre = false, ficha = false;
+    QStringList lugar;   // every place field, the value column last
+
+    explicit Campos_Lugar(const QString &tabela)
+    {
+        const QStringList colunas = Schema::colunas(Banco::db(), tabela);
+        const auto tem = [&colunas](const char *campo) {
+            return colunas.contains(QLatin1StringView(campo), Qt::CaseInsensitive);
+        };
+        coluna = tem("In_Coluna");
+        mes = tem("In_Mes");
+        trimestre = tem("In_Trimestre");
+        ficha = tem("In_Ficha");
+        for (const char *campo : {"In_Mes", "In_Trimestre", "In_Periodo", "In_Decendio", "In_Coluna"})
+            if (tem(campo))
+                lugar << QString::fromLatin1(campo);
+    }
+};
+
+// SQL's test that another row of the same owner (and sheet, where the table
+// keeps several) may stand in the row's place: the place read loosely (the
+// number a text without its blanks begins with), so that rows the reader
+// takes for one place are always picked together, and the reader judges
+// them (Verifica_Valores_Ficha).
+QString Lugar_Repetido(const Consulta_Linhas &consulta, const Campos_Lugar &campos)
+{
+    QString teste = QStringLiteral(" OR EXISTS (SELECT 1 FROM %1 AS d WHERE d.%2 = c.%2 AND d.rowid <> c.rowid")
+                        .arg(consulta.tabela, consulta.dono);
+    if (campos.ficha)
+        teste += QStringLiteral(" AND d.In_Ficha IS c.In_Ficha");
+    for (const QString &campo : campos.lugar)
+        teste += QStringLiteral(" AND CAST(trim(d.%1) AS INTEGER) IS CAST(trim(c.%1) AS INTEGER)").arg(campo);
+    return teste + u')';
+}
+
 // The rowids of the rows the rule may refuse a value of, or whose place the
 // writing cannot take: a value column the sheet does not have (or none), a
-// month outside 1 to 12, a quarter outside 1 to 4. One query for the sheet.
-// Each row's values are tested before the row is found the declaration's.
-// With the declaration alone in the database every row of the table is its
-// own: the table is then read straight through, as an index of the
-// declaration would add a look-up of each row and leave none out; else the
-// index picks the declaration's rows.
+// month outside 1 to 12, a quarter outside 1 to 4, a place another row of
+// the sheet may hold. One query for the sheet; SQLite plans it. With the
+// declaration alone in the database every row of the table is its own, or
+// no declaration's (which no reading of the sheet's rows finds): the query
+// then asks nothing of the declaration, and the table is read straight
+// through, as an index of the declaration would add a look-up of each row.
 QSet<qint64> Linhas_Suspeitas(const Leiaute_Numeros &leiaute, const Consulta_Linhas &consulta, bool colunaUnica,
-                              bool declaracaoUnica)
+                              const Campos_Lugar &campos, bool declaracaoUnica)
 {
-    const QSqlDatabase db = Banco::db();
     QVariantList valores;
     QString teste = Suspeitos(leiaute, valores);
-    if (!colunaUnica) {
-        teste += QStringLiteral(" OR ifnull(c.In_Coluna NOT BETWEEN 1 AND ?, 1)");
-        valores << std::clamp(leiaute.colunas, 0, 3);
+    if (campos.coluna)
+        Lugar_Suspeito(teste, QStringLiteral("In_Coluna"), colunaUnica ? 1 : std::clamp(leiaute.colunas, 0, 3),
+                       valores);
+    if (campos.mes)
+        Lugar_Suspeito(teste, QStringLiteral("In_Mes"), Leitura_Lugar::Ultimo_Mes, valores);
+    if (campos.trimestre)
+        Lugar_Suspeito(teste, QStringLiteral("In_Trimestre"), Leitura_Lugar::Ultimo_Trimestre, valores);
+    if (!campos.lugar.isEmpty())
+        teste += Lugar_Repetido(consulta, campos);
+    QString sql = QStringLiteral("SELECT c.rowid FROM ") + consulta.tabela + QStringLiteral(" AS c WHERE (") + teste
+                  + u')';
+    if (!declaracaoUnica) {
+        sql += QStringLiteral(" AND ") + consulta.daDeclaracao;
+        valores += consulta.valores;
     }
-    if (Schema::colunaExiste(db, leiaute.tabela, QStringLiteral("In_Mes")))
-        teste += QStringLiteral(" OR c.In_Mes NOT BETWEEN 1 AND 12");
-    if (Schema::colunaExiste(db, leiaute.tabela, QStringLiteral("In_Trimestre")))
-        teste += QStringLiteral(" OR c.In_Trimestre NOT BETWEEN 1 AND 4");
-    valores += consulta.valores;
     // Kept on the connection: the next run over the same layouts asks the same.
-    const StatementCache::Statement q(Banco::db(),
-                                      QStringLiteral("SELECT c.rowid FROM ") + consulta.tabela
-                                          + (declaracaoUnica ? QStringLiteral(" AS c NOT INDEXED WHERE (")
-                                                             : QStringLiteral(" AS c WHERE ("))
-                                          + teste + QStringLiteral(") AND ") + consulta.daDeclaracao,
-                                      StatementCache::Keep::Connection);
+    const StatementCache::Statement q(Banco::db(), sql, StatementCache::Keep::Connection);
     for (int i = 0; i < valores.size(); ++i)
         q->bind(i, valores[i]);
     if (!q->select())
@@ -279,13 +345,17 @@ QSet<qint64> Linhas_Suspeitas(const Leiaute_Numeros &leiaute, const Consulta_Lin
 }
 
 // The period of a line sheet's row as its issues name it ("1º Trimestre");
-// nothing on an annual sheet.
+// nothing on an annual sheet, nor for a period out of place.
 QString Rotulo_Periodo(const Listas::Linhas_Lista &rs, int i)
 {
-    if (rs.Tem_Campo(QStringLiteral("In_Trimestre")))
-        return Config_Fichas::Monta_Rotulo_Periodo(QStringLiteral("T"), rs.Inteiro(i, "In_Trimestre"));
-    if (rs.Tem_Campo(QStringLiteral("In_Mes")))
-        return Config_Fichas::Monta_Rotulo_Periodo(QStringLiteral("M"), rs.Inteiro(i, "In_Mes"));
+    if (rs.Tem_Campo(QStringLiteral("In_Trimestre"))) {
+        const std::optional<int> trimestre = Leitura_Lugar::Trimestre(rs.Campo(i, "In_Trimestre"));
+        return trimestre ? Config_Fichas::Monta_Rotulo_Periodo(QStringLiteral("T"), *trimestre) : QString();
+    }
+    if (rs.Tem_Campo(QStringLiteral("In_Mes"))) {
+        const std::optional<int> mes = Leitura_Lugar::Mes(rs.Campo(i, "In_Mes"));
+        return mes ? Config_Fichas::Monta_Rotulo_Periodo(QStringLiteral("M"), *mes) : QString();
+    }
     return QString();
 }
 
@@ -353,40 +423,67 @@ std::optional<int> Numero_Na_Tela(const QString &ficha, const QString &tabela, q
 
 // A row in a value column the sheet does not have (left by another program
 // or a damaged file): the writing stops at it whatever it holds. The row
-// holds every line of its period and column: it is named by those.
-void Registra_Coluna_Inexistente(const QString &ficha, const QString &fichaPai, const Listas::Linhas_Lista &rs, int i,
-                                 int k)
+// holds every line of its period and column: it is named by those, the
+// column as stored.
+void Registra_Coluna_Inexistente(const QString &ficha, const QString &fichaPai, const Listas::Linhas_Lista &rs, int i)
 {
-    QStringList partes{Rotulo_Periodo(rs, i), QStringLiteral("Coluna %1").arg(k)};
+    const QVariant coluna = rs.Campo(i, "In_Coluna");
+    QStringList partes{Rotulo_Periodo(rs, i), QStringLiteral("Coluna %1").arg(Leitura_Lugar::Texto(coluna))};
     partes.removeAll(QString());
-    Registra_Pendencia(Codigo_Coluna_Inexistente, ficha, Pai(fichaPai, rs, i) + partes.join(QStringLiteral(" - ")), 0, k,
-                       std::nullopt, Estabelecimento(rs, i));
+    Registra_Pendencia(Codigo_Coluna_Inexistente, ficha, Pai(fichaPai, rs, i) + partes.join(QStringLiteral(" - ")), 0,
+                       Leitura_Lugar::Le(coluna, 0, 99).value_or(0), std::nullopt, Estabelecimento(rs, i));
 }
 
 // A row of a period the sheet does not have (a month outside 1 to 12, a
-// quarter outside 1 to 4): named by the stored number, as no label exists.
+// quarter outside 1 to 4, or no number at all): named by the period as
+// stored, as no label exists.
 void Registra_Periodo_Inexistente(const QString &ficha, const QString &fichaPai, const Listas::Linhas_Lista &rs, int i,
                                   int k)
 {
     const bool mensal = rs.Tem_Campo(QStringLiteral("In_Mes"));
-    const QString periodo = mensal ? QStringLiteral("Mês %1").arg(rs.Texto(i, "In_Mes"))
-                                   : QStringLiteral("Trimestre %1").arg(rs.Texto(i, "In_Trimestre"));
+    const QString periodo =
+        mensal ? QStringLiteral("Mês %1").arg(Leitura_Lugar::Texto(rs.Campo(i, "In_Mes")))
+               : QStringLiteral("Trimestre %1").arg(Leitura_Lugar::Texto(rs.Campo(i, "In_Trimestre")));
     Registra_Pendencia(Codigo_Periodo_Inexistente, ficha, Pai(fichaPai, rs, i) + periodo, 0, k, std::nullopt,
                        Estabelecimento(rs, i));
 }
 
-// A period the sheet's rows cannot have: a month outside 1 to 12, a quarter
-// outside 1 to 4. An annual sheet's rows carry no period, or 0.
+// A period the sheet's rows cannot have, as the reader of a place reads it:
+// a month outside 1 to 12, a quarter outside 1 to 4 (an annual sheet's rows
+// keep quarter 4), or no such number.
 bool Periodo_Inexistente(const Listas::Linhas_Lista &rs, int i)
 {
-    const auto fora = [&rs, i](const char *campo, int ultimo) {
-        if (!rs.Tem_Campo(QString::fromLatin1(campo)) || rs.Campo(i, campo).isNull())
-            return false;
-        bool numero = false;
-        const int periodo = rs.Texto(i, campo).trimmed().toInt(&numero);
-        return !numero || (periodo != 0 && (periodo < 1 || periodo > ultimo));
-    };
-    return fora("In_Mes", 12) || fora("In_Trimestre", 4);
+    if (rs.Tem_Campo(QStringLiteral("In_Mes")) && !Leitura_Lugar::Mes(rs.Campo(i, "In_Mes")))
+        return true;
+    return rs.Tem_Campo(QStringLiteral("In_Trimestre")) && !Leitura_Lugar::Trimestre(rs.Campo(i, "In_Trimestre"));
+}
+
+// A second row for a place another row of the sheet holds (another program,
+// a damaged file): which of them is the sheet's is not known. Named once, at
+// the later row; both are left as stored, and what reads the place is left.
+void Registra_Lugar_Repetido(const QString &ficha, const QString &fichaPai, const Leiaute_Numeros &leiaute,
+                             const Listas::Linhas_Lista &rs, int i, int k)
+{
+    Registra_Pendencia(Codigo_Lugar_Repetido, ficha, Pai(fichaPai, rs, i) + Rotulo_Coluna_Linha(leiaute, rs, i, k), 0,
+                       k, std::nullopt, Estabelecimento(rs, i));
+}
+
+// The place of a row whose period and column are in place, by the reader:
+// its owner, the sheet it belongs to, its period and its value column; rows
+// of one place give the same text.
+QString Lugar_Da_Linha(const Listas::Linhas_Lista &rs, int i, const QString &dono, const QStringList &campos, int k)
+{
+    QString lugar = rs.Texto_Bruto(i, dono.toLatin1().constData());
+    if (rs.Tem_Campo(QStringLiteral("In_Ficha")))
+        lugar += u'|' + rs.Texto(i, "In_Ficha");
+    for (const QString &campo : campos) {
+        lugar += u'|';
+        if (campo == u"In_Coluna")
+            lugar += QString::number(k);
+        else
+            lugar += QString::number(Leitura_Lugar::Le(rs.Campo(i, campo), 0, 99).value_or(-1));
+    }
+    return lugar;
 }
 
 // The message of a stored value the file would refuse, by the kind of
@@ -503,6 +600,8 @@ public:
                 porTabela[f.leiaute.tabela.toLower()] << &f;
     }
 
+    // The rows that may be out of place, share their place with another
+    // row, or hold a value the rule refuses.
     const QSet<qint64> &Da_Tabela(const QString &tabela)
     {
         const QString chave = tabela.toLower();
@@ -525,7 +624,17 @@ public:
         }
         const Consulta_Linhas consulta = Monta_Consulta(primeira, tabela, false);
         return *linhas.insert(chave, consulta.Vazia() ? QSet<qint64>()
-                                                      : Linhas_Suspeitas(juntos, consulta, colunaUnica, declaracaoUnica));
+                                                      : Linhas_Suspeitas(juntos, consulta, colunaUnica,
+                                                                         Campos_Da_Tabela(tabela), declaracaoUnica));
+    }
+
+    const Campos_Lugar &Campos_Da_Tabela(const QString &tabela)
+    {
+        const QString chave = tabela.toLower();
+        auto it = campos.find(chave);
+        if (it == campos.end())
+            it = campos.emplace(chave, Campos_Lugar(tabela)).first;
+        return it->second;
     }
 
 private:
@@ -533,7 +642,16 @@ private:
     QHash<QString, QList<const Ficha_Gravada *>> porTabela;
     const bool declaracaoUnica;
     QHash<QString, QSet<qint64>> linhas;
+    std::map<QString, Campos_Lugar> campos;
 };
+
+// A row named out of place, or for a place another row holds: the whole row
+// is left, and so is what reads its place.
+void Marca_Fora_Do_Lugar(const QString &ficha, const QString &tabela, qint64 rowid)
+{
+    Celulas_Danificadas::Marca_Celula(tabela, rowid);
+    Celulas_Danificadas::Marca_Ficha(ficha);
+}
 
 void Verifica_Valores_Ficha(const Ficha_Gravada &gravada, Suspeitas_Tabelas &tabelas)
 {
@@ -553,28 +671,45 @@ void Verifica_Valores_Ficha(const Ficha_Gravada &gravada, Suspeitas_Tabelas &tab
     // among them), and the rule judges those SQLite picked.
     const Listas::Linhas_Lista rs = Le_Linhas(consulta);
     const QHash<QString, QString> legendas = Legendas_Lista(ficha, leiaute.tabela);
+    const bool temColuna = rs.Tem_Campo(QStringLiteral("In_Coluna"));
+    const QStringList &camposLugar = tabelas.Campos_Da_Tabela(leiaute.tabela).lugar;
+    // The place each row picked holds, with the first row found there: rows
+    // of one place are picked together.
+    QHash<QString, qint64> lugares;
     for (int i = 0; i < rs.Quantidade(); ++i) {
-        if (!suspeitas.contains(Rowid(rs, i)))
+        const qint64 rowid = Rowid(rs, i);
+        if (!suspeitas.contains(rowid))
             continue;
-        const int k = colunaUnica ? 1 : rs.Inteiro(i, "In_Coluna");
-        if (k < 1 || k > (colunaUnica ? 1 : leiaute.colunas)) {
-            Registra_Coluna_Inexistente(ficha, fichaPai, rs, i, k);
-            Celulas_Danificadas::Marca_Celula(leiaute.tabela, Rowid(rs, i));
-            Celulas_Danificadas::Marca_Ficha(ficha);
+        const std::optional<int> k =
+            temColuna ? Leitura_Lugar::Coluna(rs.Campo(i, "In_Coluna"), colunaUnica ? 1 : leiaute.colunas) : 1;
+        if (!k) {
+            Registra_Coluna_Inexistente(ficha, fichaPai, rs, i);
+            Marca_Fora_Do_Lugar(ficha, leiaute.tabela, rowid);
+            Celulas_Danificadas::Marca_Sem_Lugar(leiaute.tabela);
             continue;
         }
         if (Periodo_Inexistente(rs, i)) {
-            Registra_Periodo_Inexistente(ficha, fichaPai, rs, i, k);
-            Celulas_Danificadas::Marca_Celula(leiaute.tabela, Rowid(rs, i));
-            Celulas_Danificadas::Marca_Ficha(ficha);
+            Registra_Periodo_Inexistente(ficha, fichaPai, rs, i, *k);
+            Marca_Fora_Do_Lugar(ficha, leiaute.tabela, rowid);
+            Celulas_Danificadas::Marca_Sem_Lugar(leiaute.tabela);
             continue;
         }
-        const QList<Campo_Numero> &campos = leiaute.campos[k - 1];
+        if (!camposLugar.isEmpty()) {
+            const QString lugar = Lugar_Da_Linha(rs, i, consulta.campoDono, camposLugar, *k);
+            if (const auto primeira = lugares.constFind(lugar); primeira != lugares.cend()) {
+                Registra_Lugar_Repetido(ficha, fichaPai, leiaute, rs, i, *k);
+                Marca_Fora_Do_Lugar(ficha, leiaute.tabela, *primeira);
+                Marca_Fora_Do_Lugar(ficha, leiaute.tabela, rowid);
+                continue;
+            }
+            lugares.insert(lugar, rowid);
+        }
+        const QList<Campo_Numero> &campos = leiaute.campos[*k - 1];
         for (qsizetype j = 0; j < campos.size(); ++j) {
             if (!rs.Tem_Campo(campos[j].coluna))
                 continue;
             if (const auto falha = Confere(campos, j, rs.Campo(i, campos[j].coluna)))
-                Registra_Valor_Gravado(ficha, fichaPai, leiaute, legendas, rs, i, campos[j], k, *falha);
+                Registra_Valor_Gravado(ficha, fichaPai, leiaute, legendas, rs, i, campos[j], *k, *falha);
         }
     }
 }

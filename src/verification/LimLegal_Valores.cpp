@@ -3,6 +3,7 @@
 #include "verification/LimLegal_Interno.h"
 
 #include "foundation/Banco.h"
+#include "foundation/Leitura_Lugar.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/PreparedStatement.h"
@@ -120,12 +121,17 @@ void Registros_Ficha::Le_Linhas(PreparedStatement &q, int colPeriodo, int colCol
         linhas << linha;
         if (colPeriodo < 0)
             continue;
-        const int periodo = linha[colPeriodo].toInt();
-        const int coluna = colColuna >= 0 ? linha[colColuna].toInt() : 0;
-        if (!primeira.contains(Chave(periodo, coluna)))
-            primeira.insert(Chave(periodo, coluna), indice);
-        if (!primeiraDoPeriodo.contains(periodo))
-            primeiraDoPeriodo.insert(periodo, indice);
+        // A row out of place (Leitura_Lugar) has no period nor value column a
+        // check asks for: the check of stored values named it.
+        const std::optional<int> periodo = Leitura_Lugar::Le(
+            linha[colPeriodo], 1, mensal ? Leitura_Lugar::Ultimo_Mes : Leitura_Lugar::Ultimo_Trimestre);
+        const std::optional<int> coluna = colColuna >= 0 ? Leitura_Lugar::Le(linha[colColuna], 1, 3) : 0;
+        if (!periodo || !coluna)
+            continue;
+        if (!primeira.contains(Chave(*periodo, *coluna)))
+            primeira.insert(Chave(*periodo, *coluna), indice);
+        if (!primeiraDoPeriodo.contains(*periodo))
+            primeiraDoPeriodo.insert(*periodo, indice);
     }
 }
 
@@ -227,6 +233,22 @@ Valor Quantia_Armazenada(const QVariant &v)
     return Campo_Entrega::Le_Valor(v).Quantia();
 }
 
+namespace {
+
+// A place no row holds, of a table where the check of stored values named a
+// row out of place: maybe the place that row was taken from, read as a
+// damaged value, so that the check that reads it is skipped.
+void Lugar_Vago(const Registros_Ficha &rs)
+{
+    if (Celulas_Danificadas::Lugar_Vago_Danificado(rs.Tabela()))
+        throw Campo_Entrega::Falha_Valor_Danificado(
+            QStringLiteral("Um registro da tabela %1 foi apontado pela verificação fora do seu lugar: a verificação que "
+                           "lê o lugar que ele deixou não foi feita.")
+                .arg(rs.Tabela()));
+}
+
+}
+
 Valor Valor_Linha(const Registros_Ficha &rs, int linha, int coluna, std::optional<int> trimestre)
 {
     if (rs.Tabela().isEmpty())
@@ -234,8 +256,10 @@ Valor Valor_Linha(const Registros_Ficha &rs, int linha, int coluna, std::optiona
     const int campo = rs.Coluna_Linha(linha);
     const int periodo = rs.Mensal() ? Mes_Atual : trimestre.value_or(Trimestre_Atual);
     const int i = rs.Procura(periodo, coluna);
-    if (i < 0)
+    if (i < 0) {
+        Lugar_Vago(rs);
         return Valor();
+    }
     // A total the recalculation left as stored reads a damaged value: the
     // check that reads it is skipped as the value's own would be.
     if (Celulas_Danificadas::Celula_Danificada(rs.Tabela(), rs.Rowid(i), rs.Nome_Coluna(campo)))
@@ -258,8 +282,10 @@ QVariant Valor_Campo(const Registros_Ficha &rs, const QString &campo, int coluna
     const int periodo = rs.Mensal() ? Mes_Atual : Trimestre_Atual;
     const int colPeriodo = rs.Coluna_Campo(rs.Mensal() ? QStringLiteral("In_Mes") : QStringLiteral("In_Trimestre"));
     const int colColuna = rs.Coluna_Campo(QStringLiteral("In_Coluna"));
-    for (int i = rs.Procura(periodo, coluna); i >= 0 && i < rs.Quantidade(); ++i) {
-        if (rs.Campo(i, colPeriodo).toInt() != periodo || rs.Campo(i, colColuna).toInt() != coluna)
+    const int primeira = rs.Procura(periodo, coluna);
+    for (int i = primeira; i >= 0 && i < rs.Quantidade(); ++i) {
+        if (!Leitura_Lugar::Le(rs.Campo(i, colPeriodo), periodo, periodo)
+            || !Leitura_Lugar::Le(rs.Campo(i, colColuna), coluna, coluna))
             continue;
         bool atende = true;
         for (int t = 0; t < condicao.size() && atende; ++t)
@@ -267,6 +293,8 @@ QVariant Valor_Campo(const Registros_Ficha &rs, const QString &campo, int coluna
         if (atende)
             return rs.Campo(i, c);
     }
+    if (primeira < 0)
+        Lugar_Vago(rs);
     return QString();
 }
 

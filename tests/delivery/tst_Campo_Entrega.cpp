@@ -508,7 +508,8 @@ private:
     // A stored row of an establishment's line sheet (21, 22) in a value
     // column the sheet does not have, left by another program or a damaged
     // file: the writing stops at it, so the verification names it, by its
-    // period and column; a row in a column of the sheet is none.
+    // period and column; a row in a column of the sheet is none (a second
+    // row for a column another row holds is another failure).
     void row_in_a_column_the_sheet_lacks_data()
     {
         QTest::addColumn<QString>("ficha");
@@ -516,7 +517,7 @@ private:
         QTest::addColumn<bool>("recusado");
         QTest::newRow("21: column 4") << "21" << 4 << true;
         QTest::newRow("22: column 0") << "22" << 0 << true;
-        QTest::newRow("21: its own column 3") << "21" << 3 << false;
+        QTest::newRow("21: its own column 2") << "21" << 2 << false;
     }
 
     void row_in_a_column_the_sheet_lacks()

@@ -592,16 +592,18 @@ private slots:
     void company_abroad_and_consortia()
     {
         Abre_Declaracao();
-        const int empresa = Declaracao_Teste::Insere_Empresa(chave);
-        for (double lucro : {10.0, 20.0})
+        // Each company holds one row of results (quarter 4, column 1).
+        for (double lucro : {10.0, 20.0}) {
+            const int empresa = Declaracao_Teste::Insere_Empresa(chave);
             QVERIFY(Executa(QStringLiteral("INSERT INTO LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO (In_Seq_Empresa, Linha_01) "
                                            "VALUES (?, ?)"),
                             {empresa, lucro}));
+        }
         QStringList registros;
         for (const QByteArray &linha : Grava_Bem(QStringLiteral("34")))
             registros << QString::fromLatin1(linha.left(8))
                              + (linha.startsWith("R35") ? u' ' + QString::fromLatin1(Texto(linha).right(4)) : QString());
-        QCOMPARE(registros, (QStringList{"R34 0001", "R35 0001 0001", "R35 0001 0001"}));
+        QCOMPARE(registros, (QStringList{"R34 0001", "R35 0001 0001", "R34 0002", "R35 0001 0002"}));
 
         Declaracao_Teste::Insere_Consorcio(chave, QStringLiteral("2"));
         const int segundo = Declaracao_Teste::Insere_Consorcio(chave, QStringLiteral("2"));

@@ -69,7 +69,7 @@ private slots:
                                       << "Ficha < 27 >, trimestre 1, coluna 4: a coluna de valores 4 não existe.";
         QTest::newRow("27: a row without its column")
             << incentivo << "27" << "PJ_APLICACOES_INCENTIVOS_FISCAIS" << incentivos.arg("In_Coluna = NULL").arg(2)
-            << "Ficha < 27 >, trimestre 1, coluna : a coluna de valores 0 não existe.";
+            << "Ficha < 27 >, trimestre 1, coluna : a coluna de valores em branco não existe.";
         QTest::newRow("27: a quarter without its second row")
             << incentivo << "27" << "PJ_APLICACOES_INCENTIVOS_FISCAIS"
             << QStringLiteral("DELETE FROM PJ_APLICACOES_INCENTIVOS_FISCAIS WHERE In_Declaracao = ? "

@@ -149,6 +149,11 @@ private slots:
         // the same months by number.
         QTest::newRow("April to September, months without their zero")
             << "0104" << "3009" << QStringList{"1", "3 ", "4", "5", " 9", "10", "12"} << QStringList{" 9", "4", "5"};
+        // A month out of place lies in no period: the verification names it,
+        // and no period deletes it.
+        QTest::newRow("April to September, months out of place")
+            << "0104" << "3009" << QStringList{"3", "4", "00", "10a", "100", "1.5", "13"}
+            << QStringList{"00", "1.5", "100", "10a", "13", "4"};
     }
 
     void an_establishment_period_keeps_only_its_months()

@@ -1,7 +1,10 @@
 // A stored value that another program or a damaged file left in a sheet: the
 // verification names it once, by the kind of failure, and every other issue of
-// the declaration is still found; nothing stored changes.
+// the declaration is still found; nothing stored changes. So with a row of a
+// line sheet out of place, or a second row for a place: named once, nothing
+// else rewritten, and the writing refuses it.
 #include "Valores_Gravados_Teste.h"
+#include "delivery/F_GravarDeclaracao.h"
 #include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
@@ -9,6 +12,7 @@
 #include "sheets/model/Leiaute_Entrega.h"
 #include "shell/Tree_View.h"
 
+#include <QBuffer>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
@@ -18,6 +22,49 @@ using namespace Valores_Gravados_Teste;
 class tst_Valores_Gravados : public Programa
 {
     Q_OBJECT
+
+    // An IPI establishment of the declaration with its sheets 21 and 22 and
+    // its twelve months of sheet 20, each with a movement.
+    void Insere_Estabelecimento_IPI(int &estabelecimento)
+    {
+        estabelecimento = Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("000101"));
+        QVERIFY(Banco::Insere_Creditos_Debitos_IPI(estabelecimento));
+        for (int mes = 1; mes <= 12; ++mes)
+            QVERIFY(Executa(QStringLiteral("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, "
+                                           "In_Periodo, In_Movimento, In_Credor_Devedor, Linha_01) "
+                                           "VALUES (?, '%1', '00', '1', '2', 100)")
+                                .arg(mes, 2, 10, QLatin1Char('0')),
+                            {estabelecimento}));
+    }
+
+    // The value stored in the first row `onde` picks of the table, or in a
+    // copy of that row stored beside it.
+    void Planta(const QString &tabela, const QString &onde, bool copia, const QString &coluna, const QVariant &valor)
+    {
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec(QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1").arg(tabela, onde)));
+        QVERIFY(q.next());
+        qint64 linha = q.value(0).toLongLong();
+        q.finish();
+        if (copia) {
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %1 WHERE rowid = %2").arg(tabela).arg(linha)));
+            linha = q.lastInsertId().toLongLong();
+        }
+        QVERIFY(Executa(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(tabela, coluna), {valor, linha}));
+    }
+
+    // Of the issues a run found anew, the one of the plant's sheet and code,
+    // its position naming it; the others are left in novas.
+    void Da_Planta(QStringList &novas, const QString &ficha, const QString &codigo, const QString &nomeia,
+                   QString &daPlanta)
+    {
+        const QStringList achadas =
+            novas.filter(QRegularExpression(QStringLiteral("^%1\\|%2\\|").arg(ficha, codigo)));
+        QVERIFY2(achadas.size() == 1, qPrintable(novas.join(u'\n')));
+        QVERIFY2(achadas[0].split(u'|')[4].contains(nomeia), qPrintable(achadas[0]));
+        daPlanta = achadas[0];
+        novas.removeOne(daPlanta);
+    }
 
     // A declaration with a row in every list the table plants into, each as
     // its checks accept it, and its sheets' rows as the program creates them;
@@ -38,14 +85,8 @@ class tst_Valores_Gravados : public Programa
         chave = Declaracao_Teste::Insere(respostas);
         QVERIFY(chave > 0);
         QVERIFY(Declaracao_Teste::Completa_Cadastro(chave));
-        const int estabelecimento = Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("000101"));
-        QVERIFY(Banco::Insere_Creditos_Debitos_IPI(estabelecimento));
-        for (int mes = 1; mes <= 12; ++mes)
-            QVERIFY(Executa(QStringLiteral("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, "
-                                           "In_Periodo, In_Movimento, In_Credor_Devedor, Linha_01) "
-                                           "VALUES (?, '%1', '00', '1', '2', 100)")
-                                .arg(mes, 2, 10, QLatin1Char('0')),
-                            {estabelecimento}));
+        int estabelecimento = 0;
+        FAZ(Insere_Estabelecimento_IPI(estabelecimento));
         for (const char *ficha : {"23", "25"})
             QVERIFY(Executa("INSERT INTO IPI_REMETENTE_DESTINATARIO_MERC_INS (In_Seq_Estabelecimento, In_Ficha, N, "
                             "Nu_CNPJ_CPF, Va_Remet_Desti_Mercad_Insumos, IN_SUBSTITUICAO_TRIBUTARIA, "
@@ -134,9 +175,142 @@ class tst_Valores_Gravados : public Programa
         QVERIFY(Executa("UPDATE IPI_CREDITOS_DEBITOS SET Linha_01 = 100 WHERE In_Ficha = '21'"));
     }
 
+    // A quarterly declaration of real profit with rural activity (09AR),
+    // tax incentives (27), an IPI establishment with its twelve months (20)
+    // and its sheets 21 and 22, and a company abroad with its results (35),
+    // its sheets' rows created and filled so that their own checks pass.
+    void Abre_Declaracao_Lugares(const QStringList &outras)
+    {
+        chave = Declaracao_Teste::Insere(QStringList{"In_AtivRural", "In_IPI", "In_FinorFinamFunres",
+                                                     "In_Lucro_Exterior"}
+                                         + outras);
+        QVERIFY(chave > 0);
+        QVERIFY(Declaracao_Teste::Completa_Cadastro(chave));
+        int estabelecimento = 0;
+        FAZ(Insere_Estabelecimento_IPI(estabelecimento));
+        const int empresa = Declaracao_Teste::Insere_Empresa(chave);
+        QVERIFY(empresa > 0);
+        QVERIFY(Banco::Insere_Resultado_Lucro_Exterior(empresa));
+        QVERIFY(Executa("UPDATE LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO SET Linha_11 = 300, Linha_14 = 200"));
+        FAZ(Abre_Completa());
+        // Sheet 27's value column computes each incentive from the tax and
+        // the percentage its first column holds.
+        QVERIFY(Executa(QStringLiteral("UPDATE PJ_APLICACOES_INCENTIVOS_FISCAIS SET Linha_01 = 100 "
+                                       "WHERE In_Declaracao = ?"),
+                        {chave}));
+        QVERIFY(Executa(QStringLiteral("UPDATE PJ_APLICACOES_INCENTIVOS_FISCAIS SET Linha_02 = 10, Linha_05 = 5 "
+                                       "WHERE In_Declaracao = ? AND In_Coluna = 1"),
+                        {chave}));
+        QVERIFY(Executa("UPDATE IPI_CREDITOS_DEBITOS SET Linha_01 = 100 WHERE In_Ficha = '21'"));
+    }
+
 private slots:
     void init() { Prepara(); }
     void cleanup() { Encerra(); }
+
+    void a_row_out_of_place_is_named_once_and_nothing_else_rewritten_data()
+    {
+        QTest::addColumn<QStringList>("respostas");   // besides Abre_Declaracao_Lugares's
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("onde");            // the row planted into, or copied
+        QTest::addColumn<bool>("copia");              // a second row beside it, or the row moved
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("ficha");           // as its issues name it (09AR is 09A's tree entry)
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("nomeia");          // what the issue's position says
+        QTest::addColumn<QString>("gravada");         // the sheet written, and its table
+        QTest::addColumn<QString>("tabelaGravada");
+        QTest::addColumn<QString>("recusa");          // what the writing's message says
+
+        const QStringList trimestral;
+        const QStringList estimativa{"In_Forma_Apuracao=1", "In_Meses_Real=111111111111",
+                                     "In_Meses_Periodo=111111111111"};
+        const QString saldo = QStringLiteral("IPI_APURACAO_SALDO");
+        const QString outubro = QStringLiteral("In_Mes = '10'");
+        const auto mes = [&](const char *nome, const QVariant &valor, const QString &texto) {
+            QTest::newRow(nome) << trimestral << saldo << outubro << false << "In_Mes" << valor << "20" << "001465"
+                                << "Mês " + texto << "19" << "IPI_ESTABELECIMENTOS"
+                                << "o mês " + texto + " não existe";
+        };
+        mes("20 month 0", 0, "0");
+        mes("20 month '00'", "00", "00");
+        mes("20 month '10a'", "10a", "10a");
+        mes("20 month '100'", "100", "100");
+        mes("20 month blank", QVariant(), "em branco");
+        mes("20 month 1.5", 1.5, "1.5");
+        const QString lucroReal = QStringLiteral("PJ_LUCRO_REAL");
+        const QString primeiro = QStringLiteral("In_Trimestre = 1 AND In_Coluna = 1");
+        const QString repetido = QStringLiteral("outro registro da ficha já ocupa este período e coluna de valores");
+        QTest::newRow("09AR quarter 0") << trimestral << lucroReal << primeiro << false << "In_Trimestre" << QVariant(0)
+                                        << "09A" << "001465" << "Trimestre 0" << "09AR" << lucroReal
+                                        << "o trimestre 0 não existe";
+        QTest::newRow("21 a second column 3")
+            << trimestral << "IPI_CREDITOS_DEBITOS" << "In_Ficha = '21' AND In_Coluna = 1" << true << "In_Coluna"
+            << QVariant(3) << "21" << "001466" << "" << "19" << "IPI_ESTABELECIMENTOS" << repetido;
+        QTest::newRow("35 a second row") << trimestral << "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO" << "1" << true
+                                         << "In_Coluna" << QVariant(1) << "35" << "001466" << "" << "34"
+                                         << "LE_LUCROS_EXTERIOR" << repetido;
+        QTest::newRow("09AR a second quarter 1, column 1")
+            << trimestral << lucroReal << primeiro << true << "In_Coluna" << QVariant(1) << "09A" << "001466"
+            << "1º Trimestre - Atividade Geral" << "09AR" << lucroReal << repetido;
+        QTest::newRow("35 column 2") << trimestral << "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO" << "1" << false
+                                     << "In_Coluna" << QVariant(2) << "35" << "001457" << "Coluna 2" << "34"
+                                     << "LE_LUCROS_EXTERIOR" << "a coluna de valores 2 não existe";
+        QTest::newRow("09AR moved to column 4") << trimestral << lucroReal << primeiro << false << "In_Coluna"
+                                                << QVariant(4) << "09A" << "001457" << "Coluna 4" << "09AR"
+                                                << lucroReal << "a coluna de valores 4 não existe";
+        QTest::newRow("27's percentages moved to quarter 5")
+            << trimestral << "PJ_APLICACOES_INCENTIVOS_FISCAIS" << "In_Trimestre = 4 AND In_Coluna = 1" << false
+            << "In_Trimestre" << QVariant(5) << "27" << "001465" << "Trimestre 5" << "27"
+            << "PJ_APLICACOES_INCENTIVOS_FISCAIS" << "o trimestre 5 não existe";
+        QTest::newRow("16 a month twice") << estimativa << "PJ_CSLL_MENSAL_ESTIMATIVA" << "In_Mes = 3" << true
+                                          << "In_Mes" << QVariant(3) << "16" << "001466" << "" << "16"
+                                          << "PJ_CSLL_MENSAL_ESTIMATIVA" << repetido;
+    }
+
+    // The declaration is verified as it was, then planted: the run names the
+    // row once, by its kind, finds no other new issue and leaves every stored
+    // row as the plant left it (the place the row leaves empty, or holds
+    // twice, is read by nothing); the writing then refuses the row.
+    void a_row_out_of_place_is_named_once_and_nothing_else_rewritten()
+    {
+        QFETCH(QStringList, respostas);
+        QFETCH(QString, tabela);
+        QFETCH(QString, onde);
+        QFETCH(bool, copia);
+        QFETCH(QString, coluna);
+        QFETCH(QVariant, valor);
+        QFETCH(QString, ficha);
+        QFETCH(QString, codigo);
+        QFETCH(QString, nomeia);
+        QFETCH(QString, gravada);
+        QFETCH(QString, tabelaGravada);
+        QFETCH(QString, recusa);
+        FAZ(Abre_Declaracao_Lugares(respostas));
+        QVERIFY(Verifica() >= 0);
+        QVERIFY2(caixas->textos().isEmpty(), qPrintable(caixas->textos().join(u'\n')));
+        const QStringList antes = Pendencias(chave);
+
+        FAZ(Planta(tabela, onde, copia, coluna, valor));
+        const QStringList plantado = Retrato();
+
+        QVERIFY(Verifica() >= 0);
+        QVERIFY2(caixas->textos().isEmpty(), qPrintable(caixas->textos().join(u'\n')));
+        QCOMPARE(Retrato(), plantado);
+        QStringList novas = Menos(Pendencias(chave), antes);
+        QString daPlanta;
+        FAZ(Da_Planta(novas, ficha, codigo, nomeia, daPlanta));
+        QVERIFY2(novas.isEmpty(), qPrintable(novas.join(u'\n')));
+
+        QBuffer buffer;
+        F_GravarDeclaracao::Arquivo_Entrega arquivo(buffer);
+        arquivo.AbreArquivoQTA();
+        QVERIFY(!arquivo.Grava_FICHA_QTA(gravada, tabelaGravada));
+        QCOMPARE(caixas->pedidos.size(), 1);
+        QVERIFY2(caixas->pedidos.first().texto.contains(recusa), qPrintable(caixas->pedidos.first().texto));
+        QCOMPARE(Retrato(), plantado);
+    }
 
     void a_stored_value_is_named_once_and_the_run_finds_every_other_issue_data()
     {
@@ -283,31 +457,20 @@ private slots:
         QCOMPARE(caixas->textos(), QStringList());
         const QStringList antes = Pendencias(chave);
 
-        QSqlQuery q(Banco::db());
-        QVERIFY(q.exec(QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1").arg(tabela, onde)));
-        QVERIFY(q.next());
-        qint64 linha = q.value(0).toLongLong();
-        q.finish();
         // A row in a column or a period its sheet lacks comes beside the sheet's own.
-        if (coluna.startsWith(u"In_")) {
-            QVERIFY(q.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %1 WHERE rowid = %2").arg(tabela).arg(linha)));
-            linha = q.lastInsertId().toLongLong();
-        }
-        QVERIFY(Executa(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(tabela, coluna), {valor, linha}));
+        FAZ(Planta(tabela, onde, coluna.startsWith(u"In_"), coluna, valor));
         const QStringList guardado = Retrato();
 
         QVERIFY(Verifica() >= 0);
         QVERIFY2(caixas->textos().isEmpty(), qPrintable(caixas->textos().join(u'\n')));
         QCOMPARE(Retrato(), guardado);
         const QStringList depois = Pendencias(chave);
-        const QStringList novas = Menos(depois, antes);
-        const QStringList daPlanta = novas.filter(QRegularExpression(QStringLiteral("^%1\\|%2\\|").arg(ficha, codigo)));
-        QVERIFY2(daPlanta.size() == 1, qPrintable(novas.join(u'\n')));
-        QVERIFY2(daPlanta[0].split(u'|')[4].contains(nomeia), qPrintable(daPlanta[0]));
-        const QStringList outras = Menos(novas, daPlanta);
+        QStringList outras = Menos(depois, antes);
+        QString daPlanta;
+        FAZ(Da_Planta(outras, ficha, codigo, nomeia, daPlanta));
         const QStringList perdidas = Menos(antes, depois);
         QVERIFY2(outras.isEmpty(), qPrintable(outras.join(u'\n')));
-        const QString linhaPlantada = daPlanta[0].split(u'|')[2];
+        const QString linhaPlantada = daPlanta.split(u'|')[2];
         const auto daLinha = [&](const QString &pendencia) {
             const QStringList c = pendencia.split(u'|');
             return (c[0] == ficha && c[2] == linhaPlantada) || leem.contains(c[1]);

@@ -37,13 +37,16 @@ struct Tabela
     std::vector<int> campoDoItem;      // the field Linha_nn of item nn; -1 when none
     QStringList nomes;                 // the fields read, by position; each row ends with its rowid
     std::vector<QList<QVariant>> linhas;
-    // Each row's period (quarter or month) and value column, -1 where the
-    // table has no such field or the row no number there.
+    // Each row's period (quarter or month) and value column as the one reader
+    // of a place reads them (Leitura_Lugar), -1 where the table has no such
+    // field or the row's is out of place.
     std::vector<int> periodoDaLinha, colunaDaLinha;
 
     // The field of an item; a FalhaCalculo when the table has none.
     int campo(int item) const;
-    // The rows of a quarter (or month), in value column order.
+    // The rows of a quarter (or month), in value column order. While the
+    // verification has named a row of the table out of place, no period is
+    // known whole: a Falha_Valor_Danificado.
     std::vector<const QList<QVariant> *> linhasDoPeriodo(int periodo) const;
 };
 
@@ -61,7 +64,9 @@ const Tabela &Le_Tabela(const QString &nome, const QList<int> &itens);
 QString Tabela_Da_Ficha(const QString &ficha);
 
 // The stored value of an item in a value column of a sheet, for a quarter (or
-// month): 0 when there is no such row or its field is empty.
+// month): 0 when there is no such row or its field is empty. A place held
+// twice, or one no row holds where the verification named a row of the
+// table out of place, is read as a damaged value (Falha_Valor_Danificado).
 Valor Valor_Referencia(const QString &ficha, int item, int coluna, int periodo);
 // The same named by a reference text ("F09A  I88C1"), resolved once a pass.
 Valor Valor_Da_Referencia(const QString &referencia, int periodo);

@@ -2,6 +2,7 @@
 #include "Calculo_Generico_Gravados.h"
 
 #include "foundation/Banco.h"
+#include "foundation/Leitura_Lugar.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/MessageService.h"
@@ -88,12 +89,6 @@ bool chaveQueReferenciaNaoDiz(const QString &campo)
         || campo.compare(u"In_Decendio", Qt::CaseInsensitive) == 0;
 }
 
-int numero(const QVariant &campo)
-{
-    bool ok = false;
-    const int v = campo.toInt(&ok);
-    return ok ? v : -1;
-}
 
 int itemDoCampo(const QString &campo)
 {
@@ -180,16 +175,31 @@ std::shared_ptr<const Tabela> carrega(const QString &nome, const QSet<int> *iten
         }
     }
     const int campoPeriodo = t->campoTrimestre >= 0 ? t->campoTrimestre : t->campoMes;
+    const int ultimoPeriodo = t->campoTrimestre >= 0 ? Leitura_Lugar::Ultimo_Trimestre : Leitura_Lugar::Ultimo_Mes;
+    // A place out of place (Leitura_Lugar) is -1, which no reference names.
+    const auto lugar = [](const QVariant &campo, int ultimo) {
+        return Leitura_Lugar::Le(campo, 1, ultimo).value_or(-1);
+    };
     while (q.next()) {
         QList<QVariant> linha;
         linha.reserve(n);
         for (int i = 0; i < n; ++i)
             linha.append(q.value(i));
-        t->periodoDaLinha.push_back(campoPeriodo >= 0 ? numero(linha[campoPeriodo]) : -1);
-        t->colunaDaLinha.push_back(t->campoColuna >= 0 ? numero(linha[t->campoColuna]) : -1);
+        t->periodoDaLinha.push_back(campoPeriodo >= 0 ? lugar(linha[campoPeriodo], ultimoPeriodo) : -1);
+        t->colunaDaLinha.push_back(t->campoColuna >= 0 ? lugar(linha[t->campoColuna], 3) : -1);
         t->linhas.push_back(std::move(linha));
     }
     return t;
+}
+
+// A place of the table that no row holds, where the verification named a row
+// of it out of place: the place that row was taken from, maybe.
+[[noreturn]] void lugarVago(const Tabela &tabela)
+{
+    throw Campo_Entrega::Falha_Valor_Danificado(
+        QStringLiteral("Um registro da tabela \"%1\" foi apontado pela verificação fora do seu lugar: o cálculo que "
+                       "lê o lugar que ele deixou não foi feito.")
+            .arg(tabela.nome));
 }
 
 bool algarismos(QStringView texto)
@@ -223,6 +233,8 @@ Valor valorNaTabela(const Tabela &tabela, const QString &ficha, int campo, int c
             continue;
         return Valor_Campo(tabela, l, campo, false);
     }
+    if (Celulas_Danificadas::Lugar_Vago_Danificado(tabela.nome))
+        lugarVago(tabela);
     return Valor();
 }
 
@@ -253,6 +265,10 @@ int Tabela::campo(int item) const
 
 std::vector<const QList<QVariant> *> Tabela::linhasDoPeriodo(int periodo) const
 {
+    // Which period the row out of place belongs to is not known: none of
+    // the table's periods is known whole.
+    if (Celulas_Danificadas::Lugar_Vago_Danificado(nome))
+        lugarVago(*this);
     const bool temPeriodo = campoTrimestre >= 0 || campoMes >= 0;
     std::vector<const QList<QVariant> *> doPeriodo;
     for (std::size_t i = 0; i < linhas.size(); ++i)

@@ -67,22 +67,14 @@ Falha Cabe_Digitos(QStringView digitos, int largura);
 // value, the verification's and the screens'.
 QString Maior_Valor(int largura, Formato_Numero formato, int decimais = -1);
 
-// The sheets whose records take value column 1 whatever their rows'
-// In_Coluna says: the registration sheets and the record lists.
+// The sheets of one value column: the registration sheets and the record
+// lists, and sheet 35, whose rows keep In_Coluna 1.
 bool Coluna_Unica(const QString &ficha);
 // The value columns a sheet's rows may stand in: 1 on a sheet of one column,
 // a line sheet's own number of columns (Config_Fichas::Forma_Periodo_Ficha),
 // and 3, the most any sheet has, for a code neither knows. A row elsewhere,
-// or in a month or quarter that does not exist, is kept by the sheet's load
-// and save and refused by the writing.
+// or in a month or quarter that does not exist (as Leitura_Lugar reads
+// them), is kept by the sheet's load and save and refused by the writing.
 int Colunas_Valor(const QString &ficha);
-inline bool Mes_Existe(int mes)
-{
-    return mes >= 1 && mes <= 12;
-}
-inline bool Trimestre_Existe(int trimestre)
-{
-    return trimestre >= 1 && trimestre <= 4;
-}
 
 }

@@ -7,18 +7,22 @@
 // The sheets, and the stored cells, in which a verification run has named a
 // damaged stored value (a value that is no number, no amount holds, or its
 // delivery field refuses; a row in a value column or a period its sheet
-// lacks), kept while the run lasts: the sheet checks, the legal limits, the
-// totals and the recalculation that run after the check of stored values
-// skip what reads those cells and record nothing more of them, so that a
-// damaged value is named once and never ends the run.
+// lacks, or a second row for a place another row holds), kept while the run
+// lasts: the sheet checks, the legal limits, the totals and the
+// recalculation that run after the check of stored values skip what reads
+// those cells and record nothing more of them, so that a damaged value is
+// named once and never ends the run.
 namespace Celulas_Danificadas {
 
 namespace Detalhe {
 inline QSet<QString> fichas;
 // Per table (upper case), per stored row (its rowid), the columns named
 // damaged (upper case); an empty name stands for the whole row (a row in a
-// value column or a period its sheet lacks).
+// value column or a period its sheet lacks, and every row of a place held
+// twice).
 inline QHash<QString, QHash<qint64, QSet<QString>>> celulas;
+// The tables (upper case) holding a row named as having no place.
+inline QSet<QString> semLugar;
 }
 
 // Forgets every sheet and cell named: each run starts with none.
@@ -26,6 +30,7 @@ inline void Limpa()
 {
     Detalhe::fichas.clear();
     Detalhe::celulas.clear();
+    Detalhe::semLugar.clear();
 }
 
 // A sheet holding a damaged value, or whose sums read one (a list's parent,
@@ -37,10 +42,27 @@ inline void Marca_Ficha(const QString &ficha)
 }
 
 // A stored value named damaged: the column of a stored row of a table. A row
-// with no place on its sheet is marked whole (an empty column).
+// with no place on its sheet, and each row of a place held twice, is marked
+// whole (an empty column).
 inline void Marca_Celula(const QString &tabela, qint64 rowid, const QString &coluna = QString())
 {
     Detalhe::celulas[tabela.trimmed().toUpper()][rowid].insert(coluna.trimmed().toUpper());
+}
+
+// A row of the table with no place on its sheet (a month, a quarter or a
+// value column its sheet lacks): the place it was taken from is not known,
+// so that every place of the table no row holds reads as a damaged value
+// (Lugar_Vago_Danificado). Its row is marked whole as well (Marca_Celula).
+inline void Marca_Sem_Lugar(const QString &tabela)
+{
+    Detalhe::semLugar.insert(tabela.trimmed().toUpper());
+}
+
+// Whether a place of the table that no stored row holds is read as a
+// damaged value: the table holds a row named as having no place.
+inline bool Lugar_Vago_Danificado(const QString &tabela)
+{
+    return !Detalhe::semLugar.isEmpty() && Detalhe::semLugar.contains(tabela.trimmed().toUpper());
 }
 
 // Whether the column of the stored row was named, or the row whole.

@@ -3,6 +3,7 @@
 
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
+#include "foundation/Leitura_Lugar.h"
 #include "foundation/Mascara.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
@@ -276,26 +277,22 @@ Chaves_Coluna Chaves_Da_Coluna(const Tabela_Dados &t, int coluna, const QString 
             std::pair{t.coluna, Obtem_Coluna_Valor(coluna, VarPublica::Tipo_Periodo)}};
 }
 
-// A stored key as a whole number: a text of digits ("05") as its number;
-// nothing for a Null or anything else.
-std::optional<int> Chave_Armazenada(const QVariant &v)
-{
-    if (v.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const int n = v.typeId() == QMetaType::QString ? v.toString().trimmed().toInt(&ok) : v.toInt(&ok);
-    if (!ok || (v.typeId() == QMetaType::Double && v.toDouble() != n))
-        return std::nullopt;
-    return n;
-}
-
-// Whether a stored row stands where the save puts the row of a grid column.
+// Whether a stored row stands where the save puts the row of a grid column:
+// each of its places, as the one reader of a place reads it, is the column's.
 bool Na_Coluna(const QList<QVariant> &linha, const Chaves_Coluna &chaves)
 {
     for (const auto &[campo, valor] : chaves)
-        if (campo >= 0 && Chave_Armazenada(linha[campo]) != valor)
+        if (campo >= 0 && !Leitura_Lugar::Le(linha[campo], valor, valor))
             return false;
     return true;
+}
+
+// The period of the row placed in a grid column, as its place was read
+// (Na_Coluna): its month on a monthly sheet, else its quarter.
+int Periodo_Da_Coluna(const Tabela_Dados &t, int coluna, const QString &ficha, bool mensal)
+{
+    const Chaves_Coluna chaves = Chaves_Da_Coluna(t, coluna, ficha);
+    return mensal ? chaves[0].second : chaves[1].second;
 }
 
 void Preenche_Chaves_Registro(Registro &reg, int coluna, const QString &ficha)
@@ -841,15 +838,28 @@ std::vector<std::pair<int, const QList<QVariant> *>> Coloca_Linhas(const Tabela_
 
 // The cells whose stored value the verification's run named damaged (or
 // no amount reads), to be left as stored: by the stored row of their grid
-// column, and a row named whole gives every cell of its column.
+// column, and a row named whole (out of place, or one of a place held
+// twice) gives every cell of its column. Where the run named a row of the
+// table out of place, a grid column no stored row was placed in may be the
+// place that row was taken from: its cells are left too, so that nothing
+// reads the place as empty.
 void Marca_Mantidas(const Tabela_Dados &t)
 {
     for (const Celula_Fora_Do_Tipo &c : std::as_const(montagem.foraDoTipo))
         montagem.mantidas.insert({c.linha, c.coluna});
+    const auto &linhas = VarPublica::Linhas_Ficha;
+    const auto colunaInteira = [&linhas](int c) {
+        for (int r = 0; r < linhas.size(); ++r)
+            if (linhas[r][Col_Linha::Item].toInt() != 0)
+                montagem.mantidas.insert({r, c});
+    };
+    if (Celulas_Danificadas::Lugar_Vago_Danificado(t.nome))
+        for (int c = 2; c <= Ultima_Coluna_Matriz(); ++c)
+            if (Coluna_Valor_Grade(c) != 0 && !montagem.colunasGravadas.contains(c))
+                colunaInteira(c);
     const QHash<qint64, QSet<QString>> nomeadas = Celulas_Danificadas::Celulas_Da_Tabela(t.nome);
     if (nomeadas.isEmpty())
         return;
-    const auto &linhas = VarPublica::Linhas_Ficha;
     for (auto it = montagem.linhaDaColuna.cbegin(); it != montagem.linhaDaColuna.cend(); ++it) {
         const auto colunas = nomeadas.constFind(it.value());
         if (colunas == nomeadas.cend())
@@ -928,7 +938,7 @@ bool Carrega_Valores_Ficha(const QString &ficha)
             auto resposta = [&](const QString &nome) { return Resposta(campo(nome), nome); };
 
             if (estimativa) {
-                const int mes = campo(QStringLiteral("In_Mes")).toInt();
+                const int mes = Periodo_Da_Coluna(t, c, ficha, true);
                 if (mes < 1 || mes > 12)
                     Levanta(RuntimeError::SubscriptOutOfRange,
                             QStringLiteral("Subscrito fora do intervalo: mês %1 da ficha %2.").arg(mes).arg(ficha));
@@ -936,9 +946,8 @@ bool Carrega_Valores_Ficha(const QString &ficha)
                 VarPublica::Ultima_Coluna_Regras = 99;
                 Aplica_Regras_Ficha(ficha, mes, c, true);
             } else if (Tem_Regras_Ficha(ficha)) {
-                const QString periodo = ficha == u"68A" ? QStringLiteral("In_Mes") : QStringLiteral("In_Trimestre");
                 VarPublica::Ultima_Coluna_Regras = 99;
-                Aplica_Regras_Ficha(ficha, campo(periodo).toInt(), c, true);
+                Aplica_Regras_Ficha(ficha, Periodo_Da_Coluna(t, c, ficha, ficha == u"68A"), c, true);
             } else if (ficha == u"29A") {
                 VarPublica::Ficha_29A_PJ_Enquadrada = resposta(QStringLiteral("In_PJ_Enquadrada"));
             } else if (ficha == u"67A") {

@@ -397,6 +397,12 @@ struct Ficha_Montada
     // into those same rows and leaves these as they are.
     QHash<int, qint64> linhaDaColuna;
     Calculo_Generico::Celulas_Grade mantidas;
+    // The open form's grid columns whose place a row it left out may stand
+    // for: a place a second row also holds, and, where a row has no place,
+    // every place no row holds (it may be the one the row was taken from).
+    // Their cells are left as stored, with whatever reads them, and the save
+    // writes only what the user changes.
+    QList<int> lugaresIncertos;
     // A form's sheet holding stored values no amount reads opens computing
     // nothing, and its save writes into the rows it was loaded from only
     // the cells whose value differs from the one they opened with (what the

@@ -655,7 +655,20 @@ const Celula_Fora_Do_Tipo *Fora_Do_Tipo(int linha, int coluna)
 
 Calculo_Generico::Celulas_Grade *Mantidas_Da_Ficha()
 {
-    return montagem.foraDoTipo.isEmpty() ? nullptr : &montagem.mantidas;
+    return montagem.foraDoTipo.isEmpty() && montagem.lugaresIncertos.isEmpty() ? nullptr : &montagem.mantidas;
+}
+
+namespace {
+
+// Every cell of a grid column's lines, left as stored.
+void Mantem_Coluna(int coluna)
+{
+    const auto &linhas = VarPublica::Linhas_Ficha;
+    for (int r = 0; r < linhas.size(); ++r)
+        if (linhas[r][Col_Linha::Item].toInt() != 0)
+            montagem.mantidas.insert({r, coluna});
+}
+
 }
 
 Digitacao_Celula::Digitacao_Celula(int linha, int coluna)
@@ -671,6 +684,8 @@ Digitacao_Celula::Digitacao_Celula(int linha, int coluna)
     montagem.mantidas.clear();
     for (const Celula_Fora_Do_Tipo &c : std::as_const(celulas))
         montagem.mantidas.insert({c.linha, c.coluna});
+    for (int c : std::as_const(montagem.lugaresIncertos))
+        Mantem_Coluna(c);
 }
 
 Digitacao_Celula::~Digitacao_Celula()
@@ -806,6 +821,40 @@ void Avisa_Fora_Do_Tipo(const QString &ficha)
                          MessageService::vbExclamation);
 }
 
+// The grid's value columns no stored row was placed in.
+QList<int> Colunas_Vagas()
+{
+    QList<int> vagas;
+    for (int c = 2; c <= Ultima_Coluna_Matriz(); ++c)
+        if (Coluna_Valor_Grade(c) != 0 && !montagem.colunasGravadas.contains(c))
+            vagas << c;
+    return vagas;
+}
+
+// For the open form, outside a verification's run (which names such rows
+// itself), the places a row left out of the grid may stand for: the column
+// whose place it holds beside the row placed there, and every empty one
+// when it has no place the grid shows.
+void Marca_Lugares_Incertos(const std::vector<QList<QVariant>> &armazenadas, const std::vector<bool> &tomada,
+                            const std::vector<Chaves_Coluna> &chaves)
+{
+    if (!montagem.formulario || Celulas_Danificadas::Alguma())
+        return;
+    bool semLugar = false;
+    for (size_t i = 0; i < armazenadas.size(); ++i) {
+        if (tomada[i])
+            continue;
+        const auto dobrada = std::find_if(chaves.begin(), chaves.end(),
+                                          [&](const Chaves_Coluna &c) { return Na_Coluna(armazenadas[i], c); });
+        if (dobrada == chaves.end())
+            semLugar = true;
+        else
+            montagem.lugaresIncertos << 2 + int(dobrada - chaves.begin());
+    }
+    if (semLugar)
+        montagem.lugaresIncertos << Colunas_Vagas();
+}
+
 // Each stored row goes to the grid column whose save puts it where it
 // stands, in the order of the columns; a row no column takes (a value column
 // the sheet lacks, a period it does not have, a second row of one column:
@@ -817,8 +866,9 @@ std::vector<std::pair<int, const QList<QVariant> *>> Coloca_Linhas(const Tabela_
     const int ultima = Ultima_Coluna_Matriz();
     std::vector<std::pair<int, const QList<QVariant> *>> colocadas;
     std::vector<bool> tomada(armazenadas.size(), false);
+    std::vector<Chaves_Coluna> chavesColunas;
     for (int c = 2; c <= ultima; ++c) {
-        const Chaves_Coluna chaves = Chaves_Da_Coluna(t, c, ficha);
+        const Chaves_Coluna &chaves = chavesColunas.emplace_back(Chaves_Da_Coluna(t, c, ficha));
         for (size_t i = 0; i < armazenadas.size(); ++i) {
             if (tomada[i] || !Na_Coluna(armazenadas[i], chaves))
                 continue;
@@ -833,6 +883,7 @@ std::vector<std::pair<int, const QList<QVariant> *>> Coloca_Linhas(const Tabela_
     for (size_t i = 0; i < armazenadas.size(); ++i)
         if (!tomada[i])
             montagem.linhasDeixadas << armazenadas[i].last().toLongLong();
+    Marca_Lugares_Incertos(armazenadas, tomada, chavesColunas);
     return colocadas;
 }
 
@@ -847,16 +898,12 @@ void Marca_Mantidas(const Tabela_Dados &t)
 {
     for (const Celula_Fora_Do_Tipo &c : std::as_const(montagem.foraDoTipo))
         montagem.mantidas.insert({c.linha, c.coluna});
-    const auto &linhas = VarPublica::Linhas_Ficha;
-    const auto colunaInteira = [&linhas](int c) {
-        for (int r = 0; r < linhas.size(); ++r)
-            if (linhas[r][Col_Linha::Item].toInt() != 0)
-                montagem.mantidas.insert({r, c});
-    };
     if (Celulas_Danificadas::Lugar_Vago_Danificado(t.nome))
-        for (int c = 2; c <= Ultima_Coluna_Matriz(); ++c)
-            if (Coluna_Valor_Grade(c) != 0 && !montagem.colunasGravadas.contains(c))
-                colunaInteira(c);
+        for (int c : Colunas_Vagas())
+            Mantem_Coluna(c);
+    for (int c : std::as_const(montagem.lugaresIncertos))
+        Mantem_Coluna(c);
+    const auto &linhas = VarPublica::Linhas_Ficha;
     const QHash<qint64, QSet<QString>> nomeadas = Celulas_Danificadas::Celulas_Da_Tabela(t.nome);
     if (nomeadas.isEmpty())
         return;
@@ -881,6 +928,7 @@ bool Carrega_Valores_Ficha(const QString &ficha)
     montagem.linhasDeixadas.clear();
     montagem.linhaDaColuna.clear();
     montagem.mantidas.clear();
+    montagem.lugaresIncertos.clear();
     try {
         const Tabela_Dados &t = Tabela_Da_Ficha(ficha);
         const Selecao_Ficha s = Monta_Selecao_Ficha(ficha);
@@ -1009,12 +1057,16 @@ bool Carrega_Valores_Ficha(const QString &ficha)
             Marca_Mantidas(t);
             return true;
         }
-        if (montagem.foraDoTipo.isEmpty())
+        if (montagem.foraDoTipo.isEmpty() && montagem.lugaresIncertos.isEmpty())
             return true;
         // Shown as stored, and left so with whatever reads them: the form's
         // save writes only what the user changes.
         Marca_Mantidas(t);
         montagem.soAlteradas = montagem.formulario;
+        // A place a row may stand for: the sheet computes around it, as in
+        // the verification's run.
+        if (montagem.foraDoTipo.isEmpty())
+            return true;
         Avisa_Fora_Do_Tipo(ficha);
         // A printout computes around them, as the verification does: the
         // totals that read them print as stored, every other one computed.

@@ -530,6 +530,83 @@ private slots:
         QCOMPARE(gravado(QStringLiteral("Linha_03"), rowid), QStringLiteral("real:5.0"));
         QCOMPARE(gravado(campoTotal, rowid), QStringLiteral("real:1005.0"));
     }
+
+    // A row of 09AR that another program moved out of its place (a value
+    // column the sheet lacks), or a second row for a place another row
+    // holds: the place left empty, or held twice, is read as nothing. The
+    // sheet opened and closed with no key typed writes nothing: not the
+    // empty place as zero, nor the totals and carried values that read it,
+    // nor its rows again in another order.
+    void a_row_out_of_place_is_left_with_what_reads_its_place_data()
+    {
+        QTest::addColumn<bool>("copia");   // a second row beside it, or the row moved
+        QTest::addColumn<int>("coluna");
+        QTest::newRow("moved to value column 4") << false << 4;
+        QTest::newRow("a second row for quarter 1, value column 1") << true << 1;
+    }
+
+    void a_row_out_of_place_is_left_with_what_reads_its_place()
+    {
+        QFETCH(bool, copia);
+        QFETCH(int, coluna);
+        QVERIFY(Declaracao({"In_AtivRural"}) > 0);
+        const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+        // Figures in every place, their totals and carried values saved once
+        // by the form: the general activity's profit (value column 1) makes
+        // up for the rural activity's loss (value column 2), which reads it.
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_LUCRO_REAL SET Linha_07 = 1000 + 10 * In_Trimestre + In_Coluna, "
+                                              "Linha_46 = 5000 * (In_Coluna - 1) WHERE In_Declaracao = ?"),
+                               {declaracao}));
+        auto f = Abre<frmGenericoDuasColunas>(QStringLiteral("09AR"));
+        QVERIFY(f);
+        f->close();
+        f.reset();
+
+        QSqlQuery q(Banco::db());
+        q.prepare(QStringLiteral("SELECT rowid FROM PJ_LUCRO_REAL WHERE In_Declaracao = ? AND In_Trimestre = 1 "
+                                 "AND In_Coluna = 1"));
+        q.addBindValue(declaracao);
+        QVERIFY(q.exec() && q.next());
+        qint64 rowid = q.value(0).toLongLong();
+        q.finish();
+        if (copia) {
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO PJ_LUCRO_REAL SELECT * FROM PJ_LUCRO_REAL WHERE rowid = %1")
+                               .arg(rowid)));
+            rowid = q.lastInsertId().toLongLong();
+        }
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_LUCRO_REAL SET In_Coluna = ? WHERE rowid = ?"),
+                               {coluna, rowid}));
+        const QStringList antes = Retrato_Tabelas();
+
+        f = Abre<frmGenericoDuasColunas>(QStringLiteral("09AR"));
+        QVERIFY(f);
+        f->close();
+        f.reset();
+        QCOMPARE(Retrato_Tabelas(), antes);
+
+        // A value typed where no total reads the place is stored; one whose
+        // totals read it (the rural activity's of the same quarter) is refused.
+        const QVariant ruralAntes = Gravado(QStringLiteral("PJ_LUCRO_REAL"), 83, 1, 2);
+        f = Abre<frmGenericoDuasColunas>(QStringLiteral("09AR"));
+        QVERIFY(f);
+        Grade_Linhas *g = f->TDBGrid1;
+        const int linha07 = VarPublica::Linha_Por_Item.value(7);
+        respostas->pedidos.clear();
+        QVERIFY(g->vaiPara(linha07, 4));
+        Digita(g, "5");
+        Tecla(g, Qt::Key_Tab);
+        QCOMPARE(respostas->pedidos.size(), 0);
+        QVERIFY(g->vaiPara(linha07, 3));
+        Digita(g, "7");
+        Tecla(g, Qt::Key_Tab);
+        QCOMPARE(Codigos(respostas->pedidos, {QStringLiteral("001450")}), QStringList{"001450"});
+        Tecla(g, Qt::Key_Escape);
+        f->close();
+        f.reset();
+        QCOMPARE(Gravado(QStringLiteral("PJ_LUCRO_REAL"), 7, 2, 1).toDouble(), 5.0);
+        QCOMPARE(Gravado(QStringLiteral("PJ_LUCRO_REAL"), 7, 1, 2).toDouble(), 1012.0);
+        QCOMPARE(Gravado(QStringLiteral("PJ_LUCRO_REAL"), 83, 1, 2), ruralAntes);
+    }
 };
 
 QTEST_MAIN(tst_Fichas_Linhas)

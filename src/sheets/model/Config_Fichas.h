@@ -436,9 +436,10 @@ const Ficha_Montada &Ficha_Em_Memoria();
 // it stands).
 const Celula_Fora_Do_Tipo *Fora_Do_Tipo(int linha, int coluna);
 // The cells of the sheet in memory left as stored while it holds such
-// values: the passes over it leave them, and whatever reads them, when no
-// run holds cells of its own (Calculo_Generico::Escopo_Mantidas). Nothing
-// for a sheet without any.
+// values, or the open form's cells of a place a row it left out may stand for
+// (lugaresIncertos): the passes over it leave them, and whatever reads them,
+// when no run holds cells of its own (Calculo_Generico::Escopo_Mantidas).
+// Nothing for a sheet without any.
 Calculo_Generico::Celulas_Grade *Mantidas_Da_Ficha();
 
 // The check of a value typed into a cell of the open form's sheet: while it

@@ -867,6 +867,7 @@ std::vector<std::pair<int, const QList<QVariant> *>> Coloca_Linhas(const Tabela_
     std::vector<std::pair<int, const QList<QVariant> *>> colocadas;
     std::vector<bool> tomada(armazenadas.size(), false);
     std::vector<Chaves_Coluna> chavesColunas;
+    chavesColunas.reserve(std::max(0, ultima - 1));
     for (int c = 2; c <= ultima; ++c) {
         const Chaves_Coluna &chaves = chavesColunas.emplace_back(Chaves_Da_Coluna(t, c, ficha));
         for (size_t i = 0; i < armazenadas.size(); ++i) {

@@ -601,6 +601,14 @@ private slots:
         Tecla(g, Qt::Key_Tab);
         QCOMPARE(Codigos(respostas->pedidos, {QStringLiteral("001450")}), QStringList{"001450"});
         Tecla(g, Qt::Key_Escape);
+        // The place itself has no row of its own to take a typed value: it
+        // is refused with a word, not dropped by the save.
+        respostas->pedidos.clear();
+        QVERIFY(g->vaiPara(linha07, 2));
+        Digita(g, "9");
+        Tecla(g, Qt::Key_Tab);
+        QCOMPARE(Codigos(respostas->pedidos, {QStringLiteral("001467")}), QStringList{"001467"});
+        Tecla(g, Qt::Key_Escape);
         f->close();
         f.reset();
         QCOMPARE(Gravado(QStringLiteral("PJ_LUCRO_REAL"), 7, 2, 1).toDouble(), 5.0);

@@ -233,22 +233,6 @@ Valor Quantia_Armazenada(const QVariant &v)
     return Campo_Entrega::Le_Valor(v).Quantia();
 }
 
-namespace {
-
-// A place no row holds, of a table where the check of stored values named a
-// row out of place: maybe the place that row was taken from, read as a
-// damaged value, so that the check that reads it is skipped.
-void Lugar_Vago(const Registros_Ficha &rs)
-{
-    if (Celulas_Danificadas::Lugar_Vago_Danificado(rs.Tabela()))
-        throw Campo_Entrega::Falha_Valor_Danificado(
-            QStringLiteral("Um registro da tabela %1 foi apontado pela verificação fora do seu lugar: a verificação que "
-                           "lê o lugar que ele deixou não foi feita.")
-                .arg(rs.Tabela()));
-}
-
-}
-
 Valor Valor_Linha(const Registros_Ficha &rs, int linha, int coluna, std::optional<int> trimestre)
 {
     if (rs.Tabela().isEmpty())
@@ -257,7 +241,7 @@ Valor Valor_Linha(const Registros_Ficha &rs, int linha, int coluna, std::optiona
     const int periodo = rs.Mensal() ? Mes_Atual : trimestre.value_or(Trimestre_Atual);
     const int i = rs.Procura(periodo, coluna);
     if (i < 0) {
-        Lugar_Vago(rs);
+        Celulas_Danificadas::Confere_Lugar_Vago(rs.Tabela());
         return Valor();
     }
     // A total the recalculation left as stored reads a damaged value: the
@@ -294,7 +278,7 @@ QVariant Valor_Campo(const Registros_Ficha &rs, const QString &campo, int coluna
             return rs.Campo(i, c);
     }
     if (primeira < 0)
-        Lugar_Vago(rs);
+        Celulas_Danificadas::Confere_Lugar_Vago(rs.Tabela());
     return QString();
 }
 

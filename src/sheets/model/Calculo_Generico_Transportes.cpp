@@ -192,16 +192,6 @@ std::shared_ptr<const Tabela> carrega(const QString &nome, const QSet<int> *iten
     return t;
 }
 
-// A place of the table that no row holds, where the verification named a row
-// of it out of place: the place that row was taken from, maybe.
-[[noreturn]] void lugarVago(const Tabela &tabela)
-{
-    throw Campo_Entrega::Falha_Valor_Danificado(
-        QStringLiteral("Um registro da tabela \"%1\" foi apontado pela verificação fora do seu lugar: o cálculo que "
-                       "lê o lugar que ele deixou não foi feito.")
-            .arg(tabela.nome));
-}
-
 bool algarismos(QStringView texto)
 {
     return !texto.isEmpty()
@@ -233,8 +223,7 @@ Valor valorNaTabela(const Tabela &tabela, const QString &ficha, int campo, int c
             continue;
         return Valor_Campo(tabela, l, campo, false);
     }
-    if (Celulas_Danificadas::Lugar_Vago_Danificado(tabela.nome))
-        lugarVago(tabela);
+    Celulas_Danificadas::Confere_Lugar_Vago(tabela.nome);
     return Valor();
 }
 
@@ -267,8 +256,7 @@ std::vector<const QList<QVariant> *> Tabela::linhasDoPeriodo(int periodo) const
 {
     // Which period the row out of place belongs to is not known: none of
     // the table's periods is known whole.
-    if (Celulas_Danificadas::Lugar_Vago_Danificado(nome))
-        lugarVago(*this);
+    Celulas_Danificadas::Confere_Lugar_Vago(nome);
     const bool temPeriodo = campoTrimestre >= 0 || campoMes >= 0;
     std::vector<const QList<QVariant> *> doPeriodo;
     for (std::size_t i = 0; i < linhas.size(); ++i)

@@ -1,4 +1,6 @@
 #pragma once
+#include "foundation/Leitura_Valor.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -63,6 +65,19 @@ inline void Marca_Sem_Lugar(const QString &tabela)
 inline bool Lugar_Vago_Danificado(const QString &tabela)
 {
     return !Detalhe::semLugar.isEmpty() && Detalhe::semLugar.contains(tabela.trimmed().toUpper());
+}
+
+// A read of a place of the table that no row holds, where the table holds a
+// row named as having no place: the place may be the one that row was taken
+// from, so that the read meets a damaged value, and what reads it is left
+// (the check of stored values named the row).
+inline void Confere_Lugar_Vago(const QString &tabela)
+{
+    if (Lugar_Vago_Danificado(tabela))
+        throw Leitura_Valor::Falha_Valor_Danificado(
+            QStringLiteral("Um registro da tabela %1 foi apontado pela verificação fora do seu lugar: o que lê os "
+                           "lugares da tabela não foi calculado.")
+                .arg(tabela));
 }
 
 // Whether the column of the stored row was named, or the row whole.

@@ -111,11 +111,7 @@ Valor Soma(const QString &tabela, const QString &expressao, bool daDeclaracao, c
 
     // A row of the table the verification named out of place may belong to
     // the rows the condition picks, or to none: the sum is unknown.
-    if (Celulas_Danificadas::Lugar_Vago_Danificado(tabela))
-        throw Campo_Entrega::Falha_Valor_Danificado(
-            QStringLiteral("Um registro da tabela %1 foi apontado pela verificação fora do seu lugar: a soma que lê "
-                           "os seus registros não foi feita.")
-                .arg(tabela));
+    Celulas_Danificadas::Confere_Lugar_Vago(tabela);
     const int n = int(parcelas.size());
     return Executa(sql, valores, [n, &nomes, &tabela](PreparedStatement &q) {
         Valor total;

@@ -542,7 +542,13 @@ private slots:
         };
         const QStringList antes = valores();
         const QStringList linhasAntes = Linhas_Declaracao(fixture);
-        grava(F_GravarCopia::Monta_Copia(fixture));
+        QByteArray copia;
+        try {
+            copia = F_GravarCopia::Monta_Copia(fixture);
+        } catch (const F_GravarCopia::Valor_Nao_Representavel &recusa) {
+            QFAIL(qPrintable("copy refused: " + recusa.tabela + "." + recusa.campo + " " + recusa.motivo));
+        }
+        grava(copia);
         respostas->responde(MessageService::vbYes);
         recuperaTudo();
         QCOMPARE(respostas->textos().last(), QString("Declaração recuperada com sucesso."));

@@ -113,6 +113,18 @@ int Conta(const QString &sql, const QVariantList &valores = {})
     return Banco::Executa(sql, valores, &q) && q.next() ? q.value(0).toInt() : -1;
 }
 
+// The first column of every row, as texts.
+QStringList Textos(const QString &sql, const QVariantList &valores = {})
+{
+    QSqlQuery q(Banco::db());
+    if (!Banco::Executa(sql, valores, &q))
+        return {"erro"};
+    QStringList lidos;
+    while (q.next())
+        lidos << q.value(0).toString();
+    return lidos;
+}
+
 }
 
 class tst_F_RestaurarCopia : public QObject
@@ -138,6 +150,17 @@ class tst_F_RestaurarCopia : public QObject
     }
 
     QList<Copia> lista() { return F_RestaurarCopia::Monta_Lista_Copias(origem->path()); }
+
+    // The stored values of the restored declaration verified, as the open
+    // declaration.
+    static void verificaValores(int nova)
+    {
+        Banco::Carrega_Tabelas_Fichas();
+        Banco::Carrega_Declaracao_Por_Id(nova);
+        Tree_View::Monta_Arvore_Fichas();
+        F_VerificarPendencia::Registro_Pendencias registro;
+        F_VerificarPendencia::Verifica_Valores_Gravados();
+    }
 
     // Restores every listed copy in list order.
     void recuperaTudo(Janela_Progresso *janela = nullptr)
@@ -460,14 +483,7 @@ private slots:
         recuperaTudo();
         const int nova = Conta("SELECT In_Declaracao FROM DECLARACAO");
         QVERIFY(nova > 0 && nova != fixture);
-        Banco::Carrega_Tabelas_Fichas();
-        Banco::Carrega_Declaracao_Por_Id(nova);
-
-        Tree_View::Monta_Arvore_Fichas();
-        {
-            F_VerificarPendencia::Registro_Pendencias registro;
-            F_VerificarPendencia::Verifica_Valores_Gravados();
-        }
+        verificaValores(nova);
         QCOMPARE(Conta("SELECT count(*) FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND Nu_Mensagem = '001455' "
                        "AND In_Mensagem = '2'",
                        {nova}),
@@ -531,14 +547,7 @@ private slots:
         // Every value of the column, as SQLite quotes it with its type: the
         // table holds the fixture's rows only.
         const auto valores = [&] {
-            QStringList lidos;
-            QSqlQuery q(Banco::db());
-            if (!Banco::Executa(QString("SELECT quote(%1) || ' ' || typeof(%1) FROM %2 ORDER BY rowid").arg(coluna, tabela),
-                                {}, &q))
-                return QStringList{"erro"};
-            while (q.next())
-                lidos << q.value(0).toString();
-            return lidos;
+            return Textos(QString("SELECT quote(%1) || ' ' || typeof(%1) FROM %2 ORDER BY rowid").arg(coluna, tabela));
         };
         const QStringList antes = valores();
         const QStringList linhasAntes = Linhas_Declaracao(fixture);
@@ -557,20 +566,11 @@ private slots:
         QCOMPARE(valores(), antes);
         QCOMPARE(Linhas_Declaracao(nova), linhasAntes);
 
-        Banco::Carrega_Tabelas_Fichas();
-        Banco::Carrega_Declaracao_Por_Id(nova);
-        Tree_View::Monta_Arvore_Fichas();
-        {
-            F_VerificarPendencia::Registro_Pendencias registro;
-            F_VerificarPendencia::Verifica_Valores_Gravados();
-        }
-        QSqlQuery q(Banco::db());
-        QVERIFY(Banco::Executa("SELECT Nu_Mensagem || ' ' || CO_SEQUENCIA FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
-                               "AND Nu_Mensagem IN ('001457', '001465', '001466')",
-                               {nova}, &q));
-        QStringList nomeadas;
-        while (q.next())
-            nomeadas << q.value(0).toString();
+        verificaValores(nova);
+        const QStringList nomeadas =
+            Textos("SELECT Nu_Mensagem || ' ' || CO_SEQUENCIA FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
+                   "AND Nu_Mensagem IN ('001457', '001465', '001466')",
+                   {nova});
         if (codigo.isEmpty())
             QCOMPARE(nomeadas, QStringList());
         else

@@ -10,7 +10,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -376,25 +375,11 @@ qint64 arredonda(qint64 n, qint64 escala)
     return q;
 }
 
-// The bytes of the copy's code page whose character QString::trimmed takes
-// off a text (QChar::isSpace): found from the code page itself, once.
-const std::array<bool, 256> Brancos_Da_Pagina = [] {
-    std::array<bool, 256> tabela{};
-    for (int i = 0; i < 256; ++i) {
-        const char b = char(i);
-        tabela[std::size_t(i)] = CheckValue::textoDosBytes(QByteArrayView(&b, 1)).at(0).isSpace();
-    }
-    return tabela;
-}();
-
-inline bool brancoNaPagina(char byte)
-{
-    return Brancos_Da_Pagina[static_cast<unsigned char>(byte)];
-}
-
-// The text without its blanks around: they are taken off the bytes, one
-// character a byte, before the rest is decoded. A field is mostly the blanks
-// that fill it on the right, passed eight at a time.
+// The text without its blanks around, taken off the bytes before the rest is
+// decoded: the blank only, as every reader of a stored text trims it
+// (Cadeia::Apara), so that a tab or a non-breaking space around a text (a
+// place "\t1" is no place) comes back as stored. A field is mostly the
+// blanks that fill it on the right, passed eight at a time.
 QString decodificaTexto(QByteArrayView fatia, QVariant &valor)
 {
     const char *dados = fatia.data();
@@ -405,9 +390,9 @@ QString decodificaTexto(QByteArrayView fatia, QVariant &valor)
     qsizetype fim = fatia.size();
     while (fim - inicio >= 8 && std::memcmp(dados + fim - 8, "        ", 8) == 0)
         fim -= 8;
-    while (fim > inicio && brancoNaPagina(dados[fim - 1]))
+    while (fim > inicio && dados[fim - 1] == ' ')
         --fim;
-    while (inicio < fim && brancoNaPagina(dados[inicio]))
+    while (inicio < fim && dados[inicio] == ' ')
         ++inicio;
     valor = inicio == fim ? QVariant() : QVariant(CheckValue::textoDosBytes(fatia.sliced(inicio, fim - inicio)));
     return QString();

@@ -79,9 +79,9 @@ QString Codifica(const Campo &campo, const QVariant &valor, QByteArray &linha);
 // changes: a Boolean is "1" or "0"; a number is digits, or "-" and digits, at
 // the width of its type, Integer, Single and Double divided by 10000 again
 // (an Integer rounded to a whole number); a Text is decoded from the code page
-// without its leading and trailing blanks, and an all-blank Text gives a Null
-// value. A marked form gives back the value as it was stored: a text (an
-// empty one too), a BLOB, a real. A slice the writer cannot have written, or
+// without its leading and trailing blanks (the space alone: a tab stays), and
+// an all-blank Text gives a Null value. A marked form gives back the value as
+// it was stored: a text (an empty one too), a BLOB, a real. A slice the writer cannot have written, or
 // a number outside its type's range (a Byte 0 to 255, an Integer 16 bits, a
 // Long 32 bits), is refused with the reason, in words for the user; empty
 // when read.

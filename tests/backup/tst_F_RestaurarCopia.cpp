@@ -530,6 +530,10 @@ private slots:
             << "UPDATE IPI_CREDITOS_DEBITOS SET In_Trimestre = CAST('4' AS BLOB) WHERE In_Seq_Estabelecimento = "
                "(SELECT min(In_Seq_Estabelecimento) FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?)"
             << "IPI_CREDITOS_DEBITOS" << "In_Trimestre" << "001465" << "Trimestre (valor binário)";
+        QTest::newRow("a month of sheet 20 led by a tab")
+            << "UPDATE IPI_APURACAO_SALDO SET In_Mes = char(9) || '1' WHERE In_Seq_Estabelecimento = "
+               "(SELECT min(In_Seq_Estabelecimento) FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?)"
+            << "IPI_APURACAO_SALDO" << "In_Mes" << "001465" << "Mês \t1";
         QTest::newRow("unanswered flag of 29A")
             << "INSERT INTO TC_RESUMO_ENTRADA_SAIDA_EXTERIOR (In_Declaracao, In_Trimestre, In_Coluna, "
                "In_PJ_Enquadrada) VALUES (?, 4, 1, NULL)"

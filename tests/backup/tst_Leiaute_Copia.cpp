@@ -119,6 +119,9 @@ private slots:
         QTest::newRow("Boolean 2") << "BOOLEAN" << QByteArray("2") << QVariant();
         QTest::newRow("Text") << "TEXT(6)" << QByteArray(" P\xE3o  ") << QVariant("Pão");
         QTest::newRow("Text euro sign") << "TEXT(2)" << QByteArray("\x80 ") << QVariant("€");
+        // The blank alone is trimmed, as every reader of a text trims it.
+        QTest::newRow("Text with a tab and a no-break space around")
+            << "TEXT(5)" << QByteArray("\t5\xA0  ") << QVariant(QString("\t5") + QChar(0xA0));
         QTest::newRow("Text blank") << "TEXT(4)" << QByteArray("    ") << QVariant(QMetaType(QMetaType::QString));
         QTest::newRow("Text with LF") << "TEXT(3)" << QByteArray("A\nB") << QVariant();
         QTest::newRow("a slice too short") << "LONG" << QByteArray("123") << QVariant();

@@ -65,7 +65,7 @@ int Largura_Linha(const QList<Campo> &campos);
 // in the copy's code page. A number field holds a number as digits; a value
 // that no number gives back as stored (left by another program or a damaged
 // file: a text, a BLOB, a real with a fraction in a whole-number field) holds
-// a marked form, which no number begins with, and blanks after it: the text
+// a marked form, which is never digits alone, and blanks after it: the text
 // in double quotes ("10a"), "#" and the BLOB's bytes in upper-case
 // hexadecimal (#31), the real as its shortest text (1.5). A value the copy
 // cannot hold (a text with a line break or the end-of-file character 0x1A, a
@@ -81,10 +81,10 @@ QString Codifica(const Campo &campo, const QVariant &valor, QByteArray &linha);
 // (an Integer rounded to a whole number); a Text is decoded from the code page
 // without its leading and trailing blanks (the space alone: a tab stays), and
 // an all-blank Text gives a Null value. A marked form gives back the value as
-// it was stored: a text (an empty one too), a BLOB, a real. A slice the writer cannot have written, or
-// a number outside its type's range (a Byte 0 to 255, an Integer 16 bits, a
-// Long 32 bits), is refused with the reason, in words for the user; empty
-// when read.
+// it was stored: a text (an empty one too), a BLOB, a real. A slice the
+// writer cannot have written, or a number outside its type's range (a Byte 0
+// to 255, an Integer 16 bits, a Long 32 bits), is refused with the reason, in
+// words for the user; empty when read.
 QString Decodifica(const Campo &campo, QByteArrayView fatia, QVariant &valor);
 
 }

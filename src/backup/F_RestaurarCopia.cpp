@@ -278,7 +278,9 @@ private:
     }
 
     // The row's key: its table's number, then "1" for a field it gives and
-    // "0" for one left out (a Null, which gets the column's default).
+    // "0" for one left out (a new key, a link outside its child table). A
+    // Null of the copy (a blank text) is given as a Null: the column's
+    // default would turn a flag left unanswered into an answer ('0').
     void Monta_Chave(const Linha_Copia &linha, QByteArray &chave, int &dados) const
     {
         const Plano_Tabela &plano = planos[linha.tabela - 1];
@@ -289,10 +291,9 @@ private:
         dados = 0;
         for (qsizetype i = 0; i < n; ++i) {
             const Papel papel = plano.papeis[i];
-            const bool nulo = papel == Papel::Automatico || papel == Papel::Omitido
-                              || (papel == Papel::Valor && linha.valores[i].isNull());
-            *marca++ = nulo ? '0' : '1';
-            dados += nulo ? 0 : 1;
+            const bool omitido = papel == Papel::Automatico || papel == Papel::Omitido;
+            *marca++ = omitido ? '0' : '1';
+            dados += omitido ? 0 : 1;
         }
     }
 

@@ -71,7 +71,7 @@ QList<Copia> Monta_Lista_Copias(const QString &pasta);
 // One row of a copy read for loading: its table (1 to 71), its line in the
 // file (from 1), the position in the list of the row of its parent (children
 // of the parent/child groups; -1 for the others) and the value of every field
-// of its table (a Null Text is left as a new row has it).
+// of its table (a blank Text a Null).
 struct Linha_Copia
 {
     int tabela = 0;

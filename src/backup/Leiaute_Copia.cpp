@@ -1,17 +1,19 @@
 #include "Leiaute_Copia.h"
 
 #include "foundation/Banco.h"
+#include "foundation/Leitura_Valor.h"
 #include "platform/CheckValue.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 #include "sheets/model/Campo_Entrega.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace Leiaute_Copia {
 
@@ -147,6 +149,70 @@ QString codificaTexto(const Campo &campo, const QVariant &valor, QByteArray &lin
     return QString();
 }
 
+// The marked forms of a number field, which hold a value that no number
+// of the field gives back as stored: blanks fill the field after them.
+QString anexaMarcado(const Campo &campo, const QByteArray &forma, QByteArray &linha)
+{
+    if (forma.size() > Largura(campo))
+        return QStringLiteral("não cabe no campo tal como está gravado (%1 caracteres, o campo tem %2)")
+            .arg(forma.size())
+            .arg(Largura(campo));
+    linha += forma;
+    linha += QByteArray(Largura(campo) - forma.size(), ' ');
+    return QString();
+}
+
+// A text in a number field, between double quotes, its blanks kept.
+QString codificaTextoMarcado(const Campo &campo, const QString &texto, QByteArray &linha)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i)
+        if (const QString motivo = caractereRecusado(texto, i); !motivo.isEmpty())
+            return motivo;
+    return anexaMarcado(campo, '"' + CheckValue::bytesDoTexto(texto) + '"', linha);
+}
+
+// The shortest text of a real that reads back as the same real.
+QByteArray textoReal(double d)
+{
+    return QString::number(d, 'g', QLocale::FloatingPointShortest).toLatin1();
+}
+
+// A whole-number field holding a real with a fraction: the number's digits
+// would round it.
+bool realFracionado(const Campo &campo, const QVariant &valor)
+{
+    if (campo.tipo != Tipo::Byte && campo.tipo != Tipo::Integer && campo.tipo != Tipo::Long)
+        return false;
+    if (valor.typeId() != QMetaType::Double && valor.typeId() != QMetaType::Float)
+        return false;
+    const double d = valor.toDouble();
+    return std::isfinite(d) && d != std::trunc(d);
+}
+
+// A number field holds a number as digits; a text, a BLOB or a real with a
+// fraction in a whole-number field (left by another program or a damaged
+// file) keeps its marked form, so that the copy gives it back as stored:
+// "text" in double quotes, #BLOB in upper-case hexadecimal, the real as its
+// shortest text.
+std::optional<QString> codificaMarcado(const Campo &campo, const QVariant &valor, QByteArray &linha)
+{
+    if (campo.tipo == Tipo::Boolean || campo.tipo == Tipo::Text || campo.tipo == Tipo::Outro)
+        return std::nullopt;
+    if (valor.typeId() == QMetaType::QString) {
+        // A text of blanks reads as zeros by every reader: where its marked
+        // form does not fit, the zeros it has always been written as.
+        const QString texto = valor.toString();
+        if (texto.size() + 2 > Largura(campo) && Leitura_Valor::Em_Branco(Leitura_Valor::Armazenado::deTexto(texto)))
+            return std::nullopt;
+        return codificaTextoMarcado(campo, texto, linha);
+    }
+    if (valor.typeId() == QMetaType::QByteArray)
+        return anexaMarcado(campo, '#' + valor.toByteArray().toHex().toUpper(), linha);
+    if (realFracionado(campo, valor))
+        return anexaMarcado(campo, textoReal(valor.toDouble()), linha);
+    return std::nullopt;
+}
+
 }
 
 Campo Descreve(const QString &nome, const QString &declarado, bool chavePrimaria)
@@ -246,6 +312,8 @@ QString Codifica(const Campo &campo, const QVariant &valor, QByteArray &linha)
         linha += QByteArray(Largura(campo), campo.tipo == Tipo::Text ? ' ' : '0');
         return QString();
     }
+    if (const std::optional<QString> motivo = codificaMarcado(campo, valor, linha))
+        return *motivo;
     switch (campo.tipo) {
     case Tipo::Boolean: {
         const Campo_Entrega::Leitura leitura = Campo_Entrega::Le_Valor(valor);
@@ -307,25 +375,11 @@ qint64 arredonda(qint64 n, qint64 escala)
     return q;
 }
 
-// The bytes of the copy's code page whose character QString::trimmed takes
-// off a text (QChar::isSpace): found from the code page itself, once.
-const std::array<bool, 256> Brancos_Da_Pagina = [] {
-    std::array<bool, 256> tabela{};
-    for (int i = 0; i < 256; ++i) {
-        const char b = char(i);
-        tabela[std::size_t(i)] = CheckValue::textoDosBytes(QByteArrayView(&b, 1)).at(0).isSpace();
-    }
-    return tabela;
-}();
-
-inline bool brancoNaPagina(char byte)
-{
-    return Brancos_Da_Pagina[static_cast<unsigned char>(byte)];
-}
-
-// The text without its blanks around: they are taken off the bytes, one
-// character a byte, before the rest is decoded. A field is mostly the blanks
-// that fill it on the right, passed eight at a time.
+// The text without its blanks around, taken off the bytes before the rest is
+// decoded: the blank only, as every reader of a stored text trims it
+// (Cadeia::Apara), so that a tab or a non-breaking space around a text (a
+// place "\t1" is no place) comes back as stored. A field is mostly the
+// blanks that fill it on the right, passed eight at a time.
 QString decodificaTexto(QByteArrayView fatia, QVariant &valor)
 {
     const char *dados = fatia.data();
@@ -336,12 +390,53 @@ QString decodificaTexto(QByteArrayView fatia, QVariant &valor)
     qsizetype fim = fatia.size();
     while (fim - inicio >= 8 && std::memcmp(dados + fim - 8, "        ", 8) == 0)
         fim -= 8;
-    while (fim > inicio && brancoNaPagina(dados[fim - 1]))
+    while (fim > inicio && dados[fim - 1] == ' ')
         --fim;
-    while (inicio < fim && brancoNaPagina(dados[inicio]))
+    while (inicio < fim && dados[inicio] == ' ')
         ++inicio;
     valor = inicio == fim ? QVariant() : QVariant(CheckValue::textoDosBytes(fatia.sliced(inicio, fim - inicio)));
     return QString();
+}
+
+// A marked form of a number field (see codificaMarcado), read back only
+// as the writer writes it: a text in double quotes, # and the BLOB's bytes
+// in upper-case hexadecimal, a real with a fraction as its shortest text in
+// a whole-number field; blanks after it. False for any other slice.
+bool decodificaMarcado(const Campo &campo, QByteArrayView fatia, QVariant &valor)
+{
+    qsizetype fim = fatia.size();
+    while (fim > 0 && fatia[fim - 1] == ' ')
+        --fim;
+    const QByteArrayView forma = fatia.first(fim);
+    if (forma.size() >= 2 && forma.front() == '"' && forma.back() == '"') {
+        const QByteArrayView bytes = forma.sliced(1, forma.size() - 2);
+        const auto n = std::size_t(bytes.size());
+        if (std::memchr(bytes.data(), '\r', n) || std::memchr(bytes.data(), '\n', n)
+            || std::memchr(bytes.data(), 0x1A, n))
+            return false;
+        // An empty text stays a text, not a Null.
+        valor = bytes.isEmpty() ? QStringLiteral("") : CheckValue::textoDosBytes(bytes);
+        return true;
+    }
+    if (forma.startsWith('#')) {
+        const QByteArrayView hexa = forma.sliced(1);
+        for (char c : hexa)
+            if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
+                return false;
+        if (hexa.size() % 2 != 0)
+            return false;
+        const QByteArray bytes = QByteArray::fromHex(hexa.toByteArray());
+        valor = bytes.isNull() ? QByteArray("") : bytes;
+        return true;
+    }
+    if (campo.tipo != Tipo::Byte && campo.tipo != Tipo::Integer && campo.tipo != Tipo::Long)
+        return false;
+    bool lido = false;
+    const double d = forma.toByteArray().toDouble(&lido);
+    if (!lido || !std::isfinite(d) || d == std::trunc(d) || textoReal(d) != forma)
+        return false;
+    valor = d;
+    return true;
 }
 
 }
@@ -351,6 +446,9 @@ QString Decodifica(const Campo &campo, QByteArrayView fatia, QVariant &valor)
     if (fatia.size() != Largura(campo) || campo.tipo == Tipo::Outro)
         return Fora_Do_Formato;
     qint64 n = 0;
+    // A number field that holds no number holds a marked form, or nothing
+    // the writer writes.
+    const auto marcado = [&] { return decodificaMarcado(campo, fatia, valor) ? QString() : Fora_Do_Formato; };
     switch (campo.tipo) {
     case Tipo::Boolean:
         if (fatia != "1" && fatia != "0")
@@ -361,21 +459,21 @@ QString Decodifica(const Campo &campo, QByteArrayView fatia, QVariant &valor)
         return decodificaTexto(fatia, valor);
     case Tipo::Byte:
         if (!inteiro(fatia, false, n))
-            return Fora_Do_Formato;
+            return marcado();
         return Na_Faixa(n, 0, 255, valor);
     case Tipo::Long:
         if (!inteiro(fatia, true, n))
-            return Fora_Do_Formato;
+            return marcado();
         return Na_Faixa(n, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), valor);
     case Tipo::Integer:
         if (!inteiro(fatia, true, n))
-            return Fora_Do_Formato;
+            return marcado();
         return Na_Faixa(arredonda(n, Escala), std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(),
                         valor);
     case Tipo::Single:
     case Tipo::Double:
         if (!inteiro(fatia, true, n))
-            return Fora_Do_Formato;
+            return marcado();
         valor = double(n) / double(Escala);
         return QString();
     case Tipo::Outro:

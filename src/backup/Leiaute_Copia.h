@@ -62,22 +62,29 @@ int Largura(const Campo &campo);
 int Largura_Linha(const QList<Campo> &campos);
 
 // Appends the value of a field (a Null is the field's empty value) to a line
-// in the copy's code page. A value the copy cannot hold (a text with a line
-// break or the end-of-file character 0x1A, a character the code page lacks, a
-// text longer than its field, a number too wide for its field or no number at
-// all, a field of a type without a layout) is refused: the line is left as it
-// was and the reason, in words for the user, is returned. Empty when written.
+// in the copy's code page. A number field holds a number as digits; a value
+// that no number gives back as stored (left by another program or a damaged
+// file: a text, a BLOB, a real with a fraction in a whole-number field) holds
+// a marked form, which is never digits alone, and blanks after it: the text
+// in double quotes ("10a"), "#" and the BLOB's bytes in upper-case
+// hexadecimal (#31), the real as its shortest text (1.5). A value the copy
+// cannot hold (a text with a line break or the end-of-file character 0x1A, a
+// character the code page lacks, a text or a marked form longer than its
+// field, a number too wide for its field or no number at all, a field of a
+// type without a layout) is refused: the line is left as it was and the
+// reason, in words for the user, is returned. Empty when written.
 QString Codifica(const Campo &campo, const QVariant &valor, QByteArray &linha);
 
 // Reads a field back from its slice of a line, by fixed rules that no locale
 // changes: a Boolean is "1" or "0"; a number is digits, or "-" and digits, at
 // the width of its type, Integer, Single and Double divided by 10000 again
 // (an Integer rounded to a whole number); a Text is decoded from the code page
-// without its leading and trailing blanks, and an all-blank Text gives a Null
-// value (the field is left as a new row has it). A slice the writer cannot
-// have written, or a number outside its type's range (a Byte 0 to 255, an
-// Integer 16 bits, a Long 32 bits), is refused with the reason, in words for
-// the user; empty when read.
+// without its leading and trailing blanks (the space alone: a tab stays), and
+// an all-blank Text gives a Null value. A marked form gives back the value as
+// it was stored: a text (an empty one too), a BLOB, a real. A slice the
+// writer cannot have written, or a number outside its type's range (a Byte 0
+// to 255, an Integer 16 bits, a Long 32 bits), is refused with the reason, in
+// words for the user; empty when read.
 QString Decodifica(const Campo &campo, QByteArrayView fatia, QVariant &valor);
 
 }

@@ -51,7 +51,13 @@ std::optional<int> Le(const QVariant &valor, int primeiro, int ultimo)
 
 QString Texto(const QVariant &valor)
 {
-    return valor.isNull() ? QStringLiteral("em branco") : valor.toString();
+    if (valor.isNull())
+        return QStringLiteral("em branco");
+    // A BLOB's bytes may spell a valid place ("1"): shown as such they
+    // would read as one.
+    if (valor.typeId() == QMetaType::QByteArray)
+        return QStringLiteral("(valor binário)");
+    return valor.toString();
 }
 
 }

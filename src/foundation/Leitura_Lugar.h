@@ -40,7 +40,7 @@ inline std::optional<int> Coluna(const QVariant &valor, int colunas)
 }
 
 // The stored place as a message names it: its text as stored, "em branco"
-// for a Null.
+// for a Null, "(valor binário)" for a BLOB whatever its bytes.
 QString Texto(const QVariant &valor);
 
 }

@@ -189,17 +189,30 @@ private slots:
         QTest::newRow("Double fifth decimal, half to even") << "DOUBLE" << QVariant(0.00025) << QByteArray("000000000000000002");
         QTest::newRow("Double wide") << "DOUBLE" << QVariant(1234567890123.5) << QByteArray("012345678901235000");
         QTest::newRow("Double too wide") << "DOUBLE" << QVariant(1e14) << QByteArray();
-        QTest::newRow("Double text") << "DOUBLE" << QVariant("1,5") << QByteArray();
-        // Any value is read as every stored value is: a text or a BLOB in the
-        // C notation is its number, a blank text zeros; a tab, NaN, a text
-        // beyond an amount are refused.
-        QTest::newRow("Double text in the C notation") << "DOUBLE" << QVariant(" 12.5 ") << QByteArray("000000000000125000");
-        QTest::newRow("Double BLOB holding a number") << "DOUBLE" << QVariant(QByteArray("-12")) << QByteArray("-00000000000120000");
-        QTest::newRow("Double blank text") << "DOUBLE" << QVariant("   ") << QByteArray(18, '0');
-        QTest::newRow("Double tab") << "DOUBLE" << QVariant("\t") << QByteArray();
+        // A text, a BLOB or a real with a fraction in a whole-number field is
+        // no number the field gives back as stored: its marked form keeps it,
+        // blanks after it, when it fits.
+        QTest::newRow("Double text") << "DOUBLE" << QVariant("1,5") << QByteArray("\"1,5\"             ");
+        QTest::newRow("Double text in the C notation") << "DOUBLE" << QVariant(" 12.5 ") << QByteArray("\" 12.5 \"          ");
+        QTest::newRow("Double BLOB holding a number") << "DOUBLE" << QVariant(QByteArray("-12")) << QByteArray("#2D3132           ");
+        QTest::newRow("Double blank text") << "DOUBLE" << QVariant("   ") << QByteArray("\"   \"             ");
+        QTest::newRow("Double empty text") << "DOUBLE" << QVariant("") << QByteArray("\"\"                ");
+        QTest::newRow("Double tab") << "DOUBLE" << QVariant("\t") << QByteArray("\"\t\"               ");
         QTest::newRow("Double NaN") << "DOUBLE" << QVariant(std::numeric_limits<double>::quiet_NaN()) << QByteArray();
-        QTest::newRow("Double text beyond an amount") << "DOUBLE" << QVariant("1000000000000000") << QByteArray();
-        QTest::newRow("Long text, halves to even") << "LONG" << QVariant("122.5") << QByteArray("0000000122");
+        QTest::newRow("Double text filling the field") << "DOUBLE" << QVariant("1000000000000000") << QByteArray("\"1000000000000000\"");
+        QTest::newRow("Double text wider than the field") << "DOUBLE" << QVariant("10000000000000000") << QByteArray();
+        QTest::newRow("Double text with a line break") << "DOUBLE" << QVariant("1\n") << QByteArray();
+        QTest::newRow("Long text") << "LONG" << QVariant("122.5") << QByteArray("\"122.5\"   ");
+        QTest::newRow("Byte BLOB 1") << "BYTE" << QVariant(QByteArray("1")) << QByteArray("#31");
+        QTest::newRow("Byte BLOB of two bytes") << "BYTE" << QVariant(QByteArray("12")) << QByteArray();
+        QTest::newRow("Byte real 1.5") << "BYTE" << QVariant(1.5) << QByteArray("1.5");
+        QTest::newRow("Byte real 2.25") << "BYTE" << QVariant(2.25) << QByteArray();
+        QTest::newRow("Byte text x") << "BYTE" << QVariant("x") << QByteArray("\"x\"");
+        QTest::newRow("Byte text 10a") << "BYTE" << QVariant("10a") << QByteArray();
+        // A text of blanks reads as zeros: so it is written where it does not fit.
+        QTest::newRow("Byte blank text") << "BYTE" << QVariant("   ") << QByteArray("000");
+        QTest::newRow("Integer real 1.5") << "INTEGER" << QVariant(1.5) << QByteArray("1.5      ");
+        QTest::newRow("Long real -0.25") << "LONG" << QVariant(-0.25) << QByteArray("-0.25     ");
         QTest::newRow("Boolean text") << "BOOLEAN" << QVariant("1") << QByteArray("1");
         QTest::newRow("Boolean letters") << "BOOLEAN" << QVariant("sim") << QByteArray();
         QTest::newRow("Single -2") << "SINGLE" << QVariant(-2) << QByteArray("-0000000020000");

@@ -113,6 +113,18 @@ int Conta(const QString &sql, const QVariantList &valores = {})
     return Banco::Executa(sql, valores, &q) && q.next() ? q.value(0).toInt() : -1;
 }
 
+// The first column of every row, as texts.
+QStringList Textos(const QString &sql, const QVariantList &valores = {})
+{
+    QSqlQuery q(Banco::db());
+    if (!Banco::Executa(sql, valores, &q))
+        return {"erro"};
+    QStringList lidos;
+    while (q.next())
+        lidos << q.value(0).toString();
+    return lidos;
+}
+
 }
 
 class tst_F_RestaurarCopia : public QObject
@@ -138,6 +150,17 @@ class tst_F_RestaurarCopia : public QObject
     }
 
     QList<Copia> lista() { return F_RestaurarCopia::Monta_Lista_Copias(origem->path()); }
+
+    // The stored values of the restored declaration verified, as the open
+    // declaration.
+    static void verificaValores(int nova)
+    {
+        Banco::Carrega_Tabelas_Fichas();
+        Banco::Carrega_Declaracao_Por_Id(nova);
+        Tree_View::Monta_Arvore_Fichas();
+        F_VerificarPendencia::Registro_Pendencias registro;
+        F_VerificarPendencia::Verifica_Valores_Gravados();
+    }
 
     // Restores every listed copy in list order.
     void recuperaTudo(Janela_Progresso *janela = nullptr)
@@ -460,14 +483,7 @@ private slots:
         recuperaTudo();
         const int nova = Conta("SELECT In_Declaracao FROM DECLARACAO");
         QVERIFY(nova > 0 && nova != fixture);
-        Banco::Carrega_Tabelas_Fichas();
-        Banco::Carrega_Declaracao_Por_Id(nova);
-
-        Tree_View::Monta_Arvore_Fichas();
-        {
-            F_VerificarPendencia::Registro_Pendencias registro;
-            F_VerificarPendencia::Verifica_Valores_Gravados();
-        }
+        verificaValores(nova);
         QCOMPARE(Conta("SELECT count(*) FROM ERRO_PENDENCIA WHERE In_Declaracao = ? AND Nu_Mensagem = '001455' "
                        "AND In_Mensagem = '2'",
                        {nova}),
@@ -489,6 +505,81 @@ private slots:
             copiaRecusada = true;
         }
         QVERIFY(!copiaRecusada || recusado);
+    }
+
+    // A place left damaged by another program (a BLOB, a real, a text) and
+    // a flag left unanswered (Null) come back as stored, type included; the
+    // restored declaration's verification names the place as before.
+    void a_damaged_place_comes_back_as_stored_data()
+    {
+        QTest::addColumn<QString>("planta");    // one statement, the fixture's key bound
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("codigo");    // the issue named, by its position; empty: none
+        QTest::addColumn<QString>("nomeia");
+        const QString lucroReal = QStringLiteral("UPDATE PJ_LUCRO_REAL SET %1 WHERE In_Declaracao = ?");
+        QTest::newRow("quarter as a BLOB") << lucroReal.arg("In_Trimestre = CAST('1' AS BLOB)") << "PJ_LUCRO_REAL"
+                                           << "In_Trimestre" << "001465" << "Trimestre (valor binário)";
+        QTest::newRow("quarter 1.5") << lucroReal.arg("In_Trimestre = 1.5") << "PJ_LUCRO_REAL" << "In_Trimestre"
+                                     << "001465" << "Trimestre 1.5";
+        QTest::newRow("column as a BLOB") << lucroReal.arg("In_Coluna = CAST('1' AS BLOB)") << "PJ_LUCRO_REAL"
+                                          << "In_Coluna" << "001457" << "Coluna (valor binário)";
+        QTest::newRow("column as a text") << lucroReal.arg("In_Coluna = 'x'") << "PJ_LUCRO_REAL" << "In_Coluna"
+                                          << "001457" << "Coluna x";
+        QTest::newRow("a child's quarter as a BLOB")
+            << "UPDATE IPI_CREDITOS_DEBITOS SET In_Trimestre = CAST('4' AS BLOB) WHERE In_Seq_Estabelecimento = "
+               "(SELECT min(In_Seq_Estabelecimento) FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?)"
+            << "IPI_CREDITOS_DEBITOS" << "In_Trimestre" << "001465" << "Trimestre (valor binário)";
+        QTest::newRow("a month of sheet 20 led by a tab")
+            << "UPDATE IPI_APURACAO_SALDO SET In_Mes = char(9) || '1' WHERE In_Seq_Estabelecimento = "
+               "(SELECT min(In_Seq_Estabelecimento) FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?)"
+            << "IPI_APURACAO_SALDO" << "In_Mes" << "001465" << "Mês \t1";
+        QTest::newRow("unanswered flag of 29A")
+            << "INSERT INTO TC_RESUMO_ENTRADA_SAIDA_EXTERIOR (In_Declaracao, In_Trimestre, In_Coluna, "
+               "In_PJ_Enquadrada) VALUES (?, 4, 1, NULL)"
+            << "TC_RESUMO_ENTRADA_SAIDA_EXTERIOR" << "In_PJ_Enquadrada" << "" << "";
+    }
+
+    void a_damaged_place_comes_back_as_stored()
+    {
+        QFETCH(QString, planta);
+        QFETCH(QString, tabela);
+        QFETCH(QString, coluna);
+        QFETCH(QString, codigo);
+        QFETCH(QString, nomeia);
+        QVERIFY(Banco::Executa(planta, {fixture}));
+        // Every value of the column, as SQLite quotes it with its type: the
+        // table holds the fixture's rows only.
+        const auto valores = [&] {
+            return Textos(QString("SELECT quote(%1) || ' ' || typeof(%1) FROM %2 ORDER BY rowid").arg(coluna, tabela));
+        };
+        const QStringList antes = valores();
+        const QStringList linhasAntes = Linhas_Declaracao(fixture);
+        QByteArray copia;
+        try {
+            copia = F_GravarCopia::Monta_Copia(fixture);
+        } catch (const F_GravarCopia::Valor_Nao_Representavel &recusa) {
+            QFAIL(qPrintable("copy refused: " + recusa.tabela + "." + recusa.campo + " " + recusa.motivo));
+        }
+        grava(copia);
+        respostas->responde(MessageService::vbYes);
+        recuperaTudo();
+        QCOMPARE(respostas->textos().last(), QString("Declaração recuperada com sucesso."));
+        const int nova = Conta("SELECT In_Declaracao FROM DECLARACAO");
+        QVERIFY(nova > 0 && nova != fixture);
+        QCOMPARE(valores(), antes);
+        QCOMPARE(Linhas_Declaracao(nova), linhasAntes);
+
+        verificaValores(nova);
+        const QStringList nomeadas =
+            Textos("SELECT Nu_Mensagem || ' ' || CO_SEQUENCIA FROM ERRO_PENDENCIA WHERE In_Declaracao = ? "
+                   "AND Nu_Mensagem IN ('001457', '001465', '001466')",
+                   {nova});
+        if (codigo.isEmpty())
+            QCOMPARE(nomeadas, QStringList());
+        else
+            QVERIFY2(nomeadas.size() == 1 && nomeadas[0].startsWith(codigo) && nomeadas[0].contains(nomeia),
+                     qPrintable(nomeadas.join(u'\n')));
     }
 
     // Copies the writer cannot have written, each refused whole at its line:

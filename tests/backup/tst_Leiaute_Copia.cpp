@@ -119,9 +119,30 @@ private slots:
         QTest::newRow("Boolean 2") << "BOOLEAN" << QByteArray("2") << QVariant();
         QTest::newRow("Text") << "TEXT(6)" << QByteArray(" P\xE3o  ") << QVariant("Pão");
         QTest::newRow("Text euro sign") << "TEXT(2)" << QByteArray("\x80 ") << QVariant("€");
+        // The blank alone is trimmed, as every reader of a text trims it.
+        QTest::newRow("Text with a tab and a no-break space around")
+            << "TEXT(5)" << QByteArray("\t5\xA0  ") << QVariant(QString("\t5") + QChar(0xA0));
         QTest::newRow("Text blank") << "TEXT(4)" << QByteArray("    ") << QVariant(QMetaType(QMetaType::QString));
         QTest::newRow("Text with LF") << "TEXT(3)" << QByteArray("A\nB") << QVariant();
         QTest::newRow("a slice too short") << "LONG" << QByteArray("123") << QVariant();
+        // The marked forms of a number field give the value back as stored.
+        QTest::newRow("Byte BLOB") << "BYTE" << QByteArray("#31") << QVariant(QByteArray("1"));
+        QTest::newRow("Double BLOB") << "DOUBLE" << QByteArray("#2D3132           ") << QVariant(QByteArray("-12"));
+        QTest::newRow("Byte BLOB in lower case") << "BYTE" << QByteArray("#3a") << QVariant();
+        QTest::newRow("Byte BLOB of half a byte") << "BYTE" << QByteArray("#3 ") << QVariant();
+        QTest::newRow("Byte real") << "BYTE" << QByteArray("1.5") << QVariant(1.5);
+        QTest::newRow("Long real") << "LONG" << QByteArray("-0.25     ") << QVariant(-0.25);
+        QTest::newRow("Integer real without a fraction") << "INTEGER" << QByteArray("2.0      ") << QVariant();
+        QTest::newRow("Integer real not the shortest") << "INTEGER" << QByteArray("1.50     ") << QVariant();
+        QTest::newRow("Double real") << "DOUBLE" << QByteArray("1.5               ") << QVariant();
+        QTest::newRow("Byte real after a blank") << "BYTE" << QByteArray(" 1.5") << QVariant();
+        QTest::newRow("Byte text") << "BYTE" << QByteArray("\"x\"") << QVariant("x");
+        QTest::newRow("Double text, blanks kept") << "DOUBLE" << QByteArray("\" 1,5 \"           ") << QVariant(" 1,5 ");
+        QTest::newRow("Long empty text") << "LONG" << QByteArray("\"\"        ") << QVariant("");
+        QTest::newRow("Byte text not closed") << "BYTE" << QByteArray("\"x ") << QVariant();
+        QTest::newRow("Double blanks") << "DOUBLE" << QByteArray(18, ' ') << QVariant();
+        // A text field holds its text as it is, quotes included.
+        QTest::newRow("Text in quotes") << "TEXT(5)" << QByteArray("\"ab\" ") << QVariant("\"ab\"");
     }
 
     void fields_read_back()
@@ -138,10 +159,14 @@ private slots:
             return;
         }
         QCOMPARE(motivo, QString());
-        if (esperado.isNull())
+        if (esperado.isNull()) {
             QVERIFY(valor.isNull());
-        else
+        } else {
             QCOMPARE(valor, esperado);
+            // The type too: a BLOB, a real, a text, an empty text not a Null.
+            QCOMPARE(valor.typeId(), esperado.typeId());
+            QVERIFY(!(valor.typeId() == QMetaType::QString && valor.toString().isNull()));
+        }
     }
 };
 

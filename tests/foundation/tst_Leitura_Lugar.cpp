@@ -53,6 +53,7 @@ private slots:
         QCOMPARE(Leitura_Lugar::Texto(QVariant()), QStringLiteral("em branco"));
         QCOMPARE(Leitura_Lugar::Texto(QVariant("10a")), QStringLiteral("10a"));
         QCOMPARE(Leitura_Lugar::Texto(QVariant(1.5)), QStringLiteral("1.5"));
+        QCOMPARE(Leitura_Lugar::Texto(QVariant(QByteArray("1"))), QStringLiteral("(valor binário)"));
     }
 };
 

@@ -6,9 +6,11 @@
 #include "F_GravarDeclaracao_Fichas_Interno.h"
 
 #include "foundation/Cadeia.h"
+#include "foundation/Leitura_Lugar.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 
+#include <algorithm>
 #include <map>
 
 
@@ -27,6 +29,20 @@ std::optional<Linhas_Ficha> Filhos(const QString &ficha, const char *colunaPai, 
 {
     return Fichas::Le_Linhas_Ficha(ficha, VarPublica::Tabela_Ficha[ficha.left(2).toInt()], colunaPai, pai,
                                    porFicha ? ficha : QString(), ordem);
+}
+
+// Sheet 20's rows in the order of their month and ten-day period as the one
+// reader of a place reads them (a month stored '5' before one stored ' 7'),
+// rows of one place in the order they were stored. A row out of place comes
+// first, where the writing refuses it.
+void Em_Ordem_De_Mes(QList<Linha_Ficha> &linhas)
+{
+    const auto lugar = [](const Linha_Ficha &linha) {
+        return std::pair(Leitura_Lugar::Mes(linha.value(QLatin1String("In_Mes"))).value_or(0),
+                         Leitura_Lugar::Decendio(linha.value(QLatin1String("In_Periodo"))));
+    };
+    std::stable_sort(linhas.begin(), linhas.end(),
+                     [&lugar](const Linha_Ficha &a, const Linha_Ficha &b) { return lugar(a) < lugar(b); });
 }
 
 }
@@ -62,9 +78,11 @@ bool Arquivo_Entrega::Monta_FICHA_IPI(const QString &ficha, const QList<Linha_Fi
             return false;
         }
         const QString cnpj = User_Types_Public::Declaracao_Corrente.Nu_CNPJ.left(8) + digitos;
-        const auto linhas20 = Filhos(QStringLiteral("20"), "In_Seq_Estabelecimento", chave, false,
-                                     QStringLiteral("In_Mes, In_Periodo"));
-        if (!linhas20 || !Monta_FICHA_IPI_20(QStringLiteral("20"), linhas20->linhas, cnpj, 0))
+        auto linhas20 = Filhos(QStringLiteral("20"), "In_Seq_Estabelecimento", chave, false, QString());
+        if (!linhas20)
+            return false;
+        Em_Ordem_De_Mes(linhas20->linhas);
+        if (!Monta_FICHA_IPI_20(QStringLiteral("20"), linhas20->linhas, cnpj, 0))
             return false;
         const auto ordem = [](int n) {
             return n <= 22     ? QStringLiteral("In_Trimestre, In_Coluna")

@@ -292,7 +292,9 @@ struct Campos_Lugar
 // keeps several) may stand in the row's place: the place read loosely (the
 // number a text without its blanks begins with), so that rows the reader
 // takes for one place are always picked together, and the reader judges
-// them (Verifica_Valores_Ficha).
+// them (Verifica_Valores_Ficha). Sheet 20's ten-day period, which the reader
+// takes as the whole month for anything that is no number, is not compared:
+// the rows of one month are picked together.
 QString Lugar_Repetido(const Consulta_Linhas &consulta, const Campos_Lugar &campos)
 {
     QString teste = QStringLiteral(" OR EXISTS (SELECT 1 FROM %1 AS d WHERE d.%2 = c.%2 AND d.rowid <> c.rowid")
@@ -300,7 +302,8 @@ QString Lugar_Repetido(const Consulta_Linhas &consulta, const Campos_Lugar &camp
     if (campos.ficha)
         teste += QStringLiteral(" AND d.In_Ficha IS c.In_Ficha");
     for (const QString &campo : campos.lugar)
-        teste += QStringLiteral(" AND CAST(trim(d.%1) AS INTEGER) IS CAST(trim(c.%1) AS INTEGER)").arg(campo);
+        if (campo != u"In_Periodo")
+            teste += QStringLiteral(" AND CAST(trim(d.%1) AS INTEGER) IS CAST(trim(c.%1) AS INTEGER)").arg(campo);
     return teste + u')';
 }
 
@@ -480,6 +483,8 @@ QString Lugar_Da_Linha(const Listas::Linhas_Lista &rs, int i, const QString &don
         lugar += u'|';
         if (campo == u"In_Coluna")
             lugar += QString::number(k);
+        else if (campo == u"In_Periodo")
+            lugar += QString::number(Leitura_Lugar::Decendio(rs.Campo(i, "In_Periodo")));
         else
             lugar += QString::number(Leitura_Lugar::Le(rs.Campo(i, campo), 0, 99).value_or(-1));
     }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 
 namespace F_GravarDeclaracao {
@@ -37,12 +38,25 @@ std::optional<Linhas_Ficha> Filhos(const QString &ficha, const char *colunaPai, 
 // first, where the writing refuses it.
 void Em_Ordem_De_Mes(QList<Linha_Ficha> &linhas)
 {
-    const auto lugar = [](const Linha_Ficha &linha) {
-        return std::pair(Leitura_Lugar::Mes(linha.value(QLatin1String("In_Mes"))).value_or(0),
-                         Leitura_Lugar::Decendio(linha.value(QLatin1String("In_Periodo"))));
-    };
-    std::stable_sort(linhas.begin(), linhas.end(),
-                     [&lugar](const Linha_Ficha &a, const Linha_Ficha &b) { return lugar(a) < lugar(b); });
+    if (linhas.isEmpty())
+        return;
+    const int mes = linhas.first().indexOf(QLatin1String("In_Mes"));
+    const int periodo = linhas.first().indexOf(QLatin1String("In_Periodo"));
+    std::vector<std::pair<std::pair<int, int>, qsizetype>> lugares;
+    lugares.reserve(size_t(linhas.size()));
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        lugares.push_back({{Leitura_Lugar::Mes(linhas[i].value(mes)).value_or(0),
+                            Leitura_Lugar::Decendio(linhas[i].value(periodo))},
+                           i});
+    // Mostly stored in their order already; the row's index breaks a tie.
+    if (std::is_sorted(lugares.begin(), lugares.end()))
+        return;
+    std::sort(lugares.begin(), lugares.end());
+    QList<Linha_Ficha> ordenadas;
+    ordenadas.reserve(linhas.size());
+    for (const auto &lugar : lugares)
+        ordenadas << linhas[lugar.second];
+    linhas = std::move(ordenadas);
 }
 
 }

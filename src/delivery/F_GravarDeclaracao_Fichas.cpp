@@ -765,9 +765,16 @@ std::optional<int> Lugar_Na_Linha(const Linha &linha, int i, int primeiro, int u
     return Leitura_Lugar::Le(Valor_Na_Linha(linha, i).armazenado(guardado), primeiro, ultimo);
 }
 
+// Sheet 20's ten-day period of the row, as Leitura_Lugar reads it.
+template <typename Linha>
+int Decendio_Na_Linha(const Linha &linha, int i)
+{
+    QString guardado;
+    return Leitura_Lugar::Decendio(Valor_Na_Linha(linha, i).armazenado(guardado));
+}
+
 // A place of the key in two digits: the row's place is in place by the time
-// its key is written (Plano_Da_Linha refuses any other); 00 for anything
-// else in a field no one judges (sheet 20's ten-day period).
+// its key is written (Plano_Da_Linha refuses any other).
 template <typename Saida, typename Linha>
 void Dois_Digitos(Saida &saida, const Linha &linha, const char *coluna)
 {
@@ -923,7 +930,10 @@ void Acrescenta_CHAVE_QTA(Saida &saida, const QString &ficha, const Linha &linha
     case S::Trimestre: dois("In_Trimestre"), dois("In_Coluna"); break;
     case S::Mes: dois("In_Mes"), dois("In_Coluna"); break;
     case S::Anual: saida += u"00", dois("In_Coluna"); break;
-    case S::Mes_Periodo: dois("In_Mes"), dois("In_Periodo"); break;
+    case S::Mes_Periodo:
+        dois("In_Mes");
+        Com_Zeros(saida, Decendio_Na_Linha(linha, linha.indexOf(QLatin1String("In_Periodo"))), 2);
+        break;
     case S::Ordem: Com_Zeros(saida, sequencia, 4); break;
     case S::Primeira: saida += u"0001"; break;
     case S::Zeros: saida += u"0000"; break;
@@ -1625,7 +1635,7 @@ const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano_Da_Linha(const QSt
         lugarLido.periodo = *trimestre;
     }
     if (ultimaColuna.periodoIPI >= 0)
-        lugarLido.periodoIPI = Lugar_Na_Linha(linha, ultimaColuna.periodoIPI, 0, 99).value_or(-1);
+        lugarLido.periodoIPI = Decendio_Na_Linha(linha, ultimaColuna.periodoIPI);
     lugarLido.temLugar = ultimaColuna.mes >= 0 || ultimaColuna.trimestre >= 0 || ultimaColuna.coluna >= 0;
     return Plano(codigo, *coluna, linha);
 }

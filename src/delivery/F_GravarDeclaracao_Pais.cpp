@@ -6,10 +6,13 @@
 #include "F_GravarDeclaracao_Fichas_Interno.h"
 
 #include "foundation/Cadeia.h"
+#include "foundation/Leitura_Lugar.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 
 namespace F_GravarDeclaracao {
@@ -27,6 +30,33 @@ std::optional<Linhas_Ficha> Filhos(const QString &ficha, const char *colunaPai, 
 {
     return Fichas::Le_Linhas_Ficha(ficha, VarPublica::Tabela_Ficha[ficha.left(2).toInt()], colunaPai, pai,
                                    porFicha ? ficha : QString(), ordem);
+}
+
+// Sheet 20's rows in the order of their month and ten-day period as the one
+// reader of a place reads them (a month stored '5' before one stored ' 7'),
+// rows of one place in the order they were stored. A row out of place comes
+// first, where the writing refuses it.
+void Em_Ordem_De_Mes(QList<Linha_Ficha> &linhas)
+{
+    if (linhas.isEmpty())
+        return;
+    const int mes = linhas.first().indexOf(QLatin1String("In_Mes"));
+    const int periodo = linhas.first().indexOf(QLatin1String("In_Periodo"));
+    std::vector<std::pair<std::pair<int, int>, qsizetype>> lugares;
+    lugares.reserve(size_t(linhas.size()));
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        lugares.push_back({{Leitura_Lugar::Mes(linhas[i].value(mes)).value_or(0),
+                            Leitura_Lugar::Decendio(linhas[i].value(periodo))},
+                           i});
+    // Mostly stored in their order already; the row's index breaks a tie.
+    if (std::is_sorted(lugares.begin(), lugares.end()))
+        return;
+    std::sort(lugares.begin(), lugares.end());
+    QList<Linha_Ficha> ordenadas;
+    ordenadas.reserve(linhas.size());
+    for (const auto &lugar : lugares)
+        ordenadas << linhas[lugar.second];
+    linhas = std::move(ordenadas);
 }
 
 }
@@ -62,9 +92,11 @@ bool Arquivo_Entrega::Monta_FICHA_IPI(const QString &ficha, const QList<Linha_Fi
             return false;
         }
         const QString cnpj = User_Types_Public::Declaracao_Corrente.Nu_CNPJ.left(8) + digitos;
-        const auto linhas20 = Filhos(QStringLiteral("20"), "In_Seq_Estabelecimento", chave, false,
-                                     QStringLiteral("In_Mes, In_Periodo"));
-        if (!linhas20 || !Monta_FICHA_IPI_20(QStringLiteral("20"), linhas20->linhas, cnpj, 0))
+        auto linhas20 = Filhos(QStringLiteral("20"), "In_Seq_Estabelecimento", chave, false, QString());
+        if (!linhas20)
+            return false;
+        Em_Ordem_De_Mes(linhas20->linhas);
+        if (!Monta_FICHA_IPI_20(QStringLiteral("20"), linhas20->linhas, cnpj, 0))
             return false;
         const auto ordem = [](int n) {
             return n <= 22     ? QStringLiteral("In_Trimestre, In_Coluna")

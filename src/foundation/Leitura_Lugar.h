@@ -39,6 +39,20 @@ inline std::optional<int> Coluna(const QVariant &valor, int colunas)
     return Le(valor, 1, colunas);
 }
 
+// Sheet 20's ten-day period (0 the whole month, 1 to 3 a ten-day period),
+// a key of the sheet's record that no check judges: the record carries it in
+// two digits, and 00 for anything that is no number from 0 to 99. Read so
+// wherever rows are told apart by it, two rows whose records would carry one
+// key hold one place.
+inline int Decendio(const Leitura_Valor::Armazenado &armazenado)
+{
+    return Le(armazenado, 0, 99).value_or(0);
+}
+inline int Decendio(const QVariant &valor)
+{
+    return Le(valor, 0, 99).value_or(0);
+}
+
 // The stored place as a message names it: its text as stored, "em branco"
 // for a Null, "(valor binário)" for a BLOB whatever its bytes.
 QString Texto(const QVariant &valor);

@@ -297,7 +297,9 @@ void Le_Apuracao(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Filha
                                     Valor_Coluna(*q, 7), Valor_Coluna(*q, 8)};
     }
     for (Filhas &f : filhas)
-        Ordena(f.apuracao, [](const Apuracao_IPI &l) { return std::pair(l.mes, l.periodo); });
+        Ordena(f.apuracao, [](const Apuracao_IPI &l) {
+            return std::pair(Leitura_Lugar::Mes(l.mes).value_or(0), Leitura_Lugar::Decendio(l.periodo));
+        });
 }
 
 void Le_Creditos_Debitos(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Filhas_Por_Estabelecimento &filhas)
@@ -984,7 +986,7 @@ void Verifica_Ficha_20()
     for (const Apuracao_IPI &l : filhas.apuracao) {
         if (Cadeia::Apara(l.movimento) == u"1" && l.linha02 == Valor() && l.linha03 == Valor())
             Registra_20(QStringLiteral("200010"), Nome_Mes(l.mes) + QStringLiteral(" - ") + Nome_Periodo(l.periodo));
-        if (Cadeia::Apara(l.periodo) == u"00")
+        if (Leitura_Lugar::Decendio(l.periodo) == 0)
             presente[Numero_Mes(l.mes)] = true;
     }
     // Months are walked only between two valid dates of the period; sheet 19

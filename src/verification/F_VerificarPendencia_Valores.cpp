@@ -49,6 +49,40 @@ const QString Codigo_Periodo_Inexistente = QStringLiteral("001465");
 const QString Codigo_Lugar_Repetido = QStringLiteral("001466");
 
 
+// The columns of each table the check reads (a sheet's, its parent's), read
+// from the schema once for the run: every sheet asks which of them its table
+// has. Kept by node, so that a table's list stays where it is while others
+// are read.
+class Colunas_Tabelas
+{
+public:
+    // None for a name the database has no table of.
+    const QStringList &De(const QString &tabela)
+    {
+        const QString chave = tabela.toLower();
+        auto it = lidas.find(chave);
+        if (it == lidas.end())
+            it = lidas.emplace(chave, Schema::colunas(Banco::db(), tabela)).first;
+        return it->second;
+    }
+    bool Tem(const QString &tabela, const QString &coluna)
+    {
+        return De(tabela).contains(coluna, Qt::CaseInsensitive);
+    }
+    // The name quoted for SQL text, or empty where the table has none such
+    // (as Schema::tabelaSegura and colunaSegura).
+    QString Tabela_Segura(const QString &tabela) { return De(tabela).isEmpty() ? QString() : Aspas(tabela); }
+    QString Coluna_Segura(const QString &tabela, const QString &coluna)
+    {
+        return Tem(tabela, coluna) ? Aspas(coluna) : QString();
+    }
+
+private:
+    static QString Aspas(const QString &nome) { return u'"' + nome + u'"'; }
+
+    std::map<QString, QStringList> lidas;
+};
+
 // The query of the declaration's rows of a sheet's table, of the sheet
 // alone where the table keeps several (In_Ficha), the table's row as "c": its
 // FROM and WHERE, the values they bind and its order. A table whose rows hang
@@ -73,16 +107,16 @@ struct Consulta_Linhas
     bool Vazia() const { return origem.isEmpty(); }
 };
 
-Consulta_Linhas Monta_Consulta(const QString &ficha, const QString &tabela, bool daFicha = true)
+Consulta_Linhas Monta_Consulta(const QString &ficha, const QString &tabela, Colunas_Tabelas &colunas,
+                               bool daFicha = true)
 {
-    const QSqlDatabase db = Banco::db();
-    const QString nome = Schema::tabelaSegura(db, tabela);
+    const QString nome = colunas.Tabela_Segura(tabela);
     if (nome.isEmpty())
         return {};
     Consulta_Linhas consulta;
     consulta.ordem = QStringLiteral(" ORDER BY c.rowid");
     const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
-    if (Schema::colunaExiste(db, tabela, QStringLiteral("In_Declaracao"))) {
+    if (colunas.Tem(tabela, QStringLiteral("In_Declaracao"))) {
         consulta.origem = QStringLiteral(" FROM %1 AS c WHERE c.In_Declaracao = ?").arg(nome);
         consulta.daDeclaracao = QStringLiteral("c.In_Declaracao = ?");
         consulta.dono = consulta.campoDono = QStringLiteral("In_Declaracao");
@@ -92,18 +126,18 @@ Consulta_Linhas Monta_Consulta(const QString &ficha, const QString &tabela, bool
         if (!pai.next())
             return {};
         const QString tabelaPai = pai.value(0).toString();
-        const QString nomePai = Schema::tabelaSegura(db, tabelaPai);
-        const QString filho = Schema::colunaSegura(db, tabela, pai.value(1).toString());
-        const QString chave = Schema::colunaSegura(db, tabelaPai, pai.value(2).toString());
+        const QString nomePai = colunas.Tabela_Segura(tabelaPai);
+        const QString filho = colunas.Coluna_Segura(tabela, pai.value(1).toString());
+        const QString chave = colunas.Coluna_Segura(tabelaPai, pai.value(2).toString());
         if (nomePai.isEmpty() || filho.isEmpty() || chave.isEmpty()
-            || !Schema::colunaExiste(db, tabelaPai, QStringLiteral("In_Declaracao")))
+            || !colunas.Tem(tabelaPai, QStringLiteral("In_Declaracao")))
             return {};
         // The parent's row as its own issues name it: a list's number, an establishment's CNPJ digits.
-        if (Schema::colunaExiste(db, tabelaPai, QStringLiteral("N")))
+        if (colunas.Tem(tabelaPai, QStringLiteral("N")))
             consulta.colunasPai += QStringLiteral(", p.N AS Pai_N");
-        else if (Schema::colunaExiste(db, tabelaPai, QStringLiteral("Nu_Ordem")))
+        else if (colunas.Tem(tabelaPai, QStringLiteral("Nu_Ordem")))
             consulta.colunasPai += QStringLiteral(", p.Nu_Ordem AS Pai_N");
-        if (Schema::colunaExiste(db, tabelaPai, QStringLiteral("Nu_CNPJ_Estabelecimento")))
+        if (colunas.Tem(tabelaPai, QStringLiteral("Nu_CNPJ_Estabelecimento")))
             consulta.colunasPai += QStringLiteral(", p.Nu_CNPJ_Estabelecimento AS Pai_Estabelecimento");
         consulta.origem = QStringLiteral(" FROM %1 AS c INNER JOIN %2 AS p ON c.%3 = p.%4 WHERE p.In_Declaracao = ?")
                               .arg(nome, nomePai, filho, chave);
@@ -115,7 +149,7 @@ Consulta_Linhas Monta_Consulta(const QString &ficha, const QString &tabela, bool
     }
     consulta.tabela = nome;
     consulta.valores = {declaracao};
-    if (daFicha && Schema::colunaExiste(db, tabela, QStringLiteral("In_Ficha"))) {
+    if (daFicha && colunas.Tem(tabela, QStringLiteral("In_Ficha"))) {
         consulta.origem += QStringLiteral(" AND c.In_Ficha = ?");
         consulta.daDeclaracao += QStringLiteral(" AND c.In_Ficha = ?");
         consulta.valores << ficha;
@@ -266,15 +300,14 @@ void Lugar_Suspeito(QString &saida, const QString &coluna, int ultimo, QVariantL
 // The fields of a table that place a row on its sheet: its period (a month
 // or a quarter; sheet 20's ten-day period too) and its value column (none of
 // them for a list's table), and the sheet code of a table of several sheets.
-// Looked up once per table, in one reading of its columns.
+// Looked up once per table, in its columns as read for the run.
 struct Campos_Lugar
 {
     bool coluna = false, mes = false, trimestre = false, ficha = false;
     QStringList lugar;   // every place field, the value column last
 
-    explicit Campos_Lugar(const QString &tabela)
+    explicit Campos_Lugar(const QStringList &colunas)
     {
-        const QStringList colunas = Schema::colunas(Banco::db(), tabela);
         const auto tem = [&colunas](const char *campo) {
             return colunas.contains(QLatin1StringView(campo), Qt::CaseInsensitive);
         };
@@ -292,7 +325,9 @@ struct Campos_Lugar
 // keeps several) may stand in the row's place: the place read loosely (the
 // number a text without its blanks begins with), so that rows the reader
 // takes for one place are always picked together, and the reader judges
-// them (Verifica_Valores_Ficha).
+// them (Verifica_Valores_Ficha). Sheet 20's ten-day period, which the reader
+// takes as the whole month for anything that is no number, is not compared:
+// the rows of one month are picked together.
 QString Lugar_Repetido(const Consulta_Linhas &consulta, const Campos_Lugar &campos)
 {
     QString teste = QStringLiteral(" OR EXISTS (SELECT 1 FROM %1 AS d WHERE d.%2 = c.%2 AND d.rowid <> c.rowid")
@@ -300,7 +335,8 @@ QString Lugar_Repetido(const Consulta_Linhas &consulta, const Campos_Lugar &camp
     if (campos.ficha)
         teste += QStringLiteral(" AND d.In_Ficha IS c.In_Ficha");
     for (const QString &campo : campos.lugar)
-        teste += QStringLiteral(" AND CAST(trim(d.%1) AS INTEGER) IS CAST(trim(c.%1) AS INTEGER)").arg(campo);
+        if (campo != u"In_Periodo")
+            teste += QStringLiteral(" AND CAST(trim(d.%1) AS INTEGER) IS CAST(trim(c.%1) AS INTEGER)").arg(campo);
     return teste + u')';
 }
 
@@ -480,6 +516,8 @@ QString Lugar_Da_Linha(const Listas::Linhas_Lista &rs, int i, const QString &don
         lugar += u'|';
         if (campo == u"In_Coluna")
             lugar += QString::number(k);
+        else if (campo == u"In_Periodo")
+            lugar += QString::number(Leitura_Lugar::Decendio(rs.Campo(i, "In_Periodo")));
         else
             lugar += QString::number(Leitura_Lugar::Le(rs.Campo(i, campo), 0, 99).value_or(-1));
     }
@@ -582,10 +620,10 @@ struct Ficha_Gravada
     Leiaute_Numeros leiaute;
 };
 
-bool Coluna_Unica(const Ficha_Gravada &f)
+// A sheet of one value column, or whose table keeps none.
+bool Coluna_Unica(const Ficha_Gravada &f, const Campos_Lugar &campos)
 {
-    return Campo_Entrega::Coluna_Unica(f.ficha)
-           || !Schema::colunaExiste(Banco::db(), f.leiaute.tabela, QStringLiteral("In_Coluna"));
+    return Campo_Entrega::Coluna_Unica(f.ficha) || !campos.coluna;
 }
 
 // The suspect rows of a table, picked once for every sheet it keeps (a table
@@ -613,6 +651,7 @@ public:
         juntos.colunas = 3;
         bool colunaUnica = true;
         QString primeira;
+        const Campos_Lugar &lugar = Campos_Da_Tabela(tabela);
         for (const Ficha_Gravada *gravada : porTabela.value(chave)) {
             const Ficha_Gravada &f = *gravada;
             if (primeira.isEmpty())
@@ -620,12 +659,12 @@ public:
             for (int k = 0; k < 3; ++k)
                 juntos.campos[k] += f.leiaute.campos[k];
             juntos.colunas = std::min(juntos.colunas, f.leiaute.colunas);
-            colunaUnica = colunaUnica && Coluna_Unica(f);
+            colunaUnica = colunaUnica && Coluna_Unica(f, lugar);
         }
-        const Consulta_Linhas consulta = Monta_Consulta(primeira, tabela, false);
+        const Consulta_Linhas consulta = Monta_Consulta(primeira, tabela, colunas, false);
         return *linhas.insert(chave, consulta.Vazia() ? QSet<qint64>()
-                                                      : Linhas_Suspeitas(juntos, consulta, colunaUnica,
-                                                                         Campos_Da_Tabela(tabela), declaracaoUnica));
+                                                      : Linhas_Suspeitas(juntos, consulta, colunaUnica, lugar,
+                                                                         declaracaoUnica));
     }
 
     const Campos_Lugar &Campos_Da_Tabela(const QString &tabela)
@@ -633,11 +672,14 @@ public:
         const QString chave = tabela.toLower();
         auto it = campos.find(chave);
         if (it == campos.end())
-            it = campos.emplace(chave, Campos_Lugar(tabela)).first;
+            it = campos.emplace(chave, Campos_Lugar(colunas.De(tabela))).first;
         return it->second;
     }
 
+    Colunas_Tabelas &Colunas() { return colunas; }
+
 private:
+    Colunas_Tabelas colunas;
     // The sheets of each table, by its name in small letters.
     QHash<QString, QList<const Ficha_Gravada *>> porTabela;
     const bool declaracaoUnica;
@@ -663,16 +705,17 @@ void Verifica_Valores_Ficha(const Ficha_Gravada &gravada, Suspeitas_Tabelas &tab
     const QSet<qint64> &suspeitas = tabelas.Da_Tabela(leiaute.tabela);
     if (suspeitas.isEmpty())
         return;
-    const Consulta_Linhas consulta = Monta_Consulta(ficha, leiaute.tabela);
+    const Consulta_Linhas consulta = Monta_Consulta(ficha, leiaute.tabela, tabelas.Colunas());
     if (consulta.Vazia())
         return;
-    const bool colunaUnica = Coluna_Unica(gravada);
+    const Campos_Lugar &lugarTabela = tabelas.Campos_Da_Tabela(leiaute.tabela);
+    const bool colunaUnica = Coluna_Unica(gravada, lugarTabela);
     // The sheet's rows are read whole (a list's row is named by its place
     // among them), and the rule judges those SQLite picked.
     const Listas::Linhas_Lista rs = Le_Linhas(consulta);
     const QHash<QString, QString> legendas = Legendas_Lista(ficha, leiaute.tabela);
     const bool temColuna = rs.Tem_Campo(QStringLiteral("In_Coluna"));
-    const QStringList &camposLugar = tabelas.Campos_Da_Tabela(leiaute.tabela).lugar;
+    const QStringList &camposLugar = lugarTabela.lugar;
     // The place each row picked holds, with the first row found there: rows
     // of one place are picked together.
     QHash<QString, qint64> lugares;

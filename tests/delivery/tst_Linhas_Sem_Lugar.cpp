@@ -102,6 +102,15 @@ private slots:
                               "In_Movimento, Linha_01, Linha_02, Linha_03, Linha_04, In_Credor_Devedor) "
                               "VALUES (?, '13', '1', '1', 0, 7, 0, 7, '2')")
             << "Ficha < 20 >, mês 13, período 1: o mês 13 não existe.";
+        // A ten-day period that is no number goes out as the whole month's,
+        // which the month's row holds already.
+        QTest::newRow("20: a month's period 'x' beside '00'")
+            << QStringList{QStringLiteral("In_IPI")} << "20" << "IPI_APURACAO_SALDO"
+            << QStringLiteral("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, In_Periodo, "
+                              "In_Movimento, Linha_01, Linha_02, Linha_03, Linha_04, In_Credor_Devedor) "
+                              "SELECT e, '01', p, '1', 0, 7, 0, 7, '2' FROM (SELECT ? AS e), (SELECT '00' AS p "
+                              "UNION ALL SELECT 'x')")
+            << "Ficha < 20 >, mês 01, período x: outro registro da ficha já ocupa este período e coluna de valores.";
     }
 
     void a_row_without_a_place_stays_and_is_refused()
@@ -146,6 +155,30 @@ private slots:
         QCOMPARE(caixas->pedidos.size(), 1);
         QVERIFY2(caixas->pedidos.first().texto.contains(recusa), qPrintable(caixas->pedidos.first().texto));
         QCOMPARE(Tabela(tabela, campo, dono), antes);
+    }
+
+    // Sheet 20's months go out in the order the reader reads them, whatever
+    // text holds them: '5' and ' 7' around '06'.
+    void sheet_20_goes_out_in_month_order()
+    {
+        FAZ(Abre_Com_Fichas({QStringLiteral("In_IPI")}));
+        const int estabelecimento = Declaracao_Teste::Insere_Estabelecimento(chave, QStringLiteral("000101"));
+        QVERIFY(estabelecimento > 0);
+        for (const char *mes : {" 7", "06", "5"})
+            QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, "
+                                                  "In_Periodo, In_Movimento, Linha_01, Linha_02, Linha_03, Linha_04, "
+                                                  "In_Credor_Devedor) VALUES (?, ?, '00', '1', 0, 7, 0, 7, '2')"),
+                                   {estabelecimento, QString::fromLatin1(mes)}));
+        QBuffer buffer;
+        Arquivo_Entrega arquivo(buffer);
+        arquivo.AbreArquivoQTA();
+        QVERIFY(arquivo.Grava_FICHA_QTA(QStringLiteral("19"), QStringLiteral("IPI_ESTABELECIMENTOS")));
+        QVERIFY2(caixas->pedidos.isEmpty(), qPrintable(caixas->textos().join(u'\n')));
+        QByteArrayList meses;
+        for (const QByteArray &linha : Linhas(buffer.data().mid(int(Posicao_Inicio_Corpo) - 1)))
+            if (linha.startsWith("R20"))
+                meses << Colunas(linha, 5, 8);
+        QCOMPARE(meses, (QByteArrayList{"0500", "0600", "0700"}));
     }
 };
 

@@ -266,6 +266,8 @@ private slots:
             << QStringList{};
         QTest::newRow("month without its monthly row")
             << Comandos{Mes20(5, "In_Periodo=01"), Mes20(6, "Linha_01=7")} << QStringList{"200050"};
+        QTest::newRow("month whose monthly row keeps its period as ' 0'")
+            << Comandos{Mes20(5, "In_Periodo= 0"), Mes20(6, "Linha_01=7")} << QStringList{"200052"};
         QTest::newRow("month outside the period without its row")
             << Comandos{E19("Da_Periodo_Final=3004"), Mes20(5, "In_Periodo=01")} << QStringList{};
         QTest::newRow("opening balance not carried") << Comandos{Mes20(2, "Linha_01=5")} << QStringList{"200052"};
@@ -541,6 +543,12 @@ private slots:
             << comMovimento + Comandos{Remetente("23", 1, Cpf_Valido, "'abc'")} << QStringList{"001464"};
         QTest::newRow("a sender's value in regional notation")
             << comMovimento + Comandos{Remetente("23", 1, Cpf_Valido, "'12,5'")} << QStringList{"001464"};
+        // Both go out as the month's whole period, which the month's row holds once.
+        QTest::newRow("a month's period blank beside 'x'")
+            << Comandos{Mes20(5, "In_Periodo=<null>"),
+                        "INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, In_Periodo, In_Movimento, "
+                        "In_Credor_Devedor) VALUES (:e, '05', 'x', '0', '2')"}
+            << QStringList{"001466"};
         QTest::newRow("an opening balance beyond the range") << Comandos{Mes20(2, "Linha_01=1e15")}
                                                              << QStringList{"001455"};
         QTest::newRow("the IPI credits' total beyond the range") << Comandos{Linha("21", 3, 18, "1e15")}

@@ -6,6 +6,7 @@
 #include "Valores_Gravados_Teste.h"
 #include "delivery/F_GravarDeclaracao.h"
 #include "foundation/Banco.h"
+#include "foundation/Leitura_Lugar.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "sheets/model/Campo_Entrega.h"
@@ -248,6 +249,11 @@ private slots:
         QTest::newRow("21 a second column 3")
             << trimestral << "IPI_CREDITOS_DEBITOS" << "In_Ficha = '21' AND In_Coluna = 1" << true << "In_Coluna"
             << QVariant(3) << "21" << "001466" << "" << "19" << "IPI_ESTABELECIMENTOS" << repetido;
+        // A ten-day period that is no number goes out as the whole month's.
+        for (const QVariant &periodo : {QVariant(QStringLiteral("x")), QVariant()})
+            QTest::newRow(qPrintable("20 a second October, period " + Leitura_Lugar::Texto(periodo)))
+                << trimestral << saldo << outubro << true << "In_Periodo" << periodo << "20" << "001466" << ""
+                << "19" << "IPI_ESTABELECIMENTOS" << repetido;
         QTest::newRow("35 a second row") << trimestral << "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO" << "1" << true
                                          << "In_Coluna" << QVariant(1) << "35" << "001466" << "" << "34"
                                          << "LE_LUCROS_EXTERIOR" << repetido;

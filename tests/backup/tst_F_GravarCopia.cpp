@@ -359,7 +359,8 @@ private slots:
         }
         QCOMPARE(Le(minusculas), antiga);
         QCOMPARE(VarPublica::Copia_Atual_Cancelada, -1);
-        QCOMPARE(VarPublica::Copia_Interrompida, resposta == MessageService::vbCancel ? -1 : 0);
+        // Cancel stops the run, but not as a stop that closes the dialog.
+        QCOMPARE(VarPublica::Copia_Interrompida, 0);
     }
 
     // A copy of another declaration in the folder is not taken for one of this

@@ -818,16 +818,18 @@ void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espa
             return;
         }
         const bool ultima = indiceSelecao + 1 == quantidadeSelecionadas;
-        // The last look at the path, right before success is said: a copy no
-        // longer there is the destination's failure.
-        if (ultima && !copia.Esta_Em(caminho)) {
-            copia.Remove(pasta, nome, caminho);
-            throw Destino_Ausente{};
+        if (ultima) {
+            Mostra_Progresso(janela, 100);
+            // The last look at the path, right before success is said: a
+            // copy no longer there is the destination's failure.
+            if (!copia.Esta_Em(caminho)) {
+                copia.Remove(pasta, nome, caminho);
+                throw Destino_Ausente{};
+            }
         }
         ++VarPublica::Quantidade_Copias;
         Registra_Copia(caminho);
-        if (ultima && VarPublica::Quantidade_Copias > 0) {
-            Mostra_Progresso(janela, 100);
+        if (ultima) {
             Mostra(VarPublica::Quantidade_Copias == 1 ? QStringLiteral("Declaração copiada com sucesso.")
                                                       : QStringLiteral("Declarações copiadas com sucesso."),
                    vbInformation, Local_Copias());

@@ -32,6 +32,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <memory>
 #include <utility>
 
@@ -60,6 +61,7 @@ enum class Momento {
     Antes_De_Por,       // the file written and named, before it is put in place
     Posta_No_Lugar,     // the file put in place, before it is read back
     Na_Releitura,       // the copy opened again by its path, not yet read
+    Antes_Do_Sucesso,   // read back whole, success not yet said
 };
 
 // How another program takes the destination away.
@@ -67,7 +69,36 @@ enum class Mudanca {
     Removida,
     Renomeada,          // to "R", beside it
     Trocada_Por_Arquivo,
+    Copia_Trocada,      // the copy unlinked and a file of someone else made at its path
 };
+
+const QString Nome_Copia_Alfa = QStringLiteral("11222333000181-KOVA-2011-2010-ORIGI.DBK");
+const QByteArray Arquivo_Do_Usuario = QByteArrayLiteral("arquivo do usu\xc3\xa1rio\r\n");
+
+// Makes a file of someone else at the path of a file just unlinked, with the
+// unlinked file's inode number where the file system gives it again (as ext4
+// gives the lowest free number of the folder's group): files are made beside
+// it until one has that number, and the others removed.
+void Faz_Arquivo_No_Lugar(const QString &caminho, ino_t no)
+{
+    const QString pasta = QFileInfo(caminho).path();
+    QStringList feitos;
+    QString achado;
+    for (int n = 0; n < 256 && achado.isEmpty(); ++n) {
+        const QString novo = pasta + QString("/novo-%1").arg(n);
+        QFile f(novo);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(Arquivo_Do_Usuario) == Arquivo_Do_Usuario.size());
+        f.close();
+        struct stat dados;
+        QVERIFY(::lstat(QFile::encodeName(novo).constData(), &dados) == 0);
+        (dados.st_ino == no ? achado : feitos.emplaceBack()) = novo;
+    }
+    if (achado.isEmpty())
+        achado = feitos.takeLast();
+    QVERIFY(QFile::rename(achado, caminho));
+    for (const QString &f : feitos)
+        QVERIFY(QFile::remove(f));
+}
 
 }
 
@@ -318,14 +349,22 @@ private slots:
         QTest::newRow("being read back, renamed") << Momento::Na_Releitura << Mudanca::Renomeada << renomeada;
         QTest::newRow("being read back, made a file")
             << Momento::Na_Releitura << Mudanca::Trocada_Por_Arquivo << arquivo;
+        QTest::newRow("read back, before success is said") << Momento::Antes_Do_Sucesso << Mudanca::Removida
+                                                           << soVizinha;
+        QTest::newRow("read back, before success is said, renamed")
+            << Momento::Antes_Do_Sucesso << Mudanca::Renomeada << renomeada;
+        QTest::newRow("put in place, the copy unlinked and a file made at its path")
+            << Momento::Posta_No_Lugar << Mudanca::Copia_Trocada
+            << QStringList{"B", "B/11222333", "B/11222333/" + Nome_Copia_Alfa, "C"};
     }
 
     // The destination removed, renamed or made a file at a moment from Ok on,
-    // and the dialog moved meanwhile to the folder above: the folder chosen
-    // at Ok is said gone, once, naming it; no success is said; the dialog
-    // stays open; nothing is written beside it or above it, and no file of
-    // the run is left anywhere (the folder renamed keeps only the CNPJ folder
-    // the run made in it).
+    // or the copy at its path swapped for a file of someone else, and the
+    // dialog moved meanwhile to the folder above: the folder chosen at Ok is
+    // said gone, once, naming it; no success is said; the dialog stays open;
+    // nothing is written beside it or above it, no file of the run is left
+    // anywhere (the folder renamed keeps only the CNPJ folder the run made in
+    // it), and the file of someone else is left as it was.
     void a_destination_removed_is_said_gone_and_nothing_is_written_elsewhere()
     {
         QFETCH(Momento, momento);
@@ -340,6 +379,12 @@ private slots:
                 return;
             if (mudanca == Mudanca::Renomeada) {
                 QVERIFY(QDir().rename(escolhida, raiz + "/R"));
+            } else if (mudanca == Mudanca::Copia_Trocada) {
+                const QString copia = escolhida + "/11222333/" + Nome_Copia_Alfa;
+                struct stat dados;
+                QVERIFY(::lstat(QFile::encodeName(copia).constData(), &dados) == 0);
+                QVERIFY(QFile::remove(copia));
+                Faz_Arquivo_No_Lugar(copia, dados.st_ino);
             } else {
                 QVERIFY(QDir(escolhida).removeRecursively());
                 QFile arquivo(escolhida);
@@ -376,6 +421,12 @@ private slots:
             case Momento::Na_Releitura:
                 F_GravarCopia::Ao_Reler_Copia = [&](const QString &) { remove(); };
                 break;
+            case Momento::Antes_Do_Sucesso:
+                QObject::connect(barra, &QProgressBar::valueChanged, d, [&](int valor) {
+                    if (valor == 100)
+                        remove();
+                });
+                break;
             }
             return Deixa_Correr(esperas)(d);
         });
@@ -387,6 +438,85 @@ private slots:
         FAZ(confereAusente(escolhida));
         QVERIFY(dialogo.isVisible());
         QCOMPARE(Conteudo(raiz), restam);
+        if (mudanca == Mudanca::Copia_Trocada)
+            QCOMPARE(Le(escolhida + "/11222333/" + Nome_Copia_Alfa), Arquivo_Do_Usuario);
+    }
+
+    void a_file_at_the_copy_s_name_is_replaced_only_on_yes_data()
+    {
+        QTest::addColumn<bool>("naGravacao");
+        QTest::addColumn<bool>("eCopia");
+        QTest::addColumn<int>("resposta");
+        QTest::newRow("made while the copy is written, No") << true << false << int(MessageService::vbNo);
+        QTest::newRow("made while the copy is written, Yes") << true << false << int(MessageService::vbYes);
+        QTest::newRow("made while the copy is written, Cancelar") << true << false << int(MessageService::vbCancel);
+        QTest::newRow("a copy of it made while the copy is written, No") << true << true << int(MessageService::vbNo);
+        QTest::newRow("a copy of it there at Ok, Cancelar") << false << true << int(MessageService::vbCancel);
+    }
+
+    // Two declarations chosen, and a file at the first one's copy name: there
+    // at Ok, or made by another program while the copy is written (once the
+    // copy's file is written, before it is put in place). The user is asked,
+    // as of a copy of the declaration only when it is one; Yes puts the copy
+    // there; No keeps the file byte for byte, leaves no file of the run and
+    // copies the second declaration; Cancelar keeps the file and copies
+    // nothing more. The dialog stays open.
+    void a_file_at_the_copy_s_name_is_replaced_only_on_yes()
+    {
+        QFETCH(bool, naGravacao);
+        QFETCH(bool, eCopia);
+        QFETCH(int, resposta);
+        const QString pastaCnpj = destino->path() + "/B/11222333", caminho = pastaCnpj + "/" + Nome_Copia_Alfa;
+        const QByteArray doUsuario = eCopia ? F_GravarCopia::Monta_Copia(alfa) : Arquivo_Do_Usuario;
+        const auto poe = [&] {
+            QVERIFY(QDir().mkpath(pastaCnpj));
+            QFile arquivo(caminho);
+            QVERIFY(arquivo.open(QIODevice::NewOnly) && arquivo.write(doUsuario) == doUsuario.size());
+        };
+        frmUtil_Backup dialogo;
+        FAZ(abreEmB(dialogo));
+        seleciona(dialogo, beta);
+        bool posto = false;
+        if (naGravacao)
+            ProgramFiles::PendingFile::aoNomear = [&](const QString &) {
+                if (!std::exchange(posto, true))
+                    poe();
+            };
+        else
+            FAZ(poe());
+        respostas->responde(resposta);
+        dialogos->responde(Deixa_Correr(esperas));
+        QTest::mouseClick(dialogo.cmdOk, Qt::LeftButton);
+        Confere_Esperas(esperas);
+
+        QVERIFY(!respostas->pedidos.isEmpty());
+        const MessageService::Pedido pergunta = respostas->pedidos.first();
+        QCOMPARE(pergunta.botoes(), MessageService::vbYesNoCancel);
+        if (eCopia) {
+            QVERIFY2(pergunta.texto.startsWith("Já existe na pasta de destino uma cópia"), qPrintable(pergunta.texto));
+        } else {
+            QVERIFY2(pergunta.texto.startsWith("Já existe na pasta de destino um arquivo com o nome da cópia"),
+                     qPrintable(pergunta.texto));
+            QVERIFY2(pergunta.texto.contains(caminho), qPrintable(pergunta.texto));
+        }
+        QVERIFY(dialogo.isVisible());
+        QCOMPARE(Arquivos(pastaCnpj), QStringList{Nome_Copia_Alfa});
+        QCOMPARE(Conteudo(pastaCnpj), QStringList{Nome_Copia_Alfa});
+        const QStringList segunda{"22333444000155-KOVA-2011-2010-ORIGI.DBK"};
+        if (resposta == MessageService::vbYes) {
+            QVERIFY(Le(caminho).startsWith("00KOVA2011COPSEG01"));
+            QCOMPARE(copias("B/22333444"), segunda);
+            QCOMPARE(respostas->textos().mid(1), QStringList{"Declarações copiadas com sucesso."});
+            return;
+        }
+        QCOMPARE(Le(caminho), doUsuario);
+        if (resposta == MessageService::vbNo) {
+            QCOMPARE(copias("B/22333444"), segunda);
+            QCOMPARE(respostas->textos().mid(1), QStringList{"Declaração copiada com sucesso."});
+        } else {
+            QVERIFY(!QFileInfo::exists(destino->path() + "/B/22333444"));
+            QCOMPARE(respostas->pedidos.size(), 1);
+        }
     }
 
     // The destination the user chose removed by another program before Ok:

@@ -75,13 +75,36 @@ QString Local_Copias()
         + pastas.join(u'\n');
 }
 
-// Set when the run stops with the dialog kept open: its destination was met
-// gone and said so (and is said no more), or the user cancelled at the
-// question about a file already at a copy's name. No further copy is written.
-bool &Execucao_Parada()
+// Why the run stopped with the dialog kept open, writing no further copy.
+enum class Parada {
+    Nenhuma,
+    Destino_Ausente,  // met gone and said so: it is said no more
+    Cancelada         // Cancel at the question about a file at a copy's name
+};
+
+Parada &Execucao_Parada()
 {
-    static bool parada = false;
+    static Parada parada = Parada::Nenhuma;
     return parada;
+}
+
+// The declarations of the run copied and not copied so far, for the message
+// that ends it. Emptied when a run starts on its first declaration.
+Resultado_Execucao &Resultado_Copias()
+{
+    static Resultado_Execucao resultado;
+    return resultado;
+}
+
+// The message that ends a run that copied one declaration at least: success
+// for those copied, naming them when some were not, and where they are.
+void Informa_Resultado(const Resultado_Execucao &resultado)
+{
+    Mostra(Texto_Final(resultado, QStringLiteral("Declaração copiada com sucesso"),
+                       QStringLiteral("Declarações copiadas com sucesso"),
+                       QStringLiteral("Não foi copiada a declaração"),
+                       QStringLiteral("Não foram copiadas as declarações")),
+           vbInformation, Local_Copias());
 }
 
 void abandona(bool interrompe = false)
@@ -337,7 +360,7 @@ void Informa_Destino_Ausente(const QString &destino, bool restamOutras)
     if (restamOutras)
         texto += QStringLiteral("##A gravação foi interrompida: as declarações seguintes não foram copiadas.");
     Mostra(texto, vbCritical, destino);
-    Execucao_Parada() = true;
+    Execucao_Parada() = Parada::Destino_Ausente;
     abandona();
 }
 
@@ -431,7 +454,7 @@ bool Pergunta_Substituicao(const QString &caminho, const Identificacao &id)
         return true;
     abandona();
     if (resposta != MessageService::vbNo)
-        Execucao_Parada() = true;
+        Execucao_Parada() = Parada::Cancelada;
     return false;
 }
 
@@ -627,6 +650,17 @@ Colocacao Poe_No_Lugar(Copia_Escrita &copia, const QString &caminho, const Ident
     return Colocacao::Falha;
 }
 
+// The declaration as the message that ends the run names it; by its key
+// when it can no longer be read.
+QString Descreve_Declaracao(int declaracao)
+{
+    try {
+        return Linha_Declaracao(Carrega_Declaracao(declaracao));
+    } catch (const RuntimeError::Raised &) {
+        return QStringLiteral("Declaração %1").arg(declaracao);
+    }
+}
+
 void Mostra_Identificacao(Janela_Progresso *janela, int declaracao)
 {
     if (!janela)
@@ -758,9 +792,11 @@ void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espa
     Rotina("Grava_Copia_Declaracao");
     VarPublica::Copia_Atual_Cancelada = 0;
     VarPublica::Copia_Interrompida = 0;
+    QSqlRecord registro;
     Identificacao id;
     try {
-        id = Le_Identificacao(Carrega_Declaracao(declaracao));
+        registro = Carrega_Declaracao(declaracao);
+        id = Le_Identificacao(registro);
         if (!CNPJ_Valido_Para_Pasta(id.cnpj))
             Levanta(RuntimeError::BadFileName, QStringLiteral("O CNPJ da declaração não forma um nome de pasta: ") + id.cnpj);
         if (!Confere_Destino(destino)) {
@@ -830,9 +866,9 @@ void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espa
         ++VarPublica::Quantidade_Copias;
         Registra_Copia(caminho);
         if (ultima) {
-            Mostra(VarPublica::Quantidade_Copias == 1 ? QStringLiteral("Declaração copiada com sucesso.")
-                                                      : QStringLiteral("Declarações copiadas com sucesso."),
-                   vbInformation, Local_Copias());
+            Resultado_Execucao resultado = indiceSelecao == 0 ? Resultado_Execucao() : Resultado_Copias();
+            resultado.feitas << Linha_Declaracao(registro);
+            Informa_Resultado(resultado);
         }
         VarPublica::Erro_A_Repetir = 0;
     } catch (const Valor_Nao_Representavel &v) {
@@ -846,7 +882,8 @@ void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espa
 
 void Grava_Copias(QString destino, const QList<int> &declaracoes, Janela_Progresso *janela)
 {
-    Execucao_Parada() = false;
+    Execucao_Parada() = Parada::Nenhuma;
+    Resultado_Copias() = Resultado_Execucao();
     VarPublica::Quantidade_Copias = 0;
     VarPublica::Copia_Atual_Cancelada = 0;
     VarPublica::Copia_Interrompida = 0;
@@ -857,16 +894,30 @@ void Grava_Copias(QString destino, const QList<int> &declaracoes, Janela_Progres
     Obtem_Espaco_Unidade(destino, livre, total);
     Cede_Vez(janela);
     const int quantidade = int(declaracoes.size());
-    for (int i = 0; i < quantidade && !VarPublica::Copia_Interrompida && !Execucao_Parada(); ++i) {
+    Resultado_Execucao &resultado = Resultado_Copias();
+    bool ultimaCopiada = false;
+    for (int i = 0; i < quantidade && !VarPublica::Copia_Interrompida && Execucao_Parada() == Parada::Nenhuma; ++i) {
         Mostra_Identificacao(janela, declaracoes[i]);
+        const int copiadas = VarPublica::Quantidade_Copias;
         do {
             Grava_Copia_Declaracao(destino, declaracoes[i], livre, i, quantidade, janela);
             Obtem_Espaco_Unidade(destino, livre, total);
         } while (!VarPublica::Copia_Interrompida && !VarPublica::Copia_Atual_Cancelada
                  && VarPublica::Erro_A_Repetir != 0);
         VarPublica::Copia_Atual_Cancelada = 0;
+        ultimaCopiada = VarPublica::Quantidade_Copias > copiadas;
+        (ultimaCopiada ? resultado.feitas : resultado.nao_feitas) << Descreve_Declaracao(declaracoes[i]);
     }
     VarPublica::Copia_Atual_Cancelada = 0;
+    // The last copy said how the run went. Otherwise a run that copied some
+    // and went to its end, or that the user cancelled, says it here, naming
+    // every declaration not copied, those not reached too.
+    if (ultimaCopiada || resultado.feitas.isEmpty() || VarPublica::Copia_Interrompida
+        || Execucao_Parada() == Parada::Destino_Ausente)
+        return;
+    for (qsizetype i = resultado.feitas.size() + resultado.nao_feitas.size(); i < quantidade; ++i)
+        resultado.nao_feitas << Descreve_Declaracao(declaracoes[i]);
+    Informa_Resultado(resultado);
 }
 
 int Obtem_Espaco_Unidade(const QString &pasta, double &livre, double &total)

@@ -544,7 +544,8 @@ private slots:
     }
 
     // Cancel while the copy is composed abandons that declaration only: the
-    // run goes on with the next, and the last one copied says so.
+    // run goes on with the next, and the last one copied says so, naming the
+    // one not copied.
     void cancel_during_the_composition()
     {
         const int d = Declaracao_Fixture();
@@ -552,7 +553,10 @@ private slots:
         Janela_Com_Passo janela(3, [] { VarPublica::Copia_Atual_Cancelada = -1; });
         F_GravarCopia::Grava_Copias(destino->path(), {d, outra}, &janela);
         QCOMPARE(respostas->textos(),
-                 (QStringList{"Gravação da cópia de segurança atual cancelada.", "Declaração copiada com sucesso."}));
+                 (QStringList{"Gravação da cópia de segurança atual cancelada.",
+                              "Declaração copiada com sucesso:\r\nMetalurgica Horizonte Ltda (CNPJ 22.333.444/0001-55, "
+                              "2010, Original)\r\n\r\nNão foi copiada a declaração:\r\nPADARIA D'ÁVILA LTDA (CNPJ "
+                              "11.222.333/0001-81, 2010, Original)"}));
         QVERIFY(!QFileInfo::exists(pastaCnpj()));
         QCOMPARE(Arquivos(destino->path() + "/22333444").size(), 1);
         QVERIFY(janela.legendas.contains("lblCGC: 22.333.444/0001-55"));

@@ -73,6 +73,10 @@ enum class Mudanca {
 };
 
 const QString Nome_Copia_Alfa = QStringLiteral("11222333000181-KOVA-2011-2010-ORIGI.DBK");
+// The declarations as the message that ends a run names them.
+const QString Linha_Alfa = QStringLiteral("Alfa Comercio Ltda (CNPJ 11.222.333/0001-81, 2010, Original)");
+const QString Linha_Beta = QStringLiteral("Beta Industria Ltda (CNPJ 22.333.444/0001-55, 2010, Original)");
+const QString Linha_Gama = QStringLiteral("Gama Servicos Ltda (CNPJ 33.444.555/0001-66, 2010, Original)");
 const QByteArray Arquivo_Do_Usuario = QByteArrayLiteral("arquivo do usu\xc3\xa1rio\r\n");
 
 // Makes a file of someone else at the path of a file just unlinked, with the
@@ -263,7 +267,7 @@ private slots:
     }
 
     // Esc in the progress window while the first declaration is composed
-    // abandons it; the second is copied.
+    // abandons it; the second is copied, and the run ends naming both.
     void esc_abandons_only_the_declaration_in_progress()
     {
         frmUtil_Backup dialogo;
@@ -284,7 +288,9 @@ private slots:
         dialogo.cmdOk_Click();
         Confere_Esperas(esperas);
         QCOMPARE(respostas->textos(),
-                 (QStringList{"Gravação da cópia de segurança atual cancelada.", "Declaração copiada com sucesso."}));
+                 (QStringList{"Gravação da cópia de segurança atual cancelada.",
+                              "Declaração copiada com sucesso:\r\n" + Linha_Beta + "\r\n\r\nNão foi copiada a "
+                              "declaração:\r\n" + Linha_Alfa}));
         QVERIFY(!QFileInfo::exists(destino->path() + "/11222333"));
         QCOMPARE(copias("22333444").size(), 1);
         QVERIFY(dialogo.isVisible() || dialogo.result() != QDialog::Accepted);
@@ -454,18 +460,20 @@ private slots:
         QTest::newRow("a copy of it there at Ok, Cancelar") << false << true << int(MessageService::vbCancel);
     }
 
-    // Two declarations chosen, and a file at the first one's copy name: there
-    // at Ok, or made by another program while the copy is written (once the
-    // copy's file is written, before it is put in place). The user is asked,
-    // as of a copy of the declaration only when it is one; Yes puts the copy
-    // there; No keeps the file byte for byte, leaves no file of the run and
-    // copies the second declaration; Cancelar keeps the file and copies
-    // nothing more. The dialog stays open.
+    // Three declarations chosen, and a file at the second one's copy name:
+    // there at Ok, or made by another program while the copy is written (once
+    // the copy's file is written, before it is put in place). The user is
+    // asked, as of a copy of the declaration only when it is one; Yes puts
+    // the copy there; No keeps the file byte for byte, leaves no file of the
+    // run and copies the third; Cancelar keeps the file and copies nothing
+    // more. The dialog stays open, and the run ends naming what was copied
+    // and what was not.
     void a_file_at_the_copy_s_name_is_replaced_only_on_yes()
     {
         QFETCH(bool, naGravacao);
         QFETCH(bool, eCopia);
         QFETCH(int, resposta);
+        const int gama = Declaracao_Teste::Insere({"No_Nome_Empresarial=Gama Servicos Ltda", "Nu_CNPJ=33444555000166"});
         const QString pastaCnpj = destino->path() + "/B/11222333", caminho = pastaCnpj + "/" + Nome_Copia_Alfa;
         const QByteArray doUsuario = eCopia ? F_GravarCopia::Monta_Copia(alfa) : Arquivo_Do_Usuario;
         const auto poe = [&] {
@@ -474,12 +482,15 @@ private slots:
             QVERIFY(arquivo.open(QIODevice::NewOnly) && arquivo.write(doUsuario) == doUsuario.size());
         };
         frmUtil_Backup dialogo;
-        FAZ(abreEmB(dialogo));
-        seleciona(dialogo, beta);
+        QVERIFY(QDir().mkdir(destino->path() + "/B"));
+        dialogo.Define_Pasta(destino->path() + "/B");
+        FAZ(mostraEClica(dialogo, beta));
+        seleciona(dialogo, alfa);
+        seleciona(dialogo, gama);
         bool posto = false;
         if (naGravacao)
-            ProgramFiles::PendingFile::aoNomear = [&](const QString &) {
-                if (!std::exchange(posto, true))
+            ProgramFiles::PendingFile::aoNomear = [&](const QString &nome) {
+                if (nome.contains("/11222333/") && !std::exchange(posto, true))
                     poe();
             };
         else
@@ -500,22 +511,27 @@ private slots:
             QVERIFY2(pergunta.texto.contains(caminho), qPrintable(pergunta.texto));
         }
         QVERIFY(dialogo.isVisible());
-        QCOMPARE(Arquivos(pastaCnpj), QStringList{Nome_Copia_Alfa});
         QCOMPARE(Conteudo(pastaCnpj), QStringList{Nome_Copia_Alfa});
-        const QStringList segunda{"22333444000155-KOVA-2011-2010-ORIGI.DBK"};
+        QCOMPARE(copias("B/22333444").size(), 1);
         if (resposta == MessageService::vbYes) {
             QVERIFY(Le(caminho).startsWith("00KOVA2011COPSEG01"));
-            QCOMPARE(copias("B/22333444"), segunda);
+            QVERIFY(Le(caminho) != doUsuario);
+            QCOMPARE(copias("B/33444555").size(), 1);
             QCOMPARE(respostas->textos().mid(1), QStringList{"Declarações copiadas com sucesso."});
             return;
         }
         QCOMPARE(Le(caminho), doUsuario);
         if (resposta == MessageService::vbNo) {
-            QCOMPARE(copias("B/22333444"), segunda);
-            QCOMPARE(respostas->textos().mid(1), QStringList{"Declaração copiada com sucesso."});
+            QCOMPARE(copias("B/33444555").size(), 1);
+            QCOMPARE(respostas->textos().mid(1),
+                     QStringList{"Declarações copiadas com sucesso:\r\n" + Linha_Beta + "\r\n" + Linha_Gama
+                                 + "\r\n\r\nNão foi copiada a declaração:\r\n" + Linha_Alfa});
         } else {
-            QVERIFY(!QFileInfo::exists(destino->path() + "/B/22333444"));
-            QCOMPARE(respostas->pedidos.size(), 1);
+            QVERIFY(!QFileInfo::exists(destino->path() + "/B/33444555"));
+            QCOMPARE(respostas->textos().mid(1),
+                     QStringList{"Declaração copiada com sucesso:\r\n" + Linha_Beta
+                                 + "\r\n\r\nNão foram copiadas as declarações:\r\n" + Linha_Alfa + "\r\n"
+                                 + Linha_Gama});
         }
     }
 

@@ -449,7 +449,7 @@ bool Pergunta_Substituicao(const QString &caminho, const Identificacao &id)
     const int estilo = MessageService::vbYesNoCancel + MessageService::vbQuestion;
     const int resposta = copia ? Geral::Exibe_Mensagem(QStringLiteral("001220"), estilo, QString(), identificacao)
                                : Geral::Exibe_Mensagem(QStringLiteral("001225"), estilo, QString(), identificacao,
-                                                       QDir::toNativeSeparators(caminho));
+                                                       caminho);
     if (resposta == MessageService::vbYes)
         return true;
     abandona();

@@ -121,14 +121,22 @@ PendingFile::~PendingFile()
     descarta();
 }
 
+// While the descriptor is held, the hidden name is removed only when it still
+// leads to this file: another one put there meanwhile is not touched.
 void PendingFile::descarta()
 {
+    if (!caminho.isEmpty()) {
+        const QByteArray nome = QFile::encodeName(caminho);
+        struct stat proprio, nomeado;
+        if (fd < 0
+            || (::fstat(fd, &proprio) == 0 && ::lstat(nome.constData(), &nomeado) == 0
+                && proprio.st_dev == nomeado.st_dev && proprio.st_ino == nomeado.st_ino))
+            ::unlink(nome.constData());
+    }
+    caminho.clear();
     if (fd >= 0)
         ::close(fd);
     fd = -1;
-    if (!caminho.isEmpty())
-        ::unlink(QFile::encodeName(caminho).constData());
-    caminho.clear();
 }
 
 int PendingFile::open()

@@ -22,6 +22,7 @@
 #include <QSqlRecord>
 
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,12 +75,36 @@ QString Local_Copias()
         + pastas.join(u'\n');
 }
 
-// Set when the run met its destination gone and said so: the run writes no
-// further copy, and says it no more.
-bool &Destino_Informado()
+// Why the run stopped with the dialog kept open, writing no further copy.
+enum class Parada {
+    Nenhuma,
+    Destino_Ausente,  // met gone and said so: it is said no more
+    Cancelada         // Cancel at the question about a file at a copy's name
+};
+
+Parada &Execucao_Parada()
 {
-    static bool informado = false;
-    return informado;
+    static Parada parada = Parada::Nenhuma;
+    return parada;
+}
+
+// The declarations of the run copied and not copied so far, for the message
+// that ends it. Emptied when a run starts on its first declaration.
+Resultado_Execucao &Resultado_Copias()
+{
+    static Resultado_Execucao resultado;
+    return resultado;
+}
+
+// The message that ends a run that copied one declaration at least: success
+// for those copied, naming them when some were not, and where they are.
+void Informa_Resultado(const Resultado_Execucao &resultado)
+{
+    Mostra(Texto_Final(resultado, QStringLiteral("Declaração copiada com sucesso"),
+                       QStringLiteral("Declarações copiadas com sucesso"),
+                       QStringLiteral("Não foi copiada a declaração"),
+                       QStringLiteral("Não foram copiadas as declarações")),
+           vbInformation, Local_Copias());
 }
 
 void abandona(bool interrompe = false)
@@ -335,7 +360,7 @@ void Informa_Destino_Ausente(const QString &destino, bool restamOutras)
     if (restamOutras)
         texto += QStringLiteral("##A gravação foi interrompida: as declarações seguintes não foram copiadas.");
     Mostra(texto, vbCritical, destino);
-    Destino_Informado() = true;
+    Execucao_Parada() = Parada::Destino_Ausente;
     abandona();
 }
 
@@ -384,10 +409,66 @@ bool CNPJ_Valido_Para_Pasta(const QString &cnpj)
     return true;
 }
 
+// Whether the file is a copy of the declaration: its DECLARACAO line, read
+// no further than its own width, identifies it.
+bool E_Copia_Da_Declaracao(const QString &caminho, const Identificacao &id, const QList<Campo> &leiauteDeclaracao)
+{
+    QFile copia(caminho);
+    if (!copia.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 limite = Leiaute_Copia::Largura_Linha(leiauteDeclaracao) + 2;
+    copia.readLine(Tamanho_Primeira_Linha + 3);
+    return Compara_Identificacao_Copia(leiauteDeclaracao, copia.readLine(limite + 1), id);
+}
+
+Identidade_Arquivo Identidade_De(const struct stat &s)
+{
+    return Identidade_Arquivo{quint64(s.st_dev), quint64(s.st_ino)};
+}
+
+// What stands at the path itself (a link is not followed), if anything.
+std::optional<Identidade_Arquivo> Identidade_Em(const QString &caminho)
+{
+    struct stat dados;
+    if (::lstat(QFile::encodeName(caminho).constData(), &dados) != 0)
+        return std::nullopt;
+    return Identidade_De(dados);
+}
+
+// Asks whether the file at the path is to be replaced by the copy: "001220"
+// when it is a copy of this declaration, "001225" naming it when it is any
+// other file. True on Yes; otherwise the declaration is abandoned, and on
+// Cancel the run stops, the dialog kept open.
+bool Pergunta_Substituicao(const QString &caminho, const Identificacao &id)
+{
+    const QString identificacao =
+        Formularios::Monta_Texto_Identificacao(id.cnpj, id.nome, id.situacao, id.retificadora);
+    const bool copia =
+        E_Copia_Da_Declaracao(caminho, id, Leiaute_Copia::Campos_Tabela(Banco::db(), QStringLiteral("DECLARACAO")));
+    VarPublica::Mensagens_Ativas = -1;
+    const int estilo = MessageService::vbYesNoCancel + MessageService::vbQuestion;
+    const int resposta = copia ? Geral::Exibe_Mensagem(QStringLiteral("001220"), estilo, QString(), identificacao)
+                               : Geral::Exibe_Mensagem(QStringLiteral("001225"), estilo, QString(), identificacao,
+                                                       caminho);
+    if (resposta == MessageService::vbYes)
+        return true;
+    abandona();
+    if (resposta != MessageService::vbNo)
+        Execucao_Parada() = Parada::Cancelada;
+    return false;
+}
+
+// The name the copy goes by, and the file there the user agreed to replace.
+struct Nome_Escolhido
+{
+    QString nome;
+    std::optional<Identidade_Arquivo> substituivel;
+};
+
 // The file name of the copy, asking about a copy of the same declaration
-// already in the folder; empty when the user keeps it (the declaration is
+// already in the folder; no name when the user keeps it (the declaration is
 // then abandoned, and the run stopped on Cancel).
-QString Escolhe_Nome(const QString &pastaCnpj, const Identificacao &id)
+Nome_Escolhido Escolhe_Nome(const QString &pastaCnpj, const Identificacao &id)
 {
     const QString nomeNovo = Monta_Nome_Copia(id);
     QString existente =
@@ -397,15 +478,11 @@ QString Escolhe_Nome(const QString &pastaCnpj, const Identificacao &id)
     if (existente.isEmpty() && QFileInfo::exists(ProgramFiles::localiza(pastaCnpj, nomeNovo)))
         existente = ProgramFiles::localiza(pastaCnpj, nomeNovo);
     if (existente.isEmpty())
-        return nomeNovo;
-    VarPublica::Mensagens_Ativas = -1;
-    const int resposta =
-        Geral::Exibe_Mensagem(QStringLiteral("001220"), MessageService::vbYesNoCancel + MessageService::vbQuestion,
-                              QString(), Formularios::Monta_Texto_Identificacao(id.cnpj, id.nome, id.situacao, id.retificadora));
-    if (resposta == MessageService::vbYes)
-        return QFileInfo(existente).fileName();
-    abandona(resposta != MessageService::vbNo);
-    return QString();
+        return Nome_Escolhido{nomeNovo, std::nullopt};
+    const std::optional<Identidade_Arquivo> encontrada = Identidade_Em(existente);
+    if (!Pergunta_Substituicao(existente, id))
+        return Nome_Escolhido();
+    return Nome_Escolhido{QFileInfo(existente).fileName(), encontrada};
 }
 
 void Informa_Valor_Nao_Representavel(const Identificacao &id, const Valor_Nao_Representavel &v)
@@ -414,11 +491,6 @@ void Informa_Valor_Nao_Representavel(const Identificacao &id, const Valor_Nao_Re
                           Formularios::Monta_Texto_Identificacao(id.cnpj, id.nome, id.situacao, id.retificadora),
                           v.tabela, v.campo, v.motivo);
     abandona();
-}
-
-Identidade_Arquivo Identidade_De(const struct stat &s)
-{
-    return Identidade_Arquivo{quint64(s.st_dev), quint64(s.st_ino)};
 }
 
 // The CNPJ folder held open over the writing and the read-back of a copy:
@@ -469,41 +541,124 @@ bool Confere_Bytes(int fd, const QByteArray &texto)
     }
 }
 
+// The copy written to a file of the CNPJ folder that has no name while it is
+// written, and the one descriptor held on that file from the write until the
+// object goes: over the putting in place, the read-back, any removal and the
+// last look before success. Whatever stands at the copy's path is told from
+// it by that descriptor; while it is held, no other file can be given its
+// inode number, which an unlinked file gives back at once.
+class Copia_Escrita
+{
+public:
+    explicit Copia_Escrita(const QString &pastaCnpj) : pasta(pastaCnpj), arquivo(pastaCnpj, Prefixo_Temporario) {}
+
+    RuntimeError::Error Grava(const QByteArray &texto)
+    {
+        ProgramFiles::PendingFile::removeStale(pasta, Prefixo_Temporario);
+        if (const int codigo = arquivo.open(); codigo != 0)
+            return RuntimeError::fromErrno(codigo);
+        if (!Grava_Tudo(arquivo.descriptor(), texto))
+            return RuntimeError::fromErrno(errno);
+        struct stat dados;
+        if (::fstat(arquivo.descriptor(), &dados) != 0)
+            return RuntimeError::fromErrno(errno);
+        identidade = Identidade_De(dados);
+        return RuntimeError::Error();
+    }
+
+    // Puts the file at the path where no file stands (EEXIST when one does),
+    // or over the one there: 0, or the errno with its text.
+    int Coloca(const QString &caminho, QString *descricao) { return arquivo.coloca(caminho, descricao); }
+    int Substitui(const QString &caminho, QString *descricao) { return arquivo.substitui(caminho, descricao); }
+
+    // Whether the path leads to this file now.
+    bool Esta_Em(const QString &caminho) const { return Identidade_Em(caminho) == identidade; }
+    bool E_Este(int fd) const
+    {
+        struct stat dados;
+        return ::fstat(fd, &dados) == 0 && Identidade_De(dados) == identidade;
+    }
+
+    // Removes the file the run put in place, by its name in the folder held
+    // open (wherever that folder went) and at its path, each only while it is
+    // still this file: what another program put at either meanwhile is not
+    // touched.
+    void Remove(const Pasta_Aberta &aberta, const QString &nome, const QString &caminho) const
+    {
+        struct stat dados;
+        const QByteArray nomeArquivo = QFile::encodeName(nome);
+        if (aberta.fd >= 0 && ::fstatat(aberta.fd, nomeArquivo.constData(), &dados, AT_SYMLINK_NOFOLLOW) == 0
+            && Identidade_De(dados) == identidade)
+            ::unlinkat(aberta.fd, nomeArquivo.constData(), 0);
+        if (Esta_Em(caminho))
+            ::unlink(QFile::encodeName(caminho).constData());
+    }
+
+private:
+    const QString pasta;
+    ProgramFiles::PendingFile arquivo;
+    Identidade_Arquivo identidade;
+};
+
 // The copy is read back by its path once it is in place: the destination may
 // have been removed, renamed or replaced at any moment since, even while the
 // file is read (an open file reads on when its path is gone), so the path
 // must still lead to the file put in place after the last byte is read.
-Releitura Rele_Copia(const QString &caminho, const QByteArray &texto, const Identidade_Arquivo &identidade)
+Releitura Rele_Copia(const QString &caminho, const QByteArray &texto, const Copia_Escrita &copia)
 {
-    const QByteArray nome = QFile::encodeName(caminho);
-    const int fd = ::open(nome.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return Releitura::Fora_Do_Lugar;
     if (Ao_Reler_Copia)
         Ao_Reler_Copia(caminho);
-    struct stat dados;
-    const bool propria = ::fstat(fd, &dados) == 0 && Identidade_De(dados) == identidade;
+    const bool propria = copia.E_Este(fd);
     const bool inteira = propria && Confere_Bytes(fd, texto);
     ::close(fd);
-    if (!propria || ::stat(nome.constData(), &dados) != 0 || Identidade_De(dados) != identidade)
+    if (!propria || !copia.Esta_Em(caminho))
         return Releitura::Fora_Do_Lugar;
     return inteira ? Releitura::Inteira : Releitura::Alterada;
 }
 
-// Removes the file the run put in place, by its name in the folder held open
-// (wherever that folder went) and at its path, each only while it is still
-// that file: what another program put at the path meanwhile is not touched.
-void Remove_Copia_Gravada(const Pasta_Aberta &pasta, const QString &nome, const QString &caminho,
-                          const Identidade_Arquivo &identidade)
+// How putting the copy in place ended.
+enum class Colocacao {
+    Posta,    // the copy stands at its path
+    Mantida,  // the user kept the file found there: the declaration abandoned
+    Falha     // the error given
+};
+
+// Puts the copy at its path without replacing a file that stands there by
+// then: such a file is replaced only when it is the one the user already
+// agreed to replace, or on Yes to the question asked again about it.
+Colocacao Poe_No_Lugar(Copia_Escrita &copia, const QString &caminho, const Identificacao &id,
+                       const std::optional<Identidade_Arquivo> &substituivel, RuntimeError::Error &erro)
 {
-    struct stat dados;
-    const QByteArray nomeArquivo = QFile::encodeName(nome);
-    if (pasta.fd >= 0 && ::fstatat(pasta.fd, nomeArquivo.constData(), &dados, AT_SYMLINK_NOFOLLOW) == 0
-        && Identidade_De(dados) == identidade)
-        ::unlinkat(pasta.fd, nomeArquivo.constData(), 0);
-    const QByteArray completo = QFile::encodeName(caminho);
-    if (::lstat(completo.constData(), &dados) == 0 && Identidade_De(dados) == identidade)
-        ::unlink(completo.constData());
+    QString descricao;
+    int codigo = copia.Coloca(caminho, &descricao);
+    // A file there a moment ago and gone already is tried again.
+    if (codigo == EEXIST && !Identidade_Em(caminho))
+        codigo = copia.Coloca(caminho, &descricao);
+    if (codigo == EEXIST) {
+        const std::optional<Identidade_Arquivo> encontrada = Identidade_Em(caminho);
+        if (!(encontrada && encontrada == substituivel) && !Pergunta_Substituicao(caminho, id))
+            return Colocacao::Mantida;
+        codigo = copia.Substitui(caminho, &descricao);
+    }
+    if (codigo == 0)
+        return Colocacao::Posta;
+    erro = RuntimeError::fromErrno(codigo);
+    erro.description = descricao;
+    return Colocacao::Falha;
+}
+
+// The declaration as the message that ends the run names it; by its key
+// when it can no longer be read.
+QString Descreve_Declaracao(int declaracao)
+{
+    try {
+        return Linha_Declaracao(Carrega_Declaracao(declaracao));
+    } catch (const RuntimeError::Raised &) {
+        return QStringLiteral("Declaração %1").arg(declaracao);
+    }
 }
 
 void Mostra_Identificacao(Janela_Progresso *janela, int declaracao)
@@ -591,17 +746,9 @@ QString Procura_Copia_Existente(const QString &pastaCnpj, const Identificacao &i
     pasta.setNameFilters({Padrao_Nome_Copia});
     pasta.setFilter(QDir::Files | QDir::Hidden | QDir::System);
     pasta.setSorting(QDir::Name);
-    // The DECLARACAO line is read no further than its own width.
-    const qint64 limite = Leiaute_Copia::Largura_Linha(leiauteDeclaracao) + 2;
-    for (const QString &nome : pasta.entryList()) {
-        QFile copia(pasta.filePath(nome));
-        if (!copia.open(QIODevice::ReadOnly))
-            continue;
-        copia.readLine(Tamanho_Primeira_Linha + 3);
-        const QByteArray linha = copia.readLine(limite + 1);
-        if (Compara_Identificacao_Copia(leiauteDeclaracao, linha, id))
-            return copia.fileName();
-    }
+    for (const QString &nome : pasta.entryList())
+        if (E_Copia_Da_Declaracao(pasta.filePath(nome), id, leiauteDeclaracao))
+            return pasta.filePath(nome);
     return QString();
 }
 
@@ -624,29 +771,19 @@ QByteArray Monta_Copia(int declaracao, Janela_Progresso *janela)
     return composicao.Compoe();
 }
 
-RuntimeError::Error Grava_Arquivo_Copia(const QString &pastaCnpj, const QString &nome, const QByteArray &texto,
-                                        Identidade_Arquivo *identidade)
+RuntimeError::Error Grava_Arquivo_Copia(const QString &pastaCnpj, const QString &nome, const QByteArray &texto)
 {
     Rotina("Grava_Arquivo_Copia");
-    ProgramFiles::PendingFile::removeStale(pastaCnpj, Prefixo_Temporario);
-    ProgramFiles::PendingFile temporario(pastaCnpj, Prefixo_Temporario);
-    if (const int codigo = temporario.open(); codigo != 0)
-        return RuntimeError::fromErrno(codigo);
-    if (!Grava_Tudo(temporario.descriptor(), texto))
-        return RuntimeError::fromErrno(errno);
-    // The rename keeps the inode: this is the file that will stand at the path.
-    struct stat dados;
-    if (::fstat(temporario.descriptor(), &dados) != 0)
-        return RuntimeError::fromErrno(errno);
-    if (identidade)
-        *identidade = Identidade_De(dados);
+    Copia_Escrita copia(pastaCnpj);
+    if (const RuntimeError::Error erro = copia.Grava(texto); erro.isSet())
+        return erro;
     QString descricao;
-    if (const int codigo = temporario.commit(pastaCnpj + u'/' + nome, &descricao); codigo != 0) {
-        RuntimeError::Error e = RuntimeError::fromErrno(codigo);
-        e.description = descricao;
-        return e;
-    }
-    return RuntimeError::Error();
+    const int codigo = copia.Coloca(pastaCnpj + u'/' + nome, &descricao);
+    if (codigo == 0)
+        return RuntimeError::Error();
+    RuntimeError::Error erro = RuntimeError::fromErrno(codigo);
+    erro.description = descricao;
+    return erro;
 }
 
 void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espacoLivre, int indiceSelecao,
@@ -655,9 +792,11 @@ void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espa
     Rotina("Grava_Copia_Declaracao");
     VarPublica::Copia_Atual_Cancelada = 0;
     VarPublica::Copia_Interrompida = 0;
+    QSqlRecord registro;
     Identificacao id;
     try {
-        id = Le_Identificacao(Carrega_Declaracao(declaracao));
+        registro = Carrega_Declaracao(declaracao);
+        id = Le_Identificacao(registro);
         if (!CNPJ_Valido_Para_Pasta(id.cnpj))
             Levanta(RuntimeError::BadFileName, QStringLiteral("O CNPJ da declaração não forma um nome de pasta: ") + id.cnpj);
         if (!Confere_Destino(destino)) {
@@ -666,8 +805,8 @@ void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espa
         }
         const QString pastaCnpj = Banco::Normaliza_Pasta_Com_Barra(destino) + id.cnpj.left(8);
         const bool pastaNova = !QFileInfo(pastaCnpj).isDir();
-        const QString nome = Escolhe_Nome(pastaCnpj, id);
-        if (nome.isEmpty())
+        const Nome_Escolhido escolhido = Escolhe_Nome(pastaCnpj, id);
+        if (escolhido.nome.isEmpty())
             return;
 
         const QByteArray texto = Monta_Copia(declaracao, janela);
@@ -683,15 +822,21 @@ void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espa
             Cria_Pasta_Cnpj(pastaCnpj);
 
         Mostra_Progresso(janela, 14);
+        const QString &nome = escolhido.nome;
         const QString caminho = pastaCnpj + u'/' + nome;
         const Pasta_Aberta pasta(pastaCnpj);
-        Identidade_Arquivo identidade;
-        RuntimeError::Error erro = Grava_Arquivo_Copia(pastaCnpj, nome, texto, &identidade);
+        Copia_Escrita copia(pastaCnpj);
+        RuntimeError::Error erro = copia.Grava(texto);
+        if (!erro.isSet()) {
+            const Colocacao colocacao = Poe_No_Lugar(copia, caminho, id, escolhido.substituivel, erro);
+            if (colocacao == Colocacao::Mantida)
+                return;
+        }
         Mostra_Progresso(janela, 15);
         if (!erro.isSet()) {
-            const Releitura releitura = Rele_Copia(caminho, texto, identidade);
+            const Releitura releitura = Rele_Copia(caminho, texto, copia);
             if (releitura != Releitura::Inteira)
-                Remove_Copia_Gravada(pasta, nome, caminho, identidade);
+                copia.Remove(pasta, nome, caminho);
             if (releitura == Releitura::Fora_Do_Lugar)
                 throw Destino_Ausente{};
             if (releitura == Releitura::Alterada)
@@ -708,13 +853,22 @@ void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espa
             VarPublica::Erro_A_Repetir = 0;
             return;
         }
+        const bool ultima = indiceSelecao + 1 == quantidadeSelecionadas;
+        if (ultima) {
+            Mostra_Progresso(janela, 100);
+            // The last look at the path, right before success is said: a
+            // copy no longer there is the destination's failure.
+            if (!copia.Esta_Em(caminho)) {
+                copia.Remove(pasta, nome, caminho);
+                throw Destino_Ausente{};
+            }
+        }
         ++VarPublica::Quantidade_Copias;
         Registra_Copia(caminho);
-        if (indiceSelecao + 1 == quantidadeSelecionadas && VarPublica::Quantidade_Copias > 0) {
-            Mostra_Progresso(janela, 100);
-            Mostra(VarPublica::Quantidade_Copias == 1 ? QStringLiteral("Declaração copiada com sucesso.")
-                                                      : QStringLiteral("Declarações copiadas com sucesso."),
-                   vbInformation, Local_Copias());
+        if (ultima) {
+            Resultado_Execucao resultado = indiceSelecao == 0 ? Resultado_Execucao() : Resultado_Copias();
+            resultado.feitas << Linha_Declaracao(registro);
+            Informa_Resultado(resultado);
         }
         VarPublica::Erro_A_Repetir = 0;
     } catch (const Valor_Nao_Representavel &v) {
@@ -728,7 +882,8 @@ void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espa
 
 void Grava_Copias(QString destino, const QList<int> &declaracoes, Janela_Progresso *janela)
 {
-    Destino_Informado() = false;
+    Execucao_Parada() = Parada::Nenhuma;
+    Resultado_Copias() = Resultado_Execucao();
     VarPublica::Quantidade_Copias = 0;
     VarPublica::Copia_Atual_Cancelada = 0;
     VarPublica::Copia_Interrompida = 0;
@@ -739,16 +894,30 @@ void Grava_Copias(QString destino, const QList<int> &declaracoes, Janela_Progres
     Obtem_Espaco_Unidade(destino, livre, total);
     Cede_Vez(janela);
     const int quantidade = int(declaracoes.size());
-    for (int i = 0; i < quantidade && !VarPublica::Copia_Interrompida && !Destino_Informado(); ++i) {
+    Resultado_Execucao &resultado = Resultado_Copias();
+    bool ultimaCopiada = false;
+    for (int i = 0; i < quantidade && !VarPublica::Copia_Interrompida && Execucao_Parada() == Parada::Nenhuma; ++i) {
         Mostra_Identificacao(janela, declaracoes[i]);
+        const int copiadas = VarPublica::Quantidade_Copias;
         do {
             Grava_Copia_Declaracao(destino, declaracoes[i], livre, i, quantidade, janela);
             Obtem_Espaco_Unidade(destino, livre, total);
         } while (!VarPublica::Copia_Interrompida && !VarPublica::Copia_Atual_Cancelada
                  && VarPublica::Erro_A_Repetir != 0);
         VarPublica::Copia_Atual_Cancelada = 0;
+        ultimaCopiada = VarPublica::Quantidade_Copias > copiadas;
+        (ultimaCopiada ? resultado.feitas : resultado.nao_feitas) << Descreve_Declaracao(declaracoes[i]);
     }
     VarPublica::Copia_Atual_Cancelada = 0;
+    // The last copy said how the run went. Otherwise a run that copied some
+    // and went to its end, or that the user cancelled, says it here, naming
+    // every declaration not copied, those not reached too.
+    if (ultimaCopiada || resultado.feitas.isEmpty() || VarPublica::Copia_Interrompida
+        || Execucao_Parada() == Parada::Destino_Ausente)
+        return;
+    for (qsizetype i = resultado.feitas.size() + resultado.nao_feitas.size(); i < quantidade; ++i)
+        resultado.nao_feitas << Descreve_Declaracao(declaracoes[i]);
+    Informa_Resultado(resultado);
 }
 
 int Obtem_Espaco_Unidade(const QString &pasta, double &livre, double &total)

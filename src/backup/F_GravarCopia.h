@@ -98,14 +98,13 @@ struct Identidade_Arquivo
     bool operator==(const Identidade_Arquivo &) const = default;
 };
 
-// Writes the text as the file of that name in the CNPJ folder, replacing a
-// file of the name in one step: the text goes to an unnamed file of the
-// folder first, put in place whole, so that a failure or a stop of the program
-// half-way leaves the old file as it was and no partial one. The error is
-// returned (none when written); the identity of the file put in place goes to
-// `identidade` when given.
-RuntimeError::Error Grava_Arquivo_Copia(const QString &pastaCnpj, const QString &nome, const QByteArray &texto,
-                                        Identidade_Arquivo *identidade = nullptr);
+// Writes the text as the file of that name in the CNPJ folder, never
+// replacing a file that stands at the name: the text goes to an unnamed file
+// of the folder first, put in place whole only where no file stands by then
+// (FileAlreadyExists when one does, left as it was), so that a failure or a
+// stop of the program half-way leaves no partial file. The error is returned
+// (none when written).
+RuntimeError::Error Grava_Arquivo_Copia(const QString &pastaCnpj, const QString &nome, const QByteArray &texto);
 
 // Called with the copy's path once the read-back has opened it again by that
 // path, before a byte of it is read: where a test moves, removes or replaces
@@ -114,18 +113,24 @@ inline std::function<void(const QString &caminho)> Ao_Reler_Copia;
 
 // Composes and writes the copy of one declaration into the CNPJ folder under
 // the destination folder, asking the user about an existing copy of it
-// ("001220"), checking the free bytes given and reporting every failure
-// through the message service (a destination folder that is gone, before,
-// while or just after the copy is written, by a message of its own); the run
+// ("001220"), and again about a file found at the copy's name when the copy
+// is put in place ("001220", or "001225" for a file that is no copy of it):
+// only a file the user agreed to replace is replaced; Cancel stops the run
+// with the dialog kept open. It checks the free bytes given and reports every
+// failure through the message service (a destination folder that is gone,
+// before, while or just after the copy is written, by a message of its own); the run
 // state of VarPublica tells the caller how to go on (Copia_Atual_Cancelada,
 // Copia_Interrompida, Erro_A_Repetir, Quantidade_Copias). A copy counts as
 // written only when, opened again by its path once in place, it is the file
 // put there (its identity) and holds every byte written, and the path still
 // leads to it once read; a path that no longer does is a destination gone.
-// The file the run put in place is removed when it is not counted, wherever
-// its folder went, and a file of someone else at its path never is. The
-// index is the declaration's position among the quantity chosen: the last one
-// shows the success message.
+// One descriptor is held on the written file from before it is put in place
+// until the run is done with it, and tells it from any other file at its
+// path. The file the run put in place is removed when it is not counted,
+// wherever its folder went, and a file of someone else at its path never is.
+// The index is the declaration's position among the quantity chosen: the last
+// one shows the success message, once its path is seen to lead to the copy
+// right before.
 void Grava_Copia_Declaracao(const QString &destino, int declaracao, double &espacoLivre, int indiceSelecao,
                             int quantidadeSelecionadas, Janela_Progresso *janela = nullptr);
 

@@ -810,12 +810,8 @@ void Recupera_Copia_Declaracao(const Copia &listada, const QByteArray &texto, in
         }
         ++VarPublica::Quantidade_Copias;
         Esquece_Declaracao_Substituida(substituida);
-        if (indiceSelecao + 1 == quantidadeSelecionadas && VarPublica::Quantidade_Copias > 0) {
+        if (indiceSelecao + 1 == quantidadeSelecionadas)
             Mostra_Progresso(janela, 100);
-            Mostra(VarPublica::Quantidade_Copias == 1 ? QStringLiteral("Declaração recuperada com sucesso.")
-                                                      : QStringLiteral("Declarações recuperadas com sucesso."),
-                   vbInformation);
-        }
         VarPublica::Erro_A_Repetir = 0;
     } catch (const RuntimeError::Raised &falha) {
         Trata_Falha_Leitura(falha.error, copia, indiceSelecao, quantidadeSelecionadas);
@@ -849,9 +845,11 @@ void Recupera_Copias(const QString &origem, const QList<Copia> &lista, const QLi
     Cede_Vez(janela);
     const int quantidade = int(linhas.size());
     bool origemAusente = false;
+    Resultado_Execucao resultado;
     for (int i = 0; i < quantidade && !VarPublica::Copia_Interrompida && !origemAusente; ++i) {
         const Copia &copia = lista[linhas[i]];
         Mostra_Identificacao_Copia(janela, copia);
+        const int recuperadas = VarPublica::Quantidade_Copias;
         do {
             // The copy is read and checked again: the file may have changed
             // since it was listed, or its origin folder gone. A copy that
@@ -881,9 +879,20 @@ void Recupera_Copias(const QString &origem, const QList<Copia> &lista, const QLi
         } while (!VarPublica::Copia_Interrompida && !VarPublica::Recuperacao_Atual_Cancelada
                  && VarPublica::Erro_A_Repetir != 0);
         VarPublica::Recuperacao_Atual_Cancelada = 0;
+        (VarPublica::Quantidade_Copias > recuperadas ? resultado.feitas : resultado.nao_feitas)
+            << Linha_Declaracao(copia.Registro());
     }
     VarPublica::Recuperacao_Atual_Cancelada = 0;
     VarPublica::Copia_Atual_Cancelada = 0;
+    // A run that went through every copy chosen ends by saying which came back,
+    // and which did not (a copy abandoned by Esc, refused or unreadable).
+    if (resultado.feitas.size() + resultado.nao_feitas.size() == quantidade && !resultado.feitas.isEmpty()
+        && !VarPublica::Copia_Interrompida && !origemAusente)
+        Mostra(Texto_Final(resultado, QStringLiteral("Declaração recuperada com sucesso"),
+                           QStringLiteral("Declarações recuperadas com sucesso"),
+                           QStringLiteral("Não foi recuperada a declaração"),
+                           QStringLiteral("Não foram recuperadas as declarações")),
+               vbInformation);
 }
 
 void Mostra_Identificacao_Copia(Janela_Progresso *janela, const Copia &copia)

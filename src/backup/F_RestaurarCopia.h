@@ -102,8 +102,7 @@ Recusa Le_Linhas_Copia(QByteArrayView texto, const QList<Leiaute_Copia::Tabela> 
 // replacement journal, and every message of the copy. The run state of
 // VarPublica tells the caller how to go on (Recuperacao_Atual_Cancelada,
 // Copia_Interrompida, Erro_A_Repetir, Quantidade_Copias). The index is the
-// copy's position among the quantity chosen: the last one shows the success
-// message.
+// copy's position among the quantity chosen.
 void Recupera_Copia_Declaracao(const Copia &copia, const QByteArray &texto, int indiceSelecao,
                                int quantidadeSelecionadas, Janela_Progresso *janela = nullptr);
 
@@ -112,7 +111,10 @@ void Recupera_Copia_Declaracao(const Copia &copia, const QByteArray &texto, int 
 // changed since it was listed, and the run goes on), until the run is stopped.
 // The origin folder the list was read from is taken by value, as the dialog
 // held it at Ok; once it is gone, that is said once, naming it, and alone
-// (not also as a copy that cannot be read), and the run stops.
+// (not also as a copy that cannot be read), and the run stops. A run that
+// goes through every copy chosen and restores one at least ends by saying
+// success for those restored, and, when some were not (abandoned by Esc,
+// refused, unreadable), naming them both.
 void Recupera_Copias(const QString &origem, const QList<Copia> &lista, const QList<int> &linhas,
                      Janela_Progresso *janela = nullptr);
 

@@ -121,14 +121,22 @@ PendingFile::~PendingFile()
     descarta();
 }
 
+// While the descriptor is held, the hidden name is removed only when it still
+// leads to this file: another one put there meanwhile is not touched.
 void PendingFile::descarta()
 {
+    if (!caminho.isEmpty()) {
+        const QByteArray nome = QFile::encodeName(caminho);
+        struct stat proprio, nomeado;
+        if (fd < 0
+            || (::fstat(fd, &proprio) == 0 && ::lstat(nome.constData(), &nomeado) == 0
+                && proprio.st_dev == nomeado.st_dev && proprio.st_ino == nomeado.st_ino))
+            ::unlink(nome.constData());
+    }
+    caminho.clear();
     if (fd >= 0)
         ::close(fd);
     fd = -1;
-    if (!caminho.isEmpty())
-        ::unlink(QFile::encodeName(caminho).constData());
-    caminho.clear();
 }
 
 int PendingFile::open()
@@ -178,19 +186,70 @@ int PendingFile::commit(const QString &destino, QString *erro)
         descarta();
         return codigo;
     };
-    if (fd < 0)
-        return falha(EBADF);
-    if (::fsync(fd) != 0)
-        return falha(errno);
-    if (caminho.isEmpty())
-        if (const int codigo = nomeia(); codigo != 0)
-            return falha(codigo);
+    if (const int codigo = prepara(); codigo != 0)
+        return falha(codigo);
     ::close(fd);
     fd = -1;
-    if (aoNomear)
-        aoNomear(caminho);
     if (std::rename(QFile::encodeName(caminho).constData(), QFile::encodeName(destino).constData()) != 0)
         return falha(errno);
+    caminho.clear();
+    sincronizaPasta(QFileInfo(destino).absolutePath());
+    return 0;
+}
+
+// Syncs the file and gives it its hidden name, where it has none yet.
+int PendingFile::prepara()
+{
+    if (fd < 0)
+        return EBADF;
+    if (::fsync(fd) != 0)
+        return errno;
+    if (caminho.isEmpty())
+        if (const int codigo = nomeia(); codigo != 0)
+            return codigo;
+    if (aoNomear)
+        aoNomear(caminho);
+    return 0;
+}
+
+int PendingFile::coloca(const QString &destino, QString *erro)
+{
+    const auto falha = [&](int codigo) {
+        if (erro)
+            *erro = QString::fromLocal8Bit(std::strerror(codigo));
+        return codigo;
+    };
+    if (const int codigo = prepara(); codigo != 0)
+        return falha(codigo);
+    const QByteArray origem = QFile::encodeName(caminho), alvo = QFile::encodeName(destino);
+    if (::renameat2(AT_FDCWD, origem.constData(), AT_FDCWD, alvo.constData(), RENAME_NOREPLACE) != 0) {
+        const int codigo = errno;
+        if (codigo != EINVAL && codigo != ENOSYS && codigo != EOPNOTSUPP)
+            return falha(codigo);
+        // A file system that cannot rename without replacing: a second link,
+        // which never replaces either, then the hidden name dropped.
+        if (::link(origem.constData(), alvo.constData()) != 0)
+            return falha(errno);
+        ::unlink(origem.constData());
+    }
+    caminho.clear();
+    sincronizaPasta(QFileInfo(destino).absolutePath());
+    return 0;
+}
+
+int PendingFile::substitui(const QString &destino, QString *erro)
+{
+    if (fd < 0 || caminho.isEmpty()) {
+        if (erro)
+            *erro = QString::fromLocal8Bit(std::strerror(EBADF));
+        return EBADF;
+    }
+    if (std::rename(QFile::encodeName(caminho).constData(), QFile::encodeName(destino).constData()) != 0) {
+        const int codigo = errno;
+        if (erro)
+            *erro = QString::fromLocal8Bit(std::strerror(codigo));
+        return codigo;
+    }
     caminho.clear();
     sincronizaPasta(QFileInfo(destino).absolutePath());
     return 0;

@@ -57,6 +57,15 @@ public:
     // Syncs, names and renames the file over destino, then syncs the folder;
     // the descriptor is closed. 0, or the errno of the failure, with its text.
     int commit(const QString &destino, QString *erro = nullptr);
+    // Syncs and names the file and puts it at destino only where no file
+    // stands there (EEXIST when one does: it is left as it was, and the file
+    // keeps its hidden name for substitui or for removal). The descriptor
+    // stays open on the file put in place until the object goes. 0, or the
+    // errno of the failure, with its text.
+    int coloca(const QString &destino, QString *erro = nullptr);
+    // Renames the file, named by coloca, over destino; the descriptor stays
+    // open. 0, or the errno of the failure, with its text.
+    int substitui(const QString &destino, QString *erro = nullptr);
 
     // Removes the files of the prefix that runs cut short left in the folder.
     static void removeStale(const QString &pasta, const QString &prefixo);
@@ -67,6 +76,7 @@ public:
 
 private:
     int nomeia();
+    int prepara();
     void descarta();
 
     QString pasta;

@@ -372,7 +372,8 @@ private slots:
         }
         QCOMPARE(Le(minusculas), antiga);
         QCOMPARE(VarPublica::Copia_Atual_Cancelada, -1);
-        QCOMPARE(VarPublica::Copia_Interrompida, resposta == MessageService::vbCancel ? -1 : 0);
+        // Cancel stops the run, but not as a stop that closes the dialog.
+        QCOMPARE(VarPublica::Copia_Interrompida, 0);
     }
 
     // A copy of another declaration in the folder is not taken for one of this
@@ -556,7 +557,8 @@ private slots:
     }
 
     // Cancel while the copy is composed abandons that declaration only: the
-    // run goes on with the next, and the last one copied says so.
+    // run goes on with the next, and the last one copied says so, naming the
+    // one not copied.
     void cancel_during_the_composition()
     {
         const int d = Declaracao_Fixture();
@@ -564,7 +566,10 @@ private slots:
         Janela_Com_Passo janela(3, [] { VarPublica::Copia_Atual_Cancelada = -1; });
         F_GravarCopia::Grava_Copias(destino->path(), {d, outra}, &janela);
         QCOMPARE(respostas->textos(),
-                 (QStringList{"Gravação da cópia de segurança atual cancelada.", "Declaração copiada com sucesso."}));
+                 (QStringList{"Gravação da cópia de segurança atual cancelada.",
+                              "Declaração copiada com sucesso:\r\nMetalurgica Horizonte Ltda (CNPJ 22.333.444/0001-55, "
+                              "2010, Original)\r\n\r\nNão foi copiada a declaração:\r\nPADARIA D'ÁVILA LTDA (CNPJ "
+                              "11.222.333/0001-81, 2010, Original)"}));
         QVERIFY(!QFileInfo::exists(pastaCnpj()));
         QCOMPARE(Arquivos(destino->path() + "/22333444").size(), 1);
         QVERIFY(janela.legendas.contains("lblCGC: 22.333.444/0001-55"));

@@ -780,16 +780,20 @@ private slots:
         grava(altera(segunda, 2, ipi, true), "22333444000155-KOVA-2011-2010-ORIGI.DBK", "22333444");
         QVERIFY(Banco::Executa("DELETE FROM DECLARACAO"));
         recuperaTudo();
-        // The first is restored without a word: the success message is the last copy's.
-        QCOMPARE(respostas->pedidos.size(), 1);
+        // The run ends naming the first as restored and the second as not.
+        QCOMPARE(respostas->pedidos.size(), 2);
         QVERIFY(respostas->pedidos[0].texto.contains("Linha 3 do arquivo 22333444000155"));
+        QCOMPARE(respostas->pedidos[1].texto,
+                 QString("Declaração recuperada com sucesso:\r\nPADARIA D'ÁVILA LTDA (CNPJ 11.222.333/0001-81, 2010, "
+                         "Original)\r\n\r\nNão foi recuperada a declaração:\r\nZETA LTDA (CNPJ 22.333.444/0001-55, "
+                         "2010, Original)"));
         QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO"), 1);
         QCOMPARE(Conta("SELECT count(*) FROM IPI_APURACAO_SALDO"), 2);
         QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO WHERE Nu_CNPJ = '22333444000155'"), 0);
     }
 
-    // A copy changed on disk after it was listed: "001110", and the run goes
-    // on with the next copy.
+    // A copy changed on disk after it was listed: "001110", the run goes on
+    // with the next copy, and ends naming the one not restored.
     void a_copy_changed_after_listing()
     {
         const QString primeira = grava(F_GravarCopia::Monta_Copia(fixture));
@@ -807,7 +811,10 @@ private slots:
         F_RestaurarCopia::Recupera_Copias(origem->path(), copias, {0, 1});
         QCOMPARE(respostas->pedidos.size(), 2);
         QVERIFY(respostas->pedidos[0].texto.startsWith("Não foi possível ler ou gravar na unidade ou no arquivo escolhido"));
-        QCOMPARE(respostas->pedidos[1].texto, QString("Declaração recuperada com sucesso."));
+        QCOMPARE(respostas->pedidos[1].texto,
+                 QString("Declaração recuperada com sucesso:\r\nZETA LTDA (CNPJ 22.333.444/0001-55, 2010, Original)"
+                         "\r\n\r\nNão foi recuperada a declaração:\r\nPADARIA D'ÁVILA LTDA (CNPJ 11.222.333/0001-81, "
+                         "2010, Original)"));
         QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO WHERE Nu_CNPJ = '22333444000155'"), 1);
         QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO"), 1);
     }

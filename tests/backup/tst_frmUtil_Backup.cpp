@@ -32,6 +32,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <memory>
 #include <utility>
 
@@ -60,6 +61,7 @@ enum class Momento {
     Antes_De_Por,       // the file written and named, before it is put in place
     Posta_No_Lugar,     // the file put in place, before it is read back
     Na_Releitura,       // the copy opened again by its path, not yet read
+    Antes_Do_Sucesso,   // read back whole, success not yet said
 };
 
 // How another program takes the destination away.
@@ -67,7 +69,40 @@ enum class Mudanca {
     Removida,
     Renomeada,          // to "R", beside it
     Trocada_Por_Arquivo,
+    Copia_Trocada,      // the copy unlinked and a file of someone else made at its path
 };
+
+const QString Nome_Copia_Alfa = QStringLiteral("11222333000181-KOVA-2011-2010-ORIGI.DBK");
+// The declarations as the message that ends a run names them.
+const QString Linha_Alfa = QStringLiteral("Alfa Comercio Ltda (CNPJ 11.222.333/0001-81, 2010, Original)");
+const QString Linha_Beta = QStringLiteral("Beta Industria Ltda (CNPJ 22.333.444/0001-55, 2010, Original)");
+const QString Linha_Gama = QStringLiteral("Gama Servicos Ltda (CNPJ 33.444.555/0001-66, 2010, Original)");
+const QByteArray Arquivo_Do_Usuario = QByteArrayLiteral("arquivo do usu\xc3\xa1rio\r\n");
+
+// Makes a file of someone else at the path of a file just unlinked, with the
+// unlinked file's inode number where the file system gives it again (as ext4
+// gives the lowest free number of the folder's group): files are made beside
+// it until one has that number, and the others removed.
+void Faz_Arquivo_No_Lugar(const QString &caminho, ino_t no)
+{
+    const QString pasta = QFileInfo(caminho).path();
+    QStringList feitos;
+    QString achado;
+    for (int n = 0; n < 256 && achado.isEmpty(); ++n) {
+        const QString novo = pasta + QString("/novo-%1").arg(n);
+        QFile f(novo);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(Arquivo_Do_Usuario) == Arquivo_Do_Usuario.size());
+        f.close();
+        struct stat dados;
+        QVERIFY(::lstat(QFile::encodeName(novo).constData(), &dados) == 0);
+        (dados.st_ino == no ? achado : feitos.emplaceBack()) = novo;
+    }
+    if (achado.isEmpty())
+        achado = feitos.takeLast();
+    QVERIFY(QFile::rename(achado, caminho));
+    for (const QString &f : feitos)
+        QVERIFY(QFile::remove(f));
+}
 
 }
 
@@ -232,7 +267,7 @@ private slots:
     }
 
     // Esc in the progress window while the first declaration is composed
-    // abandons it; the second is copied.
+    // abandons it; the second is copied, and the run ends naming both.
     void esc_abandons_only_the_declaration_in_progress()
     {
         frmUtil_Backup dialogo;
@@ -253,7 +288,9 @@ private slots:
         dialogo.cmdOk_Click();
         Confere_Esperas(esperas);
         QCOMPARE(respostas->textos(),
-                 (QStringList{"Gravação da cópia de segurança atual cancelada.", "Declaração copiada com sucesso."}));
+                 (QStringList{"Gravação da cópia de segurança atual cancelada.",
+                              "Declaração copiada com sucesso:\r\n" + Linha_Beta + "\r\n\r\nNão foi copiada a "
+                              "declaração:\r\n" + Linha_Alfa}));
         QVERIFY(!QFileInfo::exists(destino->path() + "/11222333"));
         QCOMPARE(copias("22333444").size(), 1);
         QVERIFY(dialogo.isVisible() || dialogo.result() != QDialog::Accepted);
@@ -318,14 +355,22 @@ private slots:
         QTest::newRow("being read back, renamed") << Momento::Na_Releitura << Mudanca::Renomeada << renomeada;
         QTest::newRow("being read back, made a file")
             << Momento::Na_Releitura << Mudanca::Trocada_Por_Arquivo << arquivo;
+        QTest::newRow("read back, before success is said") << Momento::Antes_Do_Sucesso << Mudanca::Removida
+                                                           << soVizinha;
+        QTest::newRow("read back, before success is said, renamed")
+            << Momento::Antes_Do_Sucesso << Mudanca::Renomeada << renomeada;
+        QTest::newRow("put in place, the copy unlinked and a file made at its path")
+            << Momento::Posta_No_Lugar << Mudanca::Copia_Trocada
+            << QStringList{"B", "B/11222333", "B/11222333/" + Nome_Copia_Alfa, "C"};
     }
 
     // The destination removed, renamed or made a file at a moment from Ok on,
-    // and the dialog moved meanwhile to the folder above: the folder chosen
-    // at Ok is said gone, once, naming it; no success is said; the dialog
-    // stays open; nothing is written beside it or above it, and no file of
-    // the run is left anywhere (the folder renamed keeps only the CNPJ folder
-    // the run made in it).
+    // or the copy at its path swapped for a file of someone else, and the
+    // dialog moved meanwhile to the folder above: the folder chosen at Ok is
+    // said gone, once, naming it; no success is said; the dialog stays open;
+    // nothing is written beside it or above it, no file of the run is left
+    // anywhere (the folder renamed keeps only the CNPJ folder the run made in
+    // it), and the file of someone else is left as it was.
     void a_destination_removed_is_said_gone_and_nothing_is_written_elsewhere()
     {
         QFETCH(Momento, momento);
@@ -340,6 +385,12 @@ private slots:
                 return;
             if (mudanca == Mudanca::Renomeada) {
                 QVERIFY(QDir().rename(escolhida, raiz + "/R"));
+            } else if (mudanca == Mudanca::Copia_Trocada) {
+                const QString copia = escolhida + "/11222333/" + Nome_Copia_Alfa;
+                struct stat dados;
+                QVERIFY(::lstat(QFile::encodeName(copia).constData(), &dados) == 0);
+                QVERIFY(QFile::remove(copia));
+                Faz_Arquivo_No_Lugar(copia, dados.st_ino);
             } else {
                 QVERIFY(QDir(escolhida).removeRecursively());
                 QFile arquivo(escolhida);
@@ -376,6 +427,12 @@ private slots:
             case Momento::Na_Releitura:
                 F_GravarCopia::Ao_Reler_Copia = [&](const QString &) { remove(); };
                 break;
+            case Momento::Antes_Do_Sucesso:
+                QObject::connect(barra, &QProgressBar::valueChanged, d, [&](int valor) {
+                    if (valor == 100)
+                        remove();
+                });
+                break;
             }
             return Deixa_Correr(esperas)(d);
         });
@@ -387,6 +444,95 @@ private slots:
         FAZ(confereAusente(escolhida));
         QVERIFY(dialogo.isVisible());
         QCOMPARE(Conteudo(raiz), restam);
+        if (mudanca == Mudanca::Copia_Trocada)
+            QCOMPARE(Le(escolhida + "/11222333/" + Nome_Copia_Alfa), Arquivo_Do_Usuario);
+    }
+
+    void a_file_at_the_copy_s_name_is_replaced_only_on_yes_data()
+    {
+        QTest::addColumn<bool>("naGravacao");
+        QTest::addColumn<bool>("eCopia");
+        QTest::addColumn<int>("resposta");
+        QTest::newRow("made while the copy is written, No") << true << false << int(MessageService::vbNo);
+        QTest::newRow("made while the copy is written, Yes") << true << false << int(MessageService::vbYes);
+        QTest::newRow("made while the copy is written, Cancelar") << true << false << int(MessageService::vbCancel);
+        QTest::newRow("a copy of it made while the copy is written, No") << true << true << int(MessageService::vbNo);
+        QTest::newRow("a copy of it there at Ok, Cancelar") << false << true << int(MessageService::vbCancel);
+    }
+
+    // Three declarations chosen, and a file at the second one's copy name:
+    // there at Ok, or made by another program while the copy is written (once
+    // the copy's file is written, before it is put in place). The user is
+    // asked, as of a copy of the declaration only when it is one; Yes puts
+    // the copy there; No keeps the file byte for byte, leaves no file of the
+    // run and copies the third; Cancelar keeps the file and copies nothing
+    // more. The dialog stays open, and the run ends naming what was copied
+    // and what was not.
+    void a_file_at_the_copy_s_name_is_replaced_only_on_yes()
+    {
+        QFETCH(bool, naGravacao);
+        QFETCH(bool, eCopia);
+        QFETCH(int, resposta);
+        const int gama = Declaracao_Teste::Insere({"No_Nome_Empresarial=Gama Servicos Ltda", "Nu_CNPJ=33444555000166"});
+        const QString pastaCnpj = destino->path() + "/B/11222333", caminho = pastaCnpj + "/" + Nome_Copia_Alfa;
+        const QByteArray doUsuario = eCopia ? F_GravarCopia::Monta_Copia(alfa) : Arquivo_Do_Usuario;
+        const auto poe = [&] {
+            QVERIFY(QDir().mkpath(pastaCnpj));
+            QFile arquivo(caminho);
+            QVERIFY(arquivo.open(QIODevice::NewOnly) && arquivo.write(doUsuario) == doUsuario.size());
+        };
+        frmUtil_Backup dialogo;
+        QVERIFY(QDir().mkdir(destino->path() + "/B"));
+        dialogo.Define_Pasta(destino->path() + "/B");
+        FAZ(mostraEClica(dialogo, beta));
+        seleciona(dialogo, alfa);
+        seleciona(dialogo, gama);
+        bool posto = false;
+        if (naGravacao)
+            ProgramFiles::PendingFile::aoNomear = [&](const QString &nome) {
+                if (nome.contains("/11222333/") && !std::exchange(posto, true))
+                    poe();
+            };
+        else
+            FAZ(poe());
+        respostas->responde(resposta);
+        dialogos->responde(Deixa_Correr(esperas));
+        QTest::mouseClick(dialogo.cmdOk, Qt::LeftButton);
+        Confere_Esperas(esperas);
+
+        QVERIFY(!respostas->pedidos.isEmpty());
+        const MessageService::Pedido pergunta = respostas->pedidos.first();
+        QCOMPARE(pergunta.botoes(), MessageService::vbYesNoCancel);
+        if (eCopia) {
+            QVERIFY2(pergunta.texto.startsWith("Já existe na pasta de destino uma cópia"), qPrintable(pergunta.texto));
+        } else {
+            QVERIFY2(pergunta.texto.startsWith("Já existe na pasta de destino um arquivo com o nome da cópia"),
+                     qPrintable(pergunta.texto));
+            QVERIFY2(pergunta.texto.contains(caminho), qPrintable(pergunta.texto));
+        }
+        QVERIFY(dialogo.isVisible());
+        QCOMPARE(Conteudo(pastaCnpj), QStringList{Nome_Copia_Alfa});
+        QCOMPARE(copias("B/22333444").size(), 1);
+        if (resposta == MessageService::vbYes) {
+            QVERIFY(Le(caminho).startsWith("00KOVA2011COPSEG01"));
+            QVERIFY(Le(caminho) != doUsuario);
+            QCOMPARE(copias("B/33444555").size(), 1);
+            QCOMPARE(respostas->textos().mid(1), QStringList{"Declarações copiadas com sucesso."});
+            return;
+        }
+        QCOMPARE(Le(caminho), doUsuario);
+        if (resposta == MessageService::vbNo) {
+            QCOMPARE(copias("B/33444555").size(), 1);
+            QCOMPARE(respostas->textos().mid(1),
+                     QStringList{"Declarações copiadas com sucesso:\r\n" + Linha_Beta + "\r\n" + Linha_Gama
+                                 + "\r\n\r\nNão foi copiada a declaração:\r\n" + Linha_Alfa});
+        } else {
+            QVERIFY(!QFileInfo::exists(destino->path() + "/B/33444555"));
+            QCOMPARE(respostas->textos().mid(1),
+                     QStringList{"Declaração copiada com sucesso:\r\n" + Linha_Beta
+                                 + "\r\n\r\nNão foram copiadas as declarações:\r\n" + Linha_Alfa + "\r\n"
+                                 + Linha_Gama});
+        }
     }
 
     // The destination the user chose removed by another program before Ok:

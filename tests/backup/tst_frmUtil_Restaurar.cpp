@@ -18,6 +18,7 @@
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -146,20 +147,28 @@ private slots:
         QCOMPARE(dialogo.lista->rowCount(), 2);
     }
 
-    // Esc in the progress window abandons the copy in progress only: the
-    // database keeps nothing of it, and the next copy is restored.
+    // Esc in the progress window while the second of three copies is
+    // restored abandons that copy only: the database keeps nothing of it, the
+    // third is restored, and the run ends saying success for the two restored
+    // alone, naming them, and naming the one not restored.
     void esc_abandons_only_the_copy_in_progress()
     {
+        QVERIFY(Banco::Executa("DELETE FROM DECLARACAO"));
+        grava(Declaracao_Teste::Insere({"No_Nome_Empresarial=GAMA LTDA", "Nu_CNPJ=33444555000166"}), "33444555",
+              "33444555000166-KOVA-2011-2010-ORIGI.DBK");
+        QVERIFY(Banco::Executa("DELETE FROM DECLARACAO"));
         frmUtil_Restaurar dialogo;
         dialogo.Define_Pasta(origem->path());
+        QCOMPARE(dialogo.lista->rowCount(), 3);
         dialogo.cmdTodas->click();
         QString titulo;
         dialogos->responde([&titulo, this](QDialog *d) {
             auto *barra = d->findChild<QProgressBar *>("ProgressBar1");
+            auto *nome = d->findChild<QLabel *>("lblNome");
             titulo = d->findChild<QWidget *>("fraCopia")->property("title").toString();
             bool enviado = false;
-            QObject::connect(barra, &QProgressBar::valueChanged, d, [d, &enviado](int valor) {
-                if (valor == 2 && !enviado) {
+            QObject::connect(barra, &QProgressBar::valueChanged, d, [d, nome, &enviado](int valor) {
+                if (valor == 2 && nome->text().startsWith("PADARIA") && !enviado) {
                     enviado = true;
                     QCoreApplication::postEvent(d, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
                 }
@@ -169,10 +178,14 @@ private slots:
         dialogo.cmdOk_Click();
         Confere_Esperas(esperas);
         QCOMPARE(titulo, QString("Recuperando cópia de segurança da declaração"));
-        QCOMPARE(respostas->textos(), (QStringList{"Recuperação da cópia de segurança atual cancelada.",
-                                                   "Declaração recuperada com sucesso."}));
-        QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO"), 1);
-        QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO WHERE No_Nome_Empresarial = 'ZETA LTDA'"), 1);
+        QCOMPARE(respostas->textos(),
+                 (QStringList{"Recuperação da cópia de segurança atual cancelada.",
+                              "Declarações recuperadas com sucesso:\r\nGAMA LTDA (CNPJ 33.444.555/0001-66, 2010, "
+                              "Original)\r\nZETA LTDA (CNPJ 22.333.444/0001-55, 2010, Original)\r\n\r\nNão foi "
+                              "recuperada a declaração:\r\nPADARIA D'ÁVILA LTDA (CNPJ 11.222.333/0001-81, 2010, "
+                              "Original)"}));
+        QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO"), 2);
+        QCOMPARE(Conta("SELECT count(*) FROM DECLARACAO WHERE No_Nome_Empresarial = 'PADARIA D''ÁVILA LTDA'"), 0);
         QCOMPARE(Conta("SELECT count(*) FROM IPI_ESTABELECIMENTOS"), 0);
         QCOMPARE(VarPublica::Recuperacao_Atual_Cancelada, 0);
     }

@@ -476,12 +476,25 @@ private slots:
         QCOMPARE(respostas->pedidos.size(), 1);
         QVERIFY2(respostas->pedidos[0].texto.contains(QStringLiteral(": ") + mostrado),
                  qPrintable(respostas->pedidos[0].texto));
-        // Walked by a click and keys, nothing typed.
-        QTest::mouseClick(g->divisaoValores()->viewport(), Qt::LeftButton, {},
-                          g->divisaoValores()->visualRect(m->index(linha03, 2)).center());
+        // Walked by clicks and keys, nothing typed: the editor a double-click
+        // opens shows the text as stored, and leaving it by Tab, by Enter or
+        // by closing the form stores nothing.
+        const auto duploClique = [&](int linha, int coluna) {
+            g->posiciona(linha, coluna);
+            const QPoint ponto = g->divisaoValores()->visualRect(m->index(linha, coluna)).center();
+            QTest::mouseClick(g->divisaoValores()->viewport(), Qt::LeftButton, {}, ponto);
+            QTest::mouseDClick(g->divisaoValores()->viewport(), Qt::LeftButton, {}, ponto);
+            return g->editorAtivo() ? g->editorCelula()->text() : QStringLiteral("<no editor>");
+        };
+        QCOMPARE(duploClique(linha03, 2), mostrado);
         Tecla(g, Qt::Key_Tab);
         Tecla(g, Qt::Key_Down);
         Tecla(g, Qt::Key_Right);
+        QCOMPARE(duploClique(linha03, 2), mostrado);
+        Tecla(g, Qt::Key_Return);
+        QCOMPARE(duploClique(linha01, 2), QStringLiteral("1.000,00"));
+        Tecla(g, Qt::Key_Tab);
+        QCOMPARE(duploClique(linha03, 2), mostrado);
         f->close();
         f.reset();
         QCOMPARE(Retrato_Tabelas(), antes);

@@ -148,6 +148,15 @@ bool Cabe_No_Campo(const QString &ficha, int item, int colunaValor, const QStrin
 
 }
 
+bool Recusa_Lugar_Incerto(int coluna)
+{
+    const Config_Fichas::Ficha_Montada &memoria = Config_Fichas::Ficha_Em_Memoria();
+    if (memoria.ficha != VarPublica::Ficha_Corrente || !memoria.lugaresIncertos.contains(coluna))
+        return false;
+    Mensagem(QStringLiteral("001467"), Erro);
+    return true;
+}
+
 Decisao_Celula Valida_Celula(int linha, int coluna, const QString &valorAntigo, const QString &valorNovo)
 {
     auto &matriz = VarPublica::Matriz_Valores;
@@ -158,13 +167,8 @@ Decisao_Celula Valida_Celula(int linha, int coluna, const QString &valorAntigo, 
     if (!Ficha_Alteravel())
         return Recusa(valorAntigo);
     const QString ficha = VarPublica::Ficha_Corrente;
-    // A place that a row stored out of place may stand for, or that two rows
-    // hold: what is typed there has no row of its own to be saved in.
-    const Config_Fichas::Ficha_Montada &memoria = Config_Fichas::Ficha_Em_Memoria();
-    if (memoria.ficha == ficha && memoria.lugaresIncertos.contains(coluna)) {
-        Mensagem(QStringLiteral("001467"), Erro);
+    if (Recusa_Lugar_Incerto(coluna))
         return Recusa(valorAntigo);
-    }
     const int colunaValor = std::max(Coluna_Valor_Grade(coluna), 1);
     const auto &l = VarPublica::Linhas_Ficha.at(linha);
     const QString mascara = l[Col_Linha::Mascara_Valor(colunaValor)];

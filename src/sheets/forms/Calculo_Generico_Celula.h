@@ -28,4 +28,10 @@ struct Decisao_Celula
 // stays over what the totals compute.
 Decisao_Celula Valida_Celula(int linha, int coluna, const QString &valorAntigo, const QString &valorNovo);
 
+// A grid column of the open form's sheet whose place a row the load left out
+// may stand for, or that two rows hold: whatever would write there (a typed
+// value, a month's basis) has no row of its own to be saved in, and is
+// refused with message "001467" (true).
+bool Recusa_Lugar_Incerto(int coluna);
+
 }

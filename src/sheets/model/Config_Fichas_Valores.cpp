@@ -927,6 +927,7 @@ bool Carrega_Valores_Ficha(const QString &ficha)
     montagem.foraDoTipo.clear();
     montagem.colunasGravadas.clear();
     montagem.linhasDeixadas.clear();
+    montagem.enquadradaArmazenada.clear();
     montagem.linhaDaColuna.clear();
     montagem.mantidas.clear();
     montagem.lugaresIncertos.clear();
@@ -999,6 +1000,8 @@ bool Carrega_Valores_Ficha(const QString &ficha)
                 Aplica_Regras_Ficha(ficha, Periodo_Da_Coluna(t, c, ficha, ficha == u"68A"), c, true);
             } else if (ficha == u"29A") {
                 VarPublica::Ficha_29A_PJ_Enquadrada = resposta(QStringLiteral("In_PJ_Enquadrada"));
+            } else if (t.pjEnquadrada >= 0) {
+                montagem.enquadradaArmazenada.insert(c, linha[t.pjEnquadrada]);
             } else if (ficha == u"67A") {
                 VarPublica::Ficha_67A_Linha_15 = resposta(QStringLiteral("Linha_15"));
                 VarPublica::Ficha_67A_Linha_16 = resposta(QStringLiteral("Linha_16"));
@@ -1237,8 +1240,11 @@ static bool Grava_Linhas_Ficha(const QString &ficha)
         Registro reg(t);
         if (respostasAlteradas || nova) {
             Preenche_Chaves_Registro(reg, c, ficha);
+            const auto enquadrada = montagem.enquadradaArmazenada.constFind(c);
             if (ficha == u"29A")
                 Grava_Campo(reg, QStringLiteral("In_PJ_Enquadrada"), VarPublica::Ficha_29A_PJ_Enquadrada);
+            else if (enquadrada != montagem.enquadradaArmazenada.cend())
+                reg.define(t.pjEnquadrada, *enquadrada);
             else if (ficha == u"70")
                 Grava_Campo(reg, QStringLiteral("In_Entidade_Imune_Isenta"), VarPublica::Ficha_70_Imune_Isenta);
         }

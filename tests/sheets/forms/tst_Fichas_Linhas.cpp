@@ -628,6 +628,57 @@ private slots:
         QCOMPARE(Gravado(QStringLiteral("PJ_LUCRO_REAL"), 7, 1, 2).toDouble(), 1012.0);
         QCOMPARE(Gravado(QStringLiteral("PJ_LUCRO_REAL"), 83, 1, 2), ruralAntes);
     }
+
+    // 29B shares its row with 29A, whose answer gives the row a flag: opened and
+    // closed with no key typed where that answer is not known yet (a program
+    // just started on a restored declaration), the sheet writes nothing.
+    void sheet_29B_opened_and_closed_writes_nothing()
+    {
+        QVERIFY(Declaracao({}) > 0);
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO TC_RESUMO_ENTRADA_SAIDA_EXTERIOR (In_Declaracao, In_Trimestre, "
+                                              "In_Coluna, In_PJ_Enquadrada) VALUES (?, 4, 1, '0')"),
+                               {User_Types_Public::Declaracao_Corrente.In_Declaracao}));
+        VarPublica::Ficha_29A_PJ_Enquadrada.clear();
+        const QStringList antes = Retrato_Tabelas();
+        auto f = Abre<frmGenericoUmaColuna>(QStringLiteral("29B"));
+        QVERIFY(f);
+        f->close();
+        f.reset();
+        QCOMPARE(Retrato_Tabelas(), antes);
+    }
+
+    // A place of 09AR whose row is missing, with no row out of place: the
+    // sheet opened and closed creates no row for it, and a value typed there
+    // is stored in a row of its own, not dropped by the save.
+    void a_value_typed_where_no_row_stands_is_stored()
+    {
+        QVERIFY(Declaracao({}) > 0);
+        QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM PJ_LUCRO_REAL WHERE In_Declaracao = ? AND In_Trimestre = 2 "
+                                              "AND In_Coluna = 1"),
+                               {User_Types_Public::Declaracao_Corrente.In_Declaracao}));
+        const auto linhas = [] {
+            QSqlQuery q(Banco::db());
+            q.exec(QStringLiteral("SELECT COUNT(*) FROM PJ_LUCRO_REAL WHERE In_Trimestre = 2 AND In_Coluna = 1"));
+            return q.next() ? q.value(0).toInt() : -1;
+        };
+        auto f = Abre<frmGenericoDuasColunas>(QStringLiteral("09AR"));
+        QVERIFY(f);
+        f->close();
+        f.reset();
+        QCOMPARE(linhas(), 0);
+
+        f = Abre<frmGenericoDuasColunas>(QStringLiteral("09AR"));
+        QVERIFY(f);
+        respostas->pedidos.clear();
+        QVERIFY(f->TDBGrid1->vaiPara(VarPublica::Linha_Por_Item.value(7), 4));
+        Digita(f->TDBGrid1, "5");
+        Tecla(f->TDBGrid1, Qt::Key_Tab);
+        QCOMPARE(respostas->pedidos.size(), 0);
+        f->close();
+        f.reset();
+        QCOMPARE(linhas(), 1);
+        QCOMPARE(Gravado(QStringLiteral("PJ_LUCRO_REAL"), 7, 2, 1).toDouble(), 5.0);
+    }
 };
 
 QTEST_MAIN(tst_Fichas_Linhas)

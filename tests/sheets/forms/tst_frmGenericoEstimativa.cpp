@@ -254,6 +254,30 @@ private slots:
             QCOMPARE(Gravado_Mes(QStringLiteral("Linha_05"), 7), devidaMes7);
     }
 
+    // A month of 16 held by two rows: its basis, either button, is refused
+    // with a word and stays, and the sheet closed writes nothing.
+    void the_basis_of_a_month_held_twice_is_refused()
+    {
+        QVERIFY(Declaracao_Estimativa() > 0);
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO PJ_CSLL_MENSAL_ESTIMATIVA SELECT * FROM PJ_CSLL_MENSAL_ESTIMATIVA "
+                                              "WHERE In_Declaracao = ? AND In_Mes = 3"),
+                               {User_Types_Public::Declaracao_Corrente.In_Declaracao}));
+        const QStringList antes = Retrato_Tabelas();
+        auto f = Abre<frmGenericoEstimativa>(QStringLiteral("16"));
+        QVERIFY(f);
+        Mostra_Mes(f.get(), 3);
+        for (int indice : {1, 0}) {
+            respostas->pedidos.clear();
+            f->Optbaserecbruta->botao(indice)->click();
+            QCOMPARE(Codigos(respostas->pedidos, {QStringLiteral("001467")}), QStringList{"001467"});
+            QCOMPARE(f->Optbaserecbruta->selecionado(), 0);
+            QCOMPARE(VarPublica::Forma_Calculo_Mes[3], QStringLiteral("0"));
+        }
+        f->close();
+        f.reset();
+        QCOMPARE(Retrato_Tabelas(), antes);
+    }
+
     // Alt+R reaches the button of the month's own basis; Tab on it comes back
     // to the grid, at row 1 on sheet 11.
     void keys_between_the_grid_and_the_basis()

@@ -515,8 +515,10 @@ private slots:
         f = Abre_Formulario(valores, ficha);
         QVERIFY(f);
         g = f->TDBGrid1;
-        QCOMPARE(digita(linha01, 2, "123").size(), 1);
-        QCOMPARE(Codigos(respostas->pedidos, {QStringLiteral("001450")}), QStringList{"001450"});
+        // The refusal gives its reason: the total reads a value that is no number.
+        const QStringList recusa = digita(linha01, 2, "123");
+        QCOMPARE(recusa.size(), 1);
+        QVERIFY2(recusa[0].contains(u"lê um valor gravado na ficha que não é um número"), qPrintable(recusa[0]));
         QCOMPARE(Celula(linha01, 2), QStringLiteral("1.000,00"));
         Tecla(g, Qt::Key_Escape);
         QCOMPARE(digita(linha01, 3, "77"), QStringList());
@@ -612,7 +614,9 @@ private slots:
         QVERIFY(g->vaiPara(linha07, 3));
         Digita(g, "7");
         Tecla(g, Qt::Key_Tab);
-        QCOMPARE(Codigos(respostas->pedidos, {QStringLiteral("001450")}), QStringList{"001450"});
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY2(respostas->pedidos[0].texto.contains(u"registro gravado fora do seu lugar"),
+                 qPrintable(respostas->pedidos[0].texto));
         Tecla(g, Qt::Key_Escape);
         // The place itself has no row of its own to take a typed value: it
         // is refused with a word, not dropped by the save.

@@ -164,10 +164,11 @@ bool Cabe_No_Campo(const QString &ficha, int item, int colunaValor, const QStrin
 
 }
 
-bool Recusa_Lugar_Incerto(int coluna)
+bool Recusa_Lugar_Incerto(std::optional<int> coluna)
 {
     const Config_Fichas::Ficha_Montada &memoria = Config_Fichas::Ficha_Em_Memoria();
-    if (memoria.ficha != VarPublica::Ficha_Corrente || !memoria.lugaresIncertos.contains(coluna))
+    const bool incerto = coluna ? memoria.lugaresIncertos.contains(*coluna) : !memoria.lugaresIncertos.isEmpty();
+    if (memoria.ficha != VarPublica::Ficha_Corrente || !incerto)
         return false;
     Mensagem(QStringLiteral("001467"), Erro);
     return true;

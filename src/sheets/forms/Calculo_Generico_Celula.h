@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <optional>
+
 // The check of a line-grid cell that the user leaves after changing it.
 namespace Calculo_Generico {
 
@@ -33,7 +35,8 @@ Decisao_Celula Valida_Celula(int linha, int coluna, const QString &valorAntigo, 
 // A grid column of the open form's sheet whose place a row the load left out
 // may stand for, or that two rows hold: whatever would write there (a typed
 // value, a month's basis) has no row of its own to be saved in, and is
-// refused with message "001467" (true).
-bool Recusa_Lugar_Incerto(int coluna);
+// refused with message "001467" (true). With no column, any such place of
+// the sheet: an answer stored in every row of it.
+bool Recusa_Lugar_Incerto(std::optional<int> coluna);
 
 }

@@ -1138,11 +1138,11 @@ bool Alguma_Digitada()
 
 // Whether the open form's grid column that no stored row was placed in holds
 // a value the user typed, where no row left out of the grid may stand for it
-// (such a place refuses what is typed). A run's build, or a sheet with no
-// row at all, writes as it always did.
+// (such a place is uncertain, and refuses what is typed). A run's build, or
+// a sheet with no row at all, writes as it always did.
 bool Coluna_Vaga_Digitada(int coluna)
 {
-    if (!montagem.formulario || !montagem.linhasDeixadas.isEmpty() || montagem.lugaresIncertos.contains(coluna))
+    if (!montagem.formulario || montagem.lugaresIncertos.contains(coluna))
         return false;
     const auto &matriz = VarPublica::Matriz_Valores;
     for (int r = 0; r < matriz.size(); ++r)

@@ -651,15 +651,29 @@ private slots:
         QCOMPARE(Retrato_Tabelas(), antes);
     }
 
-    // A place of 09AR whose row is missing, with no row out of place: the
-    // sheet opened and closed creates no row for it, and a value typed there
-    // is stored in a row of its own, not dropped by the save.
+    // A place of 09AR whose row is missing, where no row out of place may
+    // stand for it (none, or only a second row of another place): the sheet
+    // opened and closed creates no row for it, and a value typed there is
+    // stored in a row of its own, not dropped by the save.
+    void a_value_typed_where_no_row_stands_is_stored_data()
+    {
+        QTest::addColumn<bool>("dobrada");
+        QTest::newRow("no row out of place") << false;
+        QTest::newRow("a second row for quarter 1") << true;
+    }
+
     void a_value_typed_where_no_row_stands_is_stored()
     {
+        QFETCH(bool, dobrada);
         QVERIFY(Declaracao({}) > 0);
+        const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
         QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM PJ_LUCRO_REAL WHERE In_Declaracao = ? AND In_Trimestre = 2 "
                                               "AND In_Coluna = 1"),
-                               {User_Types_Public::Declaracao_Corrente.In_Declaracao}));
+                               {declaracao}));
+        if (dobrada)
+            QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO PJ_LUCRO_REAL SELECT * FROM PJ_LUCRO_REAL "
+                                                  "WHERE In_Declaracao = ? AND In_Trimestre = 1 AND In_Coluna = 1"),
+                                   {declaracao}));
         const auto linhas = [] {
             QSqlQuery q(Banco::db());
             q.exec(QStringLiteral("SELECT COUNT(*) FROM PJ_LUCRO_REAL WHERE In_Trimestre = 2 AND In_Coluna = 1"));

@@ -3,6 +3,7 @@
 #include "foundation/Criticas.h"
 #include "foundation/Formularios.h"
 #include "foundation/Geral.h"
+#include "foundation/Leitura_Valor.h"
 #include "foundation/Mascara.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
@@ -81,12 +82,13 @@ void Relata(const std::exception &e)
 // computation: "-1", or the item of a total out of range. With the row of
 // the cell typed, a total that does not read it keeps what it shows when it
 // cannot be computed (a damaged stored value elsewhere on the sheet).
-QString Calcula_Totais(const QString &ficha, int coluna, std::optional<int> linha = std::nullopt)
+QString Calcula_Totais(const QString &ficha, int coluna, std::optional<int> linha = std::nullopt,
+                       bool *leMantida = nullptr)
 {
     try {
         if (ficha == u"06AR" || ficha == u"09AR" || ficha == u"17R")
             Calcula_Totais_Coluna(ficha, coluna % 2 == 0 ? coluna + 1 : coluna - 1);
-        return Calcula_Totais_Coluna(ficha, coluna, linha);
+        return Calcula_Totais_Coluna(ficha, coluna, linha, leMantida);
     } catch (const std::exception &e) {
         Relata(e);
     }
@@ -109,6 +111,20 @@ struct Estado_Calculo
         Valor_Adicional = valorAdicional;
     }
 };
+
+// Why a total that reads a cell left as stored cannot take a typed value,
+// by the kind of what the sheet leaves as stored: a stored value that is no
+// number; else one beyond an amount (out of range, as a total would be);
+// else a place a row left out of the grid may stand for, or that two rows hold.
+QString Codigo_Total_Mantido()
+{
+    const Config_Fichas::Ficha_Montada &memoria = Config_Fichas::Ficha_Em_Memoria();
+    for (const Config_Fichas::Celula_Fora_Do_Tipo &c : memoria.foraDoTipo)
+        if (Leitura_Valor::Le_Valor(c.armazenado).falha == Leitura_Valor::Falha::Nao_Numero)
+            return QStringLiteral("001473");
+    return memoria.foraDoTipo.isEmpty() && !memoria.lugaresIncertos.isEmpty() ? QStringLiteral("001474")
+                                                                              : QStringLiteral("001450");
+}
 
 Decisao_Celula Recusa(const QString &valorAntigo)
 {
@@ -148,6 +164,16 @@ bool Cabe_No_Campo(const QString &ficha, int item, int colunaValor, const QStrin
 
 }
 
+bool Recusa_Lugar_Incerto(std::optional<int> coluna)
+{
+    const Config_Fichas::Ficha_Montada &memoria = Config_Fichas::Ficha_Em_Memoria();
+    const bool incerto = coluna ? memoria.lugaresIncertos.contains(*coluna) : !memoria.lugaresIncertos.isEmpty();
+    if (memoria.ficha != VarPublica::Ficha_Corrente || !incerto)
+        return false;
+    Mensagem(QStringLiteral("001467"), Erro);
+    return true;
+}
+
 Decisao_Celula Valida_Celula(int linha, int coluna, const QString &valorAntigo, const QString &valorNovo)
 {
     auto &matriz = VarPublica::Matriz_Valores;
@@ -158,13 +184,8 @@ Decisao_Celula Valida_Celula(int linha, int coluna, const QString &valorAntigo, 
     if (!Ficha_Alteravel())
         return Recusa(valorAntigo);
     const QString ficha = VarPublica::Ficha_Corrente;
-    // A place that a row stored out of place may stand for, or that two rows
-    // hold: what is typed there has no row of its own to be saved in.
-    const Config_Fichas::Ficha_Montada &memoria = Config_Fichas::Ficha_Em_Memoria();
-    if (memoria.ficha == ficha && memoria.lugaresIncertos.contains(coluna)) {
-        Mensagem(QStringLiteral("001467"), Erro);
+    if (Recusa_Lugar_Incerto(coluna))
         return Recusa(valorAntigo);
-    }
     const int colunaValor = std::max(Coluna_Valor_Grade(coluna), 1);
     const auto &l = VarPublica::Linhas_Ficha.at(linha);
     const QString mascara = l[Col_Linha::Mascara_Valor(colunaValor)];
@@ -236,7 +257,8 @@ Decisao_Celula Valida_Celula(int linha, int coluna, const QString &valorAntigo, 
     // back as it was before anything is shown.
     const Estado_Calculo antes;
     matriz[linha][coluna] = valor;
-    QString item = Calcula_Totais(ficha, coluna, linha);
+    bool leMantida = false;
+    QString item = Calcula_Totais(ficha, coluna, linha, &leMantida);
     // A value typed over a computed line stays over what the totals computed
     // for it, and the totals that read the line are computed again with it.
     // The carried-value cache keeps the computed value, so that the typed one
@@ -244,11 +266,11 @@ Decisao_Celula Valida_Celula(int linha, int coluna, const QString &valorAntigo, 
     const int captacaoCelula = Obtem_Captacao_Celula(linha, coluna);
     if (item == u"-1" && (captacaoCelula == 3 || captacaoCelula == 4) && matriz[linha][coluna] != valor) {
         matriz[linha][coluna] = valor;
-        item = Calcula_Totais(ficha, coluna, linha);
+        item = Calcula_Totais(ficha, coluna, linha, &leMantida);
     }
     if (item != u"-1") {
         antes.restaura();
-        Mensagem(QStringLiteral("001450"), Erro, item);
+        Mensagem(leMantida ? Codigo_Total_Mantido() : QStringLiteral("001450"), Erro, item);
         return Recusa(valorAntigo);
     }
     digitacao.confirma();

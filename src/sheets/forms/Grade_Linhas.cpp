@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableView>
@@ -402,6 +403,11 @@ Grade_Linhas::Grade_Linhas(int tipoFormulario, QWidget *pai) : QFrame(pai), m_ti
     m_editor->setAcceptDrops(false);
     m_editor->hide();
     m_editor->installEventFilter(this);
+    // A key the editor handles itself (Delete, a paste) is typing as well.
+    connect(m_editor, &QLineEdit::textEdited, this, [this] {
+        if (m_editando)
+            m_digitado = true;
+    });
 
     m_valores->installEventFilter(this);
     m_valores->viewport()->installEventFilter(this);
@@ -814,6 +820,7 @@ void Grade_Linhas::abreEditor(const QString &texto, int posicao)
         m_colunaEditor = coluna();
         m_textoInicial = textoCelula(m_linhaEditor, m_colunaEditor);
         m_editando = true;
+        m_digitado = false;
     }
     const QModelIndex celula = m_modelo->index(m_linhaEditor, m_colunaEditor);
     m_editor->setAlignment(Qt::Alignment(m_modelo->data(celula, Qt::TextAlignmentRole).toInt()));
@@ -875,9 +882,10 @@ bool Grade_Linhas::confirmaEdicao()
         return false;
     const int l = m_linhaEditor, c = m_colunaEditor;
     const QString texto = m_editor->text();
-    // Whatever is typed over a stored value no amount reads replaces it, even
-    // its own text ("12,5" typed is the amount).
-    const bool inalterado = texto == m_textoInicial && !Fora_Do_Tipo(l, c);
+    // An editor left with no key typed in it changes nothing, whatever it
+    // shows. Whatever is typed over a stored value no amount reads replaces
+    // it, even its own text ("12,5" typed is the amount).
+    const bool inalterado = !m_digitado || (texto == m_textoInicial && !Fora_Do_Tipo(l, c));
     if (inalterado || l >= VarPublica::Matriz_Valores.size()) {
         encerraEditor();
         return true;
@@ -892,6 +900,7 @@ bool Grade_Linhas::confirmaEdicao()
         // selected, as a refused field's value.
         m_textoInicial = textoCelula(l, c);
         m_editor->setText(decisao.valor);
+        m_digitado = false;
         valoresAlterados();
         posicionaEditor();
         FieldEntry::devolveFoco(m_editor);
@@ -924,6 +933,14 @@ bool Grade_Linhas::trataTecla(QKeyEvent *evento, bool noEditor)
         return false;      // caret keys in the editor; keys for the window
     if (caractere == KeyCodes::VK_Return)
         return true;
+    // A character that opens the editor or changes what it holds is typing;
+    // one refused leaves the cell as it was.
+    const bool abertoAntes = m_editando;
+    const QString textoAntes = m_editor->text();
+    const auto marcaDigitado = qScopeGuard([&] {
+        if (m_editando && (!abertoAntes || m_editor->text() != textoAntes))
+            m_digitado = true;
+    });
     caractere = Config_Grid::Grid_KeyPress(caractere, *this);
     if (caractere == 0)
         return true;
@@ -966,8 +983,11 @@ bool Grade_Linhas::cliqueValores(QEvent *evento)
             const int captacao = Obtem_Captacao_Celula(alvo.row(), alvo.column());
             if (captacao == 1 || captacao == 3 || captacao == 4) {
                 // The value is selected, as a key typed on the cell replaces
-                // it: typing after the click never adds to the "0,00".
-                const QString texto = m_modelo->data(alvo, Qt::DisplayRole).toString().trimmed();
+                // it: typing after the click never adds to the "0,00". A
+                // stored value no amount reads shows as it stands.
+                const QString texto = Fora_Do_Tipo(alvo.row(), alvo.column())
+                                          ? textoCelula(alvo.row(), alvo.column())
+                                          : m_modelo->data(alvo, Qt::DisplayRole).toString().trimmed();
                 abreEditor(texto, int(texto.size()));
                 selecionaTextoEditor();
             }

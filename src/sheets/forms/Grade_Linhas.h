@@ -173,6 +173,8 @@ private:
     int m_linhaEditor = -1;
     int m_colunaEditor = -1;
     QString m_textoInicial;
+    // A key typed in the open editor: only then does leaving it store the cell.
+    bool m_digitado = false;
     bool m_validando = false;
     bool m_vinculando = false;
     bool m_focoDentro = false;

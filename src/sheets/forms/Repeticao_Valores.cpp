@@ -1,6 +1,7 @@
 #include "Repeticao_Valores.h"
 
 #include "foundation/Banco.h"
+#include "foundation/Leitura_Lugar.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
@@ -10,6 +11,7 @@
 #include "sheets/model/Campo_Entrega.h"
 
 #include <QMap>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -82,6 +84,22 @@ QString Ficha_Da_Tabela(const QString &tabela)
                 .arg(Ficha_Da_Tabela(copia.origem), Item(item))
                 .arg(coluna)
                 .arg(leitura.texto, motivo));
+}
+
+// A source row of the period out of its place (a value column the sheet
+// lacks, or one another row holds too) stops the whole copy: which of its
+// values the target's place should take is not known.
+[[noreturn]] void Recusa_Fora_Do_Lugar(const Copia &copia, const QVariant &coluna, bool dobrada)
+{
+    const QString onde = QStringLiteral("%1, período %2, coluna \"%3\"")
+                             .arg(Ficha_Da_Tabela(copia.origem))
+                             .arg(copia.periodo)
+                             .arg(Leitura_Lugar::Texto(coluna));
+    Levanta(RuntimeError::TypeMismatch,
+            QStringLiteral("O registro da %1 %2 (dados gravados por outro programa ou danificados): nenhum valor "
+                           "foi repetido.")
+                .arg(onde, dobrada ? QStringLiteral("não é o único do seu lugar")
+                                   : QStringLiteral("está fora do seu lugar")));
 }
 
 // The items a value column copies, in order.
@@ -197,10 +215,13 @@ void Copia_Valores(const Copia &copia, const std::function<void(int)> &progresso
     fonte.finish();
 
     int barra = 0;
+    QSet<int> copiadas;
     for (const QSqlRecord &linha : linhas) {
-        const int k = linha.value(0).toInt();
-        if (k < 1 || k > copia.colunas.size())
-            continue;
+        const std::optional<int> coluna = Leitura_Lugar::Coluna(linha.value(0), int(copia.colunas.size()));
+        if (!coluna || copiadas.contains(*coluna))
+            Recusa_Fora_Do_Lugar(copia, linha.value(0), coluna.has_value());
+        const int k = *coluna;
+        copiadas.insert(k);
         QVariantList valores;
         for (int item : Itens(copia.colunas[k - 1])) {
             QVariant valor = linha.value(posicaoOrigem[item]);

@@ -1,5 +1,6 @@
 #include "frmGenericoEstimativa.h"
 
+#include "Calculo_Generico_Celula.h"
 #include "Config_Grid_Edicao.h"
 #include "Grade_Linhas.h"
 #include "Grupo_Opcoes.h"
@@ -206,6 +207,12 @@ void frmGenericoEstimativa::Optbaserecbruta_Click(int indice)
     }
     TDBGrid1->defineEstiloCursor(5);
     const QString nova = QString::number(indice);
+    // A month whose place is uncertain keeps its basis, and its carried value
+    // (which the gross revenue puts back to zero).
+    if ((nova != anterior || indice == 0) && Calculo_Generico::Recusa_Lugar_Incerto(TDBGrid1->colunaEsquerda())) {
+        Optbaserecbruta->seleciona(anterior.toInt());
+        return;
+    }
     if (nova != anterior && !Confirma_Base(indice, mes)) {
         // A cancel leaves the month exactly as it was.
         Optbaserecbruta->seleciona(anterior.toInt());

@@ -1,5 +1,6 @@
 #include "frmInformacoes.h"
 
+#include "Calculo_Generico_Celula.h"
 #include "Grade_Linhas.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
@@ -254,8 +255,14 @@ void frmInformacoes::Escolhe(int grupo, int indice)
         Grupos[grupo]->seleciona(Indice(resposta));
         return;
     }
-    // The cell being typed is stored before the answer changes.
+    // The cell being typed is stored before the answer changes. The answer
+    // is stored in every row of the sheet: a place that a row out of place
+    // may stand for, or that two rows hold, keeps it as stored.
     TDBGrid1->confirmaEdicao();
+    if (QString::number(indice) != resposta && Calculo_Generico::Recusa_Lugar_Incerto(std::nullopt)) {
+        Grupos[grupo]->seleciona(Indice(resposta));
+        return;
+    }
     resposta = QString::number(indice);
 }
 

@@ -104,9 +104,11 @@ Valor Converte_Texto_Valor(QStringView texto);
 // one that reads it and a value left as stored (see Escopo_Mantidas) stops
 // the pass too, at its item. Outside any Escopo_Mantidas, a sheet in memory
 // holding stored values no amount reads (Config_Fichas::Mantidas_Da_Ficha)
-// is computed as inside one over those cells.
+// is computed as inside one over those cells. `leMantida`, when given, tells
+// whether the pass stopped at a total for what it reads left as stored
+// rather than for its range.
 QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna = std::nullopt,
-                              std::optional<int> linhaDigitada = std::nullopt);
+                              std::optional<int> linhaDigitada = std::nullopt, bool *leMantida = nullptr);
 
 // Cells of the sheet in memory, by row and grid column.
 using Celulas_Grade = QSet<std::pair<int, int>>;

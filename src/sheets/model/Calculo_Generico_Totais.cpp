@@ -137,8 +137,16 @@ bool Escopo_Mantidas::Registra_Leitura()
     return true;
 }
 
-QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna, std::optional<int> linhaDigitada)
+QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna, std::optional<int> linhaDigitada,
+                              bool *leMantida)
 {
+    if (leMantida)
+        *leMantida = false;
+    const auto paraEmMantida = [leMantida](int r) {
+        if (leMantida)
+            *leMantida = true;
+        return itemDaLinha(r);
+    };
     // A sheet holding stored values no amount reads (a form's) leaves them,
     // and whatever reads them, as a run leaves the values it named.
     std::optional<Escopo_Mantidas> daFicha;
@@ -183,7 +191,7 @@ QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna, s
                         if (!digitada || !Le_Alguma(Celulas_Citadas(fonte, formula, r, c, ficha), alcancadas, formula))
                             continue;
                         if (!Config_Fichas::Fora_Do_Tipo(r, c))
-                            return itemDaLinha(r);
+                            return paraEmMantida(r);
                         mantidas->remove({r, c});
                     }
                     // A total that overflows the amount type is out of range
@@ -200,7 +208,7 @@ QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna, s
                         // A typed value that reaches a total no amount can
                         // give is refused, as one that takes it out of range.
                         if (alcancada && digitada)
-                            return itemDaLinha(r);
+                            return paraEmMantida(r);
                         mantidas->insert({r, c});
                         continue;
                     }

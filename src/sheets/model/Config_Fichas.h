@@ -390,6 +390,9 @@ struct Ficha_Montada
     // its rows created by the save.
     QList<int> colunasGravadas;
     QList<qint64> linhasDeixadas;
+    // The flag of 29A's answer as another sheet of its table (29B) stored
+    // it, by grid column: 29A alone answers it, and that sheet's save keeps it.
+    QHash<int, QVariant> enquadradaArmazenada;
     // Built while the verification's run has named damaged stored values
     // (and for the open form): the stored row each grid column was loaded
     // from (its rowid), and the cells left as stored

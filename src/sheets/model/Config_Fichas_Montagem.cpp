@@ -227,7 +227,7 @@ bool Monta_Ficha(int apresentacao, const QString &tipoPeriodo, int valores, cons
         VarPublica::Ultima_Coluna_Regras = 99;
         Aplica_Regras_Ficha(ficha, Periodo_Regras_Coluna(ficha, 2), 2, true);
     }
-    if (formulario && Interno::Montagem().soAlteradas)
+    if (formulario)
         Interno::Guarda_Abertura();
     return lida && gravada;
 }

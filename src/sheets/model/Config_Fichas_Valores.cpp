@@ -927,6 +927,7 @@ bool Carrega_Valores_Ficha(const QString &ficha)
     montagem.foraDoTipo.clear();
     montagem.colunasGravadas.clear();
     montagem.linhasDeixadas.clear();
+    montagem.enquadradaArmazenada.clear();
     montagem.linhaDaColuna.clear();
     montagem.mantidas.clear();
     montagem.lugaresIncertos.clear();
@@ -999,6 +1000,8 @@ bool Carrega_Valores_Ficha(const QString &ficha)
                 Aplica_Regras_Ficha(ficha, Periodo_Da_Coluna(t, c, ficha, ficha == u"68A"), c, true);
             } else if (ficha == u"29A") {
                 VarPublica::Ficha_29A_PJ_Enquadrada = resposta(QStringLiteral("In_PJ_Enquadrada"));
+            } else if (t.pjEnquadrada >= 0) {
+                montagem.enquadradaArmazenada.insert(c, linha[t.pjEnquadrada]);
             } else if (ficha == u"67A") {
                 VarPublica::Ficha_67A_Linha_15 = resposta(QStringLiteral("Linha_15"));
                 VarPublica::Ficha_67A_Linha_16 = resposta(QStringLiteral("Linha_16"));
@@ -1122,6 +1125,32 @@ bool Sem_Alteracao(int linha, int coluna, const QString &valor)
         && Mesmo_Valor(montagem.abertura.value(linha).value(coluna), valor);
 }
 
+// Whether the user changed a cell of a form's sheet that saves only what changed.
+bool Alguma_Digitada()
+{
+    const auto &matriz = VarPublica::Matriz_Valores;
+    for (int r = 0; r < matriz.size(); ++r)
+        for (int c = 2; c < matriz[r].size(); ++c)
+            if (!Sem_Alteracao(r, c, matriz[r][c]))
+                return true;
+    return false;
+}
+
+// Whether the open form's grid column that no stored row was placed in holds
+// a value the user typed, where no row left out of the grid may stand for it
+// (such a place is uncertain, and refuses what is typed). A run's build, or
+// a sheet with no row at all, writes as it always did.
+bool Coluna_Vaga_Digitada(int coluna)
+{
+    if (!montagem.formulario || montagem.lugaresIncertos.contains(coluna))
+        return false;
+    const auto &matriz = VarPublica::Matriz_Valores;
+    for (int r = 0; r < matriz.size(); ++r)
+        if (coluna < matriz[r].size() && !Mesmo_Valor(montagem.abertura.value(r).value(coluna), matriz[r][coluna]))
+            return true;
+    return false;
+}
+
 // The sheet's stored rows, but those the load left out of the grid.
 void Exclui_Linhas_Gravadas(const Selecao_Ficha &s)
 {
@@ -1191,6 +1220,9 @@ static bool Grava_Linhas_Ficha(const QString &ficha)
     // replaced, nothing beside it.
     const QList<qint64> &deixadas = montagem.linhasDeixadas;
     const bool criaLinhas = montagem.colunasGravadas.isEmpty() && deixadas.isEmpty();
+    // Nothing typed, nothing written.
+    if (soAlteradas && !respostasAlteradas && !Alguma_Digitada())
+        return false;
     if (!nasLinhas)
         Exclui_Linhas_Gravadas(s);
 
@@ -1199,19 +1231,25 @@ static bool Grava_Linhas_Ficha(const QString &ficha)
     Gravacoes gravacoes;
     const int ultima = Ultima_Coluna_Matriz();
     for (int c = 2; c <= ultima; ++c) {
-        if (!criaLinhas && !montagem.colunasGravadas.contains(c))
+        // A grid column no stored row was placed in gets a row of its own
+        // when the user typed in it: no row left out may stand for it.
+        const bool nova = !criaLinhas && !montagem.colunasGravadas.contains(c);
+        if (nova && !Coluna_Vaga_Digitada(c))
             continue;
         const int k = Coluna_Valor_Grade(c);
         Registro reg(t);
-        if (respostasAlteradas) {
+        if (respostasAlteradas || nova) {
             Preenche_Chaves_Registro(reg, c, ficha);
+            const auto enquadrada = montagem.enquadradaArmazenada.constFind(c);
             if (ficha == u"29A")
                 Grava_Campo(reg, QStringLiteral("In_PJ_Enquadrada"), VarPublica::Ficha_29A_PJ_Enquadrada);
+            else if (enquadrada != montagem.enquadradaArmazenada.cend())
+                reg.define(t.pjEnquadrada, *enquadrada);
             else if (ficha == u"70")
                 Grava_Campo(reg, QStringLiteral("In_Entidade_Imune_Isenta"), VarPublica::Ficha_70_Imune_Isenta);
         }
         auto respostas = [&] {
-            if (!respostasAlteradas)
+            if (!respostasAlteradas && !nova)
                 return;
             if (ficha == u"67A") {
                 Grava_Campo(reg, QStringLiteral("Linha_15"), VarPublica::Ficha_67A_Linha_15);
@@ -1227,15 +1265,19 @@ static bool Grava_Linhas_Ficha(const QString &ficha)
         respostas();
 
         // What is stored agrees with the answers: the rules of the column
-        // run again, and recompute it.
-        if (Tem_Regras_Ficha(ficha) && !soAlteradas) {
+        // run again, and recompute it with what was typed in the columns
+        // before it (a later month adds the earlier ones). A form's sheet
+        // holding cells left as stored computes around them.
+        if (Tem_Regras_Ficha(ficha)) {
             const bool mensal = estimativa || ficha == u"68A";
+            const int periodo = Periodo_Da_Coluna(t, c, ficha, mensal);
             VarPublica::Ultima_Coluna_Regras = 99;
-            Aplica_Regras_Ficha(ficha, reg.inteiro(mensal ? t.mes : t.trimestre), c, false);
-            if (estimativa && t.formaCalc >= 0) {
-                const int mes = reg.inteiro(t.mes);
-                reg.define(t.formaCalc, mes >= 1 && mes <= 12 ? VarPublica::Forma_Calculo_Mes[mes] : QString());
-            }
+            Aplica_Regras_Ficha(ficha, periodo, c, false);
+            const bool base = periodo >= 1 && periodo <= 12;
+            if (estimativa && t.formaCalc >= 0
+                && (!soAlteradas || nova || !base
+                    || montagem.formaCalculoAbertura[periodo] != VarPublica::Forma_Calculo_Mes[periodo]))
+                reg.define(t.formaCalc, base ? VarPublica::Forma_Calculo_Mes[periodo] : QString());
         }
 
         for (int r = 0; r < linhas.size() && r < VarPublica::Matriz_Valores.size(); ++r) {
@@ -1245,10 +1287,10 @@ static bool Grava_Linhas_Ficha(const QString &ficha)
             if (Na_Lista(Lista::Bloqueadas, k, r) && !Na_Lista(Lista::Transporte, k, r)
                 && !Na_Lista(Lista::Total, k, r))
                 continue;
-            if (nasLinhas && montagem.mantidas.contains({r, c}))
+            if (nasLinhas && !nova && montagem.mantidas.contains({r, c}))
                 continue;
             QString valor = c < VarPublica::Matriz_Valores[r].size() ? VarPublica::Matriz_Valores[r][c] : QString();
-            if (soAlteradas && Sem_Alteracao(r, c, valor))
+            if (soAlteradas && !nova && Sem_Alteracao(r, c, valor))
                 continue;
             if (const QVariant *armazenado = Armazenado_Fora_Do_Tipo(r, c)) {
                 reg.define(Campo_Do_Item(reg, item), *armazenado);
@@ -1267,7 +1309,7 @@ static bool Grava_Linhas_Ficha(const QString &ficha)
         }
         // The answers win over line values of the same fields.
         respostas();
-        if (nasLinhas)
+        if (nasLinhas && !nova)
             gravacoes.atualiza(reg, montagem.linhaDaColuna.value(c));
         else
             gravacoes.insere(reg);

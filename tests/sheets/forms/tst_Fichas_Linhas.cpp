@@ -476,12 +476,25 @@ private slots:
         QCOMPARE(respostas->pedidos.size(), 1);
         QVERIFY2(respostas->pedidos[0].texto.contains(QStringLiteral(": ") + mostrado),
                  qPrintable(respostas->pedidos[0].texto));
-        // Walked by a click and keys, nothing typed.
-        QTest::mouseClick(g->divisaoValores()->viewport(), Qt::LeftButton, {},
-                          g->divisaoValores()->visualRect(m->index(linha03, 2)).center());
+        // Walked by clicks and keys, nothing typed: the editor a double-click
+        // opens shows the text as stored, and leaving it by Tab, by Enter or
+        // by closing the form stores nothing.
+        const auto duploClique = [&](int linha, int coluna) {
+            g->posiciona(linha, coluna);
+            const QPoint ponto = g->divisaoValores()->visualRect(m->index(linha, coluna)).center();
+            QTest::mouseClick(g->divisaoValores()->viewport(), Qt::LeftButton, {}, ponto);
+            QTest::mouseDClick(g->divisaoValores()->viewport(), Qt::LeftButton, {}, ponto);
+            return g->editorAtivo() ? g->editorCelula()->text() : QStringLiteral("<no editor>");
+        };
+        QCOMPARE(duploClique(linha03, 2), mostrado);
         Tecla(g, Qt::Key_Tab);
         Tecla(g, Qt::Key_Down);
         Tecla(g, Qt::Key_Right);
+        QCOMPARE(duploClique(linha03, 2), mostrado);
+        Tecla(g, Qt::Key_Return);
+        QCOMPARE(duploClique(linha01, 2), QStringLiteral("1.000,00"));
+        Tecla(g, Qt::Key_Tab);
+        QCOMPARE(duploClique(linha03, 2), mostrado);
         f->close();
         f.reset();
         QCOMPARE(Retrato_Tabelas(), antes);
@@ -502,8 +515,10 @@ private slots:
         f = Abre_Formulario(valores, ficha);
         QVERIFY(f);
         g = f->TDBGrid1;
-        QCOMPARE(digita(linha01, 2, "123").size(), 1);
-        QCOMPARE(Codigos(respostas->pedidos, {QStringLiteral("001450")}), QStringList{"001450"});
+        // The refusal gives its reason: the total reads a value that is no number.
+        const QStringList recusa = digita(linha01, 2, "123");
+        QCOMPARE(recusa.size(), 1);
+        QVERIFY2(recusa[0].contains(u"lê um valor gravado na ficha que não é um número"), qPrintable(recusa[0]));
         QCOMPARE(Celula(linha01, 2), QStringLiteral("1.000,00"));
         Tecla(g, Qt::Key_Escape);
         QCOMPARE(digita(linha01, 3, "77"), QStringList());
@@ -599,7 +614,9 @@ private slots:
         QVERIFY(g->vaiPara(linha07, 3));
         Digita(g, "7");
         Tecla(g, Qt::Key_Tab);
-        QCOMPARE(Codigos(respostas->pedidos, {QStringLiteral("001450")}), QStringList{"001450"});
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY2(respostas->pedidos[0].texto.contains(u"registro gravado fora do seu lugar"),
+                 qPrintable(respostas->pedidos[0].texto));
         Tecla(g, Qt::Key_Escape);
         // The place itself has no row of its own to take a typed value: it
         // is refused with a word, not dropped by the save.
@@ -614,6 +631,71 @@ private slots:
         QCOMPARE(Gravado(QStringLiteral("PJ_LUCRO_REAL"), 7, 2, 1).toDouble(), 5.0);
         QCOMPARE(Gravado(QStringLiteral("PJ_LUCRO_REAL"), 7, 1, 2).toDouble(), 1012.0);
         QCOMPARE(Gravado(QStringLiteral("PJ_LUCRO_REAL"), 83, 1, 2), ruralAntes);
+    }
+
+    // 29B shares its row with 29A, whose answer gives the row a flag: opened and
+    // closed with no key typed where that answer is not known yet (a program
+    // just started on a restored declaration), the sheet writes nothing.
+    void sheet_29B_opened_and_closed_writes_nothing()
+    {
+        QVERIFY(Declaracao({}) > 0);
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO TC_RESUMO_ENTRADA_SAIDA_EXTERIOR (In_Declaracao, In_Trimestre, "
+                                              "In_Coluna, In_PJ_Enquadrada) VALUES (?, 4, 1, '0')"),
+                               {User_Types_Public::Declaracao_Corrente.In_Declaracao}));
+        VarPublica::Ficha_29A_PJ_Enquadrada.clear();
+        const QStringList antes = Retrato_Tabelas();
+        auto f = Abre<frmGenericoUmaColuna>(QStringLiteral("29B"));
+        QVERIFY(f);
+        f->close();
+        f.reset();
+        QCOMPARE(Retrato_Tabelas(), antes);
+    }
+
+    // A place of 09AR whose row is missing, where no row out of place may
+    // stand for it (none, or only a second row of another place): the sheet
+    // opened and closed creates no row for it, and a value typed there is
+    // stored in a row of its own, not dropped by the save.
+    void a_value_typed_where_no_row_stands_is_stored_data()
+    {
+        QTest::addColumn<bool>("dobrada");
+        QTest::newRow("no row out of place") << false;
+        QTest::newRow("a second row for quarter 1") << true;
+    }
+
+    void a_value_typed_where_no_row_stands_is_stored()
+    {
+        QFETCH(bool, dobrada);
+        QVERIFY(Declaracao({}) > 0);
+        const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+        QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM PJ_LUCRO_REAL WHERE In_Declaracao = ? AND In_Trimestre = 2 "
+                                              "AND In_Coluna = 1"),
+                               {declaracao}));
+        if (dobrada)
+            QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO PJ_LUCRO_REAL SELECT * FROM PJ_LUCRO_REAL "
+                                                  "WHERE In_Declaracao = ? AND In_Trimestre = 1 AND In_Coluna = 1"),
+                                   {declaracao}));
+        const auto linhas = [] {
+            QSqlQuery q(Banco::db());
+            q.exec(QStringLiteral("SELECT COUNT(*) FROM PJ_LUCRO_REAL WHERE In_Trimestre = 2 AND In_Coluna = 1"));
+            return q.next() ? q.value(0).toInt() : -1;
+        };
+        auto f = Abre<frmGenericoDuasColunas>(QStringLiteral("09AR"));
+        QVERIFY(f);
+        f->close();
+        f.reset();
+        QCOMPARE(linhas(), 0);
+
+        f = Abre<frmGenericoDuasColunas>(QStringLiteral("09AR"));
+        QVERIFY(f);
+        respostas->pedidos.clear();
+        QVERIFY(f->TDBGrid1->vaiPara(VarPublica::Linha_Por_Item.value(7), 4));
+        Digita(f->TDBGrid1, "5");
+        Tecla(f->TDBGrid1, Qt::Key_Tab);
+        QCOMPARE(respostas->pedidos.size(), 0);
+        f->close();
+        f.reset();
+        QCOMPARE(linhas(), 1);
+        QCOMPARE(Gravado(QStringLiteral("PJ_LUCRO_REAL"), 7, 2, 1).toDouble(), 5.0);
     }
 };
 

@@ -319,6 +319,53 @@ private slots:
         QCOMPARE(TransactionScope::depth(Banco::db()), 0);
     }
 
+    // A source row out of its place (a value column the sheet lacks, read
+    // as the one reader of places reads it, or a column another row holds
+    // too) stops the copy, named as stored, the target left as it was.
+    void a_source_row_out_of_place_stops_the_copy_data()
+    {
+        QTest::addColumn<QVariant>("coluna");
+        QTest::addColumn<bool>("dobrada");
+        QTest::addColumn<QString>("recusa");
+        QTest::newRow("value column 1.5") << QVariant(1.5) << false << "coluna \"1.5\" está fora do seu lugar";
+        QTest::newRow("value column '1x'") << QVariant(QStringLiteral("1x")) << false
+                                           << "coluna \"1x\" está fora do seu lugar";
+        QTest::newRow("value column 3") << QVariant(3) << false << "coluna \"3\" está fora do seu lugar";
+        QTest::newRow("value column 1 held twice") << QVariant(1) << true << "coluna \"1\" não é o único";
+    }
+
+    void a_source_row_out_of_place_stops_the_copy()
+    {
+        QFETCH(QVariant, coluna);
+        QFETCH(bool, dobrada);
+        QFETCH(QString, recusa);
+        QVERIFY(Declaracao({}) > 0);
+        const int chave = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+        for (const char *tabela : {"ORIGEM_TESTE", "DESTINO_TESTE"})
+            QVERIFY(Banco::Executa(QStringLiteral("CREATE TABLE %1 (In_Declaracao LONG, In_Trimestre BYTE, "
+                                                  "In_Coluna BYTE, Linha_01 DOUBLE)")
+                                       .arg(tabela)));
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO ORIGEM_TESTE VALUES (?, 4, 1, 7)"), {chave}));
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO ORIGEM_TESTE VALUES (?, 4, ?, 8)"), {chave, coluna}));
+        for (int k : {1, 2})
+            QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO DESTINO_TESTE VALUES (?, 4, ?, 5)"), {chave, k}));
+        if (!dobrada)
+            QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM ORIGEM_TESTE WHERE Linha_01 = 7")));
+        const QStringList antes = Retrato_Tabelas();
+        const Copia copia{"ORIGEM_TESTE", "DESTINO_TESTE", 4, {Coluna_Copia{{}, 1}, Coluna_Copia{{}, 1}}, {}};
+        QString descricao;
+        try {
+            Repeticao_Valores::Copia_Valores(copia);
+        } catch (const RuntimeError::Raised &e) {
+            descricao = e.error.description;
+        }
+        QVERIFY2(descricao.contains(QStringLiteral("tabela ORIGEM_TESTE, período 4, ") + recusa)
+                     && descricao.contains(u"nenhum valor foi repetido"),
+                 qPrintable(descricao));
+        QCOMPARE(Retrato_Tabelas(), antes);
+        QCOMPARE(TransactionScope::depth(Banco::db()), 0);
+    }
+
     void a_column_of_no_quarter_copies_nothing()
     {
         Abre_Declaracao({}, {Resultado, Resultado_Criterios});

@@ -49,6 +49,18 @@ void Mostra_Mes(frmGenericoEstimativa *f, int mes)
     f->TDBGrid1->posiciona(User_Types_Public::Definicao_Ficha.Nu_Pri_Lin_Foco_col1, coluna);
 }
 
+// A stored field of a month of sheet 16, with its type: "real:90.0".
+QString Gravado_Mes(const QString &campo, int mes)
+{
+    QSqlQuery q(Banco::db());
+    q.prepare(QStringLiteral("SELECT typeof(%1) || ':' || quote(%1) FROM PJ_CSLL_MENSAL_ESTIMATIVA "
+                             "WHERE In_Declaracao = ? AND In_Mes = ?")
+                  .arg(campo));
+    q.addBindValue(User_Types_Public::Declaracao_Corrente.In_Declaracao);
+    q.addBindValue(mes);
+    return q.exec() && q.next() ? q.value(0).toString() : QStringLiteral("<no row>");
+}
+
 QString Titulo_Coluna(Grade_Linhas *g, int coluna)
 {
     return g->divisaoValores()->model()->headerData(coluna, Qt::Horizontal).toString();
@@ -194,6 +206,76 @@ private slots:
         QVERIFY2(respostas->pedidos[1].texto.contains(u"não pode ser alterada"), qPrintable(respostas->pedidos[1].texto));
         QCOMPARE(f->Optbaserecbruta->selecionado(), 0);
         QCOMPARE(VarPublica::Forma_Calculo_Mes[2], QStringLiteral("0"));
+    }
+
+    // Sheet 16 on the balance basis every month: a month adds the CSLL of
+    // the months before it (line 05). A value typed in month 2 is stored
+    // with what it reaches in the later months, also while a stored text in
+    // month 6 keeps that month, and what reads it, as stored.
+    void a_value_typed_reaches_the_later_months_data()
+    {
+        QTest::addColumn<QVariant>("texto");
+        QTest::newRow("sound sheet") << QVariant();
+        QTest::newRow("a text in month 6") << QVariant(QStringLiteral("12,5"));
+    }
+
+    void a_value_typed_reaches_the_later_months()
+    {
+        QFETCH(QVariant, texto);
+        QVERIFY(Declaracao({QStringLiteral("In_Forma_Apuracao=1"), QStringLiteral("In_Meses_Periodo=111111111111"),
+                            QStringLiteral("In_Meses_Real=111111111111"), QStringLiteral("In_Situacao_Declaracao=0"),
+                            QStringLiteral("In_PJ_Sujeita_Aliquota_CSLL_15=2")})
+                > 0);
+        const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_CSLL_MENSAL_ESTIMATIVA SET In_Forma_Calc = '1' "
+                                              "WHERE In_Declaracao = ?"),
+                               {declaracao}));
+        if (texto.isValid())
+            QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_CSLL_MENSAL_ESTIMATIVA SET Linha_04 = ? "
+                                                  "WHERE In_Declaracao = ? AND In_Mes = 6"),
+                                   {texto, declaracao}));
+        const QString mes6 = Gravado_Mes(QStringLiteral("Linha_04"), 6);
+        const QString devidaMes7 = Gravado_Mes(QStringLiteral("Linha_05"), 7);
+        auto f = Abre<frmGenericoEstimativa>(QStringLiteral("16"));
+        QVERIFY(f);
+        Grade_Linhas *g = f->TDBGrid1;
+        respostas->pedidos.clear();
+        g->posiciona(VarPublica::Linha_Por_Item.value(1), Coluna_Do_Mes(QStringLiteral("16"), 2));
+        Digita(g, "1000");
+        Tecla(g, Qt::Key_Tab);
+        QCOMPARE(respostas->pedidos.size(), 0);
+        f->close();
+        f.reset();
+        QCOMPARE(Gravado_Mes(QStringLiteral("Linha_01"), 2), QStringLiteral("real:1000.0"));
+        QCOMPARE(Gravado_Mes(QStringLiteral("Linha_05"), 3), QStringLiteral("real:90.0"));
+        QCOMPARE(Gravado_Mes(QStringLiteral("Linha_05"), 5), QStringLiteral("real:90.0"));
+        QCOMPARE(Gravado_Mes(QStringLiteral("Linha_04"), 6), mes6);
+        if (texto.isValid())
+            QCOMPARE(Gravado_Mes(QStringLiteral("Linha_05"), 7), devidaMes7);
+    }
+
+    // A month of 16 held by two rows: its basis, either button, is refused
+    // with a word and stays, and the sheet closed writes nothing.
+    void the_basis_of_a_month_held_twice_is_refused()
+    {
+        QVERIFY(Declaracao_Estimativa() > 0);
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO PJ_CSLL_MENSAL_ESTIMATIVA SELECT * FROM PJ_CSLL_MENSAL_ESTIMATIVA "
+                                              "WHERE In_Declaracao = ? AND In_Mes = 3"),
+                               {User_Types_Public::Declaracao_Corrente.In_Declaracao}));
+        const QStringList antes = Retrato_Tabelas();
+        auto f = Abre<frmGenericoEstimativa>(QStringLiteral("16"));
+        QVERIFY(f);
+        Mostra_Mes(f.get(), 3);
+        for (int indice : {1, 0}) {
+            respostas->pedidos.clear();
+            f->Optbaserecbruta->botao(indice)->click();
+            QCOMPARE(Codigos(respostas->pedidos, {QStringLiteral("001467")}), QStringList{"001467"});
+            QCOMPARE(f->Optbaserecbruta->selecionado(), 0);
+            QCOMPARE(VarPublica::Forma_Calculo_Mes[3], QStringLiteral("0"));
+        }
+        f->close();
+        f.reset();
+        QCOMPARE(Retrato_Tabelas(), antes);
     }
 
     // Alt+R reaches the button of the month's own basis; Tab on it comes back

@@ -172,6 +172,29 @@ private slots:
         QCOMPARE(Resposta_Gravada(Real, "Linha_18"), QString());
     }
 
+    // 67A with a second row for its one place: an answer, stored in every
+    // row, is refused with a word and stands, and the sheet writes nothing.
+    void an_answer_over_a_place_held_twice_is_refused()
+    {
+        QVERIFY(Declaracao({}) > 0);
+        QVERIFY(Grava_Respostas(Real, {{"Linha_15", "1"}, {"Linha_16", "2"}, {"Linha_17", "0"}, {"Linha_18", "1"}}));
+        QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO %1 SELECT * FROM %1 WHERE In_Declaracao = ?").arg(Real),
+                               {User_Types_Public::Declaracao_Corrente.In_Declaracao}));
+        const QStringList antes = Retrato_Tabelas();
+        auto f = Abre_Informacoes(QStringLiteral("frmInformacoesReal"), QStringLiteral("67A"));
+        QVERIFY(f);
+        respostas->pedidos.clear();
+        Grupo_Opcoes *linha15 = f->grupo("optEscrituracao");
+        const QString escolhido = Escolhido(linha15);
+        QTest::mouseClick(linha15->botao(2), Qt::LeftButton);
+        QCOMPARE(Codigos(respostas->pedidos, {QStringLiteral("001467")}), QStringList{"001467"});
+        QCOMPARE(Escolhido(linha15), escolhido);
+        QCOMPARE(VarPublica::Ficha_67A_Linha_15, QStringLiteral("1"));
+        f->close();
+        f.reset();
+        QCOMPARE(Retrato_Tabelas(), antes);
+    }
+
     // Tab on the last amount of 67A reaches line 15, which takes "Não" when
     // it had no answer.
     void tab_on_the_last_amount_reaches_line_15()

@@ -3,6 +3,7 @@
 // program would, and the verification run over it: what the tables hold
 // before and after, and the issues it records.
 #include "Janela_Progresso_Teste.h"
+#include "Retrato_Tabelas.h"
 #include "TestSupport.h"
 #include "../shell/Declaracao_Teste.h"
 #include "foundation/Banco.h"
@@ -22,26 +23,15 @@
 
 namespace Valores_Gravados_Teste {
 
-// Every row of the declaration's tables as text, the issues and the flags
-// aside, each under its table and rowid: what a run must leave as it found.
+// Every row of the declaration's tables exactly as stored, the issues and the
+// flags aside, each under its table and rowid: what a run must leave as it
+// found.
 inline QStringList Retrato()
 {
-    QStringList linhas;
-    const QSqlDatabase db = Banco::db();
-    for (const QString &tabela : Schema::tabelas(db)) {
-        if (tabela.startsWith(u"CB_", Qt::CaseInsensitive) || tabela.startsWith(u"DIC_", Qt::CaseInsensitive)
-            || tabela.startsWith(u"sqlite_") || tabela == u"ERRO_PENDENCIA" || tabela == u"PARAMETROS_FISCAIS")
-            continue;
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(tabela));
-        while (q.next()) {
-            QStringList campos{tabela};
-            for (int i = 0; i < q.record().count(); ++i)
-                campos << q.record().fieldName(i) + u'='
-                              + (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
-            linhas << campos.join(u'|');
-        }
-    }
+    QStringList linhas = Retrato_Tabelas();
+    linhas.removeIf([](const QString &linha) {
+        return linha.startsWith(u"ERRO_PENDENCIA|") || linha.startsWith(u"PARAMETROS_FISCAIS|");
+    });
     return linhas;
 }
 

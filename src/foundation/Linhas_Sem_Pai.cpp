@@ -1,0 +1,46 @@
+#include "foundation/Linhas_Sem_Pai.h"
+
+#include "foundation/Banco.h"
+#include "platform/Schema.h"
+
+#include <QSqlQuery>
+
+namespace Linhas_Sem_Pai {
+
+std::optional<Consulta> Monta(const QString &tabela, const QStringList &fichas)
+{
+    const QSqlDatabase db = Banco::db();
+    const QString nome = Schema::tabelaSegura(db, tabela.trimmed());
+    if (nome.isEmpty())
+        return std::nullopt;
+    QSqlQuery pai = Banco::Consulta(QStringLiteral("SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list(?)"),
+                                    {tabela.trimmed()});
+    if (!pai.next())
+        return std::nullopt;
+    const QString tabelaPai = pai.value(0).toString();
+    if (tabelaPai.compare(u"DECLARACAO", Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    const QString nomePai = Schema::tabelaSegura(db, tabelaPai);
+    const QString filho = Schema::colunaSegura(db, tabela.trimmed(), pai.value(1).toString());
+    const QString chave = Schema::colunaSegura(db, tabelaPai, pai.value(2).toString());
+    if (nomePai.isEmpty() || filho.isEmpty() || chave.isEmpty())
+        return std::nullopt;
+    Consulta consulta;
+    consulta.colunaPai = pai.value(1).toString();
+    // As the parents' reads find their children (a key equal to the
+    // parent's): a Null, or a key no parent holds, finds none.
+    consulta.sql = QStringLiteral("SELECT c.*, c.rowid AS Id_Linha_Gravada FROM %1 AS c WHERE NOT EXISTS "
+                                  "(SELECT 1 FROM %2 AS p WHERE p.%3 = c.%4)")
+                       .arg(nome, nomePai, chave, filho);
+    consulta.porFicha = !fichas.isEmpty() && Schema::colunaExiste(db, tabela.trimmed(), QStringLiteral("In_Ficha"));
+    if (consulta.porFicha) {
+        consulta.sql += QStringLiteral(" AND c.In_Ficha IN (") + QStringList(fichas.size(), QStringLiteral("?")).join(u", ")
+                        + u')';
+        for (const QString &ficha : fichas)
+            consulta.valores << ficha;
+    }
+    consulta.sql += QStringLiteral(" ORDER BY c.rowid");
+    return consulta;
+}
+
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+
+// A child row whose key points at no row of its parent table (an IPI
+// establishment's sheets 20 to 26, an operation's counterparts 31 and 33, a
+// company abroad's results 35, a consortium's participants 65), left so by
+// another program or a damaged file: a key of no parent (99999, 0), or none
+// at all (a Null, a text, a real, a BLOB). No parent reads such a row, so
+// that no sheet shows it and no parent's record carries it. The verification
+// names each and the writing refuses each, through this one pick.
+namespace Linhas_Sem_Pai {
+
+// The query of a child table's rows without a parent, of the given sheets
+// alone where the table keeps several (In_Ficha): every column, then the
+// rowid as Id_Linha_Gravada, in stored order. One statement for the table;
+// each row is looked up by its key in the parent's primary key.
+struct Consulta
+{
+    QString sql;
+    QVariantList valores;
+    QString colunaPai;   // the child's column that holds the parent's key, as the schema names it
+    bool porFicha = false;
+};
+
+// None for a table that hangs on the declaration itself, or that the schema
+// does not know.
+std::optional<Consulta> Monta(const QString &tabela, const QStringList &fichas);
+
+}

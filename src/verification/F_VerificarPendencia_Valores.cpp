@@ -741,7 +741,7 @@ void Registra_Sem_Pai(const Ficha_Gravada &gravada, const QString &colunaPai, co
     }
     Registra_Pendencia(Codigo_Sem_Pai, ficha, posicao, linha, std::max(k, 0));
     Marca_Fora_Do_Lugar(ficha, leiaute.tabela, Rowid(rs, i));
-    Celulas_Danificadas::Marca_Sem_Lugar(leiaute.tabela);
+    Celulas_Danificadas::Marca_Sem_Pai(leiaute.tabela);
     Celulas_Danificadas::Marca_Ficha(gravada.pai);
 }
 

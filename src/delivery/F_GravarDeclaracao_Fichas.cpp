@@ -1122,8 +1122,8 @@ bool Recusa_Filhos_Sem_Pai(const QString &fichaPai, const QStringList &filhos)
         const std::optional<Linhas_Sem_Pai::Consulta> consulta = Linhas_Sem_Pai::Monta(tabela, fichas);
         if (!consulta)
             continue;
-        QSqlQuery q = Banco::Consulta(consulta->sql, consulta->valores);
-        if (!q.next())
+        QSqlQuery q = Linhas_Sem_Pai::Le(*consulta);
+        if (!q.isActive() || !q.next())
             continue;
         const ValueRow linha(q.record());
         const QString ficha = consulta->porFicha ? linha.value(QStringLiteral("In_Ficha")).toString() : fichas.first();

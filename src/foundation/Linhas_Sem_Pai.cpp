@@ -32,6 +32,9 @@ std::optional<Consulta> Monta(const QString &tabela, const QStringList &fichas)
     consulta.sql = QStringLiteral("SELECT c.*, c.rowid AS Id_Linha_Gravada FROM %1 AS c WHERE NOT EXISTS "
                                   "(SELECT 1 FROM %2 AS p WHERE p.%3 = c.%4)")
                        .arg(nome, nomePai, chave, filho);
+    consulta.alguma = QStringLiteral("SELECT (SELECT count(*) FROM %1) > (SELECT count(*) FROM %1 WHERE %2 IN "
+                                     "(SELECT %3 FROM %4))")
+                          .arg(nome, filho, chave, nomePai);
     consulta.porFicha = !fichas.isEmpty() && Schema::colunaExiste(db, tabela.trimmed(), QStringLiteral("In_Ficha"));
     if (consulta.porFicha) {
         consulta.sql += QStringLiteral(" AND c.In_Ficha IN (") + QStringList(fichas.size(), QStringLiteral("?")).join(u", ")
@@ -41,6 +44,14 @@ std::optional<Consulta> Monta(const QString &tabela, const QStringList &fichas)
     }
     consulta.sql += QStringLiteral(" ORDER BY c.rowid");
     return consulta;
+}
+
+QSqlQuery Le(const Consulta &consulta)
+{
+    QSqlQuery alguma = Banco::Consulta(consulta.alguma, {});
+    if (!alguma.next() || !alguma.value(0).toBool())
+        return QSqlQuery(Banco::db());
+    return Banco::Consulta(consulta.sql, consulta.valores);
 }
 
 }

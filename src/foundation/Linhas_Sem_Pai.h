@@ -1,4 +1,5 @@
 #pragma once
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -22,6 +23,10 @@ struct Consulta
 {
     QString sql;
     QVariantList valores;
+    // Whether the table holds any row without a parent, of any sheet: the
+    // table's rows against those the index of the parent's key finds under
+    // the parents, so that a sound table is counted, not read.
+    QString alguma;
     QString colunaPai;   // the child's column that holds the parent's key, as the schema names it
     bool porFicha = false;
 };
@@ -29,5 +34,10 @@ struct Consulta
 // None for a table that hangs on the declaration itself, or that the schema
 // does not know.
 std::optional<Consulta> Monta(const QString &tabela, const QStringList &fichas);
+
+// The rows of the query, each as its columns and their values; none without
+// a word when the count finds the table sound. A failing database raises
+// RuntimeError::Raised.
+QSqlQuery Le(const Consulta &consulta);
 
 }

@@ -23,10 +23,32 @@
 
 namespace Valores_Gravados_Teste {
 
-// Every row of the declaration's tables exactly as stored, the issues and the
-// flags aside, each under its table and rowid: what a run must leave as it
-// found.
+// Every row of the declaration's tables as text, the issues and the flags
+// aside, each under its table and rowid: what a run must leave as it found.
 inline QStringList Retrato()
+{
+    QStringList linhas;
+    const QSqlDatabase db = Banco::db();
+    for (const QString &tabela : Schema::tabelas(db)) {
+        if (tabela.startsWith(u"CB_", Qt::CaseInsensitive) || tabela.startsWith(u"DIC_", Qt::CaseInsensitive)
+            || tabela.startsWith(u"sqlite_") || tabela == u"ERRO_PENDENCIA" || tabela == u"PARAMETROS_FISCAIS")
+            continue;
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(tabela));
+        while (q.next()) {
+            QStringList campos{tabela};
+            for (int i = 0; i < q.record().count(); ++i)
+                campos << q.record().fieldName(i) + u'='
+                              + (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
+            linhas << campos.join(u'|');
+        }
+    }
+    return linhas;
+}
+
+// The same rows exactly as stored, each field by its type and value (an
+// integer 1500 is not the real 1500.0, nor the text '1500').
+inline QStringList Retrato_Exato()
 {
     QStringList linhas = Retrato_Tabelas();
     linhas.removeIf([](const QString &linha) {

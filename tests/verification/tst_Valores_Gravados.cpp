@@ -361,11 +361,11 @@ private slots:
         const QStringList antes = Pendencias(chave);
 
         FAZ(Planta(tabela, onde, copia, coluna, valor));
-        const QStringList plantado = Retrato();
+        const QStringList plantado = Retrato_Exato();
 
         QVERIFY(Verifica() >= 0);
         QVERIFY2(caixas->textos().isEmpty(), qPrintable(caixas->textos().join(u'\n')));
-        QCOMPARE(Retrato(), plantado);
+        QCOMPARE(Retrato_Exato(), plantado);
         QStringList novas = Menos(Pendencias(chave), antes);
         QString daPlanta;
         FAZ(Da_Planta(novas, ficha, codigo, nomeia, daPlanta));
@@ -377,7 +377,7 @@ private slots:
         QVERIFY(!arquivo.Grava_FICHA_QTA(gravada, tabelaGravada));
         QCOMPARE(caixas->pedidos.size(), 1);
         QVERIFY2(caixas->pedidos.first().texto.contains(recusa), qPrintable(caixas->pedidos.first().texto));
-        QCOMPARE(Retrato(), plantado);
+        QCOMPARE(Retrato_Exato(), plantado);
     }
 
     void a_stored_value_is_named_once_and_the_run_finds_every_other_issue_data()

@@ -32,8 +32,13 @@ std::optional<Consulta> Monta(const QString &tabela, const QStringList &fichas)
     consulta.sql = QStringLiteral("SELECT c.*, c.rowid AS Id_Linha_Gravada FROM %1 AS c WHERE NOT EXISTS "
                                   "(SELECT 1 FROM %2 AS p WHERE p.%3 = c.%4)")
                        .arg(nome, nomePai, chave, filho);
-    consulta.alguma = QStringLiteral("SELECT (SELECT count(*) FROM %1) > (SELECT count(*) FROM %1 WHERE %2 IN "
-                                     "(SELECT %3 FROM %4))")
+    // The distinct keys the children hold, each found by a seek on the index
+    // of the key from the one before (a Null apart): as many steps as
+    // parents, whatever the number of rows or of declarations.
+    consulta.alguma = QStringLiteral("WITH RECURSIVE chaves(v) AS (SELECT (SELECT min(%2) FROM %1) UNION ALL "
+                                     "SELECT (SELECT min(%2) FROM %1 WHERE %2 > v) FROM chaves WHERE v IS NOT NULL) "
+                                     "SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 IS NULL) OR EXISTS (SELECT 1 FROM "
+                                     "chaves WHERE v IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %4 WHERE %3 = v))")
                           .arg(nome, filho, chave, nomePai);
     consulta.porFicha = !fichas.isEmpty() && Schema::colunaExiste(db, tabela.trimmed(), QStringLiteral("In_Ficha"));
     if (consulta.porFicha) {

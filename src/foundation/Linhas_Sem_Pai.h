@@ -24,8 +24,8 @@ struct Consulta
     QString sql;
     QVariantList valores;
     // Whether the table holds any row without a parent, of any sheet: the
-    // table's rows against those the index of the parent's key finds under
-    // the parents, so that a sound table is counted, not read.
+    // distinct keys of the children, walked on the index of the key, each
+    // looked up among the parents, so that a sound table is not read.
     QString alguma;
     QString colunaPai;   // the child's column that holds the parent's key, as the schema names it
     bool porFicha = false;
@@ -36,7 +36,7 @@ struct Consulta
 std::optional<Consulta> Monta(const QString &tabela, const QStringList &fichas);
 
 // The rows of the query, each as its columns and their values; none without
-// a word when the count finds the table sound. A failing database raises
+// a word when the walk of the keys finds the table sound. A failing database raises
 // RuntimeError::Raised.
 QSqlQuery Le(const Consulta &consulta);
 

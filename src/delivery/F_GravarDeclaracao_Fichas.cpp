@@ -8,6 +8,7 @@
 #include "foundation/Banco.h"
 #include "foundation/Cadeia.h"
 #include "foundation/Leitura_Lugar.h"
+#include "foundation/Linhas_Sem_Pai.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "F_ImportarDeclaracao_Leiaute.h"
@@ -22,6 +23,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <algorithm>
 #include <array>
@@ -29,6 +31,7 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <map>
 #include <memory>
 #include <numeric>
 
@@ -1117,6 +1120,29 @@ void Interrompe(const QString &ficha, const QString &motivo)
 {
     MessageService::show(QStringLiteral("Ficha < %1 >: %2.").arg(ficha, motivo) + Gravacao_Interrompida,
                          MessageService::vbCritical, Titulo_Gravacao);
+}
+
+bool Recusa_Filhos_Sem_Pai(const QString &fichaPai, const QStringList &filhos)
+{
+    // The sheets of each child table, the table named as the parents' reads name it.
+    std::map<QString, QStringList> porTabela;
+    for (const QString &filho : filhos)
+        porTabela[VarPublica::Tabela_Ficha[filho.left(2).toInt()].trimmed().toUpper()] << filho;
+    for (const auto &[tabela, fichas] : porTabela) {
+        const std::optional<Linhas_Sem_Pai::Consulta> consulta = Linhas_Sem_Pai::Monta(tabela, fichas);
+        if (!consulta)
+            continue;
+        QSqlQuery q = Linhas_Sem_Pai::Le(*consulta);
+        if (!q.isActive() || !q.next())
+            continue;
+        const ValueRow linha(q.record());
+        const QString ficha = consulta->porFicha ? linha.value(QStringLiteral("In_Ficha")).toString() : fichas.first();
+        Recusa(ficha, linha, 1,
+               QStringLiteral(": o registro depende de um registro da ficha %1 que não existe (chave %2).")
+                   .arg(fichaPai, Leitura_Lugar::Texto(linha.value(consulta->colunaPai))));
+        return true;
+    }
+    return false;
 }
 
 namespace {

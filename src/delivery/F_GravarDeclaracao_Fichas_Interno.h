@@ -102,4 +102,10 @@ std::optional<QList<Linhas_Ficha>> Le_Linhas_Fichas(const QString &ficha, const 
 // about one row's field (a table or layout the database lacks).
 void Interrompe(const QString &ficha, const QString &motivo);
 
+// Refuses, naming the first, a row of the child sheets of a parent sheet
+// (filhos) whose key points at no parent (Linhas_Sem_Pai): no parent's
+// record would carry it, and the file would leave it out without a word.
+// Whether one was refused.
+bool Recusa_Filhos_Sem_Pai(const QString &fichaPai, const QStringList &filhos);
+
 }

@@ -79,6 +79,10 @@ bool Arquivo_Entrega::Monta_FICHA_IPI(const QString &ficha, const QList<Linha_Fi
     const std::optional<int> tamanho = Tamanho_Registro(ficha);
     if (!tamanho)
         return false;
+    if (Fichas::Recusa_Filhos_Sem_Pai(ficha, {QStringLiteral("20"), QStringLiteral("21"), QStringLiteral("22"),
+                                              QStringLiteral("23"), QStringLiteral("24"), QStringLiteral("25"),
+                                              QStringLiteral("26")}))
+        return false;
     // Every establishment writes the rows it has of sheets 20 to 26, whether
     // or not the sheet is among the declaration's enabled sheets.
     return Grava_Pais(ficha, estabelecimentos, *tamanho, [this, &ficha](const Linha_Ficha &estabelecimento, int numero) {
@@ -153,7 +157,7 @@ bool Arquivo_Entrega::Grava_Pais_Lista(const QString &ficha, const QList<Linha_F
 {
     const QString filho = QString::fromLatin1(filhos.ficha);
     const std::optional<int> tamanhoFilho = Tamanho_Registro(filho);
-    if (!tamanhoFilho)
+    if (!tamanhoFilho || Fichas::Recusa_Filhos_Sem_Pai(ficha, {filho}))
         return false;
     return Grava_Pais(ficha, pais, tamanhoEsperado, [&](const Linha_Ficha &pai, int numero) {
         const auto linhas = Filhos(filho, filhos.colunaFilho, Chave(pai, filhos.chavePai), filhos.porFicha, filhos.ordem);

@@ -374,6 +374,29 @@ void Le_Mercadorias(const Tabelas_Filhas &t, const Estabelecimentos_Lidos &e, Fi
     Ordena_Por_Numero(filhas, &Filhas::mercadorias);
 }
 
+// A row of a child table whose key points at no parent (named by the check
+// of stored values) may be any establishment's: each establishment's rows
+// of that table may lack it, and what reads them is left.
+void Marca_Filhas_Sem_Pai(Filhas_Por_Estabelecimento &filhas)
+{
+    struct Tabela
+    {
+        int n;
+        QStringList fichas;
+    };
+    const Tabela tabelas[] = {{20, {Ficha_20}},
+                              {21, {QStringLiteral("21"), QStringLiteral("22")}},
+                              {23, {QStringLiteral("23"), QStringLiteral("25")}},
+                              {24, {QStringLiteral("24"), QStringLiteral("26")}}};
+    for (const Tabela &t : tabelas) {
+        if (!Celulas_Danificadas::Linha_Sem_Pai(VarPublica::Tabela_Ficha[t.n]))
+            continue;
+        for (Filhas &f : filhas)
+            for (const QString &ficha : t.fichas)
+                f.semLugar.insert(ficha);
+    }
+}
+
 Filhas_Por_Estabelecimento Le_Filhas(const QString &tabela)
 {
     const Tabelas_Filhas tabelas{Tabela_Ficha_Segura(20), Tabela_Ficha_Segura(21),
@@ -384,6 +407,7 @@ Filhas_Por_Estabelecimento Le_Filhas(const QString &tabela)
     Le_Creditos_Debitos(tabelas, lidos, filhas);
     Le_Remetentes(tabelas, lidos, filhas);
     Le_Mercadorias(tabelas, lidos, filhas);
+    Marca_Filhas_Sem_Pai(filhas);
     return filhas;
 }
 
@@ -863,6 +887,9 @@ void Verifica_Campos_Fichas_23_25(const Codigos_Linha &codigosLista, const Remet
 template <typename Lista>
 void Confere_Movimento_Lista(const QString &ficha, const Lista &linhas, const char *sufixo)
 {
+    // The list may lack a row that points at no establishment.
+    if (filhas.semLugar.contains(ficha))
+        return;
     const Soma_Lida soma = Soma_Lista(linhas);
     if (!soma.Conhecida() || soma.Total() != 0)
         return;

@@ -10,6 +10,7 @@
 
 #include "foundation/Banco.h"
 #include "foundation/Leitura_Lugar.h"
+#include "foundation/Linhas_Sem_Pai.h"
 #include "foundation/VarPublica.h"
 #include "platform/PreparedStatement.h"
 #include "platform/RuntimeError.h"
@@ -47,6 +48,7 @@ const QString Codigo_Negativo = QStringLiteral("001463");
 const QString Codigo_Nao_Numero = QStringLiteral("001464");
 const QString Codigo_Periodo_Inexistente = QStringLiteral("001465");
 const QString Codigo_Lugar_Repetido = QStringLiteral("001466");
+const QString Codigo_Sem_Pai = QStringLiteral("001468");
 
 
 // The columns of each table the check reads (a sheet's, its parent's), read
@@ -757,6 +759,69 @@ void Verifica_Valores_Ficha(const Ficha_Gravada &gravada, Suspeitas_Tabelas &tab
     }
 }
 
+// A child row whose parent key points at no parent: named by its sheet, the
+// parent's sheet and the key as stored, and the row (its period and column,
+// or its number in the list). Its place is not known: the row is left whole,
+// and every place of its table no row holds reads as damaged, so that
+// nothing is computed, nor created, for the parent it left.
+void Registra_Sem_Pai(const Ficha_Gravada &gravada, const QString &tabela, const QString &colunaPai,
+                      const Listas::Linhas_Lista &rs, int i)
+{
+    const QString &ficha = gravada.ficha;
+    const Leiaute_Numeros &leiaute = gravada.leiaute;
+    const bool temColuna = rs.Tem_Campo(QStringLiteral("In_Coluna"));
+    const int colunas = std::clamp(leiaute.colunas, 1, 3);
+    const int k = temColuna ? Leitura_Lugar::Coluna(rs.Campo(i, "In_Coluna"), colunas).value_or(0) : 1;
+    QString posicao = QStringLiteral("Ficha %1 sem o registro de chave %2: ")
+                          .arg(gravada.pai, Leitura_Lugar::Texto(rs.Campo(i, colunaPai.toLatin1().constData())));
+    int linha = 0;
+    if (temColuna || rs.Tem_Campo(QStringLiteral("In_Mes")) || rs.Tem_Campo(QStringLiteral("In_Trimestre"))) {
+        posicao += k > 0 ? Rotulo_Coluna_Linha(leiaute, rs, i, k)
+                         : QStringLiteral("Coluna %1").arg(Leitura_Lugar::Texto(rs.Campo(i, "In_Coluna")));
+    } else {
+        const QVariant numero = rs.Tem_Campo(QStringLiteral("N")) ? rs.Campo(i, "N") : QVariant();
+        linha = Leitura_Lugar::Le(numero, 1, 9999).value_or(0);
+        posicao += QStringLiteral("Linha %1")
+                       .arg(linha > 0 ? Formata_Numero_Linha(linha) : Leitura_Lugar::Texto(numero));
+    }
+    Registra_Pendencia(Codigo_Sem_Pai, ficha, posicao, linha, k);
+    Marca_Fora_Do_Lugar(ficha, tabela, Rowid(rs, i));
+    Celulas_Danificadas::Marca_Sem_Pai(tabela);
+    Celulas_Danificadas::Marca_Ficha(gravada.pai);
+}
+
+// The child rows of the sheets written that point at no parent
+// (Linhas_Sem_Pai), in the tables the parents' writing reads them from: one
+// statement for each child table, whatever sheets it keeps. Such a row
+// belongs to no declaration the database can tell: every declaration that
+// writes its sheet names it, as its writing would leave it out.
+void Verifica_Linhas_Sem_Pai(const QList<Ficha_Gravada> &fichas)
+{
+    std::map<QString, QList<const Ficha_Gravada *>> porTabela;
+    for (const Ficha_Gravada &f : fichas)
+        if (!f.pai.isEmpty())
+            porTabela[VarPublica::Tabela_Ficha[f.ficha.left(2).toInt()].trimmed().toUpper()] << &f;
+    for (const auto &[tabela, daTabela] : porTabela) {
+        QStringList codigos;
+        for (const Ficha_Gravada *f : daTabela)
+            codigos << f->ficha;
+        const std::optional<Linhas_Sem_Pai::Consulta> consulta = Linhas_Sem_Pai::Monta(tabela, codigos);
+        if (!consulta)
+            continue;
+        QSqlQuery q = Linhas_Sem_Pai::Le(*consulta);
+        const Listas::Linhas_Lista rs = Listas::Linhas_Lista::De_Consulta(q);
+        for (int i = 0; i < rs.Quantidade(); ++i) {
+            const QString inFicha = consulta->porFicha ? rs.Texto_Bruto(i, "In_Ficha") : QString();
+            for (const Ficha_Gravada *f : daTabela) {
+                if (consulta->porFicha && f->ficha != inFicha)
+                    continue;
+                Registra_Sem_Pai(*f, tabela, consulta->colunaPai, rs, i);
+                break;
+            }
+        }
+    }
+}
+
 // The sheets the writing writes, each with the parent that writes it: the
 // enabled ones, and the children their parents write with them (an
 // establishment's 20 to 26 whether enabled or not).
@@ -815,6 +880,7 @@ void Verifica_Valores_Gravados()
     Suspeitas_Tabelas tabelas(fichas, Declaracao_Unica());
     for (const Ficha_Gravada &ficha : std::as_const(fichas))
         Verifica_Valores_Ficha(ficha, tabelas);
+    Verifica_Linhas_Sem_Pai(fichas);
     Verifica_Saldo_IPI_Recibo();
 }
 

@@ -3,6 +3,7 @@
 // program would, and the verification run over it: what the tables hold
 // before and after, and the issues it records.
 #include "Janela_Progresso_Teste.h"
+#include "Retrato_Tabelas.h"
 #include "TestSupport.h"
 #include "../shell/Declaracao_Teste.h"
 #include "foundation/Banco.h"
@@ -42,6 +43,17 @@ inline QStringList Retrato()
             linhas << campos.join(u'|');
         }
     }
+    return linhas;
+}
+
+// The same rows exactly as stored, each field by its type and value (an
+// integer 1500 is not the real 1500.0, nor the text '1500').
+inline QStringList Retrato_Exato()
+{
+    QStringList linhas = Retrato_Tabelas();
+    linhas.removeIf([](const QString &linha) {
+        return linha.startsWith(u"ERRO_PENDENCIA|") || linha.startsWith(u"PARAMETROS_FISCAIS|");
+    });
     return linhas;
 }
 

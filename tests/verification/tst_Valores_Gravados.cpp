@@ -38,10 +38,39 @@ class tst_Valores_Gravados : public Programa
                             {estabelecimento}));
     }
 
+    // A row of sheet 23 or 25 of the establishment, as its checks accept it.
+    void Insere_Remetente(int estabelecimento, const char *ficha)
+    {
+        QVERIFY(Executa("INSERT INTO IPI_REMETENTE_DESTINATARIO_MERC_INS (In_Seq_Estabelecimento, In_Ficha, N, "
+                        "Nu_CNPJ_CPF, Va_Remet_Desti_Mercad_Insumos, IN_SUBSTITUICAO_TRIBUTARIA, "
+                        "In_Relacao_Interdependencia) VALUES (?, ?, 1, '33444555000166', 1000, '0', '0')",
+                        {estabelecimento, QString::fromLatin1(ficha)}));
+    }
+
+    // An operation of sheet 30 or 32 of the declaration with its counterpart
+    // (31 or 33).
+    void Insere_Operacao_Com_Contraparte(int declaracao, const char *ficha)
+    {
+        const int operacao = Declaracao_Teste::Insere_Operacao(declaracao, QString::fromLatin1(ficha), 1);
+        QVERIFY(operacao > 0);
+        QVERIFY(Executa("INSERT INTO TC_REMETENTES_DESTINATARIO_DIVISAS (In_Seq_Ent_Sai, In_Ficha, N, No_Empresa, "
+                        "Co_Pais, Va_Operacao, In_Condicao_Pessoa) VALUES (?, ?, 1, 'Importadora Atlas', '249', "
+                        "1000, '1')",
+                        {operacao, QString::number(QByteArray(ficha).toInt() + 1)}));
+        // The import of goods has no quantity, and its goods code is short.
+        if (QByteArrayView(ficha) == "30")
+            QVERIFY(Executa("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Co_Tipo_Operacao = '1', Va_Total = 1000, "
+                            "Co_Produto_NCM = '7318' WHERE In_Seq_Ent_Sai = ?",
+                            {operacao}));
+    }
+
     // The value stored in the first row `onde` picks of the table, or in a
-    // copy of that row stored beside it.
+    // copy of that row stored beside it. Stored as another program would,
+    // without the database's check of a parent's key.
     void Planta(const QString &tabela, const QString &onde, bool copia, const QString &coluna, const QVariant &valor)
     {
+        QVERIFY(Executa(QStringLiteral("PRAGMA foreign_keys = OFF")));
+        const auto religa = qScopeGuard([this] { Executa(QStringLiteral("PRAGMA foreign_keys = ON")); });
         QSqlQuery q(Banco::db());
         QVERIFY(q.exec(QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1").arg(tabela, onde)));
         QVERIFY(q.next());
@@ -89,10 +118,7 @@ class tst_Valores_Gravados : public Programa
         int estabelecimento = 0;
         FAZ(Insere_Estabelecimento_IPI(estabelecimento));
         for (const char *ficha : {"23", "25"})
-            QVERIFY(Executa("INSERT INTO IPI_REMETENTE_DESTINATARIO_MERC_INS (In_Seq_Estabelecimento, In_Ficha, N, "
-                            "Nu_CNPJ_CPF, Va_Remet_Desti_Mercad_Insumos, IN_SUBSTITUICAO_TRIBUTARIA, "
-                            "In_Relacao_Interdependencia) VALUES (?, ?, 1, '33444555000166', 1000, '0', '0')",
-                            {estabelecimento, QString::fromLatin1(ficha)}));
+            FAZ(Insere_Remetente(estabelecimento, ficha));
         for (const char *ficha : {"24", "26"})
             QVERIFY(Executa("INSERT INTO IPI_ENTRADAS_SAIDAS_MERC_INS (In_Seq_Estabelecimento, In_Ficha, N, "
                             "CO_CLASSIFICACAO_FISCAL, NO_MERCADORIA_INSUMO, Va_Mercadoria_Insumo, "
@@ -104,17 +130,8 @@ class tst_Valores_Gravados : public Programa
                         "CO_CLASSIFICACAO_FISCAL, NO_MERCADORIA_INSUMO, Va_Mercadoria_Insumo, "
                         "IN_SUBSTITUICAO_TRIBUTARIA) VALUES (?, '24', 2, '73181600', 'Porcas', 5000, '0')",
                         {estabelecimento}));
-        for (const char *ficha : {"30", "32"}) {
-            const int operacao = Declaracao_Teste::Insere_Operacao(chave, QString::fromLatin1(ficha), 1);
-            QVERIFY(operacao > 0);
-            QVERIFY(Executa("INSERT INTO TC_REMETENTES_DESTINATARIO_DIVISAS (In_Seq_Ent_Sai, In_Ficha, N, No_Empresa, "
-                            "Co_Pais, Va_Operacao, In_Condicao_Pessoa) VALUES (?, ?, 1, 'Importadora Atlas', '249', "
-                            "1000, '1')",
-                            {operacao, QString::number(QByteArray(ficha).toInt() + 1)}));
-        }
-        // The import of goods has no quantity, and its goods code is short.
-        QVERIFY(Executa("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Co_Tipo_Operacao = '1', Va_Total = 1000, "
-                        "Co_Produto_NCM = '7318' WHERE In_Ficha = '30'"));
+        for (const char *ficha : {"30", "32"})
+            FAZ(Insere_Operacao_Com_Contraparte(chave, ficha));
         QVERIFY(Executa("INSERT INTO PJ_VENDAS_CE (In_Declaracao, N, Nu_CNPJ_CE, Co_NCM, Va_Venda) "
                         "VALUES (?, 1, '33444555000166', '73181500', 1000)", {chave}));
         // Of the royalties, the second row repeats the first's country.
@@ -176,19 +193,42 @@ class tst_Valores_Gravados : public Programa
         QVERIFY(Executa("UPDATE IPI_CREDITOS_DEBITOS SET Linha_01 = 100 WHERE In_Ficha = '21'"));
     }
 
-    // A quarterly declaration of real profit with rural activity (09AR),
-    // tax incentives (27), an IPI establishment with its twelve months (20)
-    // and its sheets 21 and 22, and a company abroad with its results (35),
-    // its sheets' rows created and filled so that their own checks pass.
-    void Abre_Declaracao_Lugares(const QStringList &outras)
+    // Among a case's answers: a second declaration in the database, whose
+    // rows share the tables (an IPI establishment with a row of sheet 23, an
+    // export with its counterpart, a company abroad with its results).
+    static inline const QString Com_Outra_Declaracao = QStringLiteral("+outra declaração");
+
+    void Insere_Outra_Declaracao()
     {
+        const int outra = Declaracao_Teste::Insere({"Nu_CNPJ=33444555000166", "In_IPI", "In_Oper_Exterior", "In_Oper_Exterior_Pessoa",
+                                                    "In_Lucro_Exterior"});
+        QVERIFY(outra > 0 && outra != chave);
+        const int estabelecimento = Declaracao_Teste::Insere_Estabelecimento(outra, QStringLiteral("000101"));
+        QVERIFY(estabelecimento > 0);
+        FAZ(Insere_Remetente(estabelecimento, "23"));
+        FAZ(Insere_Operacao_Com_Contraparte(outra, "30"));
+        const int empresa = Declaracao_Teste::Insere_Empresa(outra);
+        QVERIFY(empresa > 0);
+        QVERIFY(Banco::Insere_Resultado_Lucro_Exterior(empresa));
+    }
+
+    // A quarterly declaration of real profit with rural activity (09AR),
+    // tax incentives (27), an IPI establishment with its twelve months (20),
+    // its sheets 21 and 22 and a row of 23, an export with its counterpart
+    // (31), and a company abroad with its results (35), its sheets' rows
+    // created and filled so that their own checks pass.
+    void Abre_Declaracao_Lugares(QStringList outras)
+    {
+        const bool outraDeclaracao = outras.removeAll(Com_Outra_Declaracao) > 0;
         chave = Declaracao_Teste::Insere(QStringList{"In_AtivRural", "In_IPI", "In_FinorFinamFunres",
-                                                     "In_Lucro_Exterior"}
+                                                     "In_Lucro_Exterior", "In_Oper_Exterior", "In_Oper_Exterior_Pessoa"}
                                          + outras);
         QVERIFY(chave > 0);
         QVERIFY(Declaracao_Teste::Completa_Cadastro(chave));
         int estabelecimento = 0;
         FAZ(Insere_Estabelecimento_IPI(estabelecimento));
+        FAZ(Insere_Remetente(estabelecimento, "23"));
+        FAZ(Insere_Operacao_Com_Contraparte(chave, "30"));
         const int empresa = Declaracao_Teste::Insere_Empresa(chave);
         QVERIFY(empresa > 0);
         QVERIFY(Banco::Insere_Resultado_Lucro_Exterior(empresa));
@@ -203,6 +243,8 @@ class tst_Valores_Gravados : public Programa
                                        "WHERE In_Declaracao = ? AND In_Coluna = 1"),
                         {chave}));
         QVERIFY(Executa("UPDATE IPI_CREDITOS_DEBITOS SET Linha_01 = 100 WHERE In_Ficha = '21'"));
+        if (outraDeclaracao)
+            FAZ(Insere_Outra_Declaracao());
     }
 
 private slots:
@@ -270,6 +312,32 @@ private slots:
             << trimestral << "PJ_APLICACOES_INCENTIVOS_FISCAIS" << "In_Trimestre = 4 AND In_Coluna = 1" << false
             << "In_Trimestre" << QVariant(5) << "27" << "001465" << "Trimestre 5" << "27"
             << "PJ_APLICACOES_INCENTIVOS_FISCAIS" << "o trimestre 5 não existe";
+        // A child row whose parent key points at no parent: of an
+        // establishment (23), an operation (31), a company abroad (35).
+        const QString semPai = QStringLiteral("que não existe (chave ");
+        const auto orfa = [&](const char *nome, const QStringList &outras, const QString &tabelaFilha,
+                              const QString &onde, const QString &chavePai, const QVariant &valor, const QString &ficha,
+                              const QString &pai, const QString &tabelaPai, const QString &texto) {
+            QTest::newRow(nome) << outras << tabelaFilha << onde << false << chavePai << valor << ficha << "001468"
+                                << "Ficha " + pai + " sem o registro de chave " + texto << pai << tabelaPai
+                                << semPai + texto;
+        };
+        const QStringList outra{Com_Outra_Declaracao};
+        const QString remetentes = QStringLiteral("IPI_REMETENTE_DESTINATARIO_MERC_INS");
+        const QString contrapartes = QStringLiteral("TC_REMETENTES_DESTINATARIO_DIVISAS");
+        const QString resultados = QStringLiteral("LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO");
+        orfa("23 key 99999", trimestral, remetentes, "In_Ficha = '23'", "In_Seq_Estabelecimento", 99999, "23", "19",
+             "IPI_ESTABELECIMENTOS", "99999");
+        orfa("23 key 'abc', another declaration", outra, remetentes, "In_Ficha = '23'", "In_Seq_Estabelecimento",
+             "abc", "23", "19", "IPI_ESTABELECIMENTOS", "abc");
+        orfa("31 key blank", trimestral, contrapartes, "In_Ficha = '31'", "In_Seq_Ent_Sai", QVariant(), "31", "30",
+             "TC_ENTRADAS_SAIDAS_EXTERIOR", "em branco");
+        orfa("31 key BLOB, another declaration", outra, contrapartes, "In_Ficha = '31'", "In_Seq_Ent_Sai",
+             QByteArray("\x01\x02", 2), "31", "30", "TC_ENTRADAS_SAIDAS_EXTERIOR", "");
+        orfa("35 key 99999", trimestral, resultados, "1", "In_Seq_Empresa", 99999, "35", "34", "LE_LUCROS_EXTERIOR",
+             "99999");
+        orfa("35 key 0, another declaration", outra, resultados, "1", "In_Seq_Empresa", 0, "35", "34",
+             "LE_LUCROS_EXTERIOR", "0");
         QTest::newRow("16 a month twice") << estimativa << "PJ_CSLL_MENSAL_ESTIMATIVA" << "In_Mes = 3" << true
                                           << "In_Mes" << QVariant(3) << "16" << "001466" << "" << "16"
                                           << "PJ_CSLL_MENSAL_ESTIMATIVA" << repetido;
@@ -299,11 +367,11 @@ private slots:
         const QStringList antes = Pendencias(chave);
 
         FAZ(Planta(tabela, onde, copia, coluna, valor));
-        const QStringList plantado = Retrato();
+        const QStringList plantado = Retrato_Exato();
 
         QVERIFY(Verifica() >= 0);
         QVERIFY2(caixas->textos().isEmpty(), qPrintable(caixas->textos().join(u'\n')));
-        QCOMPARE(Retrato(), plantado);
+        QCOMPARE(Retrato_Exato(), plantado);
         QStringList novas = Menos(Pendencias(chave), antes);
         QString daPlanta;
         FAZ(Da_Planta(novas, ficha, codigo, nomeia, daPlanta));
@@ -315,7 +383,7 @@ private slots:
         QVERIFY(!arquivo.Grava_FICHA_QTA(gravada, tabelaGravada));
         QCOMPARE(caixas->pedidos.size(), 1);
         QVERIFY2(caixas->pedidos.first().texto.contains(recusa), qPrintable(caixas->pedidos.first().texto));
-        QCOMPARE(Retrato(), plantado);
+        QCOMPARE(Retrato_Exato(), plantado);
     }
 
     void a_stored_value_is_named_once_and_the_run_finds_every_other_issue_data()

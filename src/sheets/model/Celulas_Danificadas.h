@@ -25,6 +25,8 @@ inline QSet<QString> fichas;
 inline QHash<QString, QHash<qint64, QSet<QString>>> celulas;
 // The tables (upper case) holding a row named as having no place.
 inline QSet<QString> semLugar;
+// Of those, the tables holding a row whose key points at no parent.
+inline QSet<QString> semPai;
 }
 
 // Forgets every sheet and cell named: each run starts with none.
@@ -33,6 +35,7 @@ inline void Limpa()
     Detalhe::fichas.clear();
     Detalhe::celulas.clear();
     Detalhe::semLugar.clear();
+    Detalhe::semPai.clear();
 }
 
 // A sheet holding a damaged value, or whose sums read one (a list's parent,
@@ -58,6 +61,22 @@ inline void Marca_Celula(const QString &tabela, qint64 rowid, const QString &col
 inline void Marca_Sem_Lugar(const QString &tabela)
 {
     Detalhe::semLugar.insert(tabela.trimmed().toUpper());
+}
+
+// A row of the table whose key points at no parent: the parent it was
+// taken from is not known, so that every parent's places of the table no
+// row holds read as damaged, as for a row with no place (Marca_Sem_Lugar).
+inline void Marca_Sem_Pai(const QString &tabela)
+{
+    Detalhe::semPai.insert(tabela.trimmed().toUpper());
+    Marca_Sem_Lugar(tabela);
+}
+
+// Whether the table holds a row named as pointing at no parent: every
+// parent's rows of the table may lack it.
+inline bool Linha_Sem_Pai(const QString &tabela)
+{
+    return !Detalhe::semPai.isEmpty() && Detalhe::semPai.contains(tabela.trimmed().toUpper());
 }
 
 // Whether a place of the table that no stored row holds is read as a

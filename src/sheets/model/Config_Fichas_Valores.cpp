@@ -959,6 +959,14 @@ bool Carrega_Valores_Ficha(const QString &ficha)
                 Levanta_Sql(q.lastError());
         }
 
+        // A sheet of a parent that holds no row, in a table holding a row
+        // of no known place (one that points at no parent, or out of
+        // place): the rows may be that one, so that nothing is computed,
+        // nor created, for it.
+        if (linhasArmazenadas.empty() && Celulas_Danificadas::Lugar_Vago_Danificado(t.nome)) {
+            montagem.cargaParcial = true;
+            return false;
+        }
         if (linhasArmazenadas.empty()) {
             MessageService::show(QStringLiteral("Erro na rotina de criação de registros da ficha ") + ficha);
             Inicializa_Valores_Grade();

@@ -19,6 +19,7 @@
 #include "sheets/lists/IPI_Rotinas.h"
 #include "sheets/model/Campo_Entrega.h"
 #include "sheets/model/Celulas_Danificadas.h"
+#include "sheets/model/Lugares_Incertos.h"
 #include "sheets/model/Config_Fichas.h"
 #include "sheets/model/Leiaute_Entrega.h"
 #include "foundation/User_Types_Public.h"
@@ -685,13 +686,13 @@ void Verifica_Valores_Ficha(const Ficha_Gravada &gravada, Suspeitas_Tabelas &tab
         if (!k) {
             Registra_Coluna_Inexistente(ficha, fichaPai, rs, i);
             Marca_Fora_Do_Lugar(ficha, leiaute.tabela, rowid);
-            Celulas_Danificadas::Marca_Sem_Lugar(leiaute.tabela);
+            Lugares_Incertos::Marca(leiaute.tabela);
             continue;
         }
         if (Periodo_Inexistente(rs, i)) {
             Registra_Periodo_Inexistente(ficha, fichaPai, rs, i, *k);
             Marca_Fora_Do_Lugar(ficha, leiaute.tabela, rowid);
-            Celulas_Danificadas::Marca_Sem_Lugar(leiaute.tabela);
+            Lugares_Incertos::Marca(leiaute.tabela);
             continue;
         }
         if (!camposLugar.isEmpty()) {
@@ -700,6 +701,8 @@ void Verifica_Valores_Ficha(const Ficha_Gravada &gravada, Suspeitas_Tabelas &tab
                 Registra_Lugar_Repetido(ficha, fichaPai, leiaute, rs, i, *k);
                 Marca_Fora_Do_Lugar(ficha, leiaute.tabela, *primeira);
                 Marca_Fora_Do_Lugar(ficha, leiaute.tabela, rowid);
+                // One of them may have been taken from a place now empty.
+                Lugares_Incertos::Marca(leiaute.tabela);
                 continue;
             }
             lugares.insert(lugar, rowid);

@@ -267,6 +267,26 @@ private slots:
         QTest::newRow("16 a month twice") << estimativa << "PJ_CSLL_MENSAL_ESTIMATIVA" << "In_Mes = 3" << true
                                           << "In_Mes" << QVariant(3) << "16" << "001466" << "" << "16"
                                           << "PJ_CSLL_MENSAL_ESTIMATIVA" << repetido;
+        // A row moved onto a place another row holds leaves its own place
+        // empty: what reads that place is left as stored too.
+        const QString segundo = QStringLiteral("In_Trimestre = 2 AND In_Coluna = 1");
+        const auto movida = [&](const char *nome, const QStringList &respostas, const QString &tabela,
+                                const QString &onde, const char *ficha, const QString &nomeia) {
+            QTest::newRow(nome) << respostas << tabela << onde << false << "In_Trimestre" << QVariant(1)
+                                << (ficha == QLatin1String("09AR") ? "09A" : ficha) << "001466" << nomeia << ficha
+                                << tabela << repetido;
+        };
+        movida("09AR quarter 2 moved onto quarter 1", trimestral, lucroReal, segundo, "09AR",
+               "1º Trimestre - Atividade Geral");
+        movida("10 quarter 2 moved onto quarter 1", {"In_Lucro_Exploracao"}, "PJ_CALCULO_ISENCAO_REDUCAO",
+               "In_Trimestre = 2", "10", "1º Trimestre");
+        movida("17R quarter 2 moved onto quarter 1", trimestral, "PJ_CSLL_LUCRO_REAL", segundo, "17R",
+               "1º Trimestre - Atividade Geral");
+        movida("27 quarter 2 moved onto quarter 1", trimestral, "PJ_APLICACOES_INCENTIVOS_FISCAIS", segundo, "27",
+               "1º Trimestre");
+        QTest::newRow("17R quarter 0") << trimestral << "PJ_CSLL_LUCRO_REAL" << primeiro << false << "In_Trimestre"
+                                      << QVariant(0) << "17R" << "001465" << "Trimestre 0" << "17R"
+                                      << "PJ_CSLL_LUCRO_REAL" << "o trimestre 0 não existe";
     }
 
     // The declaration is verified as it was, then planted: the run names the

@@ -3,6 +3,7 @@
 // program would, and the verification run over it: what the tables hold
 // before and after, and the issues it records.
 #include "Janela_Progresso_Teste.h"
+#include "Retrato_Tabelas.h"
 #include "TestSupport.h"
 #include "../shell/Declaracao_Teste.h"
 #include "foundation/Banco.h"
@@ -42,6 +43,17 @@ inline QStringList Retrato()
             linhas << campos.join(u'|');
         }
     }
+    return linhas;
+}
+
+// The same, byte for byte (each field by its stored type and exact value,
+// Retrato_Tabelas), the issues and the flags aside.
+inline QStringList Retrato_Exato()
+{
+    QStringList linhas = Retrato_Tabelas();
+    linhas.removeIf([](const QString &l) {
+        return l.startsWith(u"ERRO_PENDENCIA|") || l.startsWith(u"PARAMETROS_FISCAIS|");
+    });
     return linhas;
 }
 

@@ -222,6 +222,7 @@ private slots:
         QTest::addColumn<QString>("gravada");         // the sheet written, and its table
         QTest::addColumn<QString>("tabelaGravada");
         QTest::addColumn<QString>("recusa");          // what the writing's message says
+        QTest::addColumn<bool>("outra");              // a second declaration in the database, with its rows
 
         const QStringList trimestral;
         const QStringList estimativa{"In_Forma_Apuracao=1", "In_Meses_Real=111111111111",
@@ -231,7 +232,7 @@ private slots:
         const auto mes = [&](const char *nome, const QVariant &valor, const QString &texto) {
             QTest::newRow(nome) << trimestral << saldo << outubro << false << "In_Mes" << valor << "20" << "001465"
                                 << "Mês " + texto << "19" << "IPI_ESTABELECIMENTOS"
-                                << "o mês " + texto + " não existe";
+                                << "o mês " + texto + " não existe" << false;
         };
         mes("20 month 0", 0, "0");
         mes("20 month '00'", "00", "00");
@@ -244,37 +245,40 @@ private slots:
         const QString repetido = QStringLiteral("outro registro da ficha já ocupa este período e coluna de valores");
         QTest::newRow("09AR quarter 0") << trimestral << lucroReal << primeiro << false << "In_Trimestre" << QVariant(0)
                                         << "09A" << "001465" << "Trimestre 0" << "09AR" << lucroReal
-                                        << "o trimestre 0 não existe";
+                                        << "o trimestre 0 não existe" << false;
         QTest::newRow("21 a second column 3")
             << trimestral << "IPI_CREDITOS_DEBITOS" << "In_Ficha = '21' AND In_Coluna = 1" << true << "In_Coluna"
-            << QVariant(3) << "21" << "001466" << "" << "19" << "IPI_ESTABELECIMENTOS" << repetido;
+            << QVariant(3) << "21" << "001466" << "" << "19" << "IPI_ESTABELECIMENTOS" << repetido << false;
         QTest::newRow("35 a second row") << trimestral << "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO" << "1" << true
                                          << "In_Coluna" << QVariant(1) << "35" << "001466" << "" << "34"
-                                         << "LE_LUCROS_EXTERIOR" << repetido;
+                                         << "LE_LUCROS_EXTERIOR" << repetido << false;
         QTest::newRow("09AR a second quarter 1, column 1")
             << trimestral << lucroReal << primeiro << true << "In_Coluna" << QVariant(1) << "09A" << "001466"
-            << "1º Trimestre - Atividade Geral" << "09AR" << lucroReal << repetido;
+            << "1º Trimestre - Atividade Geral" << "09AR" << lucroReal << repetido << false;
         QTest::newRow("35 column 2") << trimestral << "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO" << "1" << false
                                      << "In_Coluna" << QVariant(2) << "35" << "001457" << "Coluna 2" << "34"
-                                     << "LE_LUCROS_EXTERIOR" << "a coluna de valores 2 não existe";
+                                     << "LE_LUCROS_EXTERIOR" << "a coluna de valores 2 não existe" << false;
         QTest::newRow("09AR moved to column 4") << trimestral << lucroReal << primeiro << false << "In_Coluna"
                                                 << QVariant(4) << "09A" << "001457" << "Coluna 4" << "09AR"
-                                                << lucroReal << "a coluna de valores 4 não existe";
+                                                << lucroReal << "a coluna de valores 4 não existe" << false;
         QTest::newRow("27's percentages moved to quarter 5")
             << trimestral << "PJ_APLICACOES_INCENTIVOS_FISCAIS" << "In_Trimestre = 4 AND In_Coluna = 1" << false
             << "In_Trimestre" << QVariant(5) << "27" << "001465" << "Trimestre 5" << "27"
-            << "PJ_APLICACOES_INCENTIVOS_FISCAIS" << "o trimestre 5 não existe";
+            << "PJ_APLICACOES_INCENTIVOS_FISCAIS" << "o trimestre 5 não existe" << false;
         QTest::newRow("16 a month twice") << estimativa << "PJ_CSLL_MENSAL_ESTIMATIVA" << "In_Mes = 3" << true
                                           << "In_Mes" << QVariant(3) << "16" << "001466" << "" << "16"
-                                          << "PJ_CSLL_MENSAL_ESTIMATIVA" << repetido;
+                                          << "PJ_CSLL_MENSAL_ESTIMATIVA" << repetido << false;
         // A row moved onto a place another row holds leaves its own place
         // empty: what reads that place is left as stored too.
         const QString segundo = QStringLiteral("In_Trimestre = 2 AND In_Coluna = 1");
         const auto movida = [&](const char *nome, const QStringList &respostas, const QString &tabela,
                                 const QString &onde, const char *ficha, const QString &nomeia) {
-            QTest::newRow(nome) << respostas << tabela << onde << false << "In_Trimestre" << QVariant(1)
-                                << (ficha == QLatin1String("09AR") ? "09A" : ficha) << "001466" << nomeia << ficha
-                                << tabela << repetido;
+            for (const bool outra : {false, true})
+                QTest::newRow(outra ? qPrintable(QString::fromUtf8(nome) + QStringLiteral(", another declaration"))
+                                    : nome)
+                    << respostas << tabela << onde << false << "In_Trimestre" << QVariant(1)
+                    << (ficha == QLatin1String("09AR") ? "09A" : ficha) << "001466" << nomeia << ficha << tabela
+                    << repetido << outra;
         };
         movida("09AR quarter 2 moved onto quarter 1", trimestral, lucroReal, segundo, "09AR",
                "1º Trimestre - Atividade Geral");
@@ -286,7 +290,7 @@ private slots:
                "1º Trimestre");
         QTest::newRow("17R quarter 0") << trimestral << "PJ_CSLL_LUCRO_REAL" << primeiro << false << "In_Trimestre"
                                       << QVariant(0) << "17R" << "001465" << "Trimestre 0" << "17R"
-                                      << "PJ_CSLL_LUCRO_REAL" << "o trimestre 0 não existe";
+                                      << "PJ_CSLL_LUCRO_REAL" << "o trimestre 0 não existe" << true;
     }
 
     // The declaration is verified as it was, then planted: the run names the
@@ -307,17 +311,27 @@ private slots:
         QFETCH(QString, gravada);
         QFETCH(QString, tabelaGravada);
         QFETCH(QString, recusa);
+        QFETCH(bool, outra);
         FAZ(Abre_Declaracao_Lugares(respostas));
+        if (outra) {
+            // Created after, its rows come later: the plant is the first declaration's.
+            const int primeira = chave;
+            FAZ(Abre_Declaracao_Lugares(respostas));
+            chave = primeira;
+            Banco::Carrega_Declaracao_Por_Id(chave);
+            Tree_View::Monta_Arvore_Fichas();
+        }
         QVERIFY(Verifica() >= 0);
         QVERIFY2(caixas->textos().isEmpty(), qPrintable(caixas->textos().join(u'\n')));
         const QStringList antes = Pendencias(chave);
 
-        FAZ(Planta(tabela, onde, copia, coluna, valor));
-        const QStringList plantado = Retrato();
+        FAZ(Planta(tabela, outra ? QStringLiteral("(%1) AND In_Declaracao = %2").arg(onde).arg(chave) : onde, copia,
+                   coluna, valor));
+        const QStringList plantado = Retrato_Exato();
 
         QVERIFY(Verifica() >= 0);
         QVERIFY2(caixas->textos().isEmpty(), qPrintable(caixas->textos().join(u'\n')));
-        QCOMPARE(Retrato(), plantado);
+        QCOMPARE(Retrato_Exato(), plantado);
         QStringList novas = Menos(Pendencias(chave), antes);
         QString daPlanta;
         FAZ(Da_Planta(novas, ficha, codigo, nomeia, daPlanta));
@@ -329,7 +343,7 @@ private slots:
         QVERIFY(!arquivo.Grava_FICHA_QTA(gravada, tabelaGravada));
         QCOMPARE(caixas->pedidos.size(), 1);
         QVERIFY2(caixas->pedidos.first().texto.contains(recusa), qPrintable(caixas->pedidos.first().texto));
-        QCOMPARE(Retrato(), plantado);
+        QCOMPARE(Retrato_Exato(), plantado);
     }
 
     void a_stored_value_is_named_once_and_the_run_finds_every_other_issue_data()

@@ -416,22 +416,25 @@ private slots:
         QTest::addColumn<QString>("tabela");
         QTest::addColumn<int>("total");
         QTest::addColumn<QVariant>("texto");
+        QTest::addColumn<QString>("leitora");   // a sheet reading the sheet's totals, or none
         const struct
         {
             int valores;
             const char *ficha, *tabela;
             int total;
-        } fichas[] = {{2, "04A", "PJ_DESPESAS_CUSTOS", 22},
-                      {2, "05A", "PJ_DESPESAS_OPERACIONAIS", 30},
-                      {1, "06A", "PJ_DEMONSTRACAO_RESULTADO", 16},
-                      {2, "36A", "PJ_BALANCO_PATRIMONIAL_ATIVO", 14}};
+            const char *leitora;
+        } fichas[] = {{2, "04A", "PJ_DESPESAS_CUSTOS", 22, "09A"},
+                      {2, "05A", "PJ_DESPESAS_OPERACIONAIS", 30, ""},
+                      {1, "06A", "PJ_DEMONSTRACAO_RESULTADO", 16, ""},
+                      {2, "36A", "PJ_BALANCO_PATRIMONIAL_ATIVO", 14, ""}};
         const std::pair<const char *, QVariant> textos[] = {
             {"regional", QStringLiteral("12,5")}, {"grouped", QStringLiteral("1,234")}, {"tab", QStringLiteral("\t")}};
         for (const auto &f : fichas)
             for (const auto &[nome, texto] : textos)
-                QTest::addRow("%s, %s", f.ficha, nome) << f.valores << f.ficha << f.tabela << f.total << texto;
+                QTest::addRow("%s, %s", f.ficha, nome)
+                    << f.valores << f.ficha << f.tabela << f.total << texto << QString::fromLatin1(f.leitora);
         QTest::addRow("05A, blob") << 2 << "05A" << "PJ_DESPESAS_OPERACIONAIS" << 30
-                                   << QVariant(QByteArray("12,5"));
+                                   << QVariant(QByteArray("12,5")) << QString();
     }
 
     void a_stored_text_is_shown_and_kept_as_stored()
@@ -441,6 +444,7 @@ private slots:
         QFETCH(QString, tabela);
         QFETCH(int, total);
         QFETCH(QVariant, texto);
+        QFETCH(QString, leitora);
         QVERIFY(Declaracao({}) > 0);
         QSqlQuery q(Banco::db());
         q.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE In_Declaracao = ? AND In_Coluna = 1 "
@@ -449,6 +453,21 @@ private slots:
         QVERIFY(q.exec() && q.next());
         const qint64 rowid = q.value(0).toLongLong();
         const QString campoTotal = QStringLiteral("Linha_%1").arg(total, 2, 10, QLatin1Char('0'));
+        const auto abreFecha = [&](int colunas, const QString &qual) {
+            auto aberta = Abre_Formulario(colunas, qual);
+            QVERIFY(aberta);
+            aberta->close();
+        };
+        if (!leitora.isEmpty()) {
+            // The same figures as numbers, saved by the sheet and read by
+            // the sheet downstream, before the text takes their place.
+            QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET Linha_01 = 1000, Linha_03 = 500 WHERE rowid = ?")
+                                       .arg(tabela),
+                                   {rowid}));
+            FAZ(abreFecha(valores, ficha));
+            FAZ(abreFecha(1, leitora));
+            respostas->pedidos.clear();
+        }
         QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET Linha_01 = 1000, Linha_03 = ?, %2 = 1500 WHERE rowid = ?")
                                    .arg(tabela, campoTotal),
                                {texto, rowid}));
@@ -486,6 +505,11 @@ private slots:
         f.reset();
         QCOMPARE(Retrato_Tabelas(), antes);
         QCOMPARE(respostas->pedidos.size(), 1);
+        // The sheet downstream leaves what reads the text as stored.
+        if (!leitora.isEmpty()) {
+            FAZ(abreFecha(1, leitora));
+            QCOMPARE(Retrato_Tabelas(), antes);
+        }
 
         // A value typed with the sheet open again: the boxes it shows.
         const auto digita = [&](int linha, int coluna, const char *valor) {
@@ -553,14 +577,22 @@ private slots:
         const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
         // Figures in every place, their totals and carried values saved once
         // by the form: the general activity's profit (value column 1) makes
-        // up for the rural activity's loss (value column 2), which reads it.
-        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_LUCRO_REAL SET Linha_07 = 1000 + 10 * In_Trimestre + In_Coluna, "
-                                              "Linha_46 = 5000 * (In_Coluna - 1) WHERE In_Declaracao = ?"),
+        // up for the rural activity's loss (value column 2), which reads it,
+        // and leaves a tax that 12A computes.
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_LUCRO_REAL SET Linha_07 = 1000 + 10 * In_Trimestre + In_Coluna "
+                                              "+ 100000 * (2 - In_Coluna), Linha_46 = 5000 * (In_Coluna - 1) "
+                                              "WHERE In_Declaracao = ?"),
                                {declaracao}));
         auto f = Abre<frmGenericoDuasColunas>(QStringLiteral("09AR"));
         QVERIFY(f);
         f->close();
         f.reset();
+        // 12A reads 09AR's profit, in its own form.
+        auto leitora = Abre<frmGenericoUmaColuna>(QStringLiteral("12A"));
+        QVERIFY(leitora);
+        leitora->close();
+        leitora.reset();
+        QVERIFY(Gravado(QStringLiteral("PJ_IR_LUCRO_REAL"), 1, 1, 1).toDouble() != 0);
 
         QSqlQuery q(Banco::db());
         q.prepare(QStringLiteral("SELECT rowid FROM PJ_LUCRO_REAL WHERE In_Declaracao = ? AND In_Trimestre = 1 "
@@ -582,6 +614,12 @@ private slots:
         QVERIFY(f);
         f->close();
         f.reset();
+        QCOMPARE(Retrato_Tabelas(), antes);
+        // Nor does a sheet that reads its places, opened and closed.
+        leitora = Abre<frmGenericoUmaColuna>(QStringLiteral("12A"));
+        QVERIFY(leitora);
+        leitora->close();
+        leitora.reset();
         QCOMPARE(Retrato_Tabelas(), antes);
 
         // A value typed where no total reads the place is stored; one whose

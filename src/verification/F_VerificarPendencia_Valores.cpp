@@ -88,17 +88,10 @@ Consulta_Linhas Monta_Consulta(const QString &ficha, const QString &tabela, bool
         consulta.daDeclaracao = QStringLiteral("c.In_Declaracao = ?");
         consulta.dono = consulta.campoDono = QStringLiteral("In_Declaracao");
     } else {
-        QSqlQuery pai = Banco::Consulta(QStringLiteral("SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list(?)"),
-                                        {tabela});
-        if (!pai.next())
+        const std::optional<Lugares_Incertos::Pai> pai = Lugares_Incertos::Pai_Da_Tabela(tabela);
+        if (!pai)
             return {};
-        const QString tabelaPai = pai.value(0).toString();
-        const QString nomePai = Schema::tabelaSegura(db, tabelaPai);
-        const QString filho = Schema::colunaSegura(db, tabela, pai.value(1).toString());
-        const QString chave = Schema::colunaSegura(db, tabelaPai, pai.value(2).toString());
-        if (nomePai.isEmpty() || filho.isEmpty() || chave.isEmpty()
-            || !Schema::colunaExiste(db, tabelaPai, QStringLiteral("In_Declaracao")))
-            return {};
+        const QString &tabelaPai = pai->tabela, &nomePai = pai->nome, &filho = pai->filho, &chave = pai->chave;
         // The parent's row as its own issues name it: a list's number, an establishment's CNPJ digits.
         if (Schema::colunaExiste(db, tabelaPai, QStringLiteral("N")))
             consulta.colunasPai += QStringLiteral(", p.N AS Pai_N");
@@ -112,7 +105,7 @@ Consulta_Linhas Monta_Consulta(const QString &ficha, const QString &tabela, bool
         consulta.daDeclaracao =
             QStringLiteral("c.%1 IN (SELECT p.%2 FROM %3 AS p WHERE p.In_Declaracao = ?)").arg(filho, chave, nomePai);
         consulta.dono = filho;
-        consulta.campoDono = pai.value(1).toString();
+        consulta.campoDono = pai->campoFilho;
     }
     consulta.tabela = nome;
     consulta.valores = {declaracao};

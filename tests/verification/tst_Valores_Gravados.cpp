@@ -173,6 +173,10 @@ class tst_Valores_Gravados : public Programa
         QVERIFY(Executa("UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET Va_Lucro = 10 WHERE In_Ficha = '61A'"));
         QVERIFY(Executa("UPDATE PJ_APLICACOES_INCENTIVOS_FISCAIS SET Linha_01 = 100 WHERE In_Declaracao = ?", {chave}));
         QVERIFY(Executa("UPDATE IPI_CREDITOS_DEBITOS SET Linha_01 = 100 WHERE In_Ficha = '21'"));
+        // 17R carries these of 09AR, quarter by quarter.
+        QVERIFY(Executa(QStringLiteral("UPDATE PJ_LUCRO_REAL SET Linha_53 = 52.73, Linha_54 = 1.23 "
+                                       "WHERE In_Declaracao = ?"),
+                        {chave}));
     }
 
     // A quarterly declaration of real profit with rural activity (09AR),
@@ -202,6 +206,10 @@ class tst_Valores_Gravados : public Programa
                                        "WHERE In_Declaracao = ? AND In_Coluna = 1"),
                         {chave}));
         QVERIFY(Executa("UPDATE IPI_CREDITOS_DEBITOS SET Linha_01 = 100 WHERE In_Ficha = '21'"));
+        // 17R carries these of 09AR, quarter by quarter.
+        QVERIFY(Executa(QStringLiteral("UPDATE PJ_LUCRO_REAL SET Linha_53 = 52.73, Linha_54 = 1.23 "
+                                       "WHERE In_Declaracao = ?"),
+                        {chave}));
     }
 
 private slots:

@@ -102,21 +102,12 @@ bool Julga(const QString &tabela)
         origem = QStringLiteral(" FROM %1 AS c WHERE c.In_Declaracao = ?").arg(nome);
         dono = QStringLiteral("c.In_Declaracao");
     } else {
-        QSqlQuery pai =
-            Banco::Consulta(QStringLiteral("SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list(?)"),
-                            {tabela});
-        if (!pai.next())
-            return false;
-        const QString tabelaPai = pai.value(0).toString();
-        const QString nomePai = Schema::tabelaSegura(db, tabelaPai);
-        const QString filho = Schema::colunaSegura(db, tabela, pai.value(1).toString());
-        const QString chave = Schema::colunaSegura(db, tabelaPai, pai.value(2).toString());
-        if (nomePai.isEmpty() || filho.isEmpty() || chave.isEmpty()
-            || !Schema::colunaExiste(db, tabelaPai, QStringLiteral("In_Declaracao")))
+        const std::optional<Pai> pai = Pai_Da_Tabela(tabela);
+        if (!pai)
             return false;
         origem = QStringLiteral(" FROM %1 AS c INNER JOIN %2 AS p ON c.%3 = p.%4 WHERE p.In_Declaracao = ?")
-                     .arg(nome, nomePai, filho, chave);
-        dono = QStringLiteral("c.") + filho;
+                     .arg(nome, pai->nome, pai->filho, pai->chave);
+        dono = QStringLiteral("c.") + pai->filho;
     }
     QString sql = QStringLiteral("SELECT ") + dono;
     sql += tem("In_Ficha") ? QStringLiteral(", c.In_Ficha") : QStringLiteral(", NULL");
@@ -185,6 +176,25 @@ void Marca(const QString &tabela)
 void Esquece()
 {
     julgadas().clear();
+}
+
+std::optional<Pai> Pai_Da_Tabela(const QString &tabela)
+{
+    const QSqlDatabase db = Banco::db();
+    QSqlQuery q = Banco::Consulta(QStringLiteral("SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list(?)"),
+                                  {tabela});
+    if (!q.next())
+        return std::nullopt;
+    Pai pai;
+    pai.tabela = q.value(0).toString();
+    pai.campoFilho = q.value(1).toString();
+    pai.nome = Schema::tabelaSegura(db, pai.tabela);
+    pai.filho = Schema::colunaSegura(db, tabela, pai.campoFilho);
+    pai.chave = Schema::colunaSegura(db, pai.tabela, q.value(2).toString());
+    if (pai.nome.isEmpty() || pai.filho.isEmpty() || pai.chave.isEmpty()
+        || !Schema::colunaExiste(db, pai.tabela, QStringLiteral("In_Declaracao")))
+        return std::nullopt;
+    return pai;
 }
 
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <optional>
+
 // Whether the places of a table's stored rows are known. A row of the open
 // declaration out of place (a period or a value column its sheet lacks, as
 // Leitura_Lugar reads it) was taken from a place nobody knows, and of two
@@ -33,5 +35,18 @@ void Marca(const QString &tabela);
 
 // Forgets the tables judged outside a run: a calculation's scope ends.
 void Esquece();
+
+// The parent table whose rows a table's rows hang on (an establishment, an
+// operation, a company, a consortium), where that parent belongs to a
+// declaration: each name as the schema writes it, safe for SQL text.
+struct Pai
+{
+    QString tabela;   // as the schema names it
+    QString nome;     // the same, for SQL text
+    QString filho;    // the child's column naming the parent
+    QString chave;    // the parent's key it names
+    QString campoFilho;   // the child's column as the key list gives it
+};
+std::optional<Pai> Pai_Da_Tabela(const QString &tabela);
 
 }

@@ -150,13 +150,14 @@ bool Tabela_Incerta(const QString &tabela)
         const QSet<QString> &marcadas = Celulas_Danificadas::Detalhe::incertas;
         return !marcadas.isEmpty() && marcadas.contains(nome);
     }
+    // Outside a run, a sheet built or recomputed (a form, a source sheet
+    // rebuilt for another, a printout) reads within a calculation's scope.
+    if (!Calculo_Generico::Gravados::Escopo::Aberto())
+        return false;
     const QString chave = QString::number(User_Types_Public::Declaracao_Corrente.In_Declaracao) + u'|' + nome;
     if (const auto it = julgadas().constFind(chave); it != julgadas().cend())
         return it.value();
-    const bool incerta = Julga(nome);
-    if (Calculo_Generico::Gravados::Escopo::Aberto())
-        julgadas().insert(chave, incerta);
-    return incerta;
+    return *julgadas().insert(chave, Julga(nome));
 }
 
 void Confere_Lugar_Vago(const QString &tabela)

@@ -19,9 +19,10 @@ namespace Lugares_Incertos {
 // name) leave its places uncertain: one of them is out of place, or two hold
 // one place. While a verification runs, its check of stored values has
 // judged every row of the sheets it writes and marked the table (Marca);
-// outside a run the rows are judged here, by the same reader of a place,
-// once per table while a calculation's scope lives
-// (Calculo_Generico::Gravados::Escopo).
+// outside a run, where a sheet is built or recomputed (within a
+// calculation's scope, Calculo_Generico::Gravados::Escopo), the rows are
+// judged here by the same reader of a place, once per table while the scope
+// lives. Outside both, nothing is judged uncertain.
 bool Tabela_Incerta(const QString &tabela);
 
 // A read of a place of the table that no row holds: where the table is

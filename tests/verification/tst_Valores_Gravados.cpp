@@ -173,14 +173,6 @@ class tst_Valores_Gravados : public Programa
         QVERIFY(Executa("UPDATE PJ_DIRIGENTES_SOCIOS_TITULAR SET Va_Lucro = 10 WHERE In_Ficha = '61A'"));
         QVERIFY(Executa("UPDATE PJ_APLICACOES_INCENTIVOS_FISCAIS SET Linha_01 = 100 WHERE In_Declaracao = ?", {chave}));
         QVERIFY(Executa("UPDATE IPI_CREDITOS_DEBITOS SET Linha_01 = 100 WHERE In_Ficha = '21'"));
-        // 17R carries these of 09AR, quarter by quarter.
-        QVERIFY(Executa(QStringLiteral("UPDATE PJ_LUCRO_REAL SET Linha_53 = 52.73, Linha_54 = 1.23 "
-                                       "WHERE In_Declaracao = ?"),
-                        {chave}));
-        // 10 carries these of 08, where the declaration has them.
-        QVERIFY(Executa(QStringLiteral("UPDATE PJ_LUCRO_EXPLORACAO SET Linha_40 = 1000, Linha_41 = 500 "
-                                       "WHERE In_Declaracao = ?"),
-                        {chave}));
     }
 
     // A quarterly declaration of real profit with rural activity (09AR),

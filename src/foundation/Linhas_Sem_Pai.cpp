@@ -7,26 +7,39 @@
 
 namespace Linhas_Sem_Pai {
 
+std::optional<Pai> Pai_Da_Tabela(const QString &tabela)
+{
+    const QSqlDatabase db = Banco::db();
+    QSqlQuery q = Banco::Consulta(QStringLiteral("SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list(?)"),
+                                  {tabela.trimmed()});
+    if (!q.next())
+        return std::nullopt;
+    Pai pai;
+    pai.tabela = q.value(0).toString();
+    if (pai.tabela.compare(u"DECLARACAO", Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    pai.campoFilho = q.value(1).toString();
+    pai.nome = Schema::tabelaSegura(db, pai.tabela);
+    pai.filho = Schema::colunaSegura(db, tabela.trimmed(), pai.campoFilho);
+    pai.chave = Schema::colunaSegura(db, pai.tabela, q.value(2).toString());
+    if (pai.nome.isEmpty() || pai.filho.isEmpty() || pai.chave.isEmpty()
+        || !Schema::colunaExiste(db, pai.tabela, QStringLiteral("In_Declaracao")))
+        return std::nullopt;
+    return pai;
+}
+
 std::optional<Consulta> Monta(const QString &tabela, const QStringList &fichas)
 {
     const QSqlDatabase db = Banco::db();
     const QString nome = Schema::tabelaSegura(db, tabela.trimmed());
     if (nome.isEmpty())
         return std::nullopt;
-    QSqlQuery pai = Banco::Consulta(QStringLiteral("SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list(?)"),
-                                    {tabela.trimmed()});
-    if (!pai.next())
+    const std::optional<Pai> pai = Pai_Da_Tabela(tabela);
+    if (!pai)
         return std::nullopt;
-    const QString tabelaPai = pai.value(0).toString();
-    if (tabelaPai.compare(u"DECLARACAO", Qt::CaseInsensitive) == 0)
-        return std::nullopt;
-    const QString nomePai = Schema::tabelaSegura(db, tabelaPai);
-    const QString filho = Schema::colunaSegura(db, tabela.trimmed(), pai.value(1).toString());
-    const QString chave = Schema::colunaSegura(db, tabelaPai, pai.value(2).toString());
-    if (nomePai.isEmpty() || filho.isEmpty() || chave.isEmpty())
-        return std::nullopt;
+    const QString &nomePai = pai->nome, &filho = pai->filho, &chave = pai->chave;
     Consulta consulta;
-    consulta.colunaPai = pai.value(1).toString();
+    consulta.colunaPai = pai->campoFilho;
     // As the parents' reads find their children (a key equal to the
     // parent's): a Null, or a key no parent holds, finds none.
     consulta.sql = QStringLiteral("SELECT c.*, c.rowid AS Id_Linha_Gravada FROM %1 AS c WHERE NOT EXISTS "

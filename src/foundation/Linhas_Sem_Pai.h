@@ -15,6 +15,21 @@
 // names each and the writing refuses each, through this one pick.
 namespace Linhas_Sem_Pai {
 
+// The parent table whose rows a table's rows hang on (an establishment, an
+// operation, a company, a consortium), where that parent belongs to a
+// declaration, as the table's foreign key names it: each name as the schema
+// writes it, safe for SQL text. None for a table that hangs on the
+// declaration itself, or that the schema does not know.
+struct Pai
+{
+    QString tabela;       // as the schema names it
+    QString nome;         // the same, for SQL text
+    QString filho;        // the child's column naming the parent, for SQL text
+    QString chave;        // the parent's key it names, for SQL text
+    QString campoFilho;   // the child's column as the key list gives it
+};
+std::optional<Pai> Pai_Da_Tabela(const QString &tabela);
+
 // The query of a child table's rows without a parent, of the given sheets
 // alone where the table keeps several (In_Ficha): every column, then the
 // rowid as Id_Linha_Gravada, in stored order. One statement for the table;

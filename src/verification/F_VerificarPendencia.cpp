@@ -250,7 +250,7 @@ int Verifica_Declaracao(Janela_Progresso &janela, int chave)
         if (!registro.Reaproveita_Anteriores(chave))
             Exclui_Pendencias_Anteriores(chave);
         // The stored values first: what it names, every later step skips.
-        Celulas_Danificadas::Limpa();
+        Celulas_Danificadas::Inicia();
         const auto esquece = qScopeGuard([] { Celulas_Danificadas::Limpa(); });
         Passo(QStringLiteral("Verifica_Valores_Gravados"), Verifica_Valores_Gravados);
         Passo(QStringLiteral("Executa_Calculos_Transportes"), [&] { Executa_Calculos_Transportes(janela); });

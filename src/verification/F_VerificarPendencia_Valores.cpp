@@ -20,6 +20,7 @@
 #include "sheets/lists/IPI_Rotinas.h"
 #include "sheets/model/Campo_Entrega.h"
 #include "sheets/model/Celulas_Danificadas.h"
+#include "sheets/model/Lugares_Incertos.h"
 #include "sheets/model/Config_Fichas.h"
 #include "sheets/model/Leiaute_Entrega.h"
 #include "foundation/User_Types_Public.h"
@@ -123,17 +124,10 @@ Consulta_Linhas Monta_Consulta(const QString &ficha, const QString &tabela, Colu
         consulta.daDeclaracao = QStringLiteral("c.In_Declaracao = ?");
         consulta.dono = consulta.campoDono = QStringLiteral("In_Declaracao");
     } else {
-        QSqlQuery pai = Banco::Consulta(QStringLiteral("SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list(?)"),
-                                        {tabela});
-        if (!pai.next())
+        const std::optional<Linhas_Sem_Pai::Pai> pai = Linhas_Sem_Pai::Pai_Da_Tabela(tabela);
+        if (!pai)
             return {};
-        const QString tabelaPai = pai.value(0).toString();
-        const QString nomePai = colunas.Tabela_Segura(tabelaPai);
-        const QString filho = colunas.Coluna_Segura(tabela, pai.value(1).toString());
-        const QString chave = colunas.Coluna_Segura(tabelaPai, pai.value(2).toString());
-        if (nomePai.isEmpty() || filho.isEmpty() || chave.isEmpty()
-            || !colunas.Tem(tabelaPai, QStringLiteral("In_Declaracao")))
-            return {};
+        const QString &tabelaPai = pai->tabela, &nomePai = pai->nome, &filho = pai->filho, &chave = pai->chave;
         // The parent's row as its own issues name it: a list's number, an establishment's CNPJ digits.
         if (colunas.Tem(tabelaPai, QStringLiteral("N")))
             consulta.colunasPai += QStringLiteral(", p.N AS Pai_N");
@@ -147,7 +141,7 @@ Consulta_Linhas Monta_Consulta(const QString &ficha, const QString &tabela, Colu
         consulta.daDeclaracao =
             QStringLiteral("c.%1 IN (SELECT p.%2 FROM %3 AS p WHERE p.In_Declaracao = ?)").arg(filho, chave, nomePai);
         consulta.dono = filho;
-        consulta.campoDono = pai.value(1).toString();
+        consulta.campoDono = pai->campoFilho;
     }
     consulta.tabela = nome;
     consulta.valores = {declaracao};
@@ -730,13 +724,13 @@ void Verifica_Valores_Ficha(const Ficha_Gravada &gravada, Suspeitas_Tabelas &tab
         if (!k) {
             Registra_Coluna_Inexistente(ficha, fichaPai, rs, i);
             Marca_Fora_Do_Lugar(ficha, leiaute.tabela, rowid);
-            Celulas_Danificadas::Marca_Sem_Lugar(leiaute.tabela);
+            Lugares_Incertos::Marca(leiaute.tabela);
             continue;
         }
         if (Periodo_Inexistente(rs, i)) {
             Registra_Periodo_Inexistente(ficha, fichaPai, rs, i, *k);
             Marca_Fora_Do_Lugar(ficha, leiaute.tabela, rowid);
-            Celulas_Danificadas::Marca_Sem_Lugar(leiaute.tabela);
+            Lugares_Incertos::Marca(leiaute.tabela);
             continue;
         }
         if (!camposLugar.isEmpty()) {
@@ -745,6 +739,8 @@ void Verifica_Valores_Ficha(const Ficha_Gravada &gravada, Suspeitas_Tabelas &tab
                 Registra_Lugar_Repetido(ficha, fichaPai, leiaute, rs, i, *k);
                 Marca_Fora_Do_Lugar(ficha, leiaute.tabela, *primeira);
                 Marca_Fora_Do_Lugar(ficha, leiaute.tabela, rowid);
+                // One of them may have been taken from a place now empty.
+                Lugares_Incertos::Marca(leiaute.tabela);
                 continue;
             }
             lugares.insert(lugar, rowid);
@@ -787,6 +783,7 @@ void Registra_Sem_Pai(const Ficha_Gravada &gravada, const QString &tabela, const
     Registra_Pendencia(Codigo_Sem_Pai, ficha, posicao, linha, k);
     Marca_Fora_Do_Lugar(ficha, tabela, Rowid(rs, i));
     Celulas_Danificadas::Marca_Sem_Pai(tabela);
+    Lugares_Incertos::Marca(tabela);
     Celulas_Danificadas::Marca_Ficha(gravada.pai);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/StatementCache.h"
 #include "sheets/model/Campo_Entrega.h"
 #include "sheets/model/Celulas_Danificadas.h"
+#include "sheets/model/Lugares_Incertos.h"
 
 #include <QSqlError>
 
@@ -241,7 +242,7 @@ Valor Valor_Linha(const Registros_Ficha &rs, int linha, int coluna, std::optiona
     const int periodo = rs.Mensal() ? Mes_Atual : trimestre.value_or(Trimestre_Atual);
     const int i = rs.Procura(periodo, coluna);
     if (i < 0) {
-        Celulas_Danificadas::Confere_Lugar_Vago(rs.Tabela());
+        Lugares_Incertos::Confere_Lugar_Vago(rs.Tabela());
         return Valor();
     }
     // A total the recalculation left as stored reads a damaged value: the
@@ -278,7 +279,7 @@ QVariant Valor_Campo(const Registros_Ficha &rs, const QString &campo, int coluna
             return rs.Campo(i, c);
     }
     if (primeira < 0)
-        Celulas_Danificadas::Confere_Lugar_Vago(rs.Tabela());
+        Lugares_Incertos::Confere_Lugar_Vago(rs.Tabela());
     return QString();
 }
 

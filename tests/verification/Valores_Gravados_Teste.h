@@ -46,13 +46,13 @@ inline QStringList Retrato()
     return linhas;
 }
 
-// The same rows exactly as stored, each field by its type and value (an
-// integer 1500 is not the real 1500.0, nor the text '1500').
+// The same, byte for byte (each field by its stored type and exact value,
+// Retrato_Tabelas), the issues and the flags aside.
 inline QStringList Retrato_Exato()
 {
     QStringList linhas = Retrato_Tabelas();
-    linhas.removeIf([](const QString &linha) {
-        return linha.startsWith(u"ERRO_PENDENCIA|") || linha.startsWith(u"PARAMETROS_FISCAIS|");
+    linhas.removeIf([](const QString &l) {
+        return l.startsWith(u"ERRO_PENDENCIA|") || l.startsWith(u"PARAMETROS_FISCAIS|");
     });
     return linhas;
 }

@@ -243,6 +243,14 @@ class tst_Valores_Gravados : public Programa
                                        "WHERE In_Declaracao = ? AND In_Coluna = 1"),
                         {chave}));
         QVERIFY(Executa("UPDATE IPI_CREDITOS_DEBITOS SET Linha_01 = 100 WHERE In_Ficha = '21'"));
+        // 17R carries these of 09AR, quarter by quarter.
+        QVERIFY(Executa(QStringLiteral("UPDATE PJ_LUCRO_REAL SET Linha_53 = 52.73, Linha_54 = 1.23 "
+                                       "WHERE In_Declaracao = ?"),
+                        {chave}));
+        // 10 carries these of 08, where the declaration has them.
+        QVERIFY(Executa(QStringLiteral("UPDATE PJ_LUCRO_EXPLORACAO SET Linha_40 = 1000, Linha_41 = 500 "
+                                       "WHERE In_Declaracao = ?"),
+                        {chave}));
         if (outraDeclaracao)
             FAZ(Insere_Outra_Declaracao());
     }
@@ -265,6 +273,7 @@ private slots:
         QTest::addColumn<QString>("gravada");         // the sheet written, and its table
         QTest::addColumn<QString>("tabelaGravada");
         QTest::addColumn<QString>("recusa");          // what the writing's message says
+        QTest::addColumn<bool>("outra");              // a second declaration in the database, with its rows
 
         const QStringList trimestral;
         const QStringList estimativa{"In_Forma_Apuracao=1", "In_Meses_Real=111111111111",
@@ -274,7 +283,7 @@ private slots:
         const auto mes = [&](const char *nome, const QVariant &valor, const QString &texto) {
             QTest::newRow(nome) << trimestral << saldo << outubro << false << "In_Mes" << valor << "20" << "001465"
                                 << "Mês " + texto << "19" << "IPI_ESTABELECIMENTOS"
-                                << "o mês " + texto + " não existe";
+                                << "o mês " + texto + " não existe" << false;
         };
         mes("20 month 0", 0, "0");
         mes("20 month '00'", "00", "00");
@@ -287,31 +296,31 @@ private slots:
         const QString repetido = QStringLiteral("outro registro da ficha já ocupa este período e coluna de valores");
         QTest::newRow("09AR quarter 0") << trimestral << lucroReal << primeiro << false << "In_Trimestre" << QVariant(0)
                                         << "09A" << "001465" << "Trimestre 0" << "09AR" << lucroReal
-                                        << "o trimestre 0 não existe";
+                                        << "o trimestre 0 não existe" << false;
         QTest::newRow("21 a second column 3")
             << trimestral << "IPI_CREDITOS_DEBITOS" << "In_Ficha = '21' AND In_Coluna = 1" << true << "In_Coluna"
-            << QVariant(3) << "21" << "001466" << "" << "19" << "IPI_ESTABELECIMENTOS" << repetido;
+            << QVariant(3) << "21" << "001466" << "" << "19" << "IPI_ESTABELECIMENTOS" << repetido << false;
         // A ten-day period that is no number goes out as the whole month's.
         for (const QVariant &periodo : {QVariant(QStringLiteral("x")), QVariant()})
             QTest::newRow(qPrintable("20 a second October, period " + Leitura_Lugar::Texto(periodo)))
                 << trimestral << saldo << outubro << true << "In_Periodo" << periodo << "20" << "001466" << ""
-                << "19" << "IPI_ESTABELECIMENTOS" << repetido;
+                << "19" << "IPI_ESTABELECIMENTOS" << repetido << false;
         QTest::newRow("35 a second row") << trimestral << "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO" << "1" << true
                                          << "In_Coluna" << QVariant(1) << "35" << "001466" << "" << "34"
-                                         << "LE_LUCROS_EXTERIOR" << repetido;
+                                         << "LE_LUCROS_EXTERIOR" << repetido << false;
         QTest::newRow("09AR a second quarter 1, column 1")
             << trimestral << lucroReal << primeiro << true << "In_Coluna" << QVariant(1) << "09A" << "001466"
-            << "1º Trimestre - Atividade Geral" << "09AR" << lucroReal << repetido;
+            << "1º Trimestre - Atividade Geral" << "09AR" << lucroReal << repetido << false;
         QTest::newRow("35 column 2") << trimestral << "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO" << "1" << false
                                      << "In_Coluna" << QVariant(2) << "35" << "001457" << "Coluna 2" << "34"
-                                     << "LE_LUCROS_EXTERIOR" << "a coluna de valores 2 não existe";
+                                     << "LE_LUCROS_EXTERIOR" << "a coluna de valores 2 não existe" << false;
         QTest::newRow("09AR moved to column 4") << trimestral << lucroReal << primeiro << false << "In_Coluna"
                                                 << QVariant(4) << "09A" << "001457" << "Coluna 4" << "09AR"
-                                                << lucroReal << "a coluna de valores 4 não existe";
+                                                << lucroReal << "a coluna de valores 4 não existe" << false;
         QTest::newRow("27's percentages moved to quarter 5")
             << trimestral << "PJ_APLICACOES_INCENTIVOS_FISCAIS" << "In_Trimestre = 4 AND In_Coluna = 1" << false
             << "In_Trimestre" << QVariant(5) << "27" << "001465" << "Trimestre 5" << "27"
-            << "PJ_APLICACOES_INCENTIVOS_FISCAIS" << "o trimestre 5 não existe";
+            << "PJ_APLICACOES_INCENTIVOS_FISCAIS" << "o trimestre 5 não existe" << false;
         // A child row whose parent key points at no parent: of an
         // establishment (23), an operation (31), a company abroad (35).
         const QString semPai = QStringLiteral("que não existe (chave ");
@@ -320,7 +329,7 @@ private slots:
                               const QString &pai, const QString &tabelaPai, const QString &texto) {
             QTest::newRow(nome) << outras << tabelaFilha << onde << false << chavePai << valor << ficha << "001468"
                                 << "Ficha " + pai + " sem o registro de chave " + texto << pai << tabelaPai
-                                << semPai + texto;
+                                << semPai + texto << false;
         };
         const QStringList outra{Com_Outra_Declaracao};
         const QString remetentes = QStringLiteral("IPI_REMETENTE_DESTINATARIO_MERC_INS");
@@ -340,7 +349,30 @@ private slots:
              "LE_LUCROS_EXTERIOR", "0");
         QTest::newRow("16 a month twice") << estimativa << "PJ_CSLL_MENSAL_ESTIMATIVA" << "In_Mes = 3" << true
                                           << "In_Mes" << QVariant(3) << "16" << "001466" << "" << "16"
-                                          << "PJ_CSLL_MENSAL_ESTIMATIVA" << repetido;
+                                          << "PJ_CSLL_MENSAL_ESTIMATIVA" << repetido << false;
+        // A row moved onto a place another row holds leaves its own place
+        // empty: what reads that place is left as stored too.
+        const QString segundo = QStringLiteral("In_Trimestre = 2 AND In_Coluna = 1");
+        const auto movida = [&](const char *nome, const QStringList &respostas, const QString &tabela,
+                                const QString &onde, const char *ficha, const QString &nomeia) {
+            for (const bool outra : {false, true})
+                QTest::newRow(outra ? qPrintable(QString::fromUtf8(nome) + QStringLiteral(", another declaration"))
+                                    : nome)
+                    << respostas << tabela << onde << false << "In_Trimestre" << QVariant(1)
+                    << (ficha == QLatin1String("09AR") ? "09A" : ficha) << "001466" << nomeia << ficha << tabela
+                    << repetido << outra;
+        };
+        movida("09AR quarter 2 moved onto quarter 1", trimestral, lucroReal, segundo, "09AR",
+               "1º Trimestre - Atividade Geral");
+        movida("10 quarter 2 moved onto quarter 1", {"In_Lucro_Exploracao"}, "PJ_CALCULO_ISENCAO_REDUCAO",
+               "In_Trimestre = 2", "10", "1º Trimestre");
+        movida("17R quarter 2 moved onto quarter 1", trimestral, "PJ_CSLL_LUCRO_REAL", segundo, "17R",
+               "1º Trimestre - Atividade Geral");
+        movida("27 quarter 2 moved onto quarter 1", trimestral, "PJ_APLICACOES_INCENTIVOS_FISCAIS", segundo, "27",
+               "1º Trimestre");
+        QTest::newRow("17R quarter 0") << trimestral << "PJ_CSLL_LUCRO_REAL" << primeiro << false << "In_Trimestre"
+                                      << QVariant(0) << "17R" << "001465" << "Trimestre 0" << "17R"
+                                      << "PJ_CSLL_LUCRO_REAL" << "o trimestre 0 não existe" << true;
     }
 
     // The declaration is verified as it was, then planted: the run names the
@@ -361,12 +393,22 @@ private slots:
         QFETCH(QString, gravada);
         QFETCH(QString, tabelaGravada);
         QFETCH(QString, recusa);
+        QFETCH(bool, outra);
         FAZ(Abre_Declaracao_Lugares(respostas));
+        if (outra) {
+            // Created after, its rows come later: the plant is the first declaration's.
+            const int primeira = chave;
+            FAZ(Abre_Declaracao_Lugares(respostas));
+            chave = primeira;
+            Banco::Carrega_Declaracao_Por_Id(chave);
+            Tree_View::Monta_Arvore_Fichas();
+        }
         QVERIFY(Verifica() >= 0);
         QVERIFY2(caixas->textos().isEmpty(), qPrintable(caixas->textos().join(u'\n')));
         const QStringList antes = Pendencias(chave);
 
-        FAZ(Planta(tabela, onde, copia, coluna, valor));
+        FAZ(Planta(tabela, outra ? QStringLiteral("(%1) AND In_Declaracao = %2").arg(onde).arg(chave) : onde, copia,
+                   coluna, valor));
         const QStringList plantado = Retrato_Exato();
 
         QVERIFY(Verifica() >= 0);

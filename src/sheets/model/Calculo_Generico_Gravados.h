@@ -23,6 +23,8 @@ public:
     ~Escopo();
     Escopo(const Escopo &) = delete;
     Escopo &operator=(const Escopo &) = delete;
+    // Whether a scope lives: what it reads is kept until the outermost ends.
+    static bool Aberto();
 };
 
 // The open declaration's rows of one sheet table, ordered by period, value

@@ -10,6 +10,7 @@
 #include "sheets/model/Campo_Entrega.h"
 #include "sheets/model/Celulas_Danificadas.h"
 #include "sheets/model/Config_Fichas.h"
+#include "sheets/model/Lugares_Incertos.h"
 
 #include <QHash>
 #include <QSet>
@@ -47,6 +48,7 @@ struct Cache
 
     void limpa()
     {
+        Lugares_Incertos::Esquece();
         referencias.clear();
         tabelas.clear();
         parciais.clear();
@@ -212,18 +214,37 @@ bool partes(const QString &referencia, QString &ficha, int &item, int &coluna)
     return true;
 }
 
-Valor valorNaTabela(const Tabela &tabela, const QString &ficha, int campo, int coluna, int periodo)
+// Whether the row `i` of the table stands in the sheet's place (its period
+// and value column).
+bool No_Lugar(const Tabela &tabela, const QString &ficha, int coluna, int periodo, std::size_t i)
 {
     const bool temPeriodo = tabela.campoTrimestre >= 0 || tabela.campoMes >= 0;
+    return !(temPeriodo && tabela.periodoDaLinha[i] != periodo)
+           && !(tabela.campoColuna >= 0 && tabela.colunaDaLinha[i] != coluna)
+           && !(tabela.campoFicha >= 0 && tabela.linhas[i][tabela.campoFicha].toString().trimmed() != ficha);
+}
+
+// Whether a row after `i` stands in the same place.
+bool Outra_Linha_No_Lugar(const Tabela &tabela, const QString &ficha, int coluna, int periodo, std::size_t i)
+{
+    for (std::size_t j = i + 1; j < tabela.linhas.size(); ++j)
+        if (No_Lugar(tabela, ficha, coluna, periodo, j))
+            return true;
+    return false;
+}
+
+Valor valorNaTabela(const Tabela &tabela, const QString &ficha, int campo, int coluna, int periodo)
+{
     for (std::size_t i = 0; i < tabela.linhas.size(); ++i) {
         const QList<QVariant> &l = tabela.linhas[i];
-        if ((temPeriodo && tabela.periodoDaLinha[i] != periodo)
-            || (tabela.campoColuna >= 0 && tabela.colunaDaLinha[i] != coluna)
-            || (tabela.campoFicha >= 0 && l[tabela.campoFicha].toString().trimmed() != ficha))
+        if (!No_Lugar(tabela, ficha, coluna, periodo, i))
             continue;
+        // Of an uncertain table, a place two rows hold is not known either.
+        if (Lugares_Incertos::Tabela_Incerta(tabela.nome) && Outra_Linha_No_Lugar(tabela, ficha, coluna, periodo, i))
+            Lugares_Incertos::Confere_Lugar_Vago(tabela.nome);
         return Valor_Campo(tabela, l, campo, false);
     }
-    Celulas_Danificadas::Confere_Lugar_Vago(tabela.nome);
+    Lugares_Incertos::Confere_Lugar_Vago(tabela.nome);
     return Valor();
 }
 
@@ -242,6 +263,11 @@ Escopo::~Escopo()
         cache().limpa();
 }
 
+bool Escopo::Aberto()
+{
+    return cache().profundidade > 0;
+}
+
 int Tabela::campo(int item) const
 {
     const int i = item >= 0 && item < int(campoDoItem.size()) ? campoDoItem[item] : -1;
@@ -256,7 +282,7 @@ std::vector<const QList<QVariant> *> Tabela::linhasDoPeriodo(int periodo) const
 {
     // Which period the row out of place belongs to is not known: none of
     // the table's periods is known whole.
-    Celulas_Danificadas::Confere_Lugar_Vago(nome);
+    Lugares_Incertos::Confere_Lugar_Vago(nome);
     const bool temPeriodo = campoTrimestre >= 0 || campoMes >= 0;
     std::vector<const QList<QVariant> *> doPeriodo;
     for (std::size_t i = 0; i < linhas.size(); ++i)

@@ -23,19 +23,36 @@ inline QSet<QString> fichas;
 // value column or a period its sheet lacks, and every row of a place held
 // twice).
 inline QHash<QString, QHash<qint64, QSet<QString>>> celulas;
-// The tables (upper case) holding a row named as having no place.
-inline QSet<QString> semLugar;
+// The tables (upper case) holding a row named out of place, or a second row
+// for a place another row holds (Lugares_Incertos::Marca).
+inline QSet<QString> incertas;
 // Of those, the tables holding a row whose key points at no parent.
 inline QSet<QString> semPai;
+// Whether a run is under way: its check of stored values judges the places.
+inline bool emExecucao = false;
 }
 
-// Forgets every sheet and cell named: each run starts with none.
+// Forgets every sheet, cell and table named, and ends the run.
 inline void Limpa()
 {
     Detalhe::fichas.clear();
     Detalhe::celulas.clear();
-    Detalhe::semLugar.clear();
+    Detalhe::incertas.clear();
     Detalhe::semPai.clear();
+    Detalhe::emExecucao = false;
+}
+
+// A run starts, with nothing named.
+inline void Inicia()
+{
+    Limpa();
+    Detalhe::emExecucao = true;
+}
+
+// Whether a run is under way.
+inline bool Em_Execucao()
+{
+    return Detalhe::emExecucao;
 }
 
 // A sheet holding a damaged value, or whose sums read one (a list's parent,
@@ -54,22 +71,12 @@ inline void Marca_Celula(const QString &tabela, qint64 rowid, const QString &col
     Detalhe::celulas[tabela.trimmed().toUpper()][rowid].insert(coluna.trimmed().toUpper());
 }
 
-// A row of the table with no place on its sheet (a month, a quarter or a
-// value column its sheet lacks): the place it was taken from is not known,
-// so that every place of the table no row holds reads as a damaged value
-// (Lugar_Vago_Danificado). Its row is marked whole as well (Marca_Celula).
-inline void Marca_Sem_Lugar(const QString &tabela)
-{
-    Detalhe::semLugar.insert(tabela.trimmed().toUpper());
-}
-
-// A row of the table whose key points at no parent: the parent it was
-// taken from is not known, so that every parent's places of the table no
-// row holds read as damaged, as for a row with no place (Marca_Sem_Lugar).
+// A row of the table whose key points at no parent: which parent it was
+// taken from is not known. The table's places are uncertain as well
+// (Lugares_Incertos::Marca).
 inline void Marca_Sem_Pai(const QString &tabela)
 {
     Detalhe::semPai.insert(tabela.trimmed().toUpper());
-    Marca_Sem_Lugar(tabela);
 }
 
 // Whether the table holds a row named as pointing at no parent: every
@@ -77,26 +84,6 @@ inline void Marca_Sem_Pai(const QString &tabela)
 inline bool Linha_Sem_Pai(const QString &tabela)
 {
     return !Detalhe::semPai.isEmpty() && Detalhe::semPai.contains(tabela.trimmed().toUpper());
-}
-
-// Whether a place of the table that no stored row holds is read as a
-// damaged value: the table holds a row named as having no place.
-inline bool Lugar_Vago_Danificado(const QString &tabela)
-{
-    return !Detalhe::semLugar.isEmpty() && Detalhe::semLugar.contains(tabela.trimmed().toUpper());
-}
-
-// A read of a place of the table that no row holds, where the table holds a
-// row named as having no place: the place may be the one that row was taken
-// from, so that the read meets a damaged value, and what reads it is left
-// (the check of stored values named the row).
-inline void Confere_Lugar_Vago(const QString &tabela)
-{
-    if (Lugar_Vago_Danificado(tabela))
-        throw Leitura_Valor::Falha_Valor_Danificado(
-            QStringLiteral("Um registro da tabela %1 foi apontado pela verificação fora do seu lugar: o que lê os "
-                           "lugares da tabela não foi calculado.")
-                .arg(tabela));
 }
 
 // Whether the column of the stored row was named, or the row whole.

@@ -207,13 +207,19 @@ bool Monta_Ficha(int apresentacao, const QString &tipoPeriodo, int valores, cons
             // The verification's run has named damaged values, or a printout
             // holds values no amount reads: the passes leave them, and
             // whatever reads them, as stored.
+            // Outside a run, a place of another sheet's table may be one a row
+            // left (Lugares_Incertos): what reads it is left too.
             std::optional<Calculo_Generico::Escopo_Mantidas> mantidas;
-            if (Celulas_Danificadas::Alguma() || !Interno::Montagem().mantidas.isEmpty())
+            if (Celulas_Danificadas::Alguma() || !Interno::Montagem().mantidas.isEmpty()
+                || !Celulas_Danificadas::Em_Execucao())
                 mantidas.emplace(Interno::Montagem().mantidas);
             const bool normal = Campo(User_Types_Public::Declaracao_Corrente.In_Situacao_Declaracao) == u"0";
             if (normal || ficha.startsWith(u"06"))
                 Calculo_Generico::Calcula_Transportes_Ficha(ficha);
             Calcula_Colunas(ficha);
+            // The form's save then writes only what the user changes.
+            if (!Interno::Montagem().mantidas.isEmpty())
+                Interno::Montagem().soAlteradas = formulario;
         }
     }
 

@@ -14,6 +14,7 @@
 #include "platform/TransactionScope.h"
 #include "sheets/model/Campo_Entrega.h"
 #include "sheets/model/Celulas_Danificadas.h"
+#include "sheets/model/Lugares_Incertos.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -655,7 +656,9 @@ const Celula_Fora_Do_Tipo *Fora_Do_Tipo(int linha, int coluna)
 
 Calculo_Generico::Celulas_Grade *Mantidas_Da_Ficha()
 {
-    return montagem.foraDoTipo.isEmpty() && montagem.lugaresIncertos.isEmpty() ? nullptr : &montagem.mantidas;
+    return montagem.foraDoTipo.isEmpty() && montagem.lugaresIncertos.isEmpty() && montagem.mantidas.isEmpty()
+               ? nullptr
+               : &montagem.mantidas;
 }
 
 namespace {
@@ -831,27 +834,24 @@ QList<int> Colunas_Vagas()
     return vagas;
 }
 
-// For the open form, outside a verification's run (which names such rows
-// itself), the places a row left out of the grid may stand for: the column
-// whose place it holds beside the row placed there, and every empty one
-// when it has no place the grid shows.
-void Marca_Lugares_Incertos(const std::vector<QList<QVariant>> &armazenadas, const std::vector<bool> &tomada,
-                            const std::vector<Chaves_Coluna> &chaves)
+// Outside a verification's run (which names such rows itself), the places
+// a row left out of the grid may stand for: for the open form, the column
+// whose place it holds beside the row placed there; and, where the table's
+// places are uncertain (Lugares_Incertos), every column no row was placed in.
+void Marca_Lugares_Incertos(const Tabela_Dados &t, const std::vector<QList<QVariant>> &armazenadas,
+                            const std::vector<bool> &tomada, const std::vector<Chaves_Coluna> &chaves)
 {
-    if (!montagem.formulario || Celulas_Danificadas::Alguma())
+    if (Celulas_Danificadas::Em_Execucao())
         return;
-    bool semLugar = false;
-    for (size_t i = 0; i < armazenadas.size(); ++i) {
+    for (size_t i = 0; i < armazenadas.size() && montagem.formulario; ++i) {
         if (tomada[i])
             continue;
         const auto dobrada = std::find_if(chaves.begin(), chaves.end(),
                                           [&](const Chaves_Coluna &c) { return Na_Coluna(armazenadas[i], c); });
-        if (dobrada == chaves.end())
-            semLugar = true;
-        else
+        if (dobrada != chaves.end())
             montagem.lugaresIncertos << 2 + int(dobrada - chaves.begin());
     }
-    if (semLugar)
+    if (Lugares_Incertos::Tabela_Incerta(t.nome))
         montagem.lugaresIncertos << Colunas_Vagas();
 }
 
@@ -876,30 +876,29 @@ std::vector<std::pair<int, const QList<QVariant> *>> Coloca_Linhas(const Tabela_
             tomada[i] = true;
             colocadas.emplace_back(c, &armazenadas[i]);
             montagem.colunasGravadas << c;
-            if (Celulas_Danificadas::Alguma() || montagem.formulario)
-                montagem.linhaDaColuna.insert(c, armazenadas[i].last().toLongLong());
+            montagem.linhaDaColuna.insert(c, armazenadas[i].last().toLongLong());
             break;
         }
     }
     for (size_t i = 0; i < armazenadas.size(); ++i)
         if (!tomada[i])
             montagem.linhasDeixadas << armazenadas[i].last().toLongLong();
-    Marca_Lugares_Incertos(armazenadas, tomada, chavesColunas);
+    Marca_Lugares_Incertos(t, armazenadas, tomada, chavesColunas);
     return colocadas;
 }
 
 // The cells whose stored value the verification's run named damaged (or
 // no amount reads), to be left as stored: by the stored row of their grid
 // column, and a row named whole (out of place, or one of a place held
-// twice) gives every cell of its column. Where the run named a row of the
-// table out of place, a grid column no stored row was placed in may be the
-// place that row was taken from: its cells are left too, so that nothing
-// reads the place as empty.
+// twice) gives every cell of its column. Where the table's places are
+// uncertain (a row out of place, or two rows for one place), a grid column no
+// stored row was placed in may be the place a row was taken from: its cells
+// are left too, so that nothing reads the place as empty.
 void Marca_Mantidas(const Tabela_Dados &t)
 {
     for (const Celula_Fora_Do_Tipo &c : std::as_const(montagem.foraDoTipo))
         montagem.mantidas.insert({c.linha, c.coluna});
-    if (Celulas_Danificadas::Lugar_Vago_Danificado(t.nome))
+    if (Lugares_Incertos::Tabela_Incerta(t.nome))
         for (int c : Colunas_Vagas())
             Mantem_Coluna(c);
     for (int c : std::as_const(montagem.lugaresIncertos))
@@ -959,11 +958,12 @@ bool Carrega_Valores_Ficha(const QString &ficha)
                 Levanta_Sql(q.lastError());
         }
 
-        // A sheet of a parent that holds no row, in a table holding a row
-        // of no known place (one that points at no parent, or out of
-        // place): the rows may be that one, so that nothing is computed,
-        // nor created, for it.
-        if (linhasArmazenadas.empty() && Celulas_Danificadas::Lugar_Vago_Danificado(t.nome)) {
+        // In a run, a sheet of a parent that holds no row, in a table whose
+        // places are uncertain (a row out of place, a place held twice, a
+        // row pointing at no parent): the rows may be that one, so that
+        // nothing is computed, nor created, for it.
+        if (linhasArmazenadas.empty() && Celulas_Danificadas::Em_Execucao()
+            && Lugares_Incertos::Tabela_Incerta(t.nome)) {
             montagem.cargaParcial = true;
             return false;
         }
@@ -1220,7 +1220,12 @@ static bool Grava_Linhas_Ficha(const QString &ficha)
     // nothing else: the answers only when one of them changed, the rules of
     // the sheet as the form applied them.
     const bool soAlteradas = montagem.soAlteradas;
-    const bool nasLinhas = !montagem.linhaDaColuna.isEmpty() && (!montagem.formulario || soAlteradas);
+    // A sheet built without its window writes in place, but for the cells left
+    // as stored, when the run named values or the build left cells as stored
+    // (it read a place a row may have left, or a value no amount reads).
+    const bool emLugar = montagem.formulario ? soAlteradas
+                                             : Celulas_Danificadas::Alguma() || !montagem.mantidas.isEmpty();
+    const bool nasLinhas = !montagem.linhaDaColuna.isEmpty() && emLugar;
     const bool respostasAlteradas = !soAlteradas || montagem.respostasAbertura != Estado_Ficha::Valores_Respostas()
         || montagem.formaCalculoAbertura != VarPublica::Forma_Calculo_Mes;
     // The rows the load left out of the grid stay as they are, and so do the

@@ -9,6 +9,7 @@
 #include "platform/StatementCache.h"
 #include "sheets/model/Campo_Entrega.h"
 #include "sheets/model/Celulas_Danificadas.h"
+#include "sheets/model/Lugares_Incertos.h"
 
 #include <QSqlError>
 
@@ -111,7 +112,7 @@ Valor Soma(const QString &tabela, const QString &expressao, bool daDeclaracao, c
 
     // A row of the table the verification named out of place may belong to
     // the rows the condition picks, or to none: the sum is unknown.
-    Celulas_Danificadas::Confere_Lugar_Vago(tabela);
+    Lugares_Incertos::Confere_Lugar_Vago(tabela);
     const int n = int(parcelas.size());
     return Executa(sql, valores, [n, &nomes, &tabela](PreparedStatement &q) {
         Valor total;

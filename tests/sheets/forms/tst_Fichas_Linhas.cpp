@@ -568,14 +568,22 @@ private slots:
         const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
         // Figures in every place, their totals and carried values saved once
         // by the form: the general activity's profit (value column 1) makes
-        // up for the rural activity's loss (value column 2), which reads it.
-        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_LUCRO_REAL SET Linha_07 = 1000 + 10 * In_Trimestre + In_Coluna, "
-                                              "Linha_46 = 5000 * (In_Coluna - 1) WHERE In_Declaracao = ?"),
+        // up for the rural activity's loss (value column 2), which reads it,
+        // and leaves a tax that 12A computes.
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_LUCRO_REAL SET Linha_07 = 1000 + 10 * In_Trimestre + In_Coluna "
+                                              "+ 100000 * (2 - In_Coluna), Linha_46 = 5000 * (In_Coluna - 1) "
+                                              "WHERE In_Declaracao = ?"),
                                {declaracao}));
         auto f = Abre<frmGenericoDuasColunas>(QStringLiteral("09AR"));
         QVERIFY(f);
         f->close();
         f.reset();
+        // 12A reads 09AR's profit, in its own form.
+        auto leitora = Abre<frmGenericoUmaColuna>(QStringLiteral("12A"));
+        QVERIFY(leitora);
+        leitora->close();
+        leitora.reset();
+        QVERIFY(Gravado(QStringLiteral("PJ_IR_LUCRO_REAL"), 1, 1, 1).toDouble() != 0);
 
         QSqlQuery q(Banco::db());
         q.prepare(QStringLiteral("SELECT rowid FROM PJ_LUCRO_REAL WHERE In_Declaracao = ? AND In_Trimestre = 1 "
@@ -597,6 +605,12 @@ private slots:
         QVERIFY(f);
         f->close();
         f.reset();
+        QCOMPARE(Retrato_Tabelas(), antes);
+        // Nor does a sheet that reads its places, opened and closed.
+        leitora = Abre<frmGenericoUmaColuna>(QStringLiteral("12A"));
+        QVERIFY(leitora);
+        leitora->close();
+        leitora.reset();
         QCOMPARE(Retrato_Tabelas(), antes);
 
         // A value typed where no total reads the place is stored; one whose
@@ -651,10 +665,11 @@ private slots:
         QCOMPARE(Retrato_Tabelas(), antes);
     }
 
-    // A place of 09AR whose row is missing, where no row out of place may
-    // stand for it (none, or only a second row of another place): the sheet
-    // opened and closed creates no row for it, and a value typed there is
-    // stored in a row of its own, not dropped by the save.
+    // A place of 09AR whose row is missing: the sheet opened and closed
+    // creates no row for it. A value typed there is stored in a row of its
+    // own where no row may stand for the place, and refused (001467) where
+    // the table holds a place twice, one of whose rows may be the one taken
+    // from it: never dropped by the save.
     void a_value_typed_where_no_row_stands_is_stored_data()
     {
         QTest::addColumn<bool>("dobrada");
@@ -691,11 +706,15 @@ private slots:
         QVERIFY(f->TDBGrid1->vaiPara(VarPublica::Linha_Por_Item.value(7), 4));
         Digita(f->TDBGrid1, "5");
         Tecla(f->TDBGrid1, Qt::Key_Tab);
-        QCOMPARE(respostas->pedidos.size(), 0);
+        QCOMPARE(Codigos(respostas->pedidos, {QStringLiteral("001467")}),
+                 dobrada ? QStringList{"001467"} : QStringList());
+        if (dobrada)
+            Tecla(f->TDBGrid1, Qt::Key_Escape);
         f->close();
         f.reset();
-        QCOMPARE(linhas(), 1);
-        QCOMPARE(Gravado(QStringLiteral("PJ_LUCRO_REAL"), 7, 2, 1).toDouble(), 5.0);
+        QCOMPARE(linhas(), dobrada ? 0 : 1);
+        if (!dobrada)
+            QCOMPARE(Gravado(QStringLiteral("PJ_LUCRO_REAL"), 7, 2, 1).toDouble(), 5.0);
     }
 };
 

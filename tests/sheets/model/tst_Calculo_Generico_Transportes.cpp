@@ -178,9 +178,12 @@ private slots:
         QTest::addColumn<QString>("esperado");       // the amount, or a fragment of the failure
         QTest::newRow("quarter 2, value column 1") << "F09A  I88C1" << 2 << "2000";
         QTest::newRow("the rural variant's value column 2") << "F09AR I88C2" << 2 << "-20,5";
-        QTest::newRow("no row for the period") << "F09A  I88C1" << 3 << "0";
+        // Two rows hold quarter 1, value column 1: one of them may have been
+        // taken from the empty quarter, and which one is the sheet's is not known.
+        QTest::newRow("no row for the period, beside a place held twice") << "F09A  I88C1" << 3
+                                                                            << "ocupa o lugar de outro";
         QTest::newRow("empty reference") << "" << 1 << "0";
-        QTest::newRow("first row of a repeated key") << "F09A  I88C1" << 1 << "1000";
+        QTest::newRow("a place held twice") << "F09A  I88C1" << 1 << "ocupa o lugar de outro";
         QTest::newRow("sheet without a table") << "F99   I01C1" << 1 << "\"99\"";
         QTest::newRow("rows of an establishment") << "F21   I01C1" << 1 << "In_Seq_Estabelecimento";
         QTest::newRow("rows of a company abroad") << "F35   I01C1" << 1 << "In_Seq_Empresa";

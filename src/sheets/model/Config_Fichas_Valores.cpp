@@ -807,20 +807,6 @@ QString Descreve_Celula(const Celula_Fora_Do_Tipo &celula)
     return texto + QStringLiteral(": ") + celula.texto;
 }
 
-// One message for the whole sheet, naming every such cell.
-void Avisa_Fora_Do_Tipo(const QString &ficha)
-{
-    QStringList celulas;
-    for (const Celula_Fora_Do_Tipo &c : montagem.foraDoTipo)
-        celulas << Descreve_Celula(c);
-    MessageService::show(QStringLiteral("A ficha %1 guarda valores que não são números ou que nenhuma quantia "
-                                        "comporta (um arquivo danificado ou alterado fora do programa):\n%2\n\nEles "
-                                        "são mostrados como estão gravados, com todos os algarismos, e mantidos até "
-                                        "que sejam corrigidos; os totais que os leem não foram calculados.")
-                             .arg(ficha, celulas.join(u'\n')),
-                         MessageService::vbExclamation);
-}
-
 // The grid's value columns no stored row was placed in.
 QList<int> Colunas_Vagas()
 {
@@ -831,15 +817,30 @@ QList<int> Colunas_Vagas()
     return vagas;
 }
 
-// For the open form, outside a verification's run (which names such rows
-// itself), the places a row left out of the grid may stand for: the column
-// whose place it holds beside the row placed there, and every empty one
-// when it has no place the grid shows.
-void Marca_Lugares_Incertos(const std::vector<QList<QVariant>> &armazenadas, const std::vector<bool> &tomada,
-                            const std::vector<Chaves_Coluna> &chaves)
+// A stored row's place as stored, by the place fields the grid's columns
+// read ("Trimestre 0 - Coluna 1", "Mês 10a - Coluna 1").
+QString Descreve_Lugar(const QList<QVariant> &linha, const Chaves_Coluna &chaves)
 {
-    if (!montagem.formulario || Celulas_Danificadas::Alguma())
-        return;
+    static const char *const nomes[] = {"Mês", "Trimestre", "Decêndio", "Coluna"};
+    QStringList partes;
+    for (size_t i = 0; i < chaves.size(); ++i)
+        if (const int campo = chaves[i].first; campo >= 0)
+            partes << QStringLiteral("%1 %2").arg(QString::fromUtf8(nomes[i]), Leitura_Lugar::Texto(linha[campo]));
+    return partes.join(QStringLiteral(" - "));
+}
+
+// For the open form and for a printout, outside a verification's run (which
+// names such rows itself), the places a row left out of the grid may stand
+// for: the column whose place it holds beside the row placed there, and
+// every empty one when it has no place the grid shows. A printout names each
+// row left out by its place as stored, for the sheet's note.
+QStringList Marca_Lugares_Incertos(const std::vector<QList<QVariant>> &armazenadas, const std::vector<bool> &tomada,
+                                   const std::vector<Chaves_Coluna> &chaves)
+{
+    const bool impressao = montagem.apresentacao == 2;
+    if ((!montagem.formulario && !impressao) || Celulas_Danificadas::Alguma())
+        return {};
+    QStringList deixadas;
     bool semLugar = false;
     for (size_t i = 0; i < armazenadas.size(); ++i) {
         if (tomada[i])
@@ -850,9 +851,14 @@ void Marca_Lugares_Incertos(const std::vector<QList<QVariant>> &armazenadas, con
             semLugar = true;
         else
             montagem.lugaresIncertos << 2 + int(dobrada - chaves.begin());
+        if (impressao && !chaves.empty())
+            deixadas << Descreve_Lugar(armazenadas[i], chaves.front())
+                            + (dobrada == chaves.end() ? QStringLiteral(": fora do lugar")
+                                                       : QStringLiteral(": lugar ocupado por outro registro"));
     }
     if (semLugar)
         montagem.lugaresIncertos << Colunas_Vagas();
+    return deixadas;
 }
 
 // Each stored row goes to the grid column whose save puts it where it
@@ -861,7 +867,8 @@ void Marca_Lugares_Incertos(const std::vector<QList<QVariant>> &armazenadas, con
 // another program or a damaged file) is left out of the grid and, by its
 // rowid (the row's last value), out of the save.
 std::vector<std::pair<int, const QList<QVariant> *>> Coloca_Linhas(const Tabela_Dados &t, const QString &ficha,
-                                                                   const std::vector<QList<QVariant>> &armazenadas)
+                                                                   const std::vector<QList<QVariant>> &armazenadas,
+                                                                   QStringList &deixadas)
 {
     const int ultima = Ultima_Coluna_Matriz();
     std::vector<std::pair<int, const QList<QVariant> *>> colocadas;
@@ -884,7 +891,7 @@ std::vector<std::pair<int, const QList<QVariant> *>> Coloca_Linhas(const Tabela_
     for (size_t i = 0; i < armazenadas.size(); ++i)
         if (!tomada[i])
             montagem.linhasDeixadas << armazenadas[i].last().toLongLong();
-    Marca_Lugares_Incertos(armazenadas, tomada, chavesColunas);
+    deixadas = Marca_Lugares_Incertos(armazenadas, tomada, chavesColunas);
     return colocadas;
 }
 
@@ -920,6 +927,25 @@ void Marca_Mantidas(const Tabela_Dados &t)
     }
 }
 
+}
+
+void Avisa_Gravados(const QString &ficha, const QStringList &celulas, const QStringList &registros)
+{
+    QStringList partes;
+    if (!celulas.isEmpty())
+        partes << QStringLiteral("A ficha %1 guarda valores que não são números ou que nenhuma quantia comporta (um "
+                                 "arquivo danificado ou alterado fora do programa):\n%2\n\nEles são mostrados como "
+                                 "estão gravados, com todos os algarismos, e mantidos até que sejam corrigidos; os "
+                                 "totais que os leem não foram calculados.")
+                      .arg(ficha, celulas.join(u'\n'));
+    if (!registros.isEmpty())
+        partes << QStringLiteral("A ficha %1 %2guarda registros fora do seu lugar ou em um lugar que outro registro "
+                                 "ocupa (um arquivo danificado ou alterado fora do programa), nomeados pelo lugar como "
+                                 "está gravado:\n%3\n\nEles são mantidos como estão gravados até que sejam corrigidos; "
+                                 "o que lê os lugares que eles podem ocupar não foi calculado.")
+                      .arg(ficha, celulas.isEmpty() ? QString() : QStringLiteral("também "), registros.join(u'\n'));
+    if (!partes.isEmpty())
+        MessageService::show(partes.join(QStringLiteral("\n\n")), MessageService::vbExclamation);
 }
 
 bool Carrega_Valores_Ficha(const QString &ficha)
@@ -975,7 +1001,8 @@ bool Carrega_Valores_Ficha(const QString &ficha)
         auto &matriz = VarPublica::Matriz_Valores;
         const auto &linhas = VarPublica::Linhas_Ficha;
         const int valoresPeriodo = VarPublica::Valores_Por_Periodo;
-        for (const auto &[c, armazenada] : Coloca_Linhas(t, ficha, linhasArmazenadas)) {
+        QStringList deixadas;
+        for (const auto &[c, armazenada] : Coloca_Linhas(t, ficha, linhasArmazenadas, deixadas)) {
             const QList<QVariant> &linha = *armazenada;
             auto campo = [&](const QString &nome) {
                 const int i = t.indice(nome);
@@ -1058,21 +1085,23 @@ bool Carrega_Valores_Ficha(const QString &ficha)
             Marca_Mantidas(t);
             return true;
         }
-        if (montagem.foraDoTipo.isEmpty() && montagem.lugaresIncertos.isEmpty())
-            return true;
         // Shown as stored, and left so with whatever reads them: the form's
-        // save writes only what the user changes.
-        Marca_Mantidas(t);
-        montagem.soAlteradas = montagem.formulario;
-        // A place a row may stand for: the sheet computes around it, as in
-        // the verification's run.
-        if (montagem.foraDoTipo.isEmpty())
-            return true;
-        Avisa_Fora_Do_Tipo(ficha);
+        // save writes only what the user changes. A place a row may stand
+        // for: the sheet computes around it, as in the verification's run.
+        if (!montagem.foraDoTipo.isEmpty() || !montagem.lugaresIncertos.isEmpty()) {
+            Marca_Mantidas(t);
+            montagem.soAlteradas = montagem.formulario;
+        }
+        if (!montagem.foraDoTipo.isEmpty() || !deixadas.isEmpty()) {
+            QStringList celulas;
+            for (const Celula_Fora_Do_Tipo &c : std::as_const(montagem.foraDoTipo))
+                celulas << Descreve_Celula(c);
+            Avisa_Gravados(ficha, celulas, deixadas);
+        }
         // A printout computes around them, as the verification does: the
         // totals that read them print as stored, every other one computed.
         // A build for printing is never saved.
-        return montagem.apresentacao == 2;
+        return montagem.foraDoTipo.isEmpty() || montagem.apresentacao == 2;
     } catch (const Raised &e) {
         montagem.cargaParcial = true;
         MessageService::show(QStringLiteral("%1 - %2").arg(e.error.number).arg(e.error.description));

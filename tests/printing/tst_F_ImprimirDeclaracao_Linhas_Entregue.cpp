@@ -15,6 +15,7 @@
 #include "sheets/model/Config_Fichas.h"
 #include "shell/Tree_View.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -380,6 +381,33 @@ private slots:
         const QString primeira = linhas[0];
         const QString geral = vago ? QString() : QStringLiteral("1.234,50");
         QVERIFY2(primeira.endsWith(Campo(geral) + u' ' + Campo(QStringLiteral("1.234,50"))), qPrintable(primeira));
+    }
+
+    // 09A over a cost sheet holding a text that is no number: what reads it
+    // prints as stored, through its line's mask as every other amount.
+    void sheet_09A_over_a_damaged_source_prints_every_amount_masked()
+    {
+        Prepara();
+        const int chave = Nova();
+        Preenche_Linhas_Fichas(chave, QStringLiteral("1234.5"));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_DESPESAS_CUSTOS SET Linha_01 = '12,5' WHERE In_Declaracao = ? "
+                                              "AND In_Trimestre = 1"),
+                               {chave}));
+        const QStringList antes = Retrato_Tabelas();
+        const QStringList paginas = Imprime({{QStringLiteral("04A"), 2}, {QStringLiteral("09A"), 1}});
+        QCOMPARE(Retrato_Tabelas(), antes);
+        const QStringList de09A = paginas.filter(QStringLiteral("Ficha 09A"));
+        QVERIFY(!de09A.isEmpty());
+        static const QRegularExpression numero(QStringLiteral("^-?[0-9.]*[0-9],[0-9]+$"));
+        static const QRegularExpression mascarado(QStringLiteral("^-?[0-9]{1,3}(\\.[0-9]{3})*,[0-9]{2}$"));
+        QStringList fora;
+        for (const QString &p : de09A)
+            for (const QString &l : p.split(u'\n').mid(2))    // under the page header
+                for (const QString &t : l.split(u' ', Qt::SkipEmptyParts))
+                    if (numero.match(t).hasMatch() && !mascarado.match(t).hasMatch())
+                        fora << t;
+        QVERIFY2(fora.isEmpty(), qPrintable(fora.join(u' ')));
+        QCOMPARE(caixas->pedidos.size(), 1);    // 04A's note of its damaged cell
     }
 
     // Sheet 67A: its lines up to 13, then the statements of items 15 to 18;

@@ -829,18 +829,15 @@ QString Descreve_Lugar(const QList<QVariant> &linha, const Chaves_Coluna &chaves
     return partes.join(QStringLiteral(" - "));
 }
 
-// For the open form and for a printout, outside a verification's run (which
-// names such rows itself), the places a row left out of the grid may stand
-// for: the column whose place it holds beside the row placed there, and
-// every empty one when it has no place the grid shows. A printout names each
-// row left out by its place as stored, for the sheet's note.
-QStringList Marca_Lugares_Incertos(const std::vector<QList<QVariant>> &armazenadas, const std::vector<bool> &tomada,
-                                   const std::vector<Chaves_Coluna> &chaves)
+// For the open form and for a printout, outside a verification's run
+// (which names such rows itself), the places a row left out of the grid may
+// stand for: the column whose place it holds beside the row placed there,
+// and every empty one when it has no place the grid shows.
+void Marca_Lugares_Incertos(const std::vector<QList<QVariant>> &armazenadas, const std::vector<bool> &tomada,
+                            const std::vector<Chaves_Coluna> &chaves)
 {
-    const bool impressao = montagem.apresentacao == 2;
-    if ((!montagem.formulario && !impressao) || Celulas_Danificadas::Alguma())
-        return {};
-    QStringList deixadas;
+    if ((!montagem.formulario && montagem.apresentacao != 2) || Celulas_Danificadas::Alguma())
+        return;
     bool semLugar = false;
     for (size_t i = 0; i < armazenadas.size(); ++i) {
         if (tomada[i])
@@ -851,13 +848,29 @@ QStringList Marca_Lugares_Incertos(const std::vector<QList<QVariant>> &armazenad
             semLugar = true;
         else
             montagem.lugaresIncertos << 2 + int(dobrada - chaves.begin());
-        if (impressao && !chaves.empty())
-            deixadas << Descreve_Lugar(armazenadas[i], chaves.front())
-                            + (dobrada == chaves.end() ? QStringLiteral(": fora do lugar")
-                                                       : QStringLiteral(": lugar ocupado por outro registro"));
     }
     if (semLugar)
         montagem.lugaresIncertos << Colunas_Vagas();
+}
+
+// For a printout's note, outside a verification's run, each row left out of
+// the grid by its place as stored, and why: it has no place the grid shows,
+// or another row holds its place.
+QStringList Descreve_Deixadas(const std::vector<QList<QVariant>> &armazenadas, const std::vector<bool> &tomada,
+                              const std::vector<Chaves_Coluna> &chaves)
+{
+    if (montagem.apresentacao != 2 || Celulas_Danificadas::Alguma() || chaves.empty())
+        return {};
+    QStringList deixadas;
+    for (size_t i = 0; i < armazenadas.size(); ++i) {
+        if (tomada[i])
+            continue;
+        const bool dobrada = std::any_of(chaves.begin(), chaves.end(),
+                                         [&](const Chaves_Coluna &c) { return Na_Coluna(armazenadas[i], c); });
+        deixadas << Descreve_Lugar(armazenadas[i], chaves.front())
+                        + (dobrada ? QStringLiteral(": lugar ocupado por outro registro")
+                                   : QStringLiteral(": fora do lugar"));
+    }
     return deixadas;
 }
 
@@ -891,7 +904,8 @@ std::vector<std::pair<int, const QList<QVariant> *>> Coloca_Linhas(const Tabela_
     for (size_t i = 0; i < armazenadas.size(); ++i)
         if (!tomada[i])
             montagem.linhasDeixadas << armazenadas[i].last().toLongLong();
-    deixadas = Marca_Lugares_Incertos(armazenadas, tomada, chavesColunas);
+    Marca_Lugares_Incertos(armazenadas, tomada, chavesColunas);
+    deixadas = Descreve_Deixadas(armazenadas, tomada, chavesColunas);
     return colocadas;
 }
 

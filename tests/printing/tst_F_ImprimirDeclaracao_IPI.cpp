@@ -60,6 +60,11 @@ class tst_F_ImprimirDeclaracao_IPI : public QObject
         Abre(declaracao);
         return Mostra_Estabelecimento(estabelecimento) ? estabelecimento : 0;
     }
+    int Estabelecimento()
+    {
+        int declaracao = 0;
+        return Estabelecimento(declaracao);
+    }
 
 private slots:
     void init()
@@ -191,8 +196,7 @@ private slots:
         QFETCH(QVariant, mes);
         QFETCH(QString, rotulo);
         QFETCH(QString, nota);
-        int declaracao = 0;
-        const int estabelecimento = Estabelecimento(declaracao);
+        const int estabelecimento = Estabelecimento();
         QVERIFY(estabelecimento);
         for (const QVariant &m : {QVariant(QStringLiteral("01")), mes})
             QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, "

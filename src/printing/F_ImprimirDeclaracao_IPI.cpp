@@ -7,12 +7,15 @@
 #include "Impressao.h"
 #include "Impressao_Registros.h"
 #include "foundation/Cadeia.h"
+#include "foundation/Leitura_Lugar.h"
 #include "foundation/Mascara.h"
 #include "foundation/RetornaDados.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/PrintSurface.h"
 #include "sheets/model/Config_Fichas.h"
+
+#include <QSet>
 
 namespace F_ImprimirDeclaracao {
 
@@ -141,11 +144,41 @@ QString Texto_Periodo(const QString &periodo)
     return QString();
 }
 
+// A row's month by its name; a month the row does not hold (a text, 0, 13,
+// a blank) by its place as stored, never by a month's name.
 QString Nome_Mes(const QVariant &mes)
 {
-    const int m = Aparado(mes).toInt();
-    const auto &nomes = VarPublica::Nomes_Meses;
-    return m >= 0 && m < int(nomes.size()) ? nomes[m] : QString();
+    if (const std::optional<int> m = Leitura_Lugar::Mes(mes))
+        return VarPublica::Nomes_Meses[*m];
+    return Leitura_Lugar::Texto(mes);
+}
+
+// The rows of the sheet with no month, and the second row of a month and
+// period of an establishment another row holds, each by its place as
+// stored: what the sheet's note names before its blocks.
+QStringList Lugares_Incertos_20(Registros &r)
+{
+    QStringList incertos;
+    QSet<QString> lugares;
+    for (r.Primeiro(); !r.Fim(); r.Proximo()) {
+        const QVariant mes = r.Campo(QStringLiteral("In_Mes"));
+        const QVariant periodo = r.Campo(QStringLiteral("In_Periodo"));
+        const QString lugar = QStringLiteral("Mês %1 - Período %2").arg(Leitura_Lugar::Texto(mes),
+                                                                           Leitura_Lugar::Texto(periodo));
+        const std::optional<int> m = Leitura_Lugar::Mes(mes);
+        if (!m) {
+            incertos << lugar + QStringLiteral(": fora do lugar");
+            continue;
+        }
+        const QString chave = QStringLiteral("%1|%2|%3").arg(Texto(r.Campo(QStringLiteral("In_Seq_Estabelecimento"))))
+                                  .arg(*m)
+                                  .arg(Aparado(periodo));
+        if (lugares.contains(chave))
+            incertos << lugar + QStringLiteral(": lugar ocupado por outro registro");
+        lugares.insert(chave);
+    }
+    r.Primeiro();
+    return incertos;
 }
 
 void Valor_Apuracao(double deslocamento, const QString &rotulo, const QVariant &valor)
@@ -327,6 +360,7 @@ void Imprime_Ficha_Apuracao_IPI(const QString &, int)
     VarPublica::Rotina_Corrente = QStringLiteral("(Imprime_Ficha_Apuracao_IPI)");
     Protege([&] {
         Config_Fichas::Carrega_Dicionario_Ficha(QStringLiteral("20"));
+        Config_Fichas::Avisa_Gravados(QStringLiteral("20"), {}, Lugares_Incertos_20(Registros_Ficha));
         if (!Nova_Pagina(QStringLiteral("20")))
             return;
         int blocos = 0;

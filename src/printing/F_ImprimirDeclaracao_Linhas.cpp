@@ -131,9 +131,21 @@ QString Descricao(int linha)
     return linha >= 0 && linha < linhas.size() ? linhas[linha][Config_Fichas::Col_Linha::Descricao] : QString();
 }
 
-// A value cell as printed. The build keeps a date as its eight digits, which
-// the grid's editor takes back as they are, and formats it only for display:
-// the printout formats it with the line's mask as the grid shows it.
+// Whether the grid column is a place of the sheet that no stored row holds
+// and that a row the build left out may stand for: nothing stored is known
+// to be its, so that it prints blank rather than as a place left empty.
+bool Lugar_Incerto_Vago(int coluna)
+{
+    const Config_Fichas::Ficha_Montada &memoria = Config_Fichas::Ficha_Em_Memoria();
+    return memoria.lugaresIncertos.contains(coluna) && !memoria.colunasGravadas.contains(coluna);
+}
+
+// A value cell as printed, as the grid shows it. The build keeps some
+// amounts in the plain notation (a new sheet's "0", a carried "-184500,5", a
+// total left as stored) and a date as its eight digits, which the grid's
+// editor takes back as they are, and formats them only for display: the
+// printout formats them with the line's mask. A stored value no amount reads
+// prints as it stands.
 QString Celula(int linha, int coluna)
 {
     const auto &matriz = VarPublica::Matriz_Valores;
@@ -143,8 +155,17 @@ QString Celula(int linha, int coluna)
     const int k = coluna >= 2 ? Config_Fichas::Coluna_Valor_Grade(coluna) : 0;
     if (k < 1 || linha >= VarPublica::Linhas_Ficha.size() || valor.trimmed().isEmpty())
         return valor;
+    if (Lugar_Incerto_Vago(coluna))
+        return QString();
+    if (Config_Fichas::Fora_Do_Tipo(linha, coluna))
+        return valor;
     const QString &mascara = VarPublica::Linhas_Ficha[linha][Config_Fichas::Col_Linha::Mascara_Valor(k)];
-    return Mascara::E_Data(mascara) ? Mascara::formata(valor.trimmed(), mascara) : valor;
+    if (Mascara::E_Data(mascara))
+        return Mascara::formata(valor.trimmed(), mascara);
+    if (!mascara.startsWith(u'#') && !mascara.startsWith(u'0'))
+        return valor;
+    // A rate prints its figure alone, under the column's "(%)" caption.
+    return Mascara::formata(valor.trimmed(), mascara.contains(u'%') ? Mascara::Padrao_Percentual_Simples : mascara);
 }
 
 // A value in its field of 18 characters, right-aligned. A longer one (a

@@ -136,6 +136,13 @@ private slots:
             QVERIFY(Config_Fichas::Monta_Ficha_Oculta(ficha, 1));
             QCOMPARE(Tabela(tabela, campo, dono), antes);
             QVERIFY(Config_Fichas::Monta_Ficha_Oculta(ficha, 2));
+            // The printout's note names each row it leaves out, by its place
+            // as stored; nothing else says a word.
+            const bool deixou = !Config_Fichas::Ficha_Em_Memoria().linhasDeixadas.isEmpty();
+            QCOMPARE(caixas->pedidos.size(), deixou ? 1 : 0);
+            if (deixou)
+                QVERIFY2(caixas->pedidos[0].texto.contains(u": fora do lugar"), qPrintable(caixas->pedidos[0].texto));
+            caixas->pedidos.clear();
         }
         Janela_Progresso_Teste janela;
         Config_Fichas::Executa_Calculos_Transportes(janela);

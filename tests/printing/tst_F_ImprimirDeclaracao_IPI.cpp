@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "Execucao_Teste.h"
 #include "Paginas_Teste.h"
+#include "Retrato_Tabelas.h"
 #include "sheets/forms/Config_Bound.h"
 
 #include <QSqlQuery>
@@ -58,6 +59,11 @@ class tst_F_ImprimirDeclaracao_IPI : public QObject
         const int estabelecimento = Declaracao_Teste::Insere_Estabelecimento(declaracao, QStringLiteral("000292"));
         Abre(declaracao);
         return Mostra_Estabelecimento(estabelecimento) ? estabelecimento : 0;
+    }
+    int Estabelecimento()
+    {
+        int declaracao = 0;
+        return Estabelecimento(declaracao);
     }
 
 private slots:
@@ -166,6 +172,50 @@ private slots:
                  qPrintable(paginas[0]));
         QVERIFY(Em_Ordem(paginas[1], {"Pag. 2\n", "Mês:     Junho", "Existe Movimento no Período: Sim\n"}));
         QVERIFY(!paginas[1].contains(u"Credor/Devedor"));
+    }
+
+    // A row holding no month (a text, 0, 13, a blank) prints under its month
+    // as stored, never under a month's name, and a second row of a month and
+    // period prints beside the first: the sheet's note names each by its
+    // place as stored. The printout writes nothing.
+    void a_row_out_of_place_on_sheet_20_data()
+    {
+        QTest::addColumn<QVariant>("mes");
+        QTest::addColumn<QString>("rotulo");
+        QTest::addColumn<QString>("nota");
+        QTest::newRow("10a") << QVariant(QStringLiteral("10a")) << "Mês: 10a" << "Mês 10a - Período 00: fora do lugar";
+        QTest::newRow("0") << QVariant(0) << "Mês: 0" << "Mês 0 - Período 00: fora do lugar";
+        QTest::newRow("13") << QVariant(13) << "Mês: 13" << "Mês 13 - Período 00: fora do lugar";
+        QTest::newRow("null") << QVariant(QMetaType(QMetaType::QString)) << "Mês: em branco"
+                              << "Mês em branco - Período 00: fora do lugar";
+        QTest::newRow("held twice") << QVariant(QStringLiteral("01")) << "Mês:   Janeiro"
+                                    << "Mês 01 - Período 00: lugar ocupado por outro registro";
+    }
+    void a_row_out_of_place_on_sheet_20()
+    {
+        QFETCH(QVariant, mes);
+        QFETCH(QString, rotulo);
+        QFETCH(QString, nota);
+        const int estabelecimento = Estabelecimento();
+        QVERIFY(estabelecimento);
+        for (const QVariant &m : {QVariant(QStringLiteral("01")), mes})
+            QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, "
+                                                  "In_Periodo, In_Movimento, Linha_01, Linha_02, Linha_03, Linha_04, "
+                                                  "In_Credor_Devedor) VALUES (?, ?, '00', '1', 0, 10, 20, 30, '2')"),
+                                   {estabelecimento, m}));
+        const QStringList antes = Retrato_Tabelas();
+        const QList<PrintSurface::Document> documentos = Imprime_Ficha_Aberta(QStringLiteral("20"));
+        QCOMPARE(Retrato_Tabelas(), antes);
+        QCOMPARE(documentos.size(), 1);
+        const QString p = Paginas(documentos[0]).join(u'\n');
+        QCOMPARE(p.count(u"Mês: "), 2);
+        QVERIFY2(p.contains(rotulo + u' '), qPrintable(p));
+        QCOMPARE(p.count(u"Janeiro"), rotulo.contains(u"Janeiro") ? 2 : 1);
+        QVERIFY2(!p.contains(u"Dezembro"), qPrintable(p));
+        QCOMPARE(ambiente->caixas.pedidos.size(), 1);
+        QVERIFY2(ambiente->caixas.pedidos[0].texto.contains(u"A ficha 20 guarda registros fora do seu lugar")
+                     && ambiente->caixas.pedidos[0].texto.contains(u'\n' + nota + u'\n'),
+                 qPrintable(ambiente->caixas.pedidos[0].texto));
     }
 
     // The balance prints without its sign, its side beside it, also as an

@@ -2,6 +2,7 @@
 // the long sheets, the layouts of 12A, 27, 67A, 67B and of 22 under 21, and
 // 22 under 21.
 #include "Paginas_Teste.h"
+#include "Retrato_Tabelas.h"
 #include "TestSupport.h"
 #include "../shell/Declaracao_Teste.h"
 #include "foundation/Banco.h"
@@ -14,6 +15,7 @@
 #include "sheets/model/Config_Fichas.h"
 #include "shell/Tree_View.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -333,6 +335,79 @@ private slots:
         QVERIFY(!paginas[0].contains(u"NÃO PREENCHIDA"));
         QCOMPARE(caixas->pedidos.size(), 1);
         QVERIFY2(caixas->pedidos[0].texto.contains(u"linha 01 - "), qPrintable(caixas->pedidos[0].texto));
+    }
+
+    // A row of 17R out of place (quarter 0) or a second row of a held place
+    // is printed nowhere: the sheet's note names it by its place as stored,
+    // the place it may stand for prints nothing where no row holds it, and
+    // the printout writes nothing.
+    void sheet_17R_with_a_row_out_of_place_data()
+    {
+        QTest::addColumn<QString>("plante");
+        QTest::addColumn<QString>("nota");
+        QTest::addColumn<bool>("vago");
+        QTest::newRow("quarter 0") << "UPDATE PJ_CSLL_LUCRO_REAL SET In_Trimestre = 0, Linha_01 = 777 WHERE rowid = "
+                                      "(SELECT rowid FROM PJ_CSLL_LUCRO_REAL WHERE In_Declaracao = ? AND "
+                                      "In_Trimestre = 3 AND In_Coluna = 1)"
+                                   << "Trimestre 0 - Coluna 1: fora do lugar" << true;
+        QTest::newRow("held twice") << "INSERT INTO PJ_CSLL_LUCRO_REAL (In_Declaracao, In_Trimestre, In_Coluna, Linha_01) "
+                                       "VALUES (?, 3, 1, 777)"
+                                    << "Trimestre 3 - Coluna 1: lugar ocupado por outro registro" << false;
+    }
+    void sheet_17R_with_a_row_out_of_place()
+    {
+        QFETCH(QString, plante);
+        QFETCH(QString, nota);
+        QFETCH(bool, vago);
+        Prepara();
+        const int chave = Nova({QStringLiteral("In_AtivRural")});
+        Preenche_Linhas_Fichas(chave, QStringLiteral("1234.5"));
+        QVERIFY(Banco::Executa(plante, {chave}));
+        const QStringList antes = Retrato_Tabelas();
+        const QStringList paginas = Imprime({{QStringLiteral("17R"), 2}});
+        QCOMPARE(Retrato_Tabelas(), antes);
+        const QString tudo = paginas.join(u'\n');
+        QVERIFY2(!tudo.contains(u"777,00"), qPrintable(tudo));
+        QCOMPARE(caixas->pedidos.size(), 1);
+        QVERIFY2(caixas->pedidos[0].texto.contains(u"A ficha 17R guarda registros fora do seu lugar")
+                     && caixas->pedidos[0].texto.contains(u'\n' + nota + u'\n'),
+                 qPrintable(caixas->pedidos[0].texto));
+        // The net profit of the third quarter: its general activity's value
+        // as the row placed there holds it, or nothing for a vacant place.
+        const QStringList terceiro = paginas.filter(QStringLiteral("3º Trimestre"));
+        QVERIFY(!terceiro.isEmpty());
+        const QStringList linhas = terceiro[0].split(u'\n').filter(QStringLiteral("Lucro Líquido antes da CSLL"));
+        QCOMPARE(linhas.size(), 1);
+        const QString primeira = linhas[0];
+        const QString geral = vago ? QString() : QStringLiteral("1.234,50");
+        QVERIFY2(primeira.endsWith(Campo(geral) + u' ' + Campo(QStringLiteral("1.234,50"))), qPrintable(primeira));
+    }
+
+    // 09A over a cost sheet holding a text that is no number: what reads it
+    // prints as stored, through its line's mask as every other amount.
+    void sheet_09A_over_a_damaged_source_prints_every_amount_masked()
+    {
+        Prepara();
+        const int chave = Nova();
+        Preenche_Linhas_Fichas(chave, QStringLiteral("1234.5"));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_DESPESAS_CUSTOS SET Linha_01 = '12,5' WHERE In_Declaracao = ? "
+                                              "AND In_Trimestre = 1"),
+                               {chave}));
+        const QStringList antes = Retrato_Tabelas();
+        const QStringList paginas = Imprime({{QStringLiteral("04A"), 2}, {QStringLiteral("09A"), 1}});
+        QCOMPARE(Retrato_Tabelas(), antes);
+        const QStringList de09A = paginas.filter(QStringLiteral("Ficha 09A"));
+        QVERIFY(!de09A.isEmpty());
+        static const QRegularExpression numero(QStringLiteral("^-?[0-9.]*[0-9],[0-9]+$"));
+        static const QRegularExpression mascarado(QStringLiteral("^-?[0-9]{1,3}(\\.[0-9]{3})*,[0-9]{2}$"));
+        QStringList fora;
+        for (const QString &p : de09A)
+            for (const QString &l : p.split(u'\n').mid(2))    // under the page header
+                for (const QString &t : l.split(u' ', Qt::SkipEmptyParts))
+                    if (numero.match(t).hasMatch() && !mascarado.match(t).hasMatch())
+                        fora << t;
+        QVERIFY2(fora.isEmpty(), qPrintable(fora.join(u' ')));
+        QCOMPARE(caixas->pedidos.size(), 1);    // 04A's note of its damaged cell
     }
 
     // Sheet 67A: its lines up to 13, then the statements of items 15 to 18;

@@ -400,8 +400,8 @@ struct Ficha_Montada
     // into those same rows and leaves these as they are.
     QHash<int, qint64> linhaDaColuna;
     Calculo_Generico::Celulas_Grade mantidas;
-    // The open form's grid columns whose place a row it left out may stand
-    // for: a place a second row also holds, and, where a row has no place,
+    // The grid columns of the open form, or of a printout, whose place a
+    // row it left out may stand for: a place a second row also holds, and, where a row has no place,
     // every place no row holds (it may be the one the row was taken from).
     // Their cells are left as stored, with whatever reads them, and the save
     // writes only what the user changes.
@@ -438,6 +438,12 @@ const Ficha_Montada &Ficha_Em_Memoria();
 // a figure (Fonte_Ficha reports Falha_Valor_Danificado, the grid shows it as
 // it stands).
 const Celula_Fora_Do_Tipo *Fora_Do_Tipo(int linha, int coluna);
+// The one note of a sheet holding what is kept as stored, through the
+// message service: its cells whose stored value no amount reads (each named
+// with its line, period and value), and its rows a printout leaves out or
+// labels by a place as stored (a row out of place, or a second row of a held
+// place), each named by its place as stored. Nothing when both are empty.
+void Avisa_Gravados(const QString &ficha, const QStringList &celulas, const QStringList &registros);
 // The cells of the sheet in memory left as stored while it holds such
 // values, or the open form's cells of a place a row it left out may stand for
 // (lugaresIncertos): the passes over it leave them, and whatever reads them,

@@ -810,20 +810,6 @@ QString Descreve_Celula(const Celula_Fora_Do_Tipo &celula)
     return texto + QStringLiteral(": ") + celula.texto;
 }
 
-// One message for the whole sheet, naming every such cell.
-void Avisa_Fora_Do_Tipo(const QString &ficha)
-{
-    QStringList celulas;
-    for (const Celula_Fora_Do_Tipo &c : montagem.foraDoTipo)
-        celulas << Descreve_Celula(c);
-    MessageService::show(QStringLiteral("A ficha %1 guarda valores que não são números ou que nenhuma quantia "
-                                        "comporta (um arquivo danificado ou alterado fora do programa):\n%2\n\nEles "
-                                        "são mostrados como estão gravados, com todos os algarismos, e mantidos até "
-                                        "que sejam corrigidos; os totais que os leem não foram calculados.")
-                             .arg(ficha, celulas.join(u'\n')),
-                         MessageService::vbExclamation);
-}
-
 // The grid's value columns no stored row was placed in.
 QList<int> Colunas_Vagas()
 {
@@ -834,16 +820,30 @@ QList<int> Colunas_Vagas()
     return vagas;
 }
 
+// A stored row's place as stored, by the place fields the grid's columns
+// read ("Trimestre 0 - Coluna 1", "Mês 10a - Coluna 1").
+QString Descreve_Lugar(const QList<QVariant> &linha, const Chaves_Coluna &chaves)
+{
+    static const char *const nomes[] = {"Mês", "Trimestre", "Decêndio", "Coluna"};
+    QStringList partes;
+    for (size_t i = 0; i < chaves.size(); ++i)
+        if (const int campo = chaves[i].first; campo >= 0)
+            partes << QStringLiteral("%1 %2").arg(QString::fromUtf8(nomes[i]), Leitura_Lugar::Texto(linha[campo]));
+    return partes.join(QStringLiteral(" - "));
+}
+
 // Outside a verification's run (which names such rows itself), the places
-// a row left out of the grid may stand for: for the open form, the column
-// whose place it holds beside the row placed there; and, where the table's
-// places are uncertain (Lugares_Incertos), every column no row was placed in.
+// a row left out of the grid may stand for: for the open form and a
+// printout, the column whose place it holds beside the row placed there;
+// and, where the table's places are uncertain (Lugares_Incertos), every
+// column no row was placed in.
 void Marca_Lugares_Incertos(const Tabela_Dados &t, const std::vector<QList<QVariant>> &armazenadas,
                             const std::vector<bool> &tomada, const std::vector<Chaves_Coluna> &chaves)
 {
     if (Celulas_Danificadas::Em_Execucao())
         return;
-    for (size_t i = 0; i < armazenadas.size() && montagem.formulario; ++i) {
+    const bool apresentada = montagem.formulario || montagem.apresentacao == 2;
+    for (size_t i = 0; i < armazenadas.size() && apresentada; ++i) {
         if (tomada[i])
             continue;
         const auto dobrada = std::find_if(chaves.begin(), chaves.end(),
@@ -855,13 +855,35 @@ void Marca_Lugares_Incertos(const Tabela_Dados &t, const std::vector<QList<QVari
         montagem.lugaresIncertos << Colunas_Vagas();
 }
 
+// For a printout's note, outside a verification's run, each row left out of
+// the grid by its place as stored, and why: it has no place the grid shows,
+// or another row holds its place.
+QStringList Descreve_Deixadas(const std::vector<QList<QVariant>> &armazenadas, const std::vector<bool> &tomada,
+                              const std::vector<Chaves_Coluna> &chaves)
+{
+    if (montagem.apresentacao != 2 || Celulas_Danificadas::Em_Execucao() || chaves.empty())
+        return {};
+    QStringList deixadas;
+    for (size_t i = 0; i < armazenadas.size(); ++i) {
+        if (tomada[i])
+            continue;
+        const bool dobrada = std::any_of(chaves.begin(), chaves.end(),
+                                         [&](const Chaves_Coluna &c) { return Na_Coluna(armazenadas[i], c); });
+        deixadas << Descreve_Lugar(armazenadas[i], chaves.front())
+                        + (dobrada ? QStringLiteral(": lugar ocupado por outro registro")
+                                   : QStringLiteral(": fora do lugar"));
+    }
+    return deixadas;
+}
+
 // Each stored row goes to the grid column whose save puts it where it
 // stands, in the order of the columns; a row no column takes (a value column
 // the sheet lacks, a period it does not have, a second row of one column:
 // another program or a damaged file) is left out of the grid and, by its
 // rowid (the row's last value), out of the save.
 std::vector<std::pair<int, const QList<QVariant> *>> Coloca_Linhas(const Tabela_Dados &t, const QString &ficha,
-                                                                   const std::vector<QList<QVariant>> &armazenadas)
+                                                                   const std::vector<QList<QVariant>> &armazenadas,
+                                                                   QStringList &deixadas)
 {
     const int ultima = Ultima_Coluna_Matriz();
     std::vector<std::pair<int, const QList<QVariant> *>> colocadas;
@@ -884,6 +906,7 @@ std::vector<std::pair<int, const QList<QVariant> *>> Coloca_Linhas(const Tabela_
         if (!tomada[i])
             montagem.linhasDeixadas << armazenadas[i].last().toLongLong();
     Marca_Lugares_Incertos(t, armazenadas, tomada, chavesColunas);
+    deixadas = Descreve_Deixadas(armazenadas, tomada, chavesColunas);
     return colocadas;
 }
 
@@ -919,6 +942,25 @@ void Marca_Mantidas(const Tabela_Dados &t)
     }
 }
 
+}
+
+void Avisa_Gravados(const QString &ficha, const QStringList &celulas, const QStringList &registros)
+{
+    QStringList partes;
+    if (!celulas.isEmpty())
+        partes << QStringLiteral("A ficha %1 guarda valores que não são números ou que nenhuma quantia comporta (um "
+                                 "arquivo danificado ou alterado fora do programa):\n%2\n\nEles são mostrados como "
+                                 "estão gravados, com todos os algarismos, e mantidos até que sejam corrigidos; os "
+                                 "totais que os leem não foram calculados.")
+                      .arg(ficha, celulas.join(u'\n'));
+    if (!registros.isEmpty())
+        partes << QStringLiteral("A ficha %1 %2guarda registros fora do seu lugar ou em um lugar que outro registro "
+                                 "ocupa (um arquivo danificado ou alterado fora do programa), nomeados pelo lugar como "
+                                 "está gravado:\n%3\n\nEles são mantidos como estão gravados até que sejam corrigidos; "
+                                 "o que lê os lugares que eles podem ocupar não foi calculado.")
+                      .arg(ficha, celulas.isEmpty() ? QString() : QStringLiteral("também "), registros.join(u'\n'));
+    if (!partes.isEmpty())
+        MessageService::show(partes.join(QStringLiteral("\n\n")), MessageService::vbExclamation);
 }
 
 bool Carrega_Valores_Ficha(const QString &ficha)
@@ -984,7 +1026,8 @@ bool Carrega_Valores_Ficha(const QString &ficha)
         auto &matriz = VarPublica::Matriz_Valores;
         const auto &linhas = VarPublica::Linhas_Ficha;
         const int valoresPeriodo = VarPublica::Valores_Por_Periodo;
-        for (const auto &[c, armazenada] : Coloca_Linhas(t, ficha, linhasArmazenadas)) {
+        QStringList deixadas;
+        for (const auto &[c, armazenada] : Coloca_Linhas(t, ficha, linhasArmazenadas, deixadas)) {
             const QList<QVariant> &linha = *armazenada;
             auto campo = [&](const QString &nome) {
                 const int i = t.indice(nome);
@@ -1069,21 +1112,23 @@ bool Carrega_Valores_Ficha(const QString &ficha)
             Marca_Mantidas(t);
             return true;
         }
-        if (montagem.foraDoTipo.isEmpty() && montagem.lugaresIncertos.isEmpty())
-            return true;
         // Shown as stored, and left so with whatever reads them: the form's
-        // save writes only what the user changes.
-        Marca_Mantidas(t);
-        montagem.soAlteradas = montagem.formulario;
-        // A place a row may stand for: the sheet computes around it, as in
-        // the verification's run.
-        if (montagem.foraDoTipo.isEmpty())
-            return true;
-        Avisa_Fora_Do_Tipo(ficha);
+        // save writes only what the user changes. A place a row may stand
+        // for: the sheet computes around it, as in the verification's run.
+        if (!montagem.foraDoTipo.isEmpty() || !montagem.lugaresIncertos.isEmpty()) {
+            Marca_Mantidas(t);
+            montagem.soAlteradas = montagem.formulario;
+        }
+        if (!montagem.foraDoTipo.isEmpty() || !deixadas.isEmpty()) {
+            QStringList celulas;
+            for (const Celula_Fora_Do_Tipo &c : std::as_const(montagem.foraDoTipo))
+                celulas << Descreve_Celula(c);
+            Avisa_Gravados(ficha, celulas, deixadas);
+        }
         // A printout computes around them, as the verification does: the
         // totals that read them print as stored, every other one computed.
         // A build for printing is never saved.
-        return montagem.apresentacao == 2;
+        return montagem.foraDoTipo.isEmpty() || montagem.apresentacao == 2;
     } catch (const Raised &e) {
         montagem.cargaParcial = true;
         MessageService::show(QStringLiteral("%1 - %2").arg(e.error.number).arg(e.error.description));

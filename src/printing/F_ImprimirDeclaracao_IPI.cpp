@@ -154,8 +154,9 @@ QString Nome_Mes(const QVariant &mes)
 }
 
 // The rows of the sheet with no month, and the second row of a month and
-// period of an establishment another row holds, each by its place as
-// stored: what the sheet's note names before its blocks.
+// period of an establishment another row holds (the period read as the
+// writer's key reads it), each by its place as stored: what the sheet's
+// note names before its blocks.
 QStringList Lugares_Incertos_20(Registros &r)
 {
     QStringList incertos;
@@ -172,7 +173,7 @@ QStringList Lugares_Incertos_20(Registros &r)
         }
         const QString chave = QStringLiteral("%1|%2|%3").arg(Texto(r.Campo(QStringLiteral("In_Seq_Estabelecimento"))))
                                   .arg(*m)
-                                  .arg(Aparado(periodo));
+                                  .arg(Leitura_Lugar::Decendio(periodo));
         if (lugares.contains(chave))
             incertos << lugar + QStringLiteral(": lugar ocupado por outro registro");
         lugares.insert(chave);

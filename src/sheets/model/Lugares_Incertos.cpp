@@ -133,7 +133,7 @@ bool Julga(const QString &tabela)
             else if (lugar[i] == u"In_Coluna")
                 numero = Leitura_Lugar::Coluna(valor, colunas.Da_Linha(q.value(1)));
             else
-                numero = Leitura_Lugar::Le(valor, 0, 99).value_or(-1);
+                numero = Leitura_Lugar::Decendio(valor);
             if (!numero)
                 return true;
             chave += u'|' + QString::number(*numero);

@@ -1004,8 +1004,11 @@ bool Carrega_Valores_Ficha(const QString &ficha)
         // places are uncertain (a row out of place, a place held twice, a
         // row pointing at no parent): the rows may be that one, so that
         // nothing is computed, nor created, for it.
-        if (linhasArmazenadas.empty() && Celulas_Danificadas::Em_Execucao()
-            && Lugares_Incertos::Tabela_Incerta(t.nome)) {
+        // A sheet built only to name what it leaves as stored, with no row,
+        // leaves nothing: its own opening reports it.
+        if (linhasArmazenadas.empty()
+            && (montagem.paraNomear
+                || (Celulas_Danificadas::Em_Execucao() && Lugares_Incertos::Tabela_Incerta(t.nome)))) {
             montagem.cargaParcial = true;
             return false;
         }
@@ -1131,10 +1134,12 @@ bool Carrega_Valores_Ficha(const QString &ficha)
         return montagem.foraDoTipo.isEmpty() || montagem.apresentacao == 2 || montagem.paraNomear;
     } catch (const Raised &e) {
         montagem.cargaParcial = true;
-        MessageService::show(QStringLiteral("%1 - %2").arg(e.error.number).arg(e.error.description));
+        if (!montagem.paraNomear)
+            MessageService::show(QStringLiteral("%1 - %2").arg(e.error.number).arg(e.error.description));
     } catch (const FalhaCalculo &e) {
         montagem.cargaParcial = true;
-        MessageService::show(QStringLiteral("%1 - %2").arg(RuntimeError::TypeMismatch).arg(e.descricao()));
+        if (!montagem.paraNomear)
+            MessageService::show(QStringLiteral("%1 - %2").arg(RuntimeError::TypeMismatch).arg(e.descricao()));
     }
     return false;
 }

@@ -413,6 +413,10 @@ struct Ficha_Montada
     // changed: the matrix, the cells holding such values and the answers as
     // it opened.
     bool soAlteradas = false;
+    // Built outside a run only to name to the sheets that read it what it
+    // leaves as stored (a source of a form's sheet): computed around a
+    // stored value no amount reads, never saved, with no message of its own.
+    bool paraNomear = false;
     QList<QStringList> abertura;
     Calculo_Generico::Celulas_Grade foraDoTipoAbertura;
     std::array<QString, 9> respostasAbertura;

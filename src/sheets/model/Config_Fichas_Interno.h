@@ -29,6 +29,10 @@ void Inicia_Montagem(const QString &ficha, int apresentacao, bool formulario);
 // answers and cells holding stored values no amount reads.
 void Guarda_Abertura();
 
+// The cells the sheet in memory left as stored, named to the sheets built
+// after it as a run names them (Celulas_Danificadas).
+void Nomeia_Mantidas_Ficha();
+
 // The text a failure of a build or a pass shows the user.
 QString Descricao_Falha(const std::exception &e);
 

@@ -13,10 +13,12 @@
 #include "platform/RuntimeError.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <initializer_list>
+#include <utility>
 
 namespace Config_Fichas {
 
@@ -118,18 +120,37 @@ QList<Fonte> Fontes_Ficha(const QString &ficha)
     return {};
 }
 
-// Each stale source is built and saved; its save flags the sources after it,
-// which the order lets be rebuilt in turn. A source whose save failed stays
-// stale.
-void Reconstroi_Fontes(const QString &ficha)
+// Set while a source is built only to name what it leaves as stored; the
+// build takes it (Monta_Ficha).
+bool construindoParaNomear = false;
+
+// A source built, not saved, to name to the sheets after it the cells it
+// leaves as stored.
+void Monta_Para_Nomear(const QString &ficha)
 {
+    construindoParaNomear = true;
+    const auto desfaz = qScopeGuard([] { construindoParaNomear = false; });
+    Monta_Ficha_Oculta(ficha, 1, true);
+}
+
+// Each stale source is built and saved (unless only named); its save flags
+// the sources after it, which the order lets be rebuilt in turn. A source
+// whose save failed stays stale. Outside a run, what a source leaves as
+// stored because it reads a damaged value (its own, or one a source before it
+// left) is named to the sources after it and to the sheet, as a run names it:
+// a source saved names it in its save, any other is built for that alone.
+void Reconstroi_Fontes(const QString &ficha, bool reconstroi)
+{
+    const bool nomeia = !Celulas_Danificadas::Em_Execucao();
     for (const Fonte &fonte : Fontes_Ficha(ficha)) {
-        if (!Ficha_Desatualizada(fonte.numero))
-            continue;
         if (fonte.seHabilitada && !Ficha_Habilitada(fonte.ficha))
             continue;
-        if (Monta_Ficha_Oculta(fonte.ficha, 1))
+        if (reconstroi && Ficha_Desatualizada(fonte.numero) && Monta_Ficha_Oculta(fonte.ficha, 1)) {
             Marca_Ficha_Desatualizada(fonte.numero, false);
+            continue;
+        }
+        if (nomeia)
+            Monta_Para_Nomear(fonte.ficha);
     }
 }
 
@@ -183,6 +204,7 @@ bool Monta_Ficha(int apresentacao, const QString &tipoPeriodo, int valores, cons
     VarPublica::Tipo_Periodo = tipoPeriodo;
     VarPublica::Valores_Por_Periodo = static_cast<short>(valores);
     Interno::Inicia_Montagem(ficha, apresentacao, formulario);
+    Interno::Montagem().paraNomear = std::exchange(construindoParaNomear, false);
     Interno::Montagem().semPeriodos = Ficha_Sem_Periodos(ficha);
     if (formulario && VarPublica::Verificacao_Em_Curso == 0)
         Formata_Grade_Ficha();
@@ -220,6 +242,8 @@ bool Monta_Ficha(int apresentacao, const QString &tipoPeriodo, int valores, cons
             // The form's save then writes only what the user changes.
             if (!Interno::Montagem().mantidas.isEmpty())
                 Interno::Montagem().soAlteradas = formulario;
+            if (Interno::Montagem().paraNomear)
+                Interno::Nomeia_Mantidas_Ficha();
         }
     }
 
@@ -249,8 +273,15 @@ void Abre_Ficha(Grade_Formulario *grade, bool semFontes)
 {
     const BusyCursor ocupado;
     const QString ficha = VarPublica::Ficha_Corrente;
-    if (!semFontes)
-        Reconstroi_Fontes(ficha);
+    // Outside a run, what the sources name lives for this opening only.
+    const bool foraDeExecucao = !Celulas_Danificadas::Em_Execucao();
+    if (foraDeExecucao)
+        Celulas_Danificadas::Limpa();
+    const auto esquece = qScopeGuard([foraDeExecucao] {
+        if (foraDeExecucao)
+            Celulas_Danificadas::Limpa();
+    });
+    Reconstroi_Fontes(ficha, !semFontes);
     Grade_Ficha = grade;
     if (Define_Periodo_Ficha(ficha))
         Monta_Ficha(1, VarPublica::Tipo_Periodo, VarPublica::Valores_Por_Periodo);

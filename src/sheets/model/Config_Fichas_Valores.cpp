@@ -1004,8 +1004,11 @@ bool Carrega_Valores_Ficha(const QString &ficha)
         // places are uncertain (a row out of place, a place held twice, a
         // row pointing at no parent): the rows may be that one, so that
         // nothing is computed, nor created, for it.
-        if (linhasArmazenadas.empty() && Celulas_Danificadas::Em_Execucao()
-            && Lugares_Incertos::Tabela_Incerta(t.nome)) {
+        // A sheet built only to name what it leaves as stored, with no row,
+        // leaves nothing: its own opening reports it.
+        if (linhasArmazenadas.empty()
+            && (montagem.paraNomear
+                || (Celulas_Danificadas::Em_Execucao() && Lugares_Incertos::Tabela_Incerta(t.nome)))) {
             montagem.cargaParcial = true;
             return false;
         }
@@ -1119,7 +1122,7 @@ bool Carrega_Valores_Ficha(const QString &ficha)
             Marca_Mantidas(t);
             montagem.soAlteradas = montagem.formulario;
         }
-        if (!montagem.foraDoTipo.isEmpty() || !deixadas.isEmpty()) {
+        if (!montagem.paraNomear && (!montagem.foraDoTipo.isEmpty() || !deixadas.isEmpty())) {
             QStringList celulas;
             for (const Celula_Fora_Do_Tipo &c : std::as_const(montagem.foraDoTipo))
                 celulas << Descreve_Celula(c);
@@ -1128,13 +1131,15 @@ bool Carrega_Valores_Ficha(const QString &ficha)
         // A printout computes around them, as the verification does: the
         // totals that read them print as stored, every other one computed.
         // A build for printing is never saved.
-        return montagem.foraDoTipo.isEmpty() || montagem.apresentacao == 2;
+        return montagem.foraDoTipo.isEmpty() || montagem.apresentacao == 2 || montagem.paraNomear;
     } catch (const Raised &e) {
         montagem.cargaParcial = true;
-        MessageService::show(QStringLiteral("%1 - %2").arg(e.error.number).arg(e.error.description));
+        if (!montagem.paraNomear)
+            MessageService::show(QStringLiteral("%1 - %2").arg(e.error.number).arg(e.error.description));
     } catch (const FalhaCalculo &e) {
         montagem.cargaParcial = true;
-        MessageService::show(QStringLiteral("%1 - %2").arg(RuntimeError::TypeMismatch).arg(e.descricao()));
+        if (!montagem.paraNomear)
+            MessageService::show(QStringLiteral("%1 - %2").arg(RuntimeError::TypeMismatch).arg(e.descricao()));
     }
     return false;
 }
@@ -1234,6 +1239,16 @@ void Nomeia_Mantidas(const Tabela_Dados &t)
         if (i >= 0 && montagem.linhaDaColuna.contains(c))
             Celulas_Danificadas::Marca_Celula(t.nome, montagem.linhaDaColuna.value(c), t.campos[i]);
     }
+}
+
+}
+
+namespace Interno {
+
+void Nomeia_Mantidas_Ficha()
+{
+    if (!montagem.mantidas.isEmpty())
+        Nomeia_Mantidas(Tabela_Da_Ficha(montagem.ficha));
 }
 
 }

@@ -647,6 +647,73 @@ private slots:
         QCOMPARE(Gravado(QStringLiteral("PJ_LUCRO_REAL"), 83, 1, 2), ruralAntes);
     }
 
+    // 04A holding a text another program stored in a line its cost total
+    // reads (line 46, which 06A carries and 09A's profit reads): 09A opened
+    // and closed with no key typed, with 04A rebuilt first (stale, as a save
+    // leaves it) or not, shows what reads that total as stored and writes
+    // nothing, neither its lines nor the carried values.
+    void a_sheet_reading_a_damaged_chain_writes_nothing_data()
+    {
+        QTest::addColumn<bool>("desatualizada");
+        QTest::newRow("04A saved") << false;
+        QTest::newRow("04A stale") << true;
+    }
+
+    void a_sheet_reading_a_damaged_chain_writes_nothing()
+    {
+        QFETCH(bool, desatualizada);
+        QVERIFY(Declaracao({}) > 0);
+        const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_DESPESAS_CUSTOS SET Linha_01 = 20000 + 1000 * In_Trimestre, "
+                                              "Linha_03 = 5000 + In_Coluna, Linha_30 = 700.5 WHERE In_Declaracao = ?"),
+                               {declaracao}));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_DEMONSTRACAO_RESULTADO SET Linha_01 = 10000 * In_Trimestre "
+                                              "WHERE In_Declaracao = ?"),
+                               {declaracao}));
+        // Saved once by the forms, in the order they read each other: 09A
+        // shows the figures its rows hold.
+        const auto mostrados = [](Grade_Linhas *g) {
+            QStringList textos;
+            for (int r = 0; r < VarPublica::Linhas_Ficha.size(); ++r)
+                for (int c = 2; c <= 5; ++c) {
+                    // The figure, whether the grid shows it through its mask yet or not.
+                    bool numero = false;
+                    const double v = QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                         .toDouble(Mostrado(g, r, c).remove(u'.'), &numero);
+                    textos << (numero ? QString::number(v, 'f', 2) : Mostrado(g, r, c));
+                }
+            return textos;
+        };
+        QStringList antesDoTexto;
+        for (const auto &[valores, ficha] : {std::pair{2, "04A"}, {1, "06A"}, {2, "09A"}}) {
+            auto f = Abre_Formulario(valores, QString::fromLatin1(ficha));
+            QVERIFY(f);
+            antesDoTexto = mostrados(f->TDBGrid1);
+            f->close();
+        }
+        QVERIFY(Gravado(QStringLiteral("PJ_LUCRO_REAL"), 1, 1, 1).toDouble() != 0);
+        // The text stands where 04A's line 03 was, and 06A's net profit, which
+        // reads 04A's total through its carried cost, is not the figure the
+        // stored rows give (a declaration another program wrote): what reads
+        // the chain keeps its stored figure, as the verification keeps it.
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_DESPESAS_CUSTOS SET Linha_03 = '12,5' "
+                                              "WHERE In_Declaracao = ? AND In_Trimestre = 1 AND In_Coluna = 1"),
+                               {declaracao}));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_DEMONSTRACAO_RESULTADO SET Linha_71 = Linha_71 - 5000 "
+                                              "WHERE In_Declaracao = ? AND In_Trimestre = 1 AND In_Coluna = 1"),
+                               {declaracao}));
+        if (desatualizada)
+            Config_Fichas::Marca_Dependentes_Desatualizadas(QStringLiteral("04A"));
+        const QStringList antes = Retrato_Tabelas();
+
+        auto f = Abre<frmGenericoDuasColunas>(QStringLiteral("09A"));
+        QVERIFY(f);
+        QCOMPARE(mostrados(f->TDBGrid1), antesDoTexto);
+        f->close();
+        f.reset();
+        QCOMPARE(Retrato_Tabelas(), antes);
+    }
+
     // 29B shares its row with 29A, whose answer gives the row a flag: opened and
     // closed with no key typed where that answer is not known yet (a program
     // just started on a restored declaration), the sheet writes nothing.

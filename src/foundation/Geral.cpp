@@ -117,15 +117,34 @@ void Carrega_Dicionario_Fichas()
     Fichas_Ausentes_Informadas().clear();
 }
 
+namespace {
+
+// The sheet's row of the dictionary in memory; -1 where it has none.
+int Posicao_No_Dicionario(const QString &ficha)
+{
+    const auto &dicionario = VarPublica::Dicionario_Fichas;
+    const int ultima = std::min<int>(VarPublica::Ultima_Ficha_Dicionario, dicionario.size() - 1);
+    for (int linha = 0; linha <= ultima; ++linha)
+        if (dicionario[linha][0].toString() == ficha)
+            return linha;
+    return -1;
+}
+
+}
+
+bool Ficha_No_Dicionario(const QString &ficha)
+{
+    return Posicao_No_Dicionario(ficha) >= 0;
+}
+
 QVariant Obtem_Atributo_Ficha(const QString &ficha, int coluna)
 {
     if (coluna < 0 || coluna >= 30)
         return QVariant();
     const auto &dicionario = VarPublica::Dicionario_Fichas;
     const int ultima = std::min<int>(VarPublica::Ultima_Ficha_Dicionario, dicionario.size() - 1);
-    for (int linha = 0; linha <= ultima; ++linha)
-        if (dicionario[linha][0].toString() == ficha)
-            return dicionario[linha][coluna];
+    if (const int linha = Posicao_No_Dicionario(ficha); linha >= 0)
+        return dicionario[linha][coluna];
     // The callers rely on getting a value; but a sheet the program asks for and
     // the delivered dictionary lacks means broken data, which must not pass unseen.
     if (!Fichas_Ausentes_Informadas().contains(ficha)) {

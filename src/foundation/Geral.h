@@ -24,6 +24,8 @@ void Carrega_Dicionario_Fichas();
 // cached sheet, as callers expect a value, and is reported once per run through
 // the central error routine.
 QVariant Obtem_Atributo_Ficha(const QString &ficha, int coluna);
+// Whether the dictionary in memory has the sheet, asked without a word.
+bool Ficha_No_Dicionario(const QString &ficha);
 // Copies the first cached dictionary row of the sheet code (exact comparison)
 // into User_Types_Public::Definicao_Ficha. A code the dictionary lacks gets the
 // first row and is reported through the central error routine, once a run

@@ -944,7 +944,9 @@ void Imprime_Ficha_Linhas(const QString &ficha, int tipoColunas)
         // A stored value no amount reads is in its cell as stored (a number
         // in full digits), as the screen shows it, and named by the load's
         // message; the totals that read it are left as stored, every other
-        // one computed: the sheet prints whole. The build writes nothing.
+        // one computed: the sheet prints whole. What its sources leave as
+        // stored prints so too, with what reads it. The build writes nothing.
+        const Config_Fichas::Fontes_Nomeadas fontes(ficha, false);
         const bool montada = Config_Fichas::Monta_Ficha_Oculta(ficha, 2);
         // A code that is no line sheet builds nothing: the memory holds the
         // sheet before it.

@@ -410,6 +410,35 @@ private slots:
         QCOMPARE(caixas->pedidos.size(), 1);    // 04A's note of its damaged cell
     }
 
+    // 09A over a chain that reads a text: 04A's cost total reads it, 06A
+    // carries that total into its net profit, whose stored figure is not the
+    // one its rows give (a declaration another program wrote), and 09A's
+    // profit reads it. 09A printed alone prints its profit as stored, as the
+    // verification and the form keep it, never recomputed from the chain.
+    void sheet_09A_over_a_damaged_chain_prints_what_reads_it_as_stored()
+    {
+        Prepara();
+        const int chave = Nova();
+        Preenche_Linhas_Fichas(chave, QStringLiteral("1234.5"));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_DESPESAS_CUSTOS SET Linha_03 = '12,5' WHERE In_Declaracao = ? "
+                                              "AND In_Trimestre = 1 AND In_Coluna = 1"),
+                               {chave}));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_DEMONSTRACAO_RESULTADO SET Linha_71 = Linha_71 - 5000 "
+                                              "WHERE In_Declaracao = ? AND In_Trimestre = 1 AND In_Coluna = 1"),
+                               {chave}));
+        const QStringList antes = Retrato_Tabelas();
+        const QStringList paginas = Imprime({{QStringLiteral("09A"), 2}});
+        QCOMPARE(Retrato_Tabelas(), antes);
+        const QString tudo = paginas.join(u'\n');
+        QVERIFY2(!tudo.contains(u"3.765,50"), qPrintable(tudo));
+        const QStringList primeiro = paginas.filter(QStringLiteral("1º Trimestre"));
+        QVERIFY(!primeiro.isEmpty());
+        const QStringList lucro = primeiro[0].split(u'\n').filter(QStringLiteral("Lucro Líquido antes do IRPJ"));
+        QCOMPARE(lucro.size(), 1);
+        QVERIFY2(lucro[0].endsWith(Campo(QStringLiteral("1.234,50")) + u' ' + Campo(QStringLiteral("1.234,50"))),
+                 qPrintable(lucro[0]));
+    }
+
     // Sheet 67A: its lines up to 13, then the statements of items 15 to 18;
     // the lines of those items are not printed.
     void sheet_67A_statements()

@@ -479,6 +479,24 @@ private:
 // leaving, so it is refused, and a message says why.
 bool Ficha_Alteravel();
 
+// Outside a verification's run, what a sheet's sources leave as stored
+// because they read a damaged value (their own, or one a source before them
+// left) is named to the sheet's build while this lives, as a run names it:
+// first, where reconstroi, the stale sources are rebuilt and saved; every
+// other source is built, never saved, for that alone. In a run, the run
+// names it.
+class Fontes_Nomeadas
+{
+public:
+    Fontes_Nomeadas(const QString &ficha, bool reconstroi);
+    ~Fontes_Nomeadas();
+    Fontes_Nomeadas(const Fontes_Nomeadas &) = delete;
+    Fontes_Nomeadas &operator=(const Fontes_Nomeadas &) = delete;
+
+private:
+    bool foraDeExecucao;
+};
+
 // Builds the open sheet (VarPublica::Ficha_Corrente) into the form's grid:
 // first, unless semFontes, the stale sheets that feed it are rebuilt and saved
 // in a fixed order; then the line sheets are laid out, loaded, transported,

@@ -5,6 +5,7 @@
 
 #include "declaration/Recalculo_Declaracao.h"
 #include "foundation/Banco.h"
+#include "foundation/Geral.h"
 #include "foundation/Mascara.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
@@ -149,7 +150,8 @@ void Reconstroi_Fontes(const QString &ficha, bool reconstroi)
             Marca_Ficha_Desatualizada(fonte.numero, false);
             continue;
         }
-        if (nomeia)
+        // A sheet the dictionary lacks has nothing to name.
+        if (nomeia && Geral::Ficha_No_Dicionario(fonte.ficha))
             Monta_Para_Nomear(fonte.ficha);
     }
 }
@@ -269,19 +271,26 @@ bool Monta_Ficha_Oculta(const QString &ficha, int apresentacao, bool semGravar)
     return Monta_Ficha(apresentacao, VarPublica::Tipo_Periodo, VarPublica::Valores_Por_Periodo, ficha, semGravar);
 }
 
+// Outside a run, what the sources name lives for this build only.
+Fontes_Nomeadas::Fontes_Nomeadas(const QString &ficha, bool reconstroi)
+    : foraDeExecucao(!Celulas_Danificadas::Em_Execucao())
+{
+    if (foraDeExecucao)
+        Celulas_Danificadas::Limpa();
+    Reconstroi_Fontes(ficha, reconstroi);
+}
+
+Fontes_Nomeadas::~Fontes_Nomeadas()
+{
+    if (foraDeExecucao)
+        Celulas_Danificadas::Limpa();
+}
+
 void Abre_Ficha(Grade_Formulario *grade, bool semFontes)
 {
     const BusyCursor ocupado;
     const QString ficha = VarPublica::Ficha_Corrente;
-    // Outside a run, what the sources name lives for this opening only.
-    const bool foraDeExecucao = !Celulas_Danificadas::Em_Execucao();
-    if (foraDeExecucao)
-        Celulas_Danificadas::Limpa();
-    const auto esquece = qScopeGuard([foraDeExecucao] {
-        if (foraDeExecucao)
-            Celulas_Danificadas::Limpa();
-    });
-    Reconstroi_Fontes(ficha, !semFontes);
+    const Fontes_Nomeadas fontes(ficha, !semFontes);
     Grade_Ficha = grade;
     if (Define_Periodo_Ficha(ficha))
         Monta_Ficha(1, VarPublica::Tipo_Periodo, VarPublica::Valores_Por_Periodo);

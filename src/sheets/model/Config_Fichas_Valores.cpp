@@ -1111,14 +1111,16 @@ bool Carrega_Valores_Ficha(const QString &ficha)
         User_Types_Public::Carrega_Valores_Transportados(ficha);
         // During a verification the run has named what the sheet holds
         // damaged: the sheet computes around it, with no message of its own.
-        if (Celulas_Danificadas::Alguma()) {
+        if (Celulas_Danificadas::Em_Execucao()) {
             Marca_Mantidas(t);
             return true;
         }
         // Shown as stored, and left so with whatever reads them: the form's
         // save writes only what the user changes. A place a row may stand
-        // for: the sheet computes around it, as in the verification's run.
-        if (!montagem.foraDoTipo.isEmpty() || !montagem.lugaresIncertos.isEmpty()) {
+        // for, or a cell a source's build named in this opening
+        // (Reconstroi_Fontes): the sheet computes around it, as in the
+        // verification's run.
+        if (Celulas_Danificadas::Alguma() || !montagem.foraDoTipo.isEmpty() || !montagem.lugaresIncertos.isEmpty()) {
             Marca_Mantidas(t);
             montagem.soAlteradas = montagem.formulario;
         }

@@ -183,5 +183,4 @@ void Esquece()
     julgadas().clear();
 }
 
-
 }

@@ -7,6 +7,7 @@
 #include "Impressao.h"
 #include "foundation/Banco.h"
 #include "foundation/Geral.h"
+#include "foundation/Leitura_Resposta.h"
 #include "foundation/Mascara.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
@@ -397,10 +398,15 @@ void Cabecalho_Estabelecimento(const QString &ficha)
 
 // ---------------------------------------------------------------- the statements of the option sheets
 
-QString Enunciado(const QString &codigo, std::initializer_list<std::pair<const char16_t *, const char16_t *>> textos)
+// The statement of an answer of 67A, 67B or 70, whose options start at 1: no
+// answer, "0" or a text no option stands for prints as the statement of "0",
+// "Não Marcado".
+QString Enunciado(const QString &resposta,
+                  std::initializer_list<std::pair<int, const char16_t *>> textos)
 {
+    const int indice = Leitura_Resposta::Sem_Escolha(resposta, 1) ? 0 : Leitura_Resposta::Indice(resposta);
     for (const auto &[chave, texto] : textos)
-        if (codigo == QStringView(chave))
+        if (indice == chave)
             return QString::fromUtf16(texto);
     return QString();
 }
@@ -417,14 +423,14 @@ void Linha_67A(const QString &texto)
 void Enunciados_67A()
 {
     Linha_67A(Enunciado(VarPublica::Ficha_67A_Linha_15,
-                        {{u"0", u"15.Escrituração em Meio Magnético:  Não Marcado"},
-                         {u"1", u"15.Escrituração em Meio Magnético:  Não"},
-                         {u"2", u"15.Escrituração em Meio Magnético:  Sim"}}));
+                        {{0, u"15.Escrituração em Meio Magnético:  Não Marcado"},
+                         {1, u"15.Escrituração em Meio Magnético:  Não"},
+                         {2, u"15.Escrituração em Meio Magnético:  Sim"}}));
     Linha_67A(Enunciado(VarPublica::Ficha_67A_Linha_16,
-                        {{u"0", u"16.Alteração de Capital na Forma dos art. 22 e 23 da Lei nº 9.249/95:  Não Marcado"},
-                         {u"1", u"16.Alteração de Capital na Forma dos art. 22 e 23 da Lei nº 9.249/95:  Não"},
-                         {u"2", u"16.Alteração de Capital na Forma dos art. 22 e 23 da Lei nº 9.249/95:  Sim"}}));
-    if (VarPublica::Ficha_67A_Linha_17 == u"0") {
+                        {{0, u"16.Alteração de Capital na Forma dos art. 22 e 23 da Lei nº 9.249/95:  Não Marcado"},
+                         {1, u"16.Alteração de Capital na Forma dos art. 22 e 23 da Lei nº 9.249/95:  Não"},
+                         {2, u"16.Alteração de Capital na Forma dos art. 22 e 23 da Lei nº 9.249/95:  Sim"}}));
+    if (Leitura_Resposta::Sem_Escolha(VarPublica::Ficha_67A_Linha_17, 1)) {
         // Too long for one line with its answer: the rest goes under it.
         Linha_67A(QStringLiteral("17.Opção pela Escrit., no Ativo, da Base de"));
         Impressora().setX(5);
@@ -433,14 +439,14 @@ void Enunciados_67A()
     } else {
         Linha_67A(Enunciado(
             VarPublica::Ficha_67A_Linha_17,
-            {{u"1", u"17.Opção pela Escrit., no Ativo, da Base de Cálc. Negativa da CSLL (MP 1.807/1999, art. 8º):  Não"},
-             {u"2", u"17.Opção pela Escrit., no Ativo, da Base de Cálc. Negativa da CSLL (MP 1.807/1999, art. 8º):  Sim"}}));
+            {{1, u"17.Opção pela Escrit., no Ativo, da Base de Cálc. Negativa da CSLL (MP 1.807/1999, art. 8º):  Não"},
+             {2, u"17.Opção pela Escrit., no Ativo, da Base de Cálc. Negativa da CSLL (MP 1.807/1999, art. 8º):  Sim"}}));
     }
     Linha_67A(Enunciado(VarPublica::Ficha_67A_Linha_18,
-                        {{u"0", u"18.Método de Avaliação de Estoques:  Não Marcado"},
-                         {u"1", u"18.Método de Avaliação de Estoques:  Custo Médio Ponderado"},
-                         {u"2", u"18.Método de Avaliação de Estoques:  PEPS"},
-                         {u"3", u"18.Método de Avaliação de Estoques:  Arbitramento - art. 296, Inc I e II, do RIR/99"}}));
+                        {{0, u"18.Método de Avaliação de Estoques:  Não Marcado"},
+                         {1, u"18.Método de Avaliação de Estoques:  Custo Médio Ponderado"},
+                         {2, u"18.Método de Avaliação de Estoques:  PEPS"},
+                         {3, u"18.Método de Avaliação de Estoques:  Arbitramento - art. 296, Inc I e II, do RIR/99"}}));
 }
 
 void Linha_67B(const QString &texto)
@@ -459,33 +465,39 @@ void Enunciados_67B()
         Linha_67B(QStringLiteral("15.Método de Avaliação de Estoques:"));
         return;
     }
-    Linha_67B(Enunciado(VarPublica::Ficha_67B_Linha_13, {{u"0", u"13.Escrituração:  Não Marcado"},
-                                                         {u"1", u"13.Escrituração:  Livro-Caixa"},
-                                                         {u"2", u"13.Escrituração:  Contábil"}}));
-    Linha_67B(Enunciado(VarPublica::Ficha_67B_Linha_14, {{u"0", u"14.Regime de Apuração das Receitas:  Não Marcado"},
-                                                         {u"1", u"14.Regime de Apuração das Receitas:  Caixa"},
-                                                         {u"2", u"14.Regime de Apuração das Receitas:  Competência"}}));
+    Linha_67B(Enunciado(VarPublica::Ficha_67B_Linha_13, {{0, u"13.Escrituração:  Não Marcado"},
+                                                         {1, u"13.Escrituração:  Livro-Caixa"},
+                                                         {2, u"13.Escrituração:  Contábil"}}));
+    Linha_67B(Enunciado(VarPublica::Ficha_67B_Linha_14, {{0, u"14.Regime de Apuração das Receitas:  Não Marcado"},
+                                                         {1, u"14.Regime de Apuração das Receitas:  Caixa"},
+                                                         {2, u"14.Regime de Apuração das Receitas:  Competência"}}));
     Linha_67B(Enunciado(VarPublica::Ficha_67B_Linha_15,
-                        {{u"0", u"15.Método de Avaliação de Estoques:  Não Marcado"},
-                         {u"1", u"15.Método de Avaliação de Estoques:  Custo Médio Ponderado"},
-                         {u"2", u"15.Método de Avaliação de Estoques:  PEPS"},
-                         {u"3", u"15.Método de Avaliação de Estoques:  Arbitramento - art. 296, Inc I e II, do RIR/99"}}));
+                        {{0, u"15.Método de Avaliação de Estoques:  Não Marcado"},
+                         {1, u"15.Método de Avaliação de Estoques:  Custo Médio Ponderado"},
+                         {2, u"15.Método de Avaliação de Estoques:  PEPS"},
+                         {3, u"15.Método de Avaliação de Estoques:  Arbitramento - art. 296, Inc I e II, do RIR/99"}}));
 }
 
 void Enunciado_70()
 {
     const QString texto = Enunciado(
         VarPublica::Ficha_70_Imune_Isenta,
-        {{u"0", u"Entidade Imune/Isenta de Contribuição Previdenciária:  Não Marcado"},
-         {u"1", u"Entidade Imune/Isenta de Contribuição Previdenciária:  Sim"},
-         {u"2", u"Entidade Imune/Isenta de Contribuição Previdenciária:  Não"}});
+        {{0, u"Entidade Imune/Isenta de Contribuição Previdenciária:  Não Marcado"},
+         {1, u"Entidade Imune/Isenta de Contribuição Previdenciária:  Sim"},
+         {2, u"Entidade Imune/Isenta de Contribuição Previdenciária:  Não"}});
     if (!texto.isEmpty())
         Linha_Na_Coluna(3, texto);
 }
 
 void Enunciado_29A()
 {
-    const QString resposta = VarPublica::Ficha_29A_PJ_Enquadrada == u"1" ? QStringLiteral("Sim") : QStringLiteral("Não");
+    // "0" is "Não"; no answer prints the question alone.
+    QString resposta;
+    switch (Leitura_Resposta::Indice(VarPublica::Ficha_29A_PJ_Enquadrada)) {
+    case 0: resposta = QStringLiteral("Não"); break;
+    case 1: resposta = QStringLiteral("Sim"); break;
+    default: break;
+    }
     Impressao::Imprime_Texto_Quebrado(60,
                                       QStringLiteral("PJ ENQUADRADA NOS ARTIGOS 35 OU 36 DA IN QTS N° 243/2002, COM "
                                                      "REDAÇÃO DAS IN QTS N° 382/2003 E 703/2006: ")
@@ -765,10 +777,10 @@ private:
     {
         Linha_Na_Coluna(3, ficha == u"11" ? QStringLiteral("FORMA DE DETERMINAÇÃO DA BASE DE CÁLCULO DO IMPOSTO DE RENDA")
                                           : QStringLiteral("FORMA DE DETERMINAÇÃO DA BASE DE CÁLCULO DA CSLL"));
-        const QString &forma = VarPublica::Forma_Calculo_Mes[mes];
-        if (forma == u"0")
+        const int forma = Leitura_Resposta::Indice(VarPublica::Forma_Calculo_Mes[mes]);
+        if (forma == 0)
             Linha_Na_Coluna(5, QStringLiteral("Com Base na Receita Bruta e Acréscimos"));
-        else if (forma == u"1")
+        else if (forma == 1)
             Linha_Na_Coluna(5, QStringLiteral("Com Base em Balanço ou Balancete de Suspensão ou Redução"));
         Linha_Em_Branco();
     }

@@ -5,6 +5,7 @@
 #include "verification/LimLegal_Interno.h"
 
 #include "foundation/Banco.h"
+#include "foundation/Leitura_Resposta.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "verification/F_VerificarPendencia.h"
@@ -288,7 +289,7 @@ Valor L16(int linha)
 
 QString Base_Calculo(const Registros_Ficha &rs)
 {
-    return Valor_Campo(rs, QStringLiteral("In_Forma_Calc"), 1).toString().trimmed();
+    return Leitura_Resposta::Le(Valor_Campo(rs, QStringLiteral("In_Forma_Calc"), 1));
 }
 
 // Line 3 above 30 % of line 2, in double precision.

@@ -2,6 +2,7 @@
 // payments of sheets 44 and 45 and the information sheets 67 to 70.
 #include "verification/LimLegal.h"
 
+#include "foundation/Leitura_Resposta.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "sheets/model/Config_Fichas.h"
@@ -58,21 +59,18 @@ void Registra_Linha(const QString &codigo, int linha)
     F_VerificarPendencia::Registra_Pendencia(codigo, Ficha_Atual, std::nullopt, linha);
 }
 
-// A one-character answer stored as text that says none of its options was
-// chosen: a number equal to 0. An absent answer, a blank or a letter is not 0.
-bool Resposta_Zero(const QVariant &campo)
+// A stored answer of 67A, 67B or 70, whose options start at 1, that chooses
+// none of them: no answer (a Null, an empty text, blanks), "0", or a text no
+// option stands for.
+bool Sem_Escolha(const QVariant &campo)
 {
-    if (campo.isNull())
-        return false;
-    bool numero = false;
-    const double valor = campo.toString().trimmed().toDouble(&numero);
-    return numero && valor == 0;
+    return Leitura_Resposta::Sem_Escolha(Leitura_Resposta::Le(campo), 1);
 }
 
-// An answer read as a whole number: its leading digits; 0 when it has none.
-int Resposta_Inteira(const QVariant &campo)
+// The option a stored answer chooses; -1 for none.
+int Escolha(const QVariant &campo)
 {
-    return int(Valor::leNumeroInicial(campo.toString()));
+    return Leitura_Resposta::Indice(Leitura_Resposta::Le(campo));
 }
 
 // ---- Sheet 27 -------------------------------------------------------------------------------
@@ -291,13 +289,13 @@ void Verifica_Ficha_67A()
         return;
     const auto resposta = [&](int linha) { return Valor_Campo(rs, Campo_Linha(linha), 1); };
     for (const auto &[linha, codigo] : {std::pair{15, "670030"}, std::pair{16, "670040"}, std::pair{17, "670050"}}) {
-        if (Resposta_Zero(resposta(linha)))
+        if (Sem_Escolha(resposta(linha)))
             Registra_Simples(QString::fromLatin1(codigo));
     }
     if (!Forma_Em({u"1", u"4", u"8", u"9"}) || Declaracao().In_Qualificacao_PJ != u"1")
         return;
     Executa_Verificacao(QStringLiteral("670060"), [&] {
-        if (!Resposta_Zero(resposta(18)))
+        if (!Sem_Escolha(resposta(18)))
             return;
         const Valor estoques = Soma_Campo_Ficha(VarPublica::Tabela_Ficha[4],
                                                 QStringLiteral("Linha_20+Linha_27+Linha_61+Linha_62+Linha_63"));
@@ -318,18 +316,18 @@ void Verifica_Ficha_67B()
     });
     if (!normal || !Forma_Em({u"2", u"5"}))
         return;
-    const auto resposta = [&](int linha) { return Resposta_Inteira(Valor_Campo(rs, Campo_Linha(linha), 2)); };
-    const int escrituracao = resposta(13);
-    if (escrituracao == 0)
+    const auto resposta = [&](int linha) { return Valor_Campo(rs, Campo_Linha(linha), 2); };
+    const QVariant escrituracao = resposta(13);
+    if (Sem_Escolha(escrituracao))
         Registra_Simples(QStringLiteral("671040"));
     Executa_Verificacao(QStringLiteral("671060"), [&] {
-        if (escrituracao == 2 && resposta(15) == 0
+        if (Escolha(escrituracao) == 2 && Sem_Escolha(resposta(15))
             && Soma_Campo_Ficha(QStringLiteral("PJ_INFORMACOES_GERAIS_PRESUMIDO"), QStringLiteral("Linha_02"),
                                 {{QStringLiteral("In_Coluna"), 2}})
                    > Valor())
             Registra_Simples(QStringLiteral("671060"));
     });
-    if (resposta(14) == 0)
+    if (Sem_Escolha(resposta(14)))
         Registra_Simples(QStringLiteral("671050"));
 }
 
@@ -540,7 +538,7 @@ void Verifica_Ficha_70()
 {
     const QString ficha = QStringLiteral("70");
     if (Forma_Em({u"6", u"7"}) && !Rs_Ficha_70.Vazio()
-        && Resposta_Zero(Rs_Ficha_70.Campo(0, QStringLiteral("In_Entidade_Imune_Isenta"))))
+        && Sem_Escolha(Rs_Ficha_70.Campo(0, QStringLiteral("In_Entidade_Imune_Isenta"))))
         F_VerificarPendencia::Registra_Pendencia(QStringLiteral("700010"), ficha);
     if (!Ficha_Tem_Valor(70, 33))
         F_VerificarPendencia::Registra_Pendencia(QStringLiteral("700020"), ficha);

@@ -5,6 +5,7 @@
 #include "Grade_Linhas.h"
 #include "Grupo_Opcoes.h"
 #include "foundation/Geral.h"
+#include "foundation/Leitura_Resposta.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/HelpViewer.h"
@@ -149,7 +150,7 @@ void frmGenericoEstimativa::Mostra_Mes(int coluna)
         return;
     const int mes = Config_Fichas::Obtem_Mes_Coluna(coluna, VarPublica::Ficha_Corrente);
     if (mes >= 1 && mes <= 12)
-        Optbaserecbruta->seleciona(VarPublica::Forma_Calculo_Mes[mes] == u"1" ? 1 : 0);
+        Optbaserecbruta->seleciona(Leitura_Resposta::Indice(VarPublica::Forma_Calculo_Mes[mes]));
     TDBGrid1->defineEstiloCursor(2);
     TDBGrid1->defineTituloColuna(coluna, Nome_Mes(mes));
 }
@@ -192,17 +193,20 @@ void frmGenericoEstimativa::Optbaserecbruta_Click(int indice)
     if (mes < 1 || mes > 12)
         return;
     QString &escolha = VarPublica::Forma_Calculo_Mes[mes];
-    const QString anterior = escolha == u"1" ? QStringLiteral("1") : QStringLiteral("0");
+    // A month with no basis computes on the gross revenue; it shows no choice
+    // until the user makes one.
+    const int mostrada = Leitura_Resposta::Indice(escolha);
+    const QString anterior = mostrada == 1 ? QStringLiteral("1") : QStringLiteral("0");
     // A sheet that cannot change keeps its basis, and the cell being typed
     // what it held, under one message.
     if (!Config_Fichas::Ficha_Alteravel()) {
         TDBGrid1->cancelaEdicao();
-        Optbaserecbruta->seleciona(anterior.toInt());
+        Optbaserecbruta->seleciona(mostrada);
         return;
     }
     // The cell being typed is stored first; a refused one keeps the basis.
     if (!TDBGrid1->confirmaEdicao()) {
-        Optbaserecbruta->seleciona(anterior.toInt());
+        Optbaserecbruta->seleciona(mostrada);
         return;
     }
     TDBGrid1->defineEstiloCursor(5);
@@ -210,12 +214,12 @@ void frmGenericoEstimativa::Optbaserecbruta_Click(int indice)
     // A month whose place is uncertain keeps its basis, and its carried value
     // (which the gross revenue puts back to zero).
     if ((nova != anterior || indice == 0) && Calculo_Generico::Recusa_Lugar_Incerto(TDBGrid1->colunaEsquerda())) {
-        Optbaserecbruta->seleciona(anterior.toInt());
+        Optbaserecbruta->seleciona(mostrada);
         return;
     }
     if (nova != anterior && !Confirma_Base(indice, mes)) {
         // A cancel leaves the month exactly as it was.
-        Optbaserecbruta->seleciona(anterior.toInt());
+        Optbaserecbruta->seleciona(mostrada);
         return;
     }
     escolha = nova;
@@ -247,7 +251,7 @@ void frmGenericoEstimativa::Volta_Grade()
 bool frmGenericoEstimativa::Foca_Base()
 {
     const int mes = Mes_Mostrado();
-    const int indice = mes >= 1 && mes <= 12 && VarPublica::Forma_Calculo_Mes[mes] == u"1" ? 1 : 0;
+    const int indice = mes >= 1 && mes <= 12 && Leitura_Resposta::Indice(VarPublica::Forma_Calculo_Mes[mes]) == 1 ? 1 : 0;
     if (!Optbaserecbruta->foca(indice))
         return false;
     TDBGrid1->defineEstiloCursor(5);

@@ -2,6 +2,7 @@
 
 #include "Calculo_Generico_Celula.h"
 #include "Grade_Linhas.h"
+#include "foundation/Leitura_Resposta.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/HelpViewer.h"
@@ -117,7 +118,7 @@ Descricao_Informacoes Resumo_Entrada_Saida()
     d.formulario = QStringLiteral("frmResumoEntradaSaida");
     d.acima = true;
     d.painel = QStringLiteral("Picture2");
-    d.zeroSemResposta = false;
+    d.primeiraOpcao = 0;
     d.grupos = {{QStringLiteral("optSimNao"), {},
                  QStringLiteral("PJ ENQUADRADA NOS ARTIGOS 35 OU 36 DA IN QTS Nº 243/2002, COM REDAÇÃO DAS IN QTS "
                                 "Nº 382/2003 E 703/2006:"),
@@ -141,13 +142,6 @@ void Desabilita(Grupo_Opcoes *grupo)
         cinza.setColor(QPalette::Disabled, papel, QColor(0x80, 0x80, 0x80));
     grupo->setPalette(cinza);
     grupo->setAutoFillBackground(true);
-}
-
-int Indice(const QString &resposta)
-{
-    bool numero = false;
-    const int i = resposta.trimmed().toInt(&numero);
-    return numero ? i : -1;
 }
 
 }
@@ -219,16 +213,12 @@ Grupo_Opcoes *frmInformacoes::grupo(const QString &nome) const
     return nullptr;
 }
 
-// The stored answers as they are: a group whose answer is none of its
-// buttons shows no choice, and its answer stays.
+// The stored answers as they are: a group with no answer, or whose answer
+// is none of its buttons, shows no choice, and its answer stays.
 void frmInformacoes::Mostra_Respostas()
 {
-    for (int g = 0; g < Grupos.size(); ++g) {
-        QString &resposta = *m_descricao.grupos[g].resposta;
-        if (!m_descricao.zeroSemResposta && resposta.trimmed() != u"1")
-            resposta = QStringLiteral("0");       // the question always has an answer
-        Grupos[g]->seleciona(Indice(resposta));
-    }
+    for (int g = 0; g < Grupos.size(); ++g)
+        Grupos[g]->seleciona(Leitura_Resposta::Indice(*m_descricao.grupos[g].resposta));
 }
 
 void frmInformacoes::Primeira_Colocacao()
@@ -252,7 +242,7 @@ void frmInformacoes::Escolhe(int grupo, int indice)
     // what it held, under one message.
     if (!Config_Fichas::Ficha_Alteravel()) {
         TDBGrid1->cancelaEdicao();
-        Grupos[grupo]->seleciona(Indice(resposta));
+        Grupos[grupo]->seleciona(Leitura_Resposta::Indice(resposta));
         return;
     }
     // The cell being typed is stored before the answer changes. The answer
@@ -260,7 +250,7 @@ void frmInformacoes::Escolhe(int grupo, int indice)
     // may stand for, or that two rows hold, keeps it as stored.
     TDBGrid1->confirmaEdicao();
     if (QString::number(indice) != resposta && Calculo_Generico::Recusa_Lugar_Incerto(std::nullopt)) {
-        Grupos[grupo]->seleciona(Indice(resposta));
+        Grupos[grupo]->seleciona(Leitura_Resposta::Indice(resposta));
         return;
     }
     resposta = QString::number(indice);
@@ -271,14 +261,17 @@ bool frmInformacoes::Foca_Grupo(int grupo, bool primeira)
     if (grupo < 0 || grupo >= Grupos.size() || !Grupos[grupo]->isEnabled())
         return false;
     QString &resposta = *m_descricao.grupos[grupo].resposta;
-    int botao = Indice(resposta);
-    if (primeira && m_descricao.zeroSemResposta && botao <= 0) {
-        botao = 1;
+    int botao = Leitura_Resposta::Indice(resposta);
+    // A group with no choice takes the focus on its first option; entering
+    // it from the grid or the group before, where "0" is no answer, chooses
+    // that option.
+    if (Leitura_Resposta::Sem_Escolha(resposta, m_descricao.primeiraOpcao)) {
+        botao = m_descricao.primeiraOpcao;
         // On a sheet that cannot change, the first button takes the focus
         // without being chosen: only the user's own choice is refused.
-        if (Config_Fichas::Ficha_Em_Memoria().alteravel()) {
-            resposta = QStringLiteral("1");
-            Grupos[grupo]->seleciona(1);
+        if (primeira && m_descricao.primeiraOpcao > 0 && Config_Fichas::Ficha_Em_Memoria().alteravel()) {
+            resposta = QString::number(botao);
+            Grupos[grupo]->seleciona(botao);
         }
     }
     if (!Grupos[grupo]->foca(botao))

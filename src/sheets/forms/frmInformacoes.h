@@ -26,9 +26,9 @@ struct Descricao_Informacoes
     // The groups stand above the grid (70, 29A) or below it (67A, 67B).
     bool acima = false;
     QString painel;
-    // "0" means no answer (67A, 67B, 70); on 29A "0" is the first button and
-    // the question always has an answer.
-    bool zeroSemResposta = true;
+    // The index of a question's first option: 1 on 67A, 67B and 70, where
+    // "0" means no answer; 0 on 29A, where "0" is "NÃO".
+    int primeiraOpcao = 1;
     QList<Grupo_Informacao> grupos;
     // Captions the grid's columns keep.
     QList<QPair<int, QString>> titulos;
@@ -49,8 +49,9 @@ struct Descricao_Informacoes
 // The information sheets 67A, 67B and 70 and sheet 29A: a line sheet's grid,
 // and option groups whose answers the sheet engine loads and saves with the
 // sheet's rows. Opening and closing a sheet never changes its answers: they
-// are shown as stored, an answer outside a group's buttons shows no choice,
-// and only the user's choice writes one.
+// are shown as stored, no answer (a Null, an empty text or blanks) and an
+// answer outside a group's buttons show no choice, and only the user's
+// choice writes one.
 class frmInformacoes : public Ficha_Linhas
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "Calculo_Generico.h"
 #include "Calculo_Generico_Gravados.h"
 
+#include "foundation/Leitura_Resposta.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "sheets/model/Config_Fichas.h"
@@ -169,9 +170,9 @@ void regra11_03(const Contexto &x, Valor &r)
     if (base <= Zero)
         return;
     const int mes = x.periodo();
-    const QString forma = mes >= 1 && mes <= 12 ? VarPublica::Forma_Calculo_Mes[mes].trimmed() : QString();
+    const bool balanco = mes >= 1 && mes <= 12 && Leitura_Resposta::Indice(VarPublica::Forma_Calculo_Mes[mes]) == 1;
     Valor limite = Vinte_Mil;
-    if (forma == u"1")
+    if (balanco)
         limite = Vinte_Mil * Valor::deInteiro(Conta_Meses_Estimativa(mes));
     if (limite < base)
         r = duplo((base - limite).paraDouble() * 0.1);

@@ -2,6 +2,7 @@
 #include "Config_Fichas_Interno.h"
 
 #include "foundation/Banco.h"
+#include "foundation/Leitura_Resposta.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/MessageService.h"
@@ -206,7 +207,7 @@ void Aplica_Regras_Ficha_11_16(const QString &ficha, int mes, int coluna, bool s
     if (!Inicia_Regra(coluna))
         return;
     const bool balanco =
-        mes >= 1 && mes <= 12 && VarPublica::Forma_Calculo_Mes[mes].trimmed() == u"1";
+        mes >= 1 && mes <= 12 && Leitura_Resposta::Indice(VarPublica::Forma_Calculo_Mes[mes]) == 1;
     const bool primeiro = mes == Banco::Obtem_Mascara_Meses_Ficha(ficha).indexOf(u'1') + 1;
     // A month after the first on a balance sheet accumulates the months before it.
     const auto acumula = [&](int item, const QString &regra) {

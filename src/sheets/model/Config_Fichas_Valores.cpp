@@ -4,6 +4,7 @@
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
 #include "foundation/Leitura_Lugar.h"
+#include "foundation/Leitura_Resposta.h"
 #include "foundation/Mascara.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
@@ -35,9 +36,6 @@ namespace Config_Fichas {
 namespace {
 
 using RuntimeError::Raised;
-
-// The run time's "invalid use of Null": a stored answer that is empty.
-constexpr long Uso_Invalido_Nulo = 94;
 
 [[noreturn]] void Levanta(long numero, const QString &descricao)
 {
@@ -213,13 +211,6 @@ std::optional<QString> Armazenado_Danificado(const QVariant &v, bool texto)
     if (!leitura.Danificado())
         return std::nullopt;
     return std::move(leitura.texto);
-}
-
-QString Resposta(const QVariant &v, const QString &campo)
-{
-    if (v.isNull())
-        Levanta(Uso_Invalido_Nulo, QStringLiteral("Uso inválido de Nulo: o campo \"%1\" está vazio.").arg(campo));
-    return v.toString();
 }
 
 QString Nome_Item(int item)
@@ -1039,7 +1030,7 @@ bool Carrega_Valores_Ficha(const QString &ficha)
                             QStringLiteral("Item não encontrado nesta coleção: %1.%2").arg(t.nome, nome));
                 return linha[i];
             };
-            auto resposta = [&](const QString &nome) { return Resposta(campo(nome), nome); };
+            auto resposta = [&](const QString &nome) { return Leitura_Resposta::Le(campo(nome)); };
 
             if (estimativa) {
                 const int mes = Periodo_Da_Coluna(t, c, ficha, true);

@@ -491,18 +491,15 @@ void Enunciado_70()
 
 void Enunciado_29A()
 {
+    QString enunciado = QStringLiteral("PJ ENQUADRADA NOS ARTIGOS 35 OU 36 DA IN QTS N° 243/2002, COM "
+                                       "REDAÇÃO DAS IN QTS N° 382/2003 E 703/2006:");
     // "0" is "Não"; no answer prints the question alone.
-    QString resposta;
     switch (Leitura_Resposta::Indice(VarPublica::Ficha_29A_PJ_Enquadrada)) {
-    case 0: resposta = QStringLiteral("Não"); break;
-    case 1: resposta = QStringLiteral("Sim"); break;
+    case 0: enunciado += QStringLiteral(" Não"); break;
+    case 1: enunciado += QStringLiteral(" Sim"); break;
     default: break;
     }
-    Impressao::Imprime_Texto_Quebrado(60,
-                                      QStringLiteral("PJ ENQUADRADA NOS ARTIGOS 35 OU 36 DA IN QTS N° 243/2002, COM "
-                                                     "REDAÇÃO DAS IN QTS N° 382/2003 E 703/2006: ")
-                                          + resposta,
-                                      3);
+    Impressao::Imprime_Texto_Quebrado(60, enunciado, 3);
 }
 
 // ---------------------------------------------------------------- the page breaks inside a block

@@ -236,19 +236,23 @@ private slots:
         QVERIFY(caixas->pedidos.isEmpty());
     }
 
-    // Sheet 70 states the answer of the exempt entity before its lines; a
-    // code not listed states nothing.
+    // Sheet 70 states the answer of the exempt entity before its lines; no
+    // answer, however stored, is not marked; a code of no option states
+    // nothing.
     void sheet_70_statement_data()
     {
-        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QVariant>("codigo");
         QTest::addColumn<QString>("enunciado");
-        QTest::newRow("yes") << "1" << "Entidade Imune/Isenta de Contribuição Previdenciária:  Sim";
-        QTest::newRow("not marked") << "0" << "Entidade Imune/Isenta de Contribuição Previdenciária:  Não Marcado";
-        QTest::newRow("blank") << " " << QString();
+        const QString naoMarcado = QStringLiteral("Entidade Imune/Isenta de Contribuição Previdenciária:  Não Marcado");
+        QTest::newRow("yes") << QVariant("1") << "Entidade Imune/Isenta de Contribuição Previdenciária:  Sim";
+        QTest::newRow("not marked") << QVariant("0") << naoMarcado;
+        QTest::newRow("blank") << QVariant(" ") << naoMarcado;
+        QTest::newRow("Null") << QVariant() << naoMarcado;
+        QTest::newRow("no option") << QVariant("7") << QString();
     }
     void sheet_70_statement()
     {
-        QFETCH(QString, codigo);
+        QFETCH(QVariant, codigo);
         QFETCH(QString, enunciado);
         QVERIFY(Ficha_Teste::Grava_Linha(QStringLiteral("PJ_INFORMACOES_PREVIDENCIARIAS"),
                                          {"In_Trimestre", 4, "In_Coluna", 1, "In_Entidade_Imune_Isenta", codigo}));
@@ -265,21 +269,25 @@ private slots:
     // pricing rules name, word-wrapped within 60 characters, before its lines.
     void sheet_29A_statement_data()
     {
-        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QVariant>("codigo");
         QTest::addColumn<QString>("resposta");
-        QTest::newRow("yes") << "1" << "Sim";
-        QTest::newRow("no") << "0" << "Não";
+        QTest::newRow("yes") << QVariant("1") << "Sim";
+        QTest::newRow("no") << QVariant("0") << "Não";
+        // No answer states the question alone, as the form shows no choice.
+        QTest::newRow("blank") << QVariant(" ") << "";
+        QTest::newRow("Null") << QVariant() << "";
     }
     void sheet_29A_statement()
     {
-        QFETCH(QString, codigo);
+        QFETCH(QVariant, codigo);
         QFETCH(QString, resposta);
         QVERIFY(Ficha_Teste::Grava_Linha(QStringLiteral("TC_RESUMO_ENTRADA_SAIDA_EXTERIOR"),
                                          {"In_Trimestre", 4, "In_Coluna", 1, "In_PJ_Enquadrada", codigo}));
         const QStringList paginas = Imprime(QStringLiteral("29A"), 1);
         QCOMPARE(paginas.size(), 1);
         QVERIFY2(Em_Ordem(paginas[0], {"Discriminação", "\n   PJ ENQUADRADA NOS ARTIGOS 35 OU 36 DA IN QTS N° 243/2002,\n",
-                                       "   COM REDAÇÃO DAS IN QTS N° 382/2003 E 703/2006: " + resposta + "\n",
+                                       "   COM REDAÇÃO DAS IN QTS N° 382/2003 E 703/2006:"
+                                           + (resposta.isEmpty() ? QString() : u' ' + resposta) + "\n",
                                        "   Receitas de Exportação"}),
                  qPrintable(paginas[0]));
     }

@@ -450,8 +450,9 @@ private slots:
         QTest::newRow("elderly's funds deducted on 12B, special situation")
             << QStringList{"In_Qualificacao_PJ=2", "In_Situacao_Declaracao=1"} << QStringList{"1=1"}
             << QStringList{"7=2"} << QStringList{"670023"};
-        QTest::newRow("a blank or a letter is no answer of 0")
-            << QStringList() << QStringList{"1=1", "15= ", "16=x", "17=1", "18=1"} << QStringList() << QStringList();
+        QTest::newRow("a blank or a letter chooses no option")
+            << QStringList() << QStringList{"1=1", "15= ", "16=x", "17=1", "18=1"} << QStringList()
+            << QStringList{"670030", "670040"};
         QTest::newRow("no stock method, no stocks") << QStringList() << QStringList{"1=1", "15=1", "16=1", "17=1", "18=0"}
                                                     << QStringList() << QStringList();
     }
@@ -483,11 +484,80 @@ private slots:
         Verifica();
         QCOMPARE(Pendencias_De({"670"}), QStringList{"670060 67A||0|-"});
 
-        // An absent answer is not 0.
+        // An answer stored as a Null, as a restored copy gives a blank back,
+        // is no answer either.
         Limpa();
         Grava_Tabela(QStringLiteral("PJ_INFORMACOES_GERAIS_LUCRO_REAL"), QStringLiteral("Linha_18"), 4, 1, QVariant());
         Verifica();
-        QCOMPARE(Codigos_De({"670"}), QStringList());
+        QCOMPARE(Pendencias_De({"670"}), QStringList{"670060 67A||0|-"});
+        QVERIFY(caixas->pedidos.isEmpty());
+    }
+
+    // Every answer whose options start at 1 stored as a Null, an empty text,
+    // a blank or "0" is unanswered, named with the same code; an option
+    // chosen is not.
+    void an_unanswered_question_however_stored_data()
+    {
+        QTest::addColumn<QStringList>("declaracao");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("coluna");
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("codigo");       // the issue named; empty: none
+        const QString real = QStringLiteral("PJ_INFORMACOES_GERAIS_LUCRO_REAL");
+        const QString presumido = QStringLiteral("PJ_INFORMACOES_GERAIS_PRESUMIDO");
+        const QStringList imune{"In_Forma_Tributacao=6", "In_Qualificacao_PJ=0"};
+        const struct
+        {
+            const char *nome;
+            QStringList declaracao;
+            QString tabela;
+            const char *campo;
+            int coluna;
+            const char *codigo;
+        } perguntas[] = {
+            {"67A line 15", {}, real, "Linha_15", 1, "670030"},
+            {"67A line 16", {}, real, "Linha_16", 1, "670040"},
+            {"67A line 17", {}, real, "Linha_17", 1, "670050"},
+            {"67B line 13", {"In_Forma_Tributacao=2"}, presumido, "Linha_13", 2, "671040"},
+            {"67B line 14", {"In_Forma_Tributacao=2"}, presumido, "Linha_14", 2, "671050"},
+            {"70", imune, QStringLiteral("PJ_INFORMACOES_PREVIDENCIARIAS"), "In_Entidade_Imune_Isenta", 1, "700010"},
+        };
+        const std::pair<const char *, QVariant> formas[] = {{"Null", QVariant()},
+                                                            {"empty", QString("")},
+                                                            {"blank", QString(" ")},
+                                                            {"0", QString("0")}};
+        for (const auto &p : perguntas) {
+            for (const auto &[forma, valor] : formas)
+                QTest::addRow("%s, %s", p.nome, forma) << p.declaracao << p.tabela << QString::fromLatin1(p.campo)
+                                                       << p.coluna << valor << QString::fromLatin1(p.codigo);
+            QTest::addRow("%s, answered", p.nome) << p.declaracao << p.tabela << QString::fromLatin1(p.campo)
+                                                  << p.coluna << QVariant(QString("1")) << QString();
+        }
+    }
+
+    void an_unanswered_question_however_stored()
+    {
+        QFETCH(QStringList, declaracao);
+        QFETCH(QString, tabela);
+        QFETCH(QString, campo);
+        QFETCH(int, coluna);
+        QFETCH(QVariant, valor);
+        QFETCH(QString, codigo);
+        Abre_Declaracao(declaracao);
+        // Every other answer of the sheet chosen, so that only the one under
+        // test can be named.
+        const QStringList respostas = tabela == u"PJ_INFORMACOES_GERAIS_LUCRO_REAL"
+                                          ? QStringList{"Linha_15", "Linha_16", "Linha_17", "Linha_18"}
+                                      : tabela == u"PJ_INFORMACOES_GERAIS_PRESUMIDO"
+                                          ? QStringList{"Linha_13", "Linha_14", "Linha_15"}
+                                          : QStringList();
+        for (const QString &outra : respostas)
+            Grava_Tabela(tabela, outra, 4, coluna, QStringLiteral("1"));
+        Grava_Tabela(tabela, campo, 4, coluna, valor);
+        Verifica();
+        QCOMPARE(Codigos_De({"67003", "67004", "67005", "67104", "67105", "70001"}).join(u' '), codigo);
+        QVERIFY2(caixas->pedidos.isEmpty(), qPrintable(caixas->textos().join(" / ")));
     }
 
     void sheet_67b_data()

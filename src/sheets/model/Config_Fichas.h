@@ -393,6 +393,11 @@ struct Ficha_Montada
     // The flag of 29A's answer as another sheet of its table (29B) stored
     // it, by grid column: 29A alone answers it, and that sheet's save keeps it.
     QHash<int, QVariant> enquadradaArmazenada;
+    // The sheet's answers (and the month's basis of 11 and 16) as their rows
+    // hold them, by grid column and field: a save keeps such a value while
+    // the answer reads the same, so that a Null or a blank the user left
+    // stays as it was stored.
+    QHash<QPair<int, int>, QVariant> respostasGravadas;
     // Built while the verification's run has named damaged stored values
     // (and for the open form): the stored row each grid column was loaded
     // from (its rowid), and the cells left as stored

@@ -229,6 +229,40 @@ int Ultima_Coluna_Matriz()
                                                 : int(VarPublica::Matriz_Valores.first().size()) - 1;
 }
 
+// ---------------------------------------------------------------- the build in memory
+
+Ficha_Montada montagem;
+quint64 geracoes = 0;
+
+// ---------------------------------------------------------------- the answers
+
+// The answers the sheets keep beside their amounts, each in a field of every
+// row of its sheet, and the public variable that holds it while the sheet is
+// built (the monthly basis of 11 and 16 is kept month by month apart).
+struct Resposta_Ficha
+{
+    QStringView ficha;
+    QStringView campo;
+    QString *resposta;
+};
+
+const std::array<Resposta_Ficha, 9> &Respostas_Fichas()
+{
+    using namespace VarPublica;
+    static const std::array<Resposta_Ficha, 9> respostas = {{
+        {u"29A", u"In_PJ_Enquadrada", &Ficha_29A_PJ_Enquadrada},
+        {u"67A", u"Linha_15", &Ficha_67A_Linha_15},
+        {u"67A", u"Linha_16", &Ficha_67A_Linha_16},
+        {u"67A", u"Linha_17", &Ficha_67A_Linha_17},
+        {u"67A", u"Linha_18", &Ficha_67A_Linha_18},
+        {u"67B", u"Linha_13", &Ficha_67B_Linha_13},
+        {u"67B", u"Linha_14", &Ficha_67B_Linha_14},
+        {u"67B", u"Linha_15", &Ficha_67B_Linha_15},
+        {u"70", u"In_Entidade_Imune_Isenta", &Ficha_70_Imune_Isenta},
+    }};
+    return respostas;
+}
+
 // ---------------------------------------------------------------- writing a row
 
 // A row being added: the values given to its fields; the others keep the
@@ -287,22 +321,6 @@ int Periodo_Da_Coluna(const Tabela_Dados &t, int coluna, const QString &ficha, b
     return mensal ? chaves[0].second : chaves[1].second;
 }
 
-void Preenche_Chaves_Registro(Registro &reg, int coluna, const QString &ficha)
-{
-    const Tabela_Dados &t = reg.tabela;
-    const int mes = t.mes >= 0 || t.formaCalc >= 0 ? Obtem_Mes_Coluna(coluna, ficha) : 0;
-    reg.define(t.declaracao, User_Types_Public::Declaracao_Corrente.In_Declaracao);
-    reg.define(t.estabelecimento, User_Types_Public::Estabelecimento_Corrente.In_Seq_Estabelecimento);
-    reg.define(t.ficha, ficha);
-    for (const auto &[campo, valor] : Chaves_Da_Coluna(t, coluna, ficha))
-        reg.define(campo, valor);
-    if (t.formaCalc >= 0)
-        reg.define(t.formaCalc, mes >= 1 && mes <= 12 ? VarPublica::Forma_Calculo_Mes[mes] : QString());
-    reg.define(t.pjEnquadrada, VarPublica::Ficha_29A_PJ_Enquadrada);
-    reg.define(t.escrituracao, VarPublica::Ficha_67B_Linha_13);
-    reg.define(t.empresa, VarPublica::Seq_Empresa_Corrente);
-}
-
 // A text that has not become a number yet ("", ".", "-." ...) stores 0.
 bool Numero_Inacabado(const QString &texto)
 {
@@ -344,13 +362,59 @@ void Grava_Valor_Linha(Registro &reg, int item, const QString &valor)
     Grava_Valor_Campo(reg, Campo_Do_Item(reg, item), valor);
 }
 
-void Grava_Campo(Registro &reg, const QString &nome, const QString &valor)
+int Indice_Campo(const Tabela_Dados &t, const QString &nome)
 {
-    const int campo = reg.tabela.indice(nome);
+    const int campo = t.indice(nome);
     if (campo < 0)
         Levanta(RuntimeError::ItemNotFound,
-                QStringLiteral("Item não encontrado nesta coleção: %1.%2").arg(reg.tabela.nome, nome));
-    Grava_Valor_Campo(reg, campo, valor);
+                QStringLiteral("Item não encontrado nesta coleção: %1.%2").arg(t.nome, nome));
+    return campo;
+}
+
+// An answer written into the row of a grid column: the value the row was
+// loaded with while the answer reads as it was loaded, so that a save leaves
+// an answer the user did not change as it was stored (a Null, a blank, an
+// empty text); the answer's text otherwise. A field that repeats the answer
+// of another (`origem`) follows that one's change.
+void Grava_Resposta(Registro &reg, int coluna, int campo, const QString &resposta, int origem = -1)
+{
+    if (campo < 0)
+        return;
+    const auto &gravadas = montagem.respostasGravadas;
+    const auto lida = gravadas.constFind({coluna, origem < 0 ? campo : origem});
+    const auto gravada = gravadas.constFind({coluna, campo});
+    if (lida != gravadas.cend() && gravada != gravadas.cend()
+        && Leitura_Resposta::Le(*lida) == Leitura_Resposta::Le(resposta))
+        reg.define(campo, *gravada);
+    else
+        Grava_Valor_Campo(reg, campo, resposta);
+}
+
+void Preenche_Chaves_Registro(Registro &reg, int coluna, const QString &ficha)
+{
+    const Tabela_Dados &t = reg.tabela;
+    const int mes = t.mes >= 0 || t.formaCalc >= 0 ? Obtem_Mes_Coluna(coluna, ficha) : 0;
+    reg.define(t.declaracao, User_Types_Public::Declaracao_Corrente.In_Declaracao);
+    reg.define(t.estabelecimento, User_Types_Public::Estabelecimento_Corrente.In_Seq_Estabelecimento);
+    reg.define(t.ficha, ficha);
+    for (const auto &[campo, valor] : Chaves_Da_Coluna(t, coluna, ficha))
+        reg.define(campo, valor);
+    if (mes >= 1 && mes <= 12)
+        Grava_Resposta(reg, coluna, t.formaCalc, VarPublica::Forma_Calculo_Mes[mes]);
+    else
+        reg.define(t.formaCalc, QString());
+    reg.define(t.pjEnquadrada, VarPublica::Ficha_29A_PJ_Enquadrada);
+    // 67B's bookkeeping repeated beside its line 13.
+    Grava_Resposta(reg, coluna, t.escrituracao, VarPublica::Ficha_67B_Linha_13, t.indice(QStringLiteral("Linha_13")));
+    reg.define(t.empresa, VarPublica::Seq_Empresa_Corrente);
+}
+
+// The sheet's answers, each in its field of the row.
+void Grava_Respostas(Registro &reg, int coluna, const QString &ficha)
+{
+    for (const Resposta_Ficha &r : Respostas_Fichas())
+        if (ficha == r.ficha)
+            Grava_Resposta(reg, coluna, Indice_Campo(reg.tabela, r.campo.toString()), *r.resposta);
 }
 
 // The fields that place a row where it stands on its sheet.
@@ -416,11 +480,6 @@ private:
     std::map<QString, std::unique_ptr<StatementCache::Statement>> comandos;
 };
 
-// ---------------------------------------------------------------- the build in memory
-
-Ficha_Montada montagem;
-quint64 geracoes = 0;
-
 // ---------------------------------------------------------------- saves that wait for a box
 
 // Everything a save reads of the sheet in memory and of the open records.
@@ -445,20 +504,12 @@ struct Estado_Ficha
     int empresa = 0;
     Ficha_Montada ficha;
 
-    static std::array<QString *, 9> Respostas()
-    {
-        using namespace VarPublica;
-        return {&Ficha_29A_PJ_Enquadrada, &Ficha_67A_Linha_15, &Ficha_67A_Linha_16, &Ficha_67A_Linha_17,
-                &Ficha_67A_Linha_18,      &Ficha_67B_Linha_13, &Ficha_67B_Linha_14, &Ficha_67B_Linha_15,
-                &Ficha_70_Imune_Isenta};
-    }
-
     static std::array<QString, 9> Valores_Respostas()
     {
         std::array<QString, 9> valores;
-        const auto respostas = Respostas();
+        const auto &respostas = Respostas_Fichas();
         for (size_t i = 0; i < respostas.size(); ++i)
-            valores[i] = *respostas[i];
+            valores[i] = *respostas[i].resposta;
         return valores;
     }
 
@@ -504,9 +555,9 @@ struct Estado_Ficha
         VarPublica::Matriz_Valores = matriz;
         User_Types_Public::Valores_Transporte = transporte;
         VarPublica::Forma_Calculo_Mes = formaCalculo;
-        const auto ponteiros = Respostas();
+        const auto &ponteiros = Respostas_Fichas();
         for (size_t i = 0; i < ponteiros.size(); ++i)
-            *ponteiros[i] = respostas[i];
+            *ponteiros[i].resposta = respostas[i];
         VarPublica::Ultima_Coluna_Regras = ultimaColuna;
         User_Types_Public::Declaracao_Corrente = declaracao;
         User_Types_Public::Estabelecimento_Corrente = estabelecimento;
@@ -960,6 +1011,7 @@ bool Carrega_Valores_Ficha(const QString &ficha)
     montagem.colunasGravadas.clear();
     montagem.linhasDeixadas.clear();
     montagem.enquadradaArmazenada.clear();
+    montagem.respostasGravadas.clear();
     montagem.linhaDaColuna.clear();
     montagem.mantidas.clear();
     montagem.lugaresIncertos.clear();
@@ -1030,7 +1082,13 @@ bool Carrega_Valores_Ficha(const QString &ficha)
                             QStringLiteral("Item não encontrado nesta coleção: %1.%2").arg(t.nome, nome));
                 return linha[i];
             };
-            auto resposta = [&](const QString &nome) { return Leitura_Resposta::Le(campo(nome)); };
+            // An answer as the sheet reads it, and the value its row holds,
+            // which a save keeps while the answer stays.
+            auto resposta = [&](const QString &nome) {
+                const QVariant &gravada = campo(nome);
+                montagem.respostasGravadas.insert({c, t.indice(nome)}, gravada);
+                return Leitura_Resposta::Le(gravada);
+            };
 
             if (estimativa) {
                 const int mes = Periodo_Da_Coluna(t, c, ficha, true);
@@ -1043,22 +1101,14 @@ bool Carrega_Valores_Ficha(const QString &ficha)
             } else if (Tem_Regras_Ficha(ficha)) {
                 VarPublica::Ultima_Coluna_Regras = 99;
                 Aplica_Regras_Ficha(ficha, Periodo_Da_Coluna(t, c, ficha, ficha == u"68A"), c, true);
-            } else if (ficha == u"29A") {
-                VarPublica::Ficha_29A_PJ_Enquadrada = resposta(QStringLiteral("In_PJ_Enquadrada"));
-            } else if (t.pjEnquadrada >= 0) {
+            } else if (t.pjEnquadrada >= 0 && ficha != u"29A") {
                 montagem.enquadradaArmazenada.insert(c, linha[t.pjEnquadrada]);
-            } else if (ficha == u"67A") {
-                VarPublica::Ficha_67A_Linha_15 = resposta(QStringLiteral("Linha_15"));
-                VarPublica::Ficha_67A_Linha_16 = resposta(QStringLiteral("Linha_16"));
-                VarPublica::Ficha_67A_Linha_17 = resposta(QStringLiteral("Linha_17"));
-                VarPublica::Ficha_67A_Linha_18 = resposta(QStringLiteral("Linha_18"));
-            } else if (ficha == u"67B") {
-                VarPublica::Ficha_67B_Linha_13 = resposta(QStringLiteral("Linha_13"));
-                VarPublica::Ficha_67B_Linha_14 = resposta(QStringLiteral("Linha_14"));
-                VarPublica::Ficha_67B_Linha_15 = resposta(QStringLiteral("Linha_15"));
-            } else if (ficha == u"70") {
-                VarPublica::Ficha_70_Imune_Isenta = resposta(QStringLiteral("In_Entidade_Imune_Isenta"));
             }
+            for (const Resposta_Ficha &r : Respostas_Fichas())
+                if (ficha == r.ficha)
+                    *r.resposta = resposta(r.campo.toString());
+            if (t.escrituracao >= 0)
+                montagem.respostasGravadas.insert({c, t.escrituracao}, linha[t.escrituracao]);
 
             const int k = Coluna_Valor_Grade(c);
             for (int r = 0; r < linhas.size() && r < matriz.size(); ++r) {
@@ -1307,26 +1357,12 @@ static bool Grava_Linhas_Ficha(const QString &ficha)
         if (respostasAlteradas || nova) {
             Preenche_Chaves_Registro(reg, c, ficha);
             const auto enquadrada = montagem.enquadradaArmazenada.constFind(c);
-            if (ficha == u"29A")
-                Grava_Campo(reg, QStringLiteral("In_PJ_Enquadrada"), VarPublica::Ficha_29A_PJ_Enquadrada);
-            else if (enquadrada != montagem.enquadradaArmazenada.cend())
+            if (enquadrada != montagem.enquadradaArmazenada.cend())
                 reg.define(t.pjEnquadrada, *enquadrada);
-            else if (ficha == u"70")
-                Grava_Campo(reg, QStringLiteral("In_Entidade_Imune_Isenta"), VarPublica::Ficha_70_Imune_Isenta);
         }
         auto respostas = [&] {
-            if (!respostasAlteradas && !nova)
-                return;
-            if (ficha == u"67A") {
-                Grava_Campo(reg, QStringLiteral("Linha_15"), VarPublica::Ficha_67A_Linha_15);
-                Grava_Campo(reg, QStringLiteral("Linha_16"), VarPublica::Ficha_67A_Linha_16);
-                Grava_Campo(reg, QStringLiteral("Linha_17"), VarPublica::Ficha_67A_Linha_17);
-                Grava_Campo(reg, QStringLiteral("Linha_18"), VarPublica::Ficha_67A_Linha_18);
-            } else if (ficha == u"67B") {
-                Grava_Campo(reg, QStringLiteral("Linha_13"), VarPublica::Ficha_67B_Linha_13);
-                Grava_Campo(reg, QStringLiteral("Linha_14"), VarPublica::Ficha_67B_Linha_14);
-                Grava_Campo(reg, QStringLiteral("Linha_15"), VarPublica::Ficha_67B_Linha_15);
-            }
+            if (respostasAlteradas || nova)
+                Grava_Respostas(reg, c, ficha);
         };
         respostas();
 
@@ -1342,8 +1378,12 @@ static bool Grava_Linhas_Ficha(const QString &ficha)
             const bool base = periodo >= 1 && periodo <= 12;
             if (estimativa && t.formaCalc >= 0
                 && (!soAlteradas || nova || !base
-                    || montagem.formaCalculoAbertura[periodo] != VarPublica::Forma_Calculo_Mes[periodo]))
-                reg.define(t.formaCalc, base ? VarPublica::Forma_Calculo_Mes[periodo] : QString());
+                    || montagem.formaCalculoAbertura[periodo] != VarPublica::Forma_Calculo_Mes[periodo])) {
+                if (base)
+                    Grava_Resposta(reg, c, t.formaCalc, VarPublica::Forma_Calculo_Mes[periodo]);
+                else
+                    reg.define(t.formaCalc, QString());
+            }
         }
 
         for (int r = 0; r < linhas.size() && r < VarPublica::Matriz_Valores.size(); ++r) {

@@ -183,16 +183,13 @@ private slots:
         QCOMPARE(f->Optbaserecbruta->selecionado(), indice);
     }
 
-    // A sheet whose load stopped at a month without its stored basis is
-    // never saved: a click on the basis of a month is refused with a message,
-    // and the month keeps its basis.
+    // A sheet whose load stopped at a basis its table lacks (a database
+    // altered by another program) is never saved: a click on the basis of a
+    // month is refused with a message, and the month keeps its basis.
     void a_sheet_read_in_part_refuses_a_chosen_basis()
     {
         QVERIFY(Declaracao_Estimativa(QStringLiteral("1")) > 0);
-        QVERIFY(Base_Gravada(QStringLiteral("16"), 2, QStringLiteral("0")));
-        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_CSLL_MENSAL_ESTIMATIVA SET In_Forma_Calc = NULL "
-                                              "WHERE In_Declaracao = ? AND In_Mes = 2"),
-                               {User_Types_Public::Declaracao_Corrente.In_Declaracao}));
+        QVERIFY(Banco::Executa(QStringLiteral("ALTER TABLE PJ_CSLL_MENSAL_ESTIMATIVA DROP COLUMN In_Forma_Calc")));
         auto f = Abre<frmGenericoEstimativa>(QStringLiteral("16"));
         QVERIFY(f);
         QCOMPARE(respostas->pedidos.size(), 1);           // the load's own report
@@ -206,6 +203,61 @@ private slots:
         QVERIFY2(respostas->pedidos[1].texto.contains(u"não pode ser alterada"), qPrintable(respostas->pedidos[1].texto));
         QCOMPARE(f->Optbaserecbruta->selecionado(), 0);
         QCOMPARE(VarPublica::Forma_Calculo_Mes[2], QStringLiteral("0"));
+    }
+
+    // A month whose basis is stored without a choice (a Null, as a restored
+    // copy gives a blank back; an empty text; a blank) opens with no message
+    // and no basis shown, and closing the sheet untouched writes nothing;
+    // "0" is the gross revenue. The user's choice is then stored.
+    void a_month_without_basis_opens_and_takes_the_choice_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<int>("mostrado");      // the button shown; -1 none
+        for (const char *ficha : {"11", "16"}) {
+            QTest::addRow("%s, Null", ficha) << ficha << QVariant() << -1;
+            QTest::addRow("%s, empty", ficha) << ficha << QVariant(QString("")) << -1;
+            QTest::addRow("%s, blank", ficha) << ficha << QVariant(QString(" ")) << -1;
+            QTest::addRow("%s, 0", ficha) << ficha << QVariant(QString("0")) << 0;
+        }
+    }
+
+    void a_month_without_basis_opens_and_takes_the_choice()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QVariant, valor);
+        QFETCH(int, mostrado);
+        QVERIFY(Declaracao_Estimativa() > 0);
+        const QString tabela = ficha == u"11" ? QStringLiteral("PJ_IR_MENSAL_ESTIMATIVA")
+                                              : QStringLiteral("PJ_CSLL_MENSAL_ESTIMATIVA");
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET In_Forma_Calc = ? WHERE In_Declaracao = ? AND In_Mes = 2")
+                                   .arg(tabela),
+                               {valor, User_Types_Public::Declaracao_Corrente.In_Declaracao}));
+        const QStringList antes = Retrato_Tabelas();
+        auto f = Abre<frmGenericoEstimativa>(ficha);
+        QVERIFY(f);
+        Mostra_Mes(f.get(), 2);
+        QCOMPARE(f->Optbaserecbruta->selecionado(), mostrado);
+        f->close();
+        f.reset();
+        QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(respostas->textos().join(" / ")));
+        QCOMPARE(Retrato_Tabelas(), antes);
+
+        f = Abre<frmGenericoEstimativa>(ficha);
+        QVERIFY(f);
+        Mostra_Mes(f.get(), 2);
+        QTest::mouseClick(f->Optbaserecbruta->botao(0), Qt::LeftButton, {},
+                          QPoint(6, f->Optbaserecbruta->botao(0)->height() / 2));
+        QCOMPARE(f->Optbaserecbruta->selecionado(), 0);
+        f->close();
+        f.reset();
+        QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(respostas->textos().join(" / ")));
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa(QStringLiteral("SELECT In_Forma_Calc FROM %1 WHERE In_Declaracao = ? AND In_Mes = 2")
+                                   .arg(tabela),
+                               {User_Types_Public::Declaracao_Corrente.In_Declaracao}, &q));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0), QVariant(QStringLiteral("0")));
     }
 
     // Sheet 16 on the balance basis every month: a month adds the CSLL of

@@ -135,15 +135,15 @@ private slots:
         QCOMPARE(f->TDBGrid1->linha(), int(User_Types_Public::Definicao_Ficha.Nu_Pri_Lin_Foco_col1));
     }
 
-    // A sheet whose load stopped at an answer stored empty is never saved:
-    // a click on an answer is refused with a message and the stored answer
-    // stands, and Enter reaches a group without answering it.
+    // A sheet whose load stopped at an answer its table lacks (a database
+    // altered by another program) is never saved: a click on an answer is
+    // refused with a message and the stored answer stands, and Enter reaches
+    // a group without answering it.
     void a_sheet_read_in_part_refuses_a_chosen_answer()
     {
         QVERIFY(Declaracao({}) > 0);
         QVERIFY(Grava_Respostas(Real, {{"Linha_15", "1"}, {"Linha_16", "2"}, {"Linha_17", "0"}}));
-        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET Linha_18 = NULL WHERE In_Declaracao = ?").arg(Real),
-                               {User_Types_Public::Declaracao_Corrente.In_Declaracao}));
+        QVERIFY(Banco::Executa(QStringLiteral("ALTER TABLE %1 DROP COLUMN Linha_18").arg(Real)));
         auto f = Abre_Informacoes(QStringLiteral("frmInformacoesReal"), QStringLiteral("67A"));
         QVERIFY(f);
         QCOMPARE(respostas->pedidos.size(), 1);           // the load's own report
@@ -169,7 +169,99 @@ private slots:
         f.reset();
         QCOMPARE(Resposta_Gravada(Real, "Linha_15"), QStringLiteral("1"));
         QCOMPARE(Resposta_Gravada(Real, "Linha_17"), QStringLiteral("0"));
-        QCOMPARE(Resposta_Gravada(Real, "Linha_18"), QString());
+    }
+
+    // However a question is stored without a choice (a Null, as a restored
+    // copy gives a blank back; an empty text, as an imported file leaves it;
+    // a blank; "0" where it means none), its sheet opens whole: no message,
+    // no choice shown, and closing it untouched writes nothing. The user's
+    // choice is then stored. On 29A "0" is "NÃO".
+    void an_unanswered_question_opens_and_takes_the_choice_data()
+    {
+        QTest::addColumn<QStringList>("declaracao");
+        QTest::addColumn<QString>("formulario");
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("grupo");
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("mostrado");      // the option shown at opening; empty: none
+        QTest::addColumn<int>("escolha");           // the button the user then clicks
+        const QStringList imune{"In_Forma_Tributacao=6", "In_Qualificacao_PJ=0"};
+        const QString previdenciarias = QStringLiteral("PJ_INFORMACOES_PREVIDENCIARIAS");
+        const QString presumido = QStringLiteral("PJ_INFORMACOES_GERAIS_PRESUMIDO");
+        const QString resumo = QStringLiteral("TC_RESUMO_ENTRADA_SAIDA_EXTERIOR");
+        const struct
+        {
+            const char *nome;
+            QStringList declaracao;
+            const char *formulario;
+            const char *ficha;
+            QString tabela;
+            const char *campo;
+            const char *grupo;
+            int escolha;
+        } perguntas[] = {
+            {"67A line 15", {}, "frmInformacoesReal", "67A", Real, "Linha_15", "optEscrituracao", 2},
+            {"67A line 16", {}, "frmInformacoesReal", "67A", Real, "Linha_16", "optAlteracao", 1},
+            {"67A line 17", {}, "frmInformacoesReal", "67A", Real, "Linha_17", "OptOpcao", 2},
+            {"67A line 18", {}, "frmInformacoesReal", "67A", Real, "Linha_18", "OptMetodo", 3},
+            {"67B line 13", {"In_Forma_Tributacao=2", "In_Trimestres_Presumido=1111"}, "frmInformacoesPresuArbit", "67B", presumido, "Linha_13",
+             "optLivroContabil", 2},
+            {"67B line 14", {"In_Forma_Tributacao=2", "In_Trimestres_Presumido=1111"}, "frmInformacoesPresuArbit", "67B", presumido, "Linha_14",
+             "optRegime", 1},
+            {"67B line 15", {"In_Forma_Tributacao=2", "In_Trimestres_Presumido=1111"}, "frmInformacoesPresuArbit", "67B", presumido, "Linha_15",
+             "OptMetodo", 2},
+            {"70", imune, "frmInformacoesPrevidenciarias", "70", previdenciarias, "In_Entidade_Imune_Isenta",
+             "optSimNao", 1},
+            {"29A", {"In_Oper_Exterior", "In_Oper_Exterior_Pessoa"}, "frmResumoEntradaSaida", "29A", resumo,
+             "In_PJ_Enquadrada", "optSimNao", 1},
+        };
+        const std::pair<const char *, QVariant> formas[] = {
+            {"Null", QVariant()}, {"empty", QString("")}, {"blank", QString(" ")}, {"0", QString("0")}};
+        for (const auto &p : perguntas)
+            for (const auto &[forma, valor] : formas)
+                QTest::addRow("%s, %s", p.nome, forma)
+                    << p.declaracao << QString::fromLatin1(p.formulario) << QString::fromLatin1(p.ficha) << p.tabela
+                    << QString::fromLatin1(p.campo) << QString::fromLatin1(p.grupo) << valor
+                    << (QByteArrayView(p.ficha) == "29A" && valor == QVariant(QString("0")) ? QStringLiteral("NÃO")
+                                                                                            : QString())
+                    << p.escolha;
+    }
+
+    void an_unanswered_question_opens_and_takes_the_choice()
+    {
+        QFETCH(QStringList, declaracao);
+        QFETCH(QString, formulario);
+        QFETCH(QString, ficha);
+        QFETCH(QString, tabela);
+        QFETCH(QString, campo);
+        QFETCH(QString, grupo);
+        QFETCH(QVariant, valor);
+        QFETCH(QString, mostrado);
+        QFETCH(int, escolha);
+        QVERIFY(Declaracao(declaracao) > 0);
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET %2 = ? WHERE In_Declaracao = ?").arg(tabela, campo),
+                               {valor, User_Types_Public::Declaracao_Corrente.In_Declaracao}));
+        const QStringList antes = Retrato_Tabelas();
+        auto f = Abre_Informacoes(formulario, ficha);
+        QVERIFY(f);
+        QCOMPARE(Escolhido(f->grupo(grupo)), mostrado);
+        f->activateWindow();
+        QCoreApplication::processEvents();
+        QCOMPARE(Escolhido(f->grupo(grupo)), mostrado);
+        f->close();
+        f.reset();
+        QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(respostas->textos().join(" / ")));
+        QCOMPARE(Retrato_Tabelas(), antes);
+
+        f = Abre_Informacoes(formulario, ficha);
+        QVERIFY(f);
+        QTest::mouseClick(f->grupo(grupo)->botao(escolha), Qt::LeftButton);
+        f->close();
+        f.reset();
+        QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(respostas->textos().join(" / ")));
+        QCOMPARE(Resposta_Gravada(tabela, campo), QString::number(escolha));
     }
 
     // 67A with a second row for its one place: an answer, stored in every
@@ -268,23 +360,27 @@ private slots:
                  QStringLiteral("2"));
     }
 
-    // 29A always has an answer: a blank one shows "NÃO" and is stored "0".
-    void sheet_29A_answers_no_when_blank()
+    // 29A with no answer: Shift+Tab from the first cell reaches the question
+    // on "NÃO" without choosing it, and Down chooses "SIM".
+    void sheet_29A_without_answer_is_reached_by_the_keys()
     {
         QVERIFY(Declaracao({"In_Oper_Exterior", "In_Oper_Exterior_Pessoa"}) > 0);
         QVERIFY(Grava_Respostas(QStringLiteral("TC_RESUMO_ENTRADA_SAIDA_EXTERIOR"), {{"In_PJ_Enquadrada", " "}}));
         auto f = Abre_Informacoes(QStringLiteral("frmResumoEntradaSaida"), QStringLiteral("29A"));
         QVERIFY(f);
-        QCOMPARE(Escolhido(f->grupo("optSimNao")), QStringLiteral("NÃO"));
-        // Shift+Tab from the first cell reaches the question.
+        Grupo_Opcoes *g = f->grupo("optSimNao");
+        QCOMPARE(Escolhido(g), QString());
         const tpDefinicaoFicha &d = User_Types_Public::Definicao_Ficha;
         QVERIFY(f->TDBGrid1->vaiPara(d.Nu_Pri_Lin_Foco_col1, 2));
         Tecla(f->TDBGrid1, Qt::Key_Backtab, Qt::ShiftModifier);
-        QVERIFY(f->grupo("optSimNao")->botao(0)->hasFocus());
+        QVERIFY(g->botao(0)->hasFocus());
+        QCOMPARE(Escolhido(g), QString());
+        QTest::keyClick(g->botao(0), Qt::Key_Down);
+        QCOMPARE(Escolhido(g), QStringLiteral("SIM"));
         f->close();
         f.reset();
         QCOMPARE(Resposta_Gravada(QStringLiteral("TC_RESUMO_ENTRADA_SAIDA_EXTERIOR"), "In_PJ_Enquadrada"),
-                 QStringLiteral("0"));
+                 QStringLiteral("1"));
     }
 };
 

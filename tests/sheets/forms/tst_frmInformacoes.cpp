@@ -1,8 +1,7 @@
 // The sheets with answers beside their amounts (67A, 67B, 70 and 29A): the
 // answers shown and stored as they are, the keys within and between the
 // groups, the hand-overs from the grid and the areas the declaration greys.
-#include "Grade_Teste.h"
-#include "sheets/forms/frmInformacoes.h"
+#include "Informacoes_Teste.h"
 
 #include <QRadioButton>
 
@@ -10,21 +9,9 @@ using namespace Grade_Teste;
 
 namespace {
 
-std::unique_ptr<frmInformacoes> Abre_Informacoes(const QString &formulario, const QString &ficha)
-{
-    VarPublica::Ficha_Corrente = ficha;
-    auto f = std::make_unique<frmInformacoes>(frmInformacoes::Descricao(formulario));
-    f->resize(1100, 760);
-    f->show();
-    f->activateWindow();
-    if (!QTest::qWaitForWindowExposed(f.get(), Espera_Maxima_ms)) {
-        Registra_Falha(QStringLiteral("the sheet's form never showed"), __FILE__, __LINE__);
-        return nullptr;
-    }
-    if (!ESPERA_REGISTRADA(f->TDBGrid1->temLinhaCorrente()))
-        return nullptr;
-    return f;
-}
+using Informacoes_Teste::Abre_Informacoes;
+using Informacoes_Teste::Escolhido;
+using Informacoes_Teste::Resposta_Gravada;
 
 // The answers kept in the first row of a sheet's table.
 bool Grava_Respostas(const QString &tabela, const QMap<QString, QString> &respostas)
@@ -34,22 +21,6 @@ bool Grava_Respostas(const QString &tabela, const QMap<QString, QString> &respos
                             {it.value(), User_Types_Public::Declaracao_Corrente.In_Declaracao}))
             return false;
     return true;
-}
-
-QString Resposta_Gravada(const QString &tabela, const QString &campo)
-{
-    QSqlQuery q(Banco::db());
-    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE In_Declaracao = ?").arg(campo, tabela));
-    q.addBindValue(User_Types_Public::Declaracao_Corrente.In_Declaracao);
-    if (!q.exec() || !q.next())
-        return QStringLiteral("<no row>");
-    return q.value(0).toString();
-}
-
-QString Escolhido(Grupo_Opcoes *g)
-{
-    const int i = g->selecionado();
-    return i < 0 ? QString() : g->botao(i)->text();
 }
 
 const QString Real = QStringLiteral("PJ_INFORMACOES_GERAIS_LUCRO_REAL");

@@ -141,6 +141,9 @@ private slots:
         ScriptedResponder tudo;
         QCOMPARE(Verifica(restaurada), importadas);
         QVERIFY2(tudo.pedidos.isEmpty(), qPrintable(tudo.textos().join(u'\n')));
+        // The run's recalculation rewrote the sheet and left the answer as
+        // it was stored.
+        QCOMPARE(Linha_17(restaurada), restaurado);
 
         // The sheet's form, opened from the tree: no choice on line 17 until
         // the user clicks one.

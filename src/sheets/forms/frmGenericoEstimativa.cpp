@@ -251,7 +251,8 @@ void frmGenericoEstimativa::Volta_Grade()
 bool frmGenericoEstimativa::Foca_Base()
 {
     const int mes = Mes_Mostrado();
-    const int indice = mes >= 1 && mes <= 12 && Leitura_Resposta::Indice(VarPublica::Forma_Calculo_Mes[mes]) == 1 ? 1 : 0;
+    const bool balanco = mes >= 1 && mes <= 12 && Leitura_Resposta::Indice(VarPublica::Forma_Calculo_Mes[mes]) == 1;
+    const int indice = balanco ? 1 : 0;
     if (!Optbaserecbruta->foca(indice))
         return false;
     TDBGrid1->defineEstiloCursor(5);

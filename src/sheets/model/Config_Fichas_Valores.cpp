@@ -404,8 +404,10 @@ void Preenche_Chaves_Registro(Registro &reg, int coluna, const QString &ficha)
     else
         reg.define(t.formaCalc, QString());
     reg.define(t.pjEnquadrada, VarPublica::Ficha_29A_PJ_Enquadrada);
-    // 67B's bookkeeping repeated beside its line 13.
-    Grava_Resposta(reg, coluna, t.escrituracao, VarPublica::Ficha_67B_Linha_13, t.indice(QStringLiteral("Linha_13")));
+    // 67B's bookkeeping, repeated beside its line 13.
+    if (t.escrituracao >= 0)
+        Grava_Resposta(reg, coluna, t.escrituracao, VarPublica::Ficha_67B_Linha_13,
+                       t.indice(QStringLiteral("Linha_13")));
     reg.define(t.empresa, VarPublica::Seq_Empresa_Corrente);
 }
 

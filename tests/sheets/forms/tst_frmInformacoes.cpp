@@ -159,6 +159,7 @@ private slots:
         QTest::addColumn<QString>("mostrado");      // the option shown at opening; empty: none
         QTest::addColumn<int>("escolha");           // the button the user then clicks
         const QStringList imune{"In_Forma_Tributacao=6", "In_Qualificacao_PJ=0"};
+        const QStringList presumida{"In_Forma_Tributacao=2", "In_Trimestres_Presumido=1111"};
         const QString previdenciarias = QStringLiteral("PJ_INFORMACOES_PREVIDENCIARIAS");
         const QString presumido = QStringLiteral("PJ_INFORMACOES_GERAIS_PRESUMIDO");
         const QString resumo = QStringLiteral("TC_RESUMO_ENTRADA_SAIDA_EXTERIOR");
@@ -177,12 +178,9 @@ private slots:
             {"67A line 16", {}, "frmInformacoesReal", "67A", Real, "Linha_16", "optAlteracao", 1},
             {"67A line 17", {}, "frmInformacoesReal", "67A", Real, "Linha_17", "OptOpcao", 2},
             {"67A line 18", {}, "frmInformacoesReal", "67A", Real, "Linha_18", "OptMetodo", 3},
-            {"67B line 13", {"In_Forma_Tributacao=2", "In_Trimestres_Presumido=1111"}, "frmInformacoesPresuArbit", "67B", presumido, "Linha_13",
-             "optLivroContabil", 2},
-            {"67B line 14", {"In_Forma_Tributacao=2", "In_Trimestres_Presumido=1111"}, "frmInformacoesPresuArbit", "67B", presumido, "Linha_14",
-             "optRegime", 1},
-            {"67B line 15", {"In_Forma_Tributacao=2", "In_Trimestres_Presumido=1111"}, "frmInformacoesPresuArbit", "67B", presumido, "Linha_15",
-             "OptMetodo", 2},
+            {"67B line 13", presumida, "frmInformacoesPresuArbit", "67B", presumido, "Linha_13", "optLivroContabil", 2},
+            {"67B line 14", presumida, "frmInformacoesPresuArbit", "67B", presumido, "Linha_14", "optRegime", 1},
+            {"67B line 15", presumida, "frmInformacoesPresuArbit", "67B", presumido, "Linha_15", "OptMetodo", 2},
             {"70", imune, "frmInformacoesPrevidenciarias", "70", previdenciarias, "In_Entidade_Imune_Isenta",
              "optSimNao", 1},
             {"29A", {"In_Oper_Exterior", "In_Oper_Exterior_Pessoa"}, "frmResumoEntradaSaida", "29A", resumo,

@@ -399,8 +399,8 @@ void Cabecalho_Estabelecimento(const QString &ficha)
 // ---------------------------------------------------------------- the statements of the option sheets
 
 // The statement of an answer of 67A, 67B or 70, whose options start at 1: no
-// answer, "0" or a text no option stands for prints as the statement of "0",
-// "Não Marcado".
+// answer, "0" or a text that is no number prints as the statement of "0",
+// "Não Marcado"; a number no option has prints nothing.
 QString Enunciado(const QString &resposta,
                   std::initializer_list<std::pair<int, const char16_t *>> textos)
 {

@@ -1077,19 +1077,12 @@ bool Carrega_Valores_Ficha(const QString &ficha)
         QStringList deixadas;
         for (const auto &[c, armazenada] : Coloca_Linhas(t, ficha, linhasArmazenadas, deixadas)) {
             const QList<QVariant> &linha = *armazenada;
-            auto campo = [&](const QString &nome) {
-                const int i = t.indice(nome);
-                if (i < 0)
-                    Levanta(RuntimeError::ItemNotFound,
-                            QStringLiteral("Item não encontrado nesta coleção: %1.%2").arg(t.nome, nome));
-                return linha[i];
-            };
             // An answer as the sheet reads it, and the value its row holds,
             // which a save keeps while the answer stays.
             auto resposta = [&](const QString &nome) {
-                const QVariant &gravada = campo(nome);
-                montagem.respostasGravadas.insert({c, t.indice(nome)}, gravada);
-                return Leitura_Resposta::Le(gravada);
+                const int i = Indice_Campo(t, nome);
+                montagem.respostasGravadas.insert({c, i}, linha[i]);
+                return Leitura_Resposta::Le(linha[i]);
             };
 
             if (estimativa) {

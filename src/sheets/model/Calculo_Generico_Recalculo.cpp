@@ -8,10 +8,14 @@
 #include "platform/StatementCache.h"
 #include "platform/TransactionScope.h"
 #include "sheets/model/Config_Fichas.h"
+#include "sheets/model/Leiaute_Entrega.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <optional>
+#include <utility>
 
 namespace Calculo_Generico {
 
@@ -46,18 +50,28 @@ QList<QSqlRecord> Linhas_Declaracao(const QString &sql)
     return linhas;
 }
 
-// Saved, or only its transported values written. A sheet that could not be
-// read or saved has been reported where it failed: the pass stops there, and
-// the number says so to the callers, which do not show it again.
-void Recalcula_Ficha(const QString &ficha, short modo)
+// What the pass does with each sheet it builds: saves it, writes only its
+// transported values, or, at the end of an import, writes them and the cells
+// it computed where the file carried nothing.
+enum class Modo_Recalculo { Grava, Transportes, Importada };
+
+// A sheet that could not be read or saved has been reported where it failed:
+// the pass stops there, and the number says so to the callers, which do not
+// show it again.
+void Recalcula_Ficha(const QString &ficha, Modo_Recalculo modo)
 {
     // A sheet without periods has nothing to recalculate.
     if (!Config_Fichas::Define_Periodo_Ficha(ficha))
         return;
-    if (!Config_Fichas::Monta_Ficha_Oculta(ficha, 1, modo != -1))
+    std::optional<Escopo_Importacao> importacao;
+    if (modo == Modo_Recalculo::Importada)
+        importacao.emplace(ficha);
+    if (!Config_Fichas::Monta_Ficha_Oculta(ficha, 1, modo != Modo_Recalculo::Grava))
         throw RuntimeError::Raised(RuntimeError::Error{
             Formularios::Erro_Ja_Exibido, QStringLiteral("A ficha %1 não pôde ser recalculada.").arg(ficha)});
-    if (modo != -1)
+    if (importacao)
+        Config_Fichas::Grava_Celulas(ficha, importacao->Calculadas());
+    if (modo != Modo_Recalculo::Grava)
         User_Types_Public::Grava_Valores_Transportados(ficha);
 }
 
@@ -75,9 +89,7 @@ struct Fim_Recalculo
     }
 };
 
-}
-
-void Recalcula_Todas_Fichas(short modo)
+void Recalcula_Fichas(Modo_Recalculo modo)
 {
     const Fim_Recalculo fim;
     // One commit for the whole declaration; each sheet's save is a level of
@@ -119,6 +131,48 @@ void Recalcula_Todas_Fichas(short modo)
         }
     }
     escopo.commitOrRaise();
+}
+
+Escopo_Importacao *importacaoAtual = nullptr;
+
+}
+
+void Recalcula_Todas_Fichas(short modo)
+{
+    Recalcula_Fichas(modo == -1 ? Modo_Recalculo::Grava : Modo_Recalculo::Transportes);
+}
+
+void Recalcula_Declaracao_Importada()
+{
+    Recalcula_Fichas(Modo_Recalculo::Importada);
+}
+
+Escopo_Importacao::Escopo_Importacao(const QString &ficha)
+    : ficha(ficha)
+    , naoTransportados(Leiaute_Entrega::Itens_Nao_Transportados(ficha))
+    , anterior(std::exchange(importacaoAtual, this))
+{
+}
+
+Escopo_Importacao::~Escopo_Importacao()
+{
+    importacaoAtual = anterior;
+}
+
+bool Escopo_Importacao::Calcula(QStringView ficha, int item, int colunaValor)
+{
+    return importacaoAtual && importacaoAtual->ficha == ficha && colunaValor >= 1 && colunaValor <= 3
+        && importacaoAtual->naoTransportados[colunaValor - 1].contains(item);
+}
+
+void Escopo_Importacao::Nota(int linha, int coluna)
+{
+    if (!importacaoAtual || linha < 0 || linha >= VarPublica::Linhas_Ficha.size())
+        return;
+    const int item = VarPublica::Linhas_Ficha.at(linha)[Config_Fichas::Col_Linha::Item].toInt();
+    const int colunaValor = Config_Fichas::Obtem_Coluna_Valor(coluna, VarPublica::Tipo_Periodo);
+    if (Calcula(importacaoAtual->ficha, item, colunaValor))
+        importacaoAtual->calculadas.insert({linha, coluna});
 }
 
 }

@@ -327,6 +327,14 @@ bool Carrega_Valores_Ficha(const QString &ficha);
 // build's is refused and reported. Asked while a message box is up
 // (VarPublica::Mensagem_Aberta), the save waits until the box is closed.
 bool Grava_Ficha(const QString &ficha);
+// Writes the cells given of the sheet built without a form (grid row, grid
+// column) into the stored rows their grid columns were loaded from, each
+// field alone, and nothing else: what an imported declaration's
+// recalculation computed where the file carried nothing
+// (Calculo_Generico::Escopo_Importacao). A grid column without a stored row
+// of its own, and a cell left as stored, are passed over. Raises a failing
+// database (RuntimeError::Raised), the caller's level rolled back.
+void Grava_Celulas(const QString &ficha, const Calculo_Generico::Celulas_Grade &celulas);
 // Whether a save waits for a message box to close; and the waiting saves
 // done now, when no box is up (the program runs them from its event loop).
 bool Gravacao_Adiada();

@@ -1469,6 +1469,33 @@ bool Grava_Ficha(const QString &ficha)
     return true;
 }
 
+void Grava_Celulas(const QString &ficha, const Calculo_Generico::Celulas_Grade &celulas)
+{
+    if (celulas.isEmpty())
+        return;
+    if (montagem.ficha != ficha || montagem.formulario || montagem.cargaFalhou() || montagem.apresentacao != 1)
+        Levanta(RuntimeError::InvalidProcedureCall,
+                QStringLiteral("A ficha %1 não está montada em memória para gravar: nada foi gravado.").arg(ficha));
+    // Each grid column's cells, in one update of its row.
+    std::map<int, QList<int>> porColuna;
+    for (const auto &[linha, coluna] : celulas)
+        if (!montagem.mantidas.contains({linha, coluna}) && montagem.linhaDaColuna.contains(coluna)
+            && !montagem.lugaresIncertos.contains(coluna))
+            porColuna[coluna] << linha;
+    const Tabela_Dados &t = Tabela_Da_Ficha(ficha);
+    TransactionScope escopo(Banco::db());
+    escopo.requireActive();
+    Gravacoes gravacoes;
+    for (const auto &[coluna, linhas] : porColuna) {
+        Registro reg(t);
+        for (int linha : linhas)
+            Grava_Valor_Linha(reg, VarPublica::Linhas_Ficha.at(linha)[Col_Linha::Item].toInt(),
+                              VarPublica::Matriz_Valores.at(linha).value(coluna));
+        gravacoes.atualiza(reg, montagem.linhaDaColuna.value(coluna));
+    }
+    escopo.commitOrRaise();
+}
+
 bool Gravacao_Adiada()
 {
     return !Adiadas().empty();

@@ -3,11 +3,14 @@
 // assessed on a balance sheet (sheets 11 and 16). Typed as the user types
 // them, written, imported into a fresh program folder as a user moving the
 // declaration to another computer does, they come back computed: the same
-// issues, the same records written again, the same lines on screen.
+// issues, the same records written again, the same lines on screen, and the
+// same again once backed up and restored.
 #include "../declaration/Declaracao_Teste.h"
 #include "../sheets/forms/Grade_Teste.h"
 #include "Declaracao_Formularios.h"
 #include "Ida_Volta_Teste.h"
+#include "backup/F_GravarCopia.h"
+#include "backup/F_RestaurarCopia.h"
 #include "sheets/forms/Grupo_Opcoes.h"
 #include "sheets/forms/frmGenericoEstimativa.h"
 
@@ -114,9 +117,10 @@ private slots:
     // of 11 and February of 16 on a balance sheet: the tax due in the months
     // before (11 line 07, 16 line 05) is computed there and carried by the
     // file as zeros. Imported into a fresh program folder, those lines come
-    // back computed: no pendency of the import, the same issues of the
-    // verification (no 001430), the same records written again, and sheet
-    // 11 opened after the import shows them.
+    // back computed, while a computed line the file carries keeps the value
+    // typed over it (11 line 02 in March): no pendency of the import, the
+    // same issues of the verification, the same records written again, and
+    // sheet 11 opened after the import shows the lines computed.
     void balance_months_come_back_computed()
     {
         QVERIFY(Grade_Teste::Prepara());
@@ -130,7 +134,7 @@ private slots:
         Preenche_Estimativa(QStringLiteral("11"),
                             {{1, 0, {{1, QStringLiteral("60000")}}},
                              {2, 1, {{1, QStringLiteral("120000")}, {8, QStringLiteral("100")}}},
-                             {3, 1, {{1, QStringLiteral("200000")}}}});
+                             {3, 1, {{1, QStringLiteral("200000")}, {2, QStringLiteral("29000")}}}});
         if (QTest::currentTestFailed())
             return;
         Preenche_Estimativa(QStringLiteral("16"),
@@ -147,7 +151,13 @@ private slots:
 
         No_Menu();
         const QStringList verificada = Verifica(origem);
-        QVERIFY2(!verificada.join(u'\n').contains(QStringLiteral("001430")), qPrintable(verificada.join(u'\n')));
+        // March's 15 % typed over the computed 30.000 is all the verification
+        // finds computed otherwise.
+        QStringList transportes;
+        for (const QString &p : verificada)
+            if (p.section(u' ', 1, 1) == u"001430")
+                transportes << p.section(u' ', 2, 4);
+        QCOMPARE(transportes, QStringList{"11 2 3"});
         ScriptedResponder escrita;
         const QList<QByteArray> linhas = Escreve_Arquivo();
         QVERIFY2(!linhas.isEmpty(), qPrintable(escrita.textos().join(u'\n')));
@@ -191,6 +201,36 @@ private slots:
         f.reset();
         QVERIFY2(abertura.pedidos.isEmpty(), qPrintable(abertura.textos().join(u'\n')));
         QCOMPARE(Linhas_Seguidas(importada), digitadas);
+
+        // Backed up and restored into another fresh program folder, it keeps
+        // them, and verifies as it did.
+        QTemporaryDir copias;
+        No_Menu();
+        {
+            ScriptedResponder copia;
+            double livre = 1e9;
+            F_GravarCopia::Grava_Copia_Declaracao(copias.path(), importada, livre, 0, 1);
+            QCOMPARE(copia.textos(), QStringList{"Declaração copiada com sucesso."});
+        }
+        programa.reset();
+        programa = std::make_unique<ProgramaTemporario>();
+        QVERIFY(programa->abre());
+        QVERIFY(Grade_Teste::Prepara());
+        No_Menu();
+        {
+            ScriptedResponder recuperacao;
+            const QList<F_RestaurarCopia::Copia> lidas = F_RestaurarCopia::Monta_Lista_Copias(copias.path());
+            QCOMPARE(lidas.size(), 1);
+            F_RestaurarCopia::Recupera_Copias(copias.path(), lidas, {0});
+            QCOMPARE(recuperacao.textos(), QStringList{"Declaração recuperada com sucesso."});
+        }
+        QSqlQuery q(Banco::db());
+        QVERIFY(Banco::Executa(QStringLiteral("SELECT In_Declaracao FROM DECLARACAO"), {}, &q) && q.next());
+        const int restaurada = q.value(0).toInt();
+        q.finish();
+        QCOMPARE(Linhas_Seguidas(restaurada), digitadas);
+        QCOMPARE(Verifica(restaurada), verificada);
+        QCOMPARE(Linhas_Seguidas(restaurada), digitadas);
     }
 };
 

@@ -5,12 +5,12 @@
 #include "../import/Declaracao_Formularios.h"
 #include "../import/Ida_Volta_Teste.h"
 #include "../sheets/forms/Informacoes_Teste.h"
-#include "backup/F_GravarCopia.h"
-#include "backup/F_RestaurarCopia.h"
+#include "Copia_Programa_Novo.h"
 
 #include <QTemporaryDir>
 
 using namespace Ida_Volta_Teste;
+using Copia_Programa_Novo::No_Menu;
 
 namespace {
 
@@ -30,15 +30,6 @@ QStringList Linha_17(int declaracao)
     while (q.next())
         linhas << q.value(0).toString() + u':' + q.value(1).toString();
     return linhas;
-}
-
-// The main window's state while a command of its menu runs (the import, the
-// verification, a backup, a restore): no sheet being edited, and every
-// message shown, as they are once any dialog or sheet asked for one.
-void No_Menu()
-{
-    VarPublica::Modo_Edicao = QStringLiteral("Menu");
-    VarPublica::Mensagens_Ativas = -1;
 }
 
 // The issues of a verification (Teste_Ida_Volta::Verifica) that name 67A's
@@ -93,9 +84,7 @@ private slots:
         Importa_Em_Programa_Novo(arquivo);
         if (QTest::currentTestFailed())
             return;
-        QStringList pendencias;
-        for (const tpPendencia &p : Tabela_Pendencias)
-            pendencias << p.In_Mensagem + u' ' + p.No_Mensagem.left(6) + u'@' + p.No_Descricao + u' ' + p.Co_Chave;
+        const QStringList pendencias = Pendencias_Importacao();
         QVERIFY2(pendencias.isEmpty(), qPrintable(pendencias.join(u'\n')));
         const int importada = User_Types_Public::Declaracao_Corrente.In_Declaracao;
         QVERIFY(importada != 0);
@@ -109,30 +98,9 @@ private slots:
                  qPrintable(daLinha17.join(u'\n')));
 
         // Backed up, and restored into another fresh program folder.
-        QTemporaryDir destino;
-        {
-            ScriptedResponder copia;
-            double livre = 1e9;
-            F_GravarCopia::Grava_Copia_Declaracao(destino.path(), importada, livre, 0, 1);
-            QCOMPARE(copia.textos(), QStringList{"Declaração copiada com sucesso."});
-        }
-        programa.reset();
-        programa = std::make_unique<ProgramaTemporario>();
-        QVERIFY(programa->abre());
-        QVERIFY(Grade_Teste::Prepara());
-        No_Menu();
-        {
-            ScriptedResponder recuperacao;
-            const QList<F_RestaurarCopia::Copia> copias = F_RestaurarCopia::Monta_Lista_Copias(destino.path());
-            QCOMPARE(copias.size(), 1);
-            F_RestaurarCopia::Recupera_Copias(destino.path(), copias, {0});
-            QCOMPARE(recuperacao.textos(), QStringList{"Declaração recuperada com sucesso."});
-        }
-        QSqlQuery q(Banco::db());
-        QVERIFY(Banco::Executa(QStringLiteral("SELECT In_Declaracao FROM DECLARACAO"), {}, &q) && q.next());
-        const int restaurada = q.value(0).toInt();
-        QVERIFY(!q.next());
-        q.finish();
+        QString falha;
+        const int restaurada = Copia_Programa_Novo::Copia_E_Restaura(programa, importada, falha);
+        QVERIFY2(restaurada != 0, qPrintable(falha));
         const QStringList restaurado = Linha_17(restaurada);
         QCOMPARE(restaurado.size(), 1);
         QVERIFY2(restaurado[0] == u"null:" || restaurado[0].section(u':', 1).trimmed().isEmpty(),

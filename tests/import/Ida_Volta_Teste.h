@@ -44,6 +44,15 @@ protected:
         LerDisquete(arquivo);
     }
 
+    // The pendencies of the import's last run: kind, code and field each ("4 901355@").
+    static QStringList Pendencias_Importacao()
+    {
+        QStringList pendencias;
+        for (const tpPendencia &p : Tabela_Pendencias)
+            pendencias << p.In_Mensagem + u' ' + p.No_Mensagem.left(6) + u'@' + p.No_Descricao;
+        return pendencias;
+    }
+
     // The sheet records of a file written again are those it was read from,
     // but for their check values.
     static void Compara_Registros(const QList<QByteArray> &lidas, const QList<QByteArray> &escritas)
@@ -251,10 +260,7 @@ protected:
         Importa_Em_Programa_Novo(arquivo);
         if (QTest::currentTestFailed())
             return;
-        QStringList pendencias;
-        for (const tpPendencia &p : Tabela_Pendencias)
-            pendencias << p.In_Mensagem + u' ' + p.No_Mensagem.left(6) + u'@' + p.No_Descricao;
-        QCOMPARE(pendencias.join(u'|'), avisos.join(u'|'));
+        QCOMPARE(Pendencias_Importacao().join(u'|'), avisos.join(u'|'));
         const int nova = User_Types_Public::Declaracao_Corrente.In_Declaracao;
         QVERIFY(nova != 0);
 

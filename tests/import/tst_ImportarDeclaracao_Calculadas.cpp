@@ -8,29 +8,20 @@
 #include "../declaration/Declaracao_Teste.h"
 #include "../sheets/forms/Grade_Teste.h"
 #include "Declaracao_Formularios.h"
+#include "../backup/Copia_Programa_Novo.h"
 #include "Ida_Volta_Teste.h"
-#include "backup/F_GravarCopia.h"
-#include "backup/F_RestaurarCopia.h"
 #include "sheets/forms/Grupo_Opcoes.h"
 #include "sheets/forms/frmGenericoEstimativa.h"
 
 #include <QRadioButton>
-#include <QTemporaryDir>
 
 using namespace Ida_Volta_Teste;
+using Copia_Programa_Novo::No_Menu;
 
 namespace {
 
 const QString Tabela_11 = QStringLiteral("PJ_IR_MENSAL_ESTIMATIVA");
 const QString Tabela_16 = QStringLiteral("PJ_CSLL_MENSAL_ESTIMATIVA");
-
-// The main window's state while a command of its menu runs: no sheet being
-// edited, and every message shown.
-void No_Menu()
-{
-    VarPublica::Modo_Edicao = QStringLiteral("Menu");
-    VarPublica::Mensagens_Ativas = -1;
-}
 
 int Coluna_Do_Mes(const QString &ficha, int mes)
 {
@@ -168,9 +159,7 @@ private slots:
         Importa_Em_Programa_Novo(arquivo);
         if (QTest::currentTestFailed())
             return;
-        QStringList pendencias;
-        for (const tpPendencia &p : Tabela_Pendencias)
-            pendencias << p.In_Mensagem + u' ' + p.No_Mensagem.left(6) + u'@' + p.No_Descricao + u' ' + p.Co_Chave;
+        const QStringList pendencias = Pendencias_Importacao();
         QVERIFY2(pendencias.isEmpty(), qPrintable(pendencias.join(u'\n')));
         const int importada = User_Types_Public::Declaracao_Corrente.In_Declaracao;
         QVERIFY(importada != 0);
@@ -204,30 +193,9 @@ private slots:
 
         // Backed up and restored into another fresh program folder, it keeps
         // them, and verifies as it did.
-        QTemporaryDir copias;
-        No_Menu();
-        {
-            ScriptedResponder copia;
-            double livre = 1e9;
-            F_GravarCopia::Grava_Copia_Declaracao(copias.path(), importada, livre, 0, 1);
-            QCOMPARE(copia.textos(), QStringList{"Declaração copiada com sucesso."});
-        }
-        programa.reset();
-        programa = std::make_unique<ProgramaTemporario>();
-        QVERIFY(programa->abre());
-        QVERIFY(Grade_Teste::Prepara());
-        No_Menu();
-        {
-            ScriptedResponder recuperacao;
-            const QList<F_RestaurarCopia::Copia> lidas = F_RestaurarCopia::Monta_Lista_Copias(copias.path());
-            QCOMPARE(lidas.size(), 1);
-            F_RestaurarCopia::Recupera_Copias(copias.path(), lidas, {0});
-            QCOMPARE(recuperacao.textos(), QStringList{"Declaração recuperada com sucesso."});
-        }
-        QSqlQuery q(Banco::db());
-        QVERIFY(Banco::Executa(QStringLiteral("SELECT In_Declaracao FROM DECLARACAO"), {}, &q) && q.next());
-        const int restaurada = q.value(0).toInt();
-        q.finish();
+        QString falha_copia;
+        const int restaurada = Copia_Programa_Novo::Copia_E_Restaura(programa, importada, falha_copia);
+        QVERIFY2(restaurada != 0, qPrintable(falha_copia));
         QCOMPARE(Linhas_Seguidas(restaurada), digitadas);
         QCOMPARE(Verifica(restaurada), verificada);
         QCOMPARE(Linhas_Seguidas(restaurada), digitadas);

@@ -596,6 +596,86 @@ private slots:
         QVERIFY(caixas->pedidos.isEmpty());
     }
 
+    // The sheets whose option rules open a line in some periods only, the
+    // first period printed among those that have it not: each period prints
+    // the line as the form shows it there, its amounts formatted (value
+    // column 2 of 04A too), blank where the period has it not. Every amount
+    // column holds 1.234,50. The printout writes nothing.
+    void rule_opened_lines_print_formatted_data()
+    {
+        QTest::addColumn<QStringList>("respostas");
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QStringList>("linhas");       // the start of their descriptions
+        QTest::addColumn<QStringList>("periodos");     // the figures of each of them, period by period
+        const QString v = QStringLiteral("1.234,50");
+        // Quarter 1 of real profit beside no arbitrated one; 2 and 4 beside the arbitrated 3.
+        QTest::newRow("04A line 47")
+            << QStringList{"In_Forma_Tributacao=9", "In_Trimestres_Apuracao_IR_CSLL=1141", "In_Trimestres_Real=1101",
+                           "In_Trimestres_Arbitramento=0010"}
+            << "04A" << 2 << QStringList{"Custos dos Períodos de Apuração do Lucro Arbitrado"}
+            << QStringList{"", v + u' ' + v, v + u' ' + v};
+        // Quarter 1 assessed neither by month nor by quarter.
+        QTest::newRow("12A lines 19 and 20")
+            << QStringList{"In_Trimestres_Apuracao_IR_CSLL=0111"} << "12A" << 1
+            << QStringList{"(-) Imposto de Renda Mensal Pago por Estimativa",
+                           "(-) Parcelamento Formalizado de IR sobre a Base de Cálculo Estimada"}
+            << QStringList{"", v, v, v};
+        // Quarter 1 presumed, quarter 2 arbitrated.
+        const QStringList presumido{"In_Forma_Tributacao=9", "In_Trimestres_Presumido=1000",
+                                    "In_Trimestres_Arbitramento=0100", "In_Trimestres_Real=0011",
+                                    "In_Trimestres_Apuracao_IR_CSLL=3411"};
+        QTest::newRow("18A lines 21 and 22")
+            << presumido << "18A" << 1
+            << QStringList{"Receita Bruta da Venda de Unidades Imobiliárias",
+                           "(-) Custo das Unidades Imobiliárias Vendidas"}
+            << QStringList{"", v};
+        QTest::newRow("18A line 23") << presumido << "18A" << 1 << QStringList{"RESULTADO DAS ATIVIDADES IMOBILIÁRIAS"}
+                                     << QStringList{"", "0,00"};
+        // The first quarter arbitrated: its months have no parcel settled with losses.
+        QStringList meses{"", "", ""};
+        for (int m = 4; m <= 12; ++m)
+            meses << v;
+        QTest::newRow("68A lines 9 and 10")
+            << QStringList{"In_Forma_Tributacao=4", "In_Trimestres_Apuracao_IR_CSLL=4111",
+                           "In_Trimestres_Arbitramento=1000", "In_Trimestres_Real=0111",
+                           "In_Meses_Periodo=111111111111", "In_Refis"}
+            << "68A" << 1
+            << QStringList{"Parcela Liquidada com Prejuízo Fiscal",
+                           "Parcela Liquidada com Base de Cálculo Negativa da CSLL"}
+            << meses;
+    }
+    void rule_opened_lines_print_formatted()
+    {
+        QFETCH(QStringList, respostas);
+        QFETCH(QString, ficha);
+        QFETCH(int, tipo);
+        QFETCH(QStringList, linhas);
+        QFETCH(QStringList, periodos);
+        Prepara();
+        const int chave = Nova(respostas);
+        Preenche_Linhas_Fichas(chave, QStringLiteral("1234.5"));
+        const QStringList antes = Retrato_Tabelas();
+        const QStringList paginas = Imprime({{ficha, tipo}});
+        QCOMPARE(Retrato_Tabelas(), antes);
+        const QStringList impressas = paginas.join(u'\n').split(u'\n');
+        static const QRegularExpression numero(QStringLiteral("^-?[0-9][0-9.,]*$"));
+        for (const QString &linha : linhas) {
+            QStringList figuras;
+            for (const QString &l : impressas) {
+                if (!l.startsWith(QStringLiteral("   ") + linha))
+                    continue;
+                QStringList daLinha;
+                for (const QString &t : l.split(u' ', Qt::SkipEmptyParts))
+                    if (numero.match(t).hasMatch())
+                        daLinha << t;
+                figuras << daLinha.join(u' ');
+            }
+            QCOMPARE(figuras, periodos);
+        }
+        QVERIFY(caixas->pedidos.isEmpty());
+    }
+
     // Sheet 21 holding one damaged cell (a regional text in line 07 of its
     // first column) and stale subtotals stored beside it: the cell prints as
     // stored, and so do the totals that read it, directly or through another

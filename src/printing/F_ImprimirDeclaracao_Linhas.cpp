@@ -141,13 +141,27 @@ bool Lugar_Incerto_Vago(int coluna)
     return memoria.lugaresIncertos.contains(coluna) && !memoria.colunasGravadas.contains(coluna);
 }
 
+// The display masks of the lines of the sheet built, by row and grid column
+// (Config_Fichas::Mascaras_Valor_Colunas).
+using Mascaras = QList<QStringList>;
+
+// The mask of a line in a grid column of value column k: the one the option
+// rules of the column's period give it, else the line's as the build left it.
+QString Mascara_Celula(const Mascaras &mascaras, int linha, int coluna, int k)
+{
+    if (linha < mascaras.size() && coluna < mascaras[linha].size())
+        return mascaras[linha][coluna];
+    return VarPublica::Linhas_Ficha[linha][Config_Fichas::Col_Linha::Mascara_Valor(k)];
+}
+
 // A value cell as printed, as the grid shows it. The build keeps some
 // amounts in the plain notation (a new sheet's "0", a carried "-184500,5", a
 // total left as stored) and a date as its eight digits, which the grid's
 // editor takes back as they are, and formats them only for display: the
-// printout formats them with the line's mask. A stored value no amount reads
-// prints as it stands.
-QString Celula(int linha, int coluna)
+// printout formats them with the line's mask in that column, which the
+// option rules of some sheets change period by period. A stored value no
+// amount reads prints as it stands.
+QString Celula(const Mascaras &mascaras, int linha, int coluna)
 {
     const auto &matriz = VarPublica::Matriz_Valores;
     if (linha < 0 || linha >= matriz.size() || coluna < 0 || coluna >= matriz[linha].size())
@@ -160,7 +174,7 @@ QString Celula(int linha, int coluna)
         return QString();
     if (Config_Fichas::Fora_Do_Tipo(linha, coluna))
         return valor;
-    const QString &mascara = VarPublica::Linhas_Ficha[linha][Config_Fichas::Col_Linha::Mascara_Valor(k)];
+    const QString mascara = Mascara_Celula(mascaras, linha, coluna, k);
     if (Mascara::E_Data(mascara))
         return Mascara::formata(valor.trimmed(), mascara);
     if (!mascara.startsWith(u'#') && !mascara.startsWith(u'0'))
@@ -176,11 +190,6 @@ QString Campo(const QString &texto)
 {
     constexpr int Largura_Campo = 18;
     return texto.size() > Largura_Campo ? u' ' + texto : texto.rightJustified(Largura_Campo, u' ');
-}
-
-QString Campo(int linha, int coluna)
-{
-    return Campo(Celula(linha, coluna));
 }
 
 // A piece of a heading text: n characters from position p (from 1), shorter
@@ -548,7 +557,11 @@ const Quebra *Quebra_Da_Ficha(Leiaute leiaute, int tipo, const QString &ficha)
 class Impressao_Ficha
 {
 public:
-    Impressao_Ficha(const QString &ficha, int tipo) : ficha(ficha), tipo(tipo) {}
+    // Built after the sheet: the masks are those of its build.
+    Impressao_Ficha(const QString &ficha, int tipo)
+        : ficha(ficha), tipo(tipo), mascaras(Config_Fichas::Mascaras_Valor_Colunas())
+    {
+    }
 
     void imprime()
     {
@@ -575,6 +588,9 @@ private:
     }
 
     void nova_pagina() { Imprime_Cabecalho_Pagina(ficha); }
+
+    QString celula(int linha, int coluna) const { return Celula(mascaras, linha, coluna); }
+    QString campo(int linha, int coluna) const { return Campo(celula(linha, coluna)); }
 
     // The width of a line's value part, in characters, at its widest: one
     // amount of 18 characters, or the fields of the period's value columns.
@@ -845,15 +861,15 @@ private:
         descricao(l);
         switch (tipo) {
         case 1:
-            A_Direita(Celula(l, cursor));
+            A_Direita(celula(l, cursor));
             break;
         case 2:
-            A_Direita(Campo(l, cursor) + u' ' + Campo(l, cursor + 1));
+            A_Direita(campo(l, cursor) + u' ' + campo(l, cursor + 1));
             break;
         default:
             // The values of three columns belong to the establishment's sheets.
             if (ficha == u"21" || ficha == u"22")
-                A_Direita(Campo(l, cursor) + u' ' + Campo(l, cursor + 1) + u' ' + Campo(l, cursor + 2));
+                A_Direita(campo(l, cursor) + u' ' + campo(l, cursor + 1) + u' ' + campo(l, cursor + 2));
             else
                 Linha_Em_Branco();
             break;
@@ -868,9 +884,9 @@ private:
                 continue;
             descricao(l);
             if (l <= 2) {
-                A_Direita(Celula(l, cursor + 1));
+                A_Direita(celula(l, cursor + 1));
             } else {
-                A_Direita(Campo(l, cursor) + Brancos(4) + Campo(l, cursor + 1));
+                A_Direita(campo(l, cursor) + Brancos(4) + campo(l, cursor + 1));
             }
             if (l == 2) {
                 Linha_Em_Branco();
@@ -891,7 +907,7 @@ private:
                 Enunciados_67A();
             } else if (l < VarPublica::Linhas_Ficha.size()) {
                 Na_Coluna(3, Descricao(l));
-                A_Direita(Celula(l, 2));
+                A_Direita(celula(l, 2));
             }
         }
     }
@@ -902,13 +918,14 @@ private:
             Fonte(tamanho);
             Avanca(0.25, 3);
             Na_Coluna(3, Descricao(l));
-            A_Direita(l <= 5 ? Campo(l, cursor) + u' ' + Campo(l, cursor + 1) : Campo(l, cursor + 1));
+            A_Direita(l <= 5 ? campo(l, cursor) + u' ' + campo(l, cursor + 1) : campo(l, cursor + 1));
         }
         Enunciados_67B();
     }
 
     const QString ficha;
     const int tipo;
+    const Mascaras mascaras;
     Leiaute leiaute = Leiaute::Anual;
     int cursor = 2;                    // the grid column of the period's first value
     int contador = 0;                  // the periods already on the page

@@ -60,6 +60,21 @@ QString Campo(const QString &valor)
     return valor.rightJustified(18, u' ');
 }
 
+// The figures of the pages under their headers that do not read as amounts
+// do ("1.234,56"): a value printed without its mask.
+QStringList Numeros_Sem_Mascara(const QStringList &paginas)
+{
+    static const QRegularExpression numero(QStringLiteral("^-?[0-9.]*[0-9](,[0-9]+)?$"));
+    static const QRegularExpression mascarado(QStringLiteral("^-?[0-9]{1,3}(\\.[0-9]{3})*,[0-9]{2}$"));
+    QStringList fora;
+    for (const QString &p : paginas)
+        for (const QString &l : p.split(u'\n').mid(3))          // under the page header and title
+            for (const QString &t : l.split(u' ', Qt::SkipEmptyParts))
+                if (numero.match(t).hasMatch() && !mascarado.match(t).hasMatch())
+                    fora << t;
+    return fora;
+}
+
 }
 
 class tst_F_ImprimirDeclaracao_Linhas_Entregue : public Teste_Com_Programa
@@ -523,6 +538,141 @@ private slots:
         QVERIFY2(titulo > 0 && Regra(linhas[titulo - 1]) && Regra(linhas[titulo + 1]), qPrintable(paginas[0]));
         QVERIFY(linhas.mid(0, titulo).join(u'\n').contains(cnpj));
         QVERIFY(linhas.mid(titulo).join(u'\n').contains(cnpj));
+        QVERIFY(caixas->pedidos.isEmpty());
+    }
+
+    // Sheets 11 and 16 of a declaration with balance-basis months: the lines
+    // the month's basis opens (the tax due in the months before, the tax
+    // withheld in them, here typed in every month) print as amounts in each
+    // month that has them, as the form shows them in that month, and blank
+    // in a month that has them not. The printout writes nothing.
+    void estimates_print_every_amount_formatted_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("balanco");          // the months on the balance basis
+        QTest::addColumn<QString>("linha");
+        QTest::addColumn<QStringList>("meses");        // what the line prints, January to April
+        QTest::newRow("11 line 7") << "11" << "PJ_IR_MENSAL_ESTIMATIVA" << "2,3"
+                                   << "(-) Imposto de Renda Devido em Meses Anteriores"
+                                   << QStringList{"", "10.500,00", "21.000,00", ""};
+        QTest::newRow("11 line 12") << "11" << "PJ_IR_MENSAL_ESTIMATIVA" << "2,3"
+                                    << "(-) Imposto de Renda Retido na Fonte em Meses Anteriores Não Deduzido"
+                                    << QStringList{"", "1.234,50", "1.234,50", ""};
+        QTest::newRow("16 line 5") << "16" << "PJ_CSLL_MENSAL_ESTIMATIVA" << "2"
+                                   << "(-) CSLL Devida em Meses Anteriores" << QStringList{"", "4.500,00", "", ""};
+    }
+    void estimates_print_every_amount_formatted()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, tabela);
+        QFETCH(QString, balanco);
+        QFETCH(QString, linha);
+        QFETCH(QStringList, meses);
+        Prepara();
+        const int chave = Nova({QStringLiteral("In_Forma_Apuracao=1"), QStringLiteral("In_Meses_Periodo=111100000000"),
+                                QStringLiteral("In_Meses_Real=111100000000"),
+                                QStringLiteral("In_PJ_Sujeita_Aliquota_CSLL_15=2")});
+        // The base grows by 50.000,00 a month; 11's tax withheld in the months
+        // before is typed wherever the month has it.
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET Linha_01 = In_Mes * 50000, In_Forma_Calc = "
+                                              "CASE WHEN In_Mes IN (%2) THEN '1' ELSE '0' END WHERE In_Declaracao = ?")
+                                   .arg(tabela, balanco),
+                               {chave}));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE PJ_IR_MENSAL_ESTIMATIVA SET Linha_12 = 1234.5 "
+                                              "WHERE In_Declaracao = ?"),
+                               {chave}));
+        const QStringList antes = Retrato_Tabelas();
+        const QStringList paginas = Imprime({{ficha, 1}});
+        QCOMPARE(Retrato_Tabelas(), antes);
+        const QString tudo = paginas.join(u'\n');
+        const QStringList fora = Numeros_Sem_Mascara(paginas);
+        QVERIFY2(fora.isEmpty(), qPrintable(fora.join(u' ')));
+        const QStringList impressas = tudo.split(u'\n').filter(QStringLiteral("   ") + linha);
+        QCOMPARE(impressas.size(), meses.size());
+        for (qsizetype m = 0; m < meses.size(); ++m)
+            QVERIFY2(meses[m].isEmpty() ? impressas[m].trimmed() == linha : impressas[m].endsWith(u' ' + meses[m]),
+                     qPrintable(QStringLiteral("month %1: %2").arg(m + 1).arg(impressas[m])));
+        QVERIFY(caixas->pedidos.isEmpty());
+    }
+
+    // The sheets whose option rules open a line in some periods only, the
+    // first period printed among those that have it not: each period prints
+    // the line as the form shows it there, its amounts formatted (value
+    // column 2 of 04A too), blank where the period has it not. Every amount
+    // column holds 1.234,50. The printout writes nothing.
+    void rule_opened_lines_print_formatted_data()
+    {
+        QTest::addColumn<QStringList>("respostas");
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QStringList>("linhas");       // the start of their descriptions
+        QTest::addColumn<QStringList>("periodos");     // the figures of each of them, period by period
+        const QString v = QStringLiteral("1.234,50");
+        // Quarter 1 of real profit beside no arbitrated one; 2 and 4 beside the arbitrated 3.
+        QTest::newRow("04A line 47")
+            << QStringList{"In_Forma_Tributacao=9", "In_Trimestres_Apuracao_IR_CSLL=1141", "In_Trimestres_Real=1101",
+                           "In_Trimestres_Arbitramento=0010"}
+            << "04A" << 2 << QStringList{"Custos dos Períodos de Apuração do Lucro Arbitrado"}
+            << QStringList{"", v + u' ' + v, v + u' ' + v};
+        // Quarter 1 assessed neither by month nor by quarter.
+        QTest::newRow("12A lines 19 and 20")
+            << QStringList{"In_Trimestres_Apuracao_IR_CSLL=0111"} << "12A" << 1
+            << QStringList{"(-) Imposto de Renda Mensal Pago por Estimativa",
+                           "(-) Parcelamento Formalizado de IR sobre a Base de Cálculo Estimada"}
+            << QStringList{"", v, v, v};
+        // Quarter 1 presumed, quarter 2 arbitrated.
+        const QStringList presumido{"In_Forma_Tributacao=9", "In_Trimestres_Presumido=1000",
+                                    "In_Trimestres_Arbitramento=0100", "In_Trimestres_Real=0011",
+                                    "In_Trimestres_Apuracao_IR_CSLL=3411"};
+        QTest::newRow("18A lines 21 and 22")
+            << presumido << "18A" << 1
+            << QStringList{"Receita Bruta da Venda de Unidades Imobiliárias",
+                           "(-) Custo das Unidades Imobiliárias Vendidas"}
+            << QStringList{"", v};
+        QTest::newRow("18A line 23") << presumido << "18A" << 1 << QStringList{"RESULTADO DAS ATIVIDADES IMOBILIÁRIAS"}
+                                     << QStringList{"", "0,00"};
+        // The first quarter arbitrated: its months have no parcel settled with losses.
+        QStringList meses{"", "", ""};
+        for (int m = 4; m <= 12; ++m)
+            meses << v;
+        QTest::newRow("68A lines 9 and 10")
+            << QStringList{"In_Forma_Tributacao=4", "In_Trimestres_Apuracao_IR_CSLL=4111",
+                           "In_Trimestres_Arbitramento=1000", "In_Trimestres_Real=0111",
+                           "In_Meses_Periodo=111111111111", "In_Refis"}
+            << "68A" << 1
+            << QStringList{"Parcela Liquidada com Prejuízo Fiscal",
+                           "Parcela Liquidada com Base de Cálculo Negativa da CSLL"}
+            << meses;
+    }
+    void rule_opened_lines_print_formatted()
+    {
+        QFETCH(QStringList, respostas);
+        QFETCH(QString, ficha);
+        QFETCH(int, tipo);
+        QFETCH(QStringList, linhas);
+        QFETCH(QStringList, periodos);
+        Prepara();
+        const int chave = Nova(respostas);
+        Preenche_Linhas_Fichas(chave, QStringLiteral("1234.5"));
+        const QStringList antes = Retrato_Tabelas();
+        const QStringList paginas = Imprime({{ficha, tipo}});
+        QCOMPARE(Retrato_Tabelas(), antes);
+        const QStringList impressas = paginas.join(u'\n').split(u'\n');
+        static const QRegularExpression numero(QStringLiteral("^-?[0-9][0-9.,]*$"));
+        for (const QString &linha : linhas) {
+            QStringList figuras;
+            for (const QString &l : impressas) {
+                if (!l.startsWith(QStringLiteral("   ") + linha))
+                    continue;
+                QStringList daLinha;
+                for (const QString &t : l.split(u' ', Qt::SkipEmptyParts))
+                    if (numero.match(t).hasMatch())
+                        daLinha << t;
+                figuras << daLinha.join(u' ');
+            }
+            QCOMPARE(figuras, periodos);
+        }
         QVERIFY(caixas->pedidos.isEmpty());
     }
 

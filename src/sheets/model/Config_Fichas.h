@@ -277,6 +277,14 @@ void Aplica_Regras_Ficha(const QString &ficha, int periodo, int coluna, bool sem
 // 11, 16 and 68A; for 04A and 12A the quarter, or 4 under annual assessment;
 // otherwise the column's quarter.
 int Periodo_Regras_Coluna(const QString &ficha, int coluna);
+// The display mask of each line of the sheet in memory in each grid column,
+// by row and grid column as VarPublica::Matriz_Valores: the mask the option
+// rules of the column's period give the line there, which is the one the
+// form formats the cell with once the cursor enters the column. The build
+// leaves the lines as its first column has them. Columns 0 and 1 have none.
+// The rules run again without recalculation, and the lines, their lists and
+// the cells are then put back as the build left them.
+QList<QStringList> Mascaras_Valor_Colunas();
 
 // ---- The stored values ------------------------------------------------------
 

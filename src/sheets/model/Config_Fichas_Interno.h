@@ -1,6 +1,11 @@
 #pragma once
 #include "sheets/model/Config_Fichas.h"
 
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
 #include <exception>
 
 namespace Config_Fichas {
@@ -35,5 +40,20 @@ void Nomeia_Mantidas_Ficha();
 
 // The text a failure of a build or a pass shows the user.
 QString Descricao_Falha(const std::exception &e);
+
+// What the option rules change of the sheet in memory: its lines, their index
+// lists, the cells they empty or set to "0", and the grid column they last
+// ran for. Taken and put back whole by whoever runs the rules over a built
+// sheet without meaning to change it.
+struct Estado_Linhas
+{
+    QList<std::array<QString, 31>> linhas;
+    std::array<QList<int>, 18> listas;
+    QList<QStringList> matriz;
+    short ultimaColuna = 99;
+
+    static Estado_Linhas Captura();
+    void restaura() const;
+};
 
 }

@@ -7,6 +7,11 @@
 #include "foundation/VarPublica.h"
 #include "platform/MessageService.h"
 
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <optional>
+
 namespace Config_Fichas {
 
 namespace {
@@ -360,6 +365,65 @@ int Periodo_Regras_Coluna(const QString &ficha, int coluna)
         && Campo(User_Types_Public::Declaracao_Corrente.In_Forma_Apuracao) == u"1")
         return 4;
     return Obtem_Trimestre_Coluna(coluna);
+}
+
+QList<QStringList> Mascaras_Valor_Colunas()
+{
+    const Ficha_Montada &montada = Ficha_Em_Memoria();
+    const QString &ficha = montada.ficha;
+    const int ultima = User_Types_Public::Definicao_Ficha.Nu_Max_Colunas;
+    // A sheet without periods was built without its rules.
+    const bool regras = Tem_Regras_Ficha(ficha) && !montada.semPeriodos;
+    std::optional<Interno::Estado_Linhas> montadas;
+    if (regras)
+        montadas = Interno::Estado_Linhas::Captura();
+    const auto restaura = qScopeGuard([&] {
+        if (montadas)
+            montadas->restaura();
+    });
+
+    const QList<Linha> &linhas = VarPublica::Linhas_Ficha;
+    QList<QStringList> mascaras(linhas.size(), QStringList(std::max(ultima + 1, 2)));
+    for (int c = 2; c <= ultima; ++c) {
+        // The rule of 04A and 04AR changes the value column of the grid
+        // column it runs for: each column of a period gets its own.
+        if (regras) {
+            VarPublica::Ultima_Coluna_Regras = 99;
+            Aplica_Regras_Ficha(ficha, Periodo_Regras_Coluna(ficha, c), c, true);
+        }
+        const int k = Coluna_Valor_Grade(c);
+        if (k < 1)
+            continue;
+        for (qsizetype r = 0; r < linhas.size(); ++r)
+            mascaras[r][c] = linhas[r][Col_Linha::Mascara_Valor(k)];
+    }
+    return mascaras;
+}
+
+namespace Interno {
+
+Estado_Linhas Estado_Linhas::Captura()
+{
+    Estado_Linhas e;
+    e.linhas = VarPublica::Linhas_Ficha;
+    for (int l = 0; l < 6; ++l)
+        for (int k = 1; k <= 3; ++k)
+            e.listas[l * 3 + k - 1] = Linhas_Lista(static_cast<Lista>(l), k);
+    e.matriz = VarPublica::Matriz_Valores;
+    e.ultimaColuna = VarPublica::Ultima_Coluna_Regras;
+    return e;
+}
+
+void Estado_Linhas::restaura() const
+{
+    VarPublica::Linhas_Ficha = linhas;
+    for (int l = 0; l < 6; ++l)
+        for (int k = 1; k <= 3; ++k)
+            Linhas_Lista(static_cast<Lista>(l), k) = listas[l * 3 + k - 1];
+    VarPublica::Matriz_Valores = matriz;
+    VarPublica::Ultima_Coluna_Regras = ultimaColuna;
+}
+
 }
 
 }

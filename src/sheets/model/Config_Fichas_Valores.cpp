@@ -493,14 +493,11 @@ struct Estado_Ficha
     QString trimestres;
     short trimestreCorrente = 0;
     QList<int> mesesAtivos;
-    QList<std::array<QString, 31>> linhas;
-    std::array<QList<int>, 18> listas;
+    Interno::Estado_Linhas linhas;
     QList<int> linhaPorItem;
-    QList<QStringList> matriz;
     decltype(User_Types_Public::Valores_Transporte) transporte;
     std::array<QString, 13> formaCalculo;
     std::array<QString, 9> respostas;
-    short ultimaColuna = 99;
     tpDeclaracao declaracao;
     tpEstabelecimento estabelecimento;
     int empresa = 0;
@@ -524,16 +521,11 @@ struct Estado_Ficha
         e.trimestres = VarPublica::Trimestres_Ficha;
         e.trimestreCorrente = VarPublica::Trimestre_Corrente;
         e.mesesAtivos = Meses_Ativos;
-        e.linhas = VarPublica::Linhas_Ficha;
-        for (int l = 0; l < 6; ++l)
-            for (int k = 1; k <= 3; ++k)
-                e.listas[l * 3 + k - 1] = Linhas_Lista(static_cast<Lista>(l), k);
+        e.linhas = Interno::Estado_Linhas::Captura();
         e.linhaPorItem = VarPublica::Linha_Por_Item;
-        e.matriz = VarPublica::Matriz_Valores;
         e.transporte = User_Types_Public::Valores_Transporte;
         e.formaCalculo = VarPublica::Forma_Calculo_Mes;
         e.respostas = Valores_Respostas();
-        e.ultimaColuna = VarPublica::Ultima_Coluna_Regras;
         e.declaracao = User_Types_Public::Declaracao_Corrente;
         e.estabelecimento = User_Types_Public::Estabelecimento_Corrente;
         e.empresa = VarPublica::Seq_Empresa_Corrente;
@@ -549,18 +541,13 @@ struct Estado_Ficha
         VarPublica::Trimestres_Ficha = trimestres;
         VarPublica::Trimestre_Corrente = trimestreCorrente;
         Meses_Ativos = mesesAtivos;
-        VarPublica::Linhas_Ficha = linhas;
-        for (int l = 0; l < 6; ++l)
-            for (int k = 1; k <= 3; ++k)
-                Linhas_Lista(static_cast<Lista>(l), k) = listas[l * 3 + k - 1];
+        linhas.restaura();
         VarPublica::Linha_Por_Item = linhaPorItem;
-        VarPublica::Matriz_Valores = matriz;
         User_Types_Public::Valores_Transporte = transporte;
         VarPublica::Forma_Calculo_Mes = formaCalculo;
         const auto &ponteiros = Respostas_Fichas();
         for (size_t i = 0; i < ponteiros.size(); ++i)
             *ponteiros[i].resposta = respostas[i];
-        VarPublica::Ultima_Coluna_Regras = ultimaColuna;
         User_Types_Public::Declaracao_Corrente = declaracao;
         User_Types_Public::Estabelecimento_Corrente = estabelecimento;
         VarPublica::Seq_Empresa_Corrente = empresa;

@@ -53,6 +53,16 @@ bool Listas_Ordenadas()
     return true;
 }
 
+// Every index list of the sheet in memory, value column after value column.
+QList<QList<int>> Todas_Listas()
+{
+    QList<QList<int>> listas;
+    for (int k = 1; k <= 3; ++k)
+        for (int l = 0; l < 6; ++l)
+            listas << Config_Fichas::Linhas_Lista(static_cast<Config_Fichas::Lista>(l), k);
+    return listas;
+}
+
 bool Monta(const QString &ficha)
 {
     VarPublica::Ultima_Coluna_Regras = 99;
@@ -312,6 +322,41 @@ private slots:
         QCOMPARE(Codigo(9), linha9);
         QCOMPARE(Linha(9)[Tipo_Valor(1)], tipo9);
         QCOMPARE(Codigo(10), linha10);
+    }
+
+    // The masks of a sheet's lines in each grid column are those the rules of
+    // the column's month give them: line 7 of 11 is not applicable in January
+    // (gross revenue) and an amount in February (balance). Looking leaves the
+    // sheet as built, with its lines as January has them, not December (on
+    // balance too): its lines, lists, cells, and the column its rules last
+    // ran for.
+    void each_column_has_the_masks_its_rules_give()
+    {
+        ScriptedResponder respostas;
+        const QString tabela = VarPublica::Tabela_Ficha[11];
+        QVERIFY(Ficha_Teste::Esvazia({tabela}));
+        for (int mes = 1; mes <= 12; ++mes)
+            QVERIFY(Ficha_Teste::Grava_Linha(tabela, {"In_Mes", mes, "In_Coluna", 1, "In_Forma_Calc",
+                                                      mes == 2 || mes == 12 ? "1" : "0", "Linha_01", 1000.0 * mes}));
+        QVERIFY(Config_Fichas::Monta_Ficha_Oculta("11", 2));
+        const auto linhas = VarPublica::Linhas_Ficha;
+        const QList<QList<int>> listas = Todas_Listas();
+        const auto matriz = VarPublica::Matriz_Valores;
+        const short ultimaColuna = VarPublica::Ultima_Coluna_Regras;
+
+        const QList<QStringList> mascaras = Config_Fichas::Mascaras_Valor_Colunas();
+        const int r = Ficha_Teste::Linha(7);
+        QCOMPARE(mascaras.size(), linhas.size());
+        QCOMPARE(mascaras[r][2], QString("0"));
+        QCOMPARE(mascaras[r][3], VarPublica::Tabela_Mascaras[1]);
+        const int base = Ficha_Teste::Linha(1);
+        QCOMPARE(mascaras[base][2], linhas[base][Config_Fichas::Col_Linha::Mascara_Valor(1)]);
+
+        QVERIFY(VarPublica::Linhas_Ficha == linhas);
+        QCOMPARE(Todas_Listas(), listas);
+        QCOMPARE(VarPublica::Matriz_Valores, matriz);
+        QCOMPARE(VarPublica::Ultima_Coluna_Regras, ultimaColuna);
+        QVERIFY2(respostas.pedidos.isEmpty(), qPrintable(respostas.textos().join(u" / ")));
     }
 };
 

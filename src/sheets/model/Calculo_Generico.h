@@ -154,8 +154,9 @@ bool Guarda_Valor_Editavel(const QString &ficha, int item, int periodo, int colu
 class Escopo_Importacao
 {
 public:
-    // Raises a failing database.
-    explicit Escopo_Importacao(const QString &ficha);
+    // The items the file leaves out of the sheet, by value column (index 0
+    // for column 1), as Leiaute_Entrega::Itens_Nao_Transportados gives them.
+    Escopo_Importacao(const QString &ficha, const std::array<QSet<int>, 3> &naoTransportados);
     ~Escopo_Importacao();
     Escopo_Importacao(const Escopo_Importacao &) = delete;
     Escopo_Importacao &operator=(const Escopo_Importacao &) = delete;

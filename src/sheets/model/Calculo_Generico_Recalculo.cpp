@@ -10,6 +10,7 @@
 #include "sheets/model/Config_Fichas.h"
 #include "sheets/model/Leiaute_Entrega.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -55,17 +56,25 @@ QList<QSqlRecord> Linhas_Declaracao(const QString &sql)
 // it computed where the file carried nothing.
 enum class Modo_Recalculo { Grava, Transportes, Importada };
 
+// The items a delivery file leaves out of each sheet, read once a pass: the
+// sheets 21, 22 and 35 are built once an establishment or company.
+using Nao_Transportados = QHash<QString, std::array<QSet<int>, 3>>;
+
 // A sheet that could not be read or saved has been reported where it failed:
 // the pass stops there, and the number says so to the callers, which do not
 // show it again.
-void Recalcula_Ficha(const QString &ficha, Modo_Recalculo modo)
+void Recalcula_Ficha(const QString &ficha, Modo_Recalculo modo, Nao_Transportados &naoTransportados)
 {
     // A sheet without periods has nothing to recalculate.
     if (!Config_Fichas::Define_Periodo_Ficha(ficha))
         return;
     std::optional<Escopo_Importacao> importacao;
-    if (modo == Modo_Recalculo::Importada)
-        importacao.emplace(ficha);
+    if (modo == Modo_Recalculo::Importada) {
+        auto lidos = naoTransportados.find(ficha);
+        if (lidos == naoTransportados.end())
+            lidos = naoTransportados.insert(ficha, Leiaute_Entrega::Itens_Nao_Transportados(ficha));
+        importacao.emplace(ficha, *lidos);
+    }
     if (!Config_Fichas::Monta_Ficha_Oculta(ficha, 1, modo != Modo_Recalculo::Grava))
         throw RuntimeError::Raised(RuntimeError::Error{
             Formularios::Erro_Ja_Exibido, QStringLiteral("A ficha %1 não pôde ser recalculada.").arg(ficha)});
@@ -101,6 +110,7 @@ void Recalcula_Fichas(Modo_Recalculo modo)
     // the dictionary lines of each sheet.
     const StatementCache comandos(Banco::db());
     const Config_Fichas::Escopo_Linhas_Dicionario linhas;
+    Nao_Transportados naoTransportados;
     {
         for (const auto &entrada : VarPublica::Fichas_Declaracao) {
             const QString ficha = entrada[1];
@@ -115,7 +125,7 @@ void Recalcula_Fichas(Modo_Recalculo modo)
                     "SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? ORDER BY In_Seq_Estabelecimento"));
                 for (const QSqlRecord &estabelecimento : estabelecimentos) {
                     User_Types_Public::Carrega_Estabelecimento_Corrente(estabelecimento);
-                    Recalcula_Ficha(ficha, modo);
+                    Recalcula_Ficha(ficha, modo, naoTransportados);
                 }
                 User_Types_Public::Limpa_Estabelecimento_Corrente();
             } else if (n == 35) {
@@ -123,10 +133,10 @@ void Recalcula_Fichas(Modo_Recalculo modo)
                     "SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = ? ORDER BY In_Seq_Empresa"));
                 for (const QSqlRecord &empresa : empresas) {
                     VarPublica::Seq_Empresa_Corrente = empresa.value(0).toInt();
-                    Recalcula_Ficha(ficha, modo);
+                    Recalcula_Ficha(ficha, modo, naoTransportados);
                 }
             } else {
-                Recalcula_Ficha(ficha, modo);
+                Recalcula_Ficha(ficha, modo, naoTransportados);
             }
         }
     }
@@ -147,9 +157,9 @@ void Recalcula_Declaracao_Importada()
     Recalcula_Fichas(Modo_Recalculo::Importada);
 }
 
-Escopo_Importacao::Escopo_Importacao(const QString &ficha)
+Escopo_Importacao::Escopo_Importacao(const QString &ficha, const std::array<QSet<int>, 3> &naoTransportados)
     : ficha(ficha)
-    , naoTransportados(Leiaute_Entrega::Itens_Nao_Transportados(ficha))
+    , naoTransportados(naoTransportados)
     , anterior(std::exchange(importacaoAtual, this))
 {
 }

@@ -265,6 +265,11 @@ void Move_Linha_Lista(QList<int> &origem, QList<int> &destino, int linha);
 // for 11, 16 and 68A, the month.
 void Aplica_Regras_Ficha_04A(const QString &ficha, int trimestre, int coluna, bool semRecalculo = false);
 void Aplica_Regras_Ficha_11_16(const QString &ficha, int mes, int coluna, bool semRecalculo = false);
+// The basis of a month of 11 and 16 in VarPublica::Forma_Calculo_Mes, as
+// every reader takes it (Leitura_Resposta::Escolha): 0 the gross revenue and
+// additions, also for an empty basis; 1 a balance sheet or trial balance; -1
+// for a month outside 1 to 12 or a basis no option stands for.
+int Base_Calculo_Mes(int mes);
 void Aplica_Regras_Ficha_12A(const QString &ficha, int trimestre, int coluna, bool semRecalculo = false);
 void Aplica_Regras_Ficha_17(const QString &ficha, int trimestre, int coluna, bool semRecalculo = false);
 void Aplica_Regras_Ficha_18A(const QString &ficha, int trimestre, int coluna, bool semRecalculo = false);

@@ -41,6 +41,38 @@ void No_Menu()
     VarPublica::Mensagens_Ativas = -1;
 }
 
+// The stored fields of every row of a sheet's table, as "type:value" (an
+// empty text and a Null told apart), in the rows' order.
+QStringList Campos(const QString &tabela, const QString &campos, int declaracao)
+{
+    QStringList tipados;
+    for (const QString &campo : campos.split(u','))
+        tipados << QStringLiteral("typeof(%1) || ':' || ifnull(%1, '')").arg(campo.trimmed());
+    QSqlQuery q(Banco::db());
+    QStringList linhas;
+    if (!Banco::Executa(QStringLiteral("SELECT %1 FROM %2 WHERE In_Declaracao = ? ORDER BY rowid")
+                            .arg(tipados.join(QStringLiteral(" || ' ' || ")), tabela),
+                        {declaracao}, &q))
+        return {QStringLiteral("erro")};
+    while (q.next())
+        linhas << q.value(0).toString();
+    return linhas;
+}
+
+// Every row of the tables a declaration writes, each field byte for byte
+// (Retrato_Tabelas), in the rows' order, but what a verification writes
+// afresh: its issues and its fiscal flags. A row's internal number is left
+// out: a sheet kept once per company abroad is saved by replacing its rows,
+// which then follow the other companies'.
+QStringList Sem_Pendencias(const QStringList &retrato)
+{
+    QStringList linhas;
+    for (const QString &l : retrato)
+        if (!l.startsWith(u"ERRO_PENDENCIA|") && !l.startsWith(u"PARAMETROS_FISCAIS|"))
+            linhas << l.section(u'|', 0, 0) + u'|' + l.section(u'|', 2);
+    return linhas;
+}
+
 // The issues of a verification (Teste_Ida_Volta::Verifica) that name 67A's
 // answers on lines 15, 16 and 17.
 QStringList Respostas_67A(const QStringList &pendencias)
@@ -57,6 +89,54 @@ QStringList Respostas_67A(const QStringList &pendencias)
 class tst_Copia_Declaracao_Importada : public Teste_Ida_Volta
 {
     Q_OBJECT
+
+    // The declaration backed up and restored into another fresh program
+    // folder, as a user moves it to another machine: its key there (0, the
+    // failure recorded, when it did not get there).
+    int Restaura_Em_Programa_Novo(int declaracao)
+    {
+        QTemporaryDir destino;
+        {
+            ScriptedResponder copia;
+            double livre = 1e9;
+            F_GravarCopia::Grava_Copia_Declaracao(destino.path(), declaracao, livre, 0, 1);
+            if (copia.textos() != QStringList{"Declaração copiada com sucesso."}) {
+                Registra_Falha(copia.textos().join(u'\n'), __FILE__, __LINE__);
+                return 0;
+            }
+        }
+        programa.reset();
+        programa = std::make_unique<ProgramaTemporario>();
+        if (!programa->abre() || !Grade_Teste::Prepara()) {
+            Registra_Falha(QStringLiteral("the fresh program did not open"), __FILE__, __LINE__);
+            return 0;
+        }
+        No_Menu();
+        {
+            ScriptedResponder recuperacao;
+            const QList<F_RestaurarCopia::Copia> copias = F_RestaurarCopia::Monta_Lista_Copias(destino.path());
+            if (copias.size() != 1) {
+                Registra_Falha(QStringLiteral("%1 copies").arg(copias.size()), __FILE__, __LINE__);
+                return 0;
+            }
+            F_RestaurarCopia::Recupera_Copias(destino.path(), copias, {0});
+            if (recuperacao.textos() != QStringList{"Declaração recuperada com sucesso."}) {
+                Registra_Falha(recuperacao.textos().join(u'\n'), __FILE__, __LINE__);
+                return 0;
+            }
+        }
+        QSqlQuery q(Banco::db());
+        if (!Banco::Executa(QStringLiteral("SELECT In_Declaracao FROM DECLARACAO"), {}, &q) || !q.next()) {
+            Registra_Falha(QStringLiteral("no declaration restored"), __FILE__, __LINE__);
+            return 0;
+        }
+        const int restaurada = q.value(0).toInt();
+        if (q.next()) {
+            Registra_Falha(QStringLiteral("more than one declaration restored"), __FILE__, __LINE__);
+            return 0;
+        }
+        return restaurada;
+    }
 
 private slots:
     // Line 17 of 67A blank in the file: the import stores it as an empty
@@ -109,30 +189,8 @@ private slots:
                  qPrintable(daLinha17.join(u'\n')));
 
         // Backed up, and restored into another fresh program folder.
-        QTemporaryDir destino;
-        {
-            ScriptedResponder copia;
-            double livre = 1e9;
-            F_GravarCopia::Grava_Copia_Declaracao(destino.path(), importada, livre, 0, 1);
-            QCOMPARE(copia.textos(), QStringList{"Declaração copiada com sucesso."});
-        }
-        programa.reset();
-        programa = std::make_unique<ProgramaTemporario>();
-        QVERIFY(programa->abre());
-        QVERIFY(Grade_Teste::Prepara());
-        No_Menu();
-        {
-            ScriptedResponder recuperacao;
-            const QList<F_RestaurarCopia::Copia> copias = F_RestaurarCopia::Monta_Lista_Copias(destino.path());
-            QCOMPARE(copias.size(), 1);
-            F_RestaurarCopia::Recupera_Copias(destino.path(), copias, {0});
-            QCOMPARE(recuperacao.textos(), QStringList{"Declaração recuperada com sucesso."});
-        }
-        QSqlQuery q(Banco::db());
-        QVERIFY(Banco::Executa(QStringLiteral("SELECT In_Declaracao FROM DECLARACAO"), {}, &q) && q.next());
-        const int restaurada = q.value(0).toInt();
-        QVERIFY(!q.next());
-        q.finish();
+        const int restaurada = Restaura_Em_Programa_Novo(importada);
+        QVERIFY(restaurada != 0);
         const QStringList restaurado = Linha_17(restaurada);
         QCOMPARE(restaurado.size(), 1);
         QVERIFY2(restaurado[0] == u"null:" || restaurado[0].section(u':', 1).trimmed().isEmpty(),
@@ -165,6 +223,42 @@ private slots:
         No_Menu();
         QCOMPARE(Verifica(restaurada), respondidas);
         QVERIFY2(tudo.pedidos.isEmpty(), qPrintable(tudo.textos().join(u'\n')));
+    }
+
+    // A declaration whose texts were left blank (the statement and date of
+    // sheet 38's lines 17 and 18, 29A's question) comes back from its backup
+    // copy with Nulls in those fields. Its verification, whose recalculation
+    // saves every sheet, records its issues and writes nothing else, byte
+    // for byte: no empty text over a Null; and a second run finds the same.
+    void verifying_a_restored_declaration_writes_nothing_but_its_issues()
+    {
+        QVERIFY(Grade_Teste::Prepara());
+        No_Menu();
+        const int origem = Declaracao_Valida::Cria(Declaracao_Maxima_Bm::Dimensoes{2, 2, 2, 2, 2, 3});
+        QVERIFY(origem != 0);
+        const QString acumulados = QStringLiteral("PJ_LUCROS_PREJUIZOS_ACUMULADOS");
+        const QString resumo = QStringLiteral("TC_RESUMO_ENTRADA_SAIDA_EXTERIOR");
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET Linha_17 = '', Linha_18 = ' ' WHERE In_Declaracao = ?")
+                                   .arg(acumulados),
+                               {origem}));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET In_PJ_Enquadrada = '' WHERE In_Declaracao = ?").arg(resumo),
+                               {origem}));
+        QCOMPARE(Verifica(origem).filter(QStringLiteral("29A")), QStringList());
+
+        const int restaurada = Restaura_Em_Programa_Novo(origem);
+        QVERIFY(restaurada != 0);
+        QCOMPARE(Campos(acumulados, QStringLiteral("Linha_17, Linha_18"), restaurada), QStringList{"null: null:"});
+        const QStringList enquadrada = Campos(resumo, QStringLiteral("In_PJ_Enquadrada"), restaurada);
+        QVERIFY(!enquadrada.isEmpty());
+        QCOMPARE(enquadrada, QStringList(enquadrada.size(), QStringLiteral("null:")));
+
+        const QStringList antes = Sem_Pendencias(Retrato_Tabelas());
+        ScriptedResponder caixas;
+        const QStringList pendencias = Verifica(restaurada);
+        QVERIFY2(caixas.pedidos.isEmpty(), qPrintable(caixas.textos().join(u'\n')));
+        QCOMPARE(Sem_Pendencias(Retrato_Tabelas()), antes);
+        QCOMPARE(Verifica(restaurada), pendencias);
+        QCOMPARE(Sem_Pendencias(Retrato_Tabelas()), antes);
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/Geral.h"
+#include "foundation/VarPublica.h"
 #include "sheets/model/Calculo_Generico.h"
 #include "sheets/model/Valor.h"
 #include "shell/Registro_Formularios.h"
@@ -7,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <QVariantList>
 
 #include <array>
@@ -367,6 +369,30 @@ inline Grade_Formulario *Grade_Ficha = nullptr;
 void Libera_Grade_Ficha(const Grade_Formulario *grade);
 void Formata_Grade_Ficha();
 
+// An answer a sheet keeps beside its amounts, in a field of every row of its
+// sheet, and the public variable that holds it while the sheet is built (the
+// monthly basis of 11 and 16 is kept month by month apart, in
+// VarPublica::Forma_Calculo_Mes).
+struct Resposta_Ficha
+{
+    QStringView ficha;
+    QStringView campo;
+    QString *resposta;
+};
+inline constexpr std::array Respostas_Fichas = {
+    Resposta_Ficha{u"29A", u"In_PJ_Enquadrada", &VarPublica::Ficha_29A_PJ_Enquadrada},
+    Resposta_Ficha{u"67A", u"Linha_15", &VarPublica::Ficha_67A_Linha_15},
+    Resposta_Ficha{u"67A", u"Linha_16", &VarPublica::Ficha_67A_Linha_16},
+    Resposta_Ficha{u"67A", u"Linha_17", &VarPublica::Ficha_67A_Linha_17},
+    Resposta_Ficha{u"67A", u"Linha_18", &VarPublica::Ficha_67A_Linha_18},
+    Resposta_Ficha{u"67B", u"Linha_13", &VarPublica::Ficha_67B_Linha_13},
+    Resposta_Ficha{u"67B", u"Linha_14", &VarPublica::Ficha_67B_Linha_14},
+    Resposta_Ficha{u"67B", u"Linha_15", &VarPublica::Ficha_67B_Linha_15},
+    Resposta_Ficha{u"70", u"In_Entidade_Imune_Isenta", &VarPublica::Ficha_70_Imune_Isenta},
+};
+// The answers' values, one for each entry of Respostas_Fichas.
+using Valores_Respostas = std::array<QString, Respostas_Fichas.size()>;
+
 // A cell whose stored value is no number, or a number no amount can hold (a
 // damaged file, another program): the matrix shows it as Campo_Entrega::Le_Valor
 // gives it (full digits, or the stored text), and a save puts the stored value
@@ -398,11 +424,13 @@ struct Ficha_Montada
     // The flag of 29A's answer as another sheet of its table (29B) stored
     // it, by grid column: 29A alone answers it, and that sheet's save keeps it.
     QHash<int, QVariant> enquadradaArmazenada;
-    // The sheet's answers (and the month's basis of 11 and 16) as their rows
-    // hold them, by grid column and field: a save keeps such a value while
-    // the answer reads the same, so that a Null or a blank the user left
-    // stays as it was stored.
-    QHash<QPair<int, int>, QVariant> respostasGravadas;
+    // The text fields of the stored rows the load placed (the sheet's
+    // answers, the month's basis of 11 and 16, text lines such as 38's), as
+    // the rows hold them, by grid column and field: a save writes such a
+    // value back while what it would write reads the same
+    // (Leitura_Resposta::Le), so that a Null or a blank nobody changed stays
+    // as it was stored.
+    QHash<QPair<int, int>, QVariant> textosGravados;
     // Built while the verification's run has named damaged stored values
     // (and for the open form): the stored row each grid column was loaded
     // from (its rowid), and the cells left as stored
@@ -429,7 +457,7 @@ struct Ficha_Montada
     bool paraNomear = false;
     QList<QStringList> abertura;
     Calculo_Generico::Celulas_Grade foraDoTipoAbertura;
-    std::array<QString, 9> respostasAbertura;
+    Valores_Respostas respostasAbertura;
     std::array<QString, 13> formaCalculoAbertura;
     Colunas_Periodo colunas;           // as the build laid them out
     bool semPeriodos = false;          // no period of the declaration: no rows (Ficha_Sem_Periodos)

@@ -14,7 +14,7 @@ QString Le(const QVariant &valor)
 int Indice(QStringView resposta)
 {
     const QStringView texto = Cadeia::Apara_Vista(resposta);
-    // An answer is one character; a longer run of digits stands for no option.
+    // Nine digits at most: a longer run would not fit in an int.
     if (texto.isEmpty() || texto.size() > 9)
         return -1;
     int indice = 0;
@@ -26,9 +26,17 @@ int Indice(QStringView resposta)
     return indice;
 }
 
+int Escolha(QStringView resposta, int primeiro)
+{
+    if (primeiro == Opcoes_Desde_Zero && Cadeia::Apara_Vista(resposta).isEmpty())
+        return 0;
+    const int indice = Indice(resposta);
+    return indice < primeiro ? -1 : indice;
+}
+
 bool Sem_Escolha(QStringView resposta, int primeiro)
 {
-    return Indice(resposta) < primeiro;
+    return Escolha(resposta, primeiro) < 0;
 }
 
 }

@@ -7,24 +7,38 @@
 // of the option chosen for a question of a sheet (29A's question and 29B's
 // copy of it, the answers of 67A, 67B and 70, the monthly basis of 11 and
 // 16). The sheets' load, their forms, the calculation, the verification and
-// the printout read it here, so that an answer one of them takes as none is
-// none for every one of them, however it came to be stored.
+// the printout read it here, so that they all take an answer, however it
+// came to be stored, for the same option or for none.
 namespace Leitura_Resposta {
 
-// The answer a stored value holds: its text without the blanks around it.
-// A Null, an empty text and a text of blanks alone are no answer, the empty
-// text: an imported file, a restored copy or another program may leave any
-// of them, and none of them stops a reader.
+// Where the options of a question start. From 0 on 29A's question ("NÃO",
+// "SIM") and on the monthly basis of 11 and 16 (gross revenue, balance
+// sheet): such a question always has an answer, and an empty one is its
+// first option. From 1 on 67A, 67B and 70, where "0" and an empty answer
+// say that no option was chosen.
+inline constexpr int Opcoes_Desde_Zero = 0;
+inline constexpr int Opcoes_Desde_Um = 1;
+
+// The text a stored value holds, without the blanks around it: the empty
+// text for a Null, an empty text and a text of blanks alone, which an
+// imported file, a restored copy or another program may leave. Never raises.
 QString Le(const QVariant &valor);
 
-// The option an answer chooses: its index, from a text of digits; -1 for no
-// answer and for any other text, which no option stands for.
+// The number an answer's text stands for: the value of a run of one to nine
+// digits, blanks around it ignored ("05" is 5, "12" is 12, which no option
+// has); -1 for an empty answer and for any other text.
 int Indice(QStringView resposta);
 
-// Whether an answer chooses none of the options of a question whose first
-// index is `primeiro`: on 67A, 67B and 70 the options start at 1 and "0"
-// says that none was chosen; on 29A and the basis of 11 and 16 "0" is the
-// first option.
+// The option an answer chooses on a question whose options start at
+// `primeiro` (Opcoes_Desde_Zero or Opcoes_Desde_Um): its number (Indice);
+// the first option, 0, for an empty answer where the options start at 0;
+// -1 for none: an empty answer or "0" where they start at 1, and a text that
+// is no number. A number beyond the options is given as it is: no option
+// stands for it.
+int Escolha(QStringView resposta, int primeiro);
+
+// Whether an answer chooses none of the options of its question (Escolha
+// gives -1).
 bool Sem_Escolha(QStringView resposta, int primeiro);
 
 }

@@ -413,7 +413,7 @@ void Cabecalho_Estabelecimento(const QString &ficha)
 QString Enunciado(const QString &resposta,
                   std::initializer_list<std::pair<int, const char16_t *>> textos)
 {
-    const int indice = Leitura_Resposta::Sem_Escolha(resposta, 1) ? 0 : Leitura_Resposta::Indice(resposta);
+    const int indice = std::max(Leitura_Resposta::Escolha(resposta, Leitura_Resposta::Opcoes_Desde_Um), 0);
     for (const auto &[chave, texto] : textos)
         if (indice == chave)
             return QString::fromUtf16(texto);
@@ -439,7 +439,7 @@ void Enunciados_67A()
                         {{0, u"16.Alteração de Capital na Forma dos art. 22 e 23 da Lei nº 9.249/95:  Não Marcado"},
                          {1, u"16.Alteração de Capital na Forma dos art. 22 e 23 da Lei nº 9.249/95:  Não"},
                          {2, u"16.Alteração de Capital na Forma dos art. 22 e 23 da Lei nº 9.249/95:  Sim"}}));
-    if (Leitura_Resposta::Sem_Escolha(VarPublica::Ficha_67A_Linha_17, 1)) {
+    if (Leitura_Resposta::Sem_Escolha(VarPublica::Ficha_67A_Linha_17, Leitura_Resposta::Opcoes_Desde_Um)) {
         // Too long for one line with its answer: the rest goes under it.
         Linha_67A(QStringLiteral("17.Opção pela Escrit., no Ativo, da Base de"));
         Impressora().setX(5);
@@ -502,8 +502,9 @@ void Enunciado_29A()
 {
     QString enunciado = QStringLiteral("PJ ENQUADRADA NOS ARTIGOS 35 OU 36 DA IN QTS N° 243/2002, COM "
                                        "REDAÇÃO DAS IN QTS N° 382/2003 E 703/2006:");
-    // "0" is "Não"; no answer prints the question alone.
-    switch (Leitura_Resposta::Indice(VarPublica::Ficha_29A_PJ_Enquadrada)) {
+    // "0" and an empty answer are "Não"; a value no option stands for prints
+    // the question alone, as the form shows no choice.
+    switch (Leitura_Resposta::Escolha(VarPublica::Ficha_29A_PJ_Enquadrada, Leitura_Resposta::Opcoes_Desde_Zero)) {
     case 0: enunciado += QStringLiteral(" Não"); break;
     case 1: enunciado += QStringLiteral(" Sim"); break;
     default: break;
@@ -790,7 +791,7 @@ private:
     {
         Linha_Na_Coluna(3, ficha == u"11" ? QStringLiteral("FORMA DE DETERMINAÇÃO DA BASE DE CÁLCULO DO IMPOSTO DE RENDA")
                                           : QStringLiteral("FORMA DE DETERMINAÇÃO DA BASE DE CÁLCULO DA CSLL"));
-        const int forma = Leitura_Resposta::Indice(VarPublica::Forma_Calculo_Mes[mes]);
+        const int forma = Config_Fichas::Base_Calculo_Mes(mes);
         if (forma == 0)
             Linha_Na_Coluna(5, QStringLiteral("Com Base na Receita Bruta e Acréscimos"));
         else if (forma == 1)

@@ -82,16 +82,23 @@ void Verifica_Trimestre_10()
                             [&] { Confere_Transporte(Rs_Ficha_10, linha, Rotulo_Periodo, Trimestre_Atual); });
 }
 
+// The basis of the month's row of 11 or 16, read as the sheet reads it
+// (Leitura_Resposta::Escolha): 0 the gross revenue, also for an empty basis;
+// 1 a balance sheet; -1 for a value no option stands for, and for a month
+// the sheet holds no row of.
+int Base_Calculo(const Registros_Ficha &rs)
+{
+    if (!Posiciona_Mes(rs))
+        return -1;
+    return Leitura_Resposta::Escolha(Leitura_Resposta::Le(Valor_Campo(rs, QStringLiteral("In_Forma_Calc"), 1)),
+                                     Leitura_Resposta::Opcoes_Desde_Zero);
+}
+
 // ---- Sheet 11 ------------------------------------------------------------------------------
 
 Valor L11(int linha)
 {
     return Valor_Linha(Rs_Ficha_11, linha, 1);
-}
-
-QString Base_Calculo_11()
-{
-    return Valor_Campo(Rs_Ficha_11, QStringLiteral("IN_FORMA_CALC"), 1).toString().trimmed();
 }
 
 // The additional tax (line 4) in two or more months from the start of the period.
@@ -125,7 +132,7 @@ void Confere_Transporte_Mes(const Registros_Ficha &rs, int linha, bool abaixo, i
 
 void Verifica_Mes_11()
 {
-    Verifica_Mes(QStringLiteral("110030"), [] { return Base_Calculo_11() == u"0" && L11(1) < Valor(); });
+    Verifica_Mes(QStringLiteral("110030"), [] { return Base_Calculo(Rs_Ficha_11) == 0 && L11(1) < Valor(); });
     Verifica_Mes(QStringLiteral("110060"), [] {
         const Valor deducoes = Soma_Mes(11, {8, 9, 10, 11, 12});
         const Valor restante = Soma_Mes(11, {2, 3, 4}) - Soma_Mes(11, {5, 6, 7});
@@ -287,11 +294,6 @@ Valor L16(int linha)
     return Valor_Linha(Rs_Ficha_16, linha, 1);
 }
 
-QString Base_Calculo(const Registros_Ficha &rs)
-{
-    return Leitura_Resposta::Le(Valor_Campo(rs, QStringLiteral("In_Forma_Calc"), 1));
-}
-
 // Line 3 above 30 % of line 2, in double precision.
 bool Acima_De_30_Por_Cento()
 {
@@ -320,15 +322,15 @@ QString Pendencia_Linha_3_16()
 void Verifica_Bases_16()
 {
     Verifica_Mes(QStringLiteral("160010"), [] {
-        const QString base16 = Base_Calculo(Rs_Ficha_16);
-        const QString base11 = Base_Calculo(Rs_Ficha_11);
-        return (base16 == u"0" && base11 == u"1") || (base16 == u"1" && base11 == u"0");
+        const int base16 = Base_Calculo(Rs_Ficha_16);
+        const int base11 = Base_Calculo(Rs_Ficha_11);
+        return (base16 == 0 && base11 == 1) || (base16 == 1 && base11 == 0);
     });
 }
 
 void Verifica_Mes_16()
 {
-    Verifica_Mes(QStringLiteral("160040"), [] { return Base_Calculo(Rs_Ficha_16) == u"0" && L16(1) < Valor(); });
+    Verifica_Mes(QStringLiteral("160040"), [] { return Base_Calculo(Rs_Ficha_16) == 0 && L16(1) < Valor(); });
     Executa_Verificacao(QStringLiteral("160070"), [] {
         if (L16(3) <= Valor())
             return;
@@ -341,13 +343,13 @@ void Verifica_Mes_16()
         return deducoes > Valor() && Soma_Mes(16, {2}) - Soma_Mes(16, {3, 4, 5}) < deducoes;
     });
     Verifica_Bases_16();
-    Verifica_Mes(QStringLiteral("160045"), [] { return Base_Calculo(Rs_Ficha_16) == u"0" && L16(3) > Valor(); });
+    Verifica_Mes(QStringLiteral("160045"), [] { return Base_Calculo(Rs_Ficha_16) == 0 && L16(3) > Valor(); });
 }
 
 void Verifica_Transportes_16()
 {
     Confere_Transporte_Mes(Rs_Ficha_16, 2, true, 31);
-    if (Base_Calculo(Rs_Ficha_16) == u"1" && Mes_Atual != Primeiro_Mes_Mascara(QStringLiteral("16")))
+    if (Base_Calculo(Rs_Ficha_16) == 1 && Mes_Atual != Primeiro_Mes_Mascara(QStringLiteral("16")))
         Confere_Transporte_Mes(Rs_Ficha_16, 5, false, 32);
 }
 

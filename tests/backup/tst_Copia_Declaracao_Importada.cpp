@@ -32,6 +32,38 @@ QStringList Linha_17(int declaracao)
     return linhas;
 }
 
+// The stored fields of every row of a sheet's table, as "type:value" (an
+// empty text and a Null told apart), in the rows' order.
+QStringList Campos(const QString &tabela, const QString &campos, int declaracao)
+{
+    QStringList tipados;
+    for (const QString &campo : campos.split(u','))
+        tipados << QStringLiteral("typeof(%1) || ':' || ifnull(%1, '')").arg(campo.trimmed());
+    QSqlQuery q(Banco::db());
+    QStringList linhas;
+    if (!Banco::Executa(QStringLiteral("SELECT %1 FROM %2 WHERE In_Declaracao = ? ORDER BY rowid")
+                            .arg(tipados.join(QStringLiteral(" || ' ' || ")), tabela),
+                        {declaracao}, &q))
+        return {QStringLiteral("erro")};
+    while (q.next())
+        linhas << q.value(0).toString();
+    return linhas;
+}
+
+// Every row of the tables a declaration writes, each field byte for byte
+// (Retrato_Tabelas), in the rows' order, but what a verification writes
+// afresh: its issues and its fiscal flags. A row's internal number is left
+// out: a sheet kept once per company abroad is saved by replacing its rows,
+// which then follow the other companies'.
+QStringList Sem_Pendencias(const QStringList &retrato)
+{
+    QStringList linhas;
+    for (const QString &l : retrato)
+        if (!l.startsWith(u"ERRO_PENDENCIA|") && !l.startsWith(u"PARAMETROS_FISCAIS|"))
+            linhas << l.section(u'|', 0, 0) + u'|' + l.section(u'|', 2);
+    return linhas;
+}
+
 // The issues of a verification (Teste_Ida_Volta::Verifica) that name 67A's
 // answers on lines 15, 16 and 17.
 QStringList Respostas_67A(const QStringList &pendencias)
@@ -133,6 +165,43 @@ private slots:
         No_Menu();
         QCOMPARE(Verifica(restaurada), respondidas);
         QVERIFY2(tudo.pedidos.isEmpty(), qPrintable(tudo.textos().join(u'\n')));
+    }
+
+    // A declaration whose texts were left blank (the statement and date of
+    // sheet 38's lines 17 and 18, 29A's question) comes back from its backup
+    // copy with Nulls in those fields. Its verification, whose recalculation
+    // saves every sheet, records its issues and writes nothing else, byte
+    // for byte: no empty text over a Null; and a second run finds the same.
+    void verifying_a_restored_declaration_writes_nothing_but_its_issues()
+    {
+        QVERIFY(Grade_Teste::Prepara());
+        No_Menu();
+        const int origem = Declaracao_Valida::Cria(Declaracao_Maxima_Bm::Dimensoes{2, 2, 2, 2, 2, 3});
+        QVERIFY(origem != 0);
+        const QString acumulados = QStringLiteral("PJ_LUCROS_PREJUIZOS_ACUMULADOS");
+        const QString resumo = QStringLiteral("TC_RESUMO_ENTRADA_SAIDA_EXTERIOR");
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET Linha_17 = '', Linha_18 = ' ' WHERE In_Declaracao = ?")
+                                   .arg(acumulados),
+                               {origem}));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET In_PJ_Enquadrada = '' WHERE In_Declaracao = ?").arg(resumo),
+                               {origem}));
+        QCOMPARE(Verifica(origem).filter(QStringLiteral("29A")), QStringList());
+
+        QString falha;
+        const int restaurada = Copia_Programa_Novo::Copia_E_Restaura(programa, origem, falha);
+        QVERIFY2(restaurada != 0, qPrintable(falha));
+        QCOMPARE(Campos(acumulados, QStringLiteral("Linha_17, Linha_18"), restaurada), QStringList{"null: null:"});
+        const QStringList enquadrada = Campos(resumo, QStringLiteral("In_PJ_Enquadrada"), restaurada);
+        QVERIFY(!enquadrada.isEmpty());
+        QCOMPARE(enquadrada, QStringList(enquadrada.size(), QStringLiteral("null:")));
+
+        const QStringList antes = Sem_Pendencias(Retrato_Tabelas());
+        ScriptedResponder caixas;
+        const QStringList pendencias = Verifica(restaurada);
+        QVERIFY2(caixas.pedidos.isEmpty(), qPrintable(caixas.textos().join(u'\n')));
+        QCOMPARE(Sem_Pendencias(Retrato_Tabelas()), antes);
+        QCOMPARE(Verifica(restaurada), pendencias);
+        QCOMPARE(Sem_Pendencias(Retrato_Tabelas()), antes);
     }
 };
 

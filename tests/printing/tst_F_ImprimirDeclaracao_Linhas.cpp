@@ -181,6 +181,38 @@ private slots:
         QVERIFY(!paginas[1].contains(u"Março"));
     }
 
+    // A month's basis stored empty prints as the gross revenue, as "0" does;
+    // a value no option stands for prints no basis.
+    void monthly_basis_heading_data()
+    {
+        QTest::addColumn<QVariant>("base");
+        QTest::addColumn<QString>("impressa");
+        const QString receita = QStringLiteral("Com Base na Receita Bruta e Acréscimos");
+        QTest::newRow("0") << QVariant("0") << receita;
+        QTest::newRow("1") << QVariant("1") << "Com Base em Balanço ou Balancete de Suspensão ou Redução";
+        QTest::newRow("Null") << QVariant() << receita;
+        QTest::newRow("empty") << QVariant("") << receita;
+        QTest::newRow("blank") << QVariant(" ") << receita;
+        QTest::newRow("a letter") << QVariant("X") << "";
+    }
+    void monthly_basis_heading()
+    {
+        QFETCH(QVariant, base);
+        QFETCH(QString, impressa);
+        User_Types_Public::Declaracao_Corrente.In_Meses_Periodo = QStringLiteral("100000000000");
+        QVERIFY(Ficha_Teste::Grava_Linha(QStringLiteral("PJ_CSLL_MENSAL_ESTIMATIVA"),
+                                         {"In_Mes", 1, "In_Coluna", 1, "In_Forma_Calc", base, "Linha_01", 1000.0}));
+        const QStringList paginas = Imprime(QStringLiteral("16"), 1);
+        QCOMPARE(paginas.size(), 1);
+        const QString forma = QStringLiteral("   FORMA DE DETERMINAÇÃO DA BASE DE CÁLCULO DA CSLL");
+        if (impressa.isEmpty())
+            QVERIFY2(Em_Ordem(paginas[0], {"Janeiro", forma, "1.000,00"}) && !paginas[0].contains(u"Com Base"),
+                     qPrintable(paginas[0]));
+        else
+            QVERIFY2(Em_Ordem(paginas[0], {"Janeiro", forma, "\n     " + impressa + "\n", "1.000,00"}),
+                     qPrintable(paginas[0]));
+    }
+
     // Sheet 21 heads its values with the establishment's CNPJ and prints
     // three fields of 18 characters a line.
     void establishment_sheet_three_columns()
@@ -273,9 +305,13 @@ private slots:
         QTest::addColumn<QString>("resposta");
         QTest::newRow("yes") << QVariant("1") << "Sim";
         QTest::newRow("no") << QVariant("0") << "Não";
-        // No answer states the question alone, as the form shows no choice.
-        QTest::newRow("blank") << QVariant(" ") << "";
-        QTest::newRow("Null") << QVariant() << "";
+        // An empty answer, however stored, is "NÃO" on the form.
+        QTest::newRow("blank") << QVariant(" ") << "Não";
+        QTest::newRow("empty") << QVariant("") << "Não";
+        QTest::newRow("Null") << QVariant() << "Não";
+        // A value no option stands for states the question alone, as the
+        // form shows no choice.
+        QTest::newRow("a letter") << QVariant("S") << "";
     }
     void sheet_29A_statement()
     {

@@ -202,8 +202,15 @@ private slots:
         QTest::addColumn<QStringList>("codigos");
         QTest::newRow("110030 negative on revenue") << 2 << QStringList{"base=0", "Linha_01=-0.01"} << QStringList{"110030"};
         QTest::newRow("negative on the balance sheet") << 2 << QStringList{"base=1", "Linha_01=-5"} << QStringList{};
-        QTest::newRow("negative with a blank basis") << 2 << QStringList{"base=", "Linha_01=-5"} << QStringList{};
-        QTest::newRow("negative with a Null basis") << 2 << QStringList{"base=<null>", "Linha_01=-5"} << QStringList{};
+        // An empty basis, however stored, is the gross revenue.
+        QTest::newRow("110030 negative with an empty basis") << 2 << QStringList{"base=", "Linha_01=-5"}
+                                                             << QStringList{"110030"};
+        QTest::newRow("110030 negative with a blank basis") << 2 << QStringList{"base= ", "Linha_01=-5"}
+                                                            << QStringList{"110030"};
+        QTest::newRow("110030 negative with a Null basis") << 2 << QStringList{"base=<null>", "Linha_01=-5"}
+                                                           << QStringList{"110030"};
+        QTest::newRow("negative with a basis no option has") << 2 << QStringList{"base=X", "Linha_01=-5"}
+                                                             << QStringList{};
         QTest::newRow("110060 deductions above the tax")
             << 2 << QStringList{"Linha_02=12", "Linha_05=1", "Linha_06=1", "Linha_12=10.0001"} << QStringList{"110060"};
         QTest::newRow("deductions equal to the tax")
@@ -455,6 +462,8 @@ private slots:
         QVERIFY(Da_Ficha("57").isEmpty());
     }
 
+    // An empty basis, however stored, is the gross revenue on either sheet;
+    // a basis no option stands for is neither.
     void sheet_16_basis_against_sheet_11()
     {
         Abre_16();
@@ -464,8 +473,13 @@ private slots:
         Altera_Mes_16(5, {"base=0"});
         Altera_Mes(5, {"base=0"});
         Altera_Mes(6, {"base="});
+        Altera_Mes_16(7, {"base=<null>"});
+        Altera_Mes_16(8, {"base= "});
+        Altera_Mes(8, {"base=<null>"});
+        Altera_Mes(9, {"base=X"});
         Verifica();
-        QCOMPARE(Da_Ficha("16"), (QStringList{"160010 16|Março|0|3", "160010 16|Abril|0|4"}));
+        QCOMPARE(Da_Ficha("16"), (QStringList{"160010 16|Março|0|3", "160010 16|Abril|0|4", "160010 16|Junho|0|6",
+                                              "160010 16|Julho|0|7"}));
     }
 
     void sheet_16_line_3_data()
@@ -513,6 +527,13 @@ private slots:
         QTest::newRow("160040 negative on revenue") << 2 << QStringList{"base=0", "Linha_01=-1"} << QStringList{"160010", "160040"};
         QTest::newRow("160045 deduction on revenue") << 2 << QStringList{"base=0", "Linha_03=0.01"}
                                                      << QStringList{"160010", "160045", "160070"};
+        // An empty basis, however stored, is the gross revenue.
+        QTest::newRow("160040 negative, an empty basis") << 2 << QStringList{"base=", "Linha_01=-1"}
+                                                         << QStringList{"160010", "160040"};
+        QTest::newRow("160040 negative, a Null basis") << 2 << QStringList{"base=<null>", "Linha_01=-1"}
+                                                       << QStringList{"160010", "160040"};
+        QTest::newRow("160045 deduction, a blank basis") << 2 << QStringList{"base= ", "Linha_03=0.01"}
+                                                         << QStringList{"160010", "160045", "160070"};
         QTest::newRow("160100 deductions above the contribution")
             << 2 << QStringList{"Linha_02=10", "Linha_04=1", "Linha_09=9.0001"} << QStringList{"160100"};
         QTest::newRow("deductions equal to it") << 2 << QStringList{"Linha_02=10", "Linha_04=1", "Linha_09=9"} << QStringList{};

@@ -5,7 +5,6 @@
 #include "Grade_Linhas.h"
 #include "Grupo_Opcoes.h"
 #include "foundation/Geral.h"
-#include "foundation/Leitura_Resposta.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/HelpViewer.h"
@@ -150,7 +149,7 @@ void frmGenericoEstimativa::Mostra_Mes(int coluna)
         return;
     const int mes = Config_Fichas::Obtem_Mes_Coluna(coluna, VarPublica::Ficha_Corrente);
     if (mes >= 1 && mes <= 12)
-        Optbaserecbruta->seleciona(Leitura_Resposta::Indice(VarPublica::Forma_Calculo_Mes[mes]));
+        Optbaserecbruta->seleciona(Config_Fichas::Base_Calculo_Mes(mes));
     TDBGrid1->defineEstiloCursor(2);
     TDBGrid1->defineTituloColuna(coluna, Nome_Mes(mes));
 }
@@ -193,9 +192,9 @@ void frmGenericoEstimativa::Optbaserecbruta_Click(int indice)
     if (mes < 1 || mes > 12)
         return;
     QString &escolha = VarPublica::Forma_Calculo_Mes[mes];
-    // A month with no basis computes on the gross revenue; it shows no choice
-    // until the user makes one.
-    const int mostrada = Leitura_Resposta::Indice(escolha);
+    // A month with an empty basis shows, and computes on, the gross revenue;
+    // its basis stays as stored until the user clicks one.
+    const int mostrada = Config_Fichas::Base_Calculo_Mes(mes);
     const QString anterior = mostrada == 1 ? QStringLiteral("1") : QStringLiteral("0");
     // A sheet that cannot change keeps its basis, and the cell being typed
     // what it held, under one message.
@@ -251,8 +250,7 @@ void frmGenericoEstimativa::Volta_Grade()
 bool frmGenericoEstimativa::Foca_Base()
 {
     const int mes = Mes_Mostrado();
-    const bool balanco = mes >= 1 && mes <= 12 && Leitura_Resposta::Indice(VarPublica::Forma_Calculo_Mes[mes]) == 1;
-    const int indice = balanco ? 1 : 0;
+    const int indice = Config_Fichas::Base_Calculo_Mes(mes) == 1 ? 1 : 0;
     if (!Optbaserecbruta->foca(indice))
         return false;
     TDBGrid1->defineEstiloCursor(5);

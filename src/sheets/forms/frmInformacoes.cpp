@@ -118,7 +118,7 @@ Descricao_Informacoes Resumo_Entrada_Saida()
     d.formulario = QStringLiteral("frmResumoEntradaSaida");
     d.acima = true;
     d.painel = QStringLiteral("Picture2");
-    d.primeiraOpcao = 0;
+    d.primeiraOpcao = Leitura_Resposta::Opcoes_Desde_Zero;
     d.grupos = {{QStringLiteral("optSimNao"), {},
                  QStringLiteral("PJ ENQUADRADA NOS ARTIGOS 35 OU 36 DA IN QTS Nº 243/2002, COM REDAÇÃO DAS IN QTS "
                                 "Nº 382/2003 E 703/2006:"),
@@ -213,12 +213,19 @@ Grupo_Opcoes *frmInformacoes::grupo(const QString &nome) const
     return nullptr;
 }
 
-// The stored answers as they are: a group with no answer, or whose answer
-// is none of its buttons, shows no choice, and its answer stays.
+// The option each stored answer chooses, the answer left as it is: a group
+// whose answer chooses none of its buttons shows no choice; 29A's empty
+// answer shows "NÃO".
 void frmInformacoes::Mostra_Respostas()
 {
     for (int g = 0; g < Grupos.size(); ++g)
-        Grupos[g]->seleciona(Leitura_Resposta::Indice(*m_descricao.grupos[g].resposta));
+        Mostra_Resposta(g);
+}
+
+void frmInformacoes::Mostra_Resposta(int grupo)
+{
+    const QString &resposta = *m_descricao.grupos[grupo].resposta;
+    Grupos[grupo]->seleciona(Leitura_Resposta::Escolha(resposta, m_descricao.primeiraOpcao));
 }
 
 void frmInformacoes::Primeira_Colocacao()
@@ -242,7 +249,7 @@ void frmInformacoes::Escolhe(int grupo, int indice)
     // what it held, under one message.
     if (!Config_Fichas::Ficha_Alteravel()) {
         TDBGrid1->cancelaEdicao();
-        Grupos[grupo]->seleciona(Leitura_Resposta::Indice(resposta));
+        Mostra_Resposta(grupo);
         return;
     }
     // The cell being typed is stored before the answer changes. The answer
@@ -250,7 +257,7 @@ void frmInformacoes::Escolhe(int grupo, int indice)
     // may stand for, or that two rows hold, keeps it as stored.
     TDBGrid1->confirmaEdicao();
     if (QString::number(indice) != resposta && Calculo_Generico::Recusa_Lugar_Incerto(std::nullopt)) {
-        Grupos[grupo]->seleciona(Leitura_Resposta::Indice(resposta));
+        Mostra_Resposta(grupo);
         return;
     }
     resposta = QString::number(indice);
@@ -261,11 +268,11 @@ bool frmInformacoes::Foca_Grupo(int grupo, bool primeira)
     if (grupo < 0 || grupo >= Grupos.size() || !Grupos[grupo]->isEnabled())
         return false;
     QString &resposta = *m_descricao.grupos[grupo].resposta;
-    int botao = Leitura_Resposta::Indice(resposta);
+    int botao = Leitura_Resposta::Escolha(resposta, m_descricao.primeiraOpcao);
     // A group with no choice takes the focus on its first option; entering
     // it from the grid or the group before, where "0" is no answer, chooses
     // that option.
-    if (Leitura_Resposta::Sem_Escolha(resposta, m_descricao.primeiraOpcao)) {
+    if (botao < 0) {
         botao = m_descricao.primeiraOpcao;
         // On a sheet that cannot change, the first button takes the focus
         // without being chosen: only the user's own choice is refused.

@@ -1,6 +1,7 @@
 #pragma once
 #include "Ficha_Linhas.h"
 #include "Grupo_Opcoes.h"
+#include "foundation/Leitura_Resposta.h"
 
 #include <functional>
 
@@ -27,8 +28,9 @@ struct Descricao_Informacoes
     bool acima = false;
     QString painel;
     // The index of a question's first option: 1 on 67A, 67B and 70, where
-    // "0" means no answer; 0 on 29A, where "0" is "NÃO".
-    int primeiraOpcao = 1;
+    // "0" means no answer; 0 on 29A, where "0" is "NÃO" and so is an empty
+    // answer (Leitura_Resposta::Escolha).
+    int primeiraOpcao = Leitura_Resposta::Opcoes_Desde_Um;
     QList<Grupo_Informacao> grupos;
     // Captions the grid's columns keep.
     QList<QPair<int, QString>> titulos;
@@ -74,6 +76,7 @@ protected:
 
 private:
     void Mostra_Respostas();
+    void Mostra_Resposta(int grupo);
     void Escolhe(int grupo, int indice);
     void Enter(int grupo);
     // The focus to a group, on the button of its answer; a group without an

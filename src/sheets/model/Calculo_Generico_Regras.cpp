@@ -1,7 +1,6 @@
 #include "Calculo_Generico.h"
 #include "Calculo_Generico_Gravados.h"
 
-#include "foundation/Leitura_Resposta.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "sheets/model/Config_Fichas.h"
@@ -170,7 +169,7 @@ void regra11_03(const Contexto &x, Valor &r)
     if (base <= Zero)
         return;
     const int mes = x.periodo();
-    const bool balanco = mes >= 1 && mes <= 12 && Leitura_Resposta::Indice(VarPublica::Forma_Calculo_Mes[mes]) == 1;
+    const bool balanco = Config_Fichas::Base_Calculo_Mes(mes) == 1;
     Valor limite = Vinte_Mil;
     if (balanco)
         limite = Vinte_Mil * Valor::deInteiro(Conta_Meses_Estimativa(mes));

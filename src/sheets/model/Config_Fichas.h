@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/Geral.h"
+#include "foundation/VarPublica.h"
 #include "sheets/model/Calculo_Generico.h"
 #include "sheets/model/Valor.h"
 #include "shell/Registro_Formularios.h"
@@ -7,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <QVariantList>
 
 #include <array>
@@ -265,6 +267,11 @@ void Move_Linha_Lista(QList<int> &origem, QList<int> &destino, int linha);
 // for 11, 16 and 68A, the month.
 void Aplica_Regras_Ficha_04A(const QString &ficha, int trimestre, int coluna, bool semRecalculo = false);
 void Aplica_Regras_Ficha_11_16(const QString &ficha, int mes, int coluna, bool semRecalculo = false);
+// The basis of a month of 11 and 16 in VarPublica::Forma_Calculo_Mes, as
+// every reader takes it (Leitura_Resposta::Escolha): 0 the gross revenue and
+// additions, also for an empty basis; 1 a balance sheet or trial balance; -1
+// for a month outside 1 to 12 or a basis no option stands for.
+int Base_Calculo_Mes(int mes);
 void Aplica_Regras_Ficha_12A(const QString &ficha, int trimestre, int coluna, bool semRecalculo = false);
 void Aplica_Regras_Ficha_17(const QString &ficha, int trimestre, int coluna, bool semRecalculo = false);
 void Aplica_Regras_Ficha_18A(const QString &ficha, int trimestre, int coluna, bool semRecalculo = false);
@@ -378,6 +385,30 @@ inline Grade_Formulario *Grade_Ficha = nullptr;
 void Libera_Grade_Ficha(const Grade_Formulario *grade);
 void Formata_Grade_Ficha();
 
+// An answer a sheet keeps beside its amounts, in a field of every row of its
+// sheet, and the public variable that holds it while the sheet is built (the
+// monthly basis of 11 and 16 is kept month by month apart, in
+// VarPublica::Forma_Calculo_Mes).
+struct Resposta_Ficha
+{
+    QStringView ficha;
+    QStringView campo;
+    QString *resposta;
+};
+inline constexpr std::array Respostas_Fichas = {
+    Resposta_Ficha{u"29A", u"In_PJ_Enquadrada", &VarPublica::Ficha_29A_PJ_Enquadrada},
+    Resposta_Ficha{u"67A", u"Linha_15", &VarPublica::Ficha_67A_Linha_15},
+    Resposta_Ficha{u"67A", u"Linha_16", &VarPublica::Ficha_67A_Linha_16},
+    Resposta_Ficha{u"67A", u"Linha_17", &VarPublica::Ficha_67A_Linha_17},
+    Resposta_Ficha{u"67A", u"Linha_18", &VarPublica::Ficha_67A_Linha_18},
+    Resposta_Ficha{u"67B", u"Linha_13", &VarPublica::Ficha_67B_Linha_13},
+    Resposta_Ficha{u"67B", u"Linha_14", &VarPublica::Ficha_67B_Linha_14},
+    Resposta_Ficha{u"67B", u"Linha_15", &VarPublica::Ficha_67B_Linha_15},
+    Resposta_Ficha{u"70", u"In_Entidade_Imune_Isenta", &VarPublica::Ficha_70_Imune_Isenta},
+};
+// The answers' values, one for each entry of Respostas_Fichas.
+using Valores_Respostas = std::array<QString, Respostas_Fichas.size()>;
+
 // A cell whose stored value is no number, or a number no amount can hold (a
 // damaged file, another program): the matrix shows it as Campo_Entrega::Le_Valor
 // gives it (full digits, or the stored text), and a save puts the stored value
@@ -409,11 +440,13 @@ struct Ficha_Montada
     // The flag of 29A's answer as another sheet of its table (29B) stored
     // it, by grid column: 29A alone answers it, and that sheet's save keeps it.
     QHash<int, QVariant> enquadradaArmazenada;
-    // The sheet's answers (and the month's basis of 11 and 16) as their rows
-    // hold them, by grid column and field: a save keeps such a value while
-    // the answer reads the same, so that a Null or a blank the user left
-    // stays as it was stored.
-    QHash<QPair<int, int>, QVariant> respostasGravadas;
+    // The text fields of the stored rows the load placed (the sheet's
+    // answers, the month's basis of 11 and 16, text lines such as 38's), as
+    // the rows hold them, by grid column and field: a save writes such a
+    // value back while what it would write reads the same
+    // (Leitura_Resposta::Le), so that a Null or a blank nobody changed stays
+    // as it was stored.
+    QHash<QPair<int, int>, QVariant> textosGravados;
     // Built while the verification's run has named damaged stored values
     // (and for the open form): the stored row each grid column was loaded
     // from (its rowid), and the cells left as stored
@@ -440,7 +473,7 @@ struct Ficha_Montada
     bool paraNomear = false;
     QList<QStringList> abertura;
     Calculo_Generico::Celulas_Grade foraDoTipoAbertura;
-    std::array<QString, 9> respostasAbertura;
+    Valores_Respostas respostasAbertura;
     std::array<QString, 13> formaCalculoAbertura;
     Colunas_Periodo colunas;           // as the build laid them out
     bool semPeriodos = false;          // no period of the declaration: no rows (Ficha_Sem_Periodos)

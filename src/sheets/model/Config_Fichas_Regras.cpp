@@ -205,14 +205,20 @@ void Aplica_Regras_Ficha_04A(const QString &ficha, int trimestre, int coluna, bo
     Recalcula_Coluna(ficha, coluna, semRecalculo);
 }
 
+int Base_Calculo_Mes(int mes)
+{
+    if (mes < 1 || mes > 12)
+        return -1;
+    return Leitura_Resposta::Escolha(VarPublica::Forma_Calculo_Mes[mes], Leitura_Resposta::Opcoes_Desde_Zero);
+}
+
 void Aplica_Regras_Ficha_11_16(const QString &ficha, int mes, int coluna, bool semRecalculo)
 {
     if (ficha != u"11" && ficha != u"16")
         return;
     if (!Inicia_Regra(coluna))
         return;
-    const bool balanco =
-        mes >= 1 && mes <= 12 && Leitura_Resposta::Indice(VarPublica::Forma_Calculo_Mes[mes]) == 1;
+    const bool balanco = Base_Calculo_Mes(mes) == 1;
     const bool primeiro = mes == Banco::Obtem_Mascara_Meses_Ficha(ficha).indexOf(u'1') + 1;
     // A month after the first on a balance sheet accumulates the months before it.
     const auto acumula = [&](int item, const QString &regra) {

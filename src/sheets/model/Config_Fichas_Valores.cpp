@@ -236,44 +236,31 @@ quint64 geracoes = 0;
 
 // ---------------------------------------------------------------- the answers
 
-// The answers the sheets keep beside their amounts, each in a field of every
-// row of its sheet, and the public variable that holds it while the sheet is
-// built (the monthly basis of 11 and 16 is kept month by month apart).
-struct Resposta_Ficha
+// The values of the answers, in the order of Respostas_Fichas.
+Valores_Respostas Respostas_Atuais()
 {
-    QStringView ficha;
-    QStringView campo;
-    QString *resposta;
-};
-
-const std::array<Resposta_Ficha, 9> &Respostas_Fichas()
-{
-    using namespace VarPublica;
-    static const std::array<Resposta_Ficha, 9> respostas = {{
-        {u"29A", u"In_PJ_Enquadrada", &Ficha_29A_PJ_Enquadrada},
-        {u"67A", u"Linha_15", &Ficha_67A_Linha_15},
-        {u"67A", u"Linha_16", &Ficha_67A_Linha_16},
-        {u"67A", u"Linha_17", &Ficha_67A_Linha_17},
-        {u"67A", u"Linha_18", &Ficha_67A_Linha_18},
-        {u"67B", u"Linha_13", &Ficha_67B_Linha_13},
-        {u"67B", u"Linha_14", &Ficha_67B_Linha_14},
-        {u"67B", u"Linha_15", &Ficha_67B_Linha_15},
-        {u"70", u"In_Entidade_Imune_Isenta", &Ficha_70_Imune_Isenta},
-    }};
-    return respostas;
+    Valores_Respostas valores;
+    for (size_t i = 0; i < Respostas_Fichas.size(); ++i)
+        valores[i] = *Respostas_Fichas[i].resposta;
+    return valores;
 }
 
 // ---------------------------------------------------------------- writing a row
 
-// A row being added: the values given to its fields; the others keep the
-// table's defaults.
+// The row of a grid column being written: the values given to its fields;
+// the others keep the table's defaults (a row added) or their stored values
+// (a row updated).
 struct Registro
 {
     const Tabela_Dados &tabela;
+    int coluna;
     QList<QVariant> valores;
     QList<bool> definido;
 
-    explicit Registro(const Tabela_Dados &t) : tabela(t), valores(t.campos.size()), definido(t.campos.size(), false) {}
+    Registro(const Tabela_Dados &t, int coluna_)
+        : tabela(t), coluna(coluna_), valores(t.campos.size()), definido(t.campos.size(), false)
+    {
+    }
 
     void define(int campo, const QVariant &valor)
     {
@@ -327,13 +314,33 @@ bool Numero_Inacabado(const QString &texto)
     return texto.isEmpty() || texto.startsWith(u'.') || texto.startsWith(QStringLiteral("-.")) || texto == u"-";
 }
 
+// A text written into a field of a grid column's row: the value the row was
+// loaded with while the text reads as that value (Leitura_Resposta::Le: the
+// same text without the blanks around it, a Null read as empty), so that a
+// save writes nothing nobody changed, not even an empty text over a Null or
+// a blank; the text without the blanks around it otherwise. A field that
+// repeats another (`origem`) follows that one's change.
+void Grava_Texto(Registro &reg, int campo, const QString &texto, int origem = -1)
+{
+    if (campo < 0)
+        return;
+    const auto &gravados = montagem.textosGravados;
+    const auto lido = gravados.constFind({reg.coluna, origem < 0 ? campo : origem});
+    const auto gravado = gravados.constFind({reg.coluna, campo});
+    if (lido != gravados.cend() && gravado != gravados.cend()
+        && Leitura_Resposta::Le(*lido) == Leitura_Resposta::Le(texto))
+        reg.define(campo, *gravado);
+    else
+        reg.define(campo, texto.trimmed());
+}
+
 void Grava_Valor_Campo(Registro &reg, int campo, const QString &valor)
 {
-    const QString texto = valor.trimmed();
     if (reg.tabela.texto[campo]) {
-        reg.define(campo, texto);
+        Grava_Texto(reg, campo, valor);
         return;
     }
+    const QString texto = valor.trimmed();
     if (Numero_Inacabado(texto)) {
         reg.define(campo, 0.0);
         return;
@@ -371,25 +378,6 @@ int Indice_Campo(const Tabela_Dados &t, const QString &nome)
     return campo;
 }
 
-// An answer written into the row of a grid column: the value the row was
-// loaded with while the answer reads as it was loaded, so that a save leaves
-// an answer the user did not change as it was stored (a Null, a blank, an
-// empty text); the answer's text otherwise. A field that repeats the answer
-// of another (`origem`) follows that one's change.
-void Grava_Resposta(Registro &reg, int coluna, int campo, const QString &resposta, int origem = -1)
-{
-    if (campo < 0)
-        return;
-    const auto &gravadas = montagem.respostasGravadas;
-    const auto lida = gravadas.constFind({coluna, origem < 0 ? campo : origem});
-    const auto gravada = gravadas.constFind({coluna, campo});
-    if (lida != gravadas.cend() && gravada != gravadas.cend()
-        && Leitura_Resposta::Le(*lida) == Leitura_Resposta::Le(resposta))
-        reg.define(campo, *gravada);
-    else
-        Grava_Valor_Campo(reg, campo, resposta);
-}
-
 void Preenche_Chaves_Registro(Registro &reg, int coluna, const QString &ficha)
 {
     const Tabela_Dados &t = reg.tabela;
@@ -400,23 +388,22 @@ void Preenche_Chaves_Registro(Registro &reg, int coluna, const QString &ficha)
     for (const auto &[campo, valor] : Chaves_Da_Coluna(t, coluna, ficha))
         reg.define(campo, valor);
     if (mes >= 1 && mes <= 12)
-        Grava_Resposta(reg, coluna, t.formaCalc, VarPublica::Forma_Calculo_Mes[mes]);
+        Grava_Texto(reg, t.formaCalc, VarPublica::Forma_Calculo_Mes[mes]);
     else
         reg.define(t.formaCalc, QString());
     reg.define(t.pjEnquadrada, VarPublica::Ficha_29A_PJ_Enquadrada);
     // 67B's bookkeeping, repeated beside its line 13.
     if (t.escrituracao >= 0)
-        Grava_Resposta(reg, coluna, t.escrituracao, VarPublica::Ficha_67B_Linha_13,
-                       t.indice(QStringLiteral("Linha_13")));
+        Grava_Texto(reg, t.escrituracao, VarPublica::Ficha_67B_Linha_13, t.indice(QStringLiteral("Linha_13")));
     reg.define(t.empresa, VarPublica::Seq_Empresa_Corrente);
 }
 
 // The sheet's answers, each in its field of the row.
-void Grava_Respostas(Registro &reg, int coluna, const QString &ficha)
+void Grava_Respostas(Registro &reg, const QString &ficha)
 {
-    for (const Resposta_Ficha &r : Respostas_Fichas())
+    for (const Resposta_Ficha &r : Respostas_Fichas)
         if (ficha == r.ficha)
-            Grava_Resposta(reg, coluna, Indice_Campo(reg.tabela, r.campo.toString()), *r.resposta);
+            Grava_Texto(reg, Indice_Campo(reg.tabela, r.campo.toString()), *r.resposta);
 }
 
 // The fields that place a row where it stands on its sheet.
@@ -497,20 +484,11 @@ struct Estado_Ficha
     QList<int> linhaPorItem;
     decltype(User_Types_Public::Valores_Transporte) transporte;
     std::array<QString, 13> formaCalculo;
-    std::array<QString, 9> respostas;
+    Valores_Respostas respostas;
     tpDeclaracao declaracao;
     tpEstabelecimento estabelecimento;
     int empresa = 0;
     Ficha_Montada ficha;
-
-    static std::array<QString, 9> Valores_Respostas()
-    {
-        std::array<QString, 9> valores;
-        const auto &respostas = Respostas_Fichas();
-        for (size_t i = 0; i < respostas.size(); ++i)
-            valores[i] = *respostas[i].resposta;
-        return valores;
-    }
 
     static Estado_Ficha Captura()
     {
@@ -525,7 +503,7 @@ struct Estado_Ficha
         e.linhaPorItem = VarPublica::Linha_Por_Item;
         e.transporte = User_Types_Public::Valores_Transporte;
         e.formaCalculo = VarPublica::Forma_Calculo_Mes;
-        e.respostas = Valores_Respostas();
+        e.respostas = Respostas_Atuais();
         e.declaracao = User_Types_Public::Declaracao_Corrente;
         e.estabelecimento = User_Types_Public::Estabelecimento_Corrente;
         e.empresa = VarPublica::Seq_Empresa_Corrente;
@@ -545,9 +523,8 @@ struct Estado_Ficha
         VarPublica::Linha_Por_Item = linhaPorItem;
         User_Types_Public::Valores_Transporte = transporte;
         VarPublica::Forma_Calculo_Mes = formaCalculo;
-        const auto &ponteiros = Respostas_Fichas();
-        for (size_t i = 0; i < ponteiros.size(); ++i)
-            *ponteiros[i].resposta = respostas[i];
+        for (size_t i = 0; i < Respostas_Fichas.size(); ++i)
+            *Respostas_Fichas[i].resposta = respostas[i];
         User_Types_Public::Declaracao_Corrente = declaracao;
         User_Types_Public::Estabelecimento_Corrente = estabelecimento;
         VarPublica::Seq_Empresa_Corrente = empresa;
@@ -735,7 +712,7 @@ namespace Interno {
 void Guarda_Abertura()
 {
     montagem.abertura = VarPublica::Matriz_Valores;
-    montagem.respostasAbertura = Estado_Ficha::Valores_Respostas();
+    montagem.respostasAbertura = Respostas_Atuais();
     montagem.formaCalculoAbertura = VarPublica::Forma_Calculo_Mes;
     montagem.foraDoTipoAbertura.clear();
     for (const Celula_Fora_Do_Tipo &c : std::as_const(montagem.foraDoTipo))
@@ -1000,7 +977,7 @@ bool Carrega_Valores_Ficha(const QString &ficha)
     montagem.colunasGravadas.clear();
     montagem.linhasDeixadas.clear();
     montagem.enquadradaArmazenada.clear();
-    montagem.respostasGravadas.clear();
+    montagem.textosGravados.clear();
     montagem.linhaDaColuna.clear();
     montagem.mantidas.clear();
     montagem.lugaresIncertos.clear();
@@ -1064,13 +1041,13 @@ bool Carrega_Valores_Ficha(const QString &ficha)
         QStringList deixadas;
         for (const auto &[c, armazenada] : Coloca_Linhas(t, ficha, linhasArmazenadas, deixadas)) {
             const QList<QVariant> &linha = *armazenada;
-            // An answer as the sheet reads it, and the value its row holds,
-            // which a save keeps while the answer stays.
-            auto resposta = [&](const QString &nome) {
-                const int i = Indice_Campo(t, nome);
-                montagem.respostasGravadas.insert({c, i}, linha[i]);
-                return Leitura_Resposta::Le(linha[i]);
-            };
+            // The text fields as the row holds them, which a save keeps while
+            // what it writes reads the same.
+            for (int i = 0; i < int(t.campos.size()); ++i)
+                if (t.texto[i] && !Campo_Chave(t, i))
+                    montagem.textosGravados.insert({c, i}, linha[i]);
+            // An answer as the sheet reads it.
+            auto resposta = [&](const QString &nome) { return Leitura_Resposta::Le(linha[Indice_Campo(t, nome)]); };
 
             if (estimativa) {
                 const int mes = Periodo_Da_Coluna(t, c, ficha, true);
@@ -1086,11 +1063,9 @@ bool Carrega_Valores_Ficha(const QString &ficha)
             } else if (t.pjEnquadrada >= 0 && ficha != u"29A") {
                 montagem.enquadradaArmazenada.insert(c, linha[t.pjEnquadrada]);
             }
-            for (const Resposta_Ficha &r : Respostas_Fichas())
+            for (const Resposta_Ficha &r : Respostas_Fichas)
                 if (ficha == r.ficha)
                     *r.resposta = resposta(r.campo.toString());
-            if (t.escrituracao >= 0)
-                montagem.respostasGravadas.insert({c, t.escrituracao}, linha[t.escrituracao]);
 
             const int k = Coluna_Valor_Grade(c);
             for (int r = 0; r < linhas.size() && r < matriz.size(); ++r) {
@@ -1311,7 +1286,7 @@ static bool Grava_Linhas_Ficha(const QString &ficha)
     const bool emLugar = montagem.formulario ? soAlteradas
                                              : Celulas_Danificadas::Alguma() || !montagem.mantidas.isEmpty();
     const bool nasLinhas = !montagem.linhaDaColuna.isEmpty() && emLugar;
-    const bool respostasAlteradas = !soAlteradas || montagem.respostasAbertura != Estado_Ficha::Valores_Respostas()
+    const bool respostasAlteradas = !soAlteradas || montagem.respostasAbertura != Respostas_Atuais()
         || montagem.formaCalculoAbertura != VarPublica::Forma_Calculo_Mes;
     // The rows the load left out of the grid stay as they are, and so do the
     // grid's columns that had no row: what the store holds of this sheet is
@@ -1335,7 +1310,7 @@ static bool Grava_Linhas_Ficha(const QString &ficha)
         if (nova && !Coluna_Vaga_Digitada(c))
             continue;
         const int k = Coluna_Valor_Grade(c);
-        Registro reg(t);
+        Registro reg(t, c);
         if (respostasAlteradas || nova) {
             Preenche_Chaves_Registro(reg, c, ficha);
             const auto enquadrada = montagem.enquadradaArmazenada.constFind(c);
@@ -1344,7 +1319,7 @@ static bool Grava_Linhas_Ficha(const QString &ficha)
         }
         auto respostas = [&] {
             if (respostasAlteradas || nova)
-                Grava_Respostas(reg, c, ficha);
+                Grava_Respostas(reg, ficha);
         };
         respostas();
 
@@ -1362,7 +1337,7 @@ static bool Grava_Linhas_Ficha(const QString &ficha)
                 && (!soAlteradas || nova || !base
                     || montagem.formaCalculoAbertura[periodo] != VarPublica::Forma_Calculo_Mes[periodo])) {
                 if (base)
-                    Grava_Resposta(reg, c, t.formaCalc, VarPublica::Forma_Calculo_Mes[periodo]);
+                    Grava_Texto(reg, t.formaCalc, VarPublica::Forma_Calculo_Mes[periodo]);
                 else
                     reg.define(t.formaCalc, QString());
             }
@@ -1474,7 +1449,7 @@ void Grava_Celulas(const QString &ficha, const Calculo_Generico::Celulas_Grade &
     escopo.requireActive();
     Gravacoes gravacoes;
     for (const auto &[coluna, linhas] : porColuna) {
-        Registro reg(t);
+        Registro reg(t, coluna);
         for (int linha : linhas)
             Grava_Valor_Linha(reg, VarPublica::Linhas_Ficha.at(linha)[Col_Linha::Item].toInt(),
                               VarPublica::Matriz_Valores.at(linha).value(coluna));

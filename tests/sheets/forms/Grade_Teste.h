@@ -106,21 +106,30 @@ inline bool Somente_Digitadas(const QString &ficha, const QList<int> &digitadas)
     return true;
 }
 
-// The form of a sheet, opened as the sheet tree opens it, on screen with its
-// cursor placed.
+// A sheet's form on screen and active, so that the focus stands where the
+// form puts it, with its cursor placed; false (the failure recorded) when it
+// never got there.
+inline bool Mostra_Ativa(Ficha_Linhas *formulario)
+{
+    formulario->resize(1100, 760);
+    formulario->show();
+    formulario->activateWindow();
+    if (!QTest::qWaitForWindowExposed(formulario, Espera_Maxima_ms)
+        || !QTest::qWaitForWindowActive(formulario, Espera_Maxima_ms)) {
+        Registra_Falha(QStringLiteral("the sheet's form never showed active"), __FILE__, __LINE__);
+        return false;
+    }
+    return ESPERA_REGISTRADA(formulario->TDBGrid1->temLinhaCorrente());
+}
+
+// The form of a sheet, opened as the sheet tree opens it, on screen and
+// active with its cursor placed.
 template <typename Formulario>
 std::unique_ptr<Formulario> Abre(const QString &ficha)
 {
     VarPublica::Ficha_Corrente = ficha;
     auto formulario = std::make_unique<Formulario>();
-    formulario->resize(1100, 760);
-    formulario->show();
-    formulario->activateWindow();
-    if (!QTest::qWaitForWindowExposed(formulario.get(), Espera_Maxima_ms)) {
-        Registra_Falha(QStringLiteral("the sheet's form never showed"), __FILE__, __LINE__);
-        return nullptr;
-    }
-    if (!ESPERA_REGISTRADA(formulario->TDBGrid1->temLinhaCorrente()))
+    if (!Mostra_Ativa(formulario.get()))
         return nullptr;
     return formulario;
 }

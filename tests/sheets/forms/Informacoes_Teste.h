@@ -10,20 +10,15 @@
 
 namespace Informacoes_Teste {
 
-// The form of a sheet, opened as the sheet tree opens it, on screen with its
-// cursor placed; nullptr (the failure recorded) when it never got there.
+// The form of a sheet, opened as the sheet tree opens it, on screen, active
+// (its answers shown as activating it shows them, the focus where it goes)
+// with its cursor placed; nullptr (the failure recorded) when it never got
+// there.
 inline std::unique_ptr<frmInformacoes> Abre_Informacoes(const QString &formulario, const QString &ficha)
 {
     VarPublica::Ficha_Corrente = ficha;
     auto f = std::make_unique<frmInformacoes>(frmInformacoes::Descricao(formulario));
-    f->resize(1100, 760);
-    f->show();
-    f->activateWindow();
-    if (!QTest::qWaitForWindowExposed(f.get(), Espera_Maxima_ms)) {
-        Registra_Falha(QStringLiteral("the sheet's form never showed"), __FILE__, __LINE__);
-        return nullptr;
-    }
-    if (!ESPERA_REGISTRADA(f->TDBGrid1->temLinhaCorrente()))
+    if (!Grade_Teste::Mostra_Ativa(f.get()))
         return nullptr;
     return f;
 }

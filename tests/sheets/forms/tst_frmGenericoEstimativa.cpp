@@ -205,20 +205,21 @@ private slots:
         QCOMPARE(VarPublica::Forma_Calculo_Mes[2], QStringLiteral("0"));
     }
 
-    // A month whose basis is stored without a choice (a Null, as a restored
-    // copy gives a blank back; an empty text; a blank) opens with no message
-    // and no basis shown, and closing the sheet untouched writes nothing;
-    // "0" is the gross revenue. The user's choice is then stored.
+    // A month whose basis is stored empty (a Null, as a restored copy gives a
+    // blank back; an empty text; a blank) opens with no message and shows the
+    // gross revenue, as "0" does, and closing the sheet untouched writes
+    // nothing. A click on the gross revenue shown then stores "0".
     void a_month_without_basis_opens_and_takes_the_choice_data()
     {
         QTest::addColumn<QString>("ficha");
         QTest::addColumn<QVariant>("valor");
         QTest::addColumn<int>("mostrado");      // the button shown; -1 none
         for (const char *ficha : {"11", "16"}) {
-            QTest::addRow("%s, Null", ficha) << ficha << QVariant() << -1;
-            QTest::addRow("%s, empty", ficha) << ficha << QVariant(QString("")) << -1;
-            QTest::addRow("%s, blank", ficha) << ficha << QVariant(QString(" ")) << -1;
+            QTest::addRow("%s, Null", ficha) << ficha << QVariant() << 0;
+            QTest::addRow("%s, empty", ficha) << ficha << QVariant(QString("")) << 0;
+            QTest::addRow("%s, blank", ficha) << ficha << QVariant(QString(" ")) << 0;
             QTest::addRow("%s, 0", ficha) << ficha << QVariant(QString("0")) << 0;
+            QTest::addRow("%s, a letter", ficha) << ficha << QVariant(QString("X")) << -1;
         }
     }
 

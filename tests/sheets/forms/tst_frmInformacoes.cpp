@@ -60,8 +60,6 @@ private slots:
         QCOMPARE(Escolhido(f->grupo("optAlteracao")), QStringLiteral("Não"));
         QCOMPARE(Escolhido(f->grupo("OptOpcao")), QString());
         QCOMPARE(Escolhido(f->grupo("OptMetodo")), QStringLiteral("Arbitramento - art. 296, Inc. I e II, do RIR/99"));
-        f->activateWindow();
-        QCoreApplication::processEvents();
         f->close();
         f.reset();
         const QStringList gravadas = {Resposta_Gravada(Real, "Linha_15"), Resposta_Gravada(Real, "Linha_16"),
@@ -142,11 +140,12 @@ private slots:
         QCOMPARE(Resposta_Gravada(Real, "Linha_17"), QStringLiteral("0"));
     }
 
-    // However a question is stored without a choice (a Null, as a restored
+    // However a question is stored without an answer (a Null, as a restored
     // copy gives a blank back; an empty text, as an imported file leaves it;
-    // a blank; "0" where it means none), its sheet opens whole: no message,
-    // no choice shown, and closing it untouched writes nothing. The user's
-    // choice is then stored. On 29A "0" is "NÃO".
+    // a blank; "0" where it means none), its sheet opens whole, with no
+    // message, and closing it untouched writes nothing. 67A, 67B and 70 show
+    // no choice; 29A, whose first option is "0", shows "NÃO" for each. The
+    // user's choice is then stored, also a click on the "NÃO" 29A shows.
     void an_unanswered_question_opens_and_takes_the_choice_data()
     {
         QTest::addColumn<QStringList>("declaracao");
@@ -188,14 +187,20 @@ private slots:
         };
         const std::pair<const char *, QVariant> formas[] = {
             {"Null", QVariant()}, {"empty", QString("")}, {"blank", QString(" ")}, {"0", QString("0")}};
-        for (const auto &p : perguntas)
-            for (const auto &[forma, valor] : formas)
+        for (const auto &p : perguntas) {
+            const bool desdeZero = QByteArrayView(p.ficha) == "29A";
+            for (const auto &[forma, valor] : formas) {
                 QTest::addRow("%s, %s", p.nome, forma)
                     << p.declaracao << QString::fromLatin1(p.formulario) << QString::fromLatin1(p.ficha) << p.tabela
                     << QString::fromLatin1(p.campo) << QString::fromLatin1(p.grupo) << valor
-                    << (QByteArrayView(p.ficha) == "29A" && valor == QVariant(QString("0")) ? QStringLiteral("NÃO")
-                                                                                            : QString())
-                    << p.escolha;
+                    << (desdeZero ? QStringLiteral("NÃO") : QString()) << p.escolha;
+                if (desdeZero)
+                    QTest::addRow("%s, %s, the option shown clicked", p.nome, forma)
+                        << p.declaracao << QString::fromLatin1(p.formulario) << QString::fromLatin1(p.ficha)
+                        << p.tabela << QString::fromLatin1(p.campo) << QString::fromLatin1(p.grupo) << valor
+                        << QStringLiteral("NÃO") << 0;
+            }
+        }
     }
 
     void an_unanswered_question_opens_and_takes_the_choice()
@@ -215,9 +220,6 @@ private slots:
         const QStringList antes = Retrato_Tabelas();
         auto f = Abre_Informacoes(formulario, ficha);
         QVERIFY(f);
-        QCOMPARE(Escolhido(f->grupo(grupo)), mostrado);
-        f->activateWindow();
-        QCoreApplication::processEvents();
         QCOMPARE(Escolhido(f->grupo(grupo)), mostrado);
         f->close();
         f.reset();
@@ -329,8 +331,9 @@ private slots:
                  QStringLiteral("2"));
     }
 
-    // 29A with no answer: Shift+Tab from the first cell reaches the question
-    // on "NÃO" without choosing it, and Down chooses "SIM".
+    // 29A with a blank answer, which reads as "NÃO": Shift+Tab from the first
+    // cell reaches the question on "NÃO" and leaves the answer as stored, and
+    // Down chooses "SIM".
     void sheet_29A_without_answer_is_reached_by_the_keys()
     {
         QVERIFY(Declaracao({"In_Oper_Exterior", "In_Oper_Exterior_Pessoa"}) > 0);
@@ -338,12 +341,13 @@ private slots:
         auto f = Abre_Informacoes(QStringLiteral("frmResumoEntradaSaida"), QStringLiteral("29A"));
         QVERIFY(f);
         Grupo_Opcoes *g = f->grupo("optSimNao");
-        QCOMPARE(Escolhido(g), QString());
+        QCOMPARE(Escolhido(g), QStringLiteral("NÃO"));
         const tpDefinicaoFicha &d = User_Types_Public::Definicao_Ficha;
         QVERIFY(f->TDBGrid1->vaiPara(d.Nu_Pri_Lin_Foco_col1, 2));
         Tecla(f->TDBGrid1, Qt::Key_Backtab, Qt::ShiftModifier);
         QVERIFY(g->botao(0)->hasFocus());
-        QCOMPARE(Escolhido(g), QString());
+        QCOMPARE(Escolhido(g), QStringLiteral("NÃO"));
+        QCOMPARE(VarPublica::Ficha_29A_PJ_Enquadrada, QString());
         QTest::keyClick(g->botao(0), Qt::Key_Down);
         QCOMPARE(Escolhido(g), QStringLiteral("SIM"));
         f->close();

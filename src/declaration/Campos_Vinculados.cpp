@@ -49,7 +49,7 @@ void CampoMascara::focusOutEvent(QFocusEvent *evento)
     emit saida(destino);
 }
 
-ListaCodigos::ListaCodigos(QWidget *pai) : QComboBox(pai), m_dados(new RecordSourceModel(this))
+ListaCodigos::ListaCodigos(QWidget *pai) : ChoiceBox(pai), m_dados(new RecordSourceModel(this))
 {
     setModel(m_dados);
     connect(this, &QComboBox::currentIndexChanged, this, [this](int linha) {

@@ -1,7 +1,7 @@
 #pragma once
+#include "platform/ChoiceBox.h"
 #include "platform/RecordSourceModel.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QSqlDatabase>
 
@@ -39,7 +39,7 @@ private:
     Qt::FocusReason m_razaoSaida = Qt::OtherFocusReason;
 };
 
-class ListaCodigos : public QComboBox
+class ListaCodigos : public ChoiceBox
 {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@
 #include "foundation/VarPublica.h"
 #include "foundation/widgets/FiltroCampos.h"
 #include "foundation/widgets/Formularios_Janela.h"
+#include "platform/ChoiceBox.h"
 #include "platform/FieldEntry.h"
 #include "platform/HelpViewer.h"
 #include "platform/KeyCodes.h"
@@ -128,7 +129,7 @@ QLineEdit *Ficha_Cadastro::Campo_UF(const QString &nome, const QString &coluna)
 QComboBox *Ficha_Cadastro::Campo_Lista(const QString &nome, const QString &coluna, QSqlQueryModel *linhas,
                                        const QString &exibida, const QString &armazenada)
 {
-    auto *lista = new QComboBox(this);
+    auto *lista = new ChoiceBox(this);
     Prepara_Campo(lista, nome, coluna, QString());
     m_vinculos[lista].exibida = exibida;
     m_vinculos[lista].armazenada = armazenada;

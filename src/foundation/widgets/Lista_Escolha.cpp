@@ -17,7 +17,7 @@ constexpr int Minimo_Caracteres = 7;
 
 }
 
-Lista_Escolha::Lista_Escolha(QWidget *pai) : QComboBox(pai)
+Lista_Escolha::Lista_Escolha(QWidget *pai) : ChoiceBox(pai)
 {
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(this, &QComboBox::currentTextChanged, this, [this](const QString &texto) { setToolTip(texto); });

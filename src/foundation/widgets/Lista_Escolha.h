@@ -1,5 +1,5 @@
 #pragma once
-#include <QComboBox>
+#include "platform/ChoiceBox.h"
 
 // A choice list whose closed box keeps about the width of its usual entries
 // (over the whole list, however a filter restricts it), however long the
@@ -7,7 +7,7 @@
 // shows the chosen entry whole in its tooltip; the open list is as wide as
 // its longest entry, so that every entry reads whole where the user chooses
 // it.
-class Lista_Escolha : public QComboBox
+class Lista_Escolha : public ChoiceBox
 {
     Q_OBJECT
 public:

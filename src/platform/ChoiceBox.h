@@ -12,9 +12,8 @@ class QKeyEvent;
 // typed again after a pause moves on to the next row it begins (so does one
 // letter typed again and again within the interval); with no row chosen a
 // search starts at the first row. Letters no row begins with leave the
-// choice as it is. The
-// closed box and its open list share the search: in the open list it moves
-// the highlighted row, which Enter or a click then chooses.
+// choice as it is. The closed box and its open list share the search: in the
+// open list it moves the highlighted row, which Enter or a click then chooses.
 //
 // QComboBox searches its model's first column when no row is chosen, whatever
 // column it shows, and so never finds a name beside a code; this one always

@@ -655,6 +655,42 @@ QString le(QStringView texto, QStringView mascara)
 
 namespace Mascara {
 
+int decimais(QStringView padrao)
+{
+    if (padrao.startsWith(u'@'))
+        return 0;
+    const qsizetype ponto = padrao.indexOf(u'.');
+    if (ponto < 0)
+        return 0;
+    int n = 0;
+    for (qsizetype i = ponto + 1; i < padrao.size(); ++i) {
+        const QChar c = padrao[i];
+        if (c == u'.')
+            continue;
+        if (c != u'#' && c != u'9' && c != u'0')
+            break;
+        ++n;
+    }
+    return n;
+}
+
+int decimaisDigitadas(QStringView texto)
+{
+    const qsizetype virgula = texto.lastIndexOf(u',');
+    if (virgula < 0)
+        return 0;
+    int n = 0;
+    for (qsizetype i = virgula + 1; i < texto.size(); ++i)
+        if (algarismo(texto[i]))
+            ++n;
+    return n;
+}
+
+bool cabeNasDecimais(QStringView texto, QStringView padrao)
+{
+    return decimaisDigitadas(texto) <= decimais(padrao);
+}
+
 QString mascaraEntradaQt(QStringView mascara)
 {
     // The characters that mean something in a Qt input mask.

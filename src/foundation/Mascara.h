@@ -86,6 +86,18 @@ QString le(QStringView texto, QStringView mascara);
 // The number that a text shown with a number pattern holds.
 Leitura leNumero(QStringView texto, QStringView mascara, qint64 &dezMilesimos);
 
+// The decimal places of a number pattern: its digit places after the decimal
+// point ("###,###,###,##0.00" 2, "##0.0000" and "##0.###0" 4, "##0.00 \ \%"
+// 2); 0 for a pattern without one and for a pattern of characters.
+int decimais(QStringView padrao);
+// The decimal places of a number as typed in the regional notation: the
+// digits after its decimal comma ("1.234,5" 1, "12" 0).
+int decimaisDigitadas(QStringView texto);
+// Whether a number as typed keeps to the decimal places its pattern shows:
+// the one rule by which a field or a cell that takes an amount refuses a
+// decimal place more than it shows, so that what it shows is the figure kept.
+bool cabeNasDecimais(QStringView texto, QStringView padrao);
+
 // The input mask of a masked field (QLineEdit::setInputMask) for an input mask
 // of the program ("99\.999\.999\/9999\-99"): each "9" a digit that may be
 // left blank, every other character shown as it stands.

@@ -59,18 +59,17 @@ void Registra_Linha(const QString &codigo, int linha)
     F_VerificarPendencia::Registra_Pendencia(codigo, Ficha_Atual, std::nullopt, linha);
 }
 
-// A stored answer of 67A, 67B or 70, whose options start at 1, that chooses
-// none of them: no answer (a Null, an empty text, blanks), "0", or a text no
-// option stands for.
-bool Sem_Escolha(const QVariant &campo)
+// The option a stored answer of 67A, 67B or 70 chooses, as every reader of
+// an answer takes it: their options start at 1, and no answer (a Null, an
+// empty text, blanks), "0" or a text no option stands for chooses none (-1).
+int Escolha_Resposta(const QVariant &campo)
 {
-    return Leitura_Resposta::Sem_Escolha(Leitura_Resposta::Le(campo), 1);
+    return Leitura_Resposta::Escolha(Leitura_Resposta::Le(campo), Leitura_Resposta::Opcoes_Desde_Um);
 }
 
-// The option a stored answer chooses; -1 for none.
-int Escolha(const QVariant &campo)
+bool Sem_Escolha(const QVariant &campo)
 {
-    return Leitura_Resposta::Indice(Leitura_Resposta::Le(campo));
+    return Escolha_Resposta(campo) < 0;
 }
 
 // ---- Sheet 27 -------------------------------------------------------------------------------
@@ -321,7 +320,7 @@ void Verifica_Ficha_67B()
     if (Sem_Escolha(escrituracao))
         Registra_Simples(QStringLiteral("671040"));
     Executa_Verificacao(QStringLiteral("671060"), [&] {
-        if (Escolha(escrituracao) == 2 && Sem_Escolha(resposta(15))
+        if (Escolha_Resposta(escrituracao) == 2 && Sem_Escolha(resposta(15))
             && Soma_Campo_Ficha(QStringLiteral("PJ_INFORMACOES_GERAIS_PRESUMIDO"), QStringLiteral("Linha_02"),
                                 {{QStringLiteral("In_Coluna"), 2}})
                    > Valor())

@@ -585,7 +585,7 @@ private slots:
         }
         QStringList escritas;
         for (const QByteArray &linha : Grava_Bem(QStringLiteral("30")))
-            escritas << QString::fromLatin1(linha.mid(386, 5));
+            escritas << QString::fromLatin1(linha.mid(390, 5));
         QCOMPARE(escritas, (QStringList{"00000", "00000", "10101"}));
     }
 

@@ -160,6 +160,38 @@ private slots:
         QFETCH(QString, lido);
         QCOMPARE(Mascara::le(texto, mascara), lido);
     }
+
+    // The decimal places an amount typed into a field or a cell may hold: as
+    // many as its pattern shows, the comma's digits counted however the
+    // integer part is grouped.
+    void typed_amount_keeps_to_the_pattern_decimals_data()
+    {
+        QTest::addColumn<QString>("mascara");
+        QTest::addColumn<int>("decimais");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("cabe");
+        QTest::newRow("amount, two places") << Mascara::Padrao_Valor.toString() << 2 << "1.234,56" << true;
+        QTest::newRow("amount, a third place") << Mascara::Padrao_Valor.toString() << 2 << "1234,567" << false;
+        QTest::newRow("amount, no comma") << Mascara::Padrao_Valor.toString() << 2 << "1234" << true;
+        QTest::newRow("amount, comma alone") << Mascara::Padrao_Valor.toString() << 2 << "1234," << true;
+        QTest::newRow("percentage with its sign") << Mascara::Padrao_Percentual.toString() << 2 << "12,345" << false;
+        QTest::newRow("plain percentage") << Mascara::Padrao_Percentual_Simples.toString() << 2 << "12,34" << true;
+        QTest::newRow("rate, four places") << Mascara::Padrao_Taxa.toString() << 4 << "6,1234" << true;
+        QTest::newRow("rate, a fifth place") << Mascara::Padrao_Taxa.toString() << 4 << "6,12345" << false;
+        QTest::newRow("rate as printed") << "##0.###0" << 4 << "6,1234" << true;
+        QTest::newRow("whole number") << Mascara::Padrao_Valor_Inteiro.toString() << 0 << "12,5" << false;
+        QTest::newRow("negative amount") << "#,###,###,###,##0.00" << 2 << "-10,005" << false;
+        QTest::newRow("characters") << Mascara::Padrao_CNPJ.toString() << 0 << "11222333000181" << true;
+    }
+    void typed_amount_keeps_to_the_pattern_decimals()
+    {
+        QFETCH(QString, mascara);
+        QFETCH(int, decimais);
+        QFETCH(QString, texto);
+        QFETCH(bool, cabe);
+        QCOMPARE(Mascara::decimais(mascara), decimais);
+        QCOMPARE(Mascara::cabeNasDecimais(texto, mascara), cabe);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Mascara)

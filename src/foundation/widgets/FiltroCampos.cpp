@@ -1,6 +1,7 @@
 #include "FiltroCampos.h"
 
 #include "foundation/Formularios.h"
+#include "foundation/Mascara.h"
 #include "platform/FieldEntry.h"
 #include "platform/KeyCodes.h"
 
@@ -43,14 +44,15 @@ FiltroCampos::FiltroCampos(QWidget *formulario, bool teclasControle)
     FieldEntry::instala();
 }
 
-void FiltroCampos::filtra(QWidget *campo, const QString &tipo, bool separadorDecimal, bool sinalMenos)
+void FiltroCampos::filtra(QWidget *campo, const QString &tipo, bool separadorDecimal, bool sinalMenos,
+                          const QString &padrao)
 {
     if (!campo)
         return;
     m_campos.insert(campo, Tipo{tipo, separadorDecimal, sinalMenos});
     connect(campo, &QObject::destroyed, this, [this](QObject *o) { m_campos.remove(o); });
     if (QLineEdit *edicao = Edicao_Do_Campo(campo)) {
-        edicao->setValidator(new ValidadorCampo(edicao, tipo, separadorDecimal, sinalMenos));
+        edicao->setValidator(new ValidadorCampo(edicao, tipo, separadorDecimal, sinalMenos, padrao));
         // A click into a number selects it, as Tab does (a masked one follows its mask).
         FieldEntry::marcaNumerico(edicao, tipo == u"1");
     }
@@ -187,9 +189,10 @@ bool FiltroCampos::menuDeContexto(QWidget *w, QEvent *evento)
     return true;
 }
 
-ValidadorCampo::ValidadorCampo(QLineEdit *campo, const QString &tipo, bool separadorDecimal, bool sinalMenos)
+ValidadorCampo::ValidadorCampo(QLineEdit *campo, const QString &tipo, bool separadorDecimal, bool sinalMenos,
+                               const QString &padrao)
     : QValidator(campo), m_tipo(tipo), m_separadorDecimal(separadorDecimal), m_sinalMenos(sinalMenos),
-      m_campo(campo), m_anterior(campo->text())
+      m_padrao(padrao), m_campo(campo), m_anterior(campo->text())
 {
     connect(campo, &QLineEdit::textChanged, this, [this](const QString &texto) { m_anterior = texto; });
 }
@@ -220,5 +223,10 @@ QValidator::State ValidadorCampo::validate(QString &texto, int &) const
             c = KeyCodes::fromAnsi(codigo);
     }
     texto.replace(inicio, fim - inicio, trazido);
+    // One decimal place more than the pattern shows is refused, typed or
+    // pasted: the field keeps the figure it will show.
+    if (!m_padrao.isEmpty() && !Mascara::cabeNasDecimais(texto, m_padrao)
+        && Mascara::decimaisDigitadas(texto) > Mascara::decimaisDigitadas(anterior))
+        return Invalid;
     return Acceptable;
 }

@@ -31,8 +31,11 @@ public:
     explicit FiltroCampos(QWidget *formulario, bool teclasControle = false);
 
     // The field's kind ("1" to "4"; any other lets every key pass). A line edit,
-    // or an editable combo box, also gets the validator of the kind.
-    void filtra(QWidget *campo, const QString &tipo, bool separadorDecimal = false, bool sinalMenos = false);
+    // or an editable combo box, also gets the validator of the kind. An
+    // amount's field with its display pattern (`padrao`) takes no more
+    // decimal places than the pattern shows (Mascara::cabeNasDecimais).
+    void filtra(QWidget *campo, const QString &tipo, bool separadorDecimal = false, bool sinalMenos = false,
+                const QString &padrao = QString());
 
     // Whether Ctrl+V would reach the field: pasting follows the same rule.
     bool aceitaColagem(const QWidget *campo) const;
@@ -65,15 +68,17 @@ private:
 };
 
 // Refuses a change that brings into the text a character that the field's kind
-// refuses; what the text already held is not judged again, so that a stored
-// value stays editable. Where the kind turns a character into another ("." into
+// refuses, or, with a display pattern, a decimal place beyond the pattern's;
+// what the text already held is not judged again, so that a stored value
+// stays editable. Where the kind turns a character into another ("." into
 // ","), the characters brought in take the new one. A masked field is left to
 // its mask, and a text the form sets is taken as it comes.
 class ValidadorCampo : public QValidator
 {
     Q_OBJECT
 public:
-    ValidadorCampo(QLineEdit *campo, const QString &tipo, bool separadorDecimal, bool sinalMenos);
+    ValidadorCampo(QLineEdit *campo, const QString &tipo, bool separadorDecimal, bool sinalMenos,
+                   const QString &padrao = QString());
 
     State validate(QString &texto, int &posicao) const override;
 
@@ -81,6 +86,7 @@ private:
     QString m_tipo;
     bool m_separadorDecimal;
     bool m_sinalMenos;
+    QString m_padrao;
     QPointer<QLineEdit> m_campo;
     QString m_anterior;
 };

@@ -19,6 +19,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace Config_Bound {
 
 namespace {
@@ -340,21 +342,7 @@ int Conta_Digitos_Inteiros(const QString &mascara)
 
 int Conta_Decimais(const QString &mascara)
 {
-    if (mascara.startsWith(u'@'))
-        return 0;
-    const qsizetype ponto = mascara.indexOf(u'.');
-    if (ponto < 0)
-        return 0;
-    int n = 0;
-    for (qsizetype i = ponto + 1; i < mascara.size(); ++i) {
-        const QChar c = mascara.at(i);
-        if (c == u'.')
-            continue;
-        if (c != u'#' && c != u'9' && c != u'0')
-            break;
-        ++n;
-    }
-    return n;
+    return ::Mascara::decimais(mascara);
 }
 
 bool Valor_Cabe_Mascara(const QString &texto, int codigo)
@@ -518,12 +506,15 @@ namespace {
 bool Confere_Digito(const QString &mascara, const QString &texto, int cursor)
 {
     const int inteiras = Conta_Digitos_Inteiros(mascara);
-    const int decimais = Conta_Decimais(mascara);
     const qsizetype virgula = texto.indexOf(u',');
-    if (decimais == 0 || virgula < 0)
+    if (Conta_Decimais(mascara) == 0 || virgula < 0)
         return texto.size() < inteiras;
-    if (cursor > virgula)
-        return texto.size() - virgula - 1 < decimais;
+    // A digit after the comma: the decimals the pattern shows, and no more.
+    if (cursor > virgula) {
+        QString depois = texto;
+        depois.insert(std::clamp(cursor, 0, int(texto.size())), u'0');
+        return ::Mascara::cabeNasDecimais(depois, mascara);
+    }
     return virgula < inteiras;
 }
 

@@ -299,12 +299,42 @@ std::optional<Falha_Lista> Lista_Registros::Critica_Faixa(const Campo_Lista &cam
         return std::nullopt;
     // The delivery file's field the value goes into, when the layout has it.
     const auto leiaute = m_leiaute.constFind(campo.coluna.toLower());
-    const QString mascara = campo.mascara.isEmpty() ? Formato_Padrao_Grade : campo.mascara;
+    const QString mascara = Padrao_Numero(campo);
     const std::optional<Leiaute_Campos::Recusa> recusa =
         Leiaute_Campos::Critica_Digitado(valor, leiaute == m_leiaute.cend() ? nullptr : &*leiaute, mascara);
     if (!recusa)
         return std::nullopt;
     return Falha_Lista{recusa->codigo, campo.coluna, recusa->maior};
+}
+
+QString Lista_Registros::Padrao_Numero(const Campo_Lista &campo)
+{
+    return campo.mascara.isEmpty() ? Formato_Padrao_Grade : campo.mascara;
+}
+
+Registro Lista_Registros::No_Padrao(const Registro &valores) const
+{
+    Registro linha = valores;
+    for (const Campo_Lista &c : m_descricao.campos) {
+        const auto valor = linha.find(c.coluna);
+        if (c.tipo != Campo_Lista::Numero || valor == linha.end())
+            continue;
+        // A damaged stored amount still as its field shows it goes to its check as it stands.
+        const auto danificado = m_danificadosEditados.constFind(c.coluna);
+        if (danificado != m_danificadosEditados.cend() && *valor == danificado->texto)
+            continue;
+        Valor lido;
+        if (Valor::tentaLer(*valor, lido) != Mascara::Leitura::Numero)
+            continue;
+        try {
+            const Valor mostrado = lido.arredondaMascara(Padrao_Numero(c));
+            if (mostrado != lido)
+                *valor = mostrado.texto();
+        } catch (const FalhaCalculo &) {
+            // Rounded past what an amount holds: far beyond the range, as it stands.
+        }
+    }
+    return linha;
 }
 
 QList<Lista_Registros::Valor_Danificado> Lista_Registros::Danificados_Da_Linha(int linha) const
@@ -400,6 +430,7 @@ Lista_Registros::Resultado Lista_Registros::Confirma(const Registro &campos)
     Registro linha = valores;
     if (m_descricao.ajusta)
         m_descricao.ajusta(linha, QString(), *this);
+    linha = No_Padrao(linha);
     try {
         if (!Valida_Registro(linha))
             return Resultado::Recusado;

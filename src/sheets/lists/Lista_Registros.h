@@ -103,6 +103,17 @@ public:
     // a typed figure ("1,234" is not 1,234). Shows nothing.
     std::optional<Falha_Lista> Critica_Faixa(const Campo_Lista &campo, const QString &valor) const;
 
+    // The display pattern of a number field: its own, or the grid's standard
+    // one. The field shows a figure by it, takes no more decimal places than
+    // it shows, and the row keeps the figure it shows.
+    static QString Padrao_Numero(const Campo_Lista &campo);
+    // A row's number fields kept to their patterns, as the fields show them
+    // (Valor::arredondaMascara): so that what is checked, written, summed and
+    // carried in the delivery file is the figure the form shows, also for the
+    // range check. A value no amount reads and a damaged stored value still
+    // as its field shows it are left for their checks.
+    Registro No_Padrao(const Registro &valores) const;
+
     // A stored value of the list that no amount reads (beyond an amount, or
     // no number at all): its row's number, the field's caption and the value
     // as it stands.

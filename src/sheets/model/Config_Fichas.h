@@ -385,29 +385,12 @@ inline Grade_Formulario *Grade_Ficha = nullptr;
 void Libera_Grade_Ficha(const Grade_Formulario *grade);
 void Formata_Grade_Ficha();
 
-// An answer a sheet keeps beside its amounts, in a field of every row of its
-// sheet, and the public variable that holds it while the sheet is built (the
-// monthly basis of 11 and 16 is kept month by month apart, in
-// VarPublica::Forma_Calculo_Mes).
-struct Resposta_Ficha
-{
-    QStringView ficha;
-    QStringView campo;
-    QString *resposta;
-};
-inline constexpr std::array Respostas_Fichas = {
-    Resposta_Ficha{u"29A", u"In_PJ_Enquadrada", &VarPublica::Ficha_29A_PJ_Enquadrada},
-    Resposta_Ficha{u"67A", u"Linha_15", &VarPublica::Ficha_67A_Linha_15},
-    Resposta_Ficha{u"67A", u"Linha_16", &VarPublica::Ficha_67A_Linha_16},
-    Resposta_Ficha{u"67A", u"Linha_17", &VarPublica::Ficha_67A_Linha_17},
-    Resposta_Ficha{u"67A", u"Linha_18", &VarPublica::Ficha_67A_Linha_18},
-    Resposta_Ficha{u"67B", u"Linha_13", &VarPublica::Ficha_67B_Linha_13},
-    Resposta_Ficha{u"67B", u"Linha_14", &VarPublica::Ficha_67B_Linha_14},
-    Resposta_Ficha{u"67B", u"Linha_15", &VarPublica::Ficha_67B_Linha_15},
-    Resposta_Ficha{u"70", u"In_Entidade_Imune_Isenta", &VarPublica::Ficha_70_Imune_Isenta},
-};
-// The answers' values, one for each entry of Respostas_Fichas.
-using Valores_Respostas = std::array<QString, Respostas_Fichas.size()>;
+// The answers a sheet keeps beside its amounts, each in a field of every row
+// of its sheet (29A's question, the answers of 67A, 67B and 70): how many,
+// and their values, in the order of the table of answers the sheets' load
+// and save walk.
+inline constexpr std::size_t Quantidade_Respostas = 9;
+using Valores_Respostas = std::array<QString, Quantidade_Respostas>;
 
 // A cell whose stored value is no number, or a number no amount can hold (a
 // damaged file, another program): the matrix shows it as Campo_Entrega::Le_Valor

@@ -236,6 +236,30 @@ quint64 geracoes = 0;
 
 // ---------------------------------------------------------------- the answers
 
+// An answer a sheet keeps beside its amounts, in a field of every row of its
+// sheet, and the public variable that holds it while the sheet is built (the
+// monthly basis of 11 and 16 is kept month by month apart, in
+// VarPublica::Forma_Calculo_Mes).
+struct Resposta_Ficha
+{
+    QStringView ficha;
+    QStringView campo;
+    QString *resposta;
+};
+constexpr std::array Respostas_Fichas = {
+    Resposta_Ficha{u"29A", u"In_PJ_Enquadrada", &VarPublica::Ficha_29A_PJ_Enquadrada},
+    Resposta_Ficha{u"67A", u"Linha_15", &VarPublica::Ficha_67A_Linha_15},
+    Resposta_Ficha{u"67A", u"Linha_16", &VarPublica::Ficha_67A_Linha_16},
+    Resposta_Ficha{u"67A", u"Linha_17", &VarPublica::Ficha_67A_Linha_17},
+    Resposta_Ficha{u"67A", u"Linha_18", &VarPublica::Ficha_67A_Linha_18},
+    Resposta_Ficha{u"67B", u"Linha_13", &VarPublica::Ficha_67B_Linha_13},
+    Resposta_Ficha{u"67B", u"Linha_14", &VarPublica::Ficha_67B_Linha_14},
+    Resposta_Ficha{u"67B", u"Linha_15", &VarPublica::Ficha_67B_Linha_15},
+    Resposta_Ficha{u"70", u"In_Entidade_Imune_Isenta", &VarPublica::Ficha_70_Imune_Isenta},
+};
+// One value of Valores_Respostas for each answer, no more, no fewer.
+static_assert(Respostas_Fichas.size() == Quantidade_Respostas);
+
 // The values of the answers, in the order of Respostas_Fichas.
 Valores_Respostas Respostas_Atuais()
 {

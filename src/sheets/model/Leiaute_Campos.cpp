@@ -1,5 +1,6 @@
 #include "sheets/model/Leiaute_Campos.h"
 
+#include "foundation/Mascara.h"
 #include "sheets/model/Leiaute_Entrega.h"
 
 #include <algorithm>
@@ -12,17 +13,6 @@ const QString Codigo_Fora_Da_Faixa = QStringLiteral("001455");
 const QString Codigo_Mais_Largo = QStringLiteral("001462");
 const QString Codigo_Negativo = QStringLiteral("001463");
 const QString Codigo_Nao_Numero = QStringLiteral("001464");
-
-int Decimais_Padrao(const QString &mascara)
-{
-    const qsizetype ponto = mascara.indexOf(u'.');
-    if (ponto < 0)
-        return 0;
-    int n = 0;
-    for (qsizetype i = ponto + 1; i < mascara.size() && (mascara[i] == u'0' || mascara[i] == u'#'); ++i)
-        ++n;
-    return n;
-}
 
 }
 
@@ -57,7 +47,7 @@ QHash<int, std::array<std::optional<Campo>, 3>> Da_Ficha_Linhas(const QString &f
 
 QString Maior_Valor(const Campo &campo, const QString &mascara)
 {
-    return Campo_Entrega::Maior_Valor(campo.largura, campo.formato, Decimais_Padrao(mascara));
+    return Campo_Entrega::Maior_Valor(campo.largura, campo.formato, Mascara::decimais(mascara));
 }
 
 Campo_Entrega::Falha Confere(const Valor &numero, const Campo &campo)

@@ -177,6 +177,52 @@ private slots:
         QCOMPARE(lista->Quantidade(), 0);
     }
 
+    // A figure that reaches the engine with more places than its field shows
+    // (no key brings one in; a family's own adjustment might) is checked and
+    // stored as the field shows it, halves away from zero; within the places
+    // it stays as it is, and past the declaration's range it is refused.
+    void figura_guardada_como_o_campo_a_mostra_data()
+    {
+        QTest::addColumn<QString>("mascara");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("guardado");   // empty: refused with 001455
+        QTest::newRow("amount, third place down") << "###,###,###,##0.00" << "1234,5649" << "1234.5600";
+        QTest::newRow("amount, half up") << "###,###,###,##0.00" << "15,555" << "15.5600";
+        QTest::newRow("amount within its places") << "###,###,###,##0.00" << "15,5" << "15.5000";
+        QTest::newRow("rate, four places kept") << "##0.0000" << "6,1234" << "6.1234";
+        QTest::newRow("largest amount, rounded down") << "###,###,###,##0.00" << "999999999999,994"
+                                                      << "999999999999.9900";
+        QTest::newRow("past the largest amount") << "###,###,###,##0.00" << "999999999999,995" << "";
+    }
+
+    void figura_guardada_como_o_campo_a_mostra()
+    {
+        QFETCH(QString, mascara);
+        QFETCH(QString, valor);
+        QFETCH(QString, guardado);
+        Descricao_Lista d = Lista_Valores();
+        d.campos.first().mascara = mascara;
+        QString lido;
+        d.criticas = [&lido](const Lista_Registros &) {
+            return QList<Critica_Lista>{{QStringLiteral("580010"), QStringLiteral("Valor"), [&lido](const Registro &r) {
+                                             lido = r.value(QStringLiteral("Valor"));
+                                             return false;
+                                         }}};
+        };
+        abre(QStringLiteral("58"), d);
+        QVERIFY(lista->Carrega_Lista());
+        lista->Inclui_Registro();
+        const Lista_Registros::Resultado resultado = lista->Confirma_Registro({{QStringLiteral("Valor"), valor}});
+        if (guardado.isEmpty()) {
+            QCOMPARE(resultado, Lista_Registros::Resultado::Recusado);
+            QVERIFY(Mostrou(ambiente->respostas, QStringLiteral("001455")));
+            return;
+        }
+        QVERIFY2(resultado == Lista_Registros::Resultado::Gravado, qPrintable(ambiente->respostas.textos().join(u'\n')));
+        QCOMPARE(QString::number(Coluna(*lista, QStringLiteral("Valor")).value(0).toDouble(), 'f', 4), guardado);
+        QCOMPARE(QString::number(::Valor::leRegional(lido).paraDouble(), 'f', 4), guardado);
+    }
+
     // A calculation of the family's that fails while the row is confirmed,
     // before it is written or after it went in: the failure is reported, the
     // row stays pending and nothing of it is stored.

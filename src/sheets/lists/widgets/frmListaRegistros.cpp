@@ -337,7 +337,9 @@ QWidget *frmListaRegistros::Cria_Campo(const Campo_Lista &c)
         case Campo_Lista::Numero:
             texto->setAlignment(Qt::AlignRight);
             texto->setMaxLength(24);
-            m_filtro->filtra(texto, QStringLiteral("1"), Decimal(c.mascara), c.sinalMenos);
+            // No decimal place beyond what the field shows, as the grids take an amount.
+            m_filtro->filtra(texto, QStringLiteral("1"), Decimal(c.mascara), c.sinalMenos,
+                             Lista_Registros::Padrao_Numero(c));
             break;
         default:
             if (c.largura > 0)
@@ -1151,7 +1153,8 @@ bool frmListaRegistros::Protegido(const std::function<void()> &passo, const QStr
 // A number typed into a field shows in the field's pattern once the field is
 // left ("4000000" becomes "4.000.000,00"), as a stored one shows. What the
 // field gives back is the number typed: a text that is no number, or that the
-// pattern would round, stays as typed.
+// pattern would round (a damaged stored value, which no key brings in), stays
+// as typed.
 void frmListaRegistros::Mostra_Numero_Formatado(QWidget *w)
 {
     const Campo_Lista *c = Descricao_Campo(w);

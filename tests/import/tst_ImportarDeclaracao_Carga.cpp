@@ -158,6 +158,8 @@ class tst_ImportarDeclaracao_Carga : public Teste_Com_Programa
                                               "NO_MERCADORIA_INSUMO = 'PARAFUSOS DE ACO'")));
         Completa_Listas();
         Preenche_Linhas_Fichas_Variadas(origem, 9999);
+        // The lines the option rules close hold no figure, as every save leaves them.
+        QVERIFY(Declaracao_Valida::Zera_Linhas_Sem_Valor(origem));
         Recalcula();
     }
 

@@ -15,6 +15,7 @@
 #include "Ida_Volta_Teste.h"
 #include "Retrato_Tabelas.h"
 #include "sheets/forms/Grupo_Opcoes.h"
+#include "sheets/forms/frmGenericoDuasColunas.h"
 #include "sheets/forms/frmGenericoEstimativa.h"
 
 #include <QRadioButton>
@@ -291,6 +292,89 @@ private slots:
         QCOMPARE(Linhas_Seguidas(restaurada), digitadas);
         QCOMPARE(Verifica(restaurada), verificada);
         QCOMPARE(Linhas_Seguidas(restaurada), digitadas);
+    }
+
+    // An annual declaration of real profit with its second quarter
+    // arbitrated (form of taxation 4) and rural activity: its costs sheet types lines 47 and 64
+    // in both value columns. Typed in the form, written and imported into a
+    // fresh program folder, they come back as typed, with no pendency of the
+    // import, the same issues and the same records written again.
+    void annual_costs_beside_arbitrated_quarters_come_back_as_typed()
+    {
+        QVERIFY(Grade_Teste::Prepara());
+        VarPublica::Complemento_Versao = QStringLiteral("   ");
+        Declaracao_Maxima_Bm::Carrega_Dicionario();
+        VarPublica::Modo_Edicao.clear();
+        ScriptedResponder criacao;
+        QString falha;
+        tpNovaDeclaracao nova = Teste::Nova(QStringLiteral("4"), QStringLiteral("1"));
+        nova.In_AtivRural = QStringLiteral("1");
+        nova.In_Trimestres_Arbitramento[2] = u'1';
+        const int origem = Declaracao_Formularios::Cria(nova, falha);
+        QVERIFY2(origem != 0, qPrintable(falha + u'\n' + criacao.textos().join(u'\n')));
+        QVERIFY(Declaracao_Formularios::Preenche_Cadastro(origem));
+        QString ficha;
+        for (const auto &entrada : VarPublica::Fichas_Declaracao)
+            if (entrada[1].startsWith(u"04A"))
+                ficha = entrada[1].trimmed();
+        QVERIFY(!ficha.isEmpty());
+        const QString tabela = VarPublica::Tabela_Ficha[4];
+        const auto custos = [&](int declaracao) {
+            QSqlQuery q(Banco::db());
+            QStringList r;
+            if (Banco::Executa(QStringLiteral("SELECT In_Coluna, Linha_01, Linha_47, Linha_64 FROM %1 "
+                                              "WHERE In_Declaracao = ? ORDER BY In_Trimestre, In_Coluna").arg(tabela),
+                               {declaracao}, &q))
+                while (q.next())
+                    r << QStringLiteral("%1: %2 %3 %4")
+                             .arg(q.value(0).toString(), QString::number(q.value(1).toDouble(), 'f', 2),
+                                  QString::number(q.value(2).toDouble(), 'f', 2),
+                                  QString::number(q.value(3).toDouble(), 'f', 2));
+            return r;
+        };
+
+        VarPublica::Modo_Edicao = QStringLiteral("Edicao");
+        {
+            auto f = Grade_Teste::Abre<frmGenericoDuasColunas>(ficha);
+            QVERIFY(f);
+            Grade_Linhas *g = f->TDBGrid1;
+            const QList<std::tuple<int, int, QString>> digitadas{
+                {1, 2, QStringLiteral("80000")}, {47, 2, QStringLiteral("10000")}, {64, 2, QStringLiteral("5000")},
+                {47, 3, QStringLiteral("2000")}, {64, 3, QStringLiteral("1000")}};
+            for (const auto &[item, coluna, valor] : digitadas) {
+                g->posiciona(VarPublica::Linha_Por_Item.value(item), coluna);
+                Grade_Teste::Digita(g, valor);
+                Grade_Teste::Tecla(g, Qt::Key_Enter);
+            }
+            f->close();
+        }
+        const QStringList digitados = custos(origem);
+        QCOMPARE(digitados, (QStringList{"1: 80000.00 10000.00 5000.00", "2: 0.00 2000.00 1000.00"}));
+
+        No_Menu();
+        const QStringList verificada = Verifica(origem);
+        ScriptedResponder escrita;
+        const QList<QByteArray> linhas = Escreve_Arquivo();
+        QVERIFY2(!linhas.isEmpty(), qPrintable(escrita.textos().join(u'\n')));
+        QTemporaryDir usuario;
+        const QString arquivo = usuario.path() + QStringLiteral("/arbitrado.dec");
+        QVERIFY(Grava(arquivo, linhas));
+
+        Importa_Em_Programa_Novo(arquivo);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList pendencias = Pendencias_Importacao();
+        QVERIFY2(pendencias.isEmpty(), qPrintable(pendencias.join(u'\n')));
+        const int importada = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+        QVERIFY(importada != 0);
+        QCOMPARE(custos(importada), digitados);
+        No_Menu();
+        QCOMPARE(Verifica(importada), verificada);
+        QCOMPARE(custos(importada), digitados);
+        ScriptedResponder reescrita;
+        const QList<QByteArray> novas = Escreve_Arquivo();
+        QVERIFY2(!novas.isEmpty(), qPrintable(reescrita.textos().join(u'\n')));
+        Compara_Registros(linhas, novas);
     }
 };
 

@@ -2,7 +2,7 @@
 """Writes the delivery-file layout of every sheet into the delivered dictionary.
 
 The layout of a sheet's record follows from the column order of its table in
-data/schema, the lines of the sheet in DIC_LINHAS and two readable tables under
+data/schema, the lines of the sheet in DIC_LINHAS and three readable tables under
 data/dicionario: leiaute_fichas.tsv (the first and last field of the sheets
 whose record does not simply run over their lines), leiaute_campos.tsv (the
 fields whose width or format differs from the rule of their type) and

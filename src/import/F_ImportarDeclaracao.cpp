@@ -939,9 +939,7 @@ bool Efetiva()
         return false;
     VarPublica::Recalculo_Pendente = -1;
     try {
-        // What the file could not carry is computed as the declaration that
-        // wrote it computed it; the rest keeps what the file carried.
-        Calculo_Generico::Recalcula_Declaracao_Importada();
+        Calculo_Generico::Recalcula_Todas_Fichas(0);
         if (!Atualiza_Lucro_Liquido_Exterior(Id_Declaracao_Nova))
             return false;
         Config_Fichas::Atualiza_Receita_Bruta();

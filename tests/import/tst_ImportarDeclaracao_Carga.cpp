@@ -3,6 +3,7 @@
 
 #include "foundation/Criticas.h"
 #include "import/F_ImportarDeclaracao_Carga.h"
+#include "sheets/model/Leiaute_Entrega.h"
 
 #include <QSet>
 
@@ -158,6 +159,8 @@ class tst_ImportarDeclaracao_Carga : public Teste_Com_Programa
                                               "NO_MERCADORIA_INSUMO = 'PARAFUSOS DE ACO'")));
         Completa_Listas();
         Preenche_Linhas_Fichas_Variadas(origem, 9999);
+        // The lines the option rules close hold no figure, as every save leaves them.
+        QVERIFY(Declaracao_Valida::Zera_Linhas_Sem_Valor(origem));
         Recalcula();
     }
 
@@ -536,6 +539,131 @@ private slots:
                                        "WHERE In_Declaracao = ? AND Linha_01 <> 0").arg(tabela),
                         {nova}),
                  QStringList{"4 1 12.34"});
+    }
+
+    // The lines the option rules open in some period travel in the file: a
+    // figure the program stored where the rule opens the line is taken with
+    // no pendency, and the same field planted in a record of a period where
+    // the rule closes it (the record's check value made anew) is refused with
+    // its code and field, the row keeping no figure. A case: the
+    // declaration's answers, the sheet, the months of 11 and 16 on the
+    // balance basis ("0111": February to April; January is the sheet's first
+    // month), the period, line and value
+    // the program stores (none, or period 0 for every row of an annual
+    // sheet), the period and line planted (none), and the pendency.
+    void linhas_que_a_regra_abre_data()
+    {
+        QTest::addColumn<QStringList>("respostas");
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("balanco");
+        QTest::addColumn<QList<int>>("digitada");
+        QTest::addColumn<QList<int>>("plantada");
+        QTest::addColumn<QString>("pendencia");   // code, field and the sheet's key
+        const QStringList anual{"In_Forma_Apuracao=1", "In_Meses_Real=111111111111", "In_Meses_Periodo=111111111111"};
+        const QStringList forma4{"In_Forma_Tributacao=4", "In_Forma_Apuracao=1"};
+        const QStringList forma9{"In_Forma_Tributacao=9", "In_Trimestres_Apuracao_IR_CSLL=1422"};
+        QTest::newRow("04A 47, form 4 annual") << forma4 << "04A" << "" << QList<int>{0, 47, 100} << QList<int>{} << "";
+        QTest::newRow("04A 64 rural, form 4 annual") << forma4 + QStringList{"In_AtivRural"} << "04A" << ""
+                                                     << QList<int>{0, 64, 100} << QList<int>{} << "";
+        QTest::newRow("04A 47, form 9 beside the arbitrated quarter; the arbitrated one")
+            << forma9 << "04A" << "" << QList<int>{1, 47, 100} << QList<int>{2, 47} << "900570 54 R04A";
+        QTest::newRow("04A 64 rural, form 9 beside the arbitrated quarter; the arbitrated one")
+            << forma9 + QStringList{"In_AtivRural"} << "04A" << "" << QList<int>{1, 64, 100} << QList<int>{2, 64}
+            << "900570 71 R04AR";
+        QTest::newRow("04A 47, form 1 quarterly") << QStringList{} << "04A" << "" << QList<int>{} << QList<int>{1, 47}
+                                                  << "900570 54 R04A";
+        QTest::newRow("11 07 typed over in March; January on balance, the sheet's first month")
+            << anual << "11" << "1111" << QList<int>{3, 7, 100} << QList<int>{1, 7} << "900630 15 R11";
+        QTest::newRow("11 07 computed in February; gross revenue")
+            << anual << "11" << "0111" << QList<int>{} << QList<int>{1, 7} << "900640 15 R11";
+        QTest::newRow("11 12 in February; gross revenue") << anual << "11" << "01" << QList<int>{2, 12, 500}
+                                                          << QList<int>{3, 12} << "900640 20 R11";
+        QTest::newRow("16 05 typed over in March; January on balance, the sheet's first month")
+            << anual << "16" << "1111" << QList<int>{3, 5, 100} << QList<int>{1, 5} << "900630 13 R16";
+        QTest::newRow("16 05 in March; gross revenue") << anual << "16" << "011" << QList<int>{3, 5, 100}
+                                                       << QList<int>{4, 5} << "900750 13 R16";
+    }
+
+    void linhas_que_a_regra_abre()
+    {
+        QFETCH(QStringList, respostas);
+        QFETCH(QString, ficha);
+        QFETCH(QString, balanco);
+        QFETCH(QList<int>, digitada);
+        QFETCH(QList<int>, plantada);
+        QFETCH(QString, pendencia);
+        Prepara();
+        origem = Declaracao_Teste::Insere(respostas);
+        QVERIFY(origem != 0);
+        QVERIFY(Declaracao_Teste::Completa_Cadastro(origem));
+        Banco::Carrega_Declaracao_Por_Id(origem);
+        Tree_View::Monta_Arvore_Fichas();
+        Banco::Cria_Registros_Declaracao();
+        const bool mensal = ficha == u"11" || ficha == u"16";
+        const QString tabela = VarPublica::Tabela_Ficha[ficha.left(2).toInt()];
+        const QString periodo = mensal ? QStringLiteral("In_Mes") : QStringLiteral("In_Trimestre");
+        const int item = digitada.isEmpty() ? plantada[1] : digitada[1];
+        const QString linha = QStringLiteral("Linha_%1").arg(item, 2, 10, QLatin1Char('0'));
+        if (mensal) {
+            for (const QString &t : {tabela, VarPublica::Tabela_Ficha[11]})
+                QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET In_Forma_Calc = substr(?, In_Mes, 1), Linha_01 = 100000 "
+                                                      "WHERE In_Declaracao = ?").arg(t),
+                                       {balanco.leftJustified(12, u'0'), origem}));
+        }
+        if (!digitada.isEmpty()) {
+            const QString onde = digitada[0] == 0 ? QStringLiteral("1")
+                                                  : QStringLiteral("%1 = %2").arg(periodo).arg(digitada[0]);
+            QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET %2 = ? WHERE In_Declaracao = ? AND In_Coluna = 1 AND %3")
+                                       .arg(tabela, linha, onde),
+                                   {digitada[2], origem}));
+        }
+        // The sheets saved as the verification saves them: the closed lines
+        // at zero, the computed ones computed.
+        {
+            ScriptedResponder caixas;
+            Calculo_Generico::Recalcula_Todas_Fichas(-1);
+        }
+        const auto guardadas = [&](int declaracao) {
+            return Coluna(QStringLiteral("SELECT %1 || ' ' || %2 FROM %3 WHERE In_Declaracao = ? AND In_Coluna = 1 "
+                                         "AND %2 <> 0 ORDER BY %1")
+                              .arg(periodo, linha, tabela),
+                          {declaracao});
+        };
+        const QStringList escritas = guardadas(origem);
+        QCOMPARE(escritas.isEmpty(), digitada.isEmpty() && !ficha.startsWith(u"11") && !ficha.startsWith(u"16"));
+
+        QList<QByteArray> linhas = Escreve();
+        QVERIFY(!linhas.isEmpty());
+        int plantado = -1;
+        if (!plantada.isEmpty()) {
+            // The field planted in the record of the period where the rule closes the line.
+            RuntimeError::Error erro;
+            const std::optional<Leiaute_Entrega::Ficha> leiaute = Leiaute_Entrega::Le(ficha, erro);
+            QVERIFY(leiaute);
+            int posicao = 0;
+            for (const Leiaute_Entrega::Campo &c : leiaute->Campos)
+                if (c.No_Campo == linha)
+                    posicao = c.Nu_Pos_Inicial;
+            QVERIFY(posicao > 0);
+            const QByteArray chave = (u'R' + ficha.leftJustified(3) + QString::number(plantada[0]).rightJustified(2, u'0')
+                                      + QStringLiteral("01"))
+                                         .toLatin1();
+            plantado = Linha_De(linhas, chave);
+            QVERIFY2(plantado > 0, chave.constData());
+            QByteArray &r = linhas[plantado];
+            QCOMPARE(r.mid(posicao - 1, 14), QByteArray("00000000000000"));
+            r.replace(posicao - 1, 14, "00000000012345");
+            r.chop(10);
+            r += F_GravarDeclaracao::Hash_Registro(QString::fromLatin1(r)).toLatin1();
+        }
+
+        const int nova = Importa(linhas);
+        QVERIFY(nova != 0);
+        QStringList esperadas;
+        if (plantado > 0)
+            esperadas << pendencia + QStringLiteral(" %1").arg(plantado + 1, 5, 10, QLatin1Char('0'));
+        QCOMPARE(Pendencias_De({"900570", "900630", "900640", "900750"}), esperadas);
+        QCOMPARE(guardadas(nova), escritas);
     }
 
     // A Refis sheet of an exempt entity whose period runs from March to

@@ -8,6 +8,7 @@
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
 #include "verification/LimLegal.h"
+#include "shell/Tree_View.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -179,6 +180,57 @@ private slots:
         QVERIFY2(depois.contains(u"090580"), qPrintable(depois.join(u' ')));
         QVERIFY2(!depois.contains(u"090610"), qPrintable(depois.join(u' ')));
         QCOMPARE(depois.count(u"001455"), 1);
+    }
+
+    // The run saves every sheet in place around a damaged value; a line its
+    // option rules close in a period is saved as a row written anew holds
+    // it, with no figure: line 12 of 11 (typed on a balance month) in a
+    // month on gross revenue, line 47 of 04A under real profit without
+    // arbitrated quarters. Where the rules open a line it keeps what was
+    // typed, and the damaged value stays as stored.
+    void a_line_its_rules_close_is_saved_in_place_without_its_figure()
+    {
+        chave = Declaracao_Teste::Insere({QStringLiteral("In_Forma_Apuracao=1"),
+                                          QStringLiteral("In_Meses_Real=111111111111"),
+                                          QStringLiteral("In_Meses_Periodo=111111111111")});
+        QVERIFY(chave > 0);
+        QVERIFY(Declaracao_Teste::Completa_Cadastro(chave));
+        FAZ(Abre_Completa());
+        QVERIFY(Verifica() >= 0);
+        const QString estimativa = VarPublica::Tabela_Ficha[11];
+        const QString custos = VarPublica::Tabela_Ficha[4];
+        const auto linhas = [&](const QString &tabela, const QString &chave, int item) {
+            QSqlQuery q(Banco::db());
+            Banco::Executa(QStringLiteral("SELECT %1, Linha_%2 FROM %3 WHERE In_Declaracao = ? ORDER BY 1, rowid")
+                               .arg(chave)
+                               .arg(item, 2, 10, QChar(u'0'))
+                               .arg(tabela),
+                           {this->chave}, &q);
+            QStringList r;
+            while (q.next())
+                r << q.value(0).toString() + u'=' + q.value(1).toString();
+            return r;
+        };
+        QVERIFY(Executa(QStringLiteral("UPDATE %1 SET In_Forma_Calc = CASE In_Mes WHEN 8 THEN '1' ELSE '0' END, "
+                                       "Linha_12 = CASE WHEN In_Mes IN (2, 8) THEN 500 ELSE 0 END "
+                                       "WHERE In_Declaracao = ?").arg(estimativa),
+                        {chave}));
+        QVERIFY(Executa(QStringLiteral("UPDATE %1 SET Linha_01 = '12,5' WHERE In_Declaracao = ? AND In_Mes = 3")
+                            .arg(estimativa),
+                        {chave}));
+        QVERIFY(Executa(QStringLiteral("UPDATE %1 SET Linha_47 = 300 WHERE In_Declaracao = ?").arg(custos), {chave}));
+        QCOMPARE(linhas(estimativa, QStringLiteral("In_Mes"), 12).size(), 12);
+        QVERIFY(!linhas(custos, QStringLiteral("In_Coluna"), 47).isEmpty());
+
+        QVERIFY(Verifica() >= 0);
+        QVERIFY2(caixas->textos().isEmpty(), qPrintable(caixas->textos().join(u'\n')));
+        QStringList esperadas;
+        for (int mes = 1; mes <= 12; ++mes)
+            esperadas << QStringLiteral("%1=%2").arg(mes).arg(mes == 8 ? 500 : 0);
+        QCOMPARE(linhas(estimativa, QStringLiteral("In_Mes"), 12), esperadas);
+        QCOMPARE(linhas(estimativa, QStringLiteral("In_Mes"), 1).at(2), QStringLiteral("3=12,5"));
+        for (const QString &l : linhas(custos, QStringLiteral("In_Coluna"), 47))
+            QCOMPARE(l.section(u'=', 1), QStringLiteral("0"));
     }
 
     // The additions' total (line 78) beyond the declaration's range reads

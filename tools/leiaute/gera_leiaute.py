@@ -2,10 +2,13 @@
 """Writes the delivery-file layout of every sheet into the delivered dictionary.
 
 The layout of a sheet's record follows from the column order of its table in
-data/schema, the lines of the sheet in DIC_LINHAS and two readable tables under
+data/schema, the lines of the sheet in DIC_LINHAS and three readable tables under
 data/dicionario: leiaute_fichas.tsv (the first and last field of the sheets
-whose record does not simply run over their lines) and leiaute_campos.tsv (the
-fields whose width or format differs from the rule of their type).
+whose record does not simply run over their lines), leiaute_campos.tsv (the
+fields whose width or format differs from the rule of their type) and
+leiaute_linhas_abertas.tsv (the lines whose dictionary capture does not apply
+but which an option rule opens in some period: written as amounts, never as
+zeros).
 
 It fills the layout columns of the two line files, writes the layout-only rows
 (In_Tipo_Apresentacao 3) of the other fields in row files of their own, sets the
@@ -151,6 +154,9 @@ class Gerador:
         self.faixas = {l[0]: (l[1], l[2]) for l in faixas}
         _, campos = le_tsv(os.path.join(DICIONARIO, 'leiaute_campos.tsv'))
         self.excecoes = {(l[0], l[1]): (int(l[2]), int(l[3])) for l in campos}
+        _, abertas = le_tsv(os.path.join(DICIONARIO, 'leiaute_linhas_abertas.tsv'))
+        self.abertas = {(l[0], int(l[1]), int(l[2])) for l in abertas}
+        self.abertas_usadas = set()
         self.arquivos = {}
         for nome in ARQUIVOS_LINHAS:
             cab, linhas = le_tsv(os.path.join(LINHAS, nome))
@@ -187,6 +193,9 @@ class Gerador:
                 continue
             self.ficha(f)
         escreve_tsv(os.path.join(LINHAS, 'DIC_FICHAS.tsv'), self.cab_fichas, self.fichas)
+        if self.abertas - self.abertas_usadas:
+            sys.exit('leiaute_linhas_abertas.tsv: sem linha de valor no dicionário: %s'
+                     % sorted(self.abertas - self.abertas_usadas))
         for nome, (cab, linhas) in self.arquivos.items():
             escreve_tsv(os.path.join(LINHAS, nome), cab + COLUNAS_LEIAUTE, linhas)
         for nome, linhas in self.so_leiaute.items():
@@ -248,6 +257,10 @@ class Gerador:
                     ordem, posicao = self.ordem_27, self.posicao_27
                 else:
                     largura, formatos = self.celulas(linha, tipo, qtd)
+                    for k in range(qtd):
+                        if (ficha, item, k + 1) in self.abertas and formatos[k] == 20:
+                            formatos[k] = self.formato_dos_valores(itens, tipo, qtd, k)
+                            self.abertas_usadas.add((ficha, item, k + 1))
                     linha[len(self.cab_linhas):] = self.leiaute(ordem, posicao, largura, formatos)
                     ordem, posicao, largura_total = ordem + 1, posicao + largura, largura_total + largura
             else:
@@ -306,6 +319,17 @@ class Gerador:
             else:
                 formatos.append(11)
         return largura, formatos
+
+    def formato_dos_valores(self, itens, tipo, qtd, k):
+        """The format the value column k (from 0) writes most of the sheet's other amounts in."""
+        contagem = {}
+        for l in itens:
+            f = self.celulas(l, tipo, qtd)[1][k]
+            if f in (11, 16):
+                contagem[f] = contagem.get(f, 0) + 1
+        if not contagem:
+            sys.exit(f'{itens[0][0]}: coluna {k + 1} sem valores para dar o formato de uma linha aberta')
+        return max(sorted(contagem), key=lambda f: contagem[f])
 
     def linha_27(self, linha, item, so_leiaute, ordem, posicao):
         """Sheet 27 writes its percentages (value column 1) in 5 characters and its

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <array>
 #include <optional>
 
 // The total formulas of the line sheets.
@@ -140,41 +139,8 @@ private:
 
 // Gives the cache the value an editable line computed for an item in a period
 // and value column, as above: true when the cell is to show it; false while a
-// recalculation is pending (but for a value an imported file could not carry,
-// Escopo_Importacao) or when the cache already remembers that value.
+// recalculation is pending or when the cache already remembers that value.
 bool Guarda_Valor_Editavel(const QString &ficha, int item, int periodo, int colunaValor, const Valor &valor);
-
-// While it lives, the build of a sheet of a declaration just imported from a
-// delivery file. The file carries zeros for some fields whatever the sheet
-// held (Leiaute_Entrega::Itens_Nao_Transportados): where the build computes
-// such a cell (a total, or a computed or carried line, as the option rules of
-// its period have it), the cell takes the computed value although a
-// recalculation is pending, as it held it in the declaration that wrote the
-// file, and is noted for the save. Every other cell keeps what the file carried.
-class Escopo_Importacao
-{
-public:
-    // The items the file leaves out of the sheet, by value column (index 0
-    // for column 1), as Leiaute_Entrega::Itens_Nao_Transportados gives them.
-    Escopo_Importacao(const QString &ficha, const std::array<QSet<int>, 3> &naoTransportados);
-    ~Escopo_Importacao();
-    Escopo_Importacao(const Escopo_Importacao &) = delete;
-    Escopo_Importacao &operator=(const Escopo_Importacao &) = delete;
-    // The cells noted: (grid row, grid column) of the sheet in memory.
-    const Celulas_Grade &Calculadas() const { return calculadas; }
-    // Whether the sheet of the innermost scope takes the computed value of an
-    // item in a value column; false outside any scope.
-    static bool Calcula(QStringView ficha, int item, int colunaValor);
-    // A cell a pass just wrote a computed value into: noted when the file
-    // does not carry it.
-    static void Nota(int linha, int coluna);
-
-private:
-    QString ficha;
-    std::array<QSet<int>, 3> naoTransportados;
-    Celulas_Grade calculadas;
-    Escopo_Importacao *anterior = nullptr;
-};
 
 // The transport formulas of the transported lines (capture 4 and 7), read from
 // what the source sheets last saved. In a declaration of special situation only
@@ -247,10 +213,5 @@ bool Le_Nome_Regra(QStringView formula, QString &ficha, int &item);
 // sheet has already shown it). Clears VarPublica::Recalculo_Pendente, and
 // gives back the current establishment and company abroad that it found.
 void Recalcula_Todas_Fichas(short modo);
-// The same pass with modo 0 at the end of an import, the recalculation
-// pending as the caller set it; but each sheet is built in an
-// Escopo_Importacao, and the cells it computed where the file carried
-// nothing are stored (Config_Fichas::Grava_Celulas).
-void Recalcula_Declaracao_Importada();
 
 }

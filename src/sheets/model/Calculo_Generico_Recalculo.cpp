@@ -8,15 +8,10 @@
 #include "platform/StatementCache.h"
 #include "platform/TransactionScope.h"
 #include "sheets/model/Config_Fichas.h"
-#include "sheets/model/Leiaute_Entrega.h"
 
-#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-
-#include <optional>
-#include <utility>
 
 namespace Calculo_Generico {
 
@@ -51,36 +46,18 @@ QList<QSqlRecord> Linhas_Declaracao(const QString &sql)
     return linhas;
 }
 
-// What the pass does with each sheet it builds: saves it, writes only its
-// transported values, or, at the end of an import, writes them and the cells
-// it computed where the file carried nothing.
-enum class Modo_Recalculo { Grava, Transportes, Importada };
-
-// The items a delivery file leaves out of each sheet, read once a pass: the
-// sheets 21, 22 and 35 are built once an establishment or company.
-using Nao_Transportados = QHash<QString, std::array<QSet<int>, 3>>;
-
-// A sheet that could not be read or saved has been reported where it failed:
-// the pass stops there, and the number says so to the callers, which do not
-// show it again.
-void Recalcula_Ficha(const QString &ficha, Modo_Recalculo modo, Nao_Transportados &naoTransportados)
+// Saved, or only its transported values written. A sheet that could not be
+// read or saved has been reported where it failed: the pass stops there, and
+// the number says so to the callers, which do not show it again.
+void Recalcula_Ficha(const QString &ficha, short modo)
 {
     // A sheet without periods has nothing to recalculate.
     if (!Config_Fichas::Define_Periodo_Ficha(ficha))
         return;
-    std::optional<Escopo_Importacao> importacao;
-    if (modo == Modo_Recalculo::Importada) {
-        auto lidos = naoTransportados.find(ficha);
-        if (lidos == naoTransportados.end())
-            lidos = naoTransportados.insert(ficha, Leiaute_Entrega::Itens_Nao_Transportados(ficha));
-        importacao.emplace(ficha, *lidos);
-    }
-    if (!Config_Fichas::Monta_Ficha_Oculta(ficha, 1, modo != Modo_Recalculo::Grava))
+    if (!Config_Fichas::Monta_Ficha_Oculta(ficha, 1, modo != -1))
         throw RuntimeError::Raised(RuntimeError::Error{
             Formularios::Erro_Ja_Exibido, QStringLiteral("A ficha %1 não pôde ser recalculada.").arg(ficha)});
-    if (importacao)
-        Config_Fichas::Grava_Celulas(ficha, importacao->Calculadas());
-    if (modo != Modo_Recalculo::Grava)
+    if (modo != -1)
         User_Types_Public::Grava_Valores_Transportados(ficha);
 }
 
@@ -98,7 +75,9 @@ struct Fim_Recalculo
     }
 };
 
-void Recalcula_Fichas(Modo_Recalculo modo)
+}
+
+void Recalcula_Todas_Fichas(short modo)
 {
     const Fim_Recalculo fim;
     // One commit for the whole declaration; each sheet's save is a level of
@@ -110,7 +89,6 @@ void Recalcula_Fichas(Modo_Recalculo modo)
     // the dictionary lines of each sheet.
     const StatementCache comandos(Banco::db());
     const Config_Fichas::Escopo_Linhas_Dicionario linhas;
-    Nao_Transportados naoTransportados;
     {
         for (const auto &entrada : VarPublica::Fichas_Declaracao) {
             const QString ficha = entrada[1];
@@ -125,7 +103,7 @@ void Recalcula_Fichas(Modo_Recalculo modo)
                     "SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? ORDER BY In_Seq_Estabelecimento"));
                 for (const QSqlRecord &estabelecimento : estabelecimentos) {
                     User_Types_Public::Carrega_Estabelecimento_Corrente(estabelecimento);
-                    Recalcula_Ficha(ficha, modo, naoTransportados);
+                    Recalcula_Ficha(ficha, modo);
                 }
                 User_Types_Public::Limpa_Estabelecimento_Corrente();
             } else if (n == 35) {
@@ -133,56 +111,14 @@ void Recalcula_Fichas(Modo_Recalculo modo)
                     "SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = ? ORDER BY In_Seq_Empresa"));
                 for (const QSqlRecord &empresa : empresas) {
                     VarPublica::Seq_Empresa_Corrente = empresa.value(0).toInt();
-                    Recalcula_Ficha(ficha, modo, naoTransportados);
+                    Recalcula_Ficha(ficha, modo);
                 }
             } else {
-                Recalcula_Ficha(ficha, modo, naoTransportados);
+                Recalcula_Ficha(ficha, modo);
             }
         }
     }
     escopo.commitOrRaise();
-}
-
-Escopo_Importacao *importacaoAtual = nullptr;
-
-}
-
-void Recalcula_Todas_Fichas(short modo)
-{
-    Recalcula_Fichas(modo == -1 ? Modo_Recalculo::Grava : Modo_Recalculo::Transportes);
-}
-
-void Recalcula_Declaracao_Importada()
-{
-    Recalcula_Fichas(Modo_Recalculo::Importada);
-}
-
-Escopo_Importacao::Escopo_Importacao(const QString &ficha, const std::array<QSet<int>, 3> &naoTransportados)
-    : ficha(ficha)
-    , naoTransportados(naoTransportados)
-    , anterior(std::exchange(importacaoAtual, this))
-{
-}
-
-Escopo_Importacao::~Escopo_Importacao()
-{
-    importacaoAtual = anterior;
-}
-
-bool Escopo_Importacao::Calcula(QStringView ficha, int item, int colunaValor)
-{
-    return importacaoAtual && importacaoAtual->ficha == ficha && colunaValor >= 1 && colunaValor <= 3
-        && importacaoAtual->naoTransportados[colunaValor - 1].contains(item);
-}
-
-void Escopo_Importacao::Nota(int linha, int coluna)
-{
-    if (!importacaoAtual || linha < 0 || linha >= VarPublica::Linhas_Ficha.size())
-        return;
-    const int item = VarPublica::Linhas_Ficha.at(linha)[Config_Fichas::Col_Linha::Item].toInt();
-    const int colunaValor = Config_Fichas::Obtem_Coluna_Valor(coluna, VarPublica::Tipo_Periodo);
-    if (Calcula(importacaoAtual->ficha, item, colunaValor))
-        importacaoAtual->calculadas.insert({linha, coluna});
 }
 
 }

@@ -226,13 +226,10 @@ QString Calcula_Totais_Coluna(const QString &ficha, std::optional<int> coluna, s
                     QString &celula = VarPublica::Matriz_Valores[r][c];
                     if (Obtem_Captacao_Celula(r, c) == 2) {
                         celula = textoExibido(r, k, valor);
-                        Escopo_Importacao::Nota(r, c);
                         continue;
                     }
-                    if (Guarda_Valor_Editavel(ficha, item, periodo, colunaValor, valor)) {
+                    if (Guarda_Valor_Editavel(ficha, item, periodo, colunaValor, valor))
                         celula = textoExibido(r, k, valor);
-                        Escopo_Importacao::Nota(r, c);
-                    }
                 }
             }
         }

@@ -456,7 +456,7 @@ bool Guarda_Valor_Editavel(const QString &ficha, int item, int periodo, int colu
 {
     if (VarPublica::Recalculo_Pendente != 0) {
         User_Types_Public::Armazena_Valor_Transportado(ficha, item, periodo, colunaValor, valor.texto());
-        return Escopo_Importacao::Calcula(ficha, item, colunaValor);
+        return false;
     }
     // A damaged stored value is never equal to a figure: the value given mends it.
     const Campo_Entrega::Leitura guardado = User_Types_Public::Le_Valor_Transportado(ficha, item, periodo, colunaValor);
@@ -509,13 +509,10 @@ void Calcula_Transportes_Ficha(const QString &ficha)
                     QString &celula = VarPublica::Matriz_Valores[r][c];
                     if (Obtem_Captacao_Celula(r, c) == 7) {
                         celula = Formata_Valor_Celula(r, c, valor);
-                        Escopo_Importacao::Nota(r, c);
                         continue;
                     }
-                    if (Guarda_Valor_Editavel(ficha, item, periodo, colunaValor, valor)) {
+                    if (Guarda_Valor_Editavel(ficha, item, periodo, colunaValor, valor))
                         celula = valor.texto();
-                        Escopo_Importacao::Nota(r, c);
-                    }
                 }
             }
         }

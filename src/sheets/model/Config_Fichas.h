@@ -342,14 +342,6 @@ bool Carrega_Valores_Ficha(const QString &ficha);
 // build's is refused and reported. Asked while a message box is up
 // (VarPublica::Mensagem_Aberta), the save waits until the box is closed.
 bool Grava_Ficha(const QString &ficha);
-// Writes the cells given of the sheet built without a form (grid row, grid
-// column) into the stored rows their grid columns were loaded from, each
-// field alone, and nothing else: what an imported declaration's
-// recalculation computed where the file carried nothing
-// (Calculo_Generico::Escopo_Importacao). A grid column without a stored row
-// of its own, and a cell left as stored, are passed over. Raises a failing
-// database (RuntimeError::Raised), the caller's level rolled back.
-void Grava_Celulas(const QString &ficha, const Calculo_Generico::Celulas_Grade &celulas);
 // Whether a save waits for a message box to close; and the waiting saves
 // done now, when no box is up (the program runs them from its event loop).
 bool Gravacao_Adiada();
@@ -430,6 +422,10 @@ struct Ficha_Montada
     // (Leitura_Resposta::Le), so that a Null or a blank nobody changed stays
     // as it was stored.
     QHash<QPair<int, int>, QVariant> textosGravados;
+    // The stored rows the load placed, by grid column, as they were read: a
+    // save in place gives a line its rules close in the column's period what
+    // a row written anew holds there (the table's default, no figure).
+    QHash<int, QList<QVariant>> linhasGravadas;
     // Built while the verification's run has named damaged stored values
     // (and for the open form): the stored row each grid column was loaded
     // from (its rowid), and the cells left as stored

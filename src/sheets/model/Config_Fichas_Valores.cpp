@@ -931,6 +931,7 @@ std::vector<std::pair<int, const QList<QVariant> *>> Coloca_Linhas(const Tabela_
             colocadas.emplace_back(c, &armazenadas[i]);
             montagem.colunasGravadas << c;
             montagem.linhaDaColuna.insert(c, armazenadas[i].last().toLongLong());
+            montagem.linhasGravadas.insert(c, armazenadas[i]);
             break;
         }
     }
@@ -1003,6 +1004,7 @@ bool Carrega_Valores_Ficha(const QString &ficha)
     montagem.enquadradaArmazenada.clear();
     montagem.textosGravados.clear();
     montagem.linhaDaColuna.clear();
+    montagem.linhasGravadas.clear();
     montagem.mantidas.clear();
     montagem.lugaresIncertos.clear();
     try {
@@ -1252,6 +1254,19 @@ void Exclui_Linhas_Gravadas(const Selecao_Ficha &s)
         Levanta_Sql(exclui->lastError());
 }
 
+// A line that does not apply holds no figure: a row written anew leaves its
+// number field at the table's default (0), and a row written in place is
+// given that 0 where it stored another value (a figure typed while the line
+// applied, before the basis of the month, the quarters or the form of
+// taxation changed). A text line keeps what it holds.
+void Sem_Figura(Registro &reg, int item, const QList<QVariant> &gravada)
+{
+    const int campo = reg.tabela.campoDoItem.value(item, -1);
+    if (campo < 0 || reg.tabela.texto[campo] || Nulo_Ou_Zero(gravada.value(campo), false))
+        return;
+    reg.define(campo, 0.0);
+}
+
 // The cells left as stored are named to the run as its damaged values are:
 // the checks after the recalculation skip what reads a total that was not
 // computed, as they skip what reads the value it reads.
@@ -1371,11 +1386,14 @@ static bool Grava_Linhas_Ficha(const QString &ficha)
             const int item = linhas[r][Col_Linha::Item].toInt();
             if (item == 0 || k == 0)
                 continue;
-            if (Na_Lista(Lista::Bloqueadas, k, r) && !Na_Lista(Lista::Transporte, k, r)
-                && !Na_Lista(Lista::Total, k, r))
-                continue;
             if (nasLinhas && !nova && montagem.mantidas.contains({r, c}))
                 continue;
+            if (Na_Lista(Lista::Bloqueadas, k, r) && !Na_Lista(Lista::Transporte, k, r)
+                && !Na_Lista(Lista::Total, k, r)) {
+                if (nasLinhas && !nova)
+                    Sem_Figura(reg, item, montagem.linhasGravadas.value(c));
+                continue;
+            }
             QString valor = c < VarPublica::Matriz_Valores[r].size() ? VarPublica::Matriz_Valores[r][c] : QString();
             if (soAlteradas && !nova && Sem_Alteracao(r, c, valor))
                 continue;
@@ -1453,33 +1471,6 @@ bool Grava_Ficha(const QString &ficha)
     if (gravou)
         Marca_Dependentes_Desatualizadas(ficha);
     return true;
-}
-
-void Grava_Celulas(const QString &ficha, const Calculo_Generico::Celulas_Grade &celulas)
-{
-    if (celulas.isEmpty())
-        return;
-    if (montagem.ficha != ficha || montagem.formulario || montagem.cargaFalhou() || montagem.apresentacao != 1)
-        Levanta(RuntimeError::InvalidProcedureCall,
-                QStringLiteral("A ficha %1 não está montada em memória para gravar: nada foi gravado.").arg(ficha));
-    // Each grid column's cells, in one update of its row.
-    std::map<int, QList<int>> porColuna;
-    for (const auto &[linha, coluna] : celulas)
-        if (!montagem.mantidas.contains({linha, coluna}) && montagem.linhaDaColuna.contains(coluna)
-            && !montagem.lugaresIncertos.contains(coluna))
-            porColuna[coluna] << linha;
-    const Tabela_Dados &t = Tabela_Da_Ficha(ficha);
-    TransactionScope escopo(Banco::db());
-    escopo.requireActive();
-    Gravacoes gravacoes;
-    for (const auto &[coluna, linhas] : porColuna) {
-        Registro reg(t, coluna);
-        for (int linha : linhas)
-            Grava_Valor_Linha(reg, VarPublica::Linhas_Ficha.at(linha)[Col_Linha::Item].toInt(),
-                              VarPublica::Matriz_Valores.at(linha).value(coluna));
-        gravacoes.atualiza(reg, montagem.linhaDaColuna.value(coluna));
-    }
-    escopo.commitOrRaise();
 }
 
 bool Gravacao_Adiada()

@@ -298,25 +298,6 @@ Numeros_Ficha Campos_Numero(const QString &ficha)
     return numeros;
 }
 
-std::array<QSet<int>, 3> Itens_Nao_Transportados(const QString &ficha)
-{
-    const Passos_Ficha p = Le_Passos(ficha);
-    std::array<QSet<int>, 3> itens;
-    for (int k = 0; k < 3; ++k) {
-        if (!p.passos[k])
-            continue;
-        QSet<int> escritos;
-        for (const Passo &passo : std::as_const(*p.passos[k])) {
-            if (passo.tipo == Passo::Tipo::Literal || passo.indice < 0)
-                continue;
-            if (const int item = Item_Da_Coluna(p.colunas[passo.indice]); item > 0)
-                (passo.codigo == Codigo_Zeros ? itens[k] : escritos) << item;
-        }
-        itens[k].subtract(escritos);
-    }
-    return itens;
-}
-
 int Item_Da_Coluna(const QString &coluna)
 {
     if (!coluna.startsWith(u"Linha_", Qt::CaseInsensitive))

@@ -3,7 +3,6 @@
 #include "sheets/model/Campo_Entrega.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -119,13 +118,6 @@ Numeros_Ficha Campos_Numero(const QString &ficha);
 
 // The format code of a field the record writes as zeros, whatever the row holds.
 inline constexpr int Codigo_Zeros = 20;
-
-// The line items whose value a sheet's record does not carry, by value column
-// (index 0 for column 1): the record writes their field as zeros
-// (Codigo_Zeros) and writes it nowhere else. What a delivery file gives
-// back of them is zeros. Nothing for a column whose record cannot be laid
-// out. Raises a failing database.
-std::array<QSet<int>, 3> Itens_Nao_Transportados(const QString &ficha);
 
 // The line item a line sheet's column holds: "Linha_07" gives 7; any other name 0.
 int Item_Da_Coluna(const QString &coluna);

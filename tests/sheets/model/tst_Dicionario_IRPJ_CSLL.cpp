@@ -5,10 +5,14 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "sheets/model/Config_Fichas.h"
+#include "sheets/model/Leiaute_Entrega.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+#include <optional>
 
 using namespace Config_Fichas;
 using Ficha_Teste::Itens;
@@ -98,7 +102,43 @@ QList<int> Faixa(int primeiro, int ultimo, int passo = 1)
     return itens;
 }
 
+// Every value of a declaration field that the option rules tell apart, one
+// after the other: each call of faz sees the next combination.
+struct Dimensao
+{
+    QString tpDeclaracao::*campo;
+    QStringList valores;
+};
+
+void Combina(const QList<Dimensao> &dimensoes, const std::function<void()> &faz, int i = 0)
+{
+    if (i == dimensoes.size()) {
+        faz();
+        return;
+    }
+    for (const QString &v : dimensoes[i].valores) {
+        User_Types_Public::Declaracao_Corrente.*(dimensoes[i].campo) = v;
+        Combina(dimensoes, faz, i + 1);
+    }
 }
+
+// Every text of n characters over the characters given.
+QStringList Mascaras(const QString &caracteres, int n)
+{
+    QStringList r{QString()};
+    for (int i = 0; i < n; ++i) {
+        QStringList proximas;
+        for (const QString &m : std::as_const(r))
+            for (QChar c : caracteres)
+                proximas << m + c;
+        r = proximas;
+    }
+    return r;
+}
+
+}
+
+Q_DECLARE_METATYPE(QList<Dimensao>)
 
 class tst_Dicionario_IRPJ_CSLL : public QObject
 {
@@ -340,6 +380,123 @@ private slots:
             QVERIFY2(!cabecalho.mid(inicio, fim - inicio).trimmed().isEmpty() && borda(inicio) && borda(fim),
                      qPrintable(QStringLiteral("%1 %2: \"%3\"").arg(ficha, p, cabecalho.mid(inicio, fim - inicio))));
         }
+    }
+
+    // The delivery file carries every figure a sheet can hold: each line and
+    // value column that an option rule makes typed, computed or carried in
+    // some period, under any declaration the rule tells apart, is written as
+    // an amount, never as zeros; and a field written as zeros holds no
+    // figure in any period.
+    void every_cell_a_rule_opens_is_carried_by_the_delivery_file_data()
+    {
+        using D = tpDeclaracao;
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QList<Dimensao>>("dimensoes");
+        QTest::addColumn<QStringList>("bases");   // each month's basis of 11 and 16, all months alike
+        const QStringList trimestres04 = Mascaras("014", 4);
+        const QList<Dimensao> regras04{{&D::In_Forma_Apuracao, {"1", "2"}},
+                                       {&D::In_Forma_Tributacao, {"1", "4", "9"}},
+                                       {&D::In_AtivRural, {"0", "1"}},
+                                       {&D::In_Trimestres_Apuracao_IR_CSLL, trimestres04}};
+        const QList<Dimensao> estimativas{{&D::In_Situacao_Declaracao, {"0", "1"}}};
+        const QList<Dimensao> regras17{{&D::In_Forma_Apuracao, {"1", "2"}},
+                                       {&D::In_Qualificacao_PJ, {"1", "2", "3"}},
+                                       {&D::In_Trimestres_Apuracao_IR_CSLL, Mascaras("0123", 4)}};
+        QTest::newRow("04A") << "04A" << regras04 << QStringList{"0"};
+        QTest::newRow("04AR") << "04AR" << regras04 << QStringList{"0"};
+        QTest::newRow("11") << "11" << estimativas << QStringList{"0", "1"};
+        QTest::newRow("16") << "16" << estimativas << QStringList{"0", "1"};
+        QTest::newRow("12A") << "12A"
+                             << QList<Dimensao>{{&D::In_Forma_Apuracao, {"1", "2", "3"}},
+                                                {&D::In_Trimestres_Apuracao_IR_CSLL, Mascaras("0123", 4)}}
+                             << QStringList{"0"};
+        QTest::newRow("17") << "17" << regras17 << QStringList{"0"};
+        QTest::newRow("17R") << "17R" << regras17 << QStringList{"0"};
+        QTest::newRow("18A") << "18A"
+                             << QList<Dimensao>{{&D::In_Situacao_Declaracao, {"0", "1"}},
+                                                {&D::In_Refis, {"0", "1"}},
+                                                {&D::In_Trimestres_Presumido, Mascaras("01", 4)},
+                                                {&D::In_Trimestres_Arbitramento, Mascaras("01", 4)}}
+                             << QStringList{"0"};
+        QTest::newRow("68A") << "68A"
+                             << QList<Dimensao>{{&D::In_Forma_Tributacao, {"1", "4", "8", "9"}},
+                                                {&D::In_Trimestres_Apuracao_IR_CSLL, Mascaras("01234", 4)}}
+                             << QStringList{"0"};
+    }
+
+    void every_cell_a_rule_opens_is_carried_by_the_delivery_file()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QList<Dimensao>, dimensoes);
+        QFETCH(QStringList, bases);
+        ScriptedResponder respostas;
+        QVERIFY(Tem_Regras_Ficha(ficha));
+        RuntimeError::Error erro;
+        const std::optional<Leiaute_Entrega::Ficha> leiaute = Leiaute_Entrega::Le(ficha, erro);
+        QVERIFY2(leiaute && !leiaute->vazio(), qPrintable(erro.description));
+        // The format code of each line's field by value column.
+        QHash<int, std::array<int, 3>> formatos;
+        for (const Leiaute_Entrega::Campo &campo : leiaute->Campos)
+            if (const int item = Leiaute_Entrega::Item_Da_Coluna(campo.No_Campo); item > 0)
+                formatos.insert(item, campo.Co_Formato);
+
+        // (item, value column) of every cell that holds a figure in some
+        // period of some declaration: by the dictionary, or by a rule.
+        QSet<std::pair<int, int>> comFigura;
+        const auto nota = [&] {
+            for (const auto &l : std::as_const(VarPublica::Linhas_Ficha)) {
+                const int item = l[Col_Linha::Item].toInt();
+                for (int k = 1; item > 0 && k <= VarPublica::Valores_Por_Periodo; ++k)
+                    if (!QList<int>{0, 5, 6}.contains(l[Col_Linha::Captacao(k)].toInt()))
+                        comFigura.insert({item, k});
+            }
+        };
+        // The dictionary's own capture, before the declaration's answers change it.
+        QSqlQuery q(Banco::db());
+        q.prepare(QStringLiteral("SELECT Nu_item, In_Captacao_Col1, In_Captacao_Col2, In_Captacao_Col3 FROM DIC_LINHAS "
+                                 "WHERE Nu_Ficha = ? AND Nu_item > 0 AND In_Tipo_Apresentacao <> 3"));
+        q.addBindValue(ficha);
+        QVERIFY(q.exec());
+        while (q.next())
+            for (int k = 1; k <= 3; ++k)
+                if (!QList<int>{0, 5, 6}.contains(q.value(k).toInt()))
+                    comFigura.insert({q.value(0).toInt(), k});
+        QString montada;
+        int casos = 0;
+        Combina(dimensoes, [&] {
+            // The periods a sheet lays out follow the assessment.
+            const QString chave = User_Types_Public::Declaracao_Corrente.In_Forma_Apuracao;
+            if (chave != montada) {
+                QVERIFY(Ficha_Teste::Monta(ficha));
+                montada = chave;
+                nota();
+            }
+            for (const QString &base : bases) {
+                VarPublica::Forma_Calculo_Mes.fill(base);
+                for (int c = 2; c <= Ultima_Coluna(); ++c) {
+                    VarPublica::Ultima_Coluna_Regras = 99;
+                    Aplica_Regras_Ficha(ficha, Periodo_Regras_Coluna(ficha, c), c, true);
+                    nota();
+                }
+            }
+            ++casos;
+        });
+        QVERIFY(casos > 1);
+
+        QStringList zerados, semFigura;
+        for (const auto &[item, k] : std::as_const(comFigura))
+            if (formatos.contains(item) && formatos[item][k - 1] == Leiaute_Entrega::Codigo_Zeros)
+                zerados << QStringLiteral("line %1 column %2").arg(item).arg(k);
+        for (auto it = formatos.cbegin(); it != formatos.cend(); ++it)
+            for (int k = 1; k <= 3; ++k)
+                if (it.value()[k - 1] != 0 && it.value()[k - 1] != Leiaute_Entrega::Codigo_Zeros
+                    && !comFigura.contains({it.key(), k}) && k <= VarPublica::Valores_Por_Periodo)
+                    semFigura << QStringLiteral("line %1 column %2").arg(it.key()).arg(k);
+        zerados.sort();
+        semFigura.sort();
+        QVERIFY2(zerados.isEmpty(), qPrintable(ficha + " writes as zeros: " + zerados.join(", ")));
+        QVERIFY2(semFigura.isEmpty(), qPrintable(ficha + " writes as an amount what holds none: " + semFigura.join(", ")));
+        QVERIFY2(respostas.pedidos.isEmpty(), qPrintable(respostas.textos().join(" / ")));
     }
 
     // Whatever the declaration's answers make of the lines, every total of

@@ -408,6 +408,9 @@ inline constexpr std::array Respostas_Fichas = {
 };
 // The answers' values, one for each entry of Respostas_Fichas.
 using Valores_Respostas = std::array<QString, Respostas_Fichas.size()>;
+// The values the answers' public variables hold now, in the order of
+// Respostas_Fichas.
+Valores_Respostas Respostas_Atuais();
 
 // A cell whose stored value is no number, or a number no amount can hold (a
 // damaged file, another program): the matrix shows it as Campo_Entrega::Le_Valor

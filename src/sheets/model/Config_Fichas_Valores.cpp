@@ -234,9 +234,10 @@ int Ultima_Coluna_Matriz()
 Ficha_Montada montagem;
 quint64 geracoes = 0;
 
+}
+
 // ---------------------------------------------------------------- the answers
 
-// The values of the answers, in the order of Respostas_Fichas.
 Valores_Respostas Respostas_Atuais()
 {
     Valores_Respostas valores;
@@ -244,6 +245,8 @@ Valores_Respostas Respostas_Atuais()
         valores[i] = *Respostas_Fichas[i].resposta;
     return valores;
 }
+
+namespace {
 
 // ---------------------------------------------------------------- writing a row
 
@@ -1428,6 +1431,11 @@ bool Grava_Ficha(const QString &ficha)
     }
     if (gravou)
         Marca_Dependentes_Desatualizadas(ficha);
+    // A sheet that writes what changed since it opened compares the next
+    // save with what this one stored, once it is stored for good: a value or
+    // an answer changed and then put back as it opened is written back too.
+    if (gravou && montagem.soAlteradas && TransactionScope::depth(Banco::db()) == 0)
+        Interno::Guarda_Abertura();
     return true;
 }
 

@@ -47,6 +47,17 @@ long Numero_Falha(const std::exception &e)
 
 }
 
+// What the save writes beside the grid's cells that the form's option groups
+// choose: the answers of the information sheets and 29A, and the basis of
+// each month of the estimates.
+struct Ficha_Linhas::Respostas
+{
+    Config_Fichas::Valores_Respostas respostas = Config_Fichas::Respostas_Atuais();
+    std::array<QString, 13> bases = VarPublica::Forma_Calculo_Mes;
+
+    bool operator==(const Respostas &) const = default;
+};
+
 Ficha_Linhas::Ficha_Linhas(const QString &nome, int tipoFormulario, QWidget *pai) : QWidget(pai)
 {
     setObjectName(nome);
@@ -138,6 +149,7 @@ bool Ficha_Linhas::Carrega()
         Relata_Falha(Numero_Falha(e), Descricao_Falha(e), QStringLiteral("Form_Load"));
         return false;
     }
+    m_respostasGravadas = std::make_unique<const Respostas>();
     TDBGrid1->atualiza();
     lblCaption->setText(User_Types_Public::Definicao_Ficha.No_Descricao.trimmed());
     const Config_Fichas::Ficha_Montada &montada = Config_Fichas::Ficha_Em_Memoria();
@@ -168,7 +180,18 @@ bool Ficha_Linhas::Grava()
     if (!Config_Fichas::Grava_Ficha(ficha))
         return false;
     m_pendente = false;
+    m_respostasGravadas = std::make_unique<const Respostas>();
     return true;
+}
+
+// A save on leaving clears what the cells told; an answer chosen after it is
+// seen here, however it was chosen (a click, a key, a hand-over from the
+// grid), and never lost to a save that came between, such as the one a click
+// on the form where no control is gives (the focus passes to the window that
+// holds the form and back).
+bool Ficha_Linhas::Alterada() const
+{
+    return m_pendente || (m_respostasGravadas && *m_respostasGravadas != Respostas());
 }
 
 void Ficha_Linhas::Conclui_Digitacao()
@@ -184,7 +207,7 @@ void Ficha_Linhas::Sai_Formulario()
     if (VarPublica::Mensagem_Aberta != 0 || QApplication::activeModalWidget())
         return;
     TDBGrid1->confirmaEdicao();
-    if (m_pendente)
+    if (Alterada())
         Grava();
     Ao_Sair();
 }
@@ -197,7 +220,7 @@ void Ficha_Linhas::Fecha_Uma_Vez()
     if (!Banco::db().isOpen())
         return;
     TDBGrid1->confirmaEdicao();
-    if (m_pendente)
+    if (Alterada())
         Grava();
     Ao_Sair();
 }

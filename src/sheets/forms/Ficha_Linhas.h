@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class Grade_Linhas;
 class QFrame;
@@ -96,9 +97,17 @@ protected:
 private:
     void Sai_Formulario();
     void Relata_Falha(long numero, const QString &descricao, const QString &rotina);
+    // Whether the sheet changed since it was last saved: a cell committed (a
+    // build counts), or an answer beside the grid chosen.
+    bool Alterada() const;
 
-    // Whether the sheet changed since it was last saved (a build counts).
+    // A cell committed since the sheet was last saved (a build counts).
     bool m_pendente = false;
+    // The answers of the option groups and the months' basis as the sheet
+    // was last loaded or saved: one set since, by whatever path, is saved
+    // when the form is left.
+    struct Respostas;
+    std::unique_ptr<const Respostas> m_respostasGravadas;
     // The sheet has no period in the declaration: nothing to type or place.
     bool m_semPeriodos = false;
     bool m_fechada = false;

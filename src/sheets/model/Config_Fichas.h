@@ -383,6 +383,9 @@ void Formata_Grade_Ficha();
 // and save walk.
 inline constexpr std::size_t Quantidade_Respostas = 9;
 using Valores_Respostas = std::array<QString, Quantidade_Respostas>;
+// The values the answers' public variables hold now, in the order of the
+// table of answers.
+Valores_Respostas Respostas_Atuais();
 
 // A cell whose stored value is no number, or a number no amount can hold (a
 // damaged file, another program): the matrix shows it as Campo_Entrega::Le_Valor

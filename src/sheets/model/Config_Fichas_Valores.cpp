@@ -260,6 +260,8 @@ constexpr std::array Respostas_Fichas = {
 // One value of Valores_Respostas for each answer, no more, no fewer.
 static_assert(Respostas_Fichas.size() == Quantidade_Respostas);
 
+}
+
 // The values of the answers, in the order of Respostas_Fichas.
 Valores_Respostas Respostas_Atuais()
 {
@@ -268,6 +270,8 @@ Valores_Respostas Respostas_Atuais()
         valores[i] = *Respostas_Fichas[i].resposta;
     return valores;
 }
+
+namespace {
 
 // ---------------------------------------------------------------- writing a row
 
@@ -1470,6 +1474,11 @@ bool Grava_Ficha(const QString &ficha)
     }
     if (gravou)
         Marca_Dependentes_Desatualizadas(ficha);
+    // A sheet that writes what changed since it opened compares the next
+    // save with what this one stored, once it is stored for good: a value or
+    // an answer changed and then put back as it opened is written back too.
+    if (gravou && montagem.soAlteradas && TransactionScope::depth(Banco::db()) == 0)
+        Interno::Guarda_Abertura();
     return true;
 }
 

@@ -169,6 +169,18 @@ void Copia_Lista_Simples(const QString &ficha, const QString &tabela, int origem
         Copia(t, declaracao + QStringLiteral(" = ?"), {origem}, {{In_Declaracao, destino}});
 }
 
+void Copia_Sucessoras(const QString &tabela, int origem, int destino)
+{
+    const tpTabela t = Tabela(tabela);
+    const QString evento = Declaracao_Corrente.In_Evento.trimmed();
+    QHash<QString, QVariant> fixos{{In_Declaracao, destino},
+                                   {QStringLiteral("In_Evento"), Declaracao_Corrente.In_Evento},
+                                   {QStringLiteral("Da_Evento"), Declaracao_Corrente.Da_Evento}};
+    if (evento == u"2" || evento == u"3")
+        fixos.insert(QStringLiteral("Va_Percentual_Patrimonio_Liquido"), 0);
+    Copia(t, Linhas_Tabela::Coluna(t, In_Declaracao) + QStringLiteral(" = ?"), {origem}, fixos);
+}
+
 void Copia_Coligadas_Controladas(const QString &, const QString &tabela, int origem, int destino, bool zeraResultado)
 {
     const tpTabela t = Tabela(tabela);

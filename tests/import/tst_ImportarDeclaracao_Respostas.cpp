@@ -129,11 +129,6 @@ class tst_ImportarDeclaracao_Respostas : public Teste_Ida_Volta
     }
 
 private slots:
-    void cleanup()
-    {
-        Grava_Nova_Declaracao::Exibe_Resumo = [] {};
-    }
-
     // Under arbitrated profit the keys that leave the last amount line answer
     // nothing; under presumed profit (the control) Down reaches the
     // bookkeeping, which takes its first option, and Enter the regime, which
@@ -188,6 +183,7 @@ private slots:
         // Altered: the summary dialog answered "Alterar".
         Grava_Nova_Declaracao::Exibe_Resumo = [] { VarPublica::Dados_Resumo[5] = QStringLiteral("4"); };
         const int arbitrada = Nova_Declaracao(QStringLiteral("3"), QStringLiteral("2"));
+        Grava_Nova_Declaracao::Exibe_Resumo = [] {};
         QVERIFY(arbitrada != 0);
         QCOMPARE(User_Types_Public::Declaracao_Corrente.In_Forma_Tributacao, QStringLiteral("3"));
         const QStringList linhas67B{QStringLiteral("1: 0.00 0.00 0.00 | 0 0 0"),

@@ -2,6 +2,7 @@
 
 #include "Linhas_Tabela.h"
 #include "foundation/Banco.h"
+#include "foundation/Leitura_Resposta.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/RuntimeError.h"
@@ -23,8 +24,6 @@ const QString In_Declaracao = QStringLiteral("In_Declaracao");
 const QString In_Ficha = QStringLiteral("In_Ficha");
 const QString In_Coluna = QStringLiteral("In_Coluna");
 
-// The answer of sheet 70 that only an immune or exempt entity gives.
-const QString Entidade_Imune_Isenta_70 = QStringLiteral("In_Entidade_Imune_Isenta");
 // The lines of sheet 38 that an alteration keeps only for a declaration of
 // real profit assessed annually.
 const QStringList Linhas_Anuais_Lucro_Real_38 = {QStringLiteral("Linha_05"), QStringLiteral("Linha_08")};
@@ -130,8 +129,10 @@ void Copia_Linhas_Trimestrais(const QString &codigoColunas, const QString &ficha
     const bool anual = tipo == u"A" || (Declaracao_Corrente.In_Forma_Apuracao.trimmed() == u"1" && tipo != u"T");
 
     QHash<QString, QVariant> fixos;
-    if (ficha == u"70" && formaNova != u"6" && formaNova != u"7")
-        fixos.insert(Entidade_Imune_Isenta_70, QStringLiteral("0"));
+    // The answers the new form of taxation does not ask are left without one.
+    for (const QString &coluna : Tabela(tabela).colunas)
+        if (!Leitura_Resposta::Perguntada(ficha, coluna, formaNova))
+            fixos.insert(coluna, QStringLiteral("0"));
     if (ficha == u"38" && operacao != 2 && operacao != 4 && !(formaNova == u"1" && apuracaoNova == u"1"))
         for (const QString &linha : Linhas_Anuais_Lucro_Real_38)
             fixos.insert(linha, 0);
@@ -166,6 +167,18 @@ void Copia_Lista_Simples(const QString &ficha, const QString &tabela, int origem
               {origem, ficha}, {{In_Declaracao, destino}});
     else
         Copia(t, declaracao + QStringLiteral(" = ?"), {origem}, {{In_Declaracao, destino}});
+}
+
+void Copia_Sucessoras(const QString &tabela, int origem, int destino)
+{
+    const tpTabela t = Tabela(tabela);
+    const QString evento = Declaracao_Corrente.In_Evento.trimmed();
+    QHash<QString, QVariant> fixos{{In_Declaracao, destino},
+                                   {QStringLiteral("In_Evento"), Declaracao_Corrente.In_Evento},
+                                   {QStringLiteral("Da_Evento"), Declaracao_Corrente.Da_Evento}};
+    if (evento == u"2" || evento == u"3")
+        fixos.insert(QStringLiteral("Va_Percentual_Patrimonio_Liquido"), 0);
+    Copia(t, Linhas_Tabela::Coluna(t, In_Declaracao) + QStringLiteral(" = ?"), {origem}, fixos);
 }
 
 void Copia_Coligadas_Controladas(const QString &, const QString &tabela, int origem, int destino, bool zeraResultado)

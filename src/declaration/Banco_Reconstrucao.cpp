@@ -308,8 +308,10 @@ void Da_Linhas_Ficha(const std::array<QString, 7> &entrada, int operacao, const 
         Copia_Coligadas_Controladas(ficha, tabela, origem, destino, !Em(r.N(1), {u"1", u"4", u"8", u"9"}));
     else if (ficha == u"64")
         Copia_Participacoes_Consorcios(origem, destino);
+    else if (ficha == u"66")
+        Copia_Sucessoras(tabela, origem, destino);
     else if (Em(ficha, {u"28", u"41", u"42", u"43", u"44", u"45", u"52", u"53", u"54", u"55", u"56", u"57", u"58",
-                        u"59", u"60", u"61A", u"61B", u"63", u"66"}))
+                        u"59", u"60", u"61A", u"61B", u"63"}))
         Copia_Lista_Simples(ficha, tabela, origem, destino);
     // Sheets 01 to 03 live in the rows the creation took over; the children
     // (20 to 26, 31, 33, 35, 65) come with their parents.

@@ -49,10 +49,14 @@ void Copia_Linhas_Trimestrais(const QString &codigoColunas, const QString &ficha
 // A monthly line sheet: the same by the target's active months.
 void Copia_Linhas_Mensais(const QString &codigoColunas, const QString &ficha, const QString &tabela,
                           const QString &periodicidade, int origem, int destino);
-// A record list without children (sheets 28, 41 to 45, 52 to 61B, 63 and 66):
+// A record list without children (sheets 28, 41 to 45, 52 to 61B and 63):
 // every row of the source, under a new own number; in a table shared by
 // several sheets, the rows of this sheet.
 void Copia_Lista_Simples(const QString &ficha, const QString &tabela, int origem, int destino);
+// The successors (sheet 66) under the new declaration: each row says the
+// declaration's event and its date, which the alteration may have changed,
+// and a single successor (events 2 and 3) takes no share of the equity.
+void Copia_Sucessoras(const QString &tabela, int origem, int destino);
 // Sheet 62: as a simple list; the equity result becomes 0 when asked.
 void Copia_Coligadas_Controladas(const QString &ficha, const QString &tabela, int origem, int destino,
                                  bool zeraResultado);

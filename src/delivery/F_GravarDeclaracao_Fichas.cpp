@@ -8,6 +8,7 @@
 #include "foundation/Banco.h"
 #include "foundation/Cadeia.h"
 #include "foundation/Leitura_Lugar.h"
+#include "foundation/Leitura_Resposta.h"
 #include "foundation/Linhas_Sem_Pai.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
@@ -1521,6 +1522,13 @@ const Arquivo_Entrega::Plano_Registro *Arquivo_Entrega::Plano(const QString &fic
             colunas << linha.fieldName(i);
         // Laid out as the verification walks it: the reason it cannot be, otherwise.
         motivo = Leiaute_Entrega::Monta_Passos(ficha, coluna, leiaute, colunas, plano->passos);
+        // An answer the declaration's form does not ask goes out as zeros,
+        // whatever an earlier form left stored.
+        const QString &forma = User_Types_Public::Declaracao_Corrente.In_Forma_Tributacao;
+        for (Plano_Registro::Passo &passo : plano->passos)
+            if (passo.tipo == Plano_Registro::Tipo::Campo && passo.indice >= 0
+                && !Leitura_Resposta::Perguntada(ficha, colunas[passo.indice], forma))
+                passo.codigo = Leiaute_Entrega::Codigo_Zeros;
     }
     if (!motivo.isEmpty()) {
         Fichas::Interrompe(ficha, motivo);

@@ -39,4 +39,15 @@ bool Sem_Escolha(QStringView resposta, int primeiro)
     return Escolha(resposta, primeiro) < 0;
 }
 
+bool Perguntada(QStringView ficha, QStringView campo, QStringView formaTributacao)
+{
+    const QStringView forma = formaTributacao.trimmed();
+    const auto e = [campo](QStringView nome) { return campo.compare(nome, Qt::CaseInsensitive) == 0; };
+    if (ficha == u"67B")
+        return forma != u"3" || !(e(u"Linha_13") || e(u"Linha_14") || e(u"Linha_15"));
+    if (ficha == u"70")
+        return forma == u"6" || forma == u"7" || !e(u"In_Entidade_Imune_Isenta");
+    return true;
+}
+
 }

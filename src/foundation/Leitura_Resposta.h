@@ -41,4 +41,14 @@ int Escolha(QStringView resposta, int primeiro);
 // gives -1).
 bool Sem_Escolha(QStringView resposta, int primeiro);
 
+// Whether the declaration's form of taxation asks a sheet's question kept
+// in the field named: 67B's bookkeeping, regime of the revenues and stock
+// method (Linha_13 to Linha_15) are not asked under arbitrated profit ("3"),
+// nor 70's immune or exempt entity (In_Entidade_Imune_Isenta) outside the
+// immune and exempt entities ("6" and "7"); every other question is. A
+// question not asked is grey on its sheet and takes no choice, an alteration
+// of the form of taxation into one that does not ask it clears it, and the
+// sheet's record writes it as zeros, whatever was stored before.
+bool Perguntada(QStringView ficha, QStringView campo, QStringView formaTributacao);
+
 }

@@ -548,9 +548,15 @@ QString Apuracao_Trimestre(int trimestre)
     return trimestre >= 1 && trimestre <= m.size() ? m.mid(trimestre - 1, 1) : QString();
 }
 
+// A quarter whose code is "1" (forms 8 and 9: real profit with monthly
+// estimates) is assessed on its estimates, whatever the declaration's form of
+// assessment, which the period routine sets to "2" for those forms: its sheets
+// 12A and 17 take the estimates paid (lines 19 and 20, 81 and 82), as the
+// sheets' option rules open them there.
 bool Por_Trimestre(const Teste &t)
 {
-    return Decl().In_Forma_Apuracao == u"2" || Apuracao_Trimestre(t.numero(QStringLiteral("In_Trimestre"))) == u"2";
+    const QString codigo = Apuracao_Trimestre(t.numero(QStringLiteral("In_Trimestre")));
+    return codigo == u"2" || (Decl().In_Forma_Apuracao == u"2" && codigo != u"1");
 }
 
 // The lines from..to that must be zero, each failing one its own pendency at

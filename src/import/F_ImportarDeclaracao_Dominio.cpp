@@ -8,6 +8,7 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/Schema.h"
+#include "sheets/model/Campo_Entrega.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -299,7 +300,9 @@ const QList<tpRegra> &Regras()
         {{"67B"}, {20, 21}, [](C c) { return Em(c, QStringLiteral("0 1 2")); }},
         {{"67B"}, {22}, [](C c) { return Em(c, QStringLiteral("0 1 2 3")); }},
         {{"70"}, {8}, [](C c) { return Em(c, QStringLiteral("0 1 2")); }},
-        {{"70"}, {42, 43}, [](C c) { return Valor_Numerico(c.texto) <= 999999; }},
+        // The numbers of people, which the record writes as the sheet's
+        // other amounts, with two decimals.
+        {{"70"}, {42, 43}, [](C c) { return Valor_Numerico(c.texto) <= Campo_Entrega::Maior_Numero_Pessoas_70 * 100; }},
     };
     return regras;
 }

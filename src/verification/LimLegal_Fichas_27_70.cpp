@@ -5,6 +5,7 @@
 #include "foundation/Leitura_Resposta.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "sheets/model/Campo_Entrega.h"
 #include "sheets/model/Config_Fichas.h"
 #include "verification/F_VerificarPendencia.h"
 
@@ -541,6 +542,12 @@ void Verifica_Ficha_70()
         F_VerificarPendencia::Registra_Pendencia(QStringLiteral("700010"), ficha);
     if (!Ficha_Tem_Valor(70, 33))
         F_VerificarPendencia::Registra_Pendencia(QStringLiteral("700020"), ficha);
+    // The numbers of people a delivery file takes back.
+    for (const int linha : {34, 35})
+        Executa_Verificacao(QStringLiteral("700030"), [&] {
+            if (Valor_Linha(Rs_Ficha_70, linha, 1) > Valor::deInteiro(Campo_Entrega::Maior_Numero_Pessoas_70))
+                F_VerificarPendencia::Registra_Pendencia(QStringLiteral("700030"), ficha, std::nullopt, linha);
+        });
 }
 
 }

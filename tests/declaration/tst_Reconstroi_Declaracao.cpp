@@ -468,18 +468,50 @@ private slots:
     }
 
     // The successors of a declaration in special situation go with it.
+    // The successors are carried over under the new declaration's event and
+    // its date, which the alteration may change (the delivery file's import
+    // refuses a row of another event or date); a single successor (events 2
+    // and 3) keeps no share of the equity.
+    void sheet_66_is_carried_over_data()
+    {
+        QTest::addColumn<QString>("evento");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QStringList>("sucessoras");
+        const QString a = QStringLiteral("Nu_CNPJ_Sucessora=NULL No_Empresarial=NULL");
+        QTest::newRow("another answer")
+            << "5" << "15062011"
+            << QStringList{"In_Evento=5 Da_Evento=15062011 " + a + " Va_Percentual_Patrimonio_Liquido=40 N=1",
+                           "In_Evento=5 Da_Evento=15062011 " + a + " Va_Percentual_Patrimonio_Liquido=60 N=2"};
+        QTest::newRow("another event and date")
+            << "6" << "20062011"
+            << QStringList{"In_Evento=6 Da_Evento=20062011 " + a + " Va_Percentual_Patrimonio_Liquido=40 N=1",
+                           "In_Evento=6 Da_Evento=20062011 " + a + " Va_Percentual_Patrimonio_Liquido=60 N=2"};
+        QTest::newRow("a single successor's event")
+            << "2" << "15062011"
+            << QStringList{"In_Evento=2 Da_Evento=15062011 " + a + " Va_Percentual_Patrimonio_Liquido=0 N=1",
+                           "In_Evento=2 Da_Evento=15062011 " + a + " Va_Percentual_Patrimonio_Liquido=0 N=2"};
+    }
+
     void sheet_66_is_carried_over()
     {
+        QFETCH(QString, evento);
+        QFETCH(QString, data);
+        QFETCH(QStringList, sucessoras);
         tpNovaDeclaracao armazenada = Teste::Nova();
         armazenada.In_Situacao_Declaracao = QStringLiteral("1");
-        armazenada.In_Evento = QStringLiteral("2");
+        armazenada.In_Evento = QStringLiteral("5");
         armazenada.Da_Evento = QStringLiteral("15062011");
         armazenada.Da_Periodo_Final = QStringLiteral("1506");
         const int origem = Origem(armazenada);
-        const QStringList sucessoras = Teste::Linhas("PJ_DADOS_SUCESSORAS", origem);
-        QCOMPARE(sucessoras.size(), 2);
+        Teste::Consulta(QStringLiteral("UPDATE PJ_DADOS_SUCESSORAS SET In_Evento = '5', Da_Evento = '15062011', "
+                                       "Va_Percentual_Patrimonio_Liquido = 20 * N + 20 WHERE In_Declaracao = ?"),
+                        {origem});
+        QCOMPARE(Teste::Linhas("PJ_DADOS_SUCESSORAS", origem).size(), 2);
         tpNovaDeclaracao nova = armazenada;
         nova.In_Fichas_Opcionais[2] = u'1';
+        nova.In_Evento = evento;
+        nova.Da_Evento = data;
+        nova.Da_Periodo_Final = data.left(4);
 
         QVERIFY(Reconstroi(7, origem, nova));
         QCOMPARE(Teste::Linhas("PJ_DADOS_SUCESSORAS", Nova_Declaracao.In_Declaracao), sucessoras);

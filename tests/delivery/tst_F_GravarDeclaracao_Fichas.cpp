@@ -4,6 +4,7 @@
 #include "delivery/F_GravarDeclaracao_Fichas.h"
 #include "delivery/F_GravarDeclaracao_Fichas_Interno.h"
 #include "delivery/F_ImportarDeclaracao_Leiaute.h"
+#include "foundation/Leitura_Resposta.h"
 #include "platform/CheckValue.h"
 #include "platform/PreparedStatement.h"
 #include "platform/Schema.h"
@@ -1133,7 +1134,9 @@ private:
             QByteArray esperado;
             if (codigo == 0 || (n == 19 && campo == u"Nu_CNPJ_Estabelecimento"))
                 continue;
-            if (codigo == 20)
+            // An answer the declaration's form does not ask goes out as zeros.
+            if (codigo == 20
+                || !Leitura_Resposta::Perguntada(ficha, campo, User_Types_Public::Declaracao_Corrente.In_Forma_Tributacao))
                 esperado = QByteArray(largura, '0');
             else if (codigo == 22)
                 esperado = n == 19 ? "3" : "1";

@@ -61,12 +61,23 @@ private slots:
         caso("11 linha 12 sem base", "11", {}, {}, {"In_Mes=2", "In_Forma_Calc=0", "Linha_12=1"}, {"900640:20"});
         caso("11 receita bruta", "11", {}, {}, {"In_Mes=2", "In_Forma_Calc=2", "Linha_07=1", "Linha_12=1"}, {});
 
-        caso("12 apuracao trimestral", "12A", {"In_Forma_Apuracao=2"}, {},
+        caso("12 apuracao trimestral", "12A", {"In_Forma_Apuracao=2", "In_Trimestres_Apuracao_IR_CSLL=2222"}, {},
              {"In_Trimestre=1", "Linha_19=1", "Linha_20=1"}, {"900655:26", "900655:27"});
         caso("12 trimestre real trimestral", "12A", {"In_Trimestres_Apuracao_IR_CSLL=1211"}, {},
              {"In_Trimestre=2", "Linha_19=1"}, {"900655:26"});
         caso("12 trimestre por estimativa", "12A", {"In_Trimestres_Apuracao_IR_CSLL=1211"}, {},
              {"In_Trimestre=1", "Linha_19=1"}, {});
+        // Forms 8 and 9 are assessed quarterly ("2"), and a quarter coded "1"
+        // on its monthly estimates: the estimates paid are its own.
+        const L forma_9 = {"In_Forma_Tributacao=9", "In_Forma_Apuracao=2", "In_Trimestres_Apuracao_IR_CSLL=3142"};
+        caso("12 forma 9 trimestre por estimativa", "12A", forma_9, {}, {"In_Trimestre=2", "Linha_19=1", "Linha_20=1"},
+             {});
+        caso("12 forma 9 trimestre real trimestral", "12A", forma_9, {}, {"In_Trimestre=4", "Linha_19=1"}, {"900655:26"});
+        caso("12 forma 9 trimestre arbitrado", "12A", forma_9, {}, {"In_Trimestre=3", "Linha_20=1"}, {"900655:27"});
+        caso("17 forma 9 trimestre por estimativa", "17", forma_9, {},
+             {"In_Trimestre=2", "In_Coluna=1", "Linha_81=1", "Linha_82=1"}, {});
+        caso("17 forma 9 trimestre real trimestral", "17", forma_9, {}, {"In_Trimestre=4", "In_Coluna=1", "Linha_81=1"},
+             {"900655:88"});
         caso("12 qualificacao 2", "12A", {"In_Qualificacao_PJ=2", "In_Forma_Apuracao=2"}, {},
              {"In_Trimestre=1", "Linha_15=1", "Linha_16=1", "Linha_19=1"}, {"900650:22", "900650:23"});
 
@@ -91,7 +102,8 @@ private slots:
              {"900230:77"});
         caso("17 qualificacao 1", "17", {}, {}, {"In_Trimestre=1", "In_Coluna=1", "Linha_34=1", "Linha_56=1"},
              {"900658:41", "900658:63"});
-        caso("17 trimestral", "17", {"In_Qualificacao_PJ=2", "In_Forma_Apuracao=2"}, {},
+        caso("17 trimestral", "17", {"In_Qualificacao_PJ=2", "In_Forma_Apuracao=2", "In_Trimestres_Apuracao_IR_CSLL=2222"},
+             {},
              {"In_Trimestre=1", "In_Coluna=1", "Linha_81=1", "Linha_82=1"}, {"900655:88", "900655:89"});
 
         caso("18 imune de outro tipo", "18A", {"In_Forma_Tributacao=6", "In_Tipo_Entidade_Imunes_Isentas=01"}, {},

@@ -136,7 +136,11 @@ private slots:
         QTest::newRow("29A/8 letter then one") << "29A" << 8 << "X1" << true;
         QTest::newRow("29A/8 accented then two") << "29A" << 8 << "Ç2" << true;
         QTest::newRow("29A/8 two then accented") << "29A" << 8 << "2Ç" << false;
-        QTest::newRow("70/42 million") << "70" << 42 << "   1000000" << false;
+        // Sheet 70's numbers of people, written with the record's two decimals.
+        QTest::newRow("70/42 twenty thousand people") << "70" << 42 << "00000002000000" << true;
+        QTest::newRow("70/43 999.999 people") << "70" << 43 << "00000099999900" << true;
+        QTest::newRow("70/42 a million people") << "70" << 42 << "00000100000000" << false;
+        QTest::newRow("70/42 blanks then ten thousand") << "70" << 42 << "   1000000" << true;
         QTest::newRow("70/42 negative") << "70" << 42 << "-5000000" << true;
         QTest::newRow("70/42 18 digits read") << "70" << 42 << "0000000000000009999999" << true;
         QTest::newRow("70/42 18 nines") << "70" << 42 << "999999999999999999" << false;

@@ -673,6 +673,32 @@ private slots:
         Verifica();
         QCOMPARE(Codigos_De({"70"}), QStringList());
     }
+
+    // The numbers of people of lines 34 and 35 are errors above 999.999, the
+    // most the delivery file's import takes.
+    void sheet_70_numbers_of_people_data()
+    {
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<double>("pessoas");
+        QTest::addColumn<QStringList>("pendencias");
+        QTest::newRow("34, twenty thousand") << 34 << 20000.0 << QStringList();
+        QTest::newRow("35, 999.999") << 35 << 999999.0 << QStringList();
+        QTest::newRow("34, a million") << 34 << 1000000.0 << QStringList{"700030 70|Linha 34|34|-"};
+        QTest::newRow("35, a million and one") << 35 << 1000001.0 << QStringList{"700030 70|Linha 35|35|-"};
+    }
+
+    void sheet_70_numbers_of_people()
+    {
+        QFETCH(int, linha);
+        QFETCH(double, pessoas);
+        QFETCH(QStringList, pendencias);
+        Abre_Declaracao();
+        Zera_Ficha(70);
+        Define_Linha(70, 1, 4, 1, 1.0);
+        Define_Linha(70, linha, 4, 1, pessoas);
+        Verifica();
+        QCOMPARE(Pendencias_De({"70"}), pendencias);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_LimLegal_Fichas_27_70)

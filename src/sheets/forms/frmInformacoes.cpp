@@ -59,6 +59,20 @@ bool Ultima_Linha_Segunda_Coluna(Config_Grid::Grade &grade)
     return grade.coluna() == 3 && grade.linha() == Definicao().Nu_Ult_Lin_Util_col2;
 }
 
+// The groups (by position) whose answers, in the fields named, the
+// declaration's form of taxation does not ask.
+QList<int> Nao_Perguntadas(QStringView ficha, std::initializer_list<QStringView> campos)
+{
+    QList<int> grupos;
+    int g = 0;
+    for (const QStringView campo : campos) {
+        if (!Leitura_Resposta::Perguntada(ficha, campo, Forma_Tributacao()))
+            grupos << g;
+        ++g;
+    }
+    return grupos;
+}
+
 Descricao_Informacoes Presumido_Arbitrado()
 {
     Descricao_Informacoes d;
@@ -74,17 +88,13 @@ Descricao_Informacoes Presumido_Arbitrado()
          Metodos, &VarPublica::Ficha_67B_Linha_15},
     };
     d.titulos = {{0, QStringLiteral("Discriminação")}};
-    // Under arbitrated profit the bookkeeping and the stock method do not
-    // apply; the regime of the revenues does, and Down still reaches it.
-    d.desabilitados = [] { return Forma_Tributacao() == u"3" ? QList<int>{0, 2} : QList<int>(); };
-    d.aposUltimaColuna = [](Config_Grid::Grade &grade) {
-        return Ultima_Linha_Segunda_Coluna(grade) && Forma_Tributacao() != u"3" ? 0 : -1;
-    };
-    d.abaixoUltimaLinha = [](Config_Grid::Grade &grade) {
-        if (!Ultima_Linha_Segunda_Coluna(grade))
-            return -1;
-        return Forma_Tributacao() != u"3" ? 0 : 1;
-    };
+    // Under arbitrated profit none of the three questions is asked: the
+    // groups are grey, and a grey group takes no hand-over (Down below the
+    // last amount stays on it), so that nothing is answered there.
+    d.desabilitados = [] { return Nao_Perguntadas(u"67B", {u"Linha_13", u"Linha_14", u"Linha_15"}); };
+    const auto primeiroGrupo = [](Config_Grid::Grade &grade) { return Ultima_Linha_Segunda_Coluna(grade) ? 0 : -1; };
+    d.aposUltimaColuna = primeiroGrupo;
+    d.abaixoUltimaLinha = primeiroGrupo;
     d.enterPercorreGrupos = true;
     d.linhaRetorno = [] { return int(Definicao().Nu_Pri_Lin_Foco_col1); };
     return d;
@@ -100,10 +110,7 @@ Descricao_Informacoes Previdenciarias()
                  QStringLiteral("ENTIDADE IMUNE/ISENTA DE CONTRIBUIÇÃO PREVIDENCIÁRIA:"),
                  {{1, QStringLiteral("SIM")}, {2, QStringLiteral("NÃO")}}, &VarPublica::Ficha_70_Imune_Isenta}};
     // Only immune and exempt entities answer it.
-    d.desabilitados = [] {
-        const QString forma = Forma_Tributacao();
-        return forma == u"6" || forma == u"7" ? QList<int>() : QList<int>{0};
-    };
+    d.desabilitados = [] { return Nao_Perguntadas(u"70", {u"In_Entidade_Imune_Isenta"}); };
     d.acimaPrimeiraLinha = true;
     d.linhaRetorno = [] {
         const bool qualificacao1 = User_Types_Public::Declaracao_Corrente.In_Qualificacao_PJ.trimmed() == u"1";

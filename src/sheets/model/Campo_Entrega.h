@@ -27,6 +27,11 @@ struct Formato_Numero
 // code of texts, yes/no marks or fillers.
 std::optional<Formato_Numero> Formato_Do_Codigo(int codigo);
 
+// The greatest number of people sheet 70 takes in its lines 34 and 35
+// (insured employees, individual contributors): its import refuses a greater
+// one, and the verification names it as an error before the file is written.
+inline constexpr qint64 Maior_Numero_Pessoas_70 = 999999;
+
 // The one reader of a stored value (Leitura_Valor), by the names the
 // writer, the verification and the sheets have always called it: the same
 // functions, not copies.

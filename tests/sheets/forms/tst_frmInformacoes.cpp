@@ -277,26 +277,57 @@ private slots:
         QCOMPARE(f->TDBGrid1->estiloCursor(), 5);
     }
 
-    // 67B under arbitrated profit: its bookkeeping and stock method are grey;
-    // Down below the last amount of the second column reaches the regime of
-    // the revenues, Tab does not.
+    // 67B under arbitrated profit asks none of its three questions: the
+    // groups are grey, and no key on the last amount of the second column
+    // leaves the grid for them (Down stays on the line, Tab and Enter keep
+    // the grid), so that nothing is answered there.
     void arbitrated_67B()
     {
         QVERIFY(Declaracao({"In_Forma_Tributacao=3", "In_Trimestres_Arbitramento=1111"}) > 0);
+        const QString presumido = QStringLiteral("PJ_INFORMACOES_GERAIS_PRESUMIDO");
         auto f = Abre_Informacoes(QStringLiteral("frmInformacoesPresuArbit"), QStringLiteral("67B"));
         QVERIFY(f);
-        QVERIFY(!f->grupo("optLivroContabil")->isEnabled());
-        QVERIFY(!f->grupo("OptMetodo")->isEnabled());
+        for (const char *g : {"optLivroContabil", "optRegime", "OptMetodo"})
+            QVERIFY2(!f->grupo(g)->isEnabled(), g);
+        const int ultima = User_Types_Public::Definicao_Ficha.Nu_Ult_Lin_Util_col2;
+        for (Qt::Key tecla : {Qt::Key_Down, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Down}) {
+            QVERIFY(f->TDBGrid1->vaiPara(ultima, 3));
+            Tecla(f->TDBGrid1, tecla);
+            QVERIFY2(f->TDBGrid1->divisaoValores()->hasFocus(), qPrintable(QString::number(tecla, 16)));
+            if (tecla == Qt::Key_Down)
+                QCOMPARE(f->TDBGrid1->linha(), ultima);
+        }
+        const QStringList nenhuma{"0", "0", "0"};
+        QCOMPARE((QStringList{VarPublica::Ficha_67B_Linha_13, VarPublica::Ficha_67B_Linha_14,
+                              VarPublica::Ficha_67B_Linha_15}),
+                 nenhuma);
+        f->close();
+        f.reset();
+        QCOMPARE((QStringList{Resposta_Gravada(presumido, "Linha_13"), Resposta_Gravada(presumido, "Linha_14"),
+                              Resposta_Gravada(presumido, "Linha_15")}),
+                 nenhuma);
+    }
+
+    // The control: under presumed profit the same keys reach the groups and
+    // answer them.
+    void presumed_67B_takes_its_answers_by_the_keys()
+    {
+        QVERIFY(Declaracao({"In_Forma_Tributacao=2", "In_Trimestres_Presumido=1111"}) > 0);
+        VarPublica::Modo_Edicao = QStringLiteral("Edicao");
+        auto f = Abre_Informacoes(QStringLiteral("frmInformacoesPresuArbit"), QStringLiteral("67B"));
+        QVERIFY(f);
         const int ultima = User_Types_Public::Definicao_Ficha.Nu_Ult_Lin_Util_col2;
         QVERIFY(f->TDBGrid1->vaiPara(ultima, 3));
-        QCOMPARE(f->TDBGrid1->linha(), ultima);
-        Tecla(f->TDBGrid1, Qt::Key_Tab);
-        QVERIFY(f->TDBGrid1->divisaoValores()->hasFocus());
-
-        QVERIFY(f->TDBGrid1->vaiPara(ultima, 3));
         Tecla(f->TDBGrid1, Qt::Key_Down);
+        Grupo_Opcoes *linha13 = f->grupo("optLivroContabil");
+        QVERIFY(linha13->botao(1)->hasFocus());
+        QTest::keyClick(linha13->botao(1), Qt::Key_Return);
         QVERIFY(f->grupo("optRegime")->botao(1)->hasFocus());
-        QCOMPARE(VarPublica::Ficha_67B_Linha_14, QStringLiteral("1"));
+        QTest::keyClick(f->grupo("optRegime")->botao(1), Qt::Key_Return);
+        QVERIFY(f->grupo("OptMetodo")->botao(1)->hasFocus());
+        QCOMPARE((QStringList{VarPublica::Ficha_67B_Linha_13, VarPublica::Ficha_67B_Linha_14,
+                              VarPublica::Ficha_67B_Linha_15}),
+                 (QStringList{"1", "1", "1"}));
     }
 
     // Sheet 70 outside immune and exempt entities: its question is grey and

@@ -586,8 +586,13 @@ void Ficha_02(const Teste &t)
         t.linha().setValue(QStringLiteral("Co_Municipio"), QStringLiteral(""));
 }
 
+// Lines 47 and 64 of the cost of goods sold (04A, 04AR) hold a figure only in
+// the periods their option rules open. The other sheets of the same table
+// (04B, 04C) have lines of those numbers of their own, typed as any other.
 void Ficha_04(const Teste &t)
 {
+    if (t.ficha() != u"04A" && t.ficha() != u"04AR")
+        return;
     const QString forma = Decl().In_Forma_Tributacao;
     if (forma == u"4" && Decl().In_Forma_Apuracao == u"1")
         return;

@@ -28,6 +28,7 @@ public:
 
     // Made only for a pendency: most records fail no test.
     QString chave() const;
+    const QString &ficha() const { return m_ficha; }
     tpRegistro &linha() const { return m_linha; }
 
     // Records one error pendency of the record and refuses it.

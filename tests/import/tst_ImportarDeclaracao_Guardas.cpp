@@ -183,6 +183,33 @@ private slots:
         Ida_E_Volta(origem, pessoas);
     }
 
+    // An insurer (qualification 3) types 04C's line 47, the costs of
+    // acquiring capitalisation bonds: a line of its own that shares its number
+    // and table with the cost sheet's line the option rules govern.
+    void line_47_of_the_insurers_sheet()
+    {
+        Prepara();
+        tpNovaDeclaracao d = Teste::Nova();
+        d.In_Qualificacao_PJ = QStringLiteral("3");
+        const int origem = Cria(d);
+        QVERIFY(origem != 0);
+        VarPublica::Modo_Edicao = QStringLiteral("Edicao");
+        {
+            auto f = Grade_Teste::Abre<frmGenericoUmaColuna>(QStringLiteral("04C"));
+            QVERIFY(f);
+            Digita(f->TDBGrid1, 2, {{47, "1250"}});
+            f->close();
+        }
+        if (QTest::currentTestFailed())
+            return;
+        const Seguidos custos = [](int declaracao) {
+            return Gravados(QStringLiteral("PJ_DESPESAS_CUSTOS"), QStringLiteral("In_Coluna"),
+                            QStringLiteral("Linha_47"), declaracao);
+        };
+        QVERIFY2(custos(origem).contains(QStringLiteral("1: 1250.00")), qPrintable(custos(origem).join(u'\n')));
+        Ida_E_Volta(origem, custos);
+    }
+
     // The successors of a partial split-up listed, then the event altered in
     // the new-declaration dialog: each row says the declaration's event and
     // date, and a single successor keeps no share of the equity.

@@ -9,7 +9,9 @@
 
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 
 namespace Ida_Volta_Teste
@@ -281,6 +283,32 @@ protected:
         QVERIFY2(!novas.isEmpty(), qPrintable(reescrita.textos().join(u'\n')));
         Compara_Registros(escritas, novas);
         Compara_Tabelas(antes, Tabelas_Dos_Casos(nova));
+    }
+
+    // What a case follows in the tables, for the declaration given.
+    using Seguidos = std::function<QStringList(int)>;
+
+    // The declaration, as the menu leaves it, verified and written; the file
+    // imported into a fresh program folder, verified and written again
+    // (Confere_Volta, with no pendency of the import); what `seguidos` reads
+    // of the imported declaration is what it read of `origem`. The records
+    // first written in `escritas`, when given.
+    void Ida_E_Volta(int origem, const Seguidos &seguidos, QList<QByteArray> *escritas = nullptr)
+    {
+        const QStringList verificada = Verifica(origem);
+        const QStringList antes = seguidos(origem);
+        ScriptedResponder escrita;
+        const QList<QByteArray> linhas = Escreve_Arquivo();
+        QVERIFY2(!linhas.isEmpty(), qPrintable(escrita.textos().join(u'\n') + u'\n' + verificada.join(u'\n')));
+        if (escritas)
+            *escritas = linhas;
+        QTemporaryDir usuario;
+        const QString arquivo = usuario.path() + QStringLiteral("/declaração.dec");
+        QVERIFY(Grava(arquivo, linhas));
+        Confere_Volta(arquivo, linhas, verificada, Tabelas_Dos_Casos(origem), {});
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(seguidos(User_Types_Public::Declaracao_Corrente.In_Declaracao), antes);
     }
 };
 

@@ -67,9 +67,6 @@ class tst_ImportarDeclaracao_Guardas : public Teste_Ida_Volta
 {
     Q_OBJECT
 
-    // What a case follows in the tables, for the declaration given.
-    using Seguidos = std::function<QStringList(int)>;
-
     // A declaration made as the new-declaration dialog makes it (altered in
     // place when one of its identity is stored and `alteracao` is set), its
     // registration sheets filled.
@@ -89,26 +86,6 @@ class tst_ImportarDeclaracao_Guardas : public Teste_Ida_Volta
             return 0;
         }
         return chave;
-    }
-
-    // The declaration written, imported into a fresh program folder, verified
-    // and written again: no pendency, the same records and issues, and what
-    // `seguidos` reads of it the same.
-    void Ida_E_Volta(int origem, const Seguidos &seguidos)
-    {
-        No_Menu();
-        const QStringList verificada = Verifica(origem);
-        const QStringList antes = seguidos(origem);
-        ScriptedResponder escrita;
-        const QList<QByteArray> linhas = Escreve_Arquivo();
-        QVERIFY2(!linhas.isEmpty(), qPrintable(escrita.textos().join(u'\n') + u'\n' + verificada.join(u'\n')));
-        QTemporaryDir usuario;
-        const QString arquivo = usuario.path() + QStringLiteral("/declaração.dec");
-        QVERIFY(Grava(arquivo, linhas));
-        Confere_Volta(arquivo, linhas, verificada, Tabelas_Dos_Casos(origem), {});
-        if (QTest::currentTestFailed())
-            return;
-        QCOMPARE(seguidos(User_Types_Public::Declaracao_Corrente.In_Declaracao), antes);
     }
 
     static void Prepara()
@@ -155,6 +132,7 @@ private slots:
         const QStringList digitadas = estimativas(origem);
         QVERIFY2(digitadas.contains(QStringLiteral("2: 1500.0 700.0")) && digitadas.contains(QStringLiteral("2: 1 900.0 300.0")),
                  qPrintable(digitadas.join(u'\n')));
+        No_Menu();
         Ida_E_Volta(origem, estimativas);
     }
 
@@ -180,6 +158,7 @@ private slots:
                             QStringLiteral("Linha_34"), declaracao);
         };
         QCOMPARE(pessoas(origem), QStringList{"1: 20000.00"});
+        No_Menu();
         Ida_E_Volta(origem, pessoas);
     }
 
@@ -207,6 +186,7 @@ private slots:
                             QStringLiteral("Linha_47"), declaracao);
         };
         QVERIFY2(custos(origem).contains(QStringLiteral("1: 1250.00")), qPrintable(custos(origem).join(u'\n')));
+        No_Menu();
         Ida_E_Volta(origem, custos);
     }
 
@@ -262,6 +242,7 @@ private slots:
             QVERIFY2(s.section(u' ', 1, 2) == evento + u' ' + data, qPrintable(s));
         if (evento == u"3")
             QVERIFY2(carregadas.first().endsWith(u" 0.0"), qPrintable(carregadas.first()));
+        No_Menu();
         Ida_E_Volta(origem, sucessoras66);
     }
 };

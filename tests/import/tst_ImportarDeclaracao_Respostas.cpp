@@ -107,27 +107,6 @@ class tst_ImportarDeclaracao_Respostas : public Teste_Ida_Volta
         f->close();
     }
 
-    // The declaration written, imported into a fresh program folder, verified
-    // and written again: no pendency of the import, the same records, the
-    // same issues; its 67B rows come back as `linhas67B`. The file's answers
-    // of 67B's second column in `respostas`.
-    void Ida_E_Volta(int origem, const QStringList &linhas67B, QByteArray &respostas)
-    {
-        No_Menu();
-        const QStringList verificada = Verifica(origem);
-        ScriptedResponder escrita;
-        const QList<QByteArray> linhas = Escreve_Arquivo();
-        QVERIFY2(!linhas.isEmpty(), qPrintable(escrita.textos().join(u'\n')));
-        respostas = Respostas_R67B(linhas);
-        QTemporaryDir usuario;
-        const QString arquivo = usuario.path() + QStringLiteral("/informações.dec");
-        QVERIFY(Grava(arquivo, linhas));
-        Confere_Volta(arquivo, linhas, verificada, Tabelas_Dos_Casos(origem), {});
-        if (QTest::currentTestFailed())
-            return;
-        QCOMPARE(Linhas_67B(User_Types_Public::Declaracao_Corrente.In_Declaracao), linhas67B);
-    }
-
 private slots:
     // Under arbitrated profit the keys that leave the last amount line answer
     // nothing; under presumed profit (the control) Down reaches the
@@ -156,11 +135,12 @@ private slots:
         const QStringList linhas67B{QStringLiteral("1: 0.00 0.00 0.00 | ") + respostas,
                                     QStringLiteral("2: 100000.00 50000.00 0.00 | ") + respostas};
         QCOMPARE(Linhas_67B(origem), linhas67B);
-        QByteArray escritas;
-        Ida_E_Volta(origem, linhas67B, escritas);
+        QList<QByteArray> escritas;
+        No_Menu();
+        Ida_E_Volta(origem, Linhas_67B, &escritas);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(QString::fromLatin1(escritas), QString(respostas).remove(u' '));
+        QCOMPARE(QString::fromLatin1(Respostas_R67B(escritas)), QString(respostas).remove(u' '));
     }
 
     // A presumed-profit declaration whose 67B was answered by the keys,
@@ -196,11 +176,12 @@ private slots:
         const QStringList digitadas{QStringLiteral("1: 0.00 0.00 0.00 | 0 0 0"),
                                     QStringLiteral("2: 100000.00 50000.00 0.00 | 0 0 0")};
         QCOMPARE(Linhas_67B(arbitrada), digitadas);
-        QByteArray escritas;
-        Ida_E_Volta(arbitrada, digitadas, escritas);
+        QList<QByteArray> escritas;
+        No_Menu();
+        Ida_E_Volta(arbitrada, Linhas_67B, &escritas);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(escritas, QByteArray("000"));
+        QCOMPARE(Respostas_R67B(escritas), QByteArray("000"));
     }
 
     // An answer a question not asked holds as stored (an earlier build's

@@ -494,11 +494,19 @@ private slots:
 
     // 67B holding a damaged value, with no stored row for the column "Ano da
     // Declaração": a figure typed there, the sheet saved by the click where
-    // no control is, an answer chosen and a second figure typed in the same
-    // column, then the sheet left by the tree. The column's place holds one
-    // row, with both figures and the answer, as every row of the sheet does.
+    // no control is, an answer chosen (and a second figure typed in the same
+    // column), then the sheet left by the tree. The column's place holds one
+    // row, with the figures and the answer, as every row of the sheet does.
+    void a_column_without_a_row_saved_twice_holds_one_row_data()
+    {
+        QTest::addColumn<bool>("segunda");
+        QTest::newRow("an answer") << false;
+        QTest::newRow("an answer and a second figure") << true;
+    }
+
     void a_column_without_a_row_saved_twice_holds_one_row()
     {
+        QFETCH(bool, segunda);
         Caminho c = Caminhos()[0];
         c.danificado = "Linha_02 = 'x'";
         const int declaracao = Declaracao(c.declaracao);
@@ -526,11 +534,12 @@ private slots:
         clica({"optRegime", 0, Modo::Vazio});
         QTRY_COMPARE_WITH_TIMEOUT(linhasDaColuna(), QStringList{"36000.0/0.0"}, Espera_Maxima_ms);
         clica({"optRegime", 1, Modo::Botao});
-        digita(11, 3, QStringLiteral("7000,00"), QStringLiteral("7.000,00"));
+        if (segunda)
+            digita(11, 3, QStringLiteral("7000,00"), QStringLiteral("7.000,00"));
         clicaOutraFicha();
         QVERIFY(VarPublica::Ficha_Corrente != u"67B");
 
-        QCOMPARE(linhasDaColuna(), QStringList{"36000.0/7000.0"});
+        QCOMPARE(linhasDaColuna(), QStringList{segunda ? "36000.0/7000.0" : "36000.0/0.0"});
         QCOMPARE(Gravados(c, QStringLiteral("Linha_13"), declaracao), QStringList{"2"});
         QCOMPARE(Gravados(c, QStringLiteral("Linha_14"), declaracao), QStringList{"1"});
         QCOMPARE(Gravados(c, QStringLiteral("Linha_15"), declaracao), QStringList{"2"});

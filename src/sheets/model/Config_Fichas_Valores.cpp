@@ -451,13 +451,14 @@ bool Campo_Chave(const Tabela_Dados &t, int campo)
 class Gravacoes
 {
 public:
-    void insere(const Registro &reg) { executa(reg, false, std::nullopt); }
+    // The rowid of the row added.
+    qint64 insere(const Registro &reg) { return executa(reg, false, std::nullopt); }
     void atualiza(const Registro &reg, qint64 rowid) { executa(reg, true, rowid); }
     // The rows inserted or updated so far.
     int executadas = 0;
 
 private:
-    void executa(const Registro &reg, bool atualiza, std::optional<qint64> rowid)
+    qint64 executa(const Registro &reg, bool atualiza, std::optional<qint64> rowid)
     {
         const auto escrito = [&](int i) { return reg.definido[i] && !(atualiza && Campo_Chave(reg.tabela, i)); };
         QString assinatura = atualiza ? QStringLiteral("U") : QStringLiteral("I");
@@ -465,7 +466,7 @@ private:
             if (escrito(i))
                 assinatura += QString::number(i) + u',';
         if (atualiza && assinatura.size() == 1)
-            return;
+            return 0;
         ++executadas;
         auto it = comandos.find(assinatura);
         if (it == comandos.end()) {
@@ -492,6 +493,7 @@ private:
             q.bind(n, *rowid);
         if (!q.exec())
             Levanta_Sql(q.lastError());
+        return rowid ? *rowid : q.lastInsertId();
     }
 
     std::map<QString, std::unique_ptr<StatementCache::Statement>> comandos;
@@ -912,6 +914,30 @@ QStringList Descreve_Deixadas(const std::vector<QList<QVariant>> &armazenadas, c
     return deixadas;
 }
 
+// The values of the row a query of "SELECT *, rowid" stands on.
+QList<QVariant> Valores_Linha(const PreparedStatement &q)
+{
+    const int n = q.columnCount();
+    QList<QVariant> valores;
+    valores.reserve(n);
+    for (int i = 0; i < n; ++i)
+        valores << q.value(i);
+    return valores;
+}
+
+// A stored row becomes its grid column's: a save in place writes into it,
+// keeping a text field as the row holds it while what it would write reads
+// the same. The row as read, its rowid last.
+void Toma_Linha(const Tabela_Dados &t, int coluna, const QList<QVariant> &linha)
+{
+    montagem.colunasGravadas << coluna;
+    montagem.linhaDaColuna.insert(coluna, linha.last().toLongLong());
+    montagem.linhasGravadas.insert(coluna, linha);
+    for (int i = 0; i < int(t.campos.size()); ++i)
+        if (t.texto[i] && !Campo_Chave(t, i))
+            montagem.textosGravados.insert({coluna, i}, linha[i]);
+}
+
 // Each stored row goes to the grid column whose save puts it where it
 // stands, in the order of the columns; a row no column takes (a value column
 // the sheet lacks, a period it does not have, a second row of one column:
@@ -933,9 +959,7 @@ std::vector<std::pair<int, const QList<QVariant> *>> Coloca_Linhas(const Tabela_
                 continue;
             tomada[i] = true;
             colocadas.emplace_back(c, &armazenadas[i]);
-            montagem.colunasGravadas << c;
-            montagem.linhaDaColuna.insert(c, armazenadas[i].last().toLongLong());
-            montagem.linhasGravadas.insert(c, armazenadas[i]);
+            Toma_Linha(t, c, armazenadas[i]);
             break;
         }
     }
@@ -1027,14 +1051,8 @@ bool Carrega_Valores_Ficha(const QString &ficha)
                 q.bind(i, s.valores[i]);
             if (!q.select())
                 Levanta_Sql(q.lastError());
-            const int n = q.columnCount();
-            while (q.next()) {
-                QList<QVariant> valores;
-                valores.reserve(n);
-                for (int i = 0; i < n; ++i)
-                    valores << q.value(i);
-                linhasArmazenadas.push_back(std::move(valores));
-            }
+            while (q.next())
+                linhasArmazenadas.push_back(Valores_Linha(q));
             if (q.lastError().isValid())
                 Levanta_Sql(q.lastError());
         }
@@ -1071,11 +1089,6 @@ bool Carrega_Valores_Ficha(const QString &ficha)
         QStringList deixadas;
         for (const auto &[c, armazenada] : Coloca_Linhas(t, ficha, linhasArmazenadas, deixadas)) {
             const QList<QVariant> &linha = *armazenada;
-            // The text fields as the row holds them, which a save keeps while
-            // what it writes reads the same.
-            for (int i = 0; i < int(t.campos.size()); ++i)
-                if (t.texto[i] && !Campo_Chave(t, i))
-                    montagem.textosGravados.insert({c, i}, linha[i]);
             // An answer as the sheet reads it.
             auto resposta = [&](const QString &nome) { return Leitura_Resposta::Le(linha[Indice_Campo(t, nome)]); };
 
@@ -1271,6 +1284,23 @@ void Sem_Figura(Registro &reg, int item, const QList<QVariant> &gravada)
     reg.define(campo, 0.0);
 }
 
+// A row the save added, as stored (its fields not written hold the table's
+// defaults), read as the load reads the sheet's rows.
+QList<QVariant> Linha_Armazenada(const Tabela_Dados &t, qint64 rowid)
+{
+    const StatementCache::Statement le(Banco::db(),
+                                       QStringLiteral("SELECT *, rowid FROM %1 WHERE rowid = ?").arg(t.segura));
+    PreparedStatement &q = *le;
+    if (!q.prepare())
+        Levanta_Sql(q.lastError());
+    q.bind(0, rowid);
+    if (!q.select() || !q.next())
+        Levanta_Sql(q.lastError());
+    QList<QVariant> linha = Valores_Linha(q);
+    q.reset();
+    return linha;
+}
+
 // The cells left as stored are named to the run as its damaged values are:
 // the checks after the recalculation skip what reads a total that was not
 // computed, as they skip what reads the value it reads.
@@ -1296,11 +1326,16 @@ void Nomeia_Mantidas_Ficha()
 
 }
 
+// A row a save in place added for a grid column that had none, by column,
+// as stored.
+using Linhas_Inseridas = std::vector<std::pair<int, QList<QVariant>>>;
+
 // The rows of the sheet in memory in place of its stored ones, as one level of
 // TransactionScope; a failure rolls that level back and is raised. False
 // when nothing was written (a form's sheet with nothing changed).
-static bool Grava_Linhas_Ficha(const QString &ficha)
+static bool Grava_Linhas_Ficha(const QString &ficha, Linhas_Inseridas &inseridas)
 {
+    inseridas.clear();
     const Tabela_Dados &t = Tabela_Da_Ficha(ficha);
     const bool outraDeclaracao = montagem.declaracao != User_Types_Public::Declaracao_Corrente.In_Declaracao;
     const bool outroEstabelecimento =
@@ -1420,6 +1455,8 @@ static bool Grava_Linhas_Ficha(const QString &ficha)
         respostas();
         if (nasLinhas && !nova)
             gravacoes.atualiza(reg, montagem.linhaDaColuna.value(c));
+        else if (nasLinhas)
+            inseridas.emplace_back(c, Linha_Armazenada(t, gravacoes.insere(reg)));
         else
             gravacoes.insere(reg);
     }
@@ -1458,9 +1495,10 @@ bool Grava_Ficha(const QString &ficha)
     // outer operation decides.
     const bool propria = TransactionScope::depth(Banco::db()) == 0;
     bool gravou = false;
+    Linhas_Inseridas inseridas;
     for (;;) {
         try {
-            gravou = Grava_Linhas_Ficha(ficha);
+            gravou = Grava_Linhas_Ficha(ficha, inseridas);
             break;
         } catch (const Raised &e) {
             if (Relata(ficha, QStringLiteral("Grava_Ficha"), e.error.number, e.error.description) == MessageService::vbRetry
@@ -1474,11 +1512,19 @@ bool Grava_Ficha(const QString &ficha)
     }
     if (gravou)
         Marca_Dependentes_Desatualizadas(ficha);
-    // A sheet that writes what changed since it opened compares the next
-    // save with what this one stored, once it is stored for good: a value or
-    // an answer changed and then put back as it opened is written back too.
-    if (gravou && montagem.soAlteradas && TransactionScope::depth(Banco::db()) == 0)
-        Interno::Guarda_Abertura();
+    // Once the save is stored for good, not a level that an outer operation
+    // may still roll back: a row it added for a grid column that had none is
+    // that column's stored row, which the next save of this build writes
+    // into, never adding a second row for the place; and a sheet that writes
+    // what changed since it opened compares the next save with what this one
+    // stored, so that a value or an answer changed and then put back as it
+    // opened is written back too.
+    if (gravou && TransactionScope::depth(Banco::db()) == 0) {
+        for (const auto &[coluna, linha] : inseridas)
+            Toma_Linha(Tabela_Da_Ficha(ficha), coluna, linha);
+        if (montagem.soAlteradas)
+            Interno::Guarda_Abertura();
+    }
     return true;
 }
 

@@ -322,11 +322,13 @@ class tst_Respostas_Janela : public QObject
     }
 
     // A figure typed into a cell clicked, ended by Enter.
-    void digita(const Caminho &c)
+    void digita(const Caminho &c) { digita(c.item, c.coluna, QStringLiteral("36000,00"), QStringLiteral("36.000,00")); }
+
+    void digita(int item, int colunaGrade, const QString &texto, const QString &mostrado)
     {
         Grade_Linhas *g = ficha()->TDBGrid1;
-        const int linha = VarPublica::Linha_Por_Item.value(c.item);
-        const int coluna = c.coluna ? c.coluna : int(User_Types_Public::Definicao_Ficha.Nu_Pri_Col_Captacaocol1);
+        const int linha = VarPublica::Linha_Por_Item.value(item);
+        const int coluna = colunaGrade ? colunaGrade : int(User_Types_Public::Definicao_Ficha.Nu_Pri_Col_Captacaocol1);
         QTableView *valores = g->divisaoValores();
         const QRect celula = valores->visualRect(valores->model()->index(linha, coluna));
         QVERIFY2(celula.isValid(), "the cell is not in sight");
@@ -334,9 +336,9 @@ class tst_Respostas_Janela : public QObject
         QTest::mouseClick(valores->viewport(), Qt::LeftButton, {}, celula.center());
         QTRY_COMPARE_WITH_TIMEOUT(g->linha(), linha, Espera_Maxima_ms);
         QCOMPARE(g->coluna(), coluna);
-        Digita(g, QStringLiteral("36000,00"));
+        Digita(g, texto);
         Tecla(g, Qt::Key_Return);
-        QCOMPARE(Mostrado(g, linha, coluna), QStringLiteral("36.000,00"));
+        QCOMPARE(Mostrado(g, linha, coluna), mostrado);
     }
 
     void clica(const Passo &p)
@@ -488,6 +490,60 @@ private slots:
         for (const Resposta &r : c.respostas)
             QCOMPARE(ficha()->findChild<Grupo_Opcoes *>(QString::fromLatin1(r.grupo))->selecionado(),
                      QByteArrayView(r.depois).toInt());
+    }
+
+    // 67B holding a damaged value, with no stored row for the column "Ano da
+    // Declaração": a figure typed there, the sheet saved by the click where
+    // no control is, an answer chosen (and a second figure typed in the same
+    // column), then the sheet left by the tree. The column's place holds one
+    // row, with the figures and the answer, as every row of the sheet does.
+    void a_column_without_a_row_saved_twice_holds_one_row_data()
+    {
+        QTest::addColumn<bool>("segunda");
+        QTest::newRow("an answer") << false;
+        QTest::newRow("an answer and a second figure") << true;
+    }
+
+    void a_column_without_a_row_saved_twice_holds_one_row()
+    {
+        QFETCH(bool, segunda);
+        Caminho c = Caminhos()[0];
+        c.danificado = "Linha_02 = 'x'";
+        const int declaracao = Declaracao(c.declaracao);
+        QVERIFY(declaracao > 0);
+        QVERIFY(Grava_Iniciais(c, declaracao));
+        const auto linhasDaColuna = [&] {
+            QSqlQuery q(Banco::db());
+            q.prepare(QStringLiteral("SELECT Linha_10 || '/' || Linha_11 FROM %1 WHERE In_Declaracao = ? "
+                                     "AND In_Coluna = 2")
+                          .arg(c.tabela));
+            q.addBindValue(declaracao);
+            QStringList linhas;
+            if (!q.exec())
+                return QStringList{q.lastError().text()};
+            while (q.next())
+                linhas << q.value(0).toString();
+            return linhas;
+        };
+        QVERIFY(Banco::Executa(QStringLiteral("DELETE FROM %1 WHERE In_Declaracao = ? AND In_Coluna = 2").arg(c.tabela),
+                               {declaracao}));
+        Geral::Reabre_Visao_Declaracao(0);
+        abreFicha(QStringLiteral("67B"));
+
+        digita(10, 3, QStringLiteral("36000,00"), QStringLiteral("36.000,00"));
+        clica({"optRegime", 0, Modo::Vazio});
+        QTRY_COMPARE_WITH_TIMEOUT(linhasDaColuna(), QStringList{"36000.0/0.0"}, Espera_Maxima_ms);
+        clica({"optRegime", 1, Modo::Botao});
+        if (segunda)
+            digita(11, 3, QStringLiteral("7000,00"), QStringLiteral("7.000,00"));
+        clicaOutraFicha();
+        QVERIFY(VarPublica::Ficha_Corrente != u"67B");
+
+        QCOMPARE(linhasDaColuna(), QStringList{segunda ? "36000.0/7000.0" : "36000.0/0.0"});
+        QCOMPARE(Gravados(c, QStringLiteral("Linha_13"), declaracao), QStringList{"2"});
+        QCOMPARE(Gravados(c, QStringLiteral("Linha_14"), declaracao), QStringList{"1"});
+        QCOMPARE(Gravados(c, QStringLiteral("Linha_15"), declaracao), QStringList{"2"});
+        QVERIFY2(respostas->pedidos.size() == 1, qPrintable(respostas->textos().join(" / ")));
     }
 };
 

@@ -387,6 +387,55 @@ private slots:
                  QString(plantado.typeId() == QMetaType::QString ? "text" : "real"));
     }
 
+    // The open form of quarterly 06A holding a value no amount reads (its
+    // save writes in place what changed), with no row for the second
+    // quarter: a value typed there gets a row of its own at the first save
+    // that stores it for good, and that row takes every later save of the
+    // same build, never a second row for the place. A save inside an outer
+    // level that is rolled back leaves the build as it was: the next save
+    // adds the row the rollback took away.
+    void a_row_added_where_none_stood_takes_the_next_saves_data()
+    {
+        QTest::addColumn<bool>("desfeita");
+        QTest::newRow("two saves of their own") << false;
+        QTest::newRow("the first inside an outer level rolled back") << true;
+    }
+
+    void a_row_added_where_none_stood_takes_the_next_saves()
+    {
+        QFETCH(bool, desfeita);
+        ScriptedResponder respostas;
+        for (int q : {1, 3, 4})
+            QVERIFY(Grava_Linha("PJ_DEMONSTRACAO_RESULTADO", {"In_Trimestre", q, "In_Coluna", 1, "Linha_01", q * 10.0}));
+        QVERIFY(Executa("UPDATE PJ_DEMONSTRACAO_RESULTADO SET Linha_02 = 'abc' WHERE In_Trimestre = 3"));
+        const auto segundo = [] {
+            return Armazenado("PJ_DEMONSTRACAO_RESULTADO", "In_Trimestre, Linha_01", "In_Trimestre = 2");
+        };
+        VarPublica::Ficha_Corrente = "06A";
+        const auto fecha = qScopeGuard([] { VarPublica::Ficha_Corrente.clear(); });
+        Config_Fichas::Abre_Ficha(nullptr);
+        QVERIFY(Config_Fichas::Ficha_Em_Memoria().formulario);
+        QVERIFY(Config_Fichas::Ficha_Em_Memoria().soAlteradas);
+
+        Digita(1, 3, "5,00");
+        if (desfeita) {
+            TransactionScope externo(Banco::db());
+            QVERIFY(Config_Fichas::Grava_Ficha("06A"));
+            QCOMPARE(segundo(), QStringList{"2/5"});
+        }
+        QCOMPARE(segundo(), QStringList());
+        QVERIFY(Config_Fichas::Grava_Ficha("06A"));
+        QCOMPARE(segundo(), QStringList{"2/5"});
+
+        Digita(1, 3, "6,00");
+        QVERIFY(Config_Fichas::Grava_Ficha("06A"));
+        QCOMPARE(segundo(), QStringList{"2/6"});
+        Digita(1, 2, "11,00");
+        QVERIFY(Config_Fichas::Grava_Ficha("06A"));
+        QCOMPARE(Armazenado("PJ_DEMONSTRACAO_RESULTADO", "In_Trimestre, Linha_01, Linha_02"),
+                 (QStringList{"1/11/0", "3/30/abc", "4/40/0", "2/6/0"}));
+    }
+
     void a_build_for_printing_never_writes()
     {
         ScriptedResponder respostas;

@@ -340,11 +340,6 @@ int Conta_Digitos_Inteiros(const QString &mascara)
     return n;
 }
 
-int Conta_Decimais(const QString &mascara)
-{
-    return ::Mascara::decimais(mascara);
-}
-
 bool Valor_Cabe_Mascara(const QString &texto, int codigo)
 {
     const int inteiras = Conta_Digitos_Inteiros(Mascara(codigo));
@@ -507,7 +502,7 @@ bool Confere_Digito(const QString &mascara, const QString &texto, int cursor)
 {
     const int inteiras = Conta_Digitos_Inteiros(mascara);
     const qsizetype virgula = texto.indexOf(u',');
-    if (Conta_Decimais(mascara) == 0 || virgula < 0)
+    if (::Mascara::decimais(mascara) == 0 || virgula < 0)
         return texto.size() < inteiras;
     // A digit after the comma: the decimals the pattern shows, and no more.
     if (cursor > virgula) {
@@ -529,7 +524,7 @@ QString Filtra_Tecla(int codigo, const QString &texto, int cursor, QChar tecla)
             return QString(tecla);
         if (tipo != Tipo_Celula::Numerico)
             return QString();
-        const int decimais = Conta_Decimais(mascara);
+        const int decimais = ::Mascara::decimais(mascara);
         if (decimais == 0)
             return QString();
         if (texto.isEmpty())

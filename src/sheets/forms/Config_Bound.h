@@ -69,8 +69,6 @@ QString Obtem_Mascara_Coluna(int codigo, const QString &valor);
 // begins with "@", its ".".
 QString Mascara_Entrada(const QString &mascara);
 int Conta_Digitos_Inteiros(const QString &mascara);
-// The decimal places of a mask (Mascara::decimais).
-int Conta_Decimais(const QString &mascara);
 // Whether a typed amount is a number whose integer part (digits and minus
 // signs before the comma) fits the integer places of the code's mask.
 bool Valor_Cabe_Mascara(const QString &texto, int codigo);

@@ -241,58 +241,31 @@ QString Monta_Passos(const QString &codigo, int coluna, const Ficha &leiaute, co
     return QString();
 }
 
-namespace {
-
-// A sheet's record laid out for each value column over its table's columns:
-// nothing for a column whose record cannot be laid out (the writer stops at
-// the sheet), nor for any column of a sheet without layout rows or table.
-struct Passos_Ficha
-{
-    Ficha leiaute;
-    QStringList colunas;
-    std::array<std::optional<QList<Passo>>, 3> passos;
-};
-
-// Raises a failing database.
-Passos_Ficha Le_Passos(const QString &ficha)
+Numeros_Ficha Campos_Numero(const QString &ficha)
 {
     RuntimeError::Error erro;
-    std::optional<Ficha> leiaute = Le(ficha, erro);
+    const std::optional<Ficha> leiaute = Le(ficha, erro);
     if (!leiaute)
         throw RuntimeError::Raised(erro);
-    Passos_Ficha r{std::move(*leiaute), {}, {}};
-    const QString tabela = r.leiaute.No_Tabela.trimmed();
-    if (r.leiaute.vazio() || !Schema::tabelaExiste(Banco::db(), tabela))
-        return r;
-    r.colunas = Schema::colunas(Banco::db(), tabela);
+    Numeros_Ficha numeros;
+    numeros.tabela = leiaute->No_Tabela.trimmed();
+    numeros.colunas = leiaute->Nu_Qtd_Colunas;
+    for (int k = 0; k < 3; ++k)
+        numeros.cabecalhos[k] = leiaute->Ds_Cabec_Col[k].simplified();
+    if (leiaute->vazio() || !Schema::tabelaExiste(Banco::db(), numeros.tabela))
+        return numeros;
+    const QStringList colunas = Schema::colunas(Banco::db(), numeros.tabela);
     // The sheet's code as the writer names its records.
     const QString codigo = ficha.trimmed().toUpper();
     for (int k = 0; k < 3; ++k) {
         QList<Passo> passos;
-        if (Monta_Passos(codigo, k + 1, r.leiaute, r.colunas, passos).isEmpty())
-            r.passos[k] = std::move(passos);
-    }
-    return r;
-}
-
-}
-
-Numeros_Ficha Campos_Numero(const QString &ficha)
-{
-    const Passos_Ficha p = Le_Passos(ficha);
-    Numeros_Ficha numeros;
-    numeros.tabela = p.leiaute.No_Tabela.trimmed();
-    numeros.colunas = p.leiaute.Nu_Qtd_Colunas;
-    for (int k = 0; k < 3; ++k)
-        numeros.cabecalhos[k] = p.leiaute.Ds_Cabec_Col[k].simplified();
-    for (int k = 0; k < 3; ++k) {
-        if (!p.passos[k])
+        if (!Monta_Passos(codigo, k + 1, *leiaute, colunas, passos).isEmpty())
             continue;
-        for (const Passo &passo : std::as_const(*p.passos[k])) {
+        for (const Passo &passo : std::as_const(passos)) {
             if (passo.tipo != Passo::Tipo::Campo || passo.indice < 0)
                 continue;
             if (const auto formato = Campo_Entrega::Formato_Do_Codigo(passo.codigo))
-                numeros.campos[k] << Campo_Numero{p.colunas[passo.indice], *formato, passo.largura};
+                numeros.campos[k] << Campo_Numero{colunas[passo.indice], *formato, passo.largura};
         }
     }
     return numeros;

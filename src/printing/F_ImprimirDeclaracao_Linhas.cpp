@@ -466,25 +466,34 @@ void Linha_67B(const QString &texto)
     Linha_Na_Coluna(3, texto);
 }
 
-void Enunciados_67B()
+// A question the form of taxation does not ask prints its bare statement,
+// the text of its options' statements before the answer.
+void Enunciado_67B(const QString &resposta, const QString &campo,
+                   std::initializer_list<std::pair<int, const char16_t *>> textos)
 {
-    if (User_Types_Public::Declaracao_Corrente.In_Forma_Tributacao.trimmed() == u"3") {
-        Linha_67B(QStringLiteral("13.Escrituração:"));
-        Linha_67B(QStringLiteral("14.Regime de Apuração das Receitas:"));
-        Linha_67B(QStringLiteral("15.Método de Avaliação de Estoques:"));
+    const QString forma = User_Types_Public::Declaracao_Corrente.In_Forma_Tributacao;
+    if (!Leitura_Resposta::Perguntada(u"67B", campo, forma)) {
+        Linha_67B(QString::fromUtf16(textos.begin()->second).section(u':', 0, 0) + u':');
         return;
     }
-    Linha_67B(Enunciado(VarPublica::Ficha_67B_Linha_13, {{0, u"13.Escrituração:  Não Marcado"},
-                                                         {1, u"13.Escrituração:  Livro-Caixa"},
-                                                         {2, u"13.Escrituração:  Contábil"}}));
-    Linha_67B(Enunciado(VarPublica::Ficha_67B_Linha_14, {{0, u"14.Regime de Apuração das Receitas:  Não Marcado"},
-                                                         {1, u"14.Regime de Apuração das Receitas:  Caixa"},
-                                                         {2, u"14.Regime de Apuração das Receitas:  Competência"}}));
-    Linha_67B(Enunciado(VarPublica::Ficha_67B_Linha_15,
-                        {{0, u"15.Método de Avaliação de Estoques:  Não Marcado"},
-                         {1, u"15.Método de Avaliação de Estoques:  Custo Médio Ponderado"},
-                         {2, u"15.Método de Avaliação de Estoques:  PEPS"},
-                         {3, u"15.Método de Avaliação de Estoques:  Arbitramento - art. 296, Inc I e II, do RIR/99"}}));
+    Linha_67B(Enunciado(resposta, textos));
+}
+
+void Enunciados_67B()
+{
+    Enunciado_67B(VarPublica::Ficha_67B_Linha_13, QStringLiteral("Linha_13"),
+                  {{0, u"13.Escrituração:  Não Marcado"},
+                   {1, u"13.Escrituração:  Livro-Caixa"},
+                   {2, u"13.Escrituração:  Contábil"}});
+    Enunciado_67B(VarPublica::Ficha_67B_Linha_14, QStringLiteral("Linha_14"),
+                  {{0, u"14.Regime de Apuração das Receitas:  Não Marcado"},
+                   {1, u"14.Regime de Apuração das Receitas:  Caixa"},
+                   {2, u"14.Regime de Apuração das Receitas:  Competência"}});
+    Enunciado_67B(VarPublica::Ficha_67B_Linha_15, QStringLiteral("Linha_15"),
+                  {{0, u"15.Método de Avaliação de Estoques:  Não Marcado"},
+                   {1, u"15.Método de Avaliação de Estoques:  Custo Médio Ponderado"},
+                   {2, u"15.Método de Avaliação de Estoques:  PEPS"},
+                   {3, u"15.Método de Avaliação de Estoques:  Arbitramento - art. 296, Inc I e II, do RIR/99"}});
 }
 
 void Enunciado_70()

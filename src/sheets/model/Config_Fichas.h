@@ -425,9 +425,10 @@ struct Ficha_Montada
     // (Leitura_Resposta::Le), so that a Null or a blank nobody changed stays
     // as it was stored.
     QHash<QPair<int, int>, QVariant> textosGravados;
-    // The stored rows the load placed, by grid column, as they were read: a
-    // save in place gives a line its rules close in the column's period what
-    // a row written anew holds there (the table's default, no figure).
+    // The stored rows the load placed, by grid column, as they were read and
+    // then as each save in place of this build left them: a save in place
+    // gives a line its rules close in the column's period what a row written
+    // anew holds there (the table's default, no figure).
     QHash<int, QList<QVariant>> linhasGravadas;
     // Built while the verification's run has named damaged stored values
     // (and for the open form): the stored row each grid column was loaded

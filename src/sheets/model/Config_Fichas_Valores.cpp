@@ -1326,16 +1326,22 @@ void Nomeia_Mantidas_Ficha()
 
 }
 
-// A row a save in place added for a grid column that had none, by column,
-// as stored.
-using Linhas_Inseridas = std::vector<std::pair<int, QList<QVariant>>>;
+// The rows a save in place wrote, by grid column, as stored: a row added for
+// a column that had none, or the column's stored row written into.
+struct Linha_Escrita
+{
+    int coluna;
+    QList<QVariant> linha;
+    bool inserida;
+};
+using Linhas_Escritas = std::vector<Linha_Escrita>;
 
 // The rows of the sheet in memory in place of its stored ones, as one level of
 // TransactionScope; a failure rolls that level back and is raised. False
 // when nothing was written (a form's sheet with nothing changed).
-static bool Grava_Linhas_Ficha(const QString &ficha, Linhas_Inseridas &inseridas)
+static bool Grava_Linhas_Ficha(const QString &ficha, Linhas_Escritas &escritas)
 {
-    inseridas.clear();
+    escritas.clear();
     const Tabela_Dados &t = Tabela_Da_Ficha(ficha);
     const bool outraDeclaracao = montagem.declaracao != User_Types_Public::Declaracao_Corrente.In_Declaracao;
     const bool outroEstabelecimento =
@@ -1453,11 +1459,13 @@ static bool Grava_Linhas_Ficha(const QString &ficha, Linhas_Inseridas &inseridas
         }
         // The answers win over line values of the same fields.
         respostas();
-        if (nasLinhas && !nova)
-            gravacoes.atualiza(reg, montagem.linhaDaColuna.value(c));
-        else if (nasLinhas)
-            inseridas.emplace_back(c, Linha_Armazenada(t, gravacoes.insere(reg)));
-        else
+        if (nasLinhas && !nova) {
+            const qint64 rowid = montagem.linhaDaColuna.value(c);
+            gravacoes.atualiza(reg, rowid);
+            escritas.push_back({c, Linha_Armazenada(t, rowid), false});
+        } else if (nasLinhas) {
+            escritas.push_back({c, Linha_Armazenada(t, gravacoes.insere(reg)), true});
+        } else
             gravacoes.insere(reg);
     }
 
@@ -1495,10 +1503,10 @@ bool Grava_Ficha(const QString &ficha)
     // outer operation decides.
     const bool propria = TransactionScope::depth(Banco::db()) == 0;
     bool gravou = false;
-    Linhas_Inseridas inseridas;
+    Linhas_Escritas escritas;
     for (;;) {
         try {
-            gravou = Grava_Linhas_Ficha(ficha, inseridas);
+            gravou = Grava_Linhas_Ficha(ficha, escritas);
             break;
         } catch (const Raised &e) {
             if (Relata(ficha, QStringLiteral("Grava_Ficha"), e.error.number, e.error.description) == MessageService::vbRetry
@@ -1515,13 +1523,19 @@ bool Grava_Ficha(const QString &ficha)
     // Once the save is stored for good, not a level that an outer operation
     // may still roll back: a row it added for a grid column that had none is
     // that column's stored row, which the next save of this build writes
-    // into, never adding a second row for the place; and a sheet that writes
-    // what changed since it opened compares the next save with what this one
+    // into, never adding a second row for the place; a row written into holds
+    // what this save wrote, so that a line the rules close later is given
+    // its 0 where this save stored a figure; and a sheet that writes what
+    // changed since it opened compares the next save with what this one
     // stored, so that a value or an answer changed and then put back as it
     // opened is written back too.
     if (gravou && TransactionScope::depth(Banco::db()) == 0) {
-        for (const auto &[coluna, linha] : inseridas)
-            Toma_Linha(Tabela_Da_Ficha(ficha), coluna, linha);
+        for (const Linha_Escrita &e : escritas) {
+            if (e.inserida)
+                Toma_Linha(Tabela_Da_Ficha(ficha), e.coluna, e.linha);
+            else
+                montagem.linhasGravadas.insert(e.coluna, e.linha);
+        }
         if (montagem.soAlteradas)
             Interno::Guarda_Abertura();
     }

@@ -49,13 +49,14 @@ void Mostra_Mes(frmGenericoEstimativa *f, int mes)
     f->TDBGrid1->posiciona(User_Types_Public::Definicao_Ficha.Nu_Pri_Lin_Foco_col1, coluna);
 }
 
-// A stored field of a month of sheet 16, with its type: "real:90.0".
-QString Gravado_Mes(const QString &campo, int mes)
+// A stored field of a month of sheet 16 (or of another table), with its
+// type: "real:90.0".
+QString Gravado_Mes(const QString &campo, int mes,
+                    const QString &tabela = QStringLiteral("PJ_CSLL_MENSAL_ESTIMATIVA"))
 {
     QSqlQuery q(Banco::db());
-    q.prepare(QStringLiteral("SELECT typeof(%1) || ':' || quote(%1) FROM PJ_CSLL_MENSAL_ESTIMATIVA "
-                             "WHERE In_Declaracao = ? AND In_Mes = ?")
-                  .arg(campo));
+    q.prepare(QStringLiteral("SELECT typeof(%1) || ':' || quote(%1) FROM %2 WHERE In_Declaracao = ? AND In_Mes = ?")
+                  .arg(campo, tabela));
     q.addBindValue(User_Types_Public::Declaracao_Corrente.In_Declaracao);
     q.addBindValue(mes);
     return q.exec() && q.next() ? q.value(0).toString() : QStringLiteral("<no row>");
@@ -305,6 +306,47 @@ private slots:
         QCOMPARE(Gravado_Mes(QStringLiteral("Linha_04"), 6), mes6);
         if (texto.isValid())
             QCOMPARE(Gravado_Mes(QStringLiteral("Linha_05"), 7), devidaMes7);
+    }
+
+    // A sheet holding a damaged value writes in place what changes: line 12
+    // typed in a month on the balance sheet is saved while the form's window
+    // gives the focus away for a while (a click where no control is); the
+    // month set back to the gross revenue closes the line, and the sheet
+    // left keeps no figure there.
+    void a_line_closed_after_a_save_in_place_keeps_no_figure()
+    {
+        const QString tabela = QStringLiteral("PJ_IR_MENSAL_ESTIMATIVA");
+        QVERIFY(Declaracao_Estimativa() > 0);
+        QVERIFY(Base_Gravada(QStringLiteral("11"), 2, QStringLiteral("1")));
+        QVERIFY(Banco::Executa(QStringLiteral("UPDATE %1 SET Linha_01 = '12,5' WHERE In_Declaracao = ? AND In_Mes = 3")
+                                   .arg(tabela),
+                               {User_Types_Public::Declaracao_Corrente.In_Declaracao}));
+        auto f = Abre<frmGenericoEstimativa>(QStringLiteral("11"));
+        QVERIFY(f);
+        Grade_Linhas *g = f->TDBGrid1;
+        QVERIFY(g->vaiPara(VarPublica::Linha_Por_Item.value(12), Coluna_Do_Mes(QStringLiteral("11"), 2)));
+        Digita(g, "500");
+        Tecla(g, Qt::Key_Tab);
+
+        QWidget outra;
+        outra.show();
+        outra.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&outra, Espera_Maxima_ms));
+        QTRY_COMPARE(Gravado_Mes(QStringLiteral("Linha_12"), 2, tabela), QStringLiteral("real:500.0"));
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.get(), Espera_Maxima_ms));
+
+        Mostra_Mes(f.get(), 2);
+        respostas->pedidos.clear();
+        respostas->responde(MessageService::vbOK);
+        f->Optbaserecbruta->botao(0)->click();
+        QCOMPARE(Codigos(respostas->pedidos, {"110010"}), QStringList{"110010"});
+        QCOMPARE(VarPublica::Forma_Calculo_Mes[2], QStringLiteral("0"));
+        f->close();
+        f.reset();
+        QCOMPARE(Gravado_Mes(QStringLiteral("In_Forma_Calc"), 2, tabela), QStringLiteral("text:'0'"));
+        QCOMPARE(Gravado_Mes(QStringLiteral("Linha_12"), 2, tabela), QStringLiteral("real:0.0"));
+        QCOMPARE(Gravado_Mes(QStringLiteral("Linha_01"), 3, tabela), QStringLiteral("text:'12,5'"));
     }
 
     // A month of 16 held by two rows: its basis, either button, is refused

@@ -154,6 +154,37 @@ private slots:
         QCOMPARE(coluna(campo), gravado);
     }
 
+    // Enter does nothing in a text or masked field: the focus and the text
+    // stay as they were. From a list it moves to the next field.
+    void enter_stays_in_a_text_field_and_moves_on_from_a_list_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<bool>("sai");
+        QTest::newRow("street") << "TDBTLogradouro" << "Avenida" << false;
+        QTest::newRow("CEP") << "TDBMCEP" << "01310" << false;
+        QTest::newRow("municipality list") << "cmbMunicipio" << "" << true;
+    }
+
+    void enter_stays_in_a_text_field_and_moves_on_from_a_list()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, digitado);
+        QFETCH(bool, sai);
+        abre();
+        auto *campo = ficha->findChild<QWidget *>(nome);
+        QVERIFY(campo);
+        campo->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(campo, digitado);
+        auto *texto = qobject_cast<QLineEdit *>(campo);
+        const QString antes = texto ? texto->text() : QString();
+        QTest::keyClick(campo, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget() != campo, sai);
+        if (texto)
+            QCOMPARE(texto->text(), antes);
+        QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(respostas->pedidos.value(0).texto));
+    }
+
     // ---------------------------------------------------------------- states
 
     void state_fields_take_letters_in_upper_case_data()

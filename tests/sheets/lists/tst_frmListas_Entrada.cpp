@@ -3,7 +3,8 @@
 // edge of an amount showing "0,00", a percentage, a masked CPF, CNPJ, CNAE
 // code or date, a name; then typing, leaving the field and writing the row.
 // What is stored is what was typed. And the panel and grid show the amounts
-// and percentages of sheets 60 and 61A in their formats.
+// and percentages of sheets 60 and 61A in their formats. Enter moves from a
+// field to the next one, and presses a focused button.
 #include "Formulario_Lista_Teste.h"
 #include "foundation/Formularios.h"
 #include "sheets/lists/AIN_Rotinas.h"
@@ -259,6 +260,108 @@ private slots:
                                   .arg(Tabela_Socios))
                      .toString(),
                  escolhida);
+    }
+
+    // Enter typed in a field moves to the next field, as Tab does, and what
+    // is typed at once goes there: each field keeps what was typed into it.
+    // A list moves on as before. A percentage refused keeps the focus with its
+    // value given back, and what is typed next replaces that value.
+    void enter_moves_to_the_next_field_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<Valores>("base");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("depois");      // typed at once after Enter
+        QTest::addColumn<QString>("mensagem");    // the code Enter shows ("": none)
+        QTest::addColumn<Valores>("gravados");    // stored columns, amounts with two places
+        const QString cnpj = CNPJ(QStringLiteral("112223330001")), nome = QStringLiteral("No_Fonte_Pagadora"),
+                      bruto = QStringLiteral("Va_Rendimento_Bruto"), ir = QStringLiteral("Va_IRRF");
+        const Valores fonte{{"Nu_CNPJ", cnpj},
+                            {"Co_Receita_IRRF", "1708 - Remuneração de serviços profissionais prestados por pessoa jurídica"}};
+        const Valores pessoa{{Pais, "BRASIL"}, {Tipo, "PESSOA FÍSICA"},
+                             {Qualif, "Sócio ou acionista pessoa física residente no Brasil"}};
+        QTest::newRow("57 name, then the gross income")
+            << "57" << (fonte + Valores{{ir, "15"}}) << nome << "FONTE QUATRO" << "1000" << ""
+            << Valores{{nome, "FONTE QUATRO"}, {bruto, "1000.00"}};
+        QTest::newRow("57 gross income, then the withheld tax")
+            << "57" << (fonte + Valores{{nome, "FONTE QUATRO"}}) << bruto << "1000" << "15" << ""
+            << Valores{{bruto, "1000.00"}, {ir, "15.00"}};
+        QTest::newRow("61A CPF, then the name") << "61A" << pessoa << Id << "11144477735" << "Bruno Costa" << ""
+                                                << Valores{{Id, "11144477735"}, {Nome, "Bruno Costa"}};
+        QTest::newRow("61A amount, then the next amount") << "61A" << Socio("") << Trabalho << "240000" << "1500" << ""
+                                                          << Valores{{Trabalho, "240000.00"}, {Lucro, "1500.00"}};
+        QTest::newRow("61A list, then the amount after it") << "61A" << Socio("") << Qualif << "" << "120000" << ""
+                                                            << Valores{{Trabalho, "120000.00"}};
+        QTest::newRow("60 percentage refused, then typed again") << "60" << Socio("") << Total << "150" << "40"
+                                                                 << "600160" << Valores{{Total, "40.00"}};
+    }
+
+    void enter_moves_to_the_next_field()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(Valores, base);
+        QFETCH(QString, coluna);
+        QFETCH(QString, digitado);
+        QFETCH(QString, depois);
+        QFETCH(QString, mensagem);
+        QFETCH(Valores, gravados);
+        inclui(ficha);
+        f.preenche(base);
+        QWidget *campo = f.campo(coluna);
+        campo->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(campo, digitado);
+        QTest::keyClick(campo, Qt::Key_Return);
+        if (mensagem.isEmpty())
+            QVERIFY(QApplication::focusWidget() != campo);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), campo, Espera_Maxima_ms);
+        QTest::keyClicks(QApplication::focusWidget(), depois);
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        const QStringList mostradas = ambiente->respostas.textos();
+        QVERIFY2(mostradas.size() == (mensagem.isEmpty() ? 0 : 1), qPrintable(mostradas.join(u'\n')));
+        if (!mensagem.isEmpty())
+            QVERIFY2(Mostrou(ambiente->respostas, mensagem), qPrintable(mostradas.join(u'\n')));
+        const QString tabela = VarPublica::Tabela_Ficha[ficha.left(2).toInt()];
+        for (const auto &[gravada, esperado] : gravados) {
+            const QVariant v = Teste::Valor(QStringLiteral("SELECT %1 FROM %2").arg(gravada, tabela));
+            QCOMPARE(v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 2) : v.toString(), esperado);
+        }
+    }
+
+    // Enter on a focused button presses it: Incluir, where an empty list puts
+    // the focus as it opens, and Ok or Cancelar reached by Tab from a field.
+    void enter_presses_the_focused_button_data()
+    {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<bool>("editando");   // a row being typed after Enter
+        QTest::addColumn<int>("linhas");      // rows stored
+        QTest::newRow("Incluir as the empty list opens") << "cmdIncluir" << true << 0;
+        QTest::newRow("Ok reached by Tab") << "cmdOk" << false << 1;
+        QTest::newRow("Cancelar reached by Tab") << "cmdCancelar" << false << 0;
+    }
+
+    void enter_presses_the_focused_button()
+    {
+        QFETCH(QString, botao);
+        QFETCH(bool, editando);
+        QFETCH(int, linhas);
+        abre(QStringLiteral("61A"), Descricao(QStringLiteral("61A")));
+        auto *alvo = f->findChild<QPushButton *>(botao);
+        QVERIFY(alvo);
+        if (alvo != f->cmdIncluir) {
+            QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
+            f.preenche(Socio(""));
+            for (int i = 0; i < 20 && QApplication::focusWidget() != alvo; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), alvo, Espera_Maxima_ms);
+        QTest::keyClick(alvo, Qt::Key_Return);
+        QCOMPARE(f->Lista().Editando(), editando);
+        QCOMPARE(f->Lista().Quantidade(), linhas);
+        if (editando)
+            QCOMPARE(QApplication::focusWidget(), f.campo(Pais));
+        QVERIFY2(ambiente->respostas.pedidos.isEmpty(), qPrintable(Ultima(ambiente->respostas)));
     }
 
     // Masked fields of other families: the value the field gives the row

@@ -152,6 +152,34 @@ void Devolve_Foco(QWidget *w)
         FieldEntry::devolveFoco(w);
 }
 
+// The form's key preview: the keys typed in the form's widgets reach `trata`
+// before the fields' key filter, which is installed on the application as
+// well and takes Enter in a text, number or pattern field for a control key
+// to discard. Installed on the application after that filter, so that it runs
+// first; `trata` returns true for a key it took.
+class Previa_Teclas : public QObject
+{
+public:
+    Previa_Teclas(QWidget *formulario, std::function<bool(QWidget *, const QKeyEvent *)> trata)
+        : QObject(formulario), m_formulario(formulario), m_trata(std::move(trata))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        auto *w = qobject_cast<QWidget *>(objeto);
+        return w && m_formulario->isAncestorOf(w) && m_trata(w, static_cast<QKeyEvent *>(evento));
+    }
+
+private:
+    QWidget *m_formulario;
+    std::function<bool(QWidget *, const QKeyEvent *)> m_trata;
+};
+
 }
 
 frmListaRegistros::frmListaRegistros(Descricao_Lista descricao, QWidget *parent)
@@ -169,6 +197,7 @@ frmListaRegistros::frmListaRegistros(Descricao_Lista descricao, QWidget *parent)
     setFont(fonte);
     HelpViewer::defineContexto(this, VarPublica::Contexto_Ajuda);
     m_filtro = new FiltroCampos(this, true);
+    new Previa_Teclas(this, [this](QWidget *w, const QKeyEvent *tecla) { return Tecla_Previa(w, tecla); });
 
     auto *layout = new QVBoxLayout(this);
     lblTituloForm = new QLabel(this);
@@ -1196,17 +1225,29 @@ bool frmListaRegistros::eventFilter(QObject *objeto, QEvent *evento)
             Mostra_Numero_Formatado(w);
         return false;
     }
-    if (evento->type() == QEvent::KeyPress) {
-        const auto *tecla = static_cast<QKeyEvent *>(evento);
-        // Enter moves to the next field; F4 never opens a choice list.
-        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-        if (tecla->key() == Qt::Key_F4 && qobject_cast<QComboBox *>(w))
-            return true;
-    }
+    // F4 never opens a choice list.
+    if (evento->type() == QEvent::KeyPress)
+        return static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F4 && qobject_cast<QComboBox *>(w);
     return false;
+}
+
+// Enter moves from any field of the panel to the next one, as Tab does: the
+// field's checks run as it is left, and one that refuses its value keeps the
+// focus. On a button Enter presses it. An open choice list is a window of its
+// own: its Enter still chooses the highlighted row.
+bool frmListaRegistros::Tecla_Previa(QWidget *w, const QKeyEvent *tecla)
+{
+    if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
+        return false;
+    if (Descricao_Campo(w)) {
+        focusNextChild();
+        return true;
+    }
+    auto *botao = qobject_cast<QPushButton *>(w);
+    if (!botao)
+        return false;
+    botao->click();
+    return true;
 }
 
 void frmListaRegistros::showEvent(QShowEvent *evento)

@@ -9,6 +9,7 @@
 
 class FiltroCampos;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class RodapeTotais;
@@ -108,6 +109,9 @@ private:
     // The input mask the family gives a pattern field for the row's values.
     void Aplica_Mascara(const Campo_Lista &c, const Registro &linha);
     void Dependencia_Mudou(const Campo_Lista &origem);
+    // The form's own use of a key typed in one of its widgets, before the
+    // widget and the fields' key filter see it; true when it took the key.
+    bool Tecla_Previa(QWidget *w, const QKeyEvent *tecla);
     // The field's own checks as the focus leaves it (`motivo`, how it left).
     bool Sai_Campo(QWidget *w, Qt::FocusReason motivo);
     // Runs a step of the family's on the user's action: a calculation or a

@@ -47,6 +47,14 @@ void Digita(const QString &texto, Qt::KeyboardModifiers modificadores = Qt::NoMo
         QTest::keyClick(Recebe(), c.toLatin1(), modificadores);
 }
 
+// Opens the list as F4 or Alt+Down would: a click could land on a row of the
+// list it opens, and choose it.
+void Abre_Lista(QComboBox *caixa)
+{
+    caixa->showPopup();
+    QTRY_VERIFY(caixa->view()->isVisible());
+}
+
 // Types the text after a pause longer than the keyboard interval: its first
 // key starts a new search, its letters are one search however busy the
 // machine is.
@@ -307,9 +315,7 @@ private slots:
             QCOMPARE(caixa->currentIndex(), 0);
         }
         if (aberta) {
-            // A click could land on a row of the list it opens, and choose it.
-            caixa->showPopup();
-            QTRY_VERIFY(caixa->view()->isVisible());
+            Abre_Lista(caixa);
             QTest::keyClicks(caixa->view(), digitado);
             QCOMPARE(caixa->view()->currentIndex().data().toString(), mostrado);
             QTest::keyClick(caixa->view(), Qt::Key_Return);
@@ -404,10 +410,8 @@ private slots:
         abre(lista, caixa);
         if (QTest::currentTestFailed())
             return;
-        if (aberta) {
-            caixa->showPopup();
-            QTRY_VERIFY(caixa->view()->isVisible());
-        }
+        if (aberta)
+            Abre_Lista(caixa);
         if (!antes.isEmpty()) {
             Digita(antes);
             Digita_Apos_Pausa(digitado);
@@ -420,6 +424,7 @@ private slots:
             QTRY_VERIFY(!caixa->view()->isVisible());
         // The grid's cell is committed once the key is handled.
         QTRY_COMPARE(escolhido(lista, caixa), qMakePair(mostrado, codigo));
+        QVERIFY2(ambiente->respostas.pedidos.isEmpty(), qPrintable(ambiente->respostas.textos().join(u'|')));
         // A record list's Enter moves on from its list.
         if (lista == Moeda_30)
             QVERIFY(QApplication::focusWidget() != caixa);
@@ -478,10 +483,8 @@ private slots:
         caixa.setFocus(Qt::MouseFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), &caixa);
         QSignalSpy ativada(&caixa, &QComboBox::activated);
-        if (abre) {
-            caixa.showPopup();
-            QTRY_VERIFY(caixa.view()->isVisible());
-        }
+        if (abre)
+            Abre_Lista(&caixa);
         Digita(digitado, Qt::KeyboardModifiers(modificadores));
         QCOMPARE(caixa.view()->isVisible(), aberta);
         if (abre) {

@@ -5,46 +5,67 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 
+namespace {
+
+// A key held with Ctrl, Alt or Meta is a command, whatever text it carries.
+bool command(const QKeyEvent *event)
+{
+    return event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+bool printable(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (!c.isPrint())
+            return false;
+    return true;
+}
+
+}
+
 ChoiceBox::ChoiceBox(QWidget *parent) : QComboBox(parent)
 {
     // The open list takes the keys while it is up.
     view()->installEventFilter(this);
 }
 
-bool ChoiceBox::typed(const QKeyEvent *event, bool open) const
+bool ChoiceBox::searching() const
 {
-    if (isEditable() || event->text().isEmpty()
-        || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    return !m_typed.isEmpty() && m_lastKey.isValid() && m_lastKey.elapsed() <= QApplication::keyboardInputInterval();
+}
+
+bool ChoiceBox::typed(const QKeyEvent *event) const
+{
+    if (isEditable() || command(event) || !printable(event->text()))
         return false;
-    if (!open && event->key() == Qt::Key_Space)
-        return false;
-    for (const QChar c : event->text())
-        if (!c.isPrint())
-            return false;
-    return true;
+    return event->key() != Qt::Key_Space || searching();
 }
 
 int ChoiceBox::search(const QString &text, int current)
 {
+    if (!searching()) {
+        m_typed.clear();
+        m_origin = current;
+    }
+    m_typed += text;
+    m_lastKey.start();
     const QAbstractItemModel *rows = model();
     const QModelIndex root = rootModelIndex();
     const int count = rows ? rows->rowCount(root) : 0;
     if (count == 0)
         return -1;
-    const bool fresh = !m_lastKey.isValid() || m_lastKey.elapsed() > QApplication::keyboardInputInterval();
-    m_lastKey.start();
-    m_typed = fresh ? text : m_typed + text;
-    // A new search, or one letter typed again and again, moves on from the
-    // chosen row; more letters of the same search may keep it.
-    bool skip = fresh && current >= 0;
-    if (m_typed.size() > 1 && m_typed.count(m_typed.back()) == m_typed.size())
-        skip = true;
-    const int start = qMax(current, 0) + (skip ? 1 : 0);
+    // A first letter, or one letter typed again and again, moves on past the
+    // row now chosen; more letters look again from where the search began.
+    const bool oneLetter = m_typed.count(m_typed.front(), Qt::CaseInsensitive) == m_typed.size();
+    const QString wanted = oneLetter ? m_typed.left(1) : m_typed;
+    const int start = oneLetter ? current + 1 : qMax(m_origin, 0);
     for (int i = 0; i < count; ++i) {
         const int row = (start + i) % count;
         const QModelIndex index = rows->index(row, modelColumn(), root);
         if ((rows->flags(index) & Qt::ItemIsEnabled)
-            && index.data(Qt::DisplayRole).toString().startsWith(m_typed, Qt::CaseInsensitive))
+            && index.data(Qt::DisplayRole).toString().startsWith(wanted, Qt::CaseInsensitive))
             return row;
     }
     return -1;
@@ -52,7 +73,12 @@ int ChoiceBox::search(const QString &text, int current)
 
 void ChoiceBox::keyPressEvent(QKeyEvent *event)
 {
-    if (!typed(event, false)) {
+    if (!typed(event)) {
+        // QComboBox would search with the text of a command key too.
+        if (!isEditable() && command(event) && printable(event->text())) {
+            event->ignore();
+            return;
+        }
         QComboBox::keyPressEvent(event);
         return;
     }
@@ -70,8 +96,12 @@ bool ChoiceBox::eventFilter(QObject *watched, QEvent *event)
     if (watched != view() || event->type() != QEvent::KeyPress)
         return QComboBox::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
-    if (!typed(key, true))
+    if (!typed(key)) {
+        // A lone blank starts no search, nor the list's own.
+        if (key->key() == Qt::Key_Space && !command(key) && !isEditable())
+            return true;
         return QComboBox::eventFilter(watched, event);
+    }
     QAbstractItemView *list = view();
     // The list given the focus makes its first row current without choosing
     // it: only a highlighted row is one to search on from.

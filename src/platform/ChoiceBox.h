@@ -5,15 +5,21 @@
 class QKeyEvent;
 
 // The program's choice list over a model, which may show another column than
-// the model's first (the name beside its code). Letters typed within the
-// keyboard interval make one search: it chooses the first row, from the
-// chosen one on and round the list, whose shown text begins with them, without
-// regard to case. A new search starts past the chosen row, so that a letter
-// typed again after a pause moves on to the next row it begins (so does one
-// letter typed again and again within the interval); with no row chosen a
-// search starts at the first row. Letters no row begins with leave the
-// choice as it is. The closed box and its open list share the search: in the
-// open list it moves the highlighted row, which Enter or a click then chooses.
+// the model's first (the name beside its code). The keys typed within the
+// keyboard interval make one search, blanks included: it chooses the first
+// enabled row whose shown text begins with them, without regard to case. The
+// first letter of a new search looks past the chosen row, so that a letter
+// typed again after a pause moves on to the next row it begins; with more
+// letters the search looks from the row chosen when it began, that row
+// included, so that a name typed whole chooses the row it names even where
+// the next row begins with it ("BRASIL" over BRASIL stays there). One letter
+// typed again and again moves on among the rows it begins. Searches go round
+// the list; letters no row begins with leave the choice as it is. A blank
+// typed when no search runs is not typing: the closed box opens its list on
+// it, the open list ignores it. Keys held with Ctrl, Alt or Meta are never
+// typing. The closed box and its open list share the search: in the open list
+// it moves the highlighted row, which Enter or a click then chooses; in the
+// closed box each row it moves to is chosen, with one `activated`.
 //
 // QComboBox searches its model's first column when no row is chosen, whatever
 // column it shows, and so never finds a name beside a code; this one always
@@ -29,13 +35,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Whether the key is typing that the search takes; the space bar only in
-    // the open list (the closed box opens on it).
-    bool typed(const QKeyEvent *event, bool open) const;
+    // Whether a search began within the keyboard interval before this key.
+    bool searching() const;
+    // Whether the key is typing that the search takes.
+    bool typed(const QKeyEvent *event) const;
     // The row the typed text leads to from the row `current` (-1 for none);
     // -1 when no enabled row begins with the letters typed so far.
     int search(const QString &text, int current);
 
     QString m_typed;
+    // The row chosen (or highlighted) when the search began; -1 for none.
+    int m_origin = -1;
     QElapsedTimer m_lastKey;
 };

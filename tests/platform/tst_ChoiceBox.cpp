@@ -1,24 +1,73 @@
 // Typing a name into the choice lists that show a name beside the code they
 // store, closed or open, with a row chosen or none yet: the registration
-// sheet's municipality, a record list's new row, the new-declaration dialog.
+// sheet's municipality, a record list's new row, a dependent grid's cell, the
+// new-declaration dialog; and the list's own rules on a model of its own.
 #include "../declaration/Fichas_Cadastro_Teste.h"
 #include "../sheets/lists/Formulario_Lista_Teste.h"
 #include "declaration/frmDadPJ.h"
 #include "declaration/frmNova.h"
 #include "platform/ChoiceBox.h"
+#include "sheets/forms/Registro_Fichas_Linhas.h"
+#include "sheets/forms/frmGenericoBound.h"
 #include "sheets/lists/CE_Rotinas.h"
 #include "sheets/lists/DEL_Rotinas.h"
+#include "sheets/lists/SO_Rotinas.h"
+#include "sheets/lists/TC_Rotinas.h"
 
 #include <QAbstractItemView>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
 namespace {
 
-// The lists of the table.
-enum Lista { Municipio_02, Pais_41, Forma_Doacao_58, Forma_Tributacao_Nova };
+// The lists of the tables. A new partner's country on 60 starts on BRASIL;
+// an operation's currency on 30 is a financial one's; the country of 31 is
+// the cell of a new row of the dependent grid, whose list opens on the first
+// key typed.
+enum Lista { Municipio_02, Pais_41, Forma_Doacao_58, Forma_Tributacao_Nova, Pais_60, Moeda_30, Pais_31 };
 
 // A name typed is one search however busy the machine is between two keys.
 constexpr int Intervalo_Teclado_ms = 60 * 1000;
+// The interval of a pause: a key after it starts a new search.
+constexpr int Intervalo_Pausa_ms = 1;
+
+// Where a user's key goes: the open list, else the widget with the focus.
+QWidget *Recebe()
+{
+    if (QWidget *aberta = QApplication::activePopupWidget())
+        return aberta->focusWidget() ? aberta->focusWidget() : aberta;
+    return QApplication::focusWidget();
+}
+
+void Digita(const QString &texto, Qt::KeyboardModifiers modificadores = Qt::NoModifier)
+{
+    for (const QChar c : texto)
+        QTest::keyClick(Recebe(), c.toLatin1(), modificadores);
+}
+
+// Opens the list as F4 or Alt+Down would: a click could land on a row of the
+// list it opens, and choose it.
+void Abre_Lista(QComboBox *caixa)
+{
+    caixa->showPopup();
+    QTRY_VERIFY(caixa->view()->isVisible());
+}
+
+// Types the text after a pause longer than the keyboard interval: its first
+// key starts a new search, its letters are one search however busy the
+// machine is.
+void Digita_Apos_Pausa(const QString &texto)
+{
+    QApplication::setKeyboardInputInterval(Intervalo_Pausa_ms);
+    QElapsedTimer pausa;
+    pausa.start();
+    QTRY_VERIFY(pausa.elapsed() > Intervalo_Pausa_ms);
+    Digita(texto.left(1));
+    QApplication::setKeyboardInputInterval(Intervalo_Teclado_ms);
+    Digita(texto.mid(1));
+}
 
 QString Lido(const QString &sql, int declaracao)
 {
@@ -39,6 +88,9 @@ class tst_ChoiceBox : public QObject
     std::unique_ptr<Lista_Teste::Ambiente> ambiente;
     Lista_Teste::Formulario formulario;
     std::unique_ptr<frmNova> nova;
+    std::unique_ptr<frmGenericoBound> grade;
+    // The grid's cell typed into (its row and column).
+    QPoint celula;
     int declaracao = 0;
 
     static void ativa(QWidget *janela)
@@ -48,7 +100,9 @@ class tst_ChoiceBox : public QObject
         QVERIFY(QTest::qWaitForWindowActive(janela, Espera_Maxima_ms));
     }
 
-    // Opens the form where the list waits with no row chosen, the focus in it.
+    // Opens the form where the list waits, the focus in it: with no row
+    // chosen, but for 60's country (BRASIL); on 31 the focus is on the new
+    // row's country cell, and the list is the one the first key opens.
     void abre(int lista, QComboBox *&caixa)
     {
         switch (lista) {
@@ -99,9 +153,62 @@ class tst_ChoiceBox : public QObject
             caixa = nova->cboFormaTributacao;
             caixa->setFocus(Qt::MouseFocusReason);
             break;
+        case Pais_60:
+            ambiente = std::make_unique<Lista_Teste::Ambiente>(QStringLiteral("60"));
+            formulario.abre(SO_Rotinas::Descricao_Socios());
+            QTest::mouseClick(formulario->cmdIncluir, Qt::LeftButton);
+            caixa = formulario.lista(QStringLiteral("Co_Pais"));
+            caixa->setFocus(Qt::MouseFocusReason);
+            break;
+        case Moeda_30:
+            ambiente = std::make_unique<Lista_Teste::Ambiente>(QStringLiteral("30"));
+            formulario.abre(TC_Rotinas::Descricao());
+            QTest::mouseClick(formulario->cmdIncluir, Qt::LeftButton);
+            formulario.preenche(QStringLiteral("Co_Tipo_Operacao"), QStringLiteral("Operações Financeiras"));
+            caixa = formulario.lista(QStringLiteral("Co_Moeda"));
+            caixa->setFocus(Qt::MouseFocusReason);
+            break;
+        case Pais_31:
+            abre_31();
+            return;
         }
         QTRY_COMPARE(QApplication::focusWidget(), caixa);
-        QCOMPARE(caixa->currentIndex(), -1);
+        QCOMPARE(caixa->currentText(), lista == Pais_60 ? QStringLiteral("BRASIL") : QString());
+    }
+
+    // Sheet 31 of an export operation of sheet 30, empty, its new row's
+    // country cell current.
+    void abre_31()
+    {
+        ambiente = std::make_unique<Lista_Teste::Ambiente>(QStringLiteral("31"));
+        Lista_Teste::Insere(QStringLiteral("TC_ENTRADAS_SAIDAS_EXTERIOR"), ambiente->declaracao,
+                            {{{"In_Ficha", "30"}, {"Nu_Ordem", 1}, {"Co_Tipo_Operacao", "2"}, {"Va_Total", 100}}});
+        VarPublica::Seq_Exportacao_Corrente =
+            Teste::Valor(QStringLiteral("SELECT In_Seq_Ent_Sai FROM TC_ENTRADAS_SAIDAS_EXTERIOR")).toInt();
+        // The form builds its grid through the sheet forms' registry.
+        Registro_Fichas_Linhas::Registra();
+        grade = std::make_unique<frmGenericoBound>();
+        grade->resize(1000, 700);
+        ativa(grade.get());
+        Config_Bound::Lista_Bound *linhas = grade->Lista();
+        celula = QPoint(linhas->Definicao().Coluna_Do_Campo(QStringLiteral("Co_Pais")), linhas->Quantidade());
+        grade->Grid1->setFocus(Qt::MouseFocusReason);
+        grade->Grid1->setCurrentIndex(linhas->index(celula.y(), celula.x()));
+        QTRY_COMPARE(QApplication::focusWidget(), grade->Grid1);
+    }
+
+    // The name the list shows, and the code it keeps: on 31 the cell's.
+    QPair<QString, QString> escolhido(int lista, QComboBox *caixa) const
+    {
+        if (lista == Pais_31) {
+            const QModelIndex indice = grade->Lista()->index(celula.y(), celula.x());
+            return {indice.data(Qt::DisplayRole).toString(), indice.data(Qt::EditRole).toString()};
+        }
+        const auto *filtro = qobject_cast<const QSortFilterProxyModel *>(caixa->model());
+        const QString codigo = filtro && caixa->currentIndex() >= 0
+            ? filtro->index(caixa->currentIndex(), filtro->filterKeyColumn()).data().toString().trimmed()
+            : QString();
+        return {caixa->currentText(), codigo};
     }
 
     // Stores the row as the form stores it and reads back the code kept.
@@ -139,8 +246,10 @@ private slots:
 
     void cleanup()
     {
+        QApplication::setKeyboardInputInterval(Intervalo_Teclado_ms);
         ficha.reset();
         formulario.form.reset();
+        grade.reset();
         nova.reset();
         ambiente.reset();
         respostas.reset();
@@ -148,11 +257,14 @@ private slots:
         User_Types_Public::Limpa_Declaracao_Corrente();
         VarPublica::Modo_Lista_CE.clear();
         VarPublica::Modo_Lista_DEL.clear();
+        VarPublica::Modo_Lista_SO.clear();
+        VarPublica::Modo_Lista_TC.clear();
+        VarPublica::Seq_Exportacao_Corrente = 0;
     }
 
     // Down chooses the first row before the typing, where a row is chosen
-    // first; an open list is opened by a click, typed into, and its
-    // highlighted row chosen with Enter.
+    // first; an open list is opened, typed into, and its highlighted row
+    // chosen with Enter.
     void a_typed_name_chooses_its_row_data()
     {
         QTest::addColumn<int>("lista");
@@ -203,8 +315,7 @@ private slots:
             QCOMPARE(caixa->currentIndex(), 0);
         }
         if (aberta) {
-            QTest::mouseClick(caixa, Qt::LeftButton);
-            QTRY_VERIFY(caixa->view()->isVisible());
+            Abre_Lista(caixa);
             QTest::keyClicks(caixa->view(), digitado);
             QCOMPARE(caixa->view()->currentIndex().data().toString(), mostrado);
             QTest::keyClick(caixa->view(), Qt::Key_Return);
@@ -253,6 +364,137 @@ private slots:
         QVERIFY(!caixa->view()->isVisible());
         QCOMPARE(QApplication::focusWidget() != caixa, sai);
         QCOMPARE(caixa->currentText(), mostrado);
+    }
+
+    // A name typed whole chooses the row it names, also where the row chosen
+    // before begins with it or the next row begins with the name, and with
+    // blanks in it; a word typed first, then a pause, makes a search of its
+    // own. The key given last (Enter) goes where the user's key goes: in an
+    // open list it chooses the highlighted row, in a record list it moves on,
+    // in the grid's cell it commits the cell.
+    void a_name_typed_whole_chooses_the_row_it_names_data()
+    {
+        QTest::addColumn<int>("lista");
+        QTest::addColumn<QString>("antes");   // typed first, then a pause
+        QTest::addColumn<bool>("aberta");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<int>("tecla");       // 0: none
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<QString>("codigo");
+        QTest::newRow("60 new row on BRASIL, BRASIL typed")
+            << int(Pais_60) << "" << false << "BRASIL" << 0 << "BRASIL" << "105";
+        QTest::newRow("41 BRASIL typed again after a pause")
+            << int(Pais_41) << "BRASIL" << false << "BRASIL" << 0 << "BRASIL" << "105";
+        QTest::newRow("41 one letter twice, none chosen")
+            << int(Pais_41) << "" << false << "BB" << 0 << "BAHREIN, ILHAS" << "080";
+        QTest::newRow("41 one letter again after a pause")
+            << int(Pais_41) << "B" << false << "B" << 0 << "BAHREIN, ILHAS" << "080";
+        QTest::newRow("41 open, a name with blanks")
+            << int(Pais_41) << "" << true << "SAO TOME E PRINCIPE" << int(Qt::Key_Return) << "SAO TOME E PRINCIPE" << "720";
+        QTest::newRow("30 currency, a name with blanks, Enter")
+            << int(Moeda_30) << "" << false << "DOLAR DOS EUA" << int(Qt::Key_Return) << "DOLAR DOS EUA" << "220";
+        QTest::newRow("31 country cell, a name with blanks, Enter")
+            << int(Pais_31) << "" << false << "SAO TOME E PRINCIPE" << int(Qt::Key_Return) << "SAO TOME E PRINCIPE" << "720";
+    }
+
+    void a_name_typed_whole_chooses_the_row_it_names()
+    {
+        QFETCH(int, lista);
+        QFETCH(QString, antes);
+        QFETCH(bool, aberta);
+        QFETCH(QString, digitado);
+        QFETCH(int, tecla);
+        QFETCH(QString, mostrado);
+        QFETCH(QString, codigo);
+        QComboBox *caixa = nullptr;
+        abre(lista, caixa);
+        if (QTest::currentTestFailed())
+            return;
+        if (aberta)
+            Abre_Lista(caixa);
+        if (!antes.isEmpty()) {
+            Digita(antes);
+            Digita_Apos_Pausa(digitado);
+        } else {
+            Digita(digitado);
+        }
+        if (tecla)
+            QTest::keyClick(Recebe(), Qt::Key(tecla));
+        if (caixa)
+            QTRY_VERIFY(!caixa->view()->isVisible());
+        // The grid's cell is committed once the key is handled.
+        QTRY_COMPARE(escolhido(lista, caixa), qMakePair(mostrado, codigo));
+        QVERIFY2(ambiente->respostas.pedidos.isEmpty(), qPrintable(ambiente->respostas.textos().join(u'|')));
+        // A record list's Enter moves on from its list.
+        if (lista == Moeda_30)
+            QVERIFY(QApplication::focusWidget() != caixa);
+    }
+
+    // The list's own rules, on a model of its own whose second column is
+    // shown: the keys typed into the closed box (or into the list opened
+    // first, then chosen with Enter), the row chosen, how many times
+    // `activated` was emitted, and whether the list is open after the keys.
+    void the_lists_own_rules_data()
+    {
+        QTest::addColumn<int>("escolhida");
+        QTest::addColumn<bool>("abre");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<int>("modificadores");
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<int>("ativacoes");
+        QTest::addColumn<bool>("aberta");
+        const int nenhum = int(Qt::NoModifier);
+        // Rows: 0 ALFA, 1 BETA, 2 BETA SUL, 3 BRAVO (disabled), 4 BRISA, 5 DELTA, 6 DELTA SUL.
+        QTest::newRow("a disabled row is skipped") << -1 << false << "BR" << nenhum << 4 << 2 << false;
+        QTest::newRow("one letter again and again, a disabled row skipped")
+            << -1 << false << "BBB" << nenhum << 4 << 3 << false;
+        QTest::newRow("a name over its own row stays") << 1 << false << "BETA" << nenhum << 1 << 2 << false;
+        QTest::newRow("a name with a blank") << -1 << false << "DELTA S" << nenhum << 6 << 2 << false;
+        QTest::newRow("letters no row begins with") << 0 << false << "ALFX" << nenhum << 0 << 0 << false;
+        QTest::newRow("Ctrl keys are not typing") << -1 << false << "B" << int(Qt::ControlModifier) << -1 << 0 << false;
+        QTest::newRow("Alt keys are not typing") << 0 << false << "B" << int(Qt::AltModifier) << 0 << 0 << false;
+        QTest::newRow("the space bar with no search opens the list") << 0 << false << " " << nenhum << 0 << 0 << true;
+        QTest::newRow("open, a name with a blank") << -1 << true << "DELTA S" << nenhum << 6 << 1 << true;
+        QTest::newRow("open, a lone blank starts no search") << -1 << true << " B" << nenhum << 1 << 1 << true;
+        QTest::newRow("open, Ctrl keys are not typing") << 0 << true << "D" << int(Qt::ControlModifier) << 0 << 1 << true;
+    }
+
+    void the_lists_own_rules()
+    {
+        QFETCH(int, escolhida);
+        QFETCH(bool, abre);
+        QFETCH(QString, digitado);
+        QFETCH(int, modificadores);
+        QFETCH(int, linha);
+        QFETCH(int, ativacoes);
+        QFETCH(bool, aberta);
+        QStandardItemModel linhas;
+        const QStringList nomes{"ALFA", "BETA", "BETA SUL", "BRAVO", "BRISA", "DELTA", "DELTA SUL"};
+        for (int i = 0; i < nomes.size(); ++i) {
+            auto *nome = new QStandardItem(nomes[i]);
+            nome->setEnabled(nomes[i] != u"BRAVO");
+            linhas.appendRow({new QStandardItem(QString::number(i + 1)), nome});
+        }
+        ChoiceBox caixa;
+        caixa.setModel(&linhas);
+        caixa.setModelColumn(1);
+        caixa.setCurrentIndex(escolhida);
+        ativa(&caixa);
+        caixa.setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), &caixa);
+        QSignalSpy ativada(&caixa, &QComboBox::activated);
+        if (abre)
+            Abre_Lista(&caixa);
+        Digita(digitado, Qt::KeyboardModifiers(modificadores));
+        QCOMPARE(caixa.view()->isVisible(), aberta);
+        if (abre) {
+            QTest::keyClick(caixa.view(), Qt::Key_Return);
+            QTRY_VERIFY(!caixa.view()->isVisible());
+        }
+        QCOMPARE(caixa.currentIndex(), linha);
+        QCOMPARE(ativada.size(), ativacoes);
+        if (ativacoes > 0)
+            QCOMPARE(ativada.last().at(0).toInt(), linha);
     }
 };
 

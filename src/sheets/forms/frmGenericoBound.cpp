@@ -4,6 +4,7 @@
 #include "foundation/Mascara.h"
 #include "foundation/VarPublica.h"
 #include "foundation/widgets/Formularios_Janela.h"
+#include "platform/ChoiceBox.h"
 #include "platform/FieldEntry.h"
 #include "platform/HelpViewer.h"
 #include "platform/RuntimeError.h"
@@ -55,7 +56,8 @@ QWidget *Delegado_Bound::createEditor(QWidget *pai, const QStyleOptionViewItem &
     const Coluna_Bound &c = m_lista->Definicao().colunas.at(indice.column());
     QWidget *editor = nullptr;
     if (c.codigo == -2 || c.codigo == -3) {
-        auto *lista = new QComboBox(pai);
+        // The program's list, so that a name typed whole chooses its row.
+        auto *lista = new ChoiceBox(pai);
         lista->setEditable(false);
         for (const auto &[codigo, nome] : m_lista->Lista_Valores(indice.column()))
             lista->addItem(nome, codigo);

@@ -44,6 +44,15 @@ QModelIndex Indice_Editor(const QAbstractItemModel *modelo, const QWidget *edito
     return modelo->index(editor->property(Linha_Editor).toInt(), editor->property(Coluna_Editor).toInt());
 }
 
+// A key that types into a closed cell: it opens the cell's editor and is its
+// first character.
+bool Digitacao(const QKeyEvent *evento)
+{
+    const QString texto = evento->text();
+    return !texto.isEmpty() && texto.at(0).isPrint()
+        && !(evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 }
 
 // ---------------------------------------------------------------- the editors
@@ -345,15 +354,6 @@ void Grade_Bound::keyPressEvent(QKeyEvent *evento)
             Cancela_Edicao_Adiada();
     }
     QTableView::keyPressEvent(evento);
-}
-
-// A key that types into the cell: it opens the cell's editor and is its first
-// character.
-bool Grade_Bound::Digitacao(const QKeyEvent *evento)
-{
-    const QString texto = evento->text();
-    return !texto.isEmpty() && texto.at(0).isPrint()
-        && !(evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
 // A click on the current cell opens it for editing only once the double-click

@@ -52,7 +52,6 @@ protected:
 private:
     int Codigo(int coluna) const;
     void Vai_Para_Proxima();
-    static bool Digitacao(const QKeyEvent *evento);
     void Cancela_Edicao_Adiada();
 
     Config_Bound::Lista_Bound *m_lista;

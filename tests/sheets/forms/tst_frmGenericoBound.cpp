@@ -876,6 +876,7 @@ private slots:
         if (ficha == u"31")
             FAZ(operacao31());
         Geral::Reabre_Visao_Declaracao(0);
+        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
         QVERIFY(Arvore_Teste::Clica_Codigo_Ficha(*janela, ficha));
         auto *bound = qobject_cast<frmGenericoBound *>(janela->Formulario_Ficha());
         QVERIFY(bound);

@@ -214,14 +214,15 @@ private slots:
     // A click on a cell and typing at once, as a user types: a click on the
     // current cell opens it only after the double-click interval, and every
     // key typed before that must still go into the cell (none was kept until
-    // then, and the cell then opened on its old value). A click on another
-    // cell, and a double click, as controls.
+    // then, and the cell then opened on its old value). The click alone still
+    // opens the cell; a click on another cell, and a double click, as controls.
     void keys_typed_right_after_a_click_go_into_the_cell_data()
     {
         QTest::addColumn<QString>("ficha");
         QTest::addColumn<QString>("antes");   // the cell the cursor stands on before the click
         QTest::addColumn<QString>("campo");   // the cell clicked
         QTest::addColumn<bool>("duplo");
+        QTest::addColumn<bool>("espera");   // typing only once the click has opened the cell
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("exibido");
         QTest::addColumn<QString>("guardado");
@@ -240,11 +241,13 @@ private slots:
         };
         for (const Celula &c : celulas) {
             QTest::addRow("%s, the current cell clicked", c.nome)
-                << c.ficha << c.campo << c.campo << false << c.texto << c.exibido << c.guardado;
+                << c.ficha << c.campo << c.campo << false << false << c.texto << c.exibido << c.guardado;
+            QTest::addRow("%s, the current cell clicked and opened", c.nome)
+                << c.ficha << c.campo << c.campo << false << true << c.texto << c.exibido << c.guardado;
             QTest::addRow("%s, clicked from another cell", c.nome)
-                << c.ficha << c.outro << c.campo << false << c.texto << c.exibido << c.guardado;
+                << c.ficha << c.outro << c.campo << false << false << c.texto << c.exibido << c.guardado;
             QTest::addRow("%s, a double click", c.nome)
-                << c.ficha << c.campo << c.campo << true << c.texto << c.exibido << c.guardado;
+                << c.ficha << c.campo << c.campo << true << false << c.texto << c.exibido << c.guardado;
         }
     }
 
@@ -254,6 +257,7 @@ private slots:
         QFETCH(QString, antes);
         QFETCH(QString, campo);
         QFETCH(bool, duplo);
+        QFETCH(bool, espera);
         QFETCH(QString, texto);
         QFETCH(QString, exibido);
         QFETCH(QString, guardado);
@@ -263,6 +267,8 @@ private slots:
         QTest::mouseClick(form->Grid1->viewport(), Qt::LeftButton, {}, centro(linha, campo));
         if (duplo)
             QTest::mouseDClick(form->Grid1->viewport(), Qt::LeftButton, {}, centro(linha, campo));
+        if (espera)
+            QTRY_VERIFY_WITH_TIMEOUT(form->Grid1->Editor(), Espera_Maxima_ms);
         FAZ(noRitmo(texto));
         // Nothing sets the editor back to the cell's value afterwards.
         QVERIFY(Espera_Temporizadores(2 * QApplication::doubleClickInterval()));
@@ -276,8 +282,8 @@ private slots:
     }
 
     // Enter in an open cell stores it and moves on, as Tab does: the value
-    // typed next goes into the next cell and the first keeps its own (it took
-    // the CNPJ's place, the CNPJ then refused as invalid).
+    // typed next goes into the next cell, and the first keeps its own (the
+    // next value went over it, and a CNPJ's cell then refused it).
     void enter_in_an_open_cell_moves_on_data()
     {
         QTest::addColumn<QString>("ficha");

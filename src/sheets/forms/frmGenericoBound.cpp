@@ -45,6 +45,15 @@ QModelIndex Indice_Editor(const QAbstractItemModel *modelo, const QWidget *edito
     return modelo->index(editor->property(Linha_Editor).toInt(), editor->property(Coluna_Editor).toInt());
 }
 
+// A key that types into a closed cell: it opens the cell's editor and is its
+// first character.
+bool Digitacao(const QKeyEvent *evento)
+{
+    const QString texto = evento->text();
+    return !texto.isEmpty() && texto.at(0).isPrint()
+        && !(evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 }
 
 // ---------------------------------------------------------------- the editors
@@ -115,10 +124,22 @@ QString Delegado_Bound::Texto_Editor(const QWidget *editor)
 // do not leave a cell being typed, and nothing is copied or pasted.
 bool Delegado_Bound::eventFilter(QObject *objeto, QEvent *evento)
 {
-    auto *texto = qobject_cast<QLineEdit *>(objeto);
-    if (!texto || evento->type() != QEvent::KeyPress)
+    if (evento->type() != QEvent::KeyPress)
         return QStyledItemDelegate::eventFilter(objeto, evento);
     auto *tecla = static_cast<QKeyEvent *>(evento);
+    // Enter on an open cell stores it and moves on, as Tab does and as Enter
+    // does with no cell open; Qt's own Enter would store it and stay, so that
+    // the next value typed replaced it. A drop-down's open list takes its own
+    // Enter (to choose a row) before the cell sees it.
+    auto *editor = qobject_cast<QWidget *>(objeto);
+    if (editor && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+        return true;
+    }
+    auto *texto = qobject_cast<QLineEdit *>(objeto);
+    if (!texto)
+        return QStyledItemDelegate::eventFilter(objeto, evento);
     if (tecla->matches(QKeySequence::Copy) || tecla->matches(QKeySequence::Paste) || tecla->matches(QKeySequence::Cut)
         || (tecla->key() == Qt::Key_Insert && tecla->modifiers() & Qt::ShiftModifier))
         return true;
@@ -331,8 +352,22 @@ void Grade_Bound::keyPressEvent(QKeyEvent *evento)
             m_lista->Descarta_Pendente();
             return;
         }
+        if (Digitacao(evento))
+            Cancela_Edicao_Adiada();
     }
     QTableView::keyPressEvent(evento);
+}
+
+// A click on the current cell opens it for editing only once the double-click
+// interval has passed (a double click may still come), and while that edit is
+// pending the view refuses the editor a key would open: the first keys typed
+// after the click were lost, and the editor then opened on the old value.
+// Asking for an edit with a trigger the grid does not use (CurrentChanged)
+// stops the pending one and opens nothing, so the key opens the editor itself
+// and nothing resets it afterwards. Without a pending edit it changes nothing.
+void Grade_Bound::Cancela_Edicao_Adiada()
+{
+    QAbstractItemView::edit(currentIndex(), CurrentChanged, nullptr);
 }
 
 // ---------------------------------------------------------------- the form
@@ -378,6 +413,10 @@ frmGenericoBound::frmGenericoBound(QWidget *pai) : QWidget(pai), m_lista(new Lis
     m_faixas->hide();
     Grid1 = new Grade_Bound(m_lista, Grid_Picture);
     Grid1->installEventFilter(this);
+    // The form is typed in its grid: the focus that whoever opens or shows the
+    // sheet (the tree, a command) gives the form goes to the grid, which the
+    // form's first showing placed on its first cell.
+    setFocusProxy(Grid1);
     Picture1 = new QFrame(Grid_Picture);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setFixedHeight(fontMetrics().height() + 8);

@@ -16,7 +16,10 @@ class QPushButton;
 // filter and checked as they are left (a refused value keeps its text and
 // the editor, the text selected for typing to replace it), the row written when the cursor leaves it, and the keys of
 // the original grid (Enter on a drop-down opens it; on a blank yes/no cell
-// after filled cells it answers "N").
+// after filled cells it answers "N"; on another closed cell it moves on).
+// Enter in an open cell stores it and moves on, as Tab does. A click on the
+// current cell opens it after the double-click interval, unless a key typed
+// first opens it.
 class Grade_Bound : public QTableView
 {
     Q_OBJECT
@@ -49,6 +52,7 @@ protected:
 private:
     int Codigo(int coluna) const;
     void Vai_Para_Proxima();
+    void Cancela_Edicao_Adiada();
 
     Config_Bound::Lista_Bound *m_lista;
     bool m_recusada = false;

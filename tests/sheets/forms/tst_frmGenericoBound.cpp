@@ -17,6 +17,7 @@
 #include "shell/frmJanela_Impeditiva.h"
 #include "verification/Dialogos_Verificacao.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,6 +84,54 @@ class tst_frmGenericoBound : public Teste_Janela_Principal
     {
         QTest::keyClick(alvo(), k);
         QCoreApplication::processEvents();
+    }
+
+    // Where a key pressed now goes: the open list, else the widget that has
+    // the focus.
+    static QWidget *foco()
+    {
+        if (QWidget *lista = QApplication::activePopupWidget())
+            return lista->focusWidget() ? lista->focusWidget() : lista;
+        return QApplication::focusWidget();
+    }
+    // Typed at a user's pace: the first key at once, then one every 60 ms,
+    // each where the focus is when it is pressed.
+    static void noRitmo(const QString &texto)
+    {
+        for (qsizetype i = 0; i < texto.size(); ++i) {
+            if (i > 0)
+                QTest::qWait(60);
+            QVERIFY2(foco(), "no widget has the focus");
+            QTest::keyClicks(foco(), QString(texto[i]));
+        }
+    }
+    static void teclaNoFoco(Qt::Key k)
+    {
+        QVERIFY2(foco(), "no widget has the focus");
+        QTest::keyClick(foco(), k);
+    }
+    QPoint centro(int linha, const QString &campo) const
+    {
+        return form->Grid1->visualRect(lista()->index(linha, coluna(campo))).center();
+    }
+    // The rows of the sheet's table holding the value in the field.
+    int guardados(const QString &campo, const QString &valor) const
+    {
+        return Conta(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(lista()->Definicao().tabela, campo),
+                     {valor});
+    }
+
+    // Sheet 31 lists the counterparts of an export operation.
+    void operacao31()
+    {
+        VarPublica::Seq_Exportacao_Corrente = Declaracao_Teste::Insere_Operacao(declaracao, "30", 1);
+        QVERIFY(Banco::Executa("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Co_Tipo_Operacao = '2'"));
+    }
+    void abreComPai(const QString &ficha)
+    {
+        if (ficha == u"31")
+            FAZ(operacao31());
+        abre(ficha);
     }
 
     void insere23(const QList<QPair<QString, double>> &linhas, const QString &ficha = QStringLiteral("23"))
@@ -162,6 +211,146 @@ private slots:
         QCOMPARE(mostrado(0, "Va_Remet_Desti_Mercad_Insumos"), QString("60,00"));
     }
 
+    // A click on a cell and typing at once, as a user types: a click on the
+    // current cell opens it only after the double-click interval, and every
+    // key typed before that must still go into the cell (none was kept until
+    // then, and the cell then opened on its old value). The click alone still
+    // opens the cell; a click on another cell, and a double click, as controls.
+    void keys_typed_right_after_a_click_go_into_the_cell_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("antes");   // the cell the cursor stands on before the click
+        QTest::addColumn<QString>("campo");   // the cell clicked
+        QTest::addColumn<bool>("duplo");
+        QTest::addColumn<bool>("espera");   // typing only once the click has opened the cell
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("exibido");
+        QTest::addColumn<QString>("guardado");
+        const QString nome = QStringLiteral("No_Empresa"), valor = QStringLiteral("Va_Remet_Desti_Mercad_Insumos"),
+                      cnpj = QStringLiteral("Nu_CNPJ_CPF");
+        const QString banco = QStringLiteral("BETA BANK AG");
+        struct Celula
+        {
+            const char *nome;
+            QString ficha, campo, outro, texto, exibido, guardado;
+        };
+        const QList<Celula> celulas{
+            {"31's name", "31", nome, QStringLiteral("Va_Operacao"), banco, banco, banco},
+            {"23's amount", "23", valor, cnpj, "1234567", "1.234.567,00", "1234567"},
+            {"23's CNPJ", "23", cnpj, valor, "11222333000181", "11.222.333/0001-81", "11222333000181"},
+        };
+        for (const Celula &c : celulas) {
+            QTest::addRow("%s, the current cell clicked", c.nome)
+                << c.ficha << c.campo << c.campo << false << false << c.texto << c.exibido << c.guardado;
+            QTest::addRow("%s, the current cell clicked and opened", c.nome)
+                << c.ficha << c.campo << c.campo << false << true << c.texto << c.exibido << c.guardado;
+            QTest::addRow("%s, clicked from another cell", c.nome)
+                << c.ficha << c.outro << c.campo << false << false << c.texto << c.exibido << c.guardado;
+            QTest::addRow("%s, a double click", c.nome)
+                << c.ficha << c.campo << c.campo << true << false << c.texto << c.exibido << c.guardado;
+        }
+    }
+
+    void keys_typed_right_after_a_click_go_into_the_cell()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, antes);
+        QFETCH(QString, campo);
+        QFETCH(bool, duplo);
+        QFETCH(bool, espera);
+        QFETCH(QString, texto);
+        QFETCH(QString, exibido);
+        QFETCH(QString, guardado);
+        FAZ(abreComPai(ficha));
+        const int linha = lista()->Quantidade();
+        vaiPara(linha, antes);
+        QTest::mouseClick(form->Grid1->viewport(), Qt::LeftButton, {}, centro(linha, campo));
+        if (duplo)
+            QTest::mouseDClick(form->Grid1->viewport(), Qt::LeftButton, {}, centro(linha, campo));
+        if (espera)
+            QTRY_VERIFY_WITH_TIMEOUT(form->Grid1->Editor(), Espera_Maxima_ms);
+        FAZ(noRitmo(texto));
+        // Nothing sets the editor back to the cell's value afterwards.
+        QVERIFY(Espera_Temporizadores(2 * QApplication::doubleClickInterval()));
+        QCOMPARE(editado(), texto);
+        QCOMPARE(form->Grid1->currentIndex(), lista()->index(linha, coluna(campo)));
+        FAZ(teclaNoFoco(Qt::Key_Return));
+        QTRY_COMPARE_WITH_TIMEOUT(mostrado(linha, campo), exibido, Espera_Maxima_ms);
+        form->Conclui_Digitacao();
+        QCOMPARE(guardados(campo, guardado), 1);
+        QVERIFY(respostas->pedidos.isEmpty());
+    }
+
+    // Enter in an open cell stores it and moves on, as Tab does: the value
+    // typed next goes into the next cell, and the first keeps its own (the
+    // next value went over it, and a CNPJ's cell then refused it).
+    void enter_in_an_open_cell_moves_on_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("exibido");
+        QTest::addColumn<QString>("proximo");
+        QTest::addColumn<QString>("textoProximo");
+        QTest::addColumn<QString>("exibidoProximo");
+        const QString cnpj = QStringLiteral("Nu_CNPJ_CPF"), valor = QStringLiteral("Va_Remet_Desti_Mercad_Insumos");
+        QTest::newRow("23's CNPJ, then the amount") << "23" << cnpj << "11222333000181" << "11.222.333/0001-81"
+                                                    << valor << "5000" << "5.000,00";
+        QTest::newRow("25's CPF, then the amount") << "25" << cnpj << "52998224725" << "529.982.247-25" << valor
+                                                   << "777" << "777,00";
+        QTest::newRow("31's name, then the country") << "31" << "No_Empresa" << "BETA BANK AG" << "BETA BANK AG"
+                                                     << "Co_Pais" << "URUGUAI" << "URUGUAI";
+    }
+
+    void enter_in_an_open_cell_moves_on()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, campo);
+        QFETCH(QString, texto);
+        QFETCH(QString, exibido);
+        QFETCH(QString, proximo);
+        QFETCH(QString, textoProximo);
+        QFETCH(QString, exibidoProximo);
+        FAZ(abreComPai(ficha));
+        vaiPara(0, campo);
+        FAZ(noRitmo(texto));
+        QCOMPARE(editado(), texto);
+        FAZ(teclaNoFoco(Qt::Key_Return));
+        QTest::qWait(60);
+        FAZ(noRitmo(textoProximo));
+        FAZ(teclaNoFoco(Qt::Key_Return));
+        QTRY_VERIFY_WITH_TIMEOUT(!form->Grid1->Editor() || !respostas->pedidos.isEmpty(), Espera_Maxima_ms);
+        QVERIFY(respostas->pedidos.isEmpty());
+        QCOMPARE(mostrado(0, campo), exibido);
+        QCOMPARE(mostrado(0, proximo), exibidoProximo);
+        QCOMPARE(form->Grid1->currentIndex().row(), 0);
+        QVERIFY(form->Grid1->currentIndex().column() > coluna(proximo));
+    }
+
+    // Enter in a drop-down's open list chooses the highlighted row and leaves
+    // the cell open; Enter on the closed cell then stores it and moves on.
+    void enter_in_an_open_list_chooses_the_row()
+    {
+        FAZ(abreComPai("31"));
+        vaiPara(0, "Co_Pais");
+        FAZ(teclaNoFoco(Qt::Key_Return));
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget(), Espera_Maxima_ms);
+        auto *caixa = qobject_cast<QComboBox *>(form->Grid1->Editor());
+        QVERIFY(caixa);
+        FAZ(teclaNoFoco(Qt::Key_Down));
+        FAZ(teclaNoFoco(Qt::Key_Down));
+        FAZ(teclaNoFoco(Qt::Key_Return));
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), Espera_Maxima_ms);
+        QCOMPARE(form->Grid1->Editor(), caixa);
+        QCOMPARE(form->Grid1->currentIndex(), lista()->index(0, coluna("Co_Pais")));
+        const QString escolhido = caixa->currentText();
+        QVERIFY(!escolhido.isEmpty());
+        FAZ(teclaNoFoco(Qt::Key_Return));
+        QTRY_VERIFY_WITH_TIMEOUT(!form->Grid1->Editor(), Espera_Maxima_ms);
+        QCOMPARE(mostrado(0, "Co_Pais"), escolhido);
+        QCOMPARE(form->Grid1->currentIndex(), lista()->index(0, coluna("Co_Pais") + 1));
+    }
+
     // "Ordem" numbers the rows by value, largest first; the footer reads
     // "TOTAL" beside the column's total.
     void ordem_por_valor_e_total()
@@ -233,7 +422,7 @@ private slots:
         const int linha = recusa(ficha, campo, texto, mensagem);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(form->Grid1->currentIndex().row(), linha);
+        QCOMPARE(form->Grid1->currentIndex(), lista()->index(linha, coluna(campo)));
         // Moving away keeps the cell.
         vaiPara(0, campo);
         QCOMPARE(form->Grid1->currentIndex().row(), linha);
@@ -629,16 +818,21 @@ private slots:
         QVERIFY(f->Grid1->Editor());
         QTest::keyClicks(f->Grid1->Editor(), QStringLiteral("5"));
 
+        const QModelIndex celula = f->Grid1->currentIndex();
         DialogosRoteirizados dialogos;
         int gravadas = -1;
+        QModelIndex cursor;
         dialogos.responde([&](QDialog *) {
             gravadas = Conta("SELECT count(*) FROM IPI_REMETENTE_DESTINATARIO_MERC_INS WHERE "
                              "Va_Remet_Desti_Mercad_Insumos = 75 AND N = 1");
+            cursor = f->Grid1->currentIndex();
             return int(QDialog::Rejected);
         });
         janela->mnuVerif_Pend->trigger();
         QCOMPARE(dialogos.mostrados.value(0), QString("frmEscala"));
         QCOMPARE(gravadas, 1);
+        // The program's own commit does not move the cursor, as Enter would.
+        QCOMPARE(cursor, celula);
         QCOMPARE(VarPublica::Grade_Em_Edicao, short(0));
         QVERIFY(VarPublica::Origem_Acao.isEmpty());
     }
@@ -663,6 +857,43 @@ private slots:
         QCOMPARE(bound->lblNuOrdem->text(), QString("Número de Ordem: 3"));
         QCOMPARE(bound->lblProduto->text(), QString("Código NCM: 8471.30.12"));
         QVERIFY(bound->lblProduto->isVisible());
+        QVERIFY(respostas->pedidos.isEmpty());
+    }
+
+    // A sheet opened by a click in the tree takes what is typed at once in
+    // its grid's first cell, as the line sheets do (the focus stayed on the
+    // form, which did nothing with the keys).
+    void typing_at_once_in_a_sheet_opened_from_the_tree_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("exibido");
+        QTest::newRow("31") << "31" << "No_Empresa" << "BETA BANK AG" << "BETA BANK AG";
+        QTest::newRow("23") << "23" << "Nu_CNPJ_CPF" << "11222333000181" << "11.222.333/0001-81";
+    }
+
+    void typing_at_once_in_a_sheet_opened_from_the_tree()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, campo);
+        QFETCH(QString, texto);
+        QFETCH(QString, exibido);
+        if (ficha == u"31")
+            FAZ(operacao31());
+        Geral::Reabre_Visao_Declaracao(0);
+        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
+        QVERIFY(Arvore_Teste::Clica_Codigo_Ficha(*janela, ficha));
+        auto *bound = qobject_cast<frmGenericoBound *>(janela->Formulario_Ficha());
+        QVERIFY(bound);
+        const int primeira = bound->Lista()->Definicao().Coluna_Do_Campo(campo);
+        FAZ(noRitmo(texto));
+        auto *editor = qobject_cast<QLineEdit *>(bound->Grid1->Editor());
+        QVERIFY2(editor, qPrintable(QString("focus on %1").arg(foco() ? foco()->objectName() : QStringLiteral("nothing"))));
+        QCOMPARE(editor->text(), texto);
+        QCOMPARE(bound->Grid1->currentIndex(), bound->Lista()->index(0, primeira));
+        FAZ(teclaNoFoco(Qt::Key_Return));
+        QTRY_COMPARE_WITH_TIMEOUT(bound->Lista()->index(0, primeira).data().toString(), exibido, Espera_Maxima_ms);
         QVERIFY(respostas->pedidos.isEmpty());
     }
 };

@@ -45,15 +45,6 @@ QModelIndex Indice_Editor(const QAbstractItemModel *modelo, const QWidget *edito
     return modelo->index(editor->property(Linha_Editor).toInt(), editor->property(Coluna_Editor).toInt());
 }
 
-// A key that types into a closed cell: it opens the cell's editor and is its
-// first character.
-bool Digitacao(const QKeyEvent *evento)
-{
-    const QString texto = evento->text();
-    return !texto.isEmpty() && texto.at(0).isPrint()
-        && !(evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-}
-
 }
 
 // ---------------------------------------------------------------- the editors
@@ -329,6 +320,7 @@ void Grade_Bound::keyPressEvent(QKeyEvent *evento)
     }
     const QModelIndex atual = currentIndex();
     if (state() != QAbstractItemView::EditingState && atual.isValid()) {
+        Cancela_Edicao_Adiada();
         const int codigo = Codigo(atual.column());
         const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
         if (enter && (codigo == -2 || codigo == -3)) {
@@ -352,8 +344,6 @@ void Grade_Bound::keyPressEvent(QKeyEvent *evento)
             m_lista->Descarta_Pendente();
             return;
         }
-        if (Digitacao(evento))
-            Cancela_Edicao_Adiada();
     }
     QTableView::keyPressEvent(evento);
 }
@@ -363,8 +353,9 @@ void Grade_Bound::keyPressEvent(QKeyEvent *evento)
 // pending the view refuses the editor a key would open: the first keys typed
 // after the click were lost, and the editor then opened on the old value.
 // Asking for an edit with a trigger the grid does not use (CurrentChanged)
-// stops the pending one and opens nothing, so the key opens the editor itself
-// and nothing resets it afterwards. Without a pending edit it changes nothing.
+// stops the pending one and opens nothing, so a key typed opens the editor
+// itself and nothing resets it afterwards, and Enter or Escape act at once.
+// Without a pending edit it changes nothing.
 void Grade_Bound::Cancela_Edicao_Adiada()
 {
     QAbstractItemView::edit(currentIndex(), CurrentChanged, nullptr);

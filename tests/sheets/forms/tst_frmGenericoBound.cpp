@@ -327,12 +327,24 @@ private slots:
         QVERIFY(form->Grid1->currentIndex().column() > coluna(proximo));
     }
 
-    // Enter in a drop-down's open list chooses the highlighted row and leaves
-    // the cell open; Enter on the closed cell then stores it and moves on.
+    // Enter on a drop-down's cell opens its list, also right after a click on
+    // the cell the cursor stands on; Enter in the open list chooses the
+    // highlighted row and leaves the cell open; Enter on the closed cell then
+    // stores it and moves on.
+    void enter_in_an_open_list_chooses_the_row_data()
+    {
+        QTest::addColumn<bool>("clique");
+        QTest::newRow("reached by keys") << false;
+        QTest::newRow("the current cell clicked") << true;
+    }
+
     void enter_in_an_open_list_chooses_the_row()
     {
+        QFETCH(bool, clique);
         FAZ(abreComPai("31"));
         vaiPara(0, "Co_Pais");
+        if (clique)
+            QTest::mouseClick(form->Grid1->viewport(), Qt::LeftButton, {}, centro(0, "Co_Pais"));
         FAZ(teclaNoFoco(Qt::Key_Return));
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget(), Espera_Maxima_ms);
         auto *caixa = qobject_cast<QComboBox *>(form->Grid1->Editor());

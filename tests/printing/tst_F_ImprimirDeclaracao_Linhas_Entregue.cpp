@@ -474,8 +474,11 @@ private slots:
                            "\n      Cálc. Negativa da CSLL (MP 1.807/1999, art. 8º):  Não Marcado"}),
                  qPrintable(paginas[0]));
         QVERIFY(!paginas[0].contains(u"18.Método"));
-        QVERIFY(!paginas[0].contains(Linha_Impressa(14) + u' '));
-        QVERIFY(!paginas[0].contains(Linha_Impressa(17) + u' '));
+        // The printout's build holds no line past 14: the lines of items 15
+        // and 18 as the generic printer would print them.
+        QCOMPARE(VarPublica::Linhas_Ficha.size(), 14);
+        QVERIFY(!paginas[0].contains(u"   Escrituração em Meio Magnético "));
+        QVERIFY(!paginas[0].contains(u"   Método de Avaliação de Estoques "));
     }
 
     // Sheet 67B of a declaration taxed by arbitration: the three labels,

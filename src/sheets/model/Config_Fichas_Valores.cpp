@@ -1338,8 +1338,10 @@ using Linhas_Escritas = std::vector<Linha_Escrita>;
 
 // The rows of the sheet in memory in place of its stored ones, as one level of
 // TransactionScope; a failure rolls that level back and is raised. False
-// when nothing was written (a form's sheet with nothing changed).
-static bool Grava_Linhas_Ficha(const QString &ficha, Linhas_Escritas &escritas)
+// when nothing was written (a form's sheet with nothing changed). A save of
+// its own (`propria`: no outer level may still roll it back) gives the rows
+// it wrote in place as stored.
+static bool Grava_Linhas_Ficha(const QString &ficha, bool propria, Linhas_Escritas &escritas)
 {
     escritas.clear();
     const Tabela_Dados &t = Tabela_Da_Ficha(ficha);
@@ -1462,9 +1464,12 @@ static bool Grava_Linhas_Ficha(const QString &ficha, Linhas_Escritas &escritas)
         if (nasLinhas && !nova) {
             const qint64 rowid = montagem.linhaDaColuna.value(c);
             gravacoes.atualiza(reg, rowid);
-            escritas.push_back({c, Linha_Armazenada(t, rowid), false});
+            if (propria)
+                escritas.push_back({c, Linha_Armazenada(t, rowid), false});
         } else if (nasLinhas) {
-            escritas.push_back({c, Linha_Armazenada(t, gravacoes.insere(reg)), true});
+            const qint64 rowid = gravacoes.insere(reg);
+            if (propria)
+                escritas.push_back({c, Linha_Armazenada(t, rowid), true});
         } else
             gravacoes.insere(reg);
     }
@@ -1506,7 +1511,7 @@ bool Grava_Ficha(const QString &ficha)
     Linhas_Escritas escritas;
     for (;;) {
         try {
-            gravou = Grava_Linhas_Ficha(ficha, escritas);
+            gravou = Grava_Linhas_Ficha(ficha, propria, escritas);
             break;
         } catch (const Raised &e) {
             if (Relata(ficha, QStringLiteral("Grava_Ficha"), e.error.number, e.error.description) == MessageService::vbRetry
@@ -1529,7 +1534,7 @@ bool Grava_Ficha(const QString &ficha)
     // changed since it opened compares the next save with what this one
     // stored, so that a value or an answer changed and then put back as it
     // opened is written back too.
-    if (gravou && TransactionScope::depth(Banco::db()) == 0) {
+    if (gravou && propria) {
         for (const Linha_Escrita &e : escritas) {
             if (e.inserida)
                 Toma_Linha(Tabela_Da_Ficha(ficha), e.coluna, e.linha);

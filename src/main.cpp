@@ -1,5 +1,6 @@
 #include "Registro_Programa.h"
 #include "foundation/Banco.h"
+#include "platform/ButtonMnemonics.h"
 #include "platform/BusyCursorUi.h"
 #include "platform/FieldEntry.h"
 #include "platform/MessageBoxResponder.h"
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
     PrintOutput::instala();
     BusyCursorUi::instala();
     FieldEntry::instala();
+    ButtonMnemonics::instala();
     Registro_Programa::Registra();
 
     frmAbertura abertura;

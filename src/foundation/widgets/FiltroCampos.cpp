@@ -2,6 +2,7 @@
 
 #include "foundation/Formularios.h"
 #include "foundation/Mascara.h"
+#include "platform/ButtonMnemonics.h"
 #include "platform/FieldEntry.h"
 #include "platform/KeyCodes.h"
 
@@ -42,6 +43,7 @@ FiltroCampos::FiltroCampos(QWidget *formulario, bool teclasControle)
     // and the line edit inside a combo box, are filtered too.
     qApp->installEventFilter(this);
     FieldEntry::instala();
+    ButtonMnemonics::instala();
 }
 
 void FiltroCampos::filtra(QWidget *campo, const QString &tipo, bool separadorDecimal, bool sinalMenos,
@@ -141,6 +143,8 @@ bool FiltroCampos::eventFilter(QObject *objeto, QEvent *evento)
 bool FiltroCampos::teclaPressionada(QWidget *w, QEvent *evento)
 {
     auto *tecla = static_cast<QKeyEvent *>(evento);
+    if (evento->type() == QEvent::KeyPress && m_previa && w != m_formulario && m_previa(w, tecla))
+        return true;
     if (m_teclasControle) {
         const int codigo = KeyCodes::virtualKey(tecla->key(), tecla->modifiers());
         if (codigo != 0

@@ -5,7 +5,10 @@
 #include <QString>
 #include <QValidator>
 
+#include <functional>
+
 class QAction;
+class QKeyEvent;
 class QLineEdit;
 class QMenu;
 class QWidget;
@@ -17,7 +20,9 @@ class QWidget;
 // says so. Text can reach a field without a key: a paste from the context menu
 // or the middle button is allowed only where Ctrl+V would be, and each filtered
 // line edit gets a validator of its kind, which refuses any text that brings in
-// a character the kind refuses (a drop, an input method).
+// a character the kind refuses (a drop, an input method). The form's own keys
+// (`previa`) come first: the one filter hands each key typed in the form to
+// the form before its rules judge it.
 //
 //     auto *filtro = new FiltroCampos(this, true);
 //     filtro->filtra(txtNome, QStringLiteral("2"));
@@ -36,6 +41,12 @@ public:
     // decimal places than the pattern shows (Mascara::cabeNasDecimais).
     void filtra(QWidget *campo, const QString &tipo, bool separadorDecimal = false, bool sinalMenos = false,
                 const QString &padrao = QString());
+
+    // The form's own use of a key typed in one of its widgets, before the
+    // control keys are blocked and the fields filtered; `trata` returns true
+    // for a key it took.
+    using Previa = std::function<bool(QWidget *, const QKeyEvent *)>;
+    void previa(Previa trata) { m_previa = std::move(trata); }
 
     // Whether Ctrl+V would reach the field: pasting follows the same rule.
     bool aceitaColagem(const QWidget *campo) const;
@@ -64,6 +75,7 @@ private:
 
     QPointer<QWidget> m_formulario;
     bool m_teclasControle;
+    Previa m_previa;
     QHash<const QObject *, Tipo> m_campos;
 };
 

@@ -4,14 +4,18 @@
 // code or date, a name; then typing, leaving the field and writing the row.
 // What is stored is what was typed. And the panel and grid show the amounts
 // and percentages of sheets 60 and 61A in their formats. Enter moves from a
-// field to the next one, and presses a focused button.
+// field to the next one, past a code tree's button, and presses a focused
+// button; a button's Alt+letter acts before the next key arrives.
 #include "Formulario_Lista_Teste.h"
 #include "foundation/Formularios.h"
 #include "sheets/lists/AIN_Rotinas.h"
+#include "sheets/lists/BE_Rotinas.h"
 #include "sheets/lists/DEM_Rotinas.h"
 #include "sheets/lists/FCI_Rotinas.h"
 #include "sheets/lists/RECB_Rotinas.h"
 #include "sheets/lists/SO_Rotinas.h"
+
+#include "foundation/widgets/Seletor_Arvore.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
@@ -66,6 +70,7 @@ class tst_frmListas_Entrada : public QObject
 
     std::unique_ptr<Ambiente> ambiente;
     Formulario f;
+    const int Intervalo_Teclado_Padrao = QApplication::keyboardInputInterval();
 
     void abre(const QString &ficha, Descricao_Lista descricao)
     {
@@ -85,6 +90,8 @@ class tst_frmListas_Entrada : public QObject
             return DEM_Rotinas::Descricao();
         if (ficha == u"63")
             return FCI_Rotinas::Descricao();
+        if (ficha == u"59")
+            return BE_Rotinas::Descricao();
         return AIN_Rotinas::Descricao();
     }
 
@@ -137,7 +144,9 @@ private slots:
     {
         f.form.reset();
         ambiente.reset();
-        VarPublica::Modo_Lista_SO.clear();
+        for (QString *modo : {&VarPublica::Modo_Lista_SO, &VarPublica::Modo_Lista_BE, &VarPublica::Modo_Lista_RECB})
+            modo->clear();
+        QApplication::setKeyboardInputInterval(Intervalo_Teclado_Padrao);
     }
 
     // The row is written: the stored column holds what was typed.
@@ -362,6 +371,93 @@ private slots:
         if (editando)
             QCOMPARE(QApplication::focusWidget(), f.campo(Pais));
         QVERIFY2(ambiente->respostas.pedidos.isEmpty(), qPrintable(Ultima(ambiente->respostas)));
+    }
+
+    // Enter from a code field goes to the field after its "..." button, and
+    // what is typed at once goes there: the country after 59's type. Tab
+    // still reaches the button, where Enter drops its tree.
+    void enter_from_a_code_field_passes_its_tree_button_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("destino");   // where the focus goes: a column, or the button's name
+        QTest::newRow("Enter") << int(Qt::Key_Return) << "Co_Pais";
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << "cmdTipoAtivo";
+    }
+
+    void enter_from_a_code_field_passes_its_tree_button()
+    {
+        QFETCH(int, tecla);
+        QFETCH(QString, destino);
+        // The country's letters are one search however busy the machine is.
+        QApplication::setKeyboardInputInterval(60 * 1000);
+        const QString tipo = QStringLiteral("Co_Tipo_Bem");
+        inclui(QStringLiteral("59"));
+        QWidget *campo = f.campo(tipo);
+        campo->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(campo, QStringLiteral("0102"));
+        QTest::keyClick(campo, Qt::Key(tecla));
+        QWidget *alvo = f.campo(destino) ? f.campo(destino) : f->findChild<QPushButton *>(destino);
+        QVERIFY(alvo);
+        QCOMPARE(QApplication::focusWidget(), alvo);
+        if (f.campo(destino)) {
+            QTest::keyClicks(alvo, QStringLiteral("ARGENTINA"));
+            QCOMPARE(f.lista(Pais)->currentText().trimmed(), QStringLiteral("ARGENTINA"));
+            QVERIFY(!f->Arvore(tipo)->isVisible());
+        } else {
+            QTest::keyClick(alvo, Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(f->Arvore(tipo)->isVisible(), Espera_Maxima_ms);
+        }
+        QCOMPARE(Formularios::Valor_Campo(f.texto(tipo)), QStringLiteral("0102"));
+        QVERIFY2(ambiente->respostas.pedidos.isEmpty(), qPrintable(Ultima(ambiente->respostas)));
+    }
+
+    // 54's activity is its last field: Enter from it reaches Ok, and Enter
+    // there stores the row, with no tree dropped on the way.
+    void enter_from_the_last_code_field_then_enter_stores_the_row()
+    {
+        const QString estab = QStringLiteral("Nu_CNPJ_Estabelecimento"), cnae = QStringLiteral("Co_CNAE");
+        inclui(QStringLiteral("54"));
+        f.preenche({{estab, QStringLiteral("000262")}, {QStringLiteral("Va_Receita_Bruta"), QStringLiteral("10")}});
+        QWidget *campo = f.campo(cnae);
+        campo->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(campo, QStringLiteral("6201500"));
+        QTest::keyClick(campo, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f->cmdOk);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!f->Lista().Editando());
+        QCOMPARE(f->Lista().Quantidade(), 1);
+        QVERIFY(!f->Arvore(cnae)->isVisible());
+        QCOMPARE(Teste::Valor(QStringLiteral("SELECT Co_CNAE FROM PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA")).toString(),
+                 QStringLiteral("6201500"));
+        QVERIFY2(ambiente->respostas.pedidos.isEmpty(), qPrintable(Ultima(ambiente->respostas)));
+    }
+
+    // Incluir's Alt+I, the browse grid focused, then the establishment typed
+    // at once: every digit is in the new row's first field, as after a click.
+    void a_buttons_letter_acts_before_the_next_key_data()
+    {
+        QTest::addColumn<bool>("atalho");
+        QTest::newRow("Alt+I") << true;
+        QTest::newRow("a click on Incluir") << false;
+    }
+
+    void a_buttons_letter_acts_before_the_next_key()
+    {
+        QFETCH(bool, atalho);
+        const QString estab = QStringLiteral("Nu_CNPJ_Estabelecimento");
+        ambiente = std::make_unique<Ambiente>(QStringLiteral("54"));
+        RECB_Rotinas::Instala_Rotinas();
+        Insere(QStringLiteral("PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA"), ambiente->declaracao,
+               {QVariantMap{{estab, "000343"}, {"Va_Receita_Bruta", 5}, {"Co_CNAE", "6201500"}, {"N", 1}}});
+        f.abre(Descricao(QStringLiteral("54")));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), f->grade, Espera_Maxima_ms);
+        if (atalho)
+            QTest::keyClick(f->grade, Qt::Key_I, Qt::AltModifier);
+        else
+            QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("000262"));
+        QVERIFY(f->Lista().Editando());
+        QCOMPARE(Formularios::Valor_Campo(f.texto(estab)), QStringLiteral("000262"));
     }
 
     // Masked fields of other families: the value the field gives the row

@@ -152,34 +152,6 @@ void Devolve_Foco(QWidget *w)
         FieldEntry::devolveFoco(w);
 }
 
-// The form's key preview: the keys typed in the form's widgets reach `trata`
-// before the fields' key filter, which is installed on the application as
-// well and takes Enter in a text, number or pattern field for a control key
-// to discard. Installed on the application after that filter, so that it runs
-// first; `trata` returns true for a key it took.
-class Previa_Teclas : public QObject
-{
-public:
-    Previa_Teclas(QWidget *formulario, std::function<bool(QWidget *, const QKeyEvent *)> trata)
-        : QObject(formulario), m_formulario(formulario), m_trata(std::move(trata))
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override
-    {
-        if (evento->type() != QEvent::KeyPress)
-            return false;
-        auto *w = qobject_cast<QWidget *>(objeto);
-        return w && m_formulario->isAncestorOf(w) && m_trata(w, static_cast<QKeyEvent *>(evento));
-    }
-
-private:
-    QWidget *m_formulario;
-    std::function<bool(QWidget *, const QKeyEvent *)> m_trata;
-};
-
 }
 
 frmListaRegistros::frmListaRegistros(Descricao_Lista descricao, QWidget *parent)
@@ -197,7 +169,7 @@ frmListaRegistros::frmListaRegistros(Descricao_Lista descricao, QWidget *parent)
     setFont(fonte);
     HelpViewer::defineContexto(this, VarPublica::Contexto_Ajuda);
     m_filtro = new FiltroCampos(this, true);
-    new Previa_Teclas(this, [this](QWidget *w, const QKeyEvent *tecla) { return Tecla_Previa(w, tecla); });
+    m_filtro->previa([this](QWidget *w, const QKeyEvent *tecla) { return Tecla_Previa(w, tecla); });
 
     auto *layout = new QVBoxLayout(this);
     lblTituloForm = new QLabel(this);
@@ -408,6 +380,7 @@ QWidget *frmListaRegistros::Com_Anexos(const Campo_Lista &c, QWidget *campo)
         const Arvore_Codigos &a = *c.arvore;
         auto *botao = new QPushButton(QStringLiteral("..."), linha);
         botao->setObjectName(a.botao);
+        m_botoesArvore << botao;
         botao->setToolTip(a.dica);
         botao->setFixedWidth(24);
         auto *rotulo = new QLabel(linha);
@@ -1233,14 +1206,16 @@ bool frmListaRegistros::eventFilter(QObject *objeto, QEvent *evento)
 
 // Enter moves from any field of the panel to the next one, as Tab does: the
 // field's checks run as it is left, and one that refuses its value keeps the
-// focus. On a button Enter presses it. An open choice list is a window of its
-// own: its Enter still chooses the highlighted row.
+// focus. A code tree's "..." button is no field: Enter passes it by, while
+// Tab and a click still reach it. On a button Enter presses it. An open
+// choice list is a window of its own: its Enter still chooses the highlighted
+// row.
 bool frmListaRegistros::Tecla_Previa(QWidget *w, const QKeyEvent *tecla)
 {
     if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
         return false;
     if (Descricao_Campo(w)) {
-        focusNextChild();
+        Vai_Para_Proximo_Campo();
         return true;
     }
     auto *botao = qobject_cast<QPushButton *>(w);
@@ -1248,6 +1223,19 @@ bool frmListaRegistros::Tecla_Previa(QWidget *w, const QKeyEvent *tecla)
         return false;
     botao->click();
     return true;
+}
+
+// Qt's own Tab order, with the trees' buttons out of it for this one move.
+void frmListaRegistros::Vai_Para_Proximo_Campo()
+{
+    QList<Qt::FocusPolicy> politicas;
+    for (QPushButton *b : std::as_const(m_botoesArvore)) {
+        politicas << b->focusPolicy();
+        b->setFocusPolicy(Qt::ClickFocus);
+    }
+    focusNextChild();
+    for (qsizetype i = 0; i < m_botoesArvore.size(); ++i)
+        m_botoesArvore[i]->setFocusPolicy(politicas[i]);
 }
 
 void frmListaRegistros::showEvent(QShowEvent *evento)

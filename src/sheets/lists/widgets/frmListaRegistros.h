@@ -112,6 +112,9 @@ private:
     // The form's own use of a key typed in one of its widgets, before the
     // widget and the fields' key filter see it; true when it took the key.
     bool Tecla_Previa(QWidget *w, const QKeyEvent *tecla);
+    // Enter's move from a field: to the next widget Tab reaches, past the
+    // code trees' buttons.
+    void Vai_Para_Proximo_Campo();
     // The field's own checks as the focus leaves it (`motivo`, how it left).
     bool Sai_Campo(QWidget *w, Qt::FocusReason motivo);
     // Runs a step of the family's on the user's action: a calculation or a
@@ -137,6 +140,7 @@ private:
     QList<QLabel *> m_rotulos;
     QHash<QString, Seletor_Arvore *> m_arvores;             // by column
     QHash<QString, QLabel *> m_rotulosCodigo;               // by column
+    QList<QPushButton *> m_botoesArvore;                    // the trees' "..." buttons
     QSet<QString> m_arvoresPendentes;                       // rebuilt before they are shown again
     RecordSourceModel *m_listaGrade = nullptr;
     QStringList m_travados;

@@ -1,4 +1,5 @@
-// The code picker on a small tree: which nodes choose, and how it closes.
+// The code picker on a small tree: which nodes choose, how it closes, and
+// the names typed into it.
 #include "TestSupport.h"
 #include "foundation/widgets/Seletor_Arvore.h"
 
@@ -17,7 +18,8 @@ struct No
 };
 
 const QList<No> Nos = {{"G1", "", "Grupo 1"}, {"A1", "G1", "A1 - Primeiro"}, {"A2", "G1", "A2 - Segundo"},
-                       {"G2", "", "Grupo 2"}, {"B1", "G2", "B1 - Terceiro"}};
+                       {"G2", "", "Grupo 2"}, {"B1", "G2", "B1 - Terceiro"},
+                       {"F1", "", "Fabricação de produtos alimentícios"}, {"F2", "", "Fabricação de bebidas"}};
 
 }
 
@@ -39,6 +41,9 @@ class tst_Seletor_Arvore : public QObject
     QPoint ponto(QTreeWidgetItem *item) const { return arvore->visualItemRect(item).center(); }
 
 private slots:
+    // A name typed is one search however busy the machine is between two keys.
+    void initTestCase() { QApplication::setKeyboardInputInterval(60 * 1000); }
+
     void init()
     {
         janela = std::make_unique<QWidget>();
@@ -98,6 +103,31 @@ private slots:
         QCOMPARE(escolhidos.count(), 1);
         QCOMPARE(Seletor_Arvore::Chave(escolhidos.last().at(0).value<QTreeWidgetItem *>()), QStringLiteral("B1"));
         QVERIFY(arvore->isHidden());
+    }
+
+    // A name typed reaches the node it begins, accents aside; a node that
+    // chooses is taken on the way, a heading is not. "\b" is Backspace.
+    void um_nome_digitado_alcanca_o_no_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("chave");
+        QTest::newRow("a name typed without its accents") << "FABRICACAO DE BEBIDAS" << "F2";
+        QTest::newRow("a wrong letter taken out") << "GRUPO X\b2" << "G2";
+    }
+
+    void um_nome_digitado_alcanca_o_no()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, chave);
+        QSignalSpy clicados(arvore, &Seletor_Arvore::clicado);
+        for (const QChar c : digitado)
+            QTest::keyClick(arvore, c.toLatin1());
+        QCOMPARE(Seletor_Arvore::Chave(arvore->currentItem()), chave);
+        QVERIFY(arvore->currentItem()->isSelected());
+        const QString tomado =
+            clicados.isEmpty() ? QString() : Seletor_Arvore::Chave(clicados.last().at(0).value<QTreeWidgetItem *>());
+        QCOMPARE(tomado, arvore->Escolhe(arvore->currentItem()) ? chave : QString());
+        QVERIFY(arvore->isVisible());
     }
 
     void esc_e_perda_de_foco_fecham_sem_escolher()

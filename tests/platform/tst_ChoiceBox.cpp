@@ -41,10 +41,15 @@ QWidget *Recebe()
     return QApplication::focusWidget();
 }
 
+// "\b" is Backspace; a letter beyond ASCII is sent with its text alone.
 void Digita(const QString &texto, Qt::KeyboardModifiers modificadores = Qt::NoModifier)
 {
-    for (const QChar c : texto)
-        QTest::keyClick(Recebe(), c.toLatin1(), modificadores);
+    for (const QChar c : texto) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(Recebe(), c.toLatin1(), modificadores);
+        else
+            QTest::sendKeyEvent(QTest::Click, Recebe(), Qt::Key_unknown, QString(c), modificadores);
+    }
 }
 
 // Opens the list as F4 or Alt+Down would: a click could land on a row of the
@@ -395,6 +400,12 @@ private slots:
             << int(Moeda_30) << "" << false << "DOLAR DOS EUA" << int(Qt::Key_Return) << "DOLAR DOS EUA" << "220";
         QTest::newRow("31 country cell, a name with blanks, Enter")
             << int(Pais_31) << "" << false << "SAO TOME E PRINCIPE" << int(Qt::Key_Return) << "SAO TOME E PRINCIPE" << "720";
+        QTest::newRow("41 BRASIL typed over BRASIL (AFRETAMENTO)")
+            << int(Pais_41) << "BRASIL (AF" << false << "BRASIL" << 0 << "BRASIL" << "105";
+        QTest::newRow("41 a wrong letter taken out with Backspace")
+            << int(Pais_41) << "" << false << "ARGR\bENTINA" << 0 << "ARGENTINA" << "063";
+        QTest::newRow("31 country cell, a wrong letter taken out, Enter")
+            << int(Pais_31) << "" << false << "ARGR\bENTINA" << int(Qt::Key_Return) << "ARGENTINA" << "063";
     }
 
     void a_name_typed_whole_chooses_the_row_it_names()
@@ -432,8 +443,9 @@ private slots:
 
     // The list's own rules, on a model of its own whose second column is
     // shown: the keys typed into the closed box (or into the list opened
-    // first, then chosen with Enter), the row chosen, how many times
-    // `activated` was emitted, and whether the list is open after the keys.
+    // first, then chosen with Enter; "\b" is Backspace, "|" a pause longer
+    // than the keyboard interval), the row chosen, how many times `activated`
+    // was emitted, and whether the list is open after the keys.
     void the_lists_own_rules_data()
     {
         QTest::addColumn<int>("escolhida");
@@ -444,7 +456,9 @@ private slots:
         QTest::addColumn<int>("ativacoes");
         QTest::addColumn<bool>("aberta");
         const int nenhum = int(Qt::NoModifier);
-        // Rows: 0 ALFA, 1 BETA, 2 BETA SUL, 3 BRAVO (disabled), 4 BRISA, 5 DELTA, 6 DELTA SUL.
+        // Rows: 0 ALFA, 1 BETA, 2 BETA SUL, 3 BRAVO (disabled), 4 BRISA, 5 DELTA, 6 DELTA SUL,
+        // 7 Sócio ou acionista, 8 Sociedade controladora, 9 Não residente com tributação,
+        // 10 Não residente sem tributação, 11 BRASIL, 12 BRASIL (AFRETAMENTO).
         QTest::newRow("a disabled row is skipped") << -1 << false << "BR" << nenhum << 4 << 2 << false;
         QTest::newRow("one letter again and again, a disabled row skipped")
             << -1 << false << "BBB" << nenhum << 4 << 3 << false;
@@ -457,6 +471,23 @@ private slots:
         QTest::newRow("open, a name with a blank") << -1 << true << "DELTA S" << nenhum << 6 << 1 << true;
         QTest::newRow("open, a lone blank starts no search") << -1 << true << " B" << nenhum << 1 << 1 << true;
         QTest::newRow("open, Ctrl keys are not typing") << 0 << true << "D" << int(Qt::ControlModifier) << 0 << 1 << true;
+        // Letters compared without their accents, on either side.
+        QTest::newRow("a name typed without its accents") << -1 << false << "SOCIO OU" << nenhum << 7 << 1 << false;
+        QTest::newRow("open, a name typed without its accents")
+            << -1 << true << "NAO RESIDENTE SEM" << nenhum << 10 << 1 << true;
+        QTest::newRow("a name typed with an accent its row has not")
+            << -1 << false << "DELTÁ SUL" << nenhum << 6 << 2 << false;
+        QTest::newRow("a row's whole text over a longer row that begins with it")
+            << 12 << false << "BRASIL" << nenhum << 11 << 3 << false;
+        // Backspace within a search, and after a pause.
+        QTest::newRow("a wrong letter taken out") << -1 << false << "DELTAX\b SUL" << nenhum << 6 << 2 << false;
+        QTest::newRow("open, a wrong letter taken out") << -1 << true << "DELTAX\b SUL" << nenhum << 6 << 1 << true;
+        QTest::newRow("the only letter taken out goes back to the row chosen before")
+            << 0 << false << "D\b" << nenhum << 0 << 2 << false;
+        QTest::newRow("Backspace with no search running changes nothing")
+            << 1 << false << "D|\b" << nenhum << 5 << 1 << false;
+        QTest::newRow("open, Backspace with no search running changes nothing")
+            << 1 << true << "D|\b" << nenhum << 5 << 1 << true;
     }
 
     void the_lists_own_rules()
@@ -469,7 +500,9 @@ private slots:
         QFETCH(int, ativacoes);
         QFETCH(bool, aberta);
         QStandardItemModel linhas;
-        const QStringList nomes{"ALFA", "BETA", "BETA SUL", "BRAVO", "BRISA", "DELTA", "DELTA SUL"};
+        const QStringList nomes{"ALFA", "BETA", "BETA SUL", "BRAVO", "BRISA", "DELTA", "DELTA SUL",
+                                "Sócio ou acionista", "Sociedade controladora", "Não residente com tributação",
+                                "Não residente sem tributação", "BRASIL", "BRASIL (AFRETAMENTO)"};
         for (int i = 0; i < nomes.size(); ++i) {
             auto *nome = new QStandardItem(nomes[i]);
             nome->setEnabled(nomes[i] != u"BRAVO");
@@ -485,7 +518,10 @@ private slots:
         QSignalSpy ativada(&caixa, &QComboBox::activated);
         if (abre)
             Abre_Lista(&caixa);
-        Digita(digitado, Qt::KeyboardModifiers(modificadores));
+        const QStringList partes = digitado.split(u'|');
+        Digita(partes.front(), Qt::KeyboardModifiers(modificadores));
+        for (const QString &parte : partes.mid(1))
+            Digita_Apos_Pausa(parte);
         QCOMPARE(caixa.view()->isVisible(), aberta);
         if (abre) {
             QTest::keyClick(caixa.view(), Qt::Key_Return);

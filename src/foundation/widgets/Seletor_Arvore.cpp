@@ -1,6 +1,7 @@
 #include "Seletor_Arvore.h"
 
 #include <QFocusEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -39,6 +40,17 @@ private:
     QTreeView *m_arvore;
 };
 
+// A node is in sight when no branch above it is closed or hidden.
+bool No_Em_Vista(const QTreeWidgetItem *no)
+{
+    if (no->isHidden())
+        return false;
+    for (const QTreeWidgetItem *p = no->parent(); p; p = p->parent())
+        if (p->isHidden() || !p->isExpanded())
+            return false;
+    return true;
+}
+
 }
 
 Seletor_Arvore::Seletor_Arvore(const QString &nome, std::function<bool(const QString &)> escolhe, QWidget *pai)
@@ -74,6 +86,7 @@ QString Seletor_Arvore::Chave(const QTreeWidgetItem *no)
 void Seletor_Arvore::Inicia_Montagem()
 {
     m_montando = true;
+    m_busca.clear();
     m_clicado = nullptr;
     clear();
 }
@@ -165,10 +178,59 @@ void Seletor_Arvore::Fecha()
     hide();
 }
 
+QList<QTreeWidgetItem *> Seletor_Arvore::Nos_Em_Ordem() const
+{
+    QList<QTreeWidgetItem *> nos;
+    for (QTreeWidgetItemIterator it(const_cast<Seletor_Arvore *>(this)); *it; ++it)
+        nos.append(*it);
+    return nos;
+}
+
+// The view makes a node current, unselected, when it takes the focus: only a
+// highlighted node is one to search on from.
+int Seletor_Arvore::Linha_Escolhida(const QList<QTreeWidgetItem *> &nos) const
+{
+    QTreeWidgetItem *corrente = currentItem();
+    return corrente && corrente->isSelected() ? nos.indexOf(corrente) : -1;
+}
+
+void Seletor_Arvore::Vai_Para(QTreeWidgetItem *no)
+{
+    if (no)
+        setCurrentItem(no);
+    else
+        selectionModel()->clear();
+}
+
+// The rows of the search are all the nodes, so that a branch opened or closed
+// between two keys leaves them where they were; a node out of sight offers no
+// text to the search.
+void Seletor_Arvore::keyboardSearch(const QString &texto)
+{
+    if (texto.isEmpty()) {
+        m_busca.clear();
+        return;
+    }
+    if (!m_busca.takes(texto))
+        return;
+    const QList<QTreeWidgetItem *> nos = Nos_Em_Ordem();
+    const int linha = m_busca.type(texto, Linha_Escolhida(nos), nos.size(), [&nos](int i) {
+        return !nos[i]->isDisabled() && No_Em_Vista(nos[i]) ? nos[i]->text(0) : QString();
+    });
+    if (linha >= 0)
+        Vai_Para(nos[linha]);
+}
+
 void Seletor_Arvore::keyPressEvent(QKeyEvent *evento)
 {
     if (evento->key() == Qt::Key_Escape) {
         Fecha();
+        return;
+    }
+    if (m_busca.takesBack(evento)) {
+        const int linha = m_busca.takeBack();
+        const QList<QTreeWidgetItem *> nos = Nos_Em_Ordem();
+        Vai_Para(linha >= 0 ? nos.value(linha) : nullptr);
         return;
     }
     if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) && Tecla_Enter())

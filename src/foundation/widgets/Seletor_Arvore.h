@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/TypeAhead.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QTreeWidget>
@@ -10,6 +12,9 @@
 // when it is clicked or reached with the keys (the tree stays open), and
 // chosen for good by a double click or Enter (the tree closes and the field
 // takes the focus). Esc and a loss of the focus close it without choosing.
+// A name typed reaches the node in sight that it begins, as a choice list's
+// search does: without regard to case or accents, Backspace taking a letter
+// out (see TypeAhead).
 class Seletor_Arvore : public QTreeWidget
 {
     Q_OBJECT
@@ -45,6 +50,9 @@ public:
     // the key was used.
     bool Tecla_Enter();
 
+    // The letters and blanks typed, which the view hands over here.
+    void keyboardSearch(const QString &texto) override;
+
 signals:
     // A choosing node clicked or reached with the keys.
     void clicado(QTreeWidgetItem *no);
@@ -64,6 +72,12 @@ private:
     void Clique(QTreeWidgetItem *no);
     void Duplo_Clique();
     void Fecha();
+    // Every node, parents before their children as the tree shows them.
+    QList<QTreeWidgetItem *> Nos_Em_Ordem() const;
+    // The search's row of the node highlighted; -1 for none.
+    int Linha_Escolhida(const QList<QTreeWidgetItem *> &nos) const;
+    // Makes the node current as the keys do (nullptr: none).
+    void Vai_Para(QTreeWidgetItem *no);
 
     std::function<bool(const QString &)> m_escolhe;
     QPointer<QWidget> m_campo;
@@ -72,4 +86,5 @@ private:
     QTreeWidgetItem *m_clicado = nullptr;
     bool m_montando = false;
     bool m_montada = false;
+    TypeAhead m_busca;
 };

@@ -1,0 +1,71 @@
+#pragma once
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QKeyEvent;
+
+// The search that letters typed into a list make, one for the choice lists and
+// the code trees alike. The keys typed within the keyboard interval make one
+// search, blanks included: it reaches the first row whose shown text begins
+// with them, letters compared without regard to case or accents ("SOCIO"
+// reaches "Sócio"), and a row whose whole text they are before a longer row
+// that begins with them ("BRASIL" reaches BRASIL, not BRASIL (AFRETAMENTO)).
+// A first letter looks past the row chosen, so that a letter typed again after
+// a pause moves on; one letter typed again and again moves on among the rows
+// it begins; more letters look from the row chosen when the search began, that
+// row included. Searches go round the rows; letters no row begins with leave
+// the choice as it is. Backspace takes the last letter out of a running
+// search, which goes back to the row its other letters reached, or to the row
+// where it began once no letter is left; the search then ends.
+//
+// The widget says which rows there are and which one is chosen, and moves to
+// the row the search gives; the search never changes what a row shows.
+class TypeAhead
+{
+public:
+    // The text a row offers the search: the text it shows, or nothing for a
+    // row that cannot be chosen.
+    using RowText = std::function<QString(int row)>;
+
+    // Whether letters typed within the keyboard interval wait for more.
+    bool running() const;
+    // Whether the key is Backspace within a running search.
+    bool takesBack(const QKeyEvent *event) const;
+    // Whether a key's text is typing for the search: printable, and a blank
+    // only within a running search.
+    bool takes(const QString &text) const;
+    // The text of a key added to the search, or the first of a new one when
+    // none runs, among `count` rows with the row `current` chosen (-1 for
+    // none): the row it leads to, -1 when no row begins with the letters.
+    int type(const QString &text, int current, int count, const RowText &rowText);
+    // Backspace within a running search: its last key taken out, the row the
+    // other keys reached (-1 for none).
+    int takeBack();
+    void clear();
+
+    // Whether a key's text is all letters, digits, signs or blanks, which a
+    // command key held with Ctrl or Alt may carry too.
+    static bool printable(const QString &text);
+    // A key held with Ctrl, Alt or Meta is a command, whatever text it
+    // carries: never typing.
+    static bool command(const QKeyEvent *event);
+    // A text as the search compares it: compatibility decomposition ("ã" is
+    // "a" and a tilde, "º" is "o"), combining marks dropped, case folded.
+    static QString folded(const QString &text);
+
+private:
+    int find(int current, int count, const RowText &rowText) const;
+
+    struct Key
+    {
+        QString text;
+        int reached;   // the row chosen after the key, -1 for none
+    };
+    QList<Key> m_keys;
+    // The row chosen when the search began; -1 for none.
+    int m_origin = -1;
+    QElapsedTimer m_lastKey;
+};

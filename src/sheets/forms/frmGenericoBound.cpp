@@ -302,6 +302,45 @@ void Grade_Bound::currentChanged(const QModelIndex &atual, const QModelIndex &an
     }
 }
 
+// The step of Enter and Tab (Tab on a closed cell, Enter on a closed cell,
+// both in an open one): the next cell the user types in, in the row and then
+// in the rows after it, past the read-only cells; Qt's step would stop on the
+// order column, which takes no keys. Past the grid's last typed cell (the
+// last row at the row limit) there is no step: going round to the first row,
+// as Qt's step may, would put what is typed next into a stored row. A row
+// with no cell to type in (the layout could not be read) keeps Qt's step;
+// Shift+Tab and the arrows keep theirs.
+QModelIndex Grade_Bound::moveCursor(CursorAction acao, Qt::KeyboardModifiers modificadores)
+{
+    const QModelIndex passo = QTableView::moveCursor(acao, modificadores);
+    const QModelIndex atual = currentIndex();
+    if (acao != MoveNext || !atual.isValid())
+        return passo;
+    const QHeaderView *colunas = horizontalHeader();
+    const int largura = model()->columnCount();
+    const auto digitavel = [&](int linha, int visual) {
+        const QModelIndex indice = model()->index(linha, colunas->logicalIndex(visual));
+        return !isIndexHidden(indice) && model()->flags(indice).testFlags(Qt::ItemIsEnabled | Qt::ItemIsEditable)
+                 ? indice
+                 : QModelIndex();
+    };
+    const int desde = colunas->visualIndex(atual.column());
+    bool digitada = false;
+    for (int visual = 0; visual < largura; ++visual)
+        if (const QModelIndex indice = digitavel(atual.row(), visual); indice.isValid()) {
+            if (visual > desde)
+                return indice;
+            digitada = true;
+        }
+    if (!digitada)
+        return passo;
+    for (int linha = atual.row() + 1; linha < model()->rowCount(); ++linha)
+        for (int visual = 0; visual < largura; ++visual)
+            if (const QModelIndex indice = digitavel(linha, visual); indice.isValid())
+                return indice;
+    return {};
+}
+
 void Grade_Bound::Vai_Para_Proxima()
 {
     const QModelIndex proxima = moveCursor(QAbstractItemView::MoveNext, Qt::NoModifier);

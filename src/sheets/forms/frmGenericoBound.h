@@ -17,7 +17,9 @@ class QPushButton;
 // the editor, the text selected for typing to replace it), the row written when the cursor leaves it, and the keys of
 // the original grid (Enter on a drop-down opens it; on a blank yes/no cell
 // after filled cells it answers "N"; on another closed cell it moves on).
-// Enter in an open cell stores it and moves on, as Tab does. A click on the
+// Enter in an open cell stores it and moves on, as Tab does. Enter and Tab
+// move on to the next cell the user types in, past the order number, and
+// from a row's last cell to the next row's first typed cell. A click on the
 // current cell opens it after the double-click interval, unless a key typed
 // first opens it.
 class Grade_Bound : public QTableView
@@ -48,6 +50,7 @@ protected:
     void currentChanged(const QModelIndex &atual, const QModelIndex &anterior) override;
     void keyPressEvent(QKeyEvent *evento) override;
     bool edit(const QModelIndex &indice, EditTrigger gatilho, QEvent *evento) override;
+    QModelIndex moveCursor(CursorAction acao, Qt::KeyboardModifiers modificadores) override;
 
 private:
     int Codigo(int coluna) const;

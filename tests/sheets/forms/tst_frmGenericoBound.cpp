@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 using namespace Config_Bound;
@@ -325,6 +326,116 @@ private slots:
         QCOMPARE(mostrado(0, proximo), exibidoProximo);
         QCOMPARE(form->Grid1->currentIndex().row(), 0);
         QVERIFY(form->Grid1->currentIndex().column() > coluna(proximo));
+    }
+
+    // A row typed cell after cell, Enter between the cells, then Enter or Tab
+    // on its last cell (open, or closed and blank: the yes/no cell answers
+    // "N"): the row is written and the cursor stands on the next row's first
+    // cell the user types in, never on the order column, so the next row's
+    // first value typed at once goes into it (it was lost).
+    void the_next_row_is_typed_at_once_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QStringList>("celulas");   // the row's values from its first typed cell; "" last: left closed
+        QTest::addColumn<int>("tecla");             // on the row's last cell
+        QTest::addColumn<QString>("ultimo");        // what the last cell shows then
+        QTest::addColumn<QString>("seguinte");
+        QTest::addColumn<QString>("exibido");
+        const QStringList linha31{"ALFA TRADING LTD", "URUGUAI", "1000", "PESSOA VINCULADA"};
+        const QStringList aberta31 = linha31.first(3) + QStringList{""};
+        const QStringList linha23{"11222333000181", "5000", "S", "N"};
+        const QStringList aberta23 = linha23.first(3) + QStringList{""};
+        const QString gamma = QStringLiteral("GAMMA LENDING GMBH"), cnpj = QStringLiteral("11444777000161"),
+                      cnpjExibido = QStringLiteral("11.444.777/0001-61");
+        QTest::newRow("31, Enter in the last cell") << "31" << linha31 << int(Qt::Key_Return) << "Pessoa Vinculada"
+                                                    << gamma << gamma;
+        QTest::newRow("31, Tab in the last cell") << "31" << linha31 << int(Qt::Key_Tab) << "Pessoa Vinculada" << gamma
+                                                  << gamma;
+        QTest::newRow("31, Tab on the closed last cell") << "31" << aberta31 << int(Qt::Key_Tab) << "" << gamma
+                                                         << gamma;
+        QTest::newRow("23, Enter in the last cell") << "23" << linha23 << int(Qt::Key_Return) << "Não" << cnpj
+                                                    << cnpjExibido;
+        QTest::newRow("23, Tab in the last cell") << "23" << linha23 << int(Qt::Key_Tab) << "Não" << cnpj
+                                                  << cnpjExibido;
+        QTest::newRow("23, Enter on the closed blank answer") << "23" << aberta23 << int(Qt::Key_Return) << "Não"
+                                                              << cnpj << cnpjExibido;
+        QTest::newRow("23, Tab on the closed blank answer") << "23" << aberta23 << int(Qt::Key_Tab) << "Não" << cnpj
+                                                            << cnpjExibido;
+    }
+
+    void the_next_row_is_typed_at_once()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QStringList, celulas);
+        QFETCH(int, tecla);
+        QFETCH(QString, ultimo);
+        QFETCH(QString, seguinte);
+        QFETCH(QString, exibido);
+        // The names typed into the drop-downs are one search however busy the machine is.
+        const int intervalo = QApplication::keyboardInputInterval();
+        QApplication::setKeyboardInputInterval(Espera_Maxima_ms);
+        const auto restaura = qScopeGuard([intervalo] { QApplication::setKeyboardInputInterval(intervalo); });
+        FAZ(abreComPai(ficha));
+        const Definicao_Bound &def = lista()->Definicao();
+        QStringList campos;
+        for (const Coluna_Bound &c : def.colunas)
+            if (c.papel == Papel::Dados)
+                campos << c.campo;
+        QCOMPARE(campos.size(), celulas.size());
+        vaiPara(0, campos.first());
+        for (int i = 0; i < celulas.size(); ++i) {
+            const bool ultima = i == celulas.size() - 1;
+            FAZ(noRitmo(celulas[i]));
+            FAZ(teclaNoFoco(ultima ? Qt::Key(tecla) : Qt::Key_Return));
+        }
+        FAZ(noRitmo(seguinte));
+        QVERIFY(respostas->pedidos.isEmpty());
+        QCOMPARE(form->Grid1->currentIndex(), lista()->index(1, coluna(campos.first())));
+        QCOMPARE(editado(), seguinte);
+        FAZ(teclaNoFoco(Qt::Key_Return));
+        QTRY_COMPARE_WITH_TIMEOUT(mostrado(1, campos.first()), exibido, Espera_Maxima_ms);
+        QCOMPARE(mostrado(0, campos.last()), ultimo);
+        QCOMPARE(guardados(campos.first(), celulas.first()), 1);
+        QVERIFY(respostas->pedidos.isEmpty());
+    }
+
+    // At the row limit the last row has no row after it: Enter on its last
+    // cell leaves the cursor there, and what is typed at once changes no
+    // stored row (going round to the first row would put it into that row's
+    // CNPJ).
+    void at_the_row_limit_the_last_row_keeps_the_cursor()
+    {
+        const auto restaura = qScopeGuard([] { Geral::Carrega_Dicionario_Fichas(); });
+        for (auto &linha : VarPublica::Dicionario_Fichas)
+            if (linha[0].toString().trimmed() == u"23")
+                linha[6] = 2;
+        insere23({{"00000000000", 1}});
+        abre("23");
+        vaiPara(1, "Nu_CNPJ_CPF");
+        for (const char *valor : {"11222333000181", "5000", "S", "N"}) {
+            FAZ(noRitmo(QString::fromLatin1(valor)));
+            FAZ(teclaNoFoco(Qt::Key_Return));
+        }
+        QCOMPARE(form->Grid1->currentIndex(), lista()->index(1, coluna("In_Relacao_Interdependencia")));
+        FAZ(noRitmo("11444777000161"));
+        form->Conclui_Digitacao();
+        QCOMPARE(mostrados("Nu_CNPJ_CPF"), (QStringList{"000.000.000-00", "11.222.333/0001-81"}));
+        QCOMPARE(Conta("SELECT count(*) FROM IPI_REMETENTE_DESTINATARIO_MERC_INS WHERE Nu_CNPJ_CPF = '11222333000181' "
+                       "AND Va_Remet_Desti_Mercad_Insumos = 5000 AND In_Relacao_Interdependencia = 'N'"),
+                 1);
+        QCOMPARE(guardados("Nu_CNPJ_CPF", "00000000000"), 1);
+        QVERIFY(respostas->pedidos.isEmpty());
+    }
+
+    // Shift+Tab and the arrows still stop on the order column.
+    void shift_tab_and_the_arrows_reach_the_order_column()
+    {
+        abre("23");
+        for (Qt::Key k : {Qt::Key_Backtab, Qt::Key_Left}) {
+            vaiPara(0, "Nu_CNPJ_CPF");
+            tecla(k);
+            QCOMPARE(form->Grid1->currentIndex(), lista()->index(0, coluna("N")));
+        }
     }
 
     // Enter on a drop-down's cell opens its list, also right after a click on

@@ -22,6 +22,7 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QStyle>
 
 using namespace Lista_Teste;
@@ -70,7 +71,6 @@ class tst_frmListas_Entrada : public QObject
 
     std::unique_ptr<Ambiente> ambiente;
     Formulario f;
-    const int Intervalo_Teclado_Padrao = QApplication::keyboardInputInterval();
 
     void abre(const QString &ficha, Descricao_Lista descricao)
     {
@@ -146,7 +146,6 @@ private slots:
         ambiente.reset();
         for (QString *modo : {&VarPublica::Modo_Lista_SO, &VarPublica::Modo_Lista_BE, &VarPublica::Modo_Lista_RECB})
             modo->clear();
-        QApplication::setKeyboardInputInterval(Intervalo_Teclado_Padrao);
     }
 
     // The row is written: the stored column holds what was typed.
@@ -389,7 +388,9 @@ private slots:
         QFETCH(int, tecla);
         QFETCH(QString, destino);
         // The country's letters are one search however busy the machine is.
-        QApplication::setKeyboardInputInterval(60 * 1000);
+        const int intervalo = QApplication::keyboardInputInterval();
+        QApplication::setKeyboardInputInterval(Espera_Maxima_ms);
+        const auto restaura = qScopeGuard([intervalo] { QApplication::setKeyboardInputInterval(intervalo); });
         const QString tipo = QStringLiteral("Co_Tipo_Bem");
         inclui(QStringLiteral("59"));
         QWidget *campo = f.campo(tipo);

@@ -197,6 +197,46 @@ private slots:
         QCOMPARE(ambiente->caixas.pedidos.size(), 3);
     }
 
+    // A party's condition is printed as the list of sheets 31 and 33 names
+    // it: each code's list name and printed text speak of the same condition,
+    // by the words that tell the three apart.
+    void a_condition_is_printed_as_its_list_names_it_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QStringList>("palavras");   // both texts hold them
+        QTest::addColumn<QStringList>("alheias");    // neither holds them
+        QTest::newRow("linked") << "1" << QStringList{"vinculada"} << QStringList{"interposta", "favorecida"};
+        QTest::newRow("interposed") << "2" << QStringList{"interposta", "vinculada"} << QStringList{"favorecida"};
+        QTest::newRow("favoured taxation") << "3" << QStringList{"residente", "tribut", "favorecida"}
+                                           << QStringList{"interposta", "vinculada"};
+    }
+
+    void a_condition_is_printed_as_its_list_names_it()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(QStringList, palavras);
+        QFETCH(QStringList, alheias);
+        const int chave = Nova(Com_Exterior);
+        VarPublica::Seq_Exportacao_Corrente = Operacao(chave, 1, QStringLiteral("1"));
+        QVERIFY(Contratantes(VarPublica::Seq_Exportacao_Corrente, 1, codigo));
+        const QString pagina = Paginas(Imprime_Na_Tela(chave, QStringLiteral("31")).value(0)).value(0);
+        const QString rotulo = QStringLiteral("Condição da Pessoa Envolvida na Operação:");
+        const qsizetype onde = pagina.indexOf(rotulo);
+        QVERIFY2(onde >= 0, qPrintable(pagina));
+        const QString impresso = pagina.mid(onde + rotulo.size()).section(u'\n', 0, 0).toLower();
+        QSqlQuery nome = Banco::Consulta(
+            QStringLiteral("SELECT No_Condicao_Pessoa FROM CB_CONDICAO_PESSOA WHERE Co_Condicao_Pessoa = ?"), {codigo});
+        QVERIFY(nome.next());
+        const QString listado = nome.value(0).toString().toLower();
+        QVERIFY(!listado.isEmpty());
+        for (const QString &texto : {impresso, listado}) {
+            for (const QString &palavra : palavras)
+                QVERIFY2(texto.contains(palavra), qPrintable(texto));
+            for (const QString &palavra : alheias)
+                QVERIFY2(!texto.contains(palavra), qPrintable(texto));
+        }
+    }
+
     // Companies abroad on screen: the leader line only for branches.
     void companies_abroad()
     {

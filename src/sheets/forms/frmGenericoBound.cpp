@@ -302,42 +302,42 @@ void Grade_Bound::currentChanged(const QModelIndex &atual, const QModelIndex &an
     }
 }
 
-// The step of Enter and Tab (Tab on a closed cell, Enter on a closed cell,
-// both in an open one): the next cell the user types in, in the row and then
-// in the rows after it, past the read-only cells; Qt's step would stop on the
-// order column, which takes no keys. Past the grid's last typed cell (the
-// last row at the row limit) there is no step: going round to the first row,
-// as Qt's step may, would put what is typed next into a stored row. A row
-// with no cell to type in (the layout could not be read) keeps Qt's step;
-// Shift+Tab and the arrows keep theirs.
+// The step of Enter, Tab and Shift+Tab (on a closed cell, and in an open
+// one): the next cell the user types in, in the row and then in the rows after
+// it, past the read-only cells, or for Shift+Tab the one before, back to the
+// rows above; Qt's step would stop on the order column, which takes no keys.
+// Past the grid's last typed cell (the last row at the row limit), or before
+// its first, there is no step: going round, as Qt's step may, would put what
+// is typed next into a stored row, and Tab then passes the focus out of the
+// grid. A row with no cell to type in (the layout could not be read) keeps
+// Qt's step; the arrows keep theirs.
 QModelIndex Grade_Bound::moveCursor(CursorAction acao, Qt::KeyboardModifiers modificadores)
 {
     const QModelIndex passo = QTableView::moveCursor(acao, modificadores);
     const QModelIndex atual = currentIndex();
-    if (acao != MoveNext || !atual.isValid())
+    if ((acao != MoveNext && acao != MovePrevious) || !atual.isValid())
         return passo;
     const QHeaderView *colunas = horizontalHeader();
     const int largura = model()->columnCount();
-    const auto digitavel = [&](int linha, int visual) {
-        const QModelIndex indice = model()->index(linha, colunas->logicalIndex(visual));
+    // The cell at a place counted along the rows, column by visual column.
+    const auto digitavel = [&](int lugar) {
+        const QModelIndex indice = model()->index(lugar / largura, colunas->logicalIndex(lugar % largura));
         return !isIndexHidden(indice) && model()->flags(indice).testFlags(Qt::ItemIsEnabled | Qt::ItemIsEditable)
                  ? indice
                  : QModelIndex();
     };
-    const int desde = colunas->visualIndex(atual.column());
+    const int inicioLinha = atual.row() * largura;
     bool digitada = false;
-    for (int visual = 0; visual < largura; ++visual)
-        if (const QModelIndex indice = digitavel(atual.row(), visual); indice.isValid()) {
-            if (visual > desde)
-                return indice;
-            digitada = true;
-        }
+    for (int lugar = inicioLinha; lugar < inicioLinha + largura && !digitada; ++lugar)
+        digitada = digitavel(lugar).isValid();
     if (!digitada)
         return passo;
-    for (int linha = atual.row() + 1; linha < model()->rowCount(); ++linha)
-        for (int visual = 0; visual < largura; ++visual)
-            if (const QModelIndex indice = digitavel(linha, visual); indice.isValid())
-                return indice;
+    const int sentido = acao == MoveNext ? 1 : -1;
+    const int fim = model()->rowCount() * largura;
+    for (int lugar = inicioLinha + colunas->visualIndex(atual.column()) + sentido; lugar >= 0 && lugar < fim;
+         lugar += sentido)
+        if (const QModelIndex indice = digitavel(lugar); indice.isValid())
+            return indice;
     return {};
 }
 

@@ -19,9 +19,10 @@ class QPushButton;
 // after filled cells it answers "N"; on another closed cell it moves on).
 // Enter in an open cell stores it and moves on, as Tab does. Enter and Tab
 // move on to the next cell the user types in, past the order number, and
-// from a row's last cell to the next row's first typed cell. A click on the
-// current cell opens it after the double-click interval, unless a key typed
-// first opens it.
+// from a row's last cell to the next row's first typed cell; Shift+Tab moves
+// back the same way, from a row's first typed cell to the last typed cell of
+// the row above. A click on the current cell opens it after the double-click
+// interval, unless a key typed first opens it.
 class Grade_Bound : public QTableView
 {
     Q_OBJECT

@@ -427,15 +427,57 @@ private slots:
         QVERIFY(respostas->pedidos.isEmpty());
     }
 
-    // Shift+Tab and the arrows still stop on the order column.
-    void shift_tab_and_the_arrows_reach_the_order_column()
+    // Shift+Tab moves back as Tab moves on, over the cells the user types in:
+    // within a row (an open cell stored first), and from a row's first typed
+    // cell to the last typed cell of the row above, never onto the order
+    // column, so that an answer typed at once goes into that cell (it was
+    // lost, or a digit searched the order column and moved to another row).
+    // Before the grid's first typed cell there is no step back: the cursor
+    // stays. The arrows still reach the order column.
+    void shift_tab_moves_back_over_the_typed_cells_data()
+    {
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("digitado");   // typed into the cell first, left open
+        QTest::addColumn<QString>("destino");    // the cell Shift+Tab reaches, on the row given
+        QTest::addColumn<int>("linhaDestino");
+        QTest::newRow("second row's first cell") << 1 << "Nu_CNPJ_CPF" << "" << "In_Relacao_Interdependencia" << 0;
+        QTest::newRow("an open cell within a row") << 0 << "Va_Remet_Desti_Mercad_Insumos" << "7000" << "Nu_CNPJ_CPF"
+                                                  << 0;
+        QTest::newRow("the grid's first typed cell") << 0 << "Nu_CNPJ_CPF" << "" << "Nu_CNPJ_CPF" << 0;
+    }
+
+    void shift_tab_moves_back_over_the_typed_cells()
+    {
+        QFETCH(int, linha);
+        QFETCH(QString, campo);
+        QFETCH(QString, digitado);
+        QFETCH(QString, destino);
+        QFETCH(int, linhaDestino);
+        insere23({{"11222333000181", 5000}});
+        abre("23");
+        vaiPara(linha, campo);
+        if (!digitado.isEmpty())
+            FAZ(noRitmo(digitado));
+        FAZ(teclaNoFoco(Qt::Key_Backtab));
+        QCOMPARE(form->Grid1->currentIndex(), lista()->index(linhaDestino, coluna(destino)));
+        QVERIFY(!form->Grid1->Editor());
+        if (!digitado.isEmpty())
+            QCOMPARE(mostrado(linha, campo), QStringLiteral("7.000,00"));
+        if (destino == u"In_Relacao_Interdependencia") {
+            FAZ(noRitmo("S"));
+            FAZ(teclaNoFoco(Qt::Key_Return));
+            QTRY_COMPARE_WITH_TIMEOUT(mostrado(0, destino), QStringLiteral("Sim"), Espera_Maxima_ms);
+        }
+        QVERIFY(respostas->pedidos.isEmpty());
+    }
+
+    void the_arrows_reach_the_order_column()
     {
         abre("23");
-        for (Qt::Key k : {Qt::Key_Backtab, Qt::Key_Left}) {
-            vaiPara(0, "Nu_CNPJ_CPF");
-            tecla(k);
-            QCOMPARE(form->Grid1->currentIndex(), lista()->index(0, coluna("N")));
-        }
+        vaiPara(0, "Nu_CNPJ_CPF");
+        tecla(Qt::Key_Left);
+        QCOMPARE(form->Grid1->currentIndex(), lista()->index(0, coluna("N")));
     }
 
     // Enter on a drop-down's cell opens its list, also right after a click on

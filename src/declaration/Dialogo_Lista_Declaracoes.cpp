@@ -50,6 +50,7 @@ Dialogo_Lista_Declaracoes::Dialogo_Lista_Declaracoes(const QString &nome, const 
     connect(cmdCancelar, &QPushButton::clicked, this, &Dialogo_Lista_Declaracoes::cmdCancelar_Click);
     connect(cmdAjuda, &QPushButton::clicked, this, &Dialogo_Lista_Declaracoes::cmdAjuda_Click);
     Recebe_Teclas(grade);
+    ultimoAbaixoDaGrade = grade;
 
     botoes = new QHBoxLayout;
     botoes->addStretch();
@@ -135,7 +136,19 @@ QPushButton *Dialogo_Lista_Declaracoes::Cria_Botao_Todas()
     todas->setAutoDefault(false);
     Recebe_Teclas(todas);
     botoes->insertWidget(0, todas);
+    setTabOrder(ultimoAbaixoDaGrade, todas);
     return todas;
+}
+
+void Dialogo_Lista_Declaracoes::Abaixo_Da_Grade(QWidget *controle, int esticar)
+{
+    auto *disposicao = static_cast<QVBoxLayout *>(layout());
+    disposicao->insertWidget(disposicao->indexOf(grade) + 1 + abaixoDaGrade++, controle, esticar);
+    // A label takes no focus: Tab's order has no place for it.
+    if (controle->focusPolicy() == Qt::NoFocus)
+        return;
+    setTabOrder(ultimoAbaixoDaGrade, controle);
+    ultimoAbaixoDaGrade = controle;
 }
 
 void Dialogo_Lista_Declaracoes::Ok_Pela_Selecao()

@@ -54,8 +54,12 @@ protected:
     // "&Todas": every row selected, or none when every row was; the current
     // row stays current.
     void Alterna_Todas();
-    // The "&Todas" button, before "&Ok"; its click is the dialog's to connect.
+    // The "&Todas" button, before "&Ok" on screen and to Tab; its click is the
+    // dialog's to connect.
     QPushButton *Cria_Botao_Todas();
+    // A further control under the grid, below those put there before, which
+    // Tab reaches in the same order, after the grid and before the buttons.
+    void Abaixo_Da_Grade(QWidget *controle, int esticar = 0);
     // "&Ok" enabled, and the default button, exactly while a row is selected;
     // "&Cancelar" the default otherwise.
     void Ok_Pela_Selecao();
@@ -71,4 +75,8 @@ private:
     void Registra_Selecao(const QItemSelection &selecionadas, const QItemSelection &desmarcadas);
 
     QList<QObject *> controlesTeclas;
+    // How many controls stand under the grid, and the last of them that Tab
+    // reaches (the grid while there is none).
+    int abaixoDaGrade = 0;
+    QWidget *ultimoAbaixoDaGrade = nullptr;
 };

@@ -135,7 +135,7 @@ void Lista_Declaracoes::Prepara_Grade(QTableView *grade, Lista_Declaracoes *list
     grade->setModel(lista);
     grade->setItemDelegate(new DelegadoColunasDeclaracoes(grade));
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Formularios::Grade_Somente_Leitura(grade);
     grade->setContextMenuPolicy(Qt::PreventContextMenu);
     grade->setWordWrap(false);
     grade->verticalHeader()->setDefaultSectionSize(grade->fontMetrics().height() + 6);

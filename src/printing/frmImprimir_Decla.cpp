@@ -6,6 +6,7 @@
 #include "foundation/Formularios.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "foundation/widgets/Formularios_Janela.h"
 #include "platform/ModalDialog.h"
 #include "platform/RecordSourceModel.h"
 #include "platform/RuntimeError.h"
@@ -17,9 +18,9 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -70,7 +71,7 @@ frmImprimir_Decla::frmImprimir_Decla(QWidget *parent)
     grdPastas->setModel(dataPastas);
     grdPastas->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdPastas->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    grdPastas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Formularios::Grade_Somente_Leitura(grdPastas);
     grdPastas->verticalHeader()->hide();
     grdPastas->horizontalHeader()->setStretchLastSection(true);
     grdPastas->setMinimumHeight(180);
@@ -83,11 +84,9 @@ frmImprimir_Decla::frmImprimir_Decla(QWidget *parent)
     cmdTodas = Cria_Botao_Todas();
     connect(cmdTodas, &QPushButton::clicked, this, &frmImprimir_Decla::cmdTodas_Click);
 
-    auto *layout = qobject_cast<QVBoxLayout *>(this->layout());
-    const int depoisDaGrade = layout->indexOf(grdImpressao) + 1;
-    layout->insertWidget(depoisDaGrade, chkdeclaracaoCompleta);
-    layout->insertWidget(depoisDaGrade + 1, lblAviso);
-    layout->insertWidget(depoisDaGrade + 2, grdPastas, 1);
+    Abaixo_Da_Grade(chkdeclaracaoCompleta);
+    Abaixo_Da_Grade(lblAviso);
+    Abaixo_Da_Grade(grdPastas, 1);
 
     Form_Load();
 }

@@ -114,7 +114,7 @@ void frmVerifica::Monta_Grade()
     }
     TDBGrid1->setModel(m_modelo);
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Formularios::Grade_Somente_Leitura(TDBGrid1);
     TDBGrid1->verticalHeader()->hide();
     TDBGrid1->setColumnWidth(0, 230);
     TDBGrid1->setColumnWidth(1, 70);

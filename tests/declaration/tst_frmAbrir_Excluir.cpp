@@ -1,6 +1,7 @@
 #include "Declaracao_Teste.h"
 #include "DialogosRoteirizados.h"
 #include "TestSupport.h"
+#include "Teclado_Dialogo.h"
 #include "declaration/Lista_Declaracoes.h"
 #include "declaration/frmAbrir_Decla.h"
 #include "declaration/frmConfirma_Exclusao.h"
@@ -303,6 +304,64 @@ private slots:
         QTest::keyClick(excluir.grdExcluir, Qt::Key_Return);
         QVERIFY(dialogos->mostrados.isEmpty());
         QVERIFY(excluir.isVisible());
+    }
+
+    // Tab and Shift+Tab leave the grid for the dialog's next or previous
+    // control, in reading order ("&Todas" stands before "&Ok"), and keep the
+    // current row and the choice, on which Enter then acts.
+    void tab_leaves_the_grid_and_keeps_the_row_data()
+    {
+        QTest::addColumn<bool>("excluir");
+        QTest::addColumn<QList<int>>("escolhidas");
+        QTest::newRow("Abrir: Tab reaches Ok") << false << QList<int>{2};
+        QTest::newRow("Excluir: two chosen, Tab reaches Todas") << true << QList<int>{1, 2};
+    }
+
+    void tab_leaves_the_grid_and_keeps_the_row()
+    {
+        using namespace Teclado_Dialogo;
+        QFETCH(bool, excluir);
+        QFETCH(QList<int>, escolhidas);
+        std::unique_ptr<frmAbrir_Decla> abrir;
+        std::unique_ptr<frmExcluir_Decla> exclusao;
+        QDialog *dialogo = nullptr;
+        QTableView *grade = nullptr;
+        QWidget *seguinte = nullptr;
+        if (excluir) {
+            exclusao = std::make_unique<frmExcluir_Decla>();
+            dialogo = exclusao.get();
+            grade = exclusao->grdExcluir;
+            seguinte = exclusao->cmdTodas;
+        } else {
+            abrir = std::make_unique<frmAbrir_Decla>();
+            dialogo = abrir.get();
+            grade = abrir->grdAbrir;
+            seguinte = abrir->cmdOk;
+        }
+        QVERIFY(Ativa(dialogo));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), grade, Espera_Maxima_ms);
+
+        Tecla(Qt::Key_Down);
+        Tecla(Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(Linhas_Escolhidas(grade), escolhidas);
+        QCOMPARE(grade->currentIndex().row(), 2);
+        Tecla(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), seguinte);
+        QCOMPARE(Linhas_Escolhidas(grade), escolhidas);
+        QCOMPARE(grade->currentIndex().row(), 2);
+        Shift_Tab();
+        QCOMPARE(QApplication::focusWidget(), grade);
+        QCOMPARE(Linhas_Escolhidas(grade), escolhidas);
+        QCOMPARE(grade->currentIndex().row(), 2);
+
+        Tecla(Qt::Key_Return);
+        if (excluir) {
+            QCOMPARE(dialogos->mostrados, QStringList{"frmConfirma_Exclusao"});
+            QCOMPARE(VarPublica::Qtd_Declaracoes_Selecionadas, 2);
+        } else {
+            QVERIFY(!abrir->isVisible());
+            QCOMPARE(User_Types_Public::Declaracao_Corrente.In_Declaracao, chaves[2]);
+        }
     }
 
     // The open dialog's list, and what opens a declaration: a double click on

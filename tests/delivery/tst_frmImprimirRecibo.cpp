@@ -5,6 +5,7 @@
 #include "DialogosRoteirizados.h"
 #include "Midias_Teste.h"
 #include "TestSupport.h"
+#include "Teclado_Dialogo.h"
 #include "../shell/Declaracao_Teste.h"
 
 #include "delivery/Declaracoes_Gravadas.h"
@@ -363,6 +364,36 @@ private slots:
         QTest::mouseDClick(m.Grid->viewport(), Qt::LeftButton, {}, celula.center());
         QCOMPARE(Chamadas().size(), 1);
         QVERIFY(m.isVisible());
+    }
+
+    // Tab goes from the grid to the certificate boxes under it, then to
+    // "&Todas", and Shift+Tab back, the rows chosen kept; Space ticks a box.
+    void tab_walks_the_boxes_under_the_grid()
+    {
+        using namespace Teclado_Dialogo;
+        for (const char *doze : {"111222333000", "222333444000", "333444555000"})
+            QVERIFY(!Grava(doze).isEmpty());
+        Modo("Vetrix");
+        frmMostraDclaGerada m;
+        QVERIFY(Ativa(&m));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), m.Grid, Espera_Maxima_ms);
+        m.Grid->setCurrentIndex(m.Grid->model()->index(1, 0));
+        Tecla(Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(Linhas_Escolhidas(m.Grid), (QList<int>{1, 2}));
+        Tecla(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), m.caixaTransmitirDigital);
+        Tecla(Qt::Key_Space);
+        QVERIFY(m.caixaTransmitirDigital->isChecked());
+        QVERIFY(m.caixaMesmoCertificado->isVisible());
+        Tecla(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), m.caixaMesmoCertificado);
+        Tecla(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), m.cmdTodas);
+        for (int i = 0; i < 3; ++i)
+            Shift_Tab();
+        QCOMPARE(QApplication::focusWidget(), m.Grid);
+        QCOMPARE(Linhas_Escolhidas(m.Grid), (QList<int>{1, 2}));
+        QCOMPARE(m.Grid->currentIndex().row(), 2);
     }
 
     // Three rows with both certificate boxes: modes 1, 2, 2 in the order of

@@ -1,5 +1,6 @@
 #include "DialogosRoteirizados.h"
 #include "TestSupport.h"
+#include "Teclado_Dialogo.h"
 #include "../shell/Declaracao_Teste.h"
 #include "foundation/Banco.h"
 #include "foundation/Geral.h"
@@ -66,6 +67,16 @@ QStringList Pastas(frmImprimir_Decla &dialogo)
 void Seleciona_Pasta(frmImprimir_Decla &dialogo, const QString &pasta)
 {
     Seleciona(dialogo.grdPastas, int(Pastas(dialogo).indexOf(pasta)));
+}
+
+// A click on a row's first shown cell, with the keys held.
+void Clica(QTableView *grade, int linha, Qt::KeyboardModifiers modificadores = Qt::NoModifier)
+{
+    int coluna = 0;
+    while (grade->isColumnHidden(coluna))
+        ++coluna;
+    const QRect celula = grade->visualRect(grade->model()->index(linha, coluna));
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, modificadores, celula.center());
 }
 
 }
@@ -310,6 +321,71 @@ private slots:
         QVERIFY(!dialogo.grdImpressao->selectionModel()->hasSelection());
         QVERIFY(!dialogo.cmdOk->isEnabled());
         QVERIFY(dialogo.chkdeclaracaoCompleta->isChecked() && !dialogo.chkdeclaracaoCompleta->isEnabled());
+    }
+
+    // Tab and Shift+Tab go from control to control in reading order and
+    // leave every choice as it is; the arrows and Ctrl+click choose. Space
+    // ticks and unticks the whole-declaration box that Tab reaches.
+    void tab_walks_the_dialog_and_keeps_the_choice()
+    {
+        using namespace Teclado_Dialogo;
+        Declaracao_Teste::Insere();
+        Declaracao_Teste::Insere({QStringLiteral("Nu_CNPJ=33444555000166")});
+        frmImprimir_Decla dialogo;
+        QVERIFY(Ativa(&dialogo));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), dialogo.grdImpressao, Espera_Maxima_ms);
+
+        // One declaration: Tab reaches the box under the grid, Space unticks it.
+        Tecla(Qt::Key_Down);
+        QCOMPARE(Linhas_Escolhidas(dialogo.grdImpressao), QList<int>{1});
+        Tecla(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialogo.chkdeclaracaoCompleta);
+        QCOMPARE(Linhas_Escolhidas(dialogo.grdImpressao), QList<int>{1});
+        QCOMPARE(dialogo.grdImpressao->currentIndex().row(), 1);
+        Tecla(Qt::Key_Space);
+        QVERIFY(!dialogo.chkdeclaracaoCompleta->isChecked());
+        QVERIFY(!VarPublica::Impressao_Completa);
+        QVERIFY(dialogo.grdPastas->isVisible());
+
+        // Cadastro and CSLL chosen: Tab goes on to "&Todas", and Shift+Tab
+        // back, both still chosen and CSLL current.
+        Tecla(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialogo.grdPastas);
+        const QStringList pastas = Pastas(dialogo);
+        const int cadastro = int(pastas.indexOf(u"Cadastro"));
+        const int csll = int(pastas.indexOf(u"CSLL"));
+        Clica(dialogo.grdPastas, cadastro);
+        Clica(dialogo.grdPastas, csll, Qt::ControlModifier);
+        QCOMPARE(Linhas_Escolhidas(dialogo.grdPastas), (QList<int>{cadastro, csll}));
+        Tecla(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialogo.cmdTodas);
+        QCOMPARE(Linhas_Escolhidas(dialogo.grdPastas), (QList<int>{cadastro, csll}));
+        QVERIFY(dialogo.cmdOk->isEnabled());
+        Shift_Tab();
+        QCOMPARE(QApplication::focusWidget(), dialogo.grdPastas);
+        Shift_Tab();
+        QCOMPARE(QApplication::focusWidget(), dialogo.chkdeclaracaoCompleta);
+        QCOMPARE(Linhas_Escolhidas(dialogo.grdPastas), (QList<int>{cadastro, csll}));
+        QCOMPARE(dialogo.grdPastas->currentIndex().row(), csll);
+
+        // Space ticks the box again: the whole declaration, no folders.
+        Tecla(Qt::Key_Space);
+        QVERIFY(dialogo.chkdeclaracaoCompleta->isChecked());
+        QVERIFY(VarPublica::Impressao_Completa);
+        QVERIFY(!dialogo.grdPastas->isVisible());
+
+        // Two declarations chosen: Tab passes the box, disabled, and keeps both.
+        Shift_Tab();
+        QCOMPARE(QApplication::focusWidget(), dialogo.grdImpressao);
+        Clica(dialogo.grdImpressao, 0, Qt::ControlModifier);
+        QCOMPARE(Linhas_Escolhidas(dialogo.grdImpressao), (QList<int>{0, 1}));
+        Tecla(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialogo.cmdTodas);
+        QCOMPARE(Linhas_Escolhidas(dialogo.grdImpressao), (QList<int>{0, 1}));
+        Shift_Tab();
+        QCOMPARE(QApplication::focusWidget(), dialogo.grdImpressao);
+        QCOMPARE(Linhas_Escolhidas(dialogo.grdImpressao), (QList<int>{0, 1}));
+        QCOMPARE(dialogo.grdImpressao->currentIndex().row(), 0);
     }
 
     // Cancelar while the first of three declarations prints: nothing more is

@@ -3,6 +3,7 @@
 #include "DialogosRoteirizados.h"
 #include "Registro_Provisorio_Teste.h"
 #include "TestSupport.h"
+#include "Teclado_Dialogo.h"
 #include "../shell/Declaracao_Teste.h"
 #include "foundation/Banco.h"
 #include "foundation/Geral.h"
@@ -256,6 +257,30 @@ private slots:
         QCOMPARE(lista.Pandatapend->text(), QStringLiteral("Original"));
         QCOMPARE(lista.PanErro->text(), QStringLiteral("Total de Erros - 0"));
         QCOMPARE(lista.modelo()->rowCount(), 0);
+    }
+
+    // Tab and Shift+Tab leave the list for the buttons and come back to it,
+    // the row read kept.
+    void tab_leaves_the_list_and_keeps_the_row()
+    {
+        using namespace Teclado_Dialogo;
+        Abre_Declaracao();
+        Pendencia("2", "02", "Cadastro", "Dados Cadastrais - F02", "", "Nome empresarial inválido.");
+        Pendencia("2", "04A", "IRPJ", "Custos - F04A", "Linha 12", "Valor fora do limite.");
+        Pendencia("4", "17", "CSLL", "Base de Cálculo - F17", "", "Aviso simples.");
+        Lista(2, 1);
+        frmVerifica lista;
+        QVERIFY(Ativa(&lista));
+        lista.TDBGrid1->setFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), lista.TDBGrid1, Espera_Maxima_ms);
+        Tecla(Qt::Key_Down);
+        QCOMPARE(lista.TDBGrid1->currentIndex().row(), 1);
+        Tecla(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), lista.ComFechar);
+        Shift_Tab();
+        QCOMPARE(QApplication::focusWidget(), lista.TDBGrid1);
+        QCOMPARE(lista.TDBGrid1->currentIndex().row(), 1);
+        QCOMPARE(Linhas_Escolhidas(lista.TDBGrid1), QList<int>{1});
     }
 
     void printing_shows_the_report_window_for_the_list()

@@ -23,7 +23,6 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTimer>
-#include <QVBoxLayout>
 
 using namespace MessageService;
 
@@ -75,11 +74,10 @@ frmMostraDclaGerada::frmMostraDclaGerada(QWidget *parent)
     caixaTransmitirDigital->setObjectName(QStringLiteral("chkTransmitirDigital"));
     caixaMesmoCertificado = new QCheckBox(QStringLiteral("Transmitir Utilizando Mesmo Certificado"), this);
     caixaMesmoCertificado->setObjectName(QStringLiteral("chkMesmoCertificado"));
-    int posicao = 2;   // under the grid, above the buttons
     for (QCheckBox *c : {caixaTransmitirDigital, caixaMesmoCertificado}) {
         c->hide();
         c->setEnabled(false);
-        static_cast<QVBoxLayout *>(layout())->insertWidget(posicao++, c);
+        Abaixo_Da_Grade(c);
     }
     connect(caixaTransmitirDigital, &QCheckBox::clicked, this, &frmMostraDclaGerada::chkTransmitirDigital_Click);
 

@@ -194,6 +194,12 @@ void Linhas_Com_Texto_Inteiro(QTableView *grade)
     grade->resizeRowsToContents();
 }
 
+void Grade_Somente_Leitura(QAbstractItemView *grade)
+{
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setTabKeyNavigation(false);
+}
+
 void Ajusta_Colunas_Declaracoes(QTableView *grade)
 {
     // The widths in twips of the lists' first layout, 15 twips a pixel.

@@ -78,6 +78,13 @@ inline constexpr QSize Tamanho_Lista_Pendencias{720, 520};
 // times). Called once the grid has its model and rows.
 void Linhas_Com_Texto_Inteiro(QTableView *grade);
 
+// A grid of a dialog whose rows are chosen or read, never typed in: no cell
+// opens an editor, and Tab and Shift+Tab go to the dialog's next or previous
+// control. The view's own Tab walks the cells and wraps round, and in a grid
+// of many choices makes the next cell the only one chosen; here the current
+// row and the selection stay as they are.
+void Grade_Somente_Leitura(QAbstractItemView *grade);
+
 // The widths of columns 0 to 5 of a declaration list: the first layout's,
 // widened to what each column holds.
 void Ajusta_Colunas_Declaracoes(QTableView *grade);

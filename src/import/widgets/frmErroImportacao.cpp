@@ -66,7 +66,7 @@ frmErroImportacao::frmErroImportacao(int declaracao, QWidget *pai) : QDialog(pai
     TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("Registro"), QStringLiteral("Tipo do Registro"),
                                          QStringLiteral("Ordem do Campo"), QStringLiteral("Definição"),
                                          QStringLiteral("Descrição ")});
-    TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Formularios::Grade_Somente_Leitura(TDBGrid1);
     TDBGrid1->horizontalHeader()->setStretchLastSection(true);
     QSqlQuery q(Banco::db());
     q.prepare(QStringLiteral("SELECT CO_SEQUENCIA, Co_Chave, No_Descricao, In_Mensagem, No_Mensagem FROM ERRO_PENDENCIA "

@@ -8,7 +8,6 @@
 #include "Janela_Principal_Teste.h"
 #include "foundation/Criticas.h"
 #include "foundation/Geral.h"
-#include "platform/FieldEntry.h"
 #include "sheets/forms/Registro_Fichas_Linhas.h"
 #include "sheets/forms/frmGenericoBound.h"
 #include "sheets/model/Config_Fichas.h"
@@ -167,9 +166,6 @@ class tst_frmGenericoBound : public Teste_Janela_Principal
     }
 
 private slots:
-    // The program's rule for entering fields, which its cell editors follow.
-    void initTestCase() { FieldEntry::instala(); }
-
     void init()
     {
         abreJanela();

@@ -821,6 +821,39 @@ private slots:
         QCOMPARE(respostas->pedidos.size(), 2);
     }
 
+    // Excluir, a stored row above and a new row being typed (its amount's
+    // cell open): by its Alt+X as by a click, the cell loses the focus and
+    // the new row is written first, then the deletion of the selected row,
+    // now a stored one, is asked (answered No: both rows stay).
+    void excluir_writes_the_row_being_typed_then_asks_data()
+    {
+        QTest::addColumn<bool>("atalho");
+        QTest::newRow("Alt+X") << true;
+        QTest::newRow("a click on Excluir") << false;
+    }
+
+    void excluir_writes_the_row_being_typed_then_asks()
+    {
+        QFETCH(bool, atalho);
+        insere23({{"00000000000", 5}});
+        abre("23");
+        vaiPara(1, "Nu_CNPJ_CPF");
+        digita("11222333000181");
+        tecla(Qt::Key_Return);
+        digita("700");
+        QCOMPARE(editado(), QStringLiteral("700"));
+        respostas->responde(MessageService::vbNo);
+        if (atalho)
+            QTest::keyClick(alvo(), Qt::Key_X, Qt::AltModifier);
+        else
+            QTest::mouseClick(form->CmdExcluir, Qt::LeftButton);
+        QCOMPARE(respostas->textos(), QStringList{Geral::Obtem_Mensagem("001460")});
+        QCOMPARE(lista()->Quantidade(), 2);
+        QCOMPARE(Conta("SELECT count(*) FROM IPI_REMETENTE_DESTINATARIO_MERC_INS WHERE Nu_CNPJ_CPF = '11222333000181' "
+                       "AND Va_Remet_Desti_Mercad_Insumos = 700"),
+                 1);
+    }
+
     // Sheet 65: the consortium's CNPJ and revenue above the list, and the
     // declarant's row kept even when it is not the first.
     void participantes_do_consorcio()

@@ -107,7 +107,7 @@ endfunction()
 # code, built as the program builds it; the test's own source, mostly set-up and assertions, is not
 # optimised (a third less compiler time than -O2; its run time is the libraries').
 function(kova_alvo_de_teste alvo libs)
-    target_link_libraries(${alvo} PRIVATE Qt6::Test kova_testsupport kova_pastas_do_teste ${libs})
+    target_link_libraries(${alvo} PRIVATE Qt6::Test kova_testsupport kova_pastas_do_teste kova_inicio_teste ${libs})
     target_compile_options(${alvo} PRIVATE -O0)
 endfunction()
 

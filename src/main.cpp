@@ -1,8 +1,7 @@
 #include "Registro_Programa.h"
 #include "foundation/Banco.h"
-#include "platform/ButtonMnemonics.h"
 #include "platform/BusyCursorUi.h"
-#include "platform/FieldEntry.h"
+#include "platform/InputRules.h"
 #include "platform/MessageBoxResponder.h"
 #include "platform/PrintOutput.h"
 #include "shell/frmAbertura.h"
@@ -28,8 +27,7 @@ int main(int argc, char *argv[])
     MessageBoxResponder::instala();
     PrintOutput::instala();
     BusyCursorUi::instala();
-    FieldEntry::instala();
-    ButtonMnemonics::instala();
+    InputRules::instala();
     Registro_Programa::Registra();
 
     frmAbertura abertura;

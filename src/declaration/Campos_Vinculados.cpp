@@ -2,7 +2,6 @@
 
 #include "foundation/Mascara.h"
 #include "foundation/widgets/Formularios_Janela.h"
-#include "platform/FieldEntry.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -12,8 +11,6 @@
 CampoMascara::CampoMascara(const QString &mascara, QWidget *pai) : QLineEdit(pai)
 {
     setInputMask(Mascara::mascaraEntradaQt(mascara));
-    // A click past the typed digits puts the caret at the first empty place.
-    FieldEntry::instala();
     connect(this, &QLineEdit::textChanged, this, &CampoMascara::alterado);
 }
 

@@ -71,7 +71,10 @@ Ficha_Cadastro::Ficha_Cadastro(const QString &nome, const QString &titulo, int t
     lblTituloForm->setFont(negrito);
 
     filtro = new FiltroCampos(this);
-    // After the key filter, so that the form sees every key first.
+    // The form's keys come first in its fields' filter, before the kinds of
+    // the fields judge them.
+    filtro->previa([this](QWidget *w, QEvent *evento) { return Previa(w, evento); });
+    // The fields entered and left, and the main window going.
     qApp->installEventFilter(this);
 
     m_gravacaoAdiada.setInterval(Intervalo_Gravacao_Adiada);
@@ -403,14 +406,23 @@ bool Ficha_Cadastro::Trata_Evento(QWidget *w, QEvent *evento)
         if (!m_devolvendoFoco)
             Entra_Campo(w);
         return false;
-    case QEvent::KeyPress:
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyRelease:
-        return Tecla(w, evento);
-    case QEvent::ContextMenu:
-        // The context-menu key opens no menu.
-        return static_cast<QContextMenuEvent *>(evento)->reason() == QContextMenuEvent::Keyboard;
     default:
+        return false;
+    }
+}
+
+bool Ficha_Cadastro::Previa(QWidget *w, QEvent *evento)
+{
+    if (m_descarregada)
+        return false;
+    // A database that fails under a key's handling is reported, and the key goes on.
+    try {
+        if (evento->type() == QEvent::ContextMenu)
+            // The context-menu key opens no menu.
+            return static_cast<QContextMenuEvent *>(evento)->reason() == QContextMenuEvent::Keyboard;
+        return Tecla(w, evento);
+    } catch (const RuntimeError::Raised &falha) {
+        Relata_Falha(falha.error.number, falha.error.description, w->objectName());
         return false;
     }
 }

@@ -139,6 +139,8 @@ private:
     bool Pertence(const QObject *objeto) const;
     QWidget *Campo_De(QObject *objeto) const;
     bool Trata_Evento(QWidget *w, QEvent *evento);
+    // The form's keys and context menus, which its fields' filter hands it first.
+    bool Previa(QWidget *w, QEvent *evento);
     bool Tecla(QWidget *w, QEvent *evento);
     void Prepara_Campo(QWidget *campo, const QString &nome, const QString &coluna, const QString &tag);
 

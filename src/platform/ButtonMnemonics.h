@@ -1,13 +1,27 @@
 #pragma once
 
-// A button's shortcut (the Alt+letter its text underlines) presses it at once,
-// as its click does. Qt presses such a button with an animated click that
-// emits `clicked` about a tenth of a second later: the keys typed meanwhile
-// went where the focus was (the browse grid) instead of where the button puts
-// it (the new row's first field), and were lost there. A letter that two
-// buttons of the window share keeps Qt's way, moving the focus among them.
+// A button's shortcut (the Alt+letter its text underlines) does at once what a
+// mouse click on it does, in the same order:
 //
-// Installed once on the application, it serves every form and dialog.
+// - first the focus the click gives: a button that takes the focus on a click
+//   takes it (or the nearest of its parents that does, as the application
+//   gives it on a mouse press), so that the field or grid cell being typed
+//   loses it and stores what it holds, with any message its check shows;
+// - then, if the button is still there, enabled and visible, its click.
+//
+// Qt presses such a button with an animated click that emits `clicked` about a
+// tenth of a second later, without that focus: the keys typed meanwhile went
+// where the focus was (the browse grid) instead of where the button puts it
+// (the new row's first field), and a cell being typed was not stored before
+// the button acted. A held Alt+letter presses its button once: the key's
+// repeats press nothing and type nothing. A letter that two buttons of the
+// window share keeps Qt's way, moving the focus among them; a disabled button
+// does nothing. A form that gives an Alt+letter a meaning of its own keeps the
+// key from the shortcuts (it accepts the ShortcutOverride), and this rule
+// never sees it.
+//
+// Installed once on the application (InputRules), it serves every form and
+// dialog.
 namespace ButtonMnemonics {
 
 // Installs the rule on the application; later calls do nothing.

@@ -30,8 +30,8 @@ class QWidget;
 // - Any other click, or a drag that selects text, places the caret or the
 //   selection as usual.
 //
-// Installed once on the application, it serves every form and dialog, the
-// line edits of editable lists and cell editors included.
+// Installed once on the application (InputRules), it serves every form and
+// dialog, the line edits of editable lists and cell editors included.
 namespace FieldEntry {
 
 // Installs the rule on the application; later calls do nothing. It also

@@ -70,7 +70,6 @@ class tst_FieldEntry : public QObject
     }
 
 private slots:
-    void initTestCase() { FieldEntry::instala(); }
     void cleanup() { janela.reset(); }
 
     void a_click_that_enters_the_field_never_keeps_what_was_not_meant_data()

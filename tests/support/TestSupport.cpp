@@ -2,10 +2,12 @@
 
 #include "foundation/Banco.h"
 #include "foundation/VarPublica.h"
+#include "platform/InputRules.h"
 #include "platform/Schema.h"
 #include "platform/DatabaseBuilder.h"
 #include "platform/Schema.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QCoreApplication>
@@ -47,6 +49,12 @@ bool Espera_Registrada(const std::function<bool()> &condicao, const char *oque, 
 void Registra_Falha(const QString &texto, const char *arquivo, int linha)
 {
     QTest::qFail(qPrintable(texto), arquivo, linha);
+}
+
+void Inicia_Aplicacao_Teste()
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        InputRules::instala();
 }
 
 ScriptedResponder::ScriptedResponder()

@@ -37,6 +37,11 @@ bool Espera_Registrada(const std::function<bool()> &condicao, const char *oque, 
 // Records, as QFAIL does, a failure met where the test cannot end (see Espera_Registrada).
 void Registra_Falha(const QString &texto, const char *arquivo, int linha);
 
+// What every test program does as its application object is made (support/Inicio_Teste.cpp), as the program's
+// main does: a program with widgets gets the application-wide rules of keys and clicks (InputRules), so that a
+// form tested alone behaves as in the program, whichever form a test built before it.
+void Inicia_Aplicacao_Teste();
+
 // Runs the event loop until a timer of `ms` started now has fired, and so every timer of the code under
 // test that was due before it: a fixed wait can end, on a busy machine, before any of them fired.
 bool Espera_Temporizadores(int ms);

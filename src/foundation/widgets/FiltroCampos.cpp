@@ -2,7 +2,6 @@
 
 #include "foundation/Formularios.h"
 #include "foundation/Mascara.h"
-#include "platform/ButtonMnemonics.h"
 #include "platform/FieldEntry.h"
 #include "platform/KeyCodes.h"
 
@@ -42,8 +41,6 @@ FiltroCampos::FiltroCampos(QWidget *formulario, bool teclasControle)
     // Installed on the application, so that a widget the form creates later,
     // and the line edit inside a combo box, are filtered too.
     qApp->installEventFilter(this);
-    FieldEntry::instala();
-    ButtonMnemonics::instala();
 }
 
 void FiltroCampos::filtra(QWidget *campo, const QString &tipo, bool separadorDecimal, bool sinalMenos,
@@ -115,6 +112,7 @@ bool FiltroCampos::eventFilter(QObject *objeto, QEvent *evento)
     switch (evento->type()) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:
+    case QEvent::KeyRelease:
     case QEvent::ContextMenu:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -127,8 +125,6 @@ bool FiltroCampos::eventFilter(QObject *objeto, QEvent *evento)
     if (!pertence(w))
         return false;
     switch (evento->type()) {
-    case QEvent::ContextMenu:
-        return menuDeContexto(w, evento);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -136,15 +132,20 @@ bool FiltroCampos::eventFilter(QObject *objeto, QEvent *evento)
         return static_cast<QMouseEvent *>(evento)->button() == Qt::MiddleButton && Edicao_Do_Campo(w)
             && !aceitaColagem(w);
     default:
-        return teclaPressionada(w, evento);
+        break;
     }
+    if (m_previa && m_previa(w, evento))
+        return true;
+    if (evento->type() == QEvent::ContextMenu)
+        return menuDeContexto(w, evento);
+    return teclaPressionada(w, evento);
 }
 
 bool FiltroCampos::teclaPressionada(QWidget *w, QEvent *evento)
 {
     auto *tecla = static_cast<QKeyEvent *>(evento);
-    if (evento->type() == QEvent::KeyPress && m_previa && w != m_formulario && m_previa(w, tecla))
-        return true;
+    if (evento->type() == QEvent::KeyRelease)
+        return false;
     if (m_teclasControle) {
         const int codigo = KeyCodes::virtualKey(tecla->key(), tecla->modifiers());
         if (codigo != 0

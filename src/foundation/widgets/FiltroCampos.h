@@ -22,7 +22,8 @@ class QWidget;
 // line edit gets a validator of its kind, which refuses any text that brings in
 // a character the kind refuses (a drop, an input method). The form's own keys
 // (`previa`) come first: the one filter hands each key typed in the form to
-// the form before its rules judge it.
+// the form before its rules judge it, so that the form's rules never depend on
+// the order in which filters were installed on the application.
 //
 //     auto *filtro = new FiltroCampos(this, true);
 //     filtro->filtra(txtNome, QStringLiteral("2"));
@@ -42,10 +43,13 @@ public:
     void filtra(QWidget *campo, const QString &tipo, bool separadorDecimal = false, bool sinalMenos = false,
                 const QString &padrao = QString());
 
-    // The form's own use of a key typed in one of its widgets, before the
-    // control keys are blocked and the fields filtered; `trata` returns true
-    // for a key it took.
-    using Previa = std::function<bool(QWidget *, const QKeyEvent *)>;
+    // The form's own use of a key typed in one of its widgets or in the form
+    // itself, before the control keys are blocked and the fields filtered:
+    // the key going down (KeyPress), its check against the window's shortcuts
+    // before it (ShortcutOverride, which the form accepts to keep the key from
+    // them), the key let go (KeyRelease), and a context menu, which a key can
+    // ask for. `trata` returns true for an event it took.
+    using Previa = std::function<bool(QWidget *, QEvent *)>;
     void previa(Previa trata) { m_previa = std::move(trata); }
 
     // Whether Ctrl+V would reach the field: pasting follows the same rule.

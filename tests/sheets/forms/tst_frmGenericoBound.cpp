@@ -8,7 +8,6 @@
 #include "Janela_Principal_Teste.h"
 #include "foundation/Criticas.h"
 #include "foundation/Geral.h"
-#include "platform/FieldEntry.h"
 #include "sheets/forms/Registro_Fichas_Linhas.h"
 #include "sheets/forms/frmGenericoBound.h"
 #include "sheets/model/Config_Fichas.h"
@@ -167,9 +166,6 @@ class tst_frmGenericoBound : public Teste_Janela_Principal
     }
 
 private slots:
-    // The program's rule for entering fields, which its cell editors follow.
-    void initTestCase() { FieldEntry::instala(); }
-
     void init()
     {
         abreJanela();
@@ -865,6 +861,39 @@ private slots:
         QTest::mouseClick(form->CmdExcluir, Qt::LeftButton);
         QCOMPARE(lista()->Quantidade(), 4);
         QCOMPARE(respostas->pedidos.size(), 2);
+    }
+
+    // Excluir, a stored row above and a new row being typed (its amount's
+    // cell open): by its Alt+X as by a click, the cell loses the focus and
+    // the new row is written first, then the deletion of the selected row,
+    // now a stored one, is asked (answered No: both rows stay).
+    void excluir_writes_the_row_being_typed_then_asks_data()
+    {
+        QTest::addColumn<bool>("atalho");
+        QTest::newRow("Alt+X") << true;
+        QTest::newRow("a click on Excluir") << false;
+    }
+
+    void excluir_writes_the_row_being_typed_then_asks()
+    {
+        QFETCH(bool, atalho);
+        insere23({{"00000000000", 5}});
+        abre("23");
+        vaiPara(1, "Nu_CNPJ_CPF");
+        digita("11222333000181");
+        tecla(Qt::Key_Return);
+        digita("700");
+        QCOMPARE(editado(), QStringLiteral("700"));
+        respostas->responde(MessageService::vbNo);
+        if (atalho)
+            QTest::keyClick(alvo(), Qt::Key_X, Qt::AltModifier);
+        else
+            QTest::mouseClick(form->CmdExcluir, Qt::LeftButton);
+        QCOMPARE(respostas->textos(), QStringList{Geral::Obtem_Mensagem("001460")});
+        QCOMPARE(lista()->Quantidade(), 2);
+        QCOMPARE(Conta("SELECT count(*) FROM IPI_REMETENTE_DESTINATARIO_MERC_INS WHERE Nu_CNPJ_CPF = '11222333000181' "
+                       "AND Va_Remet_Desti_Mercad_Insumos = 700"),
+                 1);
     }
 
     // Sheet 65: the consortium's CNPJ and revenue above the list, and the

@@ -394,6 +394,40 @@ private slots:
         QCOMPARE(respostas->pedidos.size(), 0);
     }
 
+    // Alt+R, Alt+B and Alt+I from the grid reach the button of the month's
+    // own basis and choose nothing; among the options, Alt+B then presses the
+    // balance sheet's basis as a click does: its confirmation, then the
+    // month's basis changed.
+    void a_basis_letter_from_the_grid_reaches_the_months_basis_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("Alt+R") << int(Qt::Key_R);
+        QTest::newRow("Alt+B") << int(Qt::Key_B);
+        QTest::newRow("Alt+I") << int(Qt::Key_I);
+    }
+
+    void a_basis_letter_from_the_grid_reaches_the_months_basis()
+    {
+        QFETCH(int, tecla);
+        QVERIFY(Declaracao_Estimativa() > 0);
+        auto f = Abre<frmGenericoEstimativa>(QStringLiteral("11"));
+        QVERIFY(f);
+        Mostra_Mes(f.get(), 2);
+        Tecla(f->TDBGrid1, Qt::Key(tecla), Qt::AltModifier);
+        QVERIFY(f->Optbaserecbruta->botao(0)->hasFocus());
+        QCOMPARE(f->Optbaserecbruta->selecionado(), 0);
+        QCOMPARE(VarPublica::Forma_Calculo_Mes[2], QStringLiteral("0"));
+        QCOMPARE(respostas->pedidos.size(), 0);
+
+        respostas->responde(MessageService::vbOK);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+        QCOMPARE(Codigos(respostas->pedidos, {QStringLiteral("110020")}), QStringList{"110020"});
+        QCOMPARE(respostas->pedidos.size(), 1);
+        QVERIFY(f->Optbaserecbruta->botao(1)->hasFocus());
+        QCOMPARE(f->Optbaserecbruta->selecionado(), 1);
+        QCOMPARE(VarPublica::Forma_Calculo_Mes[2], QStringLiteral("1"));
+    }
+
     // Shift+Tab from the first cell of 16 reaches the basis of the month.
     void shift_tab_from_the_first_cell_reaches_the_basis()
     {

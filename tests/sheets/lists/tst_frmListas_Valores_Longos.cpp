@@ -6,7 +6,6 @@
 // choices lock is opened first by the choice that opens it.
 #include "../forms/Grade_Teste.h"
 #include "Janela_Principal_Teste.h"
-#include "platform/FieldEntry.h"
 #include "sheets/lists/Familias_Listas.h"
 #include "sheets/lists/widgets/Registro_Fichas_Listas.h"
 #include "sheets/lists/widgets/frmListaRegistros.h"
@@ -233,8 +232,6 @@ class tst_frmListas_Valores_Longos : public Teste_Janela_Principal
 private slots:
     void init()
     {
-        // The program's rule for the entry of fields, a refused one given back selected.
-        FieldEntry::instala();
         Registro_Fichas_Listas::Registra();
         abreJanela();
     }

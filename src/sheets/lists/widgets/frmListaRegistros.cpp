@@ -169,7 +169,9 @@ frmListaRegistros::frmListaRegistros(Descricao_Lista descricao, QWidget *parent)
     setFont(fonte);
     HelpViewer::defineContexto(this, VarPublica::Contexto_Ajuda);
     m_filtro = new FiltroCampos(this, true);
-    m_filtro->previa([this](QWidget *w, const QKeyEvent *tecla) { return Tecla_Previa(w, tecla); });
+    m_filtro->previa([this](QWidget *w, QEvent *evento) {
+        return evento->type() == QEvent::KeyPress && Tecla_Previa(w, static_cast<QKeyEvent *>(evento));
+    });
 
     auto *layout = new QVBoxLayout(this);
     lblTituloForm = new QLabel(this);

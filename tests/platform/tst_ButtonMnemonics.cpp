@@ -1,0 +1,186 @@
+// A button's Alt+letter, typed in a field, does what a click on the button
+// does, in the same order: the field is left first (the focus goes where a
+// click puts it, as a click gives it), then the button's click runs, once. A
+// letter two buttons share moves the focus among them, a disabled button
+// does nothing, and a held letter presses its button once. The rule is on the
+// application as the test starts, as the program's main installs it.
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+enum class Caso { Botao, Botao_Sem_Foco, Caixa, Opcao, Letra_Comum, Desligado, Desligado_Ao_Sair, Tecla_Presa };
+
+// What happens, in order: the field left, a button entered (and whether as a
+// click enters it), a button clicked (and where the focus was then).
+class Registro : public QObject
+{
+public:
+    QStringList eventos;
+
+    void segue(QAbstractButton *botao)
+    {
+        botao->installEventFilter(this);
+        connect(botao, &QAbstractButton::clicked, this, [this, botao] {
+            const QWidget *foco = QApplication::focusWidget();
+            eventos << QStringLiteral("%1 clicked, the focus on %2")
+                           .arg(botao->objectName(), foco ? foco->objectName() : QStringLiteral("nothing"));
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::FocusOut && qobject_cast<QLineEdit *>(objeto))
+            eventos << QStringLiteral("field left");
+        if (evento->type() == QEvent::FocusIn && qobject_cast<QAbstractButton *>(objeto))
+            eventos << objeto->objectName()
+                           + (static_cast<QFocusEvent *>(evento)->reason() == Qt::MouseFocusReason
+                                  ? QStringLiteral(" entered as by a click")
+                                  : QStringLiteral(" entered"));
+        return false;
+    }
+};
+
+}
+
+Q_DECLARE_METATYPE(Caso)
+
+class tst_ButtonMnemonics : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> janela;
+    QLineEdit *campo = nullptr;
+    Registro registro;
+
+    template <class Botao>
+    Botao *botao(const QString &nome, const QString &texto)
+    {
+        auto *b = new Botao(texto, janela.get());
+        b->setObjectName(nome);
+        janela->layout()->addWidget(b);
+        registro.segue(b);
+        return b;
+    }
+
+    // The window of the case, its field holding the focus.
+    void monta(Caso caso)
+    {
+        janela = std::make_unique<QWidget>();
+        new QHBoxLayout(janela.get());
+        campo = new QLineEdit(QStringLiteral("abc"), janela.get());
+        campo->setObjectName(QStringLiteral("field"));
+        campo->installEventFilter(&registro);
+        janela->layout()->addWidget(campo);
+        switch (caso) {
+        case Caso::Caixa:
+            botao<QCheckBox>(QStringLiteral("ok"), QStringLiteral("&Ok"));
+            break;
+        case Caso::Opcao: {
+            auto *grupo = new QButtonGroup(janela.get());
+            grupo->addButton(botao<QRadioButton>(QStringLiteral("first"), QStringLiteral("&First")));
+            grupo->addButton(botao<QRadioButton>(QStringLiteral("ok"), QStringLiteral("&Ok")));
+            grupo->buttons().first()->setChecked(true);
+            break;
+        }
+        default: {
+            auto *ok = botao<QPushButton>(QStringLiteral("ok"), QStringLiteral("&Ok"));
+            if (caso == Caso::Botao_Sem_Foco)
+                ok->setFocusPolicy(Qt::NoFocus);
+            if (caso == Caso::Desligado)
+                ok->setEnabled(false);
+            if (caso == Caso::Desligado_Ao_Sair)
+                connect(qApp, &QApplication::focusChanged, ok, [this, ok](QWidget *antes) {
+                    if (antes == campo)
+                        ok->setEnabled(false);
+                });
+            if (caso == Caso::Letra_Comum)
+                botao<QPushButton>(QStringLiteral("other"), QStringLiteral("&Other"));
+            break;
+        }
+        }
+        janela->show();
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
+        campo->setFocus(Qt::TabFocusReason);
+        QVERIFY(campo->hasFocus());
+        registro.eventos.clear();
+    }
+
+    // Alt+O goes down where the focus is, repeats `repeticoes` times as a held
+    // key does, and is let go.
+    static void altO(int repeticoes)
+    {
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        for (int i = 0; i < repeticoes; ++i)
+            QTest::simulateEvent(QApplication::focusWidget(), true, Qt::Key_O, Qt::AltModifier, QStringLiteral("o"),
+                                 true);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+    }
+
+private slots:
+    void cleanup() { janela.reset(); }
+
+    void alt_letter_does_what_a_click_does_data()
+    {
+        QTest::addColumn<Caso>("caso");
+        QTest::addColumn<int>("repeticoes");
+        QTest::addColumn<QStringList>("eventos");
+        QTest::addColumn<QString>("foco");       // the widget that has the focus after; "" for either button
+        QTest::addColumn<bool>("marcado");       // a check box or an option: "ok" checked after
+
+        const QStringList clique{"field left", "ok entered as by a click", "ok clicked, the focus on ok"};
+        QTest::newRow("push button") << Caso::Botao << 0 << clique << "ok" << false;
+        QTest::newRow("push button taking no focus on a click")
+            << Caso::Botao_Sem_Foco << 0 << QStringList{"ok clicked, the focus on field"} << "field" << false;
+        QTest::newRow("check box") << Caso::Caixa << 0 << clique << "ok" << true;
+        QTest::newRow("option in a group") << Caso::Opcao << 0 << clique << "ok" << true;
+        QTest::newRow("a letter two buttons share") << Caso::Letra_Comum << 0 << QStringList{"field left"} << ""
+                                                     << false;
+        QTest::newRow("disabled button") << Caso::Desligado << 0 << QStringList{} << "field" << false;
+        QTest::newRow("button switched off as the field is left")
+            << Caso::Desligado_Ao_Sair << 0 << QStringList{"field left", "ok entered as by a click"} << "" << false;
+        QTest::newRow("held letter") << Caso::Tecla_Presa << 3 << clique << "ok" << false;
+    }
+
+    void alt_letter_does_what_a_click_does()
+    {
+        QFETCH(Caso, caso);
+        QFETCH(int, repeticoes);
+        QFETCH(QStringList, eventos);
+        QFETCH(QString, foco);
+        QFETCH(bool, marcado);
+        FAZ(monta(caso));
+        altO(repeticoes);
+        if (caso == Caso::Letra_Comum) {
+            // Qt's way: the focus goes to one of them, and nothing is clicked.
+            QCOMPARE(registro.eventos.size(), 2);
+            QCOMPARE(registro.eventos.first(), eventos.first());
+            QVERIFY2(registro.eventos.last() == u"ok entered" || registro.eventos.last() == u"other entered",
+                     qPrintable(registro.eventos.join(u"; ")));
+        } else {
+            QVERIFY2(registro.eventos == eventos, qPrintable(registro.eventos.join(u"; ")));
+        }
+        if (!foco.isEmpty())
+            QCOMPARE(QApplication::focusWidget()->objectName(), foco);
+        if (auto *ok = janela->findChild<QAbstractButton *>(QStringLiteral("ok")); ok->isCheckable())
+            QCOMPARE(ok->isChecked(), marcado);
+        // Qt gives the letter of a button switched off to the field, as a
+        // key of no shortcut.
+        if (caso != Caso::Desligado)
+            QCOMPARE(campo->text(), QStringLiteral("abc"));
+    }
+};
+
+QTEST_MAIN(tst_ButtonMnemonics)
+#include "tst_ButtonMnemonics.moc"

@@ -271,26 +271,24 @@ bool Lista_Entidades(const QString &forma)
 std::optional<Fonte> Fonte_Qualificacoes(const QString &forma, bool refis)
 {
     const QString f = forma.trimmed();
-    const QString entidades = QStringLiteral("SELECT * FROM CB_TIPO_ENTIDADE_IMUNES_ISENTAS");
-    const Fonte geralOuZero = Fonte_Codigos(QStringLiteral("SELECT * FROM CB_Qualificacao"),
-                                            QStringLiteral("In_Qualificacao"), {Zero, QStringLiteral("1")});
-    if (refis) {
-        if (!Imune_Ou_Isenta(f))
-            return geralOuZero;
-        // Refis is not offered to the entity types 06, 11 and 12.
-        Fonte fonte = Fonte_Codigos(entidades, QStringLiteral("Co_Tipo_Entidade_Imunes_Isentas"),
-                                    {QStringLiteral("06"), QStringLiteral("11"), QStringLiteral("12")});
-        fonte.sql.replace(QStringLiteral(" IN ("), QStringLiteral(" NOT IN ("));
-        fonte.sql += QStringLiteral(" AND In_Forma_Tributacao = ? ORDER BY Nu_Ordem");
+    if (Imune_Ou_Isenta(f)) {
+        // Only the types the form admits (with Refis, none of the fund
+        // administrators 06, 11 and 12): the import refuses any other.
+        Fonte fonte = Fonte_Codigos(QStringLiteral("SELECT * FROM CB_TIPO_ENTIDADE_IMUNES_ISENTAS"),
+                                    QStringLiteral("Co_Tipo_Entidade_Imunes_Isentas"),
+                                    Criticas::Tipos_Entidade_Admitidos(f, refis),
+                                    QStringLiteral(" AND In_Forma_Tributacao = ? ORDER BY Nu_Ordem"));
         fonte.valores << f;
         return fonte;
     }
+    const Fonte geralOuZero = Fonte_Codigos(QStringLiteral("SELECT * FROM CB_Qualificacao"),
+                                            QStringLiteral("In_Qualificacao"), {Zero, QStringLiteral("1")});
+    if (refis)
+        return geralOuZero;
     if (Uma_De(f, {u"1", u"3", u"4"}))
         return Fonte{QStringLiteral("SELECT * FROM CB_Qualificacao"), {}};
     if (Uma_De(f, {u"2", u"5", u"8", u"9"}))
         return geralOuZero;
-    if (Imune_Ou_Isenta(f))
-        return Fonte{entidades + QStringLiteral(" WHERE In_Forma_Tributacao = ? ORDER BY Nu_Ordem"), {f}};
     return std::nullopt;
 }
 

@@ -79,8 +79,9 @@ struct Fonte
 };
 
 // The rows the qualification list offers for a form of taxation and Refis:
-// qualifications, or for forms 6 and 7 entity types. Nothing where the list
-// keeps the rows it has (no Refis and a form that is none of 1 to 9).
+// qualifications, or for forms 6 and 7 the entity types of the form that it
+// admits (Criticas::Tipo_Entidade_Admitido). Nothing where the list keeps the
+// rows it has (no Refis and a form that is none of 1 to 9).
 std::optional<Fonte> Fonte_Qualificacoes(const QString &forma, bool refis);
 // Whether the qualification list of the form offers entity types.
 bool Lista_Entidades(const QString &forma);

@@ -293,6 +293,26 @@ QSqlError Repara_Formas_Gravadas(QSqlDatabase db)
     if (!q.exec(QStringLiteral("UPDATE DECLARACAO SET In_Qtd_Meses_Periodo = In_Qtd_Meses_Periodo || ' ' "
                                "WHERE length(In_Qtd_Meses_Periodo) = 1")))
         return q.lastError();
+    // Entity types under codes their form no longer admits, which no file
+    // could carry: each goes to the code its type has now. Its form admits
+    // none of the old codes, so a row already moved is left as it is.
+    struct Tipo_Recodificado
+    {
+        const char *forma, *antigo, *novo;
+    };
+    static constexpr Tipo_Recodificado recodificados[] = {
+        {"6", "04", "99"}, {"6", "05", "99"}, // workers' unions and the other immune entities
+        {"7", "01", "07"}, {"7", "02", "08"}, {"7", "03", "09"}};
+    if (!q.prepare(QStringLiteral("UPDATE DECLARACAO SET In_Tipo_Entidade_Imunes_Isentas = ? "
+                                  "WHERE In_Forma_Tributacao = ? AND In_Tipo_Entidade_Imunes_Isentas = ?")))
+        return q.lastError();
+    for (const Tipo_Recodificado &t : recodificados) {
+        q.addBindValue(QLatin1String(t.novo));
+        q.addBindValue(QLatin1String(t.forma));
+        q.addBindValue(QLatin1String(t.antigo));
+        if (!q.exec())
+            return q.lastError();
+    }
     return QSqlError();
 }
 

@@ -56,8 +56,11 @@ bool Insere_Creditos_Debitos_IPI(int seqEstabelecimento);
 // (Linha_04) without its sign, In_Credor_Devedor telling its side, where an
 // earlier release stored a creditor balance with a minus; the period's month
 // count is stored left-aligned in two characters ("6 "), where a restore of an
-// earlier release gave it back trimmed ("6"). Every reader then reads the
-// columns as stored. The failure, or an invalid error.
+// earlier release gave it back trimmed ("6"); an immune or exempt
+// company's entity type stored under a code its form no longer admits gets
+// the code of its type (the immune 04 and 05 become 99, the exempt 01, 02
+// and 03 become 07, 08 and 09). Every reader then reads the columns as
+// stored. The failure, or an invalid error.
 QSqlError Repara_Formas_Gravadas(QSqlDatabase db);
 // Deletes sheet 20's months of an establishment outside a period (ddmm...),
 // months read by the one reader of a place (Leitura_Lugar) however stored; a

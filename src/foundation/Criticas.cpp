@@ -107,6 +107,39 @@ bool Valida_Numero_Recibo(const QString &texto)
     return Confere_Digito_Modulo11(recibo, 11, 9) && Confere_Digito_Modulo11(recibo, 12, 9);
 }
 
+bool Valida_Tipo_Entidade(const QString &tipo)
+{
+    return tipo.size() == 2 && Classifica_Caracteres(tipo) == SoDigitos && (tipo.toInt() <= 12 || tipo == u"99");
+}
+
+bool Tipo_Entidade_Admitido(const QString &forma, bool refis, const QString &tipo)
+{
+    if (!Valida_Tipo_Entidade(tipo))
+        return false;
+    const QString f = forma.trimmed();
+    const int codigo = tipo.toInt();
+    if (f == u"6")
+        return (codigo >= 1 && codigo <= 3) || codigo == 99;
+    if (f == u"7")
+        return codigo >= 4 && !(refis && (codigo == 6 || codigo == 11 || codigo == 12));
+    if (f.size() == 1 && QStringView(u"1234589").contains(f[0]))
+        return codigo == 0;
+    return true;
+}
+
+QStringList Tipos_Entidade_Admitidos(const QString &forma, bool refis)
+{
+    QStringList validos;
+    for (int codigo = 0; codigo <= 12; ++codigo)
+        validos << QStringLiteral("%1").arg(codigo, 2, 10, QLatin1Char('0'));
+    validos << QStringLiteral("99");
+    QStringList tipos;
+    for (const QString &tipo : validos)
+        if (Tipo_Entidade_Admitido(forma, refis, tipo))
+            tipos << tipo;
+    return tipos;
+}
+
 bool Ano_Bissexto(int ano)
 {
     return ano % 4 == 0 && (ano % 100 != 0 || ano % 400 == 0);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -36,6 +37,20 @@ bool Valida_CPF_CNPJ(const QString &texto);
 // The receipt number of a declaration: 12 digits, not all zeros, the last two
 // being check digits.
 bool Valida_Numero_Recibo(const QString &texto);
+
+// The entity type of an immune or exempt company as a declaration and its
+// file carry it: two digits, "00" (no type) to "12", or "99".
+bool Valida_Tipo_Entidade(const QString &tipo);
+// Whether a form of taxation admits an entity type: the immune form "6" the
+// types 01 to 03 and 99; the exempt form "7" 04 to 12 and 99, with Refis not
+// 06, 11 or 12 (the fund administrators, which Refis does not take in); the
+// taxed forms 1 to 5, 8 and 9 only "00". Any other form admits every valid
+// type. The new-declaration dialog offers only the types its form admits and
+// the import refuses any other, so that every declaration the one makes the
+// other reads back.
+bool Tipo_Entidade_Admitido(const QString &forma, bool refis, const QString &tipo);
+// The types a form admits, in the order of their codes.
+QStringList Tipos_Entidade_Admitidos(const QString &forma, bool refis);
 
 // A date of digits only: DDMMYY (year 19YY) or DDMMYYYY.
 bool Valida_Data(const QString &texto);

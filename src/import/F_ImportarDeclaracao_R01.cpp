@@ -164,8 +164,7 @@ bool Testa_Campos(const tpR01 &r)
         if (recusada)
             falha(posicao - 44);
     }
-    const QString entidade = r("In_Tipo_Entidade_Imunes_Isentas");
-    if (!Digitos(entidade) || (entidade.toInt() > 12 && entidade != u"99"))
+    if (!Criticas::Valida_Tipo_Entidade(r("In_Tipo_Entidade_Imunes_Isentas")))
         falha(47);
     if (!Em(r("In_Desenquadramento"), QStringLiteral("0 1")))
         falha(48);
@@ -306,10 +305,12 @@ void Testa_Regras(const tpR01 &r)
     regra(imune_isenta && sim("In_ZPE"), "900330", 45);
     regra(imune_isenta && sim("In_ALC"), "900330", 46);
 
-    regra(forma == u"6" && Em(entidade, QStringLiteral("00 04 05 06 07 08 09 10 11 12")), "900450", 47);
-    regra(forma == u"7" && refis == u"0" && Em(entidade, QStringLiteral("00 01 02 03")), "900460", 47);
-    regra(forma == u"7" && refis == u"1" && Em(entidade, QStringLiteral("00 01 02 03 06 11 12")), "900465", 47);
-    regra(Em(forma, QStringLiteral("1 2 3 4 5 8 9")) && entidade != u"00", "900470", 47);
+    // The entity types the new-declaration dialog offers each form, by the same rule.
+    const bool recusada = !Criticas::Tipo_Entidade_Admitido(forma, refis == u"1", entidade);
+    regra(forma == u"6" && recusada, "900450", 47);
+    regra(forma == u"7" && refis == u"0" && recusada, "900460", 47);
+    regra(forma == u"7" && refis == u"1" && recusada, "900465", 47);
+    regra(Em(forma, QStringLiteral("1 2 3 4 5 8 9")) && recusada, "900470", 47);
 
     regra(desenquadrada == u"0" && data_desenquadramento != zeros8, "900497", 49);
     regra(desenquadrada == u"1" && data_desenquadramento == zeros8, "900490", 49);

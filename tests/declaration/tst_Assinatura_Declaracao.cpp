@@ -306,7 +306,7 @@ private slots:
     {
         tpNovaDeclaracao armazenada = Teste::Nova(QStringLiteral("7"));
         armazenada.In_Qualificacao_PJ = QStringLiteral("0");
-        armazenada.In_Tipo_Entidade_Imunes_Isentas = QStringLiteral("01");
+        armazenada.In_Tipo_Entidade_Imunes_Isentas = QStringLiteral("07");
         Assinatura_Declaracao::Descreve_Declaracao_Existente(Grava(armazenada));
         const QString texto = VarPublica::Dados_Resumo[1];
         const QStringList linhas = texto.split(QStringLiteral("\r\n"));

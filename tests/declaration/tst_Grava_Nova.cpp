@@ -211,7 +211,7 @@ private slots:
         Nova_Declaracao.In_Trimestres_Apuracao_IR_CSLL.Define(trimestres);
         Nova_Declaracao.Da_Periodo_Inicial = inicio;
         if (forma == u"6" || forma == u"7")
-            Nova_Declaracao.In_Tipo_Entidade_Imunes_Isentas = QStringLiteral("06");
+            Nova_Declaracao.In_Tipo_Entidade_Imunes_Isentas = forma == u"6" ? QStringLiteral("01") : QStringLiteral("06");
 
         if (codigo.isEmpty()) {
             QVERIFY(Grava_Nova_Declaracao::Valida_Nova_Declaracao());

@@ -300,8 +300,8 @@ private slots:
     {
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<bool>("mantido");
-        QTest::newRow("01 to 11: a balance sheet of its own") << "11" << false;
-        QTest::newRow("01 to 02: the same balance sheet") << "02" << true;
+        QTest::newRow("07 to 11: a balance sheet of its own") << "11" << false;
+        QTest::newRow("07 to 08: the same balance sheet") << "08" << true;
     }
 
     void under_form_7_the_entity_type_decides_the_balance_sheet()
@@ -310,7 +310,7 @@ private slots:
         QFETCH(bool, mantido);
         tpNovaDeclaracao armazenada = Teste::Nova(QStringLiteral("7"));
         armazenada.In_Qualificacao_PJ = QStringLiteral("0");
-        armazenada.In_Tipo_Entidade_Imunes_Isentas = QStringLiteral("01");
+        armazenada.In_Tipo_Entidade_Imunes_Isentas = QStringLiteral("07");
         const int origem = Origem(armazenada);
         const QStringList ativo = Valores("PJ_BALANCO_PATRIMONIAL_ATIVO", origem);
         const QStringList passivo = Valores("PJ_BALANCO_PATRIMONIAL_PASSIVO", origem);

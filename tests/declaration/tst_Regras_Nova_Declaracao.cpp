@@ -181,8 +181,8 @@ private slots:
         R::Define_Forma_Tributacao(d, QStringLiteral("7"));
         QCOMPARE(d.In_Tipo_Tributacao, QString("2"));
         d.In_Fichas_Opcionais.Preenche(u'1');
-        R::Define_Qualificacao(d, QStringLiteral("03"));
-        QCOMPARE(d.In_Tipo_Entidade_Imunes_Isentas, QString("03"));
+        R::Define_Qualificacao(d, QStringLiteral("07"));
+        QCOMPARE(d.In_Tipo_Entidade_Imunes_Isentas, QString("07"));
         QCOMPARE(d.In_Qualificacao_PJ, QString("0"));
         QCOMPARE(d.In_Fichas_Opcionais[1], QChar(u'0'));
         R::Define_Forma_Tributacao(d, QStringLiteral("2"));

@@ -100,10 +100,10 @@ private slots:
             << QStringList{"8", "23"} << QStringList{};
 
         QTest::newRow("form 6, immune, exempt from the CSLL computation")
-            << QStringList{"In_Forma_Tributacao=6", "In_Forma_Apuracao=3", "In_Tipo_Entidade_Imunes_Isentas=06",
+            << QStringList{"In_Forma_Tributacao=6", "In_Forma_Apuracao=3", "In_Tipo_Entidade_Imunes_Isentas=99",
                            "In_Desenquadramento", "Da_Desenquadramento=15062010", "In_Qualificacao_PJ=0"}
             << QStringList{"5|Forma de Tributação do Lucro:  Imune do IRPJ",
-                           "6|Tipo de Entidade:  Entidade fechada de previdência complementar",
+                           "6|Tipo de Entidade:  Outras entidades imunes",
                            "7|Apuração da CSLL:  Desobrigada",
                            "8|Desenquadramento:  SIM              Data do Desenquadramento:  15/06/2010",
                            "12|", "23|", "33|", "37|", "39|", "41|", "42|"}

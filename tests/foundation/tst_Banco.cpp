@@ -252,6 +252,42 @@ private slots:
             }
         }
     }
+
+    // An entity type stored under a code its form no longer admits, as an
+    // earlier release stored it, gets its type's code; every other row keeps
+    // its code, and a second mend changes nothing.
+    void entity_types_of_an_earlier_release_get_their_codes()
+    {
+        ProgramaTemporario programa;
+        QVERIFY(programa.abre());
+        const QList<QStringList> casos = {
+            // form, stored, after the mend
+            {"6", "04", "99"}, {"6", "05", "99"}, {"7", "01", "07"}, {"7", "02", "08"}, {"7", "03", "09"},
+            {"6", "01", "01"}, {"6", "99", "99"}, {"7", "04", "04"}, {"7", "06", "06"}, {"7", "12", "12"},
+            {"1", "00", "00"}, {"6", "06", "06"}};
+        QList<qlonglong> declaracoes;
+        for (const QStringList &c : casos)
+            declaracoes << insere("INSERT INTO DECLARACAO (Nu_CNPJ, In_Forma_Tributacao, "
+                                  "In_Tipo_Entidade_Imunes_Isentas) VALUES ('11222333000181', ?, ?)",
+                                  {c[0], c[1]});
+        const auto tipos = [&] {
+            QStringList r;
+            QSqlQuery q(Banco::db());
+            for (qlonglong d : declaracoes)
+                r << (Banco::Executa("SELECT In_Tipo_Entidade_Imunes_Isentas FROM DECLARACAO WHERE In_Declaracao = ?",
+                                     {d}, &q) && q.next()
+                          ? q.value(0).toString()
+                          : QStringLiteral("?"));
+            return r;
+        };
+        QStringList esperados;
+        for (const QStringList &c : casos)
+            esperados << c[2];
+        QVERIFY(!Banco::Repara_Formas_Gravadas(Banco::db()).isValid());
+        QCOMPARE(tipos(), esperados);
+        QVERIFY(!Banco::Repara_Formas_Gravadas(Banco::db()).isValid());
+        QCOMPARE(tipos(), esperados);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Banco)

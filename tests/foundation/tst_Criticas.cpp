@@ -139,6 +139,55 @@ private slots:
         QCOMPARE(Criticas::Valida_Numero_Recibo(recibo), valido);
     }
 
+    void valida_tipo_entidade_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<bool>("valido");
+        QTest::newRow("none") << "00" << true;
+        QTest::newRow("12") << "12" << true;
+        QTest::newRow("13") << "13" << false;
+        QTest::newRow("98") << "98" << false;
+        QTest::newRow("99") << "99" << true;
+        QTest::newRow("one digit") << "5" << false;
+        QTest::newRow("blank in front") << " 5" << false;
+        QTest::newRow("letters") << "0A" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void valida_tipo_entidade()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(bool, valido);
+        QCOMPARE(Criticas::Valida_Tipo_Entidade(tipo), valido);
+    }
+
+    // The entity types each form admits, Refis ticked or not: the codes the
+    // new-declaration dialog offers and the import takes.
+    void tipos_entidade_admitidos_por_forma_data()
+    {
+        QTest::addColumn<QString>("forma");
+        QTest::addColumn<bool>("refis");
+        QTest::addColumn<QString>("admitidos");
+        const QString todos = "00 01 02 03 04 05 06 07 08 09 10 11 12 99";
+        QTest::newRow("immune") << "6" << false << "01 02 03 99";
+        QTest::newRow("immune, Refis") << "6" << true << "01 02 03 99";
+        QTest::newRow("exempt") << "7" << false << "04 05 06 07 08 09 10 11 12 99";
+        QTest::newRow("exempt, Refis: no fund administrator") << "7" << true << "04 05 07 08 09 10 99";
+        QTest::newRow("exempt, blank around the form") << " 7 " << false << "04 05 06 07 08 09 10 11 12 99";
+        QTest::newRow("real profit") << "1" << false << "00";
+        QTest::newRow("presumed profit, Refis") << "2" << true << "00";
+        QTest::newRow("per quarter") << "9" << false << "00";
+        QTest::newRow("no form yet") << "0" << false << todos;
+    }
+    void tipos_entidade_admitidos_por_forma()
+    {
+        QFETCH(QString, forma);
+        QFETCH(bool, refis);
+        QFETCH(QString, admitidos);
+        QCOMPARE(Criticas::Tipos_Entidade_Admitidos(forma, refis).join(u' '), admitidos);
+        QVERIFY(!Criticas::Tipo_Entidade_Admitido(forma, refis, "13"));
+        QVERIFY(!Criticas::Tipo_Entidade_Admitido(forma, refis, "1"));
+    }
+
     void valida_data_accepts_only_real_days_data()
     {
         QTest::addColumn<QString>("data");

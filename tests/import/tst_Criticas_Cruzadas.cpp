@@ -108,7 +108,7 @@ private slots:
 
         caso("18 imune de outro tipo", "18A", {"In_Forma_Tributacao=6", "In_Tipo_Entidade_Imunes_Isentas=01"}, {},
              {"Linha_03=1"}, {"900775:10"});
-        caso("18 imune tipo 06", "18A", {"In_Forma_Tributacao=6", "In_Tipo_Entidade_Imunes_Isentas=06"}, {},
+        caso("18 isenta tipo 06", "18A", {"In_Forma_Tributacao=7", "In_Tipo_Entidade_Imunes_Isentas=06"}, {},
              {"Linha_03=1"}, {});
         caso("18 isenta trimestral", "18A",
              {"In_Forma_Tributacao=7", "In_Forma_Apuracao=2", "In_Tipo_Entidade_Imunes_Isentas=11"}, {},

@@ -1,6 +1,7 @@
 #include "Declaracao_Formularios.h"
 #include "Ida_Volta_Teste.h"
 #include "declaration/Regras_Nova_Declaracao.h"
+#include "foundation/RetornaDados.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -91,11 +92,18 @@ class tst_ImportarDeclaracao_Ida_Volta : public Teste_Ida_Volta
         } else if (tipo == u"arbitrado") {
             d.In_Forma_Tributacao = QStringLiteral("3");
             d.In_Forma_Apuracao = QStringLiteral("2");
-        } else if (tipo == u"isenta") {
-            d.In_Forma_Tributacao = QStringLiteral("7");
+        } else if (tipo.startsWith(u"isenta") || tipo.startsWith(u"imune")) {
+            // The entity type picked by its name in the list, whose code the
+            // table gives.
+            const bool imune = tipo.startsWith(u"imune");
+            d.In_Forma_Tributacao = imune ? QStringLiteral("6") : QStringLiteral("7");
             d.In_Forma_Apuracao = QStringLiteral("1");
             d.In_Qualificacao_PJ = QStringLiteral("0");
-            d.In_Tipo_Entidade_Imunes_Isentas = QStringLiteral("04");
+            const QString nome = imune                    ? QStringLiteral("Outras entidades imunes")
+                                 : tipo.endsWith(u"civil") ? QStringLiteral("Associação civil")
+                                                           : QStringLiteral("Instituição de caráter cultural");
+            d.In_Tipo_Entidade_Imunes_Isentas =
+                RetornaDados::Converte_Qualificacao_Entidade(d.In_Forma_Tributacao, QString(), nome, 1);
         } else if (tipo == u"situacao especial") {
             d.In_Situacao_Declaracao = QStringLiteral("1");
             d.In_Evento = QStringLiteral("6");
@@ -124,16 +132,16 @@ private slots:
     {
         QTest::addColumn<QString>("tipo");
         for (const char *t : {"real anual com atividade rural", "real trimestral com Refis",
-                              "forma 9 com trimestres presumidos", "arbitrado", "isenta", "situacao especial",
-                              "retificadora"})
+                              "forma 9 com trimestres presumidos", "arbitrado", "isenta", "isenta associacao civil",
+                              "imune", "situacao especial", "retificadora"})
             QTest::newRow(t) << QString::fromLatin1(t);
     }
 
     // A declaration filled as the forms store what the user picks and types,
     // written for delivery to a folder of the user's, and imported into a
-    // fresh copy of the program: no pendency, and every declaration table
-    // holds what it held, column by column, but for what the file cannot
-    // carry (Ajusta).
+    // fresh copy of the program: no pendency, every declaration table holds
+    // what it held, column by column, but for what the file cannot carry
+    // (Ajusta), and written again it gives the records it was read from.
     void declaracao_preenchida_pelos_formularios()
     {
         QFETCH(QString, tipo);
@@ -186,6 +194,15 @@ private slots:
         QVERIFY(!q.next());
 
         Compara_Tabelas(antes, Tabelas(nova));
+        if (QTest::currentTestFailed())
+            return;
+
+        Banco::Carrega_Declaracao_Por_Id(nova);
+        Tree_View::Monta_Arvore_Fichas();
+        ScriptedResponder reescrita;
+        const QList<QByteArray> novas = Importacao_Teste::Escreve_Arquivo();
+        QVERIFY2(!novas.isEmpty(), qPrintable(reescrita.textos().join(u'\n')));
+        Compara_Registros(linhas, novas);
     }
 
     // The participants of each consortium listed with the declarant's own

@@ -1,5 +1,9 @@
 #include "Arquivo_Importacao.h"
 #include "TestSupport.h"
+#include "../declaration/Declaracao_Teste.h"
+
+#include "declaration/Grava_Nova_Declaracao.h"
+#include "declaration/Regras_Nova_Declaracao.h"
 
 #include "delivery/F_GravarDeclaracao.h"
 #include "foundation/Banco.h"
@@ -157,6 +161,70 @@ private slots:
         CriticaR01(Texto_R01(Campos(campos)));
         QCOMPARE(Pendencias(), pendencias);
         QCOMPARE(Declaracao_Rejeitada, pendencias.isEmpty() ? 0 : -1);
+    }
+
+    // Every entity type of the delivered table, under its form of taxation,
+    // with Refis and without: the new-declaration dialog offers it (with
+    // Refis every type but the fund administrators 06, 11 and 12 of form 7),
+    // and the declaration it makes of that type, its R01 as the delivery
+    // writer writes it, passes the import's checks of R01. A row added to
+    // the table is a case of its own.
+    void every_entity_type_offered_writes_an_r01_the_import_takes_data()
+    {
+        QTest::addColumn<QString>("forma");
+        QTest::addColumn<bool>("refis");
+        QTest::addColumn<QString>("tipo");
+        ProgramaTemporario entregue;
+        const QList<QStringList> tipos = ArquivoBanco(entregue.banco()).linhas(QStringLiteral(
+            "SELECT In_Forma_Tributacao, Co_Tipo_Entidade_Imunes_Isentas, No_Tipo_Entidade_Imunes_Isentas "
+            "FROM CB_TIPO_ENTIDADE_IMUNES_ISENTAS ORDER BY In_Forma_Tributacao, Nu_Ordem"));
+        QVERIFY(tipos.size() > 1 && tipos[0].size() == 3);
+        for (const QStringList &t : tipos)
+            for (const bool refis : {false, true})
+                QTest::addRow("form %s, %s %s%s", qPrintable(t[0]), qPrintable(t[1]), qPrintable(t[2]),
+                              refis ? ", Refis" : "")
+                    << t[0] << refis << t[1];
+    }
+    void every_entity_type_offered_writes_an_r01_the_import_takes()
+    {
+        QFETCH(QString, forma);
+        QFETCH(bool, refis);
+        QFETCH(QString, tipo);
+        const auto fonte = Regras_Nova_Declaracao::Fonte_Qualificacoes(forma, refis);
+        QVERIFY(fonte);
+        QSqlQuery lista(Banco::db());
+        QVERIFY(Banco::Executa(fonte->sql, fonte->valores, &lista));
+        QStringList oferecidos;
+        while (lista.next())
+            oferecidos << lista.value(QStringLiteral("Co_Tipo_Entidade_Imunes_Isentas")).toString();
+        if (refis && forma == u"7" && QStringList{"06", "11", "12"}.contains(tipo)) {
+            QVERIFY2(!oferecidos.contains(tipo), qPrintable(oferecidos.join(u' ')));
+            return;
+        }
+        QVERIFY2(oferecidos.contains(tipo), qPrintable(QStringLiteral("offered: ") + oferecidos.join(u' ')));
+
+        // Made as the dialog makes it on Ok, the CSLL assessment "Desobrigada".
+        Teste::Prepara_Programa();
+        tpNovaDeclaracao d = Teste::Nova(forma, QStringLiteral("3"));
+        d.In_PJ_Sujeita_Aliquota_CSLL_15 = QStringLiteral("0");
+        d.In_Refis = refis ? QStringLiteral("1") : QStringLiteral("0");
+        Regras_Nova_Declaracao::Define_Forma_Tributacao(d, forma);
+        Regras_Nova_Declaracao::Define_Qualificacao(d, tipo);
+        User_Types_Public::Nova_Declaracao = d;
+        ScriptedResponder caixas;
+        QVERIFY2(Grava_Nova_Declaracao::Valida_Nova_Declaracao(), qPrintable(caixas.textos().join(u'\n')));
+        QVERIFY2(Grava_Nova_Declaracao::Grava_Nova_Declaracao() == Grava_Nova_Declaracao::Desfecho::Criada,
+                 qPrintable(caixas.textos().join(u'\n')));
+
+        const QString r01 = F_GravarDeclaracao::Monta_R01(
+            F_GravarDeclaracao::Le_Declaracao(User_Types_Public::Declaracao_Corrente.In_Declaracao));
+        QCOMPARE(r01.mid(90, 2), tipo);
+        Tabela_Pendencias.clear();
+        Declaracao_Rejeitada = 0;
+        Sequencia_Registro = 2;
+        CriticaR01(r01 + QStringLiteral("0123456789"));
+        QCOMPARE(Pendencias(), QStringList());
+        QCOMPARE(Declaracao_Rejeitada, 0);
     }
 
     // A whole file: the provisional declaration is the committed one, with

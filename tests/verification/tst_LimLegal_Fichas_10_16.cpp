@@ -492,7 +492,7 @@ private slots:
         QTest::newRow("immune") << QStringList{"In_Forma_Tributacao=6", "In_Tipo_Entidade_Imunes_Isentas=01"} << 0.01
                                 << "160080";
         QTest::newRow("exempt of another type")
-            << QStringList{"In_Forma_Tributacao=7", "In_Tipo_Entidade_Imunes_Isentas=01"} << 0.01 << "160080";
+            << QStringList{"In_Forma_Tributacao=7", "In_Tipo_Entidade_Imunes_Isentas=07"} << 0.01 << "160080";
         QTest::newRow("exempt of type 11 within 30 %")
             << QStringList{"In_Forma_Tributacao=7", "In_Tipo_Entidade_Imunes_Isentas=11"} << 30.0 << "";
         QTest::newRow("exempt of type 06 above 30 %")

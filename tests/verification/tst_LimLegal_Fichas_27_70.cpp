@@ -325,7 +325,7 @@ private slots:
 
     void sheet_39_of_an_exempt_entity()
     {
-        Abre_Declaracao({"In_Forma_Tributacao=7", "In_Qualificacao_PJ=0", "In_Tipo_Entidade_Imunes_Isentas=01"});
+        Abre_Declaracao({"In_Forma_Tributacao=7", "In_Qualificacao_PJ=0", "In_Tipo_Entidade_Imunes_Isentas=07"});
         Zera_Ficha(39);
         Verifica();
         QCOMPARE(Pendencias_De({"39"}), QStringList{"390010 39||0|-"});

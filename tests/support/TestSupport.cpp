@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -18,7 +19,9 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
+#include <QtTest/qtestspontaneevent.h>
 #include <algorithm>
 #include <numeric>
 
@@ -127,6 +130,26 @@ void Digita_Apos(QWidget *campo, int antes, const QString &texto)
         const Qt::Key tecla = c.isDigit() ? Qt::Key(Qt::Key_0 + c.digitValue()) : Qt::Key_unknown;
         QTest::sendKeyEvent(QTest::Click, campo, tecla, QString(c), c.isDigit() ? teclado : Qt::NoModifier);
     }
+}
+
+bool Espera_Lista_Aberta()
+{
+    return QTest::qWaitFor(
+        [] {
+            const QWidget *lista = QApplication::activePopupWidget();
+            return lista && lista->windowHandle() && QGuiApplication::focusWindow() == lista->windowHandle();
+        },
+        Espera_Maxima_ms);
+}
+
+void Roda(QWidget *w, int entalhes)
+{
+    const QPointF centro = QRectF(w->rect()).center();
+    QWheelEvent roda(centro, w->mapToGlobal(centro), QPoint(), QPoint(0, -120 * entalhes), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    // sendEvent would make it the program's own, which goes to the widget alone.
+    QSpontaneKeyEvent::setSpontaneous(&roda);
+    QApplication::instance()->notify(w, &roda);
 }
 
 void Teclas_Antes_De_Digitar(const std::function<void(const char *nome, int tecla)> &linha)

@@ -25,7 +25,6 @@
 #include <QStandardItemModel>
 #include <QThread>
 #include <QVBoxLayout>
-#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -40,25 +39,17 @@ constexpr int Intervalo_Teclado_ms = 60 * 1000;
 // The interval of a pause: a key after it starts a new search.
 constexpr int Intervalo_Pausa_ms = 1;
 
-// Where a user's key goes: the open list, else the widget with the focus.
-QWidget *Recebe()
-{
-    if (QWidget *aberta = QApplication::activePopupWidget())
-        return aberta->focusWidget() ? aberta->focusWidget() : aberta;
-    return QApplication::focusWidget();
-}
-
 // "\b" is Backspace, "↓" the down arrow, "⇱" Home; a letter beyond ASCII is
 // sent with its text alone.
 void Digita(const QString &texto, Qt::KeyboardModifiers modificadores = Qt::NoModifier)
 {
     for (const QChar c : texto) {
         if (c == u'↓' || c == u'⇱')
-            QTest::keyClick(Recebe(), c == u'↓' ? Qt::Key_Down : Qt::Key_Home, modificadores);
+            QTest::keyClick(Foco_Teclado(), c == u'↓' ? Qt::Key_Down : Qt::Key_Home, modificadores);
         else if (c.unicode() < 0x80)
-            QTest::keyClick(Recebe(), c.toLatin1(), modificadores);
+            QTest::keyClick(Foco_Teclado(), c.toLatin1(), modificadores);
         else
-            QTest::sendKeyEvent(QTest::Click, Recebe(), Qt::Key_unknown, QString(c), modificadores);
+            QTest::sendKeyEvent(QTest::Click, Foco_Teclado(), Qt::Key_unknown, QString(c), modificadores);
     }
 }
 
@@ -125,17 +116,6 @@ struct Formulario_Proprio
     }
 };
 
-// A key pressed at the time given (in ms), as the window system stamps and
-// delivers it.
-void Tecla_Em(QWidget *w, QChar c, quint64 quando)
-{
-    for (const QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent tecla(tipo, c == u' ' ? Qt::Key_Space : Qt::Key(c.toUpper().unicode()), Qt::NoModifier, QString(c));
-        tecla.setTimestamp(quando);
-        QSpontaneKeyEvent::setSpontaneous(&tecla);
-        QApplication::instance()->notify(w, &tecla);
-    }
-}
 
 // Opens the list as F4 or Alt+Down would: a click could land on a row of the
 // list it opens, and choose it.
@@ -516,7 +496,7 @@ private slots:
             Digita(digitado);
         }
         if (tecla)
-            QTest::keyClick(Recebe(), Qt::Key(tecla));
+            QTest::keyClick(Foco_Teclado(), Qt::Key(tecla));
         if (caixa)
             QTRY_VERIFY(!caixa->view()->isVisible());
         // The grid's cell is committed once the key is handled.
@@ -666,7 +646,7 @@ private slots:
         Abre_Lista(caixa);
         Digita(digitado);
         if (tecla) {
-            QTest::keyClick(Recebe(), Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
+            QTest::keyClick(Foco_Teclado(), Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
         } else {
             QAbstractItemView *lista = caixa->view();
             QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(lista->currentIndex()).center());
@@ -718,7 +698,7 @@ private slots:
             Roda(caixa->view()->viewport(), rolagem->value() > rolagem->minimum() ? -1 : 1);
             QVERIFY(rolagem->value() != antes);
             QVERIFY(caixa->view()->isVisible());
-            QTest::keyClick(Recebe(), Qt::Key_Escape);
+            QTest::keyClick(Foco_Teclado(), Qt::Key_Escape);
             QTRY_VERIFY(!caixa->view()->isVisible());
         } else {
             QScrollBar *rolagem = f.janela.verticalScrollBar();
@@ -771,7 +751,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), &caixa);
         quint64 quando = 1000;
         for (const QChar c : digitado) {
-            Tecla_Em(&caixa, c, quando);
+            Tecla_No_Instante(&caixa, c, quando);
             quando += passo;
         }
         QCOMPARE(caixa.currentIndex(), linha);

@@ -19,6 +19,7 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <QTimer>
+#include <QKeyEvent>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QtTest/qtestspontaneevent.h>
@@ -132,6 +133,13 @@ void Digita_Apos(QWidget *campo, int antes, const QString &texto)
     }
 }
 
+QWidget *Foco_Teclado()
+{
+    if (QWidget *aberta = QApplication::activePopupWidget())
+        return aberta->focusWidget() ? aberta->focusWidget() : aberta;
+    return QApplication::focusWidget();
+}
+
 bool Espera_Lista_Aberta()
 {
     return QTest::qWaitFor(
@@ -140,6 +148,17 @@ bool Espera_Lista_Aberta()
             return lista && lista->windowHandle() && QGuiApplication::focusWindow() == lista->windowHandle();
         },
         Espera_Maxima_ms);
+}
+
+void Tecla_No_Instante(QWidget *w, QChar c, quint64 quando)
+{
+    const Qt::Key tecla = c == u' ' ? Qt::Key_Space : Qt::Key(c.toUpper().unicode());
+    for (const QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent evento(tipo, tecla, Qt::NoModifier, QString(c));
+        evento.setTimestamp(quando);
+        QSpontaneKeyEvent::setSpontaneous(&evento);
+        QApplication::instance()->notify(w, &evento);
+    }
 }
 
 void Roda(QWidget *w, int entalhes)

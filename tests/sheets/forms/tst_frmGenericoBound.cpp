@@ -87,14 +87,6 @@ class tst_frmGenericoBound : public Teste_Janela_Principal
         QCoreApplication::processEvents();
     }
 
-    // Where a key pressed now goes: the open list, else the widget that has
-    // the focus.
-    static QWidget *foco()
-    {
-        if (QWidget *lista = QApplication::activePopupWidget())
-            return lista->focusWidget() ? lista->focusWidget() : lista;
-        return QApplication::focusWidget();
-    }
     // Typed at a user's pace: the first key at once, then one every 60 ms,
     // each where the focus is when it is pressed.
     static void noRitmo(const QString &texto)
@@ -102,14 +94,14 @@ class tst_frmGenericoBound : public Teste_Janela_Principal
         for (qsizetype i = 0; i < texto.size(); ++i) {
             if (i > 0)
                 QTest::qWait(60);
-            QVERIFY2(foco(), "no widget has the focus");
-            QTest::keyClicks(foco(), QString(texto[i]));
+            QVERIFY2(Foco_Teclado(), "no widget has the focus");
+            QTest::keyClicks(Foco_Teclado(), QString(texto[i]));
         }
     }
     static void teclaNoFoco(Qt::Key k)
     {
-        QVERIFY2(foco(), "no widget has the focus");
-        QTest::keyClick(foco(), k);
+        QVERIFY2(Foco_Teclado(), "no widget has the focus");
+        QTest::keyClick(Foco_Teclado(), k);
     }
     QPoint centro(int linha, const QString &campo) const
     {
@@ -1057,7 +1049,7 @@ private slots:
         const int primeira = bound->Lista()->Definicao().Coluna_Do_Campo(campo);
         FAZ(noRitmo(texto));
         auto *editor = qobject_cast<QLineEdit *>(bound->Grid1->Editor());
-        QVERIFY2(editor, qPrintable(QString("focus on %1").arg(foco() ? foco()->objectName() : QStringLiteral("nothing"))));
+        QVERIFY2(editor, qPrintable(QString("focus on %1").arg(Foco_Teclado() ? Foco_Teclado()->objectName() : QStringLiteral("nothing"))));
         QCOMPARE(editor->text(), texto);
         QCOMPARE(bound->Grid1->currentIndex(), bound->Lista()->index(0, primeira));
         FAZ(teclaNoFoco(Qt::Key_Return));

@@ -5,7 +5,6 @@
 #include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QWheelEvent>
 
 ChoiceBox::ChoiceBox(QWidget *parent) : QComboBox(parent)
@@ -92,11 +91,8 @@ int ChoiceBox::highlighted() const
 void ChoiceBox::leaveList(const QKeyEvent *event)
 {
     const int row = highlighted();
-    const bool chosen =
-        row >= 0 && (model()->flags(view()->currentIndex()) & (Qt::ItemIsEnabled | Qt::ItemIsSelectable))
-                        == (Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    const bool chosen = row >= 0 && view()->currentIndex().flags().testFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     m_search.clear();
-    const QPointer<ChoiceBox> self(this);
     hidePopup();
     if (chosen) {
         setCurrentIndex(row);
@@ -104,15 +100,11 @@ void ChoiceBox::leaveList(const QKeyEvent *event)
         emit textActivated(itemText(row));
     }
     QWidget *target = QApplication::focusWidget();
-    if (!target && self)
-        target = this;
-    if (!target)
-        return;
     QKeyEvent again(QEvent::KeyPress, event->key(), event->modifiers(), event->nativeScanCode(),
                     event->nativeVirtualKey(), event->nativeModifiers(), event->text(), event->isAutoRepeat(),
                     event->count());
     again.setTimestamp(event->timestamp());
-    QCoreApplication::sendEvent(target, &again);
+    QCoreApplication::sendEvent(target ? target : this, &again);
 }
 
 void ChoiceBox::keyPressEvent(QKeyEvent *event)
@@ -164,22 +156,27 @@ void ChoiceBox::focusOutEvent(QFocusEvent *event)
 bool ChoiceBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == view()->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        if (event->type() == QEvent::MouseButtonPress)
             m_search.clear();
         return QComboBox::eventFilter(watched, event);
     }
-    if (watched != view())
-        return QComboBox::eventFilter(watched, event);
-    if (event->type() == QEvent::ShortcutOverride && leavesList(static_cast<QKeyEvent *>(event)) && view()->isVisible()) {
-        // Asked for as a key press, which chooses and moves on; Qt's list
-        // would take Enter here and close without moving on.
-        event->accept();
-        return true;
+    if (watched == view() && view()->isVisible()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (event->type() == QEvent::ShortcutOverride && leavesList(key)) {
+            // Asked for as a key press, which chooses and moves on: Qt's list
+            // takes Enter here, and closes without moving on.
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && listKey(key))
+            return true;
     }
-    if (event->type() != QEvent::KeyPress)
-        return QComboBox::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (leavesList(key) && view()->isVisible()) {
+    return QComboBox::eventFilter(watched, event);
+}
+
+bool ChoiceBox::listKey(const QKeyEvent *key)
+{
+    if (leavesList(key)) {
         leaveList(key);
         return true;
     }
@@ -190,9 +187,7 @@ bool ChoiceBox::eventFilter(QObject *watched, QEvent *event)
     if (!typed(key)) {
         m_search.pass(key);
         // A lone blank starts no search, nor the list's own.
-        if (key->key() == Qt::Key_Space && !TypeAhead::command(key) && !isEditable())
-            return true;
-        return QComboBox::eventFilter(watched, event);
+        return key->key() == Qt::Key_Space && !TypeAhead::command(key) && !isEditable();
     }
     const int row = search(key, highlighted());
     if (row >= 0)

@@ -61,6 +61,8 @@ private:
     bool typed(const QKeyEvent *event) const;
     // Whether the key is Backspace within a running search.
     bool takesBack(const QKeyEvent *event) const;
+    // A key pressed in the open list: false for one left to the list itself.
+    bool listKey(const QKeyEvent *key);
     // Enter, Tab or Shift+Tab, which leave the open list with its row chosen.
     static bool leavesList(const QKeyEvent *event);
     // The open list closed on the key, its highlighted row chosen, and the

@@ -403,46 +403,41 @@ private slots:
     // The keys that move on from a list still do after a name typed: the
     // space bar and Enter on sheet 02 (a name with a blank is chosen by its
     // first word), Enter on a record list and in the dialog; F4 opens none.
+    // Enter and Tab in the open list choose the row typed and move on too.
     void keys_that_move_on_from_a_list_data()
     {
         QTest::addColumn<int>("lista");
+        QTest::addColumn<bool>("aberta");
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<int>("tecla");
         QTest::addColumn<QString>("mostrado");
         QTest::addColumn<bool>("sai");
-        QTest::newRow("02 space bar") << int(Municipio_02) << "SAO" << int(Qt::Key_Space) << "SAO BENTO DO SAPUCAI" << true;
-        QTest::newRow("02 Enter") << int(Municipio_02) << "SOROCABA" << int(Qt::Key_Return) << "SOROCABA" << true;
-        QTest::newRow("02 F4") << int(Municipio_02) << "SOROCABA" << int(Qt::Key_F4) << "SOROCABA" << false;
-        QTest::newRow("41 Enter") << int(Pais_41) << "BRASIL" << int(Qt::Key_Return) << "BRASIL" << true;
-        QTest::newRow("41 F4") << int(Pais_41) << "BRASIL" << int(Qt::Key_F4) << "BRASIL" << false;
+        QTest::newRow("02 space bar") << int(Municipio_02) << false << "SAO" << int(Qt::Key_Space)
+                                      << "SAO BENTO DO SAPUCAI" << true;
+        QTest::newRow("02 Enter") << int(Municipio_02) << false << "SOROCABA" << int(Qt::Key_Return) << "SOROCABA" << true;
+        QTest::newRow("02 F4") << int(Municipio_02) << false << "SOROCABA" << int(Qt::Key_F4) << "SOROCABA" << false;
+        QTest::newRow("41 Enter") << int(Pais_41) << false << "BRASIL" << int(Qt::Key_Return) << "BRASIL" << true;
+        QTest::newRow("41 F4") << int(Pais_41) << false << "BRASIL" << int(Qt::Key_F4) << "BRASIL" << false;
         QTest::newRow("new declaration Enter")
-            << int(Forma_Tributacao_Nova) << "ISENTA" << int(Qt::Key_Return) << "Isenta do IRPJ" << true;
-    }
-
-    void keys_that_move_on_from_a_list()
-    {
-        QFETCH(int, lista);
-        QFETCH(QString, digitado);
-        QFETCH(int, tecla);
-        QFETCH(QString, mostrado);
-        QFETCH(bool, sai);
-        QComboBox *caixa = nullptr;
-        abre(lista, caixa);
-        if (QTest::currentTestFailed())
-            return;
-        QTest::keyClicks(caixa, digitado);
-        QTest::keyClick(caixa, Qt::Key(tecla));
-        QVERIFY(!caixa->view()->isVisible());
-        QCOMPARE(QApplication::focusWidget() != caixa, sai);
-        QCOMPARE(caixa->currentText(), mostrado);
+            << int(Forma_Tributacao_Nova) << false << "ISENTA" << int(Qt::Key_Return) << "Isenta do IRPJ" << true;
+        // In the open list the key chooses the row typed, and then does what
+        // it does on the closed list.
+        QTest::newRow("02 open, Enter") << int(Municipio_02) << true << "SOROCABA" << int(Qt::Key_Return) << "SOROCABA"
+                                        << true;
+        QTest::newRow("41 open, Enter") << int(Pais_41) << true << "BRASIL" << int(Qt::Key_Return) << "BRASIL" << true;
+        QTest::newRow("new declaration open, Enter")
+            << int(Forma_Tributacao_Nova) << true << "ISENTA" << int(Qt::Key_Return) << "Isenta do IRPJ" << true;
+        QTest::newRow("new declaration open, Tab")
+            << int(Forma_Tributacao_Nova) << true << "IMUNE" << int(Qt::Key_Tab) << "Imune do IRPJ" << true;
     }
 
     // A name typed whole chooses the row it names, also where the row chosen
     // before begins with it or the next row begins with the name, and with
     // blanks in it; a word typed first, then a pause, makes a search of its
     // own. The key given last (Enter) goes where the user's key goes: in an
-    // open list it chooses the highlighted row, in a record list it moves on,
-    // in the grid's cell it commits the cell.
+    // open list it chooses the highlighted row and then acts as on the closed
+    // list, in a record list it moves on, in the grid's cell it commits the
+    // cell.
     void a_name_typed_whole_chooses_the_row_it_names_data()
     {
         QTest::addColumn<int>("lista");

@@ -17,6 +17,7 @@
 
 #include <QAbstractItemView>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -39,13 +40,14 @@ constexpr int Intervalo_Teclado_ms = 60 * 1000;
 // The interval of a pause: a key after it starts a new search.
 constexpr int Intervalo_Pausa_ms = 1;
 
-// "\b" is Backspace, "↓" the down arrow, "⇱" Home; a letter beyond ASCII is
-// sent with its text alone.
+// "\b" is Backspace, "↓" the down arrow, "⇱" Home, "⇧" Shift alone; a letter
+// beyond ASCII is sent with its text alone.
 void Digita(const QString &texto, Qt::KeyboardModifiers modificadores = Qt::NoModifier)
 {
+    const QHash<QChar, Qt::Key> comandos{{u'↓', Qt::Key_Down}, {u'⇱', Qt::Key_Home}, {u'⇧', Qt::Key_Shift}};
     for (const QChar c : texto) {
-        if (c == u'↓' || c == u'⇱')
-            QTest::keyClick(Foco_Teclado(), c == u'↓' ? Qt::Key_Down : Qt::Key_Home, modificadores);
+        if (comandos.contains(c))
+            QTest::keyClick(Foco_Teclado(), comandos.value(c), modificadores);
         else if (c.unicode() < 0x80)
             QTest::keyClick(Foco_Teclado(), c.toLatin1(), modificadores);
         else
@@ -505,9 +507,9 @@ private slots:
     // The list's own rules, on a model of its own whose second column is
     // shown: the keys typed into the closed box (or into the list opened
     // first, then chosen with Enter; "\b" is Backspace, "↓" the down arrow,
-    // "⇱" Home, "|" a pause longer than the keyboard interval), the row
-    // chosen, how many times `activated` was emitted, and whether the list is
-    // open after the keys.
+    // "⇱" Home, "⇧" Shift alone, "|" a pause longer than the keyboard
+    // interval), the row chosen, how many times `activated` was emitted, and
+    // whether the list is open after the keys.
     void the_lists_own_rules_data()
     {
         QTest::addColumn<int>("escolhida");
@@ -554,6 +556,8 @@ private slots:
         QTest::newRow("Backspace after Home changes nothing")
             << -1 << false << "DELTA S⇱\b" << nenhum << 0 << 3 << false;
         QTest::newRow("a letter after an arrow starts a new search") << -1 << false << "B↓E" << nenhum << 2 << 2 << false;
+        QTest::newRow("Shift pressed for a capital is part of the typing")
+            << -1 << false << "DELT⇧A ⇧S" << nenhum << 6 << 2 << false;
     }
 
     void the_lists_own_rules()

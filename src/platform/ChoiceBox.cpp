@@ -1,18 +1,24 @@
 #include "ChoiceBox.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QWheelEvent>
 
 ChoiceBox::ChoiceBox(QWidget *parent) : QComboBox(parent)
 {
-    // The open list takes the keys while it is up.
+    // The wheel scrolls what lies under the box, and so gives it no focus.
+    setFocusPolicy(Qt::StrongFocus);
+    // The open list takes the keys while it is up; a click in it ends a search.
     view()->installEventFilter(this);
+    view()->viewport()->installEventFilter(this);
 }
 
 bool ChoiceBox::typed(const QKeyEvent *event) const
 {
-    return !isEditable() && !TypeAhead::command(event) && m_search.takes(event->text());
+    return !isEditable() && m_search.takes(event);
 }
 
 bool ChoiceBox::takesBack(const QKeyEvent *event) const
@@ -20,12 +26,25 @@ bool ChoiceBox::takesBack(const QKeyEvent *event) const
     return !isEditable() && m_search.takesBack(event);
 }
 
-int ChoiceBox::search(const QString &text, int current)
+bool ChoiceBox::leavesList(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return !TypeAhead::command(event);
+    default:
+        return false;
+    }
+}
+
+int ChoiceBox::search(const QKeyEvent *event, int current)
 {
     const QAbstractItemModel *rows = model();
     const QModelIndex root = rootModelIndex();
     const int column = modelColumn();
-    return m_search.type(text, current, rows ? rows->rowCount(root) : 0, [&](int row) {
+    return m_search.type(event, current, rows ? rows->rowCount(root) : 0, [&](int row) {
         const QModelIndex index = rows->index(row, column, root);
         return rows->flags(index) & Qt::ItemIsEnabled ? index.data(Qt::DisplayRole).toString() : QString();
     });
@@ -54,14 +73,49 @@ void ChoiceBox::highlight(int row)
     list->scrollTo(index);
 }
 
+// The list given the focus makes its first row current without choosing it:
+// only a row shown highlighted is one the user sees, to choose or to search on
+// from.
+int ChoiceBox::highlighted() const
+{
+    const QAbstractItemView *list = view();
+    const QModelIndex current = list->currentIndex();
+    return current.isValid() && list->selectionModel()->isSelected(current) ? current.row() : -1;
+}
+
+// The highlighted row is chosen as a click on it chooses it (`activated` even
+// for the row chosen already), and the key then does what it does on the
+// closed box, where the focus is once the list is gone: Qt's list would take
+// Enter and stop it there, and keep Tab, so that the keys typed next went into
+// the list's search.
+void ChoiceBox::leaveList(const QKeyEvent *event)
+{
+    const int row = highlighted();
+    const bool chosen = row >= 0 && view()->currentIndex().flags().testFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    m_search.clear();
+    hidePopup();
+    if (chosen) {
+        setCurrentIndex(row);
+        emit activated(row);
+        emit textActivated(itemText(row));
+    }
+    QWidget *target = QApplication::focusWidget();
+    QKeyEvent again(QEvent::KeyPress, event->key(), event->modifiers(), event->nativeScanCode(),
+                    event->nativeVirtualKey(), event->nativeModifiers(), event->text(), event->isAutoRepeat(),
+                    event->count());
+    again.setTimestamp(event->timestamp());
+    QCoreApplication::sendEvent(target ? target : this, &again);
+}
+
 void ChoiceBox::keyPressEvent(QKeyEvent *event)
 {
     if (takesBack(event)) {
         event->accept();
-        choose(m_search.takeBack());
+        choose(m_search.takeBack(event));
         return;
     }
     if (!typed(event)) {
+        m_search.pass(event);
         // QComboBox would search with the text of a command key too.
         if (!isEditable() && TypeAhead::command(event) && TypeAhead::printable(event->text())) {
             event->ignore();
@@ -71,32 +125,71 @@ void ChoiceBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
-    const int row = search(event->text(), currentIndex());
+    const int row = search(event, currentIndex());
     if (row >= 0)
         choose(row);
 }
 
+// QComboBox steps the closed box's row at each notch of the wheel, focused or
+// not: a user scrolling the form with the pointer over the box changed it
+// without knowing. The wheel goes to what lies under the box instead.
+void ChoiceBox::wheelEvent(QWheelEvent *event)
+{
+    event->ignore();
+}
+
+void ChoiceBox::mousePressEvent(QMouseEvent *event)
+{
+    m_search.clear();
+    QComboBox::mousePressEvent(event);
+}
+
+// The list opening takes the focus from the box, and a search typed into
+// the box goes on in it.
+void ChoiceBox::focusOutEvent(QFocusEvent *event)
+{
+    if (event->reason() != Qt::PopupFocusReason)
+        m_search.clear();
+    QComboBox::focusOutEvent(event);
+}
+
 bool ChoiceBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != view() || event->type() != QEvent::KeyPress)
+    if (watched == view()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_search.clear();
         return QComboBox::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
+    }
+    if (watched == view() && view()->isVisible()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (event->type() == QEvent::ShortcutOverride && leavesList(key)) {
+            // Asked for as a key press, which chooses and moves on: Qt's list
+            // takes Enter here, and closes without moving on.
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && listKey(key))
+            return true;
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+bool ChoiceBox::listKey(const QKeyEvent *key)
+{
+    if (leavesList(key)) {
+        leaveList(key);
+        return true;
+    }
     if (takesBack(key)) {
-        highlight(m_search.takeBack());
+        highlight(m_search.takeBack(key));
         return true;
     }
     if (!typed(key)) {
+        m_search.pass(key);
         // A lone blank starts no search, nor the list's own.
-        if (key->key() == Qt::Key_Space && !TypeAhead::command(key) && !isEditable())
-            return true;
-        return QComboBox::eventFilter(watched, event);
+        return key->key() == Qt::Key_Space && !TypeAhead::command(key) && !isEditable();
     }
-    QAbstractItemView *list = view();
-    // The list given the focus makes its first row current without choosing
-    // it: only a highlighted row is one to search on from.
-    const QModelIndex current = list->currentIndex();
-    const bool highlighted = current.isValid() && list->selectionModel()->isSelected(current);
-    const int row = search(key->text(), highlighted ? current.row() : -1);
+    const int row = search(key, highlighted());
     if (row >= 0)
         highlight(row);
     return true;

@@ -3,7 +3,10 @@
 
 #include <QComboBox>
 
+class QFocusEvent;
 class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
 
 // The program's choice list over a model, which may show another column than
 // the model's first (the name beside its code). The keys typed within the
@@ -26,7 +29,16 @@ class QKeyEvent;
 // search: in the open list it moves the highlighted row, which Enter or a
 // click then chooses; in the closed box each row it moves to is chosen, with
 // one `activated`. Only the search folds the letters it compares (see
-// TypeAhead): the rows' texts, shown and stored, stay as they are.
+// TypeAhead): the rows' texts, shown and stored, stay as they are. The
+// interval runs between the keys' own times, and any other key or a click
+// ends a search.
+//
+// In the open list Enter, Tab and Shift+Tab choose the highlighted row as a
+// click on it does, close the list, and then do what they do on the closed
+// box where it stands (the form's next field, the grid's next cell, the
+// dialog's Enter); Escape closes it keeping the row chosen before. The wheel
+// never changes the closed box's row: it scrolls what lies under the box, as
+// over any other field; in the open list it scrolls the list.
 //
 // QComboBox searches its model's first column when no row is chosen, whatever
 // column it shows, and so never finds a name beside a code; this one always
@@ -39,6 +51,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -46,9 +61,18 @@ private:
     bool typed(const QKeyEvent *event) const;
     // Whether the key is Backspace within a running search.
     bool takesBack(const QKeyEvent *event) const;
-    // The row the typed text leads to from the row `current` (-1 for none);
+    // A key pressed in the open list: false for one left to the list itself.
+    bool listKey(const QKeyEvent *key);
+    // Enter, Tab or Shift+Tab, which leave the open list with its row chosen.
+    static bool leavesList(const QKeyEvent *event);
+    // The open list closed on the key, its highlighted row chosen, and the
+    // key handed to the closed box (or to whatever has the focus then).
+    void leaveList(const QKeyEvent *event);
+    // The open list's highlighted row; -1 for none.
+    int highlighted() const;
+    // The row the typed key leads to from the row `current` (-1 for none);
     // -1 when no enabled row begins with the letters typed so far.
-    int search(const QString &text, int current);
+    int search(const QKeyEvent *event, int current);
     // The closed box chooses the row (-1: none), with one `activated` for a row.
     void choose(int row);
     // The open list highlights the row (-1: none).

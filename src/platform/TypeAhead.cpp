@@ -13,11 +13,50 @@ bool blankText(const QString &text)
     return true;
 }
 
+// A modifier, a lock or a dead accent pressed on its own, which only shapes
+// the key after it ("Ç" is Shift then "ç"), or a key still being composed.
+bool shapesNextKey(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+    case Qt::Key_Multi_key:
+        return true;
+    case Qt::Key_unknown:
+        return event->text().isEmpty();
+    default:
+        return event->key() >= Qt::Key_Dead_Grave && event->key() <= Qt::Key_Dead_Longsolidusoverlay;
+    }
 }
 
-bool TypeAhead::running() const
+}
+
+bool TypeAhead::running(const QKeyEvent *event) const
 {
-    return !m_keys.isEmpty() && m_lastKey.isValid() && m_lastKey.elapsed() <= QApplication::keyboardInputInterval();
+    if (m_keys.isEmpty() || !m_lastKey.isValid())
+        return false;
+    const quint64 interval = quint64(qMax(0, QApplication::keyboardInputInterval()));
+    const quint64 pressed = event->timestamp();
+    if (pressed != 0 && m_lastStamp != 0)
+        return pressed >= m_lastStamp && pressed - m_lastStamp <= interval;
+    return quint64(m_lastKey.elapsed()) <= interval;
+}
+
+void TypeAhead::stamp(const QKeyEvent *event)
+{
+    m_lastStamp = event->timestamp();
+    m_lastKey.start();
 }
 
 bool TypeAhead::printable(const QString &text)
@@ -30,19 +69,26 @@ bool TypeAhead::printable(const QString &text)
     return true;
 }
 
-bool TypeAhead::takesBack(const QKeyEvent *event) const
-{
-    return event->key() == Qt::Key_Backspace && !command(event) && running();
-}
-
 bool TypeAhead::command(const QKeyEvent *event)
 {
     return event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
 
-bool TypeAhead::takes(const QString &text) const
+bool TypeAhead::takes(const QKeyEvent *event) const
 {
-    return printable(text) && (!blankText(text) || running());
+    const QString text = event->text();
+    return !command(event) && printable(text) && (!blankText(text) || running(event));
+}
+
+bool TypeAhead::takesBack(const QKeyEvent *event) const
+{
+    return event->key() == Qt::Key_Backspace && !command(event) && running(event);
+}
+
+void TypeAhead::pass(const QKeyEvent *event)
+{
+    if (!shapesNextKey(event))
+        clear();
 }
 
 void TypeAhead::clear()
@@ -51,25 +97,25 @@ void TypeAhead::clear()
     m_origin = -1;
 }
 
-int TypeAhead::type(const QString &text, int current, int count, const RowText &rowText)
+int TypeAhead::type(const QKeyEvent *event, int current, int count, const RowText &rowText)
 {
-    if (!running()) {
+    if (!running(event)) {
         m_keys.clear();
         m_origin = current;
     }
-    m_keys.append({text, current});
-    m_lastKey.start();
+    m_keys.append({event->text(), current});
+    stamp(event);
     const int row = find(current, count, rowText);
     if (row >= 0)
         m_keys.last().reached = row;
     return row;
 }
 
-int TypeAhead::takeBack()
+int TypeAhead::takeBack(const QKeyEvent *event)
 {
     if (!m_keys.isEmpty())
         m_keys.removeLast();
-    m_lastKey.start();
+    stamp(event);
     return m_keys.isEmpty() ? m_origin : m_keys.last().reached;
 }
 

@@ -21,6 +21,14 @@ class QKeyEvent;
 // search, which goes back to the row its other letters reached, or to the row
 // where it began once no letter is left; the search then ends.
 //
+// The interval runs from one key press to the next as the user pressed them
+// (the keys' own time stamps), not as the program got round to them: the
+// handlers of the row a key chose may take long (a record list's dependencies
+// read the database), and a name typed at once must stay one search. A key
+// with no stamp of its own (one the program made) is timed when handled. Any
+// other key (an arrow, Home, Enter...) and a click end the search: a key
+// after them starts a new one, and Backspace does what it does with no search.
+//
 // The widget says which rows there are and which one is chosen, and moves to
 // the row the search gives; the search never changes what a row shows.
 class TypeAhead
@@ -30,20 +38,21 @@ public:
     // row that cannot be chosen.
     using RowText = std::function<QString(int row)>;
 
-    // Whether letters typed within the keyboard interval wait for more.
-    bool running() const;
+    // Whether the key is typing for the search: printable, held with no
+    // command modifier, and a blank only within a running search.
+    bool takes(const QKeyEvent *event) const;
     // Whether the key is Backspace within a running search.
     bool takesBack(const QKeyEvent *event) const;
-    // Whether a key's text is typing for the search: printable, and a blank
-    // only within a running search.
-    bool takes(const QString &text) const;
-    // The text of a key added to the search, or the first of a new one when
-    // none runs, among `count` rows with the row `current` chosen (-1 for
-    // none): the row it leads to, -1 when no row begins with the letters.
-    int type(const QString &text, int current, int count, const RowText &rowText);
+    // The key's text added to the search, or the first of a new one when none
+    // runs, among `count` rows with the row `current` chosen (-1 for none):
+    // the row it leads to, -1 when no row begins with the letters.
+    int type(const QKeyEvent *event, int current, int count, const RowText &rowText);
     // Backspace within a running search: its last key taken out, the row the
     // other keys reached (-1 for none).
-    int takeBack();
+    int takeBack(const QKeyEvent *event);
+    // A key that is not part of the search ends it; one that only shapes the
+    // keys after it (Shift, a dead accent) does not.
+    void pass(const QKeyEvent *event);
     void clear();
 
     // Whether a key's text is all letters, digits, signs or blanks, which a
@@ -57,6 +66,10 @@ public:
     static QString folded(const QString &text);
 
 private:
+    // Whether the key comes within the keyboard interval of the search's last key.
+    bool running(const QKeyEvent *event) const;
+    // The key becomes the search's last key.
+    void stamp(const QKeyEvent *event);
     int find(int current, int count, const RowText &rowText) const;
 
     struct Key
@@ -67,5 +80,8 @@ private:
     QList<Key> m_keys;
     // The row chosen when the search began; -1 for none.
     int m_origin = -1;
+    // When the last key was pressed, by its own stamp (0: it had none), and
+    // when it was handled.
+    ulong m_lastStamp = 0;
     QElapsedTimer m_lastKey;
 };

@@ -10,10 +10,12 @@
 #include "shell/MDIKova.h"
 
 #include <QClipboard>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -182,6 +184,45 @@ private slots:
         QCOMPARE(QApplication::focusWidget() != campo, sai);
         if (texto)
             QCOMPARE(texto->text(), antes);
+        QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(respostas->pedidos.value(0).texto));
+    }
+
+    // A click on the street type opens its list; a name typed into it, then
+    // Enter or Tab: the row is chosen and the focus moves on to the street,
+    // which keeps the whole name typed at once (its first word went into the
+    // list's search, the blank moved on, and only the rest was stored).
+    void a_list_opened_by_a_click_moves_on_with_the_row_typed_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("rua");
+        QTest::newRow("Enter") << "avenida" << int(Qt::Key_Return) << "AV" << "RIO BRANCO";
+        QTest::newRow("Tab") << "rua" << int(Qt::Key_Tab) << "R" << "DAS FLORES";
+    }
+
+    void a_list_opened_by_a_click_moves_on_with_the_row_typed()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(int, tecla);
+        QFETCH(QString, tipo);
+        QFETCH(QString, rua);
+        // The letters typed into the list are one search however busy the machine is.
+        const int intervalo = QApplication::keyboardInputInterval();
+        QApplication::setKeyboardInputInterval(Espera_Maxima_ms);
+        const auto restaura = qScopeGuard([intervalo] { QApplication::setKeyboardInputInterval(intervalo); });
+        abre();
+        QComboBox *lista = ficha->cmbTipo_Logradouro;
+        QTest::mouseClick(lista, Qt::LeftButton);
+        QVERIFY(Espera_Lista_Aberta());
+        QTest::keyClicks(Foco_Teclado(), digitado);
+        QTest::keyClick(Foco_Teclado(), Qt::Key(tecla));
+        QVERIFY(!lista->view()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), ficha->TDBTLogradouro);
+        QTest::keyClicks(Foco_Teclado(), rua);
+        Sai(ficha->TDBTLogradouro);
+        QCOMPARE(coluna("Co_Tipo_Logradouro"), tipo);
+        QCOMPARE(coluna("No_Logradouro"), rua);
         QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(respostas->pedidos.value(0).texto));
     }
 

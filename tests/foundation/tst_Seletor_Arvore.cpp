@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -128,6 +130,49 @@ private slots:
             clicados.isEmpty() ? QString() : Seletor_Arvore::Chave(clicados.last().at(0).value<QTreeWidgetItem *>());
         QCOMPARE(tomado, arvore->Escolhe(arvore->currentItem()) ? chave : QString());
         QVERIFY(arvore->isVisible());
+    }
+
+    // Any key that is not part of the search, and a click, end it: Backspace
+    // after them takes no letter out ("↓" is the down arrow, "*" a click on
+    // the node A2).
+    void outra_tecla_ou_um_clique_encerram_a_busca_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("chave");
+        QTest::newRow("Backspace after an arrow") << "FAB↓\b" << "F2";
+        QTest::newRow("Backspace after a click") << "FAB*\b" << "A2";
+    }
+
+    void outra_tecla_ou_um_clique_encerram_a_busca()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, chave);
+        for (const QChar c : digitado) {
+            if (c == u'↓')
+                QTest::keyClick(arvore, Qt::Key_Down);
+            else if (c == u'*')
+                QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, ponto(no("A2")));
+            else
+                QTest::keyClick(arvore, c.toLatin1());
+        }
+        QCOMPARE(Seletor_Arvore::Chave(arvore->currentItem()), chave);
+    }
+
+    // A name typed at once is one search however long the node's handler
+    // takes between two keys: the interval runs between the keys' own times.
+    void um_nome_digitado_de_uma_vez_e_uma_busca()
+    {
+        constexpr int intervalo = 200;
+        QApplication::setKeyboardInputInterval(intervalo);
+        const auto restaura = qScopeGuard([] { QApplication::setKeyboardInputInterval(60 * 1000); });
+        // A code field reads the database for the node it takes.
+        connect(arvore, &Seletor_Arvore::clicado, arvore, [] { QThread::msleep(2 * intervalo); });
+        quint64 quando = 1000;
+        for (const QChar c : QStringLiteral("FABRICACAO DE B")) {
+            Tecla_No_Instante(arvore, c, quando);
+            quando += 60;
+        }
+        QCOMPARE(Seletor_Arvore::Chave(arvore->currentItem()), QStringLiteral("F2"));
     }
 
     void esc_e_perda_de_foco_fecham_sem_escolher()

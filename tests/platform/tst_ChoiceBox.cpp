@@ -1,7 +1,8 @@
 // Typing a name into the choice lists that show a name beside the code they
 // store, closed or open, with a row chosen or none yet: the registration
 // sheet's municipality, a record list's new row, a dependent grid's cell, the
-// new-declaration dialog; and the list's own rules on a model of its own.
+// new-declaration dialog; and the list's own rules on a model of its own: the
+// keys that leave its open list, the wheel, and the keys timed as pressed.
 #include "../declaration/Fichas_Cadastro_Teste.h"
 #include "../sheets/lists/Formulario_Lista_Teste.h"
 #include "declaration/frmDadPJ.h"
@@ -16,9 +17,15 @@
 
 #include <QAbstractItemView>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QThread>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -33,31 +40,92 @@ constexpr int Intervalo_Teclado_ms = 60 * 1000;
 // The interval of a pause: a key after it starts a new search.
 constexpr int Intervalo_Pausa_ms = 1;
 
-// Where a user's key goes: the open list, else the widget with the focus.
-QWidget *Recebe()
-{
-    if (QWidget *aberta = QApplication::activePopupWidget())
-        return aberta->focusWidget() ? aberta->focusWidget() : aberta;
-    return QApplication::focusWidget();
-}
-
-// "\b" is Backspace; a letter beyond ASCII is sent with its text alone.
+// "\b" is Backspace, "↓" the down arrow, "⇱" Home, "⇧" Shift alone; a letter
+// beyond ASCII is sent with its text alone.
 void Digita(const QString &texto, Qt::KeyboardModifiers modificadores = Qt::NoModifier)
 {
+    const QHash<QChar, Qt::Key> comandos{{u'↓', Qt::Key_Down}, {u'⇱', Qt::Key_Home}, {u'⇧', Qt::Key_Shift}};
     for (const QChar c : texto) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(Recebe(), c.toLatin1(), modificadores);
+        if (comandos.contains(c))
+            QTest::keyClick(Foco_Teclado(), comandos.value(c), modificadores);
+        else if (c.unicode() < 0x80)
+            QTest::keyClick(Foco_Teclado(), c.toLatin1(), modificadores);
         else
-            QTest::sendKeyEvent(QTest::Click, Recebe(), Qt::Key_unknown, QString(c), modificadores);
+            QTest::sendKeyEvent(QTest::Click, Foco_Teclado(), Qt::Key_unknown, QString(c), modificadores);
     }
 }
+
+// Rows: 0 ALFA, 1 BETA, 2 BETA SUL, 3 BRAVO (disabled), 4 BRISA, 5 DELTA, 6 DELTA SUL,
+// 7 Sócio ou acionista, 8 Sociedade controladora, 9 Não residente com tributação,
+// 10 Não residente sem tributação, 11 BRASIL, 12 BRASIL (AFRETAMENTO); a code
+// beside each name, which the list shows.
+void Monta_Linhas(QStandardItemModel &linhas)
+{
+    const QStringList nomes{"ALFA", "BETA", "BETA SUL", "BRAVO", "BRISA", "DELTA", "DELTA SUL",
+                            "Sócio ou acionista", "Sociedade controladora", "Não residente com tributação",
+                            "Não residente sem tributação", "BRASIL", "BRASIL (AFRETAMENTO)"};
+    for (int i = 0; i < nomes.size(); ++i) {
+        auto *nome = new QStandardItem(nomes[i]);
+        nome->setEnabled(nomes[i] != u"BRAVO");
+        linhas.appendRow({new QStandardItem(QString::number(i + 1)), nome});
+    }
+}
+
+// Enter moves on from the list, as the program's forms make it do: it
+// becomes a Tab key stroke.
+class Enter_Avanca : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        if (evento->type() != QEvent::KeyPress || (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter))
+            return false;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(objeto, &tab);
+        return true;
+    }
+};
+
+// A form of its own: a field, the list over the rows above, and a field,
+// within a scroll area taller than its window.
+struct Formulario_Proprio
+{
+    QStandardItemModel linhas;
+    QScrollArea janela;
+    QLineEdit *antes = new QLineEdit;
+    ChoiceBox *caixa = new ChoiceBox;
+    QLineEdit *depois = new QLineEdit;
+
+    Formulario_Proprio()
+    {
+        Monta_Linhas(linhas);
+        caixa->setModel(&linhas);
+        caixa->setModelColumn(1);
+        caixa->installEventFilter(new Enter_Avanca(caixa));
+        auto *conteudo = new QWidget;
+        auto *campos = new QVBoxLayout(conteudo);
+        campos->addWidget(antes);
+        campos->addWidget(caixa);
+        campos->addWidget(depois);
+        campos->addSpacing(2000);
+        janela.setWidget(conteudo);
+        janela.setWidgetResizable(true);
+        janela.resize(300, 300);
+    }
+};
+
 
 // Opens the list as F4 or Alt+Down would: a click could land on a row of the
 // list it opens, and choose it.
 void Abre_Lista(QComboBox *caixa)
 {
     caixa->showPopup();
-    QTRY_VERIFY(caixa->view()->isVisible());
+    QVERIFY(Espera_Lista_Aberta());
+    QVERIFY(caixa->view()->isVisible());
 }
 
 // Types the text after a pause longer than the keyboard interval: its first
@@ -337,46 +405,41 @@ private slots:
     // The keys that move on from a list still do after a name typed: the
     // space bar and Enter on sheet 02 (a name with a blank is chosen by its
     // first word), Enter on a record list and in the dialog; F4 opens none.
+    // Enter and Tab in the open list choose the row typed and move on too.
     void keys_that_move_on_from_a_list_data()
     {
         QTest::addColumn<int>("lista");
+        QTest::addColumn<bool>("aberta");
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<int>("tecla");
         QTest::addColumn<QString>("mostrado");
         QTest::addColumn<bool>("sai");
-        QTest::newRow("02 space bar") << int(Municipio_02) << "SAO" << int(Qt::Key_Space) << "SAO BENTO DO SAPUCAI" << true;
-        QTest::newRow("02 Enter") << int(Municipio_02) << "SOROCABA" << int(Qt::Key_Return) << "SOROCABA" << true;
-        QTest::newRow("02 F4") << int(Municipio_02) << "SOROCABA" << int(Qt::Key_F4) << "SOROCABA" << false;
-        QTest::newRow("41 Enter") << int(Pais_41) << "BRASIL" << int(Qt::Key_Return) << "BRASIL" << true;
-        QTest::newRow("41 F4") << int(Pais_41) << "BRASIL" << int(Qt::Key_F4) << "BRASIL" << false;
+        QTest::newRow("02 space bar") << int(Municipio_02) << false << "SAO" << int(Qt::Key_Space)
+                                      << "SAO BENTO DO SAPUCAI" << true;
+        QTest::newRow("02 Enter") << int(Municipio_02) << false << "SOROCABA" << int(Qt::Key_Return) << "SOROCABA" << true;
+        QTest::newRow("02 F4") << int(Municipio_02) << false << "SOROCABA" << int(Qt::Key_F4) << "SOROCABA" << false;
+        QTest::newRow("41 Enter") << int(Pais_41) << false << "BRASIL" << int(Qt::Key_Return) << "BRASIL" << true;
+        QTest::newRow("41 F4") << int(Pais_41) << false << "BRASIL" << int(Qt::Key_F4) << "BRASIL" << false;
         QTest::newRow("new declaration Enter")
-            << int(Forma_Tributacao_Nova) << "ISENTA" << int(Qt::Key_Return) << "Isenta do IRPJ" << true;
-    }
-
-    void keys_that_move_on_from_a_list()
-    {
-        QFETCH(int, lista);
-        QFETCH(QString, digitado);
-        QFETCH(int, tecla);
-        QFETCH(QString, mostrado);
-        QFETCH(bool, sai);
-        QComboBox *caixa = nullptr;
-        abre(lista, caixa);
-        if (QTest::currentTestFailed())
-            return;
-        QTest::keyClicks(caixa, digitado);
-        QTest::keyClick(caixa, Qt::Key(tecla));
-        QVERIFY(!caixa->view()->isVisible());
-        QCOMPARE(QApplication::focusWidget() != caixa, sai);
-        QCOMPARE(caixa->currentText(), mostrado);
+            << int(Forma_Tributacao_Nova) << false << "ISENTA" << int(Qt::Key_Return) << "Isenta do IRPJ" << true;
+        // In the open list the key chooses the row typed, and then does what
+        // it does on the closed list.
+        QTest::newRow("02 open, Enter") << int(Municipio_02) << true << "SOROCABA" << int(Qt::Key_Return) << "SOROCABA"
+                                        << true;
+        QTest::newRow("41 open, Enter") << int(Pais_41) << true << "BRASIL" << int(Qt::Key_Return) << "BRASIL" << true;
+        QTest::newRow("new declaration open, Enter")
+            << int(Forma_Tributacao_Nova) << true << "ISENTA" << int(Qt::Key_Return) << "Isenta do IRPJ" << true;
+        QTest::newRow("new declaration open, Tab")
+            << int(Forma_Tributacao_Nova) << true << "IMUNE" << int(Qt::Key_Tab) << "Imune do IRPJ" << true;
     }
 
     // A name typed whole chooses the row it names, also where the row chosen
     // before begins with it or the next row begins with the name, and with
     // blanks in it; a word typed first, then a pause, makes a search of its
     // own. The key given last (Enter) goes where the user's key goes: in an
-    // open list it chooses the highlighted row, in a record list it moves on,
-    // in the grid's cell it commits the cell.
+    // open list it chooses the highlighted row and then acts as on the closed
+    // list, in a record list it moves on, in the grid's cell it commits the
+    // cell.
     void a_name_typed_whole_chooses_the_row_it_names_data()
     {
         QTest::addColumn<int>("lista");
@@ -430,7 +493,7 @@ private slots:
             Digita(digitado);
         }
         if (tecla)
-            QTest::keyClick(Recebe(), Qt::Key(tecla));
+            QTest::keyClick(Foco_Teclado(), Qt::Key(tecla));
         if (caixa)
             QTRY_VERIFY(!caixa->view()->isVisible());
         // The grid's cell is committed once the key is handled.
@@ -443,9 +506,10 @@ private slots:
 
     // The list's own rules, on a model of its own whose second column is
     // shown: the keys typed into the closed box (or into the list opened
-    // first, then chosen with Enter; "\b" is Backspace, "|" a pause longer
-    // than the keyboard interval), the row chosen, how many times `activated`
-    // was emitted, and whether the list is open after the keys.
+    // first, then chosen with Enter; "\b" is Backspace, "↓" the down arrow,
+    // "⇱" Home, "⇧" Shift alone, "|" a pause longer than the keyboard
+    // interval), the row chosen, how many times `activated` was emitted, and
+    // whether the list is open after the keys.
     void the_lists_own_rules_data()
     {
         QTest::addColumn<int>("escolhida");
@@ -456,9 +520,7 @@ private slots:
         QTest::addColumn<int>("ativacoes");
         QTest::addColumn<bool>("aberta");
         const int nenhum = int(Qt::NoModifier);
-        // Rows: 0 ALFA, 1 BETA, 2 BETA SUL, 3 BRAVO (disabled), 4 BRISA, 5 DELTA, 6 DELTA SUL,
-        // 7 Sócio ou acionista, 8 Sociedade controladora, 9 Não residente com tributação,
-        // 10 Não residente sem tributação, 11 BRASIL, 12 BRASIL (AFRETAMENTO).
+        // The rows of Monta_Linhas.
         QTest::newRow("a disabled row is skipped") << -1 << false << "BR" << nenhum << 4 << 2 << false;
         QTest::newRow("one letter again and again, a disabled row skipped")
             << -1 << false << "BBB" << nenhum << 4 << 3 << false;
@@ -488,6 +550,14 @@ private slots:
             << 1 << false << "D|\b" << nenhum << 5 << 1 << false;
         QTest::newRow("open, Backspace with no search running changes nothing")
             << 1 << true << "D|\b" << nenhum << 5 << 1 << true;
+        // Any other key ends a search: Backspace after it has none to take a
+        // letter out of, and a letter after it starts a new one.
+        QTest::newRow("Backspace after an arrow changes nothing") << -1 << false << "D↓\b" << nenhum << 6 << 2 << false;
+        QTest::newRow("Backspace after Home changes nothing")
+            << -1 << false << "DELTA S⇱\b" << nenhum << 0 << 3 << false;
+        QTest::newRow("a letter after an arrow starts a new search") << -1 << false << "B↓E" << nenhum << 2 << 2 << false;
+        QTest::newRow("Shift pressed for a capital is part of the typing")
+            << -1 << false << "DELT⇧A ⇧S" << nenhum << 6 << 2 << false;
     }
 
     void the_lists_own_rules()
@@ -500,14 +570,7 @@ private slots:
         QFETCH(int, ativacoes);
         QFETCH(bool, aberta);
         QStandardItemModel linhas;
-        const QStringList nomes{"ALFA", "BETA", "BETA SUL", "BRAVO", "BRISA", "DELTA", "DELTA SUL",
-                                "Sócio ou acionista", "Sociedade controladora", "Não residente com tributação",
-                                "Não residente sem tributação", "BRASIL", "BRASIL (AFRETAMENTO)"};
-        for (int i = 0; i < nomes.size(); ++i) {
-            auto *nome = new QStandardItem(nomes[i]);
-            nome->setEnabled(nomes[i] != u"BRAVO");
-            linhas.appendRow({new QStandardItem(QString::number(i + 1)), nome});
-        }
+        Monta_Linhas(linhas);
         ChoiceBox caixa;
         caixa.setModel(&linhas);
         caixa.setModelColumn(1);
@@ -531,6 +594,166 @@ private slots:
         QCOMPARE(ativada.size(), ativacoes);
         if (ativacoes > 0)
             QCOMPARE(ativada.last().at(0).toInt(), linha);
+    }
+
+    // The list opened on the form of its own, a name typed into it, then a
+    // key (0: a click on the highlighted row): the row chosen, or the one
+    // chosen before kept; `activated` as a click gives it; and the widget the
+    // focus goes to, which takes the key typed next. Enter does what it does
+    // on the closed list (the form moves on), Tab and Shift+Tab move on and
+    // back; Escape and a click leave the focus on the list.
+    void keys_that_leave_an_open_list_data()
+    {
+        QTest::addColumn<int>("escolhida");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificadores");
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<int>("ativacoes");
+        QTest::addColumn<QString>("foco");   // antes, caixa or depois
+        const int nenhum = int(Qt::NoModifier), shift = int(Qt::ShiftModifier);
+        QTest::newRow("Enter") << -1 << "DELTA S" << int(Qt::Key_Return) << nenhum << 6 << 1 << "depois";
+        QTest::newRow("keypad Enter") << -1 << "DELTA S" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 6 << 1
+                                      << "depois";
+        QTest::newRow("Tab") << -1 << "DELTA S" << int(Qt::Key_Tab) << nenhum << 6 << 1 << "depois";
+        QTest::newRow("Shift+Tab") << -1 << "DELTA S" << int(Qt::Key_Tab) << shift << 6 << 1 << "antes";
+        QTest::newRow("Shift+Tab as Backtab") << -1 << "DELTA S" << int(Qt::Key_Backtab) << shift << 6 << 1 << "antes";
+        QTest::newRow("Enter on the row chosen already") << 5 << "DELTA" << int(Qt::Key_Return) << nenhum << 5 << 1
+                                                         << "depois";
+        QTest::newRow("Tab with no row highlighted") << -1 << "" << int(Qt::Key_Tab) << nenhum << -1 << 0 << "depois";
+        QTest::newRow("Escape keeps the row chosen before") << 0 << "DELTA S" << int(Qt::Key_Escape) << nenhum << 0 << 0
+                                                            << "caixa";
+        QTest::newRow("a click on the row") << -1 << "DELTA S" << 0 << nenhum << 6 << 1 << "caixa";
+    }
+
+    void keys_that_leave_an_open_list()
+    {
+        QFETCH(int, escolhida);
+        QFETCH(QString, digitado);
+        QFETCH(int, tecla);
+        QFETCH(int, modificadores);
+        QFETCH(int, linha);
+        QFETCH(int, ativacoes);
+        QFETCH(QString, foco);
+        Formulario_Proprio f;
+        ChoiceBox *caixa = f.caixa;
+        caixa->setCurrentIndex(escolhida);
+        ativa(&f.janela);
+        caixa->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), caixa);
+        QSignalSpy ativada(caixa, &QComboBox::activated);
+        Abre_Lista(caixa);
+        Digita(digitado);
+        if (tecla) {
+            QTest::keyClick(Foco_Teclado(), Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
+        } else {
+            QAbstractItemView *lista = caixa->view();
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(lista->currentIndex()).center());
+        }
+        QTRY_VERIFY(!caixa->view()->isVisible());
+        QCOMPARE(caixa->currentIndex(), linha);
+        QCOMPARE(ativada.size(), ativacoes);
+        QWidget *esperado = foco == u"antes" ? f.antes : foco == u"depois" ? static_cast<QWidget *>(f.depois) : caixa;
+        QCOMPARE(QApplication::focusWidget(), esperado);
+        if (auto *campo = qobject_cast<QLineEdit *>(esperado)) {
+            Digita(QStringLiteral("BETA"));
+            QCOMPARE(campo->text(), QStringLiteral("BETA"));
+            QCOMPARE(caixa->currentIndex(), linha);
+        }
+    }
+
+    // The wheel over the closed list scrolls the form under it, whether the
+    // list has the focus or not, and neither changes its row nor gives it the
+    // focus; over the open list it scrolls the list, whose row changes only
+    // when one is chosen.
+    void the_wheel_never_changes_the_row_data()
+    {
+        QTest::addColumn<bool>("focada");
+        QTest::addColumn<bool>("aberta");
+        QTest::newRow("closed, focused") << true << false;
+        QTest::newRow("closed, not focused") << false << false;
+        QTest::newRow("open") << true << true;
+    }
+
+    void the_wheel_never_changes_the_row()
+    {
+        QFETCH(bool, focada);
+        QFETCH(bool, aberta);
+        Formulario_Proprio f;
+        ChoiceBox *caixa = f.caixa;
+        caixa->setCurrentIndex(5);
+        ativa(&f.janela);
+        QWidget *comFoco = focada ? static_cast<QWidget *>(caixa) : f.antes;
+        comFoco->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), comFoco);
+        QSignalSpy ativada(caixa, &QComboBox::activated);
+        if (aberta) {
+            // More rows than the screen's height shows: the open list scrolls.
+            for (int i = 0; i < 100; ++i)
+                f.linhas.appendRow({new QStandardItem(QString::number(100 + i)), new QStandardItem(QStringLiteral("ZETA"))});
+            Abre_Lista(caixa);
+            QScrollBar *rolagem = caixa->view()->verticalScrollBar();
+            const int antes = rolagem->value();
+            Roda(caixa->view()->viewport(), rolagem->value() > rolagem->minimum() ? -1 : 1);
+            QVERIFY(rolagem->value() != antes);
+            QVERIFY(caixa->view()->isVisible());
+            QTest::keyClick(Foco_Teclado(), Qt::Key_Escape);
+            QTRY_VERIFY(!caixa->view()->isVisible());
+        } else {
+            QScrollBar *rolagem = f.janela.verticalScrollBar();
+            QCOMPARE(rolagem->value(), 0);
+            Roda(caixa, 1);
+            QVERIFY(rolagem->value() > 0);
+            Roda(caixa, -1);
+            QCOMPARE(rolagem->value(), 0);
+        }
+        QCOMPARE(caixa->currentIndex(), 5);
+        QCOMPARE(ativada.size(), 0);
+        QCOMPARE(QApplication::focusWidget(), comFoco);
+    }
+
+    // The keyboard interval runs between the keys' own times, not the times
+    // the program got round to them: keys pressed 60 ms apart make one search
+    // however long the chosen row's handler takes between them, and keys
+    // pressed further apart than the interval make two, however quickly
+    // they are handled.
+    void keys_are_timed_as_pressed_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<int>("passo");   // ms between two keys pressed
+        QTest::addColumn<bool>("lento");  // the chosen row's handler outlasts the interval
+        QTest::addColumn<int>("linha");
+        QTest::newRow("a name typed at once, a slow handler between the keys") << "DELTA S" << 60 << true << 6;
+        QTest::newRow("two keys further apart than the interval") << "DA" << 300 << false << 0;
+    }
+
+    void keys_are_timed_as_pressed()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(int, passo);
+        QFETCH(bool, lento);
+        QFETCH(int, linha);
+        constexpr int intervalo = 200;
+        QApplication::setKeyboardInputInterval(intervalo);
+        QStandardItemModel linhas;
+        Monta_Linhas(linhas);
+        ChoiceBox caixa;
+        caixa.setModel(&linhas);
+        caixa.setModelColumn(1);
+        // A record list's dependencies read the database when a row is chosen.
+        connect(&caixa, &QComboBox::activated, &caixa, [lento] {
+            if (lento)
+                QThread::msleep(2 * intervalo);
+        });
+        ativa(&caixa);
+        caixa.setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), &caixa);
+        quint64 quando = 1000;
+        for (const QChar c : digitado) {
+            Tecla_No_Instante(&caixa, c, quando);
+            quando += passo;
+        }
+        QCOMPARE(caixa.currentIndex(), linha);
     }
 };
 

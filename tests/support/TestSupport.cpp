@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -20,7 +21,10 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <QTimer>
+#include <QKeyEvent>
+#include <QWheelEvent>
 #include <QWidget>
+#include <QtTest/qtestspontaneevent.h>
 #include <algorithm>
 #include <numeric>
 
@@ -135,6 +139,44 @@ void Digita_Apos(QWidget *campo, int antes, const QString &texto)
         const Qt::Key tecla = c.isDigit() ? Qt::Key(Qt::Key_0 + c.digitValue()) : Qt::Key_unknown;
         QTest::sendKeyEvent(QTest::Click, campo, tecla, QString(c), c.isDigit() ? teclado : Qt::NoModifier);
     }
+}
+
+QWidget *Foco_Teclado()
+{
+    if (QWidget *aberta = QApplication::activePopupWidget())
+        return aberta->focusWidget() ? aberta->focusWidget() : aberta;
+    return QApplication::focusWidget();
+}
+
+bool Espera_Lista_Aberta()
+{
+    return QTest::qWaitFor(
+        [] {
+            const QWidget *lista = QApplication::activePopupWidget();
+            return lista && lista->windowHandle() && QGuiApplication::focusWindow() == lista->windowHandle();
+        },
+        Espera_Maxima_ms);
+}
+
+void Tecla_No_Instante(QWidget *w, QChar c, quint64 quando)
+{
+    const Qt::Key tecla = c == u' ' ? Qt::Key_Space : Qt::Key(c.toUpper().unicode());
+    for (const QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent evento(tipo, tecla, Qt::NoModifier, QString(c));
+        evento.setTimestamp(quando);
+        QSpontaneKeyEvent::setSpontaneous(&evento);
+        QApplication::instance()->notify(w, &evento);
+    }
+}
+
+void Roda(QWidget *w, int entalhes)
+{
+    const QPointF centro = QRectF(w->rect()).center();
+    QWheelEvent roda(centro, w->mapToGlobal(centro), QPoint(), QPoint(0, -120 * entalhes), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    // sendEvent would make it the program's own, which goes to the widget alone.
+    QSpontaneKeyEvent::setSpontaneous(&roda);
+    QApplication::instance()->notify(w, &roda);
 }
 
 void Teclas_Antes_De_Digitar(const std::function<void(const char *nome, int tecla)> &linha)

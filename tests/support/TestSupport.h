@@ -93,6 +93,25 @@ QString Mende_Digito(QLineEdit *campo, int tecla, int posicao);
 // digits come from the numeric keypad, as the user types them.
 void Digita_Apos(QWidget *campo, int antes, const QString &texto);
 
+// Where a key the user presses now goes: the open list (a popup), else the
+// widget that has the focus.
+QWidget *Foco_Teclado();
+
+// Waits until a list opened (a popup) is up and has the activation the
+// window system gives it. That activation comes through the event queue: one
+// handled only after the list closed would take the activation from the form,
+// and the keys typed next would find no focus.
+bool Espera_Lista_Aberta();
+
+// A letter, digit or blank pressed and let go at the time given (in ms), as
+// the window system stamps and delivers the keys.
+void Tecla_No_Instante(QWidget *w, QChar c, quint64 quando);
+
+// Notches of the mouse wheel over the widget (down, or up for a negative
+// count), delivered as the window system delivers them: what the widget
+// ignores goes on to what lies under it.
+void Roda(QWidget *w, int entalhes);
+
 // The keys of that kind a refused value must outlive: a table's rows, named.
 void Teclas_Antes_De_Digitar(const std::function<void(const char *nome, int tecla)> &linha);
 

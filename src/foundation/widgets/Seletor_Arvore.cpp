@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeWidgetItemIterator>
@@ -205,37 +206,48 @@ void Seletor_Arvore::Vai_Para(QTreeWidgetItem *no)
 // The rows of the search are all the nodes, so that a branch opened or closed
 // between two keys leaves them where they were; a node out of sight offers no
 // text to the search.
-void Seletor_Arvore::keyboardSearch(const QString &texto)
+void Seletor_Arvore::Busca(const QKeyEvent *evento)
 {
-    if (texto.isEmpty()) {
-        m_busca.clear();
-        return;
-    }
-    if (!m_busca.takes(texto))
-        return;
     const QList<QTreeWidgetItem *> nos = Nos_Em_Ordem();
-    const int linha = m_busca.type(texto, Linha_Escolhida(nos), nos.size(), [&nos](int i) {
+    const int linha = m_busca.type(evento, Linha_Escolhida(nos), nos.size(), [&nos](int i) {
         return !nos[i]->isDisabled() && No_Em_Vista(nos[i]) ? nos[i]->text(0) : QString();
     });
     if (linha >= 0)
         Vai_Para(nos[linha]);
 }
 
+// The typing reaches the search with its key (keyPressEvent), whose time the
+// search measures; what the view hands over here is what the search does not
+// take (a lone blank), for no search of the view's own.
+void Seletor_Arvore::keyboardSearch(const QString &) {}
+
 void Seletor_Arvore::keyPressEvent(QKeyEvent *evento)
 {
-    if (evento->key() == Qt::Key_Escape) {
-        Fecha();
+    if (m_busca.takes(evento)) {
+        Busca(evento);
         return;
     }
     if (m_busca.takesBack(evento)) {
-        const int linha = m_busca.takeBack();
+        const int linha = m_busca.takeBack(evento);
         const QList<QTreeWidgetItem *> nos = Nos_Em_Ordem();
         Vai_Para(linha >= 0 ? nos.value(linha) : nullptr);
+        return;
+    }
+    m_busca.pass(evento);
+    if (evento->key() == Qt::Key_Escape) {
+        Fecha();
         return;
     }
     if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) && Tecla_Enter())
         return;
     QTreeWidget::keyPressEvent(evento);
+}
+
+// A click ends a search: a key after it starts a new one.
+void Seletor_Arvore::mousePressEvent(QMouseEvent *evento)
+{
+    m_busca.clear();
+    QTreeWidget::mousePressEvent(evento);
 }
 
 // Leaving the tree closes it; nothing is chosen by leaving. A popup taking the

@@ -14,7 +14,8 @@
 // takes the focus). Esc and a loss of the focus close it without choosing.
 // A name typed reaches the node in sight that it begins, as a choice list's
 // search does: without regard to case or accents, Backspace taking a letter
-// out (see TypeAhead).
+// out, the interval measured between the keys' own times, and any other key or
+// a click ending the search (see TypeAhead).
 class Seletor_Arvore : public QTreeWidget
 {
     Q_OBJECT
@@ -50,7 +51,7 @@ public:
     // the key was used.
     bool Tecla_Enter();
 
-    // The letters and blanks typed, which the view hands over here.
+    // The view's own search, which the tree does not make.
     void keyboardSearch(const QString &texto) override;
 
 signals:
@@ -61,6 +62,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
+    void mousePressEvent(QMouseEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     void focusOutEvent(QFocusEvent *evento) override;
 
@@ -78,6 +80,8 @@ private:
     int Linha_Escolhida(const QList<QTreeWidgetItem *> &nos) const;
     // Makes the node current as the keys do (nullptr: none).
     void Vai_Para(QTreeWidgetItem *no);
+    // The key typed added to the search, and the node it reaches made current.
+    void Busca(const QKeyEvent *evento);
 
     std::function<bool(const QString &)> m_escolhe;
     QPointer<QWidget> m_campo;

@@ -120,8 +120,8 @@ bool Delegado_Bound::eventFilter(QObject *objeto, QEvent *evento)
     auto *tecla = static_cast<QKeyEvent *>(evento);
     // Enter on an open cell stores it and moves on, as Tab does and as Enter
     // does with no cell open; Qt's own Enter would store it and stay, so that
-    // the next value typed replaced it. A drop-down's open list takes its own
-    // Enter (to choose a row) before the cell sees it.
+    // the next value typed replaced it. A drop-down's open list chooses its
+    // highlighted row on Enter, closes, and hands the key on to the cell.
     auto *editor = qobject_cast<QWidget *>(objeto);
     if (editor && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
         emit commitData(editor);

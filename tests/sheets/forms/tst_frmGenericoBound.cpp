@@ -86,14 +86,6 @@ class tst_frmGenericoBound : public Teste_Janela_Principal
         QCoreApplication::processEvents();
     }
 
-    // Where a key pressed now goes: the open list, else the widget that has
-    // the focus.
-    static QWidget *foco()
-    {
-        if (QWidget *lista = QApplication::activePopupWidget())
-            return lista->focusWidget() ? lista->focusWidget() : lista;
-        return QApplication::focusWidget();
-    }
     // Typed at a user's pace: the first key at once, then one every 60 ms,
     // each where the focus is when it is pressed.
     static void noRitmo(const QString &texto)
@@ -101,14 +93,14 @@ class tst_frmGenericoBound : public Teste_Janela_Principal
         for (qsizetype i = 0; i < texto.size(); ++i) {
             if (i > 0)
                 QTest::qWait(60);
-            QVERIFY2(foco(), "no widget has the focus");
-            QTest::keyClicks(foco(), QString(texto[i]));
+            QVERIFY2(Foco_Teclado(), "no widget has the focus");
+            QTest::keyClicks(Foco_Teclado(), QString(texto[i]));
         }
     }
     static void teclaNoFoco(Qt::Key k)
     {
-        QVERIFY2(foco(), "no widget has the focus");
-        QTest::keyClick(foco(), k);
+        QVERIFY2(Foco_Teclado(), "no widget has the focus");
+        QTest::keyClick(Foco_Teclado(), k);
     }
     QPoint centro(int linha, const QString &campo) const
     {
@@ -308,6 +300,10 @@ private slots:
         QFETCH(QString, proximo);
         QFETCH(QString, textoProximo);
         QFETCH(QString, exibidoProximo);
+        // A country's letters are one search however busy the machine is.
+        const int intervalo = QApplication::keyboardInputInterval();
+        QApplication::setKeyboardInputInterval(Espera_Maxima_ms);
+        const auto restaura = qScopeGuard([intervalo] { QApplication::setKeyboardInputInterval(intervalo); });
         FAZ(abreComPai(ficha));
         vaiPara(0, campo);
         FAZ(noRitmo(texto));
@@ -477,39 +473,80 @@ private slots:
     }
 
     // Enter on a drop-down's cell opens its list, also right after a click on
-    // the cell the cursor stands on; Enter in the open list chooses the
-    // highlighted row and leaves the cell open; Enter on the closed cell then
-    // stores it and moves on.
+    // the cell the cursor stands on; Enter or Tab in the open list chooses
+    // the highlighted row (moved to by the arrows or by a name typed), stores
+    // the cell and moves on to the next cell, where the amount typed at once
+    // is kept (it went into the list's search).
     void enter_in_an_open_list_chooses_the_row_data()
     {
         QTest::addColumn<bool>("clique");
-        QTest::newRow("reached by keys") << false;
-        QTest::newRow("the current cell clicked") << true;
+        QTest::addColumn<QString>("digitado");   // "": two down arrows
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("reached by keys") << false << "" << int(Qt::Key_Return);
+        QTest::newRow("the current cell clicked") << true << "" << int(Qt::Key_Return);
+        QTest::newRow("URUGUAI typed, Enter") << false << "URUGUAI" << int(Qt::Key_Return);
+        QTest::newRow("URUGUAI typed, Tab") << false << "URUGUAI" << int(Qt::Key_Tab);
     }
 
     void enter_in_an_open_list_chooses_the_row()
     {
         QFETCH(bool, clique);
+        QFETCH(QString, digitado);
+        QFETCH(int, tecla);
+        // The country's letters are one search however busy the machine is.
+        const int intervalo = QApplication::keyboardInputInterval();
+        QApplication::setKeyboardInputInterval(Espera_Maxima_ms);
+        const auto restaura = qScopeGuard([intervalo] { QApplication::setKeyboardInputInterval(intervalo); });
         FAZ(abreComPai("31"));
         vaiPara(0, "Co_Pais");
         if (clique)
             QTest::mouseClick(form->Grid1->viewport(), Qt::LeftButton, {}, centro(0, "Co_Pais"));
         FAZ(teclaNoFoco(Qt::Key_Return));
-        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget(), Espera_Maxima_ms);
+        QVERIFY(Espera_Lista_Aberta());
         auto *caixa = qobject_cast<QComboBox *>(form->Grid1->Editor());
         QVERIFY(caixa);
-        FAZ(teclaNoFoco(Qt::Key_Down));
-        FAZ(teclaNoFoco(Qt::Key_Down));
-        FAZ(teclaNoFoco(Qt::Key_Return));
-        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), Espera_Maxima_ms);
-        QCOMPARE(form->Grid1->Editor(), caixa);
-        QCOMPARE(form->Grid1->currentIndex(), lista()->index(0, coluna("Co_Pais")));
-        const QString escolhido = caixa->currentText();
+        if (digitado.isEmpty()) {
+            FAZ(teclaNoFoco(Qt::Key_Down));
+            FAZ(teclaNoFoco(Qt::Key_Down));
+        } else {
+            FAZ(noRitmo(digitado));
+        }
+        const QString escolhido = caixa->view()->currentIndex().data().toString();
         QVERIFY(!escolhido.isEmpty());
-        FAZ(teclaNoFoco(Qt::Key_Return));
-        QTRY_VERIFY_WITH_TIMEOUT(!form->Grid1->Editor(), Espera_Maxima_ms);
+        if (!digitado.isEmpty())
+            QCOMPARE(escolhido, digitado);
+        FAZ(teclaNoFoco(Qt::Key(tecla)));
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget() && !form->Grid1->Editor(), Espera_Maxima_ms);
         QCOMPARE(mostrado(0, "Co_Pais"), escolhido);
-        QCOMPARE(form->Grid1->currentIndex(), lista()->index(0, coluna("Co_Pais") + 1));
+        const QModelIndex proxima = lista()->index(0, coluna("Co_Pais") + 1);
+        QCOMPARE(form->Grid1->currentIndex(), proxima);
+        FAZ(noRitmo("1000"));
+        FAZ(teclaNoFoco(Qt::Key_Return));
+        QTRY_COMPARE_WITH_TIMEOUT(proxima.data().toString(), QStringLiteral("1.000,00"), Espera_Maxima_ms);
+        QCOMPARE(mostrado(0, "Co_Pais"), escolhido);
+        QVERIFY(respostas->pedidos.isEmpty());
+    }
+
+    // The wheel over the country cell's list, the cell open with a name typed
+    // into it, never changes the row, nor takes the focus from it: the cell
+    // stores the name typed.
+    void the_wheel_over_a_cells_list_keeps_its_row()
+    {
+        const int intervalo = QApplication::keyboardInputInterval();
+        QApplication::setKeyboardInputInterval(Espera_Maxima_ms);
+        const auto restaura = qScopeGuard([intervalo] { QApplication::setKeyboardInputInterval(intervalo); });
+        FAZ(abreComPai("31"));
+        vaiPara(0, "Co_Pais");
+        FAZ(noRitmo("URUGUAI"));
+        auto *caixa = qobject_cast<QComboBox *>(form->Grid1->Editor());
+        QVERIFY(caixa);
+        QCOMPARE(caixa->currentText(), QStringLiteral("URUGUAI"));
+        for (const int entalhes : {1, 1, -1})
+            Roda(caixa, entalhes);
+        QCOMPARE(caixa->currentText(), QStringLiteral("URUGUAI"));
+        QCOMPARE(QApplication::focusWidget(), caixa);
+        FAZ(teclaNoFoco(Qt::Key_Return));
+        QTRY_COMPARE_WITH_TIMEOUT(mostrado(0, "Co_Pais"), QStringLiteral("URUGUAI"), Espera_Maxima_ms);
     }
 
     // "Ordem" numbers the rows by value, largest first; the footer reads
@@ -1083,7 +1120,7 @@ private slots:
         const int primeira = bound->Lista()->Definicao().Coluna_Do_Campo(campo);
         FAZ(noRitmo(texto));
         auto *editor = qobject_cast<QLineEdit *>(bound->Grid1->Editor());
-        QVERIFY2(editor, qPrintable(QString("focus on %1").arg(foco() ? foco()->objectName() : QStringLiteral("nothing"))));
+        QVERIFY2(editor, qPrintable(QString("focus on %1").arg(Foco_Teclado() ? Foco_Teclado()->objectName() : QStringLiteral("nothing"))));
         QCOMPARE(editor->text(), texto);
         QCOMPARE(bound->Grid1->currentIndex(), bound->Lista()->index(0, primeira));
         FAZ(teclaNoFoco(Qt::Key_Return));

@@ -5,7 +5,8 @@
 // What is stored is what was typed. And the panel and grid show the amounts
 // and percentages of sheets 60 and 61A in their formats. Enter moves from a
 // field to the next one, past a code tree's button, and presses a focused
-// button; a button's Alt+letter acts before the next key arrives.
+// button, also from a list opened and typed into; a button's Alt+letter acts
+// before the next key arrives.
 #include "Formulario_Lista_Teste.h"
 #include "foundation/Formularios.h"
 #include "sheets/lists/AIN_Rotinas.h"
@@ -410,6 +411,45 @@ private slots:
         }
         QCOMPARE(Formularios::Valor_Campo(f.texto(tipo)), QStringLiteral("0102"));
         QVERIFY2(ambiente->respostas.pedidos.isEmpty(), qPrintable(Ultima(ambiente->respostas)));
+    }
+
+    // A click on 57's revenue code opens its list; a code typed into it, then
+    // Enter or Tab: the code is chosen and the focus moves on to the payer's
+    // name, which keeps what is typed at once (it went into the list's
+    // search, where "1708" changed the code in silence).
+    void a_list_opened_by_a_click_moves_on_with_the_row_typed_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+    }
+
+    void a_list_opened_by_a_click_moves_on_with_the_row_typed()
+    {
+        QFETCH(int, tecla);
+        // The code's digits are one search however busy the machine is.
+        const int intervalo = QApplication::keyboardInputInterval();
+        QApplication::setKeyboardInputInterval(Espera_Maxima_ms);
+        const auto restaura = qScopeGuard([intervalo] { QApplication::setKeyboardInputInterval(intervalo); });
+        const QString receita = QStringLiteral("Co_Receita_IRRF"), nome = QStringLiteral("No_Fonte_Pagadora");
+        inclui(QStringLiteral("57"));
+        f.preenche({{"Nu_CNPJ", CNPJ(QStringLiteral("112223330001"))}});
+        QComboBox *lista = f.lista(receita);
+        QTest::mouseClick(lista, Qt::LeftButton);
+        QVERIFY(Espera_Lista_Aberta());
+        QTest::keyClicks(Foco_Teclado(), QStringLiteral("5952"));
+        QTest::keyClick(Foco_Teclado(), Qt::Key(tecla));
+        QVERIFY(!lista->view()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), f.campo(nome));
+        QTest::keyClicks(Foco_Teclado(), QStringLiteral("FONTE 1708 LTDA"));
+        f.preenche({{"Va_Rendimento_Bruto", "1000"}, {"Va_CSLLRF", "10"}});
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        QVERIFY2(ambiente->respostas.pedidos.isEmpty(), qPrintable(Ultima(ambiente->respostas)));
+        const QString tabela = VarPublica::Tabela_Ficha[57];
+        QCOMPARE(Teste::Valor(QStringLiteral("SELECT %1 FROM %2").arg(receita, tabela)).toString().trimmed(),
+                 QStringLiteral("5952"));
+        QCOMPARE(Teste::Valor(QStringLiteral("SELECT %1 FROM %2").arg(nome, tabela)).toString(),
+                 QStringLiteral("FONTE 1708 LTDA"));
     }
 
     // 54's activity is its last field: Enter from it reaches Ok, and Enter

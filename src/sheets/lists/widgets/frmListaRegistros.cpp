@@ -1210,8 +1210,8 @@ bool frmListaRegistros::eventFilter(QObject *objeto, QEvent *evento)
 // field's checks run as it is left, and one that refuses its value keeps the
 // focus. A code tree's "..." button is no field: Enter passes it by, while
 // Tab and a click still reach it. On a button Enter presses it. An open
-// choice list is a window of its own: its Enter still chooses the highlighted
-// row.
+// choice list is a window of its own: its Enter chooses the highlighted row,
+// and comes here as the closed list's.
 bool frmListaRegistros::Tecla_Previa(QWidget *w, const QKeyEvent *tecla)
 {
     if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)

@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWheelEvent>
 
 ChoiceBox::ChoiceBox(QWidget *parent) : QComboBox(parent)
@@ -104,11 +105,21 @@ void ChoiceBox::leaveList(const QKeyEvent *event)
                     event->nativeVirtualKey(), event->nativeModifiers(), event->text(), event->isAutoRepeat(),
                     event->count());
     again.setTimestamp(event->timestamp());
+    const QPointer<ChoiceBox> self(this);
+    m_handingOn = true;
     QCoreApplication::sendEvent(target ? target : this, &again);
+    if (self)
+        m_handingOn = false;
 }
 
 void ChoiceBox::keyPressEvent(QKeyEvent *event)
 {
+    // No rule of the form took the Enter that chose a row: it goes no further
+    // (a dialog would press its default button).
+    if (m_handingOn && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        return;
+    }
     if (takesBack(event)) {
         event->accept();
         choose(m_search.takeBack(event));

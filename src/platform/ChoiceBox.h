@@ -35,8 +35,10 @@ class QWheelEvent;
 //
 // In the open list Enter, Tab and Shift+Tab choose the highlighted row as a
 // click on it does, close the list, and then do what they do on the closed
-// box where it stands (the form's next field, the grid's next cell, the
-// dialog's Enter); Escape closes it keeping the row chosen before. The wheel
+// box where it stands (the form's next field, the grid's next cell). Where no
+// rule of the form moves on with Enter, the key ends at the box, as in the
+// open list before: choosing a row never presses a dialog's default button.
+// Escape closes the list keeping the row chosen before. The wheel
 // never changes the closed box's row: it scrolls what lies under the box, as
 // over any other field; in the open list it scrolls the list.
 //
@@ -79,4 +81,6 @@ private:
     void highlight(int row);
 
     TypeAhead m_search;
+    // The key that closed the open list is being handed on.
+    bool m_handingOn = false;
 };

@@ -531,6 +531,37 @@ private slots:
     // The import's folder removed by another program, a file of it named:
     // the highlight goes to the folder above, and Ok says the folder chosen
     // is gone, naming it, and imports nothing from the folder above.
+    // The wheel over the closed unit list, a notch either way, neither
+    // changes the unit nor the folder the dialog holds: a pointer passing
+    // over the list as the user scrolls chose another unit.
+    void the_wheel_over_the_unit_list_keeps_the_unit_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("backup") << "backup";
+        QTest::newRow("restore") << "restore";
+        QTest::newRow("import") << "import";
+    }
+
+    void the_wheel_over_the_unit_list_keeps_the_unit()
+    {
+        QFETCH(QString, tipo);
+        FAZ(Cria_Pastas({QStringLiteral("A")}));
+        Dialogo_Com_Arvore d = Abre(tipo, raiz);
+        d.escolhe(raiz + QStringLiteral("/A"));
+        FAZ(Mostra(d));
+        QComboBox *unidades = d.escolha->DrvDrive;
+        // A unit on either side of the one chosen, whatever this machine mounts.
+        unidades->insertItem(0, raiz, raiz);
+        unidades->addItem(raiz, raiz);
+        const int unidade = unidades->currentIndex();
+        const QString pasta = d.pastaDialogo();
+        for (int entalhes : {1, -1}) {
+            Roda(unidades, entalhes);
+            QCOMPARE(unidades->currentIndex(), unidade);
+            QCOMPARE(d.pastaDialogo(), pasta);
+        }
+    }
+
     void the_import_says_its_folder_gone_at_ok()
     {
         FAZ(Cria_Pastas({QStringLiteral("A")}));

@@ -16,9 +16,11 @@
 #include "sheets/lists/TC_Rotinas.h"
 
 #include <QAbstractItemView>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -660,6 +662,38 @@ private slots:
             QCOMPARE(campo->text(), QStringLiteral("BETA"));
             QCOMPARE(caixa->currentIndex(), linha);
         }
+    }
+
+    // In a dialog whose form gives Enter no rule of its own, Enter in the open
+    // list chooses the row and goes no further, as before: only Enter on the
+    // closed list presses the default button.
+    void enter_in_an_open_list_of_a_dialog_presses_no_button()
+    {
+        QStandardItemModel linhas;
+        Monta_Linhas(linhas);
+        QDialog dialogo;
+        auto *caixa = new ChoiceBox;
+        caixa->setModel(&linhas);
+        caixa->setModelColumn(1);
+        auto *ok = new QPushButton(QStringLiteral("Ok"));
+        ok->setDefault(true);
+        auto *campos = new QVBoxLayout(&dialogo);
+        campos->addWidget(caixa);
+        campos->addWidget(ok);
+        QSignalSpy pressionado(ok, &QPushButton::clicked);
+        ativa(&dialogo);
+        caixa->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), caixa);
+        Abre_Lista(caixa);
+        Digita(QStringLiteral("DELTA S"));
+        QTest::keyClick(Foco_Teclado(), Qt::Key_Return);
+        QTRY_VERIFY(!caixa->view()->isVisible());
+        QCOMPARE(caixa->currentIndex(), 6);
+        QCOMPARE(pressionado.size(), 0);
+        QVERIFY(dialogo.isVisible());
+        QCOMPARE(QApplication::focusWidget(), caixa);
+        QTest::keyClick(caixa, Qt::Key_Return);
+        QCOMPARE(pressionado.size(), 1);
     }
 
     // The wheel over the closed list scrolls the form under it, whether the

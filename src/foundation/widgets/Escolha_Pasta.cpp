@@ -1,6 +1,7 @@
 #include "Escolha_Pasta.h"
 
-#include <QComboBox>
+#include "platform/ChoiceBox.h"
+
 #include <QCursor>
 #include <QDir>
 #include <QEvent>
@@ -74,7 +75,7 @@ protected:
 Escolha_Pasta::Escolha_Pasta(QWidget *dialogo, const QString &legendaUnidade, const QString &legendaPasta)
     : QObject(dialogo)
 {
-    DrvDrive = new QComboBox(dialogo);
+    DrvDrive = new ChoiceBox(dialogo);
     DrvDrive->setObjectName(QStringLiteral("DrvDrive"));
     pastas = new QFileSystemModel(this);
     pastas->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);

@@ -208,9 +208,7 @@ private slots:
         QFETCH(QString, tipo);
         QFETCH(QString, rua);
         // The letters typed into the list are one search however busy the machine is.
-        const int intervalo = QApplication::keyboardInputInterval();
-        QApplication::setKeyboardInputInterval(Espera_Maxima_ms);
-        const auto restaura = qScopeGuard([intervalo] { QApplication::setKeyboardInputInterval(intervalo); });
+        const Busca_Sem_Pausa busca;
         abre();
         QComboBox *lista = ficha->cmbTipo_Logradouro;
         QTest::mouseClick(lista, Qt::LeftButton);

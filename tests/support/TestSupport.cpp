@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -167,6 +166,16 @@ void Tecla_No_Instante(QWidget *w, QChar c, quint64 quando)
         QSpontaneKeyEvent::setSpontaneous(&evento);
         QApplication::instance()->notify(w, &evento);
     }
+}
+
+Busca_Sem_Pausa::Busca_Sem_Pausa() : anterior(QApplication::keyboardInputInterval())
+{
+    QApplication::setKeyboardInputInterval(Espera_Maxima_ms);
+}
+
+Busca_Sem_Pausa::~Busca_Sem_Pausa()
+{
+    QApplication::setKeyboardInputInterval(anterior);
 }
 
 void Roda(QWidget *w, int entalhes)

@@ -112,6 +112,21 @@ void Tecla_No_Instante(QWidget *w, QChar c, quint64 quando);
 // ignores goes on to what lies under it.
 void Roda(QWidget *w, int entalhes);
 
+// While it lives, the keyboard interval is the longest wait of a test, so that
+// the letters of a name typed into a list are one search however busy the
+// machine is between two keys; the interval is put back as it goes.
+class Busca_Sem_Pausa
+{
+public:
+    Busca_Sem_Pausa();
+    ~Busca_Sem_Pausa();
+    Busca_Sem_Pausa(const Busca_Sem_Pausa &) = delete;
+    Busca_Sem_Pausa &operator=(const Busca_Sem_Pausa &) = delete;
+
+private:
+    int anterior;
+};
+
 // The keys of that kind a refused value must outlive: a table's rows, named.
 void Teclas_Antes_De_Digitar(const std::function<void(const char *nome, int tecla)> &linha);
 

@@ -301,9 +301,7 @@ private slots:
         QFETCH(QString, textoProximo);
         QFETCH(QString, exibidoProximo);
         // A country's letters are one search however busy the machine is.
-        const int intervalo = QApplication::keyboardInputInterval();
-        QApplication::setKeyboardInputInterval(Espera_Maxima_ms);
-        const auto restaura = qScopeGuard([intervalo] { QApplication::setKeyboardInputInterval(intervalo); });
+        const Busca_Sem_Pausa busca;
         FAZ(abreComPai(ficha));
         vaiPara(0, campo);
         FAZ(noRitmo(texto));
@@ -364,9 +362,7 @@ private slots:
         QFETCH(QString, seguinte);
         QFETCH(QString, exibido);
         // The names typed into the drop-downs are one search however busy the machine is.
-        const int intervalo = QApplication::keyboardInputInterval();
-        QApplication::setKeyboardInputInterval(Espera_Maxima_ms);
-        const auto restaura = qScopeGuard([intervalo] { QApplication::setKeyboardInputInterval(intervalo); });
+        const Busca_Sem_Pausa busca;
         FAZ(abreComPai(ficha));
         const Definicao_Bound &def = lista()->Definicao();
         QStringList campos;
@@ -494,9 +490,7 @@ private slots:
         QFETCH(QString, digitado);
         QFETCH(int, tecla);
         // The country's letters are one search however busy the machine is.
-        const int intervalo = QApplication::keyboardInputInterval();
-        QApplication::setKeyboardInputInterval(Espera_Maxima_ms);
-        const auto restaura = qScopeGuard([intervalo] { QApplication::setKeyboardInputInterval(intervalo); });
+        const Busca_Sem_Pausa busca;
         FAZ(abreComPai("31"));
         vaiPara(0, "Co_Pais");
         if (clique)
@@ -532,9 +526,7 @@ private slots:
     // stores the name typed.
     void the_wheel_over_a_cells_list_keeps_its_row()
     {
-        const int intervalo = QApplication::keyboardInputInterval();
-        QApplication::setKeyboardInputInterval(Espera_Maxima_ms);
-        const auto restaura = qScopeGuard([intervalo] { QApplication::setKeyboardInputInterval(intervalo); });
+        const Busca_Sem_Pausa busca;
         FAZ(abreComPai("31"));
         vaiPara(0, "Co_Pais");
         FAZ(noRitmo("URUGUAI"));

@@ -389,9 +389,7 @@ private slots:
         QFETCH(int, tecla);
         QFETCH(QString, destino);
         // The country's letters are one search however busy the machine is.
-        const int intervalo = QApplication::keyboardInputInterval();
-        QApplication::setKeyboardInputInterval(Espera_Maxima_ms);
-        const auto restaura = qScopeGuard([intervalo] { QApplication::setKeyboardInputInterval(intervalo); });
+        const Busca_Sem_Pausa busca;
         const QString tipo = QStringLiteral("Co_Tipo_Bem");
         inclui(QStringLiteral("59"));
         QWidget *campo = f.campo(tipo);
@@ -428,9 +426,7 @@ private slots:
     {
         QFETCH(int, tecla);
         // The code's digits are one search however busy the machine is.
-        const int intervalo = QApplication::keyboardInputInterval();
-        QApplication::setKeyboardInputInterval(Espera_Maxima_ms);
-        const auto restaura = qScopeGuard([intervalo] { QApplication::setKeyboardInputInterval(intervalo); });
+        const Busca_Sem_Pausa busca;
         const QString receita = QStringLiteral("Co_Receita_IRRF"), nome = QStringLiteral("No_Fonte_Pagadora");
         inclui(QStringLiteral("57"));
         f.preenche({{"Nu_CNPJ", CNPJ(QStringLiteral("112223330001"))}});

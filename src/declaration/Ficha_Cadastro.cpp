@@ -47,6 +47,13 @@ bool Atalho_Menu(const QKeyEvent *tecla)
     return letras.contains(tecla->key());
 }
 
+// Whether the blank goes on with a name being typed into the list.
+bool Continua_Nome(QWidget *campo, const QKeyEvent *tecla)
+{
+    const auto *lista = qobject_cast<const ChoiceBox *>(campo);
+    return lista && lista->continuesSearch(tecla);
+}
+
 }
 
 Ficha_Cadastro::Ficha_Cadastro(const QString &nome, const QString &titulo, int topico, QWidget *parent)
@@ -466,8 +473,11 @@ bool Ficha_Cadastro::Tecla(QWidget *w, QEvent *evento)
     QWidget *campo = Campo_De(w);
     if (codigo == KeyCodes::VK_Return && Tecla_Enter(w))
         return true;
-    // Enter and the space bar move on from a list, which they do not open.
-    if (qobject_cast<QComboBox *>(campo) && (codigo == KeyCodes::VK_Return || tecla->key() == Qt::Key_Space)) {
+    // Enter and the space bar move on from a list, which they do not open;
+    // but a blank typed within a name that a row goes on with ("SAO " of SAO
+    // PAULO) is part of the name, which the list's search takes whole.
+    if (qobject_cast<QComboBox *>(campo)
+        && (codigo == KeyCodes::VK_Return || (tecla->key() == Qt::Key_Space && !Continua_Nome(campo, tecla)))) {
         focusNextChild();
         return true;
     }

@@ -40,15 +40,25 @@ bool ChoiceBox::leavesList(const QKeyEvent *event)
     }
 }
 
+QString ChoiceBox::rowText(int row) const
+{
+    const QModelIndex index = model()->index(row, modelColumn(), rootModelIndex());
+    return model()->flags(index) & Qt::ItemIsEnabled ? index.data(Qt::DisplayRole).toString() : QString();
+}
+
+int ChoiceBox::rowCount() const
+{
+    return model() ? model()->rowCount(rootModelIndex()) : 0;
+}
+
 int ChoiceBox::search(const QKeyEvent *event, int current)
 {
-    const QAbstractItemModel *rows = model();
-    const QModelIndex root = rootModelIndex();
-    const int column = modelColumn();
-    return m_search.type(event, current, rows ? rows->rowCount(root) : 0, [&](int row) {
-        const QModelIndex index = rows->index(row, column, root);
-        return rows->flags(index) & Qt::ItemIsEnabled ? index.data(Qt::DisplayRole).toString() : QString();
-    });
+    return m_search.type(event, current, rowCount(), [this](int row) { return rowText(row); });
+}
+
+bool ChoiceBox::continuesSearch(const QKeyEvent *event) const
+{
+    return !isEditable() && m_search.continues(event, rowCount(), [this](int row) { return rowText(row); });
 }
 
 void ChoiceBox::choose(int row)

@@ -51,6 +51,12 @@ class ChoiceBox : public QComboBox
 public:
     explicit ChoiceBox(QWidget *parent = nullptr);
 
+    // Whether the key is a blank within a running search that some enabled
+    // row goes on with ("SAO " while SAO PAULO is a row): part of the name
+    // being typed. A form whose space bar moves on from the list asks this
+    // first, so that a name with blanks is typed whole.
+    bool continuesSearch(const QKeyEvent *event) const;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
@@ -72,6 +78,10 @@ private:
     void leaveList(const QKeyEvent *event);
     // The open list's highlighted row; -1 for none.
     int highlighted() const;
+    // The text a row offers the search: the text shown, nothing for a
+    // disabled row.
+    QString rowText(int row) const;
+    int rowCount() const;
     // The row the typed key leads to from the row `current` (-1 for none);
     // -1 when no enabled row begins with the letters typed so far.
     int search(const QKeyEvent *event, int current);

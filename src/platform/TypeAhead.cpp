@@ -85,6 +85,17 @@ bool TypeAhead::takesBack(const QKeyEvent *event) const
     return event->key() == Qt::Key_Backspace && !command(event) && running(event);
 }
 
+bool TypeAhead::continues(const QKeyEvent *event, int count, const RowText &rowText) const
+{
+    if (!takes(event) || !blankText(event->text()))
+        return false;
+    const QString name = folded(typed() + event->text());
+    for (int row = 0; row < count; ++row)
+        if (folded(rowText(row)).startsWith(name))
+            return true;
+    return false;
+}
+
 void TypeAhead::pass(const QKeyEvent *event)
 {
     if (!shapesNextKey(event))
@@ -119,12 +130,17 @@ int TypeAhead::takeBack(const QKeyEvent *event)
     return m_keys.isEmpty() ? m_origin : m_keys.last().reached;
 }
 
+QString TypeAhead::typed() const
+{
+    QString text;
+    for (const Key &key : m_keys)
+        text += key.text;
+    return text;
+}
+
 int TypeAhead::find(int current, int count, const RowText &rowText) const
 {
-    QString typed;
-    for (const Key &key : m_keys)
-        typed += key.text;
-    const QString wanted = folded(typed);
+    const QString wanted = folded(typed());
     if (wanted.isEmpty() || count <= 0)
         return -1;
     // A first letter, or one letter typed again and again, moves on past the

@@ -43,6 +43,10 @@ public:
     bool takes(const QKeyEvent *event) const;
     // Whether the key is Backspace within a running search.
     bool takesBack(const QKeyEvent *event) const;
+    // Whether the key is a blank that goes on with the running search among
+    // `count` rows: the text of some row begins with the keys typed so far
+    // and the blank, so that the blank is part of a name being typed.
+    bool continues(const QKeyEvent *event, int count, const RowText &rowText) const;
     // The key's text added to the search, or the first of a new one when none
     // runs, among `count` rows with the row `current` chosen (-1 for none):
     // the row it leads to, -1 when no row begins with the letters.
@@ -70,6 +74,8 @@ private:
     bool running(const QKeyEvent *event) const;
     // The key becomes the search's last key.
     void stamp(const QKeyEvent *event);
+    // The text of the search's keys, as typed.
+    QString typed() const;
     int find(int current, int count, const RowText &rowText) const;
 
     struct Key
@@ -82,6 +88,6 @@ private:
     int m_origin = -1;
     // When the last key was pressed, by its own stamp (0: it had none), and
     // when it was handled.
-    ulong m_lastStamp = 0;
+    quint64 m_lastStamp = 0;
     QElapsedTimer m_lastKey;
 };

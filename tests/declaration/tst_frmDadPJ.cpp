@@ -335,6 +335,60 @@ private slots:
         QVERIFY(respostas->pedidos.isEmpty());
     }
 
+    // UF "SP", Tab to the closed municipality list, a name typed key by key
+    // (each key `passo` ms after the one before, as the user presses them;
+    // "|" a pause longer than the keyboard interval, "\t" Tab, "\r" Enter),
+    // then a CEP: a blank that some town's name goes on with is part of the
+    // name, and the town is chosen whole; a blank that none goes on with, the
+    // first key or one after a pause, moves on to the CEP as Enter does. The
+    // CEP then takes the digits typed, and nothing spills into the fields
+    // after it.
+    void a_name_with_blanks_typed_into_the_closed_list_chooses_its_town_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<int>("passo");
+        QTest::addColumn<QString>("municipio");
+        const struct
+        {
+            const char *digitado, *municipio;
+        } nomes[] = {{"sao jose dos campos", "7099"}, {"sao paulo", "7107"}, {"ribeirao preto", "6969"}, {"sao carlos", "7079"}};
+        for (const auto &n : nomes)
+            for (const int passo : {60, 150})
+                QTest::addRow("%s, %d ms a key", n.digitado, passo) << QString(n.digitado) + u'\t' << passo << n.municipio;
+        QTest::newRow("a blank after a whole name moves on") << "bauru " << 60 << "6219";
+        QTest::newRow("a blank after a pause moves on") << "sao| " << 60 << "7073";
+        QTest::newRow("a blank with no search moves on") << " " << 60 << "";
+        QTest::newRow("Enter after a name with blanks") << "sao jose dos campos\r" << 60 << "7099";
+    }
+
+    void a_name_with_blanks_typed_into_the_closed_list_chooses_its_town()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(int, passo);
+        QFETCH(QString, municipio);
+        const Busca_Sem_Pausa busca;
+        abre({{"Co_Municipio", ""}, {"Nu_CEP_UF_Logradouro", "14010000"}});
+        Digita(ficha->TDBMUF_Logradouro, "SP");
+        Sai(ficha->TDBMUF_Logradouro);
+        QCOMPARE(QApplication::focusWidget(), ficha->cmbMunicipio);
+        quint64 quando = 1000;
+        for (const QChar c : digitado) {
+            if (c == u'\t' || c == u'\r')
+                QTest::keyClick(Foco_Teclado(), c == u'\t' ? Qt::Key_Tab : Qt::Key_Return);
+            else if (c == u'|')
+                quando += Espera_Maxima_ms;
+            else
+                Tecla_No_Instante(Foco_Teclado(), c, quando += passo);
+        }
+        QCOMPARE(QApplication::focusWidget(), ficha->TDBMCEP);
+        QTest::keyClicks(Foco_Teclado(), "12200000");
+        Sai(Foco_Teclado());
+        QCOMPARE(coluna("Co_Municipio"), municipio);
+        QCOMPARE(coluna("Nu_CEP_UF_Logradouro"), QString("12200000"));
+        QCOMPARE(coluna("Nu_DDD_Logradouro"), QString());
+        QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(respostas->pedidos.value(0).texto));
+    }
+
     void a_municipality_chosen_is_stored_when_left()
     {
         abre();

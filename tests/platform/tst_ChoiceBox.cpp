@@ -405,9 +405,10 @@ private slots:
     }
 
     // The keys that move on from a list still do after a name typed: the
-    // space bar and Enter on sheet 02 (a name with a blank is chosen by its
-    // first word), Enter on a record list and in the dialog; F4 opens none.
-    // Enter and Tab in the open list choose the row typed and move on too.
+    // space bar and Enter on sheet 02 (but for a blank that a row's name goes
+    // on with, which is part of the name), Enter on a record list and in the
+    // dialog; F4 opens none. Enter and Tab in the open list choose the row
+    // typed and move on too.
     void keys_that_move_on_from_a_list_data()
     {
         QTest::addColumn<int>("lista");
@@ -416,8 +417,10 @@ private slots:
         QTest::addColumn<int>("tecla");
         QTest::addColumn<QString>("mostrado");
         QTest::addColumn<bool>("sai");
-        QTest::newRow("02 space bar") << int(Municipio_02) << false << "SAO" << int(Qt::Key_Space)
-                                      << "SAO BENTO DO SAPUCAI" << true;
+        QTest::newRow("02 space bar after a whole name") << int(Municipio_02) << false << "BAURU" << int(Qt::Key_Space)
+                                                         << "BAURU" << true;
+        QTest::newRow("02 space bar within a name") << int(Municipio_02) << false << "SAO" << int(Qt::Key_Space)
+                                                    << "SAO BENTO DO SAPUCAI" << false;
         QTest::newRow("02 Enter") << int(Municipio_02) << false << "SOROCABA" << int(Qt::Key_Return) << "SOROCABA" << true;
         QTest::newRow("02 F4") << int(Municipio_02) << false << "SOROCABA" << int(Qt::Key_F4) << "SOROCABA" << false;
         QTest::newRow("41 Enter") << int(Pais_41) << false << "BRASIL" << int(Qt::Key_Return) << "BRASIL" << true;
@@ -433,6 +436,27 @@ private slots:
             << int(Forma_Tributacao_Nova) << true << "ISENTA" << int(Qt::Key_Return) << "Isenta do IRPJ" << true;
         QTest::newRow("new declaration open, Tab")
             << int(Forma_Tributacao_Nova) << true << "IMUNE" << int(Qt::Key_Tab) << "Imune do IRPJ" << true;
+    }
+
+    void keys_that_move_on_from_a_list()
+    {
+        QFETCH(int, lista);
+        QFETCH(bool, aberta);
+        QFETCH(QString, digitado);
+        QFETCH(int, tecla);
+        QFETCH(QString, mostrado);
+        QFETCH(bool, sai);
+        QComboBox *caixa = nullptr;
+        abre(lista, caixa);
+        if (QTest::currentTestFailed())
+            return;
+        if (aberta)
+            Abre_Lista(caixa);
+        QTest::keyClicks(Foco_Teclado(), digitado);
+        QTest::keyClick(Foco_Teclado(), Qt::Key(tecla));
+        QTRY_VERIFY(!caixa->view()->isVisible());
+        QCOMPARE(QApplication::focusWidget() != caixa, sai);
+        QCOMPARE(caixa->currentText(), mostrado);
     }
 
     // A name typed whole chooses the row it names, also where the row chosen
@@ -596,6 +620,52 @@ private slots:
         QCOMPARE(ativada.size(), ativacoes);
         if (ativacoes > 0)
             QCOMPARE(ativada.last().at(0).toInt(), linha);
+    }
+
+    // A blank typed after the keys (each 60 ms after the one before, "" for
+    // none) goes on with the search where some enabled row's name goes on
+    // with the keys and a blank, compared as the search compares: a form
+    // whose space bar moves on from the list lets such a blank into the name.
+    void a_blank_goes_on_with_a_name_that_a_row_goes_on_with_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<bool>("pausa");   // the blank comes after a pause longer than the keyboard interval
+        QTest::addColumn<int>("modificadores");
+        QTest::addColumn<bool>("continua");
+        const int nenhum = int(Qt::NoModifier);
+        // The rows of Monta_Linhas.
+        QTest::newRow("a word a longer name goes on with") << "DELTA" << false << nenhum << true;
+        QTest::newRow("two words a longer name goes on with") << "NAO RESIDENTE" << false << nenhum << true;
+        QTest::newRow("in lower case, without the accent") << "socio" << false << nenhum << true;
+        QTest::newRow("a row's whole name that a longer one goes on with") << "BRASIL" << false << nenhum << true;
+        QTest::newRow("a whole name no row goes on with") << "ALFA" << false << nenhum << false;
+        QTest::newRow("a name with a blank no row goes on with") << "DELTA SUL" << false << nenhum << false;
+        QTest::newRow("letters no row begins with") << "DX" << false << nenhum << false;
+        QTest::newRow("no search running") << "" << false << nenhum << false;
+        QTest::newRow("after a pause") << "DELTA" << true << nenhum << false;
+        QTest::newRow("with Ctrl") << "DELTA" << false << int(Qt::ControlModifier) << false;
+    }
+
+    void a_blank_goes_on_with_a_name_that_a_row_goes_on_with()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(bool, pausa);
+        QFETCH(int, modificadores);
+        QFETCH(bool, continua);
+        QStandardItemModel linhas;
+        Monta_Linhas(linhas);
+        ChoiceBox caixa;
+        caixa.setModel(&linhas);
+        caixa.setModelColumn(1);
+        ativa(&caixa);
+        caixa.setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), &caixa);
+        quint64 quando = 1000;
+        for (const QChar c : digitado)
+            Tecla_No_Instante(&caixa, c, quando += 60);
+        QKeyEvent branco(QEvent::KeyPress, Qt::Key_Space, Qt::KeyboardModifiers(modificadores), QStringLiteral(" "));
+        branco.setTimestamp(quando + (pausa ? Intervalo_Teclado_ms + 1 : 60));
+        QCOMPARE(caixa.continuesSearch(&branco), continua);
     }
 
     // The list opened on the form of its own, a name typed into it, then a

@@ -63,6 +63,25 @@ bool FocoVolta(const QWidget *w)
     return (!foco || foco->window() != w->window()) && w->window()->focusWidget() == w;
 }
 
+// Whether the key types a blank into a place of the masked field that takes
+// a digit.
+bool BrancoEmAlgarismo(const QObject *alvo, const QKeyEvent *tecla)
+{
+    const auto *campo = qobject_cast<const QLineEdit *>(alvo);
+    if (!campo || !tecla || campo->inputMask().isEmpty() || campo->isReadOnly())
+        return false;
+    const FieldEntry::Lugares_Mascara lugares = FieldEntry::lugaresMascara(campo->inputMask());
+    const QString texto = tecla->text();
+    if (texto.isEmpty() || texto.count(lugares.branco) != texto.size())
+        return false;
+    // The character goes to the place at the caret, or at the start of the
+    // selection it replaces, or past the mask's fixed characters there.
+    qsizetype lugar = campo->hasSelectedText() ? campo->selectionStart() : campo->cursorPosition();
+    while (lugar < lugares.entrada.size() && !lugares.entrada[lugar])
+        ++lugar;
+    return lugar < lugares.algarismo.size() && lugares.algarismo[lugar];
+}
+
 // Follows a click on a line edit from its press to its release: the field puts
 // the caret where the press lands, and the release applies the rule. The first
 // click after the field got the focus from that click (its focus-in comes
@@ -96,6 +115,8 @@ protected:
             }
             break;
         case QEvent::KeyPress:
+            if (BrancoEmAlgarismo(objeto, static_cast<QKeyEvent *>(evento)))
+                return true;
             if (const auto *tecla = static_cast<QKeyEvent *>(evento); !KeyCodes::modifierKey(tecla->key())) {
                 if (objeto == m_entrada)
                     m_entrada = nullptr;
@@ -243,12 +264,14 @@ bool numerico(const QLineEdit *campo)
 Lugares_Mascara lugaresMascara(const QString &mascara)
 {
     static const QString entradas = QStringLiteral("AaNnXx90Dd#HhBb");
+    static const QString algarismos = QStringLiteral("90Dd#HhBb");
     static const QString semLugar = QStringLiteral("<>![]{}");
     Lugares_Mascara lugares;
     for (qsizetype i = 0; i < mascara.size(); ++i) {
         const QChar c = mascara[i];
         if (c == u'\\' && i + 1 < mascara.size()) {
             lugares.entrada << false;
+            lugares.algarismo << false;
             ++i;
         } else if (c == u';') {
             if (i + 1 < mascara.size())
@@ -256,6 +279,7 @@ Lugares_Mascara lugaresMascara(const QString &mascara)
             break;
         } else if (!semLugar.contains(c)) {
             lugares.entrada << entradas.contains(c);
+            lugares.algarismo << algarismos.contains(c);
         }
     }
     return lugares;

@@ -30,6 +30,12 @@ class QWidget;
 // - Any other click, or a drag that selects text, places the caret or the
 //   selection as usual.
 //
+// A blank typed into a place of a mask that takes a digit is refused, the
+// field and its value left as they were: Qt's digit place that may stay empty
+// (every mask's digit here) takes a blank as a character, which clears the
+// digit there, or the whole selection typing replaces, with no word to the
+// user. Delete and Backspace still clear places.
+//
 // Installed once on the application (InputRules), it serves every form and
 // dialog, the line edits of editable lists and cell editors included.
 namespace FieldEntry {
@@ -51,11 +57,13 @@ void marcaNumerico(QLineEdit *campo, bool numerico = true);
 bool numerico(const QLineEdit *campo);
 
 // The places of the text a line edit's input mask shows, true where a
-// character is typed (false for the mask's fixed characters), and the
+// character is typed (false for the mask's fixed characters); true where
+// the place takes a digit (decimal, hexadecimal or binary); and the
 // character that shows an empty place.
 struct Lugares_Mascara
 {
     QList<bool> entrada;
+    QList<bool> algarismo;
     QChar branco = u' ';
 };
 Lugares_Mascara lugaresMascara(const QString &mascaraQt);

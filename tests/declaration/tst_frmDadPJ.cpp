@@ -661,6 +661,62 @@ private slots:
         QCOMPARE(coluna("Nu_CEP_UF_Logradouro"), QString("01310100"));
     }
 
+    // The CEP holding 14010000, entered by Tab (the caret at its first
+    // place) or by a click (its value selected), or with the caret put among
+    // its digits: a blank typed into a digit's place is refused, the value
+    // shown and stored kept, and a digit typed next goes where the caret
+    // stood; Delete still clears a digit's place.
+    void a_blank_typed_into_the_cep_is_refused_data()
+    {
+        QTest::addColumn<bool>("clique");   // entered by a click, else by Tab
+        QTest::addColumn<int>("direita");   // Home and so many Right arrows first; -1 none
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<int>("tecla");     // pressed after the text; 0 none
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<QString>("gravado");
+        QTest::newRow("entered by Tab") << false << -1 << " " << 0 << "14010-000" << "14010000";
+        QTest::newRow("entered by Tab, a blank then digits") << false << -1 << " 12200000" << 0 << "12200-000"
+                                                             << "12200000";
+        QTest::newRow("selected by a click") << true << -1 << " " << 0 << "14010-000" << "14010000";
+        QTest::newRow("in the middle") << false << 2 << " " << 0 << "14010-000" << "14010000";
+        QTest::newRow("in the middle, a blank then a digit") << false << 2 << " 7" << 0 << "14710-000" << "14710000";
+        QTest::newRow("before the dash") << false << 5 << "  " << 0 << "14010-000" << "14010000";
+        QTest::newRow("Delete still clears a place") << false << 2 << "" << int(Qt::Key_Delete) << "14 10-000"
+                                                     << "14 10000";
+    }
+
+    void a_blank_typed_into_the_cep_is_refused()
+    {
+        QFETCH(bool, clique);
+        QFETCH(int, direita);
+        QFETCH(QString, digitado);
+        QFETCH(int, tecla);
+        QFETCH(QString, mostrado);
+        QFETCH(QString, gravado);
+        abre({{"Nu_CEP_UF_Logradouro", "14010000"}});
+        QLineEdit *cep = ficha->TDBMCEP;
+        if (clique) {
+            QTest::mouseClick(cep, Qt::LeftButton, {}, Borda(cep, 1));
+            QCOMPARE(cep->selectedText(), QString("14010-000"));
+        } else {
+            ficha->cmbMunicipio->setFocus(Qt::TabFocusReason);
+            Sai(ficha->cmbMunicipio);
+        }
+        QCOMPARE(QApplication::focusWidget(), cep);
+        if (direita >= 0) {
+            QTest::keyClick(cep, Qt::Key_Home);
+            for (int i = 0; i < direita; ++i)
+                QTest::keyClick(cep, Qt::Key_Right);
+        }
+        QTest::keyClicks(cep, digitado);
+        if (tecla)
+            QTest::keyClick(cep, Qt::Key(tecla));
+        QCOMPARE(cep->displayText(), mostrado);
+        Sai(cep);
+        QCOMPARE(coluna("Nu_CEP_UF_Logradouro"), gravado);
+        QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(respostas->pedidos.value(0).texto));
+    }
+
     void ctrl_v_pastes_no_letter_into_a_digit_field()
     {
         abre();

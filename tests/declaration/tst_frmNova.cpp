@@ -263,6 +263,38 @@ private slots:
             QCOMPARE(Nova().Da_Periodo_Inicial, corrigido);
     }
 
+    // A blank typed among the digits of the CNPJ or the period's start, as
+    // the number is read out in groups, is refused: each digit typed after it
+    // takes the next place, and the value kept is the digits typed.
+    void a_blank_typed_among_the_digits_is_refused_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("valor");
+        QTest::newRow("CNPJ") << "cnpj" << "11 222 333 0001 81" << CNPJ_Valido;
+        QTest::newRow("period start") << "inicio" << "01 01" << "0101";
+    }
+
+    void a_blank_typed_among_the_digits_is_refused()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, digitado);
+        QFETCH(QString, valor);
+        ScriptedResponder respostas;
+        Dialogo d;
+        QVERIFY(d.ativo());
+        if (campo == u"inicio") {
+            d.digita(d.f.mskCNPJ, CNPJ_Valido);
+            d.sai(d.f.mskCNPJ);
+        }
+        CampoMascara *c = campo == u"cnpj" ? d.f.mskCNPJ : d.f.TDBMPerInicial;
+        d.digita(c, digitado);
+        QCOMPARE(c->valor(), valor);
+        d.sai(c);
+        QCOMPARE(Codigos(respostas), QStringList());
+        QCOMPARE(campo == u"cnpj" ? Nova().Nu_CNPJ.trimmed() : Nova().Da_Periodo_Inicial, valor);
+    }
+
     // Where the focus goes decides whether the CNPJ is checked, and a refused
     // CNPJ keeps the focus: the click that was taking it elsewhere is lost.
     void cnpj_is_checked_on_leaving_by_destination_data()

@@ -275,6 +275,48 @@ private slots:
         QCOMPARE(campo->text(), esperado);
     }
 
+    // A blank typed into a digit's place of a mask (at the caret, at the
+    // start of a selection, or past a fixed character there) is refused: the
+    // field shows what it showed, and the digit typed next goes where the
+    // caret or the selection stood, as if the blank had not been pressed.
+    void a_blank_typed_into_a_digit_place_is_refused_data()
+    {
+        QTest::addColumn<QString>("mascara");
+        QTest::addColumn<QString>("inicial");
+        QTest::addColumn<int>("inicio");    // the caret, or the start of the selection
+        QTest::addColumn<int>("tamanho");   // the selection's length; 0: none
+        QTest::addColumn<QString>("depois");   // shown after the blank and a "7"
+        const QString cnpj = Mascara::Entrada_CNPJ.toString(), cpf = Mascara::Entrada_CPF.toString();
+        QTest::newRow("CEP, all selected") << "99999-999" << "14010000" << 0 << 9 << "7    -   ";
+        QTest::newRow("CEP, the caret among its digits") << "99999-999" << "14010000" << 2 << 0 << "14710-000";
+        QTest::newRow("CEP, a selection from its dash") << "99999-999" << "14010000" << 5 << 2 << "14010-700";
+        QTest::newRow("CNPJ, a group selected") << cnpj << "11222333000181" << 3 << 3 << "11.7  .333/0001-81";
+        QTest::newRow("CPF, empty") << cpf << "" << 0 << 0 << "7  .   .   -  ";
+        QTest::newRow("date, half typed") << "99/99/9999" << "3112" << 6 << 0 << "31/12/7   ";
+        QTest::newRow("legal nature") << "999-9" << "2062" << 0 << 0 << "706-2";
+        QTest::newRow("economic activity, all selected") << "99.99-9/99" << "6920601" << 0 << 10 << "7 .  - /  ";
+    }
+
+    void a_blank_typed_into_a_digit_place_is_refused()
+    {
+        QFETCH(QString, mascara);
+        QFETCH(QString, inicial);
+        QFETCH(int, inicio);
+        QFETCH(int, tamanho);
+        QFETCH(QString, depois);
+        abre(mascara, false, inicial);
+        campo->setFocus(Qt::TabFocusReason);
+        if (tamanho > 0)
+            campo->setSelection(inicio, tamanho);
+        else
+            campo->setCursorPosition(inicio);
+        const QString antes = campo->displayText();
+        QTest::keyClick(campo, Qt::Key_Space);
+        QCOMPARE(campo->displayText(), antes);
+        QTest::keyClick(campo, Qt::Key_7);
+        QCOMPARE(campo->displayText(), depois);
+    }
+
     void the_places_of_a_mask()
     {
         const FieldEntry::Lugares_Mascara cpf = FieldEntry::lugaresMascara(QStringLiteral("999\\.999\\.999\\-99;_"));
@@ -284,6 +326,8 @@ private slots:
         QVERIFY(!cpf.entrada[3]);
         const FieldEntry::Lugares_Mascara caixa = FieldEntry::lugaresMascara(QStringLiteral(">AA-99"));
         QCOMPARE(caixa.entrada, (QList<bool>{true, true, false, true, true}));
+        // A blank is refused in the digits' places only.
+        QCOMPARE(caixa.algarismo, (QList<bool>{false, false, false, true, true}));
         QCOMPARE(caixa.branco, QChar(u' '));
     }
 };

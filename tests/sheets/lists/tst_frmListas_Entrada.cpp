@@ -541,6 +541,33 @@ private slots:
                  qPrintable(QStringLiteral("%1 px for %2").arg(campo->width()).arg(campo->displayText())));
     }
 
+    // A blank typed among the digits of a masked field, as a number is read
+    // out in groups, is refused: the digits after it take the places that
+    // follow, and the field gives the row the digits typed.
+    void a_blank_typed_into_a_masked_field_is_refused_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("proxima");
+        QTest::addColumn<QString>("valor");
+        QTest::newRow("54 CNAE code") << "54" << "Co_CNAE" << "6920 601" << "Va_Receita_Bruta" << "6920601";
+        QTest::newRow("57 CNPJ") << "57" << "Nu_CNPJ" << "11 222 333 0001 81" << "No_Fonte_Pagadora" << "11222333000181";
+        QTest::newRow("28 date") << "28" << "Da_Inicio_Vigencia" << "01 01 2010" << "Da_Fim_Vigencia" << "01012010";
+    }
+
+    void a_blank_typed_into_a_masked_field_is_refused()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(QString, coluna);
+        QFETCH(QString, digitado);
+        QFETCH(QString, proxima);
+        QFETCH(QString, valor);
+        inclui(ficha);
+        clica_digita_sai(coluna, Lado::Esquerda, digitado, proxima);
+        QCOMPARE(Formularios::Valor_Campo(f.texto(coluna)), valor);
+    }
+
     // Sheet 63's fund, its CNPJ stored wrong: the row changed, a click
     // anywhere into the filled CNPJ and the corrected one typed replace it, so
     // that no box comes back; a CNPJ refused on leaving puts the focus back in

@@ -51,6 +51,11 @@ class ChoiceBox : public QComboBox
 public:
     explicit ChoiceBox(QWidget *parent = nullptr);
 
+    // Whether the key the box is handling is the one that closed its open
+    // list, handed on to the closed box. A form whose rule presses its
+    // default button on Enter leaves this Enter to the box, which ends it.
+    bool handingOn() const { return m_handingOn; }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;

@@ -34,7 +34,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
 
 using namespace MessageService;
@@ -72,15 +71,10 @@ bool Mostrou(const MessageService::Pedido &pedido, const char *codigo)
 }
 
 // Runs the dialog in its own event loop, as the program does, the user
-// pressing the key in it once it is active.
-int Executa_Com_Tecla(QDialog *dialogo, Qt::Key tecla)
+// pressing Enter in it once it is active.
+int Executa_Com_Enter(QDialog *dialogo)
 {
-    QTimer::singleShot(0, dialogo, [dialogo, tecla] {
-        if (ESPERA_REGISTRADA(dialogo->isActiveWindow()))
-            QTest::keyClick(QApplication::focusWidget(), tecla);
-        else
-            dialogo->reject();
-    });
+    Tecla_Quando_Ativa(dialogo->metaObject()->className(), Qt::Key_Return);
     return dialogo->exec();
 }
 
@@ -382,12 +376,12 @@ private slots:
         // The message in the program's own box, answered by Enter too.
         MessageService::setResponder(&MessageBoxResponder::responde);
         QString mensagem;
-        dialogos->responde([](QDialog *d) { return Executa_Com_Tecla(d, Qt::Key_Return); });
+        dialogos->responde(&Executa_Com_Enter);
         dialogos->responde([](QDialog *d) { return d->exec(); });
         dialogos->responde([&mensagem](QDialog *d) {
             if (auto *caixa = qobject_cast<QMessageBox *>(d))
                 mensagem = caixa->text();
-            return Executa_Com_Tecla(d, Qt::Key_Return);
+            return Executa_Com_Enter(d);
         });
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);

@@ -15,31 +15,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <memory>
-
-namespace {
-
-// Presses the key once a modal window of that class is up and active, as a
-// user answers it; one that never becomes active is closed, so that the test
-// ends.
-void Responde_Quando_Ativa(const char *classe, Qt::Key tecla)
-{
-    QTimer::singleShot(0, qApp, [classe, tecla] {
-        const auto ativa = [classe] {
-            QWidget *modal = QApplication::activeModalWidget();
-            return modal && modal->inherits(classe) && modal->isActiveWindow() ? modal : nullptr;
-        };
-        if (ESPERA_REGISTRADA(ativa())) {
-            QWidget *modal = ativa();
-            QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, tecla);
-        } else if (QWidget *modal = QApplication::activeModalWidget()) {
-            modal->close();
-        }
-    });
-}
-
-}
-
 class tst_ModalDialog : public QObject
 {
     Q_OBJECT
@@ -75,14 +50,14 @@ private slots:
         (new QVBoxLayout(&dialogo))->addWidget(new QPushButton(QStringLiteral("Ok"), &dialogo));
         bool ativoAposMensagem = false;
         QTimer::singleShot(0, &dialogo, [&] {
-            Responde_Quando_Ativa("QMessageBox", Qt::Key_Return);
+            Tecla_Quando_Ativa("QMessageBox", Qt::Key_Return);
             MessageService::show(QStringLiteral("Nada a listar."), MessageService::vbCritical);
             if (fechaNaResposta) {
                 dialogo.reject();
                 return;
             }
             ativoAposMensagem = ESPERA_REGISTRADA(dialogo.isActiveWindow());
-            Responde_Quando_Ativa("QDialog", Qt::Key_Escape);
+            Tecla_Quando_Ativa("QDialog", Qt::Key_Escape);
         });
         QCOMPARE(ModalDialog::exec(&dialogo), int(QDialog::Rejected));
         QVERIFY(!QTest::currentTestFailed());

@@ -57,6 +57,11 @@ public:
     // first, so that a name with blanks is typed whole.
     bool continuesSearch(const QKeyEvent *event) const;
 
+    // Whether the key the box is handling is the one that closed its open
+    // list, handed on to the closed box. A form whose rule presses its
+    // default button on Enter leaves this Enter to the box, which ends it.
+    bool handingOn() const { return m_handingOn; }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;

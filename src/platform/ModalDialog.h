@@ -19,7 +19,9 @@ Runner setRunner(Runner runner);
 // Places the dialog and shows it modally; returns its result. A dialog with a
 // fixed border (Qt::MSWindowsFixedSizeDialogHint, which every dialog the user
 // is not meant to resize carries) keeps the size it opens with: the window
-// manager then offers no handle to resize it by hand.
+// manager then offers no handle to resize it by hand. Once the dialog has
+// closed, the window it was shown over, active then, is active again and
+// takes the keys (the message boxes are shown through here too).
 int exec(QDialog *dialog);
 
 // Lets a window that keeps a fixed size change it: its constraints are lifted

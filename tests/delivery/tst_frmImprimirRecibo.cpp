@@ -16,14 +16,21 @@
 #include "foundation/Banco.h"
 #include "foundation/Criticas.h"
 #include "foundation/Geral.h"
+#include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "platform/MessageBoxResponder.h"
 #include "platform/ProgramSettings.h"
+#include "delivery/widgets/Dialogos_Entrega.h"
+#include "shell/Geral_Janela.h"
+#include "shell/MDIKova.h"
+#include "Registro_Provisorio_Teste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -61,6 +68,14 @@ QByteArray Le_Tudo(const QString &caminho)
 bool Mostrou(const MessageService::Pedido &pedido, const char *codigo)
 {
     return pedido.texto.startsWith(Geral::Obtem_Mensagem(QString::fromLatin1(codigo)).section(QStringLiteral("##"), 0, 0));
+}
+
+// Runs the dialog in its own event loop, as the program does, the user
+// pressing Enter in it once it is active.
+int Executa_Com_Enter(QDialog *dialogo)
+{
+    Tecla_Quando_Ativa(dialogo->metaObject()->className(), Qt::Key_Return);
+    return dialogo->exec();
 }
 
 void Escreve(const QString &caminho, const QByteArray &bytes)
@@ -329,6 +344,57 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m.isVisible(), Espera_Maxima_ms);
         QCOMPARE(caixas->pedidos.size(), 1);
         QVERIFY(Mostrou(caixas->pedidos[0], "001205"));
+    }
+
+    // Ctrl+R in the main window, Enter on the program folder, Enter on the
+    // message that no declaration was written: both windows close, the main
+    // window is active again, with a declaration open or none, and the next
+    // Ctrl+R reaches it.
+    void the_main_window_takes_the_keys_after_the_message_data()
+    {
+        QTest::addColumn<bool>("aberta");
+        QTest::newRow("a declaration open") << true;
+        QTest::newRow("none open") << false;
+    }
+
+    void the_main_window_takes_the_keys_after_the_message()
+    {
+        QFETCH(bool, aberta);
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        Dialogos_Entrega::Registra();
+        Registro_Provisorio_Teste::Registra_Fichas();
+        User_Types_Public::Limpa_Registros_Correntes();
+        MDIKova janela;
+        janela.Form_Load();
+        QVERIFY(QDir(VarPublica::Pasta_Aplicativo).mkpath("Declaracoes Gravadas"));
+        if (aberta) {
+            Banco::Carrega_Declaracao_Por_Id(Declaracao_Teste::Insere());
+            Geral::Reabre_Visao_Declaracao(0);
+            VarPublica::Modo_Edicao = QStringLiteral("Edicao");
+        }
+        QVERIFY(Teclado_Dialogo::Ativa(&janela));
+        // The message in the program's own box, answered by Enter too.
+        MessageService::setResponder(&MessageBoxResponder::responde);
+        QString mensagem;
+        dialogos->responde(&Executa_Com_Enter);
+        dialogos->responde([](QDialog *d) { return d->exec(); });
+        dialogos->responde([&mensagem](QDialog *d) {
+            if (auto *caixa = qobject_cast<QMessageBox *>(d))
+                mensagem = caixa->text();
+            return Executa_Com_Enter(d);
+        });
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(dialogos->mostrados.mid(0, 2), (QStringList{"frmImprimirRecibo", "frmMostraDclaGerada"}));
+        QCOMPARE(dialogos->mostrados.size(), 3);
+        QVERIFY(Mostrou({mensagem}, "001205"));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &janela, Espera_Maxima_ms);
+        QCOMPARE(janela.Ficha_Carregada(), aberta);
+
+        // Where no field has the focus, the key goes to the active window.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(dialogos->mostrados.size(), 4);
+        QCOMPARE(dialogos->mostrados.last(), QStringLiteral("frmImprimirRecibo"));
     }
 
     // "&Todas" twice, the second certificate box, and a double click that presses "&Ok".

@@ -1,5 +1,6 @@
 #include "DialogosRoteirizados.h"
 #include "TestSupport.h"
+#include "Teclado_Dialogo.h"
 
 #include "foundation/Banco.h"
 #include "foundation/User_Types_Public.h"
@@ -8,6 +9,8 @@
 #include "import/widgets/frmErroImportacao.h"
 #include "import/widgets/frmImportar.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
@@ -154,6 +157,71 @@ private slots:
         QTest::keyClick(janela.Text1, Qt::Key_Escape);
         QVERIFY(!janela.isVisible());
         QCOMPARE(janela.result(), int(QDialog::Rejected));
+    }
+
+    // The open unit list keeps its own keys, as the backup's and the
+    // restore's: Enter chooses the unit and goes no further, whatever the
+    // name typed, Escape closes the list alone and Tab moves on. Enter in the
+    // name field still runs Ok.
+    void the_open_unit_list_keeps_its_keys()
+    {
+        using namespace Teclado_Dialogo;
+        const QString arquivo = Pasta_Com_Arquivo(QByteArray()) + QStringLiteral("/KOVA2011.TXT");
+        frmImportar janela;
+        // A unit more than the machine may have: the program folder's.
+        janela.DrvDrive->addItem(programa->pasta());
+        const int unidade = janela.DrvDrive->currentIndex();
+        QVERIFY(unidade < janela.DrvDrive->count() - 1);
+        QVERIFY(Ativa(&janela));
+        ScriptedResponder respostas;
+        QTest::mouseClick(janela.Text1, Qt::LeftButton);
+        QTest::keyClicks(janela.Text1, arquivo);
+        QVERIFY(janela.cmdOk->isEnabled());
+
+        Tecla(Qt::Key_U, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), janela.DrvDrive);
+        // The unit chosen already, which leaves the folder and the name as they are.
+        Tecla(Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(Espera_Lista_Aberta());
+        QTest::keyClick(Foco_Teclado(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!janela.DrvDrive->view()->isVisible(), Espera_Maxima_ms);
+        QCOMPARE(janela.DrvDrive->currentIndex(), unidade);
+        QVERIFY2(respostas.textos().isEmpty(), qPrintable(respostas.textos().join(u'|')));
+        QVERIFY(janela.isVisible() && janela.cmdOk->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), janela.DrvDrive);
+
+        Tecla(Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(Espera_Lista_Aberta());
+        QTest::keyClick(Foco_Teclado(), Qt::Key_Down);
+        QTest::keyClick(Foco_Teclado(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!janela.DrvDrive->view()->isVisible(), Espera_Maxima_ms);
+        QCOMPARE(janela.DrvDrive->currentIndex(), unidade + 1);
+        QVERIFY2(respostas.textos().isEmpty(), qPrintable(respostas.textos().join(u'|')));
+        QVERIFY(janela.isVisible());
+        QCOMPARE(QApplication::focusWidget(), janela.DrvDrive);
+
+        Tecla(Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(Espera_Lista_Aberta());
+        QTest::keyClick(Foco_Teclado(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!janela.DrvDrive->view()->isVisible(), Espera_Maxima_ms);
+        QVERIFY(janela.isVisible());
+        QCOMPARE(janela.DrvDrive->currentIndex(), unidade + 1);
+        QCOMPARE(QApplication::focusWidget(), janela.DrvDrive);
+
+        Tecla(Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(Espera_Lista_Aberta());
+        QTest::keyClick(Foco_Teclado(), Qt::Key_Tab);
+        QTRY_VERIFY_WITH_TIMEOUT(!janela.DrvDrive->view()->isVisible(), Espera_Maxima_ms);
+        QCOMPARE(QApplication::focusWidget(), janela.DirDiretorio);
+        QCOMPARE(janela.DrvDrive->currentIndex(), unidade + 1);
+        QVERIFY(janela.isVisible());
+        QVERIFY(respostas.textos().isEmpty());
+
+        QTest::mouseClick(janela.Text1, Qt::LeftButton);
+        QTest::keyClicks(janela.Text1, arquivo);
+        Tecla(Qt::Key_Return);
+        QVERIFY2(respostas.textos().value(0).startsWith(u"900007"), qPrintable(respostas.textos().join(u'|')));
+        QVERIFY(janela.isVisible());
     }
 
     // The file list's tip is the name under the pointer, none between items.

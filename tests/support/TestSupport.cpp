@@ -157,6 +157,22 @@ bool Espera_Lista_Aberta()
         Espera_Maxima_ms);
 }
 
+void Tecla_Quando_Ativa(const char *classe, int tecla)
+{
+    QTimer::singleShot(0, qApp, [classe, tecla] {
+        const auto ativa = [classe]() -> QWidget * {
+            QWidget *modal = QApplication::activeModalWidget();
+            return modal && modal->inherits(classe) && modal->isActiveWindow() ? modal : nullptr;
+        };
+        if (ESPERA_REGISTRADA(ativa())) {
+            QWidget *modal = ativa();
+            QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key(tecla));
+        } else if (QWidget *modal = QApplication::activeModalWidget()) {
+            modal->close();
+        }
+    });
+}
+
 void Tecla_No_Instante(QWidget *w, QChar c, quint64 quando)
 {
     const Qt::Key tecla = c == u' ' ? Qt::Key_Space : Qt::Key(c.toUpper().unicode());

@@ -103,6 +103,12 @@ QWidget *Foco_Teclado();
 // and the keys typed next would find no focus.
 bool Espera_Lista_Aberta();
 
+// Presses the key, once the event loop runs, in the modal window of that class
+// (a dialog, "QMessageBox") as soon as it is up and active, as the user answers
+// a dialog or a message run in its own event loop. One that never becomes
+// active is closed, so that the test ends, and the wait's failure recorded.
+void Tecla_Quando_Ativa(const char *classe, int tecla);
+
 // A letter, digit or blank pressed and let go at the time given (in ms), as
 // the window system stamps and delivers the keys.
 void Tecla_No_Instante(QWidget *w, QChar c, quint64 quando);

@@ -54,6 +54,13 @@ QColor Cor_Qt(long corBGR)
     return QColor(int(corBGR & 0xFF), int((corBGR >> 8) & 0xFF), int((corBGR >> 16) & 0xFF));
 }
 
+bool Controle_Proprio(const QWidget *formulario, const QObject *objeto)
+{
+    const auto *w = qobject_cast<const QWidget *>(objeto);
+    // isAncestorOf stops at a window: a popup's widgets are not the form's.
+    return formulario && w && (w == formulario || formulario->isAncestorOf(w));
+}
+
 QWidget *Legendado(const QString &legenda, QWidget *campo, QWidget *pai)
 {
     auto *caixa = new QWidget(pai);

@@ -32,6 +32,12 @@ QColor Cor_Qt(long corBGR);
 void Aparencia_Ficha(QWidget *formulario);
 QLabel *Cria_Titulo_Ficha(QWidget *formulario);
 
+// Whether the object is the form itself or one of its controls in the form's
+// own window. An open choice list is a window of its own (its popup, made
+// with the box, is a child of the box): what is typed there is the list's,
+// and a form-wide key rule never sees it.
+bool Controle_Proprio(const QWidget *formulario, const QObject *objeto);
+
 // A field under its caption, in a box of its own.
 QWidget *Legendado(const QString &legenda, QWidget *campo, QWidget *pai);
 

@@ -11,6 +11,7 @@
 #include "foundation/widgets/Formularios_Janela.h"
 #include "import/F_ImportarDeclaracao.h"
 #include "platform/BusyCursor.h"
+#include "platform/ChoiceBox.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageService.h"
 #include "shell/Geral_Janela.h"
@@ -113,8 +114,10 @@ frmImportar::frmImportar(QWidget *pai) : QDialog(pai)
         lista->viewport()->installEventFilter(this);
     }
     installEventFilter(this);
+    // Not the open unit list's: its keys are the list's own.
     for (QWidget *controle : findChildren<QWidget *>())
-        controle->installEventFilter(this);
+        if (Formularios::Controle_Proprio(this, controle))
+            controle->installEventFilter(this);
 
     F_ImportarDeclaracao::Posicao_Leitura = 0;
     Muda_Pasta(QDir::homePath());
@@ -142,6 +145,9 @@ bool frmImportar::eventFilter(QObject *alvo, QEvent *evento)
         return QDialog::eventFilter(alvo, evento);
     const int tecla = static_cast<QKeyEvent *>(evento)->key();
     const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+    // The Enter that chose a unit in the open list ends at the list.
+    if (const auto *lista = qobject_cast<const ChoiceBox *>(alvo); enter && lista && lista->handingOn())
+        return false;
     if (enter && cmdOk->isEnabled()) {
         cmdOk->setFocus();
         cmdOk->click();

@@ -53,7 +53,9 @@ public:
 protected:
     // The form sees its keys before its controls: Enter runs Ok and Escape
     // Cancelar while they are enabled; the name box and the file list take
-    // what is left. The file list shows the name under the pointer as its tip.
+    // what is left. The open unit list is not the form's: there Enter chooses
+    // the unit and goes no further, Escape closes the list. The file list
+    // shows the name under the pointer as its tip.
     bool eventFilter(QObject *alvo, QEvent *evento) override;
 
 private:

@@ -9,6 +9,7 @@
 #include "shell/Geral_Janela.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 

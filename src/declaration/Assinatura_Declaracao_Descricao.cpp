@@ -204,7 +204,8 @@ private:
     {
         const QString tipo = v("In_Tipo_Entidade_Imunes_Isentas");
         const QString apuracao = v("In_Forma_Apuracao");
-        // The same entity code names different entities under forms 6 and 7.
+        // Each form has entity types of its own: a code is read among its form's,
+        // so that a code the form does not admit names no type of the other form.
         texto += QStringLiteral("Tipo Entidade: ")
             + RetornaDados::Obtem_Descricao(QStringLiteral("CB_TIPO_ENTIDADE_IMUNES_ISENTAS"),
                                             {{QStringLiteral("In_Forma_Tributacao"), forma()},

@@ -8,6 +8,7 @@
 #include "foundation/Formularios.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "foundation/widgets/Formularios_Janela.h"
 #include "platform/RuntimeError.h"
 
 #include <QMdiArea>
@@ -154,7 +155,10 @@ QWidget *Formulario_Aberto()
     return nullptr;
 }
 
-void Foca_Formulario()
+// A form just shown places its focus itself (its first field, or its first
+// cell once it is laid out); a form open already gets it back where the user
+// left it, so that what is typed after a click on its node goes on there.
+void Foca_Formulario(bool recemAberto = false)
 {
     MDIKova *j = janela();
     QWidget *formulario = Formulario_Aberto();
@@ -163,7 +167,10 @@ void Foca_Formulario()
     const QList<QMdiSubWindow *> fichas = j->mdiArea->subWindowList(QMdiArea::CreationOrder);
     if (!fichas.isEmpty())
         j->mdiArea->setActiveSubWindow(fichas.first());
-    formulario->setFocus();
+    if (recemAberto)
+        formulario->setFocus();
+    else
+        Formularios::Foca_Campo_Formulario(formulario);
 }
 
 // A failure of the database while the tree works stops the step and is reported.
@@ -335,7 +342,7 @@ void Abre_Ficha(int f)
         j->Mostra_Ficha(ficha);
     }
     if (j->Ficha_Carregada())
-        Foca_Formulario();
+        Foca_Formulario(true);
 }
 
 void Abre(int f)
@@ -345,7 +352,8 @@ void Abre(int f)
         return;
     Empilha_Botoes_Topo(f);
     QTreeWidget *arvore = j->trvForms[f];
-    if (arvore->isHidden()) {
+    const bool abre = arvore->isHidden();
+    if (abre) {
         Geral::Descarrega_Formularios_Fichas();
         Limpa_Arvores();
         arvore->show();
@@ -376,7 +384,7 @@ void Abre(int f)
         j->trvForms_Click(f);
     }
     if (j->Ficha_Carregada())
-        Foca_Formulario();
+        Foca_Formulario(abre);
 }
 
 }

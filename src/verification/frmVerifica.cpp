@@ -76,6 +76,10 @@ frmVerifica::frmVerifica(QWidget *parent)
     layout->addLayout(totais);
     layout->addWidget(Label1);
     layout->addLayout(botoes);
+    // Tab walks the controls as the screen reads them: the list, then the
+    // buttons from left to right.
+    setTabOrder(TDBGrid1, CmdImprimir);
+    setTabOrder(CmdImprimir, ComFechar);
 
     Preenche_Identificacao();
     Monta_Grade();

@@ -211,8 +211,7 @@ private slots:
         const Busca_Sem_Pausa busca;
         abre();
         QComboBox *lista = ficha->cmbTipo_Logradouro;
-        QTest::mouseClick(lista, Qt::LeftButton);
-        QVERIFY(Espera_Lista_Aberta());
+        QVERIFY(Abre_Lista_Com_Clique(lista));
         QTest::keyClicks(Foco_Teclado(), digitado);
         QTest::keyClick(Foco_Teclado(), Qt::Key(tecla));
         QVERIFY(!lista->view()->isVisible());

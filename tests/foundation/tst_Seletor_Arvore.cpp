@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -42,10 +41,10 @@ class tst_Seletor_Arvore : public QObject
 
     QPoint ponto(QTreeWidgetItem *item) const { return arvore->visualItemRect(item).center(); }
 
-private slots:
     // A name typed is one search however busy the machine is between two keys.
-    void initTestCase() { QApplication::setKeyboardInputInterval(60 * 1000); }
+    const Busca_Sem_Pausa busca;
 
+private slots:
     void init()
     {
         janela = std::make_unique<QWidget>();
@@ -163,8 +162,7 @@ private slots:
     void um_nome_digitado_de_uma_vez_e_uma_busca()
     {
         constexpr int intervalo = 200;
-        QApplication::setKeyboardInputInterval(intervalo);
-        const auto restaura = qScopeGuard([] { QApplication::setKeyboardInputInterval(60 * 1000); });
+        const Intervalo_Teclado teclado(intervalo);
         // A code field reads the database for the node it takes.
         connect(arvore, &Seletor_Arvore::clicado, arvore, [] { QThread::msleep(2 * intervalo); });
         quint64 quando = 1000;

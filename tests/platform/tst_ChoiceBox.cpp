@@ -37,8 +37,6 @@ namespace {
 // key typed.
 enum Lista { Municipio_02, Pais_41, Forma_Doacao_58, Forma_Tributacao_Nova, Pais_60, Moeda_30, Pais_31 };
 
-// A name typed is one search however busy the machine is between two keys.
-constexpr int Intervalo_Teclado_ms = 60 * 1000;
 // The interval of a pause: a key after it starts a new search.
 constexpr int Intervalo_Pausa_ms = 1;
 
@@ -135,12 +133,13 @@ void Abre_Lista(QComboBox *caixa)
 // machine is.
 void Digita_Apos_Pausa(const QString &texto)
 {
-    QApplication::setKeyboardInputInterval(Intervalo_Pausa_ms);
-    QElapsedTimer pausa;
-    pausa.start();
-    QTRY_VERIFY(pausa.elapsed() > Intervalo_Pausa_ms);
-    Digita(texto.left(1));
-    QApplication::setKeyboardInputInterval(Intervalo_Teclado_ms);
+    {
+        const Intervalo_Teclado curto(Intervalo_Pausa_ms);
+        QElapsedTimer pausa;
+        pausa.start();
+        QTRY_VERIFY(pausa.elapsed() > Intervalo_Pausa_ms);
+        Digita(texto.left(1));
+    }
     Digita(texto.mid(1));
 }
 
@@ -167,6 +166,8 @@ class tst_ChoiceBox : public QObject
     // The grid's cell typed into (its row and column).
     QPoint celula;
     int declaracao = 0;
+    // A name typed is one search however busy the machine is between two keys.
+    const Busca_Sem_Pausa busca;
 
     static void ativa(QWidget *janela)
     {
@@ -317,11 +318,8 @@ class tst_ChoiceBox : public QObject
     }
 
 private slots:
-    void initTestCase() { QApplication::setKeyboardInputInterval(Intervalo_Teclado_ms); }
-
     void cleanup()
     {
-        QApplication::setKeyboardInputInterval(Intervalo_Teclado_ms);
         ficha.reset();
         formulario.form.reset();
         grade.reset();
@@ -838,7 +836,7 @@ private slots:
         QFETCH(bool, lento);
         QFETCH(int, linha);
         constexpr int intervalo = 200;
-        QApplication::setKeyboardInputInterval(intervalo);
+        const Intervalo_Teclado teclado(intervalo);
         QStandardItemModel linhas;
         Monta_Linhas(linhas);
         ChoiceBox caixa;

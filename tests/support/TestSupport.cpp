@@ -8,6 +8,7 @@
 #include "platform/Schema.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QCoreApplication>
@@ -184,14 +185,26 @@ void Tecla_No_Instante(QWidget *w, QChar c, quint64 quando)
     }
 }
 
-Busca_Sem_Pausa::Busca_Sem_Pausa() : anterior(QApplication::keyboardInputInterval())
+Intervalo_Teclado::Intervalo_Teclado(int ms) : anterior(QApplication::keyboardInputInterval())
 {
-    QApplication::setKeyboardInputInterval(Espera_Maxima_ms);
+    QApplication::setKeyboardInputInterval(ms);
 }
 
-Busca_Sem_Pausa::~Busca_Sem_Pausa()
+Intervalo_Teclado::~Intervalo_Teclado()
 {
     QApplication::setKeyboardInputInterval(anterior);
+}
+
+bool Abre_Lista_Com_Clique(QComboBox *lista, QPoint ponto)
+{
+    if (ponto.isNull())
+        ponto = lista->rect().center();
+    QWidget *janela = lista->window();
+    const int anterior = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(Espera_Maxima_ms);
+    QTest::mouseClick(janela->windowHandle(), Qt::LeftButton, {}, lista->mapTo(janela, ponto));
+    QApplication::setDoubleClickInterval(anterior);
+    return Espera_Lista_Aberta();
 }
 
 void Roda(QWidget *w, int entalhes)

@@ -5,12 +5,14 @@
 #include <QMap>
 #include <QSqlDatabase>
 #include <QObject>
+#include <QPoint>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
 
+class QComboBox;
 class QLineEdit;
 class QWidget;
 
@@ -118,20 +120,37 @@ void Tecla_No_Instante(QWidget *w, QChar c, quint64 quando);
 // ignores goes on to what lies under it.
 void Roda(QWidget *w, int entalhes);
 
-// While it lives, the keyboard interval is the longest wait of a test, so that
-// the letters of a name typed into a list are one search however busy the
-// machine is between two keys; the interval is put back as it goes.
-class Busca_Sem_Pausa
+// While it lives, the keyboard interval (the longest pause between two keys
+// of one search in a list) is the one given; the interval before is put back
+// as it goes.
+class Intervalo_Teclado
 {
 public:
-    Busca_Sem_Pausa();
-    ~Busca_Sem_Pausa();
-    Busca_Sem_Pausa(const Busca_Sem_Pausa &) = delete;
-    Busca_Sem_Pausa &operator=(const Busca_Sem_Pausa &) = delete;
+    explicit Intervalo_Teclado(int ms);
+    ~Intervalo_Teclado();
+    Intervalo_Teclado(const Intervalo_Teclado &) = delete;
+    Intervalo_Teclado &operator=(const Intervalo_Teclado &) = delete;
 
 private:
     int anterior;
 };
+
+// While it lives, the keyboard interval is the longest wait of a test, so that
+// the letters of a name typed into a list are one search however busy the
+// machine is between two keys.
+class Busca_Sem_Pausa : public Intervalo_Teclado
+{
+public:
+    Busca_Sem_Pausa() : Intervalo_Teclado(Espera_Maxima_ms) {}
+};
+
+// Opens the list by a click on it (at its centre, or at the point given), as
+// the window system delivers a click, and waits until it is up. An open list
+// takes a release over it as a click on its rows once the double-click
+// interval has passed since it opened: the click's own release, late on a busy
+// machine, would close the list or choose a row. The interval is the longest
+// wait of a test while the click is delivered; the interval before is put back.
+bool Abre_Lista_Com_Clique(QComboBox *lista, QPoint ponto = QPoint());
 
 // The keys of that kind a refused value must outlive: a table's rows, named.
 void Teclas_Antes_De_Digitar(const std::function<void(const char *nome, int tecla)> &linha);

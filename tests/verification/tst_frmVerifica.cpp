@@ -259,9 +259,10 @@ private slots:
         QCOMPARE(lista.modelo()->rowCount(), 0);
     }
 
-    // Tab and Shift+Tab leave the list for the buttons and come back to it,
-    // the row read kept.
-    void tab_leaves_the_list_and_keeps_the_row()
+    // Tab walks the controls as the screen reads them, top to bottom and left
+    // to right: the list, Imprimir, Fechar and round to the list; Shift+Tab
+    // walks them back. The row read in the list is kept.
+    void tab_walks_the_controls_as_the_screen_reads_and_keeps_the_row()
     {
         using namespace Teclado_Dialogo;
         Abre_Declaracao();
@@ -271,14 +272,23 @@ private slots:
         Lista(2, 1);
         frmVerifica lista;
         QVERIFY(Ativa(&lista));
+        QVERIFY(lista.TDBGrid1->y() < lista.CmdImprimir->y());
+        QCOMPARE(lista.CmdImprimir->y(), lista.ComFechar->y());
+        QVERIFY(lista.CmdImprimir->x() < lista.ComFechar->x());
         lista.TDBGrid1->setFocus();
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), lista.TDBGrid1, Espera_Maxima_ms);
         Tecla(Qt::Key_Down);
         QCOMPARE(lista.TDBGrid1->currentIndex().row(), 1);
-        Tecla(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), lista.ComFechar);
-        Shift_Tab();
-        QCOMPARE(QApplication::focusWidget(), lista.TDBGrid1);
+        for (QWidget *proximo : {static_cast<QWidget *>(lista.CmdImprimir), static_cast<QWidget *>(lista.ComFechar),
+                                 static_cast<QWidget *>(lista.TDBGrid1)}) {
+            Tecla(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), proximo);
+        }
+        for (QWidget *anterior : {static_cast<QWidget *>(lista.ComFechar), static_cast<QWidget *>(lista.CmdImprimir),
+                                  static_cast<QWidget *>(lista.TDBGrid1)}) {
+            Shift_Tab();
+            QCOMPARE(QApplication::focusWidget(), anterior);
+        }
         QCOMPARE(lista.TDBGrid1->currentIndex().row(), 1);
         QCOMPARE(Linhas_Escolhidas(lista.TDBGrid1), QList<int>{1});
     }

@@ -61,6 +61,42 @@ bool Controle_Proprio(const QWidget *formulario, const QObject *objeto)
     return formulario && w && (w == formulario || formulario->isAncestorOf(w));
 }
 
+namespace {
+
+bool Pode_Tomar_Foco(const QWidget *campo, const QWidget *formulario)
+{
+    return campo->focusPolicy() != Qt::NoFocus && campo->isEnabled() && campo->isVisibleTo(formulario);
+}
+
+// The form's first field, as Tab from the form reaches it.
+QWidget *Primeiro_Campo(QWidget *formulario)
+{
+    for (QWidget *w = formulario->nextInFocusChain(); w && w != formulario; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && formulario->isAncestorOf(w) && Pode_Tomar_Foco(w, formulario))
+            return w;
+    return nullptr;
+}
+
+}
+
+void Foca_Campo_Formulario(QWidget *formulario)
+{
+    if (!formulario)
+        return;
+    QWidget *campo = formulario->focusWidget();
+    // A form none of whose fields had the focus yet is still placing it: a
+    // line sheet gives its first cell the focus once laid out.
+    if (!campo || campo == formulario || !formulario->isAncestorOf(campo)) {
+        formulario->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    while (campo != formulario && !Pode_Tomar_Foco(campo, formulario))
+        campo = campo->parentWidget();
+    if (campo == formulario)
+        campo = Primeiro_Campo(formulario);
+    (campo ? campo : formulario)->setFocus(Qt::OtherFocusReason);
+}
+
 QWidget *Legendado(const QString &legenda, QWidget *campo, QWidget *pai)
 {
     auto *caixa = new QWidget(pai);

@@ -27,6 +27,16 @@ namespace Formularios {
 // A BackColor value (0xBBGGRR) as a colour.
 QColor Cor_Qt(long corBGR);
 
+// Gives an open form the focus where its typing goes: the field or grid that
+// had it last, or, when that can no longer take it (a grid's cell editor
+// closed since, a field hidden or switched off), the nearest control around it
+// that can, else the form's first field. Focus given to the form itself would
+// take no typing: a form that was left keeps its place, and the keys typed
+// when it comes back go on where they stopped. A form none of whose fields had
+// the focus yet gets it as a whole, to place it itself (its focus proxy, or
+// its first cell once laid out).
+void Foca_Campo_Formulario(QWidget *formulario);
+
 // The look of a sheet form: grey, Arial 8.25; and its title label
 // "lblCaption", Arial 9.75 bold, wrapping.
 void Aparencia_Ficha(QWidget *formulario);

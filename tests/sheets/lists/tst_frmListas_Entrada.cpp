@@ -256,8 +256,7 @@ private slots:
         const QString escolhida = QStringLiteral("Sócio ou acionista pessoa física residente no Brasil");
         const int linha = lista->findText(escolhida);
         QVERIFY(linha >= 0);
-        QTest::mouseClick(lista, Qt::LeftButton, {}, Ponto(lista, lado));
-        QTRY_VERIFY_WITH_TIMEOUT(lista->view()->isVisible(), Espera_Maxima_ms);
+        QVERIFY(Abre_Lista_Com_Clique(lista, Ponto(lista, lado)));
         lista->view()->setCurrentIndex(lista->model()->index(linha, lista->modelColumn()));
         QTest::keyClick(lista->view(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!lista->view()->isVisible(), Espera_Maxima_ms);
@@ -431,8 +430,7 @@ private slots:
         inclui(QStringLiteral("57"));
         f.preenche({{"Nu_CNPJ", CNPJ(QStringLiteral("112223330001"))}});
         QComboBox *lista = f.lista(receita);
-        QTest::mouseClick(lista, Qt::LeftButton);
-        QVERIFY(Espera_Lista_Aberta());
+        QVERIFY(Abre_Lista_Com_Clique(lista));
         QTest::keyClicks(Foco_Teclado(), QStringLiteral("5952"));
         QTest::keyClick(Foco_Teclado(), Qt::Key(tecla));
         QVERIFY(!lista->view()->isVisible());

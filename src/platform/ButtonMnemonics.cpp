@@ -22,22 +22,34 @@ bool Toma_Foco_No_Clique(const QWidget *w)
 // The focus a mouse press in the middle of the button gives, as the
 // application gives it: to the button, or else to the nearest of its parents
 // in the window that takes the focus on a click and holds the point, unless
-// the focus is already in one of them on the way.
-void Foco_Do_Clique(QAbstractButton *botao)
+// the focus is already in one of them on the way. The widget given the focus,
+// or none.
+QWidget *Foco_Do_Clique(QAbstractButton *botao)
 {
     QPoint ponto = botao->rect().center();
     for (QWidget *w = botao; w; w = w->parentWidget()) {
         if (w->isEnabled() && w->rect().contains(ponto) && Toma_Foco_No_Clique(w)) {
             w->setFocus(Qt::MouseFocusReason);
-            return;
+            return w;
         }
         if (w->isWindow())
-            return;
+            return nullptr;
         const QWidget *foco = w->focusProxy() ? w->focusProxy() : w;
         if (foco->hasFocus())
-            return;
+            return nullptr;
         ponto += w->pos();
     }
+    return nullptr;
+}
+
+// Whether the focus given to the widget went elsewhere at once: the field it
+// left refused its value and took the focus back. The window's own focus
+// tells, as a message box may still hold the activation.
+bool Foco_Recusado(const QWidget *w)
+{
+    while (w->focusProxy())
+        w = w->focusProxy();
+    return w->window()->focusWidget() != w;
 }
 
 class Filtro : public QObject
@@ -73,10 +85,15 @@ private:
     static void clica(QAbstractButton *botao)
     {
         const QPointer<QAbstractButton> alvo(botao);
-        Foco_Do_Clique(botao);
-        // What leaving the field did (its row written, a message answered)
-        // can have closed the form or switched the button off or hidden it:
-        // a click then reaches no button.
+        const QPointer<QWidget> focado = Foco_Do_Clique(botao);
+        // A field that refuses to be left shows its message and takes the
+        // focus back: a mouse click's release then falls on the message box,
+        // and the button is not pressed. What leaving the field did (its row
+        // written, a message answered) can also have closed the form or
+        // switched the button off or hidden it: a click then reaches no
+        // button.
+        if (focado && Foco_Recusado(focado))
+            return;
         if (alvo && alvo->isEnabled() && alvo->isVisible())
             alvo->click();
     }

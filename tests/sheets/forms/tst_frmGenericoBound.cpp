@@ -925,6 +925,45 @@ private slots:
                  1);
     }
 
+    // A new row's CNPJ refused as Excluir is pressed, by its Alt+X as by a
+    // click, the message box holding the activation: once it is answered the
+    // focus is back in the cell, its value selected, Excluir has not run, and
+    // what is typed next replaces the value. The click's release falls on the
+    // message box, which comes up as the button is pressed.
+    void a_cell_refused_by_excluir_takes_the_next_keys_data()
+    {
+        QTest::addColumn<bool>("atalho");
+        QTest::newRow("Alt+X") << true;
+        QTest::newRow("a click on Excluir") << false;
+    }
+
+    void a_cell_refused_by_excluir_takes_the_next_keys()
+    {
+        QFETCH(bool, atalho);
+        insere23({{"00000000000", 5}});
+        abre("23");
+        vaiPara(1, "Nu_CNPJ_CPF");
+        digita("12345678000100");
+        QWidget *editor = form->Grid1->Editor();
+        QVERIFY(editor);
+        {
+            CaixaRetemAtivacao caixa;
+            if (atalho)
+                QTest::keyClick(editor, Qt::Key_X, Qt::AltModifier);
+            else
+                QTest::mousePress(form->CmdExcluir, Qt::LeftButton);
+            QCOMPARE(respostas->pedidos.size(), 1);
+            QCOMPARE(respostas->pedidos.last().texto.left(15), Geral::Obtem_Mensagem("230020").left(15));
+            QVERIFY(caixa.devolveAtivacao(form.get()));
+        }
+        QCOMPARE(form->Grid1->Editor(), editor);
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QCOMPARE(lista()->Quantidade(), 1);
+        noRitmo(QStringLiteral("55"));
+        QCOMPARE(editado(), QStringLiteral("55"));
+        QCOMPARE(respostas->pedidos.size(), 1);
+    }
+
     // Sheet 65: the consortium's CNPJ and revenue above the list, and the
     // declarant's row kept even when it is not the first.
     void participantes_do_consorcio()

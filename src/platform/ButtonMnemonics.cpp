@@ -1,9 +1,14 @@
 #include "ButtonMnemonics.h"
 
+#include "TypeAhead.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QShortcutEvent>
 
 namespace {
@@ -52,6 +57,22 @@ bool Foco_Recusado(const QWidget *w)
     return w->window()->focusWidget() != w;
 }
 
+// A key held with Alt alone (Shift aside) that types a character. AltGr on
+// X11 does not carry Alt, and the Windows AltGr is Ctrl+Alt: the characters
+// it gives are no such key.
+bool Letra_Com_Alt(const QKeyEvent *tecla)
+{
+    const Qt::KeyboardModifiers modificadores = tecla->modifiers();
+    return (modificadores & Qt::AltModifier) && !(modificadores & (Qt::ControlModifier | Qt::MetaModifier))
+        && TypeAhead::printable(tecla->text());
+}
+
+// A menu bar or an open menu: their letters choose their items.
+bool Menu(const QObject *objeto)
+{
+    return qobject_cast<const QMenu *>(objeto) || qobject_cast<const QMenuBar *>(objeto);
+}
+
 class Filtro : public QObject
 {
 public:
@@ -60,6 +81,11 @@ public:
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
+        if (m_perguntando)
+            return false;
+        if (evento->type() == QEvent::KeyPress && objeto->isWidgetType() && !Menu(objeto)
+            && Letra_Com_Alt(static_cast<QKeyEvent *>(evento)))
+            return !reivindicada(objeto, static_cast<QKeyEvent *>(evento));
         if (evento->type() == QEvent::ShortcutOverride) {
             // The key is checked against the shortcuts right after this.
             const auto *tecla = static_cast<QKeyEvent *>(evento);
@@ -98,8 +124,25 @@ private:
             alvo->click();
     }
 
+    // Asks the widget, as the key's way to the shortcuts does, whether it
+    // takes the key for itself (it accepts the ShortcutOverride): only such
+    // a key reaches it. The press comes after that question was put, but
+    // the answer is not kept on the way, and the form's own key filters that
+    // give it are on the widget, after this one.
+    bool reivindicada(QObject *objeto, const QKeyEvent *tecla)
+    {
+        QKeyEvent pergunta(QEvent::ShortcutOverride, tecla->key(), tecla->modifiers(), tecla->nativeScanCode(),
+                           tecla->nativeVirtualKey(), tecla->nativeModifiers(), tecla->text(), tecla->isAutoRepeat(),
+                           tecla->count());
+        pergunta.ignore();
+        const QScopedValueRollback perguntando(m_perguntando, true);
+        QCoreApplication::sendEvent(objeto, &pergunta);
+        return pergunta.isAccepted();
+    }
+
     QKeySequence m_tecla;
     bool m_repeticao = false;
+    bool m_perguntando = false;
 };
 
 QPointer<Filtro> &filtro()

@@ -541,6 +541,24 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(mostrado(0, "Co_Pais"), QStringLiteral("URUGUAI"), Espera_Maxima_ms);
     }
 
+    // A name being typed into 31's cell: the Alt+letters of no button
+    // (Excluir's own, the button off with no row stored) type nothing.
+    void an_alt_letter_types_nothing_into_a_cell()
+    {
+        FAZ(abreComPai("31"));
+        QVERIFY(!form->CmdExcluir->isEnabled());
+        vaiPara(0, "No_Empresa");
+        digita("ACME");
+        QWidget *editor = form->Grid1->Editor();
+        QVERIFY(editor);
+        for (const Qt::Key tecla : {Qt::Key_T, Qt::Key_X, Qt::Key_I})
+            QTest::keyClick(editor, tecla, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QCOMPARE(editado(), QStringLiteral("ACME"));
+        tecla(Qt::Key_Return);
+        QCOMPARE(mostrado(0, "No_Empresa"), QStringLiteral("ACME"));
+    }
+
     // "Ordem" numbers the rows by value, largest first; the footer reads
     // "TOTAL" beside the column's total.
     void ordem_por_valor_e_total()

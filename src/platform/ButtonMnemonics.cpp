@@ -126,9 +126,9 @@ private:
 
     // Asks the widget, as the key's way to the shortcuts does, whether it
     // takes the key for itself (it accepts the ShortcutOverride): only such
-    // a key reaches it. The press comes after that question was put, but
-    // the answer is not kept on the way, and the form's own key filters that
-    // give it are on the widget, after this one.
+    // a key reaches it. Qt asked before the press, but the press does not
+    // carry the answer, and the form's filter that gave it is on the widget,
+    // where it runs after this one: the question is put again.
     bool reivindicada(QObject *objeto, const QKeyEvent *tecla)
     {
         QKeyEvent pergunta(QEvent::ShortcutOverride, tecla->key(), tecla->modifiers(), tecla->nativeScanCode(),

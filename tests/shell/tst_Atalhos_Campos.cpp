@@ -84,9 +84,9 @@ private slots:
         QCOMPARE(User_Types_Public::Declaracao_Corrente.In_Declaracao, declaracao);
     }
 
-    // An Alt+letter that no button of the window takes types nothing into a
-    // field of the sheet: not the menus' own entries (Alt+X, Alt+E), nor a
-    // letter no menu has, nor a digit into the CPF.
+    // An Alt+letter that no button of the window takes (Excluir's Alt+X of
+    // the lists, typed out of habit, Alt+E, Alt+Q) types nothing into a field
+    // of the sheet, nor does an Alt+digit into the CPF.
     void an_alt_letter_types_nothing_into_a_field()
     {
         frmDadRepre *ficha = abreFicha03();

@@ -1,9 +1,14 @@
 #include "ButtonMnemonics.h"
 
+#include "TypeAhead.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QShortcutEvent>
 
 namespace {
@@ -22,22 +27,50 @@ bool Toma_Foco_No_Clique(const QWidget *w)
 // The focus a mouse press in the middle of the button gives, as the
 // application gives it: to the button, or else to the nearest of its parents
 // in the window that takes the focus on a click and holds the point, unless
-// the focus is already in one of them on the way.
-void Foco_Do_Clique(QAbstractButton *botao)
+// the focus is already in one of them on the way. The widget given the focus,
+// or none.
+QWidget *Foco_Do_Clique(QAbstractButton *botao)
 {
     QPoint ponto = botao->rect().center();
     for (QWidget *w = botao; w; w = w->parentWidget()) {
         if (w->isEnabled() && w->rect().contains(ponto) && Toma_Foco_No_Clique(w)) {
             w->setFocus(Qt::MouseFocusReason);
-            return;
+            return w;
         }
         if (w->isWindow())
-            return;
+            return nullptr;
         const QWidget *foco = w->focusProxy() ? w->focusProxy() : w;
         if (foco->hasFocus())
-            return;
+            return nullptr;
         ponto += w->pos();
     }
+    return nullptr;
+}
+
+// Whether the focus given to the widget went elsewhere at once: the field it
+// left refused its value and took the focus back. The window's own focus
+// tells, as a message box may still hold the activation.
+bool Foco_Recusado(const QWidget *w)
+{
+    while (w->focusProxy())
+        w = w->focusProxy();
+    return w->window()->focusWidget() != w;
+}
+
+// A key held with Alt alone (Shift aside) that types a character. AltGr on
+// X11 does not carry Alt, and the Windows AltGr is Ctrl+Alt: the characters
+// it gives are no such key.
+bool Letra_Com_Alt(const QKeyEvent *tecla)
+{
+    const Qt::KeyboardModifiers modificadores = tecla->modifiers();
+    return (modificadores & Qt::AltModifier) && !(modificadores & (Qt::ControlModifier | Qt::MetaModifier))
+        && TypeAhead::printable(tecla->text());
+}
+
+// A menu bar or an open menu: their letters choose their items.
+bool Menu(const QObject *objeto)
+{
+    return qobject_cast<const QMenu *>(objeto) || qobject_cast<const QMenuBar *>(objeto);
 }
 
 class Filtro : public QObject
@@ -48,6 +81,11 @@ public:
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
+        if (m_perguntando)
+            return false;
+        if (evento->type() == QEvent::KeyPress && objeto->isWidgetType() && !Menu(objeto)
+            && Letra_Com_Alt(static_cast<QKeyEvent *>(evento)))
+            return !reivindicada(objeto, static_cast<QKeyEvent *>(evento));
         if (evento->type() == QEvent::ShortcutOverride) {
             // The key is checked against the shortcuts right after this.
             const auto *tecla = static_cast<QKeyEvent *>(evento);
@@ -73,16 +111,38 @@ private:
     static void clica(QAbstractButton *botao)
     {
         const QPointer<QAbstractButton> alvo(botao);
-        Foco_Do_Clique(botao);
-        // What leaving the field did (its row written, a message answered)
-        // can have closed the form or switched the button off or hidden it:
-        // a click then reaches no button.
+        const QPointer<QWidget> focado = Foco_Do_Clique(botao);
+        // A field that refuses to be left shows its message and takes the
+        // focus back: a mouse click's release then falls on the message box,
+        // and the button is not pressed. What leaving the field did (its row
+        // written, a message answered) can also have closed the form or
+        // switched the button off or hidden it: a click then reaches no
+        // button.
+        if (focado && Foco_Recusado(focado))
+            return;
         if (alvo && alvo->isEnabled() && alvo->isVisible())
             alvo->click();
     }
 
+    // Asks the widget, as the key's way to the shortcuts does, whether it
+    // takes the key for itself (it accepts the ShortcutOverride): only such
+    // a key reaches it. Qt asked before the press, but the press does not
+    // carry the answer, and the form's filter that gave it is on the widget,
+    // where it runs after this one: the question is put again.
+    bool reivindicada(QObject *objeto, const QKeyEvent *tecla)
+    {
+        QKeyEvent pergunta(QEvent::ShortcutOverride, tecla->key(), tecla->modifiers(), tecla->nativeScanCode(),
+                           tecla->nativeVirtualKey(), tecla->nativeModifiers(), tecla->text(), tecla->isAutoRepeat(),
+                           tecla->count());
+        pergunta.ignore();
+        const QScopedValueRollback perguntando(m_perguntando, true);
+        QCoreApplication::sendEvent(objeto, &pergunta);
+        return pergunta.isAccepted();
+    }
+
     QKeySequence m_tecla;
     bool m_repeticao = false;
+    bool m_perguntando = false;
 };
 
 QPointer<Filtro> &filtro()

@@ -1,11 +1,12 @@
 #pragma once
 
 // The application-wide rules of keys and clicks that every form and dialog
-// follows: the entry of a field by a click (FieldEntry) and a button's
-// Alt+letter as its click (ButtonMnemonics). They are installed once, as the
-// application starts, by the program and by every test program alike, so
-// that a form behaves the same whichever form was built before it, and a
-// form's own key filter, installed later, always sees a key before them.
+// follows: the entry of a field by a click (FieldEntry), and a button's
+// Alt+letter as its click, an Alt+letter of no button typing nothing
+// (ButtonMnemonics). They are installed once, as the application starts, by
+// the program and by every test program alike, so that a form behaves the
+// same whichever form was built before it, and a form's own key filter on the
+// application, installed later, always sees a key before them.
 namespace InputRules {
 
 // Installs the rules on the application; later calls do nothing.

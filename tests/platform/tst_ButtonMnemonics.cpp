@@ -2,16 +2,20 @@
 // does, in the same order: the field is left first (the focus goes where a
 // click puts it, as a click gives it), then the button's click runs, once. A
 // letter two buttons share moves the focus among them, a disabled button
-// does nothing, and a held letter presses its button once. The rule is on the
-// application as the test starts, as the program's main installs it.
+// does nothing, and a held letter presses its button once. An Alt+letter no
+// button takes types nothing, but where the field claims it, and AltGr's
+// characters type. The rule is on the application as the test starts, as the
+// program's main installs it.
 #include "TestSupport.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -19,6 +23,36 @@
 namespace {
 
 enum class Caso { Botao, Botao_Sem_Foco, Caixa, Opcao, Letra_Comum, Desligado, Desligado_Ao_Sair, Tecla_Presa };
+
+// The kinds of field a key can type into.
+enum class Campo { Linha, Caixa_Texto, Lista_Editavel };
+
+// A form's filter on a field that gives Alt and a letter a meaning of its own:
+// it claims the key and takes its presses.
+class Reivindica : public QObject
+{
+public:
+    explicit Reivindica(Qt::Key tecla) : tecla(tecla) {}
+    int recebidas = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::ShortcutOverride && evento->type() != QEvent::KeyPress)
+            return false;
+        auto *t = static_cast<QKeyEvent *>(evento);
+        if (t->key() != tecla || !(t->modifiers() & Qt::AltModifier))
+            return false;
+        if (evento->type() == QEvent::ShortcutOverride)
+            t->accept();
+        else
+            ++recebidas;
+        return true;
+    }
+
+private:
+    Qt::Key tecla;
+};
 
 // What happens, in order: the field left, a button entered (and whether as a
 // click enters it), a button clicked (and where the focus was then).
@@ -54,6 +88,7 @@ protected:
 }
 
 Q_DECLARE_METATYPE(Caso)
+Q_DECLARE_METATYPE(Campo)
 
 class tst_ButtonMnemonics : public QObject
 {
@@ -117,6 +152,55 @@ class tst_ButtonMnemonics : public QObject
         registro.eventos.clear();
     }
 
+    // A window with a field of the kind holding "abc" and the focus, a
+    // visible button "&Ok", a hidden "&Incluir" and a disabled "&Desligado".
+    void montaCampo(Campo tipo)
+    {
+        janela = std::make_unique<QWidget>();
+        new QHBoxLayout(janela.get());
+        QWidget *w = nullptr;
+        switch (tipo) {
+        case Campo::Linha:
+            w = campo = new QLineEdit(QStringLiteral("abc"), janela.get());
+            break;
+        case Campo::Caixa_Texto:
+            w = new QPlainTextEdit(QStringLiteral("abc"), janela.get());
+            break;
+        case Campo::Lista_Editavel: {
+            auto *lista = new QComboBox(janela.get());
+            lista->setEditable(true);
+            lista->addItem(QStringLiteral("abc"));
+            w = lista;
+            break;
+        }
+        }
+        w->setObjectName(QStringLiteral("field"));
+        janela->layout()->addWidget(w);
+        botao<QPushButton>(QStringLiteral("ok"), QStringLiteral("&Ok"));
+        botao<QPushButton>(QStringLiteral("incluir"), QStringLiteral("&Incluir"))->hide();
+        botao<QPushButton>(QStringLiteral("desligado"), QStringLiteral("&Desligado"))->setEnabled(false);
+        janela->show();
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
+        w->setFocus(Qt::TabFocusReason);
+        QVERIFY(QApplication::focusWidget());
+        QVERIFY(w == QApplication::focusWidget() || w->isAncestorOf(QApplication::focusWidget()));
+        registro.eventos.clear();
+    }
+
+    QString textoDe(Campo tipo) const
+    {
+        const QWidget *w = janela->findChild<QWidget *>(QStringLiteral("field"));
+        switch (tipo) {
+        case Campo::Caixa_Texto:
+            return static_cast<const QPlainTextEdit *>(w)->toPlainText();
+        case Campo::Lista_Editavel:
+            return static_cast<const QComboBox *>(w)->currentText();
+        default:
+            return static_cast<const QLineEdit *>(w)->text();
+        }
+    }
+
     // Alt+O goes down where the focus is, repeats `repeticoes` times as a held
     // key does, and is let go.
     static void altO(int repeticoes)
@@ -175,10 +259,86 @@ private slots:
             QCOMPARE(QApplication::focusWidget()->objectName(), foco);
         if (auto *ok = janela->findChild<QAbstractButton *>(QStringLiteral("ok")); ok->isCheckable())
             QCOMPARE(ok->isChecked(), marcado);
-        // Qt gives the letter of a button switched off to the field, as a
-        // key of no shortcut.
-        if (caso != Caso::Desligado)
-            QCOMPARE(campo->text(), QStringLiteral("abc"));
+        QCOMPARE(campo->text(), QStringLiteral("abc"));
+    }
+
+    // An Alt+letter that no visible, enabled button takes does nothing in a
+    // field of any kind: Qt hands it to the field as a key, which typed it.
+    void an_alt_letter_no_button_takes_types_nothing_data()
+    {
+        QTest::addColumn<Campo>("tipo");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificadores");
+        const int alt = Qt::AltModifier;
+        QTest::newRow("a letter no button has") << Campo::Linha << int(Qt::Key_Q) << alt;
+        QTest::newRow("the letter of a hidden button") << Campo::Linha << int(Qt::Key_I) << alt;
+        QTest::newRow("the letter of a disabled button") << Campo::Linha << int(Qt::Key_D) << alt;
+        QTest::newRow("with Shift") << Campo::Linha << int(Qt::Key_Q) << int(alt | Qt::ShiftModifier);
+        QTest::newRow("a digit") << Campo::Linha << int(Qt::Key_1) << alt;
+        QTest::newRow("a digit of the keypad") << Campo::Linha << int(Qt::Key_1) << int(alt | Qt::KeypadModifier);
+        QTest::newRow("a blank") << Campo::Linha << int(Qt::Key_Space) << alt;
+        QTest::newRow("a text box") << Campo::Caixa_Texto << int(Qt::Key_Q) << alt;
+        QTest::newRow("an editable list") << Campo::Lista_Editavel << int(Qt::Key_Q) << alt;
+    }
+
+    void an_alt_letter_no_button_takes_types_nothing()
+    {
+        QFETCH(Campo, tipo);
+        QFETCH(int, tecla);
+        QFETCH(int, modificadores);
+        FAZ(montaCampo(tipo));
+        QWidget *foco = QApplication::focusWidget();
+        QTest::keyClick(foco, Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
+        QCOMPARE(textoDe(tipo), QStringLiteral("abc"));
+        QCOMPARE(QApplication::focusWidget(), foco);
+        QVERIFY2(registro.eventos.isEmpty(), qPrintable(registro.eventos.join(u"; ")));
+    }
+
+    // A form that gives an Alt+letter a meaning of its own claims the key
+    // (it accepts the ShortcutOverride) and takes the press in its filter on
+    // the field: the press reaches it once, whatever button has the letter.
+    void a_key_the_field_claims_reaches_it_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("a letter no button has") << int(Qt::Key_Q);
+        QTest::newRow("the letter of a visible button") << int(Qt::Key_O);
+    }
+
+    void a_key_the_field_claims_reaches_it()
+    {
+        QFETCH(int, tecla);
+        FAZ(montaCampo(Campo::Linha));
+        Reivindica filtro{Qt::Key(tecla)};
+        campo->installEventFilter(&filtro);
+        QTest::keyClick(campo, Qt::Key(tecla), Qt::AltModifier);
+        QCOMPARE(filtro.recebidas, 1);
+        QCOMPARE(campo->text(), QStringLiteral("abc"));
+        QVERIFY2(registro.eventos.isEmpty(), qPrintable(registro.eventos.join(u"; ")));
+    }
+
+    // The characters of AltGr still type: on X11 AltGr carries no Alt, and
+    // the Windows AltGr is Ctrl+Alt.
+    void altgr_characters_type_data()
+    {
+        QTest::addColumn<bool>("controleAlt");
+        QTest::newRow("AltGr of X11") << false;
+        QTest::newRow("AltGr as Ctrl+Alt") << true;
+    }
+
+    void altgr_characters_type()
+    {
+        QFETCH(bool, controleAlt);
+        FAZ(montaCampo(Campo::Linha));
+        campo->clear();
+        const QString caracteres = QStringLiteral("/?°ª§");
+        if (controleAlt) {
+            for (const QChar c : caracteres)
+                QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(c),
+                                    Qt::ControlModifier | Qt::AltModifier);
+        } else {
+            Digita_Apos(campo, Qt::Key_AltGr, caracteres);
+        }
+        QCOMPARE(campo->text(), caracteres);
     }
 };
 

@@ -187,6 +187,23 @@ private slots:
         QCOMPARE(g->linha(), 3);
     }
 
+    // An amount being typed: a digit or a letter held with Alt, which no
+    // button of the sheet takes, types nothing into the cell.
+    void an_alt_key_types_nothing_into_an_open_cell()
+    {
+        auto f = abre();
+        QVERIFY(f);
+        Grade_Linhas *g = f->TDBGrid1;
+        QVERIFY(g->vaiPara(3, 2));
+        Digita(g, "12");
+        for (const Qt::Key tecla : {Qt::Key_5, Qt::Key_X})
+            Tecla(g, tecla, Qt::AltModifier);
+        QCOMPARE(g->editorCelula()->text(), QStringLiteral("12"));
+        Tecla(g, Qt::Key_Tab);
+        QCOMPARE(Mostrado(g, 3, 2), QStringLiteral("12,00"));
+        QCOMPARE(mensagens(), QStringList());
+    }
+
     // "-" on a line of value kind 2 or 3 asks first; only Yes leaves the sign.
     void a_minus_sign_is_confirmed_first_data()
     {

@@ -541,6 +541,24 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(mostrado(0, "Co_Pais"), QStringLiteral("URUGUAI"), Espera_Maxima_ms);
     }
 
+    // A name being typed into 31's cell: the Alt+letters of no button
+    // (Excluir's own, the button off with no row stored) type nothing.
+    void an_alt_letter_types_nothing_into_a_cell()
+    {
+        FAZ(abreComPai("31"));
+        QVERIFY(!form->CmdExcluir->isEnabled());
+        vaiPara(0, "No_Empresa");
+        digita("ACME");
+        QWidget *editor = form->Grid1->Editor();
+        QVERIFY(editor);
+        for (const Qt::Key tecla : {Qt::Key_T, Qt::Key_X, Qt::Key_I})
+            QTest::keyClick(editor, tecla, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QCOMPARE(editado(), QStringLiteral("ACME"));
+        tecla(Qt::Key_Return);
+        QCOMPARE(mostrado(0, "No_Empresa"), QStringLiteral("ACME"));
+    }
+
     // "Ordem" numbers the rows by value, largest first; the footer reads
     // "TOTAL" beside the column's total.
     void ordem_por_valor_e_total()
@@ -923,6 +941,45 @@ private slots:
         QCOMPARE(Conta("SELECT count(*) FROM IPI_REMETENTE_DESTINATARIO_MERC_INS WHERE Nu_CNPJ_CPF = '11222333000181' "
                        "AND Va_Remet_Desti_Mercad_Insumos = 700"),
                  1);
+    }
+
+    // A new row's CNPJ refused as Excluir is pressed, by its Alt+X as by a
+    // click, the message box holding the activation: once it is answered the
+    // focus is back in the cell, its value selected, Excluir has not run, and
+    // what is typed next replaces the value. The click's release falls on the
+    // message box, which comes up as the button is pressed.
+    void a_cell_refused_by_excluir_takes_the_next_keys_data()
+    {
+        QTest::addColumn<bool>("atalho");
+        QTest::newRow("Alt+X") << true;
+        QTest::newRow("a click on Excluir") << false;
+    }
+
+    void a_cell_refused_by_excluir_takes_the_next_keys()
+    {
+        QFETCH(bool, atalho);
+        insere23({{"00000000000", 5}});
+        abre("23");
+        vaiPara(1, "Nu_CNPJ_CPF");
+        digita("12345678000100");
+        QWidget *editor = form->Grid1->Editor();
+        QVERIFY(editor);
+        {
+            CaixaRetemAtivacao caixa;
+            if (atalho)
+                QTest::keyClick(editor, Qt::Key_X, Qt::AltModifier);
+            else
+                QTest::mousePress(form->CmdExcluir, Qt::LeftButton);
+            QCOMPARE(respostas->pedidos.size(), 1);
+            QCOMPARE(respostas->pedidos.last().texto.left(15), Geral::Obtem_Mensagem("230020").left(15));
+            QVERIFY(caixa.devolveAtivacao(form.get()));
+        }
+        QCOMPARE(form->Grid1->Editor(), editor);
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QCOMPARE(lista()->Quantidade(), 1);
+        noRitmo(QStringLiteral("55"));
+        QCOMPARE(editado(), QStringLiteral("55"));
+        QCOMPARE(respostas->pedidos.size(), 1);
     }
 
     // Sheet 65: the consortium's CNPJ and revenue above the list, and the

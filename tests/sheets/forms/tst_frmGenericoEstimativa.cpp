@@ -395,25 +395,37 @@ private slots:
     }
 
     // Alt+R, Alt+B and Alt+I from the grid reach the button of the month's
-    // own basis and choose nothing; among the options, Alt+B then presses the
-    // balance sheet's basis as a click does: its confirmation, then the
-    // month's basis changed.
+    // own basis and choose nothing; from a cell being typed, the cell keeps
+    // what was typed, without the letter. Among the options, Alt+B then
+    // presses the balance sheet's basis as a click does: its confirmation,
+    // then the month's basis changed.
     void a_basis_letter_from_the_grid_reaches_the_months_basis_data()
     {
         QTest::addColumn<int>("tecla");
-        QTest::newRow("Alt+R") << int(Qt::Key_R);
-        QTest::newRow("Alt+B") << int(Qt::Key_B);
-        QTest::newRow("Alt+I") << int(Qt::Key_I);
+        QTest::addColumn<bool>("digitando");
+        for (const auto &[tecla, nome] : {std::pair{Qt::Key_R, "Alt+R"}, std::pair{Qt::Key_B, "Alt+B"},
+                                          std::pair{Qt::Key_I, "Alt+I"}}) {
+            QTest::newRow(nome) << int(tecla) << false;
+            QTest::addRow("%s from a cell being typed", nome) << int(tecla) << true;
+        }
     }
 
     void a_basis_letter_from_the_grid_reaches_the_months_basis()
     {
         QFETCH(int, tecla);
+        QFETCH(bool, digitando);
         QVERIFY(Declaracao_Estimativa() > 0);
         auto f = Abre<frmGenericoEstimativa>(QStringLiteral("11"));
         QVERIFY(f);
         Mostra_Mes(f.get(), 2);
+        const int linha = f->TDBGrid1->linha(), coluna = f->TDBGrid1->coluna();
+        if (digitando) {
+            Digita(f->TDBGrid1, "5");
+            QVERIFY(f->TDBGrid1->editorAtivo());
+        }
         Tecla(f->TDBGrid1, Qt::Key(tecla), Qt::AltModifier);
+        if (digitando)
+            QCOMPARE(Mostrado(f->TDBGrid1, linha, coluna), QStringLiteral("5,00"));
         QVERIFY(f->Optbaserecbruta->botao(0)->hasFocus());
         QCOMPARE(f->Optbaserecbruta->selecionado(), 0);
         QCOMPARE(VarPublica::Forma_Calculo_Mes[2], QStringLiteral("0"));

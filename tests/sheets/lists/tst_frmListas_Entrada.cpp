@@ -6,7 +6,8 @@
 // and percentages of sheets 60 and 61A in their formats. Enter moves from a
 // field to the next one, past a code tree's button, and presses a focused
 // button, also from a list opened and typed into; a button's Alt+letter acts
-// before the next key arrives.
+// before the next key arrives, and an Alt+letter no button takes types
+// nothing.
 #include "Formulario_Lista_Teste.h"
 #include "foundation/Formularios.h"
 #include "sheets/lists/AIN_Rotinas.h"
@@ -493,6 +494,56 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("000262"));
         QVERIFY(f->Lista().Editando());
         QCOMPARE(Formularios::Valor_Campo(f.texto(estab)), QStringLiteral("000262"));
+    }
+
+    // A row being typed, Incluir, Alterar and Excluir hidden behind Ok and
+    // Cancelar: their Alt+letters typed in a field out of habit, and a digit
+    // with Alt, type nothing; the row stores what was typed around them.
+    void an_alt_letter_no_button_takes_types_nothing_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<Valores>("base");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("teclas");     // each pressed with Alt
+        QTest::addColumn<QString>("depois");
+        QTest::addColumn<QString>("gravado");
+        const QString cnpj = QStringLiteral("Nu_CNPJ"), nome = QStringLiteral("No_Fonte_Pagadora");
+        const Valores fonte{{cnpj, CNPJ(QStringLiteral("112223330001"))},
+                            {"Co_Receita_IRRF", "1708 - Remuneração de serviços profissionais prestados por pessoa jurídica"},
+                            {"Va_Rendimento_Bruto", "1000"}, {"Va_IRRF", "15"}};
+        QTest::newRow("60 name") << "60" << (Socio(Nome) + Valores{{Total, "50"}}) << Nome << "SOCIO DOIS" << "TXI" << "" << "SOCIO DOIS";
+        QTest::newRow("57 name") << "57" << fonte << nome << "FONTE PAGADORA SA" << "XEI" << ""
+                                 << "FONTE PAGADORA SA";
+        QTest::newRow("57 CNPJ, a digit in the middle") << "57" << (fonte + Valores{{nome, "FONTE"}}) << cnpj
+                                                        << "112223330001" << "5" << "81" << "11222333000181";
+    }
+
+    void an_alt_letter_no_button_takes_types_nothing()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(Valores, base);
+        QFETCH(QString, coluna);
+        QFETCH(QString, antes);
+        QFETCH(QString, teclas);
+        QFETCH(QString, depois);
+        QFETCH(QString, gravado);
+        inclui(ficha);
+        QVERIFY(!f->cmdIncluir->isVisible());
+        f.preenche(base);
+        QLineEdit *campo = f.texto(coluna);
+        campo->setFocus(Qt::TabFocusReason);
+        campo->selectAll();
+        QTest::keyClicks(campo, antes);
+        for (const QChar c : teclas)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(c.unicode()), Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), campo);
+        QTest::keyClicks(campo, depois);
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        QVERIFY2(ambiente->respostas.pedidos.isEmpty(), qPrintable(Ultima(ambiente->respostas)));
+        QVERIFY(!f->Lista().Editando());
+        const QString tabela = VarPublica::Tabela_Ficha[ficha.left(2).toInt()];
+        QCOMPARE(Teste::Valor(QStringLiteral("SELECT %1 FROM %2").arg(coluna, tabela)).toString(), gravado);
     }
 
     // Masked fields of other families: the value the field gives the row

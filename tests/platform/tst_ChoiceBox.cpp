@@ -662,7 +662,7 @@ private slots:
         for (const QChar c : digitado)
             Tecla_No_Instante(&caixa, c, quando += 60);
         QKeyEvent branco(QEvent::KeyPress, Qt::Key_Space, Qt::KeyboardModifiers(modificadores), QStringLiteral(" "));
-        branco.setTimestamp(quando + (pausa ? Intervalo_Teclado_ms + 1 : 60));
+        branco.setTimestamp(quando + (pausa ? quint64(QApplication::keyboardInputInterval()) + 1 : 60));
         QCOMPARE(caixa.continuesSearch(&branco), continua);
     }
 

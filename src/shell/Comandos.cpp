@@ -11,6 +11,7 @@
 #include "foundation/UiHooks.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "foundation/widgets/Formularios_Janela.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageService.h"
 #include "platform/ModalDialog.h"
@@ -386,8 +387,10 @@ void Verifica_Pendencias()
     if (formularioFicha())
         ignorandoErros([] { Registro_Formularios::Reabre_Ficha_Ativa(); });
     VarPublica::Modo_Edicao = Edicao;
+    // The sheet takes the keys typed next where the user left it: focus given
+    // to the form as a whole would take none.
     if (QWidget *aberta = formularioFicha(); aberta && aberta->focusWidget())
-        aberta->setFocus();
+        Formularios::Foca_Campo_Formulario(aberta);
     VarPublica::Verificacao_Em_Curso = 0;
     Geral::Habilita_Navegacao(true);
 }

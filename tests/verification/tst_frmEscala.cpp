@@ -85,6 +85,12 @@ private slots:
         QCOMPARE(Gravado(QStringLiteral("PJ_DEMONSTRACAO_RESULTADO"), 1, 1, 1).toDouble(), 1500.0);
         QTRY_COMPARE_WITH_TIMEOUT(Mostrado(reaberta->TDBGrid1, 1, 2), QStringLiteral("1.500,00"), Espera_Maxima_ms);
         QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(respostas->textos().join(u'\n')));
+        // The sheet takes the keys typed next, in its grid.
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == janela.get(), Espera_Maxima_ms);
+        QWidget *foco = QApplication::focusWidget();
+        QVERIFY2(foco && reaberta->TDBGrid1->isAncestorOf(foco), foco ? foco->metaObject()->className() : "no focus");
+        QTest::keyClicks(foco, QStringLiteral("7"));
+        QVERIFY(reaberta->TDBGrid1->editorAtivo());
     }
 };
 

@@ -354,8 +354,7 @@ void Ficha_Cadastro::closeEvent(QCloseEvent *evento)
 
 bool Ficha_Cadastro::Pertence(const QObject *objeto) const
 {
-    const auto *w = qobject_cast<const QWidget *>(objeto);
-    return w && (w == this || isAncestorOf(w));
+    return Formularios::Controle_Proprio(this, objeto);
 }
 
 QWidget *Ficha_Cadastro::Campo_De(QObject *objeto) const

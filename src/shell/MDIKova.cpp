@@ -6,6 +6,7 @@
 #include "foundation/Geral.h"
 #include "foundation/UiHooks.h"
 #include "foundation/VarPublica.h"
+#include "foundation/widgets/Formularios_Janela.h"
 #include "platform/HelpViewer.h"
 #include "platform/ProgramSettings.h"
 
@@ -138,8 +139,7 @@ protected:
 private:
     bool No_Lugar(const QObject *alvo) const
     {
-        const auto *w = qobject_cast<const QWidget *>(alvo);
-        return w && (w == m_lugar || m_lugar->isAncestorOf(w));
+        return Formularios::Controle_Proprio(m_lugar, alvo);
     }
 
     QWidget *m_lugar;

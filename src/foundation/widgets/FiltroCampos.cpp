@@ -1,4 +1,5 @@
 #include "FiltroCampos.h"
+#include "Formularios_Janela.h"
 
 #include "foundation/Formularios.h"
 #include "foundation/Mascara.h"
@@ -87,7 +88,7 @@ QAction *FiltroCampos::acaoColar(const QMenu *menu)
 
 bool FiltroCampos::pertence(const QWidget *w) const
 {
-    return w && m_formulario && (w == m_formulario || m_formulario->isAncestorOf(w));
+    return Formularios::Controle_Proprio(m_formulario, w);
 }
 
 const QWidget *FiltroCampos::campoDe(const QWidget *w) const

@@ -116,6 +116,17 @@ struct Dialogo
         lista->setCurrentIndex(linha);
     }
 
+    // The CNPJ ("cnpj"), or the period's start ("inicio"), which a valid CNPJ
+    // typed first lets the user reach.
+    CampoMascara *cnpjOuInicio(const QString &campo)
+    {
+        if (campo == u"cnpj")
+            return f.mskCNPJ;
+        digita(f.mskCNPJ, CNPJ_Valido);
+        sai(f.mskCNPJ);
+        return f.TDBMPerInicial;
+    }
+
     // A valid CNPJ and a period start accepted: the lower panel open.
     void abre_periodo(const QString &inicio = QStringLiteral("0101"))
     {
@@ -237,11 +248,7 @@ private slots:
         });
         Dialogo d;
         QVERIFY(d.ativo());
-        if (campo == u"inicio") {
-            d.digita(d.f.mskCNPJ, CNPJ_Valido);
-            d.sai(d.f.mskCNPJ);
-        }
-        CampoMascara *c = campo == u"cnpj" ? d.f.mskCNPJ : d.f.TDBMPerInicial;
+        CampoMascara *c = d.cnpjOuInicio(campo);
         d.digita(c, recusado);
         if (destino == u"tab")
             d.sai(c);
@@ -283,11 +290,7 @@ private slots:
         ScriptedResponder respostas;
         Dialogo d;
         QVERIFY(d.ativo());
-        if (campo == u"inicio") {
-            d.digita(d.f.mskCNPJ, CNPJ_Valido);
-            d.sai(d.f.mskCNPJ);
-        }
-        CampoMascara *c = campo == u"cnpj" ? d.f.mskCNPJ : d.f.TDBMPerInicial;
+        CampoMascara *c = d.cnpjOuInicio(campo);
         d.digita(c, digitado);
         QCOMPARE(c->valor(), valor);
         d.sai(c);

@@ -563,9 +563,11 @@ void frmNova::Monta_Botoes()
     auto *linha = new QHBoxLayout(picBotoes);
     linha->addStretch();
     for (QPushButton *b : {cmdOK, cmdCancelar, cmdAjuda}) {
-        // Enter presses the button that has the focus, and no other.
-        b->setAutoDefault(true);
-        b->setDefault(false);
+        // Enter presses the button that has the focus, and no other (see
+        // Tecla_Pressionada): the dialog has no default button. Qt would make
+        // the first auto-default button in Tab's order the default as the
+        // dialog shows.
+        b->setAutoDefault(false);
         b->setMinimumWidth(90);
         linha->addWidget(b);
     }
@@ -1589,6 +1591,15 @@ bool frmNova::Tecla_Pressionada(QWidget *w, QKeyEvent *evento)
             cmdCancelar->setFocus(Qt::OtherFocusReason);
             cmdCancelar->click();
         }
+        return true;
+    }
+
+    // Enter presses the button the focus is on: none is auto-default, so Qt
+    // leaves the key to the form.
+    if (auto *botao = qobject_cast<QPushButton *>(w)) {
+        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
+            return false;
+        botao->click();
         return true;
     }
 

@@ -991,6 +991,45 @@ private slots:
         QCOMPARE(d.f.result(), int(QDialog::Accepted));
     }
 
+    // The dialog has no default button: Enter presses the button the focus
+    // is on (from a field or a box it moves on). Ok, first of the buttons in
+    // Tab's order, must not become the default as the dialog shows.
+    void enter_presses_the_focused_button_only_data()
+    {
+        QTest::addColumn<QString>("botao");
+        QTest::newRow("Ok") << "ok";
+        QTest::newRow("Cancelar") << "cancelar";
+        QTest::newRow("Ajuda") << "ajuda";
+    }
+
+    void enter_presses_the_focused_button_only()
+    {
+        QFETCH(QString, botao);
+        ScriptedResponder respostas;
+        PedidosAjuda ajuda;
+        int entregues = 0;
+        frmNova::Valida_Nova_Declaracao = [&entregues](frmNova &) { ++entregues; };
+        Dialogo d;
+        QVERIFY(d.ativo());
+        d.abre_periodo();
+        d.escolhe(d.f.cboFormaTributacao, QStringLiteral("2"));
+        d.escolhe(d.f.cboQualificacao, QStringLiteral("1"));
+        d.clica(d.f.optPJSujeitaAliquota15[2]);
+        QVERIFY(d.f.cmdOK->isEnabled());
+        QVERIFY(!qobject_cast<QPushButton *>(QApplication::focusWidget()));
+        for (QPushButton *b : d.f.findChildren<QPushButton *>())
+            QVERIFY2(!b->isDefault(), qPrintable(b->text()));
+        QPushButton *alvo = botao == u"ok" ? d.f.cmdOK : botao == u"cancelar" ? d.f.cmdCancelar : d.f.cmdAjuda;
+        alvo->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), alvo, Espera_Maxima_ms);
+        QTest::keyClick(alvo, Qt::Key_Return);
+        frmNova::Valida_Nova_Declaracao = nullptr;
+        QCOMPARE(entregues, botao == u"ok" ? 1 : 0);
+        QCOMPARE(d.f.isVisible(), botao != u"cancelar");
+        QCOMPARE(ajuda.topicos, botao == u"ajuda" ? QList<int>{frmNova::Contexto_Ajuda} : QList<int>{});
+        QVERIFY(respostas.textos().isEmpty());
+    }
+
     // Two qualifications of the same name: the one chosen is stored.
     void the_chosen_qualification_is_stored_by_its_code()
     {

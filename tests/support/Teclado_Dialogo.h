@@ -15,7 +15,8 @@
 #include <climits>
 
 // A dialog walked by keys as the user walks it: the window active, each key
-// pressed where the focus stands, the rows a grid has chosen read back.
+// pressed where the focus stands, the stops of Tab against the order the
+// screen reads, the rows a grid has chosen read back.
 namespace Teclado_Dialogo {
 
 // Shows the window and makes it the active one, so that keys reach its focus.
@@ -66,7 +67,8 @@ inline QList<QList<Bloco>> Faixas(QList<Bloco> blocos, bool linhas)
     const auto fim = [linhas](const Bloco &b) {
         return linhas ? b.lugar.top() + b.lugar.height() : b.lugar.left() + b.lugar.width();
     };
-    std::stable_sort(blocos.begin(), blocos.end(), [&](const Bloco &a, const Bloco &b) { return inicio(a) < inicio(b); });
+    std::stable_sort(blocos.begin(), blocos.end(),
+                     [&](const Bloco &a, const Bloco &b) { return inicio(a) < inicio(b); });
     QList<QList<Bloco>> faixas;
     int limite = INT_MIN;
     for (const Bloco &b : blocos) {

@@ -145,6 +145,7 @@ frmNova::frmNova(QWidget *parent)
     Monta_Topo();
     Monta_Dados();
     Monta_Botoes();
+    Ordena_Tabulacao();
     Liga_Eventos();
     // The form sees every key before its controls.
     qApp->installEventFilter(this);
@@ -573,6 +574,32 @@ void frmNova::Monta_Botoes()
     }
     linha->addStretch();
     setFixedSize(Largura, Altura_Recolhida);
+}
+
+// Tab walks the controls as the screen reads them: the top strip row by row,
+// the three lists, then the lower panel's columns left to right, each top to
+// bottom, and the buttons. Controls hidden or closed are passed over.
+void frmNova::Ordena_Tabulacao()
+{
+    QList<QWidget *> ordem = {mskCNPJ, optSituacaoDeclaracao[0], optSituacaoDeclaracao[1], cboSitEsp, TDBMDataEvento,
+                              chkRetificadora, TDBMNu_Retificada, TDBMPerInicial, chkRefis, chkPaes,
+                              cboFormaTributacao, cboApuracao, cboQualificacao,
+                              chkDesenquadramento, TDBMDataDesenquadramento};
+    for (int q = 1; q <= 4; ++q)
+        ordem << chkTrimArbitramento[q];
+    for (int q = 1; q <= 4; ++q)
+        ordem << cboApuraIR_CSLL[q];
+    ordem << optPJSujeitaAliquota15[1] << optPJSujeitaAliquota15[2] << chkInclusaoSimples << TDBMDataInclusaoSimples
+          << chkRendimentosNResidentes << chkPagamentosNResidentes;
+    for (int i = 1; i <= 9; ++i)
+        ordem << chkFichas[i];
+    ordem << chkAtividadeRural << chkIsencaoReducao << chkIPI << chkParticipacaoColigadas << chkPjComExportadora
+          << chkEFetuouVendasExportadora;
+    for (int i = 1; i <= 11; ++i)
+        ordem << chkInformacoesEconomicas[i];
+    ordem << cmdOK << cmdCancelar << cmdAjuda;
+    for (qsizetype i = 1; i < ordem.size(); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
 }
 
 void frmNova::Liga_Eventos()

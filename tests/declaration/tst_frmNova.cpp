@@ -1,3 +1,4 @@
+#include "Nova_Teste.h"
 #include "TestSupport.h"
 #include "declaration/frmNova.h"
 #include "foundation/Banco.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-const QString CNPJ_Valido = QStringLiteral("11222333000181");
+using Nova_Teste::CNPJ_Valido;
 
 tpNovaDeclaracao &Nova()
 {
@@ -93,28 +94,10 @@ struct Dialogo
 
     bool ativo() { return QTest::qWaitForWindowActive(&f, Espera_Maxima_ms); }
 
-    // Typing into a field as a user does: it is entered first, and the typing
-    // goes over what it holds from its first place.
-    void digita(CampoMascara *campo, const QString &texto)
-    {
-        campo->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(campo, Qt::Key_Home);
-        QTest::keyClicks(campo, texto);
-    }
-    void sai(QWidget *campo) { QTest::keyClick(campo, Qt::Key_Tab); }
-    // A click on a check box or option button lands on its indicator.
-    void clica(QAbstractButton *botao)
-    {
-        const QPoint ponto = qobject_cast<QPushButton *>(botao) ? botao->rect().center() : QPoint(6, botao->height() / 2);
-        QTest::mouseClick(botao, Qt::LeftButton, Qt::NoModifier, ponto);
-    }
-    void escolhe(ListaCodigos *lista, const QString &codigo)
-    {
-        lista->setFocus(Qt::OtherFocusReason);
-        const int linha = lista->linhaDoCodigo(codigo);
-        QVERIFY2(linha >= 0, qPrintable(lista->objectName() + QStringLiteral(" sem o código ") + codigo));
-        lista->setCurrentIndex(linha);
-    }
+    void digita(CampoMascara *campo, const QString &texto) { Nova_Teste::Digita(campo, texto); }
+    void sai(QWidget *campo) { Nova_Teste::Sai(campo); }
+    void clica(QAbstractButton *botao) { Nova_Teste::Clica(botao); }
+    void escolhe(ListaCodigos *lista, const QString &codigo) { Nova_Teste::Escolhe(lista, codigo); }
 
     // The CNPJ ("cnpj"), or the period's start ("inicio"), which a valid CNPJ
     // typed first lets the user reach.
@@ -127,24 +110,10 @@ struct Dialogo
         return f.TDBMPerInicial;
     }
 
-    // A valid CNPJ and a period start accepted: the lower panel open.
-    void abre_periodo(const QString &inicio = QStringLiteral("0101"))
-    {
-        digita(f.mskCNPJ, CNPJ_Valido);
-        sai(f.mskCNPJ);
-        digita(f.TDBMPerInicial, inicio);
-        sai(f.TDBMPerInicial);
-        if (f.focusWidget() == f.TDBMPerInicial)
-            sai(f.TDBMPerInicial);   // past the notice of a start other than 1 January
-    }
-
-    // Special situation, its event and the date of the event.
+    void abre_periodo(const QString &inicio = QStringLiteral("0101")) { Nova_Teste::Abre_Periodo(f, inicio); }
     void situacao_especial(const QString &evento, const QString &data)
     {
-        clica(f.optSituacaoDeclaracao[1]);
-        escolhe(f.cboSitEsp, evento);
-        digita(f.TDBMDataEvento, data);
-        sai(f.TDBMDataEvento);
+        Nova_Teste::Situacao_Especial(f, evento, data);
     }
 };
 

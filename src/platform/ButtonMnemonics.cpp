@@ -1,5 +1,6 @@
 #include "ButtonMnemonics.h"
 
+#include "KeyCodes.h"
 #include "TypeAhead.h"
 
 #include <QAbstractButton>
@@ -57,14 +58,12 @@ bool Foco_Recusado(const QWidget *w)
     return w->window()->focusWidget() != w;
 }
 
-// A key held with Alt alone (Shift aside) that types a character. AltGr on
-// X11 does not carry Alt, and the Windows AltGr is Ctrl+Alt: the characters
-// it gives are no such key.
+// A key held with Alt that would type its character, a letter, digit, sign
+// or blank (Alt with Enter, Backspace or Escape is left to the forms' key
+// rules).
 bool Letra_Com_Alt(const QKeyEvent *tecla)
 {
-    const Qt::KeyboardModifiers modificadores = tecla->modifiers();
-    return (modificadores & Qt::AltModifier) && !(modificadores & (Qt::ControlModifier | Qt::MetaModifier))
-        && TypeAhead::printable(tecla->text());
+    return KeyCodes::altCharacter(tecla->modifiers(), tecla->text()) && TypeAhead::printable(tecla->text());
 }
 
 // A menu bar or an open menu: their letters choose their items.

@@ -14,11 +14,13 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -53,6 +55,36 @@ protected:
 private:
     Qt::Key tecla;
 };
+
+// A key as the X server's keyboard gives it to the application, its native
+// code, symbol and modifier state with it, delivered as the test library
+// delivers a key: the shortcuts asked first, then the widget.
+void Tecla_X11(QWidget *w, QEvent::Type tipo, int tecla, Qt::KeyboardModifiers modificadores, quint32 codigo,
+               quint32 simbolo, quint32 estado, const QString &texto)
+{
+    QKeyEvent evento(tipo, tecla, modificadores, codigo, simbolo, estado, texto);
+    QSpontaneKeyEvent::setSpontaneous(&evento);
+    if (tipo == QEvent::KeyPress && qt_sendShortcutOverrideEvent(w, evento.timestamp(), tecla, modificadores, texto))
+        return;
+    qApp->notify(w, &evento);
+}
+
+// AltGr held over the keys of the characters, as X11 gives them on a
+// Brazilian ABNT2 keyboard: AltGr is the level-three shift, which X11 puts
+// on its modifier 5 and Qt shows as the group switch, never as Alt.
+void AltGr_X11(QWidget *w, const QString &caracteres)
+{
+    constexpr quint32 Tecla_AltGr = 108, Simbolo_Nivel3 = 0xfe03, Modificador5 = 0x80;
+    const QHash<QChar, quint32> codigos{{u'/', 24}, {u'?', 25}, {u'°', 26}, {u'ª', 35}, {u'§', 21}};
+    Tecla_X11(w, QEvent::KeyPress, Qt::Key_AltGr, Qt::GroupSwitchModifier, Tecla_AltGr, Simbolo_Nivel3, 0, {});
+    for (const QChar c : caracteres) {
+        // The symbol of a Latin-1 character is its code, and so is Qt's key.
+        for (const auto tipo : {QEvent::KeyPress, QEvent::KeyRelease})
+            Tecla_X11(w, tipo, c.unicode(), Qt::GroupSwitchModifier, codigos.value(c), c.unicode(), Modificador5,
+                      QString(c));
+    }
+    Tecla_X11(w, QEvent::KeyRelease, Qt::Key_AltGr, Qt::NoModifier, Tecla_AltGr, Simbolo_Nivel3, Modificador5, {});
+}
 
 // What happens, in order: the field left, a button entered (and whether as a
 // click enters it), a button clicked (and where the focus was then).
@@ -336,7 +368,7 @@ private slots:
                 QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(c),
                                     Qt::ControlModifier | Qt::AltModifier);
         } else {
-            Digita_Apos(campo, Qt::Key_AltGr, caracteres);
+            AltGr_X11(campo, caracteres);
         }
         QCOMPARE(campo->text(), caracteres);
     }

@@ -48,16 +48,6 @@ QWidget *Foco_Do_Clique(QAbstractButton *botao)
     return nullptr;
 }
 
-// Whether the focus given to the widget went elsewhere at once: the field it
-// left refused its value and took the focus back. The window's own focus
-// tells, as a message box may still hold the activation.
-bool Foco_Recusado(const QWidget *w)
-{
-    while (w->focusProxy())
-        w = w->focusProxy();
-    return w->window()->focusWidget() != w;
-}
-
 // A key held with Alt that would type its character, a letter, digit, sign
 // or blank (Alt with Enter, Backspace or Escape is left to the forms' key
 // rules).
@@ -110,14 +100,17 @@ private:
     static void clica(QAbstractButton *botao)
     {
         const QPointer<QAbstractButton> alvo(botao);
+        const QPointer<QWidget> deixado = botao->window()->focusWidget();
         const QPointer<QWidget> focado = Foco_Do_Clique(botao);
         // A field that refuses to be left shows its message and takes the
         // focus back: a mouse click's release then falls on the message box,
-        // and the button is not pressed. What leaving the field did (its row
-        // written, a message answered) can also have closed the form or
-        // switched the button off or hidden it: a click then reaches no
-        // button.
-        if (focado && Foco_Recusado(focado))
+        // and the button is not pressed. The window's own focus tells, as the
+        // message box may still hold the activation. A button that moves the
+        // focus on from its own focus-in is still pressed, as by the mouse.
+        // What leaving the field did (its row written, a message answered)
+        // can also have closed the form or switched the button off or hidden
+        // it: a click then reaches no button.
+        if (focado && deixado && deixado != focado && deixado->window()->focusWidget() == deixado)
             return;
         if (alvo && alvo->isEnabled() && alvo->isVisible())
             alvo->click();

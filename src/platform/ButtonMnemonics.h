@@ -16,7 +16,8 @@
 // (the new row's first field), and a cell being typed was not stored before
 // the button acted. A field that refuses to be left (its message shown, the
 // focus taken back) keeps the focus and its value selected, and the button is
-// not pressed, as a mouse click whose release falls on that message. A held
+// not pressed, as a mouse click whose release falls on that message; a button
+// that moves the focus on as it takes it is pressed, as by the mouse. A held
 // Alt+letter presses its button once: the key's repeats press nothing and
 // type nothing. A letter that two buttons of the window share keeps Qt's way,
 // moving the focus among them; a disabled button does nothing.

@@ -2,9 +2,10 @@
 // does, in the same order: the field is left first (the focus goes where a
 // click puts it, as a click gives it), then the button's click runs, once. A
 // letter two buttons share moves the focus among them, a disabled button
-// does nothing, and a held letter presses its button once. An Alt+letter no
-// button takes types nothing, but where the field claims it, and AltGr's
-// characters type. The rule is on the application as the test starts, as the
+// does nothing, and a held letter presses its button once; a button that
+// moves the focus on as it takes it is pressed, as by the mouse. An
+// Alt+letter no button takes types nothing, but where the field claims it,
+// and AltGr's characters type. The rule is on the application as the test starts, as the
 // program's main installs it.
 #include "TestSupport.h"
 
@@ -17,6 +18,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -24,7 +26,10 @@
 
 namespace {
 
-enum class Caso { Botao, Botao_Sem_Foco, Caixa, Opcao, Letra_Comum, Desligado, Desligado_Ao_Sair, Tecla_Presa };
+enum class Caso {
+    Botao, Botao_Sem_Foco, Caixa, Opcao, Letra_Comum, Desligado, Desligado_Ao_Sair, Tecla_Presa,
+    Passa_Foco   // a button that moves the focus on as it takes it
+};
 
 // The kinds of field a key can type into.
 enum class Campo { Linha, Caixa_Texto, Lista_Editavel };
@@ -54,6 +59,22 @@ protected:
 
 private:
     Qt::Key tecla;
+};
+
+// A button that hands the focus on to another widget as it takes it.
+class Botao_Que_Passa : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+    QPointer<QWidget> destino;
+
+protected:
+    void focusInEvent(QFocusEvent *evento) override
+    {
+        QPushButton::focusInEvent(evento);
+        if (destino)
+            destino->setFocus(Qt::OtherFocusReason);
+    }
 };
 
 // A key as the X server's keyboard gives it to the application, its native
@@ -158,6 +179,13 @@ class tst_ButtonMnemonics : public QObject
             grupo->addButton(botao<QRadioButton>(QStringLiteral("first"), QStringLiteral("&First")));
             grupo->addButton(botao<QRadioButton>(QStringLiteral("ok"), QStringLiteral("&Ok")));
             grupo->buttons().first()->setChecked(true);
+            break;
+        }
+        case Caso::Passa_Foco: {
+            auto *seguinte = new QLineEdit(janela.get());
+            seguinte->setObjectName(QStringLiteral("next"));
+            janela->layout()->addWidget(seguinte);
+            botao<Botao_Que_Passa>(QStringLiteral("ok"), QStringLiteral("&Ok"))->destino = seguinte;
             break;
         }
         default: {
@@ -346,6 +374,29 @@ private slots:
         QCOMPARE(filtro.recebidas, 1);
         QCOMPARE(campo->text(), QStringLiteral("abc"));
         QVERIFY2(registro.eventos.isEmpty(), qPrintable(registro.eventos.join(u"; ")));
+    }
+
+    // A button whose focus-in moves the focus on is pressed by its letter as
+    // by the mouse: the focus not staying on it is no field's refusal.
+    void a_button_that_moves_the_focus_on_is_pressed_data()
+    {
+        QTest::addColumn<bool>("mouse");
+        QTest::newRow("Alt+letter") << false;
+        QTest::newRow("mouse") << true;
+    }
+
+    void a_button_that_moves_the_focus_on_is_pressed()
+    {
+        QFETCH(bool, mouse);
+        FAZ(monta(Caso::Passa_Foco));
+        if (mouse)
+            QTest::mouseClick(janela->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+        else
+            altO(0);
+        const QStringList esperados{"field left", "ok entered as by a click", "ok clicked, the focus on next"};
+        QVERIFY2(registro.eventos == esperados, qPrintable(registro.eventos.join(u"; ")));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("next"));
+        QCOMPARE(campo->text(), QStringLiteral("abc"));
     }
 
     // The characters of AltGr still type: on X11 AltGr carries no Alt, and

@@ -74,10 +74,12 @@ protected:
             return false;
         if (evento->type() == QEvent::KeyPress && objeto->isWidgetType() && !Menu(objeto)
             && Letra_Com_Alt(static_cast<QKeyEvent *>(evento)))
-            return !reivindicada(objeto, static_cast<QKeyEvent *>(evento));
+            return !segue(static_cast<QWidget *>(objeto), static_cast<QKeyEvent *>(evento));
         if (evento->type() == QEvent::ShortcutOverride) {
-            // The key is checked against the shortcuts right after this.
+            // The key is checked against the shortcuts right after this, and
+            // its press comes next.
             const auto *tecla = static_cast<QKeyEvent *>(evento);
+            m_subindo = nullptr;
             m_tecla = QKeySequence(tecla->keyCombination());
             m_repeticao = tecla->isAutoRepeat();
             return false;
@@ -116,6 +118,25 @@ private:
             alvo->click();
     }
 
+    // Whether the press goes on. It is judged once, at the widget it is sent
+    // to, whose question goes up through its parents too: a key claimed there
+    // and left unaccepted then climbs to the parents as Qt gives it, the same
+    // event reaching each in turn, and is not judged again. Asked at a parent,
+    // which does not hear the widget's claim, it would be lost.
+    bool segue(QWidget *w, const QKeyEvent *tecla)
+    {
+        if (tecla == m_subindo && m_ultimo && w == m_ultimo->parentWidget()) {
+            m_ultimo = w;
+            return true;
+        }
+        m_subindo = nullptr;
+        if (!reivindicada(w, tecla))
+            return false;
+        m_subindo = tecla;
+        m_ultimo = w;
+        return true;
+    }
+
     // Asks the widget, as the key's way to the shortcuts does, whether it
     // takes the key for itself (it accepts the ShortcutOverride): only such
     // a key reaches it. Qt asked before the press, but the press does not
@@ -135,6 +156,9 @@ private:
     QKeySequence m_tecla;
     bool m_repeticao = false;
     bool m_perguntando = false;
+    // The claimed press on its way up, and the last widget it reached.
+    const QEvent *m_subindo = nullptr;
+    QPointer<QWidget> m_ultimo;
 };
 
 QPointer<Filtro> &filtro()

@@ -4,8 +4,9 @@
 // letter two buttons share moves the focus among them, a disabled button
 // does nothing, and a held letter presses its button once; a button that
 // moves the focus on as it takes it is pressed, as by the mouse. An
-// Alt+letter no button takes types nothing, but where the field claims it,
-// and AltGr's characters type. The rule is on the application as the test starts, as the
+// Alt+letter no button takes types nothing, but where the field claims it
+// (a claimed key the field leaves goes on to its parent), and AltGr's
+// characters type. The rule is on the application as the test starts, as the
 // program's main installs it.
 #include "TestSupport.h"
 
@@ -74,6 +75,52 @@ protected:
         QPushButton::focusInEvent(evento);
         if (destino)
             destino->setFocus(Qt::OtherFocusReason);
+    }
+};
+
+// A field that claims Alt+Q for its form and leaves the key's press
+// unaccepted, for its parent to take.
+class Deixa_Ao_Pai : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    static bool altQ(const QEvent *evento)
+    {
+        const auto *t = static_cast<const QKeyEvent *>(evento);
+        return t->key() == Qt::Key_Q && (t->modifiers() & Qt::AltModifier);
+    }
+    bool event(QEvent *evento) override
+    {
+        if (evento->type() == QEvent::ShortcutOverride && altQ(evento)) {
+            evento->accept();
+            return true;
+        }
+        return QLineEdit::event(evento);
+    }
+    void keyPressEvent(QKeyEvent *evento) override
+    {
+        if (altQ(evento))
+            evento->ignore();
+        else
+            QLineEdit::keyPressEvent(evento);
+    }
+};
+
+// A panel that takes the presses its children leave: the keys, Alt itself
+// aside.
+class Painel : public QWidget
+{
+public:
+    QStringList recebidas;
+
+protected:
+    void keyPressEvent(QKeyEvent *evento) override
+    {
+        if (evento->key() != Qt::Key_Alt)
+            recebidas << QKeySequence(evento->keyCombination()).toString();
+        evento->accept();
     }
 };
 
@@ -374,6 +421,28 @@ private slots:
         QCOMPARE(filtro.recebidas, 1);
         QCOMPARE(campo->text(), QStringLiteral("abc"));
         QVERIFY2(registro.eventos.isEmpty(), qPrintable(registro.eventos.join(u"; ")));
+    }
+
+    // A claimed key is judged at the field it is sent to: left unaccepted
+    // there, its press goes on to the field's parent as Qt gives it, and is
+    // not judged again where the field's claim is not heard.
+    void a_claimed_key_the_field_leaves_goes_on_to_its_parent()
+    {
+        janela = std::make_unique<QWidget>();
+        new QHBoxLayout(janela.get());
+        auto *painel = new Painel;
+        janela->layout()->addWidget(painel);
+        new QHBoxLayout(painel);
+        auto *deixa = new Deixa_Ao_Pai(QStringLiteral("abc"), painel);
+        painel->layout()->addWidget(deixa);
+        janela->show();
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
+        deixa->setFocus(Qt::TabFocusReason);
+        QVERIFY(deixa->hasFocus());
+        QTest::keyClick(deixa, Qt::Key_Q, Qt::AltModifier);
+        QVERIFY2(painel->recebidas == QStringList{QStringLiteral("Alt+Q")}, qPrintable(painel->recebidas.join(u"; ")));
+        QCOMPARE(deixa->text(), QStringLiteral("abc"));
     }
 
     // A button whose focus-in moves the focus on is pressed by its letter as

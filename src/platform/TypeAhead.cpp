@@ -1,5 +1,7 @@
 #include "TypeAhead.h"
 
+#include "KeyCodes.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -71,7 +73,8 @@ bool TypeAhead::printable(const QString &text)
 
 bool TypeAhead::command(const QKeyEvent *event)
 {
-    return event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        || KeyCodes::altCharacter(event->modifiers(), event->text());
 }
 
 bool TypeAhead::takes(const QKeyEvent *event) const

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -48,6 +50,16 @@ QPoint Borda(const QWidget *campo, int x)
     return QPoint(x == 0 ? 3 : x == 1 ? campo->width() / 2 : campo->width() - 3, y);
 }
 
+// The columns whose values differ, "column: before -> after".
+QStringList Diferencas(const QMap<QString, QString> &antes, const QMap<QString, QString> &depois)
+{
+    QStringList diferentes;
+    for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+        if (depois.value(it.key()) != it.value())
+            diferentes << it.key() + QStringLiteral(": ") + it.value() + QStringLiteral(" -> ") + depois.value(it.key());
+    return diferentes;
+}
+
 QPoint Ponto(QTreeWidget *arvore, QTreeWidgetItem *no)
 {
     for (QTreeWidgetItem *pai = no->parent(); pai; pai = pai->parent())
@@ -64,6 +76,19 @@ class tst_frmDadPJ : public Teste_Ficha<frmDadPJ>
     Q_OBJECT
 
     QString coluna(const QString &nome) const { return Coluna(Tabela, nome, declaracao); }
+
+    // The declaration's row, column by column ("" for a Null).
+    QMap<QString, QString> linha() const
+    {
+        QMap<QString, QString> valores;
+        QSqlQuery q(Banco::db());
+        q.prepare(QStringLiteral("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?"));
+        q.addBindValue(declaracao);
+        if (q.exec() && q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                valores.insert(q.record().fieldName(i), q.value(i).toString());
+        return valores;
+    }
 
     // A company in São Paulo, Ltda, accountancy, post-office box in Rio;
     // `outros` changes some of these columns.
@@ -611,6 +636,85 @@ private slots:
         QTest::mouseClick(ficha->cmdAtEcon, Qt::LeftButton);
         QCOMPARE(arvore->topLevelItem(0), primeiro);
         QVERIFY(atividade->parent()->isExpanded());
+    }
+
+    // Each code tree over an empty or a filled code field, opened by a click
+    // on its "..." or by Tab onto it and a blank, left by Tab, Shift+Tab or
+    // Esc: it closes choosing nothing, the focus back in its code field, and
+    // a code typed at once replaces the field's code; no other field of the
+    // row changes (the tree lies in no order of the fields: Tab would have
+    // gone on to the company's name, Shift+Tab to the e-mail).
+    void a_code_typed_after_leaving_a_tree_replaces_the_fields_code_data()
+    {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("nome");       // the code field
+        QTest::addColumn<QString>("anterior");   // the field Tab leaves for the "..."
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("codigo");     // the field's code as the tree opens
+        QTest::addColumn<bool>("teclas");        // opened by Tab and a blank, else by a click
+        QTest::addColumn<int>("saida");          // the key that leaves the tree
+        QTest::addColumn<QString>("novo");
+        const struct
+        {
+            const char *rotulo, *botao, *nome, *anterior, *coluna, *codigo, *novo;
+        } arvores[] = {
+            {"nature", "cmdNatJur", "tdbmNatJur", "TDBTNome", "Co_Natureza_Juridica", "2062", "2135"},
+            {"activity", "cmdAtEcon", "TDBMAtEcon", "tdbmNatJur", "Co_Atividade_Economica", "6920601", "6911701"},
+        };
+        const struct
+        {
+            const char *rotulo;
+            int tecla;
+        } saidas[] = {{"Tab", Qt::Key_Tab}, {"Shift+Tab", Qt::Key_Backtab}, {"Esc", Qt::Key_Escape}};
+        for (const auto &a : arvores)
+            for (const bool cheio : {false, true})
+                for (const bool teclas : {false, true})
+                    for (const auto &s : saidas)
+                        QTest::addRow("%s, %s field, opened by %s, %s", a.rotulo, cheio ? "filled" : "empty",
+                                      teclas ? "keys" : "a click", s.rotulo)
+                            << a.botao << a.nome << a.anterior << a.coluna << (cheio ? a.codigo : "") << teclas
+                            << s.tecla << a.novo;
+    }
+
+    void a_code_typed_after_leaving_a_tree_replaces_the_fields_code()
+    {
+        QFETCH(QString, botao);
+        QFETCH(QString, nome);
+        QFETCH(QString, anterior);
+        QFETCH(QString, coluna);
+        QFETCH(QString, codigo);
+        QFETCH(bool, teclas);
+        QFETCH(int, saida);
+        QFETCH(QString, novo);
+        abre({{coluna, codigo}});
+        const QMap<QString, QString> antes = linha();
+        QLineEdit *campo = this->campo(nome);
+        auto *mostra = ficha->findChild<QPushButton *>(botao);
+        QVERIFY(campo && mostra);
+        if (teclas) {
+            this->campo(anterior)->setFocus(Qt::TabFocusReason);
+            Tecla_Pela_Janela(ficha.get(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), mostra);
+            Tecla_Pela_Janela(ficha.get(), Qt::Key_Space);
+        } else {
+            Clique_Pela_Janela(mostra);
+        }
+        auto *arvore = qobject_cast<QTreeWidget *>(QApplication::focusWidget());
+        QVERIFY(arvore && arvore->isVisible());
+
+        Tecla_Pela_Janela(ficha.get(), saida);
+        QVERIFY(arvore->isHidden());
+        QCOMPARE(QApplication::focusWidget(), campo);
+        Digita_Pela_Janela(ficha.get(), novo);
+        QCOMPARE(Formularios::Valor_Campo(campo), novo);
+        Tecla_Pela_Janela(ficha.get(), Qt::Key_Tab);
+        QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(respostas->pedidos.value(0).texto));
+
+        QMap<QString, QString> depois = linha();
+        QCOMPARE(depois.take(coluna), novo);
+        QMap<QString, QString> outras = antes;
+        outras.remove(coluna);
+        QCOMPARE(Diferencas(outras, depois), QStringList());
     }
 
     // ---------------------------------------------------------------- kinds and widths

@@ -56,14 +56,12 @@ bool Continua_Nome(QWidget *campo, const QKeyEvent *tecla)
     return lista && lista->continuesSearch(tecla);
 }
 
-// Whether the key, a letter, digit or sign, comes after a blank the list holds
-// after a whole name and does not go on with the longer name: the name typed
-// was whole.
+// Whether the key, after a blank the list holds after a whole name, says that
+// the name typed was whole.
 bool Encerra_Nome(QWidget *campo, const QKeyEvent *tecla)
 {
     const auto *lista = qobject_cast<const ChoiceBox *>(campo);
-    return lista && lista->holdsBlank() && !TypeAhead::command(tecla) && TypeAhead::printable(tecla->text())
-        && !tecla->text().trimmed().isEmpty() && !lista->continuesSearch(tecla);
+    return lista && lista->endsName(tecla);
 }
 
 }

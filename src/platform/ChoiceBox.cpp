@@ -66,9 +66,9 @@ bool ChoiceBox::continuesSearch(const QKeyEvent *event) const
     return !isEditable() && m_search.continues(event, rowCount(), searchTexts());
 }
 
-bool ChoiceBox::holdsBlank() const
+bool ChoiceBox::endsName(const QKeyEvent *event) const
 {
-    return !isEditable() && m_search.holding();
+    return typed(event) && m_search.holding() && !m_search.continues(event, rowCount(), searchTexts());
 }
 
 void ChoiceBox::choose(int row)

@@ -62,11 +62,13 @@ public:
     // PIRAPORA). A form whose space bar moves on from the list asks this
     // first, so that a name with blanks is typed whole.
     bool continuesSearch(const QKeyEvent *event) const;
-    // Whether a blank typed after a whole name ("SALTO " while SALTO and
-    // SALTO DE PIRAPORA are rows) waits for the next key, the row named
-    // chosen: a form that moves on with a blank moves on with a next key that
-    // does not go on with the longer name.
-    bool holdsBlank() const;
+    // Whether the key is typing that ends the name typed whole before a held
+    // blank ("SALTO 1" while SALTO and SALTO DE PIRAPORA are rows; a blank
+    // after a whole name waits for the next key, the row named chosen): a
+    // letter, digit or sign that does not go on with the longer name, or
+    // comes after the interval. A form that moves on with a blank moves on
+    // with such a key too, and it is typed where the form moves to.
+    bool endsName(const QKeyEvent *event) const;
 
     // Whether the key the box is handling is the one that closed its open
     // list, handed on to the closed box. A form whose rule presses its

@@ -639,9 +639,10 @@ private slots:
     // none) goes on with the search where some enabled row's name goes on
     // with the keys and it, compared as the search compares: a form whose
     // space bar moves on from the list lets such a blank into the name. A
-    // blank after a whole name that a longer one goes on with is held: the
-    // list keeps the name's row, and the key after the blank decides whether
-    // the name goes on, so that the form moves on with any other.
+    // blank after a whole name that a longer one goes on with is held, the
+    // name's row kept, and the key after it decides: typing that does not go
+    // on with the longer name ends the name typed whole, and the form moves
+    // on with it.
     void a_key_goes_on_with_a_name_that_a_row_goes_on_with_data()
     {
         QTest::addColumn<QString>("digitado");
@@ -649,8 +650,8 @@ private slots:
         QTest::addColumn<bool>("pausa");   // the key comes after a pause longer than the keyboard interval
         QTest::addColumn<int>("modificadores");
         QTest::addColumn<bool>("continua");
-        QTest::addColumn<bool>("retida");   // the list holds a blank after the keys typed
-        const int nenhum = int(Qt::NoModifier);
+        QTest::addColumn<bool>("encerra");   // the key ends the name typed whole before a held blank
+        const int nenhum = int(Qt::NoModifier), ctrl = int(Qt::ControlModifier);
         // The rows of Monta_Linhas.
         QTest::newRow("a word a longer name goes on with") << "DELTA" << " " << false << nenhum << true << false;
         QTest::newRow("two words a longer name goes on with")
@@ -662,18 +663,20 @@ private slots:
         QTest::newRow("letters no row begins with") << "DX" << " " << false << nenhum << false << false;
         QTest::newRow("no search running") << "" << " " << false << nenhum << false << false;
         QTest::newRow("after a pause") << "DELTA" << " " << true << nenhum << false << false;
-        QTest::newRow("with Ctrl") << "DELTA" << " " << false << int(Qt::ControlModifier) << false << false;
+        QTest::newRow("with Ctrl") << "DELTA" << " " << false << ctrl << false << false;
+        QTest::newRow("a letter no row goes on with, no blank held") << "ALFA" << "X" << false << nenhum << false << false;
         // A whole name that a longer one goes on with: the list takes the
         // blank and holds it.
         QTest::newRow("a row's whole name that a longer one goes on with: the list holds the blank")
             << "BRASIL" << " " << false << nenhum << true << false;
         QTest::newRow("held: a key that goes on with the longer name")
-            << "BRASIL " << "(" << false << nenhum << true << true;
-        QTest::newRow("held: in lower case") << "delta " << "s" << false << nenhum << true << true;
-        QTest::newRow("held: a key that does not") << "BRASIL " << "X" << false << nenhum << false << true;
+            << "BRASIL " << "(" << false << nenhum << true << false;
+        QTest::newRow("held: in lower case") << "delta " << "s" << false << nenhum << true << false;
+        QTest::newRow("held: a letter that does not") << "BRASIL " << "X" << false << nenhum << false << true;
         QTest::newRow("held: a digit") << "DELTA " << "1" << false << nenhum << false << true;
-        QTest::newRow("held: a blank") << "BRASIL " << " " << false << nenhum << false << true;
         QTest::newRow("held: after a pause") << "BRASIL " << "(" << true << nenhum << false << true;
+        QTest::newRow("held: a blank, which moves on as a blank") << "BRASIL " << " " << false << nenhum << false << false;
+        QTest::newRow("held: with Ctrl") << "BRASIL " << "X" << false << ctrl << false << false;
     }
 
     void a_key_goes_on_with_a_name_that_a_row_goes_on_with()
@@ -683,7 +686,7 @@ private slots:
         QFETCH(bool, pausa);
         QFETCH(int, modificadores);
         QFETCH(bool, continua);
-        QFETCH(bool, retida);
+        QFETCH(bool, encerra);
         QStandardItemModel linhas;
         Monta_Linhas(linhas);
         ChoiceBox caixa;
@@ -696,15 +699,14 @@ private slots:
         for (const QChar c : digitado)
             Tecla_No_Instante(&caixa, c, quando += 60);
         const int linha = caixa.currentIndex();
-        QCOMPARE(caixa.holdsBlank(), retida);
         const QChar c = tecla.front();
         QKeyEvent proxima(QEvent::KeyPress, c == u' ' ? Qt::Key_Space : Qt::Key(c.toUpper().unicode()),
                           Qt::KeyboardModifiers(modificadores), tecla);
         proxima.setTimestamp(quando + (pausa ? quint64(QApplication::keyboardInputInterval()) + 1 : 60));
         QCOMPARE(caixa.continuesSearch(&proxima), continua);
+        QCOMPARE(caixa.endsName(&proxima), encerra);
         // Asking changes nothing.
         QCOMPARE(caixa.currentIndex(), linha);
-        QCOMPARE(caixa.holdsBlank(), retida);
     }
 
     // The list opened on the form of its own, a name typed into it, then a

@@ -193,12 +193,13 @@ private slots:
     }
 
     // A right click on another sheet's node chooses nothing: the open sheet
-    // stays open and its node current, the keys stay in its cell, and the
-    // current sheet's printing prints it and leaves it open. The left button
-    // still opens the other sheet.
+    // stays open and its node current, the keys stay in its cell, the
+    // current sheet's printing prints it and leaves it open, and a command
+    // that reopens the view comes back to it. The left button still opens
+    // the other sheet.
     void a_right_click_on_another_node_chooses_nothing()
     {
-        Registro_Provisorio_Teste::Registra_Dialogos({"frmMsgImpressao"});
+        Registro_Provisorio_Teste::Registra_Dialogos({"frmMsgImpressao", "frmImprimir_Decla"});
         FAZ(abreFicha("IRPJ", "04A"));
         QTRY_VERIFY_WITH_TIMEOUT(fichaLinhas() && fichaLinhas()->TDBGrid1->temLinhaCorrente(), Espera_Maxima_ms);
         QPointer<QWidget> aberta = janela->Formulario_Ficha();
@@ -238,9 +239,16 @@ private slots:
         QCOMPARE(VarPublica::Ficha_Corrente, QString("04A"));
         QCOMPARE(arvore->currentItem(), corrente);
 
+        QTest::keyClick(janela->windowHandle(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(dialogos.mostrados, (QStringList{"frmMsgImpressao", "frmImprimir_Decla"}));
+        QCOMPARE(VarPublica::Ficha_Corrente, QString("04A"));
+        QVERIFY(fichaLinhas());
+        arvore = janela->trvForms[Arvore_Teste::Indice_Pasta("IRPJ")];
+        QVERIFY(arvore->currentItem() && arvore->currentItem()->text(0).endsWith(" - F04A"));
+
         FAZ(clicaFicha("IRPJ", outra));
         QCOMPARE(VarPublica::Ficha_Corrente, outra);
-        QCOMPARE(arvore->currentItem(), outro);
+        QVERIFY(arvore->currentItem()->text(0).endsWith(" - F" + outra));
     }
 
     // A command that closes the view for its dialog and opens it again gives

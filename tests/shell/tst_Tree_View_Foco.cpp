@@ -300,6 +300,41 @@ private slots:
         QCOMPARE(aberta->TDBTComplemento->text(), QString("SALA 12"));
         QCOMPARE(aberta->TDBTNome->text(), nome);
     }
+
+    // A line sheet comes back with the cursor on the cell the user was in,
+    // past the sheet's own first placement: a value typed at once, or once
+    // the form has settled, goes into that cell.
+    void a_command_that_reopens_the_view_gives_the_cell_back_data()
+    {
+        QTest::addColumn<int>("pausa");   // ms between the command and the keys
+        QTest::newRow("at once") << 0;
+        QTest::newRow("after a pause") << 300;
+    }
+
+    void a_command_that_reopens_the_view_gives_the_cell_back()
+    {
+        QFETCH(int, pausa);
+        Registro_Provisorio_Teste::Registra_Dialogos({"frmImprimir_Decla"});
+        FAZ(abreFicha("IRPJ", "04A"));
+        QTRY_VERIFY_WITH_TIMEOUT(fichaLinhas() && fichaLinhas()->TDBGrid1->temLinhaCorrente(), Espera_Maxima_ms);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), fichaLinhas()->TDBGrid1->divisaoValores(),
+                                  Espera_Maxima_ms);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(janela->windowHandle(), Qt::Key_Down);
+        const int linha = fichaLinhas()->TDBGrid1->linha(), coluna = fichaLinhas()->TDBGrid1->coluna();
+        digita("5");
+
+        DialogosRoteirizados dialogos;
+        QTest::keyClick(janela->windowHandle(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(dialogos.mostrados, QStringList{"frmImprimir_Decla"});
+        if (pausa)
+            QVERIFY(Espera_Temporizadores(pausa));
+        digita("9");
+        QTest::keyClick(janela->windowHandle(), Qt::Key_Return);
+        QVERIFY(Espera_Temporizadores(100));
+        Grade_Linhas *grade = fichaLinhas()->TDBGrid1;
+        QCOMPARE(Grade_Teste::Mostrado(grade, linha, coluna), QString("9,00"));
+    }
 };
 
 QTEST_MAIN(tst_Tree_View_Foco)

@@ -260,24 +260,29 @@ private slots:
         using Comando = std::function<void(QWindow *)>;
         QTest::addColumn<Comando>("comando");
         QTest::addColumn<QString>("dialogo");
-        QTest::newRow("print") << Comando([](QWindow *w) { QTest::keyClick(w, Qt::Key_D, Qt::ControlModifier); })
-                               << "frmImprimir_Decla";
+        QTest::addColumn<bool>("inicio");     // the caret moved to the field's start before the command
+        QTest::addColumn<QString>("texto");   // the field after "SALA 1", the command and "2"
+        const Comando imprime = [](QWindow *w) { QTest::keyClick(w, Qt::Key_D, Qt::ControlModifier); };
+        QTest::newRow("print") << imprime << "frmImprimir_Decla" << false << "SALA 12";
+        QTest::newRow("print, the caret at the start") << imprime << "frmImprimir_Decla" << true << "2SALA 1";
         QTest::newRow("delivery") << Comando([](QWindow *w) { QTest::keyClick(w, Qt::Key_G, Qt::ControlModifier); })
-                                  << "frmGerar_Decla";
+                                  << "frmGerar_Decla" << false << "SALA 12";
         QTest::newRow("backup") << Comando([](QWindow *w) {
             QTest::keyClick(w, Qt::Key_F, Qt::AltModifier);
             QTest::keyClick(Foco_Teclado(), Qt::Key_S);
-        }) << "frmUtil_Backup";
+        }) << "frmUtil_Backup" << false << "SALA 12";
         QTest::newRow("restore") << Comando([](QWindow *w) {
             QTest::keyClick(w, Qt::Key_F, Qt::AltModifier);
             QTest::keyClick(Foco_Teclado(), Qt::Key_R);
-        }) << "frmUtil_Restaurar";
+        }) << "frmUtil_Restaurar" << false << "SALA 12";
     }
 
     void a_command_that_reopens_the_view_gives_the_field_back()
     {
         QFETCH(std::function<void(QWindow *)>, comando);
         QFETCH(QString, dialogo);
+        QFETCH(bool, inicio);
+        QFETCH(QString, texto);
         Registro_Provisorio_Teste::Registra_Dialogos({dialogo});
         FAZ(abreFicha("Cadastro", "02"));
         auto *ficha = qobject_cast<frmDadPJ *>(janela->Formulario_Ficha());
@@ -287,6 +292,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(ficha->TDBTComplemento),
                                   Espera_Maxima_ms);
         digita("SALA 1");
+        if (inicio)
+            QTest::keyClick(janela->windowHandle(), Qt::Key_Home);
 
         DialogosRoteirizados dialogos;
         comando(janela->windowHandle());
@@ -297,7 +304,7 @@ private slots:
         QVERIFY(aberta);
         QCOMPARE(VarPublica::Ficha_Corrente, QString("02"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(aberta->TDBTComplemento));
-        QCOMPARE(aberta->TDBTComplemento->text(), QString("SALA 12"));
+        QCOMPARE(aberta->TDBTComplemento->text(), texto);
         QCOMPARE(aberta->TDBTNome->text(), nome);
     }
 

@@ -261,20 +261,25 @@ private slots:
         QTest::addColumn<Comando>("comando");
         QTest::addColumn<QString>("dialogo");
         QTest::addColumn<bool>("inicio");     // the caret moved to the field's start before the command
+        QTest::addColumn<bool>("mostra");     // the dialog shown, active, and closed by Escape
         QTest::addColumn<QString>("texto");   // the field after "SALA 1", the command and "2"
         const Comando imprime = [](QWindow *w) { QTest::keyClick(w, Qt::Key_D, Qt::ControlModifier); };
-        QTest::newRow("print") << imprime << "frmImprimir_Decla" << false << "SALA 12";
-        QTest::newRow("print, the caret at the start") << imprime << "frmImprimir_Decla" << true << "2SALA 1";
+        QTest::newRow("print") << imprime << "frmImprimir_Decla" << false << false << "SALA 12";
+        QTest::newRow("print, the caret at the start") << imprime << "frmImprimir_Decla" << true << false
+                                                       << "2SALA 1";
+        // The view opens again while the dialog has the activation: the
+        // field takes the keys once the main window has it back.
+        QTest::newRow("print, its dialog on screen") << imprime << "frmImprimir_Decla" << true << true << "2SALA 1";
         QTest::newRow("delivery") << Comando([](QWindow *w) { QTest::keyClick(w, Qt::Key_G, Qt::ControlModifier); })
-                                  << "frmGerar_Decla" << false << "SALA 12";
+                                  << "frmGerar_Decla" << false << false << "SALA 12";
         QTest::newRow("backup") << Comando([](QWindow *w) {
             QTest::keyClick(w, Qt::Key_F, Qt::AltModifier);
             QTest::keyClick(Foco_Teclado(), Qt::Key_S);
-        }) << "frmUtil_Backup" << false << "SALA 12";
+        }) << "frmUtil_Backup" << false << false << "SALA 12";
         QTest::newRow("restore") << Comando([](QWindow *w) {
             QTest::keyClick(w, Qt::Key_F, Qt::AltModifier);
             QTest::keyClick(Foco_Teclado(), Qt::Key_R);
-        }) << "frmUtil_Restaurar" << false << "SALA 12";
+        }) << "frmUtil_Restaurar" << false << false << "SALA 12";
     }
 
     void a_command_that_reopens_the_view_gives_the_field_back()
@@ -282,6 +287,7 @@ private slots:
         QFETCH(std::function<void(QWindow *)>, comando);
         QFETCH(QString, dialogo);
         QFETCH(bool, inicio);
+        QFETCH(bool, mostra);
         QFETCH(QString, texto);
         Registro_Provisorio_Teste::Registra_Dialogos({dialogo});
         FAZ(abreFicha("Cadastro", "02"));
@@ -296,8 +302,23 @@ private slots:
             QTest::keyClick(janela->windowHandle(), Qt::Key_Home);
 
         DialogosRoteirizados dialogos;
+        bool ativo = false;
+        if (mostra)
+            dialogos.responde([&ativo](QDialog *d) {
+                d->resize(200, 100);
+                d->show();
+                d->activateWindow();
+                ativo = QTest::qWaitForWindowActive(d, Espera_Maxima_ms);
+                QTest::keyClick(d, Qt::Key_Escape);
+                return d->result();
+            });
         comando(janela->windowHandle());
         QCOMPARE(dialogos.mostrados, QStringList{dialogo});
+        if (mostra) {
+            QVERIFY(ativo);
+            janela->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
+        }
         digita("2");
 
         auto *aberta = qobject_cast<frmDadPJ *>(janela->Formulario_Ficha());

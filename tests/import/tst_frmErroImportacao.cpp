@@ -1,3 +1,4 @@
+#include "../delivery/Midias_Teste.h"
 #include "DialogosRoteirizados.h"
 #include "Registro_Provisorio_Teste.h"
 #include "TestSupport.h"
@@ -206,11 +207,14 @@ private slots:
     {
         using namespace Teclado_Dialogo;
         const QString arquivo = Pasta_Com_Arquivo(QByteArray()) + QStringLiteral("/KOVA2011.TXT");
+        // Two units, whatever this machine mounts: the root, which holds the
+        // folder the dialog opens on, and a medium after it.
+        const Midias_Teste midia(1);
         frmImportar janela;
-        // A unit more than the machine may have: the program folder's.
-        janela.DrvDrive->addItem(programa->pasta());
+        QCOMPARE(janela.DrvDrive->count(), 2);
+        QCOMPARE(janela.DrvDrive->itemText(1), midia.pontos.first());
         const int unidade = janela.DrvDrive->currentIndex();
-        QVERIFY(unidade < janela.DrvDrive->count() - 1);
+        QCOMPARE(unidade, 0);
         QVERIFY(Ativa(&janela));
         ScriptedResponder respostas;
         QTest::mouseClick(janela.Text1, Qt::LeftButton);

@@ -1623,12 +1623,8 @@ bool frmNova::Tecla_Pressionada(QWidget *w, QKeyEvent *evento)
 
     // Enter presses the button the focus is on: none is auto-default, so Qt
     // leaves the key to the form.
-    if (auto *botao = qobject_cast<QPushButton *>(w)) {
-        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
-            return false;
-        botao->click();
-        return true;
-    }
+    if (qobject_cast<QPushButton *>(w))
+        return Formularios::Enter_No_Botao_Focado(w, evento);
 
     const bool enter = caractere == KeyCodes::VK_Return;
     const auto avanca = [this] {

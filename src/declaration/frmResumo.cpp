@@ -2,6 +2,7 @@
 
 #include "Resumo_Declaracao.h"
 #include "foundation/VarPublica.h"
+#include "foundation/widgets/Formularios_Janela.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -112,6 +113,15 @@ void frmResumo::showEvent(QShowEvent *evento)
         const QRect area = tela->availableGeometry();
         move(area.left() + (area.width() - frameGeometry().width()) / 2, area.top());
     }
+}
+
+// The default, Ok, stands on the panel that a stored declaration hides; the
+// buttons are not auto-default, so Enter presses the one the focus is on.
+void frmResumo::keyPressEvent(QKeyEvent *evento)
+{
+    if (Formularios::Enter_No_Botao_Focado(focusWidget(), evento))
+        return;
+    QDialog::keyPressEvent(evento);
 }
 
 void frmResumo::cmdBotoes_Click(int indice)

@@ -27,6 +27,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
 
 private:
     void Form_Load();

@@ -77,11 +77,16 @@ private slots:
         QTest::addColumn<QString>("painel");
         QTest::addColumn<int>("botao");
         QTest::addColumn<QString>("resposta");
-        QTest::newRow("Abrir") << "1" << 0 << "3";
-        QTest::newRow("the action") << "1" << 1 << "4";
-        QTest::newRow("Cancelar of the three") << "1" << 2 << "2";
-        QTest::newRow("Ok") << "0" << 3 << "1";
-        QTest::newRow("Cancelar of the two") << "0" << 4 << "2";
+        // By a click, or by Tab onto the button and Enter.
+        QTest::addColumn<bool>("teclado");
+        for (const bool teclado : {false, true}) {
+            const char *modo = teclado ? ", Enter" : "";
+            QTest::addRow("Abrir%s", modo) << "1" << 0 << "3" << teclado;
+            QTest::addRow("the action%s", modo) << "1" << 1 << "4" << teclado;
+            QTest::addRow("Cancelar of the three%s", modo) << "1" << 2 << "2" << teclado;
+            QTest::addRow("Ok%s", modo) << "0" << 3 << "1" << teclado;
+            QTest::addRow("Cancelar of the two%s", modo) << "0" << 4 << "2" << teclado;
+        }
     }
 
     void each_button_answers_its_tag()
@@ -89,6 +94,7 @@ private slots:
         QFETCH(QString, painel);
         QFETCH(int, botao);
         QFETCH(QString, resposta);
+        QFETCH(bool, teclado);
         VarPublica::Dados_Resumo[3] = painel;
         frmResumo dialogo;
         QCOMPARE(VarPublica::Dados_Resumo[5], QString("0"));
@@ -101,7 +107,16 @@ private slots:
         QVERIFY(dialogo.PicBotoes[mostrado]->isVisible());
         QVERIFY(!dialogo.PicBotoes[1 - mostrado]->isVisible());
 
-        QTest::mouseClick(dialogo.cmdBotoes[botao], Qt::LeftButton);
+        if (teclado) {
+            // The buttons are the dialog's only stops: Tab reaches each.
+            for (int i = 0; i < 4 && !dialogo.cmdBotoes[botao]->hasFocus(); ++i)
+                Tecla_Pela_Janela(&dialogo, Qt::Key_Tab);
+            QVERIFY(dialogo.cmdBotoes[botao]->hasFocus());
+            QCOMPARE(VarPublica::Dados_Resumo[5], QString("0"));
+            Tecla_Pela_Janela(&dialogo, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(dialogo.cmdBotoes[botao], Qt::LeftButton);
+        }
         QCOMPARE(VarPublica::Dados_Resumo[5], resposta);
         QVERIFY(!dialogo.isVisible());
     }

@@ -345,6 +345,27 @@ private slots:
         QVERIFY(caixas->pedidos.isEmpty());
     }
 
+    // The dialog names no default: Enter on a list chooses nothing; Enter on
+    // the button the focus is on, reached by Tab, presses it.
+    void enter_presses_the_button_the_focus_is_on()
+    {
+        const int chave = Declaracao("111222333000");
+        QVERIFY(chave > 0);
+        frmConfirmaGerar c({chave});
+        FAZ(Inicia(c));
+        QVERIFY(c.cmdGravar->isEnabled());
+        c.cboUnidade->setFocus(Qt::TabFocusReason);
+        Tecla_Pela_Janela(&c, Qt::Key_Return);
+        QVERIFY(c.isVisible());
+        QVERIFY(!QFileInfo::exists(Arquivo_Gravado("111222333000")));
+        for (int i = 0; i < 8 && !c.cmdGravar->hasFocus(); ++i)
+            Tecla_Pela_Janela(&c, Qt::Key_Tab);
+        QVERIFY(c.cmdGravar->hasFocus());
+        Tecla_Pela_Janela(&c, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.isVisible(), Espera_Maxima_ms);
+        Confere_Gravado(Arquivo_Gravado("111222333000"));
+    }
+
     // A run that fails is told once; neither the writing nor the list of
     // issues is offered, and nothing of the declaration changed, its issues
     // of the earlier run included.

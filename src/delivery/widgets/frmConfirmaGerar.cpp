@@ -186,6 +186,9 @@ void frmConfirmaGerar::keyPressEvent(QKeyEvent *evento)
         evento->accept();
         return;
     }
+    // The dialog names no default: Enter presses the button the focus is on.
+    if (Formularios::Enter_No_Botao_Focado(focusWidget(), evento))
+        return;
     QDialog::keyPressEvent(evento);
 }
 

@@ -12,7 +12,9 @@
 #include <QHelpEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStyle>
@@ -59,6 +61,16 @@ bool Controle_Proprio(const QWidget *formulario, const QObject *objeto)
     const auto *w = qobject_cast<const QWidget *>(objeto);
     // isAncestorOf stops at a window: a popup's widgets are not the form's.
     return formulario && w && (w == formulario || formulario->isAncestorOf(w));
+}
+
+bool Enter_No_Botao_Focado(QWidget *foco, const QKeyEvent *evento)
+{
+    auto *botao = qobject_cast<QPushButton *>(foco);
+    if (!botao || !botao->isEnabled() || !botao->isVisible()
+        || (evento->key() != Qt::Key_Return && evento->key() != Qt::Key_Enter))
+        return false;
+    botao->click();
+    return true;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QAbstractItemView;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPoint;
@@ -78,6 +79,12 @@ QLabel *Cria_Titulo_Ficha(QWidget *formulario);
 // with the box, is a child of the box): what is typed there is the list's,
 // and a form-wide key rule never sees it.
 bool Controle_Proprio(const QWidget *formulario, const QObject *objeto);
+
+// Enter on a button that has the focus presses it, as in any dialog, where
+// the dialog's buttons are not auto-default (Qt would make the first of them
+// in Tab's order the default of a dialog that names none, or whose default is
+// hidden). True when the key was Enter on an enabled, visible button.
+bool Enter_No_Botao_Focado(QWidget *foco, const QKeyEvent *evento);
 
 // A field under its caption, in a box of its own.
 QWidget *Legendado(const QString &legenda, QWidget *campo, QWidget *pai);

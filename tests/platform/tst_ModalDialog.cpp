@@ -1,6 +1,7 @@
 // Modal dialogs and the real message box run in their own event loops, as
 // the program runs them, and answered by keys as the user answers them: once
 // one closes, the window under it is active again and takes the keys.
+#include "DialogosRoteirizados.h"
 #include "TestSupport.h"
 
 #include "platform/MessageBoxResponder.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -65,6 +67,69 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &janela, Espera_Maxima_ms);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
         QCOMPARE(campo->text(), QStringLiteral("12"));
+    }
+
+    // A message in the program's own box, shown from a dialog over the main
+    // window or from the main window itself (a list's notice on confirming a
+    // row): once shown, its text laid out (a long one wraps), the box is
+    // centred on the window it is shown over and whole on it.
+    void a_message_is_centred_on_the_window_it_is_shown_over_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("deDialogo");
+        const QString longa = QStringLiteral("Não foi encontrada declaração gravada para entrega com o nome que o "
+                                             "programa lhe dá (o do arquivo e o da pasta que o contém).\n\n"
+                                             "O recibo não pode ser impresso.");
+        QTest::newRow("long, wrapped, over a dialog") << longa << true;
+        QTest::newRow("short, over a dialog") << QStringLiteral("Nada a listar.") << true;
+        QTest::newRow("long, wrapped, over the main window") << longa << false;
+    }
+
+    void a_message_is_centred_on_the_window_it_is_shown_over()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, deDialogo);
+        QWidget janela;
+        janela.resize(760, 560);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela, Espera_Maxima_ms));
+        QDialog dialogo(&janela);
+        dialogo.resize(560, 300);
+        QWidget *sob = deDialogo ? static_cast<QWidget *>(&dialogo) : &janela;
+
+        DialogosRoteirizados dialogos;
+        if (deDialogo)
+            dialogos.responde([](QDialog *d) { return d->exec(); });
+        QRect caixa, base;
+        bool quebrada = false;
+        dialogos.responde([&](QDialog *d) {
+            d->show();
+            if (ESPERA_REGISTRADA(d->isActiveWindow())) {
+                caixa = d->frameGeometry();
+                base = sob->frameGeometry();
+                const auto *rotulo = d->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+                quebrada = rotulo && rotulo->wordWrap();
+            }
+            d->hide();
+            return int(QDialog::Rejected);
+        });
+        if (deDialogo) {
+            QTimer::singleShot(0, &dialogo, [&] {
+                MessageService::show(texto, MessageService::vbCritical);
+                dialogo.reject();
+            });
+            ModalDialog::exec(&dialogo);
+        } else {
+            MessageService::show(texto, MessageService::vbInformation);
+        }
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(dialogos.mostrados.size(), deDialogo ? 2 : 1);
+        QCOMPARE(quebrada, texto.size() > 100);
+        QVERIFY2(qAbs(caixa.center().x() - base.center().x()) <= 1 && qAbs(caixa.center().y() - base.center().y()) <= 1,
+                 qPrintable(QStringLiteral("the box at %1,%2 %3x%4 over the window at %5,%6 %7x%8")
+                                .arg(caixa.x()).arg(caixa.y()).arg(caixa.width()).arg(caixa.height())
+                                .arg(base.x()).arg(base.y()).arg(base.width()).arg(base.height())));
+        QVERIFY(base.contains(caixa));
     }
 };
 

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 class tst_ModalDialog : public QObject
 {
     Q_OBJECT
@@ -64,6 +66,54 @@ private slots:
         QCOMPARE(ModalDialog::exec(&dialogo), int(QDialog::Rejected));
         QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(ativoAposMensagem, !fechaNaResposta);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &janela, Espera_Maxima_ms);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+        QCOMPARE(campo->text(), QStringLiteral("12"));
+    }
+
+    // A window with a field, and a dialog over it that closes by itself, as a
+    // progress window does at the end of its job. When the user stayed in the
+    // program, the window is active again and takes what is typed next. When
+    // the user moved to another program while the dialog was up, the dialog's
+    // close leaves the activation where it is. The move: a window shown and
+    // deleted at once, so that the activation the window system gives it
+    // arrives for no window, and the program holds none, as after a click on
+    // another program's window.
+    void a_closing_dialog_gives_the_activation_back_only_when_the_program_held_it_data()
+    {
+        QTest::addColumn<bool>("saiu");
+        QTest::newRow("the user stayed") << false;
+        QTest::newRow("the user moved to another program") << true;
+    }
+
+    void a_closing_dialog_gives_the_activation_back_only_when_the_program_held_it()
+    {
+        QFETCH(bool, saiu);
+        QWidget janela;
+        auto *campo = new QLineEdit(&janela);
+        (new QVBoxLayout(&janela))->addWidget(campo);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela, Espera_Maxima_ms));
+
+        QDialog dialogo(&janela);
+        (new QVBoxLayout(&dialogo))->addWidget(new QLabel(QStringLiteral("Imprimindo..."), &dialogo));
+        QTimer::singleShot(0, &dialogo, [&] {
+            if (ESPERA_REGISTRADA(dialogo.isActiveWindow()) && saiu) {
+                auto outro = std::make_unique<QWidget>();
+                outro->show();
+                outro.reset();
+                ESPERA_REGISTRADA(QGuiApplication::applicationState() == Qt::ApplicationInactive);
+            }
+            dialogo.accept();
+        });
+        QCOMPARE(ModalDialog::exec(&dialogo), int(QDialog::Accepted));
+        QVERIFY(!QTest::currentTestFailed());
+        if (saiu) {
+            QVERIFY(Espera_Temporizadores(0));
+            QCOMPARE(QGuiApplication::focusWindow(), nullptr);
+            QCOMPARE(QApplication::activeWindow(), nullptr);
+            return;
+        }
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &janela, Espera_Maxima_ms);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
         QCOMPARE(campo->text(), QStringLiteral("12"));

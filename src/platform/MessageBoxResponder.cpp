@@ -56,9 +56,8 @@ QMessageBox::Icon iconeDe(int icone)
 
 int responde(const MessageService::Pedido &pedido)
 {
-    Caixa caixa(iconeDe(pedido.icone()),
-                      pedido.titulo.isEmpty() ? QApplication::applicationName() : pedido.titulo,
-                      pedido.texto);
+    Caixa caixa(iconeDe(pedido.icone()), pedido.titulo.isEmpty() ? QApplication::applicationName() : pedido.titulo,
+                pedido.texto);
     if (!pedido.detalhe.isEmpty()) {
         caixa.setInformativeText(pedido.detalhe);
         // A path told can be copied.

@@ -1,6 +1,8 @@
 // Modal dialogs and the real message box run in their own event loops, as
 // the program runs them, and answered by keys as the user answers them: once
-// one closes, the window under it is active again and takes the keys.
+// one closes, the window under it is active again and takes the keys, unless
+// the user has moved to another program. A message box is centred on the
+// window it is shown over.
 #include "DialogosRoteirizados.h"
 #include "TestSupport.h"
 

@@ -31,6 +31,8 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 // A write held back by a message box is tried again this often until the box is gone.
@@ -52,6 +54,14 @@ bool Continua_Nome(QWidget *campo, const QKeyEvent *tecla)
 {
     const auto *lista = qobject_cast<const ChoiceBox *>(campo);
     return lista && lista->continuesSearch(tecla);
+}
+
+// Whether the key, after a blank the list holds after a whole name, says that
+// the name typed was whole.
+bool Encerra_Nome(QWidget *campo, const QKeyEvent *tecla)
+{
+    const auto *lista = qobject_cast<const ChoiceBox *>(campo);
+    return lista && lista->endsName(tecla);
 }
 
 }
@@ -474,10 +484,21 @@ bool Ficha_Cadastro::Tecla(QWidget *w, QEvent *evento)
         return true;
     // Enter and the space bar move on from a list, which they do not open;
     // but a blank typed within a name that a row goes on with ("SAO " of SAO
-    // PAULO) is part of the name, which the list's search takes whole.
+    // PAULO) is part of the name, which the list's search takes whole. After
+    // a whole name that a longer one goes on with ("SALTO " of SALTO DE
+    // PIRAPORA) the list holds the blank, and the next key decides: a key that
+    // goes on with the longer name goes into the search; a blank, Enter or Tab
+    // moves on once, and a letter or digit moves on and is typed there.
     if (qobject_cast<QComboBox *>(campo)
         && (codigo == KeyCodes::VK_Return || (tecla->key() == Qt::Key_Space && !Continua_Nome(campo, tecla)))) {
         focusNextChild();
+        return true;
+    }
+    if (Encerra_Nome(campo, tecla)) {
+        focusNextChild();
+        const std::unique_ptr<QKeyEvent> adiante(tecla->clone());
+        if (QWidget *proximo = QApplication::focusWidget())
+            QCoreApplication::sendEvent(proximo, adiante.get());
         return true;
     }
     return false;

@@ -145,6 +145,7 @@ frmNova::frmNova(QWidget *parent)
     Monta_Topo();
     Monta_Dados();
     Monta_Botoes();
+    Ordena_Tabulacao();
     Liga_Eventos();
     // The form sees every key before its controls.
     qApp->installEventFilter(this);
@@ -563,14 +564,42 @@ void frmNova::Monta_Botoes()
     auto *linha = new QHBoxLayout(picBotoes);
     linha->addStretch();
     for (QPushButton *b : {cmdOK, cmdCancelar, cmdAjuda}) {
-        // Enter presses the button that has the focus, and no other.
-        b->setAutoDefault(true);
-        b->setDefault(false);
+        // Enter presses the button that has the focus, and no other (see
+        // Tecla_Pressionada): the dialog has no default button. Qt would make
+        // the first auto-default button in Tab's order the default as the
+        // dialog shows.
+        b->setAutoDefault(false);
         b->setMinimumWidth(90);
         linha->addWidget(b);
     }
     linha->addStretch();
     setFixedSize(Largura, Altura_Recolhida);
+}
+
+// Tab walks the controls as the screen reads them: the top strip row by row,
+// the three lists, then the lower panel's columns left to right, each top to
+// bottom, and the buttons. Controls hidden or closed are passed over.
+void frmNova::Ordena_Tabulacao()
+{
+    QList<QWidget *> ordem = {mskCNPJ, optSituacaoDeclaracao[0], optSituacaoDeclaracao[1], cboSitEsp, TDBMDataEvento,
+                              chkRetificadora, TDBMNu_Retificada, TDBMPerInicial, chkRefis, chkPaes,
+                              cboFormaTributacao, cboApuracao, cboQualificacao,
+                              chkDesenquadramento, TDBMDataDesenquadramento};
+    for (int q = 1; q <= 4; ++q)
+        ordem << chkTrimArbitramento[q];
+    for (int q = 1; q <= 4; ++q)
+        ordem << cboApuraIR_CSLL[q];
+    ordem << optPJSujeitaAliquota15[1] << optPJSujeitaAliquota15[2] << chkInclusaoSimples << TDBMDataInclusaoSimples
+          << chkRendimentosNResidentes << chkPagamentosNResidentes;
+    for (int i = 1; i <= 9; ++i)
+        ordem << chkFichas[i];
+    ordem << chkAtividadeRural << chkIsencaoReducao << chkIPI << chkParticipacaoColigadas << chkPjComExportadora
+          << chkEFetuouVendasExportadora;
+    for (int i = 1; i <= 11; ++i)
+        ordem << chkInformacoesEconomicas[i];
+    ordem << cmdOK << cmdCancelar << cmdAjuda;
+    for (qsizetype i = 1; i < ordem.size(); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
 }
 
 void frmNova::Liga_Eventos()
@@ -1589,6 +1618,15 @@ bool frmNova::Tecla_Pressionada(QWidget *w, QKeyEvent *evento)
             cmdCancelar->setFocus(Qt::OtherFocusReason);
             cmdCancelar->click();
         }
+        return true;
+    }
+
+    // Enter presses the button the focus is on: none is auto-default, so Qt
+    // leaves the key to the form.
+    if (auto *botao = qobject_cast<QPushButton *>(w)) {
+        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
+            return false;
+        botao->click();
         return true;
     }
 

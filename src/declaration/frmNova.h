@@ -141,6 +141,7 @@ private:
     void Monta_Topo();
     void Monta_Dados();
     void Monta_Botoes();
+    void Ordena_Tabulacao();
     void Liga_Eventos();
     void Form_Load();
 

@@ -1,5 +1,6 @@
 #include "ButtonMnemonics.h"
 
+#include "KeyCodes.h"
 #include "TypeAhead.h"
 
 #include <QAbstractButton>
@@ -47,24 +48,12 @@ QWidget *Foco_Do_Clique(QAbstractButton *botao)
     return nullptr;
 }
 
-// Whether the focus given to the widget went elsewhere at once: the field it
-// left refused its value and took the focus back. The window's own focus
-// tells, as a message box may still hold the activation.
-bool Foco_Recusado(const QWidget *w)
-{
-    while (w->focusProxy())
-        w = w->focusProxy();
-    return w->window()->focusWidget() != w;
-}
-
-// A key held with Alt alone (Shift aside) that types a character. AltGr on
-// X11 does not carry Alt, and the Windows AltGr is Ctrl+Alt: the characters
-// it gives are no such key.
+// A key held with Alt that would type its character, a letter, digit, sign
+// or blank (Alt with Enter, Backspace or Escape is left to the forms' key
+// rules).
 bool Letra_Com_Alt(const QKeyEvent *tecla)
 {
-    const Qt::KeyboardModifiers modificadores = tecla->modifiers();
-    return (modificadores & Qt::AltModifier) && !(modificadores & (Qt::ControlModifier | Qt::MetaModifier))
-        && TypeAhead::printable(tecla->text());
+    return KeyCodes::altCharacter(tecla->modifiers(), tecla->text()) && TypeAhead::printable(tecla->text());
 }
 
 // A menu bar or an open menu: their letters choose their items.
@@ -85,10 +74,12 @@ protected:
             return false;
         if (evento->type() == QEvent::KeyPress && objeto->isWidgetType() && !Menu(objeto)
             && Letra_Com_Alt(static_cast<QKeyEvent *>(evento)))
-            return !reivindicada(objeto, static_cast<QKeyEvent *>(evento));
+            return !segue(static_cast<QWidget *>(objeto), static_cast<QKeyEvent *>(evento));
         if (evento->type() == QEvent::ShortcutOverride) {
-            // The key is checked against the shortcuts right after this.
+            // The key is checked against the shortcuts right after this, and
+            // its press comes next.
             const auto *tecla = static_cast<QKeyEvent *>(evento);
+            m_subindo = nullptr;
             m_tecla = QKeySequence(tecla->keyCombination());
             m_repeticao = tecla->isAutoRepeat();
             return false;
@@ -111,17 +102,39 @@ private:
     static void clica(QAbstractButton *botao)
     {
         const QPointer<QAbstractButton> alvo(botao);
+        const QPointer<QWidget> deixado = botao->window()->focusWidget();
         const QPointer<QWidget> focado = Foco_Do_Clique(botao);
         // A field that refuses to be left shows its message and takes the
         // focus back: a mouse click's release then falls on the message box,
-        // and the button is not pressed. What leaving the field did (its row
-        // written, a message answered) can also have closed the form or
-        // switched the button off or hidden it: a click then reaches no
-        // button.
-        if (focado && Foco_Recusado(focado))
+        // and the button is not pressed. The window's own focus tells, as the
+        // message box may still hold the activation. A button that moves the
+        // focus on from its own focus-in is still pressed, as by the mouse.
+        // What leaving the field did (its row written, a message answered)
+        // can also have closed the form or switched the button off or hidden
+        // it: a click then reaches no button.
+        if (focado && deixado && deixado != focado && deixado->window()->focusWidget() == deixado)
             return;
         if (alvo && alvo->isEnabled() && alvo->isVisible())
             alvo->click();
+    }
+
+    // Whether the press goes on. It is judged once, at the widget it is sent
+    // to, whose question goes up through its parents too: a key claimed there
+    // and left unaccepted then climbs to the parents as Qt gives it, the same
+    // event reaching each in turn, and is not judged again. Asked at a parent,
+    // which does not hear the widget's claim, it would be lost.
+    bool segue(QWidget *w, const QKeyEvent *tecla)
+    {
+        if (tecla == m_subindo && m_ultimo && w == m_ultimo->parentWidget()) {
+            m_ultimo = w;
+            return true;
+        }
+        m_subindo = nullptr;
+        if (!reivindicada(w, tecla))
+            return false;
+        m_subindo = tecla;
+        m_ultimo = w;
+        return true;
     }
 
     // Asks the widget, as the key's way to the shortcuts does, whether it
@@ -143,6 +156,9 @@ private:
     QKeySequence m_tecla;
     bool m_repeticao = false;
     bool m_perguntando = false;
+    // The claimed press on its way up, and the last widget it reached.
+    const QEvent *m_subindo = nullptr;
+    QPointer<QWidget> m_ultimo;
 };
 
 QPointer<Filtro> &filtro()

@@ -16,7 +16,8 @@
 // (the new row's first field), and a cell being typed was not stored before
 // the button acted. A field that refuses to be left (its message shown, the
 // focus taken back) keeps the focus and its value selected, and the button is
-// not pressed, as a mouse click whose release falls on that message. A held
+// not pressed, as a mouse click whose release falls on that message; a button
+// that moves the focus on as it takes it is pressed, as by the mouse. A held
 // Alt+letter presses its button once: the key's repeats press nothing and
 // type nothing. A letter that two buttons of the window share keeps Qt's way,
 // moving the focus among them; a disabled button does nothing.
@@ -29,8 +30,10 @@
 // it: it accepts the key's ShortcutOverride, which keeps the key from the
 // shortcuts, and takes the key press in its own filter. That filter runs
 // after this one, so the widget is asked again (a ShortcutOverride sent to
-// it) and the key goes on only when it is claimed. The characters of AltGr
-// are typed: AltGr does not carry Alt on X11, and on Windows it is Ctrl+Alt.
+// it) and the key goes on only when it is claimed. It is asked once, as the
+// key reaches it: a claimed key the widget leaves goes on to its parents as
+// Qt gives it. The characters of AltGr are typed: AltGr does not carry Alt on
+// X11, and on Windows it is Ctrl+Alt.
 //
 // Installed once on the application (InputRules), it serves every form and
 // dialog.

@@ -40,7 +40,7 @@ bool ChoiceBox::leavesList(const QKeyEvent *event)
     }
 }
 
-QString ChoiceBox::rowText(int row) const
+QString ChoiceBox::searchText(int row) const
 {
     const QModelIndex index = model()->index(row, modelColumn(), rootModelIndex());
     return model()->flags(index) & Qt::ItemIsEnabled ? index.data(Qt::DisplayRole).toString() : QString();
@@ -51,14 +51,24 @@ int ChoiceBox::rowCount() const
     return model() ? model()->rowCount(rootModelIndex()) : 0;
 }
 
+TypeAhead::TextOf ChoiceBox::searchTexts() const
+{
+    return [this](int row) { return searchText(row); };
+}
+
 int ChoiceBox::search(const QKeyEvent *event, int current)
 {
-    return m_search.type(event, current, rowCount(), [this](int row) { return rowText(row); });
+    return m_search.type(event, current, rowCount(), searchTexts());
 }
 
 bool ChoiceBox::continuesSearch(const QKeyEvent *event) const
 {
-    return !isEditable() && m_search.continues(event, rowCount(), [this](int row) { return rowText(row); });
+    return !isEditable() && m_search.continues(event, rowCount(), searchTexts());
+}
+
+bool ChoiceBox::endsName(const QKeyEvent *event) const
+{
+    return typed(event) && m_search.holding() && !m_search.continues(event, rowCount(), searchTexts());
 }
 
 void ChoiceBox::choose(int row)

@@ -18,7 +18,12 @@ class QWheelEvent;
 // the next row it begins; with more letters the search looks from the row
 // chosen when it began, that row included, so that a name typed whole chooses
 // the row it names even where the next row begins with it ("BRASIL" over
-// BRASIL stays there). One letter typed again and again moves on among the
+// BRASIL stays there). A blank after a name typed whole that a longer row
+// goes on with is held, the row named still chosen, and the next key decides:
+// one that goes on with the longer name within the interval goes on with the
+// search ("BRASIL (" chooses BRASIL (AFRETAMENTO)), any other ends it and
+// does what it does with no search running. Blanks typed one after another
+// count as one. One letter typed again and again moves on among the
 // rows it begins. Searches go round the list; letters no row begins with
 // leave the choice as it is. Backspace within a search takes its last letter
 // out and goes back to the row the other letters chose (the row chosen when
@@ -51,11 +56,19 @@ class ChoiceBox : public QComboBox
 public:
     explicit ChoiceBox(QWidget *parent = nullptr);
 
-    // Whether the key is a blank within a running search that some enabled
-    // row goes on with ("SAO " while SAO PAULO is a row): part of the name
-    // being typed. A form whose space bar moves on from the list asks this
+    // Whether the key goes on with the name being typed, some enabled row
+    // beginning with it: a blank within a running search ("SAO " while SAO
+    // PAULO is a row), or the key after a held blank ("SALTO D" of SALTO DE
+    // PIRAPORA). A form whose space bar moves on from the list asks this
     // first, so that a name with blanks is typed whole.
     bool continuesSearch(const QKeyEvent *event) const;
+    // Whether the key is typing that ends the name typed whole before a held
+    // blank ("SALTO 1" while SALTO and SALTO DE PIRAPORA are rows; a blank
+    // after a whole name waits for the next key, the row named chosen): a
+    // letter, digit or sign that does not go on with the longer name, or
+    // comes after the interval. A form that moves on with a blank moves on
+    // with such a key too, and it is typed where the form moves to.
+    bool endsName(const QKeyEvent *event) const;
 
     // Whether the key the box is handling is the one that closed its open
     // list, handed on to the closed box. A form whose rule presses its
@@ -85,7 +98,8 @@ private:
     int highlighted() const;
     // The text a row offers the search: the text shown, nothing for a
     // disabled row.
-    QString rowText(int row) const;
+    QString searchText(int row) const;
+    TypeAhead::TextOf searchTexts() const;
     int rowCount() const;
     // The row the typed key leads to from the row `current` (-1 for none);
     // -1 when no enabled row begins with the letters typed so far.

@@ -186,8 +186,8 @@ private:
         QLineEdit *campo = m_selecao;
         m_selecao = nullptr;
         const QString texto = tecla->text();
-        const bool caractere = !texto.isEmpty() && texto.at(0).isPrint()
-                               && !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool caractere = !texto.isEmpty() && texto.at(0).isPrint() && !(tecla->modifiers() & Qt::ControlModifier)
+                               && !KeyCodes::altCharacter(tecla->modifiers(), texto);
         if (caractere && !campo->hasSelectedText())
             Prepara_Digitacao(campo);
     }

@@ -77,7 +77,8 @@ int primeiraPosicaoVazia(const QLineEdit *campo);
 void aplicaClique(QLineEdit *campo, bool entrada);
 
 // Puts the focus back into a field whose value the program has just refused
-// (its message shown, the value restored or left for mending). The field
+// (its message shown, the value restored or left for mending), or into the
+// field a code tree opened over it closes on without a choice. The field
 // counts as entered by the program: its value is selected, so that typing
 // replaces it, and the first click into it selects the value again as the
 // click that enters a field does, instead of placing the caret among digits

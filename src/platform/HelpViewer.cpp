@@ -32,6 +32,10 @@ public:
         navegador->setOpenLinks(false);
         auto *conteudo = new QPushButton(QStringLiteral("&Conteúdo"), this);
         auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+        // Enter in the page, off a link, closes the window, as in the other
+        // windows one reads; a window that names no default gets the first
+        // button in Tab's order, which is Conteúdo.
+        fechar->setDefault(true);
         auto *botoes = new QHBoxLayout;
         botoes->addWidget(conteudo);
         botoes->addStretch();

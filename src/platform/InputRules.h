@@ -1,12 +1,14 @@
 #pragma once
 
 // The application-wide rules of keys and clicks that every form and dialog
-// follows: the entry of a field by a click (FieldEntry), and a button's
-// Alt+letter as its click, an Alt+letter of no button typing nothing
-// (ButtonMnemonics). They are installed once, as the application starts, by
-// the program and by every test program alike, so that a form behaves the
-// same whichever form was built before it, and a form's own key filter on the
-// application, installed later, always sees a key before them.
+// follows: in a text field, what a click that enters it or a value given back
+// does to its caret and selection, Select All, and a blank refused in a
+// mask's digit place (FieldEntry); a button's Alt+letter as its click, an
+// Alt+letter of no button typing nothing (ButtonMnemonics). They are
+// installed once, as the application starts, by the program and by every
+// test program alike, so that a form behaves the same whichever form was
+// built before it, and a form's own key filter on the application, installed
+// later, always sees a key before them.
 namespace InputRules {
 
 // Installs the rules on the application; later calls do nothing.

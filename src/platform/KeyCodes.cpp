@@ -178,12 +178,17 @@ int shiftState(Qt::KeyboardModifiers modificadores)
     return shift;
 }
 
+bool altCharacter(Qt::KeyboardModifiers modificadores, const QString &texto)
+{
+    return (modificadores & Qt::AltModifier) && !(modificadores & Qt::ControlModifier) && !texto.isEmpty();
+}
+
 int keyAscii(int qtKey, Qt::KeyboardModifiers modificadores, const QString &texto)
 {
+    if (altCharacter(modificadores, texto))
+        return 0;
     const bool ctrl = modificadores & Qt::ControlModifier;
     const bool alt = modificadores & Qt::AltModifier;
-    if (alt && !ctrl)
-        return 0;
     switch (qtKey) {
     case Qt::Key_Backspace:
         return ctrl ? 127 : 8;

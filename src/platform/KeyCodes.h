@@ -39,12 +39,20 @@ bool modifierKey(int qtKey);
 // Shift 1, Ctrl 2, Alt 4, added up.
 int shiftState(Qt::KeyboardModifiers modificadores);
 
+// Whether the key is held with Alt and carries a character (its text, a
+// letter, digit, sign or blank, or the control code of Backspace, Enter or
+// Escape): such a key is a command, never typing. Ctrl with Alt is the AltGr
+// of Windows and X11's AltGr carries no Alt (it shows as the group switch):
+// the characters they give are typed. Shift and Meta do not count.
+bool altCharacter(Qt::KeyboardModifiers modificadores, const QString &texto);
+
 // The character code that typing the key produces, as the forms' key-press
 // handlers see it: Backspace 8, Enter 13 (10 with Ctrl), Escape 27, Ctrl and a
 // letter its control code (1 to 26), a typed character its Windows-1252 code,
 // or, for a character outside that code page, its Unicode value (always above
 // 255). 0 when the key types no character: function and cursor keys, Delete,
-// Tab and Backtab (which move the focus), and keys held with Alt alone.
+// Tab and Backtab (which move the focus), and a key held with Alt that
+// carries a character (altCharacter).
 int keyAscii(int qtKey, Qt::KeyboardModifiers modificadores, const QString &texto);
 
 // The Windows-1252 code of a character, or its Unicode value when the code page

@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <optional>
+
+#include <sys/statvfs.h>
 
 namespace MountTable {
 
@@ -40,6 +43,36 @@ bool contem(const QString &ponto, const QString &caminho)
     if (ponto == u'/')
         return caminho.startsWith(u'/');
     return caminho == ponto || caminho.startsWith(ponto + u'/');
+}
+
+// The kernel's own trees, by their type or by the places they are kept in,
+// hold no files of the user's.
+bool arvoreDoSistema(const Mount &montagem)
+{
+    static const QStringList tipos = {
+        QStringLiteral("proc"),     QStringLiteral("sysfs"),      QStringLiteral("devpts"),
+        QStringLiteral("cgroup"),   QStringLiteral("cgroup2"),    QStringLiteral("mqueue"),
+        QStringLiteral("devtmpfs"), QStringLiteral("securityfs"), QStringLiteral("debugfs"),
+        QStringLiteral("tracefs"),  QStringLiteral("pstore"),     QStringLiteral("bpf"),
+        QStringLiteral("configfs"), QStringLiteral("fusectl"),    QStringLiteral("hugetlbfs"),
+        QStringLiteral("binfmt_misc"), QStringLiteral("autofs"),  QStringLiteral("rpc_pipefs"),
+        QStringLiteral("nsfs"),     QStringLiteral("efivarfs"),
+    };
+    if (tipos.contains(montagem.type))
+        return true;
+    for (const QString &pasta : {QStringLiteral("/dev"), QStringLiteral("/proc"), QStringLiteral("/sys"),
+                                 QStringLiteral("/var/run"), QStringLiteral("/var/lock")})
+        if (contem(pasta, montagem.point))
+            return true;
+    return false;
+}
+
+// A folder on a file system with room for files: a mount point that is a file
+// (a container's own /etc/hosts) or a file system of no size is no unit.
+bool unidadeDeArquivos(const QString &ponto)
+{
+    struct statvfs s;
+    return QFileInfo(ponto).isDir() && ::statvfs(QFile::encodeName(ponto).constData(), &s) == 0 && s.f_blocks > 0;
 }
 
 bool tipoRemoto(const QString &tipo)
@@ -170,6 +203,23 @@ Kind kindOf(const QString &caminho)
         return Kind::NoRoot;
     const std::optional<Mount> m = montagemDe(caminho);
     return m ? classify(*m) : Kind::Undetermined;
+}
+
+QStringList units()
+{
+    QStringList raizes{QDir::rootPath()};
+    if (const std::optional<QList<Mount>> montagens = mounts())
+        for (const Mount &m : *montagens)
+            if (!raizes.contains(m.point) && !arvoreDoSistema(m) && unidadeDeArquivos(m.point))
+                raizes << m.point;
+    std::sort(raizes.begin(), raizes.end());
+    return raizes;
+}
+
+QString unitOf(const QString &caminho)
+{
+    const std::optional<Mount> m = montagemDe(caminho);
+    return m ? m->point : QDir::rootPath();
 }
 
 bool readOnly(const Mount &montagem)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -51,6 +52,16 @@ std::optional<QList<Mount>> mounts();
 Kind classify(const Mount &montagem);
 // The kind of unit of a path (a folder or a file on it, existing or not).
 Kind kindOf(const QString &caminho);
+
+// The units a folder can be chosen on, sorted: the file system's root, and
+// the mount point of every file system of files the mount table lists (the
+// kernel's own trees left out). The root is offered whatever the table says:
+// a chroot or a container lists only what was mounted inside it, often not
+// the root, and the table may not be readable at all.
+QStringList units();
+// The unit a path lies on (a folder or a file on it, existing or not): the
+// mount point holding it, or the root when the table lists none.
+QString unitOf(const QString &caminho);
 
 // Whether the unit is mounted read-only ("ro" among its options).
 bool readOnly(const Mount &montagem);

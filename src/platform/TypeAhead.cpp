@@ -1,5 +1,7 @@
 #include "TypeAhead.h"
 
+#include "KeyCodes.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -71,13 +73,14 @@ bool TypeAhead::printable(const QString &text)
 
 bool TypeAhead::command(const QKeyEvent *event)
 {
-    return event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        || KeyCodes::altCharacter(event->modifiers(), event->text());
 }
 
 bool TypeAhead::takes(const QKeyEvent *event) const
 {
     const QString text = event->text();
-    return !command(event) && printable(text) && (!blankText(text) || running(event));
+    return !command(event) && printable(text) && (!blankText(text) || (running(event) && !holding()));
 }
 
 bool TypeAhead::takesBack(const QKeyEvent *event) const
@@ -85,15 +88,30 @@ bool TypeAhead::takesBack(const QKeyEvent *event) const
     return event->key() == Qt::Key_Backspace && !command(event) && running(event);
 }
 
-bool TypeAhead::continues(const QKeyEvent *event, int count, const RowText &rowText) const
+bool TypeAhead::continues(const QKeyEvent *event, int count, const TextOf &textOf) const
 {
-    if (!takes(event) || !blankText(event->text()))
+    if (command(event) || !printable(event->text()) || !running(event))
         return false;
-    const QString name = folded(typed() + event->text());
+    if (holding() && blankText(event->text()))
+        return false;
+    return begun(compared(typed() + m_held + event->text()), count, textOf);
+}
+
+bool TypeAhead::begun(const QString &name, int count, const TextOf &textOf)
+{
     for (int row = 0; row < count; ++row)
-        if (folded(rowText(row)).startsWith(name))
+        if (compared(textOf(row)).startsWith(name))
             return true;
     return false;
+}
+
+bool TypeAhead::holds(const QKeyEvent *event, int count, const TextOf &textOf) const
+{
+    if (!blankText(event->text()) || m_keys.isEmpty())
+        return false;
+    const int named = m_keys.last().reached;
+    const QString name = compared(typed());
+    return named >= 0 && compared(textOf(named)) == name && begun(compared(typed() + event->text()), count, textOf);
 }
 
 void TypeAhead::pass(const QKeyEvent *event)
@@ -105,18 +123,30 @@ void TypeAhead::pass(const QKeyEvent *event)
 void TypeAhead::clear()
 {
     m_keys.clear();
+    m_held.clear();
     m_origin = -1;
 }
 
-int TypeAhead::type(const QKeyEvent *event, int current, int count, const RowText &rowText)
+int TypeAhead::type(const QKeyEvent *event, int current, int count, const TextOf &textOf)
 {
-    if (!running(event)) {
-        m_keys.clear();
+    // A key that does not go on with the name before a held blank ends the
+    // search, and starts a new one.
+    if (!running(event) || (holding() && !continues(event, count, textOf))) {
+        clear();
         m_origin = current;
+    }
+    if (holds(event, count, textOf)) {
+        m_held = event->text();
+        stamp(event);
+        return m_keys.last().reached;
+    }
+    if (holding()) {
+        m_keys.append({m_held, m_keys.last().reached});
+        m_held.clear();
     }
     m_keys.append({event->text(), current});
     stamp(event);
-    const int row = find(current, count, rowText);
+    const int row = find(current, count, textOf);
     if (row >= 0)
         m_keys.last().reached = row;
     return row;
@@ -124,7 +154,9 @@ int TypeAhead::type(const QKeyEvent *event, int current, int count, const RowTex
 
 int TypeAhead::takeBack(const QKeyEvent *event)
 {
-    if (!m_keys.isEmpty())
+    if (holding())
+        m_held.clear();
+    else if (!m_keys.isEmpty())
         m_keys.removeLast();
     stamp(event);
     return m_keys.isEmpty() ? m_origin : m_keys.last().reached;
@@ -138,9 +170,9 @@ QString TypeAhead::typed() const
     return text;
 }
 
-int TypeAhead::find(int current, int count, const RowText &rowText) const
+int TypeAhead::find(int current, int count, const TextOf &textOf) const
 {
-    const QString wanted = folded(typed());
+    const QString wanted = compared(typed());
     if (wanted.isEmpty() || count <= 0)
         return -1;
     // A first letter, or one letter typed again and again, moves on past the
@@ -151,7 +183,7 @@ int TypeAhead::find(int current, int count, const RowText &rowText) const
     int first = -1;
     for (int i = 0; i < count; ++i) {
         const int row = (start + i) % count;
-        const QString shown = folded(rowText(row));
+        const QString shown = compared(textOf(row));
         if (!shown.startsWith(prefix))
             continue;
         if (oneLetter || shown.size() == prefix.size())
@@ -167,4 +199,14 @@ QString TypeAhead::folded(const QString &text)
     QList<uint> points = text.normalized(QString::NormalizationForm_KD).toUcs4();
     points.removeIf([](uint c) { return QChar::isMark(char32_t(c)); });
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), points.size()).toCaseFolded();
+}
+
+// Two blanks typed by a slip ("SAO  PAULO") name what one names.
+QString TypeAhead::compared(const QString &text)
+{
+    QString result;
+    for (const QChar c : folded(text))
+        if (!c.isSpace() || result.isEmpty() || !result.back().isSpace())
+            result += c;
+    return result;
 }

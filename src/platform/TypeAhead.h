@@ -13,6 +13,14 @@ class QKeyEvent;
 // with them, letters compared without regard to case or accents ("SOCIO"
 // reaches "Sócio"), and a row whose whole text they are before a longer row
 // that begins with them ("BRASIL" reaches BRASIL, not BRASIL (AFRETAMENTO)).
+// Blanks typed one after another count as one ("SAO  PAULO" is SAO PAULO). A
+// blank after keys that name a row whole, where a longer row goes on with
+// them and a blank, is held, the row named still chosen: the next key
+// decides. Typed within the keyboard interval and going on with the longer
+// name ("SALTO D" of SALTO DE PIRAPORA), it goes on with the search, the blank
+// included; any other key ends the search, the blank with it, and then does
+// what it does with no search running, so that a form may move on from the
+// row named whole.
 // A first letter looks past the row chosen, so that a letter typed again after
 // a pause moves on; one letter typed again and again moves on among the rows
 // it begins; more letters look from the row chosen when the search began, that
@@ -34,25 +42,30 @@ class QKeyEvent;
 class TypeAhead
 {
 public:
-    // The text a row offers the search: the text it shows, or nothing for a
-    // row that cannot be chosen.
-    using RowText = std::function<QString(int row)>;
+    // The text the row `row` offers the search: the text it shows, or nothing
+    // for a row that cannot be chosen.
+    using TextOf = std::function<QString(int row)>;
 
     // Whether the key is typing for the search: printable, held with no
-    // command modifier, and a blank only within a running search.
+    // command modifier, and a blank only within a running search that holds
+    // no blank.
     bool takes(const QKeyEvent *event) const;
     // Whether the key is Backspace within a running search.
     bool takesBack(const QKeyEvent *event) const;
-    // Whether the key is a blank that goes on with the running search among
-    // `count` rows: the text of some row begins with the keys typed so far
-    // and the blank, so that the blank is part of a name being typed.
-    bool continues(const QKeyEvent *event, int count, const RowText &rowText) const;
+    // Whether the key goes on with the name being typed among `count` rows:
+    // typed within the keyboard interval, the text of some row begins with
+    // the keys typed so far, the blank held if one is, and the key. A blank
+    // after a held one never does: the name typed was whole.
+    bool continues(const QKeyEvent *event, int count, const TextOf &textOf) const;
+    // Whether a blank typed after a whole name waits for the next key.
+    bool holding() const { return !m_held.isEmpty(); }
     // The key's text added to the search, or the first of a new one when none
     // runs, among `count` rows with the row `current` chosen (-1 for none):
-    // the row it leads to, -1 when no row begins with the letters.
-    int type(const QKeyEvent *event, int current, int count, const RowText &rowText);
-    // Backspace within a running search: its last key taken out, the row the
-    // other keys reached (-1 for none).
+    // the row it leads to, -1 when no row begins with the letters. A held
+    // blank leaves the row named whole where it is.
+    int type(const QKeyEvent *event, int current, int count, const TextOf &textOf);
+    // Backspace within a running search: its last key (or the blank held)
+    // taken out, the row the other keys reached (-1 for none).
     int takeBack(const QKeyEvent *event);
     // A key that is not part of the search ends it; one that only shapes the
     // keys after it (Shift, a dead accent) does not.
@@ -74,9 +87,16 @@ private:
     bool running(const QKeyEvent *event) const;
     // The key becomes the search's last key.
     void stamp(const QKeyEvent *event);
-    // The text of the search's keys, as typed.
+    // The text of the search's keys, as typed; a held blank is not among them.
     QString typed() const;
-    int find(int current, int count, const RowText &rowText) const;
+    // Whether the blank is to be held: the keys typed name the row they
+    // reached whole, and a longer row goes on with them and the blank.
+    bool holds(const QKeyEvent *event, int count, const TextOf &textOf) const;
+    // Whether the text of some row begins with the name, as the search compares.
+    static bool begun(const QString &name, int count, const TextOf &textOf);
+    int find(int current, int count, const TextOf &textOf) const;
+    // A text as the search compares it: folded, blanks one after another as one.
+    static QString compared(const QString &text);
 
     struct Key
     {
@@ -86,6 +106,8 @@ private:
     QList<Key> m_keys;
     // The row chosen when the search began; -1 for none.
     int m_origin = -1;
+    // The blank typed after a whole name, waiting for the next key; empty for none.
+    QString m_held;
     // When the last key was pressed, by its own stamp (0: it had none), and
     // when it was handled.
     quint64 m_lastStamp = 0;

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPolygon>
@@ -347,6 +348,10 @@ void MDIKova::Cria_Painel_Arvore()
         arvore->header()->setStretchLastSection(false);
         arvore->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         arvore->setGeometry(Pixels(30), Pixels(5930), Pixels(1635), Pixels(30));
+        // A click gives the tree the focus only where it opens another sheet
+        // (the viewport's filter below): the open sheet's node, or a button
+        // other than the left, leaves the typing where it is.
+        arvore->setFocusPolicy(Qt::TabFocus);
         arvore->hide();
         arvore->setEnabled(false);
         arvore->installEventFilter(this);
@@ -392,8 +397,21 @@ bool MDIKova::eventFilter(QObject *objeto, QEvent *evento)
             return false;
         }
         if (objeto == trvForms[i]->viewport()) {
-            if (tipo == QEvent::MouseButtonPress)
-                VarPublica::Origem_Acao = QStringLiteral("TrvForms");
+            if (tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonRelease
+                || tipo == QEvent::MouseButtonDblClick) {
+                const auto *rato = static_cast<QMouseEvent *>(evento);
+                // Only the left button opens sheets: any other chooses no node.
+                if (rato->button() != Qt::LeftButton)
+                    return true;
+                if (tipo == QEvent::MouseButtonPress)
+                    VarPublica::Origem_Acao = QStringLiteral("TrvForms");
+                // The open sheet's node keeps the cell or field being typed
+                // as it is: its click gives the form the focus back where it
+                // is, and taking it first would end the typing.
+                if (tipo != QEvent::MouseButtonRelease
+                    && !Tree_View::No_Da_Ficha_Aberta(i, trvForms[i]->itemAt(rato->position().toPoint())))
+                    trvForms[i]->setFocus(Qt::MouseFocusReason);
+            }
             if (tipo == QEvent::ContextMenu)
                 return true;
             return false;

@@ -18,6 +18,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <utility>
 
 namespace Tree_View {
 
@@ -167,10 +168,26 @@ void Foca_Formulario(bool recemAberto = false)
     const QList<QMdiSubWindow *> fichas = j->mdiArea->subWindowList(QMdiArea::CreationOrder);
     if (!fichas.isEmpty())
         j->mdiArea->setActiveSubWindow(fichas.first());
-    if (recemAberto)
-        formulario->setFocus();
-    else
-        Formularios::Foca_Campo_Formulario(formulario);
+    Formularios::Foca_Campo_Formulario(formulario, recemAberto);
+}
+
+// The user's place in the sheet form when the view closed for a command: the
+// same sheet of the same declaration, shown again, gets the focus there.
+struct Lugar_Lembrado
+{
+    int declaracao = 0;
+    QString ficha;
+    Formularios::Lugar_Formulario lugar;
+} lugarLembrado;
+
+void Volta_Ao_Lugar_Lembrado()
+{
+    const Lugar_Lembrado lembrado = std::exchange(lugarLembrado, {});
+    MDIKova *j = janela();
+    if (!j || !j->Ficha_Carregada() || lembrado.ficha != VarPublica::Ficha_Corrente
+        || lembrado.declaracao != User_Types_Public::Declaracao_Corrente.In_Declaracao)
+        return;
+    Formularios::Volta_Ao_Lugar(j->Formulario_Ficha(), lembrado.lugar);
 }
 
 // A failure of the database while the tree works stops the step and is reported.
@@ -429,6 +446,14 @@ void Registra_Clique_No(int pasta, QTreeWidgetItem *no)
     VarPublica::Clique_No_Pendente = -1;
 }
 
+bool No_Da_Ficha_Aberta(int pasta, const QTreeWidgetItem *no)
+{
+    MDIKova *j = janela();
+    const tpNoPasta *entrada = no ? Entrada(pasta, Numero_No(no)) : nullptr;
+    return j && j->Ficha_Carregada() && entrada && !entrada->Nu_Ficha.isEmpty()
+        && entrada->Nu_Ficha == VarPublica::Ficha_Corrente;
+}
+
 void Trata_Duplo_Clique(int pasta)
 {
     if (VarPublica::Mensagem_Aberta)
@@ -599,6 +624,8 @@ void Guarda_Posicao_Arvore()
     VarPublica::Pasta_Lembrada = pasta;
     const QTreeWidgetItem *no = j->trvForms[pasta]->currentItem();
     VarPublica::Titulo_No_Lembrado = no ? no->text(0).toUpper() : QString();
+    lugarLembrado = {User_Types_Public::Declaracao_Corrente.In_Declaracao, VarPublica::Ficha_Corrente,
+                     Formularios::Lugar_Foco(j->Formulario_Ficha())};
 }
 
 // When the remembered node is no longer in its folder (hidden, or the folders
@@ -672,6 +699,10 @@ void Restaura_Posicao_Arvore(int modo)
         Seleciona_No(pasta, indice);
         j->trvForms_Click(pasta);
     });
+    if (modo == 0)
+        lugarLembrado = {};
+    else
+        Volta_Ao_Lugar_Lembrado();
 }
 
 void Limpa_Arvores()

@@ -21,6 +21,8 @@ void Preenche_Arvore(int pasta);
 void Abre_Ficha_No(int pasta);
 // A node was clicked; the click that follows opens it.
 void Registra_Clique_No(int pasta, QTreeWidgetItem *no);
+// Whether the node carries the sheet open in the sheet form.
+bool No_Da_Ficha_Aberta(int pasta, const QTreeWidgetItem *no);
 void Trata_Duplo_Clique(int pasta);
 // Expands the node an entry of the folder's table names by the text, and the
 // groups that follow it.
@@ -40,10 +42,11 @@ void Atualiza_No_Estabelecimento_Corrente(const QString &titulo, const QString &
 // Gives the focus back to the open folder after a message box.
 void Devolve_Foco_Arvore();
 
-// Remembers the open folder and the selected node, when a sheet is open.
+// Remembers the open folder and the selected node, when a sheet is open, and
+// the user's place in the sheet's form (the field or cell, its caret).
 void Guarda_Posicao_Arvore();
 // Shows the tree panel and opens the first sheet (modo 0, another declaration)
-// or the remembered one.
+// or the remembered one, whose form gets the focus at the user's place.
 void Restaura_Posicao_Arvore(int modo);
 
 // Empties and hides every folder's tree.

@@ -2,6 +2,7 @@
 
 #include "Geral_Janela.h"
 #include "platform/HelpViewer.h"
+#include "platform/KeyCodes.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -100,7 +101,8 @@ void frmVetrix::cmdAjuda_Click()
 // The window sees the keys first: Escape and the letter O press Ok, the letter D presses Ajuda.
 bool frmVetrix::Trata_Tecla(QKeyEvent *evento)
 {
-    if (evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    if ((evento->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        || KeyCodes::altCharacter(evento->modifiers(), evento->text()))
         return false;
     const int tecla = evento->key();
     if (tecla == Qt::Key_Escape || tecla == Qt::Key_O) {

@@ -57,6 +57,11 @@ frmVerifica::frmVerifica(QWidget *parent)
     ComFechar->setObjectName(QStringLiteral("ComFechar"));
     CmdImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
     CmdImprimir->setObjectName(QStringLiteral("CmdImprimir"));
+    // Enter on a row of the list presses Fechar; Imprimir prints only when
+    // pressed itself (its click, Alt+I, or a key while it has the focus). A
+    // window that names no default gets the first button in Tab's order,
+    // which is Imprimir.
+    ComFechar->setDefault(true);
     connect(ComFechar, &QPushButton::clicked, this, &QDialog::accept);
     connect(CmdImprimir, &QPushButton::clicked, this, &frmVerifica::CmdImprimir_Click);
 

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -48,6 +50,16 @@ QPoint Borda(const QWidget *campo, int x)
     return QPoint(x == 0 ? 3 : x == 1 ? campo->width() / 2 : campo->width() - 3, y);
 }
 
+// The columns whose values differ, "column: before -> after".
+QStringList Diferencas(const QMap<QString, QString> &antes, const QMap<QString, QString> &depois)
+{
+    QStringList diferentes;
+    for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+        if (depois.value(it.key()) != it.value())
+            diferentes << it.key() + QStringLiteral(": ") + it.value() + QStringLiteral(" -> ") + depois.value(it.key());
+    return diferentes;
+}
+
 QPoint Ponto(QTreeWidget *arvore, QTreeWidgetItem *no)
 {
     for (QTreeWidgetItem *pai = no->parent(); pai; pai = pai->parent())
@@ -64,6 +76,19 @@ class tst_frmDadPJ : public Teste_Ficha<frmDadPJ>
     Q_OBJECT
 
     QString coluna(const QString &nome) const { return Coluna(Tabela, nome, declaracao); }
+
+    // The declaration's row, column by column ("" for a Null).
+    QMap<QString, QString> linha() const
+    {
+        QMap<QString, QString> valores;
+        QSqlQuery q(Banco::db());
+        q.prepare(QStringLiteral("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?"));
+        q.addBindValue(declaracao);
+        if (q.exec() && q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                valores.insert(q.record().fieldName(i), q.value(i).toString());
+        return valores;
+    }
 
     // A company in São Paulo, Ltda, accountancy, post-office box in Rio;
     // `outros` changes some of these columns.
@@ -334,16 +359,21 @@ private slots:
         QVERIFY(respostas->pedidos.isEmpty());
     }
 
-    // UF "SP", Tab to the closed municipality list, a name typed key by key
-    // (each key `passo` ms after the one before, as the user presses them;
-    // "|" a pause longer than the keyboard interval, "\t" Tab, "\r" Enter),
-    // then a CEP: a blank that some town's name goes on with is part of the
-    // name, and the town is chosen whole; a blank that none goes on with, the
-    // first key or one after a pause, moves on to the CEP as Enter does. The
-    // CEP then takes the digits typed, and nothing spills into the fields
-    // after it.
-    void a_name_with_blanks_typed_into_the_closed_list_chooses_its_town_data()
+    // The state typed, Tab to the closed municipality list, a name typed key
+    // by key (each key `passo` ms after the one before, as the user presses
+    // them; "|" a pause longer than the keyboard interval, "\t" Tab, "\r"
+    // Enter), then the CEP, Tab and the area code typed on at the same pace.
+    // A blank that some town's name goes on with is part of the name, and the
+    // town is chosen whole; two blanks are one. A blank after a whole name
+    // that a longer town goes on with ("salto " of SALTO DE PIRAPORA) waits:
+    // a next key that goes on with the longer name types it, and any other, at
+    // once or after the pause, moves on with the town named whole, the CEP's
+    // first digit typed into the CEP; a blank, Enter or Tab moves on once. A
+    // blank that no town goes on with, the first key or one after a pause,
+    // moves on to the CEP as Enter does. Each field keeps its own digits.
+    void a_name_typed_into_the_closed_list_chooses_its_town_and_the_cep_follows_data()
     {
+        QTest::addColumn<QString>("uf");
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<int>("passo");
         QTest::addColumn<QString>("municipio");
@@ -353,25 +383,46 @@ private slots:
         } nomes[] = {{"sao jose dos campos", "7099"}, {"sao paulo", "7107"}, {"ribeirao preto", "6969"}, {"sao carlos", "7079"}};
         for (const auto &n : nomes)
             for (const int passo : {60, 150})
-                QTest::addRow("%s, %d ms a key", n.digitado, passo) << QString(n.digitado) + u'\t' << passo << n.municipio;
-        QTest::newRow("a blank after a whole name moves on") << "bauru " << 60 << "6219";
-        QTest::newRow("a blank after a pause moves on") << "sao| " << 60 << "7073";
-        QTest::newRow("a blank with no search moves on") << " " << 60 << "";
-        QTest::newRow("Enter after a name with blanks") << "sao jose dos campos\r" << 60 << "7099";
+                QTest::addRow("%s, Tab, %d ms a key", n.digitado, passo) << "SP" << QString(n.digitado) + u'\t' << passo
+                                                                         << n.municipio;
+        // A whole name that a longer one goes on with.
+        QTest::newRow("salto, a blank") << "SP" << "salto " << 60 << "7005";
+        QTest::newRow("salto, a blank, 150 ms a key") << "SP" << "salto " << 150 << "7005";
+        QTest::newRow("salto, a blank, the CEP after a pause") << "SP" << "salto |" << 60 << "7005";
+        QTest::newRow("sao pedro, a blank") << "SP" << "sao pedro " << 60 << "7109";
+        QTest::newRow("sao pedro, a blank, the CEP after a pause") << "SP" << "sao pedro |" << 60 << "7109";
+        QTest::newRow("santa barbara in MG, a blank") << "MG" << "santa barbara " << 60 << "5143";
+        QTest::newRow("salto, a blank, Enter") << "SP" << "salto \r" << 60 << "7005";
+        QTest::newRow("salto, a blank, Tab") << "SP" << "salto \t" << 60 << "7005";
+        QTest::newRow("salto, two blanks") << "SP" << "salto  " << 60 << "7005";
+        QTest::newRow("salto, a blank, Tab after a pause") << "SP" << "salto |\t" << 60 << "7005";
+        // The longer name typed on.
+        QTest::newRow("salto de pirapora, Tab") << "SP" << "salto de pirapora\t" << 60 << "7007";
+        QTest::newRow("sao pedro do turvo, Tab") << "SP" << "sao pedro do turvo\t" << 60 << "7111";
+        QTest::newRow("santa barbara do leste in MG, Tab") << "MG" << "santa barbara do leste\t" << 60 << "2667";
+        // Two blanks by a slip.
+        QTest::newRow("sao  paulo, two blanks, Tab") << "SP" << "sao  paulo\t" << 60 << "7107";
+        // Blanks that move on.
+        QTest::newRow("bauru, a blank") << "SP" << "bauru " << 60 << "6219";
+        QTest::newRow("sao jose dos campos, a blank") << "SP" << "sao jose dos campos " << 60 << "7099";
+        QTest::newRow("a blank after a pause moves on") << "SP" << "sao| " << 60 << "7073";
+        QTest::newRow("a blank with no search moves on") << "SP" << " " << 60 << "";
+        QTest::newRow("Enter after a name with blanks") << "SP" << "sao jose dos campos\r" << 60 << "7099";
     }
 
-    void a_name_with_blanks_typed_into_the_closed_list_chooses_its_town()
+    void a_name_typed_into_the_closed_list_chooses_its_town_and_the_cep_follows()
     {
+        QFETCH(QString, uf);
         QFETCH(QString, digitado);
         QFETCH(int, passo);
         QFETCH(QString, municipio);
         const Busca_Sem_Pausa busca;
         abre({{"Co_Municipio", ""}, {"Nu_CEP_UF_Logradouro", "14010000"}});
-        Digita(ficha->TDBMUF_Logradouro, "SP");
+        Digita(ficha->TDBMUF_Logradouro, uf);
         Sai(ficha->TDBMUF_Logradouro);
         QCOMPARE(QApplication::focusWidget(), ficha->cmbMunicipio);
         quint64 quando = 1000;
-        for (const QChar c : digitado) {
+        for (const QChar c : digitado + QStringLiteral("13320000\t15")) {
             if (c == u'\t' || c == u'\r')
                 QTest::keyClick(Foco_Teclado(), c == u'\t' ? Qt::Key_Tab : Qt::Key_Return);
             else if (c == u'|')
@@ -379,12 +430,12 @@ private slots:
             else
                 Tecla_No_Instante(Foco_Teclado(), c, quando += passo);
         }
-        QCOMPARE(QApplication::focusWidget(), ficha->TDBMCEP);
-        QTest::keyClicks(Foco_Teclado(), "12200000");
+        QCOMPARE(QApplication::focusWidget(), ficha->TDBTDDDTel);
         Sai(Foco_Teclado());
+        QCOMPARE(coluna("Co_UF_Logradouro"), uf);
         QCOMPARE(coluna("Co_Municipio"), municipio);
-        QCOMPARE(coluna("Nu_CEP_UF_Logradouro"), QString("12200000"));
-        QCOMPARE(coluna("Nu_DDD_Logradouro"), QString());
+        QCOMPARE(coluna("Nu_CEP_UF_Logradouro"), QString("13320000"));
+        QCOMPARE(coluna("Nu_DDD_Logradouro"), QString("15"));
         QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(respostas->pedidos.value(0).texto));
     }
 
@@ -611,6 +662,85 @@ private slots:
         QTest::mouseClick(ficha->cmdAtEcon, Qt::LeftButton);
         QCOMPARE(arvore->topLevelItem(0), primeiro);
         QVERIFY(atividade->parent()->isExpanded());
+    }
+
+    // Each code tree over an empty or a filled code field, opened by a click
+    // on its "..." or by Tab onto it and a blank, left by Tab, Shift+Tab or
+    // Esc: it closes choosing nothing, the focus back in its code field, and
+    // a code typed at once replaces the field's code; no other field of the
+    // row changes (the tree lies in no order of the fields: Tab would have
+    // gone on to the company's name, Shift+Tab to the e-mail).
+    void a_code_typed_after_leaving_a_tree_replaces_the_fields_code_data()
+    {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("nome");       // the code field
+        QTest::addColumn<QString>("anterior");   // the field Tab leaves for the "..."
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("codigo");     // the field's code as the tree opens
+        QTest::addColumn<bool>("teclas");        // opened by Tab and a blank, else by a click
+        QTest::addColumn<int>("saida");          // the key that leaves the tree
+        QTest::addColumn<QString>("novo");
+        const struct
+        {
+            const char *rotulo, *botao, *nome, *anterior, *coluna, *codigo, *novo;
+        } arvores[] = {
+            {"nature", "cmdNatJur", "tdbmNatJur", "TDBTNome", "Co_Natureza_Juridica", "2062", "2135"},
+            {"activity", "cmdAtEcon", "TDBMAtEcon", "tdbmNatJur", "Co_Atividade_Economica", "6920601", "6911701"},
+        };
+        const struct
+        {
+            const char *rotulo;
+            int tecla;
+        } saidas[] = {{"Tab", Qt::Key_Tab}, {"Shift+Tab", Qt::Key_Backtab}, {"Esc", Qt::Key_Escape}};
+        for (const auto &a : arvores)
+            for (const bool cheio : {false, true})
+                for (const bool teclas : {false, true})
+                    for (const auto &s : saidas)
+                        QTest::addRow("%s, %s field, opened by %s, %s", a.rotulo, cheio ? "filled" : "empty",
+                                      teclas ? "keys" : "a click", s.rotulo)
+                            << a.botao << a.nome << a.anterior << a.coluna << (cheio ? a.codigo : "") << teclas
+                            << s.tecla << a.novo;
+    }
+
+    void a_code_typed_after_leaving_a_tree_replaces_the_fields_code()
+    {
+        QFETCH(QString, botao);
+        QFETCH(QString, nome);
+        QFETCH(QString, anterior);
+        QFETCH(QString, coluna);
+        QFETCH(QString, codigo);
+        QFETCH(bool, teclas);
+        QFETCH(int, saida);
+        QFETCH(QString, novo);
+        abre({{coluna, codigo}});
+        const QMap<QString, QString> antes = linha();
+        QLineEdit *campo = this->campo(nome);
+        auto *mostra = ficha->findChild<QPushButton *>(botao);
+        QVERIFY(campo && mostra);
+        if (teclas) {
+            this->campo(anterior)->setFocus(Qt::TabFocusReason);
+            Tecla_Pela_Janela(ficha.get(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), mostra);
+            Tecla_Pela_Janela(ficha.get(), Qt::Key_Space);
+        } else {
+            Clique_Pela_Janela(mostra);
+        }
+        auto *arvore = qobject_cast<QTreeWidget *>(QApplication::focusWidget());
+        QVERIFY(arvore && arvore->isVisible());
+
+        Tecla_Pela_Janela(ficha.get(), saida);
+        QVERIFY(arvore->isHidden());
+        QCOMPARE(QApplication::focusWidget(), campo);
+        Digita_Pela_Janela(ficha.get(), novo);
+        QCOMPARE(Formularios::Valor_Campo(campo), novo);
+        Tecla_Pela_Janela(ficha.get(), Qt::Key_Tab);
+        QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(respostas->pedidos.value(0).texto));
+
+        QMap<QString, QString> depois = linha();
+        QCOMPARE(depois.take(coluna), novo);
+        QMap<QString, QString> outras = antes;
+        outras.remove(coluna);
+        QCOMPARE(Diferencas(outras, depois), QStringList());
     }
 
     // ---------------------------------------------------------------- kinds and widths

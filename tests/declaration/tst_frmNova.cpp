@@ -1,3 +1,4 @@
+#include "Nova_Teste.h"
 #include "TestSupport.h"
 #include "declaration/frmNova.h"
 #include "foundation/Banco.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-const QString CNPJ_Valido = QStringLiteral("11222333000181");
+using Nova_Teste::CNPJ_Valido;
 
 tpNovaDeclaracao &Nova()
 {
@@ -93,28 +94,10 @@ struct Dialogo
 
     bool ativo() { return QTest::qWaitForWindowActive(&f, Espera_Maxima_ms); }
 
-    // Typing into a field as a user does: it is entered first, and the typing
-    // goes over what it holds from its first place.
-    void digita(CampoMascara *campo, const QString &texto)
-    {
-        campo->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(campo, Qt::Key_Home);
-        QTest::keyClicks(campo, texto);
-    }
-    void sai(QWidget *campo) { QTest::keyClick(campo, Qt::Key_Tab); }
-    // A click on a check box or option button lands on its indicator.
-    void clica(QAbstractButton *botao)
-    {
-        const QPoint ponto = qobject_cast<QPushButton *>(botao) ? botao->rect().center() : QPoint(6, botao->height() / 2);
-        QTest::mouseClick(botao, Qt::LeftButton, Qt::NoModifier, ponto);
-    }
-    void escolhe(ListaCodigos *lista, const QString &codigo)
-    {
-        lista->setFocus(Qt::OtherFocusReason);
-        const int linha = lista->linhaDoCodigo(codigo);
-        QVERIFY2(linha >= 0, qPrintable(lista->objectName() + QStringLiteral(" sem o código ") + codigo));
-        lista->setCurrentIndex(linha);
-    }
+    void digita(CampoMascara *campo, const QString &texto) { Nova_Teste::Digita(campo, texto); }
+    void sai(QWidget *campo) { Nova_Teste::Sai(campo); }
+    void clica(QAbstractButton *botao) { Nova_Teste::Clica(botao); }
+    void escolhe(ListaCodigos *lista, const QString &codigo) { Nova_Teste::Escolhe(lista, codigo); }
 
     // The CNPJ ("cnpj"), or the period's start ("inicio"), which a valid CNPJ
     // typed first lets the user reach.
@@ -127,24 +110,10 @@ struct Dialogo
         return f.TDBMPerInicial;
     }
 
-    // A valid CNPJ and a period start accepted: the lower panel open.
-    void abre_periodo(const QString &inicio = QStringLiteral("0101"))
-    {
-        digita(f.mskCNPJ, CNPJ_Valido);
-        sai(f.mskCNPJ);
-        digita(f.TDBMPerInicial, inicio);
-        sai(f.TDBMPerInicial);
-        if (f.focusWidget() == f.TDBMPerInicial)
-            sai(f.TDBMPerInicial);   // past the notice of a start other than 1 January
-    }
-
-    // Special situation, its event and the date of the event.
+    void abre_periodo(const QString &inicio = QStringLiteral("0101")) { Nova_Teste::Abre_Periodo(f, inicio); }
     void situacao_especial(const QString &evento, const QString &data)
     {
-        clica(f.optSituacaoDeclaracao[1]);
-        escolhe(f.cboSitEsp, evento);
-        digita(f.TDBMDataEvento, data);
-        sai(f.TDBMDataEvento);
+        Nova_Teste::Situacao_Especial(f, evento, data);
     }
 };
 
@@ -989,6 +958,45 @@ private slots:
         d.clica(d.f.cmdOK);
         QVERIFY(!d.f.isVisible());
         QCOMPARE(d.f.result(), int(QDialog::Accepted));
+    }
+
+    // The dialog has no default button: Enter presses the button the focus
+    // is on (from a field or a box it moves on). Ok, first of the buttons in
+    // Tab's order, must not become the default as the dialog shows.
+    void enter_presses_the_focused_button_only_data()
+    {
+        QTest::addColumn<QString>("botao");
+        QTest::newRow("Ok") << "ok";
+        QTest::newRow("Cancelar") << "cancelar";
+        QTest::newRow("Ajuda") << "ajuda";
+    }
+
+    void enter_presses_the_focused_button_only()
+    {
+        QFETCH(QString, botao);
+        ScriptedResponder respostas;
+        PedidosAjuda ajuda;
+        int entregues = 0;
+        frmNova::Valida_Nova_Declaracao = [&entregues](frmNova &) { ++entregues; };
+        Dialogo d;
+        QVERIFY(d.ativo());
+        d.abre_periodo();
+        d.escolhe(d.f.cboFormaTributacao, QStringLiteral("2"));
+        d.escolhe(d.f.cboQualificacao, QStringLiteral("1"));
+        d.clica(d.f.optPJSujeitaAliquota15[2]);
+        QVERIFY(d.f.cmdOK->isEnabled());
+        QVERIFY(!qobject_cast<QPushButton *>(QApplication::focusWidget()));
+        for (QPushButton *b : d.f.findChildren<QPushButton *>())
+            QVERIFY2(!b->isDefault(), qPrintable(b->text()));
+        QPushButton *alvo = botao == u"ok" ? d.f.cmdOK : botao == u"cancelar" ? d.f.cmdCancelar : d.f.cmdAjuda;
+        alvo->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), alvo, Espera_Maxima_ms);
+        QTest::keyClick(alvo, Qt::Key_Return);
+        frmNova::Valida_Nova_Declaracao = nullptr;
+        QCOMPARE(entregues, botao == u"ok" ? 1 : 0);
+        QCOMPARE(d.f.isVisible(), botao != u"cancelar");
+        QCOMPARE(ajuda.topicos, botao == u"ajuda" ? QList<int>{frmNova::Contexto_Ajuda} : QList<int>{});
+        QVERIFY(respostas.textos().isEmpty());
     }
 
     // Two qualifications of the same name: the one chosen is stored.

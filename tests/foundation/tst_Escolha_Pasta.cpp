@@ -2,7 +2,8 @@
 // mouse while the folders are still being read in the background and change
 // beside the chosen one: a click chooses the folder under the pointer, the
 // highlight and what the dialog shows stay together, and nothing moves after
-// the user has acted in the tree.
+// the user has acted in the tree. Their unit list, over mount tables of the
+// test's own.
 #include "../backup/Copia_Teste.h"
 #include "TestSupport.h"
 
@@ -13,6 +14,7 @@
 #include "import/widgets/frmImportar.h"
 #include "platform/MessageBoxResponder.h"
 #include "platform/ModalDialog.h"
+#include "platform/MountTable.h"
 
 #include <QCollator>
 #include <QComboBox>
@@ -26,7 +28,9 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -649,6 +653,80 @@ private slots:
         QCOMPARE(Destacadas(arvore), QStringList{Caminho(arvore, arvore->currentIndex())});
         FAZ(Espera_Arvore(arvore));
         QVERIFY(Em_Vista(arvore, arvore->currentIndex()));
+    }
+
+    void the_unit_list_offers_the_root_and_the_folders_unit_data()
+    {
+        // "@" stands for a folder of the test's, which holds the folders
+        // "dados", "pen/sub", "memoria" and "proc" and the file "hosts".
+        QTest::addColumn<QString>("tabela");        // null: a table that cannot be read
+        QTest::addColumn<QString>("depois");        // mounted once the list was read
+        QTest::addColumn<QString>("pasta");         // the folder shown, under "@"
+        QTest::addColumn<QStringList>("unidades");
+        QTest::addColumn<QString>("escolhida");
+        const QString maquina = "/dev/vda / ext4 rw 0 0\nrootfs / rootfs rw 0 0\n/dev/sdb1 @/pen vfat rw 0 0\n"
+                                "tmpfs @/memoria tmpfs rw 0 0\nproc @/proc proc rw 0 0\n/dev/sdb1 @/pen vfat rw 0 0\n";
+        QTest::newRow("a root entered with chroot")
+            << "proc /proc proc rw 0 0\nsysfs /sys sysfs rw 0 0\nudev /dev devtmpfs rw 0 0\n"
+               "devpts /dev/pts devpts rw 0 0\n"
+            << QString() << "dados" << QStringList{"/"} << "/";
+        QTest::newRow("a container, a file mounted in it")
+            << "overlay / overlay rw 0 0\nproc /proc proc rw 0 0\nshm /dev/shm tmpfs rw 0 0\n"
+               "/dev/vda @/hosts ext4 rw 0 0\n"
+            << QString() << "dados" << QStringList{"/"} << "/";
+        QTest::newRow("a machine, the folder on a medium")
+            << maquina << QString() << "pen/sub" << QStringList{"/", "@/memoria", "@/pen"} << "@/pen";
+        QTest::newRow("a machine, the folder on the root")
+            << maquina << QString() << "dados" << QStringList{"/", "@/memoria", "@/pen"} << "/";
+        QTest::newRow("no root, the folder on a medium")
+            << "/dev/sdb1 @/pen vfat rw 0 0\n" << QString() << "pen/sub" << QStringList{"/", "@/pen"} << "@/pen";
+        QTest::newRow("no root, the folder on none")
+            << "/dev/sdb1 @/pen vfat rw 0 0\n" << QString() << "dados" << QStringList{"/", "@/pen"} << "/";
+        QTest::newRow("no root, the folder gone from a medium")
+            << "/dev/sdb1 @/pen vfat rw 0 0\n" << QString() << "pen/sub/gone" << QStringList{"/", "@/pen"} << "@/pen";
+        QTest::newRow("the folder on a medium mounted later")
+            << "/dev/vda / ext4 rw 0 0\n" << "/dev/sdb1 @/pen vfat rw 0 0\n" << "pen/sub"
+            << QStringList{"/", "@/pen"} << "@/pen";
+        QTest::newRow("no table") << QString() << QString() << "pen/sub" << QStringList{"/"} << "/";
+    }
+
+    // The unit list holds the file system's root whatever the mount table
+    // lists, and the unit of the folder shown, chosen.
+    void the_unit_list_offers_the_root_and_the_folders_unit()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(QString, depois);
+        QFETCH(QString, pasta);
+        QFETCH(QStringList, unidades);
+        QFETCH(QString, escolhida);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString raiz = QFileInfo(dir.path()).canonicalFilePath();
+        for (const char *nome : {"dados", "pen/sub", "memoria", "proc"})
+            QVERIFY(QDir().mkpath(raiz + u'/' + QLatin1String(nome)));
+        QFile hosts(raiz + QStringLiteral("/hosts"));
+        QVERIFY(hosts.open(QIODevice::WriteOnly));
+        const auto escreve = [&](const QString &linhas) {
+            QFile f(raiz + QStringLiteral("/mounts"));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Append));
+            f.write(QString(linhas).replace(u'@', raiz).toUtf8());
+        };
+        if (!tabela.isNull())
+            escreve(tabela);
+        const MountTable::Sources anteriores =
+            MountTable::setSources({raiz + QStringLiteral("/mounts"), raiz + QStringLiteral("/sys")});
+        const auto volta = qScopeGuard([&] { MountTable::setSources(anteriores); });
+
+        Dialogo_Com_Arvore d = Abre(QStringLiteral("import"), raiz);
+        if (!depois.isNull())
+            escreve(depois);
+        d.escolhe(raiz + u'/' + pasta);
+        QComboBox *lista = d.escolha->DrvDrive;
+        QStringList listadas;
+        for (int i = 0; i < lista->count(); ++i)
+            listadas << lista->itemText(i);
+        QCOMPARE(listadas, unidades.replaceInStrings(QStringLiteral("@"), raiz));
+        QCOMPARE(lista->currentText(), QString(escolhida).replace(u'@', raiz));
     }
 };
 

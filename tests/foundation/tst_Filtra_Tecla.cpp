@@ -221,6 +221,11 @@ private slots:
         QTest::newRow("c cedilla") << int(Qt::Key_unknown) << 0 << QStringLiteral("ç") << 0 << 0 << 231;
         QTest::newRow("euro sign") << int(Qt::Key_unknown) << 0 << QStringLiteral("€") << 0 << 0 << 128;
         QTest::newRow("Alt+letter types nothing") << int(Qt::Key_A) << alt << "a" << 65 << 4 << 0;
+        QTest::newRow("Alt+Enter types nothing") << int(Qt::Key_Return) << alt << "\r" << 13 << 4 << 0;
+        // AltGr's characters: X11's AltGr shows as the group switch, Windows' as Ctrl+Alt.
+        QTest::newRow("AltGr of X11") << int(Qt::Key_Slash) << int(Qt::GroupSwitchModifier) << "/" << 191 << 0
+                                      << int('/');
+        QTest::newRow("AltGr as Ctrl+Alt") << int(Qt::Key_At) << (ctrl | alt) << "@" << 50 << 6 << int('@');
     }
     void platform_key_codes()
     {

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -48,31 +49,45 @@ class tst_Formularios_Janela : public QObject
 private slots:
     // What takes the focus given back to a form: the field that had it last,
     // else the nearest control around it that can take it, else the form's
-    // first field; a form none of whose fields had it yet (one still being
-    // laid out) gets it as a whole, to place it itself.
+    // first field; a form just opened, or one that holds the focus itself,
+    // gets it as a whole, to place it itself.
     void a_form_given_the_focus_back_types_where_it_was_left_data()
     {
         using Preparo = std::function<void(Janela_Com_Formulario &)>;
         QTest::addColumn<Preparo>("preparo");
+        QTest::addColumn<bool>("recemAberto");
         QTest::addColumn<QString>("foco");
         QTest::newRow("the field it had") << Preparo([](Janela_Com_Formulario &j) { j.ultimo->setFocus(); })
-                                          << "ultimo";
+                                          << false << "ultimo";
         QTest::newRow("a cell editor closed since") << Preparo([](Janela_Com_Formulario &j) {
             j.editor->setFocus();
             j.fora->setFocus();
             j.editor->hide();
-        }) << "grade";
+        }) << false << "grade";
         QTest::newRow("a field switched off since") << Preparo([](Janela_Com_Formulario &j) {
             j.ultimo->setFocus();
             j.fora->setFocus();
             j.ultimo->setEnabled(false);
-        }) << "primeiro";
-        QTest::newRow("never focused") << Preparo([](Janela_Com_Formulario &) {}) << "formulario";
+        }) << false << "primeiro";
+        // The control that had it is gone: the form's first field, not the
+        // form as a whole, which would take no typing.
+        QTest::newRow("a cell editor deleted since") << Preparo([](Janela_Com_Formulario &j) {
+            j.editor->setFocus();
+            j.fora->setFocus();
+            delete std::exchange(j.editor, nullptr);
+        }) << false << "primeiro";
+        QTest::newRow("the form itself had it") << Preparo([](Janela_Com_Formulario &j) {
+            j.formulario->setFocusPolicy(Qt::StrongFocus);
+            j.formulario->setFocus();
+        }) << false << "formulario";
+        QTest::newRow("just opened") << Preparo([](Janela_Com_Formulario &j) { j.ultimo->setFocus(); }) << true
+                                     << "formulario";
     }
 
     void a_form_given_the_focus_back_types_where_it_was_left()
     {
         QFETCH(std::function<void(Janela_Com_Formulario &)>, preparo);
+        QFETCH(bool, recemAberto);
         QFETCH(QString, foco);
         Janela_Com_Formulario j;
         j.janela.show();
@@ -82,13 +97,13 @@ private slots:
         j.fora->setFocus();
         QCOMPARE(QApplication::focusWidget(), j.fora);
 
-        Formularios::Foca_Campo_Formulario(j.formulario);
+        Formularios::Foca_Campo_Formulario(j.formulario, recemAberto);
         const std::pair<const char *, QWidget *> nomes[] = {{"formulario", j.formulario}, {"primeiro", j.primeiro},
                                                             {"grade", j.grade}, {"editor", j.editor},
                                                             {"ultimo", j.ultimo}};
         QString nome = QStringLiteral("outro");
         for (const auto &[n, w] : nomes)
-            if (QApplication::focusWidget() == w)
+            if (w && QApplication::focusWidget() == w)
                 nome = QString::fromLatin1(n);
         QCOMPARE(nome, foco);
     }

@@ -1,4 +1,6 @@
+#include "../delivery/Midias_Teste.h"
 #include "DialogosRoteirizados.h"
+#include "Registro_Provisorio_Teste.h"
 #include "TestSupport.h"
 #include "Teclado_Dialogo.h"
 
@@ -77,6 +79,44 @@ private slots:
             QCOMPARE(janela.TDBGrid1->item(0, 3)->text(), QStringLiteral("AVISO"));
         }
         QVERIFY(!frmErroImportacao::Tem_Pendencias(0));
+    }
+
+    // A row read in the list, then a key: Enter closes the list as Fechar
+    // does, and prints nothing, though Imprimir comes first after the list
+    // in Tab's order; Alt+I prints and leaves the list open.
+    void a_key_on_a_row_closes_or_prints_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificadores");
+        QTest::addColumn<bool>("imprime");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
+        QTest::newRow("Alt+I") << int(Qt::Key_I) << int(Qt::AltModifier) << true;
+    }
+
+    void a_key_on_a_row_closes_or_prints()
+    {
+        using namespace Teclado_Dialogo;
+        QFETCH(int, tecla);
+        QFETCH(int, modificadores);
+        QFETCH(bool, imprime);
+        Registro_Provisorio_Teste::Registra_Dialogos({"frmImprimir"});
+        Pendencia(QStringLiteral("2"), QStringLiteral("00012"), QStringLiteral("900100"));
+        Pendencia(QStringLiteral("4"), QStringLiteral("00040"), QStringLiteral("900100"));
+        ScriptedResponder respostas;
+        DialogosRoteirizados dialogos;
+        frmErroImportacao janela(0);
+        QVERIFY(Ativa(&janela));
+        janela.TDBGrid1->setFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), janela.TDBGrid1, Espera_Maxima_ms);
+        Tecla(Qt::Key_Down);
+        QCOMPARE(janela.TDBGrid1->currentRow(), 1);
+        Tecla(Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
+        QCOMPARE(dialogos.mostrados, imprime ? QStringList{"frmImprimir"} : QStringList{});
+        QCOMPARE(janela.isVisible(), imprime);
+        if (!imprime)
+            QCOMPARE(janela.result(), int(QDialog::Accepted));
+        QVERIFY2(respostas.textos().isEmpty(), qPrintable(respostas.textos().join(u'|')));
     }
 
     void lista_de_arquivos_sem_distinguir_maiusculas()
@@ -167,11 +207,14 @@ private slots:
     {
         using namespace Teclado_Dialogo;
         const QString arquivo = Pasta_Com_Arquivo(QByteArray()) + QStringLiteral("/KOVA2011.TXT");
+        // Two units, whatever this machine mounts: the root, which holds the
+        // folder the dialog opens on, and a medium after it.
+        const Midias_Teste midia(1);
         frmImportar janela;
-        // A unit more than the machine may have: the program folder's.
-        janela.DrvDrive->addItem(programa->pasta());
+        QCOMPARE(janela.DrvDrive->count(), 2);
+        QCOMPARE(janela.DrvDrive->itemText(1), midia.pontos.first());
         const int unidade = janela.DrvDrive->currentIndex();
-        QVERIFY(unidade < janela.DrvDrive->count() - 1);
+        QCOMPARE(unidade, 0);
         QVERIFY(Ativa(&janela));
         ScriptedResponder respostas;
         QTest::mouseClick(janela.Text1, Qt::LeftButton);

@@ -2,8 +2,10 @@
 // does, in the same order: the field is left first (the focus goes where a
 // click puts it, as a click gives it), then the button's click runs, once. A
 // letter two buttons share moves the focus among them, a disabled button
-// does nothing, and a held letter presses its button once. An Alt+letter no
-// button takes types nothing, but where the field claims it, and AltGr's
+// does nothing, and a held letter presses its button once; a button that
+// moves the focus on as it takes it is pressed, as by the mouse. An
+// Alt+letter no button takes types nothing, but where the field claims it
+// (a claimed key the field leaves goes on to its parent), and AltGr's
 // characters type. The rule is on the application as the test starts, as the
 // program's main installs it.
 #include "TestSupport.h"
@@ -14,15 +16,21 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
-enum class Caso { Botao, Botao_Sem_Foco, Caixa, Opcao, Letra_Comum, Desligado, Desligado_Ao_Sair, Tecla_Presa };
+enum class Caso {
+    Botao, Botao_Sem_Foco, Caixa, Opcao, Letra_Comum, Desligado, Desligado_Ao_Sair, Tecla_Presa,
+    Passa_Foco   // a button that moves the focus on as it takes it
+};
 
 // The kinds of field a key can type into.
 enum class Campo { Linha, Caixa_Texto, Lista_Editavel };
@@ -53,6 +61,98 @@ protected:
 private:
     Qt::Key tecla;
 };
+
+// A button that hands the focus on to another widget as it takes it.
+class Botao_Que_Passa : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+    QPointer<QWidget> destino;
+
+protected:
+    void focusInEvent(QFocusEvent *evento) override
+    {
+        QPushButton::focusInEvent(evento);
+        if (destino)
+            destino->setFocus(Qt::OtherFocusReason);
+    }
+};
+
+// A field that claims Alt+Q for its form and leaves the key's press
+// unaccepted, for its parent to take.
+class Deixa_Ao_Pai : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    static bool altQ(const QEvent *evento)
+    {
+        const auto *t = static_cast<const QKeyEvent *>(evento);
+        return t->key() == Qt::Key_Q && (t->modifiers() & Qt::AltModifier);
+    }
+    bool event(QEvent *evento) override
+    {
+        if (evento->type() == QEvent::ShortcutOverride && altQ(evento)) {
+            evento->accept();
+            return true;
+        }
+        return QLineEdit::event(evento);
+    }
+    void keyPressEvent(QKeyEvent *evento) override
+    {
+        if (altQ(evento))
+            evento->ignore();
+        else
+            QLineEdit::keyPressEvent(evento);
+    }
+};
+
+// A panel that takes the presses its children leave: the keys, Alt itself
+// aside.
+class Painel : public QWidget
+{
+public:
+    QStringList recebidas;
+
+protected:
+    void keyPressEvent(QKeyEvent *evento) override
+    {
+        if (evento->key() != Qt::Key_Alt)
+            recebidas << QKeySequence(evento->keyCombination()).toString();
+        evento->accept();
+    }
+};
+
+// A key as the X server's keyboard gives it to the application, its native
+// code, symbol and modifier state with it, delivered as the test library
+// delivers a key: the shortcuts asked first, then the widget.
+void Tecla_X11(QWidget *w, QEvent::Type tipo, int tecla, Qt::KeyboardModifiers modificadores, quint32 codigo,
+               quint32 simbolo, quint32 estado, const QString &texto)
+{
+    QKeyEvent evento(tipo, tecla, modificadores, codigo, simbolo, estado, texto);
+    QSpontaneKeyEvent::setSpontaneous(&evento);
+    if (tipo == QEvent::KeyPress && qt_sendShortcutOverrideEvent(w, evento.timestamp(), tecla, modificadores, texto))
+        return;
+    qApp->notify(w, &evento);
+}
+
+// AltGr held over the keys of the characters, as X11 gives them on a
+// Brazilian ABNT2 keyboard: AltGr is the level-three shift, which X11 puts
+// on its modifier 5 and Qt shows as the group switch, never as Alt.
+void AltGr_X11(QWidget *w, const QString &caracteres)
+{
+    constexpr quint32 Tecla_AltGr = 108, Simbolo_Nivel3 = 0xfe03, Modificador5 = 0x80;
+    const QHash<QChar, quint32> codigos{{u'/', 24}, {u'?', 25}, {u'°', 26}, {u'ª', 35}, {u'§', 21}};
+    Tecla_X11(w, QEvent::KeyPress, Qt::Key_AltGr, Qt::GroupSwitchModifier, Tecla_AltGr, Simbolo_Nivel3, 0, {});
+    for (const QChar c : caracteres) {
+        // The symbol of a Latin-1 character is its code, and so is Qt's key.
+        for (const auto tipo : {QEvent::KeyPress, QEvent::KeyRelease})
+            Tecla_X11(w, tipo, c.unicode(), Qt::GroupSwitchModifier, codigos.value(c), c.unicode(), Modificador5,
+                      QString(c));
+    }
+    Tecla_X11(w, QEvent::KeyRelease, Qt::Key_AltGr, Qt::NoModifier, Tecla_AltGr, Simbolo_Nivel3, Modificador5, {});
+}
 
 // What happens, in order: the field left, a button entered (and whether as a
 // click enters it), a button clicked (and where the focus was then).
@@ -126,6 +226,13 @@ class tst_ButtonMnemonics : public QObject
             grupo->addButton(botao<QRadioButton>(QStringLiteral("first"), QStringLiteral("&First")));
             grupo->addButton(botao<QRadioButton>(QStringLiteral("ok"), QStringLiteral("&Ok")));
             grupo->buttons().first()->setChecked(true);
+            break;
+        }
+        case Caso::Passa_Foco: {
+            auto *seguinte = new QLineEdit(janela.get());
+            seguinte->setObjectName(QStringLiteral("next"));
+            janela->layout()->addWidget(seguinte);
+            botao<Botao_Que_Passa>(QStringLiteral("ok"), QStringLiteral("&Ok"))->destino = seguinte;
             break;
         }
         default: {
@@ -316,6 +423,51 @@ private slots:
         QVERIFY2(registro.eventos.isEmpty(), qPrintable(registro.eventos.join(u"; ")));
     }
 
+    // A claimed key is judged at the field it is sent to: left unaccepted
+    // there, its press goes on to the field's parent as Qt gives it, and is
+    // not judged again where the field's claim is not heard.
+    void a_claimed_key_the_field_leaves_goes_on_to_its_parent()
+    {
+        janela = std::make_unique<QWidget>();
+        new QHBoxLayout(janela.get());
+        auto *painel = new Painel;
+        janela->layout()->addWidget(painel);
+        new QHBoxLayout(painel);
+        auto *deixa = new Deixa_Ao_Pai(QStringLiteral("abc"), painel);
+        painel->layout()->addWidget(deixa);
+        janela->show();
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
+        deixa->setFocus(Qt::TabFocusReason);
+        QVERIFY(deixa->hasFocus());
+        QTest::keyClick(deixa, Qt::Key_Q, Qt::AltModifier);
+        QVERIFY2(painel->recebidas == QStringList{QStringLiteral("Alt+Q")}, qPrintable(painel->recebidas.join(u"; ")));
+        QCOMPARE(deixa->text(), QStringLiteral("abc"));
+    }
+
+    // A button whose focus-in moves the focus on is pressed by its letter as
+    // by the mouse: the focus not staying on it is no field's refusal.
+    void a_button_that_moves_the_focus_on_is_pressed_data()
+    {
+        QTest::addColumn<bool>("mouse");
+        QTest::newRow("Alt+letter") << false;
+        QTest::newRow("mouse") << true;
+    }
+
+    void a_button_that_moves_the_focus_on_is_pressed()
+    {
+        QFETCH(bool, mouse);
+        FAZ(monta(Caso::Passa_Foco));
+        if (mouse)
+            QTest::mouseClick(janela->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+        else
+            altO(0);
+        const QStringList esperados{"field left", "ok entered as by a click", "ok clicked, the focus on next"};
+        QVERIFY2(registro.eventos == esperados, qPrintable(registro.eventos.join(u"; ")));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("next"));
+        QCOMPARE(campo->text(), QStringLiteral("abc"));
+    }
+
     // The characters of AltGr still type: on X11 AltGr carries no Alt, and
     // the Windows AltGr is Ctrl+Alt.
     void altgr_characters_type_data()
@@ -336,7 +488,7 @@ private slots:
                 QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(c),
                                     Qt::ControlModifier | Qt::AltModifier);
         } else {
-            Digita_Apos(campo, Qt::Key_AltGr, caracteres);
+            AltGr_X11(campo, caracteres);
         }
         QCOMPARE(campo->text(), caracteres);
     }

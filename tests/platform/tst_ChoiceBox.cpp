@@ -582,6 +582,21 @@ private slots:
         QTest::newRow("a letter after an arrow starts a new search") << -1 << false << "B↓E" << nenhum << 2 << 2 << false;
         QTest::newRow("Shift pressed for a capital is part of the typing")
             << -1 << false << "DELT⇧A ⇧S" << nenhum << 6 << 2 << false;
+        // A blank after a whole name that a longer one goes on with is held,
+        // the name's row chosen, and the next key decides.
+        QTest::newRow("a blank after a whole name keeps its row") << -1 << false << "BRASIL " << nenhum << 11 << 3 << false;
+        QTest::newRow("open, a blank after a whole name keeps its row")
+            << -1 << true << "BRASIL " << nenhum << 11 << 1 << true;
+        QTest::newRow("the key after it goes on with the longer name")
+            << -1 << false << "BRASIL (" << nenhum << 12 << 4 << false;
+        QTest::newRow("a key after it that does not go on starts a new search")
+            << -1 << false << "BRASIL A" << nenhum << 0 << 4 << false;
+        QTest::newRow("the key after it after a pause starts a new search")
+            << -1 << false << "BRASIL |(" << nenhum << 11 << 3 << false;
+        QTest::newRow("a blank after it ends the search and opens the list")
+            << -1 << false << "BRASIL  " << nenhum << 11 << 3 << true;
+        QTest::newRow("Backspace takes the held blank out") << -1 << false << "BRASIL \b (" << nenhum << 12 << 4 << false;
+        QTest::newRow("two blanks count as one") << -1 << false << "NAO  RESIDENTE S" << nenhum << 10 << 2 << false;
     }
 
     void the_lists_own_rules()
@@ -620,36 +635,58 @@ private slots:
             QCOMPARE(ativada.last().at(0).toInt(), linha);
     }
 
-    // A blank typed after the keys (each 60 ms after the one before, "" for
+    // A key typed after the keys (each 60 ms after the one before, "" for
     // none) goes on with the search where some enabled row's name goes on
-    // with the keys and a blank, compared as the search compares: a form
-    // whose space bar moves on from the list lets such a blank into the name.
-    void a_blank_goes_on_with_a_name_that_a_row_goes_on_with_data()
+    // with the keys and it, compared as the search compares: a form whose
+    // space bar moves on from the list lets such a blank into the name. A
+    // blank after a whole name that a longer one goes on with is held, the
+    // name's row kept, and the key after it decides: typing that does not go
+    // on with the longer name ends the name typed whole, and the form moves
+    // on with it.
+    void a_key_goes_on_with_a_name_that_a_row_goes_on_with_data()
     {
         QTest::addColumn<QString>("digitado");
-        QTest::addColumn<bool>("pausa");   // the blank comes after a pause longer than the keyboard interval
+        QTest::addColumn<QString>("tecla");
+        QTest::addColumn<bool>("pausa");   // the key comes after a pause longer than the keyboard interval
         QTest::addColumn<int>("modificadores");
         QTest::addColumn<bool>("continua");
-        const int nenhum = int(Qt::NoModifier);
+        QTest::addColumn<bool>("encerra");   // the key ends the name typed whole before a held blank
+        const int nenhum = int(Qt::NoModifier), ctrl = int(Qt::ControlModifier);
         // The rows of Monta_Linhas.
-        QTest::newRow("a word a longer name goes on with") << "DELTA" << false << nenhum << true;
-        QTest::newRow("two words a longer name goes on with") << "NAO RESIDENTE" << false << nenhum << true;
-        QTest::newRow("in lower case, without the accent") << "socio" << false << nenhum << true;
-        QTest::newRow("a row's whole name that a longer one goes on with") << "BRASIL" << false << nenhum << true;
-        QTest::newRow("a whole name no row goes on with") << "ALFA" << false << nenhum << false;
-        QTest::newRow("a name with a blank no row goes on with") << "DELTA SUL" << false << nenhum << false;
-        QTest::newRow("letters no row begins with") << "DX" << false << nenhum << false;
-        QTest::newRow("no search running") << "" << false << nenhum << false;
-        QTest::newRow("after a pause") << "DELTA" << true << nenhum << false;
-        QTest::newRow("with Ctrl") << "DELTA" << false << int(Qt::ControlModifier) << false;
+        QTest::newRow("a word a longer name goes on with") << "DELTA" << " " << false << nenhum << true << false;
+        QTest::newRow("two words a longer name goes on with")
+            << "NAO RESIDENTE" << " " << false << nenhum << true << false;
+        QTest::newRow("in lower case, without the accent") << "socio" << " " << false << nenhum << true << false;
+        QTest::newRow("a second blank, as one") << "NAO " << " " << false << nenhum << true << false;
+        QTest::newRow("a whole name no row goes on with") << "ALFA" << " " << false << nenhum << false << false;
+        QTest::newRow("a name with a blank no row goes on with") << "DELTA SUL" << " " << false << nenhum << false << false;
+        QTest::newRow("letters no row begins with") << "DX" << " " << false << nenhum << false << false;
+        QTest::newRow("no search running") << "" << " " << false << nenhum << false << false;
+        QTest::newRow("after a pause") << "DELTA" << " " << true << nenhum << false << false;
+        QTest::newRow("with Ctrl") << "DELTA" << " " << false << ctrl << false << false;
+        QTest::newRow("a letter no row goes on with, no blank held") << "ALFA" << "X" << false << nenhum << false << false;
+        // A whole name that a longer one goes on with: the list takes the
+        // blank and holds it.
+        QTest::newRow("a row's whole name that a longer one goes on with: the list holds the blank")
+            << "BRASIL" << " " << false << nenhum << true << false;
+        QTest::newRow("held: a key that goes on with the longer name")
+            << "BRASIL " << "(" << false << nenhum << true << false;
+        QTest::newRow("held: in lower case") << "delta " << "s" << false << nenhum << true << false;
+        QTest::newRow("held: a letter that does not") << "BRASIL " << "X" << false << nenhum << false << true;
+        QTest::newRow("held: a digit") << "DELTA " << "1" << false << nenhum << false << true;
+        QTest::newRow("held: after a pause") << "BRASIL " << "(" << true << nenhum << false << true;
+        QTest::newRow("held: a blank, which moves on as a blank") << "BRASIL " << " " << false << nenhum << false << false;
+        QTest::newRow("held: with Ctrl") << "BRASIL " << "X" << false << ctrl << false << false;
     }
 
-    void a_blank_goes_on_with_a_name_that_a_row_goes_on_with()
+    void a_key_goes_on_with_a_name_that_a_row_goes_on_with()
     {
         QFETCH(QString, digitado);
+        QFETCH(QString, tecla);
         QFETCH(bool, pausa);
         QFETCH(int, modificadores);
         QFETCH(bool, continua);
+        QFETCH(bool, encerra);
         QStandardItemModel linhas;
         Monta_Linhas(linhas);
         ChoiceBox caixa;
@@ -661,9 +698,15 @@ private slots:
         quint64 quando = 1000;
         for (const QChar c : digitado)
             Tecla_No_Instante(&caixa, c, quando += 60);
-        QKeyEvent branco(QEvent::KeyPress, Qt::Key_Space, Qt::KeyboardModifiers(modificadores), QStringLiteral(" "));
-        branco.setTimestamp(quando + (pausa ? quint64(QApplication::keyboardInputInterval()) + 1 : 60));
-        QCOMPARE(caixa.continuesSearch(&branco), continua);
+        const int linha = caixa.currentIndex();
+        const QChar c = tecla.front();
+        QKeyEvent proxima(QEvent::KeyPress, c == u' ' ? Qt::Key_Space : Qt::Key(c.toUpper().unicode()),
+                          Qt::KeyboardModifiers(modificadores), tecla);
+        proxima.setTimestamp(quando + (pausa ? quint64(QApplication::keyboardInputInterval()) + 1 : 60));
+        QCOMPARE(caixa.continuesSearch(&proxima), continua);
+        QCOMPARE(caixa.endsName(&proxima), encerra);
+        // Asking changes nothing.
+        QCOMPARE(caixa.currentIndex(), linha);
     }
 
     // The list opened on the form of its own, a name typed into it, then a

@@ -28,6 +28,7 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
@@ -55,13 +56,21 @@ QString textoAlemDoTitulo(const QString &pagina)
     return resto.simplified();
 }
 
-// The page the help window shows, as plain text; empty while no help window is up.
-QString paginaMostrada()
+// The help window shown; none while no help window is up.
+QWidget *janelaAjuda()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->windowTitle() == u"KOVA 2011 - Ajuda")
-            if (auto *navegador = w->findChild<QTextBrowser *>())
-                return navegador->toPlainText();
+            return w;
+    return nullptr;
+}
+
+// The page the help window shows, as plain text; empty while no help window is up.
+QString paginaMostrada()
+{
+    if (QWidget *w = janelaAjuda())
+        if (auto *navegador = w->findChild<QTextBrowser *>())
+            return navegador->toPlainText();
     return {};
 }
 
@@ -225,6 +234,29 @@ private slots:
         QVERIFY(mostrada.startsWith(QStringLiteral("Não há página de ajuda para o tópico 1234")));
         QVERIFY(mostrada.contains(QStringLiteral("Índice")));
         QVERIFY(mostrada.contains(QStringLiteral("Lucro Real - F09A")));
+    }
+
+    // In the page, Enter on a link chosen by Tab follows it; Enter off a
+    // link closes the window, and never shows the contents instead.
+    void enter_follows_a_link_or_closes_the_window()
+    {
+        Geral::Mostra_Topico_Ajuda(janela.get(), 1234);
+        const QPointer<QWidget> ajuda = janelaAjuda();
+        QVERIFY(ajuda);
+        auto *navegador = ajuda->findChild<QTextBrowser *>();
+        QApplication::setActiveWindow(ajuda);
+        QVERIFY(QTest::qWaitForWindowActive(ajuda, Espera_Maxima_ms));
+        navegador->setFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), navegador, Espera_Maxima_ms);
+        QTest::keyClick(navegador, Qt::Key_Tab);
+        QVERIFY(navegador->textCursor().hasSelection());
+        QTest::keyClick(navegador, Qt::Key_Return);
+        QVERIFY(ajuda->isVisible());
+        const QString seguida = paginaMostrada();
+        QVERIFY2(!seguida.startsWith(QStringLiteral("Não há página")), qPrintable(seguida.left(80)));
+        QCOMPARE(QApplication::focusWidget(), navegador);
+        QTest::keyClick(navegador, Qt::Key_Return);
+        QVERIFY(!ajuda || !ajuda->isVisible());
     }
 };
 

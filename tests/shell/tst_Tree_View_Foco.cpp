@@ -1,17 +1,26 @@
 // The focus the sheet tree gives a sheet already open: a click on its node (or
 // on its folder's button) gives its form the focus where the user left it,
-// and the keys typed at once after the click land there.
+// keeping a cell being typed, and the keys typed at once after the click land
+// there; a click of another button chooses nothing. A command that closes
+// and reopens the view gives the sheet back with the focus where the user was.
 #include "../sheets/forms/Grade_Teste.h"
+#include "DialogosRoteirizados.h"
 #include "Janela_Principal_Teste.h"
 #include "declaration/Registro_Fichas_Cadastro.h"
+#include "declaration/frmDadPJ.h"
 #include "declaration/frmDadRepre.h"
 #include "sheets/forms/Registro_Fichas_Linhas.h"
+#include "sheets/forms/frmGenericoBound.h"
 #include "shell/Geral_Janela.h"
 
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+
+#include <functional>
 
 class tst_Tree_View_Foco : public Teste_Janela_Principal
 {
@@ -19,24 +28,34 @@ class tst_Tree_View_Foco : public Teste_Janela_Principal
 
     // A press and a release of the mouse over the widget's point, delivered
     // by the window system as a user's click is.
-    void clica(QWidget *w, const QPoint &ponto)
+    void clica(QWidget *w, const QPoint &ponto, Qt::MouseButton botao = Qt::LeftButton)
     {
         QWidget *topo = w->window();
-        QTest::mouseClick(topo->windowHandle(), Qt::LeftButton, {}, w->mapTo(topo, ponto));
+        QTest::mouseClick(topo->windowHandle(), botao, {}, w->mapTo(topo, ponto));
+    }
+
+    // The node of the sheet of that code in the folder's tree, its groups open.
+    QTreeWidgetItem *noFicha(const QString &pasta, const QString &ficha)
+    {
+        QTreeWidget *a = janela->trvForms[Arvore_Teste::Indice_Pasta(pasta)];
+        for (QTreeWidgetItemIterator it(a); *it; ++it)
+            if ((*it)->text(0).endsWith(QStringLiteral(" - F") + ficha)) {
+                for (QTreeWidgetItem *pai = (*it)->parent(); pai; pai = pai->parent())
+                    pai->setExpanded(true);
+                return *it;
+            }
+        return nullptr;
     }
 
     // Clicks the node of the sheet of that code in the folder's tree.
-    void clicaFicha(const QString &pasta, const QString &ficha)
+    void clicaFicha(const QString &pasta, const QString &ficha, Qt::MouseButton botao = Qt::LeftButton)
     {
         QTreeWidget *a = janela->trvForms[Arvore_Teste::Indice_Pasta(pasta)];
-        QTreeWidgetItem *item = nullptr;
-        for (QTreeWidgetItemIterator it(a); *it && !item; ++it)
-            if ((*it)->text(0).endsWith(QStringLiteral(" - F") + ficha))
-                item = *it;
+        QTreeWidgetItem *item = noFicha(pasta, ficha);
         QVERIFY2(item, qPrintable(ficha));
         a->scrollToItem(item);
         const QRect r = a->visualItemRect(item);
-        clica(a->viewport(), QPoint(std::min(r.left() + 30, a->viewport()->width() - 2), r.center().y()));
+        clica(a->viewport(), QPoint(std::min(r.left() + 30, a->viewport()->width() - 2), r.center().y()), botao);
     }
 
     // Keys typed into the window, where the focus sends them.
@@ -46,10 +65,13 @@ class tst_Tree_View_Foco : public Teste_Janela_Principal
             QTest::keyClick(janela->windowHandle(), c.toLatin1());
     }
 
-    // A declaration with sheet 29A, its view open on the sheet of that code.
+    // A declaration with sheets 29A and 31 (an export, whose counterparts 31
+    // lists), its view open on the sheet of that code.
     void abreFicha(const QString &pasta, const QString &ficha)
     {
-        QVERIFY(Grade_Teste::Declaracao({"In_Oper_Exterior", "In_Oper_Exterior_Pessoa"}) > 0);
+        const int declaracao = Grade_Teste::Declaracao({"In_Oper_Exterior", "In_Oper_Exterior_Pessoa"});
+        QVERIFY(declaracao > 0);
+        QVERIFY(Declaracao_Teste::Insere_Operacao(declaracao, "30", 1) > 0);
         Geral::Reabre_Visao_Declaracao(0);
         Arvore_Teste::Abre_Pasta(*janela, pasta);
         FAZ(clicaFicha(pasta, ficha));
@@ -86,9 +108,11 @@ private slots:
         QTest::newRow("04A, its node, a pause") << "IRPJ" << "04A" << false << "" << 300;
         QTest::newRow("04A, its folder's button") << "IRPJ" << "04A" << true << "" << 0;
         QTest::newRow("29A, its node") << "Informações" << "29A" << false << "" << 0;
-        // The cell's editor closes as the click takes the focus: the grid
-        // takes the keys, not the answers above it.
+        // The cell being typed stays open: the digits typed after the click
+        // go on after those typed before it.
         QTest::newRow("29A, its node, a cell being typed") << "Informações" << "29A" << false << "12" << 0;
+        QTest::newRow("04A, its node, a cell being typed") << "IRPJ" << "04A" << false << "5" << 0;
+        QTest::newRow("04A, its folder's button, a cell being typed") << "IRPJ" << "04A" << true << "3" << 0;
     }
 
     void digits_typed_after_a_click_on_the_open_sheet_land_in_its_cell()
@@ -117,7 +141,7 @@ private slots:
         digita("8");
         QTest::keyClick(janela->windowHandle(), Qt::Key_Return);
         QCOMPARE(fichaLinhas()->TDBGrid1, grade);   // the same form, not loaded again
-        QCOMPARE(Grade_Teste::Mostrado(grade, linha, coluna), QString("8,00"));
+        QCOMPARE(Grade_Teste::Mostrado(grade, linha, coluna), antes + QStringLiteral("8,00"));
     }
 
     // A sheet of fields takes the keys in the field it had, after what was
@@ -138,6 +162,206 @@ private slots:
         QCOMPARE(janela->Formulario_Ficha(), ficha);
         QCOMPARE(campo->text(), QString("ANA SOUZA"));
         QCOMPARE(ficha->TDBTNome[0]->text(), primeiro);
+    }
+
+    // A grid sheet whose cell editor is gone (the focus went elsewhere, which
+    // closed and deleted it) takes the keys typed after a click on its node
+    // in its grid, not on the form as a whole, which takes none.
+    void keys_typed_after_a_click_on_a_grid_sheet_whose_editor_is_gone_land_in_its_grid()
+    {
+        FAZ(abreFicha("Informações", "31"));
+        auto *bound = qobject_cast<frmGenericoBound *>(janela->Formulario_Ficha());
+        QVERIFY(bound);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(bound->Grid1), Espera_Maxima_ms);
+        const QModelIndex celula = bound->Grid1->currentIndex();
+        digita("BETA");
+        QPointer<QWidget> editor = bound->Grid1->Editor();
+        QVERIFY(editor);
+
+        const int pasta = Arvore_Teste::Indice_Pasta("Informações");
+        janela->trvForms[pasta]->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(editor.isNull(), Espera_Maxima_ms);
+        QVERIFY(!bound->focusWidget());
+
+        FAZ(clicaFicha("Informações", "31"));
+        digita("X");
+        QCOMPARE(janela->Formulario_Ficha(), bound);
+        auto *digitado = qobject_cast<QLineEdit *>(bound->Grid1->Editor());
+        QVERIFY2(digitado, "the keys reached no cell");
+        QCOMPARE(digitado->text(), QString("X"));
+        QCOMPARE(bound->Grid1->currentIndex(), celula);
+    }
+
+    // A right click on another sheet's node chooses nothing: the open sheet
+    // stays open and its node current, the keys stay in its cell, the
+    // current sheet's printing prints it and leaves it open, and a command
+    // that reopens the view comes back to it. The left button still opens
+    // the other sheet.
+    void a_right_click_on_another_node_chooses_nothing()
+    {
+        Registro_Provisorio_Teste::Registra_Dialogos({"frmMsgImpressao", "frmImprimir_Decla"});
+        FAZ(abreFicha("IRPJ", "04A"));
+        QTRY_VERIFY_WITH_TIMEOUT(fichaLinhas() && fichaLinhas()->TDBGrid1->temLinhaCorrente(), Espera_Maxima_ms);
+        QPointer<QWidget> aberta = janela->Formulario_Ficha();
+        Grade_Linhas *grade = fichaLinhas()->TDBGrid1;
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), grade->divisaoValores(), Espera_Maxima_ms);
+        const int linha = grade->linha(), coluna = grade->coluna();
+        QTreeWidget *arvore = janela->trvForms[Arvore_Teste::Indice_Pasta("IRPJ")];
+        QTreeWidgetItem *corrente = arvore->currentItem();
+        QVERIFY(corrente && corrente->text(0).endsWith(" - F04A"));
+        QTreeWidgetItem *outro = nullptr;
+        for (QTreeWidgetItemIterator it(arvore); *it && !outro; ++it)
+            if (*it != corrente && (*it)->text(0).contains(" - F"))
+                outro = *it;
+        QVERIFY(outro);
+        const QString outra = outro->text(0).mid(outro->text(0).lastIndexOf(" - F") + 4);
+
+        digita("6");
+        FAZ(clicaFicha("IRPJ", outra, Qt::RightButton));
+        QCOMPARE(arvore->currentItem(), corrente);
+        QCOMPARE(janela->Formulario_Ficha(), aberta.data());
+        QCOMPARE(VarPublica::Ficha_Corrente, QString("04A"));
+        digita("7");
+        QTest::keyClick(janela->windowHandle(), Qt::Key_Return);
+        QCOMPARE(Grade_Teste::Mostrado(grade, linha, coluna), QString("67,00"));
+
+        DialogosRoteirizados dialogos;
+        QString impressa;
+        dialogos.responde([&](QDialog *) {
+            impressa = VarPublica::Ficha_Corrente;
+            return int(QDialog::Accepted);
+        });
+        QTest::keyClick(janela->windowHandle(), Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(dialogos.mostrados, QStringList{"frmMsgImpressao"});
+        QCOMPARE(impressa, QString("04A"));
+        QVERIFY(Espera_Temporizadores(100));
+        QCOMPARE(janela->Formulario_Ficha(), aberta.data());
+        QCOMPARE(VarPublica::Ficha_Corrente, QString("04A"));
+        QCOMPARE(arvore->currentItem(), corrente);
+
+        QTest::keyClick(janela->windowHandle(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(dialogos.mostrados, (QStringList{"frmMsgImpressao", "frmImprimir_Decla"}));
+        QCOMPARE(VarPublica::Ficha_Corrente, QString("04A"));
+        QVERIFY(fichaLinhas());
+        arvore = janela->trvForms[Arvore_Teste::Indice_Pasta("IRPJ")];
+        QVERIFY(arvore->currentItem() && arvore->currentItem()->text(0).endsWith(" - F04A"));
+
+        FAZ(clicaFicha("IRPJ", outra));
+        QCOMPARE(VarPublica::Ficha_Corrente, outra);
+        QVERIFY(arvore->currentItem()->text(0).endsWith(" - F" + outra));
+    }
+
+    // A command that closes the view for its dialog and opens it again gives
+    // the sheet back with the focus in the field the user was typing in, the
+    // caret where it was: the key typed at once goes on there, and no other
+    // field takes it.
+    void a_command_that_reopens_the_view_gives_the_field_back_data()
+    {
+        using Comando = std::function<void(QWindow *)>;
+        QTest::addColumn<Comando>("comando");
+        QTest::addColumn<QString>("dialogo");
+        QTest::addColumn<bool>("inicio");     // the caret moved to the field's start before the command
+        QTest::addColumn<bool>("mostra");     // the dialog shown, active, and closed by Escape
+        QTest::addColumn<QString>("texto");   // the field after "SALA 1", the command and "2"
+        const Comando imprime = [](QWindow *w) { QTest::keyClick(w, Qt::Key_D, Qt::ControlModifier); };
+        QTest::newRow("print") << imprime << "frmImprimir_Decla" << false << false << "SALA 12";
+        QTest::newRow("print, the caret at the start") << imprime << "frmImprimir_Decla" << true << false
+                                                       << "2SALA 1";
+        // The view opens again while the dialog has the activation: the
+        // field takes the keys once the main window has it back.
+        QTest::newRow("print, its dialog on screen") << imprime << "frmImprimir_Decla" << true << true << "2SALA 1";
+        QTest::newRow("delivery") << Comando([](QWindow *w) { QTest::keyClick(w, Qt::Key_G, Qt::ControlModifier); })
+                                  << "frmGerar_Decla" << false << false << "SALA 12";
+        QTest::newRow("backup") << Comando([](QWindow *w) {
+            QTest::keyClick(w, Qt::Key_F, Qt::AltModifier);
+            QTest::keyClick(Foco_Teclado(), Qt::Key_S);
+        }) << "frmUtil_Backup" << false << false << "SALA 12";
+        QTest::newRow("restore") << Comando([](QWindow *w) {
+            QTest::keyClick(w, Qt::Key_F, Qt::AltModifier);
+            QTest::keyClick(Foco_Teclado(), Qt::Key_R);
+        }) << "frmUtil_Restaurar" << false << false << "SALA 12";
+    }
+
+    void a_command_that_reopens_the_view_gives_the_field_back()
+    {
+        QFETCH(std::function<void(QWindow *)>, comando);
+        QFETCH(QString, dialogo);
+        QFETCH(bool, inicio);
+        QFETCH(bool, mostra);
+        QFETCH(QString, texto);
+        Registro_Provisorio_Teste::Registra_Dialogos({dialogo});
+        FAZ(abreFicha("Cadastro", "02"));
+        auto *ficha = qobject_cast<frmDadPJ *>(janela->Formulario_Ficha());
+        QVERIFY(ficha);
+        const QString nome = ficha->TDBTNome->text();
+        clica(ficha->TDBTComplemento, QPoint(4, ficha->TDBTComplemento->height() / 2));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(ficha->TDBTComplemento),
+                                  Espera_Maxima_ms);
+        digita("SALA 1");
+        if (inicio)
+            QTest::keyClick(janela->windowHandle(), Qt::Key_Home);
+
+        DialogosRoteirizados dialogos;
+        bool ativo = false;
+        if (mostra)
+            dialogos.responde([&ativo](QDialog *d) {
+                d->resize(200, 100);
+                d->show();
+                d->activateWindow();
+                ativo = QTest::qWaitForWindowActive(d, Espera_Maxima_ms);
+                QTest::keyClick(d, Qt::Key_Escape);
+                return d->result();
+            });
+        comando(janela->windowHandle());
+        QCOMPARE(dialogos.mostrados, QStringList{dialogo});
+        if (mostra) {
+            QVERIFY(ativo);
+            janela->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
+        }
+        digita("2");
+
+        auto *aberta = qobject_cast<frmDadPJ *>(janela->Formulario_Ficha());
+        QVERIFY(aberta);
+        QCOMPARE(VarPublica::Ficha_Corrente, QString("02"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(aberta->TDBTComplemento));
+        QCOMPARE(aberta->TDBTComplemento->text(), texto);
+        QCOMPARE(aberta->TDBTNome->text(), nome);
+    }
+
+    // A line sheet comes back with the cursor on the cell the user was in,
+    // past the sheet's own first placement: a value typed at once, or once
+    // the form has settled, goes into that cell.
+    void a_command_that_reopens_the_view_gives_the_cell_back_data()
+    {
+        QTest::addColumn<int>("pausa");   // ms between the command and the keys
+        QTest::newRow("at once") << 0;
+        QTest::newRow("after a pause") << 300;
+    }
+
+    void a_command_that_reopens_the_view_gives_the_cell_back()
+    {
+        QFETCH(int, pausa);
+        Registro_Provisorio_Teste::Registra_Dialogos({"frmImprimir_Decla"});
+        FAZ(abreFicha("IRPJ", "04A"));
+        QTRY_VERIFY_WITH_TIMEOUT(fichaLinhas() && fichaLinhas()->TDBGrid1->temLinhaCorrente(), Espera_Maxima_ms);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), fichaLinhas()->TDBGrid1->divisaoValores(),
+                                  Espera_Maxima_ms);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(janela->windowHandle(), Qt::Key_Down);
+        const int linha = fichaLinhas()->TDBGrid1->linha(), coluna = fichaLinhas()->TDBGrid1->coluna();
+        digita("5");
+
+        DialogosRoteirizados dialogos;
+        QTest::keyClick(janela->windowHandle(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(dialogos.mostrados, QStringList{"frmImprimir_Decla"});
+        if (pausa)
+            QVERIFY(Espera_Temporizadores(pausa));
+        digita("9");
+        QTest::keyClick(janela->windowHandle(), Qt::Key_Return);
+        QVERIFY(Espera_Temporizadores(100));
+        Grade_Linhas *grade = fichaLinhas()->TDBGrid1;
+        QCOMPARE(Grade_Teste::Mostrado(grade, linha, coluna), QString("9,00"));
     }
 };
 

@@ -186,6 +186,27 @@ void Tecla_No_Instante(QWidget *w, QChar c, quint64 quando)
     }
 }
 
+void Clique_Pela_Janela(QWidget *w, QPoint ponto)
+{
+    if (ponto.isNull())
+        ponto = w->rect().center();
+    QWidget *janela = w->window();
+    QTest::mouseClick(janela->windowHandle(), Qt::LeftButton, {}, w->mapTo(janela, ponto));
+}
+
+void Digita_Pela_Janela(QWidget *w, const QString &texto)
+{
+    for (const QChar c : texto)
+        QTest::keyClick(w->window()->windowHandle(), c.toLatin1());
+}
+
+void Tecla_Pela_Janela(QWidget *w, int tecla, Qt::KeyboardModifiers modificadores)
+{
+    if (tecla == Qt::Key_Backtab)
+        modificadores |= Qt::ShiftModifier;
+    QTest::keyClick(w->window()->windowHandle(), Qt::Key(tecla), modificadores);
+}
+
 Intervalo_Teclado::Intervalo_Teclado(int ms) : anterior(QApplication::keyboardInputInterval())
 {
     QApplication::setKeyboardInputInterval(ms);

@@ -121,6 +121,18 @@ void Tecla_No_Instante(QWidget *w, QChar c, quint64 quando);
 // ignores goes on to what lies under it.
 void Roda(QWidget *w, int entalhes);
 
+// A click of the left button at the widget's point (its centre when none is
+// given), pressed and let go through its window as the window system delivers
+// a click: it reaches whatever lies there.
+void Clique_Pela_Janela(QWidget *w, QPoint ponto = QPoint());
+
+// Keys pressed and let go in the widget's window, which sends them where its
+// focus is, as the window system delivers them: each character of the text
+// (ASCII), or one key with its modifiers (Qt::Key_Backtab goes with Shift, as
+// X11 sends Shift+Tab).
+void Digita_Pela_Janela(QWidget *w, const QString &texto);
+void Tecla_Pela_Janela(QWidget *w, int tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
+
 // While it lives, the keyboard interval (the longest pause between two keys
 // of one search in a list) is the one given; the interval before is put back
 // as it goes.

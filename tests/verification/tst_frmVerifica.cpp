@@ -293,6 +293,42 @@ private slots:
         QCOMPARE(Linhas_Escolhidas(lista.TDBGrid1), QList<int>{1});
     }
 
+    // A row read in the list, then a key: Enter closes the list as Fechar
+    // does, and prints nothing, though Imprimir comes first after the list
+    // in Tab's order; Alt+I prints and leaves the list open.
+    void a_key_on_a_row_closes_or_prints_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificadores");
+        QTest::addColumn<bool>("imprime");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
+        QTest::newRow("Alt+I") << int(Qt::Key_I) << int(Qt::AltModifier) << true;
+    }
+
+    void a_key_on_a_row_closes_or_prints()
+    {
+        using namespace Teclado_Dialogo;
+        QFETCH(int, tecla);
+        QFETCH(int, modificadores);
+        QFETCH(bool, imprime);
+        Abre_Declaracao();
+        Pendencia("2", "02", "Cadastro", "Dados Cadastrais - F02", "", "Nome empresarial inválido.");
+        Pendencia("2", "04A", "IRPJ", "Custos - F04A", "Linha 12", "Valor fora do limite.");
+        Lista(2, 0);
+        frmVerifica lista;
+        QVERIFY(Ativa(&lista));
+        lista.TDBGrid1->setFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), lista.TDBGrid1, Espera_Maxima_ms);
+        Tecla(Qt::Key_Down);
+        QCOMPARE(lista.TDBGrid1->currentIndex().row(), 1);
+        Tecla(Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
+        QCOMPARE(dialogos->mostrados, imprime ? QStringList{"frmImprimir"} : QStringList{});
+        QCOMPARE(lista.isVisible(), imprime);
+        if (!imprime)
+            QCOMPARE(lista.result(), int(QDialog::Accepted));
+    }
+
     void printing_shows_the_report_window_for_the_list()
     {
         Abre_Declaracao();

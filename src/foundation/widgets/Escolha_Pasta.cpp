@@ -1,6 +1,7 @@
 #include "Escolha_Pasta.h"
 
 #include "platform/ChoiceBox.h"
+#include "platform/MountTable.h"
 
 #include <QCursor>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStorageInfo>
 #include <QTimer>
 #include <QTreeView>
 
@@ -22,25 +22,6 @@
 #include <utility>
 
 namespace {
-
-// The volumes a copy can go to or come from: mounted, ready, with a file
-// system of files (the kernel's own trees left out).
-QStringList Volumes()
-{
-    static const QStringList internos = {QStringLiteral("proc"),   QStringLiteral("sysfs"),  QStringLiteral("devpts"),
-                                         QStringLiteral("cgroup"), QStringLiteral("cgroup2"), QStringLiteral("mqueue"),
-                                         QStringLiteral("devtmpfs"), QStringLiteral("securityfs"),
-                                         QStringLiteral("debugfs"), QStringLiteral("tracefs"), QStringLiteral("pstore"),
-                                         QStringLiteral("bpf"), QStringLiteral("configfs"), QStringLiteral("fusectl"),
-                                         QStringLiteral("hugetlbfs"), QStringLiteral("binfmt_misc")};
-    QStringList raizes;
-    for (const QStorageInfo &v : QStorageInfo::mountedVolumes())
-        if (v.isValid() && v.isReady() && !internos.contains(QString::fromLatin1(v.fileSystemType())))
-            raizes << v.rootPath();
-    raizes.removeDuplicates();
-    std::sort(raizes.begin(), raizes.end());
-    return raizes;
-}
 
 // The folder itself while it is on the disk, else the nearest folder above it
 // that is.
@@ -140,20 +121,21 @@ void Escolha_Pasta::Monta_Unidades()
 {
     const QSignalBlocker bloqueio(DrvDrive);
     DrvDrive->clear();
-    DrvDrive->addItems(Volumes());
+    DrvDrive->addItems(MountTable::units());
     connect(DrvDrive, &QComboBox::currentIndexChanged, this, &Escolha_Pasta::DrvDrive_Change, Qt::UniqueConnection);
 }
 
 void Escolha_Pasta::Mostra_Pasta(const QString &caminho)
 {
     pastaDialogo = QDir::cleanPath(caminho);
-    // A folder removed a moment ago is on no volume.
-    const QString volume = QStorageInfo(Pasta_Existente(caminho)).rootPath();
-    if (!volume.isEmpty()) {
+    // The folder's unit is offered even when the list was read before it was
+    // mounted, or leaves it out.
+    const QString unidade = MountTable::unitOf(caminho);
+    {
         const QSignalBlocker bloqueio(DrvDrive);
-        if (DrvDrive->findText(volume) < 0)
-            DrvDrive->addItem(volume);
-        DrvDrive->setCurrentIndex(DrvDrive->findText(volume));
+        if (DrvDrive->findText(unidade) < 0)
+            DrvDrive->addItem(unidade);
+        DrvDrive->setCurrentIndex(DrvDrive->findText(unidade));
     }
     const QModelIndex indice = pastas->index(pastaDialogo);
     {

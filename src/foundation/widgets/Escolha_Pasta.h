@@ -13,7 +13,8 @@ class QTimer;
 class QWidget;
 
 // The unit list and the folder tree of the backup, restore and import
-// dialogs: the mounted volumes, and the folders of the file system with the
+// dialogs: the units (the file system's root, the mounted volumes and the
+// unit of the folder shown), and the folders of the file system with the
 // chosen one current and highlighted. What the user picks is announced; the
 // dialog decides whether the folder is taken and then shows it.
 //
@@ -52,7 +53,7 @@ public:
     // nothing highlighted, and the unit list gets the unit of the nearest
     // folder above it.
     void Mostra_Pasta(const QString &caminho);
-    // Reads the mounted volumes again.
+    // Reads the units again: the root and the mounted volumes.
     void Monta_Unidades();
 
     // While the dialog runs a copy or a restore (whose progress window gives

@@ -79,22 +79,131 @@ QWidget *Primeiro_Campo(QWidget *formulario)
 
 }
 
-void Foca_Campo_Formulario(QWidget *formulario)
+void Foca_Campo_Formulario(QWidget *formulario, bool recemAberto)
 {
     if (!formulario)
         return;
     QWidget *campo = formulario->focusWidget();
-    // A form none of whose fields had the focus yet is still placing it: a
-    // line sheet gives its first cell the focus once laid out.
-    if (!campo || campo == formulario || !formulario->isAncestorOf(campo)) {
+    // A form just shown, or one whose focus is still on itself, places it
+    // itself: a line sheet gives its first cell the focus once laid out.
+    if (recemAberto || campo == formulario) {
         formulario->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // The control that had it is gone (a cell editor deleted).
+    if (!campo || !formulario->isAncestorOf(campo))
+        campo = formulario;
     while (campo != formulario && !Pode_Tomar_Foco(campo, formulario))
         campo = campo->parentWidget();
     if (campo == formulario)
         campo = Primeiro_Campo(formulario);
     (campo ? campo : formulario)->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
+bool Mesmo_Passo(const QWidget *w, const Lugar_Formulario::Passo &passo)
+{
+    return w->objectName() == passo.nome && QLatin1String(w->metaObject()->className()) == passo.classe;
+}
+
+QList<QWidget *> Filhos(const QWidget *pai)
+{
+    return pai->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+}
+
+// The text field of a control: a line edit, or an editable list's.
+QLineEdit *Texto_Do_Campo(QWidget *campo)
+{
+    if (auto *linha = qobject_cast<QLineEdit *>(campo))
+        return linha;
+    if (auto *lista = qobject_cast<QComboBox *>(campo))
+        return lista->lineEdit();
+    return nullptr;
+}
+
+// The grid the control is in (or is), inside the form.
+QAbstractItemView *Grade_Do_Campo(QWidget *campo, const QWidget *formulario)
+{
+    for (QWidget *w = campo; w && w != formulario; w = w->parentWidget())
+        if (auto *grade = qobject_cast<QAbstractItemView *>(w))
+            return grade;
+    return nullptr;
+}
+
+}
+
+Lugar_Formulario Lugar_Foco(const QWidget *formulario)
+{
+    Lugar_Formulario lugar;
+    QWidget *campo = formulario ? formulario->focusWidget() : nullptr;
+    if (!campo || campo == formulario || !formulario->isAncestorOf(campo))
+        return lugar;
+    for (const QWidget *w = campo; w != formulario; w = w->parentWidget()) {
+        Lugar_Formulario::Passo passo{QLatin1String(w->metaObject()->className()), w->objectName(), 0};
+        for (const QWidget *irmao : Filhos(w->parentWidget())) {
+            if (irmao == w)
+                break;
+            if (Mesmo_Passo(irmao, passo))
+                ++passo.ordem;
+        }
+        lugar.caminho.prepend(passo);
+    }
+    if (const QLineEdit *texto = Texto_Do_Campo(campo)) {
+        lugar.cursor = texto->cursorPosition();
+        if (texto->hasSelectedText()) {
+            lugar.inicioSelecao = texto->selectionStart();
+            lugar.tamanhoSelecao = int(texto->selectedText().size());
+        }
+    }
+    if (const QAbstractItemView *grade = Grade_Do_Campo(campo, formulario); grade && grade->currentIndex().isValid()) {
+        lugar.linha = grade->currentIndex().row();
+        lugar.coluna = grade->currentIndex().column();
+    }
+    return lugar;
+}
+
+bool Volta_Ao_Lugar(QWidget *formulario, const Lugar_Formulario &lugar)
+{
+    if (!formulario || lugar.vazio())
+        return false;
+    QWidget *campo = formulario;
+    for (const Lugar_Formulario::Passo &passo : lugar.caminho) {
+        QWidget *proximo = nullptr;
+        int ordem = 0;
+        for (QWidget *filho : Filhos(campo))
+            if (Mesmo_Passo(filho, passo) && ordem++ == passo.ordem) {
+                proximo = filho;
+                break;
+            }
+        if (!proximo)
+            break;
+        campo = proximo;
+    }
+    while (campo != formulario && !Pode_Tomar_Foco(campo, formulario))
+        campo = campo->parentWidget();
+    if (campo == formulario)
+        return false;
+    if (QAbstractItemView *grade = Grade_Do_Campo(campo, formulario); grade && grade->model() && lugar.linha >= 0) {
+        const QModelIndex celula = grade->model()->index(lugar.linha, lugar.coluna, grade->rootIndex());
+        if (celula.isValid() && celula != grade->currentIndex())
+            grade->setCurrentIndex(celula);
+    }
+    campo->setFocus(Qt::OtherFocusReason);
+    // The field's own entry (a masked field selects its value) gives way to
+    // the caret and selection the user left.
+    if (QLineEdit *texto = Texto_Do_Campo(campo); texto && lugar.cursor >= 0) {
+        const int tamanho = int(texto->displayText().size());
+        if (lugar.tamanhoSelecao > 0 && lugar.inicioSelecao + lugar.tamanhoSelecao <= tamanho) {
+            if (lugar.cursor == lugar.inicioSelecao)
+                texto->setSelection(lugar.inicioSelecao + lugar.tamanhoSelecao, -lugar.tamanhoSelecao);
+            else
+                texto->setSelection(lugar.inicioSelecao, lugar.tamanhoSelecao);
+        } else {
+            texto->setCursorPosition(std::min(lugar.cursor, tamanho));
+        }
+    }
+    return true;
 }
 
 QWidget *Legendado(const QString &legenda, QWidget *campo, QWidget *pai)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QSize>
 #include <QString>
@@ -30,12 +31,42 @@ QColor Cor_Qt(long corBGR);
 // Gives an open form the focus where its typing goes: the field or grid that
 // had it last, or, when that can no longer take it (a grid's cell editor
 // closed since, a field hidden or switched off), the nearest control around it
-// that can, else the form's first field. Focus given to the form itself would
-// take no typing: a form that was left keeps its place, and the keys typed
-// when it comes back go on where they stopped. A form none of whose fields had
-// the focus yet gets it as a whole, to place it itself (its focus proxy, or
-// its first cell once laid out).
-void Foca_Campo_Formulario(QWidget *formulario);
+// that can, else, when it is gone (a cell editor deleted), the form's first
+// field. Focus given to the form itself would take no typing: a form that was
+// left keeps its place, and the keys typed when it comes back go on where they
+// stopped. A form just opened (`recemAberto`), or one that held the focus
+// itself, still placing it, gets it as a whole, to place it itself (its focus
+// proxy, or its first cell once laid out).
+void Foca_Campo_Formulario(QWidget *formulario, bool recemAberto = false);
+
+// Where the user is in a form: the control that has its focus, named by the
+// path of controls that leads to it from the form, so that another instance
+// of the same form (the form closed and opened again) finds it again; the
+// caret and selection of a text field; the current cell of the grid it is in.
+struct Lugar_Formulario
+{
+    struct Passo
+    {
+        QString classe, nome;
+        // Among the siblings of the same class and name.
+        int ordem = 0;
+    };
+    QList<Passo> caminho;
+    int cursor = -1, inicioSelecao = -1, tamanhoSelecao = 0;
+    int linha = -1, coluna = -1;
+
+    bool vazio() const { return caminho.isEmpty(); }
+};
+
+// The place of the control that has the form's focus; empty when none of its
+// controls has it (the form itself, or nothing).
+Lugar_Formulario Lugar_Foco(const QWidget *formulario);
+// Gives the form the focus at a place taken from it or from another instance
+// of it: the same control (the nearest one around it that can take the focus,
+// where a cell editor of the other instance has no match), the same cell of
+// its grid, the same caret and selection. False, and nothing done, when no
+// control of the form matches the place.
+bool Volta_Ao_Lugar(QWidget *formulario, const Lugar_Formulario &lugar);
 
 // The look of a sheet form: grey, Arial 8.25; and its title label
 // "lblCaption", Arial 9.75 bold, wrapping.

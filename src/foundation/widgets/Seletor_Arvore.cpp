@@ -1,5 +1,7 @@
 #include "Seletor_Arvore.h"
 
+#include "platform/FieldEntry.h"
+
 #include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -179,6 +181,17 @@ void Seletor_Arvore::Fecha()
     hide();
 }
 
+// The field takes the focus as the program gives a field back: a code in it
+// selected, so that the code typed next replaces it; an empty one with its
+// caret on its first place, where the code typed goes. Hiding the tree while
+// it has the focus would hand the focus on along the form.
+void Seletor_Arvore::Desiste()
+{
+    if (m_campo)
+        FieldEntry::devolveFoco(m_campo);
+    hide();
+}
+
 QList<QTreeWidgetItem *> Seletor_Arvore::Nos_Em_Ordem() const
 {
     QList<QTreeWidgetItem *> nos;
@@ -235,7 +248,7 @@ void Seletor_Arvore::keyPressEvent(QKeyEvent *evento)
     }
     m_busca.pass(evento);
     if (evento->key() == Qt::Key_Escape) {
-        Fecha();
+        Desiste();
         return;
     }
     if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) && Tecla_Enter())
@@ -257,4 +270,15 @@ void Seletor_Arvore::focusOutEvent(QFocusEvent *evento)
     QTreeWidget::focusOutEvent(evento);
     if (evento->reason() != Qt::PopupFocusReason)
         hide();
+}
+
+// Tab and Shift+Tab, which the widget handles before its keys, leave an open
+// tree as Esc does.
+bool Seletor_Arvore::focusNextPrevChild(bool proximo)
+{
+    if (!isVisible())
+        return QTreeWidget::focusNextPrevChild(proximo);
+    m_busca.clear();
+    Desiste();
+    return true;
 }

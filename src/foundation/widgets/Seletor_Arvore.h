@@ -11,7 +11,11 @@
 // open and close but are never chosen; a node that chooses a code is taken
 // when it is clicked or reached with the keys (the tree stays open), and
 // chosen for good by a double click or Enter (the tree closes and the field
-// takes the focus). Esc and a loss of the focus close it without choosing.
+// takes the focus). Esc, Tab and Shift+Tab close it without choosing and give
+// the focus back to its field, ready for a code typed to replace the one there
+// (see FieldEntry::devolveFoco): the tree floats over the form, in no order of
+// its fields, and the keys that leave it belong to its field. A loss of the
+// focus closes it without choosing too.
 // A name typed reaches the node in sight that it begins, as a choice list's
 // search does: without regard to case or accents, Backspace taking a letter
 // out, the interval measured between the keys' own times, and any other key or
@@ -65,6 +69,7 @@ protected:
     void mousePressEvent(QMouseEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     void focusOutEvent(QFocusEvent *evento) override;
+    bool focusNextPrevChild(bool proximo) override;
 
 private:
     int Largura_Textos() const;
@@ -74,6 +79,8 @@ private:
     void Clique(QTreeWidgetItem *no);
     void Duplo_Clique();
     void Fecha();
+    // Closes with no choice, the focus back in the field for the code typed next.
+    void Desiste();
     // Every node, parents before their children as the tree shows them.
     QList<QTreeWidgetItem *> Nos_Em_Ordem() const;
     // The search's row of the node highlighted; -1 for none.

@@ -98,6 +98,11 @@ frmErroImportacao::frmErroImportacao(int declaracao, QWidget *pai) : QDialog(pai
     connect(CmdImprimir, &QPushButton::clicked, this, &frmErroImportacao::CmdImprimir_Click);
     ComFechar = new QPushButton(QStringLiteral("&Fechar"));
     ComFechar->setObjectName(QStringLiteral("ComFechar"));
+    // Enter on a row of the list presses Fechar; Imprimir prints only when
+    // pressed itself (its click, Alt+I, or a key while it has the focus). A
+    // window that names no default gets the first button in Tab's order,
+    // which is Imprimir.
+    ComFechar->setDefault(true);
     connect(ComFechar, &QPushButton::clicked, this, &QDialog::accept);
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -277,8 +278,20 @@ void Ficha_Linhas::showEvent(QShowEvent *evento)
         m_colocacaoAgendada = false;
         if (VarPublica::Dialogo_Modal_Aberto != 0 || Primeira_Pintura != -1 || m_fechada || m_semPeriodos)
             return;
+        // A control given the focus before this (the user's place given back
+        // as the form opens again after a command) keeps it, and a cell of
+        // the grid its place: the sheet's rules run, then the cursor goes back.
+        QPointer<QWidget> dado = focusWidget() != this ? focusWidget() : nullptr;
+        const bool naGrade = dado && TDBGrid1->isAncestorOf(dado) && TDBGrid1->temLinhaCorrente();
+        const int linha = TDBGrid1->linha(), coluna = TDBGrid1->coluna();
         Primeira_Colocacao();
         Primeira_Pintura = 0;
+        if (naGrade) {
+            TDBGrid1->vaiPara(linha, coluna);
+            TDBGrid1->focaGrade();
+        } else if (dado) {
+            dado->setFocus(Qt::OtherFocusReason);
+        }
     });
 }
 

@@ -5,6 +5,29 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+
+namespace {
+
+// An option button that shows the focus whenever it holds it. The style
+// draws the focus frame only once the window has seen a focus move by Tab,
+// and the groups take the focus from the program (the grid's hand-over, the
+// arrows, Enter from the group before), never by Tab.
+class Botao_Opcao : public QRadioButton
+{
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void initStyleOption(QStyleOptionButton *opcao) const override
+    {
+        QRadioButton::initStyleOption(opcao);
+        if (hasFocus())
+            opcao->state |= QStyle::State_KeyboardFocusChange;
+    }
+};
+
+}
 
 Grupo_Opcoes::Grupo_Opcoes(const QString &nome, const QString &texto, const QList<Opcao> &opcoes, bool vertical,
                            QWidget *pai)
@@ -23,7 +46,7 @@ Grupo_Opcoes::Grupo_Opcoes(const QString &nome, const QString &texto, const QLis
     }
     QBoxLayout *botoes = vertical ? static_cast<QBoxLayout *>(new QVBoxLayout) : new QHBoxLayout;
     for (const Opcao &opcao : opcoes) {
-        auto *b = new QRadioButton(opcao.second, this);
+        auto *b = new Botao_Opcao(opcao.second, this);
         b->setObjectName(QStringLiteral("%1_%2").arg(nome).arg(opcao.first));
         m_grupo->addButton(b, opcao.first);
         m_botoes << b;

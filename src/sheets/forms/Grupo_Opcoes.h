@@ -16,6 +16,7 @@ class QRadioButton;
 // selection from the program raises nothing; only the user's choice does.
 // On a button, Tab, the page keys, Home, End, Left and Right do nothing, Up
 // and Down choose within the group, and Enter and Tab are handed to the form.
+// The button with the focus shows it, however the focus came.
 class Grupo_Opcoes : public QFrame
 {
     Q_OBJECT

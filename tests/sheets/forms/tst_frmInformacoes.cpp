@@ -25,6 +25,18 @@ bool Grava_Respostas(const QString &tabela, const QMap<QString, QString> &respos
 
 const QString Real = QStringLiteral("PJ_INFORMACOES_GERAIS_LUCRO_REAL");
 
+// The part of a widget's picture that differs between two pictures of it
+// (empty when none does).
+QRect Diferenca(const QImage &a, const QImage &b)
+{
+    QRect r;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
 }
 
 class tst_frmInformacoes : public QObject
@@ -102,6 +114,35 @@ private slots:
         QTest::keyClick(linha18->botao(1), Qt::Key_Return);
         QVERIFY(f->TDBGrid1->divisaoValores()->hasFocus());
         QCOMPARE(f->TDBGrid1->linha(), int(User_Types_Public::Definicao_Ficha.Nu_Pri_Lin_Foco_col1));
+    }
+
+    // The keys reach each group of 67A from the program (the grid's Tab,
+    // then Enter from group to group), never by a Tab of the window's own:
+    // the group holding the focus still shows it, on the button that has
+    // it, and shows it no more once the focus has moved on.
+    void a_group_with_the_focus_shows_it()
+    {
+        QVERIFY(Declaracao({}) > 0);
+        QVERIFY(Grava_Respostas(Real, {{"Linha_15", "2"}, {"Linha_16", "1"}, {"Linha_17", "2"}, {"Linha_18", "3"}}));
+        auto f = Abre_Informacoes(QStringLiteral("frmInformacoesReal"), QStringLiteral("67A"));
+        QVERIFY(f);
+        const int ultima = User_Types_Public::Definicao_Ficha.Nu_Ult_Lin_Util_col1;
+        QVERIFY(f->TDBGrid1->vaiPara(ultima, 2));
+        Tecla(f->TDBGrid1, Qt::Key_Tab);
+        for (Grupo_Opcoes *g : f->Grupos) {
+            QRadioButton *focado = g->botao(g->selecionado());
+            QVERIFY2(focado && focado->hasFocus(), qPrintable(g->objectName()));
+            const QImage comFoco = g->grab().toImage();
+            QTest::keyClick(focado, Qt::Key_Return);
+            QVERIFY2(!g->temFoco(), qPrintable(g->objectName()));
+            const QRect mostra = Diferenca(comFoco, g->grab().toImage());
+            QVERIFY2(!mostra.isEmpty(), qPrintable(g->objectName() + QStringLiteral(" não mostra o foco")));
+            QVERIFY2(focado->geometry().contains(mostra), qPrintable(g->objectName()));
+        }
+        QVERIFY(f->TDBGrid1->divisaoValores()->hasFocus());
+        QCOMPARE((QStringList{VarPublica::Ficha_67A_Linha_15, VarPublica::Ficha_67A_Linha_16,
+                              VarPublica::Ficha_67A_Linha_17, VarPublica::Ficha_67A_Linha_18}),
+                 (QStringList{"2", "1", "2", "3"}));
     }
 
     // A sheet whose load stopped at an answer its table lacks (a database

@@ -4,6 +4,7 @@
 #include "Lista_Teste.h"
 #include "foundation/Formularios.h"
 #include "foundation/widgets/Formularios_Janela.h"
+#include "foundation/widgets/Seletor_Arvore.h"
 #include "sheets/lists/widgets/frmListaRegistros.h"
 
 #include <QApplication>
@@ -80,7 +81,50 @@ struct Formulario
     }
 
     void seleciona(int linha) const { form->grade->setCurrentIndex(form->grade->model()->index(linha, 0)); }
+
+    // Opens the field's code tree as the user does, through the window: a
+    // click on its "..." (the button of that name) or, with `teclas`, Tab
+    // from the field onto the button and a blank. The tree, open with the
+    // focus, or nullptr.
+    Seletor_Arvore *abre_arvore(const QString &coluna, const QString &botao, bool teclas) const
+    {
+        auto *mostra = form->findChild<QPushButton *>(botao);
+        if (!mostra)
+            return nullptr;
+        if (teclas) {
+            campo(coluna)->setFocus(Qt::TabFocusReason);
+            Tecla_Pela_Janela(form.get(), Qt::Key_Tab);
+            if (QApplication::focusWidget() != mostra)
+                return nullptr;
+            Tecla_Pela_Janela(form.get(), Qt::Key_Space);
+        } else {
+            Clique_Pela_Janela(mostra);
+        }
+        Seletor_Arvore *arvore = form->Arvore(coluna);
+        return arvore && arvore->isVisible() && QApplication::focusWidget() == arvore ? arvore : nullptr;
+    }
 };
+
+// The ways of leaving an open code tree by a key, for a table: over an empty
+// field or one holding `codigo`, the tree opened by a click or by the keys,
+// left by Tab, Shift+Tab or Esc (columns codigo, teclas, saida).
+inline void Linhas_Saida_Arvore(const QString &codigo)
+{
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<bool>("teclas");
+    QTest::addColumn<int>("saida");
+    const struct
+    {
+        const char *rotulo;
+        int tecla;
+    } saidas[] = {{"Tab", Qt::Key_Tab}, {"Shift+Tab", Qt::Key_Backtab}, {"Esc", Qt::Key_Escape}};
+    for (const bool cheio : {false, true})
+        for (const bool teclas : {false, true})
+            for (const auto &s : saidas)
+                QTest::addRow("%s field, opened by %s, %s", cheio ? "filled" : "empty", teclas ? "keys" : "a click",
+                              s.rotulo)
+                    << (cheio ? codigo : QString()) << teclas << s.tecla;
+}
 
 // The colour a field's background is drawn in, read from the field as drawn
 // (inside its frame, right of the text): white while it takes typing, grey

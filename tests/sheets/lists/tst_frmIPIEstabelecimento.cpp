@@ -393,6 +393,35 @@ private slots:
         QCOMPARE(rotulo->text(), QStringLiteral("Industrial / Estabelecimento industrial de bebidas"));
     }
 
+    // The type tree left by a key, over an empty type or "02": the focus
+    // back in the type, and "05" typed at once is the establishment's type;
+    // the boxes stay as they were (Tab would have gone on to Substituto,
+    // Shift+Tab to the "...").
+    void tipo_digitado_apos_deixar_a_arvore_data() { Linhas_Saida_Arvore(QStringLiteral("02")); }
+
+    void tipo_digitado_apos_deixar_a_arvore()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(bool, teclas);
+        QFETCH(int, saida);
+        abre();
+        inicia(Filial);
+        if (!codigo.isEmpty())
+            f.digita_e_sai(Tipo, codigo, Escrituracao);
+        Seletor_Arvore *arvore = f.abre_arvore(Tipo, QStringLiteral("cmdTipoEstab"), teclas);
+        QVERIFY(arvore);
+        Tecla_Pela_Janela(f.form.get(), saida);
+        QVERIFY(arvore->isHidden());
+        QCOMPARE(QApplication::focusWidget(), f.campo(Tipo));
+        Digita_Pela_Janela(f.form.get(), QStringLiteral("05"));
+        f.preenche(Escrituracao, QStringLiteral("Sim"));
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        QCOMPARE(ambiente->respostas.pedidos.size(), 0);
+        QCOMPARE(coluna(QStringLiteral("Nu_CNPJ_Estabelecimento || '/' || Co_Tipo_Estabelecimento || '/' || In_substituto "
+                                       "|| In_Substituido")),
+                 Filial + QStringLiteral("/05/00"));
+    }
+
     void exclusao_leva_as_fichas_do_estabelecimento()
     {
         ambiente = std::make_unique<Ambiente>(QStringLiteral("19"));

@@ -347,6 +347,36 @@ private slots:
         QCOMPARE(Formularios::Valor_Campo(f.texto(Tipo)), QStringLiteral("0202"));
     }
 
+    // The type tree left by a key, over an empty type or "0101": the focus
+    // back in the type, and "0102" typed at once is the row's type; the
+    // country and the rest stay as filled (Tab would have gone on to the
+    // country's list, Shift+Tab to the "...").
+    void bens_tipo_digitado_apos_deixar_a_arvore_data() { Linhas_Saida_Arvore(QStringLiteral("0101")); }
+
+    void bens_tipo_digitado_apos_deixar_a_arvore()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(bool, teclas);
+        QFETCH(int, saida);
+        abre(QStringLiteral("59"), BE_Rotinas::Descricao());
+        QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
+        if (!codigo.isEmpty())
+            f.digita_e_sai(Tipo, codigo, Descricao_Bem);
+        f.preenche({{Pais, Nome_Pais("249")}, {Descricao_Bem, QStringLiteral("Terreno")}, {Anterior, QStringLiteral("10")},
+                    {Calendario, QStringLiteral("20")}});
+        Seletor_Arvore *arvore = f.abre_arvore(Tipo, QStringLiteral("cmdTipoAtivo"), teclas);
+        QVERIFY(arvore);
+        Tecla_Pela_Janela(f.form.get(), saida);
+        QVERIFY(arvore->isHidden());
+        QCOMPARE(QApplication::focusWidget(), f.campo(Tipo));
+        Digita_Pela_Janela(f.form.get(), QStringLiteral("0102"));
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        QCOMPARE(ambiente->respostas.pedidos.size(), 0);
+        QCOMPARE(coluna(Bens, QStringLiteral("Co_Tipo_Bem || '/' || Co_Pais || '/' || No_Descricao || '/' || Va_AnoAnterior "
+                                             "|| '/' || Va_AnoCalendario")),
+                 QStringLiteral("0102/249/Terreno/10.0/20.0"));
+    }
+
     void bens_limite_legal_por_coluna()
     {
         abre(QStringLiteral("59"), BE_Rotinas::Descricao());

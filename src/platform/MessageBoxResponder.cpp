@@ -6,10 +6,28 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace MessageBoxResponder {
 
 namespace {
+// A message box lays its text out as it is shown: a long text wraps there and
+// the box narrows from the place it was given before. It is centred again
+// then, on the window it is shown over, before it reaches the screen.
+class Caixa : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *evento) override
+    {
+        QMessageBox::showEvent(evento);
+        if (!evento->spontaneous())
+            ModalDialog::centre(this);
+    }
+};
+
 QMessageBox::StandardButton botaoDe(int resposta)
 {
     using MB = QMessageBox;
@@ -38,9 +56,8 @@ QMessageBox::Icon iconeDe(int icone)
 
 int responde(const MessageService::Pedido &pedido)
 {
-    QMessageBox caixa(iconeDe(pedido.icone()),
-                      pedido.titulo.isEmpty() ? QApplication::applicationName() : pedido.titulo,
-                      pedido.texto);
+    Caixa caixa(iconeDe(pedido.icone()), pedido.titulo.isEmpty() ? QApplication::applicationName() : pedido.titulo,
+                pedido.texto);
     if (!pedido.detalhe.isEmpty()) {
         caixa.setInformativeText(pedido.detalhe);
         // A path told can be copied.

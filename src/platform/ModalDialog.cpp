@@ -41,61 +41,28 @@ QWidget *shownFrom(QWidget *window)
     return window;
 }
 
-// The window that takes the activation back once the dialogs closing now
-// have closed: the one under the last of them.
-struct WindowBack
+// The window system, not Qt, chooses the window that is active once a dialog
+// or a message box closes: it may choose a window the program closes right
+// after (the list under a message, closed on its answer), or none, and the keys
+// typed next then reach no window. The window the dialog was shown over is
+// asked for at once, as the dialog closes, and only when the program held the
+// activation then: a user who moved to another program while the dialog was up
+// (a progress window, up as long as its job) stays there, and a job that starts
+// on the dialog's answer runs with the request already made. Dialogs that close
+// one after the other each ask for the window under them, and the last request
+// counts.
+void giveBackActivation(QWidget *under)
 {
-    QPointer<QWidget> window;
-    bool asked = false;
-};
-
-WindowBack &windowBack()
-{
-    static WindowBack back;
-    return back;
-}
-
-void activateWindowBack()
-{
-    windowBack().asked = false;
-    QWidget *window = shownFrom(std::exchange(windowBack().window, nullptr));
+    // The window system last gave the activation to another program's window.
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+        return;
+    QWidget *window = shownFrom(under);
     if (!window || window->isActiveWindow())
         return;
-    // A dialog opened since takes the keys; it gives them back as it closes.
+    // A modal dialog still up over the window keeps the keys.
     if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != window)
         return;
     window->activateWindow();
-}
-
-// Whether the dialog was shown, and so took the activation: a test's runner
-// may close one it never showed.
-class ShowSeen : public QObject
-{
-public:
-    explicit ShowSeen(QWidget *watched) : QObject(watched) { watched->installEventFilter(this); }
-    bool seen = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show)
-            seen = true;
-        return false;
-    }
-};
-
-// The window system, not Qt, chooses the window that is active once a dialog
-// or a message box closes: it may choose a window the program closes right
-// after (the list under a message, closed on its answer), or none, and the
-// keys typed next then reach no window. The window the dialog was shown over
-// is made active again, once the dialogs closing one after the other are
-// all closed (each asks for the window under it, and the last one counts):
-// asking at once would activate, in turn, windows already gone by then.
-void giveBackActivation(QWidget *under)
-{
-    windowBack().window = under;
-    if (!std::exchange(windowBack().asked, true))
-        QMetaObject::invokeMethod(qApp, &activateWindowBack, Qt::QueuedConnection);
 }
 
 // Where a span of length `size` centred on `middle` starts, kept inside
@@ -152,14 +119,9 @@ int exec(QDialog *dialog)
     // The activation the dialog takes from the window under it goes back to
     // that window when the dialog closes.
     const QPointer<QWidget> under = owner(dialog);
-    const QPointer<QDialog> closing(dialog);
-    const QPointer<ShowSeen> show(new ShowSeen(dialog));
     const Runner &runner = installed();
     const int result = runner ? runner(dialog) : dialog->exec();
-    // A dialog deleted as it closed took its watch with it: it was shown.
-    if (!closing || (show->seen && !closing->isVisible()))
-        giveBackActivation(under);
-    delete show;
+    giveBackActivation(under);
     return result;
 }
 

@@ -19,9 +19,10 @@ Runner setRunner(Runner runner);
 // Places the dialog and shows it modally; returns its result. A dialog with a
 // fixed border (Qt::MSWindowsFixedSizeDialogHint, which every dialog the user
 // is not meant to resize carries) keeps the size it opens with: the window
-// manager then offers no handle to resize it by hand. Once the dialog has
-// closed, the window it was shown over, active then, is active again and
-// takes the keys (the message boxes are shown through here too).
+// manager then offers no handle to resize it by hand. As the dialog closes,
+// the window it was shown over is made active again and takes the keys, when
+// the program holds the activation then: not when the user has moved to
+// another program meanwhile (the message boxes are shown through here too).
 int exec(QDialog *dialog);
 
 // Lets a window that keeps a fixed size change it: its constraints are lifted

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -360,7 +361,12 @@ private slots:
     void the_main_window_takes_the_keys_after_the_message()
     {
         QFETCH(bool, aberta);
+        // The dialogs' loops run while the main window is the one window shown:
+        // closing them must not end the program. The tests after this one get
+        // the setting back.
+        const bool saiAoFechar = QGuiApplication::quitOnLastWindowClosed();
         QGuiApplication::setQuitOnLastWindowClosed(false);
+        const auto volta = qScopeGuard([saiAoFechar] { QGuiApplication::setQuitOnLastWindowClosed(saiAoFechar); });
         Dialogos_Entrega::Registra();
         Registro_Provisorio_Teste::Registra_Fichas();
         User_Types_Public::Limpa_Registros_Correntes();

@@ -1,6 +1,9 @@
 // Modal dialogs and the real message box run in their own event loops, as
 // the program runs them, and answered by keys as the user answers them: once
-// one closes, the window under it is active again and takes the keys.
+// one closes, the window under it is active again and takes the keys, unless
+// the user has moved to another program. A message box is centred on the
+// window it is shown over.
+#include "DialogosRoteirizados.h"
 #include "TestSupport.h"
 
 #include "platform/MessageBoxResponder.h"
@@ -8,12 +11,15 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 class tst_ModalDialog : public QObject
 {
@@ -65,6 +71,117 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &janela, Espera_Maxima_ms);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
         QCOMPARE(campo->text(), QStringLiteral("12"));
+    }
+
+    // A window with a field, and a dialog over it that closes by itself, as a
+    // progress window does at the end of its job. When the user stayed in the
+    // program, the window is active again and takes what is typed next. When
+    // the user moved to another program while the dialog was up, the dialog's
+    // close leaves the activation where it is. The move: a window shown and
+    // deleted at once, so that the activation the window system gives it
+    // arrives for no window, and the program holds none, as after a click on
+    // another program's window.
+    void a_closing_dialog_gives_the_activation_back_only_when_the_program_held_it_data()
+    {
+        QTest::addColumn<bool>("saiu");
+        QTest::newRow("the user stayed") << false;
+        QTest::newRow("the user moved to another program") << true;
+    }
+
+    void a_closing_dialog_gives_the_activation_back_only_when_the_program_held_it()
+    {
+        QFETCH(bool, saiu);
+        QWidget janela;
+        auto *campo = new QLineEdit(&janela);
+        (new QVBoxLayout(&janela))->addWidget(campo);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela, Espera_Maxima_ms));
+
+        QDialog dialogo(&janela);
+        (new QVBoxLayout(&dialogo))->addWidget(new QLabel(QStringLiteral("Imprimindo..."), &dialogo));
+        QTimer::singleShot(0, &dialogo, [&] {
+            if (ESPERA_REGISTRADA(dialogo.isActiveWindow()) && saiu) {
+                auto outro = std::make_unique<QWidget>();
+                outro->show();
+                outro.reset();
+                ESPERA_REGISTRADA(QGuiApplication::applicationState() == Qt::ApplicationInactive);
+            }
+            dialogo.accept();
+        });
+        QCOMPARE(ModalDialog::exec(&dialogo), int(QDialog::Accepted));
+        QVERIFY(!QTest::currentTestFailed());
+        if (saiu) {
+            QVERIFY(Espera_Temporizadores(0));
+            QCOMPARE(QGuiApplication::focusWindow(), nullptr);
+            QCOMPARE(QApplication::activeWindow(), nullptr);
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &janela, Espera_Maxima_ms);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+        QCOMPARE(campo->text(), QStringLiteral("12"));
+    }
+
+    // A message in the program's own box, shown from a dialog over the main
+    // window or from the main window itself (a list's notice on confirming a
+    // row): once shown, its text laid out (a long one wraps), the box is
+    // centred on the window it is shown over and whole on it.
+    void a_message_is_centred_on_the_window_it_is_shown_over_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("deDialogo");
+        const QString longa = QStringLiteral("Não foi encontrada declaração gravada para entrega com o nome que o "
+                                             "programa lhe dá (o do arquivo e o da pasta que o contém).\n\n"
+                                             "O recibo não pode ser impresso.");
+        QTest::newRow("long, wrapped, over a dialog") << longa << true;
+        QTest::newRow("short, over a dialog") << QStringLiteral("Nada a listar.") << true;
+        QTest::newRow("long, wrapped, over the main window") << longa << false;
+    }
+
+    void a_message_is_centred_on_the_window_it_is_shown_over()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, deDialogo);
+        QWidget janela;
+        janela.resize(760, 560);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela, Espera_Maxima_ms));
+        QDialog dialogo(&janela);
+        dialogo.resize(560, 300);
+        QWidget *sob = deDialogo ? static_cast<QWidget *>(&dialogo) : &janela;
+
+        DialogosRoteirizados dialogos;
+        if (deDialogo)
+            dialogos.responde([](QDialog *d) { return d->exec(); });
+        QRect caixa, base;
+        bool quebrada = false;
+        dialogos.responde([&](QDialog *d) {
+            d->show();
+            if (ESPERA_REGISTRADA(d->isActiveWindow())) {
+                caixa = d->frameGeometry();
+                base = sob->frameGeometry();
+                const auto *rotulo = d->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+                quebrada = rotulo && rotulo->wordWrap();
+            }
+            d->hide();
+            return int(QDialog::Rejected);
+        });
+        if (deDialogo) {
+            QTimer::singleShot(0, &dialogo, [&] {
+                MessageService::show(texto, MessageService::vbCritical);
+                dialogo.reject();
+            });
+            ModalDialog::exec(&dialogo);
+        } else {
+            MessageService::show(texto, MessageService::vbInformation);
+        }
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(dialogos.mostrados.size(), deDialogo ? 2 : 1);
+        QCOMPARE(quebrada, texto.size() > 100);
+        QVERIFY2(qAbs(caixa.center().x() - base.center().x()) <= 1 && qAbs(caixa.center().y() - base.center().y()) <= 1,
+                 qPrintable(QStringLiteral("the box at %1,%2 %3x%4 over the window at %5,%6 %7x%8")
+                                .arg(caixa.x()).arg(caixa.y()).arg(caixa.width()).arg(caixa.height())
+                                .arg(base.x()).arg(base.y()).arg(base.width()).arg(base.height())));
+        QVERIFY(base.contains(caixa));
     }
 };
 

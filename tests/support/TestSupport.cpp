@@ -163,7 +163,8 @@ void Tecla_Quando_Ativa(const char *classe, int tecla)
     QTimer::singleShot(0, qApp, [classe, tecla] {
         const auto ativa = [classe]() -> QWidget * {
             QWidget *modal = QApplication::activeModalWidget();
-            return modal && modal->inherits(classe) && modal->isActiveWindow() ? modal : nullptr;
+            return modal && qstrcmp(modal->metaObject()->className(), classe) == 0 && modal->isActiveWindow() ? modal
+                                                                                                             : nullptr;
         };
         if (ESPERA_REGISTRADA(ativa())) {
             QWidget *modal = ativa();

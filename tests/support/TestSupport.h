@@ -105,8 +105,9 @@ QWidget *Foco_Teclado();
 // and the keys typed next would find no focus.
 bool Espera_Lista_Aberta();
 
-// Presses the key, once the event loop runs, in the modal window of that class
-// (a dialog, "QMessageBox") as soon as it is up and active, as the user answers
+// Presses the key, once the event loop runs, in the modal window of that very
+// class (a form's, "QDialog", "QMessageBox": a message box is no "QDialog"
+// here) as soon as it is up and active, as the user answers
 // a dialog or a message run in its own event loop. One that never becomes
 // active is closed, so that the test ends, and the wait's failure recorded.
 void Tecla_Quando_Ativa(const char *classe, int tecla);

@@ -111,6 +111,14 @@ struct Dialogo
     }
 
     void abre_periodo(const QString &inicio = QStringLiteral("0101")) { Nova_Teste::Abre_Periodo(f, inicio); }
+    // The period opened and a presumed-profit declaration answered: Ok is on.
+    void presumido_pronto()
+    {
+        abre_periodo();
+        escolhe(f.cboFormaTributacao, QStringLiteral("2"));
+        escolhe(f.cboQualificacao, QStringLiteral("1"));
+        clica(f.optPJSujeitaAliquota15[2]);
+    }
     void situacao_especial(const QString &evento, const QString &data)
     {
         Nova_Teste::Situacao_Especial(f, evento, data);
@@ -934,10 +942,7 @@ private slots:
         ScriptedResponder respostas;
         Dialogo d;
         QVERIFY(d.ativo());
-        d.abre_periodo();
-        d.escolhe(d.f.cboFormaTributacao, QStringLiteral("2"));
-        d.escolhe(d.f.cboQualificacao, QStringLiteral("1"));
-        d.clica(d.f.optPJSujeitaAliquota15[2]);
+        d.presumido_pronto();
         QVERIFY(d.f.cmdOK->isEnabled());
 
         QList<tpNovaDeclaracao> entregues;
@@ -980,10 +985,7 @@ private slots:
         frmNova::Valida_Nova_Declaracao = [&entregues](frmNova &) { ++entregues; };
         Dialogo d;
         QVERIFY(d.ativo());
-        d.abre_periodo();
-        d.escolhe(d.f.cboFormaTributacao, QStringLiteral("2"));
-        d.escolhe(d.f.cboQualificacao, QStringLiteral("1"));
-        d.clica(d.f.optPJSujeitaAliquota15[2]);
+        d.presumido_pronto();
         QVERIFY(d.f.cmdOK->isEnabled());
         QVERIFY(!qobject_cast<QPushButton *>(QApplication::focusWidget()));
         for (QPushButton *b : d.f.findChildren<QPushButton *>())

@@ -81,18 +81,8 @@ private slots:
         QVERIFY(!frmErroImportacao::Tem_Pendencias(0));
     }
 
-    // A row read in the list, then a key: Enter closes the list as Fechar
-    // does, and prints nothing, though Imprimir comes first after the list
-    // in Tab's order; Alt+I prints and leaves the list open.
-    void a_key_on_a_row_closes_or_prints_data()
-    {
-        QTest::addColumn<int>("tecla");
-        QTest::addColumn<int>("modificadores");
-        QTest::addColumn<bool>("imprime");
-        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
-        QTest::newRow("Alt+I") << int(Qt::Key_I) << int(Qt::AltModifier) << true;
-    }
+    // A row read in the list, then a key: Enter closes it, Alt+I prints.
+    void a_key_on_a_row_closes_or_prints_data() { Teclado_Dialogo::Teclas_Linha_Pendencias(); }
 
     void a_key_on_a_row_closes_or_prints()
     {

@@ -39,6 +39,20 @@ inline void Shift_Tab()
     Tecla(Qt::Key_Backtab, Qt::ShiftModifier);
 }
 
+// The keys of a pending-issue list on a row read in it: Enter closes the list
+// as Fechar does and prints nothing, though Imprimir comes first after the list
+// in Tab's order; Alt+I prints and leaves it open. Columns "tecla",
+// "modificadores" and "imprime".
+inline void Teclas_Linha_Pendencias()
+{
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<int>("modificadores");
+    QTest::addColumn<bool>("imprime");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
+    QTest::newRow("Alt+I") << int(Qt::Key_I) << int(Qt::AltModifier) << true;
+}
+
 // The controls where Tab stops in a window, in the order the screen reads
 // them, worked out from where they stand: a layout's items in rows top to
 // bottom, where a line across them parts them, each row left to right; where

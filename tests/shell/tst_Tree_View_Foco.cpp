@@ -26,14 +26,6 @@ class tst_Tree_View_Foco : public Teste_Janela_Principal
 {
     Q_OBJECT
 
-    // A press and a release of the mouse over the widget's point, delivered
-    // by the window system as a user's click is.
-    void clica(QWidget *w, const QPoint &ponto, Qt::MouseButton botao = Qt::LeftButton)
-    {
-        QWidget *topo = w->window();
-        QTest::mouseClick(topo->windowHandle(), botao, {}, w->mapTo(topo, ponto));
-    }
-
     // The node of the sheet of that code in the folder's tree, its groups open.
     QTreeWidgetItem *noFicha(const QString &pasta, const QString &ficha)
     {
@@ -55,14 +47,8 @@ class tst_Tree_View_Foco : public Teste_Janela_Principal
         QVERIFY2(item, qPrintable(ficha));
         a->scrollToItem(item);
         const QRect r = a->visualItemRect(item);
-        clica(a->viewport(), QPoint(std::min(r.left() + 30, a->viewport()->width() - 2), r.center().y()), botao);
-    }
-
-    // Keys typed into the window, where the focus sends them.
-    void digita(const QString &texto)
-    {
-        for (QChar c : texto)
-            QTest::keyClick(janela->windowHandle(), c.toLatin1());
+        Clique_Pela_Janela(a->viewport(), QPoint(std::min(r.left() + 30, a->viewport()->width() - 2), r.center().y()),
+                           botao);
     }
 
     // A declaration with sheets 29A and 31 (an export, whose counterparts 31
@@ -127,18 +113,18 @@ private slots:
         Grade_Linhas *grade = fichaLinhas()->TDBGrid1;
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), grade->divisaoValores(), Espera_Maxima_ms);
         const int linha = grade->linha(), coluna = grade->coluna();
-        digita(antes);
+        Digita_Pela_Janela(janela.get(), antes);
         QCOMPARE(grade->editorAtivo(), !antes.isEmpty());
 
         if (botao) {
             QPushButton *b = janela->cmdForms[Arvore_Teste::Indice_Pasta(pasta)];
-            clica(b, b->rect().center());
+            Clique_Pela_Janela(b, b->rect().center());
         } else {
             FAZ(clicaFicha(pasta, ficha));
         }
         if (pausa)
             QVERIFY(Espera_Temporizadores(pausa));
-        digita("8");
+        Digita_Pela_Janela(janela.get(), "8");
         QTest::keyClick(janela->windowHandle(), Qt::Key_Return);
         QCOMPARE(fichaLinhas()->TDBGrid1, grade);   // the same form, not loaded again
         QCOMPARE(Grade_Teste::Mostrado(grade, linha, coluna), antes + QStringLiteral("8,00"));
@@ -155,10 +141,10 @@ private slots:
         campo->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), campo, Espera_Maxima_ms);
         const QString primeiro = ficha->TDBTNome[0]->text();
-        digita("ANA");
+        Digita_Pela_Janela(janela.get(), "ANA");
 
         FAZ(clicaFicha("Cadastro", "03"));
-        digita(" SOUZA");
+        Digita_Pela_Janela(janela.get(), " SOUZA");
         QCOMPARE(janela->Formulario_Ficha(), ficha);
         QCOMPARE(campo->text(), QString("ANA SOUZA"));
         QCOMPARE(ficha->TDBTNome[0]->text(), primeiro);
@@ -174,7 +160,7 @@ private slots:
         QVERIFY(bound);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(bound->Grid1), Espera_Maxima_ms);
         const QModelIndex celula = bound->Grid1->currentIndex();
-        digita("BETA");
+        Digita_Pela_Janela(janela.get(), "BETA");
         QPointer<QWidget> editor = bound->Grid1->Editor();
         QVERIFY(editor);
 
@@ -184,7 +170,7 @@ private slots:
         QVERIFY(!bound->focusWidget());
 
         FAZ(clicaFicha("Informações", "31"));
-        digita("X");
+        Digita_Pela_Janela(janela.get(), "X");
         QCOMPARE(janela->Formulario_Ficha(), bound);
         auto *digitado = qobject_cast<QLineEdit *>(bound->Grid1->Editor());
         QVERIFY2(digitado, "the keys reached no cell");
@@ -216,12 +202,12 @@ private slots:
         QVERIFY(outro);
         const QString outra = outro->text(0).mid(outro->text(0).lastIndexOf(" - F") + 4);
 
-        digita("6");
+        Digita_Pela_Janela(janela.get(), "6");
         FAZ(clicaFicha("IRPJ", outra, Qt::RightButton));
         QCOMPARE(arvore->currentItem(), corrente);
         QCOMPARE(janela->Formulario_Ficha(), aberta.data());
         QCOMPARE(VarPublica::Ficha_Corrente, QString("04A"));
-        digita("7");
+        Digita_Pela_Janela(janela.get(), "7");
         QTest::keyClick(janela->windowHandle(), Qt::Key_Return);
         QCOMPARE(Grade_Teste::Mostrado(grade, linha, coluna), QString("67,00"));
 
@@ -294,10 +280,10 @@ private slots:
         auto *ficha = qobject_cast<frmDadPJ *>(janela->Formulario_Ficha());
         QVERIFY(ficha);
         const QString nome = ficha->TDBTNome->text();
-        clica(ficha->TDBTComplemento, QPoint(4, ficha->TDBTComplemento->height() / 2));
+        Clique_Pela_Janela(ficha->TDBTComplemento, QPoint(4, ficha->TDBTComplemento->height() / 2));
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(ficha->TDBTComplemento),
                                   Espera_Maxima_ms);
-        digita("SALA 1");
+        Digita_Pela_Janela(janela.get(), "SALA 1");
         if (inicio)
             QTest::keyClick(janela->windowHandle(), Qt::Key_Home);
 
@@ -319,7 +305,7 @@ private slots:
             janela->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
         }
-        digita("2");
+        Digita_Pela_Janela(janela.get(), "2");
 
         auto *aberta = qobject_cast<frmDadPJ *>(janela->Formulario_Ficha());
         QVERIFY(aberta);
@@ -350,14 +336,14 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(janela->windowHandle(), Qt::Key_Down);
         const int linha = fichaLinhas()->TDBGrid1->linha(), coluna = fichaLinhas()->TDBGrid1->coluna();
-        digita("5");
+        Digita_Pela_Janela(janela.get(), "5");
 
         DialogosRoteirizados dialogos;
         QTest::keyClick(janela->windowHandle(), Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(dialogos.mostrados, QStringList{"frmImprimir_Decla"});
         if (pausa)
             QVERIFY(Espera_Temporizadores(pausa));
-        digita("9");
+        Digita_Pela_Janela(janela.get(), "9");
         QTest::keyClick(janela->windowHandle(), Qt::Key_Return);
         QVERIFY(Espera_Temporizadores(100));
         Grade_Linhas *grade = fichaLinhas()->TDBGrid1;

@@ -186,12 +186,12 @@ void Tecla_No_Instante(QWidget *w, QChar c, quint64 quando)
     }
 }
 
-void Clique_Pela_Janela(QWidget *w, QPoint ponto)
+void Clique_Pela_Janela(QWidget *w, QPoint ponto, Qt::MouseButton botao)
 {
     if (ponto.isNull())
         ponto = w->rect().center();
     QWidget *janela = w->window();
-    QTest::mouseClick(janela->windowHandle(), Qt::LeftButton, {}, w->mapTo(janela, ponto));
+    QTest::mouseClick(janela->windowHandle(), botao, {}, w->mapTo(janela, ponto));
 }
 
 void Digita_Pela_Janela(QWidget *w, const QString &texto)
@@ -219,12 +219,9 @@ Intervalo_Teclado::~Intervalo_Teclado()
 
 bool Abre_Lista_Com_Clique(QComboBox *lista, QPoint ponto)
 {
-    if (ponto.isNull())
-        ponto = lista->rect().center();
-    QWidget *janela = lista->window();
     const int anterior = QApplication::doubleClickInterval();
     QApplication::setDoubleClickInterval(Espera_Maxima_ms);
-    QTest::mouseClick(janela->windowHandle(), Qt::LeftButton, {}, lista->mapTo(janela, ponto));
+    Clique_Pela_Janela(lista, ponto);
     QApplication::setDoubleClickInterval(anterior);
     return Espera_Lista_Aberta();
 }

@@ -121,10 +121,10 @@ void Tecla_No_Instante(QWidget *w, QChar c, quint64 quando);
 // ignores goes on to what lies under it.
 void Roda(QWidget *w, int entalhes);
 
-// A click of the left button at the widget's point (its centre when none is
-// given), pressed and let go through its window as the window system delivers
-// a click: it reaches whatever lies there.
-void Clique_Pela_Janela(QWidget *w, QPoint ponto = QPoint());
+// A click at the widget's point (its centre when none is given), pressed and
+// let go through its window as the window system delivers a click: it reaches
+// whatever lies there.
+void Clique_Pela_Janela(QWidget *w, QPoint ponto = QPoint(), Qt::MouseButton botao = Qt::LeftButton);
 
 // Keys pressed and let go in the widget's window, which sends them where its
 // focus is, as the window system delivers them: each character of the text

@@ -11,8 +11,8 @@
 #include <QFileSystemModel>
 #include <QHelpEvent>
 #include <QHeaderView>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQueryModel>

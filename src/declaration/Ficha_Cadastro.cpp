@@ -486,22 +486,33 @@ bool Ficha_Cadastro::Tecla(QWidget *w, QEvent *evento)
     // but a blank typed within a name that a row goes on with ("SAO " of SAO
     // PAULO) is part of the name, which the list's search takes whole. After
     // a whole name that a longer one goes on with ("SALTO " of SALTO DE
-    // PIRAPORA) the list holds the blank, and the next key decides: a key that
-    // goes on with the longer name goes into the search; a blank, Enter or Tab
-    // moves on once, and a letter or digit moves on and is typed there.
+    // PIRAPORA) the list holds the blank, and the next key decides, however
+    // late: a key that goes on with the longer name, or a second blank, goes
+    // into the search; Enter or Tab moves on once, and a letter or digit moves
+    // on and is typed there.
     if (qobject_cast<QComboBox *>(campo)
         && (codigo == KeyCodes::VK_Return || (tecla->key() == Qt::Key_Space && !Continua_Nome(campo, tecla)))) {
         focusNextChild();
         return true;
     }
-    if (Encerra_Nome(campo, tecla)) {
-        focusNextChild();
-        const std::unique_ptr<QKeyEvent> adiante(tecla->clone());
-        if (QWidget *proximo = QApplication::focusWidget())
-            QCoreApplication::sendEvent(proximo, adiante.get());
-        return true;
-    }
+    if (Encerra_Nome(campo, tecla))
+        return Segue_Com_Tecla(tecla);
     return false;
+}
+
+// The key is typed where the focus moves on to. Where it stays on the list
+// (no other field takes it), the list keeps the key, which ends its name: sent
+// to it again, it would come back here without end.
+bool Ficha_Cadastro::Segue_Com_Tecla(const QKeyEvent *tecla)
+{
+    const QWidget *lista = QApplication::focusWidget();
+    focusNextChild();
+    QWidget *proximo = QApplication::focusWidget();
+    if (!proximo || proximo == lista)
+        return false;
+    const std::unique_ptr<QKeyEvent> adiante(tecla->clone());
+    QCoreApplication::sendEvent(proximo, adiante.get());
+    return true;
 }
 
 // ---------------------------------------------------------------- state fields

@@ -11,6 +11,7 @@
 class FiltroCampos;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QSqlQueryModel;
@@ -142,6 +143,9 @@ private:
     // The form's keys and context menus, which its fields' filter hands it first.
     bool Previa(QWidget *w, QEvent *evento);
     bool Tecla(QWidget *w, QEvent *evento);
+    // Moves on from the list, the key typed in the next field; false when the
+    // focus did not move.
+    bool Segue_Com_Tecla(const QKeyEvent *tecla);
     void Prepara_Campo(QWidget *campo, const QString &nome, const QString &coluna, const QString &tag);
 
     Linha_Vinculada m_linha;

@@ -19,13 +19,14 @@ class QWheelEvent;
 // chosen when it began, that row included, so that a name typed whole chooses
 // the row it names even where the next row begins with it ("BRASIL" over
 // BRASIL stays there). A blank after a name typed whole that a longer row
-// goes on with is held, the row named still chosen, and the next key decides:
-// one that goes on with the longer name within the interval goes on with the
-// search ("BRASIL (" chooses BRASIL (AFRETAMENTO)), any other ends it and
-// does what it does with no search running. Blanks typed one after another
-// count as one. One letter typed again and again moves on among the
-// rows it begins. Searches go round the list; letters no row begins with
-// leave the choice as it is. Backspace within a search takes its last letter
+// goes on with is held, the row named still chosen, and the next key decides,
+// however late: one that goes on with the longer name goes on with the search
+// ("BRASIL (" chooses BRASIL (AFRETAMENTO)), a second blank is one with the
+// held one, other typing ends the search and leaves the row named chosen, and
+// any other key ends it and does what it does with no search running. Blanks
+// typed one after another count as one. One letter typed again and again
+// moves on among the rows it begins. Searches go round the list; letters no
+// row begins with leave the choice as it is. Backspace within a search takes its last letter
 // out and goes back to the row the other letters chose (the row chosen when
 // the search began, once none is left); with no search running it does what
 // it always did. A blank typed when no search runs is not typing: the closed
@@ -65,9 +66,10 @@ public:
     // Whether the key is typing that ends the name typed whole before a held
     // blank ("SALTO 1" while SALTO and SALTO DE PIRAPORA are rows; a blank
     // after a whole name waits for the next key, the row named chosen): a
-    // letter, digit or sign that does not go on with the longer name, or
-    // comes after the interval. A form that moves on with a blank moves on
-    // with such a key too, and it is typed where the form moves to.
+    // letter, digit or sign that does not go on with the longer name, however
+    // soon or late it comes. A form that moves on with a blank moves on with
+    // such a key too, and it is typed where the form moves to; elsewhere the
+    // box takes it, and the row named stays chosen.
     bool endsName(const QKeyEvent *event) const;
 
     // Whether the key the box is handling is the one that closed its open

@@ -48,6 +48,10 @@ bool TypeAhead::running(const QKeyEvent *event) const
 {
     if (m_keys.isEmpty() || !m_lastKey.isValid())
         return false;
+    // A user who typed a whole name and a blank may look up before typing on:
+    // the name waits for the key that says whether it was whole.
+    if (holding())
+        return true;
     const quint64 interval = quint64(qMax(0, QApplication::keyboardInputInterval()));
     const quint64 pressed = event->timestamp();
     if (pressed != 0 && m_lastStamp != 0)
@@ -80,7 +84,7 @@ bool TypeAhead::command(const QKeyEvent *event)
 bool TypeAhead::takes(const QKeyEvent *event) const
 {
     const QString text = event->text();
-    return !command(event) && printable(text) && (!blankText(text) || (running(event) && !holding()));
+    return !command(event) && printable(text) && (!blankText(text) || running(event));
 }
 
 bool TypeAhead::takesBack(const QKeyEvent *event) const
@@ -91,8 +95,6 @@ bool TypeAhead::takesBack(const QKeyEvent *event) const
 bool TypeAhead::continues(const QKeyEvent *event, int count, const TextOf &textOf) const
 {
     if (command(event) || !printable(event->text()) || !running(event))
-        return false;
-    if (holding() && blankText(event->text()))
         return false;
     return begun(compared(typed() + m_held + event->text()), count, textOf);
 }
@@ -129,9 +131,14 @@ void TypeAhead::clear()
 
 int TypeAhead::type(const QKeyEvent *event, int current, int count, const TextOf &textOf)
 {
-    // A key that does not go on with the name before a held blank ends the
-    // search, and starts a new one.
-    if (!running(event) || (holding() && !continues(event, count, textOf))) {
+    // A key that does not go on with the name before a held blank says the
+    // name was whole: the search ends on the row it named.
+    if (holding() && !continues(event, count, textOf)) {
+        const int named = m_keys.last().reached;
+        clear();
+        return named;
+    }
+    if (!running(event)) {
         clear();
         m_origin = current;
     }

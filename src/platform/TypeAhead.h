@@ -15,12 +15,13 @@ class QKeyEvent;
 // that begins with them ("BRASIL" reaches BRASIL, not BRASIL (AFRETAMENTO)).
 // Blanks typed one after another count as one ("SAO  PAULO" is SAO PAULO). A
 // blank after keys that name a row whole, where a longer row goes on with
-// them and a blank, is held, the row named still chosen: the next key
-// decides. Typed within the keyboard interval and going on with the longer
-// name ("SALTO D" of SALTO DE PIRAPORA), it goes on with the search, the blank
-// included; any other key ends the search, the blank with it, and then does
-// what it does with no search running, so that a form may move on from the
-// row named whole.
+// them and a blank, is held, the row named still chosen, and no pause ends
+// the search then: the next key decides, however late it comes. A key going
+// on with the longer name ("SALTO D" of SALTO DE PIRAPORA) goes on with the
+// search, the blank included; a second blank is one with the held one; any
+// other typing ends the search on the row named whole, which stays chosen (a
+// form may move on from it with that key). Any other key ends the search, the
+// blank with it, and then does what it does with no search running.
 // A first letter looks past the row chosen, so that a letter typed again after
 // a pause moves on; one letter typed again and again moves on among the rows
 // it begins; more letters look from the row chosen when the search began, that
@@ -47,22 +48,22 @@ public:
     using TextOf = std::function<QString(int row)>;
 
     // Whether the key is typing for the search: printable, held with no
-    // command modifier, and a blank only within a running search that holds
-    // no blank.
+    // command modifier, and a blank only within a running search.
     bool takes(const QKeyEvent *event) const;
     // Whether the key is Backspace within a running search.
     bool takesBack(const QKeyEvent *event) const;
     // Whether the key goes on with the name being typed among `count` rows:
-    // typed within the keyboard interval, the text of some row begins with
-    // the keys typed so far, the blank held if one is, and the key. A blank
-    // after a held one never does: the name typed was whole.
+    // typed within the keyboard interval (at any time after a held blank),
+    // the text of some row begins with the keys typed so far, the blank held
+    // if one is, and the key. A blank after a held one does, as one with it.
     bool continues(const QKeyEvent *event, int count, const TextOf &textOf) const;
     // Whether a blank typed after a whole name waits for the next key.
     bool holding() const { return !m_held.isEmpty(); }
     // The key's text added to the search, or the first of a new one when none
     // runs, among `count` rows with the row `current` chosen (-1 for none):
     // the row it leads to, -1 when no row begins with the letters. A held
-    // blank leaves the row named whole where it is.
+    // blank, and a key that does not go on with the name before it, leave the
+    // row named whole where it is.
     int type(const QKeyEvent *event, int current, int count, const TextOf &textOf);
     // Backspace within a running search: its last key (or the blank held)
     // taken out, the row the other keys reached (-1 for none).
@@ -83,7 +84,8 @@ public:
     static QString folded(const QString &text);
 
 private:
-    // Whether the key comes within the keyboard interval of the search's last key.
+    // Whether the search is still on at the key: it holds a blank, or the key
+    // comes within the keyboard interval of the search's last key.
     bool running(const QKeyEvent *event) const;
     // The key becomes the search's last key.
     void stamp(const QKeyEvent *event);

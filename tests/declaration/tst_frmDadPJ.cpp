@@ -395,9 +395,13 @@ private slots:
         QTest::newRow("salto, a blank, Enter") << "SP" << "salto \r" << 60 << "7005";
         QTest::newRow("salto, a blank, Tab") << "SP" << "salto \t" << 60 << "7005";
         QTest::newRow("salto, two blanks") << "SP" << "salto  " << 60 << "7005";
+        QTest::newRow("salto, two blanks, Tab") << "SP" << "salto  \t" << 60 << "7005";
         QTest::newRow("salto, a blank, Tab after a pause") << "SP" << "salto |\t" << 60 << "7005";
-        // The longer name typed on.
+        // The longer name typed on, however late, and past a second blank.
         QTest::newRow("salto de pirapora, Tab") << "SP" << "salto de pirapora\t" << 60 << "7007";
+        QTest::newRow("salto, a blank, a pause, de pirapora, Tab") << "SP" << "salto |de pirapora\t" << 60 << "7007";
+        QTest::newRow("salto  de pirapora, two blanks, Tab") << "SP" << "salto  de pirapora\t" << 60 << "7007";
+        QTest::newRow("salto, two blanks, a pause, de pirapora, Tab") << "SP" << "salto  |de pirapora\t" << 60 << "7007";
         QTest::newRow("sao pedro do turvo, Tab") << "SP" << "sao pedro do turvo\t" << 60 << "7111";
         QTest::newRow("santa barbara do leste in MG, Tab") << "MG" << "santa barbara do leste\t" << 60 << "2667";
         // Two blanks by a slip.
@@ -437,6 +441,28 @@ private slots:
         QCOMPARE(coluna("Nu_CEP_UF_Logradouro"), QString("13320000"));
         QCOMPARE(coluna("Nu_DDD_Logradouro"), QString("15"));
         QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(respostas->pedidos.value(0).texto));
+    }
+
+    // A key that ends a whole name moves on and is typed in the next field;
+    // where no other field takes the focus, it stays in the list, which keeps
+    // the town named.
+    void a_key_ending_the_name_stays_in_the_list_when_no_field_follows()
+    {
+        const Busca_Sem_Pausa busca;
+        abre({{"Co_Municipio", ""}});
+        Digita(ficha->TDBMUF_Logradouro, "SP");
+        Sai(ficha->TDBMUF_Logradouro);
+        QCOMPARE(QApplication::focusWidget(), ficha->cmbMunicipio);
+        for (QWidget *campo : ficha->findChildren<QWidget *>())
+            if (campo != ficha->cmbMunicipio)
+                campo->setFocusPolicy(Qt::NoFocus);
+        quint64 quando = 1000;
+        for (const QChar c : QStringLiteral("salto 1"))
+            Tecla_No_Instante(Foco_Teclado(), c, quando += 60);
+        QCOMPARE(QApplication::focusWidget(), ficha->cmbMunicipio);
+        QCOMPARE(ficha->cmbMunicipio->currentText(), QStringLiteral("SALTO"));
+        QVERIFY(ficha->Grava_Linha());
+        QCOMPARE(coluna("Co_Municipio"), QString("7005"));
     }
 
     void a_municipality_chosen_is_stored_when_left()

@@ -493,6 +493,16 @@ private slots:
             << int(Pais_41) << "" << false << "ARGR\bENTINA" << 0 << "ARGENTINA" << "063";
         QTest::newRow("31 country cell, a wrong letter taken out, Enter")
             << int(Pais_31) << "" << false << "ARGR\bENTINA" << int(Qt::Key_Return) << "ARGENTINA" << "063";
+        // A blank after a whole name that a longer one goes on with waits for
+        // the key that says whether the name was whole.
+        QTest::newRow("41 GUIANA, a blank, a letter no name goes on with")
+            << int(Pais_41) << "" << false << "GUIANA I" << 0 << "GUIANA" << "337";
+        QTest::newRow("41 open, GUIANA, a blank, a letter no name goes on with, Enter")
+            << int(Pais_41) << "" << true << "GUIANA I" << int(Qt::Key_Return) << "GUIANA" << "337";
+        QTest::newRow("41 GUIANA, a blank, the longer name after a pause")
+            << int(Pais_41) << "GUIANA " << false << "FRANCESA" << 0 << "GUIANA FRANCESA" << "325";
+        QTest::newRow("41 GUIANA, two blanks, the longer name")
+            << int(Pais_41) << "" << false << "GUIANA  FRANCESA" << 0 << "GUIANA FRANCESA" << "325";
     }
 
     void a_name_typed_whole_chooses_the_row_it_names()
@@ -589,13 +599,24 @@ private slots:
             << -1 << true << "BRASIL " << nenhum << 11 << 1 << true;
         QTest::newRow("the key after it goes on with the longer name")
             << -1 << false << "BRASIL (" << nenhum << 12 << 4 << false;
-        QTest::newRow("a key after it that does not go on starts a new search")
-            << -1 << false << "BRASIL A" << nenhum << 0 << 4 << false;
-        QTest::newRow("the key after it after a pause starts a new search")
-            << -1 << false << "BRASIL |(" << nenhum << 11 << 3 << false;
-        QTest::newRow("a blank after it ends the search and opens the list")
-            << -1 << false << "BRASIL  " << nenhum << 11 << 3 << true;
+        QTest::newRow("a letter after it that does not go on leaves the row named")
+            << -1 << false << "BRASIL A" << nenhum << 11 << 3 << false;
+        QTest::newRow("open, a letter after it that does not go on leaves the row named")
+            << -1 << true << "BRASIL A" << nenhum << 11 << 1 << true;
+        QTest::newRow("the key after the one that ended it starts a new search")
+            << -1 << false << "BRASIL AD" << nenhum << 5 << 4 << false;
+        // No pause ends the name after a held blank.
+        QTest::newRow("the key after it goes on with the longer name after a pause")
+            << -1 << false << "BRASIL |(" << nenhum << 12 << 4 << false;
+        QTest::newRow("a letter that does not go on, after a pause, leaves the row named")
+            << -1 << false << "BRASIL |A" << nenhum << 11 << 3 << false;
+        QTest::newRow("a second blank is one with it") << -1 << false << "BRASIL  (" << nenhum << 12 << 4 << false;
+        QTest::newRow("a second blank after a pause, then the longer name")
+            << -1 << false << "BRASIL | |(" << nenhum << 12 << 4 << false;
+        QTest::newRow("open, a second blank is one with it") << -1 << true << "BRASIL  (" << nenhum << 12 << 1 << true;
         QTest::newRow("Backspace takes the held blank out") << -1 << false << "BRASIL \b (" << nenhum << 12 << 4 << false;
+        QTest::newRow("Backspace after a pause takes the held blank out")
+            << -1 << false << "BRASIL |\b (" << nenhum << 12 << 4 << false;
         QTest::newRow("two blanks count as one") << -1 << false << "NAO  RESIDENTE S" << nenhum << 10 << 2 << false;
     }
 
@@ -640,9 +661,9 @@ private slots:
     // with the keys and it, compared as the search compares: a form whose
     // space bar moves on from the list lets such a blank into the name. A
     // blank after a whole name that a longer one goes on with is held, the
-    // name's row kept, and the key after it decides: typing that does not go
-    // on with the longer name ends the name typed whole, and the form moves
-    // on with it.
+    // name's row kept, and the key after it decides, however late: typing
+    // that does not go on with the longer name ends the name typed whole, and
+    // the form moves on with it; a second blank is one with the held one.
     void a_key_goes_on_with_a_name_that_a_row_goes_on_with_data()
     {
         QTest::addColumn<QString>("digitado");
@@ -674,8 +695,10 @@ private slots:
         QTest::newRow("held: in lower case") << "delta " << "s" << false << nenhum << true << false;
         QTest::newRow("held: a letter that does not") << "BRASIL " << "X" << false << nenhum << false << true;
         QTest::newRow("held: a digit") << "DELTA " << "1" << false << nenhum << false << true;
-        QTest::newRow("held: after a pause") << "BRASIL " << "(" << true << nenhum << false << true;
-        QTest::newRow("held: a blank, which moves on as a blank") << "BRASIL " << " " << false << nenhum << false << false;
+        QTest::newRow("held: a key that goes on, after a pause") << "BRASIL " << "(" << true << nenhum << true << false;
+        QTest::newRow("held: a letter that does not, after a pause") << "BRASIL " << "X" << true << nenhum << false << true;
+        QTest::newRow("held: a second blank, as one") << "BRASIL " << " " << false << nenhum << true << false;
+        QTest::newRow("held: a second blank after a pause") << "BRASIL " << " " << true << nenhum << true << false;
         QTest::newRow("held: with Ctrl") << "BRASIL " << "X" << false << ctrl << false << false;
     }
 

@@ -445,6 +445,38 @@ private slots:
         QCOMPARE(deixa->text(), QStringLiteral("abc"));
     }
 
+    // Nothing of a claimed press is kept for the next one: once the focus
+    // stands on a field that claims nothing, an Alt+Q the window is sent is
+    // judged anew and types nothing, though it comes by the same way and at
+    // the same place in memory as the claimed press that climbed before it.
+    void a_claimed_press_is_not_taken_for_the_next()
+    {
+        auto *janelaPainel = new Painel;
+        janela.reset(janelaPainel);
+        new QHBoxLayout(janela.get());
+        auto *painel = new Painel;
+        janela->layout()->addWidget(painel);
+        new QHBoxLayout(painel);
+        auto *deixa = new Deixa_Ao_Pai(QStringLiteral("abc"), painel);
+        painel->layout()->addWidget(deixa);
+        auto *outro = new QLineEdit(QStringLiteral("xyz"), janela.get());
+        janela->layout()->addWidget(outro);
+        janela->show();
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
+        const std::pair<QLineEdit *, QWidget *> prensas[] = {{deixa, deixa}, {outro, janela.get()}};
+        for (const auto &[foco, destino] : prensas) {
+            foco->setFocus(Qt::TabFocusReason);
+            QVERIFY(foco->hasFocus());
+            QKeyEvent prensa(QEvent::KeyPress, Qt::Key_Q, Qt::AltModifier, QStringLiteral("q"));
+            QSpontaneKeyEvent::setSpontaneous(&prensa);
+            qApp->notify(destino, &prensa);
+        }
+        QVERIFY2(painel->recebidas == QStringList{QStringLiteral("Alt+Q")}, qPrintable(painel->recebidas.join(u"; ")));
+        QVERIFY2(janelaPainel->recebidas.isEmpty(), qPrintable(janelaPainel->recebidas.join(u"; ")));
+        QCOMPARE(outro->text(), QStringLiteral("xyz"));
+    }
+
     // A button whose focus-in moves the focus on is pressed by its letter as
     // by the mouse: the focus not staying on it is no field's refusal.
     void a_button_that_moves_the_focus_on_is_pressed_data()

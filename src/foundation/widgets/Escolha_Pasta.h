@@ -82,6 +82,11 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    void Escolhe_Unidade(const QString &unidade);
+    // Enter in the tree opens the highlighted folder: the dialog is told of
+    // it when it holds another, and once it has taken it the folder shows
+    // its folders. No button of the dialog is pressed.
+    void Abre_Pasta_Destacada();
     // The current folder scrolled into the tree's sight, while the user has
     // not yet acted in the tree.
     void Poe_Pasta_Em_Vista();

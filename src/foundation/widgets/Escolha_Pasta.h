@@ -16,7 +16,8 @@ class QWidget;
 // dialogs: the units (the file system's root, the mounted volumes and the
 // unit of the folder shown), and the folders of the file system with the
 // chosen one current and highlighted. What the user picks is announced; the
-// dialog decides whether the folder is taken and then shows it.
+// dialog decides whether the folder is taken and then shows it. Enter in the
+// tree opens the highlighted folder and presses none of the dialog's buttons.
 //
 // The tree's current folder is the dialog's folder: the highlight stands on
 // it while it is on the disk, and nothing but the user or the dialog moves it. The view

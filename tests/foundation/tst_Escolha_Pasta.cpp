@@ -98,6 +98,14 @@ Dialogo_Com_Arvore Abre(const QString &tipo, const QString &raiz)
     return d;
 }
 
+// The column "tipo" of a test done in each of the three dialogs, a row each.
+void Os_Tres_Dialogos()
+{
+    QTest::addColumn<QString>("tipo");
+    for (const char *tipo : {"backup", "restore", "import"})
+        QTest::newRow(tipo) << QString::fromLatin1(tipo);
+}
+
 QFileSystemModel *Modelo(QTreeView *arvore)
 {
     return qobject_cast<QFileSystemModel *>(arvore->model());
@@ -487,13 +495,7 @@ private slots:
         QTest::mouseRelease(d.janela.get(), Qt::LeftButton);
     }
 
-    void the_tree_follows_the_disk_when_the_chosen_folder_is_removed_data()
-    {
-        QTest::addColumn<QString>("tipo");
-        QTest::newRow("backup") << QStringLiteral("backup");
-        QTest::newRow("restore") << QStringLiteral("restore");
-        QTest::newRow("import") << QStringLiteral("import");
-    }
+    void the_tree_follows_the_disk_when_the_chosen_folder_is_removed_data() { Os_Tres_Dialogos(); }
 
     // The dialog stands on A, beside B and out; two folders are made that
     // land above A, the user clicks the first, and both are removed at once.
@@ -535,13 +537,7 @@ private slots:
         }
     }
 
-    void enter_in_the_folder_list_opens_the_folder_data()
-    {
-        QTest::addColumn<QString>("tipo");
-        QTest::newRow("backup") << QStringLiteral("backup");
-        QTest::newRow("restore") << QStringLiteral("restore");
-        QTest::newRow("import") << QStringLiteral("import");
-    }
+    void enter_in_the_folder_list_opens_the_folder_data() { Os_Tres_Dialogos(); }
 
     // Ok on (a row chosen, a copy listed, a file named), Enter in the folder
     // list opens the highlighted folder, which the dialog shows, and runs
@@ -601,13 +597,7 @@ private slots:
     // The wheel over the closed unit list, a notch either way, neither
     // changes the unit nor the folder the dialog holds: a pointer passing
     // over the list as the user scrolls chose another unit.
-    void the_wheel_over_the_unit_list_keeps_the_unit_data()
-    {
-        QTest::addColumn<QString>("tipo");
-        QTest::newRow("backup") << "backup";
-        QTest::newRow("restore") << "restore";
-        QTest::newRow("import") << "import";
-    }
+    void the_wheel_over_the_unit_list_keeps_the_unit_data() { Os_Tres_Dialogos(); }
 
     void the_wheel_over_the_unit_list_keeps_the_unit()
     {
@@ -650,13 +640,7 @@ private slots:
         QVERIFY(importar->Frame1->isVisible());
     }
 
-    void reads_its_folders_under_a_hidden_folder_data()
-    {
-        QTest::addColumn<QString>("tipo");
-        QTest::newRow("backup") << QStringLiteral("backup");
-        QTest::newRow("restore") << QStringLiteral("restore");
-        QTest::newRow("import") << QStringLiteral("import");
-    }
+    void reads_its_folders_under_a_hidden_folder_data() { Os_Tres_Dialogos(); }
 
     // The folders under a hidden folder, as when the build folder stands
     // under one (~/.cache/...): the tree lists the hidden folder on the way to
@@ -692,13 +676,7 @@ private slots:
         QCOMPARE(Caminho(arvore, arvore->currentIndex()), raiz + QStringLiteral("/p03"));
     }
 
-    void opens_with_its_folder_in_sight_data()
-    {
-        QTest::addColumn<QString>("tipo");
-        QTest::newRow("backup") << QStringLiteral("backup");
-        QTest::newRow("restore") << QStringLiteral("restore");
-        QTest::newRow("import") << QStringLiteral("import");
-    }
+    void opens_with_its_folder_in_sight_data() { Os_Tres_Dialogos(); }
 
     // The dialog opens with the folder it starts from highlighted and in the
     // tree's sight, and keeps it there while the folders above are read.

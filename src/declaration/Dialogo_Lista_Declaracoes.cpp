@@ -3,6 +3,7 @@
 #include "Lista_Declaracoes.h"
 #include "foundation/Formularios.h"
 #include "foundation/VarPublica.h"
+#include "foundation/widgets/Formularios_Janela.h"
 #include "platform/HelpViewer.h"
 #include "platform/RecordSourceModel.h"
 #include "platform/RuntimeError.h"
@@ -176,17 +177,13 @@ void Dialogo_Lista_Declaracoes::cmdAjuda_Click()
     Geral::Mostra_Topico_Ajuda(this, HelpViewer::contextoAcima(this));
 }
 
-bool Dialogo_Lista_Declaracoes::Trata_Tecla(QKeyEvent *evento)
+// Enter presses the button the focus is on, else the default, which follows
+// the choice: "&Ok" while it is on, "&Cancelar" otherwise.
+bool Dialogo_Lista_Declaracoes::Trata_Tecla(QWidget *foco, QKeyEvent *evento)
 {
-    const int tecla = evento->key();
-    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-        if (cmdOk->isEnabled()) {
-            cmdOk->setFocus();
-            cmdOk_Click();
-        }
+    if (Formularios::Enter_No_Dialogo(foco, evento, Formularios::Botao_Padrao(this)))
         return true;
-    }
-    if (tecla == Qt::Key_Escape) {
+    if (evento->key() == Qt::Key_Escape) {
         if (cmdCancelar->isEnabled()) {
             cmdCancelar->setFocus();
             cmdCancelar_Click();
@@ -198,13 +195,13 @@ bool Dialogo_Lista_Declaracoes::Trata_Tecla(QKeyEvent *evento)
 
 void Dialogo_Lista_Declaracoes::keyPressEvent(QKeyEvent *evento)
 {
-    if (!Trata_Tecla(evento))
+    if (!Trata_Tecla(focusWidget(), evento))
         QDialog::keyPressEvent(evento);
 }
 
 bool Dialogo_Lista_Declaracoes::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (evento->type() == QEvent::KeyPress && controlesTeclas.contains(objeto))
-        return Trata_Tecla(static_cast<QKeyEvent *>(evento));
+        return Trata_Tecla(static_cast<QWidget *>(objeto), static_cast<QKeyEvent *>(evento));
     return QDialog::eventFilter(objeto, evento);
 }

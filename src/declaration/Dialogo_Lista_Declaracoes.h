@@ -12,8 +12,10 @@ class RecordSourceModel;
 
 // What the open and delete dialogs share: a caption over the grid of stored
 // declarations, "&Ok", "&Cancelar" and "&Ajuda" at the bottom right, and the
-// keys the window sees first: Enter presses "&Ok", Escape "&Cancelar", each
-// while it is enabled. "&Cancelar" closes with VarPublica::Escolha_Confirmada 0.
+// keys the window sees first: Enter presses the button the focus is on, and
+// from any other control the default button while it is enabled; Escape
+// presses "&Cancelar" while it is enabled. "&Cancelar" closes with
+// VarPublica::Escolha_Confirmada 0.
 class Dialogo_Lista_Declaracoes : public QDialog
 {
     Q_OBJECT
@@ -71,7 +73,7 @@ protected:
     QHBoxLayout *botoes = nullptr;
 
 private:
-    bool Trata_Tecla(QKeyEvent *evento);
+    bool Trata_Tecla(QWidget *foco, QKeyEvent *evento);
     void Registra_Selecao(const QItemSelection &selecionadas, const QItemSelection &desmarcadas);
 
     QList<QObject *> controlesTeclas;

@@ -216,32 +216,29 @@ void frmConfirma_Exclusao::cmdNenhuma_Click()
     reject();
 }
 
-// The window sees the keys first: Enter presses "&Sim" of the panel in use.
-// Escape does nothing: the question is answered by a button.
-bool frmConfirma_Exclusao::Trata_Tecla(QKeyEvent *evento)
+// The window sees the keys first: Enter presses the button the focus is on,
+// else "&Sim" of the panel in use. Escape does nothing: the question is
+// answered by a button.
+bool frmConfirma_Exclusao::Trata_Tecla(QWidget *foco, QKeyEvent *evento)
 {
-    const int tecla = evento->key();
-    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-        for (int p = 0; p < 2; ++p)
-            if (panBotoes[p]->isEnabled() && !panBotoes[p]->isHidden()) {
-                cmdsim[p]->setFocus();
-                cmdsim_Click(p);
-                break;
-            }
+    QPushButton *sim = nullptr;
+    for (int p = 0; p < 2; ++p)
+        if (panBotoes[p]->isEnabled() && !panBotoes[p]->isHidden())
+            sim = cmdsim[p];
+    if (Formularios::Enter_No_Dialogo(foco, evento, sim))
         return true;
-    }
-    return tecla == Qt::Key_Escape;
+    return evento->key() == Qt::Key_Escape;
 }
 
 void frmConfirma_Exclusao::keyPressEvent(QKeyEvent *evento)
 {
-    if (!Trata_Tecla(evento))
+    if (!Trata_Tecla(focusWidget(), evento))
         QDialog::keyPressEvent(evento);
 }
 
 bool frmConfirma_Exclusao::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (evento->type() == QEvent::KeyPress && qobject_cast<QPushButton *>(objeto))
-        return Trata_Tecla(static_cast<QKeyEvent *>(evento));
+        return Trata_Tecla(static_cast<QWidget *>(objeto), static_cast<QKeyEvent *>(evento));
     return QDialog::eventFilter(objeto, evento);
 }

@@ -57,7 +57,7 @@ private:
     void Form_Load();
     void Mostra_Identificacao(int i);
     bool Exclui(int i);
-    bool Trata_Tecla(QKeyEvent *evento);
+    bool Trata_Tecla(QWidget *foco, QKeyEvent *evento);
 
     QList<Declaracao_Selecionada> declaracoes;
     int indice = 0;

@@ -1624,7 +1624,7 @@ bool frmNova::Tecla_Pressionada(QWidget *w, QKeyEvent *evento)
     // Enter presses the button the focus is on: none is auto-default, so Qt
     // leaves the key to the form.
     if (qobject_cast<QPushButton *>(w))
-        return Formularios::Enter_No_Botao_Focado(w, evento);
+        return Formularios::Enter_No_Dialogo(w, evento);
 
     const bool enter = caractere == KeyCodes::VK_Return;
     const auto avanca = [this] {

@@ -119,7 +119,7 @@ void frmResumo::showEvent(QShowEvent *evento)
 // buttons are not auto-default, so Enter presses the one the focus is on.
 void frmResumo::keyPressEvent(QKeyEvent *evento)
 {
-    if (Formularios::Enter_No_Botao_Focado(focusWidget(), evento))
+    if (Formularios::Enter_No_Dialogo(focusWidget(), evento))
         return;
     QDialog::keyPressEvent(evento);
 }

@@ -79,7 +79,6 @@ protected:
             // The key is checked against the shortcuts right after this, and
             // its press comes next.
             const auto *tecla = static_cast<QKeyEvent *>(evento);
-            m_subindo = nullptr;
             m_tecla = QKeySequence(tecla->keyCombination());
             m_repeticao = tecla->isAutoRepeat();
             return false;
@@ -118,23 +117,18 @@ private:
             alvo->click();
     }
 
-    // Whether the press goes on. It is judged once, at the widget it is sent
-    // to, whose question goes up through its parents too: a key claimed there
-    // and left unaccepted then climbs to the parents as Qt gives it, the same
-    // event reaching each in turn, and is not judged again. Asked at a parent,
-    // which does not hear the widget's claim, it would be lost.
+    // Whether the press goes on: when the widget it starts from claims it.
+    // The press starts at the focus widget, and what that widget leaves
+    // unaccepted climbs to its parents as Qt gives it, the same press
+    // reaching each in turn: at a parent of the focus widget it is judged by
+    // the focus widget's claim again, which its parents' claims join, so
+    // that a claimed key goes on up and nothing is kept from one press to the
+    // next. Asked at the parent alone, which does not hear the widget's
+    // claim, it would be lost.
     bool segue(QWidget *w, const QKeyEvent *tecla)
     {
-        if (tecla == m_subindo && m_ultimo && w == m_ultimo->parentWidget()) {
-            m_ultimo = w;
-            return true;
-        }
-        m_subindo = nullptr;
-        if (!reivindicada(w, tecla))
-            return false;
-        m_subindo = tecla;
-        m_ultimo = w;
-        return true;
+        QWidget *foco = QApplication::focusWidget();
+        return reivindicada(foco && w->isAncestorOf(foco) ? foco : w, tecla);
     }
 
     // Asks the widget, as the key's way to the shortcuts does, whether it
@@ -156,9 +150,6 @@ private:
     QKeySequence m_tecla;
     bool m_repeticao = false;
     bool m_perguntando = false;
-    // The claimed press on its way up, and the last widget it reached.
-    const QEvent *m_subindo = nullptr;
-    QPointer<QWidget> m_ultimo;
 };
 
 QPointer<Filtro> &filtro()

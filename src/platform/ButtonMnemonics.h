@@ -30,10 +30,11 @@
 // it: it accepts the key's ShortcutOverride, which keeps the key from the
 // shortcuts, and takes the key press in its own filter. That filter runs
 // after this one, so the widget is asked again (a ShortcutOverride sent to
-// it) and the key goes on only when it is claimed. It is asked once, as the
-// key reaches it: a claimed key the widget leaves goes on to its parents as
-// Qt gives it. The characters of AltGr are typed: AltGr does not carry Alt on
-// X11, and on Windows it is Ctrl+Alt.
+// it) and the key goes on only when it is claimed. A claimed key the widget
+// leaves goes on to its parents as Qt gives it: at each of them the focus
+// widget the key started from is asked, not the parent alone, which does not
+// hear its claim. The characters of AltGr are typed: AltGr does not carry Alt
+// on X11, and on Windows it is Ctrl+Alt.
 //
 // Installed once on the application (InputRules), it serves every form and
 // dialog.

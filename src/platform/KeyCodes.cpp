@@ -178,6 +178,17 @@ int shiftState(Qt::KeyboardModifiers modificadores)
     return shift;
 }
 
+bool enterKey(int qtKey)
+{
+    return qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter;
+}
+
+bool plainEnter(int qtKey, Qt::KeyboardModifiers modificadores)
+{
+    return enterKey(qtKey)
+        && !(modificadores & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 bool altCharacter(Qt::KeyboardModifiers modificadores, const QString &texto)
 {
     return (modificadores & Qt::AltModifier) && !(modificadores & Qt::ControlModifier) && !texto.isEmpty();

@@ -39,6 +39,12 @@ bool modifierKey(int qtKey);
 // Shift 1, Ctrl 2, Alt 4, added up.
 int shiftState(Qt::KeyboardModifiers modificadores);
 
+// Whether the key is Enter, of the main keyboard or of the keypad.
+bool enterKey(int qtKey);
+// Whether the key is Enter held with no Shift, Ctrl, Alt or Meta: the
+// keypad's flag is no modifier. Enter with one of them presses no button.
+bool plainEnter(int qtKey, Qt::KeyboardModifiers modificadores);
+
 // Whether the key is held with Alt and carries a character (its text, a
 // letter, digit, sign or blank, or the control code of Backspace, Enter or
 // Escape): such a key is a command, never typing. Ctrl with Alt is the AltGr

@@ -64,7 +64,9 @@ bool arvoreDoSistema(const Mount &montagem)
                                  QStringLiteral("/var/run"), QStringLiteral("/var/lock")})
         if (contem(pasta, montagem.point))
             return true;
-    return false;
+    // The run-time folders (/run, /run/lock, /run/user/...) are RAM disks of
+    // the system's; a desktop mounts the user's media under /run/media.
+    return contem(QStringLiteral("/run"), montagem.point) && !contem(QStringLiteral("/run/media"), montagem.point);
 }
 
 // A folder on a file system with room for files: a mount point that is a file
@@ -118,17 +120,23 @@ bool dispositivoRemovivel(const QString &nome)
 
 }
 
+QString nearestFolder(const QString &caminho)
+{
+    QString pasta = QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
+    while (!QFileInfo(pasta).isDir()) {
+        const QString acima = QFileInfo(pasta).path();
+        if (acima == pasta)
+            break;
+        pasta = acima;
+    }
+    return pasta;
+}
+
 QString existingFolder(const QString &caminho)
 {
-    QString atual = QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
-    while (!QFileInfo::exists(atual)) {
-        const QString acima = QFileInfo(atual).path();
-        if (acima == atual)
-            break;
-        atual = acima;
-    }
-    const QString real = QFileInfo(atual).canonicalFilePath();
-    return real.isEmpty() ? atual : real;
+    const QString pasta = nearestFolder(caminho);
+    const QString real = QFileInfo(pasta).canonicalFilePath();
+    return real.isEmpty() ? pasta : real;
 }
 
 QList<Mount> parse(const QString &texto)

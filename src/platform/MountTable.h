@@ -27,6 +27,10 @@ struct Mount
     QString options;     // the mount options, comma-separated ("rw,relatime")
 };
 
+// The path while it is a folder on the disk, else the nearest folder above
+// it that is, as written: its links kept, so that it names the entry the
+// path goes through (a folder tree shows the link, not where it leads).
+QString nearestFolder(const QString &caminho);
 // The nearest folder of a path that exists, with its links resolved: a
 // destination not yet created lies on the unit of its parent.
 QString existingFolder(const QString &caminho);
@@ -55,7 +59,8 @@ Kind kindOf(const QString &caminho);
 
 // The units a folder can be chosen on, sorted: the file system's root, and
 // the mount point of every file system of files the mount table lists (the
-// kernel's own trees left out). The root is offered whatever the table says:
+// kernel's own trees and the system's run-time folders left out, but the
+// media a desktop mounts under /run/media). The root is offered whatever the table says:
 // a chroot or a container lists only what was mounted inside it, often not
 // the root, and the table may not be readable at all.
 QStringList units();

@@ -1,6 +1,7 @@
 #include "frmVetrix.h"
 
 #include "Geral_Janela.h"
+#include "foundation/widgets/Formularios_Janela.h"
 #include "platform/HelpViewer.h"
 #include "platform/KeyCodes.h"
 
@@ -98,9 +99,12 @@ void frmVetrix::cmdAjuda_Click()
     QCoreApplication::sendEvent(this, &f1);
 }
 
-// The window sees the keys first: Escape and the letter O press Ok, the letter D presses Ajuda.
+// The window sees the keys first: Enter presses the button the focus is on,
+// Escape and the letter O press Ok, the letter D presses Ajuda.
 bool frmVetrix::Trata_Tecla(QKeyEvent *evento)
 {
+    if (Formularios::Enter_No_Dialogo(focusWidget(), evento, cmdOk))
+        return true;
     if ((evento->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         || KeyCodes::altCharacter(evento->modifiers(), evento->text()))
         return false;

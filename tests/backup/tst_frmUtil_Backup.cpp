@@ -537,7 +537,7 @@ private slots:
 
     // The destination the user chose removed by another program before Ok:
     // the tree moves its highlight to the folder above, which is no pick.
-    // Ok, and Ok again (Enter, in the tree, goes to the default button), say
+    // Ok, and Ok again (Enter from the grid presses the default button), say
     // the folder chosen is gone, naming it, and write nothing; once the user
     // picks the highlighted folder by a click, the copy is written there.
     void a_destination_removed_before_ok_is_not_swapped_for_the_folder_above()
@@ -562,8 +562,8 @@ private slots:
             if (vez == 1) {
                 QTest::mouseClick(dialogo.cmdOk, Qt::LeftButton);
             } else {
-                arvore->setFocus();
-                QTest::keyClick(arvore, Qt::Key_Return);
+                dialogo.grdGERABKP_RESTAURA->setFocus();
+                QTest::keyClick(dialogo.grdGERABKP_RESTAURA, Qt::Key_Return);
             }
             Confere_Esperas(esperas);
             QCOMPARE(respostas->pedidos.size(), vez);

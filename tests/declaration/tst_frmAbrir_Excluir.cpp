@@ -247,6 +247,76 @@ private slots:
         QVERIFY(excluir.isVisible());
     }
 
+    // Enter in the question presses the button the focus is on: a user who
+    // changes their mind by keys deletes nothing. Enter held with a modifier
+    // presses nothing; the keypad's Enter is Enter. Asked about the first
+    // row chosen, then the second.
+    void enter_answers_with_the_focused_button_data()
+    {
+        QTest::addColumn<int>("escolhidas");     // rows chosen, from the first
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificadores");
+        QTest::addColumn<QList<int>>("excluidas");
+        QTest::addColumn<bool>("aberta");        // the question still open after the key
+        const int enter = Qt::Key_Return;
+        const int nenhum = Qt::NoModifier;
+        QTest::newRow("one, Sim") << 1 << "cmdsim_0" << enter << nenhum << QList<int>{0} << false;
+        QTest::newRow("one, Não") << 1 << "cmdNao_0" << enter << nenhum << QList<int>{} << false;
+        QTest::newRow("one, Não, keypad Enter")
+            << 1 << "cmdNao_0" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << QList<int>{} << false;
+        QTest::newRow("one, Sim, Ctrl+Enter")
+            << 1 << "cmdsim_0" << enter << int(Qt::ControlModifier) << QList<int>{} << true;
+        QTest::newRow("one, Não, Shift+Enter")
+            << 1 << "cmdNao_0" << enter << int(Qt::ShiftModifier) << QList<int>{} << true;
+        QTest::newRow("two, Sim") << 2 << "cmdsim_1" << enter << nenhum << QList<int>{0} << true;
+        QTest::newRow("two, Não") << 2 << "cmdNao_1" << enter << nenhum << QList<int>{} << true;
+        QTest::newRow("two, Todas") << 2 << "cmdTodas" << enter << nenhum << QList<int>{0, 1} << false;
+        QTest::newRow("two, Cancelar") << 2 << "cmdNenhuma" << enter << nenhum << QList<int>{} << false;
+        QTest::newRow("two, Cancelar, Alt+Enter")
+            << 2 << "cmdNenhuma" << enter << int(Qt::AltModifier) << QList<int>{} << true;
+    }
+
+    void enter_answers_with_the_focused_button()
+    {
+        using namespace Teclado_Dialogo;
+        QFETCH(int, escolhidas);
+        QFETCH(QString, botao);
+        QFETCH(int, tecla);
+        QFETCH(int, modificadores);
+        QFETCH(QList<int>, excluidas);
+        QFETCH(bool, aberta);
+        frmExcluir_Decla excluir;
+        QVERIFY(Ativa(&excluir));
+        QList<int> linhas;
+        for (int linha = 0; linha < escolhidas; ++linha)
+            linhas << linha;
+        Seleciona(excluir, linhas);
+
+        bool pressionada = false;
+        bool abertaAposTecla = false;
+        dialogos->responde([&](QDialog *d) {
+            auto *alvo = d->findChild<QPushButton *>(botao);
+            if (!Ativa(d) || !alvo || !alvo->isVisible())
+                return int(QDialog::Rejected);
+            alvo->setFocus(Qt::TabFocusReason);
+            if (!ESPERA_REGISTRADA(QApplication::focusWidget() == alvo))
+                return int(QDialog::Rejected);
+            Tecla_Pela_Janela(alvo, tecla, Qt::KeyboardModifiers(modificadores));
+            pressionada = true;
+            abertaAposTecla = d->isVisible();
+            if (abertaAposTecla)
+                d->reject();
+            return d->result();
+        });
+        FAZ(excluir.cmdOk->click());
+        QCOMPARE(dialogos->mostrados, QStringList{"frmConfirma_Exclusao"});
+        QVERIFY2(pressionada, qPrintable(botao + QStringLiteral(" never had the focus in the active question")));
+        QCOMPARE(abertaAposTecla, aberta);
+        for (int linha = 0; linha < chaves.size(); ++linha)
+            QVERIFY2(Armazenada(chaves[linha]) != excluidas.contains(linha), qPrintable(Nomes[linha]));
+    }
+
     // A delete the database refuses is reported, ends the questions, and keeps
     // the declaration and the open record; those deleted before stay deleted.
     void a_refused_delete_is_reported_and_keeps_the_open_record()
@@ -300,10 +370,11 @@ private slots:
         QVERIFY(excluir.cmdCancelar->isDefault());
         QCOMPARE(excluir.grdExcluir->currentIndex().row(), 0);
 
-        // Enter presses "&Ok" only while it is enabled.
+        // With "&Ok" off, Enter presses the default, "&Cancelar".
         QTest::keyClick(excluir.grdExcluir, Qt::Key_Return);
         QVERIFY(dialogos->mostrados.isEmpty());
-        QVERIFY(excluir.isVisible());
+        QVERIFY(!excluir.isVisible());
+        QCOMPARE(excluir.result(), int(QDialog::Rejected));
     }
 
     // Tab and Shift+Tab leave the grid for the dialog's next or previous

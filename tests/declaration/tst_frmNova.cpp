@@ -1,4 +1,5 @@
 #include "Nova_Teste.h"
+#include "Pedidos_Ajuda.h"
 #include "TestSupport.h"
 #include "declaration/frmNova.h"
 #include "foundation/Banco.h"
@@ -6,7 +7,6 @@
 #include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
-#include "platform/HelpViewer.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -28,19 +28,6 @@ tpNovaDeclaracao &Nova()
 {
     return User_Types_Public::Nova_Declaracao;
 }
-
-// The help topics asked for, instead of the help window.
-struct PedidosAjuda
-{
-    QList<int> topicos;
-    HelpViewer::Abridor anterior;
-
-    PedidosAjuda()
-    {
-        anterior = HelpViewer::setAbridor([this](QWidget *, const QString &, int topico) { topicos << topico; });
-    }
-    ~PedidosAjuda() { HelpViewer::setAbridor(std::move(anterior)); }
-};
 
 // The codes of the messages shown, read back from their texts.
 // The code of each message shown: the one whose text, up to its first
@@ -971,14 +958,26 @@ private slots:
     void enter_presses_the_focused_button_only_data()
     {
         QTest::addColumn<QString>("botao");
-        QTest::newRow("Ok") << "ok";
-        QTest::newRow("Cancelar") << "cancelar";
-        QTest::newRow("Ajuda") << "ajuda";
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificadores");
+        QTest::addColumn<bool>("pressiona");
+        const int enter = Qt::Key_Return;
+        QTest::newRow("Ok") << "ok" << enter << int(Qt::NoModifier) << true;
+        QTest::newRow("Cancelar") << "cancelar" << enter << int(Qt::NoModifier) << true;
+        QTest::newRow("Ajuda") << "ajuda" << enter << int(Qt::NoModifier) << true;
+        QTest::newRow("Ok, keypad Enter") << "ok" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        // Enter held with a modifier presses nothing.
+        QTest::newRow("Ok, Ctrl+Enter") << "ok" << enter << int(Qt::ControlModifier) << false;
+        QTest::newRow("Cancelar, Shift+Enter") << "cancelar" << enter << int(Qt::ShiftModifier) << false;
+        QTest::newRow("Ajuda, Alt+Enter") << "ajuda" << enter << int(Qt::AltModifier) << false;
     }
 
     void enter_presses_the_focused_button_only()
     {
         QFETCH(QString, botao);
+        QFETCH(int, tecla);
+        QFETCH(int, modificadores);
+        QFETCH(bool, pressiona);
         ScriptedResponder respostas;
         PedidosAjuda ajuda;
         int entregues = 0;
@@ -993,11 +992,11 @@ private slots:
         QPushButton *alvo = botao == u"ok" ? d.f.cmdOK : botao == u"cancelar" ? d.f.cmdCancelar : d.f.cmdAjuda;
         alvo->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), alvo, Espera_Maxima_ms);
-        QTest::keyClick(alvo, Qt::Key_Return);
+        QTest::keyClick(alvo, Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
         frmNova::Valida_Nova_Declaracao = nullptr;
-        QCOMPARE(entregues, botao == u"ok" ? 1 : 0);
-        QCOMPARE(d.f.isVisible(), botao != u"cancelar");
-        QCOMPARE(ajuda.topicos, botao == u"ajuda" ? QList<int>{frmNova::Contexto_Ajuda} : QList<int>{});
+        QCOMPARE(entregues, pressiona && botao == u"ok" ? 1 : 0);
+        QCOMPARE(d.f.isVisible(), !pressiona || botao != u"cancelar");
+        QCOMPARE(ajuda.topicos, pressiona && botao == u"ajuda" ? QList<int>{frmNova::Contexto_Ajuda} : QList<int>{});
         QVERIFY(respostas.textos().isEmpty());
     }
 

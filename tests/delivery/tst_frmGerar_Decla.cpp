@@ -361,6 +361,11 @@ private slots:
         for (int i = 0; i < 8 && !c.cmdGravar->hasFocus(); ++i)
             Tecla_Pela_Janela(&c, Qt::Key_Tab);
         QVERIFY(c.cmdGravar->hasFocus());
+        // Held with a modifier, Enter presses nothing.
+        for (const Qt::KeyboardModifier modificador : {Qt::ControlModifier, Qt::ShiftModifier, Qt::AltModifier})
+            Tecla_Pela_Janela(&c, Qt::Key_Return, modificador);
+        QVERIFY(c.isVisible());
+        QVERIFY(!QFileInfo::exists(Arquivo_Gravado("111222333000")));
         Tecla_Pela_Janela(&c, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!c.isVisible(), Espera_Maxima_ms);
         Confere_Gravado(Arquivo_Gravado("111222333000"));

@@ -4,6 +4,7 @@
 // the program's "Declaracoes Gravadas".
 #include "DialogosRoteirizados.h"
 #include "Midias_Teste.h"
+#include "Pedidos_Ajuda.h"
 #include "TestSupport.h"
 #include "Teclado_Dialogo.h"
 #include "../shell/Declaracao_Teste.h"
@@ -401,6 +402,49 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
         QCOMPARE(dialogos->mostrados.size(), 4);
         QCOMPARE(dialogos->mostrados.last(), QStringLiteral("frmImprimirRecibo"));
+    }
+
+    void enter_presses_the_focused_button_else_ok_data()
+    {
+        QTest::addColumn<QString>("controle");
+        QTest::addColumn<int>("modificadores");
+        QTest::addColumn<QStringList>("mostrados");
+        QTest::addColumn<bool>("aberta");
+        QTest::addColumn<QList<int>>("topicos");
+        const QStringList lista{"frmMostraDclaGerada"};
+        QTest::newRow("the unit list") << "cboUnidade" << int(Qt::NoModifier) << lista << false << QList<int>{};
+        QTest::newRow("Ok") << "cmdOk" << int(Qt::NoModifier) << lista << false << QList<int>{};
+        QTest::newRow("Cancelar") << "cmdCancelar" << int(Qt::NoModifier) << QStringList{} << false << QList<int>{};
+        QTest::newRow("Ajuda") << "cmdAjuda" << int(Qt::NoModifier) << QStringList{} << true
+                               << QList<int>{frmImprimirRecibo::Contexto_Recibo};
+        QTest::newRow("Cancelar, Ctrl+Enter")
+            << "cmdCancelar" << int(Qt::ControlModifier) << QStringList{} << true << QList<int>{};
+        QTest::newRow("the unit list, Shift+Enter")
+            << "cboUnidade" << int(Qt::ShiftModifier) << QStringList{} << true << QList<int>{};
+    }
+
+    // Enter through the window presses the button the focus is on, and from
+    // the unit list "&Ok"; with a modifier it presses nothing.
+    void enter_presses_the_focused_button_else_ok()
+    {
+        QFETCH(QString, controle);
+        QFETCH(int, modificadores);
+        QFETCH(QStringList, mostrados);
+        QFETCH(bool, aberta);
+        QFETCH(QList<int>, topicos);
+        QVERIFY(!Grava("111222333000").isEmpty());
+        PedidosAjuda ajuda;
+        dialogos->responde([](QDialog *) { return int(QDialog::Accepted); });
+        frmImprimirRecibo d;
+        QVERIFY(Teclado_Dialogo::Ativa(&d));
+        auto *alvo = d.findChild<QWidget *>(controle);
+        QVERIFY(alvo);
+        alvo->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), alvo, Espera_Maxima_ms);
+        Tecla_Pela_Janela(alvo, Qt::Key_Return, Qt::KeyboardModifiers(modificadores));
+        QCOMPARE(dialogos->mostrados, mostrados);
+        QCOMPARE(d.isVisible(), aberta);
+        QCOMPARE(ajuda.topicos, topicos);
     }
 
     // "&Todas" twice, the second certificate box, and a double click that presses "&Ok".

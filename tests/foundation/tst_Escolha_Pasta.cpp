@@ -5,7 +5,9 @@
 // the user has acted in the tree. Their unit list, over mount tables of the
 // test's own.
 #include "../backup/Copia_Teste.h"
+#include "DialogosRoteirizados.h"
 #include "TestSupport.h"
+#include "Teclado_Dialogo.h"
 
 #include "backup/F_GravarCopia.h"
 #include "backup/widgets/frmUtil_Backup.h"
@@ -30,6 +32,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -93,6 +96,14 @@ Dialogo_Com_Arvore Abre(const QString &tipo, const QString &raiz)
     }
     d.escolha = d.janela->findChild<Escolha_Pasta *>();
     return d;
+}
+
+// The column "tipo" of a test done in each of the three dialogs, a row each.
+void Os_Tres_Dialogos()
+{
+    QTest::addColumn<QString>("tipo");
+    for (const char *tipo : {"backup", "restore", "import"})
+        QTest::newRow(tipo) << QString::fromLatin1(tipo);
 }
 
 QFileSystemModel *Modelo(QTreeView *arvore)
@@ -484,13 +495,7 @@ private slots:
         QTest::mouseRelease(d.janela.get(), Qt::LeftButton);
     }
 
-    void the_tree_follows_the_disk_when_the_chosen_folder_is_removed_data()
-    {
-        QTest::addColumn<QString>("tipo");
-        QTest::newRow("backup") << QStringLiteral("backup");
-        QTest::newRow("restore") << QStringLiteral("restore");
-        QTest::newRow("import") << QStringLiteral("import");
-    }
+    void the_tree_follows_the_disk_when_the_chosen_folder_is_removed_data() { Os_Tres_Dialogos(); }
 
     // The dialog stands on A, beside B and out; two folders are made that
     // land above A, the user clicks the first, and both are removed at once.
@@ -532,19 +537,67 @@ private slots:
         }
     }
 
+    void enter_in_the_folder_list_opens_the_folder_data() { Os_Tres_Dialogos(); }
+
+    // Ok on (a row chosen, a copy listed, a file named), Enter in the folder
+    // list opens the highlighted folder, which the dialog shows, and runs
+    // nothing: a folder reached by Down, and the folder above the dialog's
+    // when another program removed it (the highlight went there unpicked).
+    void enter_in_the_folder_list_opens_the_folder()
+    {
+        QFETCH(QString, tipo);
+        FAZ(Cria_Pastas({QStringLiteral("A"), QStringLiteral("B")}));
+        DialogosRoteirizados dialogos;
+        Dialogo_Com_Arvore d = Abre(tipo, raiz);
+        QTreeView *arvore = d.arvore;
+        const QString a = raiz + QStringLiteral("/A");
+        const QString b = raiz + QStringLiteral("/B");
+        d.escolhe(a);
+        FAZ(Mostra(d));
+        QVERIFY(Teclado_Dialogo::Ativa(d.janela.get()));
+        const auto ligaOk = [&](const QString &pasta) {
+            auto *ok = d.janela->findChild<QPushButton *>(QStringLiteral("cmdOk"));
+            if (auto *importar = qobject_cast<frmImportar *>(d.janela.get()))
+                importar->Text1->setText(QFileInfo(pasta).fileName() + QStringLiteral(".dec"));
+            else if (auto *grade = d.janela->findChild<QTableView *>(); grade && !ok->isEnabled())
+                grade->selectRow(0);
+            QVERIFY2(ok && ok->isEnabled(), qPrintable(pasta));
+        };
+        const qsizetype mensagens = respostas.pedidos.size();
+        const int declaracoes = Banco::Conta_Declaracoes_Ativas();
+        arvore->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), arvore, Espera_Maxima_ms);
+
+        Tecla_Pela_Janela(arvore, Qt::Key_Down);
+        QCOMPARE(d.pastaDialogo(), b);
+        FAZ(ligaOk(b));
+        Tecla_Pela_Janela(arvore, Qt::Key_Return);
+        QCOMPARE(d.pastaDialogo(), b);
+        QCOMPARE(d.pasta(), b);
+        QVERIFY(arvore->isExpanded(Modelo(arvore)->index(b)));
+
+        QVERIFY(QDir(b).removeRecursively());
+        QTRY_COMPARE_WITH_TIMEOUT(Caminho(arvore, arvore->currentIndex()), raiz, Espera_Maxima_ms);
+        QCOMPARE(d.pastaDialogo(), b);
+        FAZ(ligaOk(a));
+        Tecla_Pela_Janela(arvore, Qt::Key_Return);
+        QCOMPARE(d.pastaDialogo(), raiz);
+        QVERIFY(arvore->isExpanded(Modelo(arvore)->index(raiz)));
+
+        QCOMPARE(QApplication::focusWidget(), arvore);
+        QVERIFY(d.janela->isVisible());
+        QVERIFY2(dialogos.mostrados.isEmpty(), qPrintable(dialogos.mostrados.join(u", ")));
+        QVERIFY2(respostas.pedidos.size() == mensagens, qPrintable(respostas.textos().join(u"\n")));
+        QCOMPARE(Banco::Conta_Declaracoes_Ativas(), declaracoes);
+    }
+
     // The import's folder removed by another program, a file of it named:
     // the highlight goes to the folder above, and Ok says the folder chosen
     // is gone, naming it, and imports nothing from the folder above.
     // The wheel over the closed unit list, a notch either way, neither
     // changes the unit nor the folder the dialog holds: a pointer passing
     // over the list as the user scrolls chose another unit.
-    void the_wheel_over_the_unit_list_keeps_the_unit_data()
-    {
-        QTest::addColumn<QString>("tipo");
-        QTest::newRow("backup") << "backup";
-        QTest::newRow("restore") << "restore";
-        QTest::newRow("import") << "import";
-    }
+    void the_wheel_over_the_unit_list_keeps_the_unit_data() { Os_Tres_Dialogos(); }
 
     void the_wheel_over_the_unit_list_keeps_the_unit()
     {
@@ -587,13 +640,7 @@ private slots:
         QVERIFY(importar->Frame1->isVisible());
     }
 
-    void reads_its_folders_under_a_hidden_folder_data()
-    {
-        QTest::addColumn<QString>("tipo");
-        QTest::newRow("backup") << QStringLiteral("backup");
-        QTest::newRow("restore") << QStringLiteral("restore");
-        QTest::newRow("import") << QStringLiteral("import");
-    }
+    void reads_its_folders_under_a_hidden_folder_data() { Os_Tres_Dialogos(); }
 
     // The folders under a hidden folder, as when the build folder stands
     // under one (~/.cache/...): the tree lists the hidden folder on the way to
@@ -629,13 +676,7 @@ private slots:
         QCOMPARE(Caminho(arvore, arvore->currentIndex()), raiz + QStringLiteral("/p03"));
     }
 
-    void opens_with_its_folder_in_sight_data()
-    {
-        QTest::addColumn<QString>("tipo");
-        QTest::newRow("backup") << QStringLiteral("backup");
-        QTest::newRow("restore") << QStringLiteral("restore");
-        QTest::newRow("import") << QStringLiteral("import");
-    }
+    void opens_with_its_folder_in_sight_data() { Os_Tres_Dialogos(); }
 
     // The dialog opens with the folder it starts from highlighted and in the
     // tree's sight, and keeps it there while the folders above are read.
@@ -687,6 +728,14 @@ private slots:
         QTest::newRow("the folder on a medium mounted later")
             << "/dev/vda / ext4 rw 0 0\n" << "/dev/sdb1 @/pen vfat rw 0 0\n" << "pen/sub"
             << QStringList{"/", "@/pen"} << "@/pen";
+        QTest::newRow("the folder on a unit mounted later, listed in order")
+            << "/dev/vda / ext4 rw 0 0\n/dev/sdb1 @/pen vfat rw 0 0\n" << "tmpfs @/memoria tmpfs rw 0 0\n"
+            << "memoria" << QStringList{"/", "@/memoria", "@/pen"} << "@/memoria";
+        // The folders under /run of this machine stand for a desktop's.
+        QTest::newRow("a desktop's run-time folders")
+            << "/dev/vda / ext4 rw 0 0\ntmpfs /run tmpfs rw 0 0\ntmpfs /run/lock tmpfs rw 0 0\n"
+               "tmpfs /run/user/0 tmpfs rw 0 0\n/dev/sdb1 @/pen vfat rw 0 0\n"
+            << QString() << "dados" << QStringList{"/", "@/pen"} << "/";
         QTest::newRow("no table") << QString() << QString() << "pen/sub" << QStringList{"/"} << "/";
     }
 

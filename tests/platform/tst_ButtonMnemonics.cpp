@@ -308,6 +308,21 @@ class tst_ButtonMnemonics : public QObject
         }
     }
 
+    // The window `fundo`, shown and active, with a panel that takes the
+    // presses its children leave, and in the panel a field holding "abc"
+    // that claims Alt+Q and leaves its press.
+    void montaPainel(QWidget *fundo, Painel *&painel, Deixa_Ao_Pai *&deixa)
+    {
+        janela.reset(fundo);
+        painel = new Painel;
+        (new QHBoxLayout(janela.get()))->addWidget(painel);
+        deixa = new Deixa_Ao_Pai(QStringLiteral("abc"), painel);
+        (new QHBoxLayout(painel))->addWidget(deixa);
+        janela->show();
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
+    }
+
     // Alt+O goes down where the focus is, repeats `repeticoes` times as a held
     // key does, and is let go.
     static void altO(int repeticoes)
@@ -424,25 +439,44 @@ private slots:
     }
 
     // A claimed key is judged at the field it is sent to: left unaccepted
-    // there, its press goes on to the field's parent as Qt gives it, and is
-    // not judged again where the field's claim is not heard.
+    // there, its press goes on to the field's parent as Qt gives it, where
+    // the field's claim is heard again.
     void a_claimed_key_the_field_leaves_goes_on_to_its_parent()
     {
-        janela = std::make_unique<QWidget>();
-        new QHBoxLayout(janela.get());
-        auto *painel = new Painel;
-        janela->layout()->addWidget(painel);
-        new QHBoxLayout(painel);
-        auto *deixa = new Deixa_Ao_Pai(QStringLiteral("abc"), painel);
-        painel->layout()->addWidget(deixa);
-        janela->show();
-        janela->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
+        Painel *painel = nullptr;
+        Deixa_Ao_Pai *deixa = nullptr;
+        FAZ(montaPainel(new QWidget, painel, deixa));
         deixa->setFocus(Qt::TabFocusReason);
         QVERIFY(deixa->hasFocus());
         QTest::keyClick(deixa, Qt::Key_Q, Qt::AltModifier);
         QVERIFY2(painel->recebidas == QStringList{QStringLiteral("Alt+Q")}, qPrintable(painel->recebidas.join(u"; ")));
         QCOMPARE(deixa->text(), QStringLiteral("abc"));
+    }
+
+    // Nothing of a claimed press is kept for the next one: once the focus
+    // stands on a field that claims nothing, an Alt+Q the window is sent is
+    // judged anew and types nothing, though it comes by the same way and at
+    // the same place in memory as the claimed press that climbed before it.
+    void a_claimed_press_is_not_taken_for_the_next()
+    {
+        auto *janelaPainel = new Painel;
+        Painel *painel = nullptr;
+        Deixa_Ao_Pai *deixa = nullptr;
+        FAZ(montaPainel(janelaPainel, painel, deixa));
+        auto *outro = new QLineEdit(QStringLiteral("xyz"));
+        janela->layout()->addWidget(outro);
+        outro->show();
+        const std::pair<QLineEdit *, QWidget *> prensas[] = {{deixa, deixa}, {outro, janelaPainel}};
+        for (const auto &[foco, destino] : prensas) {
+            foco->setFocus(Qt::TabFocusReason);
+            QVERIFY(foco->hasFocus());
+            QKeyEvent prensa(QEvent::KeyPress, Qt::Key_Q, Qt::AltModifier, QStringLiteral("q"));
+            QSpontaneKeyEvent::setSpontaneous(&prensa);
+            qApp->notify(destino, &prensa);
+        }
+        QVERIFY2(painel->recebidas == QStringList{QStringLiteral("Alt+Q")}, qPrintable(painel->recebidas.join(u"; ")));
+        QVERIFY2(janelaPainel->recebidas.isEmpty(), qPrintable(janelaPainel->recebidas.join(u"; ")));
+        QCOMPARE(outro->text(), QStringLiteral("xyz"));
     }
 
     // A button whose focus-in moves the focus on is pressed by its letter as

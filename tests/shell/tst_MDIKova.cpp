@@ -1,9 +1,9 @@
 #include "Janela_Principal_Teste.h"
+#include "Pedidos_Ajuda.h"
 #include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/HelpFile.h"
-#include "platform/HelpViewer.h"
 #include "platform/DesktopShell.h"
 #include "platform/ModalDialog.h"
 #include "shell/Estado_Janela.h"
@@ -28,25 +28,6 @@
 #include <QTest>
 
 namespace {
-
-// The help topics asked for, instead of the help window.
-struct PedidosAjuda
-{
-    QList<int> topicos;
-    QList<QWidget *> donos;
-    QStringList arquivos;
-    HelpViewer::Abridor anterior;
-
-    PedidosAjuda()
-    {
-        anterior = HelpViewer::setAbridor([this](QWidget *dono, const QString &arquivo, int topico) {
-            donos << dono;
-            arquivos << arquivo;
-            topicos << topico;
-        });
-    }
-    ~PedidosAjuda() { HelpViewer::setAbridor(std::move(anterior)); }
-};
 
 tpDeclaracao declaracao(const QString &nome, const QString &situacao)
 {

@@ -1,28 +1,12 @@
+#include "Pedidos_Ajuda.h"
 #include "TestSupport.h"
 #include "platform/DesktopShell.h"
-#include "platform/HelpViewer.h"
 #include "shell/Geral_Janela.h"
 #include "shell/frmVetrix.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-
-namespace {
-
-struct PedidosAjuda
-{
-    QList<int> topicos;
-    HelpViewer::Abridor anterior;
-
-    PedidosAjuda()
-    {
-        anterior = HelpViewer::setAbridor([this](QWidget *, const QString &, int topico) { topicos << topico; });
-    }
-    ~PedidosAjuda() { HelpViewer::setAbridor(std::move(anterior)); }
-};
-
-}
 
 class tst_frmVetrix : public QObject
 {

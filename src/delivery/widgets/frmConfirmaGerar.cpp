@@ -187,7 +187,7 @@ void frmConfirmaGerar::keyPressEvent(QKeyEvent *evento)
         return;
     }
     // The dialog names no default: Enter presses the button the focus is on.
-    if (Formularios::Enter_No_Botao_Focado(focusWidget(), evento))
+    if (Formularios::Enter_No_Dialogo(focusWidget(), evento))
         return;
     QDialog::keyPressEvent(evento);
 }

@@ -8,6 +8,7 @@
 #include "foundation/Formularios.h"
 #include "foundation/Geral.h"
 #include "foundation/VarPublica.h"
+#include "foundation/widgets/Formularios_Janela.h"
 #include "foundation/widgets/Lista_Escolha.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageService.h"
@@ -204,15 +205,14 @@ void frmImprimirRecibo::cmdAjuda_Click()
     Geral::Mostra_Topico_Ajuda(this, HelpViewer::contextoAcima(this));
 }
 
+// The buttons are not auto-default: Enter presses the one the focus is on,
+// and from the unit list "&Ok" while it is enabled, the focus left there: a
+// medium that fails gives "&Ok" back for another Enter.
 void frmImprimirRecibo::keyPressEvent(QKeyEvent *evento)
 {
-    const int tecla = evento->key();
-    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-        if (cmdOk->isEnabled())
-            cmdOk_Click();
+    if (Formularios::Enter_No_Dialogo(focusWidget(), evento, cmdOk, false))
         return;
-    }
-    if (tecla == Qt::Key_Escape) {
+    if (evento->key() == Qt::Key_Escape) {
         if (cmdCancelar->isEnabled())
             cmdCancelar_Click();
         return;

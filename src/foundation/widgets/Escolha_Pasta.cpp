@@ -1,16 +1,17 @@
 #include "Escolha_Pasta.h"
 
 #include "platform/ChoiceBox.h"
+#include "platform/KeyCodes.h"
 #include "platform/MountTable.h"
 
 #include <QCursor>
 #include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -22,16 +23,6 @@
 #include <utility>
 
 namespace {
-
-// The folder itself while it is on the disk, else the nearest folder above it
-// that is.
-QString Pasta_Existente(const QString &caminho)
-{
-    QString pasta = QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
-    while (!QFileInfo(pasta).isDir() && !QDir(pasta).isRoot())
-        pasta = QFileInfo(pasta).path();
-    return pasta;
-}
 
 // A view scrolls to a pressed row a moment after the press, wherever the rows
 // read since have pushed it by then: the press is taken without that scroll.
@@ -128,15 +119,7 @@ void Escolha_Pasta::Monta_Unidades()
 void Escolha_Pasta::Mostra_Pasta(const QString &caminho)
 {
     pastaDialogo = QDir::cleanPath(caminho);
-    // The folder's unit is offered even when the list was read before it was
-    // mounted, or leaves it out.
-    const QString unidade = MountTable::unitOf(caminho);
-    {
-        const QSignalBlocker bloqueio(DrvDrive);
-        if (DrvDrive->findText(unidade) < 0)
-            DrvDrive->addItem(unidade);
-        DrvDrive->setCurrentIndex(DrvDrive->findText(unidade));
-    }
+    Escolhe_Unidade(MountTable::unitOf(caminho));
     const QModelIndex indice = pastas->index(pastaDialogo);
     {
         const QScopedValueRollback<bool> daDialogo(mostrando, true);
@@ -150,6 +133,22 @@ void Escolha_Pasta::Mostra_Pasta(const QString &caminho)
         }
     }
     Poe_Pasta_Em_Vista();
+}
+
+// The folder's unit is offered even when the list was read before it was
+// mounted, or leaves it out: in its place among the others, which stand in
+// the order of their paths.
+void Escolha_Pasta::Escolhe_Unidade(const QString &unidade)
+{
+    const QSignalBlocker bloqueio(DrvDrive);
+    int linha = DrvDrive->findText(unidade);
+    if (linha < 0) {
+        linha = 0;
+        while (linha < DrvDrive->count() && DrvDrive->itemText(linha) < unidade)
+            ++linha;
+        DrvDrive->insertItem(linha, unidade);
+    }
+    DrvDrive->setCurrentIndex(linha);
 }
 
 Escolha_Pasta::Espera_Execucao::Espera_Execucao(Escolha_Pasta *escolha) : escolha(escolha)
@@ -270,9 +269,17 @@ void Escolha_Pasta::Marca_Acao_Usuario()
 bool Escolha_Pasta::eventFilter(QObject *objeto, QEvent *evento)
 {
     switch (evento->type()) {
+    case QEvent::KeyPress:
+        Marca_Acao_Usuario();
+        // Enter, with a modifier or none, goes no further than the tree.
+        if (const auto *tecla = static_cast<QKeyEvent *>(evento); objeto == Dir1 && KeyCodes::enterKey(tecla->key())) {
+            if (KeyCodes::plainEnter(tecla->key(), tecla->modifiers()))
+                Abre_Pasta_Destacada();
+            return true;
+        }
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
     case QEvent::Wheel:
         Marca_Acao_Usuario();
         break;
@@ -306,9 +313,7 @@ void Escolha_Pasta::Dir1_Change(const QModelIndex &atual)
 }
 
 // A click on the highlighted folder picks it when the dialog holds another:
-// the folder the highlight went to when the dialog's was removed. Enter is
-// no pick: it goes on to the dialog's default button, and would otherwise
-// pick the folder the highlight went to and start the run there at once.
+// the folder the highlight went to when the dialog's was removed.
 void Escolha_Pasta::Dir1_Escolha(const QModelIndex &indice)
 {
     if (mudancas > 0 || emExecucao || !indice.isValid() || indice != Dir1->currentIndex())
@@ -316,6 +321,15 @@ void Escolha_Pasta::Dir1_Escolha(const QModelIndex &indice)
     const QString caminho = pastas->filePath(indice);
     if (QDir::cleanPath(caminho) != pastaDialogo)
         Anuncia(caminho);
+}
+
+void Escolha_Pasta::Abre_Pasta_Destacada()
+{
+    const QPersistentModelIndex destacada = Dir1->currentIndex();
+    Dir1_Escolha(destacada);
+    // The dialog may have refused it and shown another.
+    if (destacada.isValid() && Dir1->currentIndex() == destacada)
+        Dir1->expand(destacada);
 }
 
 // While the dialog takes the folder it may show a message, whose event loop
@@ -340,7 +354,7 @@ void Escolha_Pasta::Confere_Pasta()
     // Done again when the change, the announcement or the run ends.
     if (mudancas > 0 || anunciando || emExecucao || pastaDialogo.isEmpty())
         return;
-    const QModelIndex indice = pastas->index(Pasta_Existente(pastaDialogo));
+    const QModelIndex indice = pastas->index(MountTable::nearestFolder(pastaDialogo));
     if (indice.isValid() && Dir1->currentIndex() != indice) {
         // The highlight goes back to the folder where it is: the view does
         // not scroll to it once the user has acted in the tree, and keeps the

@@ -16,7 +16,8 @@ class QWidget;
 // dialogs: the units (the file system's root, the mounted volumes and the
 // unit of the folder shown), and the folders of the file system with the
 // chosen one current and highlighted. What the user picks is announced; the
-// dialog decides whether the folder is taken and then shows it.
+// dialog decides whether the folder is taken and then shows it. Enter in the
+// tree opens the highlighted folder and presses none of the dialog's buttons.
 //
 // The tree's current folder is the dialog's folder: the highlight stands on
 // it while it is on the disk, and nothing but the user or the dialog moves it. The view
@@ -82,6 +83,11 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    void Escolhe_Unidade(const QString &unidade);
+    // Enter in the tree opens the highlighted folder: the dialog is told of
+    // it when it holds another, and once it has taken it the folder shows
+    // its folders. No button of the dialog is pressed.
+    void Abre_Pasta_Destacada();
     // The current folder scrolled into the tree's sight, while the user has
     // not yet acted in the tree.
     void Poe_Pasta_Em_Vista();

@@ -4,6 +4,7 @@
 #include "foundation/Formularios.h"
 #include "foundation/Mascara.h"
 #include "platform/FieldEntry.h"
+#include "platform/KeyCodes.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -63,14 +64,29 @@ bool Controle_Proprio(const QWidget *formulario, const QObject *objeto)
     return formulario && w && (w == formulario || formulario->isAncestorOf(w));
 }
 
-bool Enter_No_Botao_Focado(QWidget *foco, const QKeyEvent *evento)
+bool Enter_No_Dialogo(QWidget *foco, const QKeyEvent *evento, QPushButton *semBotao, bool daFoco)
 {
-    auto *botao = qobject_cast<QPushButton *>(foco);
-    if (!botao || !botao->isEnabled() || !botao->isVisible()
-        || (evento->key() != Qt::Key_Return && evento->key() != Qt::Key_Enter))
+    if (!KeyCodes::enterKey(evento->key()))
         return false;
+    auto *botao = qobject_cast<QPushButton *>(foco);
+    const bool focado = botao;
+    if (!focado)
+        botao = semBotao;
+    if (!botao || !botao->isEnabled() || !botao->isVisible()
+        || !KeyCodes::plainEnter(evento->key(), evento->modifiers()))
+        return true;
+    if (!focado && daFoco)
+        botao->setFocus(Qt::OtherFocusReason);
     botao->click();
     return true;
+}
+
+QPushButton *Botao_Padrao(const QWidget *dialogo)
+{
+    for (QPushButton *botao : dialogo->findChildren<QPushButton *>())
+        if (botao->isDefault() && botao->isVisibleTo(dialogo) && botao->window() == dialogo)
+            return botao;
+    return nullptr;
 }
 
 namespace {

@@ -15,6 +15,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPoint;
+class QPushButton;
 class QSize;
 class QSqlQueryModel;
 class QSqlRecord;
@@ -80,11 +81,20 @@ QLabel *Cria_Titulo_Ficha(QWidget *formulario);
 // and a form-wide key rule never sees it.
 bool Controle_Proprio(const QWidget *formulario, const QObject *objeto);
 
-// Enter on a button that has the focus presses it, as in any dialog, where
-// the dialog's buttons are not auto-default (Qt would make the first of them
-// in Tab's order the default of a dialog that names none, or whose default is
-// hidden). True when the key was Enter on an enabled, visible button.
-bool Enter_No_Botao_Focado(QWidget *foco, const QKeyEvent *evento);
+// Enter in a dialog, one rule for every dialog that takes its keys before
+// its controls or whose buttons are not auto-default (Qt would make the first
+// of them in Tab's order the default of a dialog that names none, or whose
+// default is hidden): on a focused button (`foco`) it presses that button, as
+// Space does; from any other control it presses `semBotao`, the window's own
+// choice (its default button, the answer a question takes), when one is
+// given, enabled and shown, after giving it the focus unless `daFoco` is
+// false. Enter held with Shift, Ctrl, Alt or Meta presses nothing; the
+// keypad's Enter is Enter. True when the key was Enter, which the dialog then
+// takes, pressed or not.
+bool Enter_No_Dialogo(QWidget *foco, const QKeyEvent *evento, QPushButton *semBotao = nullptr, bool daFoco = true);
+// The dialog's default button while it is shown, enabled or not; none when
+// it names none.
+QPushButton *Botao_Padrao(const QWidget *dialogo);
 
 // A field under its caption, in a box of its own.
 QWidget *Legendado(const QString &legenda, QWidget *campo, QWidget *pai);

@@ -13,6 +13,7 @@
 #include "platform/BusyCursor.h"
 #include "platform/ChoiceBox.h"
 #include "platform/HelpViewer.h"
+#include "platform/KeyCodes.h"
 #include "platform/MessageService.h"
 #include "shell/Geral_Janela.h"
 #include "platform/ModalDialog.h"
@@ -84,8 +85,10 @@ frmImportar::frmImportar(QWidget *pai) : QDialog(pai)
     cmdAjuda = new QPushButton(QStringLiteral("&Ajuda"));
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();
-    for (QPushButton *b : {cmdOk, cmdCancelar, cmdAjuda})
+    for (QPushButton *b : {cmdOk, cmdCancelar, cmdAjuda}) {
+        b->setObjectName(QStringLiteral("cmd") + b->text().remove(u'&'));
         botoes->addWidget(b);
+    }
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
@@ -143,39 +146,38 @@ bool frmImportar::eventFilter(QObject *alvo, QEvent *evento)
     }
     if (evento->type() != QEvent::KeyPress)
         return QDialog::eventFilter(alvo, evento);
-    const int tecla = static_cast<QKeyEvent *>(evento)->key();
-    const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
-    // The Enter that chose a unit in the open list ends at the list.
-    if (const auto *lista = qobject_cast<const ChoiceBox *>(alvo); enter && lista && lista->handingOn())
-        return false;
-    if (enter && cmdOk->isEnabled()) {
-        cmdOk->setFocus();
-        cmdOk->click();
-        return true;
-    }
-    if (tecla == Qt::Key_Escape && cmdCancelar->isEnabled()) {
+    auto *tecla = static_cast<QKeyEvent *>(evento);
+    if (KeyCodes::enterKey(tecla->key()))
+        return Tecla_Enter(alvo, tecla);
+    if (tecla->key() == Qt::Key_Escape && cmdCancelar->isEnabled()) {
         cmdCancelar->setFocus();
         cmdCancelar->click();
         return true;
     }
-    return Tecla_Controle(alvo, tecla);
+    // Escape that the form left to its controls never reaches the dialog's
+    // closing.
+    return tecla->key() == Qt::Key_Escape;
 }
 
-// Enter and Escape that the form left to its controls: they never reach the
-// dialog's default button or its closing.
-bool frmImportar::Tecla_Controle(QObject *alvo, int tecla)
+// The Enter that chose a unit in the open list ends at the list, and the
+// folder list's opens the folder. While no name is given, the file list's
+// gives the name of its file and the focus to Ok, which the next Enter
+// presses.
+bool frmImportar::Tecla_Enter(QObject *alvo, QKeyEvent *tecla)
 {
-    const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
-    if (!enter && tecla != Qt::Key_Escape)
+    if (const auto *lista = qobject_cast<const ChoiceBox *>(alvo); lista && lista->handingOn())
         return false;
-    if (enter && alvo == DirDiretorio && DirDiretorio->currentIndex().isValid())
-        DirDiretorio->expand(DirDiretorio->currentIndex());
-    if (enter && alvo == lstArquivos && lstArquivos->currentItem()) {
-        Copia_Nome_Selecionado();
-        if (cmdOk->isEnabled())
-            cmdOk->setFocus();
+    if (alvo == DirDiretorio)
+        return false;
+    if (alvo == lstArquivos && !cmdOk->isEnabled() && KeyCodes::plainEnter(tecla->key(), tecla->modifiers())) {
+        if (lstArquivos->currentItem()) {
+            Copia_Nome_Selecionado();
+            if (cmdOk->isEnabled())
+                cmdOk->setFocus();
+        }
+        return true;
     }
-    return true;
+    return Formularios::Enter_No_Dialogo(static_cast<QWidget *>(alvo), tecla, cmdOk);
 }
 
 void frmImportar::Copia_Nome_Selecionado()

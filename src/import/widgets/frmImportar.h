@@ -51,15 +51,17 @@ public:
     QPushButton *cmdAjuda;
 
 protected:
-    // The form sees its keys before its controls: Enter runs Ok and Escape
-    // Cancelar while they are enabled; the name box and the file list take
-    // what is left. The open unit list is not the form's: there Enter chooses
-    // the unit and goes no further, Escape closes the list. The file list
-    // shows the name under the pointer as its tip.
+    // The form sees its keys before its controls: Enter presses the button
+    // the focus is on, and from the other controls Ok while it is enabled;
+    // Escape presses Cancelar while it is enabled. In the folder list Enter
+    // opens the folder (Escolha_Pasta); in the file list it gives the name
+    // first. The open unit list is not the form's: there Enter chooses the
+    // unit and goes no further, Escape closes the list. The file list shows
+    // the name under the pointer as its tip.
     bool eventFilter(QObject *alvo, QEvent *evento) override;
 
 private:
-    bool Tecla_Controle(QObject *alvo, int tecla);
+    bool Tecla_Enter(QObject *alvo, QKeyEvent *tecla);
     void Copia_Nome_Selecionado();
     void Atualiza_Pic();
     Escolha_Pasta *escolha;

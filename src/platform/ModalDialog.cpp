@@ -1,5 +1,7 @@
 #include "ModalDialog.h"
 
+#include "Activation.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -53,8 +55,10 @@ QWidget *shownFrom(QWidget *window)
 // counts.
 void giveBackActivation(QWidget *under)
 {
-    // The window system last gave the activation to another program's window.
-    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+    // The window system gave the activation to another program's window:
+    // asked now, since a job that ran until the dialog closed read none of
+    // the window system's news.
+    if (Activation::takenByAnotherProgram())
         return;
     QWidget *window = shownFrom(under);
     if (!window || window->isActiveWindow())

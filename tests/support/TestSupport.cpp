@@ -25,6 +25,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <QtTest/qtestspontaneevent.h>
+#include <qpa/qwindowsysteminterface.h>
 #include <algorithm>
 #include <numeric>
 
@@ -39,6 +40,14 @@ bool Espera_Temporizadores(int ms)
     bool disparou = false;
     QTimer::singleShot(ms, &contexto, [&disparou] { disparou = true; });
     return QTest::qWaitFor([&disparou] { return disparou; }, ms + Espera_Maxima_ms);
+}
+
+bool Sai_Do_Programa()
+{
+    QWindowSystemInterface::flushWindowSystemEvents();
+    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+        nullptr, Qt::ActiveWindowFocusReason);
+    return QGuiApplication::applicationState() != Qt::ApplicationActive && !QGuiApplication::focusWindow();
 }
 
 bool Espera_Registrada(const std::function<bool()> &condicao, const char *oque, const char *arquivo, int linha)

@@ -48,6 +48,11 @@ void Inicia_Aplicacao_Teste();
 // test that was due before it: a fixed wait can end, on a busy machine, before any of them fired.
 bool Espera_Temporizadores(int ms);
 
+// The user moves to another program, as by a click on its window: the window system, having told the program
+// all it had to tell before, tells it that none of its windows is active any more. True once the program holds
+// itself inactive.
+bool Sai_Do_Programa();
+
 // Answers the message service in tests: records every request and gives the
 // queued answers in order, then the default button's answer.
 class ScriptedResponder

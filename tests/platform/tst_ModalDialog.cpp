@@ -101,13 +101,9 @@ private slots:
         });
         QCOMPARE(ModalDialog::exec(&dialogo), int(QDialog::Accepted));
         QVERIFY(!QTest::currentTestFailed());
-        if (saiu) {
-            QVERIFY(Espera_Temporizadores(0));
-            QCOMPARE(QGuiApplication::focusWindow(), nullptr);
-            QCOMPARE(QApplication::activeWindow(), nullptr);
+        FAZ(Confere_Ativacao(&janela, saiu));
+        if (saiu)
             return;
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &janela, Espera_Maxima_ms);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
         QCOMPARE(campo->text(), QStringLiteral("12"));
     }

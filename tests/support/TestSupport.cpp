@@ -50,6 +50,18 @@ bool Sai_Do_Programa()
     return QGuiApplication::applicationState() != Qt::ApplicationActive && !QGuiApplication::focusWindow();
 }
 
+void Confere_Ativacao(QWidget *sob, bool saiu)
+{
+    if (saiu) {
+        // Whatever the closing queued has had its turn.
+        QVERIFY(Espera_Temporizadores(0));
+        QCOMPARE(QGuiApplication::focusWindow(), nullptr);
+        QCOMPARE(QApplication::activeWindow(), nullptr);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), sob->window(), Espera_Maxima_ms);
+}
+
 bool Espera_Registrada(const std::function<bool()> &condicao, const char *oque, const char *arquivo, int linha)
 {
     if (QTest::qWaitFor(condicao, Espera_Maxima_ms))

@@ -53,6 +53,10 @@ bool Espera_Temporizadores(int ms);
 // itself inactive.
 bool Sai_Do_Programa();
 
+// Once a job's window closed at the end of its job: the window it was shown over is active again when the user
+// stayed in the program, and no window of the program is when the user moved to another program meanwhile.
+void Confere_Ativacao(QWidget *sob, bool saiu);
+
 // Answers the message service in tests: records every request and gives the
 // queued answers in order, then the default button's answer.
 class ScriptedResponder

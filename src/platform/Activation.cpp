@@ -1,6 +1,9 @@
 #include "Activation.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -80,6 +83,56 @@ std::optional<bool> perguntaAoX11()
     return false;
 }
 
+// Whether the program has held the activation since the first dialog asked:
+// until it does, the user who started it waits for it, and has moved nowhere.
+bool jaFoiAtivo()
+{
+    static bool ativo = false;
+    static const QMetaObject::Connection ligacao =
+        QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState estado) {
+            ativo = ativo || estado == Qt::ApplicationActive;
+        });
+    Q_UNUSED(ligacao);
+    ativo = ativo || QGuiApplication::applicationState() == Qt::ApplicationActive;
+    return ativo;
+}
+
+// Gives the window its right to the focus back once it is painted: the window
+// manager has then had Qt's request to activate it, and refused it for want
+// of that right.
+class DevolveFoco : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::Paint)
+            return false;
+        auto *janela = static_cast<QWidget *>(objeto);
+        janela->removeEventFilter(this);
+        QTimer::singleShot(0, janela, [janela] {
+            const Qt::WindowFlags flags = janela->windowFlags() & ~Qt::WindowDoesNotAcceptFocus;
+            // Told to the window system alone: setting the widget's own flags
+            // would hide the window.
+            janela->overrideWindowFlags(flags);
+            if (QWindow *w = janela->windowHandle())
+                w->setFlags(flags);
+        });
+        deleteLater();
+        return false;
+    }
+};
+
+}
+
+void opensWithoutTakingFocus(QWidget *window)
+{
+    if (!window || window->isVisible() || !qGuiApp || !jaFoiAtivo() || perguntaAoX11() != std::optional<bool>(true))
+        return;
+    window->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    window->installEventFilter(new DevolveFoco(window));
 }
 
 bool takenByAnotherProgram()

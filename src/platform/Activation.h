@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 // Whether the user has moved to another program: the window system gave the
 // keyboard focus to another program's window. Asked of the window system
 // itself where it can be (X11), since Qt hears of it late; elsewhere, as Qt
@@ -7,5 +9,12 @@
 namespace Activation {
 
 bool takenByAnotherProgram();
+
+// A window about to open while the user is in another program (X11 says so),
+// having been in this one, opens without the keyboard focus: Qt asks the window manager to activate
+// every modal window it maps, and a window manager may grant that whatever the
+// user is doing. Once it stands on the screen, the request made, the window
+// may take the focus again, when the user comes to it.
+void opensWithoutTakingFocus(QWidget *window);
 
 }

@@ -123,6 +123,9 @@ int exec(QDialog *dialog)
     // The activation the dialog takes from the window under it goes back to
     // that window when the dialog closes.
     const QPointer<QWidget> under = owner(dialog);
+    // A job's question, notice or list that comes up while the user is in
+    // another program does not take the keys from it.
+    Activation::opensWithoutTakingFocus(dialog);
     const Runner &runner = installed();
     const int result = runner ? runner(dialog) : dialog->exec();
     giveBackActivation(under);

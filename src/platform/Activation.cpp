@@ -17,41 +17,42 @@ namespace Activation {
 
 namespace {
 
-template <typename Resposta>
-using Unica = std::unique_ptr<Resposta, decltype(&std::free)>;
+// A reply of the X server, which the caller frees.
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-bool daPrograma(xcb_window_t janela)
+bool ofTheProgram(xcb_window_t window)
 {
     for (QWindow *w : QGuiApplication::allWindows())
-        if (w->handle() && w->winId() == janela)
+        if (w->handle() && w->winId() == window)
             return true;
     return false;
 }
 
 // A top-level window of a program, as the window manager marks the windows
 // it manages; its own frames and windows carry no such mark.
-bool gerenciada(xcb_connection_t *conexao, xcb_window_t janela, xcb_atom_t wmState)
+bool managed(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t wmState)
 {
-    const Unica<xcb_get_property_reply_t> r(
-        xcb_get_property_reply(conexao, xcb_get_property(conexao, 0, janela, wmState, XCB_ATOM_ANY, 0, 0), nullptr),
+    const Reply<xcb_get_property_reply_t> r(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, wmState, XCB_ATOM_ANY, 0, 0), nullptr),
         &std::free);
     return r && r->type != XCB_NONE;
 }
 
-xcb_window_t pai(xcb_connection_t *conexao, xcb_window_t janela, xcb_window_t *raiz)
+xcb_window_t parentOf(xcb_connection_t *connection, xcb_window_t window, xcb_window_t *root)
 {
-    const Unica<xcb_query_tree_reply_t> r(xcb_query_tree_reply(conexao, xcb_query_tree(conexao, janela), nullptr),
+    const Reply<xcb_query_tree_reply_t> r(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr),
                                           &std::free);
     if (!r)
         return XCB_NONE;
-    *raiz = r->root;
+    *root = r->root;
     return r->parent;
 }
 
-xcb_atom_t atomo(xcb_connection_t *conexao, const char *nome)
+xcb_atom_t atom(xcb_connection_t *connection, const char *nome)
 {
-    const Unica<xcb_intern_atom_reply_t> r(
-        xcb_intern_atom_reply(conexao, xcb_intern_atom(conexao, 1, uint16_t(strlen(nome)), nome), nullptr), &std::free);
+    const Reply<xcb_intern_atom_reply_t> r(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, uint16_t(strlen(nome)), nome), nullptr), &std::free);
     return r ? r->atom : XCB_NONE;
 }
 
@@ -61,23 +62,23 @@ xcb_atom_t atomo(xcb_connection_t *conexao, const char *nome)
 // own to follow: until then it holds the program active. The focus on no
 // window, or on the window manager's own, follows a window of the program
 // that closed, not the user.
-std::optional<bool> perguntaAoX11()
+std::optional<bool> askX11()
 {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *conexao = x11 ? x11->connection() : nullptr;
-    if (!conexao)
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
         return std::nullopt;
-    const Unica<xcb_get_input_focus_reply_t> foco(
-        xcb_get_input_focus_reply(conexao, xcb_get_input_focus(conexao), nullptr), &std::free);
-    if (!foco)
+    const Reply<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr), &std::free);
+    if (!focus)
         return std::nullopt;
-    const xcb_atom_t wmState = atomo(conexao, "WM_STATE");
-    xcb_window_t raiz = XCB_NONE;
-    for (xcb_window_t w = foco->focus; w != XCB_NONE && w != XCB_INPUT_FOCUS_POINTER_ROOT && w != raiz;
-         w = pai(conexao, w, &raiz)) {
-        if (daPrograma(w))
+    const xcb_atom_t wmState = atom(connection, "WM_STATE");
+    xcb_window_t root = XCB_NONE;
+    for (xcb_window_t w = focus->focus; w != XCB_NONE && w != XCB_INPUT_FOCUS_POINTER_ROOT && w != root;
+         w = parentOf(connection, w, &root)) {
+        if (ofTheProgram(w))
             return false;
-        if (wmState != XCB_NONE && gerenciada(conexao, w, wmState))
+        if (wmState != XCB_NONE && managed(connection, w, wmState))
             return true;
     }
     return false;
@@ -85,39 +86,39 @@ std::optional<bool> perguntaAoX11()
 
 // Whether the program has held the activation since the first dialog asked:
 // until it does, the user who started it waits for it, and has moved nowhere.
-bool jaFoiAtivo()
+bool hasBeenActive()
 {
-    static bool ativo = false;
-    static const QMetaObject::Connection ligacao =
-        QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState estado) {
-            ativo = ativo || estado == Qt::ApplicationActive;
+    static bool active = false;
+    static const QMetaObject::Connection connection =
+        QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
+            active = active || state == Qt::ApplicationActive;
         });
-    Q_UNUSED(ligacao);
-    ativo = ativo || QGuiApplication::applicationState() == Qt::ApplicationActive;
-    return ativo;
+    Q_UNUSED(connection);
+    active = active || QGuiApplication::applicationState() == Qt::ApplicationActive;
+    return active;
 }
 
 // Gives the window its right to the focus back once it is painted: the window
 // manager has then had Qt's request to activate it, and refused it for want
 // of that right.
-class DevolveFoco : public QObject
+class GivesFocusBack : public QObject
 {
 public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override
+    bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (evento->type() != QEvent::Paint)
+        if (event->type() != QEvent::Paint)
             return false;
-        auto *janela = static_cast<QWidget *>(objeto);
-        janela->removeEventFilter(this);
-        QTimer::singleShot(0, janela, [janela] {
-            const Qt::WindowFlags flags = janela->windowFlags() & ~Qt::WindowDoesNotAcceptFocus;
+        auto *window = static_cast<QWidget *>(object);
+        window->removeEventFilter(this);
+        QTimer::singleShot(0, window, [window] {
+            const Qt::WindowFlags flags = window->windowFlags() & ~Qt::WindowDoesNotAcceptFocus;
             // Told to the window system alone: setting the widget's own flags
             // would hide the window.
-            janela->overrideWindowFlags(flags);
-            if (QWindow *w = janela->windowHandle())
+            window->overrideWindowFlags(flags);
+            if (QWindow *w = window->windowHandle())
                 w->setFlags(flags);
         });
         deleteLater();
@@ -129,15 +130,15 @@ protected:
 
 void opensWithoutTakingFocus(QWidget *window)
 {
-    if (!window || window->isVisible() || !qGuiApp || !jaFoiAtivo() || perguntaAoX11() != std::optional<bool>(true))
+    if (!window || window->isVisible() || !qGuiApp || !hasBeenActive() || askX11() != std::optional<bool>(true))
         return;
     window->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
-    window->installEventFilter(new DevolveFoco(window));
+    window->installEventFilter(new GivesFocusBack(window));
 }
 
 bool takenByAnotherProgram()
 {
-    if (const std::optional<bool> x11 = perguntaAoX11())
+    if (const std::optional<bool> x11 = askX11())
         return *x11;
     return QGuiApplication::applicationState() != Qt::ApplicationActive;
 }

@@ -10,11 +10,12 @@ namespace Activation {
 
 bool takenByAnotherProgram();
 
-// A window about to open while the user is in another program (X11 says so),
-// having been in this one, opens without the keyboard focus: Qt asks the window manager to activate
-// every modal window it maps, and a window manager may grant that whatever the
-// user is doing. Once it stands on the screen, the request made, the window
-// may take the focus again, when the user comes to it.
+// A window about to open while the user, having been in this program, is in
+// another one (X11 says so) opens without the keyboard focus: Qt asks the
+// window manager to activate every modal window it maps, and a window manager
+// may grant that whatever the user is doing. Once the window stands on the
+// screen, the request made, it may take the focus again, when the user comes
+// to it.
 void opensWithoutTakingFocus(QWidget *window);
 
 }

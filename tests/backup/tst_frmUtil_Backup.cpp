@@ -260,9 +260,7 @@ private slots:
     // program takes the activation back.
     void the_dialog_takes_the_activation_back_only_when_the_program_held_it_data()
     {
-        QTest::addColumn<bool>("saiu");
-        QTest::newRow("the user stayed") << false;
-        QTest::newRow("the user moved to another program") << true;
+        Linhas_Saida_Do_Programa();
     }
 
     void the_dialog_takes_the_activation_back_only_when_the_program_held_it()
@@ -273,10 +271,7 @@ private slots:
         FAZ(mostraEClica(dialogo, alfa));
         QVERIFY(QTest::qWaitForWindowActive(&dialogo, Espera_Maxima_ms));
         bool saida = true;
-        F_GravarCopia::Ao_Reler_Copia = [&](const QString &) {
-            if (saiu)
-                saida = Sai_Do_Programa();
-        };
+        F_GravarCopia::Ao_Reler_Copia = [&](const QString &) { Sai_Se(saiu, saida); };
         dialogos->responde(Roda_No_Proprio_Laco);
         QTest::mouseClick(dialogo.cmdOk, Qt::LeftButton);
         QVERIFY(saida);

@@ -78,9 +78,7 @@ private slots:
     // system says so), the dialog's close leaves the activation where it is.
     void a_closing_dialog_gives_the_activation_back_only_when_the_program_held_it_data()
     {
-        QTest::addColumn<bool>("saiu");
-        QTest::newRow("the user stayed") << false;
-        QTest::newRow("the user moved to another program") << true;
+        Linhas_Saida_Do_Programa();
     }
 
     void a_closing_dialog_gives_the_activation_back_only_when_the_program_held_it()

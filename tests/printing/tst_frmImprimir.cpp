@@ -94,9 +94,7 @@ private slots:
     // while the report ran, no window of the program takes the activation back.
     void the_list_takes_the_activation_back_only_when_the_program_held_it_data()
     {
-        QTest::addColumn<bool>("saiu");
-        QTest::newRow("the user stayed") << false;
-        QTest::newRow("the user moved to another program") << true;
+        Linhas_Saida_Do_Programa();
     }
 
     void the_list_takes_the_activation_back_only_when_the_program_held_it()
@@ -109,8 +107,7 @@ private slots:
         bool saida = true;
         Relatorios_Impressao::Registra(1, [&] {
             QVERIFY(Impressao::Abre_Documento());
-            if (saiu)
-                saida = Sai_Do_Programa();
+            Sai_Se(saiu, saida);
             PrintSurface::printer().print(QStringLiteral("Relação de Pendências"));
             PrintSurface::endDoc();
         });

@@ -425,9 +425,7 @@ private slots:
     // name is given), no window of the program takes the activation back.
     void the_list_takes_the_activation_back_only_when_the_program_held_it_data()
     {
-        QTest::addColumn<bool>("saiu");
-        QTest::newRow("the user stayed") << false;
-        QTest::newRow("the user moved to another program") << true;
+        Linhas_Saida_Do_Programa();
     }
 
     void the_list_takes_the_activation_back_only_when_the_program_held_it()
@@ -441,8 +439,7 @@ private slots:
         Imprime_Em_Pdf(Pdf());
         bool saida = true;
         Printers::setFileChooser([&] {
-            if (saiu)
-                saida = Sai_Do_Programa();
+            Sai_Se(saiu, saida);
             return Pdf();
         });
         Executa_Impressao();

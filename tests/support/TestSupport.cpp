@@ -50,6 +50,19 @@ bool Sai_Do_Programa()
     return QGuiApplication::applicationState() != Qt::ApplicationActive && !QGuiApplication::focusWindow();
 }
 
+void Linhas_Saida_Do_Programa()
+{
+    QTest::addColumn<bool>("saiu");
+    QTest::newRow("the user stayed") << false;
+    QTest::newRow("the user moved to another program") << true;
+}
+
+void Sai_Se(bool saiu, bool &saida)
+{
+    if (saiu)
+        saida = Sai_Do_Programa();
+}
+
 void Confere_Ativacao(QWidget *sob, bool saiu)
 {
     if (saiu) {

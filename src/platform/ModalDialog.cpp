@@ -1,5 +1,7 @@
 #include "ModalDialog.h"
 
+#include "Activation.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -53,8 +55,10 @@ QWidget *shownFrom(QWidget *window)
 // counts.
 void giveBackActivation(QWidget *under)
 {
-    // The window system last gave the activation to another program's window.
-    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+    // The window system gave the activation to another program's window:
+    // asked now, since a job that ran until the dialog closed read none of
+    // the window system's news.
+    if (Activation::takenByAnotherProgram())
         return;
     QWidget *window = shownFrom(under);
     if (!window || window->isActiveWindow())
@@ -119,6 +123,9 @@ int exec(QDialog *dialog)
     // The activation the dialog takes from the window under it goes back to
     // that window when the dialog closes.
     const QPointer<QWidget> under = owner(dialog);
+    // A job's question, notice or list that comes up while the user is in
+    // another program does not take the keys from it.
+    Activation::opensWithoutTakingFocus(dialog);
     const Runner &runner = installed();
     const int result = runner ? runner(dialog) : dialog->exec();
     giveBackActivation(under);

@@ -23,6 +23,8 @@ Runner setRunner(Runner runner);
 // the window it was shown over is made active again and takes the keys, when
 // the program holds the activation then: not when the user has moved to
 // another program meanwhile (the message boxes are shown through here too).
+// A dialog that opens while the user is in another program opens without
+// taking the keys from it.
 int exec(QDialog *dialog);
 
 // Lets a window that keeps a fixed size change it: its constraints are lifted

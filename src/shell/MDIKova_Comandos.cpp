@@ -400,11 +400,13 @@ bool MDIKova::eventFilter(QObject *objeto, QEvent *evento)
             if (tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonRelease
                 || tipo == QEvent::MouseButtonDblClick) {
                 const auto *rato = static_cast<QMouseEvent *>(evento);
+                // Any press on the tree is an action from the tree, whichever
+                // its button.
+                if (tipo == QEvent::MouseButtonPress)
+                    VarPublica::Origem_Acao = QStringLiteral("TrvForms");
                 // Only the left button opens sheets: any other chooses no node.
                 if (rato->button() != Qt::LeftButton)
                     return true;
-                if (tipo == QEvent::MouseButtonPress)
-                    VarPublica::Origem_Acao = QStringLiteral("TrvForms");
                 // The open sheet's node keeps the cell or field being typed
                 // as it is: its click gives the form the focus back where it
                 // is, and taking it first would end the typing.

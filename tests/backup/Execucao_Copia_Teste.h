@@ -36,6 +36,13 @@ inline std::function<int(QDialog *)> Deixa_Correr(Esperas &esperas)
     };
 }
 
+// Runs the progress window in its own loop, as the program shows it: it closes
+// itself at the end of its run.
+inline int Roda_No_Proprio_Laco(QDialog *d)
+{
+    return d->exec();
+}
+
 }
 
 #define Confere_Esperas(esperas) \

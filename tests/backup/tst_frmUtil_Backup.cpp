@@ -254,6 +254,31 @@ private slots:
         QCOMPARE(respostas->textos(), QStringList{"Declaração copiada com sucesso."});
     }
 
+    // The progress window closes at the end of its run, and the dialog under
+    // it is active again when the user stayed in the program; when the user
+    // moved to another program while the copy was written, no window of the
+    // program takes the activation back.
+    void the_dialog_takes_the_activation_back_only_when_the_program_held_it_data()
+    {
+        Linhas_Saida_Do_Programa();
+    }
+
+    void the_dialog_takes_the_activation_back_only_when_the_program_held_it()
+    {
+        QFETCH(bool, saiu);
+        frmUtil_Backup dialogo;
+        dialogo.Define_Pasta(destino->path());
+        FAZ(mostraEClica(dialogo, alfa));
+        QVERIFY(QTest::qWaitForWindowActive(&dialogo, Espera_Maxima_ms));
+        bool saida = true;
+        F_GravarCopia::Ao_Reler_Copia = [&](const QString &) { Sai_Se(saiu, saida); };
+        dialogos->responde(Roda_No_Proprio_Laco);
+        QTest::mouseClick(dialogo.cmdOk, Qt::LeftButton);
+        QVERIFY(saida);
+        QCOMPARE(respostas->textos(), QStringList{"Declaração copiada com sucesso."});
+        FAZ(Confere_Ativacao(&dialogo, saiu));
+    }
+
     void todas_twice_leaves_no_selection()
     {
         frmUtil_Backup dialogo;

@@ -147,6 +147,34 @@ private slots:
         QCOMPARE(dialogo.lista->rowCount(), 2);
     }
 
+    // The progress window closes at the end of its run, and the dialog under
+    // it is active again when the user stayed in the program; when the user
+    // moved to another program while the copy was read, no window of the
+    // program takes the activation back.
+    void the_dialog_takes_the_activation_back_only_when_the_program_held_it_data()
+    {
+        Linhas_Saida_Do_Programa();
+    }
+
+    void the_dialog_takes_the_activation_back_only_when_the_program_held_it()
+    {
+        QFETCH(bool, saiu);
+        frmUtil_Restaurar dialogo;
+        dialogo.Define_Pasta(origem->path());
+        dialogo.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialogo, Espera_Maxima_ms));
+        QTableView *grade = dialogo.grdGeraBkp_Restaura;
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(dialogo.lista->index(1, 0)).center());
+        QVERIFY(dialogo.cmdOk->isEnabled());
+        bool saida = true;
+        F_RestaurarCopia::Ao_Ler_Copia = [&](const QString &) { Sai_Se(saiu, saida); };
+        dialogos->responde(Roda_No_Proprio_Laco);
+        QTest::mouseClick(dialogo.cmdOk, Qt::LeftButton);
+        QVERIFY(saida);
+        QCOMPARE(respostas->textos(), QStringList{"Declaração recuperada com sucesso."});
+        FAZ(Confere_Ativacao(&dialogo, saiu));
+    }
+
     // Esc in the progress window while the second of three copies is
     // restored abandons that copy only: the database keeps nothing of it, the
     // third is restored, and the run ends saying success for the two restored

@@ -19,8 +19,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <memory>
-
 class tst_ModalDialog : public QObject
 {
     Q_OBJECT
@@ -76,16 +74,11 @@ private slots:
     // A window with a field, and a dialog over it that closes by itself, as a
     // progress window does at the end of its job. When the user stayed in the
     // program, the window is active again and takes what is typed next. When
-    // the user moved to another program while the dialog was up, the dialog's
-    // close leaves the activation where it is. The move: a window shown and
-    // deleted at once, so that the activation the window system gives it
-    // arrives for no window, and the program holds none, as after a click on
-    // another program's window.
+    // the user moved to another program while the dialog was up (the window
+    // system says so), the dialog's close leaves the activation where it is.
     void a_closing_dialog_gives_the_activation_back_only_when_the_program_held_it_data()
     {
-        QTest::addColumn<bool>("saiu");
-        QTest::newRow("the user stayed") << false;
-        QTest::newRow("the user moved to another program") << true;
+        Linhas_Saida_Do_Programa();
     }
 
     void a_closing_dialog_gives_the_activation_back_only_when_the_program_held_it()
@@ -100,23 +93,15 @@ private slots:
         QDialog dialogo(&janela);
         (new QVBoxLayout(&dialogo))->addWidget(new QLabel(QStringLiteral("Imprimindo..."), &dialogo));
         QTimer::singleShot(0, &dialogo, [&] {
-            if (ESPERA_REGISTRADA(dialogo.isActiveWindow()) && saiu) {
-                auto outro = std::make_unique<QWidget>();
-                outro->show();
-                outro.reset();
-                ESPERA_REGISTRADA(QGuiApplication::applicationState() == Qt::ApplicationInactive);
-            }
+            if (ESPERA_REGISTRADA(dialogo.isActiveWindow()) && saiu && !Sai_Do_Programa())
+                Registra_Falha(QStringLiteral("the program still holds the activation"), __FILE__, __LINE__);
             dialogo.accept();
         });
         QCOMPARE(ModalDialog::exec(&dialogo), int(QDialog::Accepted));
         QVERIFY(!QTest::currentTestFailed());
-        if (saiu) {
-            QVERIFY(Espera_Temporizadores(0));
-            QCOMPARE(QGuiApplication::focusWindow(), nullptr);
-            QCOMPARE(QApplication::activeWindow(), nullptr);
+        FAZ(Confere_Ativacao(&janela, saiu));
+        if (saiu)
             return;
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &janela, Espera_Maxima_ms);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
         QCOMPARE(campo->text(), QStringLiteral("12"));
     }

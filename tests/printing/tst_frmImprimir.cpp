@@ -88,6 +88,38 @@ private slots:
         QVERIFY(QFile::exists(arquivoEscolhido));
     }
 
+    // The report window closes at the end of its report, and the list it was
+    // shown over (the pending issues', the import's) is active again when the
+    // user stayed in the program; when the user moved to another program
+    // while the report ran, no window of the program takes the activation back.
+    void the_list_takes_the_activation_back_only_when_the_program_held_it_data()
+    {
+        Linhas_Saida_Do_Programa();
+    }
+
+    void the_list_takes_the_activation_back_only_when_the_program_held_it()
+    {
+        QFETCH(bool, saiu);
+        QDialog lista;
+        lista.setObjectName(QStringLiteral("frmVerifica"));
+        lista.show();
+        QVERIFY(QTest::qWaitForWindowActive(&lista, Espera_Maxima_ms));
+        bool saida = true;
+        Relatorios_Impressao::Registra(1, [&] {
+            QVERIFY(Impressao::Abre_Documento());
+            Sai_Se(saiu, saida);
+            PrintSurface::printer().print(QStringLiteral("Relação de Pendências"));
+            PrintSurface::endDoc();
+        });
+        DialogosRoteirizados dialogos;
+        dialogos.responde(executa);
+        VarPublica::Tipo_Relatorio = 1;
+        QCOMPARE(Registro_Dialogos::Mostra_Modal(QStringLiteral("frmImprimir"), &lista), int(QDialog::Accepted));
+        QVERIFY(saida);
+        QVERIFY(QFile::exists(arquivoEscolhido));
+        FAZ(Confere_Ativacao(&lista, saiu));
+    }
+
     // Every report kind is registered at start: a kind without one is a
     // fault of the program, reported through the central error routine.
     void a_kind_without_a_report_is_a_program_fault()

@@ -419,6 +419,38 @@ private slots:
         QVERIFY(caixas->pedidos.isEmpty());
     }
 
+    // The progress window closes at the end of its job, and the list under it
+    // is active again and takes the keys when the user stayed in the program;
+    // when the user moved to another program while the job ran (as the PDF's
+    // name is given), no window of the program takes the activation back.
+    void the_list_takes_the_activation_back_only_when_the_program_held_it_data()
+    {
+        Linhas_Saida_Do_Programa();
+    }
+
+    void the_list_takes_the_activation_back_only_when_the_program_held_it()
+    {
+        QFETCH(bool, saiu);
+        const int chave = Declaracao_Teste::Insere();
+        frmImprimir_Decla dialogo;
+        dialogo.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialogo, Espera_Maxima_ms));
+        Seleciona(dialogo.grdImpressao, Linha(dialogo, chave));
+        Imprime_Em_Pdf(Pdf());
+        bool saida = true;
+        Printers::setFileChooser([&] {
+            Sai_Se(saiu, saida);
+            return Pdf();
+        });
+        Executa_Impressao();
+        dialogo.cmdOk->click();
+        QVERIFY(saida);
+        QVERIFY(QFile::exists(Pdf()));
+        FAZ(Confere_Ativacao(&dialogo, saiu));
+        if (!saiu)
+            QCOMPARE(QApplication::focusWidget(), dialogo.grdImpressao);
+    }
+
     // A whole declaration read back from its PDF: the cover with sheets 01 and
     // 02, the headers and the not-filled pages, in tree order.
     void the_pdf_reads_back()

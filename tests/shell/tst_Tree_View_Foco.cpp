@@ -178,13 +178,22 @@ private slots:
         QCOMPARE(bound->Grid1->currentIndex(), celula);
     }
 
-    // A right click on another sheet's node chooses nothing: the open sheet
-    // stays open and its node current, the keys stay in its cell, the
-    // current sheet's printing prints it and leaves it open, and a command
-    // that reopens the view comes back to it. The left button still opens
-    // the other sheet.
-    void a_right_click_on_another_node_chooses_nothing()
+    // A right or middle click on another sheet's node chooses nothing: the
+    // open sheet stays open and its node current, the keys stay in its cell,
+    // the current sheet's printing prints it and leaves it open, and a
+    // command that reopens the view comes back to it. The press is still an
+    // action from the tree, as every press on it is. The left button still
+    // opens the other sheet.
+    void a_right_or_middle_click_on_another_node_chooses_nothing_data()
     {
+        QTest::addColumn<Qt::MouseButton>("botao");
+        QTest::newRow("right") << Qt::RightButton;
+        QTest::newRow("middle") << Qt::MiddleButton;
+    }
+
+    void a_right_or_middle_click_on_another_node_chooses_nothing()
+    {
+        QFETCH(Qt::MouseButton, botao);
         Registro_Provisorio_Teste::Registra_Dialogos({"frmMsgImpressao", "frmImprimir_Decla"});
         FAZ(abreFicha("IRPJ", "04A"));
         QTRY_VERIFY_WITH_TIMEOUT(fichaLinhas() && fichaLinhas()->TDBGrid1->temLinhaCorrente(), Espera_Maxima_ms);
@@ -203,7 +212,9 @@ private slots:
         const QString outra = outro->text(0).mid(outro->text(0).lastIndexOf(" - F") + 4);
 
         Digita_Pela_Janela(janela.get(), "6");
-        FAZ(clicaFicha("IRPJ", outra, Qt::RightButton));
+        VarPublica::Origem_Acao = QStringLiteral("mnuVerif_Pend_Click");
+        FAZ(clicaFicha("IRPJ", outra, botao));
+        QCOMPARE(VarPublica::Origem_Acao, QString("TrvForms"));
         QCOMPARE(arvore->currentItem(), corrente);
         QCOMPARE(janela->Formulario_Ficha(), aberta.data());
         QCOMPARE(VarPublica::Ficha_Corrente, QString("04A"));

@@ -25,6 +25,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <QtTest/qtestspontaneevent.h>
+#include <qpa/qwindowsysteminterface.h>
 #include <algorithm>
 #include <numeric>
 
@@ -39,6 +40,39 @@ bool Espera_Temporizadores(int ms)
     bool disparou = false;
     QTimer::singleShot(ms, &contexto, [&disparou] { disparou = true; });
     return QTest::qWaitFor([&disparou] { return disparou; }, ms + Espera_Maxima_ms);
+}
+
+bool Sai_Do_Programa()
+{
+    QWindowSystemInterface::flushWindowSystemEvents();
+    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+        nullptr, Qt::ActiveWindowFocusReason);
+    return QGuiApplication::applicationState() != Qt::ApplicationActive && !QGuiApplication::focusWindow();
+}
+
+void Linhas_Saida_Do_Programa()
+{
+    QTest::addColumn<bool>("saiu");
+    QTest::newRow("the user stayed") << false;
+    QTest::newRow("the user moved to another program") << true;
+}
+
+void Sai_Se(bool saiu, bool &saida)
+{
+    if (saiu)
+        saida = Sai_Do_Programa();
+}
+
+void Confere_Ativacao(QWidget *sob, bool saiu)
+{
+    if (saiu) {
+        // Whatever the closing queued has had its turn.
+        QVERIFY(Espera_Temporizadores(0));
+        QCOMPARE(QGuiApplication::focusWindow(), nullptr);
+        QCOMPARE(QApplication::activeWindow(), nullptr);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), sob->window(), Espera_Maxima_ms);
 }
 
 bool Espera_Registrada(const std::function<bool()> &condicao, const char *oque, const char *arquivo, int linha)

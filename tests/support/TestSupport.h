@@ -48,6 +48,21 @@ void Inicia_Aplicacao_Teste();
 // test that was due before it: a fixed wait can end, on a busy machine, before any of them fired.
 bool Espera_Temporizadores(int ms);
 
+// The user moves to another program, as by a click on its window: the window system, having told the program
+// all it had to tell before, tells it that none of its windows is active any more. True once the program holds
+// itself inactive.
+bool Sai_Do_Programa();
+
+// The rows of a test of the activation after a job: the user stayed in the program, or moved to another one
+// during the job (the column "saiu"); and what the job's hook does then, recording in `saida` whether the program
+// held itself inactive after the move.
+void Linhas_Saida_Do_Programa();
+void Sai_Se(bool saiu, bool &saida);
+
+// Once a job's window closed at the end of its job: the window it was shown over is active again when the user
+// stayed in the program, and no window of the program is when the user moved to another program meanwhile.
+void Confere_Ativacao(QWidget *sob, bool saiu);
+
 // Answers the message service in tests: records every request and gives the
 // queued answers in order, then the default button's answer.
 class ScriptedResponder

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QTimer>
+#include <QVariant>
 
 #include <array>
 #include <functional>
@@ -91,7 +92,8 @@ public:
     // The node of a folder's tree at an index from 1, in the order the nodes were added.
     QTreeWidgetItem *No_Arvore(int pasta, int indice) const;
     // The tree panel's width once its trees are filled: the width the user
-    // last gave it (a setting), or, until there is one, its first width.
+    // last gave it (a setting), or, until there is one, its first width, which
+    // follows the window's width from then on.
     void Ajusta_Largura_Arvore();
     // The width that shows every title of the filled trees.
     int Largura_Titulos_Arvore() const;
@@ -103,6 +105,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private slots:
@@ -124,7 +127,12 @@ private:
     QAction *Entrada(QMenu *menu, const char *nome, const QString &legenda, const QKeySequence &atalho,
                      void (*comando)());
 
+    // The tree panel's width: the user's (as the setting keeps it), or the first width.
+    void Aplica_Largura_Arvore();
+
     QTimer Timer1;
+    // The width the user last gave the tree panel; none until they move the splitter.
+    QVariant larguraArvoreGuardada;
     QHash<QString, QAction *> itens;
     Estado_Janela::Habilitacao estado;
     Estado_Janela::Habilitacao botoesPermitidos;

@@ -28,9 +28,9 @@ class Ficha_Linhas : public QWidget
 public:
     ~Ficha_Linhas() override;
 
-    // The narrowest a form of that many values per period and that
-    // description column gets with its value columns whole.
-    static int Largura_Minima(int valoresPorPeriodo, int descricao);
+    // The width of a form of that many values per period with its
+    // description column at that width, its own.
+    static int Largura_Propria(int valoresPorPeriodo, int descricao);
 
     // Commits the cell being typed, as leaving it does.
     Q_INVOKABLE void Conclui_Digitacao();

@@ -44,9 +44,9 @@ void Registra()
     // The forms of the other line sheets are as narrow as these or narrower.
     // Measured once: the grids' fonts and style stay while the program runs.
     Registro_Formularios::Largura_Fichas_Linhas = [] {
-        static const int largura = std::max({frmGenericoUmaColuna::Largura_Minima(),
-                                             frmGenericoDuasColunas::Largura_Minima(),
-                                             frmIPIGenericoTresColunas::Largura_Minima()});
+        static const int largura = std::max({frmGenericoUmaColuna::Largura_Propria(),
+                                             frmGenericoDuasColunas::Largura_Propria(),
+                                             frmIPIGenericoTresColunas::Largura_Propria()});
         return largura;
     };
     Repeticao_Valores::Mostra_Janela = [](QWidget *formulario) { frmEscalaTransporteValores::Mostra(formulario); };

@@ -11,8 +11,8 @@ class frmGenericoDuasColunas : public Ficha_Linhas
     Q_OBJECT
 public:
     explicit frmGenericoDuasColunas(QWidget *pai = nullptr);
-    // The narrowest the form gets with its value columns whole.
-    static int Largura_Minima();
+    // The form's own width: its value columns, and its descriptions at their own width.
+    static int Largura_Propria();
 
     QLabel *LblTitulo = nullptr;
 

@@ -10,8 +10,8 @@ class frmGenericoUmaColuna : public Ficha_Linhas
     Q_OBJECT
 public:
     explicit frmGenericoUmaColuna(QWidget *pai = nullptr);
-    // The narrowest the form gets with its value columns whole.
-    static int Largura_Minima();
+    // The form's own width: its value columns, and its descriptions at their own width.
+    static int Largura_Propria();
 
 protected:
     void Primeira_Colocacao() override;

@@ -526,20 +526,30 @@ void MDIKova::Ajusta_Largura_Arvore()
     QTimer::singleShot(0, this, &MDIKova::Aplica_Largura_Arvore);
 }
 
+int MDIKova::Largura_Arvore_Usuario() const
+{
+    const int guardada = larguraArvoreGuardada.toInt();
+    const int ficha = Registro_Formularios::Largura_Minima_Fichas_Linhas();
+    if (ficha <= 0)
+        return guardada;
+    const int sobra = splArvore->width() - splArvore->handleWidth() - ficha;
+    return std::max(std::min(guardada, sobra), picTreeView->minimumWidth());
+}
+
 void MDIKova::Aplica_Largura_Arvore()
 {
-    const int largura = larguraArvoreGuardada.isValid() ? larguraArvoreGuardada.toInt() : Largura_Inicial_Arvore();
+    const int largura = larguraArvoreGuardada.isValid() ? Largura_Arvore_Usuario() : Largura_Inicial_Arvore();
     splArvore->setSizes({largura, std::max(splArvore->width() - largura, 0)});
 }
 
-// The first width is the window's: until the user gives the panel a width of
-// their own, the panel takes it again as the window is restored, maximised or
-// resized, so that the sheet keeps the room it needs beside the tree (the
-// splitter alone would keep the panel's width and take all from the sheet).
+// The panel's width is measured again against the window's as the window is
+// restored, maximised or resized: the splitter alone would keep the panel's
+// width and take all the change from the sheet, whose values would then stand
+// out of sight.
 void MDIKova::resizeEvent(QResizeEvent *evento)
 {
     QMainWindow::resizeEvent(evento);
-    if (picTreeView->isVisible() && !larguraArvoreGuardada.isValid() && evento->size().width() != evento->oldSize().width())
+    if (picTreeView->isVisible() && evento->size().width() != evento->oldSize().width())
         Aplica_Largura_Arvore();
 }
 

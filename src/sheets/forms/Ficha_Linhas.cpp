@@ -138,9 +138,10 @@ Ficha_Linhas::~Ficha_Linhas()
     Fecha_Uma_Vez();
 }
 
-int Ficha_Linhas::Largura_Propria(int valoresPorPeriodo, int descricao)
+Larguras_Ficha Ficha_Linhas::Larguras(int valoresPorPeriodo, int descricao)
 {
-    return Grade_Linhas::larguraPropriaPara(valoresPorPeriodo, descricao) + 2 * Margem_Lateral;
+    const auto [propria, minima] = Grade_Linhas::largurasPara(valoresPorPeriodo, descricao);
+    return {propria + 2 * Margem_Lateral, minima + 2 * Margem_Lateral};
 }
 
 bool Ficha_Linhas::Carrega()

@@ -638,12 +638,12 @@ int Grade_Linhas::larguraPropria() const
     return m_larguraDescricao + Largura_Simbolo + 2 * m_fixa->frameWidth() + m_valores->width() + 2 * frameWidth();
 }
 
-int Grade_Linhas::larguraPropriaPara(int valoresPorPeriodo, int descricao)
+std::pair<int, int> Grade_Linhas::largurasPara(int valoresPorPeriodo, int descricao)
 {
     Grade_Linhas grade(valoresPorPeriodo);
     grade.m_valoresPorPeriodo = std::max(valoresPorPeriodo, 1);
     grade.defineLarguraDescricao(descricao);
-    return grade.larguraPropria();
+    return {grade.larguraPropria(), grade.larguraMinima()};
 }
 
 int Grade_Linhas::larguraIdeal() const

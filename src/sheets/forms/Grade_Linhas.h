@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QKeyEvent;
 class QLabel;
@@ -83,9 +84,9 @@ public:
     int larguraMinima() const;
     // The grid with its description column at its own width.
     int larguraPropria() const;
-    // The width of a grid of that many values per period with that
-    // description column at its own width, before any sheet is laid out in it.
-    static int larguraPropriaPara(int valoresPorPeriodo, int descricao);
+    // The own and the least widths of a grid of that many values per period
+    // with that description column, before any sheet is laid out in it.
+    static std::pair<int, int> largurasPara(int valoresPorPeriodo, int descricao);
     // Shows every cell again, after the sheet in memory changed.
     void atualiza();
     // Puts the cursor at a line of a value column, the value split on that

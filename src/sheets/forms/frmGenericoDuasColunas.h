@@ -11,8 +11,8 @@ class frmGenericoDuasColunas : public Ficha_Linhas
     Q_OBJECT
 public:
     explicit frmGenericoDuasColunas(QWidget *pai = nullptr);
-    // The form's own width: its value columns, and its descriptions at their own width.
-    static int Largura_Propria();
+    // The form's width with its descriptions at their own width, and its least.
+    static Larguras_Ficha Larguras();
 
     QLabel *LblTitulo = nullptr;
 

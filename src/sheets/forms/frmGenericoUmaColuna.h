@@ -10,8 +10,8 @@ class frmGenericoUmaColuna : public Ficha_Linhas
     Q_OBJECT
 public:
     explicit frmGenericoUmaColuna(QWidget *pai = nullptr);
-    // The form's own width: its value columns, and its descriptions at their own width.
-    static int Largura_Propria();
+    // The form's width with its descriptions at their own width, and its least.
+    static Larguras_Ficha Larguras();
 
 protected:
     void Primeira_Colocacao() override;

@@ -8,8 +8,8 @@ class frmIPIGenericoTresColunas : public Ficha_Linhas
     Q_OBJECT
 public:
     explicit frmIPIGenericoTresColunas(QWidget *pai = nullptr);
-    // The form's own width: its value columns, and its descriptions at their own width.
-    static int Largura_Propria();
+    // The form's width with its descriptions at their own width, and its least.
+    static Larguras_Ficha Larguras();
 
 protected:
     void Primeira_Colocacao() override;

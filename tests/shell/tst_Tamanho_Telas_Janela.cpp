@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "sheets/forms/Ficha_Linhas.h"
 #include "sheets/forms/Grade_Linhas.h"
+#include "sheets/model/Config_Fichas.h"
 
 #include <QPointer>
 
@@ -38,10 +39,11 @@ QString Nome(const Passo &p)
 // A grid's columns that stand out of the place's sight: each column the grid
 // shows (a line sheet's value split, which scrolls by period, the columns of
 // the period it shows; any other grid, every column) must end inside the grid
-// and inside the place.
+// and inside the place, and there is one at least.
 QStringList Colunas_Fora(const QTableView *grade, const QScrollArea *lugar)
 {
     QStringList fora;
+    int vistas = 0;
     const bool porPeriodo = grade->parentWidget() && grade->parentWidget()->objectName() == u"Grade_Linhas";
     const int vista = grade->viewport()->width();
     const int direita = lugar->viewport()->width();
@@ -49,6 +51,7 @@ QStringList Colunas_Fora(const QTableView *grade, const QScrollArea *lugar)
         const int inicio = grade->columnViewportPosition(c);
         if (grade->isColumnHidden(c) || grade->columnWidth(c) == 0 || (porPeriodo && (inicio < 0 || inicio >= vista)))
             continue;
+        ++vistas;
         const int fim = inicio + grade->columnWidth(c);
         const int fimNoLugar = grade->viewport()->mapTo(lugar->viewport(), QPoint(fim, 0)).x();
         if (inicio < 0 || fim > vista || fimNoLugar > direita)
@@ -56,6 +59,8 @@ QStringList Colunas_Fora(const QTableView *grade, const QScrollArea *lugar)
                         .arg(grade->objectName(), grade->model()->headerData(c, Qt::Horizontal).toString())
                         .arg(inicio).arg(fim).arg(vista).arg(fimNoLugar).arg(direita);
     }
+    if (vistas == 0)
+        fora << grade->objectName() + QStringLiteral(": nenhuma coluna à vista");
     return fora;
 }
 
@@ -131,12 +136,13 @@ private slots:
     // taken along it: at every step each figure column, each grid column and
     // each field and button stands inside the place's width, the place not
     // scrolled (the descriptions and the names cut where they must). Until
-    // the splitter is moved, the tree's first width leaves the place what a
-    // line sheet needs with its descriptions at their own width.
+    // the splitter is moved, the tree takes its first width for the window's
+    // width, which leaves the place what a line sheet needs with its
+    // descriptions at their own width.
     void figures_stay_in_the_places_width_as_the_window_changes_data()
     {
         QTest::addColumn<QString>("ficha");
-        QTest::addColumn<int>("perfil");
+        QTest::addColumn<QStringList>("respostas");
         QTest::addColumn<Caminho_Janela>("caminho");
         const QList<Caminho_Janela> caminhos = {
             {{Passo::Maximizada}, {Passo::Restaurada}, {Passo::Maximizada}},
@@ -153,29 +159,32 @@ private slots:
         // grid may then scroll (its floors are wider than a line sheet's).
         const Caminho_Janela arvoreLarga = {{Passo::Maximizada}, {Passo::Divisor, 150}, {Passo::Restaurada},
                                             {Passo::Maximizada}};
+        const QStringList real = Perfis().first().respostas;
+        const QStringList arbitrado = Perfis().at(4).respostas + QStringList{"In_Trimestres_Arbitramento=1111"};
         const struct
         {
             const char *ficha;
-            int perfil;
+            QStringList respostas;
             bool linhas;
-        } fichas[] = {{"04AR", 0, true}, {"15", 4, true}, {"21", 0, true}, {"31", 0, true}, {"57", 0, false}};
+        } fichas[] = {{"04AR", real, true}, {"15", arbitrado, true}, {"21", real, true}, {"31", real, true},
+                      {"57", real, false}};
         for (const auto &f : fichas)
             for (const Caminho_Janela &caminho : caminhos + (f.linhas ? QList<Caminho_Janela>{arvoreLarga} : QList<Caminho_Janela>{})) {
                 QStringList nomes;
                 for (const Passo &p : caminho)
                     nomes << Nome(p);
                 QTest::addRow("%s: %s", f.ficha, qPrintable(nomes.join(u", ")))
-                    << QString::fromLatin1(f.ficha) << f.perfil << caminho;
+                    << QString::fromLatin1(f.ficha) << f.respostas << caminho;
             }
     }
 
     void figures_stay_in_the_places_width_as_the_window_changes()
     {
         QFETCH(QString, ficha);
-        QFETCH(int, perfil);
+        QFETCH(QStringList, respostas);
         QFETCH(Caminho_Janela, caminho);
         aplica(caminho.first());
-        abre(Perfis().at(perfil));
+        abre({"declaração da ficha", respostas});
         QWidget *formulario = abreFicha(ficha);
         QVERIFY(formulario);
         QScrollArea *lugar = Lugar(formulario);
@@ -195,12 +204,89 @@ private slots:
                 problemas << passo + p;
             if (lugar->horizontalScrollBar()->value() != 0)
                 problemas << passo + QStringLiteral("o lugar está rolado em %1").arg(lugar->horizontalScrollBar()->value());
-            if (!divisorMovido && lugar->viewport()->width() < Registro_Formularios::Largura_Fichas_Linhas())
+            if (divisorMovido)
+                continue;
+            if (janela->picTreeView->width() != janela->Largura_Inicial_Arvore())
+                problemas << passo + QStringLiteral("a árvore não tem a primeira largura da janela, %1 px")
+                                         .arg(janela->Largura_Inicial_Arvore());
+            if (lugar->viewport()->width() < Registro_Formularios::Largura_Fichas_Linhas())
                 problemas << passo + QStringLiteral("a árvore deixa %1 px à ficha, uma ficha de linhas precisa de %2")
                                          .arg(lugar->viewport()->width()).arg(Registro_Formularios::Largura_Fichas_Linhas());
         }
         Relata(problemas);
         QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(u'\n')));
+    }
+
+    // A digit typed after a click on a line's description goes into that
+    // line's figure, in sight as it takes the key: on sheet 04AR with the
+    // window restored from maximised (the place holds the whole sheet), and
+    // with the tree dragged so wide that the figure stands out of sight (the
+    // click brings the figure into sight, and a place the user scrolled back
+    // to the descriptions comes to the figure before the key is taken).
+    void a_digit_after_a_click_on_a_lines_description_goes_to_its_figure_in_sight_data()
+    {
+        QTest::addColumn<QSize>("tela");
+        QTest::addColumn<int>("arvore");
+        QTest::addColumn<bool>("rolaDeVolta");
+        QTest::newRow("maximizada, restaurada") << QSize() << 0 << false;
+        // The tree leaving the sheet a place narrower than its descriptions
+        // at their least and its first value column.
+        for (const QSize &tela : Telas)
+            for (bool rola : {false, true})
+                QTest::addRow("%dx%d, árvore até 260 px da direita%s", tela.width(), tela.height(),
+                              rola ? ", o lugar rolado de volta às descrições" : "")
+                    << tela << tela.width() - 260 << rola;
+    }
+
+    void a_digit_after_a_click_on_a_lines_description_goes_to_its_figure_in_sight()
+    {
+        QFETCH(QSize, tela);
+        QFETCH(int, arvore);
+        QFETCH(bool, rolaDeVolta);
+        if (tela.isEmpty())
+            abre(Perfis().first());
+        else
+            poeComArvore(tela, arvore);
+        auto *ficha = qobject_cast<Ficha_Linhas *>(abreFicha(QStringLiteral("04AR")));
+        QVERIFY(ficha);
+        if (tela.isEmpty())
+            aplica({Passo::Restaurada});
+        Grade_Linhas *grade = ficha->TDBGrid1;
+        QTableView *valores = grade->divisaoValores();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(valores), Espera_Maxima_ms);
+        // The next line after the first place that takes typing.
+        const int coluna = grade->coluna();
+        int linha = grade->linha() + 1;
+        while (linha < valores->model()->rowCount()
+               && !QList{1, 3, 4}.contains(Config_Fichas::Obtem_Captacao_Celula(linha, coluna)))
+            ++linha;
+        QVERIFY(linha < valores->model()->rowCount());
+        QScrollArea *lugar = Lugar(ficha);
+        const auto celulaEmVista = [&] {
+            const QRect r = valores->visualRect(valores->model()->index(linha, coluna))
+                                .translated(valores->viewport()->mapTo(lugar->viewport(), QPoint(0, 0)));
+            return lugar->viewport()->rect().contains(r);
+        };
+        QTableView *descricoes = grade->divisaoFixa();
+        const QPoint ponto(20, descricoes->visualRect(descricoes->model()->index(linha, 0)).center().y());
+        QVERIFY(lugar->viewport()->rect().contains(descricoes->viewport()->mapTo(lugar->viewport(), ponto)));
+        if (arvore > 0)
+            QVERIFY2(!celulaEmVista(), "a figura já está à vista: o lugar não é estreito");
+        Clique_Pela_Janela(descricoes->viewport(), ponto);
+        QCOMPARE(grade->linha(), linha);
+        QVERIFY2(celulaEmVista(), "o clique deixou a figura fora de vista");
+        if (rolaDeVolta) {
+            lugar->horizontalScrollBar()->setValue(0);
+            QVERIFY(!celulaEmVista());
+        }
+        bool emVista = false;
+        connect(grade->editorCelula(), &QLineEdit::textChanged, this, [&] { emVista = celulaEmVista(); });
+        Digita_Pela_Janela(janela.get(), QStringLiteral("7"));
+        QVERIFY2(emVista, "a tecla foi digitada na figura fora de vista");
+        QCOMPARE(grade->editorCelula()->text(), QStringLiteral("7"));
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Return);
+        QCOMPARE(valores->model()->index(linha, coluna).data().toString().trimmed(), QStringLiteral("7,00"));
+        QVERIFY(celulaEmVista() || grade->linha() != linha);
     }
 };
 

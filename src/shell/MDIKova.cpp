@@ -160,7 +160,7 @@ public:
         setWidget(formulario);
         setWindowTitle(formulario->windowTitle());
         formulario->installEventFilter(this);
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *agora) {
+        m_focoMudou = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *agora) {
             Segue_Foco(agora);
             Mostra_Campo(agora);
         });
@@ -172,6 +172,14 @@ public:
                 QMetaObject::invokeMethod(this, [this] { Mostra_Campo(QApplication::focusWidget()); },
                                           Qt::QueuedConnection);
         });
+    }
+
+    // The form's fields may take the focus while the place's own widgets
+    // are being destroyed, after its members are gone.
+    ~Rolagem_Ficha() override
+    {
+        disconnect(m_focoMudou);
+        disconnect(m_cursor);
     }
 
 private:
@@ -354,7 +362,7 @@ private:
     QRect m_retanguloMostrado;
     // The form's control with the focus, and its grid's cursor watched.
     QPointer<QWidget> m_foco;
-    QMetaObject::Connection m_cursor;
+    QMetaObject::Connection m_focoMudou, m_cursor;
 };
 
 }

@@ -518,11 +518,15 @@ int MDIKova::Largura_Titulos_Arvore() const
 int MDIKova::Largura_Inicial_Arvore() const
 {
     const int titulos = std::min(Largura_Titulos_Arvore(), std::max(width() / 2, Pixels(1700)));
-    const int ficha = Registro_Formularios::Largura_Fichas_Linhas();
+    return Largura_Que_Deixa(titulos, Registro_Formularios::Largura_Fichas_Linhas());
+}
+
+int MDIKova::Largura_Que_Deixa(int largura, int ficha) const
+{
     if (ficha <= 0)
-        return titulos;
+        return largura;
     const int sobra = splArvore->width() - splArvore->handleWidth() - ficha;
-    return std::max(std::min(titulos, sobra), picTreeView->minimumWidth());
+    return std::max(std::min(largura, sobra), picTreeView->minimumWidth());
 }
 
 void MDIKova::Ajusta_Largura_Arvore()
@@ -536,12 +540,7 @@ void MDIKova::Ajusta_Largura_Arvore()
 
 int MDIKova::Largura_Arvore_Usuario() const
 {
-    const int guardada = larguraArvoreGuardada.toInt();
-    const int ficha = Registro_Formularios::Largura_Minima_Fichas_Linhas();
-    if (ficha <= 0)
-        return guardada;
-    const int sobra = splArvore->width() - splArvore->handleWidth() - ficha;
-    return std::max(std::min(guardada, sobra), picTreeView->minimumWidth());
+    return Largura_Que_Deixa(larguraArvoreGuardada.toInt(), Registro_Formularios::Largura_Minima_Fichas_Linhas());
 }
 
 void MDIKova::Aplica_Largura_Arvore()

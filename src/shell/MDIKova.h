@@ -134,6 +134,9 @@ private:
 
     // The tree panel's width: the user's (as the setting keeps it), or the first width.
     void Aplica_Largura_Arvore();
+    // The panel's width up to `largura`, where that leaves the sheet forms
+    // `ficha` pixels (none asked for when 0), never less than its least.
+    int Largura_Que_Deixa(int largura, int ficha) const;
 
 
     QTimer Timer1;

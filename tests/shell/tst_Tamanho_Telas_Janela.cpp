@@ -21,7 +21,7 @@ struct Passo
 };
 using Caminho_Janela = QList<Passo>;
 
-QString Nome(const Passo &p)
+QString Nome_Passo(const Passo &p)
 {
     switch (p.tipo) {
     case Passo::Maximizada:
@@ -172,7 +172,7 @@ private slots:
             for (const Caminho_Janela &caminho : caminhos + (f.linhas ? QList<Caminho_Janela>{arvoreLarga} : QList<Caminho_Janela>{})) {
                 QStringList nomes;
                 for (const Passo &p : caminho)
-                    nomes << Nome(p);
+                    nomes << Nome_Passo(p);
                 QTest::addRow("%s: %s", f.ficha, qPrintable(nomes.join(u", ")))
                     << QString::fromLatin1(f.ficha) << f.respostas << caminho;
             }
@@ -198,7 +198,7 @@ private slots:
                 return;
             divisorMovido = divisorMovido || caminho[i].tipo == Passo::Divisor;
             const QString passo = QStringLiteral("%1 (%2x%3, árvore de %4 px): ")
-                                      .arg(Nome(caminho[i])).arg(janela->width()).arg(janela->height())
+                                      .arg(Nome_Passo(caminho[i])).arg(janela->width()).arg(janela->height())
                                       .arg(janela->picTreeView->width());
             for (const QString &p : Fora_Da_Largura(formulario, lugar))
                 problemas << passo + p;

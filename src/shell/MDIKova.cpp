@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -88,8 +89,10 @@ QString legendaBotao(const QString &nome, const QPushButton *botao)
 // own resizing, which would give a form with wrapped texts its preferred
 // height and make a line grid as tall as all its lines. The form opens at its
 // top left corner however it was opened; from the user's first key or click
-// in the place on, the field that takes the focus is scrolled wholly into
-// sight. Closing the place closes the form, whose own closing checks run.
+// in the place on, the field that takes the focus, and the cell a grid with
+// the focus moves to, are scrolled wholly into sight, and a key is never
+// typed into a field out of sight. Closing the place closes the form, whose
+// own closing checks run.
 namespace {
 
 // The room kept around a field brought into sight, in pixels.
@@ -157,7 +160,10 @@ public:
         setWidget(formulario);
         setWindowTitle(formulario->windowTitle());
         formulario->installEventFilter(this);
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *agora) { Mostra_Campo(agora); });
+        m_focoMudou = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *agora) {
+            Segue_Foco(agora);
+            Mostra_Campo(agora);
+        });
         new Primeira_Acao(this, [this](bool tecla) {
             m_abrindo = false;
             // What is typed goes to the field that has the focus: it comes
@@ -166,6 +172,14 @@ public:
                 QMetaObject::invokeMethod(this, [this] { Mostra_Campo(QApplication::focusWidget()); },
                                           Qt::QueuedConnection);
         });
+    }
+
+    // The form's fields may take the focus while the place's own widgets
+    // are being destroyed, after its members are gone.
+    ~Rolagem_Ficha() override
+    {
+        disconnect(m_focoMudou);
+        disconnect(m_cursor);
     }
 
 private:
@@ -260,6 +274,35 @@ private:
         m_retanguloMostrado = Retangulo_Campo(campo);
     }
 
+    // Whether what must be seen of the field shows in the sight: whole, or,
+    // where it is larger than the sight, in part.
+    bool Em_Vista(const QWidget *campo) const
+    {
+        const QRect vista(-widget()->pos(), viewport()->size());
+        const QRect r = Area_Campo(campo);
+        if (r.width() <= vista.width() && r.height() <= vista.height())
+            return vista.contains(r);
+        return vista.intersects(r);
+    }
+
+    // The control with the focus in the form is watched: a key comes to it
+    // in sight (a click on a line's description moves a grid's cell without
+    // moving the focus, and the place may have narrowed since), and a grid
+    // brings the cell it moves to into sight.
+    void Segue_Foco(QWidget *agora)
+    {
+        if (m_foco)
+            m_foco->removeEventFilter(this);
+        disconnect(m_cursor);
+        m_foco = Do_Formulario(agora) ? agora : nullptr;
+        if (!m_foco)
+            return;
+        m_foco->installEventFilter(this);
+        if (auto *grade = qobject_cast<QAbstractItemView *>(agora); grade && grade->selectionModel())
+            m_cursor = connect(grade->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                               [this, grade] { Mostra_Campo(grade); });
+    }
+
     // The form laid out again may move or resize the field that has the
     // focus (its panel growing as it enters a mode): it is brought back into
     // sight where it moved.
@@ -292,6 +335,8 @@ protected:
 
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
+        if (objeto == m_foco && evento->type() == QEvent::KeyPress && !m_abrindo && !Em_Vista(m_foco))
+            Mostra_Campo(m_foco);
         if (objeto == widget() && evento->type() == QEvent::LayoutRequest)
             QMetaObject::invokeMethod(this, [this] { Ajusta_Formulario(); }, Qt::QueuedConnection);
         // The focus and the layout settle while the form is shown.
@@ -315,6 +360,9 @@ private:
     // The field last brought into sight, and where it was then.
     QPointer<QWidget> m_campoMostrado;
     QRect m_retanguloMostrado;
+    // The form's control with the focus, and its grid's cursor watched.
+    QPointer<QWidget> m_foco;
+    QMetaObject::Connection m_focoMudou, m_cursor;
 };
 
 }
@@ -340,7 +388,8 @@ MDIKova::MDIKova(QWidget *parent) : QMainWindow(parent)
     splArvore->setStretchFactor(0, 0);
     splArvore->setStretchFactor(1, 1);
     connect(splArvore, &QSplitter::splitterMoved, this, [this] {
-        ProgramSettings::setValue(VarPublica::Pasta_Aplicativo, Chave_Largura_Arvore, picTreeView->width());
+        larguraArvoreGuardada = picTreeView->width();
+        ProgramSettings::setValue(VarPublica::Pasta_Aplicativo, Chave_Largura_Arvore, larguraArvoreGuardada);
     });
     setCentralWidget(splArvore);
 
@@ -469,24 +518,46 @@ int MDIKova::Largura_Titulos_Arvore() const
 int MDIKova::Largura_Inicial_Arvore() const
 {
     const int titulos = std::min(Largura_Titulos_Arvore(), std::max(width() / 2, Pixels(1700)));
-    const int ficha = Registro_Formularios::Largura_Fichas_Linhas();
+    return Largura_Que_Deixa(titulos, Registro_Formularios::Largura_Fichas_Linhas());
+}
+
+int MDIKova::Largura_Que_Deixa(int largura, int ficha) const
+{
     if (ficha <= 0)
-        return titulos;
+        return largura;
     const int sobra = splArvore->width() - splArvore->handleWidth() - ficha;
-    return std::max(std::min(titulos, sobra), picTreeView->minimumWidth());
+    return std::max(std::min(largura, sobra), picTreeView->minimumWidth());
 }
 
 void MDIKova::Ajusta_Largura_Arvore()
 {
-    const QVariant guardada = ProgramSettings::value(VarPublica::Pasta_Aplicativo, Chave_Largura_Arvore);
+    larguraArvoreGuardada = ProgramSettings::value(VarPublica::Pasta_Aplicativo, Chave_Largura_Arvore);
     // The splitter lays out a panel just shown once its events are done; the
     // first width is measured again then, against the window's width.
-    const auto aplica = [this, guardada] {
-        const int largura = guardada.isValid() ? guardada.toInt() : Largura_Inicial_Arvore();
-        splArvore->setSizes({largura, std::max(splArvore->width() - largura, 0)});
-    };
-    aplica();
-    QTimer::singleShot(0, this, aplica);
+    Aplica_Largura_Arvore();
+    QTimer::singleShot(0, this, &MDIKova::Aplica_Largura_Arvore);
+}
+
+int MDIKova::Largura_Arvore_Usuario() const
+{
+    return Largura_Que_Deixa(larguraArvoreGuardada.toInt(), Registro_Formularios::Largura_Minima_Fichas_Linhas());
+}
+
+void MDIKova::Aplica_Largura_Arvore()
+{
+    const int largura = larguraArvoreGuardada.isValid() ? Largura_Arvore_Usuario() : Largura_Inicial_Arvore();
+    splArvore->setSizes({largura, std::max(splArvore->width() - largura, 0)});
+}
+
+// The panel's width is measured again against the window's as the window is
+// restored, maximised or resized: the splitter alone would keep the panel's
+// width and take all the change from the sheet, whose values would then stand
+// out of sight.
+void MDIKova::resizeEvent(QResizeEvent *evento)
+{
+    QMainWindow::resizeEvent(evento);
+    if (picTreeView->isVisible() && evento->size().width() != evento->oldSize().width())
+        Aplica_Largura_Arvore();
 }
 
 void MDIKova::Ajusta_Botoes_Pastas()

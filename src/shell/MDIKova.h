@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QTimer>
+#include <QVariant>
 
 #include <array>
 #include <functional>
@@ -90,8 +91,9 @@ public:
     int Contexto_Conteudo() const;
     // The node of a folder's tree at an index from 1, in the order the nodes were added.
     QTreeWidgetItem *No_Arvore(int pasta, int indice) const;
-    // The tree panel's width once its trees are filled: the width the user
-    // last gave it (a setting), or, until there is one, its first width.
+    // The tree panel's width once its trees are filled, and again whenever
+    // the window's width changes: the width the user last gave it (a
+    // setting), or, until there is one, its first width.
     void Ajusta_Largura_Arvore();
     // The width that shows every title of the filled trees.
     int Largura_Titulos_Arvore() const;
@@ -100,9 +102,15 @@ public:
     // the room in which a line sheet shows its value columns; narrower (down
     // to the panel's least) where it would not.
     int Largura_Inicial_Arvore() const;
+    // The width the user last gave the panel, where that leaves the sheet
+    // forms the room in which a line sheet still shows its value columns
+    // (its descriptions cut); narrower (down to the panel's least) where it
+    // would not.
+    int Largura_Arvore_Usuario() const;
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private slots:
@@ -124,7 +132,16 @@ private:
     QAction *Entrada(QMenu *menu, const char *nome, const QString &legenda, const QKeySequence &atalho,
                      void (*comando)());
 
+    // The tree panel's width: the user's (as the setting keeps it), or the first width.
+    void Aplica_Largura_Arvore();
+    // The panel's width up to `largura`, where that leaves the sheet forms
+    // `ficha` pixels (none asked for when 0), never less than its least.
+    int Largura_Que_Deixa(int largura, int ficha) const;
+
+
     QTimer Timer1;
+    // The width the user last gave the tree panel; none until they move the splitter.
+    QVariant larguraArvoreGuardada;
     QHash<QString, QAction *> itens;
     Estado_Janela::Habilitacao estado;
     Estado_Janela::Habilitacao botoesPermitidos;

@@ -33,9 +33,14 @@ inline std::function<void()> Grava_Ficha_Ativa = [] {};
 inline std::function<void()> Reabre_Ficha_Ativa = [] {};
 
 // The narrowest place in which every line sheet's form shows its value
-// columns beside its descriptions, in pixels: the sheet tree's first width
-// leaves the sheet forms that much. The line-sheet forms put theirs in; until
-// then 0 (no such form).
+// columns beside its descriptions at their own width, in pixels: the sheet
+// tree's first width leaves the sheet forms that much. The line-sheet forms
+// put theirs in; until then 0 (no such form).
 inline std::function<int()> Largura_Fichas_Linhas = [] { return 0; };
+// The narrowest place in which every line sheet's form still shows its value
+// columns, its descriptions cut to their least: a width the user gave the
+// sheet tree yields down to leaving that much as the window narrows. 0 until
+// the line-sheet forms put theirs in.
+inline std::function<int()> Largura_Minima_Fichas_Linhas = [] { return 0; };
 
 }

@@ -351,6 +351,68 @@ QSize Legenda_Quebrada(const QTableView *grade, const QString &legenda, int larg
         .size();
 }
 
+int Largura_Palavra_Legenda(const QTableView *grade, const QString &legenda)
+{
+    const QFontMetrics medida(grade->horizontalHeader()->font());
+    int palavra = 0;
+    for (const QString &p : legenda.split(u' ', Qt::SkipEmptyParts))
+        palavra = std::max(palavra, medida.horizontalAdvance(p));
+    return palavra + Margem_Legenda(grade);
+}
+
+Coluna_Encaixe Encaixe_Coluna(const QTableView *grade, int largura, int palavra, bool texto)
+{
+    if (!texto)
+        return {largura, largura, largura};
+    const int piso = std::max(palavra, 12 * QFontMetrics(grade->font()).averageCharWidth());
+    return {largura, std::min(largura, piso), std::min(largura, palavra)};
+}
+
+QList<int> Encaixa_Larguras(const QList<Coluna_Encaixe> &colunas, int vista)
+{
+    // The widths with the yielding columns at most `limite` wide, within their floors.
+    const auto larguras = [&colunas](bool minimos, int limite) {
+        QList<int> l;
+        int soma = 0;
+        for (const Coluna_Encaixe &c : colunas) {
+            l << std::clamp(limite, minimos ? c.pisoMinimo : c.piso, c.largura);
+            soma += l.last();
+        }
+        return std::pair(l, soma);
+    };
+    const bool minimos = larguras(false, 0).second > vista;
+    int teto = 0;
+    for (const Coluna_Encaixe &c : colunas)
+        teto = std::max(teto, c.largura);
+    // The widest limit that lets all fit.
+    if (larguras(minimos, teto).second > vista) {
+        int baixo = 0;
+        while (baixo < teto) {
+            const int meio = (baixo + teto + 1) / 2;
+            if (larguras(minimos, meio).second <= vista)
+                baixo = meio;
+            else
+                teto = meio - 1;
+        }
+    }
+    return larguras(minimos, teto).first;
+}
+
+void Ajusta_Altura_Cabecalho(QTableView *grade, int minima)
+{
+    QHeaderView *cabecalho = grade->horizontalHeader();
+    int altura = minima;
+    for (int i = 0; i < grade->model()->columnCount(); ++i) {
+        if (grade->isColumnHidden(i))
+            continue;
+        const QString legenda = grade->model()->headerData(i, Qt::Horizontal).toString();
+        altura = std::max(altura, Legenda_Quebrada(grade, legenda, grade->columnWidth(i)).height());
+    }
+    cabecalho->setFixedHeight(altura + 8);
+    // The grid's least height holds the header.
+    grade->updateGeometry();
+}
+
 void Linhas_Com_Texto_Inteiro(QTableView *grade)
 {
     grade->setWordWrap(true);

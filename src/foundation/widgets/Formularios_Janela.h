@@ -130,6 +130,30 @@ void Preenche_Identificacao_Declaracao(QWidget *dialogo, const QSqlRecord &linha
 // caption takes wrapped at its words in a column of that width.
 int Margem_Legenda(const QTableView *grade);
 QSize Legenda_Quebrada(const QTableView *grade, const QString &legenda, int largura);
+// The widest word of a caption, with the header's room around it: the least
+// its column takes.
+int Largura_Palavra_Legenda(const QTableView *grade, const QString &legenda);
+
+// A grid column's width and what it may give up where the columns are wider
+// than the grid's view: a column of free text or of names (cut at its edge,
+// whole in its tooltip) down to its floor, about 12 characters or its
+// caption's widest word (`palavra`) where that is wider, and, where the
+// columns still do not fit, down to that word; any other column keeps its
+// width. A column that takes no part (hidden, or given a width of its own)
+// has the same width at its floors.
+struct Coluna_Encaixe
+{
+    int largura = 0, piso = 0, pisoMinimo = 0;
+};
+Coluna_Encaixe Encaixe_Coluna(const QTableView *grade, int largura, int palavra, bool texto);
+// The columns' widths fitted to a view `vista` pixels wide: the yielding
+// columns give up width, the widest first, down to their floors where that
+// lets all fit, else down to their least floors; where even those do not
+// fit, the grid scrolls.
+QList<int> Encaixa_Larguras(const QList<Coluna_Encaixe> &colunas, int vista);
+// The header as tall as the longest caption wraps in its column, and never
+// less than `minima`.
+void Ajusta_Altura_Cabecalho(QTableView *grade, int minima);
 
 // The size a list of pendencies opens with (the verification's, the
 // import's): wide enough that a description wraps in few lines.

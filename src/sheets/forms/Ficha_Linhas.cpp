@@ -83,8 +83,9 @@ Ficha_Linhas::Ficha_Linhas(const QString &nome, int tipoFormulario, QWidget *pai
     // It takes the width the form has, not the width of the grid it holds.
     Picture1->setSizePolicy(QSizePolicy::Ignored, Picture1->sizePolicy().verticalPolicy());
     Picture1->installEventFilter(this);
-    // Narrower than the grid at its narrowest, the form scrolls in its window
-    // rather than cutting the value columns off.
+    // Narrower than the grid at its narrowest (its descriptions cut to their
+    // least), the form scrolls in its window rather than cutting the value
+    // columns off.
     connect(TDBGrid1, &Grade_Linhas::larguraMinimaAlterada, Picture1, [this](int pixels) {
         Picture1->setMinimumWidth(pixels);
     });
@@ -137,9 +138,10 @@ Ficha_Linhas::~Ficha_Linhas()
     Fecha_Uma_Vez();
 }
 
-int Ficha_Linhas::Largura_Minima(int valoresPorPeriodo, int descricao)
+Larguras_Ficha Ficha_Linhas::Larguras(int valoresPorPeriodo, int descricao)
 {
-    return Grade_Linhas::larguraMinimaPara(valoresPorPeriodo, descricao) + 2 * Margem_Lateral;
+    const auto [propria, minima] = Grade_Linhas::largurasPara(valoresPorPeriodo, descricao);
+    return {propria + 2 * Margem_Lateral, minima + 2 * Margem_Lateral};
 }
 
 bool Ficha_Linhas::Carrega()

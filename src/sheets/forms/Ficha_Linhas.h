@@ -17,6 +17,13 @@ namespace Repeticao_Valores {
 inline std::function<void(QWidget *formulario)> Mostra_Janela;
 }
 
+// A line sheet form's width with its descriptions at their own width, and
+// the least it takes with its value columns whole, the descriptions cut.
+struct Larguras_Ficha
+{
+    int propria = 0, minima = 0;
+};
+
 // What the forms of the line sheets share: the sheet's title over its grid,
 // the grid built from the open sheet (VarPublica::Ficha_Corrente) when the form
 // loads, and the sheet saved whenever the user leaves the form, its window is
@@ -28,9 +35,9 @@ class Ficha_Linhas : public QWidget
 public:
     ~Ficha_Linhas() override;
 
-    // The narrowest a form of that many values per period and that
-    // description column gets with its value columns whole.
-    static int Largura_Minima(int valoresPorPeriodo, int descricao);
+    // The widths of a form of that many values per period with a
+    // description column of that own width.
+    static Larguras_Ficha Larguras(int valoresPorPeriodo, int descricao);
 
     // Commits the cell being typed, as leaving it does.
     Q_INVOKABLE void Conclui_Digitacao();

@@ -297,6 +297,10 @@ namespace {
 
 constexpr int Largura_Simbolo = 22;
 constexpr int Largura_Minima_Valor = 130;
+// The least a description column keeps, in characters, where the place is
+// narrower than the sheet's own width: the descriptions are cut rather than
+// the values beside them.
+constexpr int Caracteres_Minimos_Descricao = 24;
 
 // The grid's fixed look: grey background, dark blue text, the program's screen font.
 void Aplica_Aparencia(QWidget *w)
@@ -602,7 +606,7 @@ void Grade_Linhas::ajustaLarguras()
     m_valores->setFixedWidth(largura * m_valoresPorPeriodo + barra + 2 * m_valores->frameWidth());
     const int moldura = 2 * m_fixa->frameWidth();
     const int sobra = m_larguraDisponivel - m_valores->width() - 2 * frameWidth() - Largura_Simbolo - moldura;
-    const int descricao = std::max(m_larguraDescricao, sobra);
+    const int descricao = std::max(larguraMinimaDescricao(), sobra);
     m_fixa->setColumnWidth(0, descricao);
     m_fixa->setColumnWidth(1, Largura_Simbolo);
     for (int c = 2; c < m_modelo->columnCount(); ++c)
@@ -619,17 +623,27 @@ void Grade_Linhas::ajustaLarguras()
     }
 }
 
+int Grade_Linhas::larguraMinimaDescricao() const
+{
+    return std::min(m_larguraDescricao, Caracteres_Minimos_Descricao * fontMetrics().averageCharWidth());
+}
+
 int Grade_Linhas::larguraMinima() const
+{
+    return larguraPropria() - m_larguraDescricao + larguraMinimaDescricao();
+}
+
+int Grade_Linhas::larguraPropria() const
 {
     return m_larguraDescricao + Largura_Simbolo + 2 * m_fixa->frameWidth() + m_valores->width() + 2 * frameWidth();
 }
 
-int Grade_Linhas::larguraMinimaPara(int valoresPorPeriodo, int descricao)
+std::pair<int, int> Grade_Linhas::largurasPara(int valoresPorPeriodo, int descricao)
 {
     Grade_Linhas grade(valoresPorPeriodo);
     grade.m_valoresPorPeriodo = std::max(valoresPorPeriodo, 1);
     grade.defineLarguraDescricao(descricao);
-    return grade.larguraMinima();
+    return {grade.larguraPropria(), grade.larguraMinima()};
 }
 
 int Grade_Linhas::larguraIdeal() const

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QKeyEvent;
 class QLabel;
@@ -70,16 +71,22 @@ public:
     void aplicaColunas(const Config_Fichas::Colunas_Periodo &layout);
     // The caption a value column keeps where the layout gives it none.
     void defineTituloColuna(int coluna, const QString &titulo);
+    // The description column's own width, which the sheet's lines are laid
+    // out for.
     void defineLarguraDescricao(int pixels);
     // The width the form leaves the grid: the description column takes what
-    // the symbol and one period's values leave of it, never less than its own.
+    // the symbol and one period's values leave of it, more or less than its
+    // own, never less than its least (a line's whole description is its
+    // tooltip).
     void defineLarguraDisponivel(int pixels);
     int larguraDescricao() const;
-    // The narrowest the grid gets: its description column at its own width.
+    // The narrowest the grid gets: its description column at its least.
     int larguraMinima() const;
-    // The narrowest a grid of that many values per period and that
-    // description column gets, before any sheet is laid out in it.
-    static int larguraMinimaPara(int valoresPorPeriodo, int descricao);
+    // The grid with its description column at its own width.
+    int larguraPropria() const;
+    // The own and the least widths of a grid of that many values per period
+    // with that description column, before any sheet is laid out in it.
+    static std::pair<int, int> largurasPara(int valoresPorPeriodo, int descricao);
     // Shows every cell again, after the sheet in memory changed.
     void atualiza();
     // Puts the cursor at a line of a value column, the value split on that
@@ -147,6 +154,7 @@ private:
     void mostraTitulos();
     void valoresAlterados();
     void ajustaLarguras();
+    int larguraMinimaDescricao() const;
     void saiuDoFoco(QWidget *antes, QWidget *agora);
     int alturaLinha() const;
     QString textoCelula(int linha, int coluna) const;

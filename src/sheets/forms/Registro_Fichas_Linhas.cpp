@@ -43,10 +43,19 @@ void Registra()
     Config_Grid::Instala_Movimentos_Ficha_27();
     // The forms of the other line sheets are as narrow as these or narrower.
     // Measured once: the grids' fonts and style stay while the program runs.
+    static const auto larguras = [] {
+        Larguras_Ficha maiores;
+        for (const Larguras_Ficha &l : {frmGenericoUmaColuna::Larguras(), frmGenericoDuasColunas::Larguras(),
+                                        frmIPIGenericoTresColunas::Larguras()})
+            maiores = {std::max(maiores.propria, l.propria), std::max(maiores.minima, l.minima)};
+        return maiores;
+    };
     Registro_Formularios::Largura_Fichas_Linhas = [] {
-        static const int largura = std::max({frmGenericoUmaColuna::Largura_Minima(),
-                                             frmGenericoDuasColunas::Largura_Minima(),
-                                             frmIPIGenericoTresColunas::Largura_Minima()});
+        static const int largura = larguras().propria;
+        return largura;
+    };
+    Registro_Formularios::Largura_Minima_Fichas_Linhas = [] {
+        static const int largura = larguras().minima;
         return largura;
     };
     Repeticao_Valores::Mostra_Janela = [](QWidget *formulario) { frmEscalaTransporteValores::Mostra(formulario); };

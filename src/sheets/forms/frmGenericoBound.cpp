@@ -443,6 +443,7 @@ frmGenericoBound::frmGenericoBound(QWidget *pai) : QWidget(pai), m_lista(new Lis
     m_faixas->hide();
     Grid1 = new Grade_Bound(m_lista, Grid_Picture);
     Grid1->installEventFilter(this);
+    Grid1->viewport()->installEventFilter(this);
     // The form is typed in its grid: the focus that whoever opens or shows the
     // sheet (the tree, a command) gives the form goes to the grid, which the
     // form's first showing placed on its first cell.
@@ -558,10 +559,9 @@ void frmGenericoBound::Monta_Colunas()
     // Each caption wrapped at its column's width: a column is at least as wide
     // as the longest word of its caption, and the header as tall as the
     // longest caption (never less than the lines the sheet asks for).
-    const QHeaderView *cabecalho = Grid1->horizontalHeader();
-    const QFontMetrics medida(cabecalho->font());
     const int margem = Formularios::Margem_Legenda(Grid1);
-    int altura = medida.lineSpacing() * (def.tituloDuasLinhas ? 2 : 1);
+    m_alturaLegendas = QFontMetrics(Grid1->horizontalHeader()->font()).lineSpacing() * (def.tituloDuasLinhas ? 2 : 1);
+    m_encaixes = QList<Formularios::Coluna_Encaixe>(def.colunas.size());
     int largura = 0;
     for (int i = 0; i < def.colunas.size(); ++i) {
         const Coluna_Bound &c = def.colunas[i];
@@ -570,17 +570,33 @@ void frmGenericoBound::Monta_Colunas()
             continue;
         const QString titulo = Grid1->model()->headerData(i, Qt::Horizontal).toString();
         const int coluna = std::max(c.pixels, Formularios::Legenda_Quebrada(Grid1, titulo, c.pixels).width() + margem);
-        altura = std::max(altura, Formularios::Legenda_Quebrada(Grid1, titulo, coluna).height());
-        Grid1->setColumnWidth(i, coluna);
+        // The columns of free text and of names from a list are left-aligned.
+        const bool texto = c.papel == Papel::Dados && c.alinhamento == Alinhamento::Esquerda;
+        m_encaixes[i] = Formularios::Encaixe_Coluna(Grid1, coluna, Formularios::Largura_Palavra_Legenda(Grid1, titulo), texto);
         largura += coluna;
     }
-    Grid1->horizontalHeader()->setFixedHeight(altura + 8);
     largura += 2 * Grid1->frameWidth() + Grid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    // A grid wider than the form is cut to the form's width (it scrolls).
+    // A grid wider than the form is cut to the form's width.
     Grid1->setMaximumWidth(largura);
     Grid1->setMinimumWidth(std::min(largura, 400));
     Grid_Picture->setMaximumWidth(largura);
     Picture1->setVisible(def.Rodape());
+    Encaixa_Colunas();
+}
+
+// Where the form's place leaves the grid less than its columns' widths, the
+// columns of text and names give up width, the widest first (their values cut
+// at the edge, whole in their tooltips), so that the amounts and the other
+// columns stay in sight; the grid scrolls only where even their floors do not
+// fit. Again whenever the window or the tree's splitter resizes the grid.
+void frmGenericoBound::Encaixa_Colunas()
+{
+    m_larguraVista = Grid1->viewport()->width();
+    const QList<int> larguras = Formularios::Encaixa_Larguras(m_encaixes, m_larguraVista);
+    for (int i = 0; i < larguras.size(); ++i)
+        if (!Grid1->isColumnHidden(i))
+            Grid1->setColumnWidth(i, larguras[i]);
+    Formularios::Ajusta_Altura_Cabecalho(Grid1, m_alturaLegendas);
 }
 
 void frmGenericoBound::Exibe_Identificacao()
@@ -790,5 +806,7 @@ bool frmGenericoBound::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == Grid1 && (evento->type() == QEvent::Resize || evento->type() == QEvent::Move))
         QTimer::singleShot(0, this, &frmGenericoBound::Exibe_Faixas);
+    if (objeto == Grid1->viewport() && evento->type() == QEvent::Resize && Grid1->viewport()->width() != m_larguraVista)
+        Encaixa_Colunas();
     return QWidget::eventFilter(objeto, evento);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "Config_Bound.h"
+#include "foundation/widgets/Formularios_Janela.h"
 
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -134,6 +135,7 @@ protected:
 
 private:
     void Monta_Colunas();
+    void Encaixa_Colunas();
     void Exibe_Identificacao();
     void Exibe_Faixas();
     void Exibe_Total();
@@ -142,6 +144,11 @@ private:
     void Fecha_Uma_Vez();
 
     Config_Bound::Lista_Bound *m_lista;
+    // The columns' widths and floors, the header's least height for the
+    // captions, and the grid view's width the columns were fitted to.
+    QList<Formularios::Coluna_Encaixe> m_encaixes;
+    int m_alturaLegendas = 0;
+    int m_larguraVista = -1;
     QWidget *m_faixas = nullptr;
     QTimer m_adiada;
     QMetaObject::Connection m_foco;

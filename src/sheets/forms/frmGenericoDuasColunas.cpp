@@ -78,9 +78,9 @@ void frmGenericoDuasColunas::Titula_Trimestre()
     TDBGrid1->defineTituloDivisao(Geral::Monta_Titulo_Trimestre(trimestre));
 }
 
-int frmGenericoDuasColunas::Largura_Minima()
+Larguras_Ficha frmGenericoDuasColunas::Larguras()
 {
-    return Ficha_Linhas::Largura_Minima(2, Largura_Descricao_Duas_Colunas);
+    return Ficha_Linhas::Larguras(2, Largura_Descricao_Duas_Colunas);
 }
 
 void frmGenericoDuasColunas::Primeira_Colocacao()

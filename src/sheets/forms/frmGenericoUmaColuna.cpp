@@ -59,9 +59,9 @@ void frmGenericoUmaColuna::Regras_Periodo(int coluna, int colunaRegras)
     }
 }
 
-int frmGenericoUmaColuna::Largura_Minima()
+Larguras_Ficha frmGenericoUmaColuna::Larguras()
 {
-    return Ficha_Linhas::Largura_Minima(1, Largura_Descricao_Uma_Coluna);
+    return Ficha_Linhas::Larguras(1, Largura_Descricao_Uma_Coluna);
 }
 
 void frmGenericoUmaColuna::Primeira_Colocacao()

@@ -10,8 +10,8 @@ class frmGenericoUmaColuna : public Ficha_Linhas
     Q_OBJECT
 public:
     explicit frmGenericoUmaColuna(QWidget *pai = nullptr);
-    // The narrowest the form gets with its value columns whole.
-    static int Largura_Minima();
+    // The form's width with its descriptions at their own width, and its least.
+    static Larguras_Ficha Larguras();
 
 protected:
     void Primeira_Colocacao() override;

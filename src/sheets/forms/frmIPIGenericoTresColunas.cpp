@@ -22,9 +22,9 @@ frmIPIGenericoTresColunas::frmIPIGenericoTresColunas(QWidget *pai)
     Carrega();
 }
 
-int frmIPIGenericoTresColunas::Largura_Minima()
+Larguras_Ficha frmIPIGenericoTresColunas::Larguras()
 {
-    return Ficha_Linhas::Largura_Minima(3, Largura_Descricao_Tres_Colunas);
+    return Ficha_Linhas::Larguras(3, Largura_Descricao_Tres_Colunas);
 }
 
 void frmIPIGenericoTresColunas::Primeira_Colocacao()

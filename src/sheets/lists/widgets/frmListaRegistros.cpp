@@ -650,22 +650,15 @@ void frmListaRegistros::Dimensiona_Colunas()
     const int media = QFontMetrics(grade->font()).averageCharWidth();
     const int linhaLegenda = 14 * medida.averageCharWidth();
     const QAbstractItemView *vista = grade;
-    const int colunas = grade->model()->columnCount();
-    m_larguras = QList<int>(colunas, 0);
-    m_pisos = QList<int>(colunas, 0);
-    m_pisosMinimos = QList<int>(colunas, 0);
-    for (int i = 0; i < colunas; ++i) {
+    m_encaixes = QList<Formularios::Coluna_Encaixe>(grade->model()->columnCount());
+    for (int i = 0; i < m_encaixes.size(); ++i) {
         if (grade->isColumnHidden(i))
             continue;
         const QString legenda = grade->model()->headerData(i, Qt::Horizontal).toString();
-        int palavra = 0;
-        for (const QString &p : legenda.split(u' ', Qt::SkipEmptyParts))
-            palavra = std::max(palavra, medida.horizontalAdvance(p));
-        m_larguras[i] = std::max({palavra + margem, std::min(medida.horizontalAdvance(legenda) + margem, linhaLegenda),
-                                  std::min(vista->sizeHintForColumn(i), 30 * media)});
-        const bool texto = Coluna_Texto(i);
-        m_pisos[i] = texto ? std::min(m_larguras[i], std::max(palavra + margem, 12 * media)) : m_larguras[i];
-        m_pisosMinimos[i] = texto ? std::min(m_larguras[i], palavra + margem) : m_larguras[i];
+        const int palavra = Formularios::Largura_Palavra_Legenda(grade, legenda);
+        const int largura = std::max({palavra, std::min(medida.horizontalAdvance(legenda) + margem, linhaLegenda),
+                                      std::min(vista->sizeHintForColumn(i), 30 * media)});
+        m_encaixes[i] = Formularios::Encaixe_Coluna(grade, largura, palavra, Coluna_Texto(i));
     }
 }
 
@@ -676,25 +669,15 @@ bool frmListaRegistros::Alarga_Colunas_Rodape()
     if (!m_rodape)
         return false;
     bool alargou = false;
-    for (int i = 0; i < m_larguras.size(); ++i) {
+    for (int i = 0; i < m_encaixes.size(); ++i) {
         if (grade->isColumnHidden(i))
             continue;
         const int largura = m_rodape->Largura_Texto(i);
-        alargou = alargou || largura > m_pisosMinimos[i];
-        m_larguras[i] = std::max(m_larguras[i], largura);
-        m_pisos[i] = std::max(m_pisos[i], largura);
-        m_pisosMinimos[i] = std::max(m_pisosMinimos[i], largura);
+        Formularios::Coluna_Encaixe &c = m_encaixes[i];
+        alargou = alargou || largura > c.pisoMinimo;
+        c = {std::max(c.largura, largura), std::max(c.piso, largura), std::max(c.pisoMinimo, largura)};
     }
     return alargou;
-}
-
-// A column's width with the free-text ones at most `limite` wide, within
-// their floors; a column the user dragged keeps the width given it.
-int frmListaRegistros::Largura_Encaixada(int coluna, const QList<int> &pisos, int limite) const
-{
-    if (m_arrastadas.contains(coluna))
-        return m_arrastadas.value(coluna);
-    return std::clamp(limite, pisos[coluna], m_larguras[coluna]);
 }
 
 // Where the columns are wider than the grid's view, the free-text columns
@@ -705,48 +688,24 @@ int frmListaRegistros::Largura_Encaixada(int coluna, const QList<int> &pisos, in
 void frmListaRegistros::Encaixa_Colunas()
 {
     const QScopedValueRollback encaixando(m_encaixando, true);
-    const int vista = grade->viewport()->width();
-    m_larguraVista = vista;
-    const auto ocupa = [&](const QList<int> &pisos, int limite) {
-        int soma = 0;
-        for (int i = 0; i < m_larguras.size(); ++i)
-            if (!grade->isColumnHidden(i))
-                soma += Largura_Encaixada(i, pisos, limite);
-        return soma;
-    };
-    const QList<int> &pisos = ocupa(m_pisos, 0) <= vista ? m_pisos : m_pisosMinimos;
-    int teto = m_larguras.isEmpty() ? 0 : *std::max_element(m_larguras.cbegin(), m_larguras.cend());
-    // The widest limit for the yielding columns that lets all fit.
-    if (ocupa(pisos, teto) > vista) {
-        int baixo = 0;
-        while (baixo < teto) {
-            const int meio = (baixo + teto + 1) / 2;
-            if (ocupa(pisos, meio) <= vista)
-                baixo = meio;
-            else
-                teto = meio - 1;
-        }
-    }
-    for (int i = 0; i < m_larguras.size(); ++i)
+    m_larguraVista = grade->viewport()->width();
+    // A column the user dragged keeps the width given it.
+    QList<Formularios::Coluna_Encaixe> colunas = m_encaixes;
+    for (int i = 0; i < colunas.size(); ++i)
+        if (grade->isColumnHidden(i))
+            colunas[i] = {};
+        else if (m_arrastadas.contains(i))
+            colunas[i] = {m_arrastadas.value(i), m_arrastadas.value(i), m_arrastadas.value(i)};
+    const QList<int> larguras = Formularios::Encaixa_Larguras(colunas, m_larguraVista);
+    for (int i = 0; i < larguras.size(); ++i)
         if (!grade->isColumnHidden(i))
-            grade->setColumnWidth(i, Largura_Encaixada(i, pisos, teto));
+            grade->setColumnWidth(i, larguras[i]);
     Ajusta_Altura_Cabecalho();
 }
 
-// The header as tall as the longest caption wraps in its column.
 void frmListaRegistros::Ajusta_Altura_Cabecalho()
 {
-    QHeaderView *cabecalho = grade->horizontalHeader();
-    int altura = QFontMetrics(cabecalho->font()).height();
-    for (int i = 0; i < grade->model()->columnCount(); ++i) {
-        if (grade->isColumnHidden(i))
-            continue;
-        const QString legenda = grade->model()->headerData(i, Qt::Horizontal).toString();
-        altura = std::max(altura, Formularios::Legenda_Quebrada(grade, legenda, grade->columnWidth(i)).height());
-    }
-    cabecalho->setFixedHeight(altura + 8);
-    // The grid's least height holds the header.
-    grade->updateGeometry();
+    Formularios::Ajusta_Altura_Cabecalho(grade, QFontMetrics(grade->horizontalHeader()->font()).height());
 }
 
 void frmListaRegistros::Ajusta_Botoes()

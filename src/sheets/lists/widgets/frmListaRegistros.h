@@ -1,4 +1,5 @@
 #pragma once
+#include "foundation/widgets/Formularios_Janela.h"
 #include "sheets/lists/Lista_Registros.h"
 
 #include <QHash>
@@ -83,7 +84,6 @@ private:
     bool Alarga_Colunas_Rodape();
     // The columns laid out within the grid's view, as far as their floors allow.
     void Encaixa_Colunas();
-    int Largura_Encaixada(int coluna, const QList<int> &pisos, int limite) const;
     void Ajusta_Altura_Cabecalho();
     // Whether a grid column holds free text (a name, a description, a code
     // with its name) rather than an amount, a number, a date, a CNPJ/CPF or the order.
@@ -144,7 +144,7 @@ private:
     QSet<QString> m_arvoresPendentes;                       // rebuilt before they are shown again
     RecordSourceModel *m_listaGrade = nullptr;
     QStringList m_travados;
-    QList<int> m_larguras, m_pisos, m_pisosMinimos;         // by grid column
+    QList<Formularios::Coluna_Encaixe> m_encaixes;           // by grid column
     int m_larguraVista = -1;                                // the grid view's width they were laid out for
     QHash<int, int> m_arrastadas;                           // widths the user dragged, by grid column
     bool m_encaixando = false;                              // the columns being laid out by the form

@@ -1,5 +1,7 @@
 #include "ModalDialog.h"
 
+#include "HeldKeys.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -119,9 +121,11 @@ int exec(QDialog *dialog)
     // The activation the dialog takes from the window under it goes back to
     // that window when the dialog closes.
     const QPointer<QWidget> under = owner(dialog);
+    HeldKeys::Closing closing(dialog, under);
     const Runner &runner = installed();
     const int result = runner ? runner(dialog) : dialog->exec();
     giveBackActivation(under);
+    closing.handOver(shownFrom(under));
     return result;
 }
 

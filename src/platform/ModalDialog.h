@@ -23,6 +23,8 @@ Runner setRunner(Runner runner);
 // the window it was shown over is made active again and takes the keys, when
 // the program holds the activation then: not when the user has moved to
 // another program meanwhile (the message boxes are shown through here too).
+// The keys typed as the dialog closes go to that window once the program is
+// back in its event loop (HeldKeys).
 int exec(QDialog *dialog);
 
 // Lets a window that keeps a fixed size change it: its constraints are lifted

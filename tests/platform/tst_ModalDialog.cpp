@@ -2,13 +2,15 @@
 // the program runs them, and answered by keys as the user answers them: once
 // one closes, the window under it is active again and takes the keys, unless
 // the user has moved to another program. A message box is centred on the
-// window it is shown over.
+// window it is shown over. The keys typed as a dialog closes reach the window
+// under it once the program is back in its event loop.
 #include "DialogosRoteirizados.h"
 #include "TestSupport.h"
 
 #include "platform/MessageBoxResponder.h"
 #include "platform/ModalDialog.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -19,6 +21,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <array>
+#include <cstring>
+#include <functional>
 #include <memory>
 
 class tst_ModalDialog : public QObject
@@ -119,6 +124,127 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &janela, Espera_Maxima_ms);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
         QCOMPARE(campo->text(), QStringLiteral("12"));
+    }
+
+    // A window with a field, and a dialog over it closed by Escape, with a
+    // key typed at once. On a busy machine the program reads it only once the
+    // dialog is hidden: the window system sent it to the dialog's window, or,
+    // the dialog off the screen, to the window under it; or it typed it into
+    // a dialog shown over the first, which closes, and the first closes at
+    // once on its answer. The key reaches the field when the program is back
+    // in its event loop, not while the work that follows the dialog runs,
+    // and before the keys typed after it.
+    void a_key_typed_as_a_dialog_closes_reaches_the_window_under_it_data()
+    {
+        QTest::addColumn<bool>("naJanela");   // read by the window under, not the dialog's window
+        QTest::addColumn<bool>("sobreOutro"); // typed into a dialog over the first
+        QTest::newRow("read once the dialog is hidden") << false << false;
+        QTest::newRow("read by the window under it") << true << false;
+        QTest::newRow("typed into a dialog over it, both closing") << false << true;
+    }
+
+    void a_key_typed_as_a_dialog_closes_reaches_the_window_under_it()
+    {
+        QFETCH(bool, naJanela);
+        QFETCH(bool, sobreOutro);
+        QWidget janela;
+        auto *campo = new QLineEdit(&janela);
+        (new QVBoxLayout(&janela))->addWidget(campo);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela, Espera_Maxima_ms));
+        QDialog dialogo(&janela);
+        (new QVBoxLayout(&dialogo))->addWidget(new QPushButton(QStringLiteral("Ok"), &dialogo));
+
+        DialogosRoteirizados dialogos;
+        const auto fechaDigitando = [&](QDialog *d) {
+            Tecla_Pela_Janela(d, Qt::Key_Escape);
+            Digita_Pela_Janela(naJanela ? static_cast<QWidget *>(&janela) : d, "Z");
+            return d->result();
+        };
+        if (sobreOutro) {
+            dialogos.responde([&](QDialog *d) {
+                d->show();
+                QDialog outro(d);
+                ModalDialog::exec(&outro);
+                d->accept();
+                return d->result();
+            });
+        }
+        dialogos.responde([&](QDialog *d) {
+            d->show();
+            ESPERA_REGISTRADA(d->isActiveWindow());
+            return fechaDigitando(d);
+        });
+        ModalDialog::exec(&dialogo);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(campo->text(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(campo->text(), QStringLiteral("Z"), Espera_Maxima_ms);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &janela, Espera_Maxima_ms);
+        Digita_Pela_Janela(&janela, "2");
+        QCOMPARE(campo->text(), QStringLiteral("Z2"));
+    }
+
+    // The X11 window system sent a key to a dialog's window before it went
+    // off the screen, and the program reads it once that window is gone: the
+    // key is addressed to the window under the dialog, which takes it. Once
+    // the window system reported the window destroyed, nothing more comes for
+    // it, and the keys of other windows are left as they are.
+    void a_key_sent_to_a_closed_dialogs_window_is_addressed_to_the_window_under_it_data()
+    {
+        QTest::addColumn<int>("tipo");          // of the X11 event
+        QTest::addColumn<bool>("destruida");    // the window system reported the dialog's window destroyed
+        QTest::addColumn<bool>("doDialogo");    // sent to the dialog's window
+        QTest::addColumn<bool>("reenderecada");
+        QTest::newRow("a key pressed") << 2 << false << true << true;
+        QTest::newRow("a key let go") << 3 << false << true << true;
+        QTest::newRow("after the window's destruction") << 2 << true << true << false;
+        QTest::newRow("another window's key") << 2 << false << false << false;
+        QTest::newRow("a button pressed in the dialog's window") << 4 << false << true << false;
+    }
+
+    void a_key_sent_to_a_closed_dialogs_window_is_addressed_to_the_window_under_it()
+    {
+        QFETCH(int, tipo);
+        QFETCH(bool, destruida);
+        QFETCH(bool, doDialogo);
+        QFETCH(bool, reenderecada);
+        QWidget janela;
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela, Espera_Maxima_ms));
+        QDialog dialogo(&janela);
+        quint32 idDialogo = 0;
+        DialogosRoteirizados dialogos;
+        dialogos.responde([&](QDialog *d) {
+            d->show();
+            idDialogo = quint32(d->windowHandle()->winId());
+            Tecla_Pela_Janela(d, Qt::Key_Escape);
+            return d->result();
+        });
+        ModalDialog::exec(&dialogo);
+        QVERIFY(idDialogo != 0);
+        QVERIFY(!dialogo.windowHandle()->handle());
+        const quint32 idJanela = quint32(janela.windowHandle()->winId());
+
+        // Events as the X11 platform passes them on: 32 bytes, the kind in the
+        // first, a key's window in bytes 12 to 15, a destroyed window in 8 to 11.
+        const auto evento = [](int especie, std::size_t lugar, quint32 janelaX) {
+            std::array<char, 32> bytes{};
+            bytes[0] = char(especie);
+            std::memcpy(bytes.data() + lugar, &janelaX, sizeof janelaX);
+            return bytes;
+        };
+        qintptr resultado = 0;
+        QAbstractEventDispatcher *despachante = QAbstractEventDispatcher::instance();
+        if (destruida) {
+            std::array<char, 32> aviso = evento(17, 8, idDialogo);
+            despachante->filterNativeEvent("xcb_generic_event_t", aviso.data(), &resultado);
+        }
+        const quint32 enviada = doDialogo ? idDialogo : idDialogo + 1000;
+        std::array<char, 32> tecla = evento(tipo, 12, enviada);
+        despachante->filterNativeEvent("xcb_generic_event_t", tecla.data(), &resultado);
+        quint32 destino = 0;
+        std::memcpy(&destino, tecla.data() + 12, sizeof destino);
+        QCOMPARE(destino, reenderecada ? idJanela : enviada);
     }
 
     // A message in the program's own box, shown from a dialog over the main

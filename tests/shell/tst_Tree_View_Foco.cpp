@@ -6,10 +6,9 @@
 #include "../sheets/forms/Grade_Teste.h"
 #include "DialogosRoteirizados.h"
 #include "Janela_Principal_Teste.h"
-#include "declaration/Registro_Fichas_Cadastro.h"
+#include "Registro_Programa.h"
 #include "declaration/frmDadPJ.h"
 #include "declaration/frmDadRepre.h"
-#include "sheets/forms/Registro_Fichas_Linhas.h"
 #include "sheets/forms/frmGenericoBound.h"
 #include "shell/Geral_Janela.h"
 
@@ -66,13 +65,28 @@ class tst_Tree_View_Foco : public Teste_Janela_Principal
 
     Ficha_Linhas *fichaLinhas() const { return qobject_cast<Ficha_Linhas *>(janela->Formulario_Ficha()); }
 
-private slots:
-    void initTestCase()
+    // 02 open, "SALA 1" typed into its Complemento.
+    void digitaComplemento()
     {
-        Registro_Fichas_Linhas::Registra();
-        Registro_Fichas_Cadastro::Registra();
-        Config_Fichas::Instala_Rotinas();
+        FAZ(abreFicha("Cadastro", "02"));
+        auto *ficha = qobject_cast<frmDadPJ *>(janela->Formulario_Ficha());
+        QVERIFY(ficha);
+        Clique_Pela_Janela(ficha->TDBTComplemento, QPoint(4, ficha->TDBTComplemento->height() / 2));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(ficha->TDBTComplemento),
+                                  Espera_Maxima_ms);
+        Digita_Pela_Janela(janela.get(), "SALA 1");
     }
+
+    // The dialog on the screen, active, as the user has it.
+    static bool mostraAtivo(QDialog *d)
+    {
+        d->show();
+        d->activateWindow();
+        return QTest::qWaitForWindowActive(d, Espera_Maxima_ms);
+    }
+
+private slots:
+    void initTestCase() { Registro_Programa::Registra(); }
 
     void init()
     {
@@ -276,14 +290,8 @@ private slots:
         QFETCH(bool, mostra);
         QFETCH(QString, texto);
         Registro_Provisorio_Teste::Registra_Dialogos({dialogo});
-        FAZ(abreFicha("Cadastro", "02"));
-        auto *ficha = qobject_cast<frmDadPJ *>(janela->Formulario_Ficha());
-        QVERIFY(ficha);
-        const QString nome = ficha->TDBTNome->text();
-        Clique_Pela_Janela(ficha->TDBTComplemento, QPoint(4, ficha->TDBTComplemento->height() / 2));
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(ficha->TDBTComplemento),
-                                  Espera_Maxima_ms);
-        Digita_Pela_Janela(janela.get(), "SALA 1");
+        FAZ(digitaComplemento());
+        const QString nome = qobject_cast<frmDadPJ *>(janela->Formulario_Ficha())->TDBTNome->text();
         if (inicio)
             QTest::keyClick(janela->windowHandle(), Qt::Key_Home);
 
@@ -292,9 +300,7 @@ private slots:
         if (mostra)
             dialogos.responde([&ativo](QDialog *d) {
                 d->resize(200, 100);
-                d->show();
-                d->activateWindow();
-                ativo = QTest::qWaitForWindowActive(d, Espera_Maxima_ms);
+                ativo = mostraAtivo(d);
                 QTest::keyClick(d, Qt::Key_Escape);
                 return d->result();
             });
@@ -313,6 +319,77 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(aberta->TDBTComplemento));
         QCOMPARE(aberta->TDBTComplemento->text(), texto);
         QCOMPARE(aberta->TDBTNome->text(), nome);
+    }
+
+    // A key typed at once as a dialog that reopens the view closes goes on
+    // in the user's field, before the keys typed after it. On a busy machine
+    // the program reads it only once the dialog is hidden: the window system
+    // sent it to the dialog's window, or, once the dialog was off the screen,
+    // to the main window while its view was still closed.
+    void a_key_typed_as_a_dialog_closes_goes_on_in_the_field_data()
+    {
+        using Comando = std::function<void(QWindow *)>;
+        QTest::addColumn<Comando>("comando");
+        QTest::addColumn<QString>("dialogo");
+        QTest::addColumn<int>("tecla");         // closes it: Escape, or Enter on its Ok
+        QTest::addColumn<bool>("principal");    // the key reaches the main window, not the dialog's
+        const auto atalho = [](Qt::Key letra) {
+            return Comando([letra](QWindow *w) { QTest::keyClick(w, letra, Qt::ControlModifier); });
+        };
+        const auto menu = [](Qt::Key menu, Qt::Key item) {
+            return Comando([menu, item](QWindow *w) {
+                QTest::keyClick(w, menu, Qt::AltModifier);
+                QTest::keyClick(Foco_Teclado(), item);
+            });
+        };
+        const int escape = Qt::Key_Escape, ok = Qt::Key_Return;
+        QTest::newRow("print, Escape") << atalho(Qt::Key_D) << "frmImprimir_Decla" << escape << false;
+        QTest::newRow("print, Escape, the key in the main window")
+            << atalho(Qt::Key_D) << "frmImprimir_Decla" << escape << true;
+        QTest::newRow("delivery, Escape") << atalho(Qt::Key_G) << "frmGerar_Decla" << escape << false;
+        QTest::newRow("receipt, Escape") << atalho(Qt::Key_R) << "frmImprimirRecibo" << escape << false;
+        QTest::newRow("backup, Escape") << menu(Qt::Key_F, Qt::Key_S) << "frmUtil_Backup" << escape << false;
+        QTest::newRow("restore, Escape") << menu(Qt::Key_F, Qt::Key_R) << "frmUtil_Restaurar" << escape << false;
+        QTest::newRow("delete, Escape") << atalho(Qt::Key_E) << "frmExcluir_Decla" << escape << false;
+        QTest::newRow("open, Escape") << menu(Qt::Key_D, Qt::Key_A) << "frmAbrir_Decla" << escape << false;
+        QTest::newRow("new, Escape") << atalho(Qt::Key_N) << "frmNova" << escape << false;
+        QTest::newRow("about, Escape") << menu(Qt::Key_A, Qt::Key_S) << "frmSobre" << escape << false;
+        QTest::newRow("about, Ok") << menu(Qt::Key_A, Qt::Key_S) << "frmSobre" << ok << false;
+        QTest::newRow("about, Ok, the key in the main window") << menu(Qt::Key_A, Qt::Key_S) << "frmSobre" << ok
+                                                                << true;
+    }
+
+    void a_key_typed_as_a_dialog_closes_goes_on_in_the_field()
+    {
+        QFETCH(std::function<void(QWindow *)>, comando);
+        QFETCH(QString, dialogo);
+        QFETCH(int, tecla);
+        QFETCH(bool, principal);
+        FAZ(digitaComplemento());
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Left);
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Left);
+
+        DialogosRoteirizados dialogos;
+        bool ativo = false, fechado = false;
+        dialogos.responde([&](QDialog *d) {
+            ativo = mostraAtivo(d);
+            Tecla_Pela_Janela(d, tecla);
+            fechado = d->isHidden();
+            Digita_Pela_Janela(principal ? static_cast<QWidget *>(janela.get()) : d, "Z");
+            return d->result();
+        });
+        comando(janela->windowHandle());
+        QCOMPARE(dialogos.mostrados, QStringList{dialogo});
+        QVERIFY(ativo);
+        QVERIFY(fechado);
+        auto *aberta = qobject_cast<frmDadPJ *>(janela->Formulario_Ficha());
+        QVERIFY(aberta);
+        QTRY_COMPARE_WITH_TIMEOUT(aberta->TDBTComplemento->text(), QString("SALAZ 1"), Espera_Maxima_ms);
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
+        Digita_Pela_Janela(janela.get(), "2");
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(aberta->TDBTComplemento));
+        QCOMPARE(aberta->TDBTComplemento->text(), QString("SALAZ2 1"));
     }
 
     // A line sheet comes back with the cursor on the cell the user was in,

@@ -1,0 +1,162 @@
+#include "HeldKeys.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QDialog>
+#include <QHash>
+#include <QKeyEvent>
+#include <QPlatformSurfaceEvent>
+#include <QWindow>
+
+#include <cstring>
+
+namespace HeldKeys {
+
+namespace {
+
+// The X11 events as the X11 platform passes them on (the protocol's layout):
+// the event's kind in the first byte; a key event names the window it was
+// sent to in bytes 12 to 15, a window's destruction the window in bytes 8 to 11.
+constexpr quint8 X11_KeyPress = 2, X11_KeyRelease = 3, X11_DestroyNotify = 17;
+constexpr std::size_t X11_KeyWindow = 12, X11_DestroyedWindow = 8;
+
+quint32 read32(const void *event, std::size_t offset)
+{
+    quint32 value = 0;
+    std::memcpy(&value, static_cast<const char *>(event) + offset, sizeof value);
+    return value;
+}
+
+// The key events the window system sent to a closed dialog's window before it
+// was off the screen, read once that window is gone, are addressed to the
+// window under it, which takes them as its own; the window system's notice
+// that the window is destroyed comes after the last of them.
+class Readdressing : public QAbstractNativeEventFilter
+{
+public:
+    static Readdressing &instance()
+    {
+        static Readdressing *filter = [] {
+            auto *made = new Readdressing;
+            qApp->installNativeEventFilter(made);
+            return made;
+        }();
+        return *filter;
+    }
+
+    void readdress(quint32 closed, quint32 under) { m_to.insert(closed, under); }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t" || m_to.isEmpty())
+            return false;
+        const quint8 kind = *static_cast<const quint8 *>(message) & 0x7f;
+        if (kind == X11_DestroyNotify) {
+            m_to.remove(read32(message, X11_DestroyedWindow));
+        } else if (kind == X11_KeyPress || kind == X11_KeyRelease) {
+            const auto to = m_to.constFind(read32(message, X11_KeyWindow));
+            if (to != m_to.constEnd())
+                std::memcpy(static_cast<char *>(message) + X11_KeyWindow, &*to, sizeof(quint32));
+        }
+        return false;
+    }
+
+private:
+    QHash<quint32, quint32> m_to;
+};
+
+// The window of the widget, when the window system made it.
+QWindow *nativeWindow(const QWidget *w)
+{
+    QWindow *window = w ? w->window()->windowHandle() : nullptr;
+    return window && window->handle() ? window : nullptr;
+}
+
+}
+
+Closing::Closing(QDialog *dialog, QWidget *under) : m_dialog(dialog), m_under(under)
+{
+    qApp->installEventFilter(this);
+}
+
+Closing::~Closing() = default;
+
+bool Closing::closed() const
+{
+    return m_shown && (!m_dialog || m_dialog->isHidden());
+}
+
+// The window system gives a key to a window (the QWindow), which passes it on
+// to its focus widget.
+bool Closing::holds(const QObject *window) const
+{
+    if (!qobject_cast<const QWindow *>(window))
+        return false;
+    const QWidget *under = m_under ? m_under->window() : nullptr;
+    return (m_dialog && window == m_dialog->windowHandle()) || (under && window == under->windowHandle());
+}
+
+void Closing::hold(const QKeyEvent *key)
+{
+    auto copy = std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                                            key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
+                                            key->isAutoRepeat(), quint16(key->count()));
+    copy->setTimestamp(key->timestamp());
+    m_held.push_back(std::move(copy));
+}
+
+// The dialog shown, hidden, and losing its window.
+void Closing::follow(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+        m_shown = true;
+        break;
+    case QEvent::Hide:
+        // Keys passed on to the dialog by a window closed over it, and not
+        // yet delivered, are taken with those typed after it.
+        if (QWindow *window = m_dialog->windowHandle(); window && m_shown)
+            QCoreApplication::sendPostedEvents(window);
+        break;
+    case QEvent::PlatformSurface:
+        // A dialog closed loses its window at once.
+        if (closed()
+            && static_cast<const QPlatformSurfaceEvent *>(event)->surfaceEventType()
+                   == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+            if (QWindow *under = nativeWindow(m_under))
+                Readdressing::instance().readdress(quint32(m_dialog->windowHandle()->winId()),
+                                                   quint32(under->winId()));
+        break;
+    default:
+        break;
+    }
+}
+
+bool Closing::eventFilter(QObject *object, QEvent *event)
+{
+    if (m_dialog && (object == m_dialog || object == m_dialog->windowHandle()))
+        follow(event);
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) || !closed()
+        || !holds(object))
+        return false;
+    // Taken as no shortcut now: the press comes next, and is held. Passed on,
+    // it is offered to the shortcuts of the window it then reaches.
+    if (type == QEvent::ShortcutOverride)
+        event->accept();
+    else
+        hold(static_cast<const QKeyEvent *>(event));
+    return true;
+}
+
+void Closing::handOver(QWidget *target)
+{
+    qApp->removeEventFilter(this);
+    QWidget *window = target ? target->window() : QApplication::activeWindow();
+    if (QWindow *handle = window ? window->windowHandle() : nullptr)
+        for (std::unique_ptr<QKeyEvent> &key : m_held)
+            QCoreApplication::postEvent(handle, key.release());
+    m_held.clear();
+}
+
+}

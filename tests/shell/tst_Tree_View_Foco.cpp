@@ -4,11 +4,13 @@
 // there; a click of another button chooses nothing. A command that closes
 // and reopens the view gives the sheet back with the focus where the user was.
 #include "../sheets/forms/Grade_Teste.h"
+#include "Declaracao_Teste.h"
 #include "DialogosRoteirizados.h"
 #include "Janela_Principal_Teste.h"
 #include "Registro_Programa.h"
 #include "declaration/frmDadPJ.h"
 #include "declaration/frmDadRepre.h"
+#include "sheets/lists/widgets/frmListaRegistros.h"
 #include "sheets/forms/frmGenericoBound.h"
 #include "shell/Geral_Janela.h"
 
@@ -390,6 +392,78 @@ private slots:
         Digita_Pela_Janela(janela.get(), "2");
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(aberta->TDBTComplemento));
         QCOMPARE(aberta->TDBTComplemento->text(), QString("SALAZ2 1"));
+    }
+
+    // A record list comes back on the row the user chose, with the focus on
+    // the grid or on the button the user was on, past the list's own first
+    // placement (its grid, on its first row): Alterar then changes that row.
+    void a_command_that_reopens_the_view_gives_a_list_its_row_back_data()
+    {
+        QTest::addColumn<bool>("noBotao");   // on Alterar, not the grid
+        QTest::newRow("on the grid") << false;
+        QTest::newRow("on Alterar") << true;
+    }
+
+    void a_command_that_reopens_the_view_gives_a_list_its_row_back()
+    {
+        QFETCH(bool, noBotao);
+        const int declaracao = Grade_Teste::Declaracao({"In_Oper_Exterior", "In_Oper_Exterior_Pessoa"});
+        for (int ordem = 1; ordem <= 3; ++ordem)
+            QVERIFY(Declaracao_Teste::Insere_Operacao(declaracao, "30", ordem) > 0);
+        Geral::Reabre_Visao_Declaracao(0);
+        Arvore_Teste::Abre_Pasta(*janela, "Informações");
+        FAZ(clicaFicha("Informações", "30"));
+        auto *lista = qobject_cast<frmListaRegistros *>(janela->Formulario_Ficha());
+        QVERIFY(lista);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(lista->grade), Espera_Maxima_ms);
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Down);
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Down);
+        QCOMPARE(lista->grade->currentIndex().row(), 2);
+        if (noBotao)
+            lista->cmdAlterar->setFocus(Qt::TabFocusReason);
+
+        DialogosRoteirizados dialogos;
+        Tecla_Pela_Janela(janela.get(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(dialogos.mostrados, QStringList{"frmImprimir_Decla"});
+        QVERIFY(Espera_Temporizadores(100));
+        auto *aberta = qobject_cast<frmListaRegistros *>(janela->Formulario_Ficha());
+        QVERIFY(aberta);
+        QCOMPARE(aberta->grade->currentIndex().row(), 2);
+        QCOMPARE(QApplication::focusWidget(), noBotao ? static_cast<QWidget *>(aberta->cmdAlterar) : aberta->grade);
+        // Alterar takes the current row; Up goes on from it.
+        Tecla_Pela_Janela(janela.get(), noBotao ? Qt::Key_Space : Qt::Key_Up);
+        QCOMPARE(VarPublica::Modo_Lista_TC, noBotao ? QString("ALTERAR") : QString("GRID"));
+        QCOMPARE(aberta->grade->currentIndex().row(), noBotao ? 2 : 1);
+    }
+
+    // 31's grid comes back with the cursor on the cell the user went on to,
+    // past the form's own first placement (its first cell), the name typed
+    // before it saved: the key typed next opens that cell.
+    void a_command_that_reopens_the_view_gives_the_bound_grid_its_cell_back()
+    {
+        FAZ(abreFicha("Informações", "31"));
+        auto *bound = qobject_cast<frmGenericoBound *>(janela->Formulario_Ficha());
+        QVERIFY(bound);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(bound->Grid1), Espera_Maxima_ms);
+        const QModelIndex primeira = bound->Grid1->currentIndex();
+        Digita_Pela_Janela(janela.get(), "BETA");
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Tab);
+        const QModelIndex celula = bound->Grid1->currentIndex();
+        QVERIFY(celula != primeira);
+
+        DialogosRoteirizados dialogos;
+        Tecla_Pela_Janela(janela.get(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(dialogos.mostrados, QStringList{"frmImprimir_Decla"});
+        QVERIFY(Espera_Temporizadores(100));
+        auto *aberta = qobject_cast<frmGenericoBound *>(janela->Formulario_Ficha());
+        QVERIFY(aberta && aberta != bound);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(aberta->Grid1));
+        QCOMPARE(aberta->Grid1->currentIndex().row(), celula.row());
+        QCOMPARE(aberta->Grid1->currentIndex().column(), celula.column());
+        QCOMPARE(aberta->Grid1->model()->index(primeira.row(), primeira.column()).data().toString(), QString("BETA"));
+        Digita_Pela_Janela(janela.get(), "B");
+        QVERIFY2(aberta->Grid1->Editor(), "the key reached no cell");
+        QCOMPARE(aberta->Grid1->currentIndex().column(), celula.column());
     }
 
     // A line sheet comes back with the cursor on the cell the user was in,

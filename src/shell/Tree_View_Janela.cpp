@@ -157,8 +157,9 @@ QWidget *Formulario_Aberto()
 }
 
 // A form just shown places its focus itself (its first field, or its first
-// cell once it is laid out); a form open already gets it back where the user
-// left it, so that what is typed after a click on its node goes on there.
+// cell once it is laid out), or at the user's place handed to it; a form open
+// already gets it back where the user left it, so that what is typed after a
+// click on its node goes on there.
 void Foca_Formulario(bool recemAberto = false)
 {
     MDIKova *j = janela();

@@ -26,6 +26,25 @@
 #include <functional>
 #include <memory>
 
+namespace {
+
+// A window with a field, which has the window's focus.
+struct Janela_Com_Campo
+{
+    QWidget janela;
+    QLineEdit *campo = new QLineEdit(&janela);
+
+    Janela_Com_Campo() { (new QVBoxLayout(&janela))->addWidget(campo); }
+    bool mostraAtiva()
+    {
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        return QTest::qWaitForWindowActive(&janela, Espera_Maxima_ms);
+    }
+};
+
+}
+
 class tst_ModalDialog : public QObject
 {
     Q_OBJECT
@@ -49,12 +68,10 @@ private slots:
     void the_window_under_a_closed_dialog_is_active_again()
     {
         QFETCH(bool, fechaNaResposta);
-        QWidget janela;
-        auto *campo = new QLineEdit(&janela);
-        (new QVBoxLayout(&janela))->addWidget(campo);
-        janela.show();
-        QApplication::setActiveWindow(&janela);
-        QVERIFY(QTest::qWaitForWindowActive(&janela, Espera_Maxima_ms));
+        Janela_Com_Campo j;
+        QVERIFY(j.mostraAtiva());
+        QWidget &janela = j.janela;
+        QLineEdit *campo = j.campo;
         QCOMPARE(QApplication::focusWidget(), campo);
 
         QDialog dialogo(&janela);
@@ -147,11 +164,10 @@ private slots:
     {
         QFETCH(bool, naJanela);
         QFETCH(bool, sobreOutro);
-        QWidget janela;
-        auto *campo = new QLineEdit(&janela);
-        (new QVBoxLayout(&janela))->addWidget(campo);
-        janela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&janela, Espera_Maxima_ms));
+        Janela_Com_Campo j;
+        QVERIFY(j.mostraAtiva());
+        QWidget &janela = j.janela;
+        QLineEdit *campo = j.campo;
         QDialog dialogo(&janela);
         (new QVBoxLayout(&dialogo))->addWidget(new QPushButton(QStringLiteral("Ok"), &dialogo));
 

@@ -67,6 +67,15 @@ class tst_Tree_View_Foco : public Teste_Janela_Principal
 
     Ficha_Linhas *fichaLinhas() const { return qobject_cast<Ficha_Linhas *>(janela->Formulario_Ficha()); }
 
+    // 31 open, the focus in its grid.
+    void abreGrade31()
+    {
+        FAZ(abreFicha("Informações", "31"));
+        auto *bound = qobject_cast<frmGenericoBound *>(janela->Formulario_Ficha());
+        QVERIFY(bound);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(bound->Grid1), Espera_Maxima_ms);
+    }
+
     // 02 open, "SALA 1" typed into its Complemento.
     void digitaComplemento()
     {
@@ -171,10 +180,8 @@ private slots:
     // in its grid, not on the form as a whole, which takes none.
     void keys_typed_after_a_click_on_a_grid_sheet_whose_editor_is_gone_land_in_its_grid()
     {
-        FAZ(abreFicha("Informações", "31"));
+        FAZ(abreGrade31());
         auto *bound = qobject_cast<frmGenericoBound *>(janela->Formulario_Ficha());
-        QVERIFY(bound);
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(bound->Grid1), Espera_Maxima_ms);
         const QModelIndex celula = bound->Grid1->currentIndex();
         Digita_Pela_Janela(janela.get(), "BETA");
         QPointer<QWidget> editor = bound->Grid1->Editor();
@@ -441,10 +448,8 @@ private slots:
     // before it saved: the key typed next opens that cell.
     void a_command_that_reopens_the_view_gives_the_bound_grid_its_cell_back()
     {
-        FAZ(abreFicha("Informações", "31"));
+        FAZ(abreGrade31());
         auto *bound = qobject_cast<frmGenericoBound *>(janela->Formulario_Ficha());
-        QVERIFY(bound);
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(bound->Grid1), Espera_Maxima_ms);
         const QModelIndex primeira = bound->Grid1->currentIndex();
         Digita_Pela_Janela(janela.get(), "BETA");
         Tecla_Pela_Janela(janela.get(), Qt::Key_Tab);

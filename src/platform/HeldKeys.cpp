@@ -8,6 +8,8 @@
 #include <QPlatformSurfaceEvent>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <cstring>
 
 namespace HeldKeys {
@@ -65,6 +67,23 @@ private:
     QHash<quint32, quint32> m_to;
 };
 
+// The X11 window system's keyboard focus given at once to the window under a
+// dialog going off the screen, when the program holds the activation: the
+// window system gives it to no window as the dialog goes, until the window
+// manager hands it on (long after, on a busy machine), and the keys typed
+// meanwhile would reach no window at all.
+void focusAtOnce(const QWindow *under)
+{
+    // The offscreen platform answers for X11 too, with no connection of its own.
+    auto *x11 = QGuiApplication::platformName() == u"xcb" ? qApp->nativeInterface<QNativeInterface::QX11Application>()
+                                                          : nullptr;
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !under || QGuiApplication::applicationState() != Qt::ApplicationActive)
+        return;
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(under->winId()), XCB_CURRENT_TIME);
+    xcb_flush(connection);
+}
+
 // The window of the widget, when the window system made it.
 QWindow *nativeWindow(const QWidget *w)
 {
@@ -112,11 +131,21 @@ void Closing::follow(const QEvent *event)
     case QEvent::Show:
         m_shown = true;
         break;
+    case QEvent::Close:
+        // Before the dialog goes off the screen: the focus is never left to
+        // no window. Should the dialog refuse to close, the window system's
+        // focus on the window under it, blocked, goes back to the dialog.
+        if (m_shown && m_dialog->isVisible())
+            focusAtOnce(nativeWindow(m_under));
+        break;
     case QEvent::Hide:
-        // Keys passed on to the dialog by a window closed over it, and not
-        // yet delivered, are taken with those typed after it.
-        if (QWindow *window = m_dialog->windowHandle(); window && m_shown)
+        // Hidden without closing (the dialog shows another in its place).
+        if (QWindow *window = m_dialog->windowHandle(); window && m_shown) {
+            focusAtOnce(nativeWindow(m_under));
+            // Keys passed on to the dialog by a window closed over it, and
+            // not yet delivered, are taken with those typed after it.
             QCoreApplication::sendPostedEvents(window);
+        }
         break;
     case QEvent::PlatformSurface:
         // A dialog closed loses its window at once.

@@ -21,7 +21,9 @@ class QWidget;
 // the next run of the event loop; and the keys the window system sent to the
 // dialog's window, read once that window is gone, are addressed to the window
 // under. Either way they reach that window after what follows the dialog,
-// where its focus is then.
+// where its focus is then. And the window system's keyboard focus goes to
+// the window under as the dialog closes, before it goes off the screen, so
+// that no key typed then reaches no window.
 namespace HeldKeys {
 
 class Closing : public QObject

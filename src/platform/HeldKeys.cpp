@@ -10,24 +10,9 @@
 
 #include <xcb/xcb.h>
 
-#include <cstring>
-
 namespace HeldKeys {
 
 namespace {
-
-// The X11 events as the X11 platform passes them on (the protocol's layout):
-// the event's kind in the first byte; a key event names the window it was
-// sent to in bytes 12 to 15, a window's destruction the window in bytes 8 to 11.
-constexpr quint8 X11_KeyPress = 2, X11_KeyRelease = 3, X11_DestroyNotify = 17;
-constexpr std::size_t X11_KeyWindow = 12, X11_DestroyedWindow = 8;
-
-quint32 read32(const void *event, std::size_t offset)
-{
-    quint32 value = 0;
-    std::memcpy(&value, static_cast<const char *>(event) + offset, sizeof value);
-    return value;
-}
 
 // The key events the window system sent to a closed dialog's window before it
 // was off the screen, read once that window is gone, are addressed to the
@@ -46,25 +31,26 @@ public:
         return *filter;
     }
 
-    void readdress(quint32 closed, quint32 under) { m_to.insert(closed, under); }
+    void readdress(xcb_window_t closed, xcb_window_t under) { m_to.insert(closed, under); }
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
         if (type != "xcb_generic_event_t" || m_to.isEmpty())
             return false;
-        const quint8 kind = *static_cast<const quint8 *>(message) & 0x7f;
-        if (kind == X11_DestroyNotify) {
-            m_to.remove(read32(message, X11_DestroyedWindow));
-        } else if (kind == X11_KeyPress || kind == X11_KeyRelease) {
-            const auto to = m_to.constFind(read32(message, X11_KeyWindow));
-            if (to != m_to.constEnd())
-                std::memcpy(static_cast<char *>(message) + X11_KeyWindow, &*to, sizeof(quint32));
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        const int kind = event->response_type & ~0x80;
+        if (kind == XCB_DESTROY_NOTIFY) {
+            m_to.remove(reinterpret_cast<const xcb_destroy_notify_event_t *>(event)->window);
+        } else if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE) {
+            // A key release has the press's layout.
+            auto *key = static_cast<xcb_key_press_event_t *>(message);
+            key->event = m_to.value(key->event, key->event);
         }
         return false;
     }
 
 private:
-    QHash<quint32, quint32> m_to;
+    QHash<xcb_window_t, xcb_window_t> m_to;
 };
 
 // The X11 window system's keyboard focus given at once to the window under a
@@ -153,8 +139,8 @@ void Closing::follow(const QEvent *event)
             && static_cast<const QPlatformSurfaceEvent *>(event)->surfaceEventType()
                    == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
             if (QWindow *under = nativeWindow(m_under))
-                Readdressing::instance().readdress(quint32(m_dialog->windowHandle()->winId()),
-                                                   quint32(under->winId()));
+                Readdressing::instance().readdress(xcb_window_t(m_dialog->windowHandle()->winId()),
+                                                   xcb_window_t(under->winId()));
         break;
     default:
         break;

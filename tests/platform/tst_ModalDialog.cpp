@@ -21,8 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <array>
-#include <cstring>
+#include <xcb/xcb.h>
+
 #include <functional>
 #include <memory>
 
@@ -211,11 +211,11 @@ private slots:
         QTest::addColumn<bool>("destruida");    // the window system reported the dialog's window destroyed
         QTest::addColumn<bool>("doDialogo");    // sent to the dialog's window
         QTest::addColumn<bool>("reenderecada");
-        QTest::newRow("a key pressed") << 2 << false << true << true;
-        QTest::newRow("a key let go") << 3 << false << true << true;
-        QTest::newRow("after the window's destruction") << 2 << true << true << false;
-        QTest::newRow("another window's key") << 2 << false << false << false;
-        QTest::newRow("a button pressed in the dialog's window") << 4 << false << true << false;
+        QTest::newRow("a key pressed") << int(XCB_KEY_PRESS) << false << true << true;
+        QTest::newRow("a key let go") << int(XCB_KEY_RELEASE) << false << true << true;
+        QTest::newRow("after the window's destruction") << int(XCB_KEY_PRESS) << true << true << false;
+        QTest::newRow("another window's key") << int(XCB_KEY_PRESS) << false << false << false;
+        QTest::newRow("a button pressed in the dialog's window") << int(XCB_BUTTON_PRESS) << false << true << false;
     }
 
     void a_key_sent_to_a_closed_dialogs_window_is_addressed_to_the_window_under_it()
@@ -228,39 +228,33 @@ private slots:
         janela.show();
         QVERIFY(QTest::qWaitForWindowActive(&janela, Espera_Maxima_ms));
         QDialog dialogo(&janela);
-        quint32 idDialogo = 0;
+        xcb_window_t idDialogo = 0;
         DialogosRoteirizados dialogos;
         dialogos.responde([&](QDialog *d) {
             d->show();
-            idDialogo = quint32(d->windowHandle()->winId());
+            idDialogo = xcb_window_t(d->windowHandle()->winId());
             Tecla_Pela_Janela(d, Qt::Key_Escape);
             return d->result();
         });
         ModalDialog::exec(&dialogo);
         QVERIFY(idDialogo != 0);
         QVERIFY(!dialogo.windowHandle()->handle());
-        const quint32 idJanela = quint32(janela.windowHandle()->winId());
+        const xcb_window_t idJanela = xcb_window_t(janela.windowHandle()->winId());
 
-        // Events as the X11 platform passes them on: 32 bytes, the kind in the
-        // first, a key's window in bytes 12 to 15, a destroyed window in 8 to 11.
-        const auto evento = [](int especie, std::size_t lugar, quint32 janelaX) {
-            std::array<char, 32> bytes{};
-            bytes[0] = char(especie);
-            std::memcpy(bytes.data() + lugar, &janelaX, sizeof janelaX);
-            return bytes;
-        };
         qintptr resultado = 0;
         QAbstractEventDispatcher *despachante = QAbstractEventDispatcher::instance();
         if (destruida) {
-            std::array<char, 32> aviso = evento(17, 8, idDialogo);
-            despachante->filterNativeEvent("xcb_generic_event_t", aviso.data(), &resultado);
+            xcb_destroy_notify_event_t aviso{};
+            aviso.response_type = XCB_DESTROY_NOTIFY;
+            aviso.window = idDialogo;
+            despachante->filterNativeEvent("xcb_generic_event_t", &aviso, &resultado);
         }
-        const quint32 enviada = doDialogo ? idDialogo : idDialogo + 1000;
-        std::array<char, 32> tecla = evento(tipo, 12, enviada);
-        despachante->filterNativeEvent("xcb_generic_event_t", tecla.data(), &resultado);
-        quint32 destino = 0;
-        std::memcpy(&destino, tecla.data() + 12, sizeof destino);
-        QCOMPARE(destino, reenderecada ? idJanela : enviada);
+        const xcb_window_t enviada = doDialogo ? idDialogo : idDialogo + 1000;
+        xcb_key_press_event_t tecla{};
+        tecla.response_type = quint8(tipo);
+        tecla.event = enviada;
+        despachante->filterNativeEvent("xcb_generic_event_t", &tecla, &resultado);
+        QCOMPARE(tecla.event, reenderecada ? idJanela : enviada);
     }
 
     // A message in the program's own box, shown from a dialog over the main

@@ -6,7 +6,6 @@ pacotes=(
     g++ cmake ninja-build                        # the build
     qt6-base-dev zlib1g-dev libsqlite3-dev       # find_package: Qt6, ZLIB, SQLite3 (the program calls SQLite itself)
     libdeflate-dev                               # find_package(LibDeflate): the CRC-32 of the program's files
-    libxcb1-dev                                  # find_package(X11), libxcb: the keyboard focus as a dialog closes
     libbenchmark-dev                             # find_package(benchmark): the benchmarks
     libqt6sql6-sqlite                            # Qt's SQLite driver, which qt6-base-dev does not pull
     qt6-translations-l10n                        # Portuguese texts of Qt's own buttons
@@ -15,6 +14,7 @@ pacotes=(
     locales                                      # the pt_BR.UTF-8 locale the program and tests run under
     poppler-utils                                # pdftotext: the tests read printed PDFs back
     xvfb xauth                                   # xvfb-run: scripts/run.sh without a display
+    libxcb1-dev                                  # find_package(X11): the program asks the X server where the keyboard focus is
     e2fsprogs                                    # chattr: the tests' write-protected folders when run as root
 )
 faltam=()

@@ -64,8 +64,7 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *nome)
 // that closed, not the user.
 std::optional<bool> askX11()
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *connection = x11Connection();
     if (!connection)
         return std::nullopt;
     const Reply<xcb_get_input_focus_reply_t> focus(
@@ -134,6 +133,14 @@ void opensWithoutTakingFocus(QWidget *window)
         return;
     window->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     window->installEventFilter(new GivesFocusBack(window));
+}
+
+xcb_connection_t *x11Connection()
+{
+    if (!qGuiApp || QGuiApplication::platformName() != u"xcb")
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
 }
 
 bool takenByAnotherProgram()

@@ -1,6 +1,7 @@
 #pragma once
 
 class QWidget;
+struct xcb_connection_t;
 
 // Whether the user has moved to another program: the window system gave the
 // keyboard focus to another program's window. Asked of the window system
@@ -9,6 +10,11 @@ class QWidget;
 namespace Activation {
 
 bool takenByAnotherProgram();
+
+// The program's connection to the X11 server; none on any other window system
+// (the offscreen one of the tests may hold a connection of its own to a
+// display, which is not the program's).
+xcb_connection_t *x11Connection();
 
 // A window about to open while the user, having been in this program, is in
 // another one (X11 says so) opens without the keyboard focus: Qt asks the

@@ -1,6 +1,7 @@
 #include "ModalDialog.h"
 
 #include "Activation.h"
+#include "HeldKeys.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -126,9 +127,11 @@ int exec(QDialog *dialog)
     // A job's question, notice or list that comes up while the user is in
     // another program does not take the keys from it.
     Activation::opensWithoutTakingFocus(dialog);
+    HeldKeys::Closing closing(dialog, under);
     const Runner &runner = installed();
     const int result = runner ? runner(dialog) : dialog->exec();
     giveBackActivation(under);
+    closing.handOver(shownFrom(under));
     return result;
 }
 

@@ -25,6 +25,8 @@ Runner setRunner(Runner runner);
 // another program meanwhile (the message boxes are shown through here too).
 // A dialog that opens while the user is in another program opens without
 // taking the keys from it.
+// The keys typed as the dialog closes go to that window once the program is
+// back in its event loop (HeldKeys).
 int exec(QDialog *dialog);
 
 // Lets a window that keeps a fixed size change it: its constraints are lifted

@@ -157,8 +157,9 @@ QWidget *Formulario_Aberto()
 }
 
 // A form just shown places its focus itself (its first field, or its first
-// cell once it is laid out); a form open already gets it back where the user
-// left it, so that what is typed after a click on its node goes on there.
+// cell once it is laid out), or at the user's place handed to it; a form open
+// already gets it back where the user left it, so that what is typed after a
+// click on its node goes on there.
 void Foca_Formulario(bool recemAberto = false)
 {
     MDIKova *j = janela();
@@ -180,14 +181,14 @@ struct Lugar_Lembrado
     Formularios::Lugar_Formulario lugar;
 } lugarLembrado;
 
-void Volta_Ao_Lugar_Lembrado()
+// The sheet form made for the remembered sheet takes the user's place, for
+// its first placement of the focus.
+void Da_Lugar_Lembrado(QWidget *formulario)
 {
-    const Lugar_Lembrado lembrado = std::exchange(lugarLembrado, {});
-    MDIKova *j = janela();
-    if (!j || !j->Ficha_Carregada() || lembrado.ficha != VarPublica::Ficha_Corrente
-        || lembrado.declaracao != User_Types_Public::Declaracao_Corrente.In_Declaracao)
+    if (lugarLembrado.ficha != VarPublica::Ficha_Corrente
+        || lugarLembrado.declaracao != User_Types_Public::Declaracao_Corrente.In_Declaracao)
         return;
-    Formularios::Volta_Ao_Lugar(j->Formulario_Ficha(), lembrado.lugar);
+    Formularios::Da_Lugar(formulario, std::exchange(lugarLembrado, {}).lugar);
 }
 
 // A failure of the database while the tree works stops the step and is reported.
@@ -356,6 +357,7 @@ void Abre_Ficha(int f)
         VarPublica::Mensagem_Impeditiva = motivo;
         j->Mostra_Ficha(new frmJanela_Impeditiva);
     } else if (QWidget *ficha = Registro_Formularios::Cria(formulario->Formulario)) {
+        Da_Lugar_Lembrado(ficha);
         j->Mostra_Ficha(ficha);
     }
     if (j->Ficha_Carregada())
@@ -637,6 +639,7 @@ void Restaura_Posicao_Arvore(int modo)
     if (!j)
         return;
     if (modo == 0) {
+        lugarLembrado = {};
         VarPublica::Item_Arvore_Corrente = 0;
         VarPublica::Titulo_No_Lembrado = Sem_Posicao;
         VarPublica::Pasta_Lembrada = 0;
@@ -699,10 +702,8 @@ void Restaura_Posicao_Arvore(int modo)
         Seleciona_No(pasta, indice);
         j->trvForms_Click(pasta);
     });
-    if (modo == 0)
-        lugarLembrado = {};
-    else
-        Volta_Ao_Lugar_Lembrado();
+    // A place the view opened again did not take is not kept for a later one.
+    lugarLembrado = {};
 }
 
 void Limpa_Arvores()

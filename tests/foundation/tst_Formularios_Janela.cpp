@@ -46,6 +46,25 @@ class tst_Formularios_Janela : public QObject
 {
     Q_OBJECT
 
+    static void mostra(Janela_Com_Formulario &j)
+    {
+        j.janela.show();
+        j.janela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j.janela, Espera_Maxima_ms));
+    }
+
+    // The fixture's control that has the focus, by its name in the fixture.
+    static QString nomeDoFoco(const Janela_Com_Formulario &j)
+    {
+        const std::pair<const char *, QWidget *> nomes[] = {{"fora", j.fora}, {"formulario", j.formulario},
+                                                            {"primeiro", j.primeiro}, {"grade", j.grade},
+                                                            {"editor", j.editor}, {"ultimo", j.ultimo}};
+        for (const auto &[n, w] : nomes)
+            if (w && QApplication::focusWidget() == w)
+                return QString::fromLatin1(n);
+        return QStringLiteral("outro");
+    }
+
 private slots:
     // What takes the focus given back to a form: the field that had it last,
     // else the nearest control around it that can take it, else the form's
@@ -90,22 +109,140 @@ private slots:
         QFETCH(bool, recemAberto);
         QFETCH(QString, foco);
         Janela_Com_Formulario j;
-        j.janela.show();
-        j.janela.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&j.janela, Espera_Maxima_ms));
+        FAZ(mostra(j));
         preparo(j);
         j.fora->setFocus();
         QCOMPARE(QApplication::focusWidget(), j.fora);
 
         Formularios::Foca_Campo_Formulario(j.formulario, recemAberto);
-        const std::pair<const char *, QWidget *> nomes[] = {{"formulario", j.formulario}, {"primeiro", j.primeiro},
-                                                            {"grade", j.grade}, {"editor", j.editor},
-                                                            {"ultimo", j.ultimo}};
-        QString nome = QStringLiteral("outro");
-        for (const auto &[n, w] : nomes)
-            if (w && QApplication::focusWidget() == w)
-                nome = QString::fromLatin1(n);
-        QCOMPARE(nome, foco);
+        QCOMPARE(nomeDoFoco(j), foco);
+    }
+
+    // The user's place taken from one instance of a form and given back in
+    // another, made again as the view opens again, which may differ.
+    void the_users_place_comes_back_in_the_form_made_again_data()
+    {
+        using Passo = std::function<void(Janela_Com_Formulario &)>;
+        QTest::addColumn<Passo>("lugar");     // where the user is in the first instance
+        QTest::addColumn<Passo>("muda");      // how the second instance differs
+        QTest::addColumn<bool>("volta");      // the place is given back
+        QTest::addColumn<QString>("foco");
+        QTest::addColumn<int>("cursor");      // in the last field; -1 for none
+        QTest::addColumn<int>("linha");       // the grid's current row
+        const Passo igual = [](Janela_Com_Formulario &) {};
+        const Passo noUltimo = [](Janela_Com_Formulario &j) {
+            j.ultimo->setText(QStringLiteral("ABCDE"));
+            j.ultimo->setFocus();
+            j.ultimo->setCursorPosition(4);
+        };
+        const Passo noEditor = [](Janela_Com_Formulario &j) {
+            j.grade->setCurrentIndex(j.modelo.index(1, 1));
+            j.editor->setFocus();
+        };
+        // The two fields are unnamed line edits of one form: told apart by their order.
+        QTest::newRow("the second of two unnamed fields") << noUltimo << Passo([](Janela_Com_Formulario &j) {
+            j.ultimo->setText(QStringLiteral("ABCDE"));
+        }) << true << "ultimo" << 4 << 0;
+        QTest::newRow("a caret past a shorter text") << noUltimo << Passo([](Janela_Com_Formulario &j) {
+            j.ultimo->setText(QStringLiteral("AB"));
+        }) << true << "ultimo" << 2 << 0;
+        QTest::newRow("a hidden field") << noUltimo << Passo([](Janela_Com_Formulario &j) { j.ultimo->hide(); })
+                                        << false << "fora" << -1 << 0;
+        QTest::newRow("a disabled field") << noUltimo << Passo([](Janela_Com_Formulario &j) {
+            j.ultimo->setEnabled(false);
+        }) << false << "fora" << -1 << 0;
+        // A cell editor of the first instance is not in the second: its grid
+        // takes the focus, on the same cell.
+        QTest::newRow("a step of the path missing") << noEditor << Passo([](Janela_Com_Formulario &j) {
+            delete std::exchange(j.editor, nullptr);
+        }) << true << "grade" << -1 << 1;
+        QTest::newRow("fewer grid rows") << noEditor << Passo([](Janela_Com_Formulario &j) {
+            j.modelo.removeRow(1);
+        }) << true << "editor" << -1 << 0;
+        // A record list's chosen row, while the focus is on a field outside its grid.
+        QTest::newRow("the grid's row, the focus on a field") << Passo([](Janela_Com_Formulario &j) {
+            j.grade->setCurrentIndex(j.modelo.index(1, 0));
+            j.primeiro->setFocus();
+        }) << igual << true << "primeiro" << -1 << 1;
+    }
+
+    void the_users_place_comes_back_in_the_form_made_again()
+    {
+        QFETCH(std::function<void(Janela_Com_Formulario &)>, lugar);
+        QFETCH(std::function<void(Janela_Com_Formulario &)>, muda);
+        QFETCH(bool, volta);
+        QFETCH(QString, foco);
+        QFETCH(int, cursor);
+        QFETCH(int, linha);
+        Formularios::Lugar_Formulario lembrado;
+        {
+            Janela_Com_Formulario primeira;
+            FAZ(mostra(primeira));
+            lugar(primeira);
+            lembrado = Formularios::Lugar_Foco(primeira.formulario);
+        }
+        Janela_Com_Formulario j;
+        j.grade->setCurrentIndex(j.modelo.index(0, 0));
+        muda(j);
+        FAZ(mostra(j));
+        j.fora->setFocus();
+
+        QCOMPARE(Formularios::Volta_Ao_Lugar(j.formulario, lembrado), volta);
+        QCOMPARE(nomeDoFoco(j), foco);
+        if (cursor >= 0)
+            QCOMPARE(j.ultimo->cursorPosition(), cursor);
+        QCOMPARE(j.grade->currentIndex().row(), linha);
+    }
+
+    // A form just shown places its focus once through the one placer, which
+    // gives it the user's place handed to it, or else runs the form's own
+    // placement; once the place is given back, a later placement of the form
+    // (one it makes once laid out) leaves the focus, and what was typed
+    // there, as they are.
+    void a_form_just_shown_takes_the_place_handed_to_it_once_data()
+    {
+        QTest::addColumn<bool>("dado");       // a place handed to the form
+        QTest::addColumn<bool>("casa");       // a control of it matches the place
+        QTest::addColumn<QString>("foco");
+        QTest::newRow("no place handed") << false << false << "primeiro";
+        QTest::newRow("the user's place") << true << true << "ultimo";
+        QTest::newRow("a place no control matches") << true << false << "primeiro";
+    }
+
+    void a_form_just_shown_takes_the_place_handed_to_it_once()
+    {
+        QFETCH(bool, dado);
+        QFETCH(bool, casa);
+        QFETCH(QString, foco);
+        Formularios::Lugar_Formulario lembrado;
+        {
+            Janela_Com_Formulario primeira;
+            FAZ(mostra(primeira));
+            primeira.ultimo->setFocus();
+            lembrado = Formularios::Lugar_Foco(primeira.formulario);
+        }
+        Janela_Com_Formulario j;
+        if (!casa)
+            j.ultimo->setObjectName(QStringLiteral("outro"));
+        if (dado)
+            Formularios::Da_Lugar(j.formulario, lembrado);
+        FAZ(mostra(j));
+        int propria = 0;
+        const auto primeiroCampo = [&] {
+            ++propria;
+            j.primeiro->setFocus();
+        };
+
+        QCOMPARE(Formularios::Coloca_Foco(j.formulario, primeiroCampo), dado && casa);
+        QCOMPARE(nomeDoFoco(j), foco);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+        QCOMPARE(Formularios::Coloca_Foco(j.formulario, primeiroCampo), dado && casa);
+        QCOMPARE(propria, dado && casa ? 0 : 2);
+        QCOMPARE(nomeDoFoco(j), foco);
+        const auto *digitado = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(digitado);
+        QCOMPARE(digitado->text(), QStringLiteral("12"));
+        QCOMPARE(digitado->cursorPosition(), 2);
     }
 };
 

@@ -2,13 +2,15 @@
 // the program runs them, and answered by keys as the user answers them: once
 // one closes, the window under it is active again and takes the keys, unless
 // the user has moved to another program. A message box is centred on the
-// window it is shown over.
+// window it is shown over. The keys typed as a dialog closes reach the window
+// under it once the program is back in its event loop.
 #include "DialogosRoteirizados.h"
 #include "TestSupport.h"
 
 #include "platform/MessageBoxResponder.h"
 #include "platform/ModalDialog.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -18,6 +20,30 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <xcb/xcb.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A window with a field, which has the window's focus.
+struct Janela_Com_Campo
+{
+    QWidget janela;
+    QLineEdit *campo = new QLineEdit(&janela);
+
+    Janela_Com_Campo() { (new QVBoxLayout(&janela))->addWidget(campo); }
+    bool mostraAtiva()
+    {
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        return QTest::qWaitForWindowActive(&janela, Espera_Maxima_ms);
+    }
+};
+
+}
 
 class tst_ModalDialog : public QObject
 {
@@ -42,12 +68,10 @@ private slots:
     void the_window_under_a_closed_dialog_is_active_again()
     {
         QFETCH(bool, fechaNaResposta);
-        QWidget janela;
-        auto *campo = new QLineEdit(&janela);
-        (new QVBoxLayout(&janela))->addWidget(campo);
-        janela.show();
-        QApplication::setActiveWindow(&janela);
-        QVERIFY(QTest::qWaitForWindowActive(&janela, Espera_Maxima_ms));
+        Janela_Com_Campo j;
+        QVERIFY(j.mostraAtiva());
+        QWidget &janela = j.janela;
+        QLineEdit *campo = j.campo;
         QCOMPARE(QApplication::focusWidget(), campo);
 
         QDialog dialogo(&janela);
@@ -104,6 +128,120 @@ private slots:
             return;
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
         QCOMPARE(campo->text(), QStringLiteral("12"));
+    }
+
+    // A window with a field, and a dialog over it closed by Escape, with a
+    // key typed at once. On a busy machine the program reads it only once the
+    // dialog is hidden: the window system sent it to the dialog's window, or,
+    // the dialog off the screen, to the window under it; or it typed it into
+    // a dialog shown over the first, which closes, and the first closes at
+    // once on its answer. The key reaches the field when the program is back
+    // in its event loop, not while the work that follows the dialog runs,
+    // and before the keys typed after it.
+    void a_key_typed_as_a_dialog_closes_reaches_the_window_under_it_data()
+    {
+        QTest::addColumn<bool>("naJanela");   // read by the window under, not the dialog's window
+        QTest::addColumn<bool>("sobreOutro"); // typed into a dialog over the first
+        QTest::newRow("read once the dialog is hidden") << false << false;
+        QTest::newRow("read by the window under it") << true << false;
+        QTest::newRow("typed into a dialog over it, both closing") << false << true;
+    }
+
+    void a_key_typed_as_a_dialog_closes_reaches_the_window_under_it()
+    {
+        QFETCH(bool, naJanela);
+        QFETCH(bool, sobreOutro);
+        Janela_Com_Campo j;
+        QVERIFY(j.mostraAtiva());
+        QWidget &janela = j.janela;
+        QLineEdit *campo = j.campo;
+        QDialog dialogo(&janela);
+        (new QVBoxLayout(&dialogo))->addWidget(new QPushButton(QStringLiteral("Ok"), &dialogo));
+
+        DialogosRoteirizados dialogos;
+        const auto fechaDigitando = [&](QDialog *d) {
+            Tecla_Pela_Janela(d, Qt::Key_Escape);
+            Digita_Pela_Janela(naJanela ? static_cast<QWidget *>(&janela) : d, "Z");
+            return d->result();
+        };
+        if (sobreOutro) {
+            dialogos.responde([&](QDialog *d) {
+                d->show();
+                QDialog outro(d);
+                ModalDialog::exec(&outro);
+                d->accept();
+                return d->result();
+            });
+        }
+        dialogos.responde([&](QDialog *d) {
+            d->show();
+            ESPERA_REGISTRADA(d->isActiveWindow());
+            return fechaDigitando(d);
+        });
+        ModalDialog::exec(&dialogo);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(campo->text(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(campo->text(), QStringLiteral("Z"), Espera_Maxima_ms);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &janela, Espera_Maxima_ms);
+        Digita_Pela_Janela(&janela, "2");
+        QCOMPARE(campo->text(), QStringLiteral("Z2"));
+    }
+
+    // The X11 window system sent a key to a dialog's window before it went
+    // off the screen, and the program reads it once that window is gone: the
+    // key is addressed to the window under the dialog, which takes it. Once
+    // the window system reported the window destroyed, nothing more comes for
+    // it, and the keys of other windows are left as they are.
+    void a_key_sent_to_a_closed_dialogs_window_is_addressed_to_the_window_under_it_data()
+    {
+        QTest::addColumn<int>("tipo");          // of the X11 event
+        QTest::addColumn<bool>("destruida");    // the window system reported the dialog's window destroyed
+        QTest::addColumn<bool>("doDialogo");    // sent to the dialog's window
+        QTest::addColumn<bool>("reenderecada");
+        QTest::newRow("a key pressed") << int(XCB_KEY_PRESS) << false << true << true;
+        QTest::newRow("a key let go") << int(XCB_KEY_RELEASE) << false << true << true;
+        QTest::newRow("after the window's destruction") << int(XCB_KEY_PRESS) << true << true << false;
+        QTest::newRow("another window's key") << int(XCB_KEY_PRESS) << false << false << false;
+        QTest::newRow("a button pressed in the dialog's window") << int(XCB_BUTTON_PRESS) << false << true << false;
+    }
+
+    void a_key_sent_to_a_closed_dialogs_window_is_addressed_to_the_window_under_it()
+    {
+        QFETCH(int, tipo);
+        QFETCH(bool, destruida);
+        QFETCH(bool, doDialogo);
+        QFETCH(bool, reenderecada);
+        QWidget janela;
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela, Espera_Maxima_ms));
+        QDialog dialogo(&janela);
+        xcb_window_t idDialogo = 0;
+        DialogosRoteirizados dialogos;
+        dialogos.responde([&](QDialog *d) {
+            d->show();
+            idDialogo = xcb_window_t(d->windowHandle()->winId());
+            Tecla_Pela_Janela(d, Qt::Key_Escape);
+            return d->result();
+        });
+        ModalDialog::exec(&dialogo);
+        QVERIFY(idDialogo != 0);
+        QVERIFY(!dialogo.windowHandle()->handle());
+        const xcb_window_t idJanela = xcb_window_t(janela.windowHandle()->winId());
+
+        qintptr resultado = 0;
+        QAbstractEventDispatcher *despachante = QAbstractEventDispatcher::instance();
+        if (destruida) {
+            xcb_destroy_notify_event_t aviso{};
+            aviso.response_type = XCB_DESTROY_NOTIFY;
+            aviso.window = idDialogo;
+            despachante->filterNativeEvent("xcb_generic_event_t", &aviso, &resultado);
+        }
+        const xcb_window_t enviada = doDialogo ? idDialogo : idDialogo + 1000;
+        xcb_key_press_event_t tecla{};
+        tecla.response_type = quint8(tipo);
+        tecla.event = enviada;
+        despachante->filterNativeEvent("xcb_generic_event_t", &tecla, &resultado);
+        QCOMPARE(tecla.event, reenderecada ? idJanela : enviada);
     }
 
     // A message in the program's own box, shown from a dialog over the main

@@ -4,12 +4,13 @@
 // there; a click of another button chooses nothing. A command that closes
 // and reopens the view gives the sheet back with the focus where the user was.
 #include "../sheets/forms/Grade_Teste.h"
+#include "Declaracao_Teste.h"
 #include "DialogosRoteirizados.h"
 #include "Janela_Principal_Teste.h"
-#include "declaration/Registro_Fichas_Cadastro.h"
+#include "Registro_Programa.h"
 #include "declaration/frmDadPJ.h"
 #include "declaration/frmDadRepre.h"
-#include "sheets/forms/Registro_Fichas_Linhas.h"
+#include "sheets/lists/widgets/frmListaRegistros.h"
 #include "sheets/forms/frmGenericoBound.h"
 #include "shell/Geral_Janela.h"
 
@@ -66,13 +67,37 @@ class tst_Tree_View_Foco : public Teste_Janela_Principal
 
     Ficha_Linhas *fichaLinhas() const { return qobject_cast<Ficha_Linhas *>(janela->Formulario_Ficha()); }
 
-private slots:
-    void initTestCase()
+    // 31 open, the focus in its grid.
+    void abreGrade31()
     {
-        Registro_Fichas_Linhas::Registra();
-        Registro_Fichas_Cadastro::Registra();
-        Config_Fichas::Instala_Rotinas();
+        FAZ(abreFicha("Informações", "31"));
+        auto *bound = qobject_cast<frmGenericoBound *>(janela->Formulario_Ficha());
+        QVERIFY(bound);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(bound->Grid1), Espera_Maxima_ms);
     }
+
+    // 02 open, "SALA 1" typed into its Complemento.
+    void digitaComplemento()
+    {
+        FAZ(abreFicha("Cadastro", "02"));
+        auto *ficha = qobject_cast<frmDadPJ *>(janela->Formulario_Ficha());
+        QVERIFY(ficha);
+        Clique_Pela_Janela(ficha->TDBTComplemento, QPoint(4, ficha->TDBTComplemento->height() / 2));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(ficha->TDBTComplemento),
+                                  Espera_Maxima_ms);
+        Digita_Pela_Janela(janela.get(), "SALA 1");
+    }
+
+    // The dialog on the screen, active, as the user has it.
+    static bool mostraAtivo(QDialog *d)
+    {
+        d->show();
+        d->activateWindow();
+        return QTest::qWaitForWindowActive(d, Espera_Maxima_ms);
+    }
+
+private slots:
+    void initTestCase() { Registro_Programa::Registra(); }
 
     void init()
     {
@@ -155,10 +180,8 @@ private slots:
     // in its grid, not on the form as a whole, which takes none.
     void keys_typed_after_a_click_on_a_grid_sheet_whose_editor_is_gone_land_in_its_grid()
     {
-        FAZ(abreFicha("Informações", "31"));
+        FAZ(abreGrade31());
         auto *bound = qobject_cast<frmGenericoBound *>(janela->Formulario_Ficha());
-        QVERIFY(bound);
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(bound->Grid1), Espera_Maxima_ms);
         const QModelIndex celula = bound->Grid1->currentIndex();
         Digita_Pela_Janela(janela.get(), "BETA");
         QPointer<QWidget> editor = bound->Grid1->Editor();
@@ -287,14 +310,8 @@ private slots:
         QFETCH(bool, mostra);
         QFETCH(QString, texto);
         Registro_Provisorio_Teste::Registra_Dialogos({dialogo});
-        FAZ(abreFicha("Cadastro", "02"));
-        auto *ficha = qobject_cast<frmDadPJ *>(janela->Formulario_Ficha());
-        QVERIFY(ficha);
-        const QString nome = ficha->TDBTNome->text();
-        Clique_Pela_Janela(ficha->TDBTComplemento, QPoint(4, ficha->TDBTComplemento->height() / 2));
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(ficha->TDBTComplemento),
-                                  Espera_Maxima_ms);
-        Digita_Pela_Janela(janela.get(), "SALA 1");
+        FAZ(digitaComplemento());
+        const QString nome = qobject_cast<frmDadPJ *>(janela->Formulario_Ficha())->TDBTNome->text();
         if (inicio)
             QTest::keyClick(janela->windowHandle(), Qt::Key_Home);
 
@@ -303,9 +320,7 @@ private slots:
         if (mostra)
             dialogos.responde([&ativo](QDialog *d) {
                 d->resize(200, 100);
-                d->show();
-                d->activateWindow();
-                ativo = QTest::qWaitForWindowActive(d, Espera_Maxima_ms);
+                ativo = mostraAtivo(d);
                 QTest::keyClick(d, Qt::Key_Escape);
                 return d->result();
             });
@@ -324,6 +339,147 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(aberta->TDBTComplemento));
         QCOMPARE(aberta->TDBTComplemento->text(), texto);
         QCOMPARE(aberta->TDBTNome->text(), nome);
+    }
+
+    // A key typed at once as a dialog that reopens the view closes goes on
+    // in the user's field, before the keys typed after it. On a busy machine
+    // the program reads it only once the dialog is hidden: the window system
+    // sent it to the dialog's window, or, once the dialog was off the screen,
+    // to the main window while its view was still closed.
+    void a_key_typed_as_a_dialog_closes_goes_on_in_the_field_data()
+    {
+        using Comando = std::function<void(QWindow *)>;
+        QTest::addColumn<Comando>("comando");
+        QTest::addColumn<QString>("dialogo");
+        QTest::addColumn<int>("tecla");         // closes it: Escape, or Enter on its Ok
+        QTest::addColumn<bool>("principal");    // the key reaches the main window, not the dialog's
+        const auto atalho = [](Qt::Key letra) {
+            return Comando([letra](QWindow *w) { QTest::keyClick(w, letra, Qt::ControlModifier); });
+        };
+        const auto menu = [](Qt::Key menu, Qt::Key item) {
+            return Comando([menu, item](QWindow *w) {
+                QTest::keyClick(w, menu, Qt::AltModifier);
+                QTest::keyClick(Foco_Teclado(), item);
+            });
+        };
+        const int escape = Qt::Key_Escape, ok = Qt::Key_Return;
+        QTest::newRow("print, Escape") << atalho(Qt::Key_D) << "frmImprimir_Decla" << escape << false;
+        QTest::newRow("print, Escape, the key in the main window")
+            << atalho(Qt::Key_D) << "frmImprimir_Decla" << escape << true;
+        QTest::newRow("delivery, Escape") << atalho(Qt::Key_G) << "frmGerar_Decla" << escape << false;
+        QTest::newRow("receipt, Escape") << atalho(Qt::Key_R) << "frmImprimirRecibo" << escape << false;
+        QTest::newRow("backup, Escape") << menu(Qt::Key_F, Qt::Key_S) << "frmUtil_Backup" << escape << false;
+        QTest::newRow("restore, Escape") << menu(Qt::Key_F, Qt::Key_R) << "frmUtil_Restaurar" << escape << false;
+        QTest::newRow("delete, Escape") << atalho(Qt::Key_E) << "frmExcluir_Decla" << escape << false;
+        QTest::newRow("open, Escape") << menu(Qt::Key_D, Qt::Key_A) << "frmAbrir_Decla" << escape << false;
+        QTest::newRow("new, Escape") << atalho(Qt::Key_N) << "frmNova" << escape << false;
+        QTest::newRow("about, Escape") << menu(Qt::Key_A, Qt::Key_S) << "frmSobre" << escape << false;
+        QTest::newRow("about, Ok") << menu(Qt::Key_A, Qt::Key_S) << "frmSobre" << ok << false;
+        QTest::newRow("about, Ok, the key in the main window") << menu(Qt::Key_A, Qt::Key_S) << "frmSobre" << ok
+                                                                << true;
+    }
+
+    void a_key_typed_as_a_dialog_closes_goes_on_in_the_field()
+    {
+        QFETCH(std::function<void(QWindow *)>, comando);
+        QFETCH(QString, dialogo);
+        QFETCH(int, tecla);
+        QFETCH(bool, principal);
+        FAZ(digitaComplemento());
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Left);
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Left);
+
+        DialogosRoteirizados dialogos;
+        bool ativo = false, fechado = false;
+        dialogos.responde([&](QDialog *d) {
+            ativo = mostraAtivo(d);
+            Tecla_Pela_Janela(d, tecla);
+            fechado = d->isHidden();
+            Digita_Pela_Janela(principal ? static_cast<QWidget *>(janela.get()) : d, "Z");
+            return d->result();
+        });
+        comando(janela->windowHandle());
+        QCOMPARE(dialogos.mostrados, QStringList{dialogo});
+        QVERIFY(ativo);
+        QVERIFY(fechado);
+        auto *aberta = qobject_cast<frmDadPJ *>(janela->Formulario_Ficha());
+        QVERIFY(aberta);
+        QTRY_COMPARE_WITH_TIMEOUT(aberta->TDBTComplemento->text(), QString("SALAZ 1"), Espera_Maxima_ms);
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
+        Digita_Pela_Janela(janela.get(), "2");
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(aberta->TDBTComplemento));
+        QCOMPARE(aberta->TDBTComplemento->text(), QString("SALAZ2 1"));
+    }
+
+    // A record list comes back on the row the user chose, with the focus on
+    // the grid or on the button the user was on, past the list's own first
+    // placement (its grid, on its first row): Alterar then changes that row.
+    void a_command_that_reopens_the_view_gives_a_list_its_row_back_data()
+    {
+        QTest::addColumn<bool>("noBotao");   // on Alterar, not the grid
+        QTest::newRow("on the grid") << false;
+        QTest::newRow("on Alterar") << true;
+    }
+
+    void a_command_that_reopens_the_view_gives_a_list_its_row_back()
+    {
+        QFETCH(bool, noBotao);
+        const int declaracao = Grade_Teste::Declaracao({"In_Oper_Exterior", "In_Oper_Exterior_Pessoa"});
+        for (int ordem = 1; ordem <= 3; ++ordem)
+            QVERIFY(Declaracao_Teste::Insere_Operacao(declaracao, "30", ordem) > 0);
+        Geral::Reabre_Visao_Declaracao(0);
+        Arvore_Teste::Abre_Pasta(*janela, "Informações");
+        FAZ(clicaFicha("Informações", "30"));
+        auto *lista = qobject_cast<frmListaRegistros *>(janela->Formulario_Ficha());
+        QVERIFY(lista);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(lista->grade), Espera_Maxima_ms);
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Down);
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Down);
+        QCOMPARE(lista->grade->currentIndex().row(), 2);
+        if (noBotao)
+            lista->cmdAlterar->setFocus(Qt::TabFocusReason);
+
+        DialogosRoteirizados dialogos;
+        Tecla_Pela_Janela(janela.get(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(dialogos.mostrados, QStringList{"frmImprimir_Decla"});
+        QVERIFY(Espera_Temporizadores(100));
+        auto *aberta = qobject_cast<frmListaRegistros *>(janela->Formulario_Ficha());
+        QVERIFY(aberta);
+        QCOMPARE(aberta->grade->currentIndex().row(), 2);
+        QCOMPARE(QApplication::focusWidget(), noBotao ? static_cast<QWidget *>(aberta->cmdAlterar) : aberta->grade);
+        // Alterar takes the current row; Up goes on from it.
+        Tecla_Pela_Janela(janela.get(), noBotao ? Qt::Key_Space : Qt::Key_Up);
+        QCOMPARE(VarPublica::Modo_Lista_TC, noBotao ? QString("ALTERAR") : QString("GRID"));
+        QCOMPARE(aberta->grade->currentIndex().row(), noBotao ? 2 : 1);
+    }
+
+    // 31's grid comes back with the cursor on the cell the user went on to,
+    // past the form's own first placement (its first cell), the name typed
+    // before it saved: the key typed next opens that cell.
+    void a_command_that_reopens_the_view_gives_the_bound_grid_its_cell_back()
+    {
+        FAZ(abreGrade31());
+        auto *bound = qobject_cast<frmGenericoBound *>(janela->Formulario_Ficha());
+        const QModelIndex primeira = bound->Grid1->currentIndex();
+        Digita_Pela_Janela(janela.get(), "BETA");
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Tab);
+        const QModelIndex celula = bound->Grid1->currentIndex();
+        QVERIFY(celula != primeira);
+
+        DialogosRoteirizados dialogos;
+        Tecla_Pela_Janela(janela.get(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(dialogos.mostrados, QStringList{"frmImprimir_Decla"});
+        QVERIFY(Espera_Temporizadores(100));
+        auto *aberta = qobject_cast<frmGenericoBound *>(janela->Formulario_Ficha());
+        QVERIFY(aberta && aberta != bound);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(aberta->Grid1));
+        QCOMPARE(aberta->Grid1->currentIndex().row(), celula.row());
+        QCOMPARE(aberta->Grid1->currentIndex().column(), celula.column());
+        QCOMPARE(aberta->Grid1->model()->index(primeira.row(), primeira.column()).data().toString(), QString("BETA"));
+        Digita_Pela_Janela(janela.get(), "B");
+        QVERIFY2(aberta->Grid1->Editor(), "the key reached no cell");
+        QCOMPARE(aberta->Grid1->currentIndex().column(), celula.column());
     }
 
     // A line sheet comes back with the cursor on the cell the user was in,

@@ -111,10 +111,15 @@ void Foca_Campo_Formulario(QWidget *formulario, bool recemAberto)
 {
     if (!formulario)
         return;
+    // A form just shown places it itself, or takes the user's place handed
+    // to it: a line sheet gives its first cell the focus once laid out.
+    if (recemAberto) {
+        Coloca_Foco(formulario, [formulario] { formulario->setFocus(Qt::OtherFocusReason); });
+        return;
+    }
     QWidget *campo = formulario->focusWidget();
-    // A form just shown, or one whose focus is still on itself, places it
-    // itself: a line sheet gives its first cell the focus once laid out.
-    if (recemAberto || campo == formulario) {
+    // A form whose focus is still on itself places it itself.
+    if (campo == formulario) {
         formulario->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -140,6 +145,46 @@ QList<QWidget *> Filhos(const QWidget *pai)
     return pai->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
 }
 
+// The steps from the form down to the control.
+QList<Lugar_Formulario::Passo> Caminho(const QWidget *controle, const QWidget *formulario)
+{
+    QList<Lugar_Formulario::Passo> caminho;
+    for (const QWidget *w = controle; w != formulario; w = w->parentWidget()) {
+        Lugar_Formulario::Passo passo{QLatin1String(w->metaObject()->className()), w->objectName(), 0};
+        for (const QWidget *irmao : Filhos(w->parentWidget())) {
+            if (irmao == w)
+                break;
+            if (Mesmo_Passo(irmao, passo))
+                ++passo.ordem;
+        }
+        caminho.prepend(passo);
+    }
+    return caminho;
+}
+
+// The control the steps lead to, as far as they match.
+QWidget *Segue(QWidget *formulario, const QList<Lugar_Formulario::Passo> &caminho, bool *inteiro = nullptr)
+{
+    QWidget *campo = formulario;
+    qsizetype seguidos = 0;
+    for (const Lugar_Formulario::Passo &passo : caminho) {
+        QWidget *proximo = nullptr;
+        int ordem = 0;
+        for (QWidget *filho : Filhos(campo))
+            if (Mesmo_Passo(filho, passo) && ordem++ == passo.ordem) {
+                proximo = filho;
+                break;
+            }
+        if (!proximo)
+            break;
+        campo = proximo;
+        ++seguidos;
+    }
+    if (inteiro)
+        *inteiro = seguidos == caminho.size();
+    return campo;
+}
+
 // The text field of a control: a line edit, or an editable list's.
 QLineEdit *Texto_Do_Campo(QWidget *campo)
 {
@@ -159,6 +204,53 @@ QAbstractItemView *Grade_Do_Campo(QWidget *campo, const QWidget *formulario)
     return nullptr;
 }
 
+// The form's grid whose current cell is part of the user's place: the one the
+// control is in, else the first one shown that takes the focus and has a
+// current cell.
+const QAbstractItemView *Grade_Do_Lugar(QWidget *campo, const QWidget *formulario)
+{
+    if (const QAbstractItemView *grade = Grade_Do_Campo(campo, formulario))
+        return grade;
+    for (const QAbstractItemView *grade : formulario->findChildren<QAbstractItemView *>())
+        if (grade->focusPolicy() != Qt::NoFocus && grade->isVisibleTo(formulario) && grade->currentIndex().isValid())
+            return grade;
+    return nullptr;
+}
+
+void Volta_A_Celula(QWidget *formulario, const Lugar_Formulario &lugar)
+{
+    bool inteiro = false;
+    auto *grade = qobject_cast<QAbstractItemView *>(Segue(formulario, lugar.grade, &inteiro));
+    if (!grade || !inteiro || !grade->model() || lugar.linha < 0)
+        return;
+    const QModelIndex celula = grade->model()->index(lugar.linha, lugar.coluna, grade->rootIndex());
+    if (celula.isValid() && celula != grade->currentIndex())
+        grade->setCurrentIndex(celula);
+}
+
+// The field's own entry (a masked field selects its value) gives way to the
+// caret and selection the user left.
+void Volta_Ao_Cursor(QWidget *campo, const Lugar_Formulario &lugar)
+{
+    QLineEdit *texto = Texto_Do_Campo(campo);
+    if (!texto || lugar.cursor < 0)
+        return;
+    const int tamanho = int(texto->displayText().size());
+    if (lugar.tamanhoSelecao > 0 && lugar.inicioSelecao + lugar.tamanhoSelecao <= tamanho) {
+        if (lugar.cursor == lugar.inicioSelecao)
+            texto->setSelection(lugar.inicioSelecao + lugar.tamanhoSelecao, -lugar.tamanhoSelecao);
+        else
+            texto->setSelection(lugar.inicioSelecao, lugar.tamanhoSelecao);
+    } else {
+        texto->setCursorPosition(std::min(lugar.cursor, tamanho));
+    }
+}
+
+// The place handed to a form and not yet given back, and the mark of a form
+// given the user's place back.
+constexpr const char *Propriedade_Lugar_Dado = "Formularios_Lugar_Dado";
+constexpr const char *Propriedade_Lugar_Devolvido = "Formularios_Lugar_Devolvido";
+
 }
 
 Lugar_Formulario Lugar_Foco(const QWidget *formulario)
@@ -167,16 +259,7 @@ Lugar_Formulario Lugar_Foco(const QWidget *formulario)
     QWidget *campo = formulario ? formulario->focusWidget() : nullptr;
     if (!campo || campo == formulario || !formulario->isAncestorOf(campo))
         return lugar;
-    for (const QWidget *w = campo; w != formulario; w = w->parentWidget()) {
-        Lugar_Formulario::Passo passo{QLatin1String(w->metaObject()->className()), w->objectName(), 0};
-        for (const QWidget *irmao : Filhos(w->parentWidget())) {
-            if (irmao == w)
-                break;
-            if (Mesmo_Passo(irmao, passo))
-                ++passo.ordem;
-        }
-        lugar.caminho.prepend(passo);
-    }
+    lugar.caminho = Caminho(campo, formulario);
     if (const QLineEdit *texto = Texto_Do_Campo(campo)) {
         lugar.cursor = texto->cursorPosition();
         if (texto->hasSelectedText()) {
@@ -184,7 +267,8 @@ Lugar_Formulario Lugar_Foco(const QWidget *formulario)
             lugar.tamanhoSelecao = int(texto->selectedText().size());
         }
     }
-    if (const QAbstractItemView *grade = Grade_Do_Campo(campo, formulario); grade && grade->currentIndex().isValid()) {
+    if (const QAbstractItemView *grade = Grade_Do_Lugar(campo, formulario); grade && grade->currentIndex().isValid()) {
+        lugar.grade = Caminho(grade, formulario);
         lugar.linha = grade->currentIndex().row();
         lugar.coluna = grade->currentIndex().column();
     }
@@ -195,43 +279,38 @@ bool Volta_Ao_Lugar(QWidget *formulario, const Lugar_Formulario &lugar)
 {
     if (!formulario || lugar.vazio())
         return false;
-    QWidget *campo = formulario;
-    for (const Lugar_Formulario::Passo &passo : lugar.caminho) {
-        QWidget *proximo = nullptr;
-        int ordem = 0;
-        for (QWidget *filho : Filhos(campo))
-            if (Mesmo_Passo(filho, passo) && ordem++ == passo.ordem) {
-                proximo = filho;
-                break;
-            }
-        if (!proximo)
-            break;
-        campo = proximo;
-    }
+    QWidget *campo = Segue(formulario, lugar.caminho);
     while (campo != formulario && !Pode_Tomar_Foco(campo, formulario))
         campo = campo->parentWidget();
     if (campo == formulario)
         return false;
-    if (QAbstractItemView *grade = Grade_Do_Campo(campo, formulario); grade && grade->model() && lugar.linha >= 0) {
-        const QModelIndex celula = grade->model()->index(lugar.linha, lugar.coluna, grade->rootIndex());
-        if (celula.isValid() && celula != grade->currentIndex())
-            grade->setCurrentIndex(celula);
-    }
+    Volta_A_Celula(formulario, lugar);
     campo->setFocus(Qt::OtherFocusReason);
-    // The field's own entry (a masked field selects its value) gives way to
-    // the caret and selection the user left.
-    if (QLineEdit *texto = Texto_Do_Campo(campo); texto && lugar.cursor >= 0) {
-        const int tamanho = int(texto->displayText().size());
-        if (lugar.tamanhoSelecao > 0 && lugar.inicioSelecao + lugar.tamanhoSelecao <= tamanho) {
-            if (lugar.cursor == lugar.inicioSelecao)
-                texto->setSelection(lugar.inicioSelecao + lugar.tamanhoSelecao, -lugar.tamanhoSelecao);
-            else
-                texto->setSelection(lugar.inicioSelecao, lugar.tamanhoSelecao);
-        } else {
-            texto->setCursorPosition(std::min(lugar.cursor, tamanho));
-        }
-    }
+    Volta_Ao_Cursor(campo, lugar);
     return true;
+}
+
+void Da_Lugar(QWidget *formulario, const Lugar_Formulario &lugar)
+{
+    if (formulario && !lugar.vazio())
+        formulario->setProperty(Propriedade_Lugar_Dado, QVariant::fromValue(lugar));
+}
+
+bool Coloca_Foco(QWidget *formulario, const std::function<void()> &propria)
+{
+    if (!formulario)
+        return false;
+    if (formulario->property(Propriedade_Lugar_Devolvido).toBool())
+        return true;
+    const QVariant dado = formulario->property(Propriedade_Lugar_Dado);
+    formulario->setProperty(Propriedade_Lugar_Dado, QVariant());
+    if (dado.isValid() && Volta_Ao_Lugar(formulario, dado.value<Lugar_Formulario>())) {
+        formulario->setProperty(Propriedade_Lugar_Devolvido, true);
+        return true;
+    }
+    if (propria)
+        propria();
+    return false;
 }
 
 QWidget *Legendado(const QString &legenda, QWidget *campo, QWidget *pai)

@@ -44,7 +44,9 @@ void Foca_Campo_Formulario(QWidget *formulario, bool recemAberto = false);
 // Where the user is in a form: the control that has its focus, named by the
 // path of controls that leads to it from the form, so that another instance
 // of the same form (the form closed and opened again) finds it again; the
-// caret and selection of a text field; the current cell of the grid it is in.
+// caret and selection of a text field; the current cell of the form's grid,
+// the one the control is in, or else the first grid with a current cell (a
+// record list's chosen row, while the focus is on one of its buttons).
 struct Lugar_Formulario
 {
     struct Passo
@@ -55,6 +57,7 @@ struct Lugar_Formulario
     };
     QList<Passo> caminho;
     int cursor = -1, inicioSelecao = -1, tamanhoSelecao = 0;
+    QList<Passo> grade;
     int linha = -1, coluna = -1;
 
     bool vazio() const { return caminho.isEmpty(); }
@@ -65,10 +68,24 @@ struct Lugar_Formulario
 Lugar_Formulario Lugar_Foco(const QWidget *formulario);
 // Gives the form the focus at a place taken from it or from another instance
 // of it: the same control (the nearest one around it that can take the focus,
-// where a cell editor of the other instance has no match), the same cell of
-// its grid, the same caret and selection. False, and nothing done, when no
-// control of the form matches the place.
+// where a step of the path has no match, as a cell editor of the other
+// instance), the same cell of its grid when the grid still has it, the same
+// caret and selection, the caret kept within the text. False, and nothing
+// done, when no control of the form that can take the focus matches the place.
 bool Volta_Ao_Lugar(QWidget *formulario, const Lugar_Formulario &lugar);
+
+// Hands the user's place to a form about to be shown again (the sheet the
+// user was in, shown again after a command closed the view): its first
+// placement of the focus goes there (Coloca_Foco).
+void Da_Lugar(QWidget *formulario, const Lugar_Formulario &lugar);
+// The first placement of the focus of a form just shown: at the place handed
+// to it, when it has one and a control of it matches, else by `propria`, the
+// form's own (its first field, its grid's first cell). A form that places its
+// focus at more than one moment (as it shows, and again once laid out) comes
+// here each time: once the user's place is given back, the later moments
+// leave the focus there, with what was typed since. True when the focus is at
+// the user's place.
+bool Coloca_Foco(QWidget *formulario, const std::function<void()> &propria);
 
 // The look of a sheet form: grey, Arial 8.25; and its title label
 // "lblCaption", Arial 9.75 bold, wrapping.

@@ -753,15 +753,21 @@ void frmGenericoBound::showEvent(QShowEvent *evento)
     QWidget::showEvent(evento);
     if (Foco_Pendente && VarPublica::Dialogo_Modal_Aberto == 0) {
         Foco_Pendente = false;
-        const Definicao_Bound &def = m_lista->Definicao();
-        int primeira = 0;
-        while (primeira < def.colunas.size() && def.colunas[primeira].papel != Papel::Dados)
-            ++primeira;
-        if (primeira < def.colunas.size())
-            Grid1->setCurrentIndex(m_lista->index(0, primeira));
-        Grid1->setFocus();
+        Formularios::Coloca_Foco(this, [this] { Foca_Primeira_Celula(); });
     }
     QTimer::singleShot(0, this, &frmGenericoBound::Exibe_Faixas);
+}
+
+// The grid's first cell that takes a value, on its first row.
+void frmGenericoBound::Foca_Primeira_Celula()
+{
+    const Definicao_Bound &def = m_lista->Definicao();
+    int primeira = 0;
+    while (primeira < def.colunas.size() && def.colunas[primeira].papel != Papel::Dados)
+        ++primeira;
+    if (primeira < def.colunas.size())
+        Grid1->setCurrentIndex(m_lista->index(0, primeira));
+    Grid1->setFocus();
 }
 
 void frmGenericoBound::closeEvent(QCloseEvent *evento)

@@ -141,6 +141,7 @@ private:
     void Exibe_Total();
     void Habilita_Excluir();
     void Encerra_Edicao();
+    void Foca_Primeira_Celula();
     void Fecha_Uma_Vez();
 
     Config_Bound::Lista_Bound *m_lista;

@@ -1208,7 +1208,7 @@ void frmListaRegistros::showEvent(QShowEvent *evento)
     QTimer::singleShot(0, this, [this] {
         QWidget *alvo = focusProxy();
         setFocusProxy(nullptr);
-        Foca(alvo);
+        Formularios::Coloca_Foco(this, [this, alvo] { Foca(alvo); });
         Avisa_Danificados();
     });
 }

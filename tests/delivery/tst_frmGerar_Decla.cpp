@@ -267,6 +267,14 @@ private slots:
         QVERIFY(!g.grdQTS->selectionModel()->hasSelection());
         QVERIFY(!g.cmdOk->isEnabled());
         QVERIFY(g.isVisible());
+        // The choice starts again in the grid: Space chooses a row there. Left
+        // on Ok, which Enter gave the focus and the cleared choice turned off,
+        // the focus would pass to Cancelar, and Space would close the list.
+        QCOMPARE(g.focusWidget(), g.grdQTS);
+        QTest::keyClick(g.focusWidget(), Qt::Key_Space);
+        QVERIFY(g.isVisible());
+        QVERIFY(g.grdQTS->selectionModel()->hasSelection());
+        QVERIFY(g.cmdOk->isEnabled());
 
         VarPublica::Escolha_Confirmada = -1;
         QTest::keyClick(g.grdQTS, Qt::Key_Escape);

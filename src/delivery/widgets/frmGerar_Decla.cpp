@@ -82,6 +82,9 @@ void frmGerar_Decla::cmdOk_Click()
         grdQTS->selectionModel()->clearSelection();
         ordemSelecao.clear();
         Volta_Primeira_Linha();
+        // Before Ok turns off: Enter from the grid gave it the focus, which
+        // would pass on to Cancelar, and the next Space would close the list.
+        grdQTS->setFocus();
         Ok_Pela_Selecao();
     } catch (const RuntimeError::Raised &falha) {
         MessageService::show(QStringLiteral("Erro em Gravar a Declaração\nErro numero: %1\n%2")

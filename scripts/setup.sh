@@ -15,7 +15,8 @@ pacotes=(
     locales                                      # the pt_BR.UTF-8 locale the program and tests run under
     poppler-utils                                # pdftotext: the tests read printed PDFs back
     xvfb xauth                                   # xvfb-run: scripts/run.sh without a display
-    libxcb1-dev                                  # find_package(X11): the program asks the X server where the keyboard focus is
+    libx11-dev                                   # find_package(X11): it fails without Xlib's headers and libX11
+    libxcb1-dev                                  # X11::xcb: the program asks the X server where the keyboard focus is
     e2fsprogs                                    # chattr: the tests' write-protected folders when run as root
 )
 faltam=()

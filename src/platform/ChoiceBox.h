@@ -29,8 +29,8 @@ class QWheelEvent;
 // row begins with leave the choice as it is. Backspace within a search takes
 // its last letter out and goes back to the row the other letters chose (the
 // row chosen when the search began, once none is left); with no search
-// running it does what it always did. A blank typed when no search runs is not typing: the closed
-// box opens its list on it, the open list ignores it. Keys held with Ctrl,
+// running it does what it always did. A blank typed when no search runs is
+// not typing: the closed box opens its list on it, the open list ignores it. Keys held with Ctrl,
 // Alt or Meta are never typing. The closed box and its open list share the
 // search: in the open list it moves the highlighted row, which Enter or a
 // click then chooses; in the closed box each row it moves to is chosen, with

@@ -138,7 +138,6 @@ private:
     // `ficha` pixels (none asked for when 0), never less than its least.
     int Largura_Que_Deixa(int largura, int ficha) const;
 
-
     QTimer Timer1;
     // The width the user last gave the tree panel; none until they move the splitter.
     QVariant larguraArvoreGuardada;

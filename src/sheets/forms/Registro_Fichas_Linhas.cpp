@@ -44,20 +44,17 @@ void Registra()
     // The forms of the other line sheets are as narrow as these or narrower.
     // Measured once: the grids' fonts and style stay while the program runs.
     static const auto larguras = [] {
-        Larguras_Ficha maiores;
-        for (const Larguras_Ficha &l : {frmGenericoUmaColuna::Larguras(), frmGenericoDuasColunas::Larguras(),
-                                        frmIPIGenericoTresColunas::Larguras()})
-            maiores = {std::max(maiores.propria, l.propria), std::max(maiores.minima, l.minima)};
+        static const Larguras_Ficha maiores = [] {
+            Larguras_Ficha l;
+            for (const Larguras_Ficha &f : {frmGenericoUmaColuna::Larguras(), frmGenericoDuasColunas::Larguras(),
+                                            frmIPIGenericoTresColunas::Larguras()})
+                l = {std::max(l.propria, f.propria), std::max(l.minima, f.minima)};
+            return l;
+        }();
         return maiores;
     };
-    Registro_Formularios::Largura_Fichas_Linhas = [] {
-        static const int largura = larguras().propria;
-        return largura;
-    };
-    Registro_Formularios::Largura_Minima_Fichas_Linhas = [] {
-        static const int largura = larguras().minima;
-        return largura;
-    };
+    Registro_Formularios::Largura_Fichas_Linhas = [] { return larguras().propria; };
+    Registro_Formularios::Largura_Minima_Fichas_Linhas = [] { return larguras().minima; };
     Repeticao_Valores::Mostra_Janela = [](QWidget *formulario) { frmEscalaTransporteValores::Mostra(formulario); };
 }
 

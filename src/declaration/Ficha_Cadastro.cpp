@@ -57,11 +57,14 @@ bool Continua_Nome(QWidget *campo, const QKeyEvent *tecla)
 }
 
 // Whether the key, after a blank the list holds after a whole name, says that
-// the name typed was whole.
+// the name typed was whole and moves on: a digit, which begins the next
+// field (the CEP after the town). A letter stays with the list, which keeps
+// the town named or, after a pause, begins another name.
 bool Encerra_Nome(QWidget *campo, const QKeyEvent *tecla)
 {
     const auto *lista = qobject_cast<const ChoiceBox *>(campo);
-    return lista && lista->endsName(tecla);
+    const QString texto = tecla->text();
+    return lista && lista->endsName(tecla) && texto.size() == 1 && texto.front() >= u'0' && texto.front() <= u'9';
 }
 
 }
@@ -454,9 +457,9 @@ bool Ficha_Cadastro::Tecla(QWidget *w, QEvent *evento)
     if (evento->type() == QEvent::KeyRelease)
         return codigo == KeyCodes::VK_Apps;
     if (evento->type() == QEvent::ShortcutOverride) {
-        // The menu letters go to the main window's shortcuts, not to the field,
-        // but for Select All in a text field, which selects the field's text;
-        // F2 to F12 and the paste keys reach no shortcut.
+        // The menu letters go to the main window's shortcuts, not to the field
+        // (Select All selects a text field's text only where Abrir is off:
+        // see FieldEntry); F2 to F12 and the paste keys reach no shortcut.
         if (Atalho_Menu(tecla) && !FieldEntry::selecionaTudo(w, tecla))
             return true;
         if (teclaFuncao || (codigo == KeyCodes::VK_Insert && shift == KeyCodes::ShiftMask)) {
@@ -486,10 +489,11 @@ bool Ficha_Cadastro::Tecla(QWidget *w, QEvent *evento)
     // but a blank typed within a name that a row goes on with ("SAO " of SAO
     // PAULO) is part of the name, which the list's search takes whole. After
     // a whole name that a longer one goes on with ("SALTO " of SALTO DE
-    // PIRAPORA) the list holds the blank, and the next key decides, however
-    // late: a key that goes on with the longer name, or a second blank, goes
-    // into the search; Enter or Tab moves on once, and a letter or digit moves
-    // on and is typed there.
+    // PIRAPORA), typed at once or after a pause, the list holds the blank, and
+    // the next key decides, however late: a key that goes on with the longer
+    // name, or a second blank, goes into the search; Enter or Tab moves on
+    // once; a digit moves on and is typed there; any other letter stays with
+    // the list.
     if (qobject_cast<QComboBox *>(campo)
         && (codigo == KeyCodes::VK_Return || (tecla->key() == Qt::Key_Space && !Continua_Nome(campo, tecla)))) {
         focusNextChild();

@@ -19,7 +19,14 @@ ChoiceBox::ChoiceBox(QWidget *parent) : QComboBox(parent)
 
 bool ChoiceBox::typed(const QKeyEvent *event) const
 {
-    return !isEditable() && m_search.takes(event);
+    return !isEditable() && m_search.takes(event, searchedRow(), rowCount(), searchTexts());
+}
+
+// The row the search goes on from: the open list's highlighted row, the
+// closed box's chosen one.
+int ChoiceBox::searchedRow() const
+{
+    return view()->isVisible() ? highlighted() : currentIndex();
 }
 
 bool ChoiceBox::takesBack(const QKeyEvent *event) const
@@ -63,12 +70,12 @@ int ChoiceBox::search(const QKeyEvent *event, int current)
 
 bool ChoiceBox::continuesSearch(const QKeyEvent *event) const
 {
-    return !isEditable() && m_search.continues(event, rowCount(), searchTexts());
+    return !isEditable() && m_search.continues(event, searchedRow(), rowCount(), searchTexts());
 }
 
 bool ChoiceBox::endsName(const QKeyEvent *event) const
 {
-    return typed(event) && m_search.holding() && !m_search.continues(event, rowCount(), searchTexts());
+    return typed(event) && m_search.holding() && !continuesSearch(event);
 }
 
 void ChoiceBox::choose(int row)

@@ -19,11 +19,13 @@ class QWheelEvent;
 // chosen when it began, that row included, so that a name typed whole chooses
 // the row it names even where the next row begins with it ("BRASIL" over
 // BRASIL stays there). A blank after a name typed whole that a longer row
-// goes on with is held, the row named still chosen, and the next key decides,
-// however late: one that goes on with the longer name goes on with the search
-// ("BRASIL (" chooses BRASIL (AFRETAMENTO)), a second blank is one with the
-// held one, other typing ends the search and leaves the row named chosen, and
-// any other key ends it and does what it does with no search running. Blanks
+// goes on with, at once or after a pause, is held, the row named still
+// chosen, and the next key decides, however late: one that goes on with the
+// longer name goes on with the search ("BRASIL (" chooses BRASIL
+// (AFRETAMENTO)), a second blank is one with the held one, other typing
+// leaves the row named chosen (the rest of its burst chooses nothing else;
+// after a pause it begins a new search), and any other key ends the search
+// and does what it does with no search running. Blanks
 // typed one after another count as one. One letter typed again and again
 // moves on among the rows it begins. Searches go round the list; letters no
 // row begins with leave the choice as it is. Backspace within a search takes
@@ -59,7 +61,9 @@ public:
 
     // Whether the key goes on with the name being typed, some enabled row
     // beginning with it: a blank within a running search ("SAO " while SAO
-    // PAULO is a row), or the key after a held blank ("SALTO D" of SALTO DE
+    // PAULO is a row), a blank after a pause that the list holds after the
+    // whole name chosen ("SAO PEDRO", a pause, " " while SAO PEDRO DO TURVO
+    // is a row), or the key after a held blank ("SALTO D" of SALTO DE
     // PIRAPORA). A form whose space bar moves on from the list asks this
     // first, so that a name with blanks is typed whole.
     bool continuesSearch(const QKeyEvent *event) const;
@@ -67,9 +71,9 @@ public:
     // blank ("SALTO 1" while SALTO and SALTO DE PIRAPORA are rows; a blank
     // after a whole name waits for the next key, the row named chosen): a
     // letter, digit or sign that does not go on with the longer name, however
-    // soon or late it comes. A form that moves on with a blank moves on with
-    // such a key too, and it is typed where the form moves to; elsewhere the
-    // box takes it, and the row named stays chosen.
+    // soon or late it comes. A form may move on with such a key, to type it
+    // where it moves to; where the box takes it, the row named stays chosen,
+    // or a new search begins after a pause.
     bool endsName(const QKeyEvent *event) const;
 
     // Whether the key the box is handling is the one that closed its open
@@ -103,6 +107,7 @@ private:
     QString searchText(int row) const;
     TypeAhead::TextOf searchTexts() const;
     int rowCount() const;
+    int searchedRow() const;
     // The row the typed key leads to from the row `current` (-1 for none);
     // -1 when no enabled row begins with the letters typed so far.
     int search(const QKeyEvent *event, int current);

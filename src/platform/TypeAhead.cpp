@@ -46,12 +46,15 @@ bool shapesNextKey(const QKeyEvent *event)
 
 bool TypeAhead::running(const QKeyEvent *event) const
 {
-    if (m_keys.isEmpty() || !m_lastKey.isValid())
-        return false;
     // A user who typed a whole name and a blank may look up before typing on:
     // the name waits for the key that says whether it was whole.
-    if (holding())
-        return true;
+    return !m_keys.isEmpty() && (holding() || recent(event));
+}
+
+bool TypeAhead::recent(const QKeyEvent *event) const
+{
+    if (!m_lastKey.isValid())
+        return false;
     const quint64 interval = quint64(qMax(0, QApplication::keyboardInputInterval()));
     const quint64 pressed = event->timestamp();
     if (pressed != 0 && m_lastStamp != 0)
@@ -81,10 +84,11 @@ bool TypeAhead::command(const QKeyEvent *event)
         || KeyCodes::altCharacter(event->modifiers(), event->text());
 }
 
-bool TypeAhead::takes(const QKeyEvent *event) const
+bool TypeAhead::takes(const QKeyEvent *event, int current, int count, const TextOf &textOf) const
 {
     const QString text = event->text();
-    return !command(event) && printable(text) && (!blankText(text) || running(event));
+    return !command(event) && printable(text)
+        && (!blankText(text) || running(event) || holds(event, current, count, textOf));
 }
 
 bool TypeAhead::takesBack(const QKeyEvent *event) const
@@ -92,10 +96,12 @@ bool TypeAhead::takesBack(const QKeyEvent *event) const
     return event->key() == Qt::Key_Backspace && !command(event) && running(event);
 }
 
-bool TypeAhead::continues(const QKeyEvent *event, int count, const TextOf &textOf) const
+bool TypeAhead::continues(const QKeyEvent *event, int current, int count, const TextOf &textOf) const
 {
-    if (command(event) || !printable(event->text()) || !running(event))
+    if (command(event) || !printable(event->text()))
         return false;
+    if (!running(event))
+        return holds(event, current, count, textOf);
     return begun(compared(typed() + m_held + event->text()), count, textOf);
 }
 
@@ -107,13 +113,16 @@ bool TypeAhead::begun(const QString &name, int count, const TextOf &textOf)
     return false;
 }
 
-bool TypeAhead::holds(const QKeyEvent *event, int count, const TextOf &textOf) const
+// The search's keys name the row chosen whole, at once or after any pause:
+// the last search is kept until another key, a click or the focus leaving
+// ends it, and only a pause lies between.
+bool TypeAhead::holds(const QKeyEvent *event, int current, int count, const TextOf &textOf) const
 {
     if (!blankText(event->text()) || m_keys.isEmpty())
         return false;
     const int named = m_keys.last().reached;
-    const QString name = compared(typed());
-    return named >= 0 && compared(textOf(named)) == name && begun(compared(typed() + event->text()), count, textOf);
+    return named >= 0 && named == current && compared(textOf(named)) == compared(typed())
+        && begun(compared(typed() + event->text()), count, textOf);
 }
 
 void TypeAhead::pass(const QKeyEvent *event)
@@ -131,21 +140,20 @@ void TypeAhead::clear()
 
 int TypeAhead::type(const QKeyEvent *event, int current, int count, const TextOf &textOf)
 {
-    // A key that does not go on with the name before a held blank says the
-    // name was whole: the search ends on the row it named.
-    if (holding() && !continues(event, count, textOf)) {
-        const int named = m_keys.last().reached;
+    // A key that no longer name goes on with after a held blank says the name
+    // was whole. Typed after a pause, it begins another search; typed at
+    // once, it goes on with this one, which names no row then, so that the
+    // rest of the burst chooses nothing else.
+    if (holding() && !continues(event, current, count, textOf) && !recent(event))
         clear();
-        return named;
+    if (holds(event, current, count, textOf)) {
+        m_held = event->text();
+        stamp(event);
+        return current;
     }
     if (!running(event)) {
         clear();
         m_origin = current;
-    }
-    if (holds(event, count, textOf)) {
-        m_held = event->text();
-        stamp(event);
-        return m_keys.last().reached;
     }
     if (holding()) {
         m_keys.append({m_held, m_keys.last().reached});

@@ -14,14 +14,21 @@ class QKeyEvent;
 // reaches "Sócio"), and a row whose whole text they are before a longer row
 // that begins with them ("BRASIL" reaches BRASIL, not BRASIL (AFRETAMENTO)).
 // Blanks typed one after another count as one ("SAO  PAULO" is SAO PAULO). A
-// blank after keys that name a row whole, where a longer row goes on with
-// them and a blank, is held, the row named still chosen, and no pause ends
-// the search then: the next key decides, however late it comes. A key going
+// blank after keys that name the row chosen whole, where a longer row goes on
+// with them and a blank, is held, the row named still chosen, whether it
+// comes at once or after a pause: a pause ends a search, but its keys stay
+// until another key, a click or the focus leaving ends it, so that "SAO
+// PEDRO", a pause, " DO TURVO" is one name. No pause ends the search while
+// a blank is held: the next key decides, however late it comes. A key going
 // on with the longer name ("SALTO D" of SALTO DE PIRAPORA) goes on with the
-// search, the blank included; a second blank is one with the held one; any
-// other typing ends the search on the row named whole, which stays chosen (a
-// form may move on from it with that key). Any other key ends the search, the
-// blank with it, and then does what it does with no search running.
+// search, the blank included; a second blank is one with the held one. Other
+// typing says the name was whole, and the row named stays chosen: typed
+// within the keyboard interval, it goes on with the search, which then names
+// no row, so that the rest of the burst chooses nothing else ("GUIANA
+// BRASIL" leaves GUIANA); typed after a pause, it begins a new search
+// ("GUIANA ", a pause, "BELGICA" reaches BELGICA). A form may move on from
+// the row named with such a key. Any other key ends the search, the blank
+// with it, and then does what it does with no search running.
 // A first letter looks past the row chosen, so that a letter typed again after
 // a pause moves on; one letter typed again and again moves on among the rows
 // it begins; more letters look from the row chosen when the search began, that
@@ -47,23 +54,25 @@ public:
     // for a row that cannot be chosen.
     using TextOf = std::function<QString(int row)>;
 
-    // Whether the key is typing for the search: printable, held with no
-    // command modifier, and a blank only within a running search.
-    bool takes(const QKeyEvent *event) const;
+    // Whether the key is typing for the search among `count` rows, the row
+    // `current` chosen (-1 for none): printable, held with no command
+    // modifier, and a blank only within a running search or where it is held.
+    bool takes(const QKeyEvent *event, int current, int count, const TextOf &textOf) const;
     // Whether the key is Backspace within a running search.
     bool takesBack(const QKeyEvent *event) const;
-    // Whether the key goes on with the name being typed among `count` rows:
-    // typed within the keyboard interval (at any time after a held blank),
-    // the text of some row begins with the keys typed so far, the blank held
-    // if one is, and the key. A blank after a held one does, as one with it.
-    bool continues(const QKeyEvent *event, int count, const TextOf &textOf) const;
+    // Whether the key goes on with the name being typed: typed within the
+    // keyboard interval (at any time after a held blank), the text of some
+    // row begins with the keys typed so far, the blank held if one is, and
+    // the key. A blank after a held one does, as one with it; and a blank
+    // held after a pause (see holds) does.
+    bool continues(const QKeyEvent *event, int current, int count, const TextOf &textOf) const;
     // Whether a blank typed after a whole name waits for the next key.
     bool holding() const { return !m_held.isEmpty(); }
     // The key's text added to the search, or the first of a new one when none
     // runs, among `count` rows with the row `current` chosen (-1 for none):
     // the row it leads to, -1 when no row begins with the letters. A held
-    // blank, and a key that does not go on with the name before it, leave the
-    // row named whole where it is.
+    // blank leaves the row named whole where it is, and so does a key typed at
+    // once after it that does not go on with the name (-1).
     int type(const QKeyEvent *event, int current, int count, const TextOf &textOf);
     // Backspace within a running search: its last key (or the blank held)
     // taken out, the row the other keys reached (-1 for none).
@@ -87,13 +96,16 @@ private:
     // Whether the search is still on at the key: it holds a blank, or the key
     // comes within the keyboard interval of the search's last key.
     bool running(const QKeyEvent *event) const;
+    // Whether the key comes within the keyboard interval of the last key.
+    bool recent(const QKeyEvent *event) const;
     // The key becomes the search's last key.
     void stamp(const QKeyEvent *event);
     // The text of the search's keys, as typed; a held blank is not among them.
     QString typed() const;
-    // Whether the blank is to be held: the keys typed name the row they
-    // reached whole, and a longer row goes on with them and the blank.
-    bool holds(const QKeyEvent *event, int count, const TextOf &textOf) const;
+    // Whether the blank is to be held: the keys of the last search, running
+    // or ended by a pause, name the row chosen whole, and a longer row goes
+    // on with them and the blank.
+    bool holds(const QKeyEvent *event, int current, int count, const TextOf &textOf) const;
     // Whether the text of some row begins with the name, as the search compares.
     static bool begun(const QString &name, int count, const TextOf &textOf);
     int find(int current, int count, const TextOf &textOf) const;

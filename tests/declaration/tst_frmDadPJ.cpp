@@ -365,12 +365,15 @@ private slots:
     // Enter), then the CEP, Tab and the area code typed on at the same pace.
     // A blank that some town's name goes on with is part of the name, and the
     // town is chosen whole; two blanks are one. A blank after a whole name
-    // that a longer town goes on with ("salto " of SALTO DE PIRAPORA) waits:
-    // a next key that goes on with the longer name types it, and any other, at
-    // once or after the pause, moves on with the town named whole, the CEP's
-    // first digit typed into the CEP; a blank, Enter or Tab moves on once. A
+    // that a longer town goes on with ("salto " of SALTO DE PIRAPORA), typed
+    // at once or after a pause, waits: a next key that goes on with the
+    // longer name types it, a digit, at once or after the pause, moves on with
+    // the town named whole and is typed into the CEP; a blank, Enter or Tab
+    // moves on once. A letter no town goes on with never moves on: typed at
+    // once it leaves the town named, after a pause it begins another name. A
     // blank that no town goes on with, the first key or one after a pause,
-    // moves on to the CEP as Enter does. Each field keeps its own digits.
+    // moves on to the CEP as Enter does. Each field keeps its own digits, and
+    // the telephone after them is left as it was.
     void a_name_typed_into_the_closed_list_chooses_its_town_and_the_cep_follows_data()
     {
         QTest::addColumn<QString>("uf");
@@ -402,6 +405,14 @@ private slots:
         QTest::newRow("salto, a blank, a pause, de pirapora, Tab") << "SP" << "salto |de pirapora\t" << 60 << "7007";
         QTest::newRow("salto  de pirapora, two blanks, Tab") << "SP" << "salto  de pirapora\t" << 60 << "7007";
         QTest::newRow("salto, two blanks, a pause, de pirapora, Tab") << "SP" << "salto  |de pirapora\t" << 60 << "7007";
+        QTest::newRow("salto, a pause, a blank, de pirapora, Tab") << "SP" << "salto| de pirapora\t" << 60 << "7007";
+        QTest::newRow("sao pedro, a pause, a blank, do turvo, Tab") << "SP" << "sao pedro| do turvo\t" << 60 << "7111";
+        QTest::newRow("salto, a pause, a blank, the CEP") << "SP" << "salto| " << 60 << "7005";
+        QTest::newRow("salto, a pause, a blank, Tab") << "SP" << "salto| \t" << 60 << "7005";
+        // Another name after the held blank.
+        QTest::newRow("salto, a blank, bauru at once, Tab") << "SP" << "salto bauru\t" << 60 << "7005";
+        QTest::newRow("salto, a blank, a pause, bauru, Tab") << "SP" << "salto |bauru\t" << 60 << "6219";
+        QTest::newRow("salto, a blank, bauru, a pause, the CEP after Tab") << "SP" << "salto bauru|\t" << 60 << "7005";
         QTest::newRow("sao pedro do turvo, Tab") << "SP" << "sao pedro do turvo\t" << 60 << "7111";
         QTest::newRow("santa barbara do leste in MG, Tab") << "MG" << "santa barbara do leste\t" << 60 << "2667";
         // Two blanks by a slip.
@@ -421,7 +432,7 @@ private slots:
         QFETCH(int, passo);
         QFETCH(QString, municipio);
         const Busca_Sem_Pausa busca;
-        abre({{"Co_Municipio", ""}, {"Nu_CEP_UF_Logradouro", "14010000"}});
+        abre({{"Co_Municipio", ""}, {"Nu_CEP_UF_Logradouro", "14010000"}, {"Nu_Telefone", "32345678"}});
         Digita(ficha->TDBMUF_Logradouro, uf);
         Sai(ficha->TDBMUF_Logradouro);
         QCOMPARE(QApplication::focusWidget(), ficha->cmbMunicipio);
@@ -440,6 +451,7 @@ private slots:
         QCOMPARE(coluna("Co_Municipio"), municipio);
         QCOMPARE(coluna("Nu_CEP_UF_Logradouro"), QString("13320000"));
         QCOMPARE(coluna("Nu_DDD_Logradouro"), QString("15"));
+        QCOMPARE(coluna("Nu_Telefone"), QString("32345678"));
         QVERIFY2(respostas->pedidos.isEmpty(), qPrintable(respostas->pedidos.value(0).texto));
     }
 

@@ -20,7 +20,8 @@ struct No
 
 const QList<No> Nos = {{"G1", "", "Grupo 1"}, {"A1", "G1", "A1 - Primeiro"}, {"A2", "G1", "A2 - Segundo"},
                        {"G2", "", "Grupo 2"}, {"B1", "G2", "B1 - Terceiro"},
-                       {"F1", "", "Fabricação de produtos alimentícios"}, {"F2", "", "Fabricação de bebidas"}};
+                       {"F1", "", "Fabricação de produtos alimentícios"}, {"F2", "", "Fabricação de bebidas"},
+                       {"F3", "", "Fabricação"}};
 
 }
 
@@ -155,6 +156,38 @@ private slots:
                 QTest::keyClick(arvore, c.toLatin1());
         }
         QCOMPARE(Seletor_Arvore::Chave(arvore->currentItem()), chave);
+    }
+
+    // A blank after a whole name that a longer one goes on with waits for the
+    // next key, typed at once or after a pause ("|", longer than the keyboard
+    // interval): the longer name goes on however late; a name no node goes
+    // on with chooses nothing else within its burst, and after a pause is a
+    // new search.
+    void um_branco_apos_um_nome_inteiro_espera_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("chave");
+        QTest::newRow("the whole name, a blank, the longer name") << "FABRICACAO DE B" << "F2";
+        QTest::newRow("the whole name, a pause, a blank, the longer name") << "FABRICACAO| DE B" << "F2";
+        QTest::newRow("the whole name, a blank, a pause, the longer name") << "FABRICACAO |DE B" << "F2";
+        QTest::newRow("the whole name, a blank, another name at once") << "FABRICACAO B1" << "F3";
+        QTest::newRow("the whole name, a blank, a pause, another name") << "FABRICACAO |B1" << "B1";
+    }
+
+    void um_branco_apos_um_nome_inteiro_espera()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, chave);
+        const Intervalo_Teclado teclado(200);
+        quint64 quando = 1000;
+        for (const QChar c : digitado) {
+            if (c == u'|')
+                quando += 1000;
+            else
+                Tecla_No_Instante(arvore, c, quando += 60);
+        }
+        QCOMPARE(Seletor_Arvore::Chave(arvore->currentItem()), chave);
+        QVERIFY(arvore->isVisible());
     }
 
     // A name typed at once is one search however long the node's handler

@@ -503,6 +503,20 @@ private slots:
             << int(Pais_41) << "GUIANA " << false << "FRANCESA" << 0 << "GUIANA FRANCESA" << "325";
         QTest::newRow("41 GUIANA, two blanks, the longer name")
             << int(Pais_41) << "" << false << "GUIANA  FRANCESA" << 0 << "GUIANA FRANCESA" << "325";
+        QTest::newRow("41 GUIANA, a pause, a blank, the longer name")
+            << int(Pais_41) << "GUIANA" << false << " FRANCESA" << 0 << "GUIANA FRANCESA" << "325";
+        QTest::newRow("41 open, GUIANA, a pause, a blank, the longer name, Enter")
+            << int(Pais_41) << "GUIANA" << true << " FRANCESA" << int(Qt::Key_Return) << "GUIANA FRANCESA" << "325";
+        // A name no row goes on with after the held blank: typed at once it
+        // chooses nothing else; after a pause it is a new search.
+        QTest::newRow("41 GUIANA, a blank, BRASIL at once")
+            << int(Pais_41) << "" << false << "GUIANA BRASIL" << 0 << "GUIANA" << "337";
+        QTest::newRow("41 open, GUIANA, a blank, BRASIL at once, Enter")
+            << int(Pais_41) << "" << true << "GUIANA BRASIL" << int(Qt::Key_Return) << "GUIANA" << "337";
+        QTest::newRow("41 GUIANA, a blank, a pause, BELGICA")
+            << int(Pais_41) << "GUIANA " << false << "BELGICA" << 0 << "BELGICA" << "087";
+        QTest::newRow("31 country cell, GUIANA, a blank, a pause, BELGICA, Enter")
+            << int(Pais_31) << "GUIANA " << false << "BELGICA" << int(Qt::Key_Return) << "BELGICA" << "087";
     }
 
     void a_name_typed_whole_chooses_the_row_it_names()
@@ -603,13 +617,34 @@ private slots:
             << -1 << false << "BRASIL A" << nenhum << 11 << 3 << false;
         QTest::newRow("open, a letter after it that does not go on leaves the row named")
             << -1 << true << "BRASIL A" << nenhum << 11 << 1 << true;
-        QTest::newRow("the key after the one that ended it starts a new search")
-            << -1 << false << "BRASIL AD" << nenhum << 5 << 4 << false;
+        // The rest of that burst is one search that names no row: nothing
+        // else is chosen; after a pause a new search begins.
+        QTest::newRow("the keys after the one that ended it choose nothing else")
+            << -1 << false << "BRASIL AD" << nenhum << 11 << 3 << false;
+        QTest::newRow("open, the keys after the one that ended it choose nothing else")
+            << -1 << true << "BRASIL BETA" << nenhum << 11 << 1 << true;
+        QTest::newRow("after the burst and a pause, a new search")
+            << -1 << false << "BRASIL AL|DELTA" << nenhum << 5 << 4 << false;
         // No pause ends the name after a held blank.
         QTest::newRow("the key after it goes on with the longer name after a pause")
             << -1 << false << "BRASIL |(" << nenhum << 12 << 4 << false;
-        QTest::newRow("a letter that does not go on, after a pause, leaves the row named")
-            << -1 << false << "BRASIL |A" << nenhum << 11 << 3 << false;
+        QTest::newRow("a letter that does not go on, after a pause, begins a new search")
+            << -1 << false << "BRASIL |A" << nenhum << 0 << 4 << false;
+        QTest::newRow("a name that does not go on, after a pause, is chosen")
+            << -1 << false << "BRASIL |DELTA" << nenhum << 5 << 4 << false;
+        // A blank after a pause after a whole name that a longer one goes on
+        // with is held as one typed at once; after any other name it is no
+        // typing, and the closed box opens its list on it.
+        QTest::newRow("a blank after a pause after a whole name, then the longer name")
+            << -1 << false << "BRASIL| (" << nenhum << 12 << 4 << false;
+        QTest::newRow("open, a blank after a pause after a whole name, then the longer name")
+            << -1 << true << "BRASIL| (" << nenhum << 12 << 1 << true;
+        QTest::newRow("a blank after a pause after a whole name, then a letter no name goes on with")
+            << -1 << false << "BRASIL| X" << nenhum << 11 << 3 << false;
+        QTest::newRow("a blank after a pause after a name no longer one goes on with")
+            << -1 << false << "ALFA| " << nenhum << 0 << 1 << true;
+        QTest::newRow("a blank after a pause after a name not whole")
+            << -1 << false << "BRAS| " << nenhum << 11 << 3 << true;
         QTest::newRow("a second blank is one with it") << -1 << false << "BRASIL  (" << nenhum << 12 << 4 << false;
         QTest::newRow("a second blank after a pause, then the longer name")
             << -1 << false << "BRASIL | |(" << nenhum << 12 << 4 << false;
@@ -683,13 +718,17 @@ private slots:
         QTest::newRow("a name with a blank no row goes on with") << "DELTA SUL" << " " << false << nenhum << false << false;
         QTest::newRow("letters no row begins with") << "DX" << " " << false << nenhum << false << false;
         QTest::newRow("no search running") << "" << " " << false << nenhum << false << false;
-        QTest::newRow("after a pause") << "DELTA" << " " << true << nenhum << false << false;
+        QTest::newRow("after a pause, a name not whole") << "DELT" << " " << true << nenhum << false << false;
+        QTest::newRow("after a pause, a whole name no row goes on with") << "ALFA" << " " << true << nenhum << false
+                                                                         << false;
         QTest::newRow("with Ctrl") << "DELTA" << " " << false << ctrl << false << false;
         QTest::newRow("a letter no row goes on with, no blank held") << "ALFA" << "X" << false << nenhum << false << false;
         // A whole name that a longer one goes on with: the list takes the
         // blank and holds it.
         QTest::newRow("a row's whole name that a longer one goes on with: the list holds the blank")
             << "BRASIL" << " " << false << nenhum << true << false;
+        QTest::newRow("a whole name that a longer one goes on with, after a pause: held")
+            << "DELTA" << " " << true << nenhum << true << false;
         QTest::newRow("held: a key that goes on with the longer name")
             << "BRASIL " << "(" << false << nenhum << true << false;
         QTest::newRow("held: in lower case") << "delta " << "s" << false << nenhum << true << false;

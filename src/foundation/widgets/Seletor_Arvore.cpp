@@ -219,14 +219,19 @@ void Seletor_Arvore::Vai_Para(QTreeWidgetItem *no)
 // The rows of the search are all the nodes, so that a branch opened or closed
 // between two keys leaves them where they were; a node out of sight offers no
 // text to the search.
-void Seletor_Arvore::Busca(const QKeyEvent *evento)
+// A key the search takes goes to it: true when taken.
+bool Seletor_Arvore::Busca(const QKeyEvent *evento)
 {
     const QList<QTreeWidgetItem *> nos = Nos_Em_Ordem();
-    const int linha = m_busca.type(evento, Linha_Escolhida(nos), nos.size(), [&nos](int i) {
+    const auto texto = [&nos](int i) {
         return !nos[i]->isDisabled() && No_Em_Vista(nos[i]) ? nos[i]->text(0) : QString();
-    });
+    };
+    if (!m_busca.takes(evento, Linha_Escolhida(nos), nos.size(), texto))
+        return false;
+    const int linha = m_busca.type(evento, Linha_Escolhida(nos), nos.size(), texto);
     if (linha >= 0)
         Vai_Para(nos[linha]);
+    return true;
 }
 
 // The typing reaches the search with its key (keyPressEvent), whose time the
@@ -236,10 +241,8 @@ void Seletor_Arvore::keyboardSearch(const QString &) {}
 
 void Seletor_Arvore::keyPressEvent(QKeyEvent *evento)
 {
-    if (m_busca.takes(evento)) {
-        Busca(evento);
+    if (Busca(evento))
         return;
-    }
     if (m_busca.takesBack(evento)) {
         const int linha = m_busca.takeBack(evento);
         const QList<QTreeWidgetItem *> nos = Nos_Em_Ordem();

@@ -87,8 +87,9 @@ private:
     int Linha_Escolhida(const QList<QTreeWidgetItem *> &nos) const;
     // Makes the node current as the keys do (nullptr: none).
     void Vai_Para(QTreeWidgetItem *no);
-    // The key typed added to the search, and the node it reaches made current.
-    void Busca(const QKeyEvent *evento);
+    // A key the search takes added to it, and the node it reaches made
+    // current; false, and nothing done, for a key it does not take.
+    bool Busca(const QKeyEvent *evento);
 
     std::function<bool(const QString &)> m_escolhe;
     QPointer<QWidget> m_campo;

@@ -4,6 +4,7 @@
 #include "Inicio.h"
 #include "foundation/Mascara.h"
 #include "foundation/VarPublica.h"
+#include "foundation/widgets/Formularios_Janela.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -82,6 +83,7 @@ frmSobre::frmSobre(QWidget *parent)
     cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdOk->setDefault(true);
+    cmdOk->installEventFilter(this);
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *titulo = new QVBoxLayout;
@@ -123,22 +125,29 @@ void frmSobre::Form_Load()
     lblFrame[2]->setText(Texto_Versao(VarPublica::Versao_Aplicativo, Inicio::Data_Versao));
 }
 
-// The box sees the keys first: Enter and Escape close it, as Ok does.
+// The box sees the keys first, before Ok, where the focus is: Enter presses
+// Ok by the dialogs' one rule (held with a modifier, nothing), Escape closes
+// the box as Ok does.
+bool frmSobre::Trata_Tecla(const QKeyEvent *evento)
+{
+    if (Formularios::Enter_No_Dialogo(focusWidget(), evento, cmdOk))
+        return true;
+    if (evento->key() != Qt::Key_Escape)
+        return false;
+    cmdOk->click();
+    return true;
+}
+
 void frmSobre::keyPressEvent(QKeyEvent *evento)
 {
-    switch (evento->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        cmdOk->click();
-        return;
-    default:
+    if (!Trata_Tecla(evento))
         QDialog::keyPressEvent(evento);
-    }
 }
 
 bool frmSobre::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == cmdOk && evento->type() == QEvent::KeyPress)
+        return Trata_Tecla(static_cast<QKeyEvent *>(evento));
     if (objeto == lblFrame[0] && evento->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
         Geral::Abre_Pagina_Internet(lblFrame[0]->text());

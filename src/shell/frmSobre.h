@@ -29,4 +29,5 @@ protected:
 
 private:
     void Form_Load();
+    bool Trata_Tecla(const QKeyEvent *evento);
 };

@@ -5,6 +5,7 @@
 #include "shell/Principal.h"
 #include "shell/frmSobre.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -65,22 +66,36 @@ private slots:
         QCOMPARE(sobre.lblFrame[4]->text(), QString("Programa para preenchimento da Kova."));
     }
 
+    // Keys typed into the box, whose focus is on Ok: Enter and Escape close
+    // it as Ok does, the keypad's Enter is Enter, and Enter held with Shift,
+    // Ctrl or Alt presses nothing, as in every dialog.
     void enter_and_escape_close_it_like_ok_data()
     {
         QTest::addColumn<int>("tecla");
-        QTest::newRow("Enter") << int(Qt::Key_Return);
-        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::addColumn<int>("modificadores");
+        QTest::addColumn<bool>("fecha");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << true;
+        QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false;
+        QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+        QTest::newRow("Alt+Enter") << int(Qt::Key_Return) << int(Qt::AltModifier) << false;
     }
 
     void enter_and_escape_close_it_like_ok()
     {
         QFETCH(int, tecla);
+        QFETCH(int, modificadores);
+        QFETCH(bool, fecha);
         frmSobre sobre;
         sobre.open();
-        QVERIFY(QTest::qWaitForWindowExposed(&sobre, Espera_Maxima_ms));
-        QTest::keyClick(&sobre, Qt::Key(tecla));
-        QVERIFY(!sobre.isVisible());
-        QCOMPARE(sobre.result(), int(QDialog::Accepted));
+        sobre.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&sobre, Espera_Maxima_ms));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(sobre.cmdOk));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
+        QCOMPARE(sobre.isVisible(), !fecha);
+        if (fecha)
+            QCOMPARE(sobre.result(), int(QDialog::Accepted));
     }
 
     void the_address_opens_the_authority_page_and_the_other_labels_nothing()

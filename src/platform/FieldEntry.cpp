@@ -2,6 +2,7 @@
 
 #include "KeyCodes.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -15,6 +16,23 @@
 namespace {
 
 constexpr char Propriedade_Numerico[] = "kovaCampoNumerico";
+
+// A text field the user can edit: a line edit, an editable list's line, a text box.
+bool textoEditavel(const QObject *alvo)
+{
+    if (const auto *lista = qobject_cast<const QComboBox *>(alvo))
+        alvo = lista->lineEdit();
+    const auto *w = qobject_cast<const QWidget *>(alvo);
+    if (!w || !w->isEnabled())
+        return false;
+    if (const auto *linha = qobject_cast<const QLineEdit *>(w))
+        return !linha->isReadOnly();
+    if (const auto *texto = qobject_cast<const QTextEdit *>(w))
+        return !texto->isReadOnly();
+    if (const auto *texto = qobject_cast<const QPlainTextEdit *>(w))
+        return !texto->isReadOnly();
+    return false;
+}
 
 // The window losing or regaining the activation (a message box over it, a
 // pop-up) moves no focus of the user's.
@@ -108,12 +126,20 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
         switch (evento->type()) {
-        case QEvent::ShortcutOverride:
-            if (FieldEntry::selecionaTudo(objeto, static_cast<QKeyEvent *>(evento))) {
+        case QEvent::ShortcutOverride: {
+            const auto *tecla = static_cast<QKeyEvent *>(evento);
+            if (FieldEntry::selecionaTudo(objeto, tecla)) {
                 evento->accept();
                 return true;
             }
+            // The window's command takes the key: the text field, which would
+            // take it to select its text, never sees it.
+            if (tecla->matches(QKeySequence::SelectAll) && textoEditavel(objeto)) {
+                evento->ignore();
+                return true;
+            }
             break;
+        }
         case QEvent::KeyPress:
             if (BrancoEmAlgarismo(objeto, static_cast<QKeyEvent *>(evento)))
                 return true;
@@ -231,19 +257,18 @@ void instala()
 
 bool selecionaTudo(const QObject *alvo, const QKeyEvent *tecla)
 {
-    if (!tecla || !tecla->matches(QKeySequence::SelectAll))
-        return false;
-    if (const auto *lista = qobject_cast<const QComboBox *>(alvo))
-        alvo = lista->lineEdit();
+    return tecla && tecla->matches(QKeySequence::SelectAll) && textoEditavel(alvo) && !comandoDaJanela(alvo, tecla);
+}
+
+bool comandoDaJanela(const QObject *alvo, const QKeyEvent *tecla)
+{
     const auto *w = qobject_cast<const QWidget *>(alvo);
-    if (!w || !w->isEnabled())
+    if (!w || !tecla)
         return false;
-    if (const auto *linha = qobject_cast<const QLineEdit *>(w))
-        return !linha->isReadOnly();
-    if (const auto *texto = qobject_cast<const QTextEdit *>(w))
-        return !texto->isReadOnly();
-    if (const auto *texto = qobject_cast<const QPlainTextEdit *>(w))
-        return !texto->isReadOnly();
+    const QKeySequence sequencia(tecla->keyCombination());
+    for (const QAction *acao : w->window()->findChildren<QAction *>())
+        if (acao->isEnabled() && acao->shortcuts().contains(sequencia))
+            return true;
     return false;
 }
 

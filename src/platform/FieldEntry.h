@@ -41,16 +41,20 @@ class QWidget;
 namespace FieldEntry {
 
 // Installs the rule on the application; later calls do nothing. It also
-// gives Select All (Ctrl+A) to the text field that has the focus, as the
-// field's own menu offers it, before any shortcut of the window: see
-// selecionaTudo.
+// decides where Select All (Ctrl+A) goes from a text field: see selecionaTudo.
 void instala();
 
 // Whether the key is Select All and goes to a text field the user can edit (a
-// line edit, an editable list's line, a text box): there it selects the
-// field's text, and elsewhere the key is the window's shortcut. The key
-// filters of the forms let it through to such a field.
+// line edit, an editable list's line, a text box) whose window has no command
+// on for it: there it selects the field's text. Where a command of the window
+// that is on has the key for its shortcut (the main window's Abrir), the key
+// is that command's from every field, and the field's text stays as it was,
+// the caret where it was. The key filters of the forms let it through to a
+// field that selects.
 bool selecionaTudo(const QObject *alvo, const QKeyEvent *tecla);
+// Whether the key is a command of the target's window: an action of that
+// window that is on has it for its shortcut.
+bool comandoDaJanela(const QObject *alvo, const QKeyEvent *tecla);
 
 // A field whose value is a number: a click that enters it selects its text.
 void marcaNumerico(QLineEdit *campo, bool numerico = true);

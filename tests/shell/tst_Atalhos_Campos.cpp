@@ -1,12 +1,14 @@
-// Ctrl+A in the main window with a declaration open: inside a text field of
-// a sheet it selects the field's text, as the field's own menu says, and
-// leaves the declaration open; anywhere else it is "Abrir" of the menu. An
+// Ctrl+A in the main window with a declaration open: "Abrir" of the menu
+// from every field and anywhere else, while Abrir is on; where it is off (a
+// record list's row being typed) it selects a text field's text. An
 // Alt+letter types nothing into a field, and the menus' letters open them.
 #include "../sheets/forms/Grade_Teste.h"
 #include "Janela_Principal_Teste.h"
-#include "declaration/Registro_Fichas_Cadastro.h"
+#include "Registro_Programa.h"
+#include "declaration/frmDadPJ.h"
 #include "declaration/frmDadRepre.h"
 #include "platform/ModalDialog.h"
+#include "sheets/lists/widgets/frmListaRegistros.h"
 #include "shell/Geral_Janela.h"
 
 #include <QAction>
@@ -14,6 +16,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+
+#include <functional>
 
 class tst_Atalhos_Campos : public Teste_Janela_Principal
 {
@@ -34,7 +38,7 @@ class tst_Atalhos_Campos : public Teste_Janela_Principal
     }
 
 private slots:
-    void initTestCase() { Registro_Fichas_Cadastro::Registra(); }
+    void initTestCase() { Registro_Programa::Registra(); }
 
     void init()
     {
@@ -54,34 +58,91 @@ private slots:
         fechaJanela();
     }
 
-    void ctrl_a_in_a_field_selects_its_text()
+    // Ctrl+A from a text field of a sheet, while Abrir is on, is "Abrir", as
+    // the menu shows it, and selects nothing: once the dialog is cancelled
+    // the field has the focus again, the caret where it was, and a key typed
+    // goes in there, the rest of the text as it was.
+    void ctrl_a_in_a_field_opens_abrir_and_selects_nothing_data()
     {
-        frmDadRepre *ficha = abreFicha03();
-        QVERIFY(ficha);
-        const int declaracao = User_Types_Public::Declaracao_Corrente.In_Declaracao;
+        using Campo = std::function<QLineEdit *(QWidget *)>;
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<Campo>("campo");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("texto");   // after an "X" typed at the caret, two characters in
+        const QString f02 = QStringLiteral("Dados Cadastrais - F02");
+        const QString f03 = QStringLiteral("Dados do Representante e do Responsável - F03");
+        QTest::newRow("02, the company's name")
+            << f02 << Campo([](QWidget *f) { return qobject_cast<frmDadPJ *>(f)->TDBTNome; }) << "SALAMANDRA"
+            << "SAXLAMANDRA";
+        QTest::newRow("02, the complement")
+            << f02 << Campo([](QWidget *f) { return qobject_cast<frmDadPJ *>(f)->TDBTComplemento; }) << "SALA 1"
+            << "SAXLA 1";
+        QTest::newRow("03, a name")
+            << f03 << Campo([](QWidget *f) { return qobject_cast<frmDadRepre *>(f)->TDBTNome[0]; }) << "Ana Souza"
+            << "AnXa Souza";
+        QTest::newRow("03, an e-mail")
+            << f03 << Campo([](QWidget *f) { return qobject_cast<frmDadRepre *>(f)->TDBTEMail[1]; })
+            << "contador@exemplo.com.br" << "coXntador@exemplo.com.br";
+    }
+
+    void ctrl_a_in_a_field_opens_abrir_and_selects_nothing()
+    {
+        QFETCH(QString, titulo);
+        QFETCH(std::function<QLineEdit *(QWidget *)>, campo);
+        QFETCH(QString, digitado);
+        QFETCH(QString, texto);
+        QVERIFY(Grade_Teste::Declaracao({}) > 0);
+        Geral::Reabre_Visao_Declaracao(0);
+        Arvore_Teste::Abre_Pasta(*janela, QStringLiteral("Cadastro"));
+        Arvore_Teste::Clica_Ficha(*janela, QStringLiteral("Cadastro"), titulo);
+        QLineEdit *c = campo(janela->Formulario_Ficha());
+        QVERIFY(c);
+        Clique_Pela_Janela(c);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), c, Espera_Maxima_ms);
+        c->selectAll();
+        Digita_Pela_Janela(janela.get(), digitado);
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Home);
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Right);
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Right);
         QSignalSpy abrir(janela->mnuAbrir_Decla, &QAction::triggered);
-        const struct
-        {
-            QLineEdit *campo;
-            QString digitado, texto;
-        } casos[] = {
-            {ficha->TDBTNome[0], QStringLiteral("Ana Souza"), QStringLiteral("Ana Souza")},
-            {ficha->tdbmCPF[0], QStringLiteral("11144477735"), QStringLiteral("111.444.777-35")},
-            {ficha->TDBTEMail[1], QStringLiteral("contador@exemplo.com.br"), QStringLiteral("contador@exemplo.com.br")},
-        };
-        for (const auto &c : casos) {
-            c.campo->setFocus(Qt::TabFocusReason);
-            QTest::keyClicks(c.campo, c.digitado);
-            c.campo->setCursorPosition(2);
-            QVERIFY(!c.campo->hasSelectedText());
-            QTest::keyClick(c.campo, Qt::Key_A, Qt::ControlModifier);
-            QCOMPARE(c.campo->selectedText(), c.texto);
-            QCOMPARE(QApplication::focusWidget(), c.campo);
-        }
+
+        Tecla_Pela_Janela(janela.get(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(abrir.count(), 1);
+        QCOMPARE(dialogos, QStringList{"frmAbrir_Decla"});
+        Digita_Pela_Janela(janela.get(), "X");
+        QLineEdit *depois = campo(janela->Formulario_Ficha());
+        QCOMPARE(QApplication::focusWidget(), depois);
+        QCOMPARE(depois->text(), texto);
+        QVERIFY(!depois->hasSelectedText());
+    }
+
+    // Where Abrir is off (a record list's row being typed) Ctrl+A in a text
+    // field selects the field's text, as the field's own menu says.
+    void ctrl_a_where_abrir_is_off_selects_the_fields_text()
+    {
+        QVERIFY(Grade_Teste::Declaracao({}) > 0);
+        Geral::Reabre_Visao_Declaracao(0);
+        QVERIFY(Arvore_Teste::Clica_Codigo_Ficha(*janela, QStringLiteral("60")));
+        auto *lista = qobject_cast<frmListaRegistros *>(janela->Formulario_Ficha());
+        QVERIFY(lista);
+        Clique_Pela_Janela(lista->cmdIncluir);
+        QTRY_COMPARE_WITH_TIMEOUT(VarPublica::Modo_Lista_SO, QString("INCLUIR"), Espera_Maxima_ms);
+        QVERIFY(!janela->mnuAbrir_Decla->isEnabled());
+        // The partner's name, free text.
+        auto *campo = lista->findChild<QLineEdit *>(QStringLiteral("TDBTNo_PF_PJ"));
+        QVERIFY(campo);
+        QTRY_VERIFY_WITH_TIMEOUT(campo->isEnabled(), Espera_Maxima_ms);
+        Clique_Pela_Janela(campo);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), campo, Espera_Maxima_ms);
+        Digita_Pela_Janela(janela.get(), "ABC");
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Home);
+        QSignalSpy abrir(janela->mnuAbrir_Decla, &QAction::triggered);
+        Tecla_Pela_Janela(janela.get(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(campo->selectedText(), campo->text());
+        QVERIFY(!campo->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), campo);
         QCOMPARE(abrir.count(), 0);
         QVERIFY(dialogos.isEmpty());
-        QCOMPARE(janela->Formulario_Ficha(), ficha);
-        QCOMPARE(User_Types_Public::Declaracao_Corrente.In_Declaracao, declaracao);
     }
 
     // An Alt+letter that no button of the window takes (Excluir's Alt+X of

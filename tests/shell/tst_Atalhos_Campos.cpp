@@ -116,6 +116,39 @@ private slots:
         QVERIFY(!depois->hasSelectedText());
     }
 
+    // From a line sheet's cell being typed Ctrl+A is "Abrir" too: the value
+    // typed is stored as the command closes the view, and once the dialog is
+    // cancelled the grid has the focus on that cell, where the key typed
+    // next goes (a new value, as on any cell not being typed).
+    void ctrl_a_in_a_cell_being_typed_opens_abrir()
+    {
+        QVERIFY(Grade_Teste::Declaracao({}) > 0);
+        Geral::Reabre_Visao_Declaracao(0);
+        QVERIFY(Arvore_Teste::Clica_Codigo_Ficha(*janela, QStringLiteral("04A")));
+        auto *ficha = qobject_cast<Ficha_Linhas *>(janela->Formulario_Ficha());
+        QVERIFY(ficha);
+        QTRY_VERIFY_WITH_TIMEOUT(ficha->TDBGrid1->temLinhaCorrente(), Espera_Maxima_ms);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), ficha->TDBGrid1->divisaoValores(), Espera_Maxima_ms);
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Down);
+        const int linha = ficha->TDBGrid1->linha(), coluna = ficha->TDBGrid1->coluna();
+        Digita_Pela_Janela(janela.get(), "5");
+        QVERIFY(ficha->TDBGrid1->editorAtivo());
+        QSignalSpy abrir(janela->mnuAbrir_Decla, &QAction::triggered);
+
+        Tecla_Pela_Janela(janela.get(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(abrir.count(), 1);
+        QCOMPARE(dialogos, QStringList{"frmAbrir_Decla"});
+        auto *aberta = qobject_cast<Ficha_Linhas *>(janela->Formulario_Ficha());
+        QVERIFY(aberta);
+        QCOMPARE(QApplication::focusWidget(), aberta->TDBGrid1->divisaoValores());
+        QCOMPARE(aberta->TDBGrid1->linha(), linha);
+        QCOMPARE(aberta->TDBGrid1->coluna(), coluna);
+        QCOMPARE(Grade_Teste::Mostrado(aberta->TDBGrid1, linha, coluna), QString("5,00"));
+        Digita_Pela_Janela(janela.get(), "8");
+        QTest::keyClick(janela->windowHandle(), Qt::Key_Return);
+        QCOMPARE(Grade_Teste::Mostrado(aberta->TDBGrid1, linha, coluna), QString("8,00"));
+    }
+
     // Where Abrir is off (a record list's row being typed) Ctrl+A in a text
     // field selects the field's text, as the field's own menu says.
     void ctrl_a_where_abrir_is_off_selects_the_fields_text()

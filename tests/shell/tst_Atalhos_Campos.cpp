@@ -26,16 +26,16 @@ class tst_Atalhos_Campos : public Teste_Janela_Principal
     ModalDialog::Runner runnerAnterior;
     QStringList dialogos;
 
-    frmDadRepre *abreFicha03()
+    // A declaration open on the sheet of that code: its form.
+    QWidget *abreFicha(const QString &codigo)
     {
         if (Grade_Teste::Declaracao({}) <= 0)
             return nullptr;
         Geral::Reabre_Visao_Declaracao(0);
-        Arvore_Teste::Abre_Pasta(*janela, QStringLiteral("Cadastro"));
-        Arvore_Teste::Clica_Ficha(*janela, QStringLiteral("Cadastro"),
-                                  QStringLiteral("Dados do Representante e do Responsável - F03"));
-        return qobject_cast<frmDadRepre *>(janela->Formulario_Ficha());
+        return Arvore_Teste::Clica_Codigo_Ficha(*janela, codigo) ? janela->Formulario_Ficha() : nullptr;
     }
+
+    frmDadRepre *abreFicha03() { return qobject_cast<frmDadRepre *>(abreFicha(QStringLiteral("03"))); }
 
 private slots:
     void initTestCase() { Registro_Programa::Registra(); }
@@ -65,12 +65,11 @@ private slots:
     void ctrl_a_in_a_field_opens_abrir_and_selects_nothing_data()
     {
         using Campo = std::function<QLineEdit *(QWidget *)>;
-        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("ficha");
         QTest::addColumn<Campo>("campo");
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<QString>("texto");   // after an "X" typed at the caret, two characters in
-        const QString f02 = QStringLiteral("Dados Cadastrais - F02");
-        const QString f03 = QStringLiteral("Dados do Representante e do Responsável - F03");
+        const QString f02 = QStringLiteral("02"), f03 = QStringLiteral("03");
         QTest::newRow("02, the company's name")
             << f02 << Campo([](QWidget *f) { return qobject_cast<frmDadPJ *>(f)->TDBTNome; }) << "SALAMANDRA"
             << "SAXLAMANDRA";
@@ -87,15 +86,13 @@ private slots:
 
     void ctrl_a_in_a_field_opens_abrir_and_selects_nothing()
     {
-        QFETCH(QString, titulo);
+        QFETCH(QString, ficha);
         QFETCH(std::function<QLineEdit *(QWidget *)>, campo);
         QFETCH(QString, digitado);
         QFETCH(QString, texto);
-        QVERIFY(Grade_Teste::Declaracao({}) > 0);
-        Geral::Reabre_Visao_Declaracao(0);
-        Arvore_Teste::Abre_Pasta(*janela, QStringLiteral("Cadastro"));
-        Arvore_Teste::Clica_Ficha(*janela, QStringLiteral("Cadastro"), titulo);
-        QLineEdit *c = campo(janela->Formulario_Ficha());
+        QWidget *formulario = abreFicha(ficha);
+        QVERIFY(formulario);
+        QLineEdit *c = campo(formulario);
         QVERIFY(c);
         Clique_Pela_Janela(c);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), c, Espera_Maxima_ms);
@@ -122,10 +119,7 @@ private slots:
     // next goes (a new value, as on any cell not being typed).
     void ctrl_a_in_a_cell_being_typed_opens_abrir()
     {
-        QVERIFY(Grade_Teste::Declaracao({}) > 0);
-        Geral::Reabre_Visao_Declaracao(0);
-        QVERIFY(Arvore_Teste::Clica_Codigo_Ficha(*janela, QStringLiteral("04A")));
-        auto *ficha = qobject_cast<Ficha_Linhas *>(janela->Formulario_Ficha());
+        auto *ficha = qobject_cast<Ficha_Linhas *>(abreFicha(QStringLiteral("04A")));
         QVERIFY(ficha);
         QTRY_VERIFY_WITH_TIMEOUT(ficha->TDBGrid1->temLinhaCorrente(), Espera_Maxima_ms);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), ficha->TDBGrid1->divisaoValores(), Espera_Maxima_ms);
@@ -153,10 +147,7 @@ private slots:
     // field selects the field's text, as the field's own menu says.
     void ctrl_a_where_abrir_is_off_selects_the_fields_text()
     {
-        QVERIFY(Grade_Teste::Declaracao({}) > 0);
-        Geral::Reabre_Visao_Declaracao(0);
-        QVERIFY(Arvore_Teste::Clica_Codigo_Ficha(*janela, QStringLiteral("60")));
-        auto *lista = qobject_cast<frmListaRegistros *>(janela->Formulario_Ficha());
+        auto *lista = qobject_cast<frmListaRegistros *>(abreFicha(QStringLiteral("60")));
         QVERIFY(lista);
         Clique_Pela_Janela(lista->cmdIncluir);
         QTRY_COMPARE_WITH_TIMEOUT(VarPublica::Modo_Lista_SO, QString("INCLUIR"), Espera_Maxima_ms);

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStyle>
@@ -224,7 +225,13 @@ void Volta_A_Celula(QWidget *formulario, const Lugar_Formulario &lugar)
     if (!grade || !inteiro || !grade->model() || lugar.linha < 0)
         return;
     const QModelIndex celula = grade->model()->index(lugar.linha, lugar.coluna, grade->rootIndex());
-    if (celula.isValid() && celula != grade->currentIndex())
+    if (!celula.isValid())
+        return;
+    // The lines and columns in sight as the user left them, before the cell
+    // is made current (a grid scrolls only as far as the cell needs).
+    grade->verticalScrollBar()->setValue(lugar.rolagemVertical);
+    grade->horizontalScrollBar()->setValue(lugar.rolagemHorizontal);
+    if (celula != grade->currentIndex())
         grade->setCurrentIndex(celula);
 }
 
@@ -271,6 +278,8 @@ Lugar_Formulario Lugar_Foco(const QWidget *formulario)
         lugar.grade = Caminho(grade, formulario);
         lugar.linha = grade->currentIndex().row();
         lugar.coluna = grade->currentIndex().column();
+        lugar.rolagemVertical = grade->verticalScrollBar()->value();
+        lugar.rolagemHorizontal = grade->horizontalScrollBar()->value();
     }
     return lugar;
 }

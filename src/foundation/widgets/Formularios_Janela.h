@@ -46,7 +46,9 @@ void Foca_Campo_Formulario(QWidget *formulario, bool recemAberto = false);
 // of the same form (the form closed and opened again) finds it again; the
 // caret and selection of a text field; the current cell of the form's grid,
 // the one the control is in, or else the first grid with a current cell (a
-// record list's chosen row, while the focus is on one of its buttons).
+// record list's chosen row, while the focus is on one of its buttons), and
+// where that grid was scrolled (its scroll bars' values: the lines and the
+// period in sight).
 struct Lugar_Formulario
 {
     struct Passo
@@ -59,6 +61,7 @@ struct Lugar_Formulario
     int cursor = -1, inicioSelecao = -1, tamanhoSelecao = 0;
     QList<Passo> grade;
     int linha = -1, coluna = -1;
+    int rolagemVertical = 0, rolagemHorizontal = 0;
 
     bool vazio() const { return caminho.isEmpty(); }
 };
@@ -69,9 +72,11 @@ Lugar_Formulario Lugar_Foco(const QWidget *formulario);
 // Gives the form the focus at a place taken from it or from another instance
 // of it: the same control (the nearest one around it that can take the focus,
 // where a step of the path has no match, as a cell editor of the other
-// instance), the same cell of its grid when the grid still has it, the same
-// caret and selection, the caret kept within the text. False, and nothing
-// done, when no control of the form that can take the focus matches the place.
+// instance), the same cell of its grid when the grid still has it, scrolled
+// as it was first (where its sizes allow) and then as far as that cell needs,
+// the same caret and selection, the caret kept within the text. False, and
+// nothing done, when no control of the form that can take the focus matches
+// the place.
 bool Volta_Ao_Lugar(QWidget *formulario, const Lugar_Formulario &lugar);
 
 // Hands the user's place to a form about to be shown again (the sheet the

@@ -246,6 +246,40 @@ private slots:
         QCOMPARE(digitado->cursorPosition(), 2);
     }
 
+    // The opening over (the events pending as the place was given back have
+    // run), a placement of the form is its own again; a place handed to it
+    // anew is given back at its next placement.
+    void a_placement_after_the_opening_is_the_forms_own()
+    {
+        Formularios::Lugar_Formulario lembrado;
+        {
+            Janela_Com_Formulario primeira;
+            FAZ(mostra(primeira));
+            primeira.ultimo->setFocus();
+            lembrado = Formularios::Lugar_Foco(primeira.formulario);
+        }
+        Janela_Com_Formulario j;
+        Formularios::Da_Lugar(j.formulario, lembrado);
+        FAZ(mostra(j));
+        int propria = 0;
+        const auto primeiroCampo = [&] {
+            ++propria;
+            j.primeiro->setFocus();
+        };
+        QVERIFY(Formularios::Coloca_Foco(j.formulario, primeiroCampo));
+        QCOMPARE(nomeDoFoco(j), QStringLiteral("ultimo"));
+
+        QVERIFY(Espera_Temporizadores(0));
+        QVERIFY(!Formularios::Coloca_Foco(j.formulario, primeiroCampo));
+        QCOMPARE(propria, 1);
+        QCOMPARE(nomeDoFoco(j), QStringLiteral("primeiro"));
+
+        Formularios::Da_Lugar(j.formulario, lembrado);
+        QVERIFY(Formularios::Coloca_Foco(j.formulario, primeiroCampo));
+        QCOMPARE(propria, 1);
+        QCOMPARE(nomeDoFoco(j), QStringLiteral("ultimo"));
+    }
+
     // A grid comes back scrolled as the user left it (the lines in sight
     // above the cell kept), not merely as far as its cell needs.
     void a_grid_comes_back_scrolled_as_it_was_left()

@@ -301,8 +301,10 @@ bool Volta_Ao_Lugar(QWidget *formulario, const Lugar_Formulario &lugar)
 
 void Da_Lugar(QWidget *formulario, const Lugar_Formulario &lugar)
 {
-    if (formulario && !lugar.vazio())
-        formulario->setProperty(Propriedade_Lugar_Dado, QVariant::fromValue(lugar));
+    if (!formulario || lugar.vazio())
+        return;
+    formulario->setProperty(Propriedade_Lugar_Devolvido, QVariant());
+    formulario->setProperty(Propriedade_Lugar_Dado, QVariant::fromValue(lugar));
 }
 
 bool Coloca_Foco(QWidget *formulario, const std::function<void()> &propria)
@@ -314,7 +316,12 @@ bool Coloca_Foco(QWidget *formulario, const std::function<void()> &propria)
     const QVariant dado = formulario->property(Propriedade_Lugar_Dado);
     formulario->setProperty(Propriedade_Lugar_Dado, QVariant());
     if (dado.isValid() && Volta_Ao_Lugar(formulario, dado.value<Lugar_Formulario>())) {
+        // The later moments of this opening are under way: a placement the
+        // form queued as it showed (once laid out) waits among the pending
+        // events, and the mark goes after them.
         formulario->setProperty(Propriedade_Lugar_Devolvido, true);
+        QTimer::singleShot(0, formulario,
+                           [formulario] { formulario->setProperty(Propriedade_Lugar_Devolvido, QVariant()); });
         return true;
     }
     if (propria)

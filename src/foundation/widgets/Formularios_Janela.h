@@ -86,10 +86,12 @@ void Da_Lugar(QWidget *formulario, const Lugar_Formulario &lugar);
 // The first placement of the focus of a form just shown: at the place handed
 // to it, when it has one and a control of it matches, else by `propria`, the
 // form's own (its first field, its grid's first cell). A form that places its
-// focus at more than one moment (as it shows, and again once laid out) comes
-// here each time: once the user's place is given back, the later moments
-// leave the focus there, with what was typed since. True when the focus is at
-// the user's place.
+// focus at more than one moment as it opens (as it shows, and again once laid
+// out) comes here each time: once the user's place is given back, the later
+// moments of that opening leave the focus there, with what was typed since.
+// The opening is over once the events pending then have run, or when the
+// form is handed a new place: a placement after that is the form's own again.
+// True when the focus is at the user's place.
 bool Coloca_Foco(QWidget *formulario, const std::function<void()> &propria);
 
 // The look of a sheet form: grey, Arial 8.25; and its title label

@@ -508,6 +508,34 @@ void Ajusta_Altura_Cabecalho(QTableView *grade, int minima)
     grade->updateGeometry();
 }
 
+namespace {
+constexpr const char *Propriedade_Largura_Colunas = "Formularios_Largura_Colunas";
+}
+
+void Define_Largura_Colunas(QAbstractItemView *grade, const QList<Coluna_Encaixe> &colunas)
+{
+    int largura = 2 * grade->frameWidth() + grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grade);
+    for (const Coluna_Encaixe &c : colunas)
+        largura += c.pisoMinimo;
+    grade->setProperty(Propriedade_Largura_Colunas, largura);
+}
+
+int Largura_Necessaria(const QWidget *formulario)
+{
+    if (!formulario)
+        return 0;
+    int largura = formulario->minimumSizeHint().expandedTo(formulario->minimumSize()).width();
+    for (const QAbstractItemView *grade : formulario->findChildren<QAbstractItemView *>()) {
+        const QVariant colunas = grade->property(Propriedade_Largura_Colunas);
+        if (!colunas.isValid() || !grade->isVisibleTo(formulario))
+            continue;
+        // The least the form's layout gives the grid, as it measures it.
+        const int minima = grade->minimumWidth() > 0 ? grade->minimumWidth() : grade->minimumSizeHint().width();
+        largura += std::max(0, colunas.toInt() - minima);
+    }
+    return largura;
+}
+
 void Linhas_Com_Texto_Inteiro(QTableView *grade)
 {
     grade->setWordWrap(true);

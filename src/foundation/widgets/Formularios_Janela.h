@@ -179,6 +179,15 @@ QList<int> Encaixa_Larguras(const QList<Coluna_Encaixe> &colunas, int vista);
 // less than `minima`.
 void Ajusta_Altura_Cabecalho(QTableView *grade, int minima);
 
+// A grid that fits its columns to its width (Encaixa_Larguras) tells the
+// width it needs to show them all at their least floors, its frame and a
+// vertical scroll bar counted; and the least width a form takes with nothing
+// of it cut: its least size, wider by what a grid of it so told needs beyond
+// its own least. The main window leaves the open sheet's form that much
+// where it can.
+void Define_Largura_Colunas(QAbstractItemView *grade, const QList<Coluna_Encaixe> &colunas);
+int Largura_Necessaria(const QWidget *formulario);
+
 // The size a list of pendencies opens with (the verification's, the
 // import's): wide enough that a description wraps in few lines.
 inline constexpr QSize Tamanho_Lista_Pendencias{720, 520};

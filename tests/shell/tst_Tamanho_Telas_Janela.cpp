@@ -163,8 +163,7 @@ private slots:
         };
         // The tree widened by the user until a line sheet's descriptions are
         // cut: as the window narrows it yields what the sheet's figures need,
-        // and takes its width back as the window widens. A record list's
-        // grid may then scroll (its floors are wider than a line sheet's).
+        // and takes its width back as the window widens.
         const Caminho_Janela arvoreLarga = {{Passo::Maximizada}, {Passo::Divisor, 150}, {Passo::Restaurada},
                                             {Passo::Maximizada}};
         const QStringList real = Perfis().first().respostas;

@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -106,7 +107,13 @@ void centre(QWidget *window)
     const QRect area = screen->availableGeometry();
     const QRect base = over ? over->frameGeometry().intersected(area) : area;
     const QRect target = base.isValid() ? base : area;
-    const QSize size = window->frameGeometry().size().expandedTo(window->size());
+    QSize size = window->frameGeometry().size().expandedTo(window->size());
+    // A window not yet on the screen has no frame yet: it gets the frame of
+    // the window it opens over (one window manager decorates both), so that
+    // its frame, where the window manager puts it, is what is centred and
+    // kept whole, not its bare contents.
+    if (over && window->frameGeometry().size() == window->size() && !(window->windowFlags() & Qt::FramelessWindowHint))
+        size += over->frameGeometry().size() - over->size();
     window->move(fitted(target.center().x(), size.width(), area.left(), area.right() + 1),
                  fitted(target.center().y(), size.height(), area.top(), area.bottom() + 1));
 }
@@ -127,6 +134,14 @@ int exec(QDialog *dialog)
     // A job's question, notice or list that comes up while the user is in
     // another program does not take the keys from it.
     Activation::opensWithoutTakingFocus(dialog);
+    // A window manager places a dialog over the window it is transient for,
+    // whatever place the program asks: one with no parent (a message box)
+    // would be transient for the program as a whole, and put over its main
+    // window.
+    if (under && !dialog->parentWidget() && under->windowHandle()) {
+        dialog->winId();
+        dialog->windowHandle()->setTransientParent(under->windowHandle());
+    }
     HeldKeys::Closing closing(dialog, under);
     const Runner &runner = installed();
     const int result = runner ? runner(dialog) : dialog->exec();

@@ -384,6 +384,9 @@ void Verifica_Pendencias()
     mostraDialogo(QStringLiteral("frmEscala"));
     VarPublica::Dialogo_Modal_Aberto = 0;
 
+    // The check is over: the sheet built again is placed and captioned as
+    // after any command, at the period the user had in sight.
+    VarPublica::Verificacao_Em_Curso = 0;
     if (formularioFicha())
         ignorandoErros([] { Registro_Formularios::Reabre_Ficha_Ativa(); });
     VarPublica::Modo_Edicao = Edicao;
@@ -391,7 +394,6 @@ void Verifica_Pendencias()
     // to the form as a whole would take none.
     if (QWidget *aberta = formularioFicha(); aberta && aberta->focusWidget())
         Formularios::Foca_Campo_Formulario(aberta);
-    VarPublica::Verificacao_Em_Curso = 0;
     Geral::Habilita_Navegacao(true);
 }
 

@@ -540,7 +540,9 @@ void MDIKova::Ajusta_Largura_Arvore()
 
 int MDIKova::Largura_Arvore_Usuario() const
 {
-    return Largura_Que_Deixa(larguraArvoreGuardada.toInt(), Registro_Formularios::Largura_Minima_Fichas_Linhas());
+    const int ficha = Ficha_Carregada() ? Formularios::Largura_Necessaria(Formulario_Ficha())
+                                        : Registro_Formularios::Largura_Minima_Fichas_Linhas();
+    return Largura_Que_Deixa(larguraArvoreGuardada.toInt(), ficha);
 }
 
 void MDIKova::Aplica_Largura_Arvore()

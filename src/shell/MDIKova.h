@@ -102,10 +102,10 @@ public:
     // the room in which a line sheet shows its value columns; narrower (down
     // to the panel's least) where it would not.
     int Largura_Inicial_Arvore() const;
-    // The width the user last gave the panel, where that leaves the sheet
-    // forms the room in which a line sheet still shows its value columns
-    // (its descriptions cut); narrower (down to the panel's least) where it
-    // would not.
+    // The width the user last gave the panel, where that leaves the open
+    // sheet's form the least width it takes with nothing of it cut (a line
+    // sheet's value columns whole, its descriptions cut; a list's columns at
+    // their floors); narrower (down to the panel's least) where it would not.
     int Largura_Arvore_Usuario() const;
 
 protected:

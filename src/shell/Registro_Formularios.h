@@ -38,8 +38,9 @@ inline std::function<void()> Reabre_Ficha_Ativa = [] {};
 // put theirs in; until then 0 (no such form).
 inline std::function<int()> Largura_Fichas_Linhas = [] { return 0; };
 // The narrowest place in which every line sheet's form still shows its value
-// columns, its descriptions cut to their least: a width the user gave the
-// sheet tree yields down to leaving that much as the window narrows. 0 until
+// columns, its descriptions cut to their least: while no sheet form is open,
+// a width the user gave the sheet tree yields down to leaving that much as
+// the window narrows (an open form's own need counts otherwise). 0 until
 // the line-sheet forms put theirs in.
 inline std::function<int()> Largura_Minima_Fichas_Linhas = [] { return 0; };
 

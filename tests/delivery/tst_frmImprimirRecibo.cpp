@@ -20,6 +20,7 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/MessageBoxResponder.h"
+#include "platform/ModalDialog.h"
 #include "platform/ProgramSettings.h"
 #include "delivery/widgets/Dialogos_Entrega.h"
 #include "shell/Geral_Janela.h"
@@ -32,6 +33,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableView>
@@ -346,6 +348,60 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m.isVisible(), Espera_Maxima_ms);
         QCOMPARE(caixas->pedidos.size(), 1);
         QVERIFY(Mostrou(caixas->pedidos[0], "001205"));
+    }
+
+    // The message that no declaration was written, shown over the list of
+    // written declarations as the list opens, is centred on the list, not on
+    // the window under it: the receipt dialog moved by the user toward the
+    // screen's edge, the list opens over it, against that edge, whole.
+    void the_message_over_the_empty_list_is_centred_on_the_list()
+    {
+        QVERIFY(QDir(VarPublica::Pasta_Aplicativo).mkpath("Declaracoes Gravadas"));
+        MessageService::setResponder(&MessageBoxResponder::responde);
+        QWidget principal;
+        principal.setGeometry(0, 0, 1000, 700);
+        principal.show();
+        principal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&principal, Espera_Maxima_ms));
+        QPointer<QDialog> lista;
+        QRect caixa, base;
+        bool transitoria = false;
+        dialogos->responde([](QDialog *d) {
+            d->show();
+            d->move(d->x() + 150, d->y() + 90);
+            ESPERA_REGISTRADA(d->isActiveWindow());
+            qobject_cast<frmImprimirRecibo *>(d)->cmdOk->click();
+            return d->result();
+        });
+        dialogos->responde([&lista](QDialog *d) {
+            lista = d;
+            return d->exec();
+        });
+        dialogos->responde([&](QDialog *d) {
+            d->show();
+            if (ESPERA_REGISTRADA(d->isActiveWindow()) && lista) {
+                caixa = d->frameGeometry();
+                base = lista->frameGeometry();
+                transitoria = d->windowHandle()->transientParent() == lista->windowHandle();
+            }
+            d->hide();
+            return int(QDialog::Accepted);
+        });
+        frmImprimirRecibo recibo(&principal);
+        FAZ(ModalDialog::exec(&recibo));
+        QCOMPARE(dialogos->mostrados.mid(0, 2), (QStringList{"frmImprimirRecibo", "frmMostraDclaGerada"}));
+        QCOMPARE(dialogos->mostrados.size(), 3);
+        QVERIFY(!base.isEmpty());
+        // The window manager, which may place a dialog over the window it is
+        // transient for, places it there too.
+        QVERIFY(transitoria);
+        QVERIFY2(qAbs(base.center().x() - principal.frameGeometry().center().x()) > 20,
+                 "the list opened on the main window's centre");
+        QVERIFY(principal.screen()->availableGeometry().contains(base));
+        QVERIFY2(qAbs(caixa.center().x() - base.center().x()) <= 1 && qAbs(caixa.center().y() - base.center().y()) <= 1,
+                 qPrintable(QStringLiteral("the box at %1,%2 %3x%4 over the list at %5,%6 %7x%8")
+                                .arg(caixa.x()).arg(caixa.y()).arg(caixa.width()).arg(caixa.height())
+                                .arg(base.x()).arg(base.y()).arg(base.width()).arg(base.height())));
     }
 
     // Ctrl+R in the main window, Enter on the program folder, Enter on the

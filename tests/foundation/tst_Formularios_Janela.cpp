@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -243,6 +244,69 @@ private slots:
         QVERIFY(digitado);
         QCOMPARE(digitado->text(), QStringLiteral("12"));
         QCOMPARE(digitado->cursorPosition(), 2);
+    }
+
+    // The opening over (the events pending as the place was given back have
+    // run), a placement of the form is its own again; a place handed to it
+    // anew is given back at its next placement.
+    void a_placement_after_the_opening_is_the_forms_own()
+    {
+        Formularios::Lugar_Formulario lembrado;
+        {
+            Janela_Com_Formulario primeira;
+            FAZ(mostra(primeira));
+            primeira.ultimo->setFocus();
+            lembrado = Formularios::Lugar_Foco(primeira.formulario);
+        }
+        Janela_Com_Formulario j;
+        Formularios::Da_Lugar(j.formulario, lembrado);
+        FAZ(mostra(j));
+        int propria = 0;
+        const auto primeiroCampo = [&] {
+            ++propria;
+            j.primeiro->setFocus();
+        };
+        QVERIFY(Formularios::Coloca_Foco(j.formulario, primeiroCampo));
+        QCOMPARE(nomeDoFoco(j), QStringLiteral("ultimo"));
+
+        QVERIFY(Espera_Temporizadores(0));
+        QVERIFY(!Formularios::Coloca_Foco(j.formulario, primeiroCampo));
+        QCOMPARE(propria, 1);
+        QCOMPARE(nomeDoFoco(j), QStringLiteral("primeiro"));
+
+        Formularios::Da_Lugar(j.formulario, lembrado);
+        QVERIFY(Formularios::Coloca_Foco(j.formulario, primeiroCampo));
+        QCOMPARE(propria, 1);
+        QCOMPARE(nomeDoFoco(j), QStringLiteral("ultimo"));
+    }
+
+    // A grid comes back scrolled as the user left it (the lines in sight
+    // above the cell kept), not merely as far as its cell needs.
+    void a_grid_comes_back_scrolled_as_it_was_left()
+    {
+        Formularios::Lugar_Formulario lembrado;
+        int topo = 0;
+        {
+            Janela_Com_Formulario primeira;
+            primeira.modelo.setRowCount(80);
+            FAZ(mostra(primeira));
+            primeira.grade->verticalScrollBar()->setValue(40);
+            topo = primeira.grade->verticalScrollBar()->value();
+            QVERIFY(topo > 0);
+            primeira.grade->setCurrentIndex(primeira.modelo.index(topo, 1));
+            primeira.grade->setFocus();
+            QCOMPARE(primeira.grade->verticalScrollBar()->value(), topo);
+            lembrado = Formularios::Lugar_Foco(primeira.formulario);
+        }
+        Janela_Com_Formulario j;
+        j.modelo.setRowCount(80);
+        FAZ(mostra(j));
+        j.fora->setFocus();
+
+        QVERIFY(Formularios::Volta_Ao_Lugar(j.formulario, lembrado));
+        QCOMPARE(nomeDoFoco(j), QStringLiteral("grade"));
+        QCOMPARE(j.grade->currentIndex(), j.modelo.index(topo, 1));
+        QCOMPARE(j.grade->verticalScrollBar()->value(), topo);
     }
 };
 

@@ -12,11 +12,12 @@ namespace {
 
 // A change of the main window the user makes with a sheet open: the window
 // maximised on the 1280 x 800 screen, restored to its normal 1000 x 700, at
-// the size of a maximised window on a 1024 x 768 screen, or the tree's
-// splitter dragged so many pixels (the tree wider for a positive count).
+// the size of a maximised window on a 1024 x 768 or an 800 x 600 screen, or
+// the tree's splitter dragged so many pixels (the tree wider for a positive
+// count).
 struct Passo
 {
-    enum Tipo { Maximizada, Restaurada, Tela_1024, Divisor } tipo;
+    enum Tipo { Maximizada, Restaurada, Tela_1024, Tela_800, Divisor } tipo;
     int arrasto = 0;
 };
 using Caminho_Janela = QList<Passo>;
@@ -30,6 +31,8 @@ QString Nome_Passo(const Passo &p)
         return QStringLiteral("restaurada");
     case Passo::Tela_1024:
         return QStringLiteral("1024x768");
+    case Passo::Tela_800:
+        return QStringLiteral("800x600");
     case Passo::Divisor:
         return QStringLiteral("divisor %1%2").arg(p.arrasto > 0 ? u"+" : u"").arg(p.arrasto);
     }
@@ -116,6 +119,11 @@ private:
             janela->setGeometry(0, 0, 1024, 768);
             QTRY_COMPARE_WITH_TIMEOUT(janela->frameGeometry().size(), QSize(1024, 768), Espera_Maxima_ms);
             break;
+        case Passo::Tela_800:
+            janela->showNormal();
+            janela->setGeometry(0, 0, 800, 600);
+            QTRY_COMPARE_WITH_TIMEOUT(janela->frameGeometry().size(), QSize(800, 600), Espera_Maxima_ms);
+            break;
         case Passo::Divisor: {
             const int antes = janela->picTreeView->width();
             Arrasta(janela->splArvore, passo.arrasto);
@@ -155,8 +163,7 @@ private slots:
         };
         // The tree widened by the user until a line sheet's descriptions are
         // cut: as the window narrows it yields what the sheet's figures need,
-        // and takes its width back as the window widens. A record list's
-        // grid may then scroll (its floors are wider than a line sheet's).
+        // and takes its width back as the window widens.
         const Caminho_Janela arvoreLarga = {{Passo::Maximizada}, {Passo::Divisor, 150}, {Passo::Restaurada},
                                             {Passo::Maximizada}};
         const QStringList real = Perfis().first().respostas;
@@ -168,14 +175,25 @@ private slots:
             bool linhas;
         } fichas[] = {{"04AR", real, true}, {"15", arbitrado, true}, {"21", real, true}, {"31", real, true},
                       {"57", real, false}};
+        const auto linha = [](const char *ficha, const QStringList &respostas, const Caminho_Janela &caminho) {
+            QStringList nomes;
+            for (const Passo &p : caminho)
+                nomes << Nome_Passo(p);
+            QTest::addRow("%s: %s", ficha, qPrintable(nomes.join(u", "))) << QString::fromLatin1(ficha) << respostas
+                                                                         << caminho;
+        };
         for (const auto &f : fichas)
-            for (const Caminho_Janela &caminho : caminhos + (f.linhas ? QList<Caminho_Janela>{arvoreLarga} : QList<Caminho_Janela>{})) {
-                QStringList nomes;
-                for (const Passo &p : caminho)
-                    nomes << Nome_Passo(p);
-                QTest::addRow("%s: %s", f.ficha, qPrintable(nomes.join(u", ")))
-                    << QString::fromLatin1(f.ficha) << f.respostas << caminho;
-            }
+            for (const Caminho_Janela &caminho : caminhos + (f.linhas ? QList<Caminho_Janela>{arvoreLarga} : QList<Caminho_Janela>{}))
+                linha(f.ficha, f.respostas, caminho);
+        // The tree widened by the user with a list open whose columns need
+        // more than a line sheet's figures: as the window narrows the tree
+        // yields what that list needs, and takes its width back as the
+        // window widens. 19's eight columns at their floors need more than
+        // an 800 x 600 window leaves beside the tree at its least.
+        linha("19", real, {{Passo::Maximizada}, {Passo::Divisor, 40}, {Passo::Restaurada}, {Passo::Tela_1024},
+                           {Passo::Maximizada}});
+        linha("23", real, {{Passo::Maximizada}, {Passo::Divisor, 100}, {Passo::Restaurada}, {Passo::Tela_800},
+                           {Passo::Maximizada}});
     }
 
     void figures_stay_in_the_places_width_as_the_window_changes()

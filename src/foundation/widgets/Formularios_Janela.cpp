@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStyle>
@@ -224,7 +225,13 @@ void Volta_A_Celula(QWidget *formulario, const Lugar_Formulario &lugar)
     if (!grade || !inteiro || !grade->model() || lugar.linha < 0)
         return;
     const QModelIndex celula = grade->model()->index(lugar.linha, lugar.coluna, grade->rootIndex());
-    if (celula.isValid() && celula != grade->currentIndex())
+    if (!celula.isValid())
+        return;
+    // The lines and columns in sight as the user left them, before the cell
+    // is made current (a grid scrolls only as far as the cell needs).
+    grade->verticalScrollBar()->setValue(lugar.rolagemVertical);
+    grade->horizontalScrollBar()->setValue(lugar.rolagemHorizontal);
+    if (celula != grade->currentIndex())
         grade->setCurrentIndex(celula);
 }
 
@@ -271,6 +278,8 @@ Lugar_Formulario Lugar_Foco(const QWidget *formulario)
         lugar.grade = Caminho(grade, formulario);
         lugar.linha = grade->currentIndex().row();
         lugar.coluna = grade->currentIndex().column();
+        lugar.rolagemVertical = grade->verticalScrollBar()->value();
+        lugar.rolagemHorizontal = grade->horizontalScrollBar()->value();
     }
     return lugar;
 }
@@ -292,8 +301,10 @@ bool Volta_Ao_Lugar(QWidget *formulario, const Lugar_Formulario &lugar)
 
 void Da_Lugar(QWidget *formulario, const Lugar_Formulario &lugar)
 {
-    if (formulario && !lugar.vazio())
-        formulario->setProperty(Propriedade_Lugar_Dado, QVariant::fromValue(lugar));
+    if (!formulario || lugar.vazio())
+        return;
+    formulario->setProperty(Propriedade_Lugar_Devolvido, QVariant());
+    formulario->setProperty(Propriedade_Lugar_Dado, QVariant::fromValue(lugar));
 }
 
 bool Coloca_Foco(QWidget *formulario, const std::function<void()> &propria)
@@ -305,7 +316,12 @@ bool Coloca_Foco(QWidget *formulario, const std::function<void()> &propria)
     const QVariant dado = formulario->property(Propriedade_Lugar_Dado);
     formulario->setProperty(Propriedade_Lugar_Dado, QVariant());
     if (dado.isValid() && Volta_Ao_Lugar(formulario, dado.value<Lugar_Formulario>())) {
+        // The later moments of this opening are under way: a placement the
+        // form queued as it showed (once laid out) waits among the pending
+        // events, and the mark goes after them.
         formulario->setProperty(Propriedade_Lugar_Devolvido, true);
+        QTimer::singleShot(0, formulario,
+                           [formulario] { formulario->setProperty(Propriedade_Lugar_Devolvido, QVariant()); });
         return true;
     }
     if (propria)
@@ -490,6 +506,34 @@ void Ajusta_Altura_Cabecalho(QTableView *grade, int minima)
     cabecalho->setFixedHeight(altura + 8);
     // The grid's least height holds the header.
     grade->updateGeometry();
+}
+
+namespace {
+constexpr const char *Propriedade_Largura_Colunas = "Formularios_Largura_Colunas";
+}
+
+void Define_Largura_Colunas(QAbstractItemView *grade, const QList<Coluna_Encaixe> &colunas)
+{
+    int largura = 2 * grade->frameWidth() + grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grade);
+    for (const Coluna_Encaixe &c : colunas)
+        largura += c.pisoMinimo;
+    grade->setProperty(Propriedade_Largura_Colunas, largura);
+}
+
+int Largura_Necessaria(const QWidget *formulario)
+{
+    if (!formulario)
+        return 0;
+    int largura = formulario->minimumSizeHint().expandedTo(formulario->minimumSize()).width();
+    for (const QAbstractItemView *grade : formulario->findChildren<QAbstractItemView *>()) {
+        const QVariant colunas = grade->property(Propriedade_Largura_Colunas);
+        if (!colunas.isValid() || !grade->isVisibleTo(formulario))
+            continue;
+        // The least the form's layout gives the grid, as it measures it.
+        const int minima = grade->minimumWidth() > 0 ? grade->minimumWidth() : grade->minimumSizeHint().width();
+        largura += std::max(0, colunas.toInt() - minima);
+    }
+    return largura;
 }
 
 void Linhas_Com_Texto_Inteiro(QTableView *grade)

@@ -46,7 +46,9 @@ void Foca_Campo_Formulario(QWidget *formulario, bool recemAberto = false);
 // of the same form (the form closed and opened again) finds it again; the
 // caret and selection of a text field; the current cell of the form's grid,
 // the one the control is in, or else the first grid with a current cell (a
-// record list's chosen row, while the focus is on one of its buttons).
+// record list's chosen row, while the focus is on one of its buttons), and
+// where that grid was scrolled (its scroll bars' values: the lines and the
+// period in sight).
 struct Lugar_Formulario
 {
     struct Passo
@@ -59,6 +61,7 @@ struct Lugar_Formulario
     int cursor = -1, inicioSelecao = -1, tamanhoSelecao = 0;
     QList<Passo> grade;
     int linha = -1, coluna = -1;
+    int rolagemVertical = 0, rolagemHorizontal = 0;
 
     bool vazio() const { return caminho.isEmpty(); }
 };
@@ -69,9 +72,11 @@ Lugar_Formulario Lugar_Foco(const QWidget *formulario);
 // Gives the form the focus at a place taken from it or from another instance
 // of it: the same control (the nearest one around it that can take the focus,
 // where a step of the path has no match, as a cell editor of the other
-// instance), the same cell of its grid when the grid still has it, the same
-// caret and selection, the caret kept within the text. False, and nothing
-// done, when no control of the form that can take the focus matches the place.
+// instance), the same cell of its grid when the grid still has it, scrolled
+// as it was first (where its sizes allow) and then as far as that cell needs,
+// the same caret and selection, the caret kept within the text. False, and
+// nothing done, when no control of the form that can take the focus matches
+// the place.
 bool Volta_Ao_Lugar(QWidget *formulario, const Lugar_Formulario &lugar);
 
 // Hands the user's place to a form about to be shown again (the sheet the
@@ -81,10 +86,12 @@ void Da_Lugar(QWidget *formulario, const Lugar_Formulario &lugar);
 // The first placement of the focus of a form just shown: at the place handed
 // to it, when it has one and a control of it matches, else by `propria`, the
 // form's own (its first field, its grid's first cell). A form that places its
-// focus at more than one moment (as it shows, and again once laid out) comes
-// here each time: once the user's place is given back, the later moments
-// leave the focus there, with what was typed since. True when the focus is at
-// the user's place.
+// focus at more than one moment as it opens (as it shows, and again once laid
+// out) comes here each time: once the user's place is given back, the later
+// moments of that opening leave the focus there, with what was typed since.
+// The opening is over once the events pending then have run, or when the
+// form is handed a new place: a placement after that is the form's own again.
+// True when the focus is at the user's place.
 bool Coloca_Foco(QWidget *formulario, const std::function<void()> &propria);
 
 // The look of a sheet form: grey, Arial 8.25; and its title label
@@ -171,6 +178,15 @@ QList<int> Encaixa_Larguras(const QList<Coluna_Encaixe> &colunas, int vista);
 // The header as tall as the longest caption wraps in its column, and never
 // less than `minima`.
 void Ajusta_Altura_Cabecalho(QTableView *grade, int minima);
+
+// A grid that fits its columns to its width (Encaixa_Larguras) tells the
+// width it needs to show them all at their least floors, its frame and a
+// vertical scroll bar counted; and the least width a form takes with nothing
+// of it cut: its least size, wider by what a grid of it so told needs beyond
+// its own least. The main window leaves the open sheet's form that much
+// where it can.
+void Define_Largura_Colunas(QAbstractItemView *grade, const QList<Coluna_Encaixe> &colunas);
+int Largura_Necessaria(const QWidget *formulario);
 
 // The size a list of pendencies opens with (the verification's, the
 // import's): wide enough that a description wraps in few lines.

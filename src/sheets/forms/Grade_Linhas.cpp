@@ -1,6 +1,7 @@
 #include "Grade_Linhas.h"
 
 #include "Calculo_Generico_Celula.h"
+#include "Ficha_Linhas.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/FieldEntry.h"
@@ -487,15 +488,48 @@ void Grade_Linhas::vincula()
     aplicaVisibilidade();
 }
 
+QWidget *Grade_Linhas::formulario()
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<Ficha_Linhas *>(w))
+            return w;
+    return this;
+}
+
+void Grade_Linhas::anotaLugar()
+{
+    m_lugar = Formularios::Lugar_Foco(formulario());
+}
+
 void Grade_Linhas::reposiciona()
 {
     atualiza();
+    if (voltaAoLugar(std::exchange(m_lugar, {})))
+        return;
     const tpDefinicaoFicha &d = User_Types_Public::Definicao_Ficha;
     if (VarPublica::Ficha_Corrente == u"27")
         posiciona(d.Nu_Pri_Lin_Foco_col2, d.Nu_Pri_Col_Captacaocol1);
     else
         posiciona(d.Nu_Pri_Lin_Foco_col1, d.Nu_Pri_Col_Captacaocol1);
     focaGrade();
+}
+
+// The sheet built again has the same lines and periods: a place in it is
+// one of its lines and of the value columns its layout shows.
+bool Grade_Linhas::voltaAoLugar(const Formularios::Lugar_Formulario &lugar)
+{
+    if (lugar.linha < 0 || lugar.linha >= m_modelo->rowCount() || !m_colunas.contains(lugar.coluna))
+        return false;
+    {
+        const QScopedValueRollback quieta(m_vinculando, true);
+        m_valores->verticalScrollBar()->setValue(lugar.rolagemVertical);
+        m_valores->horizontalScrollBar()->setValue(lugar.rolagemHorizontal);
+    }
+    // The build ran the rules of the sheet's first period and captioned the
+    // value split by its layout: the form runs those of the period in sight,
+    // as after a scroll, before the cursor goes back to a line they open.
+    emit colunaEsquerdaAlterada(colunaEsquerda());
+    return Formularios::Volta_Ao_Lugar(formulario(), lugar);
 }
 
 // The captions over the splits show only when one of them has a text.

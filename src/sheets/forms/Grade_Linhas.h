@@ -1,5 +1,6 @@
 #pragma once
 #include "Config_Grid_Edicao.h"
+#include "foundation/widgets/Formularios_Janela.h"
 #include "sheets/model/Config_Fichas.h"
 
 #include <QFrame>
@@ -60,10 +61,12 @@ public:
     void fechaEditor() override;
 
     // Config_Fichas::Grade_Formulario: the fixed look, the binding to the
-    // sheet just laid out, and the cursor back at the sheet's first place after
-    // the main window rebuilt it.
+    // sheet just laid out, and, around a build of the sheet again from its
+    // stored values, the user's place in the form noted and given back (the
+    // sheet's first place where it is gone).
     void formata() override;
     void vincula() override;
+    void anotaLugar() override;
     void reposiciona() override;
 
     // The value columns that a sheet's layout shows, with their captions and
@@ -156,6 +159,10 @@ private:
     void ajustaLarguras();
     int larguraMinimaDescricao() const;
     void saiuDoFoco(QWidget *antes, QWidget *agora);
+    // The sheet form the grid is in (the grid itself, shown alone): the
+    // user's place is the form's, the cell or a control beside the grid.
+    QWidget *formulario();
+    bool voltaAoLugar(const Formularios::Lugar_Formulario &lugar);
     int alturaLinha() const;
     QString textoCelula(int linha, int coluna) const;
 
@@ -188,4 +195,6 @@ private:
     bool m_focoDentro = false;
     int m_estiloCursor = 2;
     int m_alturaPropria = 0;
+    // The place noted before the sheet is built again.
+    Formularios::Lugar_Formulario m_lugar;
 };

@@ -81,16 +81,14 @@ void frmEscalaTransporteValores::Timer1_Timer()
     accept();
 }
 
-void frmEscalaTransporteValores::Reabre_Ficha(Grade_Linhas *grade, int coluna)
+// The sheet shows the values copied with the user's line, column and period
+// in sight as before, and the grid takes the keys (the button had them).
+void frmEscalaTransporteValores::Reabre_Ficha(Grade_Linhas *grade)
 {
     const QString ficha = VarPublica::Ficha_Corrente;
     Config_Fichas::Abre_Ficha(grade, true);
+    grade->reposiciona();
     grade->focaGrade();
-    if (!ficha.startsWith(u"07")) {
-        grade->posiciona(0, User_Types_Public::Definicao_Ficha.Nu_Pri_Col_Captacaocol1);
-        return;
-    }
-    grade->posiciona(0, coluna);
     if (ficha == u"07AR" && User_Types_Public::Declaracao_Corrente.In_Forma_Apuracao.trimmed() == u"2")
         grade->defineTituloDivisao(
             Geral::Monta_Titulo_Trimestre(Config_Fichas::Obtem_Trimestre_Coluna(grade->colunaEsquerda())));
@@ -101,13 +99,12 @@ void frmEscalaTransporteValores::Mostra(QWidget *formulario)
     auto *ficha = qobject_cast<Ficha_Linhas *>(formulario);
     if (!ficha)
         return;
-    int coluna = 0;
+    ficha->TDBGrid1->anotaLugar();
     {
         // Gone, with the navigation back and the pointer restored, before the
         // sheet is rebuilt.
         frmEscalaTransporteValores janela(ficha->TDBGrid1, formulario);
         ModalDialog::exec(&janela);
-        coluna = janela.m_coluna;
     }
-    Reabre_Ficha(ficha->TDBGrid1, coluna);
+    Reabre_Ficha(ficha->TDBGrid1);
 }

@@ -23,8 +23,8 @@ public:
     ~frmEscalaTransporteValores() override;
 
     // The whole command on a sheet form: the window, then the sheet rebuilt in
-    // the form on the quarter it showed (07 sheets) or at its first capture
-    // column. Installed in Repeticao_Valores::Mostra_Janela.
+    // the form, its grid back at the user's line and column, the same period
+    // in sight. Installed in Repeticao_Valores::Mostra_Janela.
     static void Mostra(QWidget *formulario);
 
     QFrame *FraAvisos = nullptr;
@@ -34,11 +34,11 @@ public:
 private:
     void Timer1_Timer();
     // Back in the form: the sheet rebuilt and the cursor placed.
-    static void Reabre_Ficha(Grade_Linhas *grade, int coluna);
+    static void Reabre_Ficha(Grade_Linhas *grade);
 
     Grade_Linhas *m_grade;
-    // The grid column the cursor goes back to on the 07 sheets: the first of
-    // the quarter shown.
+    // On the 07 sheets, the first grid column of the quarter shown, whose
+    // values are copied.
     int m_coluna = 0;
     BusyCursor m_ocupado;
 };

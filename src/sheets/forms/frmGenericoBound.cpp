@@ -596,6 +596,7 @@ void frmGenericoBound::Encaixa_Colunas()
     for (int i = 0; i < larguras.size(); ++i)
         if (!Grid1->isColumnHidden(i))
             Grid1->setColumnWidth(i, larguras[i]);
+    Formularios::Define_Largura_Colunas(Grid1, m_encaixes);
     Formularios::Ajusta_Altura_Cabecalho(Grid1, m_alturaLegendas);
 }
 

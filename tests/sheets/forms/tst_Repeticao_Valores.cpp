@@ -400,9 +400,10 @@ private slots:
         QCOMPARE(Repeticao_Valores::Obtem_Trimestre_Coluna_Esquerda(coluna, QStringLiteral("07A")), trimestre);
     }
 
-    // As the user runs it: 07A scrolled to the second quarter, "Repetir
-    // Valores", Yes. Only that quarter takes sheet 06's values; the sheet is
-    // rebuilt with its totals, on the same quarter.
+    // As the user runs it: 07A scrolled to the second quarter, the cursor on
+    // a lower line, "Repetir Valores", Yes. Only that quarter takes sheet
+    // 06's values; the sheet is rebuilt with its totals, on the same quarter,
+    // the cursor on the same line, where the keys typed next go.
     void the_user_repeats_the_quarter_shown()
     {
         Abre_Declaracao({}, {Resultado, Resultado_Criterios});
@@ -412,6 +413,11 @@ private slots:
         QVERIFY(f);
         f->TDBGrid1->posiciona(0, 3);
         QCOMPARE(f->TDBGrid1->colunaEsquerda(), 3);
+        const int primeira = f->TDBGrid1->linha();
+        for (int i = 0; i < 4; ++i)
+            Tecla(f->TDBGrid1, Qt::Key_Down);
+        const int linha = f->TDBGrid1->linha();
+        QVERIFY(linha > primeira);
 
         // No: nothing is copied.
         respostas->responde(MessageService::vbNo);
@@ -426,6 +432,8 @@ private slots:
                  Esperado(destino, origem, *Repeticao_Valores::Copia_Ficha(QStringLiteral("07A"), 2)));
         QCOMPARE(f->TDBGrid1->colunaEsquerda(), 3);
         QCOMPARE(f->TDBGrid1->coluna(), 3);
+        QCOMPARE(f->TDBGrid1->linha(), linha);
+        QCOMPARE(f->focusWidget(), static_cast<QWidget *>(f->TDBGrid1->divisaoValores()));
         // Line 16 (01 to 09 less 10 to 15) computed again from the copied lines.
         const auto &q2 = origem[QStringLiteral("2/1")];
         double receita = 0;
@@ -434,6 +442,9 @@ private slots:
         for (int item = 10; item <= 15; ++item)
             receita -= q2[item];
         QCOMPARE(Celula(VarPublica::Linha_Por_Item[16], 3), Valor::deDouble(receita).formata(u"###,###,###,##0.00"));
+        Digita(f->TDBGrid1, "7");
+        Tecla(f->TDBGrid1, Qt::Key_Return);
+        QCOMPARE(Mostrado(f->TDBGrid1, linha, 3), QString("7,00"));
     }
 
     // A failure during the copy is told, the target stays as it was and the

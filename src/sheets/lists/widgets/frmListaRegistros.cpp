@@ -700,6 +700,7 @@ void frmListaRegistros::Encaixa_Colunas()
     for (int i = 0; i < larguras.size(); ++i)
         if (!grade->isColumnHidden(i))
             grade->setColumnWidth(i, larguras[i]);
+    Formularios::Define_Largura_Colunas(grade, colunas);
     Ajusta_Altura_Cabecalho();
 }
 

@@ -71,7 +71,11 @@ std::optional<bool> askX11()
         xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr), &std::free);
     if (!focus)
         return std::nullopt;
-    const xcb_atom_t wmState = atom(connection, "WM_STATE");
+    // The window manager makes the atom once it manages a window: asked
+    // again until it exists.
+    static xcb_atom_t wmState = XCB_NONE;
+    if (wmState == XCB_NONE)
+        wmState = atom(connection, "WM_STATE");
     xcb_window_t root = XCB_NONE;
     for (xcb_window_t w = focus->focus; w != XCB_NONE && w != XCB_INPUT_FOCUS_POINTER_ROOT && w != root;
          w = parentOf(connection, w, &root)) {

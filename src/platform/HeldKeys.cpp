@@ -193,6 +193,8 @@ private:
         const QWindow *window = w->windowHandle();
         if (!window || m_closed.contains(window))
             return;
+        // Windows deleted since they closed.
+        m_closed.removeIf([](const auto &closed) { return closed.value().isNull(); });
         m_closed.insert(window, w);
         if (w->windowType() != Qt::Popup && QGuiApplication::focusWindow() == window)
             Activation::giveKeyboardFocus(under(w));
@@ -271,7 +273,7 @@ void Closing::follow(const QEvent *event)
         // Shown again after another stood in its place: the keys it held are its own.
         if (m_inPlace) {
             m_inPlace = false;
-            m_next = nullptr;
+            m_opened = m_next = nullptr;
             postHeld(m_dialog);
         }
         break;
@@ -304,17 +306,22 @@ void Closing::follow(const QEvent *event)
     }
 }
 
-// Another window made active while the dialog is hidden in its place: its
-// focus widget, given as it is activated, takes the keys.
-void Closing::opens(QObject *object)
+// Another window shown while the dialog is hidden in its place, then made
+// active: its focus widget, given as it is activated, takes the keys. The
+// window under, made active meanwhile, opened nowhere.
+void Closing::opens(QObject *object, const QEvent *event)
 {
     if (!object->isWidgetType())
         return;
     auto *w = static_cast<QWidget *>(object);
     if (w == m_dialog || !w->isWindow() || (w->windowType() != Qt::Dialog && w->windowType() != Qt::Window))
         return;
-    m_next = w;
-    postHeld(w);
+    if (event->type() == QEvent::Show) {
+        m_opened = w;
+    } else if (w == m_opened) {
+        m_next = w;
+        postHeld(w);
+    }
 }
 
 void Closing::hold(const QKeyEvent *key)
@@ -357,8 +364,8 @@ bool Closing::eventFilter(QObject *object, QEvent *event)
     if (m_dialog
         && (object == m_dialog || (object == m_dialog->windowHandle() && event->type() == QEvent::PlatformSurface)))
         follow(event);
-    else if (m_inPlace && event->type() == QEvent::WindowActivate)
-        opens(object);
+    else if (m_inPlace && (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate))
+        opens(object, event);
     return isKey(event) && takesKey(object, event);
 }
 

@@ -63,7 +63,7 @@ private:
     bool takesKey(const QObject *object, QEvent *event);
     void hold(const QKeyEvent *key);
     void postHeld(const QWidget *target);
-    void opens(QObject *object);
+    void opens(QObject *object, const QEvent *event);
 
     QPointer<QWidget> m_dialog;
     const QWidget *m_inRun;
@@ -71,8 +71,10 @@ private:
     bool m_shown = false;
     bool m_closing = false;
     bool m_focusGiven = false;
-    // Hidden without closing, its run going on; and the window shown in its place.
+    // Hidden without closing, its run going on; the window shown in its place,
+    // and once active, the one that takes the keys.
     bool m_inPlace = false;
+    QPointer<QWidget> m_opened;
     QPointer<QWidget> m_next;
     std::vector<std::unique_ptr<QKeyEvent>> m_held;
 };

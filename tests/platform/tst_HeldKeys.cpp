@@ -1,11 +1,14 @@
 // The windows shown outside a modal run: the help window, a list's drop-down,
 // a menu. The keys typed at once as one closes by a key or a click, which the
 // program reads once it is hidden, go on in the window it was shown over, in
-// the order typed among the keys that window reads itself.
+// the order typed among the keys that window reads itself; the X11 keys sent
+// to a destroyed window are addressed to the window under it.
 #include "TestSupport.h"
 
+#include "platform/HeldKeys.h"
 #include "platform/HelpViewer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -59,6 +64,7 @@ class tst_HeldKeys : public QObject
 private slots:
     void cleanup()
     {
+        HeldKeys::setReaddressing(false);
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->windowTitle() == u"KOVA 2011 - Ajuda")
                 w->close();
@@ -131,6 +137,31 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&j.janela, Espera_Maxima_ms));
         Digita_Pela_Janela(&j.janela, "2");
         QCOMPARE(j.campo->text(), QStringLiteral("ZW2"));
+    }
+
+    // The X11 window system sent a key to the help window before it went off
+    // the screen, and the program reads it once that window is destroyed:
+    // the key is addressed to the window under it, which takes it.
+    void a_key_sent_to_the_closed_help_windows_window_is_addressed_to_the_window_under_it()
+    {
+        HeldKeys::setReaddressing(true);
+        Janela_Com_Lista j;
+        j.janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j.janela, Espera_Maxima_ms));
+        HelpViewer::mostra(&j.janela, QStringLiteral("nenhum.chm"), 0);
+        QPointer<QWidget> ajuda = janelaAjuda();
+        QVERIFY(ajuda);
+        QVERIFY(QTest::qWaitForWindowActive(ajuda, Espera_Maxima_ms));
+        const auto idAjuda = xcb_window_t(ajuda->windowHandle()->winId());
+        Tecla_Pela_Janela(ajuda, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!ajuda, Espera_Maxima_ms);
+
+        xcb_key_press_event_t tecla{};
+        tecla.response_type = XCB_KEY_PRESS;
+        tecla.event = idAjuda;
+        qintptr resultado = 0;
+        QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &tecla, &resultado);
+        QCOMPARE(tecla.event, xcb_window_t(j.janela.windowHandle()->winId()));
     }
 };
 

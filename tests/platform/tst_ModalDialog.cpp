@@ -266,9 +266,18 @@ private slots:
     // once the confirmation is answered: a key typed at the list as it hides,
     // read once it is hidden, goes to the confirmation once that is up, and
     // not to the window under after both; a key typed at the confirmation
-    // as it closes reaches the window under once the list closed.
+    // as it closes reaches the window under once the list closed. The window
+    // system may make the window under active meanwhile: it opened nowhere.
+    void a_key_typed_at_a_dialog_hidden_for_another_goes_to_the_one_that_opens_next_data()
+    {
+        QTest::addColumn<bool>("sobAtiva");   // the window under made active between the two
+        QTest::newRow("the confirmation up at once") << false;
+        QTest::newRow("the window under active meanwhile") << true;
+    }
+
     void a_key_typed_at_a_dialog_hidden_for_another_goes_to_the_one_that_opens_next()
     {
+        QFETCH(bool, sobAtiva);
         Janela_Com_Campo j;
         QVERIFY(j.mostraAtiva());
         QDialog lista(&j.janela);
@@ -282,6 +291,10 @@ private slots:
             d->show();
             ESPERA_REGISTRADA(d->isActiveWindow());
             d->hide();
+            if (sobAtiva) {
+                j.janela.activateWindow();
+                ESPERA_REGISTRADA(j.janela.isActiveWindow());
+            }
             Digita_Pela_Janela(d, "Z");
             ModalDialog::exec(&confirmacao);
             d->accept();

@@ -4,10 +4,11 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QDialog>
 #include <QHash>
 #include <QKeyEvent>
 #include <QPlatformSurfaceEvent>
+#include <QSet>
+#include <QWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -16,10 +17,10 @@ namespace HeldKeys {
 
 namespace {
 
-// The key events the window system sent to a closed dialog's window before it
-// was off the screen, read once that window is gone, are addressed to the
-// window under it, which takes them as its own; the window system's notice
-// that the window is destroyed comes after the last of them.
+// The key events the window system sent to a closed window before it was off
+// the screen, read once that window is gone, are addressed to the window under
+// it, which takes them as its own; the window system's notice that the window
+// is destroyed comes after the last of them.
 class Readdressing : public QAbstractNativeEventFilter
 {
 public:
@@ -55,122 +56,334 @@ private:
     QHash<xcb_window_t, xcb_window_t> m_to;
 };
 
-// The X11 window system's keyboard focus given at once to the window under a
-// dialog going off the screen, when the program holds the activation: the
-// window system gives it to no window as the dialog goes, until the window
-// manager hands it on (long after, on a busy machine), and the keys typed
-// meanwhile would reach no window at all.
-void focusAtOnce(const QWindow *under)
+bool &readdressingOffX11()
 {
-    xcb_connection_t *connection = Activation::x11Connection();
-    if (!connection || !under || Activation::takenByAnotherProgram())
-        return;
-    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(under->winId()), XCB_CURRENT_TIME);
-    xcb_flush(connection);
+    static bool on = false;
+    return on;
 }
 
-// The window of the widget, when the window system made it.
-QWindow *nativeWindow(const QWidget *w)
+// The window system's window of the widget's window, when it is made.
+QWindow *windowOf(const QWidget *w)
 {
     QWindow *window = w ? w->window()->windowHandle() : nullptr;
     return window && window->handle() ? window : nullptr;
 }
 
-}
-
-Closing::Closing(QDialog *dialog, QWidget *under) : m_dialog(dialog), m_under(under)
+// As the closed window loses its window system window.
+void readdressWhenGone(const QEvent *event, const QWidget *closed, const QWidget *under)
 {
-    qApp->installEventFilter(this);
+    if (event->type() != QEvent::PlatformSurface
+        || static_cast<const QPlatformSurfaceEvent *>(event)->surfaceEventType()
+               != QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed
+        || !(readdressingOffX11() || Activation::x11Connection()))
+        return;
+    const QWindow *gone = closed->windowHandle();
+    if (const QWindow *to = windowOf(under); gone && to)
+        Readdressing::instance().readdress(xcb_window_t(gone->winId()), xcb_window_t(to->winId()));
 }
 
-Closing::~Closing() = default;
-
-bool Closing::closed() const
+bool isKey(const QEvent *event)
 {
-    return m_shown && (!m_dialog || m_dialog->isHidden());
+    const QEvent::Type type = event->type();
+    return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
 }
 
-// The window system gives a key to a window (the QWindow), which passes it on
-// to its focus widget.
-bool Closing::holds(const QObject *window) const
-{
-    if (!qobject_cast<const QWindow *>(window))
-        return false;
-    const QWidget *under = m_under ? m_under->window() : nullptr;
-    return (m_dialog && window == m_dialog->windowHandle()) || (under && window == under->windowHandle());
-}
-
-void Closing::hold(const QKeyEvent *key)
+std::unique_ptr<QKeyEvent> copyOf(const QKeyEvent *key)
 {
     auto copy = std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
                                             key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
                                             key->isAutoRepeat(), quint16(key->count()));
     copy->setTimestamp(key->timestamp());
-    m_held.push_back(std::move(copy));
+    return copy;
 }
 
-// The dialog shown, hidden, and losing its window.
+// A shortcut override is taken as no shortcut: the press comes next, and is
+// held or passed on. Passed on, it is offered to the shortcuts of the window
+// it then reaches.
+bool overrideTaken(QEvent *event)
+{
+    if (event->type() != QEvent::ShortcutOverride)
+        return false;
+    event->accept();
+    return true;
+}
+
+// The windows shown outside a modal run, closed, and the keys that reach them.
+class OutsideRuns : public QObject
+{
+public:
+    // The application's, once it is installed.
+    static QPointer<OutsideRuns> &installed()
+    {
+        static QPointer<OutsideRuns> filter;
+        return filter;
+    }
+
+    static void install()
+    {
+        if (installed() || !qApp)
+            return;
+        installed() = new OutsideRuns(qApp);
+        qApp->installEventFilter(installed());
+    }
+
+    // A modal dialog's run follows it (Closing).
+    void inRun(const QWidget *dialog, bool in)
+    {
+        if (in)
+            m_inRuns.insert(dialog);
+        else
+            m_inRuns.remove(dialog);
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (isKey(event))
+            return takesKey(object, event);
+        if (object->isWidgetType())
+            follow(static_cast<QWidget *>(object), event);
+        else if (event->type() == QEvent::PlatformSurface)
+            losesItsWindow(object, event);
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+
+    bool followed(const QWidget *w) const
+    {
+        const Qt::WindowType type = w->windowType();
+        return w->isWindow() && w->parentWidget() && !m_inRuns.contains(w) && w->windowModality() == Qt::NonModal
+               && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
+    }
+
+    void follow(QWidget *w, const QEvent *event)
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (QWindow *window = w->windowHandle())
+                m_closed.remove(window);
+            break;
+        case QEvent::Close:
+            // Before the window goes off the screen.
+            if (w->isVisible() && followed(w))
+                closes(w);
+            break;
+        case QEvent::Hide:
+            if (followed(w))
+                closes(w);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // A closed window's window system window destroyed.
+    void losesItsWindow(const QObject *window, const QEvent *event)
+    {
+        if (const QWidget *closed = m_closed.value(window); closed && closed->windowHandle() == window)
+            readdressWhenGone(event, closed, under(closed));
+    }
+
+    // Once per close. A window that had the keyboard focus hands it to the
+    // window under; a drop-down or a menu never takes it from there.
+    void closes(QWidget *w)
+    {
+        const QWindow *window = w->windowHandle();
+        if (!window || m_closed.contains(window))
+            return;
+        // Windows deleted since they closed.
+        m_closed.removeIf([](const auto &closed) { return closed.value().isNull(); });
+        m_closed.insert(window, w);
+        if (w->windowType() != Qt::Popup && QGuiApplication::focusWindow() == window)
+            Activation::giveKeyboardFocus(under(w));
+    }
+
+    // The nearest window shown above the closed one that is no drop-down or
+    // menu (a submenu's menu has closed with it).
+    static QWidget *under(const QWidget *closed)
+    {
+        for (QWidget *w = closed->parentWidget(); w; w = w->parentWidget()) {
+            w = w->window();
+            if (w->isVisible() && w->windowType() != Qt::Popup)
+                return w;
+        }
+        return nullptr;
+    }
+
+    bool takesKey(const QObject *object, QEvent *event)
+    {
+        const auto it = m_closed.constFind(object);
+        if (it == m_closed.cend())
+            return false;
+        const QWidget *closed = it->data();
+        if (!closed || closed->windowHandle() != object) {
+            m_closed.erase(it);
+            return false;
+        }
+        if (!closed->isHidden())
+            return false;
+        if (overrideTaken(event))
+            return true;
+        // The modal dialog up came after the window (its command opened it),
+        // or holds it (a drop-down of its own).
+        QWidget *to = QApplication::activeModalWidget();
+        if (!to)
+            to = under(closed);
+        if (QWindow *window = to ? to->windowHandle() : nullptr) {
+            const std::unique_ptr<QKeyEvent> copy = copyOf(static_cast<const QKeyEvent *>(event));
+            QCoreApplication::sendEvent(window, copy.get());
+        }
+        return true;
+    }
+
+    QSet<const QWidget *> m_inRuns;
+    QHash<const QObject *, QPointer<QWidget>> m_closed;
+};
+
+}
+
+Closing::Closing(QWidget *dialog, QWidget *under) : m_dialog(dialog), m_inRun(dialog), m_under(under)
+{
+    if (OutsideRuns *outside = OutsideRuns::installed())
+        outside->inRun(dialog, true);
+    qApp->installEventFilter(this);
+}
+
+Closing::~Closing()
+{
+    if (OutsideRuns *outside = OutsideRuns::installed())
+        outside->inRun(m_inRun, false);
+}
+
+bool Closing::closed() const
+{
+    return m_shown && m_closing && (!m_dialog || m_dialog->isHidden());
+}
+
+// The dialog shown, closed or hidden, and losing its window system window.
 void Closing::follow(const QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Show:
         m_shown = true;
-        break;
-    case QEvent::Close:
-        // Before the dialog goes off the screen: the focus is never left to
-        // no window. Should the dialog refuse to close, the window system's
-        // focus on the window under it, blocked, goes back to the dialog.
-        if (m_shown && m_dialog->isVisible())
-            focusAtOnce(nativeWindow(m_under));
-        break;
-    case QEvent::Hide:
-        // Hidden without closing (the dialog shows another in its place).
-        if (QWindow *window = m_dialog->windowHandle(); window && m_shown) {
-            focusAtOnce(nativeWindow(m_under));
-            // Keys passed on to the dialog by a window closed over it, and
-            // not yet delivered, are taken with those typed after it.
-            QCoreApplication::sendPostedEvents(window);
+        m_closing = false;
+        m_focusGiven = false;
+        // Shown again after another stood in its place: the keys it held are its own.
+        if (m_inPlace) {
+            m_inPlace = false;
+            m_opened = m_next = nullptr;
+            postHeld(m_dialog);
         }
         break;
+    case QEvent::Close:
+        // Once, before the dialog goes off the screen: the focus is never left
+        // to no window. Should the dialog refuse to close, the window system's
+        // focus on the window under it, blocked, goes back to the dialog.
+        if (m_shown && !m_closing && m_dialog->isVisible()) {
+            m_closing = true;
+            m_focusGiven = Activation::giveKeyboardFocus(m_under);
+        }
+        break;
+    case QEvent::Hide:
+        if (!m_shown)
+            break;
+        // Hidden without closing, its run going on: another window in its place.
+        m_inPlace = !m_closing;
+        // Keys passed on to the dialog by a window closed over it, and not yet
+        // delivered, are taken with those typed after it.
+        if (QWindow *window = m_dialog->windowHandle())
+            QCoreApplication::sendPostedEvents(window);
+        break;
     case QEvent::PlatformSurface:
-        // A dialog closed loses its window at once.
-        if (closed()
-            && static_cast<const QPlatformSurfaceEvent *>(event)->surfaceEventType()
-                   == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
-            if (QWindow *under = nativeWindow(m_under))
-                Readdressing::instance().readdress(xcb_window_t(m_dialog->windowHandle()->winId()),
-                                                   xcb_window_t(under->winId()));
+        // A dialog closed loses its window system window at once.
+        if (closed())
+            readdressWhenGone(event, m_dialog, m_under);
         break;
     default:
         break;
     }
 }
 
+// Another window shown while the dialog is hidden in its place, then made
+// active: its focus widget, given as it is activated, takes the keys. The
+// window under, made active meanwhile, opened nowhere.
+void Closing::opens(QObject *object, const QEvent *event)
+{
+    if (!object->isWidgetType())
+        return;
+    auto *w = static_cast<QWidget *>(object);
+    if (w == m_dialog || !w->isWindow() || (w->windowType() != Qt::Dialog && w->windowType() != Qt::Window))
+        return;
+    if (event->type() == QEvent::Show) {
+        m_opened = w;
+    } else if (w == m_opened) {
+        m_next = w;
+        postHeld(w);
+    }
+}
+
+void Closing::hold(const QKeyEvent *key)
+{
+    m_held.push_back(copyOf(key));
+}
+
+void Closing::postHeld(const QWidget *target)
+{
+    if (QWindow *window = target ? target->window()->windowHandle() : nullptr)
+        for (std::unique_ptr<QKeyEvent> &key : m_held)
+            QCoreApplication::postEvent(window, key.release());
+    m_held.clear();
+}
+
+// The window system gives a key to a window (the QWindow), which passes it on
+// to its focus widget.
+bool Closing::takesKey(const QObject *object, QEvent *event)
+{
+    if (!qobject_cast<const QWindow *>(object))
+        return false;
+    const QWidget *under = m_under ? m_under->window() : nullptr;
+    const bool toDialog = m_dialog && object == m_dialog->windowHandle();
+    const bool toUnder = under && object == under->windowHandle();
+    if (closed() ? !(toDialog || toUnder) : !(m_inPlace && toDialog))
+        return false;
+    if (overrideTaken(event))
+        return true;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if (m_inPlace && m_next && m_next->isVisible())
+        QCoreApplication::postEvent(m_next->windowHandle(), copyOf(key).release());
+    else
+        hold(key);
+    return true;
+}
+
 bool Closing::eventFilter(QObject *object, QEvent *event)
 {
-    if (m_dialog && (object == m_dialog || object == m_dialog->windowHandle()))
+    // The dialog's own show, close and hide; and its window's surface.
+    if (m_dialog
+        && (object == m_dialog || (object == m_dialog->windowHandle() && event->type() == QEvent::PlatformSurface)))
         follow(event);
-    const QEvent::Type type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) || !closed()
-        || !holds(object))
-        return false;
-    // Taken as no shortcut now: the press comes next, and is held. Passed on,
-    // it is offered to the shortcuts of the window it then reaches.
-    if (type == QEvent::ShortcutOverride)
-        event->accept();
-    else
-        hold(static_cast<const QKeyEvent *>(event));
-    return true;
+    else if (m_inPlace && (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate))
+        opens(object, event);
+    return isKey(event) && takesKey(object, event);
 }
 
 void Closing::handOver(QWidget *target)
 {
     qApp->removeEventFilter(this);
-    QWidget *window = target ? target->window() : QApplication::activeWindow();
-    if (QWindow *handle = window ? window->windowHandle() : nullptr)
-        for (std::unique_ptr<QKeyEvent> &key : m_held)
-            QCoreApplication::postEvent(handle, key.release());
-    m_held.clear();
+    m_inPlace = false;
+    postHeld(target ? target : QApplication::activeWindow());
+}
+
+void instala()
+{
+    OutsideRuns::install();
+}
+
+void setReaddressing(bool on)
+{
+    readdressingOffX11() = on;
 }
 
 }

@@ -16,6 +16,7 @@ using Abridor = std::function<void(QWidget *dono, const QString &arquivo, int to
 Abridor setAbridor(Abridor abridor);
 
 // Shows the topic of the help file, in a window that stays over the owner's.
+// The keys typed as it closes go on in the owner's window (HeldKeys).
 void mostra(QWidget *dono, const QString &arquivo, int topico);
 
 // A window's help topic, kept on the widget: what F1 opens in it.

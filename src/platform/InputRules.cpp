@@ -1,7 +1,9 @@
 #include "InputRules.h"
 
+#include "Activation.h"
 #include "ButtonMnemonics.h"
 #include "FieldEntry.h"
+#include "HeldKeys.h"
 
 namespace InputRules {
 
@@ -9,6 +11,8 @@ void instala()
 {
     FieldEntry::instala();
     ButtonMnemonics::instala();
+    HeldKeys::instala();
+    Activation::instala();
 }
 
 }

@@ -8,7 +8,10 @@
 // installed once, as the application starts, by the program and by every
 // test program alike, so that a form behaves the same whichever form was
 // built before it, and a form's own key filter on the application, installed
-// later, always sees a key before them.
+// later, always sees a key before them. With them, the program follows the
+// windows shown outside a modal run, whose keys typed as they close go on to
+// the window under (HeldKeys), and the time of the user's last key or click,
+// which its requests for the window system's keyboard focus carry (Activation).
 namespace InputRules {
 
 // Installs the rules on the application; later calls do nothing.

@@ -145,7 +145,10 @@ int exec(QDialog *dialog)
     HeldKeys::Closing closing(dialog, under);
     const Runner &runner = installed();
     const int result = runner ? runner(dialog) : dialog->exec();
-    giveBackActivation(under);
+    // The window system's focus given to that window as the dialog closed
+    // makes it active.
+    if (!closing.focusGiven())
+        giveBackActivation(under);
     closing.handOver(shownFrom(under));
     return result;
 }

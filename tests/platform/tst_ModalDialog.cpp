@@ -3,10 +3,15 @@
 // one closes, the window under it is active again and takes the keys, unless
 // the user has moved to another program. A message box is centred on the
 // window it is shown over. The keys typed as a dialog closes reach the window
-// under it once the program is back in its event loop.
+// under it once the program is back in its event loop; those typed at a
+// dialog hidden to show another in its place reach the one that opens next.
+// A dialog that opens while the user is in another program leaves the keys
+// there, and may take them once it is on the screen.
 #include "DialogosRoteirizados.h"
 #include "TestSupport.h"
 
+#include "platform/Activation.h"
+#include "platform/HeldKeys.h"
 #include "platform/MessageBoxResponder.h"
 #include "platform/ModalDialog.h"
 
@@ -20,11 +25,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -51,7 +58,12 @@ class tst_ModalDialog : public QObject
 
 private slots:
     void init() { MessageBoxResponder::instala(); }
-    void cleanup() { MessageService::setResponder({}); }
+    void cleanup()
+    {
+        MessageService::setResponder({});
+        Activation::setAnswer({});
+        HeldKeys::setReaddressing(false);
+    }
 
     // A window with a field; a dialog over it that shows a message as it
     // opens (Enter answers it) and stays, or closes on the answer, as a list
@@ -191,18 +203,22 @@ private slots:
     // off the screen, and the program reads it once that window is gone: the
     // key is addressed to the window under the dialog, which takes it. Once
     // the window system reported the window destroyed, nothing more comes for
-    // it, and the keys of other windows are left as they are.
+    // it, and the keys of other windows are left as they are. Another window
+    // system addresses no keys so, and nothing is readdressed there.
     void a_key_sent_to_a_closed_dialogs_window_is_addressed_to_the_window_under_it_data()
     {
         QTest::addColumn<int>("tipo");          // of the X11 event
         QTest::addColumn<bool>("destruida");    // the window system reported the dialog's window destroyed
         QTest::addColumn<bool>("doDialogo");    // sent to the dialog's window
+        QTest::addColumn<bool>("x11");          // the test speaks for the X server
         QTest::addColumn<bool>("reenderecada");
-        QTest::newRow("a key pressed") << int(XCB_KEY_PRESS) << false << true << true;
-        QTest::newRow("a key let go") << int(XCB_KEY_RELEASE) << false << true << true;
-        QTest::newRow("after the window's destruction") << int(XCB_KEY_PRESS) << true << true << false;
-        QTest::newRow("another window's key") << int(XCB_KEY_PRESS) << false << false << false;
-        QTest::newRow("a button pressed in the dialog's window") << int(XCB_BUTTON_PRESS) << false << true << false;
+        QTest::newRow("a key pressed") << int(XCB_KEY_PRESS) << false << true << true << true;
+        QTest::newRow("a key let go") << int(XCB_KEY_RELEASE) << false << true << true << true;
+        QTest::newRow("after the window's destruction") << int(XCB_KEY_PRESS) << true << true << true << false;
+        QTest::newRow("another window's key") << int(XCB_KEY_PRESS) << false << false << true << false;
+        QTest::newRow("a button pressed in the dialog's window")
+            << int(XCB_BUTTON_PRESS) << false << true << true << false;
+        QTest::newRow("off X11") << int(XCB_KEY_PRESS) << false << true << false << false;
     }
 
     void a_key_sent_to_a_closed_dialogs_window_is_addressed_to_the_window_under_it()
@@ -210,7 +226,9 @@ private slots:
         QFETCH(int, tipo);
         QFETCH(bool, destruida);
         QFETCH(bool, doDialogo);
+        QFETCH(bool, x11);
         QFETCH(bool, reenderecada);
+        HeldKeys::setReaddressing(x11);
         QWidget janela;
         janela.show();
         QVERIFY(QTest::qWaitForWindowActive(&janela, Espera_Maxima_ms));
@@ -242,6 +260,133 @@ private slots:
         tecla.event = enviada;
         despachante->filterNativeEvent("xcb_generic_event_t", &tecla, &resultado);
         QCOMPARE(tecla.event, reenderecada ? idJanela : enviada);
+    }
+
+    // A list that hides to show its confirmation in its place, and closes
+    // once the confirmation is answered: a key typed at the list as it hides,
+    // read once it is hidden, goes to the confirmation once that is up, and
+    // not to the window under after both; a key typed at the confirmation
+    // as it closes reaches the window under once the list closed. The window
+    // system may make the window under active meanwhile: it opened nowhere.
+    void a_key_typed_at_a_dialog_hidden_for_another_goes_to_the_one_that_opens_next_data()
+    {
+        QTest::addColumn<bool>("sobAtiva");   // the window under made active between the two
+        QTest::newRow("the confirmation up at once") << false;
+        QTest::newRow("the window under active meanwhile") << true;
+    }
+
+    void a_key_typed_at_a_dialog_hidden_for_another_goes_to_the_one_that_opens_next()
+    {
+        QFETCH(bool, sobAtiva);
+        Janela_Com_Campo j;
+        QVERIFY(j.mostraAtiva());
+        QDialog lista(&j.janela);
+        (new QVBoxLayout(&lista))->addWidget(new QPushButton(QStringLiteral("Ok"), &lista));
+        QDialog confirmacao(&lista);
+        auto *campoConfirmacao = new QLineEdit(&confirmacao);
+        (new QVBoxLayout(&confirmacao))->addWidget(campoConfirmacao);
+
+        DialogosRoteirizados dialogos;
+        dialogos.responde([&](QDialog *d) {
+            d->show();
+            ESPERA_REGISTRADA(d->isActiveWindow());
+            d->hide();
+            if (sobAtiva) {
+                j.janela.activateWindow();
+                ESPERA_REGISTRADA(j.janela.isActiveWindow());
+            }
+            Digita_Pela_Janela(d, "Z");
+            ModalDialog::exec(&confirmacao);
+            d->accept();
+            return d->result();
+        });
+        dialogos.responde([&](QDialog *d) {
+            d->show();
+            ESPERA_REGISTRADA(d->isActiveWindow());
+            ESPERA_REGISTRADA(campoConfirmacao->text() == u"Z");
+            Tecla_Pela_Janela(d, Qt::Key_Escape);
+            Digita_Pela_Janela(d, "W");
+            return d->result();
+        });
+        QCOMPARE(ModalDialog::exec(&lista), int(QDialog::Accepted));
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(campoConfirmacao->text(), QStringLiteral("Z"));
+        QTRY_COMPARE_WITH_TIMEOUT(j.campo->text(), QStringLiteral("W"), Espera_Maxima_ms);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &j.janela, Espera_Maxima_ms);
+        Digita_Pela_Janela(&j.janela, "2");
+        QCOMPARE(j.campo->text(), QStringLiteral("W2"));
+    }
+
+    // A dialog that opens while the user is in another program (the window
+    // system says so) tells the window system it takes no focus, and takes
+    // that right back once it is on the screen, whatever it paints (its
+    // children may cover it whole), or as it hides before that. Once the user
+    // is back it opens with the focus, and the keys typed reach its field.
+    void a_dialog_opened_while_the_user_is_elsewhere_takes_the_focus_once_on_the_screen_data()
+    {
+        QTest::addColumn<bool>("coberto");   // its children cover it whole: it paints nothing of its own
+        QTest::addColumn<bool>("escondido"); // hidden before it is on the screen
+        QTest::newRow("on the screen") << false << false;
+        QTest::newRow("on the screen, covered by its children") << true << false;
+        QTest::newRow("hidden before it is on the screen") << false << true;
+    }
+
+    void a_dialog_opened_while_the_user_is_elsewhere_takes_the_focus_once_on_the_screen()
+    {
+        QFETCH(bool, coberto);
+        QFETCH(bool, escondido);
+        Janela_Com_Campo j;
+        QVERIFY(j.mostraAtiva());
+        QDialog dialogo(&j.janela);
+        auto *fundo = new QWidget(&dialogo);
+        fundo->setAutoFillBackground(true);
+        auto *campo = new QLineEdit(fundo);
+        (new QVBoxLayout(fundo))->addWidget(campo);
+        auto *layout = new QVBoxLayout(&dialogo);
+        layout->addWidget(fundo);
+        if (coberto)
+            layout->setContentsMargins(0, 0, 0, 0);
+        const auto semFoco = [](const QDialog *d) {
+            return bool(d->windowFlags() & Qt::WindowDoesNotAcceptFocus)
+                   || bool(d->windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus);
+        };
+
+        Activation::setAnswer([] { return std::optional<bool>(true); });
+        DialogosRoteirizados dialogos;
+        bool abriuSemFoco = false;
+        dialogos.responde([&](QDialog *d) {
+            d->show();
+            abriuSemFoco = semFoco(d);
+            if (escondido)
+                d->hide();
+            else if (ESPERA_REGISTRADA(d->windowHandle()->isExposed()))
+                ESPERA_REGISTRADA(!semFoco(d));
+            d->hide();
+            return int(QDialog::Rejected);
+        });
+        ModalDialog::exec(&dialogo);
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(abriuSemFoco);
+        QVERIFY(!semFoco(&dialogo));
+
+        // The user comes back.
+        Activation::setAnswer([] { return std::optional<bool>(false); });
+        j.janela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j.janela, Espera_Maxima_ms));
+        bool abriuComFoco = false;
+        dialogos.responde([&](QDialog *d) {
+            d->show();
+            abriuComFoco = !semFoco(d);
+            d->activateWindow();
+            if (ESPERA_REGISTRADA(d->isActiveWindow()))
+                Digita_Pela_Janela(d, "Z");
+            d->hide();
+            return int(QDialog::Rejected);
+        });
+        ModalDialog::exec(&dialogo);
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(abriuComFoco);
+        QCOMPARE(campo->text(), QStringLiteral("Z"));
     }
 
     // A message in the program's own box, shown from a dialog over the main

@@ -3,6 +3,7 @@
 // keeping a cell being typed, and the keys typed at once after the click land
 // there; a click of another button chooses nothing. A command that closes
 // and reopens the view gives the sheet back with the focus where the user was.
+// Keys typed as a dialog or the help window closes go on in the user's field.
 #include "../sheets/forms/Grade_Teste.h"
 #include "Declaracao_Teste.h"
 #include "DialogosRoteirizados.h"
@@ -410,6 +411,44 @@ private slots:
         Digita_Pela_Janela(janela.get(), "2");
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(aberta->TDBTComplemento));
         QCOMPARE(aberta->TDBTComplemento->text(), QString("SALAZ2 1"));
+    }
+
+    // F1 in 02's Complemento shows the help window; the user closes it and
+    // types at once. On a busy machine the program reads the keys only once
+    // the window is hidden: the window system sent them to the help window,
+    // or, once it was off the screen, to the main window. They go on in the
+    // field, in the order typed, before the keys typed after them.
+    void a_key_typed_as_the_help_window_closes_goes_on_in_the_field_data()
+    {
+        QTest::addColumn<int>("tecla");   // closes it: Escape, or Enter on its Fechar
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+
+    void a_key_typed_as_the_help_window_closes_goes_on_in_the_field()
+    {
+        QFETCH(int, tecla);
+        FAZ(digitaComplemento());
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Left);
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Left);
+
+        Tecla_Pela_Janela(janela.get(), Qt::Key_F1);
+        QPointer<QWidget> ajuda;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == u"KOVA 2011 - Ajuda")
+                ajuda = w;
+        QVERIFY(ajuda);
+        QVERIFY(QTest::qWaitForWindowActive(ajuda, Espera_Maxima_ms));
+        Le_De_Uma_Vez({{ajuda, tecla}, {ajuda, Qt::Key_Z, "Z"}, {janela.get(), Qt::Key_W, "W"}});
+        QVERIFY(!ajuda || ajuda->isHidden());
+        auto *aberta = qobject_cast<frmDadPJ *>(janela->Formulario_Ficha());
+        QVERIFY(aberta);
+        QCOMPARE(aberta->TDBTComplemento->text(), QString("SALAZW 1"));
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
+        Digita_Pela_Janela(janela.get(), "2");
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(aberta->TDBTComplemento));
+        QCOMPARE(aberta->TDBTComplemento->text(), QString("SALAZW2 1"));
     }
 
     // A record list comes back on the row the user chose, with the focus on

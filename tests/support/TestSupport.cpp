@@ -241,6 +241,27 @@ void Tecla_Pela_Janela(QWidget *w, int tecla, Qt::KeyboardModifiers modificadore
     QTest::keyClick(w->window()->windowHandle(), Qt::Key(tecla), modificadores);
 }
 
+void Le_De_Uma_Vez(const QList<Entrada_Lida> &entradas)
+{
+    using Async = QWindowSystemInterface::AsynchronousDelivery;
+    for (const Entrada_Lida &e : entradas) {
+        QWidget *janela = e.w->window();
+        QWindow *window = janela->windowHandle();
+        if (e.tecla == 0) {
+            const QPointF ponto = e.w->mapTo(janela, e.ponto.isNull() ? e.w->rect().center() : e.ponto);
+            const QPointF global = janela->mapToGlobal(ponto);
+            QWindowSystemInterface::handleMouseEvent<Async>(window, ponto, global, Qt::LeftButton, Qt::LeftButton,
+                                                            QEvent::MouseButtonPress);
+            QWindowSystemInterface::handleMouseEvent<Async>(window, ponto, global, Qt::NoButton, Qt::LeftButton,
+                                                            QEvent::MouseButtonRelease);
+            continue;
+        }
+        for (const QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease})
+            QWindowSystemInterface::handleKeyEvent<Async>(window, tipo, e.tecla, e.modificadores, e.texto);
+    }
+    QWindowSystemInterface::flushWindowSystemEvents();
+}
+
 Intervalo_Teclado::Intervalo_Teclado(int ms) : anterior(QApplication::keyboardInputInterval())
 {
     QApplication::setKeyboardInputInterval(ms);

@@ -148,6 +148,19 @@ void Clique_Pela_Janela(QWidget *w, QPoint ponto = QPoint(), Qt::MouseButton bot
 void Digita_Pela_Janela(QWidget *w, const QString &texto);
 void Tecla_Pela_Janela(QWidget *w, int tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
 
+// What the user does at once, read by the program in one batch, as a busy machine reads it: a key pressed and let
+// go (a letter or digit typed as its text), or a click at a point, each in the widget's window. Nothing reaches its
+// window before all are read; then each does in turn, what the first does (a window it closes) before the next.
+struct Entrada_Lida
+{
+    QWidget *w;
+    int tecla = 0;                 // 0: a click at `ponto`
+    QString texto = {};
+    Qt::KeyboardModifiers modificadores = Qt::NoModifier;
+    QPoint ponto = {};             // in w
+};
+void Le_De_Uma_Vez(const QList<Entrada_Lida> &entradas);
+
 // While it lives, the keyboard interval (the longest pause between two keys
 // of one search in a list) is the one given; the interval before is put back
 // as it goes.

@@ -1,0 +1,169 @@
+// The windows shown outside a modal run: the help window, a list's drop-down,
+// a menu. The keys typed at once as one closes by a key or a click, which the
+// program reads once it is hidden, go on in the window it was shown over, in
+// the order typed among the keys that window reads itself; the X11 keys sent
+// to a destroyed window are addressed to the window under it.
+#include "TestSupport.h"
+
+#include "platform/HeldKeys.h"
+#include "platform/HelpViewer.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+// The window the others are shown over: a list, and a field that has the focus.
+struct Janela_Com_Lista
+{
+    QWidget janela;
+    QComboBox *lista = new QComboBox(&janela);
+    QLineEdit *campo = new QLineEdit(&janela);
+
+    Janela_Com_Lista()
+    {
+        lista->addItems({QStringLiteral("ALFA"), QStringLiteral("BETA")});
+        auto *layout = new QVBoxLayout(&janela);
+        layout->addWidget(lista);
+        layout->addWidget(campo);
+        campo->setFocus();
+    }
+};
+
+QPushButton *botao(const QWidget *janela, const QString &texto)
+{
+    for (QPushButton *b : janela->findChildren<QPushButton *>())
+        if (b->text() == texto)
+            return b;
+    return nullptr;
+}
+
+QWidget *janelaAjuda()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == u"KOVA 2011 - Ajuda")
+            return w;
+    return nullptr;
+}
+
+}
+
+class tst_HeldKeys : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        HeldKeys::setReaddressing(false);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->windowTitle() == u"KOVA 2011 - Ajuda")
+                w->close();
+    }
+
+    // The window closed as the user closes it, "Z" typed at once at it and
+    // "W" at the window under, all read in one batch; then "2" once the window
+    // under is active again.
+    void a_key_typed_as_a_window_outside_a_modal_run_closes_goes_on_in_the_window_under_it_data()
+    {
+        QTest::addColumn<QString>("janela");   // help, drop-down, menu
+        QTest::addColumn<int>("tecla");        // that closes it (0: a click on its Fechar)
+        QTest::addColumn<int>("modificador");
+        QTest::newRow("the help window, Escape") << "help" << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("the help window, Enter") << "help" << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("the help window, Alt+F") << "help" << int(Qt::Key_F) << int(Qt::AltModifier);
+        QTest::newRow("the help window, a click on Fechar") << "help" << 0 << int(Qt::NoModifier);
+        QTest::newRow("a list's drop-down, Enter") << "drop-down" << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("a menu, Enter") << "menu" << int(Qt::Key_Return) << int(Qt::NoModifier);
+    }
+
+    void a_key_typed_as_a_window_outside_a_modal_run_closes_goes_on_in_the_window_under_it()
+    {
+        QFETCH(QString, janela);
+        QFETCH(int, tecla);
+        QFETCH(int, modificador);
+        Janela_Com_Lista j;
+        j.janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j.janela, Espera_Maxima_ms));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), j.campo, Espera_Maxima_ms);
+
+        QPointer<QWidget> aberta;
+        QMenu menu(&j.janela);
+        bool escolhido = false;
+        connect(menu.addAction(QStringLiteral("Item")), &QAction::triggered, this, [&escolhido] { escolhido = true; });
+        if (janela == u"help") {
+            HelpViewer::mostra(&j.janela, QStringLiteral("nenhum.chm"), 0);
+            aberta = janelaAjuda();
+            QVERIFY(aberta);
+            QVERIFY(QTest::qWaitForWindowActive(aberta, Espera_Maxima_ms));
+        } else if (janela == u"drop-down") {
+            j.lista->setFocus();
+            j.lista->showPopup();
+            QVERIFY(Espera_Lista_Aberta());
+            aberta = QApplication::activePopupWidget();
+            Tecla_Pela_Janela(aberta, Qt::Key_Down);
+        } else {
+            menu.popup(j.janela.mapToGlobal(QPoint(10, 10)));
+            QVERIFY(Espera_Lista_Aberta());
+            aberta = &menu;
+            Tecla_Pela_Janela(aberta, Qt::Key_Down);
+        }
+
+        QList<Entrada_Lida> lidas;
+        if (tecla)
+            lidas << Entrada_Lida{aberta, tecla, {}, Qt::KeyboardModifiers(modificador)};
+        else
+            lidas << Entrada_Lida{botao(aberta, QStringLiteral("&Fechar"))};
+        // The list's choice made, Tab moves on to the field.
+        if (janela == u"drop-down")
+            lidas << Entrada_Lida{aberta, Qt::Key_Tab};
+        lidas << Entrada_Lida{aberta, Qt::Key_Z, QStringLiteral("Z")}
+              << Entrada_Lida{&j.janela, Qt::Key_W, QStringLiteral("W")};
+        Le_De_Uma_Vez(lidas);
+        QCOMPARE(j.campo->text(), QStringLiteral("ZW"));
+        QVERIFY(!aberta || aberta->isHidden());
+        QCOMPARE(j.lista->currentText(), janela == u"drop-down" ? QStringLiteral("BETA") : QStringLiteral("ALFA"));
+        QCOMPARE(escolhido, janela == u"menu");
+        j.janela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j.janela, Espera_Maxima_ms));
+        Digita_Pela_Janela(&j.janela, "2");
+        QCOMPARE(j.campo->text(), QStringLiteral("ZW2"));
+    }
+
+    // The X11 window system sent a key to the help window before it went off
+    // the screen, and the program reads it once that window is destroyed:
+    // the key is addressed to the window under it, which takes it.
+    void a_key_sent_to_the_closed_help_windows_window_is_addressed_to_the_window_under_it()
+    {
+        HeldKeys::setReaddressing(true);
+        Janela_Com_Lista j;
+        j.janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j.janela, Espera_Maxima_ms));
+        HelpViewer::mostra(&j.janela, QStringLiteral("nenhum.chm"), 0);
+        QPointer<QWidget> ajuda = janelaAjuda();
+        QVERIFY(ajuda);
+        QVERIFY(QTest::qWaitForWindowActive(ajuda, Espera_Maxima_ms));
+        const auto idAjuda = xcb_window_t(ajuda->windowHandle()->winId());
+        Tecla_Pela_Janela(ajuda, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!ajuda, Espera_Maxima_ms);
+
+        xcb_key_press_event_t tecla{};
+        tecla.response_type = XCB_KEY_PRESS;
+        tecla.event = idAjuda;
+        qintptr resultado = 0;
+        QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &tecla, &resultado);
+        QCOMPARE(tecla.event, xcb_window_t(j.janela.windowHandle()->winId()));
+    }
+};
+
+QTEST_MAIN(tst_HeldKeys)
+#include "tst_HeldKeys.moc"

@@ -244,15 +244,32 @@ private:
 
 }
 
-Closing::Closing(QWidget *dialog, QWidget *under) : m_dialog(dialog), m_inRun(dialog), m_under(under)
+namespace {
+
+constexpr char Job_Property[] = "HeldKeys_Job";
+
+// The modal dialogs in their runs, by their windows.
+QHash<const QWidget *, Closing *> &runs()
+{
+    static QHash<const QWidget *, Closing *> r;
+    return r;
+}
+
+}
+
+Closing::Closing(QWidget *dialog, QWidget *under)
+    : m_dialog(dialog), m_inRun(dialog), m_under(under), m_job(dialog && dialog->property(Job_Property).toBool())
 {
     if (OutsideRuns *outside = OutsideRuns::installed())
         outside->inRun(dialog, true);
+    runs().insert(dialog, this);
     qApp->installEventFilter(this);
 }
 
 Closing::~Closing()
 {
+    if (runs().value(m_inRun) == this)
+        runs().remove(m_inRun);
     if (OutsideRuns *outside = OutsideRuns::installed())
         outside->inRun(m_inRun, false);
 }
@@ -324,6 +341,22 @@ void Closing::opens(QObject *object, const QEvent *event)
     }
 }
 
+void Closing::setJob(QWidget *window)
+{
+    if (window)
+        window->setProperty(Job_Property, true);
+}
+
+bool Closing::working() const
+{
+    return m_job && m_shown && !closed() && !m_inPlace;
+}
+
+bool Closing::forTheJob(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Escape || (key->modifiers() & Qt::AltModifier);
+}
+
 void Closing::hold(const QKeyEvent *key)
 {
     m_held.push_back(copyOf(key));
@@ -346,7 +379,8 @@ bool Closing::takesKey(const QObject *object, QEvent *event)
     const QWidget *under = m_under ? m_under->window() : nullptr;
     const bool toDialog = m_dialog && object == m_dialog->windowHandle();
     const bool toUnder = under && object == under->windowHandle();
-    if (closed() ? !(toDialog || toUnder) : !(m_inPlace && toDialog))
+    const bool toJob = toDialog && working() && !forTheJob(static_cast<const QKeyEvent *>(event));
+    if (closed() ? !(toDialog || toUnder) : !(m_inPlace && toDialog) && !toJob)
         return false;
     if (overrideTaken(event))
         return true;
@@ -364,7 +398,8 @@ bool Closing::eventFilter(QObject *object, QEvent *event)
     if (m_dialog
         && (object == m_dialog || (object == m_dialog->windowHandle() && event->type() == QEvent::PlatformSurface)))
         follow(event);
-    else if (m_inPlace && (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate))
+    else if ((m_inPlace || (working() && !m_held.empty()))
+             && (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate))
         opens(object, event);
     return isKey(event) && takesKey(object, event);
 }
@@ -373,7 +408,16 @@ void Closing::handOver(QWidget *target)
 {
     qApp->removeEventFilter(this);
     m_inPlace = false;
-    postHeld(target ? target : QApplication::activeWindow());
+    if (!target)
+        target = QApplication::activeWindow();
+    // A job's window at work under the dialog takes the keys on with its own.
+    if (Closing *job = target ? runs().value(target->window()) : nullptr; job && job != this && job->working()) {
+        for (std::unique_ptr<QKeyEvent> &key : m_held)
+            job->m_held.push_back(std::move(key));
+        m_held.clear();
+        return;
+    }
+    postHeld(target);
 }
 
 void instala()

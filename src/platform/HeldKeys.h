@@ -30,6 +30,15 @@ class QWidget;
 // keys that reach it go to the window that opens next, or back to it when it
 // shows again.
 //
+// A job's window (a print's progress) closes by itself once the job is done,
+// and takes no typing meanwhile: the keys that reach it, but Escape and its
+// Alt+letters, and those a dialog closed over it hands to it (the PDF file's
+// name asked for during the job), go on to the next window shown over it (a
+// question of the job), else, as it closes, to the window under it, in the
+// order typed. On a busy machine a figure typed for the sheet as the file
+// dialog closed reached the busy window, a digit lost there and an Enter
+// pressing its Cancelar.
+//
 // A window shown outside a modal run (the help window, a list's drop-down, a
 // menu) has nothing after its close: the keys that reach it closed go on at
 // once, in their place among the keys the program reads, to the modal dialog
@@ -49,6 +58,9 @@ public:
     // none), for the next run of the event loop.
     void handOver(QWidget *target);
 
+    // Marks a job's window, as said above.
+    static void setJob(QWidget *window);
+
     // Whether the window system's keyboard focus went to the window under as
     // the dialog closed (X11, the user still in the program): the window
     // system then makes it the active window itself.
@@ -64,6 +76,10 @@ private:
     void hold(const QKeyEvent *key);
     void postHeld(const QWidget *target);
     void opens(QObject *object, const QEvent *event);
+    // A job's window still at work: it takes the keys handed to it.
+    bool working() const;
+    // Whether the key is for the job's window itself: Escape, an Alt+letter.
+    static bool forTheJob(const QKeyEvent *key);
 
     QPointer<QWidget> m_dialog;
     const QWidget *m_inRun;
@@ -76,6 +92,8 @@ private:
     bool m_inPlace = false;
     QPointer<QWidget> m_opened;
     QPointer<QWidget> m_next;
+    // A job's window (setJob).
+    bool m_job = false;
     std::vector<std::unique_ptr<QKeyEvent>> m_held;
 };
 

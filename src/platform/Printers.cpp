@@ -29,7 +29,10 @@ FileChooser &installedChooser()
 
 QString fileDialog()
 {
-    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Imprimir em Arquivo PDF"));
+    // Over the print's window, up modally while the print runs, whether or
+    // not the window system made it active yet.
+    QWidget *over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    QFileDialog dialog(over, QStringLiteral("Imprimir em Arquivo PDF"));
     dialog.setObjectName(QStringLiteral("dlgArquivoPDF"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

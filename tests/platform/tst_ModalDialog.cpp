@@ -199,6 +199,105 @@ private slots:
         QCOMPARE(campo->text(), QStringLiteral("Z2"));
     }
 
+    // A job's window (a print's progress) takes no typing while it works:
+    // the keys typed as a dialog of the job closes (the PDF file's name) and
+    // those typed at the job's window go on, in order, to the next window
+    // shown over it ("|" a question the job asks then), else to the window
+    // under it once the job is done; an Enter among them presses no button
+    // of the job's window. Escape stays the job's, which it cancels.
+    void the_keys_typed_while_a_job_works_go_on_past_its_window_data()
+    {
+        QTest::addColumn<QString>("aoFechar");    // typed as the job's dialog closes
+        QTest::addColumn<QString>("naJanela");    // typed at the job's window then ("\r" Enter, "\x1b" Escape)
+        QTest::addColumn<QString>("pergunta");    // what the job's question then shows typed into it
+        QTest::addColumn<QString>("campo");       // the field under, after the job
+        QTest::addColumn<bool>("cancelada");
+        QTest::newRow("as the job's dialog closes") << "12\r" << "" << "-" << "12" << false;
+        QTest::newRow("at the job's window") << "" << "34\r" << "-" << "34" << false;
+        QTest::newRow("both, in order") << "12" << "34" << "-" << "1234" << false;
+        QTest::newRow("a question of the job next") << "56" << "" << "56" << "" << false;
+        QTest::newRow("Escape at the job's window") << "12" << "\x1b" << "-" << "12" << true;
+    }
+
+    void the_keys_typed_while_a_job_works_go_on_past_its_window()
+    {
+        QFETCH(QString, aoFechar);
+        QFETCH(QString, naJanela);
+        QFETCH(QString, pergunta);
+        QFETCH(QString, campo);
+        QFETCH(bool, cancelada);
+        Janela_Com_Campo j;
+        QVERIFY(j.mostraAtiva());
+        int enter = 0;
+        QObject::connect(j.campo, &QLineEdit::returnPressed, j.campo, [&enter] { ++enter; });
+        QDialog trabalho(&j.janela);
+        auto *cancelar = new QPushButton(QStringLiteral("&Cancelar"), &trabalho);
+        cancelar->setDefault(true);
+        (new QVBoxLayout(&trabalho))->addWidget(cancelar);
+        bool cancelou = false;
+        QObject::connect(&trabalho, &QDialog::rejected, &trabalho, [&cancelou] { cancelou = true; });
+        QObject::connect(cancelar, &QPushButton::clicked, &trabalho, [&cancelou] { cancelou = true; });
+        HeldKeys::Closing::setJob(&trabalho);
+
+        const auto teclas = [](QWidget *w, const QString &texto) {
+            for (const QChar c : texto) {
+                if (c == u'\r')
+                    Tecla_Pela_Janela(w, Qt::Key_Return);
+                else if (c == u'\x1b')
+                    Tecla_Pela_Janela(w, Qt::Key_Escape);
+                else
+                    Digita_Pela_Janela(w, QString(c));
+            }
+        };
+        DialogosRoteirizados dialogos;
+        QLineEdit *campoPergunta = nullptr;
+        dialogos.responde([&](QDialog *d) {
+            d->show();
+            ESPERA_REGISTRADA(d->isActiveWindow());
+            // The job asks for a file; the keys typed as it closes reach the
+            // program after its close.
+            QDialog arquivo(d);
+            arquivo.setObjectName(QStringLiteral("arquivo"));
+            ModalDialog::exec(&arquivo);
+            if (pergunta != u"-") {
+                QDialog outra(d);
+                campoPergunta = new QLineEdit(&outra);
+                (new QVBoxLayout(&outra))->addWidget(campoPergunta);
+                ModalDialog::exec(&outra);
+                d->accept();
+                return d->result();
+            }
+            ESPERA_REGISTRADA(d->isActiveWindow());
+            teclas(d, naJanela);
+            // The job works on, and is done.
+            QCoreApplication::processEvents();
+            if (d->isVisible())
+                d->accept();
+            return d->result();
+        });
+        dialogos.responde([&](QDialog *d) {
+            d->show();
+            ESPERA_REGISTRADA(d->isActiveWindow());
+            Tecla_Pela_Janela(d, Qt::Key_Escape);
+            teclas(d, aoFechar);
+            return d->result();
+        });
+        if (pergunta != u"-")
+            dialogos.responde([&](QDialog *d) {
+                d->show();
+                ESPERA_REGISTRADA(d->isActiveWindow());
+                ESPERA_REGISTRADA(campoPergunta->text() == pergunta);
+                d->accept();
+                return d->result();
+            });
+        ModalDialog::exec(&trabalho);
+        QVERIFY(!QTest::currentTestFailed());
+        QTRY_COMPARE_WITH_TIMEOUT(j.campo->text(), campo, Espera_Maxima_ms);
+        QCOMPARE(enter, (aoFechar + naJanela).count(u'\r'));
+        QCOMPARE(cancelou, cancelada);
+        QCOMPARE(dialogos.mostrados.size(), pergunta == u"-" ? 2 : 3);
+    }
+
     // The X11 window system sent a key to a dialog's window before it went
     // off the screen, and the program reads it once that window is gone: the
     // key is addressed to the window under the dialog, which takes it. Once

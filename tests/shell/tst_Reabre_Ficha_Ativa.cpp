@@ -11,11 +11,14 @@
 #include "DialogosRoteirizados.h"
 #include "Janela_Principal_Teste.h"
 #include "Registro_Programa.h"
+#include "platform/PrintOutput.h"
 #include "platform/PrintSurface.h"
 #include "platform/Printers.h"
 #include "shell/Comandos.h"
 #include "shell/Geral_Janela.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
@@ -112,6 +115,7 @@ private slots:
     void cleanup()
     {
         fechaJanela();
+        PrintSurface::setOutput({});
         PrintSurface::takeSent();
         Printers::setLister(std::move(listerAnterior));
     }
@@ -207,6 +211,48 @@ private slots:
         Comandos::Conclui_Edicao_Ficha();
         Registro_Formularios::Reabre_Ficha_Ativa();
         QCOMPARE(Grade_Teste::Mostrado(g, linha, coluna), QString("12,00"));
+        QCOMPARE(Grade_Teste::Mostrado(g, primeiraLinha, primeiraColuna), QString("5,00"));
+    }
+
+    // With no printer the current sheet's print asks for a PDF file while its
+    // window works: a figure and Enter typed as that dialog closes go on past
+    // the print's busy window, which they would have cancelled, into the
+    // user's cell once the sheet is built again, though the main window is
+    // made active only after them (the cell's editor closing on Enter leaves
+    // the focus in the grid, not to the window's first control, whose tree
+    // would open another sheet); the print is made.
+    void keys_typed_as_the_pdf_file_dialog_closes_go_into_the_users_cell()
+    {
+        const QString pdf = QDir(programa->pasta()).filePath(QStringLiteral("ficha.pdf"));
+        Printers::setLister([] { return QStringList{}; });
+        PrintOutput::instala();
+        FAZ(abreFicha({}, QStringLiteral("04A")));
+        Grade_Linhas *g = grade();
+        const int primeiraLinha = g->linha(), primeiraColuna = g->coluna();
+        digitaComEnter("5");
+        const int linha = g->linha(), coluna = g->coluna();
+        QVERIFY(linha > primeiraLinha);
+
+        DialogosRoteirizados dialogos;
+        dialogos.responde([](QDialog *d) { return d->exec(); });
+        dialogos.responde([&pdf](QDialog *d) {
+            d->show();
+            ESPERA_REGISTRADA(d->isActiveWindow());
+            // The file's name typed into the dialog's field.
+            auto *nome = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ESPERA_REGISTRADA(nome);
+            nome->setText(pdf);
+            d->done(QDialog::Accepted);
+            Digita_Pela_Janela(d, "12");
+            Tecla_Pela_Janela(d, Qt::Key_Return);
+            return d->result();
+        });
+        Tecla_Pela_Janela(janela.get(), Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(dialogos.mostrados, (QStringList{"frmMsgImpressao", "dlgArquivoPDF"}));
+        QCOMPARE(respostas->pedidos.size(), 1);   // no printer: the print goes to a PDF file
+        QVERIFY(QFileInfo::exists(pdf));
+        QVERIFY(grade() == g);   // the same sheet, not another one opened
+        QTRY_COMPARE_WITH_TIMEOUT(Grade_Teste::Mostrado(g, linha, coluna), QString("12,00"), Espera_Maxima_ms);
         QCOMPARE(Grade_Teste::Mostrado(g, primeiraLinha, primeiraColuna), QString("5,00"));
     }
 

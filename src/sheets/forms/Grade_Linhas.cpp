@@ -910,7 +910,11 @@ void Grade_Linhas::encerraEditor()
     if (!m_editando)
         return;
     m_editando = false;
-    const bool comFoco = m_editor->hasFocus();
+    // The editor may hold the focus of a window not yet active again (keys
+    // typed as a dialog closed): hidden so, it would leave the window with no
+    // focus widget, and its activation would give the focus to the first
+    // control of the window.
+    const bool comFoco = m_editor->window()->focusWidget() == m_editor;
     if (comFoco)
         m_valores->setFocus(Qt::OtherFocusReason);
     m_editor->hide();

@@ -354,7 +354,9 @@ bool Closing::working() const
 
 bool Closing::forTheJob(const QKeyEvent *key)
 {
-    return key->key() == Qt::Key_Escape || (key->modifiers() & Qt::AltModifier);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    const bool press = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+    return key->key() == Qt::Key_Escape || (modifiers & Qt::AltModifier) || (press && modifiers == Qt::NoModifier);
 }
 
 void Closing::hold(const QKeyEvent *key)

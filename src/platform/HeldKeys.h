@@ -31,13 +31,13 @@ class QWidget;
 // shows again.
 //
 // A job's window (a print's progress) closes by itself once the job is done,
-// and takes no typing meanwhile: the keys that reach it, but Escape and its
-// Alt+letters, and those a dialog closed over it hands to it (the PDF file's
-// name asked for during the job), go on to the next window shown over it (a
-// question of the job), else, as it closes, to the window under it, in the
-// order typed. On a busy machine a figure typed for the sheet as the file
-// dialog closed reached the busy window, a digit lost there and an Enter
-// pressing its Cancelar.
+// and has nothing to type into: the keys typed at it, but those that press
+// its buttons (Escape, its Alt+letters, a plain Enter or Space), and all the
+// keys a dialog closed over it hands to it (typed as the PDF file's dialog of
+// the job closed) go on to the next window shown over it (a question of the
+// job), else, as it closes, to the window under it, in the order typed. On a
+// busy machine a figure typed for the sheet as the file dialog closed reached
+// the busy window, its digits lost there and its Enter pressing Cancelar.
 //
 // A window shown outside a modal run (the help window, a list's drop-down, a
 // menu) has nothing after its close: the keys that reach it closed go on at
@@ -78,7 +78,8 @@ private:
     void opens(QObject *object, const QEvent *event);
     // A job's window still at work: it takes the keys handed to it.
     bool working() const;
-    // Whether the key is for the job's window itself: Escape, an Alt+letter.
+    // Whether the key is for the job's window itself: Escape, an Alt+letter,
+    // a plain Enter or Space (its buttons).
     static bool forTheJob(const QKeyEvent *key);
 
     QPointer<QWidget> m_dialog;

@@ -9,9 +9,9 @@ class QTimer;
 // "&Cancelar" that is the default button, the hourglass over the window and
 // the arrow over the button, and a single-shot timer that starts the printout
 // once the window is shown. Esc presses Cancelar; the window closes when the
-// printout has stopped. It takes no other key meanwhile: what is typed then,
-// or as a dialog of the printout closes, goes on to the window under it (see
-// HeldKeys).
+// printout has stopped. Enter and Space press the focused Cancelar too; what
+// else is typed then, and all that is typed as a dialog of the printout
+// closes, goes on to the window under it (see HeldKeys).
 class Janela_Impressao : public QDialog
 {
     Q_OBJECT

@@ -199,12 +199,13 @@ private slots:
         QCOMPARE(campo->text(), QStringLiteral("Z2"));
     }
 
-    // A job's window (a print's progress) takes no typing while it works:
-    // the keys typed as a dialog of the job closes (the PDF file's name) and
-    // those typed at the job's window go on, in order, to the next window
-    // shown over it ("|" a question the job asks then), else to the window
-    // under it once the job is done; an Enter among them presses no button
-    // of the job's window. Escape stays the job's, which it cancels.
+    // A job's window (a print's progress) has nothing to type into while it
+    // works: the keys typed as a dialog of the job closes (the PDF file's
+    // name), an Enter among them, and those typed at the job's window but the
+    // keys of its buttons go on, in order, to the next window shown over it
+    // (a question the job asks then), else to the window under it once the
+    // job is done. Escape and Enter typed at the job's window press its
+    // Cancelar.
     void the_keys_typed_while_a_job_works_go_on_past_its_window_data()
     {
         QTest::addColumn<QString>("aoFechar");    // typed as the job's dialog closes
@@ -213,7 +214,8 @@ private slots:
         QTest::addColumn<QString>("campo");       // the field under, after the job
         QTest::addColumn<bool>("cancelada");
         QTest::newRow("as the job's dialog closes") << "12\r" << "" << "-" << "12" << false;
-        QTest::newRow("at the job's window") << "" << "34\r" << "-" << "34" << false;
+        QTest::newRow("at the job's window") << "" << "34" << "-" << "34" << false;
+        QTest::newRow("Enter at the job's window") << "12\r" << "34\r" << "-" << "1234" << true;
         QTest::newRow("both, in order") << "12" << "34" << "-" << "1234" << false;
         QTest::newRow("a question of the job next") << "56" << "" << "56" << "" << false;
         QTest::newRow("Escape at the job's window") << "12" << "\x1b" << "-" << "12" << true;
@@ -293,7 +295,7 @@ private slots:
         ModalDialog::exec(&trabalho);
         QVERIFY(!QTest::currentTestFailed());
         QTRY_COMPARE_WITH_TIMEOUT(j.campo->text(), campo, Espera_Maxima_ms);
-        QCOMPARE(enter, (aoFechar + naJanela).count(u'\r'));
+        QCOMPARE(enter, aoFechar.count(u'\r'));
         QCOMPARE(cancelou, cancelada);
         QCOMPARE(dialogos.mostrados.size(), pergunta == u"-" ? 2 : 3);
     }

@@ -242,10 +242,6 @@ private:
     QHash<const QObject *, QPointer<QWidget>> m_closed;
 };
 
-}
-
-namespace {
-
 constexpr char Job_Property[] = "HeldKeys_Job";
 
 // The modal dialogs in their runs, by their windows.

@@ -54,6 +54,15 @@ class tst_Formularios_Janela : public QObject
         QVERIFY(QTest::qWaitForWindowActive(&j.janela, Espera_Maxima_ms));
     }
 
+    // The place of the user in a form like the fixture's, on its last field.
+    static void lembradoNoUltimo(Formularios::Lugar_Formulario &lembrado)
+    {
+        Janela_Com_Formulario primeira;
+        FAZ(mostra(primeira));
+        primeira.ultimo->setFocus();
+        lembrado = Formularios::Lugar_Foco(primeira.formulario);
+    }
+
     // The fixture's control that has the focus, by its name in the fixture.
     static QString nomeDoFoco(const Janela_Com_Formulario &j)
     {
@@ -216,12 +225,7 @@ private slots:
         QFETCH(bool, casa);
         QFETCH(QString, foco);
         Formularios::Lugar_Formulario lembrado;
-        {
-            Janela_Com_Formulario primeira;
-            FAZ(mostra(primeira));
-            primeira.ultimo->setFocus();
-            lembrado = Formularios::Lugar_Foco(primeira.formulario);
-        }
+        FAZ(lembradoNoUltimo(lembrado));
         Janela_Com_Formulario j;
         if (!casa)
             j.ultimo->setObjectName(QStringLiteral("outro"));
@@ -252,12 +256,7 @@ private slots:
     void a_placement_after_the_opening_is_the_forms_own()
     {
         Formularios::Lugar_Formulario lembrado;
-        {
-            Janela_Com_Formulario primeira;
-            FAZ(mostra(primeira));
-            primeira.ultimo->setFocus();
-            lembrado = Formularios::Lugar_Foco(primeira.formulario);
-        }
+        FAZ(lembradoNoUltimo(lembrado));
         Janela_Com_Formulario j;
         Formularios::Da_Lugar(j.formulario, lembrado);
         FAZ(mostra(j));

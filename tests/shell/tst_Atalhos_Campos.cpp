@@ -115,8 +115,8 @@ private slots:
 
     // From a line sheet's cell being typed Ctrl+A is "Abrir" too: the value
     // typed is stored as the command closes the view, and once the dialog is
-    // cancelled the grid has the focus on that cell, where the key typed
-    // next goes (a new value, as on any cell not being typed).
+    // cancelled that cell is being typed again, where the key typed next
+    // goes on with the value.
     void ctrl_a_in_a_cell_being_typed_opens_abrir()
     {
         auto *ficha = qobject_cast<Ficha_Linhas *>(abreFicha(QStringLiteral("04A")));
@@ -134,13 +134,13 @@ private slots:
         QCOMPARE(dialogos, QStringList{"frmAbrir_Decla"});
         auto *aberta = qobject_cast<Ficha_Linhas *>(janela->Formulario_Ficha());
         QVERIFY(aberta);
-        QCOMPARE(QApplication::focusWidget(), aberta->TDBGrid1->divisaoValores());
         QCOMPARE(aberta->TDBGrid1->linha(), linha);
         QCOMPARE(aberta->TDBGrid1->coluna(), coluna);
         QCOMPARE(Grade_Teste::Mostrado(aberta->TDBGrid1, linha, coluna), QString("5,00"));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), aberta->TDBGrid1->editorCelula(), Espera_Maxima_ms);
         Digita_Pela_Janela(janela.get(), "8");
         QTest::keyClick(janela->windowHandle(), Qt::Key_Return);
-        QCOMPARE(Grade_Teste::Mostrado(aberta->TDBGrid1, linha, coluna), QString("8,00"));
+        QCOMPARE(Grade_Teste::Mostrado(aberta->TDBGrid1, linha, coluna), QString("58,00"));
     }
 
     // Where Abrir is off (a record list's row being typed) Ctrl+A in a text

@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileSystemModel>
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSqlQueryModel>
@@ -132,6 +134,10 @@ void Foca_Campo_Formulario(QWidget *formulario, bool recemAberto)
     if (campo == formulario)
         campo = Primeiro_Campo(formulario);
     (campo ? campo : formulario)->setFocus(Qt::OtherFocusReason);
+    // Back where the user left it, a cell whose typing was ended by leaving
+    // it goes on being typed.
+    if (auto *grade = qobject_cast<QAbstractItemView *>(campo))
+        Retoma_Digitacao(grade);
 }
 
 namespace {
@@ -235,22 +241,135 @@ void Volta_A_Celula(QWidget *formulario, const Lugar_Formulario &lugar)
         grade->setCurrentIndex(celula);
 }
 
+// The caret and selection as the user left them, the caret kept within the text.
+void Poe_Cursor(QLineEdit *texto, int cursor, int inicioSelecao, int tamanhoSelecao)
+{
+    const int tamanho = int(texto->displayText().size());
+    if (tamanhoSelecao > 0 && inicioSelecao + tamanhoSelecao <= tamanho) {
+        if (cursor == inicioSelecao)
+            texto->setSelection(inicioSelecao + tamanhoSelecao, -tamanhoSelecao);
+        else
+            texto->setSelection(inicioSelecao, tamanhoSelecao);
+    } else {
+        texto->setCursorPosition(std::min(cursor, tamanho));
+    }
+}
+
 // The field's own entry (a masked field selects its value) gives way to the
 // caret and selection the user left.
 void Volta_Ao_Cursor(QWidget *campo, const Lugar_Formulario &lugar)
 {
-    QLineEdit *texto = Texto_Do_Campo(campo);
-    if (!texto || lugar.cursor < 0)
-        return;
-    const int tamanho = int(texto->displayText().size());
-    if (lugar.tamanhoSelecao > 0 && lugar.inicioSelecao + lugar.tamanhoSelecao <= tamanho) {
-        if (lugar.cursor == lugar.inicioSelecao)
-            texto->setSelection(lugar.inicioSelecao + lugar.tamanhoSelecao, -lugar.tamanhoSelecao);
-        else
-            texto->setSelection(lugar.inicioSelecao, lugar.tamanhoSelecao);
-    } else {
-        texto->setCursorPosition(std::min(lugar.cursor, tamanho));
+    if (QLineEdit *texto = Texto_Do_Campo(campo); texto && lugar.cursor >= 0)
+        Poe_Cursor(texto, lugar.cursor, lugar.inicioSelecao, lugar.tamanhoSelecao);
+}
+
+// ---- A cell being typed
+
+// The grid's cell editor open now: a line edit shown in its viewport (an
+// editor closed is hidden, and deleted later or kept for the next cell).
+QLineEdit *Editor_Aberto(const QAbstractItemView *grade)
+{
+    for (QLineEdit *editor : grade->viewport()->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly))
+        if (!editor->isHidden())
+            return editor;
+    return nullptr;
+}
+
+// The typing ended on a grid, kept with the grid for the cell its cursor was
+// on until the user does something else there: a key or a click in it, the
+// focus brought in by a click, Tab or a shortcut. The focus back from another
+// window (the window active again) resumes it at once, before the keys typed
+// meanwhile reach the grid.
+class Nota_Digitacao : public QObject
+{
+public:
+    Nota_Digitacao(QAbstractItemView *grade, const Digitacao &digitacao, const QModelIndex &celula)
+        : QObject(grade), digitacao(digitacao), linha(celula.row()), coluna(celula.column()), m_grade(grade)
+    {
+        setObjectName(QString::fromLatin1(Nome));
+        grade->installEventFilter(this);
+        grade->viewport()->installEventFilter(this);
     }
+
+    static constexpr const char *Nome = "Formularios_Nota_Digitacao";
+    const Digitacao digitacao;
+    const int linha, coluna;
+
+    // Gone from the grid at once; deleted once the event under way is over.
+    void descarta()
+    {
+        setParent(nullptr);
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        switch (evento->type()) {
+        case QEvent::FocusIn:
+            if (objeto == m_grade)
+                focoEntra(static_cast<QFocusEvent *>(evento)->reason());
+            break;
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (parent())
+                descarta();
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    void focoEntra(Qt::FocusReason motivo)
+    {
+        if (!parent())
+            return;
+        if (motivo == Qt::ActiveWindowFocusReason)
+            Retoma_Digitacao(m_grade);
+        else if (motivo == Qt::MouseFocusReason || motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason
+                 || motivo == Qt::ShortcutFocusReason)
+            descarta();
+    }
+
+    QAbstractItemView *const m_grade;
+};
+
+Nota_Digitacao *Nota_Da_Grade(const QAbstractItemView *grade)
+{
+    return grade ? grade->findChild<Nota_Digitacao *>(QString::fromLatin1(Nota_Digitacao::Nome),
+                                                      Qt::FindDirectChildrenOnly)
+                 : nullptr;
+}
+
+// The typing noted on the grid for its current cell, if any.
+std::optional<Digitacao> Digitacao_Da_Grade(const QAbstractItemView *grade)
+{
+    const Nota_Digitacao *nota = Nota_Da_Grade(grade);
+    const QModelIndex atual = grade ? grade->currentIndex() : QModelIndex();
+    if (!nota || atual.row() != nota->linha || atual.column() != nota->coluna)
+        return std::nullopt;
+    return nota->digitacao;
+}
+
+void Descarta_Digitacao(const QAbstractItemView *grade)
+{
+    if (Nota_Digitacao *nota = Nota_Da_Grade(grade))
+        nota->descarta();
+}
+
+// The cell the place was typing in open again as it was typed; the note the
+// grid kept of it is spent.
+void Volta_A_Digitacao(QWidget *formulario, const Lugar_Formulario &lugar)
+{
+    bool inteiro = false;
+    auto *grade = qobject_cast<QAbstractItemView *>(Segue(formulario, lugar.grade, &inteiro));
+    if (!grade || !inteiro)
+        return;
+    Descarta_Digitacao(grade);
+    if (lugar.digitacao)
+        Retoma_Digitacao(grade, *lugar.digitacao);
 }
 
 // The place handed to a form and not yet given back, and the mark of a form
@@ -258,6 +377,51 @@ void Volta_Ao_Cursor(QWidget *campo, const Lugar_Formulario &lugar)
 constexpr const char *Propriedade_Lugar_Dado = "Formularios_Lugar_Dado";
 constexpr const char *Propriedade_Lugar_Devolvido = "Formularios_Lugar_Devolvido";
 
+}
+
+void Encerra_Digitacao(QAbstractItemView *grade, const std::function<void()> &encerra)
+{
+    const QPointer<QLineEdit> editor = grade ? Editor_Aberto(grade) : nullptr;
+    if (!editor) {
+        encerra();
+        return;
+    }
+    const QPointer<QAbstractItemView> vista = grade;
+    Digitacao digitacao{editor->text(), editor->cursorPosition()};
+    if (editor->hasSelectedText()) {
+        digitacao.inicioSelecao = editor->selectionStart();
+        digitacao.tamanhoSelecao = int(editor->selectedText().size());
+    }
+    encerra();
+    if (!vista || (editor && !editor->isHidden()))
+        return;
+    const QModelIndex celula = vista->currentIndex();
+    if (!celula.isValid())
+        return;
+    digitacao.figura = celula.data(Qt::DisplayRole).toString();
+    Descarta_Digitacao(vista);
+    new Nota_Digitacao(vista, digitacao, celula);
+}
+
+bool Retoma_Digitacao(QAbstractItemView *grade, const Digitacao &digitacao)
+{
+    const QModelIndex celula = grade->currentIndex();
+    if (!celula.isValid() || Editor_Aberto(grade) || celula.data(Qt::DisplayRole).toString() != digitacao.figura)
+        return false;
+    grade->edit(celula);
+    QLineEdit *editor = Editor_Aberto(grade);
+    if (!editor)
+        return false;
+    editor->setText(digitacao.texto);
+    Poe_Cursor(editor, digitacao.cursor, digitacao.inicioSelecao, digitacao.tamanhoSelecao);
+    return true;
+}
+
+bool Retoma_Digitacao(QAbstractItemView *grade)
+{
+    const std::optional<Digitacao> digitacao = Digitacao_Da_Grade(grade);
+    Descarta_Digitacao(grade);
+    return digitacao && Retoma_Digitacao(grade, *digitacao);
 }
 
 Lugar_Formulario Lugar_Foco(const QWidget *formulario)
@@ -280,6 +444,7 @@ Lugar_Formulario Lugar_Foco(const QWidget *formulario)
         lugar.coluna = grade->currentIndex().column();
         lugar.rolagemVertical = grade->verticalScrollBar()->value();
         lugar.rolagemHorizontal = grade->horizontalScrollBar()->value();
+        lugar.digitacao = Digitacao_Da_Grade(grade);
     }
     return lugar;
 }
@@ -296,6 +461,7 @@ bool Volta_Ao_Lugar(QWidget *formulario, const Lugar_Formulario &lugar)
     Volta_A_Celula(formulario, lugar);
     campo->setFocus(Qt::OtherFocusReason);
     Volta_Ao_Cursor(campo, lugar);
+    Volta_A_Digitacao(formulario, lugar);
     return true;
 }
 

@@ -36,10 +36,24 @@ QColor Cor_Qt(long corBGR);
 // that can, else, when it is gone (a cell editor deleted), the form's first
 // field. Focus given to the form itself would take no typing: a form that was
 // left keeps its place, and the keys typed when it comes back go on where they
-// stopped. A form just opened (`recemAberto`), or one that held the focus
-// itself, still placing it, gets it as a whole, to place it itself (its focus
-// proxy, or its first cell once laid out).
+// stopped (in a cell being typed as it was left too: Retoma_Digitacao). A form
+// just opened (`recemAberto`), or one that held the focus itself, still
+// placing it, gets it as a whole, to place it itself (its focus proxy, or its
+// first cell once laid out).
 void Foca_Campo_Formulario(QWidget *formulario, bool recemAberto = false);
+
+// What the user was typing in a grid's cell when something other than the
+// user's own keys in the grid ended it to store the figure (a command, a
+// window taking the focus, a button of the form): the text as typed, its
+// caret and selection, and the figure the cell showed once that text was
+// stored. The editor opens again so only where the cell still shows that
+// figure: a command that changed it leaves the next key to start a new one.
+struct Digitacao
+{
+    QString texto;
+    int cursor = 0, inicioSelecao = -1, tamanhoSelecao = 0;
+    QString figura;
+};
 
 // Where the user is in a form: the control that has its focus, named by the
 // path of controls that leads to it from the form, so that another instance
@@ -62,21 +76,44 @@ struct Lugar_Formulario
     QList<Passo> grade;
     int linha = -1, coluna = -1;
     int rolagemVertical = 0, rolagemHorizontal = 0;
+    // The cell being typed when a command ended the typing (Encerra_Digitacao).
+    std::optional<Digitacao> digitacao;
 
     bool vazio() const { return caminho.isEmpty(); }
 };
 
+// Ends the typing in the grid's open cell editor by `encerra`, which stores
+// what the editor holds and closes it, noting what was typed with the grid
+// until the user does something else in it (a key, a click, the focus
+// brought in by a click or Tab): the place a command takes next (Lugar_Foco)
+// carries it; the focus back in the grid from another window, or given back
+// to the form where the user left it (Foca_Campo_Formulario), resumes it. A
+// figure the cell refuses keeps its editor, and nothing is noted. Without an
+// open editor (or a grid) `encerra` runs alone and a note made before stays.
+void Encerra_Digitacao(QAbstractItemView *grade, const std::function<void()> &encerra);
+// The cell editor of the grid's current cell opens again as the typing left
+// it, the text as typed and the caret where it was, when the cell shows the
+// figure that typing stored; a key typed next goes on with it. True when the
+// editor is open again.
+bool Retoma_Digitacao(QAbstractItemView *grade, const Digitacao &digitacao);
+// The same with the typing noted on the grid, where its cursor is still on
+// the noted cell. The note is dropped either way.
+bool Retoma_Digitacao(QAbstractItemView *grade);
+
 // The place of the control that has the form's focus; empty when none of its
-// controls has it (the form itself, or nothing).
+// controls has it (the form itself, or nothing). Where its grid's cell was
+// being typed when a command ended the typing (noted on the grid, the cursor
+// still on that cell), the place carries what was typed.
 Lugar_Formulario Lugar_Foco(const QWidget *formulario);
 // Gives the form the focus at a place taken from it or from another instance
 // of it: the same control (the nearest one around it that can take the focus,
 // where a step of the path has no match, as a cell editor of the other
 // instance), the same cell of its grid when the grid still has it, scrolled
 // as it was first (where its sizes allow) and then as far as that cell needs,
-// the same caret and selection, the caret kept within the text. False, and
-// nothing done, when no control of the form that can take the focus matches
-// the place.
+// the same caret and selection, the caret kept within the text, and the
+// cell's editor open again where the place carries what was being typed in
+// it (Retoma_Digitacao). False, and nothing done, when no control of the form
+// that can take the focus matches the place.
 bool Volta_Ao_Lugar(QWidget *formulario, const Lugar_Formulario &lugar);
 
 // Hands the user's place to a form about to be shown again (the sheet the

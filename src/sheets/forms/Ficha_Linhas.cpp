@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -199,7 +200,7 @@ bool Ficha_Linhas::Alterada() const
 
 void Ficha_Linhas::Conclui_Digitacao()
 {
-    TDBGrid1->confirmaEdicao();
+    TDBGrid1->encerraDigitacao();
 }
 
 void Ficha_Linhas::Sai_Formulario()
@@ -209,7 +210,7 @@ void Ficha_Linhas::Sai_Formulario()
     // A message box or a dialog over the sheet takes the focus for a while only.
     if (VarPublica::Mensagem_Aberta != 0 || QApplication::activeModalWidget())
         return;
-    TDBGrid1->confirmaEdicao();
+    TDBGrid1->encerraDigitacao();
     if (Alterada())
         Grava();
     Ao_Sair();
@@ -283,17 +284,22 @@ void Ficha_Linhas::showEvent(QShowEvent *evento)
         // A control given the focus before this (the user's place given back
         // as the form opens again after a command) keeps it, and a cell of
         // the grid its place: the sheet's rules run, then the cursor goes back.
+        // A cell being typed there (given back so) closes as the sheet places
+        // its cursor, and goes on being typed once the cursor is back.
         QPointer<QWidget> dado = focusWidget() != this ? focusWidget() : nullptr;
         const bool naGrade = dado && TDBGrid1->isAncestorOf(dado) && TDBGrid1->temLinhaCorrente();
         const int linha = TDBGrid1->linha(), coluna = TDBGrid1->coluna();
-        Primeira_Colocacao();
-        Primeira_Pintura = 0;
-        if (naGrade) {
-            TDBGrid1->vaiPara(linha, coluna);
-            TDBGrid1->focaGrade();
-        } else if (dado) {
-            dado->setFocus(Qt::OtherFocusReason);
-        }
+        Formularios::Encerra_Digitacao(TDBGrid1->divisaoValores(), [&] {
+            Primeira_Colocacao();
+            Primeira_Pintura = 0;
+            if (naGrade) {
+                TDBGrid1->vaiPara(linha, coluna);
+                TDBGrid1->focaGrade();
+            } else if (dado) {
+                dado->setFocus(Qt::OtherFocusReason);
+            }
+        });
+        Formularios::Retoma_Digitacao(TDBGrid1->divisaoValores());
     });
 }
 
@@ -354,5 +360,7 @@ void Ficha_Linhas::Cmd1_Click()
         Repeticao_Valores::Mostra_Janela(this);
         return;
     }
-    TDBGrid1->focaGrade();
+    // Nothing changed: the cell the button's focus ended the typing in goes on being typed.
+    if (!Formularios::Retoma_Digitacao(TDBGrid1->divisaoValores()))
+        TDBGrid1->focaGrade();
 }

@@ -227,9 +227,20 @@ QRect Celulas_Na_Area(const QTableView &vista, const QRect &area)
 class Vista_Valores : public QTableView
 {
 public:
-    using QTableView::QTableView;
+    explicit Vista_Valores(Grade_Linhas *dona) : QTableView(dona), m_dona(dona) {}
 
 protected:
+    // The cells take no edit of the view's own: keys and clicks open the
+    // grid's editor through its filter. Asked to edit the current cell (the
+    // typing given back after a command), the grid's editor opens there.
+    bool edit(const QModelIndex &indice, EditTrigger gatilho, QEvent *evento) override
+    {
+        if (gatilho != AllEditTriggers || evento || indice != currentIndex())
+            return false;
+        m_dona->abreEditor(QString(), 0);
+        return m_dona->editorAtivo();
+    }
+
     void focusInEvent(QFocusEvent *evento) override
     {
         redesenhaMoldura();
@@ -275,6 +286,8 @@ protected:
     }
 
 private:
+    Grade_Linhas *const m_dona;
+
     // A style may draw the frame of a focused view apart; the scroll bars and
     // the cells it holds do not change with the focus.
     void redesenhaMoldura()
@@ -926,6 +939,13 @@ void Grade_Linhas::cancelaEdicao()
     m_valores->viewport()->update();
 }
 
+bool Grade_Linhas::encerraDigitacao()
+{
+    bool aceita = true;
+    Formularios::Encerra_Digitacao(m_valores, [&] { aceita = confirmaEdicao(); });
+    return aceita;
+}
+
 bool Grade_Linhas::confirmaEdicao()
 {
     if (!m_editando)
@@ -1095,8 +1115,10 @@ bool Grade_Linhas::eventFilter(QObject *objeto, QEvent *evento)
 }
 
 // The grid losing the focus to anything outside it commits the cell being
-// edited; a message box or a modal dialog over it does not. The widget that
-// had the focus may be gone already: only the one that takes it is looked at.
+// edited, the typing noted so that it comes back being typed with the focus
+// (encerraDigitacao); a message box or a modal dialog over it does not. The
+// widget that had the focus may be gone already: only the one that takes it
+// is looked at.
 void Grade_Linhas::saiuDoFoco(QWidget *, QWidget *agora)
 {
     const bool dentro = agora && (agora == this || isAncestorOf(agora));
@@ -1106,5 +1128,5 @@ void Grade_Linhas::saiuDoFoco(QWidget *, QWidget *agora)
         return;
     if (VarPublica::Mensagem_Aberta != 0 || QApplication::activeModalWidget())
         return;
-    confirmaEdicao();
+    encerraDigitacao();
 }

@@ -100,6 +100,12 @@ public:
     // stored. False when it was refused: the editor stays open on the cell,
     // with the old value.
     bool confirmaEdicao();
+    // Ends the edit of the cell for something other than the user's keys or
+    // clicks in the grid (a command, another window or a control beside the
+    // grid taking the focus): checked and stored as confirmaEdicao does, what
+    // was typed noted so that it comes back being typed
+    // (Formularios::Encerra_Digitacao). False when it was refused.
+    bool encerraDigitacao();
     // Drops what the editor holds (Escape, a right click).
     void cancelaEdicao();
     // True while a committed cell is being checked.

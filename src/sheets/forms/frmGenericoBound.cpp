@@ -705,8 +705,12 @@ void frmGenericoBound::Encerra_Edicao()
     if (VarPublica::Mensagem_Aberta != 0 || m_fechada)
         return;
     const bool verificacao = VarPublica::Origem_Acao == u"mnuVerif_Pend_Click";
-    if (Grid1->Confirma_Editor())
-        VarPublica::Grade_Em_Edicao = 0;
+    // What was typed comes back being typed after a command, or with the
+    // focus back from another window.
+    Formularios::Encerra_Digitacao(Grid1, [this] {
+        if (Grid1->Confirma_Editor())
+            VarPublica::Grade_Em_Edicao = 0;
+    });
     const Lista_Bound::Resultado r = Grid1->Confirma_Linha();
     if (verificacao) {
         m_lista->Atualiza_Qtd_Remetentes();

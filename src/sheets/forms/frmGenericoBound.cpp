@@ -49,7 +49,10 @@ QModelIndex Indice_Editor(const QAbstractItemModel *modelo, const QWidget *edito
 
 // ---------------------------------------------------------------- the editors
 
-Delegado_Bound::Delegado_Bound(Lista_Bound *lista, QObject *pai) : QStyledItemDelegate(pai), m_lista(lista) {}
+Delegado_Bound::Delegado_Bound(Lista_Bound *lista, QAbstractItemView *grade)
+    : QStyledItemDelegate(grade), m_lista(lista), m_grade(grade)
+{
+}
 
 QWidget *Delegado_Bound::createEditor(QWidget *pai, const QStyleOptionViewItem &, const QModelIndex &indice) const
 {
@@ -115,6 +118,13 @@ QString Delegado_Bound::Texto_Editor(const QWidget *editor)
 // do not leave a cell being typed, and nothing is copied or pasted.
 bool Delegado_Bound::eventFilter(QObject *objeto, QEvent *evento)
 {
+    // The focus leaving the cell (for another window, a control beside the
+    // grid) stores it: what was typed comes back being typed with the focus.
+    if (evento->type() == QEvent::FocusOut) {
+        bool tratado = false;
+        Formularios::Encerra_Digitacao(m_grade, [&] { tratado = QStyledItemDelegate::eventFilter(objeto, evento); });
+        return tratado;
+    }
     if (evento->type() != QEvent::KeyPress)
         return QStyledItemDelegate::eventFilter(objeto, evento);
     auto *tecla = static_cast<QKeyEvent *>(evento);

@@ -71,7 +71,8 @@ class Delegado_Bound : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    explicit Delegado_Bound(Config_Bound::Lista_Bound *lista, QObject *pai = nullptr);
+    // The editors of the grid's cells.
+    Delegado_Bound(Config_Bound::Lista_Bound *lista, QAbstractItemView *grade);
 
     QWidget *createEditor(QWidget *pai, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override;
     void setEditorData(QWidget *editor, const QModelIndex &indice) const override;
@@ -84,6 +85,7 @@ protected:
 
 private:
     Config_Bound::Lista_Bound *m_lista;
+    QAbstractItemView *m_grade;
 };
 
 // The one form of the child lists 23 to 26, 31, 33 and 65, typed straight

@@ -2,8 +2,10 @@
 // order (Abrir cancelled, by Ctrl+A or the menu; the verification; Imprimir
 // Declaração and Gravar cancelled) gives the grid back on the same record
 // and column, wherever the order now puts it, and a key typed next goes into
-// that record's row. A sheet that belongs to a parent row (an establishment
-// of 19) comes back for that parent row, the tree on the same node.
+// that record's row; a record list shown again after its rows changed comes
+// back on the user's record. A sheet that belongs to a parent row (an
+// establishment of 19) comes back for that parent row, the tree on the same
+// node.
 #include "../sheets/forms/Bound_Teste.h"
 #include "../sheets/forms/Grade_Teste.h"
 #include "Declaracao_Teste.h"
@@ -257,6 +259,52 @@ private slots:
         // The figure typed went on with the one the command stored, or began anew.
         QCOMPARE(valores.size(), 1);
         QVERIFY2(valores.first().endsWith(u"3.00"), qPrintable(valores.first()));
+    }
+
+    // 30's list shown again after a command whose work changed its rows (as
+    // a restore of another copy does): the cursor on the user's record,
+    // wherever it now is; on the list's first row where that record is gone.
+    void a_list_comes_back_on_its_record_data()
+    {
+        QTest::addColumn<int>("excluida");   // the operation taken away meanwhile, of three
+        QTest::addColumn<int>("linha");      // the row the cursor is on after
+        QTest::newRow("a row before it gone") << 0 << 1;
+        QTest::newRow("its record gone") << 2 << 0;
+    }
+
+    void a_list_comes_back_on_its_record()
+    {
+        QFETCH(int, excluida);
+        QFETCH(int, linha);
+        declaracao = Grade_Teste::Declaracao({"In_Oper_Exterior", "In_Oper_Exterior_Pessoa"});
+        QVERIFY(declaracao > 0);
+        QList<int> operacoes;
+        for (int ordem = 1; ordem <= 3; ++ordem)
+            operacoes << Declaracao_Teste::Insere_Operacao(declaracao, "30", ordem);
+        Geral::Reabre_Visao_Declaracao(0);
+        VarPublica::Modo_Edicao = QStringLiteral("Edicao");
+        QVERIFY(Arvore_Teste::Clica_Codigo_Ficha(*janela, "30"));
+        auto *lista = qobject_cast<frmListaRegistros *>(janela->Formulario_Ficha());
+        QVERIFY(lista);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(lista->grade), Espera_Maxima_ms);
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Down);
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Down);
+        QCOMPARE(lista->Lista().Seq_Da_Linha(lista->grade->currentIndex().row()), operacoes[2]);
+
+        DialogosRoteirizados dialogos;
+        dialogos.responde([&](QDialog *) {
+            ESPERA_REGISTRADA(Declaracao_Teste::Exclui("TC_ENTRADAS_SAIDAS_EXTERIOR", "In_Seq_Ent_Sai",
+                                                       operacoes[excluida]));
+            return int(QDialog::Rejected);
+        });
+        Tecla_Pela_Janela(janela.get(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(dialogos.mostrados, QStringList{"frmImprimir_Decla"});
+        QVERIFY(Espera_Temporizadores(100));
+        auto *aberta = qobject_cast<frmListaRegistros *>(janela->Formulario_Ficha());
+        QVERIFY(aberta);
+        QCOMPARE(aberta->Lista().Quantidade(), 2);
+        QCOMPARE(aberta->grade->currentIndex().row(), linha);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(aberta->grade));
     }
 };
 

@@ -254,7 +254,7 @@ void Nova()
 {
     VarPublica::Modo_Edicao = Menu;
     Geral::Habilita_Navegacao(false);
-    noLugar(encerraDigitacaoQuadro, [] {
+    noLugar(Confirma_Campo_Digitado, [] {
         fechaQuadro();
         VarPublica::Nova_Declaracao_Criada = 0;
         mostraDialogo(QStringLiteral("frmNova"));

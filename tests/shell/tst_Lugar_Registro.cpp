@@ -78,18 +78,60 @@ class tst_Lugar_Registro : public Teste_Janela_Principal
                                     valores[i]}));
     }
 
-    // The stored values of an establishment's rows, by value.
-    QStringList guardados(int estabelecimento) const
+    // A sorted grid and the fields of its table: the parent row's key, the
+    // CNPJ typed first, the value it is sorted by.
+    struct Ordenada
+    {
+        QString tabela, pai, cnpj, valor;
+        int chavePai = 0;
+    } ordenada;
+
+    // The stored values of a parent row's rows, by value.
+    QStringList guardados(const Ordenada &o) const
     {
         QSqlQuery q(Banco::db());
-        q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE In_Seq_Estabelecimento = ? ORDER BY %1 DESC")
-                      .arg(Campo_Valor, Tabela));
-        q.addBindValue(estabelecimento);
+        q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1 DESC").arg(o.valor, o.tabela, o.pai));
+        q.addBindValue(o.chavePai);
         QStringList v;
         if (q.exec())
             while (q.next())
                 v << QString::number(q.value(0).toDouble(), 'f', 2);
         return v;
+    }
+    QStringList guardados(int estabelecimento) const
+    {
+        return guardados({Tabela, QStringLiteral("In_Seq_Estabelecimento"), QString(), Campo_Valor, estabelecimento});
+    }
+
+    // 23 (under the second establishment) or 65 (under a consortium the
+    // declarant leads) with 20 rows of 100,00, open, the focus in its grid.
+    void abreOrdenada(const QString &ficha)
+    {
+        if (ficha == u"23") {
+            FAZ(criaDeclaracao());
+            ordenada = {Tabela, QStringLiteral("In_Seq_Estabelecimento"), QStringLiteral("Nu_CNPJ_CPF"), Campo_Valor,
+                        segundo};
+            FAZ(insere23(segundo, QList<double>(20, 100)));
+            FAZ(abreDeclaracao());
+            FAZ(abre23());
+            return;
+        }
+        declaracao = Grade_Teste::Declaracao({"In_Participacoes_Consorcios"});
+        QVERIFY(declaracao > 0);
+        ordenada = {QStringLiteral("PJ_PARTICIPANTES_CONSORCIO"), QStringLiteral("In_Seq_Pai"),
+                    QStringLiteral("Nu_CNPJ_Participante"), QStringLiteral("Va_Receita_Participante"),
+                    Declaracao_Teste::Insere_Consorcio(declaracao, "1")};
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(Banco::Executa(QStringLiteral("INSERT INTO PJ_PARTICIPANTES_CONSORCIO (In_Seq_Pai, "
+                                                  "Nu_CNPJ_Participante, Va_Receita_Participante) VALUES (?, ?, 100)"),
+                                   {ordenada.chavePai,
+                                    Bound_Teste::CNPJ(QStringLiteral("7766655%1").arg(i + 1, 5, 10, QLatin1Char('0')))}));
+        Geral::Reabre_Visao_Declaracao(0);
+        VarPublica::Modo_Edicao = QStringLiteral("Edicao");
+        QVERIFY(Arvore_Teste::Clica_Codigo_Ficha(*janela, ficha));
+        QVERIFY(grade());
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(grade()->Grid1),
+                                  Espera_Maxima_ms);
     }
 
     // A declaration with two IPI establishments.
@@ -169,13 +211,7 @@ class tst_Lugar_Registro : public Teste_Janela_Principal
 private slots:
     void initTestCase() { Registro_Programa::Registra(); }
 
-    void init()
-    {
-        abreJanela();
-        janela->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
-    }
-
+    void init() { abreJanelaAtiva(); }
     void cleanup() { fechaJanela(); }
 
     // 19's second establishment chosen, 23 opened for it: after the command
@@ -213,48 +249,50 @@ private slots:
         QCOMPARE(guardados(primeiro), QStringList{"100.00"});
     }
 
-    // 23 with 20 rows of 100,00: a new row (or the sixth) typed 500 (or 700),
-    // still being typed as the command runs. Written, it sorts first: the
-    // cursor comes back on it, in its value column, and the figure typed
-    // next goes into it; every other row keeps 100,00.
+    // 23 (by value) and 65 (by revenue) with 20 rows of 100,00: a new row
+    // (or the sixth) typed 500 (or 700), still being typed as the command
+    // runs. Written, it sorts first: the cursor comes back on it, in its
+    // value column, and the figure typed next goes into it; every other row
+    // keeps 100,00.
     void a_row_being_typed_comes_back_by_its_record_data()
     {
+        QTest::addColumn<QString>("ficha");
         QTest::addColumn<Comando>("comando");
         QTest::addColumn<bool>("nova");
-        for (const auto &[nome, comando] : Comandos()) {
-            QTest::addRow("a new row, %s", nome) << comando << true;
-            QTest::addRow("a row changed, %s", nome) << comando << false;
-        }
+        for (const QString ficha : {"23", "65"})
+            for (const auto &[nome, comando] : Comandos()) {
+                QTest::addRow("%s, a new row, %s", qPrintable(ficha), nome) << ficha << comando << true;
+                QTest::addRow("%s, a row changed, %s", qPrintable(ficha), nome) << ficha << comando << false;
+            }
     }
 
     void a_row_being_typed_comes_back_by_its_record()
     {
+        QFETCH(QString, ficha);
         QFETCH(Comando, comando);
         QFETCH(bool, nova);
-        FAZ(criaDeclaracao());
-        FAZ(insere23(segundo, QList<double>(20, 100)));
-        FAZ(abreDeclaracao());
-        FAZ(abre23());
+        FAZ(abreOrdenada(ficha));
         QTableView *g = grade()->Grid1;
         const int linha = nova ? 20 : 5;
-        g->setCurrentIndex(g->model()->index(linha, coluna(nova ? QStringLiteral("Nu_CNPJ_CPF") : Campo_Valor)));
+        g->setCurrentIndex(g->model()->index(linha, coluna(nova ? ordenada.cnpj : ordenada.valor)));
         if (nova) {
             Digita_Pela_Janela(janela.get(), Bound_Teste::CNPJ("112223330009"));
             Tecla_Pela_Janela(janela.get(), Qt::Key_Return);
         }
-        QCOMPARE(g->currentIndex(), g->model()->index(linha, coluna(Campo_Valor)));
+        QCOMPARE(g->currentIndex(), g->model()->index(linha, coluna(ordenada.valor)));
         Digita_Pela_Janela(janela.get(), nova ? "500" : "700");
 
         FAZ(executa(comando));
         g = grade()->Grid1;
         QCOMPARE(g->currentIndex().row(), 0);
-        QCOMPARE(g->currentIndex().column(), coluna(Campo_Valor));
-        QCOMPARE(g->model()->index(0, coluna(Campo_Valor)).data(Qt::EditRole).toString().toDouble(), nova ? 500.0 : 700.0);
+        QCOMPARE(g->currentIndex().column(), coluna(ordenada.valor));
+        QCOMPARE(g->model()->index(0, coluna(ordenada.valor)).data(Qt::EditRole).toString().toDouble(),
+                 nova ? 500.0 : 700.0);
         Digita_Pela_Janela(janela.get(), "3");
         Tecla_Pela_Janela(janela.get(), Qt::Key_Return);
         Tecla_Pela_Janela(janela.get(), Qt::Key_Down);   // the row written as the cursor leaves it
-        QTRY_COMPARE_WITH_TIMEOUT(guardados(segundo).size(), nova ? 21 : 20, Espera_Maxima_ms);
-        QStringList valores = guardados(segundo);
+        QTRY_COMPARE_WITH_TIMEOUT(guardados(ordenada).size(), nova ? 21 : 20, Espera_Maxima_ms);
+        QStringList valores = guardados(ordenada);
         QCOMPARE(valores.removeAll(QStringLiteral("100.00")), nova ? 20 : 19);
         // The figure typed went on with the one the command stored, or began anew.
         QCOMPARE(valores.size(), 1);

@@ -398,12 +398,12 @@ void Comando_No_Lugar(const std::function<QWidget *()> &aberto, const std::funct
         if (const auto *grade = qobject_cast<const QAbstractItemView *>(Segue(antes, lugar.grade)))
             lugar.registro = Registro_Da_Celula(grade);
     // A command run by another keeps the outer one's place.
-    std::optional<Lugar_Pendente> externo = std::move(pendente);
+    const std::optional<Lugar_Pendente> externo = pendente;
     if (!externo && !lugar.vazio())
         pendente = Lugar_Pendente{User_Types_Public::Declaracao_Corrente.In_Declaracao, VarPublica::Ficha_Corrente,
                                   lugar};
     comando();
-    pendente = std::move(externo);
+    pendente = externo;
     if (QWidget *depois = aberto(); depois && depois == antes)
         Devolve_Lugar(depois, lugar);
 }

@@ -447,6 +447,48 @@ private slots:
         QCOMPARE(Mostrado(f->TDBGrid1, linha, 3), QString("7,00"));
     }
 
+    // "12" typed into a cell of the quarter shown, the caret moved back one
+    // place, as the button is pressed: No changes nothing, and the cell goes
+    // on being typed, the caret where it was ("3" stores 132,00). Yes copies
+    // sheet 06's amount over the figure typed: the cursor stays on the cell
+    // and the key typed next starts a new figure.
+    void a_cell_being_typed_as_the_button_is_pressed()
+    {
+        Abre_Declaracao({}, {Resultado, Resultado_Criterios});
+        auto f = Abre<frmGenericoUmaColuna>(QStringLiteral("07A"));
+        QVERIFY(f);
+        Grade_Linhas *g = f->TDBGrid1;
+        g->posiciona(0, 3);
+        for (int i = 0; i < 4; ++i)
+            Tecla(g, Qt::Key_Down);
+        const int linha = g->linha();
+        Digita(g, "12");
+        Tecla(g, Qt::Key_Left);
+
+        respostas->responde(MessageService::vbNo);
+        QTest::mouseClick(f->Cmd1, Qt::LeftButton);
+        QCOMPARE(Mostrado(g, linha, 3), QString("12,00"));
+        QVERIFY(g->editorAtivo());
+        QCOMPARE(g->textoEditor(), QString("12"));
+        QCOMPARE(g->posicaoCursor(), 1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(g->editorCelula()));
+        Digita(g, "3");
+        Tecla(g, Qt::Key_Return);
+        QCOMPARE(Mostrado(g, linha, 3), QString("132,00"));
+
+        QVERIFY(g->vaiPara(linha, 3));
+        Digita(g, "12");
+        respostas->responde(MessageService::vbYes);
+        QTest::mouseClick(f->Cmd1, Qt::LeftButton);
+        QCOMPARE(g->linha(), linha);
+        QCOMPARE(g->coluna(), 3);
+        QVERIFY(!g->editorAtivo());
+        QVERIFY(Mostrado(g, linha, 3) != u"12,00");
+        Digita(g, "7");
+        Tecla(g, Qt::Key_Return);
+        QCOMPARE(Mostrado(g, linha, 3), QString("7,00"));
+    }
+
     // A failure during the copy is told, the target stays as it was and the
     // form shows the same quarter again.
     void a_failed_copy_is_told_and_the_form_shows_the_same_quarter()

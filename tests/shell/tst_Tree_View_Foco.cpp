@@ -177,8 +177,9 @@ private slots:
     }
 
     // A grid sheet whose cell editor is gone (the focus went elsewhere, which
-    // closed and deleted it) takes the keys typed after a click on its node
-    // in its grid, not on the form as a whole, which takes none.
+    // stored its text and closed and deleted it) takes the keys typed after a
+    // click on its node in its grid, not on the form as a whole, which takes
+    // none: the cell goes on being typed, as a line sheet's does.
     void keys_typed_after_a_click_on_a_grid_sheet_whose_editor_is_gone_land_in_its_grid()
     {
         FAZ(abreGrade31());
@@ -198,7 +199,7 @@ private slots:
         QCOMPARE(janela->Formulario_Ficha(), bound);
         auto *digitado = qobject_cast<QLineEdit *>(bound->Grid1->Editor());
         QVERIFY2(digitado, "the keys reached no cell");
-        QCOMPARE(digitado->text(), QString("X"));
+        QCOMPARE(digitado->text(), QString("BETAX"));
         QCOMPARE(bound->Grid1->currentIndex(), celula);
     }
 
@@ -522,8 +523,9 @@ private slots:
     }
 
     // A line sheet comes back with the cursor on the cell the user was in,
-    // past the sheet's own first placement: a value typed at once, or once
-    // the form has settled, goes into that cell.
+    // past the sheet's own first placement, that cell being typed again: a
+    // key typed at once, or once the form has settled, goes on with the
+    // figure typed before the command.
     void a_command_that_reopens_the_view_gives_the_cell_back_data()
     {
         QTest::addColumn<int>("pausa");   // ms between the command and the keys
@@ -553,7 +555,7 @@ private slots:
         QTest::keyClick(janela->windowHandle(), Qt::Key_Return);
         QVERIFY(Espera_Temporizadores(100));
         Grade_Linhas *grade = fichaLinhas()->TDBGrid1;
-        QCOMPARE(Grade_Teste::Mostrado(grade, linha, coluna), QString("9,00"));
+        QCOMPARE(Grade_Teste::Mostrado(grade, linha, coluna), QString("59,00"));
     }
 };
 

@@ -1101,11 +1101,13 @@ private slots:
         const QModelIndex celula = f->Grid1->currentIndex();
         DialogosRoteirizados dialogos;
         int gravadas = -1;
+        short emEdicao = -1;
         QModelIndex cursor;
         dialogos.responde([&](QDialog *) {
             gravadas = Conta("SELECT count(*) FROM IPI_REMETENTE_DESTINATARIO_MERC_INS WHERE "
                              "Va_Remet_Desti_Mercad_Insumos = 75 AND N = 1");
             cursor = f->Grid1->currentIndex();
+            emEdicao = VarPublica::Grade_Em_Edicao;
             return int(QDialog::Rejected);
         });
         janela->mnuVerif_Pend->trigger();
@@ -1113,8 +1115,13 @@ private slots:
         QCOMPARE(gravadas, 1);
         // The program's own commit does not move the cursor, as Enter would.
         QCOMPARE(cursor, celula);
-        QCOMPARE(VarPublica::Grade_Em_Edicao, short(0));
+        QCOMPARE(emEdicao, short(0));
         QVERIFY(VarPublica::Origem_Acao.isEmpty());
+        // The check over, the cell goes on being typed.
+        auto *editor = qobject_cast<QLineEdit *>(f->Grid1->Editor());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QString("75"));
+        QCOMPARE(VarPublica::Grade_Em_Edicao, short(-1));
     }
 
     // From the tree: sheet 31 without an export shows the blocking window,

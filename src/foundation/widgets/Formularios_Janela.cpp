@@ -371,6 +371,15 @@ std::optional<Digitacao> Digitacao_Da_Grade(const QAbstractItemView *grade)
     return nota->digitacao;
 }
 
+// The form's grid whose typing was ended and noted, if any.
+QAbstractItemView *Grade_Digitada(const QWidget *formulario)
+{
+    for (QAbstractItemView *grade : formulario->findChildren<QAbstractItemView *>())
+        if (Nota_Da_Grade(grade))
+            return grade;
+    return nullptr;
+}
+
 void Descarta_Digitacao(const QAbstractItemView *grade)
 {
     if (Nota_Digitacao *nota = Nota_Da_Grade(grade))
@@ -485,6 +494,10 @@ Lugar_Formulario Lugar_Foco(const QWidget *formulario)
 {
     Lugar_Formulario lugar;
     QWidget *campo = formulario ? formulario->focusWidget() : nullptr;
+    // A cell editor closed as the focus left for the menu bar took the form's
+    // focus with it: the user is still in its grid.
+    if (!campo && formulario)
+        campo = Grade_Digitada(formulario);
     if (!campo || campo == formulario || !formulario->isAncestorOf(campo))
         return lugar;
     lugar.caminho = Caminho(campo, formulario);

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -1080,9 +1081,19 @@ private slots:
     }
 
     // The pending-issue command with a cell of 23 being typed: the cell and
-    // its row are written before the check runs.
+    // its row are written before the check runs, and the cell goes on being
+    // typed after it. By keys, the menu bar takes the focus as Alt+D opens its
+    // menu, which closes the cell's editor before the command runs.
+    void verificacao_grava_a_celula_digitada_data()
+    {
+        QTest::addColumn<bool>("porTeclas");
+        QTest::newRow("the command's action") << false;
+        QTest::newRow("Alt+D, P") << true;
+    }
+
     void verificacao_grava_a_celula_digitada()
     {
+        QFETCH(bool, porTeclas);
         Geral::Reabre_Visao_Declaracao(0);
         janela->mdiArea->closeAllSubWindows();
         QTRY_VERIFY_WITH_TIMEOUT(!janela->Ficha_Carregada(), Espera_Maxima_ms);
@@ -1110,7 +1121,14 @@ private slots:
             emEdicao = VarPublica::Grade_Em_Edicao;
             return int(QDialog::Rejected);
         });
-        janela->mnuVerif_Pend->trigger();
+        if (porTeclas) {
+            QTest::keyClick(janela->windowHandle(), Qt::Key_D, Qt::AltModifier);
+            QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMenu *>(QApplication::activePopupWidget()), Espera_Maxima_ms);
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_P);
+            QTRY_VERIFY_WITH_TIMEOUT(!dialogos.mostrados.isEmpty(), Espera_Maxima_ms);
+        } else {
+            janela->mnuVerif_Pend->trigger();
+        }
         QCOMPARE(dialogos.mostrados.value(0), QString("frmEscala"));
         QCOMPARE(gravadas, 1);
         // The program's own commit does not move the cursor, as Enter would.
@@ -1118,8 +1136,8 @@ private slots:
         QCOMPARE(emEdicao, short(0));
         QVERIFY(VarPublica::Origem_Acao.isEmpty());
         // The check over, the cell goes on being typed.
-        auto *editor = qobject_cast<QLineEdit *>(f->Grid1->Editor());
-        QVERIFY(editor);
+        QLineEdit *editor = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((editor = qobject_cast<QLineEdit *>(f->Grid1->Editor())), Espera_Maxima_ms);
         QCOMPARE(editor->text(), QString("75"));
         QCOMPARE(VarPublica::Grade_Em_Edicao, short(-1));
     }

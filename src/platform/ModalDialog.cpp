@@ -142,6 +142,9 @@ int exec(QDialog *dialog)
         dialog->winId();
         dialog->windowHandle()->setTransientParent(under->windowHandle());
     }
+    // Keys typed as it opens, which the window system sends to that window
+    // until the dialog has the focus, are the dialog's.
+    HeldKeys::opens(dialog, under);
     HeldKeys::Closing closing(dialog, under);
     const Runner &runner = installed();
     const int result = runner ? runner(dialog) : dialog->exec();

@@ -243,6 +243,11 @@ void Tecla_Pela_Janela(QWidget *w, int tecla, Qt::KeyboardModifiers modificadore
 
 void Le_De_Uma_Vez(const QList<Entrada_Lida> &entradas)
 {
+    Le_De_Uma_Vez(entradas, {});
+}
+
+void Le_De_Uma_Vez(const QList<Entrada_Lida> &entradas, const std::function<void()> &antes)
+{
     using Async = QWindowSystemInterface::AsynchronousDelivery;
     for (const Entrada_Lida &e : entradas) {
         QWidget *janela = e.w->window();
@@ -259,6 +264,8 @@ void Le_De_Uma_Vez(const QList<Entrada_Lida> &entradas)
         for (const QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease})
             QWindowSystemInterface::handleKeyEvent<Async>(window, tipo, e.tecla, e.modificadores, e.texto);
     }
+    if (antes)
+        antes();
     QWindowSystemInterface::flushWindowSystemEvents();
 }
 

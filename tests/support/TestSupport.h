@@ -160,6 +160,8 @@ struct Entrada_Lida
     QPoint ponto = {};             // in w
 };
 void Le_De_Uma_Vez(const QList<Entrada_Lida> &entradas);
+// The same, with what the program does before it reads them (a dialog it shows over their window).
+void Le_De_Uma_Vez(const QList<Entrada_Lida> &entradas, const std::function<void()> &antes);
 
 // While it lives, the keyboard interval (the longest pause between two keys
 // of one search in a list) is the one given; the interval before is put back

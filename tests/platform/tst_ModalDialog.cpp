@@ -236,7 +236,9 @@ private slots:
         layout->addWidget(lista ? static_cast<QWidget *>(linhas) : campo);
         layout->addWidget(lista ? static_cast<QWidget *>(campo) : linhas);
         layout->addWidget(ok);
-        if (!lista)
+        if (lista)
+            QWidget::setTabOrder(linhas, campo);
+        else
             campo->setFocus();
         const QList<Entrada_Lida> teclas =
             lista ? QList<Entrada_Lida>{{&j.janela, Qt::Key_Down}, {&j.janela, Qt::Key_Return}}

@@ -46,8 +46,8 @@ bool shapesNextKey(const QKeyEvent *event)
 
 bool TypeAhead::running(const QKeyEvent *event) const
 {
-    // A user who typed a whole name and a blank may look up before typing on:
-    // the name waits for the key that says whether it was whole.
+    // A user who typed a word and a blank may look up before typing on: the
+    // name waits for the key that says whether it goes on.
     return !m_keys.isEmpty() && (holding() || recent(event));
 }
 
@@ -113,16 +113,16 @@ bool TypeAhead::begun(const QString &name, int count, const TextOf &textOf)
     return false;
 }
 
-// The search's keys name the row chosen whole, at once or after any pause:
-// the last search is kept until another key, a click or the focus leaving
-// ends it, and only a pause lies between.
+// A slow typist's pause between two words must not end the name, whether the
+// keys before it name a row whole or not: the last search is kept until
+// another key, a click or the focus leaving ends it, and only a pause lies
+// between. The row the search reached must still be the one chosen.
 bool TypeAhead::holds(const QKeyEvent *event, int current, int count, const TextOf &textOf) const
 {
     if (!blankText(event->text()) || m_keys.isEmpty())
         return false;
-    const int named = m_keys.last().reached;
-    return named >= 0 && named == current && compared(textOf(named)) == compared(typed())
-        && begun(compared(typed() + event->text()), count, textOf);
+    const int reached = m_keys.last().reached;
+    return reached >= 0 && reached == current && begun(compared(typed() + event->text()), count, textOf);
 }
 
 void TypeAhead::pass(const QKeyEvent *event)
@@ -140,10 +140,10 @@ void TypeAhead::clear()
 
 int TypeAhead::type(const QKeyEvent *event, int current, int count, const TextOf &textOf)
 {
-    // A key that no longer name goes on with after a held blank says the name
-    // was whole. Typed after a pause, it begins another search; typed at
-    // once, it goes on with this one, which names no row then, so that the
-    // rest of the burst chooses nothing else.
+    // A key that no row goes on with after a held blank says the name typed
+    // was meant as it stands. Typed after a pause, it begins another search;
+    // typed at once, it goes on with this one, which names no row then, so
+    // that the rest of the burst chooses nothing else.
     if (holding() && !continues(event, current, count, textOf) && !recent(event))
         clear();
     if (holds(event, current, count, textOf)) {

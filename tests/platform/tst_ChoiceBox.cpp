@@ -273,6 +273,9 @@ class tst_ChoiceBox : public QObject
         QTRY_COMPARE(QApplication::focusWidget(), grade->Grid1);
     }
 
+    // The messages asked of the case's form.
+    const ScriptedResponder &perguntas() const { return respostas ? *respostas : ambiente->respostas; }
+
     // The name the list shows, and the code it keeps: on 31 the cell's.
     QPair<QString, QString> escolhido(int lista, QComboBox *caixa) const
     {
@@ -313,8 +316,7 @@ class tst_ChoiceBox : public QObject
             QCOMPARE(nova->cboFormaTributacao->valor(), codigo);
             break;
         }
-        QVERIFY2(respostas ? respostas->pedidos.isEmpty() : ambiente->respostas.pedidos.isEmpty(),
-                 qPrintable(respostas ? respostas->textos().join(u'|') : ambiente->respostas.textos().join(u'|')));
+        QVERIFY2(perguntas().pedidos.isEmpty(), qPrintable(perguntas().textos().join(u'|')));
     }
 
 private slots:
@@ -517,6 +519,27 @@ private slots:
             << int(Pais_41) << "GUIANA " << false << "BELGICA" << 0 << "BELGICA" << "087";
         QTest::newRow("31 country cell, GUIANA, a blank, a pause, BELGICA, Enter")
             << int(Pais_31) << "GUIANA " << false << "BELGICA" << int(Qt::Key_Return) << "BELGICA" << "087";
+        // A pause between the words of a name that is not yet whole, before
+        // the blank or after it, ends nothing.
+        QTest::newRow("41 ESTADOS, a pause, a blank, the rest")
+            << int(Pais_41) << "ESTADOS" << false << " UNIDOS" << 0 << "ESTADOS UNIDOS" << "249";
+        QTest::newRow("41 COREIA, a pause, a blank, the rest")
+            << int(Pais_41) << "COREIA" << false << " REPUBLICA DA" << 0 << "COREIA REPUBLICA DA" << "190";
+        QTest::newRow("41 NOVA, a blank, a pause, the rest")
+            << int(Pais_41) << "NOVA " << false << "ZELANDIA" << 0 << "NOVA ZELANDIA" << "548";
+        QTest::newRow("41 open, ESTADOS, a pause, a blank, the rest, Enter")
+            << int(Pais_41) << "ESTADOS" << true << " UNIDOS" << int(Qt::Key_Return) << "ESTADOS UNIDOS" << "249";
+        QTest::newRow("41 open, NOVA, a blank, a pause, the rest, Enter")
+            << int(Pais_41) << "NOVA " << true << "ZELANDIA" << int(Qt::Key_Return) << "NOVA ZELANDIA" << "548";
+        QTest::newRow("31 country cell, COREIA, a pause, a blank, the rest, Enter")
+            << int(Pais_31) << "COREIA" << false << " REPUBLICA DA" << int(Qt::Key_Return) << "COREIA REPUBLICA DA"
+            << "190";
+        QTest::newRow("02 open, VARGEM GRANDE, a pause, a blank, the rest, Enter")
+            << int(Municipio_02) << "VARGEM GRANDE" << true << " PAULISTA" << int(Qt::Key_Return)
+            << "VARGEM GRANDE PAULISTA" << "7273";
+        QTest::newRow("02 open, SAO, a blank, a pause, the rest, Enter")
+            << int(Municipio_02) << "SAO " << true << "PEDRO DO TURVO" << int(Qt::Key_Return) << "SAO PEDRO DO TURVO"
+            << "7111";
     }
 
     void a_name_typed_whole_chooses_the_row_it_names()
@@ -546,7 +569,7 @@ private slots:
             QTRY_VERIFY(!caixa->view()->isVisible());
         // The grid's cell is committed once the key is handled.
         QTRY_COMPARE(escolhido(lista, caixa), qMakePair(mostrado, codigo));
-        QVERIFY2(ambiente->respostas.pedidos.isEmpty(), qPrintable(ambiente->respostas.textos().join(u'|')));
+        QVERIFY2(perguntas().pedidos.isEmpty(), qPrintable(perguntas().textos().join(u'|')));
         // A record list's Enter moves on from its list.
         if (lista == Moeda_30)
             QVERIFY(QApplication::focusWidget() != caixa);
@@ -633,8 +656,9 @@ private slots:
         QTest::newRow("a name that does not go on, after a pause, is chosen")
             << -1 << false << "BRASIL |DELTA" << nenhum << 5 << 4 << false;
         // A blank after a pause after a whole name that a longer one goes on
-        // with is held as one typed at once; after any other name it is no
-        // typing, and the closed box opens its list on it.
+        // with is held as one typed at once; where no row goes on with the
+        // name and a blank it is no typing, and the closed box opens its list
+        // on it.
         QTest::newRow("a blank after a pause after a whole name, then the longer name")
             << -1 << false << "BRASIL| (" << nenhum << 12 << 4 << false;
         QTest::newRow("open, a blank after a pause after a whole name, then the longer name")
@@ -643,8 +667,22 @@ private slots:
             << -1 << false << "BRASIL| X" << nenhum << 11 << 3 << false;
         QTest::newRow("a blank after a pause after a name no longer one goes on with")
             << -1 << false << "ALFA| " << nenhum << 0 << 1 << true;
-        QTest::newRow("a blank after a pause after a name not whole")
+        QTest::newRow("a blank after a pause after a part of a name no row goes on with")
             << -1 << false << "BRAS| " << nenhum << 11 << 3 << true;
+        // A name not yet whole: the blank that a row goes on with is held as
+        // after a whole name, after a pause too, and a pause after it ends
+        // nothing; within a word a pause still begins a new search.
+        QTest::newRow("a part of a name, a pause, a blank, the rest")
+            << -1 << false << "NAO| RESIDENTE S" << nenhum << 10 << 2 << false;
+        QTest::newRow("open, a part of a name, a pause, a blank, the rest")
+            << -1 << true << "NAO| RESIDENTE S" << nenhum << 10 << 1 << true;
+        QTest::newRow("a part of a name, a blank, a pause, the rest")
+            << -1 << false << "NAO |RESIDENTE S" << nenhum << 10 << 2 << false;
+        QTest::newRow("a part of a name, a pause, a blank, a letter no row goes on with")
+            << -1 << false << "NAO| X" << nenhum << 9 << 1 << false;
+        QTest::newRow("a part of a name, a blank, a pause, a name no row goes on with")
+            << -1 << false << "NAO |DELTA" << nenhum << 5 << 2 << false;
+        QTest::newRow("a pause within a word begins a new search") << -1 << false << "DELT|A" << nenhum << 0 << 2 << false;
         QTest::newRow("a second blank is one with it") << -1 << false << "BRASIL  (" << nenhum << 12 << 4 << false;
         QTest::newRow("a second blank after a pause, then the longer name")
             << -1 << false << "BRASIL | |(" << nenhum << 12 << 4 << false;
@@ -694,11 +732,11 @@ private slots:
     // A key typed after the keys (each 60 ms after the one before, "" for
     // none) goes on with the search where some enabled row's name goes on
     // with the keys and it, compared as the search compares: a form whose
-    // space bar moves on from the list lets such a blank into the name. A
-    // blank after a whole name that a longer one goes on with is held, the
-    // name's row kept, and the key after it decides, however late: typing
-    // that does not go on with the longer name ends the name typed whole, and
-    // the form moves on with it; a second blank is one with the held one.
+    // space bar moves on from the list lets such a blank into the name. Such
+    // a blank, after a whole name or a part of one, at once or after a pause,
+    // is held, the row reached kept, and the key after it decides, however
+    // late: typing that no row goes on with ends the name typed, and the form
+    // moves on with it; a second blank is one with the held one.
     void a_key_goes_on_with_a_name_that_a_row_goes_on_with_data()
     {
         QTest::addColumn<QString>("digitado");
@@ -718,7 +756,8 @@ private slots:
         QTest::newRow("a name with a blank no row goes on with") << "DELTA SUL" << " " << false << nenhum << false << false;
         QTest::newRow("letters no row begins with") << "DX" << " " << false << nenhum << false << false;
         QTest::newRow("no search running") << "" << " " << false << nenhum << false << false;
-        QTest::newRow("after a pause, a name not whole") << "DELT" << " " << true << nenhum << false << false;
+        QTest::newRow("after a pause, a part of a name no row goes on with")
+            << "DELT" << " " << true << nenhum << false << false;
         QTest::newRow("after a pause, a whole name no row goes on with") << "ALFA" << " " << true << nenhum << false
                                                                          << false;
         QTest::newRow("with Ctrl") << "DELTA" << " " << false << ctrl << false << false;
@@ -739,6 +778,11 @@ private slots:
         QTest::newRow("held: a second blank, as one") << "BRASIL " << " " << false << nenhum << true << false;
         QTest::newRow("held: a second blank after a pause") << "BRASIL " << " " << true << nenhum << true << false;
         QTest::newRow("held: with Ctrl") << "BRASIL " << "X" << false << ctrl << false << false;
+        // The same after a part of a name that a longer one goes on with.
+        QTest::newRow("a part of a name, after a pause: held") << "NAO" << " " << true << nenhum << true << false;
+        QTest::newRow("held after a part of a name: a key that goes on, after a pause")
+            << "NAO " << "r" << true << nenhum << true << false;
+        QTest::newRow("held after a part of a name: a digit") << "NAO " << "1" << false << nenhum << false << true;
     }
 
     void a_key_goes_on_with_a_name_that_a_row_goes_on_with()

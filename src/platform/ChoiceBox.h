@@ -19,27 +19,28 @@ class QWheelEvent;
 // when it began, that row included, so that a name typed whole chooses the row
 // it names even where the next row begins with it ("BRASIL" over BRASIL stays
 // there). A blank that some row goes on with, at once or after a pause, after a
-// whole name or a part of one, is held, the row reached still chosen, and the
-// next key decides, however late: one that goes on with a row goes on with the
-// search ("BRASIL (" chooses BRASIL (AFRETAMENTO); "VARGEM GRANDE", a pause,
-// " PAULISTA" VARGEM GRANDE PAULISTA), a second blank is one with the held one,
-// other typing leaves the row reached chosen (the rest of its burst chooses
-// nothing else; after a pause it begins a new search), and any other key ends
-// the search and does what it does with no search running. Blanks typed one
-// after another count as one. Within a word a pause begins a new search. One
-// letter typed again and again moves on among the rows it begins. Searches go
-// round the list; letters no row begins with leave the choice as it is.
-// Backspace within a search takes its last letter out and goes back to the row
-// the other letters chose (the row chosen when the search began, once none is
-// left); with no search running it does what it always did. Any other blank
-// typed when no search runs is not typing: the closed box opens its list on it,
-// the open list ignores it. Keys held with Ctrl, Alt or Meta are never typing.
-// The closed box and its open list share the search: in the open list it moves
-// the highlighted row, which Enter or a click then chooses; in the closed box
-// each row it moves to is chosen, with one `activated`. Only the search folds
-// the letters it compares (see TypeAhead): the rows' texts, shown and stored,
-// stay as they are. The interval runs between the keys' own times, and any
-// other key or a click ends a search.
+// whole name or a part of one, is held (the row named whole still chosen, else
+// the first row that goes on with the blank), and the next key decides, however
+// late: one that goes on with a row goes on with the search ("BRASIL (" chooses
+// BRASIL (AFRETAMENTO); "VARGEM GRANDE", a pause, " PAULISTA" VARGEM GRANDE
+// PAULISTA), a second blank is one with the held one, other typing leaves the
+// row reached chosen (the rest of its burst chooses nothing else; after a pause
+// it begins a new search), and any other key ends the search and does what it
+// does with no search running. Blanks typed one after another count as one.
+// Within a word a pause begins a new search. One letter typed again and again
+// moves on among the rows it begins. Searches go round the list; letters no row
+// begins with leave the choice as it is. Backspace within a search takes its
+// last letter out and goes back to the row the other letters chose (the row
+// chosen when the search began, once none is left); with no search running it
+// does what it always did. Any other blank typed when no search runs is not
+// typing: the closed box opens its list on it, the open list ignores it. Keys
+// held with Ctrl, Alt or Meta are never typing. The closed box and its open
+// list share the search: in the open list it moves the highlighted row, which
+// Enter or a click then chooses; in the closed box each row it moves to is
+// chosen, with one `activated`. Only the search folds the letters it compares
+// (see TypeAhead): the rows' texts, shown and stored, stay as they are. The
+// interval runs between the keys' own times, and any other key or a click ends
+// a search.
 //
 // In the open list Enter, Tab and Shift+Tab choose the highlighted row as a
 // click on it does, close the list, and then do what they do on the closed

@@ -121,6 +121,9 @@ bool TypeAhead::holds(const QKeyEvent *event, int current, int count, const Text
 {
     if (!blankText(event->text()) || m_keys.isEmpty())
         return false;
+    // A second blank is one with the held one, wherever the first led.
+    if (holding())
+        return true;
     const int reached = m_keys.last().reached;
     return reached >= 0 && reached == current && begun(compared(typed() + event->text()), count, textOf);
 }
@@ -149,19 +152,19 @@ int TypeAhead::type(const QKeyEvent *event, int current, int count, const TextOf
     if (holds(event, current, count, textOf)) {
         m_held = event->text();
         stamp(event);
-        return current;
+        return heldRow(current, count, textOf);
     }
     if (!running(event)) {
         clear();
         m_origin = current;
     }
     if (holding()) {
-        m_keys.append({m_held, m_keys.last().reached});
+        m_keys.append({m_held, current});
         m_held.clear();
     }
     m_keys.append({event->text(), current});
     stamp(event);
-    const int row = find(current, count, textOf);
+    const int row = find(typed(), current, count, textOf);
     if (row >= 0)
         m_keys.last().reached = row;
     return row;
@@ -185,9 +188,21 @@ QString TypeAhead::typed() const
     return text;
 }
 
-int TypeAhead::find(int current, int count, const TextOf &textOf) const
+// A row named whole stays chosen ("BRASIL " keeps BRASIL over BRASIL
+// (AFRETAMENTO)); after a part of a name the blank leads on as any key does
+// ("COREIA " reaches COREIA REPUBLICA DA past COREIA, REP.POP...), the same
+// whether it comes at once or after a pause.
+int TypeAhead::heldRow(int current, int count, const TextOf &textOf) const
 {
-    const QString wanted = compared(typed());
+    if (compared(textOf(current)) == compared(typed()))
+        return current;
+    const int row = find(typed() + m_held, current, count, textOf);
+    return row >= 0 ? row : current;
+}
+
+int TypeAhead::find(const QString &keys, int current, int count, const TextOf &textOf) const
+{
+    const QString wanted = compared(keys);
     if (wanted.isEmpty() || count <= 0)
         return -1;
     // A first letter, or one letter typed again and again, moves on past the

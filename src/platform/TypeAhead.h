@@ -20,10 +20,11 @@ class QKeyEvent;
 // one. A pause between the words of a name does not:
 // - A blank that some row goes on with, after the keys typed so far, is held,
 //   whether it comes at once or after a pause and whether those keys name a
-//   row whole or not. The row they reached stays chosen ("BRASIL " keeps
-//   BRASIL), and the next key decides, however late it comes: "VARGEM
-//   GRANDE", a pause, " PAULISTA" is one name, and so is "NOVA ", a pause,
-//   "ZELANDIA".
+//   row whole or not, and the next key decides, however late it comes:
+//   "VARGEM GRANDE", a pause, " PAULISTA" is one name, and so is "NOVA ", a
+//   pause, "ZELANDIA". A row the keys name whole stays chosen ("BRASIL "
+//   keeps BRASIL); after a part of a name the blank leads on as any key does
+//   ("COREIA " reaches COREIA REPUBLICA DA, past COREIA, REP.POP...).
 // - After a held blank, a key that goes on with some row goes on with the
 //   search, the blank included; a second blank is one with the held one.
 //   Other typing says the name typed was meant as it stands, and the row it
@@ -78,8 +79,8 @@ public:
     // The key's text added to the search, or the first of a new one when none
     // runs, among `count` rows with the row `current` chosen (-1 for none):
     // the row it leads to, -1 when no row begins with the letters. A held
-    // blank leaves the row reached where it is, and so does a key typed at
-    // once after it that no row goes on with (-1).
+    // blank leaves a row named whole where it is; a key typed at once after
+    // it that no row goes on with leaves the row as it is (-1).
     int type(const QKeyEvent *event, int current, int count, const TextOf &textOf);
     // Backspace within a running search: its last key (or the blank held)
     // taken out, the row the other keys reached (-1 for none).
@@ -115,7 +116,10 @@ private:
     bool holds(const QKeyEvent *event, int current, int count, const TextOf &textOf) const;
     // Whether the text of some row begins with the name, as the search compares.
     static bool begun(const QString &name, int count, const TextOf &textOf);
-    int find(int current, int count, const TextOf &textOf) const;
+    // The row a held blank leaves chosen.
+    int heldRow(int current, int count, const TextOf &textOf) const;
+    // The row the keys lead to from the row `current`; -1 for none.
+    int find(const QString &keys, int current, int count, const TextOf &textOf) const;
     // A text as the search compares it: folded, blanks one after another as one.
     static QString compared(const QString &text);
 

@@ -521,6 +521,10 @@ private slots:
             << int(Pais_31) << "GUIANA " << false << "BELGICA" << int(Qt::Key_Return) << "BELGICA" << "087";
         // A pause between the words of a name that is not yet whole, before
         // the blank or after it, ends nothing.
+        QTest::newRow("41 COREIA, a blank: the first name that goes on with it")
+            << int(Pais_41) << "" << false << "COREIA " << 0 << "COREIA REPUBLICA DA" << "190";
+        QTest::newRow("41 COREIA, a pause, a blank: the same")
+            << int(Pais_41) << "COREIA" << false << " " << 0 << "COREIA REPUBLICA DA" << "190";
         QTest::newRow("41 ESTADOS, a pause, a blank, the rest")
             << int(Pais_41) << "ESTADOS" << false << " UNIDOS" << 0 << "ESTADOS UNIDOS" << "249";
         QTest::newRow("41 COREIA, a pause, a blank, the rest")

@@ -25,6 +25,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QThread>
 #include <QVBoxLayout>
@@ -282,6 +284,11 @@ class tst_ChoiceBox : public QObject
         if (lista == Pais_31) {
             const QModelIndex indice = grade->Lista()->index(celula.y(), celula.x());
             return {indice.data(Qt::DisplayRole).toString(), indice.data(Qt::EditRole).toString()};
+        }
+        // 02's town list is the table's rows themselves.
+        if (const auto *municipios = qobject_cast<const QSqlQueryModel *>(caixa->model())) {
+            const QSqlRecord linha = municipios->record(caixa->currentIndex());
+            return {caixa->currentText(), linha.value(QStringLiteral("Co_Municipio")).toString().trimmed()};
         }
         const auto *filtro = qobject_cast<const QSortFilterProxyModel *>(caixa->model());
         const QString codigo = filtro && caixa->currentIndex() >= 0

@@ -194,7 +194,7 @@ QString TypeAhead::typed() const
 // whether it comes at once or after a pause.
 int TypeAhead::heldRow(int current, int count, const TextOf &textOf) const
 {
-    if (compared(textOf(current)) == compared(typed()))
+    if (current >= 0 && compared(textOf(current)) == compared(typed()))
         return current;
     const int row = find(typed() + m_held, current, count, textOf);
     return row >= 0 ? row : current;

@@ -245,6 +245,44 @@ private slots:
         QCOMPARE(padroes.join(u','), padrao);
     }
 
+    // A dialog's list opened by a click, Escape pressed in it as the window
+    // system delivers it (the list closes on the key's shortcut override,
+    // before its press is read), tapped or held: the list closes, its row as
+    // it was, and the dialog stays with the focus on the list; a new Escape
+    // then closes the dialog.
+    void escape_in_an_open_list_closes_the_list_only_data()
+    {
+        QTest::addColumn<QString>("dialogo");
+        QTest::addColumn<bool>("segurado");
+        for (const char *dialogo : {"Importar", "Gravar Cópia", "Recuperar Cópia", "Imprimir Recibo"})
+            QTest::addRow("%s", dialogo) << QString::fromUtf8(dialogo) << false;
+        QTest::newRow("Importar, held") << "Importar" << true;
+    }
+
+    void escape_in_an_open_list_closes_the_list_only()
+    {
+        QFETCH(QString, dialogo);
+        QFETCH(bool, segurado);
+        ScriptedResponder respostas;
+        VarPublica::Modo_Recibo = QStringLiteral("Recibo");
+        std::unique_ptr<QDialog> d(dialogo == u"Imprimir Recibo" ? new frmImprimirRecibo(janela.get())
+                                                                  : Abre(dialogo).janela.release());
+        QVERIFY(Teclado_Dialogo::Ativa(d.get()));
+        auto *lista = d->findChild<QComboBox *>();
+        QVERIFY(lista && lista->isVisible() && lista->isEnabled());
+        const int linha = lista->currentIndex();
+        QVERIFY(Abre_Lista_Com_Clique(lista));
+        FAZ(Escape_Na_Lista_Aberta(segurado));
+        QVERIFY(!lista->view()->isVisible());
+        QVERIFY(d->isVisible());
+        QCOMPARE(lista->currentIndex(), linha);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), lista, Espera_Maxima_ms);
+        QVERIFY2(respostas.textos().isEmpty(), qPrintable(respostas.textos().join(u'|')));
+        Tecla_Pela_Janela(d.get(), Qt::Key_Escape);
+        QVERIFY(!d->isVisible());
+        QCOMPARE(d->result(), int(QDialog::Rejected));
+    }
+
     void enter_presses_the_focused_button_else_the_windows_own_data()
     {
         QTest::addColumn<QString>("dialogo");

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <functional>
@@ -166,6 +167,32 @@ private slots:
         QVERIFY(!campo->text().isEmpty());
         QCOMPARE(QApplication::focusWidget(), campo);
         QCOMPARE(abrir.count(), 0);
+        QVERIFY(dialogos.isEmpty());
+    }
+
+    // Where the menus are off (a record list's row being typed) a menu's
+    // letter opens nothing and takes no key: after Alt+D the digit typed
+    // goes into the field, and so does one typed after Escape.
+    void a_menus_letter_where_the_menus_are_off_leaves_the_keys_in_the_field()
+    {
+        auto *lista = qobject_cast<frmListaRegistros *>(abreFicha(QStringLiteral("57")));
+        QVERIFY(lista);
+        Clique_Pela_Janela(lista->cmdIncluir);
+        QTRY_VERIFY_WITH_TIMEOUT(!janela->mnuDeclaracao->menuAction()->isEnabled(), Espera_Maxima_ms);
+        // The participant's CNPJ.
+        auto *campo = lista->findChild<QLineEdit *>(QStringLiteral("TDBMNu_CNPJ"));
+        QVERIFY(campo);
+        QTRY_VERIFY_WITH_TIMEOUT(campo->isEnabled(), Espera_Maxima_ms);
+        Clique_Pela_Janela(campo);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), campo, Espera_Maxima_ms);
+        Digita_Pela_Janela(janela.get(), "1");
+        Tecla_Pela_Janela(janela.get(), Qt::Key_D, Qt::AltModifier);
+        Digita_Pela_Janela(janela.get(), "2");
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Escape);
+        Digita_Pela_Janela(janela.get(), "3");
+        QCOMPARE(QApplication::focusWidget(), campo);
+        QCOMPARE(campo->text().remove(QRegularExpression(QStringLiteral("\\D"))), QStringLiteral("123"));
+        QVERIFY(!QApplication::activePopupWidget());
         QVERIFY(dialogos.isEmpty());
     }
 

@@ -112,10 +112,19 @@ void centre(QWidget *window)
     // the window it opens over (one window manager decorates both), so that
     // its frame, where the window manager puts it, is what is centred and
     // kept whole, not its bare contents.
-    if (over && window->frameGeometry().size() == window->size() && !(window->windowFlags() & Qt::FramelessWindowHint))
+    const bool noFrameYet = over && window->frameGeometry().size() == window->size()
+                            && !(window->windowFlags() & Qt::FramelessWindowHint);
+    if (noFrameYet)
         size += over->frameGeometry().size() - over->size();
-    window->move(fitted(target.center().x(), size.width(), area.left(), area.right() + 1),
+    QPoint place(fitted(target.center().x(), size.width(), area.left(), area.right() + 1),
                  fitted(target.center().y(), size.height(), area.top(), area.bottom() + 1));
+    // Once its window system window is made, such a window is moved by its
+    // contents, not its frame (a message box laid out again as it shows, its
+    // text wrapped): they go where that frame would hold them, else the
+    // frame would stand a title bar higher.
+    if (noFrameYet && window->testAttribute(Qt::WA_WState_Created))
+        place += over->geometry().topLeft() - over->frameGeometry().topLeft();
+    window->move(place);
 }
 
 int exec(QDialog *dialog)

@@ -38,6 +38,22 @@ class tst_Atalhos_Campos : public Teste_Janela_Principal
 
     frmDadRepre *abreFicha03() { return qobject_cast<frmDadRepre *>(abreFicha(QStringLiteral("03"))); }
 
+    // A record list's new row being typed (Incluir clicked), the focus given
+    // by a click to its field of that name.
+    QLineEdit *campoDeRegistroNovo(const QString &ficha, const char *nome)
+    {
+        auto *lista = qobject_cast<frmListaRegistros *>(abreFicha(ficha));
+        if (!lista)
+            return nullptr;
+        Clique_Pela_Janela(lista->cmdIncluir);
+        auto *campo = lista->findChild<QLineEdit *>(QString::fromLatin1(nome));
+        if (!campo || !QTest::qWaitFor([campo] { return campo->isEnabled(); }, Espera_Maxima_ms))
+            return nullptr;
+        Clique_Pela_Janela(campo);
+        return QTest::qWaitFor([campo] { return QApplication::focusWidget() == campo; }, Espera_Maxima_ms) ? campo
+                                                                                                           : nullptr;
+    }
+
 private slots:
     void initTestCase() { Registro_Programa::Registra(); }
 
@@ -148,17 +164,11 @@ private slots:
     // field selects the field's text, as the field's own menu says.
     void ctrl_a_where_abrir_is_off_selects_the_fields_text()
     {
-        auto *lista = qobject_cast<frmListaRegistros *>(abreFicha(QStringLiteral("60")));
-        QVERIFY(lista);
-        Clique_Pela_Janela(lista->cmdIncluir);
-        QTRY_COMPARE_WITH_TIMEOUT(VarPublica::Modo_Lista_SO, QString("INCLUIR"), Espera_Maxima_ms);
-        QVERIFY(!janela->mnuAbrir_Decla->isEnabled());
         // The partner's name, free text.
-        auto *campo = lista->findChild<QLineEdit *>(QStringLiteral("TDBTNo_PF_PJ"));
+        QLineEdit *campo = campoDeRegistroNovo(QStringLiteral("60"), "TDBTNo_PF_PJ");
         QVERIFY(campo);
-        QTRY_VERIFY_WITH_TIMEOUT(campo->isEnabled(), Espera_Maxima_ms);
-        Clique_Pela_Janela(campo);
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), campo, Espera_Maxima_ms);
+        QCOMPARE(VarPublica::Modo_Lista_SO, QString("INCLUIR"));
+        QVERIFY(!janela->mnuAbrir_Decla->isEnabled());
         Digita_Pela_Janela(janela.get(), "ABC");
         Tecla_Pela_Janela(janela.get(), Qt::Key_Home);
         QSignalSpy abrir(janela->mnuAbrir_Decla, &QAction::triggered);
@@ -175,16 +185,10 @@ private slots:
     // goes into the field, and so does one typed after Escape.
     void a_menus_letter_where_the_menus_are_off_leaves_the_keys_in_the_field()
     {
-        auto *lista = qobject_cast<frmListaRegistros *>(abreFicha(QStringLiteral("57")));
-        QVERIFY(lista);
-        Clique_Pela_Janela(lista->cmdIncluir);
-        QTRY_VERIFY_WITH_TIMEOUT(!janela->mnuDeclaracao->menuAction()->isEnabled(), Espera_Maxima_ms);
-        // The participant's CNPJ.
-        auto *campo = lista->findChild<QLineEdit *>(QStringLiteral("TDBMNu_CNPJ"));
+        // The paying source's CNPJ.
+        QLineEdit *campo = campoDeRegistroNovo(QStringLiteral("57"), "TDBMNu_CNPJ");
         QVERIFY(campo);
-        QTRY_VERIFY_WITH_TIMEOUT(campo->isEnabled(), Espera_Maxima_ms);
-        Clique_Pela_Janela(campo);
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), campo, Espera_Maxima_ms);
+        QVERIFY(!janela->mnuDeclaracao->menuAction()->isEnabled());
         Digita_Pela_Janela(janela.get(), "1");
         Tecla_Pela_Janela(janela.get(), Qt::Key_D, Qt::AltModifier);
         Digita_Pela_Janela(janela.get(), "2");

@@ -220,8 +220,12 @@ private:
     // window's own until the key is let go: its press, its repeats and its
     // releases go nowhere, wherever they come, so that the one Escape that
     // closes a dialog's list, however long held, never closes the dialog too.
+    // Only the window system's keys count: a key the program passes on itself
+    // (the Enter that chose a list's row, handed to the field) goes its way.
     bool closingKey(const QObject *object, QKeyEvent *key)
     {
+        if (!key->spontaneous())
+            return false;
         const bool same = key->key() == m_down.key;
         if (key->type() == QEvent::KeyRelease) {
             if (same)

@@ -42,7 +42,10 @@ class QWidget;
 // A window shown outside a modal run (the help window, a list's drop-down, a
 // menu) has nothing after its close: the keys that reach it closed go on at
 // once, in their place among the keys the program reads, to the modal dialog
-// up (one its command opened), else to the window it was shown over (instala).
+// up (one its command opened), else to the window it was shown over (instala);
+// but the key that closed it, down as it closed, is its own until let go: a
+// dialog's list closed by Escape leaves the dialog open, however long the key
+// is held.
 namespace HeldKeys {
 
 class Closing : public QObject

@@ -831,9 +831,12 @@ private slots:
     // chosen before kept; `activated` as a click gives it; and the widget the
     // focus goes to, which takes the key typed next. Enter does what it does
     // on the closed list (the form moves on), Tab and Shift+Tab move on and
-    // back; Escape and a click leave the focus on the list.
+    // back; Escape and a click leave the focus on the list. Each key is
+    // pressed in the list, and again through its window, as the window
+    // system delivers it (its shortcut override first).
     void keys_that_leave_an_open_list_data()
     {
+        QTest::addColumn<bool>("pelaJanela");
         QTest::addColumn<int>("escolhida");
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<int>("tecla");
@@ -842,22 +845,28 @@ private slots:
         QTest::addColumn<int>("ativacoes");
         QTest::addColumn<QString>("foco");   // antes, caixa or depois
         const int nenhum = int(Qt::NoModifier), shift = int(Qt::ShiftModifier);
-        QTest::newRow("Enter") << -1 << "DELTA S" << int(Qt::Key_Return) << nenhum << 6 << 1 << "depois";
-        QTest::newRow("keypad Enter") << -1 << "DELTA S" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 6 << 1
-                                      << "depois";
-        QTest::newRow("Tab") << -1 << "DELTA S" << int(Qt::Key_Tab) << nenhum << 6 << 1 << "depois";
-        QTest::newRow("Shift+Tab") << -1 << "DELTA S" << int(Qt::Key_Tab) << shift << 6 << 1 << "antes";
-        QTest::newRow("Shift+Tab as Backtab") << -1 << "DELTA S" << int(Qt::Key_Backtab) << shift << 6 << 1 << "antes";
-        QTest::newRow("Enter on the row chosen already") << 5 << "DELTA" << int(Qt::Key_Return) << nenhum << 5 << 1
-                                                         << "depois";
-        QTest::newRow("Tab with no row highlighted") << -1 << "" << int(Qt::Key_Tab) << nenhum << -1 << 0 << "depois";
-        QTest::newRow("Escape keeps the row chosen before") << 0 << "DELTA S" << int(Qt::Key_Escape) << nenhum << 0 << 0
-                                                            << "caixa";
-        QTest::newRow("a click on the row") << -1 << "DELTA S" << 0 << nenhum << 6 << 1 << "caixa";
+        for (const bool pelaJanela : {false, true}) {
+            const auto linha = [pelaJanela](const char *nome) -> QTestData & {
+                return QTest::addRow("%s%s", nome, pelaJanela ? ", through the window" : "") << pelaJanela;
+            };
+            linha("Enter") << -1 << "DELTA S" << int(Qt::Key_Return) << nenhum << 6 << 1 << "depois";
+            linha("keypad Enter") << -1 << "DELTA S" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 6 << 1
+                                   << "depois";
+            linha("Tab") << -1 << "DELTA S" << int(Qt::Key_Tab) << nenhum << 6 << 1 << "depois";
+            linha("Shift+Tab") << -1 << "DELTA S" << int(Qt::Key_Tab) << shift << 6 << 1 << "antes";
+            linha("Shift+Tab as Backtab") << -1 << "DELTA S" << int(Qt::Key_Backtab) << shift << 6 << 1 << "antes";
+            linha("Enter on the row chosen already") << 5 << "DELTA" << int(Qt::Key_Return) << nenhum << 5 << 1
+                                                      << "depois";
+            linha("Tab with no row highlighted") << -1 << "" << int(Qt::Key_Tab) << nenhum << -1 << 0 << "depois";
+            linha("Escape keeps the row chosen before") << 0 << "DELTA S" << int(Qt::Key_Escape) << nenhum << 0 << 0
+                                                         << "caixa";
+        }
+        QTest::newRow("a click on the row") << false << -1 << "DELTA S" << 0 << nenhum << 6 << 1 << "caixa";
     }
 
     void keys_that_leave_an_open_list()
     {
+        QFETCH(bool, pelaJanela);
         QFETCH(int, escolhida);
         QFETCH(QString, digitado);
         QFETCH(int, tecla);
@@ -875,7 +884,10 @@ private slots:
         Abre_Lista(caixa);
         Digita(digitado);
         if (tecla) {
-            QTest::keyClick(Foco_Teclado(), Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
+            if (pelaJanela)
+                Tecla_Pela_Janela(Foco_Teclado(), tecla, Qt::KeyboardModifiers(modificadores));
+            else
+                QTest::keyClick(Foco_Teclado(), Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
         } else {
             QAbstractItemView *lista = caixa->view();
             QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(lista->currentIndex()).center());

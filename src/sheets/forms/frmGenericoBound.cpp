@@ -7,6 +7,7 @@
 #include "platform/ChoiceBox.h"
 #include "platform/FieldEntry.h"
 #include "platform/HelpViewer.h"
+#include "platform/RecordSourceModel.h"
 #include "platform/RuntimeError.h"
 #include "sheets/lists/TC_Rotinas.h"
 #include "sheets/model/Config_Fichas.h"
@@ -713,12 +714,16 @@ void frmGenericoBound::Encerra_Edicao()
     const Lista_Bound::Resultado r = Grid1->Confirma_Linha();
     if (verificacao) {
         m_lista->Atualiza_Qtd_Remetentes();
-        // The check sees the list numbered in its order.
+        // The check sees the list numbered in its order; the cursor stays on
+        // its record, wherever the order puts it.
         if (r != Lista_Bound::Resultado::Recusada && m_lista->Linha_Pendente() < 0 && m_lista->Definicao().temN) {
             const QModelIndex atual = Grid1->currentIndex();
+            const QVariant registro = atual.data(RecordKeyRole);
             m_lista->Renumera_Linhas();
             if (atual.isValid())
-                Grid1->setCurrentIndex(m_lista->index(std::min(atual.row(), m_lista->rowCount() - 1), atual.column()));
+                Grid1->setCurrentIndex(m_lista->index(
+                    Formularios::Linha_Do_Registro(m_lista, registro, std::min(atual.row(), m_lista->rowCount() - 1)),
+                    atual.column()));
         }
     }
     VarPublica::Origem_Acao.clear();

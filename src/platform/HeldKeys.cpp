@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QWidget>
 #include <QWindow>
+#include <QtCore/private/qcoreapplication_p.h>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qwindowsysteminterface_p.h>
 
@@ -152,7 +153,8 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         if (isKey(event))
-            return takesKey(object, event) || toTheModalUp(object, event);
+            return closingKey(object, static_cast<QKeyEvent *>(event)) || takesKey(object, event)
+                   || toTheModalUp(object, event);
         if (object->isWidgetType())
             follow(static_cast<QWidget *>(object), event);
         else if (event->type() == QEvent::PlatformSurface)
@@ -205,6 +207,8 @@ private:
         const QWindow *window = w->windowHandle();
         if (!window || m_closed.contains(window))
             return;
+        if (m_down.window == window)
+            m_down.closed = true;
         // Windows deleted since they closed.
         m_closed.removeIf([](const auto &closed) { return closed.value().isNull(); });
         m_closed.insert(window, w);
@@ -222,6 +226,38 @@ private:
                 return w;
         }
         return nullptr;
+    }
+
+    // The key down in a window as it closes closed it: pressed there, or
+    // about to be (a drop-down closes on Escape's shortcut override, before
+    // the press is read, which then reaches it hidden). That keystroke is the
+    // window's own until the key is let go: its press, its repeats and its
+    // releases go nowhere, wherever they come, so that the one Escape that
+    // closes a dialog's list, however long held, never closes the dialog too.
+    // Only the window system's keys count: a key the program passes on itself
+    // (the Enter that chose a list's row, handed to the field) goes its way.
+    bool closingKey(const QObject *object, QKeyEvent *key)
+    {
+        if (!key->spontaneous())
+            return false;
+        const bool same = key->key() == m_down.key;
+        if (key->type() == QEvent::KeyRelease) {
+            if (same)
+                m_down.released = key->timestamp();
+            return same && m_down.closed;
+        }
+        // A held key repeats as a release and a press of one time, which Qt
+        // does not always mark as a repeat.
+        const bool held = same
+                          && (key->isAutoRepeat() || key->timestamp() == m_down.timestamp
+                              || key->timestamp() == m_down.released);
+        if (held && m_down.closed) {
+            key->accept();
+            return true;
+        }
+        if (!held && qobject_cast<const QWindow *>(object))
+            m_down = {object, key->key(), key->timestamp(), 0, false};
+        return false;
     }
 
     bool takesKey(const QObject *object, QEvent *event)
@@ -259,6 +295,16 @@ private:
 
     QSet<const QWidget *> m_inRuns;
     QHash<const QObject *, QPointer<QWidget>> m_closed;
+    // The last key pressed in a window, and the time of its last release.
+    struct
+    {
+        const QObject *window = nullptr;
+        int key = 0;
+        quint64 timestamp = 0;
+        quint64 released = 0;
+        // That window closed while the key was down.
+        bool closed = false;
+    } m_down;
 };
 
 // A key the window system sends to a window that a modal window blocks is
@@ -280,6 +326,8 @@ public:
         QKeyEvent passed(key->keyType, key->key, key->modifiers, key->nativeScanCode, key->nativeVirtualKey,
                          key->nativeModifiers, key->unicode, key->repeat, key->repeatCount, key->device);
         passed.setTimestamp(key->timestamp);
+        // Still the window system's key, as the filters see it.
+        QCoreApplicationPrivate::setEventSpontaneous(&passed, true);
         QCoreApplication::sendEvent(window, &passed);
         return true;
     }

@@ -32,7 +32,9 @@ class QWidget;
 //   shows again;
 // - W shown outside a modal run (the help window, a list's drop-down, a menu),
 //   closed: at once, in its place among the keys the program reads, to the
-//   window it was shown over (instala).
+//   window it was shown over (instala); but the key that closed it, down as
+//   it closed, is its own until let go: a dialog's list closed by Escape
+//   leaves the dialog open, however long the key is held.
 //
 // Qt drops a key the window system sends to a window a modal window blocks
 // before any event filter sees it (the main window, which the dialog a command

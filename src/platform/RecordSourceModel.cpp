@@ -48,3 +48,10 @@ QVariant RecordSourceModel::value(int row, const QString &column) const
     const int indice = linha.indexOf(column);
     return indice < 0 ? QVariant() : linha.value(indice);
 }
+
+QVariant RecordSourceModel::data(const QModelIndex &item, int role) const
+{
+    if (role != RecordKeyRole)
+        return QSqlQueryModel::data(item, role);
+    return m_keyColumn.isEmpty() || !item.isValid() ? QVariant() : value(item.row(), m_keyColumn);
+}

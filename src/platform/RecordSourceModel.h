@@ -5,6 +5,12 @@
 #include <QString>
 #include <QVariantList>
 
+// The role by which a model of stored rows names the record a row shows: its
+// key, the same however the list is sorted or read again (a null value for a
+// row of no record yet, as a new row being typed). A place in a list is found
+// again by it, never by the row's number.
+inline constexpr int RecordKeyRole = Qt::UserRole + 0x4b;
+
 // The stand-in for a data control: a read-only list of rows defined by its
 // record source, an SQL text with its values bound in order, that a choice list
 // or a grid shows (QComboBox::setModel, QTableView::setModel). Setting a record
@@ -28,9 +34,14 @@ public:
     // The value of a column, by name, in a row (an invalid QVariant when either is missing).
     QVariant value(int row, const QString &column) const;
 
+    // The column whose value names a row's record (RecordKeyRole); none by default.
+    void setKeyColumn(const QString &column) { m_keyColumn = column; }
+    QVariant data(const QModelIndex &item, int role = Qt::DisplayRole) const override;
+
 private:
     QSqlDatabase m_db;
     QString m_sql;
     QVariantList m_values;
     QSqlError m_error;
+    QString m_keyColumn;
 };

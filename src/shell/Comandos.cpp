@@ -133,15 +133,34 @@ int mostraDialogo(const QString &dialogo)
     return QDialog::Rejected;
 }
 
-// Steps 1 to 4 of the frame: "Menu", the typing committed, the view closed,
-// menus and toolbar off.
-void iniciaQuadro()
+// A command that closes the view or builds the open sheet again keeps the
+// user where he is: his place noted as it begins, `encerra` ending the
+// typing, and given back once `comando` is over (Formularios::Comando_No_Lugar).
+void noLugar(const std::function<void()> &encerra, const std::function<void()> &comando)
+{
+    Formularios::Comando_No_Lugar(formularioFicha, encerra, comando);
+}
+
+// Steps 1 and 2 of the frame: "Menu", the typing committed.
+void encerraDigitacaoQuadro()
 {
     VarPublica::Modo_Edicao = Menu;
     Confirma_Campo_Digitado();
+}
+
+// Steps 3 and 4: the view closed, menus and toolbar off.
+void fechaQuadro()
+{
     Geral::Fecha_Visao_Declaracao();
     Geral::Habilita_Menus_Principais(false);
     Geral::Habilita_Botoes_Principais(false);
+}
+
+// Steps 1 to 4 of a command that does not open the view again.
+void iniciaQuadro()
+{
+    encerraDigitacaoQuadro();
+    fechaQuadro();
 }
 
 // Step 7: the top menus on, the declarations counted, the records restored
@@ -168,14 +187,16 @@ void reabreCorrente(int modo)
 // The whole frame of a command that comes back to the open declaration.
 void comandoComDialogo(const QString &dialogo, bool guardaRegistros, const std::function<void()> &prepara = {})
 {
-    iniciaQuadro();
-    if (guardaRegistros)
-        User_Types_Public::Guarda_Registros_Correntes();
-    if (prepara)
-        prepara();
-    mostraDialogo(dialogo);
-    concluiQuadro(guardaRegistros);
-    reabreCorrente(1);
+    noLugar(encerraDigitacaoQuadro, [&] {
+        fechaQuadro();
+        if (guardaRegistros)
+            User_Types_Public::Guarda_Registros_Correntes();
+        if (prepara)
+            prepara();
+        mostraDialogo(dialogo);
+        concluiQuadro(guardaRegistros);
+        reabreCorrente(1);
+    });
 }
 
 // Sheet 31 prints the exports of sheet 30, 33 the imports of 32 and 35 the
@@ -192,18 +213,25 @@ bool fichaSemPais(const QString &ficha)
     return false;
 }
 
-// The print-message dialog over the open sheet, for the open declaration.
-void imprimeSobreFicha(bool marcaDialogo)
+// The print-message dialog over the open sheet, for the open declaration,
+// once `encerra` ended the typing; the sheet built again after it.
+void imprimeSobreFicha(bool marcaDialogo, const std::function<void()> &encerra)
 {
-    ignorandoErros([] { Conclui_Edicao_Ficha(); });
-    VarPublica::Declaracoes_Impressao = {User_Types_Public::Declaracao_Corrente.In_Declaracao};
-    if (marcaDialogo)
-        VarPublica::Dialogo_Modal_Aberto = -1;
-    mostraDialogo(QStringLiteral("frmMsgImpressao"));
-    if (marcaDialogo)
-        VarPublica::Dialogo_Modal_Aberto = 0;
-    VarPublica::Modo_Edicao = Edicao;
-    ignorandoErros([] { Registro_Formularios::Reabre_Ficha_Ativa(); });
+    noLugar(
+        [&encerra] {
+            encerra();
+            ignorandoErros([] { Conclui_Edicao_Ficha(); });
+        },
+        [marcaDialogo] {
+            VarPublica::Declaracoes_Impressao = {User_Types_Public::Declaracao_Corrente.In_Declaracao};
+            if (marcaDialogo)
+                VarPublica::Dialogo_Modal_Aberto = -1;
+            mostraDialogo(QStringLiteral("frmMsgImpressao"));
+            if (marcaDialogo)
+                VarPublica::Dialogo_Modal_Aberto = 0;
+            VarPublica::Modo_Edicao = Edicao;
+            ignorandoErros([] { Registro_Formularios::Reabre_Ficha_Ativa(); });
+        });
 }
 
 const std::array<const QString *, 20> &modosLista()
@@ -226,30 +254,29 @@ void Nova()
 {
     VarPublica::Modo_Edicao = Menu;
     Geral::Habilita_Navegacao(false);
-    Confirma_Campo_Digitado();
-    Geral::Fecha_Visao_Declaracao();
-    Geral::Habilita_Menus_Principais(false);
-    Geral::Habilita_Botoes_Principais(false);
-    VarPublica::Nova_Declaracao_Criada = 0;
-    mostraDialogo(QStringLiteral("frmNova"));
+    noLugar(Confirma_Campo_Digitado, [] {
+        fechaQuadro();
+        VarPublica::Nova_Declaracao_Criada = 0;
+        mostraDialogo(QStringLiteral("frmNova"));
 
-    Geral::Habilita_Menus_Principais(true);
-    const int quantidade = Geral::Conta_Declaracoes_Menus();
-    if (VarPublica::Nova_Declaracao_Criada && declaracaoCorrente()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        Geral::Reabre_Visao_Declaracao(0);
-        Geral::Habilita_Menus_Declaracao_Aberta();
-        Geral::Habilita_Botoes_Declaracao_Aberta();
-        Geral::Habilita_Navegacao(true);
-        QCoreApplication::processEvents();
-        VarPublica::Modo_Edicao = Edicao;
-        QApplication::restoreOverrideCursor();
-    } else if (declaracaoCorrente()) {
-        reabreCorrente(1);
-    } else {
-        Geral::Ajusta_Menus_Por_Quantidade(quantidade);
-        Geral::Ajusta_Botoes_Por_Quantidade(quantidade);
-    }
+        Geral::Habilita_Menus_Principais(true);
+        const int quantidade = Geral::Conta_Declaracoes_Menus();
+        if (VarPublica::Nova_Declaracao_Criada && declaracaoCorrente()) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            Geral::Reabre_Visao_Declaracao(0);
+            Geral::Habilita_Menus_Declaracao_Aberta();
+            Geral::Habilita_Botoes_Declaracao_Aberta();
+            Geral::Habilita_Navegacao(true);
+            QCoreApplication::processEvents();
+            VarPublica::Modo_Edicao = Edicao;
+            QApplication::restoreOverrideCursor();
+        } else if (declaracaoCorrente()) {
+            reabreCorrente(1);
+        } else {
+            Geral::Ajusta_Menus_Por_Quantidade(quantidade);
+            Geral::Ajusta_Botoes_Por_Quantidade(quantidade);
+        }
+    });
 }
 
 void Confirma_Campo_Digitado()
@@ -260,15 +287,17 @@ void Confirma_Campo_Digitado()
 
 void Abrir()
 {
-    iniciaQuadro();
-    VarPublica::Escolha_Confirmada = 0;
-    mostraDialogo(QStringLiteral("frmAbrir_Decla"));
-    if (VarPublica::Escolha_Confirmada && declaracaoCorrente()) {
-        reabreCorrente(0);
-        return;
-    }
-    concluiQuadro(false);
-    reabreCorrente(1);
+    noLugar(encerraDigitacaoQuadro, [] {
+        fechaQuadro();
+        VarPublica::Escolha_Confirmada = 0;
+        mostraDialogo(QStringLiteral("frmAbrir_Decla"));
+        if (VarPublica::Escolha_Confirmada && declaracaoCorrente()) {
+            reabreCorrente(0);
+            return;
+        }
+        concluiQuadro(false);
+        reabreCorrente(1);
+    });
 }
 
 void Importar()
@@ -358,42 +387,41 @@ void Verifica_Pendencias()
     QWidget *ficha = formularioFicha();
     if (!j || !ficha)
         return;
-    Confirma_Campo_Digitado();
-    // The focus taken by a folder button goes back to the sheet.
+    // The focus taken by a folder button goes back to the sheet: the user's
+    // place is there.
     QWidget *foco = QApplication::focusWidget();
     if (foco && std::find(j->cmdForms.begin(), j->cmdForms.end(), foco) != j->cmdForms.end()) {
         if (QWidget *campo = ficha->focusWidget())
             campo->setFocus();
     }
-    Geral::Habilita_Navegacao(false);
-    VarPublica::Origem_Acao = QStringLiteral("mnuVerif_Pend_Click");
-    if (ficha->objectName() == u"frmGenericoBound") {
-        if (auto *grade = ficha->findChild<QAbstractItemView *>(QStringLiteral("Grid1")))
-            if (QWidget *editor = ficha->focusWidget(); editor && gradeDoFoco(editor, ficha) == grade)
-                ignorandoErros([&] { confirmaEditorGrade(grade, editor); });
-        // The row being typed is written before the check reads the list.
-        if (ficha->metaObject()->indexOfMethod("Conclui_Digitacao()") >= 0)
-            ignorandoErros([&] { QMetaObject::invokeMethod(ficha, "Conclui_Digitacao", Qt::DirectConnection); });
-        VarPublica::Grade_Em_Edicao = 0;
-    }
-    VarPublica::Verificacao_Em_Curso = -1;
-    VarPublica::Modo_Edicao = Menu;
-    ignorandoErros([] { Conclui_Edicao_Ficha(); });
-
-    VarPublica::Dialogo_Modal_Aberto = -1;
-    mostraDialogo(QStringLiteral("frmEscala"));
-    VarPublica::Dialogo_Modal_Aberto = 0;
-
-    // The check is over: the sheet built again is placed and captioned as
-    // after any command, at the period the user had in sight.
+    const auto encerra = [ficha] {
+        Confirma_Campo_Digitado();
+        Geral::Habilita_Navegacao(false);
+        VarPublica::Origem_Acao = QStringLiteral("mnuVerif_Pend_Click");
+        if (ficha->objectName() == u"frmGenericoBound") {
+            if (auto *grade = ficha->findChild<QAbstractItemView *>(QStringLiteral("Grid1")))
+                if (QWidget *editor = ficha->focusWidget(); editor && gradeDoFoco(editor, ficha) == grade)
+                    ignorandoErros([&] { confirmaEditorGrade(grade, editor); });
+            // The row being typed is written before the check reads the list.
+            if (ficha->metaObject()->indexOfMethod("Conclui_Digitacao()") >= 0)
+                ignorandoErros([&] { QMetaObject::invokeMethod(ficha, "Conclui_Digitacao", Qt::DirectConnection); });
+            VarPublica::Grade_Em_Edicao = 0;
+        }
+        VarPublica::Verificacao_Em_Curso = -1;
+        VarPublica::Modo_Edicao = Menu;
+        ignorandoErros([] { Conclui_Edicao_Ficha(); });
+    };
+    // The sheet is built again, and the user given his place back, while the
+    // check is still under way: the flag goes down once it is over.
+    noLugar(encerra, [] {
+        VarPublica::Dialogo_Modal_Aberto = -1;
+        mostraDialogo(QStringLiteral("frmEscala"));
+        VarPublica::Dialogo_Modal_Aberto = 0;
+        if (formularioFicha())
+            ignorandoErros([] { Registro_Formularios::Reabre_Ficha_Ativa(); });
+        VarPublica::Modo_Edicao = Edicao;
+    });
     VarPublica::Verificacao_Em_Curso = 0;
-    if (formularioFicha())
-        ignorandoErros([] { Registro_Formularios::Reabre_Ficha_Ativa(); });
-    VarPublica::Modo_Edicao = Edicao;
-    // The sheet takes the keys typed next where the user left it: focus given
-    // to the form as a whole would take none.
-    if (QWidget *aberta = formularioFicha(); aberta && aberta->focusWidget())
-        Formularios::Foca_Campo_Formulario(aberta);
     Geral::Habilita_Navegacao(true);
 }
 
@@ -403,9 +431,10 @@ void Imprimir_Ficha_Corrente()
     VarPublica::Impressao_Completa = false;
     if (!formularioFicha())
         return;
-    VarPublica::Modo_Edicao = Menu;
-    Confirma_Campo_Digitado();
-    imprimeSobreFicha(true);
+    imprimeSobreFicha(true, [] {
+        VarPublica::Modo_Edicao = Menu;
+        Confirma_Campo_Digitado();
+    });
 }
 
 void Imprime_Pela_Barra(int entrada)
@@ -424,8 +453,7 @@ void Imprime_Pela_Barra(int entrada)
         VarPublica::Impressao_Ficha_Corrente = true;
         VarPublica::Impressao_Completa = false;
     }
-    VarPublica::Modo_Edicao = Menu;
-    imprimeSobreFicha(false);
+    imprimeSobreFicha(false, [] { VarPublica::Modo_Edicao = Menu; });
     Geral::Habilita_Navegacao(true);
 }
 

@@ -20,6 +20,11 @@ class QWidget;
 // The pending-issue check and the printing of the current sheet run over the
 // open sheet and leave it open.
 //
+// Every command that shows the view again, or builds the open sheet again,
+// keeps the user where he was (Formularios::Comando_No_Lugar): the field or
+// cell, a grid's record wherever its order puts it, the lines and period in
+// sight, and, through the tree, the parent row the sheet belongs to.
+//
 // Ending the typing in the sheet form is a direct call: a sheet form that
 // keeps a typed value until its field is left declares an invokable member
 // Conclui_Digitacao(), which stores it; a form without one has the editor open

@@ -5,6 +5,7 @@
 #include "Registro_Formularios.h"
 #include "Tree_View.h"
 #include "frmJanela_Impeditiva.h"
+#include "foundation/Banco.h"
 #include "foundation/Formularios.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
@@ -14,6 +15,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -172,23 +175,45 @@ void Foca_Formulario(bool recemAberto = false)
     Formularios::Foca_Campo_Formulario(formulario, recemAberto);
 }
 
-// The user's place in the sheet form when the view closed for a command: the
-// same sheet of the same declaration, shown again, gets the focus there.
-struct Lugar_Lembrado
+// The parent rows whose sheets the view shows when it closes for a command:
+// the establishment of 20 to 26, the export of 31, the import of 33, the
+// company of the sheets under 34, the consortium of 65. The folder's first
+// sheet, opened on the way back to the remembered node, and the command's
+// own work may choose others meanwhile.
+struct Linhas_Pai
 {
     int declaracao = 0;
-    QString ficha;
-    Formularios::Lugar_Formulario lugar;
-} lugarLembrado;
+    int estabelecimento = 0, exportacao = 0, importacao = 0, empresa = 0, participacao = 0;
+} paisLembrados;
 
-// The sheet form made for the remembered sheet takes the user's place, for
-// its first placement of the focus.
-void Da_Lugar_Lembrado(QWidget *formulario)
+Linhas_Pai Linhas_Pai_Correntes()
 {
-    if (lugarLembrado.ficha != VarPublica::Ficha_Corrente
-        || lugarLembrado.declaracao != User_Types_Public::Declaracao_Corrente.In_Declaracao)
+    return {User_Types_Public::Declaracao_Corrente.In_Declaracao,
+            User_Types_Public::Estabelecimento_Corrente.In_Seq_Estabelecimento, VarPublica::Seq_Exportacao_Corrente,
+            VarPublica::Seq_Importacao_Corrente, VarPublica::Seq_Empresa_Corrente,
+            VarPublica::Seq_Participacao_Corrente};
+}
+
+// The parent rows made current again; an establishment no longer in the
+// declaration leaves the current one as it is (the other sheets fall back to
+// their parent's first row as they open).
+void Restaura_Linhas_Pai(const Linhas_Pai &pais)
+{
+    if (pais.declaracao != User_Types_Public::Declaracao_Corrente.In_Declaracao)
         return;
-    Formularios::Da_Lugar(formulario, std::exchange(lugarLembrado, {}).lugar);
+    VarPublica::Seq_Exportacao_Corrente = pais.exportacao;
+    VarPublica::Seq_Importacao_Corrente = pais.importacao;
+    VarPublica::Seq_Empresa_Corrente = pais.empresa;
+    VarPublica::Seq_Participacao_Corrente = pais.participacao;
+    if (pais.estabelecimento == 0 || pais.estabelecimento == User_Types_Public::Estabelecimento_Corrente.In_Seq_Estabelecimento)
+        return;
+    QSqlQuery q(Banco::db());
+    if (!Banco::Executa(QStringLiteral("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Seq_Estabelecimento = ? "
+                                       "AND In_Declaracao = ?"),
+                        {pais.estabelecimento, User_Types_Public::Declaracao_Corrente.In_Declaracao}, &q))
+        throw RuntimeError::Raised(RuntimeError::fromSql(q.lastError()));
+    if (q.next())
+        User_Types_Public::Carrega_Estabelecimento_Corrente(q);
 }
 
 // A failure of the database while the tree works stops the step and is reported.
@@ -357,7 +382,7 @@ void Abre_Ficha(int f)
         VarPublica::Mensagem_Impeditiva = motivo;
         j->Mostra_Ficha(new frmJanela_Impeditiva);
     } else if (QWidget *ficha = Registro_Formularios::Cria(formulario->Formulario)) {
-        Da_Lugar_Lembrado(ficha);
+        Formularios::Da_Lugar_Pendente(ficha);
         j->Mostra_Ficha(ficha);
     }
     if (j->Ficha_Carregada())
@@ -626,8 +651,7 @@ void Guarda_Posicao_Arvore()
     VarPublica::Pasta_Lembrada = pasta;
     const QTreeWidgetItem *no = j->trvForms[pasta]->currentItem();
     VarPublica::Titulo_No_Lembrado = no ? no->text(0).toUpper() : QString();
-    lugarLembrado = {User_Types_Public::Declaracao_Corrente.In_Declaracao, VarPublica::Ficha_Corrente,
-                     Formularios::Lugar_Foco(j->Formulario_Ficha())};
+    paisLembrados = Linhas_Pai_Correntes();
 }
 
 // When the remembered node is no longer in its folder (hidden, or the folders
@@ -639,7 +663,6 @@ void Restaura_Posicao_Arvore(int modo)
     if (!j)
         return;
     if (modo == 0) {
-        lugarLembrado = {};
         VarPublica::Item_Arvore_Corrente = 0;
         VarPublica::Titulo_No_Lembrado = Sem_Posicao;
         VarPublica::Pasta_Lembrada = 0;
@@ -653,7 +676,7 @@ void Restaura_Posicao_Arvore(int modo)
         VarPublica::Pasta_Lembrada = 0;
         VarPublica::Titulo_No_Lembrado = Sem_Posicao;
     }
-    Protegido(QStringLiteral("Restaura_Posicao_Arvore"), [j] {
+    Protegido(QStringLiteral("Restaura_Posicao_Arvore"), [j, modo] {
         const int estabelecimentos = Conta_Registros_Declaracao(QStringLiteral("IPI_ESTABELECIMENTOS"));
         // The trees are filled again from the folders just rebuilt.
         Limpa_Arvores();
@@ -665,6 +688,8 @@ void Restaura_Posicao_Arvore(int modo)
 
         const int pasta = VarPublica::Pasta_Lembrada;
         Abre(pasta);
+        if (modo != 0)
+            Restaura_Linhas_Pai(std::exchange(paisLembrados, {}));
         const QString lembrado = VarPublica::Titulo_No_Lembrado;
         if (lembrado == Sem_Posicao)
             return;
@@ -702,8 +727,6 @@ void Restaura_Posicao_Arvore(int modo)
         Seleciona_No(pasta, indice);
         j->trvForms_Click(pasta);
     });
-    // A place the view opened again did not take is not kept for a later one.
-    lugarLembrado = {};
 }
 
 void Limpa_Arvores()

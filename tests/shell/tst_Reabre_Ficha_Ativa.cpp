@@ -5,7 +5,8 @@
 // the keys typed as the command's window closes and at once after it go
 // into that cell, and the sheet's first line keeps its value. Where the
 // user's line is no longer in the sheet, the cursor goes to its first focus
-// line.
+// line. A command that closes the view and opens it again gives the sheet
+// back with the same lines and period in sight.
 #include "../sheets/forms/Grade_Teste.h"
 #include "Declaracao_Teste.h"
 #include "DialogosRoteirizados.h"
@@ -212,6 +213,65 @@ private slots:
         Registro_Formularios::Reabre_Ficha_Ativa();
         QCOMPARE(Grade_Teste::Mostrado(g, linha, coluna), QString("12,00"));
         QCOMPARE(Grade_Teste::Mostrado(g, primeiraLinha, primeiraColuna), QString("5,00"));
+    }
+
+    // A command that closes the view and opens it again, its dialog
+    // cancelled: the sheet made again comes back with the same lines and
+    // period in sight, the cursor on the user's cell mid-window, the period's
+    // caption, and the figure typed next in that cell.
+    void the_reopened_sheet_keeps_the_lines_in_sight_data()
+    {
+        QTest::addColumn<QStringList>("respostas");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<int>("direitas");
+        QTest::addColumn<Qt::Key>("tecla");
+        const QStringList mensal{"In_Forma_Apuracao=1", "In_Meses_Periodo=111111111111", "In_Meses_Real=111111111111"};
+        const QList<std::pair<const char *, Qt::Key>> comandos = {
+            {"Imprimir Declaração, Ctrl+D", Qt::Key_D}, {"Abrir, Ctrl+A", Qt::Key_A}, {"Gravar, Ctrl+G", Qt::Key_G}};
+        for (const auto &[nome, tecla] : comandos) {
+            QTest::addRow("04A, %s", nome) << QStringList{} << "04A" << 5 << tecla;
+            QTest::addRow("11, %s", nome) << mensal << "11" << 4 << tecla;
+        }
+    }
+
+    void the_reopened_sheet_keeps_the_lines_in_sight()
+    {
+        QFETCH(QStringList, respostas);
+        QFETCH(QString, codigo);
+        QFETCH(int, direitas);
+        QFETCH(Qt::Key, tecla);
+        FAZ(abreFicha(respostas, codigo));
+        Grade_Linhas *g = grade();
+        for (int i = 0; i < direitas; ++i)
+            Tecla_Pela_Janela(janela.get(), Qt::Key_Right);
+        // Down past the window's last line, then back up a few: the cursor
+        // mid-window, the lines scrolled.
+        for (int i = 0; i < 40; ++i)
+            Tecla_Pela_Janela(janela.get(), Qt::Key_Down);
+        for (int i = 0; i < 4; ++i)
+            Tecla_Pela_Janela(janela.get(), Qt::Key_Up);
+        const int linha = g->linha(), coluna = g->coluna(), esquerda = g->colunaEsquerda();
+        const int topo = g->divisaoValores()->verticalScrollBar()->value();
+        const QString titulo = g->tituloDivisaoValores()->text();
+        // 11 shows all its lines: its period is what the user scrolled to.
+        QVERIFY2((topo > 0 || codigo == u"11") && esquerda > 2,
+                 qPrintable(QStringLiteral("top %1, left %2").arg(topo).arg(esquerda)));
+
+        DialogosRoteirizados dialogos;
+        Tecla_Pela_Janela(janela.get(), tecla, Qt::ControlModifier);
+        QCOMPARE(dialogos.mostrados.size(), 1);
+        QVERIFY(ficha());
+        g = grade();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(g->divisaoValores()),
+                                  Espera_Maxima_ms);
+        QVERIFY(Espera_Temporizadores(100));
+        QCOMPARE(g->linha(), linha);
+        QCOMPARE(g->coluna(), coluna);
+        QCOMPARE(g->colunaEsquerda(), esquerda);
+        QCOMPARE(g->divisaoValores()->verticalScrollBar()->value(), topo);
+        QCOMPARE(g->tituloDivisaoValores()->text(), titulo);
+        digitaComEnter("1");
+        QCOMPARE(Grade_Teste::Mostrado(g, linha, coluna), QString("1,00"));
     }
 
     // With no printer the current sheet's print asks for a PDF file while its

@@ -37,6 +37,14 @@ protected:
         QVERIFY(QTest::qWaitForWindowExposed(janela.get(), Espera_Maxima_ms));
     }
 
+    // The main window loaded, shown and active, as the user finds it.
+    void abreJanelaAtiva()
+    {
+        abreJanela();
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
+    }
+
     void fechaJanela()
     {
         janela.reset();

@@ -3,8 +3,11 @@
 #include "foundation/Cadeia.h"
 #include "foundation/Formularios.h"
 #include "foundation/Mascara.h"
+#include "foundation/User_Types_Public.h"
+#include "foundation/VarPublica.h"
 #include "platform/FieldEntry.h"
 #include "platform/KeyCodes.h"
+#include "platform/RecordSourceModel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -15,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSqlQueryModel>
@@ -27,6 +31,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 
 namespace Formularios {
 
@@ -218,19 +224,22 @@ const QAbstractItemView *Grade_Do_Lugar(QWidget *campo, const QWidget *formulari
     return nullptr;
 }
 
-void Volta_A_Celula(QWidget *formulario, const Lugar_Formulario &lugar)
+void Volta_A_Celula(QWidget *formulario, const Lugar_Formulario &lugar, const std::function<void()> &rolada)
 {
     bool inteiro = false;
     auto *grade = qobject_cast<QAbstractItemView *>(Segue(formulario, lugar.grade, &inteiro));
     if (!grade || !inteiro || !grade->model() || lugar.linha < 0)
         return;
-    const QModelIndex celula = grade->model()->index(lugar.linha, lugar.coluna, grade->rootIndex());
+    const QModelIndex celula = grade->model()->index(Linha_Do_Registro(grade->model(), lugar.registro, lugar.linha), lugar.coluna,
+                                                     grade->rootIndex());
     if (!celula.isValid())
         return;
     // The lines and columns in sight as the user left them, before the cell
     // is made current (a grid scrolls only as far as the cell needs).
     grade->verticalScrollBar()->setValue(lugar.rolagemVertical);
     grade->horizontalScrollBar()->setValue(lugar.rolagemHorizontal);
+    if (rolada)
+        rolada();
     if (celula != grade->currentIndex())
         grade->setCurrentIndex(celula);
 }
@@ -253,11 +262,50 @@ void Volta_Ao_Cursor(QWidget *campo, const Lugar_Formulario &lugar)
     }
 }
 
-// The place handed to a form and not yet given back, and the mark of a form
-// given the user's place back.
+// The place handed to a form and not yet given back, and the place given
+// back as its opening began, while that opening lasts.
 constexpr const char *Propriedade_Lugar_Dado = "Formularios_Lugar_Dado";
 constexpr const char *Propriedade_Lugar_Devolvido = "Formularios_Lugar_Devolvido";
 
+// The record a grid's current row shows.
+QVariant Registro_Da_Celula(const QAbstractItemView *grade)
+{
+    return grade->currentIndex().data(RecordKeyRole);
+}
+
+// The place of a command under way, for the sheet's form made again.
+struct Lugar_Pendente
+{
+    int declaracao = 0;
+    QString ficha;
+    Lugar_Formulario lugar;
+};
+std::optional<Lugar_Pendente> pendente;
+
+// The place given back at once to the form the command left open. A form
+// the user was not in is left as it is, unless it has a first place of its
+// own (a sheet built again).
+void Devolve_Lugar(QWidget *formulario, const Lugar_Formulario &lugar)
+{
+    if (auto *proprio = dynamic_cast<Lugar_Proprio *>(formulario)) {
+        proprio->Volta_Ao_Lugar_Proprio(lugar);
+        return;
+    }
+    if (!lugar.vazio() && !Volta_Ao_Lugar(formulario, lugar))
+        Foca_Campo_Formulario(formulario);
+}
+
+}
+
+int Linha_Do_Registro(const QAbstractItemModel *modelo, const QVariant &registro, int linha)
+{
+    if (!modelo || registro.isNull())
+        return linha;
+    const int linhas = modelo->rowCount();
+    for (int l = 0; l < linhas; ++l)
+        if (modelo->index(l, 0).data(RecordKeyRole) == registro)
+            return l;
+    return linhas > 0 ? 0 : -1;
 }
 
 Lugar_Formulario Lugar_Foco(const QWidget *formulario)
@@ -278,13 +326,14 @@ Lugar_Formulario Lugar_Foco(const QWidget *formulario)
         lugar.grade = Caminho(grade, formulario);
         lugar.linha = grade->currentIndex().row();
         lugar.coluna = grade->currentIndex().column();
+        lugar.registro = Registro_Da_Celula(grade);
         lugar.rolagemVertical = grade->verticalScrollBar()->value();
         lugar.rolagemHorizontal = grade->horizontalScrollBar()->value();
     }
     return lugar;
 }
 
-bool Volta_Ao_Lugar(QWidget *formulario, const Lugar_Formulario &lugar)
+bool Volta_Ao_Lugar(QWidget *formulario, const Lugar_Formulario &lugar, const std::function<void()> &rolada)
 {
     if (!formulario || lugar.vazio())
         return false;
@@ -293,7 +342,7 @@ bool Volta_Ao_Lugar(QWidget *formulario, const Lugar_Formulario &lugar)
         campo = campo->parentWidget();
     if (campo == formulario)
         return false;
-    Volta_A_Celula(formulario, lugar);
+    Volta_A_Celula(formulario, lugar, rolada);
     campo->setFocus(Qt::OtherFocusReason);
     Volta_Ao_Cursor(campo, lugar);
     return true;
@@ -311,7 +360,7 @@ bool Coloca_Foco(QWidget *formulario, const std::function<void()> &propria)
 {
     if (!formulario)
         return false;
-    if (formulario->property(Propriedade_Lugar_Devolvido).toBool())
+    if (formulario->property(Propriedade_Lugar_Devolvido).isValid())
         return true;
     const QVariant dado = formulario->property(Propriedade_Lugar_Dado);
     formulario->setProperty(Propriedade_Lugar_Dado, QVariant());
@@ -319,7 +368,7 @@ bool Coloca_Foco(QWidget *formulario, const std::function<void()> &propria)
         // The later moments of this opening are under way: a placement the
         // form queued as it showed (once laid out) waits among the pending
         // events, and the mark goes after them.
-        formulario->setProperty(Propriedade_Lugar_Devolvido, true);
+        formulario->setProperty(Propriedade_Lugar_Devolvido, dado);
         QTimer::singleShot(0, formulario,
                            [formulario] { formulario->setProperty(Propriedade_Lugar_Devolvido, QVariant()); });
         return true;
@@ -327,6 +376,44 @@ bool Coloca_Foco(QWidget *formulario, const std::function<void()> &propria)
     if (propria)
         propria();
     return false;
+}
+
+std::optional<Lugar_Formulario> Lugar_Devolvido(const QWidget *formulario)
+{
+    const QVariant devolvido = formulario ? formulario->property(Propriedade_Lugar_Devolvido) : QVariant();
+    if (!devolvido.isValid())
+        return std::nullopt;
+    return devolvido.value<Lugar_Formulario>();
+}
+
+void Comando_No_Lugar(const std::function<QWidget *()> &aberto, const std::function<void()> &encerra,
+                      const std::function<void()> &comando)
+{
+    const QPointer<QWidget> antes = aberto();
+    Lugar_Formulario lugar = Lugar_Foco(antes);
+    if (encerra)
+        encerra();
+    // A new row being typed is a record once written, where the cursor stays.
+    if (lugar.registro.isNull() && antes && !lugar.grade.isEmpty())
+        if (const auto *grade = qobject_cast<const QAbstractItemView *>(Segue(antes, lugar.grade)))
+            lugar.registro = Registro_Da_Celula(grade);
+    // A command run by another keeps the outer one's place.
+    const std::optional<Lugar_Pendente> externo = pendente;
+    if (!externo && !lugar.vazio())
+        pendente = Lugar_Pendente{User_Types_Public::Declaracao_Corrente.In_Declaracao, VarPublica::Ficha_Corrente,
+                                  lugar};
+    comando();
+    pendente = externo;
+    if (QWidget *depois = aberto(); depois && depois == antes)
+        Devolve_Lugar(depois, lugar);
+}
+
+void Da_Lugar_Pendente(QWidget *formulario)
+{
+    if (!pendente || pendente->ficha != VarPublica::Ficha_Corrente
+        || pendente->declaracao != User_Types_Public::Declaracao_Corrente.In_Declaracao)
+        return;
+    Da_Lugar(formulario, std::exchange(pendente, std::nullopt)->lugar);
 }
 
 QWidget *Legendado(const QString &legenda, QWidget *campo, QWidget *pai)
@@ -509,7 +596,21 @@ void Ajusta_Altura_Cabecalho(QTableView *grade, int minima)
 }
 
 namespace {
-constexpr const char *Propriedade_Largura_Colunas = "Formularios_Largura_Colunas";
+// The width a grid's columns need, kept with the grid.
+class Necessidade_Colunas : public QObject
+{
+public:
+    Necessidade_Colunas(QAbstractItemView *grade, int largura) : QObject(grade), largura(largura) {}
+    int largura;
+};
+
+Necessidade_Colunas *Necessidade_De(const QAbstractItemView *grade)
+{
+    for (QObject *filho : grade->children())
+        if (auto *necessidade = dynamic_cast<Necessidade_Colunas *>(filho))
+            return necessidade;
+    return nullptr;
+}
 }
 
 void Define_Largura_Colunas(QAbstractItemView *grade, const QList<Coluna_Encaixe> &colunas)
@@ -517,7 +618,16 @@ void Define_Largura_Colunas(QAbstractItemView *grade, const QList<Coluna_Encaixe
     int largura = 2 * grade->frameWidth() + grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grade);
     for (const Coluna_Encaixe &c : colunas)
         largura += c.pisoMinimo;
-    grade->setProperty(Propriedade_Largura_Colunas, largura);
+    if (Necessidade_Colunas *necessidade = Necessidade_De(grade))
+        necessidade->largura = largura;
+    else
+        new Necessidade_Colunas(grade, largura);
+}
+
+std::optional<int> Largura_Colunas(const QAbstractItemView *grade)
+{
+    const Necessidade_Colunas *necessidade = grade ? Necessidade_De(grade) : nullptr;
+    return necessidade ? std::optional<int>(necessidade->largura) : std::nullopt;
 }
 
 int Largura_Necessaria(const QWidget *formulario)
@@ -526,12 +636,12 @@ int Largura_Necessaria(const QWidget *formulario)
         return 0;
     int largura = formulario->minimumSizeHint().expandedTo(formulario->minimumSize()).width();
     for (const QAbstractItemView *grade : formulario->findChildren<QAbstractItemView *>()) {
-        const QVariant colunas = grade->property(Propriedade_Largura_Colunas);
-        if (!colunas.isValid() || !grade->isVisibleTo(formulario))
+        const std::optional<int> colunas = Largura_Colunas(grade);
+        if (!colunas || !grade->isVisibleTo(formulario))
             continue;
         // The least the form's layout gives the grid, as it measures it.
         const int minima = grade->minimumWidth() > 0 ? grade->minimumWidth() : grade->minimumSizeHint().width();
-        largura += std::max(0, colunas.toInt() - minima);
+        largura += std::max(0, *colunas - minima);
     }
     return largura;
 }

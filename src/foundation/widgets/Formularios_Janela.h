@@ -6,10 +6,12 @@
 #include <QSize>
 #include <QString>
 #include <QStyledItemDelegate>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
 
+class QAbstractItemModel;
 class QAbstractItemView;
 class QKeyEvent;
 class QLabel;
@@ -46,9 +48,10 @@ void Foca_Campo_Formulario(QWidget *formulario, bool recemAberto = false);
 // of the same form (the form closed and opened again) finds it again; the
 // caret and selection of a text field; the current cell of the form's grid,
 // the one the control is in, or else the first grid with a current cell (a
-// record list's chosen row, while the focus is on one of its buttons), and
-// where that grid was scrolled (its scroll bars' values: the lines and the
-// period in sight).
+// record list's chosen row, while the focus is on one of its buttons), the
+// record that row shows where the grid's rows are stored records (its key,
+// RecordKeyRole), and where that grid was scrolled (its scroll bars' values:
+// the lines and the period in sight).
 struct Lugar_Formulario
 {
     struct Passo
@@ -61,10 +64,20 @@ struct Lugar_Formulario
     int cursor = -1, inicioSelecao = -1, tamanhoSelecao = 0;
     QList<Passo> grade;
     int linha = -1, coluna = -1;
+    // Null where the row is no record (a line of a sheet, a new row not yet
+    // written).
+    QVariant registro;
     int rolagemVertical = 0, rolagemHorizontal = 0;
 
     bool vazio() const { return caminho.isEmpty(); }
 };
+
+// The row of a grid's model where the user's place is, from the record it
+// showed (RecordKeyRole) and its row number then: the row of that record
+// where the place names one, the list's first row where that record is gone
+// (-1 in an empty list); else the row of that number. The one rule that
+// finds a place in a list written, sorted or read again since.
+int Linha_Do_Registro(const QAbstractItemModel *modelo, const QVariant &registro, int linha);
 
 // The place of the control that has the form's focus; empty when none of its
 // controls has it (the form itself, or nothing).
@@ -76,11 +89,45 @@ Lugar_Formulario Lugar_Foco(const QWidget *formulario);
 // as it was first (where its sizes allow) and then as far as that cell needs,
 // the same caret and selection, the caret kept within the text. False, and
 // nothing done, when no control of the form that can take the focus matches
-// the place.
-bool Volta_Ao_Lugar(QWidget *formulario, const Lugar_Formulario &lugar);
+// the place. `rolada` runs once the grid is scrolled back, before its cell is
+// made current (what the form does for the lines or period in sight).
+bool Volta_Ao_Lugar(QWidget *formulario, const Lugar_Formulario &lugar, const std::function<void()> &rolada = {});
 
-// Hands the user's place to a form about to be shown again (the sheet the
-// user was in, shown again after a command closed the view): its first
+// A form that gives the user's place back a way of its own (a line sheet runs
+// the rules and caption of the period in sight before its cursor goes back to
+// a line they open), and takes a first place of its own where the user's is
+// no longer in it (the sheet's first focus line). True when the focus is at
+// the user's place.
+class Lugar_Proprio
+{
+public:
+    virtual bool Volta_Ao_Lugar_Proprio(const Lugar_Formulario &lugar) = 0;
+
+protected:
+    ~Lugar_Proprio() = default;
+};
+
+// The user kept where he is across a command that builds the open form's
+// sheet again or closes the view and opens it again: the one routine every
+// such command runs through, and the last to place the focus. `aberto` names
+// the form open at the moment (none: no sheet is open). As the command
+// begins, the user's place in that form is noted (Lugar_Foco), what is being
+// typed still open; `encerra` then ends the typing (the figure typed stored,
+// the row being typed written), and the place names the record that row is
+// once written. `comando` runs: its windows, the sheet built again in the
+// form, or the view closed and opened again. The place is then given back
+// once: to the same form still open at once, its own way where it has one
+// (Lugar_Proprio), else to the control and cell of the place (the nearest
+// control that takes the focus where it is gone); to the form of the same
+// sheet made again by the command, at its first placement of the focus
+// (Da_Lugar_Pendente, Coloca_Foco).
+void Comando_No_Lugar(const std::function<QWidget *()> &aberto, const std::function<void()> &encerra,
+                      const std::function<void()> &comando);
+// The place of the command under way, handed to the form of the same sheet
+// of the same declaration as the view makes it again, before it is shown.
+void Da_Lugar_Pendente(QWidget *formulario);
+
+// Hands the user's place to a form about to be shown again: its first
 // placement of the focus goes there (Coloca_Foco).
 void Da_Lugar(QWidget *formulario, const Lugar_Formulario &lugar);
 // The first placement of the focus of a form just shown: at the place handed
@@ -93,6 +140,10 @@ void Da_Lugar(QWidget *formulario, const Lugar_Formulario &lugar);
 // form is handed a new place: a placement after that is the form's own again.
 // True when the focus is at the user's place.
 bool Coloca_Foco(QWidget *formulario, const std::function<void()> &propria);
+// The place given back as the form's opening began, while that opening lasts:
+// a form that lays itself out later gives it back whole then (its lines and
+// period in sight as well as its cell).
+std::optional<Lugar_Formulario> Lugar_Devolvido(const QWidget *formulario);
 
 // The look of a sheet form: grey, Arial 8.25; and its title label
 // "lblCaption", Arial 9.75 bold, wrapping.
@@ -186,6 +237,8 @@ void Ajusta_Altura_Cabecalho(QTableView *grade, int minima);
 // its own least. The main window leaves the open sheet's form that much
 // where it can.
 void Define_Largura_Colunas(QAbstractItemView *grade, const QList<Coluna_Encaixe> &colunas);
+// The width the grid told; none where it told none.
+std::optional<int> Largura_Colunas(const QAbstractItemView *grade);
 int Largura_Necessaria(const QWidget *formulario);
 
 // The size a list of pendencies opens with (the verification's, the

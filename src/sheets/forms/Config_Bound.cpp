@@ -8,6 +8,7 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/MessageService.h"
+#include "platform/RecordSourceModel.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 #include "platform/TransactionScope.h"
@@ -1243,6 +1244,11 @@ QVariant Lista_Bound::data(const QModelIndex &index, int role) const
         return {};
     const Coluna_Bound &c = m_def.colunas[index.column()];
     const int linha = index.row();
+    // A stored row's record; the new row has none until it is written.
+    if (role == RecordKeyRole) {
+        const QString chave = m_def.autonumero.isEmpty() ? QString() : Linha(linha).value(m_def.autonumero);
+        return chave.isEmpty() ? QVariant() : QVariant(chave);
+    }
     if (role == Qt::TextAlignmentRole) {
         const Qt::Alignment h = c.alinhamento == Alinhamento::Esquerda ? Qt::AlignLeft
                               : c.alinhamento == Alinhamento::Centro   ? Qt::AlignHCenter

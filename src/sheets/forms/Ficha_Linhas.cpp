@@ -78,7 +78,7 @@ Ficha_Linhas::Ficha_Linhas(const QString &nome, int tipoFormulario, QWidget *pai
 
     Picture1 = new QFrame(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    TDBGrid1 = new Grade_Linhas(tipoFormulario, Picture1);
+    TDBGrid1 = new Grade_Linhas(tipoFormulario, Picture1, this);
     // The grid's description column takes the width the form leaves it.
     // It takes the width the form has, not the width of the grid it holds.
     Picture1->setSizePolicy(QSizePolicy::Ignored, Picture1->sizePolicy().verticalPolicy());
@@ -240,6 +240,14 @@ void Ficha_Linhas::Relata_Falha(long numero, const QString &descricao, const QSt
 
 // ---------------------------------------------------------------- placement
 
+bool Ficha_Linhas::Volta_Ao_Lugar_Proprio(const Formularios::Lugar_Formulario &lugar)
+{
+    if (TDBGrid1->voltaAoLugar(lugar))
+        return true;
+    TDBGrid1->primeiroLugar();
+    return false;
+}
+
 void Ficha_Linhas::Posiciona_Inicio()
 {
     const tpDefinicaoFicha &d = User_Types_Public::Definicao_Ficha;
@@ -282,12 +290,17 @@ void Ficha_Linhas::showEvent(QShowEvent *evento)
             return;
         // A control given the focus before this (the user's place given back
         // as the form opens again after a command) keeps it, and a cell of
-        // the grid its place: the sheet's rules run, then the cursor goes back.
+        // the grid its place: the sheet's rules run, then the cursor goes back,
+        // with the lines and period in sight as the user left them, unless a
+        // key typed since opened the cell.
         QPointer<QWidget> dado = focusWidget() != this ? focusWidget() : nullptr;
         const bool naGrade = dado && TDBGrid1->isAncestorOf(dado) && TDBGrid1->temLinhaCorrente();
         const int linha = TDBGrid1->linha(), coluna = TDBGrid1->coluna();
+        const std::optional<Formularios::Lugar_Formulario> devolvido = Formularios::Lugar_Devolvido(this);
         Primeira_Colocacao();
         Primeira_Pintura = 0;
+        if (devolvido && !TDBGrid1->editorAtivo() && TDBGrid1->voltaAoLugar(*devolvido))
+            return;
         if (naGrade) {
             TDBGrid1->vaiPara(linha, coluna);
             TDBGrid1->focaGrade();

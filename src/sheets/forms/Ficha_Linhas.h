@@ -1,4 +1,6 @@
 #pragma once
+#include "foundation/widgets/Formularios_Janela.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -29,11 +31,16 @@ struct Larguras_Ficha
 // loads, and the sheet saved whenever the user leaves the form, its window is
 // deactivated or it closes, whatever closes it, with the cell being typed
 // committed first. The main window ends the typing through Conclui_Digitacao().
-class Ficha_Linhas : public QWidget
+class Ficha_Linhas : public QWidget, public Formularios::Lugar_Proprio
 {
     Q_OBJECT
 public:
     ~Ficha_Linhas() override;
+
+    // The user's place given back after a command: by the grid (the lines,
+    // the period and its caption, then the cell), or the sheet's first place
+    // where it is no longer in the sheet.
+    bool Volta_Ao_Lugar_Proprio(const Formularios::Lugar_Formulario &lugar) override;
 
     // The widths of a form of that many values per period with a
     // description column of that own width.

@@ -1,7 +1,6 @@
 #include "Grade_Linhas.h"
 
 #include "Calculo_Generico_Celula.h"
-#include "Ficha_Linhas.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/FieldEntry.h"
@@ -339,7 +338,8 @@ void Prepara_Vista(QTableView *vista, QAbstractItemModel *modelo)
 
 }
 
-Grade_Linhas::Grade_Linhas(int tipoFormulario, QWidget *pai) : QFrame(pai), m_tipoFormulario(tipoFormulario)
+Grade_Linhas::Grade_Linhas(int tipoFormulario, QWidget *pai, QWidget *formulario)
+    : QFrame(pai), m_tipoFormulario(tipoFormulario), m_formulario(formulario ? formulario : this)
 {
     setObjectName(QStringLiteral("Grade_Linhas"));
     setFrameShape(QFrame::Box);
@@ -488,24 +488,13 @@ void Grade_Linhas::vincula()
     aplicaVisibilidade();
 }
 
-QWidget *Grade_Linhas::formulario()
-{
-    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
-        if (qobject_cast<Ficha_Linhas *>(w))
-            return w;
-    return this;
-}
-
-void Grade_Linhas::anotaLugar()
-{
-    m_lugar = Formularios::Lugar_Foco(formulario());
-}
-
-void Grade_Linhas::reposiciona()
+void Grade_Linhas::reexibe()
 {
     atualiza();
-    if (voltaAoLugar(std::exchange(m_lugar, {})))
-        return;
+}
+
+void Grade_Linhas::primeiroLugar()
+{
     const tpDefinicaoFicha &d = User_Types_Public::Definicao_Ficha;
     if (VarPublica::Ficha_Corrente == u"27")
         posiciona(d.Nu_Pri_Lin_Foco_col2, d.Nu_Pri_Col_Captacaocol1);
@@ -520,16 +509,15 @@ bool Grade_Linhas::voltaAoLugar(const Formularios::Lugar_Formulario &lugar)
 {
     if (lugar.linha < 0 || lugar.linha >= m_modelo->rowCount() || !m_colunas.contains(lugar.coluna))
         return false;
-    {
-        const QScopedValueRollback quieta(m_vinculando, true);
-        m_valores->verticalScrollBar()->setValue(lugar.rolagemVertical);
-        m_valores->horizontalScrollBar()->setValue(lugar.rolagemHorizontal);
-    }
     // The build ran the rules of the sheet's first period and captioned the
     // value split by its layout: the form runs those of the period in sight,
-    // as after a scroll, before the cursor goes back to a line they open.
-    emit colunaEsquerdaAlterada(colunaEsquerda());
-    return Formularios::Volta_Ao_Lugar(formulario(), lugar);
+    // as after a scroll, once the split is scrolled back (quietly, so that
+    // they run once) and before the cursor goes back to a line they open.
+    std::optional<QScopedValueRollback<bool>> quieta(std::in_place, m_vinculando, true);
+    return Formularios::Volta_Ao_Lugar(m_formulario, lugar, [&] {
+        quieta.reset();
+        emit colunaEsquerdaAlterada(colunaEsquerda());
+    });
 }
 
 // The captions over the splits show only when one of them has a text.

@@ -33,8 +33,10 @@ class Grade_Linhas : public QFrame, public Config_Grid::Grade, public Config_Fic
     Q_OBJECT
 public:
     // The form kind: the values per period of the form that shows the grid
-    // (1, 2 or 3), by which its cells are shown.
-    explicit Grade_Linhas(int tipoFormulario, QWidget *pai = nullptr);
+    // (1, 2 or 3), by which its cells are shown; the form the grid is in, whose
+    // place is the user's (the cell, or a control beside the grid): the grid
+    // itself where it stands alone.
+    explicit Grade_Linhas(int tipoFormulario, QWidget *pai = nullptr, QWidget *formulario = nullptr);
     ~Grade_Linhas() override;
 
     // Config_Grid::Grade
@@ -61,13 +63,22 @@ public:
     void fechaEditor() override;
 
     // Config_Fichas::Grade_Formulario: the fixed look, the binding to the
-    // sheet just laid out, and, around a build of the sheet again from its
-    // stored values, the user's place in the form noted and given back (the
-    // sheet's first place where it is gone).
+    // sheet just laid out, and the cells shown again once it is built again.
     void formata() override;
     void vincula() override;
-    void anotaLugar() override;
-    void reposiciona() override;
+    void reexibe() override;
+
+    // The user's place given back in the sheet (built again, or shown again
+    // after a command closed the view): the lines and the period in sight as
+    // they were, that period's rules and caption run as after a scroll, then
+    // the cursor on the user's line and column and the focus where it was.
+    // False, and nothing done, where that line or column is no longer in the
+    // sheet.
+    bool voltaAoLugar(const Formularios::Lugar_Formulario &lugar);
+    // The sheet's first place: the line of its first focus in its first
+    // period (the definition in User_Types_Public::Definicao_Ficha), the grid
+    // focused.
+    void primeiroLugar();
 
     // The value columns that a sheet's layout shows, with their captions and
     // the value split's caption.
@@ -159,10 +170,6 @@ private:
     void ajustaLarguras();
     int larguraMinimaDescricao() const;
     void saiuDoFoco(QWidget *antes, QWidget *agora);
-    // The sheet form the grid is in (the grid itself, shown alone): the
-    // user's place is the form's, the cell or a control beside the grid.
-    QWidget *formulario();
-    bool voltaAoLugar(const Formularios::Lugar_Formulario &lugar);
     int alturaLinha() const;
     QString textoCelula(int linha, int coluna) const;
 
@@ -195,6 +202,5 @@ private:
     bool m_focoDentro = false;
     int m_estiloCursor = 2;
     int m_alturaPropria = 0;
-    // The place noted before the sheet is built again.
-    Formularios::Lugar_Formulario m_lugar;
+    QWidget *const m_formulario;
 };

@@ -5,8 +5,8 @@
 #include "Repeticao_Valores.h"
 #include "foundation/Formularios.h"
 #include "foundation/Geral.h"
-#include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "foundation/widgets/Formularios_Janela.h"
 #include "platform/ModalDialog.h"
 #include "platform/RuntimeError.h"
 #include "shell/Geral_Janela.h"
@@ -81,30 +81,22 @@ void frmEscalaTransporteValores::Timer1_Timer()
     accept();
 }
 
-// The sheet shows the values copied with the user's line, column and period
-// in sight as before, and the grid takes the keys (the button had them).
-void frmEscalaTransporteValores::Reabre_Ficha(Grade_Linhas *grade)
-{
-    const QString ficha = VarPublica::Ficha_Corrente;
-    Config_Fichas::Abre_Ficha(grade, true);
-    grade->reposiciona();
-    grade->focaGrade();
-    if (ficha == u"07AR" && User_Types_Public::Declaracao_Corrente.In_Forma_Apuracao.trimmed() == u"2")
-        grade->defineTituloDivisao(
-            Geral::Monta_Titulo_Trimestre(Config_Fichas::Obtem_Trimestre_Coluna(grade->colunaEsquerda())));
-}
-
 void frmEscalaTransporteValores::Mostra(QWidget *formulario)
 {
     auto *ficha = qobject_cast<Ficha_Linhas *>(formulario);
     if (!ficha)
         return;
-    ficha->TDBGrid1->anotaLugar();
-    {
-        // Gone, with the navigation back and the pointer restored, before the
-        // sheet is rebuilt.
-        frmEscalaTransporteValores janela(ficha->TDBGrid1, formulario);
-        ModalDialog::exec(&janela);
-    }
-    Reabre_Ficha(ficha->TDBGrid1);
+    Grade_Linhas *grade = ficha->TDBGrid1;
+    // The user's place is the grid's cell: the button only ran the command.
+    grade->focaGrade();
+    Formularios::Comando_No_Lugar([ficha] { return ficha; }, {}, [grade, formulario] {
+        {
+            // Gone, with the navigation back and the pointer restored, before
+            // the sheet is rebuilt.
+            frmEscalaTransporteValores janela(grade, formulario);
+            ModalDialog::exec(&janela);
+        }
+        Config_Fichas::Abre_Ficha(grade, true);
+        grade->reexibe();
+    });
 }

@@ -25,7 +25,7 @@ public:
 
     // The whole command on a sheet form: the window, then the sheet rebuilt in
     // the form, its grid back at the user's line and column, the same period
-    // in sight. Installed in Repeticao_Valores::Mostra_Janela.
+    // in sight and captioned. Installed in Repeticao_Valores::Mostra_Janela.
     static void Mostra(QWidget *formulario);
 
     QFrame *FraAvisos = nullptr;
@@ -34,8 +34,6 @@ public:
 
 private:
     void Timer1_Timer();
-    // Back in the form: the sheet rebuilt and the cursor placed.
-    static void Reabre_Ficha(Grade_Linhas *grade);
 
     Grade_Linhas *m_grade;
     // On the 07 sheets, the first grid column of the quarter shown, whose

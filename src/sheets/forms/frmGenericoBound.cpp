@@ -7,6 +7,7 @@
 #include "platform/ChoiceBox.h"
 #include "platform/FieldEntry.h"
 #include "platform/HelpViewer.h"
+#include "platform/RecordSourceModel.h"
 #include "platform/RuntimeError.h"
 #include "sheets/lists/TC_Rotinas.h"
 #include "sheets/model/Config_Fichas.h"
@@ -362,7 +363,10 @@ void Grade_Bound::keyPressEvent(QKeyEvent *evento)
         Cancela_Edicao_Adiada();
         const int codigo = Codigo(atual.column());
         const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
-        if (enter && (codigo == -2 || codigo == -3)) {
+        // Alt+Down opens a list cell's list as it opens a closed list; the
+        // grid would move on to the next row.
+        const bool abreLista = enter || (tecla == Qt::Key_Down && evento->modifiers() & Qt::AltModifier);
+        if (abreLista && (codigo == -2 || codigo == -3)) {
             QAbstractItemView::edit(atual);
             if (auto *lista = qobject_cast<QComboBox *>(Editor()))
                 lista->showPopup();
@@ -710,12 +714,16 @@ void frmGenericoBound::Encerra_Edicao()
     const Lista_Bound::Resultado r = Grid1->Confirma_Linha();
     if (verificacao) {
         m_lista->Atualiza_Qtd_Remetentes();
-        // The check sees the list numbered in its order.
+        // The check sees the list numbered in its order; the cursor stays on
+        // its record, wherever the order puts it.
         if (r != Lista_Bound::Resultado::Recusada && m_lista->Linha_Pendente() < 0 && m_lista->Definicao().temN) {
             const QModelIndex atual = Grid1->currentIndex();
+            const QVariant registro = atual.data(RecordKeyRole);
             m_lista->Renumera_Linhas();
             if (atual.isValid())
-                Grid1->setCurrentIndex(m_lista->index(std::min(atual.row(), m_lista->rowCount() - 1), atual.column()));
+                Grid1->setCurrentIndex(m_lista->index(
+                    Formularios::Linha_Do_Registro(m_lista, registro, std::min(atual.row(), m_lista->rowCount() - 1)),
+                    atual.column()));
         }
     }
     VarPublica::Origem_Acao.clear();

@@ -71,7 +71,7 @@ frmGenericoDuasColunas::frmGenericoDuasColunas(const QString &nome, QWidget *pai
 
 void frmGenericoDuasColunas::Titula_Trimestre()
 {
-    if (!Trimestral() || Balanco(VarPublica::Ficha_Corrente) || VarPublica::Verificacao_Em_Curso != 0)
+    if (!Trimestral() || Balanco(VarPublica::Ficha_Corrente))
         return;
     const int trimestre = Config_Fichas::Obtem_Trimestre_Coluna(TDBGrid1->colunaEsquerda());
     VarPublica::Trimestre_Corrente = static_cast<short>(trimestre);
@@ -95,7 +95,10 @@ void frmGenericoDuasColunas::Primeira_Colocacao()
     } else if (ficha == u"17R" && Normal() && Trimestral()) {
         Aplica_Regras([&] { Config_Fichas::Aplica_Regras_Ficha_17(ficha, trimestre, 2); });
     }
-    Titula_Trimestre();
+    // Placed again while a check runs, the sheet keeps its caption; the
+    // user's period given back after the check is captioned as a scroll is.
+    if (VarPublica::Verificacao_Em_Curso == 0)
+        Titula_Trimestre();
     Posiciona_Inicio();
 }
 

@@ -24,6 +24,7 @@ protected:
     void Celula_Confirmada(int linha, int coluna) override;
     QString Mensagem_Repeticao() const override;
 
-    // The split caption names the quarter of the leftmost column.
+    // The split caption names the quarter of the leftmost column (on a
+    // declaration assessed by quarter, but for the balance sheets).
     void Titula_Trimestre();
 };

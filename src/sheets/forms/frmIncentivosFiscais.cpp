@@ -43,7 +43,8 @@ void frmIncentivosFiscais::Primeira_Colocacao()
     }
     TDBGrid1->posiciona(d.Nu_Pri_Lin_Foco_col2, d.Nu_Pri_Col_Captacaocol1);
     TDBGrid1->focaGrade();
-    Titula_Trimestre();
+    if (VarPublica::Verificacao_Em_Curso == 0)
+        Titula_Trimestre();
 }
 
 bool frmIncentivosFiscais::Verifica_Clique(int linha, int coluna)

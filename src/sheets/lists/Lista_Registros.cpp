@@ -86,7 +86,10 @@ bool Estouro(const FalhaCalculo &falha)
 
 }
 
-Lista_Registros::Lista_Registros(Descricao_Lista descricao) : m_descricao(std::move(descricao)) {}
+Lista_Registros::Lista_Registros(Descricao_Lista descricao) : m_descricao(std::move(descricao))
+{
+    m_lista.setKeyColumn(m_descricao.chave);
+}
 
 QString Lista_Registros::Modo() const
 {

@@ -368,16 +368,10 @@ public:
     virtual void formata() {}
     // Shows VarPublica::Matriz_Valores: its number of rows, refreshed.
     virtual void vincula() {}
-    // Before the sheet is built again in the grid from its stored values:
-    // where the user is in its form, for reposiciona.
-    virtual void anotaLugar() {}
-    // After: the focus and the cursor back at the place noted, the lines and
-    // the period in sight as they were, the keys typed next going there.
-    // Where no place was noted, or its line or column is no longer in the
-    // sheet, the sheet's first place: the first row, the current column at
-    // Nu_Pri_Col_Captacaocol1 and the line of the sheet's first focus (the
-    // definition in User_Types_Public::Definicao_Ficha), the grid focused.
-    virtual void reposiciona() {}
+    // After the sheet is built again in the grid from its stored values:
+    // every cell shown again. The command that built it again gives the user
+    // the place he was in back.
+    virtual void reexibe() {}
 };
 inline Grade_Formulario *Grade_Ficha = nullptr;
 void Libera_Grade_Ficha(const Grade_Formulario *grade);
@@ -561,8 +555,8 @@ bool Monta_Ficha_Oculta(const QString &ficha, int apresentacao, bool semGravar =
 // What Grava_Ficha_Ativa and Reabre_Ficha_Ativa run once installed: the save
 // of the open sheet before a command of the main window (sheet 54 only
 // recomputes the gross revenue, sheet 35 stores its net profit first), and its
-// rebuild in its form afterwards, without its stale sources, the user kept
-// at the place in its form (Grade_Formulario::reposiciona).
+// rebuild in its form afterwards, without its stale sources (the command
+// around it keeps the user's place).
 void Grava_Ficha_Aberta();
 void Reabre_Ficha_Aberta();
 

@@ -322,12 +322,11 @@ void Reabre_Ficha_Aberta()
     try {
         if (!Ficha_Calculada(Numero_Ficha(VarPublica::Ficha_Corrente)) || !Grade_Ficha)
             return;
-        Grade_Ficha->anotaLugar();
         Abre_Ficha(Grade_Ficha, true);
-        // No pending event runs before the user is back in place: the keys
-        // typed while the sheet was built again, and those a dialog held as
-        // it closed, reach the user's cell once the command is over.
-        Grade_Ficha->reposiciona();
+        // No pending event runs before the command gives the user his place
+        // back: the keys typed while the sheet was built again, and those a
+        // dialog held as it closed, reach the user's cell once it is over.
+        Grade_Ficha->reexibe();
     } catch (const std::exception &e) {
         MessageService::show(QStringLiteral("Restaura Grid: \n") + Interno::Descricao_Falha(e));
     }

@@ -58,7 +58,7 @@ QStringList Conteudo_Fichas()
 
 struct Grade : Config_Fichas::Grade_Formulario
 {
-    int formatos = 0, vinculos = 0, reposicoes = 0;
+    int formatos = 0, vinculos = 0, reexibicoes = 0;
     std::function<void()> aoFormatar = [] {};
     void formata() override
     {
@@ -66,7 +66,7 @@ struct Grade : Config_Fichas::Grade_Formulario
         aoFormatar();
     }
     void vincula() override { ++vinculos; }
-    void reposiciona() override { ++reposicoes; }
+    void reexibe() override { ++reexibicoes; }
     ~Grade() override { Config_Fichas::Libera_Grade_Ficha(this); }
 };
 
@@ -233,7 +233,7 @@ private slots:
         Montagem_Teste::Limpa_Gravacoes();
         Config_Fichas::Reabre_Ficha_Ativa();
         QCOMPARE(grade.vinculos, 2);
-        QCOMPARE(grade.reposicoes, 1);
+        QCOMPARE(grade.reexibicoes, 1);
         QCOMPARE(Config_Fichas::Ficha_Em_Memoria().ficha, QString("06A"));
         QCOMPARE(Ficha_Teste::Celula(1, 2), QString("5,00"));
         QVERIFY(Gravacoes().isEmpty());
@@ -245,7 +245,7 @@ private slots:
         Config_Fichas::Grava_Ficha_Ativa();
         Config_Fichas::Reabre_Ficha_Ativa();
         QCOMPARE(linha01(), 5.0);
-        QCOMPARE(grade.reposicoes, 1);
+        QCOMPARE(grade.reexibicoes, 1);
         QVERIFY(respostas.pedidos.isEmpty());
     }
 

@@ -309,8 +309,8 @@ private:
 
 // A key the window system sends to a window that a modal window blocks is
 // dropped by Qt before any event filter sees it: it is sent on to that window
-// as a key the program passes on, for the rule to place. A key read while a
-// drop-down or a menu is open goes to it, as Qt sends it.
+// through the filters, for the rule to place. A key read while a drop-down or
+// a menu is open goes to it, as Qt sends it.
 class BlockedWindows : public QWindowSystemEventHandler
 {
 public:
@@ -326,7 +326,6 @@ public:
         QKeyEvent passed(key->keyType, key->key, key->modifiers, key->nativeScanCode, key->nativeVirtualKey,
                          key->nativeModifiers, key->unicode, key->repeat, key->repeatCount, key->device);
         passed.setTimestamp(key->timestamp);
-        // Still the window system's key, as the filters see it.
         QCoreApplicationPrivate::setEventSpontaneous(&passed, true);
         QCoreApplication::sendEvent(window, &passed);
         return true;

@@ -38,8 +38,8 @@ class QWidget;
 //
 // Qt drops a key the window system sends to a window a modal window blocks
 // before any event filter sees it (the main window, which the dialog a command
-// opened now blocks): such keys are sent on to that window as keys the program
-// passes on, and the rule above decides where they go (instala). The X11 keys
+// opened now blocks): such keys are sent on to that window through the event
+// filters, and the rule above decides where they go (instala). The X11 keys
 // read once their window is destroyed are addressed to the window under it.
 namespace HeldKeys {
 

@@ -5,7 +5,7 @@ set -euo pipefail
 pacotes=(
     g++ cmake ninja-build                        # the build
     qt6-base-dev zlib1g-dev libsqlite3-dev       # find_package: Qt6, ZLIB, SQLite3 (the program calls SQLite itself)
-    qt6-base-private-dev                         # Qt6::GuiPrivate: the tests speak for the window system (qpa)
+    qt6-base-private-dev                         # Qt6::GuiPrivate: the program and the tests speak with the window system (qpa)
     libdeflate-dev                               # find_package(LibDeflate): the CRC-32 of the program's files
     libbenchmark-dev                             # find_package(benchmark): the benchmarks
     libqt6sql6-sqlite                            # Qt's SQLite driver, which qt6-base-dev does not pull

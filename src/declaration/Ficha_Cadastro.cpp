@@ -56,10 +56,10 @@ bool Continua_Nome(QWidget *campo, const QKeyEvent *tecla)
     return lista && lista->continuesSearch(tecla);
 }
 
-// Whether the key, after a blank the list holds after a whole name, says that
-// the name typed was whole and moves on: a digit, which begins the next
+// Whether the key, after a blank the list holds, says that the name typed is
+// done and moves on: a digit that no town goes on with, which begins the next
 // field (the CEP after the town). A letter stays with the list, which keeps
-// the town named or, after a pause, begins another name.
+// the town reached or, after a pause, begins another name.
 bool Encerra_Nome(QWidget *campo, const QKeyEvent *tecla)
 {
     const auto *lista = qobject_cast<const ChoiceBox *>(campo);
@@ -486,14 +486,12 @@ bool Ficha_Cadastro::Tecla(QWidget *w, QEvent *evento)
     if (codigo == KeyCodes::VK_Return && Tecla_Enter(w))
         return true;
     // Enter and the space bar move on from a list, which they do not open;
-    // but a blank typed within a name that a row goes on with ("SAO " of SAO
-    // PAULO) is part of the name, which the list's search takes whole. After
-    // a whole name that a longer one goes on with ("SALTO " of SALTO DE
-    // PIRAPORA), typed at once or after a pause, the list holds the blank, and
-    // the next key decides, however late: a key that goes on with the longer
-    // name, or a second blank, goes into the search; Enter or Tab moves on
-    // once; a digit moves on and is typed there; any other letter stays with
-    // the list.
+    // but a blank that a row goes on with, after the name typed so far, is
+    // part of the name ("SAO " of SAO PAULO, "SALTO " of SALTO DE PIRAPORA),
+    // typed at once or after a pause: the list holds it, and the next key
+    // decides, however late. A key that goes on with a row, or a second
+    // blank, goes into the search; Enter or Tab moves on once; a digit moves
+    // on and is typed there; any other letter stays with the list.
     if (qobject_cast<QComboBox *>(campo)
         && (codigo == KeyCodes::VK_Return || (tecla->key() == Qt::Key_Space && !Continua_Nome(campo, tecla)))) {
         focusNextChild();

@@ -591,9 +591,11 @@ void LerR01(int)
     if (!existente)
         return;
     if (existente->id != 0) {
+        // The stored declaration goes only on a Yes pressed: an Enter answers No.
         const int resposta = Geral::Exibe_Mensagem(QStringLiteral("901100"),
-                                                   MessageService::vbYesNo + MessageService::vbQuestion, QString(),
-                                                   existente->texto);
+                                                   MessageService::vbYesNo + MessageService::vbQuestion
+                                                       + MessageService::vbDefaultButton2,
+                                                   QString(), existente->texto);
         if (resposta != MessageService::vbYes) {
             Posicao_Leitura = Posicao_Parada;
             return;

@@ -13,33 +13,34 @@ class QWheelEvent;
 // keyboard interval make one search, blanks included: it chooses the first
 // enabled row whose shown text begins with them, without regard to case or
 // accents ("NAO" chooses "Não"), and a row whose whole text they are before a
-// longer row that begins with them. The first letter of a new search looks
-// past the chosen row, so that a letter typed again after a pause moves on to
-// the next row it begins; with more letters the search looks from the row
-// chosen when it began, that row included, so that a name typed whole chooses
-// the row it names even where the next row begins with it ("BRASIL" over
-// BRASIL stays there). A blank after a name typed whole that a longer row
-// goes on with, at once or after a pause, is held, the row named still
-// chosen, and the next key decides, however late: one that goes on with the
-// longer name goes on with the search ("BRASIL (" chooses BRASIL
-// (AFRETAMENTO)), a second blank is one with the held one, other typing
-// leaves the row named chosen (the rest of its burst chooses nothing else;
-// after a pause it begins a new search), and any other key ends the search
-// and does what it does with no search running. Blanks
-// typed one after another count as one. One letter typed again and again
-// moves on among the rows it begins. Searches go round the list; letters no
-// row begins with leave the choice as it is. Backspace within a search takes
-// its last letter out and goes back to the row the other letters chose (the
-// row chosen when the search began, once none is left); with no search
-// running it does what it always did. A blank typed when no search runs is
-// not typing: the closed box opens its list on it, the open list ignores it. Keys held with Ctrl,
-// Alt or Meta are never typing. The closed box and its open list share the
-// search: in the open list it moves the highlighted row, which Enter or a
-// click then chooses; in the closed box each row it moves to is chosen, with
-// one `activated`. Only the search folds the letters it compares (see
-// TypeAhead): the rows' texts, shown and stored, stay as they are. The
-// interval runs between the keys' own times, and any other key or a click
-// ends a search.
+// longer row that begins with them. The first letter of a new search looks past
+// the chosen row, so that a letter typed again after a pause moves on to the
+// next row it begins; with more letters the search looks from the row chosen
+// when it began, that row included, so that a name typed whole chooses the row
+// it names even where the next row begins with it ("BRASIL" over BRASIL stays
+// there). A blank that some row goes on with, at once or after a pause, after a
+// whole name or a part of one, is held (the row named whole still chosen, else
+// the first row that goes on with the blank), and the next key decides, however
+// late: one that goes on with a row goes on with the search ("BRASIL (" chooses
+// BRASIL (AFRETAMENTO); "VARGEM GRANDE", a pause, " PAULISTA" VARGEM GRANDE
+// PAULISTA), a second blank is one with the held one, other typing leaves the
+// row reached chosen (the rest of its burst chooses nothing else; after a pause
+// it begins a new search), and any other key ends the search and does what it
+// does with no search running. Blanks typed one after another count as one.
+// Within a word a pause begins a new search. One letter typed again and again
+// moves on among the rows it begins. Searches go round the list; letters no row
+// begins with leave the choice as it is. Backspace within a search takes its
+// last letter out and goes back to the row the other letters chose (the row
+// chosen when the search began, once none is left); with no search running it
+// does what it always did. Any other blank typed when no search runs is not
+// typing: the closed box opens its list on it, the open list ignores it. Keys
+// held with Ctrl, Alt or Meta are never typing. The closed box and its open
+// list share the search: in the open list it moves the highlighted row, which
+// Enter or a click then chooses; in the closed box each row it moves to is
+// chosen, with one `activated`. Only the search folds the letters it compares
+// (see TypeAhead): the rows' texts, shown and stored, stay as they are. The
+// interval runs between the keys' own times, and any other key or a click ends
+// a search.
 //
 // In the open list Enter, Tab and Shift+Tab choose the highlighted row as a
 // click on it does, close the list, and then do what they do on the closed
@@ -61,19 +62,18 @@ public:
 
     // Whether the key goes on with the name being typed, some enabled row
     // beginning with it: a blank within a running search ("SAO " while SAO
-    // PAULO is a row), a blank after a pause that the list holds after the
-    // whole name chosen ("SAO PEDRO", a pause, " " while SAO PEDRO DO TURVO
-    // is a row), or the key after a held blank ("SALTO D" of SALTO DE
-    // PIRAPORA). A form whose space bar moves on from the list asks this
-    // first, so that a name with blanks is typed whole.
+    // PAULO is a row), a blank after a pause that the list holds ("SAO", a
+    // pause, " " while SAO PAULO is a row), or the key after a held blank
+    // ("SALTO D" of SALTO DE PIRAPORA), however late. A form whose space bar
+    // moves on from the list asks this first, so that a name with blanks is
+    // typed whole.
     bool continuesSearch(const QKeyEvent *event) const;
-    // Whether the key is typing that ends the name typed whole before a held
-    // blank ("SALTO 1" while SALTO and SALTO DE PIRAPORA are rows; a blank
-    // after a whole name waits for the next key, the row named chosen): a
-    // letter, digit or sign that does not go on with the longer name, however
-    // soon or late it comes. A form may move on with such a key, to type it
-    // where it moves to; where the box takes it, the row named stays chosen,
-    // or a new search begins after a pause.
+    // Whether the key is typing that ends the name typed before a held blank
+    // ("SALTO 1" while SALTO and SALTO DE PIRAPORA are rows; the blank waits
+    // for the next key, the row reached chosen): a letter, digit or sign that
+    // no row goes on with, however soon or late it comes. A form may move on
+    // with such a key, to type it where it moves to; where the box takes it,
+    // the row reached stays chosen, or a new search begins after a pause.
     bool endsName(const QKeyEvent *event) const;
 
     // Whether the key the box is handling is the one that closed its open

@@ -10,6 +10,9 @@
 #include <QSet>
 #include <QWidget>
 #include <QWindow>
+#include <QtCore/private/qcoreapplication_p.h>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qwindowsysteminterface_p.h>
 
 #include <xcb/xcb.h>
 
@@ -108,6 +111,16 @@ bool overrideTaken(QEvent *event)
     return true;
 }
 
+// Sends a copy of the key to the widget's window, which passes it on to its
+// focus widget.
+void sendCopy(const QKeyEvent *key, const QWidget *to)
+{
+    if (QWindow *window = to ? to->window()->windowHandle() : nullptr) {
+        const std::unique_ptr<QKeyEvent> copy = copyOf(key);
+        QCoreApplication::sendEvent(window, copy.get());
+    }
+}
+
 // The windows shown outside a modal run, closed, and the keys that reach them.
 class OutsideRuns : public QObject
 {
@@ -140,7 +153,8 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         if (isKey(event))
-            return takesKey(object, event);
+            return closingKey(object, static_cast<QKeyEvent *>(event)) || takesKey(object, event)
+                   || toTheModalUp(object, event);
         if (object->isWidgetType())
             follow(static_cast<QWidget *>(object), event);
         else if (event->type() == QEvent::PlatformSurface)
@@ -193,6 +207,8 @@ private:
         const QWindow *window = w->windowHandle();
         if (!window || m_closed.contains(window))
             return;
+        if (m_down.window == window)
+            m_down.closed = true;
         // Windows deleted since they closed.
         m_closed.removeIf([](const auto &closed) { return closed.value().isNull(); });
         m_closed.insert(window, w);
@@ -212,6 +228,38 @@ private:
         return nullptr;
     }
 
+    // The key down in a window as it closes closed it: pressed there, or
+    // about to be (a drop-down closes on Escape's shortcut override, before
+    // the press is read, which then reaches it hidden). That keystroke is the
+    // window's own until the key is let go: its press, its repeats and its
+    // releases go nowhere, wherever they come, so that the one Escape that
+    // closes a dialog's list, however long held, never closes the dialog too.
+    // Only the window system's keys count: a key the program passes on itself
+    // (the Enter that chose a list's row, handed to the field) goes its way.
+    bool closingKey(const QObject *object, QKeyEvent *key)
+    {
+        if (!key->spontaneous())
+            return false;
+        const bool same = key->key() == m_down.key;
+        if (key->type() == QEvent::KeyRelease) {
+            if (same)
+                m_down.released = key->timestamp();
+            return same && m_down.closed;
+        }
+        // A held key repeats as a release and a press of one time, which Qt
+        // does not always mark as a repeat.
+        const bool held = same
+                          && (key->isAutoRepeat() || key->timestamp() == m_down.timestamp
+                              || key->timestamp() == m_down.released);
+        if (held && m_down.closed) {
+            key->accept();
+            return true;
+        }
+        if (!held && qobject_cast<const QWindow *>(object))
+            m_down = {object, key->key(), key->timestamp(), 0, false};
+        return false;
+    }
+
     bool takesKey(const QObject *object, QEvent *event)
     {
         const auto it = m_closed.constFind(object);
@@ -226,35 +274,210 @@ private:
             return false;
         if (overrideTaken(event))
             return true;
-        // The modal dialog up came after the window (its command opened it),
-        // or holds it (a drop-down of its own).
-        QWidget *to = QApplication::activeModalWidget();
-        if (!to)
-            to = under(closed);
-        if (QWindow *window = to ? to->windowHandle() : nullptr) {
-            const std::unique_ptr<QKeyEvent> copy = copyOf(static_cast<const QKeyEvent *>(event));
-            QCoreApplication::sendEvent(window, copy.get());
-        }
+        // A dialog its command opened over that window takes it there.
+        sendCopy(static_cast<const QKeyEvent *>(event), under(closed));
+        return true;
+    }
+
+    // Last of all: a key no rule placed, for a window a modal window blocks,
+    // goes to that modal window rather than nowhere.
+    static bool toTheModalUp(const QObject *object, QEvent *event)
+    {
+        auto *window = qobject_cast<QWindow *>(const_cast<QObject *>(object));
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!window || !modal || modal->windowHandle() == window
+            || !QGuiApplicationPrivate::instance()->isWindowBlocked(window))
+            return false;
+        if (!overrideTaken(event))
+            sendCopy(static_cast<const QKeyEvent *>(event), modal);
         return true;
     }
 
     QSet<const QWidget *> m_inRuns;
     QHash<const QObject *, QPointer<QWidget>> m_closed;
+    // The last key pressed in a window, and the time of its last release.
+    struct
+    {
+        const QObject *window = nullptr;
+        int key = 0;
+        quint64 timestamp = 0;
+        quint64 released = 0;
+        // That window closed while the key was down.
+        bool closed = false;
+    } m_down;
 };
 
-constexpr char Job_Property[] = "HeldKeys_Job";
+// A key the window system sends to a window that a modal window blocks is
+// dropped by Qt before any event filter sees it: it is sent on to that window
+// through the filters, for the rule to place. A key read while a drop-down or
+// a menu is open goes to it, as Qt sends it.
+class BlockedWindows : public QWindowSystemEventHandler
+{
+public:
+    bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent *event) override
+    {
+        if (event->type != QWindowSystemInterfacePrivate::Key)
+            return QWindowSystemEventHandler::sendEvent(event);
+        auto *key = static_cast<QWindowSystemInterfacePrivate::KeyEvent *>(event);
+        QWindow *window = key->window.data();
+        if (!window || key->keyType == QEvent::ShortcutOverride || QApplication::activePopupWidget()
+            || !QGuiApplicationPrivate::instance()->isWindowBlocked(window))
+            return QWindowSystemEventHandler::sendEvent(event);
+        QKeyEvent passed(key->keyType, key->key, key->modifiers, key->nativeScanCode, key->nativeVirtualKey,
+                         key->nativeModifiers, key->unicode, key->repeat, key->repeatCount, key->device);
+        passed.setTimestamp(key->timestamp);
+        QCoreApplicationPrivate::setEventSpontaneous(&passed, true);
+        QCoreApplication::sendEvent(window, &passed);
+        return true;
+    }
+};
 
-// The modal dialogs in their runs, by their windows.
+// The modal dialogs in their runs, and the windows at work.
 QHash<const QWidget *, Closing *> &runs()
 {
     static QHash<const QWidget *, Closing *> r;
     return r;
 }
 
+QHash<const QWidget *, Job *> &jobs()
+{
+    static QHash<const QWidget *, Job *> j;
+    return j;
 }
 
-Closing::Closing(QWidget *dialog, QWidget *under)
-    : m_dialog(dialog), m_inRun(dialog), m_under(under), m_job(dialog && dialog->property(Job_Property).toBool())
+// A window opening over `under`, until its focus is given: the keys that reach
+// `under` are held, and sent on once the window's focus widget has its focus,
+// before the keys the window system sends next. A job's question is no window
+// a command opened: the keys typed at the job's window stay the job's.
+class Opening : public QObject
+{
+public:
+    Opening(QWidget *window, QWidget *under) : QObject(window), m_window(window), m_under(under)
+    {
+        qApp->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (now && now->window() == m_window)
+                ends(m_window);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (object == m_window && event->type() == QEvent::Hide) {
+            // Closed before its focus was given: the keys go back.
+            ends(m_under);
+            return false;
+        }
+        if (!isKey(event) || !m_under || object != m_under->windowHandle() || Job::of(m_under))
+            return false;
+        if (!overrideTaken(event))
+            m_held.hold(static_cast<const QKeyEvent *>(event));
+        return true;
+    }
+
+private:
+    void ends(const QWidget *to)
+    {
+        qApp->removeEventFilter(this);
+        disconnect(qApp, nullptr, this, nullptr);
+        m_held.sendTo(to);
+        deleteLater();
+    }
+
+    QWidget *m_window;
+    QPointer<QWidget> m_under;
+    Keys m_held;
+};
+
+}
+
+void Keys::hold(const QKeyEvent *key)
+{
+    m_keys.push_back(copyOf(key));
+}
+
+void Keys::takeFirst(Keys &&earlier)
+{
+    earlier.append(std::move(*this));
+    m_keys = std::move(earlier.m_keys);
+    earlier.m_keys.clear();
+}
+
+void Keys::append(Keys &&later)
+{
+    m_keys.insert(m_keys.end(), std::make_move_iterator(later.m_keys.begin()),
+                  std::make_move_iterator(later.m_keys.end()));
+    later.m_keys.clear();
+}
+
+void Keys::postTo(const QWidget *target)
+{
+    if (QWindow *window = target ? target->window()->windowHandle() : nullptr)
+        for (std::unique_ptr<QKeyEvent> &key : m_keys)
+            QCoreApplication::postEvent(window, key.release());
+    m_keys.clear();
+}
+
+void Keys::sendTo(const QWidget *target)
+{
+    std::vector<std::unique_ptr<QKeyEvent>> keys = std::move(m_keys);
+    m_keys.clear();
+    for (const std::unique_ptr<QKeyEvent> &key : keys)
+        sendCopy(key.get(), target);
+}
+
+// A dialog hidden without closing, its run going on, to show another in its
+// place: the keys that reach it go to the window shown next, once that is
+// active (the window under, made active meanwhile, opened nowhere), or back
+// to the dialog when it shows again.
+class InPlace
+{
+public:
+    explicit InPlace(QWidget *dialog) : m_dialog(dialog) {}
+
+    // Another window shown, then made active.
+    void follow(QObject *object, const QEvent *event)
+    {
+        if (!object->isWidgetType())
+            return;
+        auto *w = static_cast<QWidget *>(object);
+        if (w == m_dialog || !w->isWindow() || (w->windowType() != Qt::Dialog && w->windowType() != Qt::Window))
+            return;
+        if (event->type() == QEvent::Show) {
+            m_opened = w;
+        } else if (event->type() == QEvent::WindowActivate && w == m_opened) {
+            m_next = w;
+            m_held.postTo(w);
+        }
+    }
+
+    bool takesKey(const QObject *object, QEvent *event)
+    {
+        if (!m_dialog || object != m_dialog->windowHandle())
+            return false;
+        if (overrideTaken(event))
+            return true;
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if (m_next && m_next->isVisible())
+            QCoreApplication::postEvent(m_next->windowHandle(), copyOf(key).release());
+        else
+            m_held.hold(key);
+        return true;
+    }
+
+    // Shown again: the keys it held are its own. Its run ended hidden: they go
+    // on with the run's.
+    Keys &held() { return m_held; }
+
+private:
+    QPointer<QWidget> m_dialog;
+    QPointer<QWidget> m_opened;
+    QPointer<QWidget> m_next;
+    Keys m_held;
+};
+
+Closing::Closing(QWidget *dialog, QWidget *under) : m_dialog(dialog), m_inRun(dialog), m_under(under)
 {
     if (OutsideRuns *outside = OutsideRuns::installed())
         outside->inRun(dialog, true);
@@ -270,6 +493,11 @@ Closing::~Closing()
         outside->inRun(m_inRun, false);
 }
 
+Closing *Closing::of(const QWidget *dialog)
+{
+    return runs().value(dialog);
+}
+
 bool Closing::closed() const
 {
     return m_shown && m_closing && (!m_dialog || m_dialog->isHidden());
@@ -283,11 +511,9 @@ void Closing::follow(const QEvent *event)
         m_shown = true;
         m_closing = false;
         m_focusGiven = false;
-        // Shown again after another stood in its place: the keys it held are its own.
         if (m_inPlace) {
-            m_inPlace = false;
-            m_opened = m_next = nullptr;
-            postHeld(m_dialog);
+            m_inPlace->held().postTo(m_dialog);
+            m_inPlace.reset();
         }
         break;
     case QEvent::Close:
@@ -302,8 +528,8 @@ void Closing::follow(const QEvent *event)
     case QEvent::Hide:
         if (!m_shown)
             break;
-        // Hidden without closing, its run going on: another window in its place.
-        m_inPlace = !m_closing;
+        if (!m_closing)
+            m_inPlace = std::make_unique<InPlace>(m_dialog);
         // Keys passed on to the dialog by a window closed over it, and not yet
         // delivered, are taken with those typed after it.
         if (QWindow *window = m_dialog->windowHandle())
@@ -319,74 +545,19 @@ void Closing::follow(const QEvent *event)
     }
 }
 
-// Another window shown while the dialog is hidden in its place, then made
-// active: its focus widget, given as it is activated, takes the keys. The
-// window under, made active meanwhile, opened nowhere.
-void Closing::opens(QObject *object, const QEvent *event)
-{
-    if (!object->isWidgetType())
-        return;
-    auto *w = static_cast<QWidget *>(object);
-    if (w == m_dialog || !w->isWindow() || (w->windowType() != Qt::Dialog && w->windowType() != Qt::Window))
-        return;
-    if (event->type() == QEvent::Show) {
-        m_opened = w;
-    } else if (w == m_opened) {
-        m_next = w;
-        postHeld(w);
-    }
-}
-
-void Closing::setJob(QWidget *window)
-{
-    if (window)
-        window->setProperty(Job_Property, true);
-}
-
-bool Closing::working() const
-{
-    return m_job && m_shown && !closed() && !m_inPlace;
-}
-
-bool Closing::forTheJob(const QKeyEvent *key)
-{
-    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    const bool press = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
-    return key->key() == Qt::Key_Escape || (modifiers & Qt::AltModifier) || (press && modifiers == Qt::NoModifier);
-}
-
-void Closing::hold(const QKeyEvent *key)
-{
-    m_held.push_back(copyOf(key));
-}
-
-void Closing::postHeld(const QWidget *target)
-{
-    if (QWindow *window = target ? target->window()->windowHandle() : nullptr)
-        for (std::unique_ptr<QKeyEvent> &key : m_held)
-            QCoreApplication::postEvent(window, key.release());
-    m_held.clear();
-}
-
 // The window system gives a key to a window (the QWindow), which passes it on
 // to its focus widget.
 bool Closing::takesKey(const QObject *object, QEvent *event)
 {
     if (!qobject_cast<const QWindow *>(object))
         return false;
+    if (m_inPlace)
+        return m_inPlace->takesKey(object, event);
     const QWidget *under = m_under ? m_under->window() : nullptr;
-    const bool toDialog = m_dialog && object == m_dialog->windowHandle();
-    const bool toUnder = under && object == under->windowHandle();
-    const bool toJob = toDialog && working() && !forTheJob(static_cast<const QKeyEvent *>(event));
-    if (closed() ? !(toDialog || toUnder) : !(m_inPlace && toDialog) && !toJob)
+    if (!closed() || !((m_dialog && object == m_dialog->windowHandle()) || (under && object == under->windowHandle())))
         return false;
-    if (overrideTaken(event))
-        return true;
-    const auto *key = static_cast<const QKeyEvent *>(event);
-    if (m_inPlace && m_next && m_next->isVisible())
-        QCoreApplication::postEvent(m_next->windowHandle(), copyOf(key).release());
-    else
-        hold(key);
+    if (!overrideTaken(event))
+        m_held.hold(static_cast<const QKeyEvent *>(event));
     return true;
 }
 
@@ -396,31 +567,105 @@ bool Closing::eventFilter(QObject *object, QEvent *event)
     if (m_dialog
         && (object == m_dialog || (object == m_dialog->windowHandle() && event->type() == QEvent::PlatformSurface)))
         follow(event);
-    else if ((m_inPlace || (working() && !m_held.empty()))
-             && (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate))
-        opens(object, event);
+    else if (m_inPlace && (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate))
+        m_inPlace->follow(object, event);
     return isKey(event) && takesKey(object, event);
 }
 
 void Closing::handOver(QWidget *target)
 {
     qApp->removeEventFilter(this);
-    m_inPlace = false;
+    if (m_inPlace) {
+        m_held.takeFirst(std::move(m_inPlace->held()));
+        m_inPlace.reset();
+    }
     if (!target)
         target = QApplication::activeWindow();
     // A job's window at work under the dialog takes the keys on with its own.
-    if (Closing *job = target ? runs().value(target->window()) : nullptr; job && job != this && job->working()) {
-        for (std::unique_ptr<QKeyEvent> &key : m_held)
-            job->m_held.push_back(std::move(key));
-        m_held.clear();
+    if (Job *job = target ? Job::of(target->window()) : nullptr) {
+        job->take(std::move(m_held));
         return;
     }
-    postHeld(target);
+    m_held.postTo(target);
+}
+
+Job::Job(QWidget *window) : m_window(window)
+{
+    jobs().insert(window, this);
+    qApp->installEventFilter(this);
+}
+
+// A job that ends with its window still up (a dialog that ran it): the keys
+// typed meanwhile that the program has not read yet (the job read none) are
+// the job's too, not the window's once it takes keys again.
+Job::~Job()
+{
+    if (of(m_window) == this && m_window->isVisible())
+        QCoreApplication::processEvents();
+    ends();
+}
+
+Job *Job::of(const QWidget *window)
+{
+    return jobs().value(window);
+}
+
+void Job::take(Keys &&keys)
+{
+    m_held.append(std::move(keys));
+}
+
+// Its own buttons' keys, while nothing is up over it: Escape and Alt with a
+// letter press them. Enter and Space never do: they were typed for the window
+// the user goes back to.
+bool Job::forTheWindow(const QKeyEvent *key) const
+{
+    const bool blocked = QApplication::activeModalWidget() && QApplication::activeModalWidget() != m_window;
+    return !blocked
+           && (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Alt || (key->modifiers() & Qt::AltModifier));
+}
+
+bool Job::eventFilter(QObject *object, QEvent *event)
+{
+    if (object == m_window && event->type() == QEvent::Hide) {
+        ends();
+        return false;
+    }
+    if (!isKey(event) || !m_window || object != m_window->windowHandle()
+        || forTheWindow(static_cast<const QKeyEvent *>(event)))
+        return false;
+    if (!overrideTaken(event))
+        m_held.hold(static_cast<const QKeyEvent *>(event));
+    return true;
+}
+
+// The work over: the keys held go on with the keys typed as the window closes,
+// to the window under it as its run ends; a window in no run passes them on to
+// the active window.
+void Job::ends()
+{
+    qApp->removeEventFilter(this);
+    if (jobs().value(m_window) == this)
+        jobs().remove(m_window);
+    if (Closing *run = Closing::of(m_window))
+        run->holdFromJob(std::move(m_held));
+    else
+        m_held.postTo(QApplication::activeWindow());
+}
+
+void opens(QWidget *window, QWidget *under)
+{
+    // One already active has the keys.
+    if (window && under && window != under && !window->isActiveWindow())
+        new Opening(window, under);
 }
 
 void instala()
 {
     OutsideRuns::install();
+    static BlockedWindows blocked;
+    if (QWindowSystemInterfacePrivate::eventHandler != &blocked)
+        QWindowSystemInterfacePrivate::installWindowSystemEventHandler(&blocked);
 }
 
 void setReaddressing(bool on)

@@ -8,63 +8,86 @@
 class QKeyEvent;
 class QWidget;
 
-// The keys typed as a window closes. The window system sends them to the
-// window until it is off the screen, but the program reads them only once it
-// is back in an event loop: after the work done on closing the window, long
-// after on a busy machine. The window is hidden by then, and its window
-// system window often destroyed: such a key would reach a window that takes
-// no keys, or no window at all. So the keys that reach the closed window go on
-// to the window under it; the keys the window system sent to its destroyed
-// window, read once that window is gone, are addressed to the window under
-// (X11); and the window system's keyboard focus goes to the window under as
-// the window closes, before it goes off the screen, so that no key typed then
-// reaches no window.
+// Where a key goes that reaches a window which cannot take it. The window
+// system sends a key to the window that has its keyboard focus as it is typed;
+// the program reads it later, once it is back in an event loop: after the work
+// a key or a click before it started, long after on a busy machine. By then
+// that window may be covered by a window a command opened, be at work, be
+// closed, or be hidden for another. A key that reaches a window W goes:
 //
-// A modal dialog's run goes on after it closes, and its caller then does what
-// follows the dialog (a command shows the declaration's view again): from the
-// dialog's close, the keys that reach it or the window under it are held, and
-// passed on to the window under as the run ends, in the order typed, for the
-// next run of the event loop, where that window's focus then is (Closing).
-// A dialog hidden without closing, to show another in its place (a list that
-// hands over to its confirmation), has not closed: the focus stays, and the
-// keys that reach it go to the window that opens next, or back to it when it
-// shows again.
+// - to the window that opened over W, while it opens (from its show until its
+//   focus is given): it takes the keys typed as it opens, in order, where its
+//   focus starts (Opening). Unless W is at work: a question, notice or list a
+//   job shows takes only the keys typed at it once it is shown;
+// - W at work (a job's window: a progress window, a dialog running its job):
+//   it takes no typing but Escape and its Alt+letters, and only while nothing
+//   is up over it; the other keys are held, and go on with the keys typed as
+//   W closes (Job). A Return typed for the sheet as a print's file dialog
+//   closes never presses the print's Cancelar, nor answers a later notice;
+// - W a modal dialog closed, its run going on (the command shows the
+//   declaration again): held, and passed on to the window under it as the run
+//   ends, in the order typed, where that window's focus then is (Closing);
+// - W a dialog hidden to show another in its place (a list that hands over to
+//   its confirmation): to the window shown in its place, or back to W when it
+//   shows again;
+// - W shown outside a modal run (the help window, a list's drop-down, a menu),
+//   closed: at once, in its place among the keys the program reads, to the
+//   window it was shown over (instala); but the key that closed it, down as
+//   it closed, is its own until let go: a dialog's list closed by Escape
+//   leaves the dialog open, however long the key is held.
 //
-// A job's window (a print's progress) closes by itself once the job is done,
-// and has nothing to type into: the keys typed at it, but those that press
-// its buttons (Escape, its Alt+letters, a plain Enter or Space), and all the
-// keys a dialog closed over it hands to it (typed as the PDF file's dialog of
-// the job closed) go on to the next window shown over it (a question of the
-// job), else, as it closes, to the window under it, in the order typed. On a
-// busy machine a figure typed for the sheet as the file dialog closed reached
-// the busy window, its digits lost there and its Enter pressing Cancelar.
-//
-// A window shown outside a modal run (the help window, a list's drop-down, a
-// menu) has nothing after its close: the keys that reach it closed go on at
-// once, in their place among the keys the program reads, to the modal dialog
-// up (one its command opened), else to the window it was shown over (instala).
+// Qt drops a key the window system sends to a window a modal window blocks
+// before any event filter sees it (the main window, which the dialog a command
+// opened now blocks): such keys are sent on to that window through the event
+// filters, and the rule above decides where they go (instala). The X11 keys
+// read once their window is destroyed are addressed to the window under it.
 namespace HeldKeys {
 
+class InPlace;
+
+// Keys kept in the order typed, to be passed on later.
+class Keys
+{
+public:
+    void hold(const QKeyEvent *key);
+    // The other's keys, typed before these, go first.
+    void takeFirst(Keys &&earlier);
+    // The other's keys, typed after these, go after.
+    void append(Keys &&later);
+    // Passes them on to `target`'s window for the next run of the event loop.
+    void postTo(const QWidget *target);
+    // Passes them on at once.
+    void sendTo(const QWidget *target);
+    bool empty() const { return m_keys.empty(); }
+
+private:
+    std::vector<std::unique_ptr<QKeyEvent>> m_keys;
+};
+
+// A modal dialog shown over `under`, whose run hands over the keys typed as it
+// closes.
 class Closing : public QObject
 {
 public:
-    // A modal dialog shown over `under`, whose run hands the keys over.
     Closing(QWidget *dialog, QWidget *under);
     ~Closing() override;
     Closing(const Closing &) = delete;
     Closing &operator=(const Closing &) = delete;
 
     // Passes the held keys on to `target`'s window (the active window when
-    // none), for the next run of the event loop.
+    // none), for the next run of the event loop; to its job, when it is at work.
     void handOver(QWidget *target);
-
-    // Marks a job's window, as said above.
-    static void setJob(QWidget *window);
 
     // Whether the window system's keyboard focus went to the window under as
     // the dialog closed (X11, the user still in the program): the window
     // system then makes it the active window itself.
     bool focusGiven() const { return m_focusGiven; }
+
+    // The run of the modal dialog, when it is in one.
+    static Closing *of(const QWidget *dialog);
+    // Keys typed at the dialog while it was at work, before its close: they
+    // go on with the keys typed as it closes.
+    void holdFromJob(Keys &&keys) { m_held.append(std::move(keys)); }
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
@@ -73,14 +96,6 @@ private:
     void follow(const QEvent *event);
     bool closed() const;
     bool takesKey(const QObject *object, QEvent *event);
-    void hold(const QKeyEvent *key);
-    void postHeld(const QWidget *target);
-    void opens(QObject *object, const QEvent *event);
-    // A job's window still at work: it takes the keys handed to it.
-    bool working() const;
-    // Whether the key is for the job's window itself: Escape, an Alt+letter,
-    // a plain Enter or Space (its buttons).
-    static bool forTheJob(const QKeyEvent *key);
 
     QPointer<QWidget> m_dialog;
     const QWidget *m_inRun;
@@ -88,18 +103,45 @@ private:
     bool m_shown = false;
     bool m_closing = false;
     bool m_focusGiven = false;
-    // Hidden without closing, its run going on; the window shown in its place,
-    // and once active, the one that takes the keys.
-    bool m_inPlace = false;
-    QPointer<QWidget> m_opened;
-    QPointer<QWidget> m_next;
-    // A job's window (setJob).
-    bool m_job = false;
-    std::vector<std::unique_ptr<QKeyEvent>> m_held;
+    Keys m_held;
+    // Hidden without closing, its run going on: another window in its place.
+    std::unique_ptr<InPlace> m_inPlace;
 };
 
-// Follows every window shown outside a modal run, as said above. Installed
-// once, as the application starts; later calls do nothing.
+// A window at work while this lives, or until the window closes: a progress
+// window for its whole life, a dialog while it runs its job (an import).
+class Job : public QObject
+{
+public:
+    explicit Job(QWidget *window);
+    ~Job() override;
+    Job(const Job &) = delete;
+    Job &operator=(const Job &) = delete;
+
+    // The window's job, while the window is at work.
+    static Job *of(const QWidget *window);
+    // Keys a dialog closed over the window passes on to it.
+    void take(Keys &&keys);
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+private:
+    void ends();
+    bool forTheWindow(const QKeyEvent *key) const;
+
+    QPointer<QWidget> m_window;
+    Keys m_held;
+};
+
+// The window opens over `under` (a modal dialog through ModalDialog, the help
+// window): until its focus is given, the keys that reach `under` are its own
+// (Opening). Ends by itself.
+void opens(QWidget *window, QWidget *under);
+
+// Follows every window shown outside a modal run, as said above, and sends on
+// the keys for a window a modal window blocks. Installed once, as the
+// application starts; later calls do nothing.
 void instala();
 
 // Whether the keys the window system sent to a closed window, read once that

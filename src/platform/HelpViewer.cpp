@@ -1,6 +1,7 @@
 #include "HelpViewer.h"
 
 #include "DesktopShell.h"
+#include "HeldKeys.h"
 #include "HelpFile.h"
 
 #include <QDialog>
@@ -108,6 +109,8 @@ void abreJanela(QWidget *dono, const QString &arquivo, int topico)
         janela() = new JanelaAjuda(pai);
     janela()->carrega(arquivo);
     janela()->mostra(topico);
+    // The keys typed as it opens (Escape, to close it at once) are its own.
+    HeldKeys::opens(janela(), pai);
     janela()->show();
     janela()->raise();
     janela()->activateWindow();

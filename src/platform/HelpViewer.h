@@ -16,7 +16,8 @@ using Abridor = std::function<void(QWidget *dono, const QString &arquivo, int to
 Abridor setAbridor(Abridor abridor);
 
 // Shows the topic of the help file, in a window that stays over the owner's.
-// The keys typed as it closes go on in the owner's window (HeldKeys).
+// The keys typed as it opens are its own; those typed as it closes go on in
+// the owner's window (HeldKeys).
 void mostra(QWidget *dono, const QString &arquivo, int topico);
 
 // A window's help topic, kept on the widget: what F1 opens in it.

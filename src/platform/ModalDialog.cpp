@@ -71,6 +71,43 @@ void giveBackActivation(QWidget *under)
     window->activateWindow();
 }
 
+// Whether the window manager's frame of the window is known: a window not
+// yet on the screen, or just put there, has none yet.
+bool hasFrame(const QWidget *window)
+{
+    return window->frameGeometry() != window->geometry();
+}
+
+// The frame one window manager puts round the program's windows, read off
+// the nearest window that has one: the window given, the windows it belongs
+// to, else any window shown.
+QMargins decoration(const QWidget *window)
+{
+    const auto margins = [](const QWidget *w) {
+        const QRect frame = w->frameGeometry(), inside = w->geometry();
+        return QMargins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                        frame.bottom() - inside.bottom());
+    };
+    for (const QWidget *w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        if (hasFrame(w))
+            return margins(w);
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && hasFrame(w))
+            return margins(w);
+    return {};
+}
+
+// The window's frame: where the window manager has put it, or, for a window
+// with no frame yet, the one it will get about its contents, where the
+// program placed that frame (a window placed before it was made is placed by
+// its frame).
+QRect frameOf(const QWidget *window, const QMargins &frame)
+{
+    if (hasFrame(window))
+        return window->frameGeometry();
+    return QRect(window->pos(), window->size().grownBy(frame));
+}
+
 // Where a span of length `size` centred on `middle` starts, kept inside
 // [low, high) when it fits, else at low.
 int fitted(int middle, int size, int low, int high)
@@ -105,17 +142,20 @@ void centre(QWidget *window)
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    const QRect base = over ? over->frameGeometry().intersected(area) : area;
+    const QMargins frame = decoration(over);
+    const QRect base = over ? frameOf(over, frame).intersected(area) : area;
     const QRect target = base.isValid() ? base : area;
-    QSize size = window->frameGeometry().size().expandedTo(window->size());
-    // A window not yet on the screen has no frame yet: it gets the frame of
-    // the window it opens over (one window manager decorates both), so that
-    // its frame, where the window manager puts it, is what is centred and
-    // kept whole, not its bare contents.
-    if (over && window->frameGeometry().size() == window->size() && !(window->windowFlags() & Qt::FramelessWindowHint))
-        size += over->frameGeometry().size() - over->size();
-    window->move(fitted(target.center().x(), size.width(), area.left(), area.right() + 1),
+    const bool framed = !(window->windowFlags() & Qt::FramelessWindowHint);
+    const QSize size = framed ? frameOf(window, frame).size() : window->size();
+    QPoint place(fitted(target.center().x(), size.width(), area.left(), area.right() + 1),
                  fitted(target.center().y(), size.height(), area.top(), area.bottom() + 1));
+    // Once its window system window is made, a window with no frame yet is
+    // moved by its contents, not its frame (a message box laid out again as
+    // it shows, its text wrapped): they go where that frame will hold them,
+    // else the frame would stand a title bar higher.
+    if (framed && !hasFrame(window) && window->testAttribute(Qt::WA_WState_Created))
+        place += QPoint(frame.left(), frame.top());
+    window->move(place);
 }
 
 int exec(QDialog *dialog)
@@ -142,6 +182,9 @@ int exec(QDialog *dialog)
         dialog->winId();
         dialog->windowHandle()->setTransientParent(under->windowHandle());
     }
+    // Keys typed as it opens, which the window system sends to that window
+    // until the dialog has the focus, are the dialog's.
+    HeldKeys::opens(dialog, under);
     HeldKeys::Closing closing(dialog, under);
     const Runner &runner = installed();
     const int result = runner ? runner(dialog) : dialog->exec();

@@ -46,8 +46,8 @@ bool shapesNextKey(const QKeyEvent *event)
 
 bool TypeAhead::running(const QKeyEvent *event) const
 {
-    // A user who typed a whole name and a blank may look up before typing on:
-    // the name waits for the key that says whether it was whole.
+    // A user who typed a word and a blank may look up before typing on: the
+    // name waits for the key that says whether it goes on.
     return !m_keys.isEmpty() && (holding() || recent(event));
 }
 
@@ -113,16 +113,19 @@ bool TypeAhead::begun(const QString &name, int count, const TextOf &textOf)
     return false;
 }
 
-// The search's keys name the row chosen whole, at once or after any pause:
-// the last search is kept until another key, a click or the focus leaving
-// ends it, and only a pause lies between.
+// A slow typist's pause between two words must not end the name, whether the
+// keys before it name a row whole or not: the last search is kept until
+// another key, a click or the focus leaving ends it, and only a pause lies
+// between. The row the search reached must still be the one chosen.
 bool TypeAhead::holds(const QKeyEvent *event, int current, int count, const TextOf &textOf) const
 {
     if (!blankText(event->text()) || m_keys.isEmpty())
         return false;
-    const int named = m_keys.last().reached;
-    return named >= 0 && named == current && compared(textOf(named)) == compared(typed())
-        && begun(compared(typed() + event->text()), count, textOf);
+    // A second blank is one with the held one, wherever the first led.
+    if (holding())
+        return true;
+    const int reached = m_keys.last().reached;
+    return reached >= 0 && reached == current && begun(compared(typed() + event->text()), count, textOf);
 }
 
 void TypeAhead::pass(const QKeyEvent *event)
@@ -140,28 +143,28 @@ void TypeAhead::clear()
 
 int TypeAhead::type(const QKeyEvent *event, int current, int count, const TextOf &textOf)
 {
-    // A key that no longer name goes on with after a held blank says the name
-    // was whole. Typed after a pause, it begins another search; typed at
-    // once, it goes on with this one, which names no row then, so that the
-    // rest of the burst chooses nothing else.
+    // A key that no row goes on with after a held blank says the name typed
+    // was meant as it stands. Typed after a pause, it begins another search;
+    // typed at once, it goes on with this one, which names no row then, so
+    // that the rest of the burst chooses nothing else.
     if (holding() && !continues(event, current, count, textOf) && !recent(event))
         clear();
     if (holds(event, current, count, textOf)) {
         m_held = event->text();
         stamp(event);
-        return current;
+        return heldRow(current, count, textOf);
     }
     if (!running(event)) {
         clear();
         m_origin = current;
     }
     if (holding()) {
-        m_keys.append({m_held, m_keys.last().reached});
+        m_keys.append({m_held, current});
         m_held.clear();
     }
     m_keys.append({event->text(), current});
     stamp(event);
-    const int row = find(current, count, textOf);
+    const int row = find(typed(), current, count, textOf);
     if (row >= 0)
         m_keys.last().reached = row;
     return row;
@@ -185,9 +188,21 @@ QString TypeAhead::typed() const
     return text;
 }
 
-int TypeAhead::find(int current, int count, const TextOf &textOf) const
+// A row named whole stays chosen ("BRASIL " keeps BRASIL over BRASIL
+// (AFRETAMENTO)); after a part of a name the blank leads on as any key does
+// ("COREIA " reaches COREIA REPUBLICA DA past COREIA, REP.POP...), the same
+// whether it comes at once or after a pause.
+int TypeAhead::heldRow(int current, int count, const TextOf &textOf) const
 {
-    const QString wanted = compared(typed());
+    if (current >= 0 && compared(textOf(current)) == compared(typed()))
+        return current;
+    const int row = find(typed() + m_held, current, count, textOf);
+    return row >= 0 ? row : current;
+}
+
+int TypeAhead::find(const QString &keys, int current, int count, const TextOf &textOf) const
+{
+    const QString wanted = compared(keys);
     if (wanted.isEmpty() || count <= 0)
         return -1;
     // A first letter, or one letter typed again and again, moves on past the

@@ -1,6 +1,5 @@
 #include "Janela_Impressao.h"
 
-#include "platform/HeldKeys.h"
 #include "shell/Geral_Janela.h"
 
 #include <QHBoxLayout>
@@ -15,8 +14,6 @@ Janela_Impressao::Janela_Impressao(const QString &nome, const QString &titulo, i
     setObjectName(nome);
     setWindowTitle(titulo);
     setCursor(Qt::WaitCursor);
-    // What is typed while the printout runs is meant for the window under.
-    HeldKeys::Closing::setJob(this);
 
     lblImprimindo = new QLabel(QStringLiteral("Imprimindo..."), this);
     lblImprimindo->setObjectName(QStringLiteral("lblImprimindo"));

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/HeldKeys.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -9,9 +11,9 @@ class QTimer;
 // "&Cancelar" that is the default button, the hourglass over the window and
 // the arrow over the button, and a single-shot timer that starts the printout
 // once the window is shown. Esc presses Cancelar; the window closes when the
-// printout has stopped. Enter and Space press the focused Cancelar too; what
-// else is typed then, and all that is typed as a dialog of the printout
-// closes, goes on to the window under it (see HeldKeys).
+// printout has stopped. The window is at work: Alt+C presses Cancelar too, and
+// what else is typed then, Enter and Space included, and all that is typed as
+// a dialog of the printout closes, goes on to the window under it (HeldKeys).
 class Janela_Impressao : public QDialog
 {
     Q_OBJECT
@@ -27,4 +29,7 @@ protected:
     QLabel *lblImprimindo;
     QPushButton *cmdCancelar;
     QTimer *Timer1;
+
+private:
+    HeldKeys::Job trabalho{this};
 };

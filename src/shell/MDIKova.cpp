@@ -608,8 +608,15 @@ void MDIKova::Aplica(const Estado_Janela::Habilitacao &habilitacao, bool permiti
 // off takes its entries' shortcuts with it.
 void MDIKova::Atualiza_Itens()
 {
-    for (const QString &menu : Estado_Janela::Menus_Principais())
+    bool algumMenu = false;
+    for (const QString &menu : Estado_Janela::Menus_Principais()) {
         itens[menu]->setEnabled(estado.value(menu, true));
+        algumMenu = algumMenu || itens[menu]->isEnabled();
+    }
+    // The menu bar takes a menu's Alt+letter even for a menu that is off,
+    // and then the keys typed next, opening nothing: with every menu off
+    // (a record being typed) the letter is left to the field.
+    menuBar()->setEnabled(algumMenu);
     for (const QString &entrada : Estado_Janela::Entradas())
         itens[entrada]->setEnabled(estado.value(entrada, true)
                                    && estado.value(Estado_Janela::Menu_Da_Entrada(entrada), true));

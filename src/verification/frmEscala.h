@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/Janela_Progresso.h"
 #include "platform/BusyCursor.h"
+#include "platform/HeldKeys.h"
 
 #include <QDialog>
 
@@ -38,4 +39,6 @@ private:
     void Descarrega();
     std::optional<BusyCursor> m_ocupado;
     bool m_iniciado = false;
+    // What is typed meanwhile goes on to the sheet, after the list of issues.
+    HeldKeys::Job m_trabalho{this};
 };

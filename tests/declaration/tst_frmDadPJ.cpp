@@ -364,16 +364,17 @@ private slots:
     // them; "|" a pause longer than the keyboard interval, "\t" Tab, "\r"
     // Enter), then the CEP, Tab and the area code typed on at the same pace.
     // A blank that some town's name goes on with is part of the name, and the
-    // town is chosen whole; two blanks are one. A blank after a whole name
-    // that a longer town goes on with ("salto " of SALTO DE PIRAPORA), typed
-    // at once or after a pause, waits: a next key that goes on with the
-    // longer name types it, a digit, at once or after the pause, moves on with
-    // the town named whole and is typed into the CEP; a blank, Enter or Tab
-    // moves on once. A letter no town goes on with never moves on: typed at
-    // once it leaves the town named, after a pause it begins another name. A
-    // blank that no town goes on with, the first key or one after a pause,
-    // moves on to the CEP as Enter does. Each field keeps its own digits, and
-    // the telephone after them is left as it was.
+    // town is chosen whole; two blanks are one. Such a blank, after a whole
+    // name ("salto " of SALTO DE PIRAPORA) or a part of one ("vargem grande "
+    // of VARGEM GRANDE PAULISTA), typed at once or after a pause, waits: a
+    // next key that goes on with a longer name types it, however late; a
+    // digit, at once or after a pause, moves on with the town reached and is
+    // typed into the CEP; a blank, Enter or Tab moves on once. A letter no
+    // town goes on with never moves on: typed at once it leaves the town
+    // reached, after a pause it begins another name. A blank that no town
+    // goes on with, the first key or one after a pause, moves on to the CEP
+    // as Enter does. Each field keeps its own digits, and the telephone after
+    // them is left as it was.
     void a_name_typed_into_the_closed_list_chooses_its_town_and_the_cep_follows_data()
     {
         QTest::addColumn<QString>("uf");
@@ -409,6 +410,15 @@ private slots:
         QTest::newRow("sao pedro, a pause, a blank, do turvo, Tab") << "SP" << "sao pedro| do turvo\t" << 60 << "7111";
         QTest::newRow("salto, a pause, a blank, the CEP") << "SP" << "salto| " << 60 << "7005";
         QTest::newRow("salto, a pause, a blank, Tab") << "SP" << "salto| \t" << 60 << "7005";
+        // A pause between the words of a name not yet whole, before the blank
+        // or after it.
+        QTest::newRow("vargem grande, a pause, a blank, paulista, Tab")
+            << "SP" << "vargem grande| paulista\t" << 60 << "7273";
+        QTest::newRow("vargem grande, a blank, a pause, paulista, Tab")
+            << "SP" << "vargem grande |paulista\t" << 60 << "7273";
+        QTest::newRow("sao, a pause, a blank, jose dos campos, Tab") << "SP" << "sao| jose dos campos\t" << 60 << "7099";
+        QTest::newRow("sao, a pause, a blank, the CEP") << "SP" << "sao| " << 60 << "7073";
+        QTest::newRow("vargem grande, a blank, a pause, the CEP") << "SP" << "vargem grande |" << 60 << "7231";
         // Another name after the held blank.
         QTest::newRow("salto, a blank, bauru at once, Tab") << "SP" << "salto bauru\t" << 60 << "7005";
         QTest::newRow("salto, a blank, a pause, bauru, Tab") << "SP" << "salto |bauru\t" << 60 << "6219";
@@ -420,7 +430,7 @@ private slots:
         // Blanks that move on.
         QTest::newRow("bauru, a blank") << "SP" << "bauru " << 60 << "6219";
         QTest::newRow("sao jose dos campos, a blank") << "SP" << "sao jose dos campos " << 60 << "7099";
-        QTest::newRow("a blank after a pause moves on") << "SP" << "sao| " << 60 << "7073";
+        QTest::newRow("a blank after a pause that no town goes on with moves on") << "SP" << "bauru| " << 60 << "6219";
         QTest::newRow("a blank with no search moves on") << "SP" << " " << 60 << "";
         QTest::newRow("Enter after a name with blanks") << "SP" << "sao jose dos campos\r" << 60 << "7099";
     }
@@ -700,6 +710,36 @@ private slots:
         QTest::mouseClick(ficha->cmdAtEcon, Qt::LeftButton);
         QCOMPARE(arvore->topLevelItem(0), primeiro);
         QVERIFY(atividade->parent()->isExpanded());
+    }
+
+    // An activity's heading typed by a slow typist, a pause ("|") before or
+    // after the blank between its words: one name, not a new search at the
+    // second word.
+    void a_name_typed_into_the_activity_tree_with_a_pause_between_its_words_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::newRow("a pause, a blank, the rest") << "fabricacao| de moveis";
+        QTest::newRow("a blank, a pause, the rest") << "fabricacao |de moveis";
+    }
+
+    void a_name_typed_into_the_activity_tree_with_a_pause_between_its_words()
+    {
+        QFETCH(QString, digitado);
+        const Busca_Sem_Pausa busca;
+        abre();
+        QTest::mouseClick(ficha->cmdAtEcon, Qt::LeftButton);
+        QTreeWidget *arvore = ficha->trvAtEcon;
+        QVERIFY(arvore->isVisible());
+        quint64 quando = 1000;
+        for (const QChar c : digitado) {
+            if (c == u'|')
+                quando += Espera_Maxima_ms;
+            else
+                Tecla_No_Instante(arvore, c, quando += 60);
+        }
+        QVERIFY(arvore->currentItem());
+        QCOMPARE(arvore->currentItem()->text(0), QStringLiteral("Fabricação de móveis"));
+        QVERIFY(arvore->isVisible());
     }
 
     // Each code tree over an empty or a filled code field, opened by a click

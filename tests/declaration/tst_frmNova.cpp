@@ -328,6 +328,37 @@ private slots:
         QVERIFY(respostas.textos().isEmpty());
     }
 
+    // The form of taxation's list opened by a click, Escape pressed in it as
+    // the window system delivers it (the list closes on the key's shortcut
+    // override, before its press is read), tapped or held: the list closes
+    // and Nova stays, its CNPJ and period kept; a new Escape closes it.
+    void escape_in_the_open_list_closes_the_list_only_data()
+    {
+        QTest::addColumn<bool>("segurado");
+        QTest::newRow("tapped") << false;
+        QTest::newRow("held") << true;
+    }
+
+    void escape_in_the_open_list_closes_the_list_only()
+    {
+        QFETCH(bool, segurado);
+        ScriptedResponder respostas;
+        Dialogo d;
+        QVERIFY(d.ativo());
+        d.abre_periodo();
+        QVERIFY(Abre_Lista_Com_Clique(d.f.cboFormaTributacao));
+        FAZ(Escape_Na_Lista_Aberta(segurado));
+        QVERIFY(!d.f.cboFormaTributacao->view()->isVisible());
+        QVERIFY(d.f.isVisible());
+        QCOMPARE(QApplication::focusWidget(), d.f.cboFormaTributacao);
+        QCOMPARE(d.f.mskCNPJ->valor(), CNPJ_Valido);
+        QCOMPARE(d.f.TDBMPerInicial->valor(), QStringLiteral("0101"));
+        QVERIFY(respostas.textos().isEmpty());
+        Tecla_Pela_Janela(&d.f, Qt::Key_Escape);
+        QVERIFY(!d.f.isVisible());
+        QCOMPARE(d.f.result(), int(QDialog::Rejected));
+    }
+
     // The mouse going down on Cancelar puts back what the record holds, so no
     // refused text is left behind, before the click closes the dialog.
     void pressing_cancelar_restores_the_fields()

@@ -158,12 +158,12 @@ private slots:
         QCOMPARE(Seletor_Arvore::Chave(arvore->currentItem()), chave);
     }
 
-    // A blank after a whole name that a longer one goes on with waits for the
-    // next key, typed at once or after a pause ("|", longer than the keyboard
-    // interval): the longer name goes on however late; a name no node goes
-    // on with chooses nothing else within its burst, and after a pause is a
-    // new search.
-    void um_branco_apos_um_nome_inteiro_espera_data()
+    // A blank that a longer name goes on with, after a whole name or a part
+    // of one, waits for the next key, typed at once or after a pause ("|",
+    // longer than the keyboard interval): the longer name goes on however
+    // late; a name no node goes on with chooses nothing else within its
+    // burst, and after a pause is a new search.
+    void um_branco_entre_palavras_espera_data()
     {
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<QString>("chave");
@@ -172,9 +172,11 @@ private slots:
         QTest::newRow("the whole name, a blank, a pause, the longer name") << "FABRICACAO |DE B" << "F2";
         QTest::newRow("the whole name, a blank, another name at once") << "FABRICACAO B1" << "F3";
         QTest::newRow("the whole name, a blank, a pause, another name") << "FABRICACAO |B1" << "B1";
+        QTest::newRow("a part of a name, a pause, a blank, the rest") << "FABRICACAO DE| BEBIDAS" << "F2";
+        QTest::newRow("a part of a name, a blank, a pause, the rest") << "FABRICACAO DE |BEBIDAS" << "F2";
     }
 
-    void um_branco_apos_um_nome_inteiro_espera()
+    void um_branco_entre_palavras_espera()
     {
         QFETCH(QString, digitado);
         QFETCH(QString, chave);

@@ -331,6 +331,7 @@ private slots:
         Atualiza_Pic = nullptr;
         QVERIFY(r.textos().first().startsWith(QStringLiteral("901100")));
         QVERIFY(r.textos().first().contains(QStringLiteral("GUARDADA")));
+        QCOMPARE(MessageService::respostaPadrao(r.pedidos.first().estilo), int(MessageService::vbNo));
         const QString nova = QString::number(User_Types_Public::Declaracao_Corrente.In_Declaracao);
         QCOMPARE(durante, (QList<QStringList>{{QString::number(guardada), "999", nova}, {nova, "1", QString::number(guardada)}}));
         QCOMPARE(Linhas(QStringLiteral("SELECT In_Declaracao, In_Operacao, In_Decla_Excluida, No_Nome_Empresarial "

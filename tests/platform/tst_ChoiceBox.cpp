@@ -25,6 +25,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QThread>
 #include <QVBoxLayout>
@@ -273,12 +275,20 @@ class tst_ChoiceBox : public QObject
         QTRY_COMPARE(QApplication::focusWidget(), grade->Grid1);
     }
 
+    // The messages asked of the case's form.
+    const ScriptedResponder &perguntas() const { return respostas ? *respostas : ambiente->respostas; }
+
     // The name the list shows, and the code it keeps: on 31 the cell's.
     QPair<QString, QString> escolhido(int lista, QComboBox *caixa) const
     {
         if (lista == Pais_31) {
             const QModelIndex indice = grade->Lista()->index(celula.y(), celula.x());
             return {indice.data(Qt::DisplayRole).toString(), indice.data(Qt::EditRole).toString()};
+        }
+        // 02's town list is the table's rows themselves.
+        if (const auto *municipios = qobject_cast<const QSqlQueryModel *>(caixa->model())) {
+            const QSqlRecord linha = municipios->record(caixa->currentIndex());
+            return {caixa->currentText(), linha.value(QStringLiteral("Co_Municipio")).toString().trimmed()};
         }
         const auto *filtro = qobject_cast<const QSortFilterProxyModel *>(caixa->model());
         const QString codigo = filtro && caixa->currentIndex() >= 0
@@ -313,8 +323,7 @@ class tst_ChoiceBox : public QObject
             QCOMPARE(nova->cboFormaTributacao->valor(), codigo);
             break;
         }
-        QVERIFY2(respostas ? respostas->pedidos.isEmpty() : ambiente->respostas.pedidos.isEmpty(),
-                 qPrintable(respostas ? respostas->textos().join(u'|') : ambiente->respostas.textos().join(u'|')));
+        QVERIFY2(perguntas().pedidos.isEmpty(), qPrintable(perguntas().textos().join(u'|')));
     }
 
 private slots:
@@ -517,6 +526,31 @@ private slots:
             << int(Pais_41) << "GUIANA " << false << "BELGICA" << 0 << "BELGICA" << "087";
         QTest::newRow("31 country cell, GUIANA, a blank, a pause, BELGICA, Enter")
             << int(Pais_31) << "GUIANA " << false << "BELGICA" << int(Qt::Key_Return) << "BELGICA" << "087";
+        // A pause between the words of a name that is not yet whole, before
+        // the blank or after it, ends nothing.
+        QTest::newRow("41 COREIA, a blank: the first name that goes on with it")
+            << int(Pais_41) << "" << false << "COREIA " << 0 << "COREIA REPUBLICA DA" << "190";
+        QTest::newRow("41 COREIA, a pause, a blank: the same")
+            << int(Pais_41) << "COREIA" << false << " " << 0 << "COREIA REPUBLICA DA" << "190";
+        QTest::newRow("41 ESTADOS, a pause, a blank, the rest")
+            << int(Pais_41) << "ESTADOS" << false << " UNIDOS" << 0 << "ESTADOS UNIDOS" << "249";
+        QTest::newRow("41 COREIA, a pause, a blank, the rest")
+            << int(Pais_41) << "COREIA" << false << " REPUBLICA DA" << 0 << "COREIA REPUBLICA DA" << "190";
+        QTest::newRow("41 NOVA, a blank, a pause, the rest")
+            << int(Pais_41) << "NOVA " << false << "ZELANDIA" << 0 << "NOVA ZELANDIA" << "548";
+        QTest::newRow("41 open, ESTADOS, a pause, a blank, the rest, Enter")
+            << int(Pais_41) << "ESTADOS" << true << " UNIDOS" << int(Qt::Key_Return) << "ESTADOS UNIDOS" << "249";
+        QTest::newRow("41 open, NOVA, a blank, a pause, the rest, Enter")
+            << int(Pais_41) << "NOVA " << true << "ZELANDIA" << int(Qt::Key_Return) << "NOVA ZELANDIA" << "548";
+        QTest::newRow("31 country cell, COREIA, a pause, a blank, the rest, Enter")
+            << int(Pais_31) << "COREIA" << false << " REPUBLICA DA" << int(Qt::Key_Return) << "COREIA REPUBLICA DA"
+            << "190";
+        QTest::newRow("02 open, VARGEM GRANDE, a pause, a blank, the rest, Enter")
+            << int(Municipio_02) << "VARGEM GRANDE" << true << " PAULISTA" << int(Qt::Key_Return)
+            << "VARGEM GRANDE PAULISTA" << "7273";
+        QTest::newRow("02 open, SAO, a blank, a pause, the rest, Enter")
+            << int(Municipio_02) << "SAO " << true << "PEDRO DO TURVO" << int(Qt::Key_Return) << "SAO PEDRO DO TURVO"
+            << "7111";
     }
 
     void a_name_typed_whole_chooses_the_row_it_names()
@@ -546,7 +580,7 @@ private slots:
             QTRY_VERIFY(!caixa->view()->isVisible());
         // The grid's cell is committed once the key is handled.
         QTRY_COMPARE(escolhido(lista, caixa), qMakePair(mostrado, codigo));
-        QVERIFY2(ambiente->respostas.pedidos.isEmpty(), qPrintable(ambiente->respostas.textos().join(u'|')));
+        QVERIFY2(perguntas().pedidos.isEmpty(), qPrintable(perguntas().textos().join(u'|')));
         // A record list's Enter moves on from its list.
         if (lista == Moeda_30)
             QVERIFY(QApplication::focusWidget() != caixa);
@@ -633,8 +667,9 @@ private slots:
         QTest::newRow("a name that does not go on, after a pause, is chosen")
             << -1 << false << "BRASIL |DELTA" << nenhum << 5 << 4 << false;
         // A blank after a pause after a whole name that a longer one goes on
-        // with is held as one typed at once; after any other name it is no
-        // typing, and the closed box opens its list on it.
+        // with is held as one typed at once; where no row goes on with the
+        // name and a blank it is no typing, and the closed box opens its list
+        // on it.
         QTest::newRow("a blank after a pause after a whole name, then the longer name")
             << -1 << false << "BRASIL| (" << nenhum << 12 << 4 << false;
         QTest::newRow("open, a blank after a pause after a whole name, then the longer name")
@@ -643,8 +678,22 @@ private slots:
             << -1 << false << "BRASIL| X" << nenhum << 11 << 3 << false;
         QTest::newRow("a blank after a pause after a name no longer one goes on with")
             << -1 << false << "ALFA| " << nenhum << 0 << 1 << true;
-        QTest::newRow("a blank after a pause after a name not whole")
+        QTest::newRow("a blank after a pause after a part of a name no row goes on with")
             << -1 << false << "BRAS| " << nenhum << 11 << 3 << true;
+        // A name not yet whole: the blank that a row goes on with is held as
+        // after a whole name, after a pause too, and a pause after it ends
+        // nothing; within a word a pause still begins a new search.
+        QTest::newRow("a part of a name, a pause, a blank, the rest")
+            << -1 << false << "NAO| RESIDENTE S" << nenhum << 10 << 2 << false;
+        QTest::newRow("open, a part of a name, a pause, a blank, the rest")
+            << -1 << true << "NAO| RESIDENTE S" << nenhum << 10 << 1 << true;
+        QTest::newRow("a part of a name, a blank, a pause, the rest")
+            << -1 << false << "NAO |RESIDENTE S" << nenhum << 10 << 2 << false;
+        QTest::newRow("a part of a name, a pause, a blank, a letter no row goes on with")
+            << -1 << false << "NAO| X" << nenhum << 9 << 1 << false;
+        QTest::newRow("a part of a name, a blank, a pause, a name no row goes on with")
+            << -1 << false << "NAO |DELTA" << nenhum << 5 << 2 << false;
+        QTest::newRow("a pause within a word begins a new search") << -1 << false << "DELT|A" << nenhum << 0 << 2 << false;
         QTest::newRow("a second blank is one with it") << -1 << false << "BRASIL  (" << nenhum << 12 << 4 << false;
         QTest::newRow("a second blank after a pause, then the longer name")
             << -1 << false << "BRASIL | |(" << nenhum << 12 << 4 << false;
@@ -694,11 +743,11 @@ private slots:
     // A key typed after the keys (each 60 ms after the one before, "" for
     // none) goes on with the search where some enabled row's name goes on
     // with the keys and it, compared as the search compares: a form whose
-    // space bar moves on from the list lets such a blank into the name. A
-    // blank after a whole name that a longer one goes on with is held, the
-    // name's row kept, and the key after it decides, however late: typing
-    // that does not go on with the longer name ends the name typed whole, and
-    // the form moves on with it; a second blank is one with the held one.
+    // space bar moves on from the list lets such a blank into the name. Such
+    // a blank, after a whole name or a part of one, at once or after a pause,
+    // is held, the row reached kept, and the key after it decides, however
+    // late: typing that no row goes on with ends the name typed, and the form
+    // moves on with it; a second blank is one with the held one.
     void a_key_goes_on_with_a_name_that_a_row_goes_on_with_data()
     {
         QTest::addColumn<QString>("digitado");
@@ -718,7 +767,8 @@ private slots:
         QTest::newRow("a name with a blank no row goes on with") << "DELTA SUL" << " " << false << nenhum << false << false;
         QTest::newRow("letters no row begins with") << "DX" << " " << false << nenhum << false << false;
         QTest::newRow("no search running") << "" << " " << false << nenhum << false << false;
-        QTest::newRow("after a pause, a name not whole") << "DELT" << " " << true << nenhum << false << false;
+        QTest::newRow("after a pause, a part of a name no row goes on with")
+            << "DELT" << " " << true << nenhum << false << false;
         QTest::newRow("after a pause, a whole name no row goes on with") << "ALFA" << " " << true << nenhum << false
                                                                          << false;
         QTest::newRow("with Ctrl") << "DELTA" << " " << false << ctrl << false << false;
@@ -739,6 +789,11 @@ private slots:
         QTest::newRow("held: a second blank, as one") << "BRASIL " << " " << false << nenhum << true << false;
         QTest::newRow("held: a second blank after a pause") << "BRASIL " << " " << true << nenhum << true << false;
         QTest::newRow("held: with Ctrl") << "BRASIL " << "X" << false << ctrl << false << false;
+        // The same after a part of a name that a longer one goes on with.
+        QTest::newRow("a part of a name, after a pause: held") << "NAO" << " " << true << nenhum << true << false;
+        QTest::newRow("held after a part of a name: a key that goes on, after a pause")
+            << "NAO " << "r" << true << nenhum << true << false;
+        QTest::newRow("held after a part of a name: a digit") << "NAO " << "1" << false << nenhum << false << true;
     }
 
     void a_key_goes_on_with_a_name_that_a_row_goes_on_with()
@@ -776,9 +831,12 @@ private slots:
     // chosen before kept; `activated` as a click gives it; and the widget the
     // focus goes to, which takes the key typed next. Enter does what it does
     // on the closed list (the form moves on), Tab and Shift+Tab move on and
-    // back; Escape and a click leave the focus on the list.
+    // back; Escape and a click leave the focus on the list. Each key is
+    // pressed in the list, and again through its window, as the window
+    // system delivers it (its shortcut override first).
     void keys_that_leave_an_open_list_data()
     {
+        QTest::addColumn<bool>("pelaJanela");
         QTest::addColumn<int>("escolhida");
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<int>("tecla");
@@ -787,22 +845,28 @@ private slots:
         QTest::addColumn<int>("ativacoes");
         QTest::addColumn<QString>("foco");   // antes, caixa or depois
         const int nenhum = int(Qt::NoModifier), shift = int(Qt::ShiftModifier);
-        QTest::newRow("Enter") << -1 << "DELTA S" << int(Qt::Key_Return) << nenhum << 6 << 1 << "depois";
-        QTest::newRow("keypad Enter") << -1 << "DELTA S" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 6 << 1
-                                      << "depois";
-        QTest::newRow("Tab") << -1 << "DELTA S" << int(Qt::Key_Tab) << nenhum << 6 << 1 << "depois";
-        QTest::newRow("Shift+Tab") << -1 << "DELTA S" << int(Qt::Key_Tab) << shift << 6 << 1 << "antes";
-        QTest::newRow("Shift+Tab as Backtab") << -1 << "DELTA S" << int(Qt::Key_Backtab) << shift << 6 << 1 << "antes";
-        QTest::newRow("Enter on the row chosen already") << 5 << "DELTA" << int(Qt::Key_Return) << nenhum << 5 << 1
-                                                         << "depois";
-        QTest::newRow("Tab with no row highlighted") << -1 << "" << int(Qt::Key_Tab) << nenhum << -1 << 0 << "depois";
-        QTest::newRow("Escape keeps the row chosen before") << 0 << "DELTA S" << int(Qt::Key_Escape) << nenhum << 0 << 0
-                                                            << "caixa";
-        QTest::newRow("a click on the row") << -1 << "DELTA S" << 0 << nenhum << 6 << 1 << "caixa";
+        for (const bool pelaJanela : {false, true}) {
+            const auto linha = [pelaJanela](const char *nome) -> QTestData & {
+                return QTest::addRow("%s%s", nome, pelaJanela ? ", through the window" : "") << pelaJanela;
+            };
+            linha("Enter") << -1 << "DELTA S" << int(Qt::Key_Return) << nenhum << 6 << 1 << "depois";
+            linha("keypad Enter") << -1 << "DELTA S" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 6 << 1
+                                   << "depois";
+            linha("Tab") << -1 << "DELTA S" << int(Qt::Key_Tab) << nenhum << 6 << 1 << "depois";
+            linha("Shift+Tab") << -1 << "DELTA S" << int(Qt::Key_Tab) << shift << 6 << 1 << "antes";
+            linha("Shift+Tab as Backtab") << -1 << "DELTA S" << int(Qt::Key_Backtab) << shift << 6 << 1 << "antes";
+            linha("Enter on the row chosen already") << 5 << "DELTA" << int(Qt::Key_Return) << nenhum << 5 << 1
+                                                      << "depois";
+            linha("Tab with no row highlighted") << -1 << "" << int(Qt::Key_Tab) << nenhum << -1 << 0 << "depois";
+            linha("Escape keeps the row chosen before") << 0 << "DELTA S" << int(Qt::Key_Escape) << nenhum << 0 << 0
+                                                         << "caixa";
+        }
+        QTest::newRow("a click on the row") << false << -1 << "DELTA S" << 0 << nenhum << 6 << 1 << "caixa";
     }
 
     void keys_that_leave_an_open_list()
     {
+        QFETCH(bool, pelaJanela);
         QFETCH(int, escolhida);
         QFETCH(QString, digitado);
         QFETCH(int, tecla);
@@ -820,7 +884,10 @@ private slots:
         Abre_Lista(caixa);
         Digita(digitado);
         if (tecla) {
-            QTest::keyClick(Foco_Teclado(), Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
+            if (pelaJanela)
+                Tecla_Pela_Janela(Foco_Teclado(), tecla, Qt::KeyboardModifiers(modificadores));
+            else
+                QTest::keyClick(Foco_Teclado(), Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
         } else {
             QAbstractItemView *lista = caixa->view();
             QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(lista->currentIndex()).center());

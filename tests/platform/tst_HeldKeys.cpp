@@ -1,8 +1,9 @@
 // The windows shown outside a modal run: the help window, a list's drop-down,
-// a menu. The keys typed at once as one closes by a key or a click, which the
-// program reads once it is hidden, go on in the window it was shown over, in
-// the order typed among the keys that window reads itself; the X11 keys sent
-// to a destroyed window are addressed to the window under it.
+// a menu. The keys typed at once as the help opens are its own. The keys typed
+// at once as one closes by a key or a click, which the program reads once it
+// is hidden, go on in the window it was shown over, in the order typed among
+// the keys that window reads itself; the X11 keys sent to a destroyed window
+// are addressed to the window under it.
 #include "TestSupport.h"
 
 #include "platform/HeldKeys.h"
@@ -137,6 +138,22 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&j.janela, Espera_Maxima_ms));
         Digita_Pela_Janela(&j.janela, "2");
         QCOMPARE(j.campo->text(), QStringLiteral("ZW2"));
+    }
+
+    // F1, then Escape and a letter typed at once: the window system sends
+    // them to the window the help opens over until the help has the focus,
+    // and the program reads them once the help is up. Escape closes the help,
+    // and the letter goes on in the window under it.
+    void keys_typed_as_the_help_window_opens_are_its_own()
+    {
+        Janela_Com_Lista j;
+        j.janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j.janela, Espera_Maxima_ms));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), j.campo, Espera_Maxima_ms);
+        Le_De_Uma_Vez({{&j.janela, Qt::Key_Escape}, {&j.janela, Qt::Key_Z, QStringLiteral("Z")}},
+                      [&j] { HelpViewer::mostra(&j.janela, QStringLiteral("nenhum.chm"), 0); });
+        QTRY_VERIFY_WITH_TIMEOUT(!janelaAjuda(), Espera_Maxima_ms);
+        QTRY_COMPARE_WITH_TIMEOUT(j.campo->text(), QStringLiteral("Z"), Espera_Maxima_ms);
     }
 
     // The X11 window system sent a key to the help window before it went off

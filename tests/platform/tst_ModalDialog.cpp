@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -199,26 +200,107 @@ private slots:
         QCOMPARE(campo->text(), QStringLiteral("Z2"));
     }
 
+    // A dialog a command opens over a window: the keys typed as it opens,
+    // which the window system sends to that window until the dialog has the
+    // focus, are read once the dialog is up (the window now blocked); or a
+    // dialog closed just before hands them over to that window. They reach
+    // the dialog where its focus starts, in order, before the keys typed at
+    // it: its field, given the focus as it is made, or its list, which gets
+    // the focus as the dialog is activated (Down, then Enter, chooses the
+    // second row, not the first).
+    void the_keys_typed_as_a_dialog_opens_reach_it_where_its_focus_starts_data()
+    {
+        QTest::addColumn<bool>("lista");      // its focus starts in a list, given as it is activated
+        QTest::addColumn<bool>("aoFechar");   // typed as a dialog before it closed
+        QTest::newRow("a field") << false << false;
+        QTest::newRow("a list") << true << false;
+        QTest::newRow("a field, the keys typed as a dialog before it closed") << false << true;
+        QTest::newRow("a list, the keys typed as a dialog before it closed") << true << true;
+    }
+
+    void the_keys_typed_as_a_dialog_opens_reach_it_where_its_focus_starts()
+    {
+        QFETCH(bool, lista);
+        QFETCH(bool, aoFechar);
+        Janela_Com_Campo j;
+        QVERIFY(j.mostraAtiva());
+        QDialog dialogo(&j.janela);
+        auto *campo = new QLineEdit(&dialogo);
+        auto *linhas = new QListWidget(&dialogo);
+        linhas->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        linhas->setCurrentRow(0);
+        auto *ok = new QPushButton(QStringLiteral("Ok"), &dialogo);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &dialogo, &QDialog::accept);
+        auto *layout = new QVBoxLayout(&dialogo);
+        layout->addWidget(lista ? static_cast<QWidget *>(linhas) : campo);
+        layout->addWidget(lista ? static_cast<QWidget *>(campo) : linhas);
+        layout->addWidget(ok);
+        if (lista)
+            QWidget::setTabOrder(linhas, campo);
+        else
+            campo->setFocus();
+        const QList<Entrada_Lida> teclas =
+            lista ? QList<Entrada_Lida>{{&j.janela, Qt::Key_Down}, {&j.janela, Qt::Key_Return}}
+                  : QList<Entrada_Lida>{{&j.janela, Qt::Key_4, QStringLiteral("4")},
+                                        {&j.janela, Qt::Key_0, QStringLiteral("0")}};
+
+        DialogosRoteirizados dialogos;
+        if (aoFechar) {
+            QDialog antes(&j.janela);
+            dialogos.responde([&](QDialog *d) {
+                d->show();
+                ESPERA_REGISTRADA(d->isActiveWindow());
+                Tecla_Pela_Janela(d, Qt::Key_Escape);
+                for (const Entrada_Lida &e : teclas)
+                    Tecla_Pela_Janela(d, e.tecla);
+                return d->result();
+            });
+            ModalDialog::exec(&antes);
+        }
+        dialogos.responde([&](QDialog *d) {
+            if (aoFechar)
+                d->show();
+            else
+                Le_De_Uma_Vez(teclas, [d] { d->show(); });
+            if (lista) {
+                ESPERA_REGISTRADA(d->result() == QDialog::Accepted);
+                return d->result();
+            }
+            if (ESPERA_REGISTRADA(d->isActiveWindow()) && ESPERA_REGISTRADA(campo->text() == u"40"))
+                Digita_Pela_Janela(d, "4");
+            d->accept();
+            return d->result();
+        });
+        QCOMPARE(ModalDialog::exec(&dialogo), int(QDialog::Accepted));
+        QVERIFY(!QTest::currentTestFailed());
+        if (lista)
+            QCOMPARE(linhas->currentRow(), 1);
+        else
+            QCOMPARE(campo->text(), QStringLiteral("404"));
+        QCOMPARE(j.campo->text(), QString());
+    }
+
     // A job's window (a print's progress) has nothing to type into while it
     // works: the keys typed as a dialog of the job closes (the PDF file's
     // name), an Enter among them, and those typed at the job's window but the
-    // keys of its buttons go on, in order, to the next window shown over it
-    // (a question the job asks then), else to the window under it once the
-    // job is done. Escape and Enter typed at the job's window press its
-    // Cancelar.
+    // keys of its buttons go on, in order, to the window under it once the
+    // job is done, never to a question the job asks meanwhile. Escape and
+    // Alt+C typed at the job's window press its Cancelar; Enter never does.
     void the_keys_typed_while_a_job_works_go_on_past_its_window_data()
     {
         QTest::addColumn<QString>("aoFechar");    // typed as the job's dialog closes
-        QTest::addColumn<QString>("naJanela");    // typed at the job's window then ("\r" Enter, "\x1b" Escape)
+        QTest::addColumn<QString>("naJanela");    // typed at the job's window then ("\r" Enter, "\x1b" Escape, "\x03" Alt+C)
         QTest::addColumn<QString>("pergunta");    // what the job's question then shows typed into it
         QTest::addColumn<QString>("campo");       // the field under, after the job
         QTest::addColumn<bool>("cancelada");
         QTest::newRow("as the job's dialog closes") << "12\r" << "" << "-" << "12" << false;
         QTest::newRow("at the job's window") << "" << "34" << "-" << "34" << false;
-        QTest::newRow("Enter at the job's window") << "12\r" << "34\r" << "-" << "1234" << true;
+        QTest::newRow("Enter at the job's window") << "12\r" << "34\r" << "-" << "1234" << false;
         QTest::newRow("both, in order") << "12" << "34" << "-" << "1234" << false;
-        QTest::newRow("a question of the job next") << "56" << "" << "56" << "" << false;
+        QTest::newRow("a question of the job next") << "56" << "" << "" << "56" << false;
         QTest::newRow("Escape at the job's window") << "12" << "\x1b" << "-" << "12" << true;
+        QTest::newRow("Alt+C at the job's window") << "12" << "\x03" << "-" << "12" << true;
     }
 
     void the_keys_typed_while_a_job_works_go_on_past_its_window()
@@ -239,7 +321,7 @@ private slots:
         bool cancelou = false;
         QObject::connect(&trabalho, &QDialog::rejected, &trabalho, [&cancelou] { cancelou = true; });
         QObject::connect(cancelar, &QPushButton::clicked, &trabalho, [&cancelou] { cancelou = true; });
-        HeldKeys::Closing::setJob(&trabalho);
+        HeldKeys::Job emTrabalho(&trabalho);
 
         const auto teclas = [](QWidget *w, const QString &texto) {
             for (const QChar c : texto) {
@@ -247,6 +329,8 @@ private slots:
                     Tecla_Pela_Janela(w, Qt::Key_Return);
                 else if (c == u'\x1b')
                     Tecla_Pela_Janela(w, Qt::Key_Escape);
+                else if (c == u'\x03')
+                    Tecla_Pela_Janela(w, Qt::Key_C, Qt::AltModifier);
                 else
                     Digita_Pela_Janela(w, QString(c));
             }
@@ -295,7 +379,7 @@ private slots:
         ModalDialog::exec(&trabalho);
         QVERIFY(!QTest::currentTestFailed());
         QTRY_COMPARE_WITH_TIMEOUT(j.campo->text(), campo, Espera_Maxima_ms);
-        QCOMPARE(enter, aoFechar.count(u'\r'));
+        QCOMPARE(enter, aoFechar.count(u'\r') + naJanela.count(u'\r'));
         QCOMPARE(cancelou, cancelada);
         QCOMPARE(dialogos.mostrados.size(), pergunta == u"-" ? 2 : 3);
     }

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <functional>
@@ -36,6 +37,22 @@ class tst_Atalhos_Campos : public Teste_Janela_Principal
     }
 
     frmDadRepre *abreFicha03() { return qobject_cast<frmDadRepre *>(abreFicha(QStringLiteral("03"))); }
+
+    // A record list's new row being typed (Incluir clicked), the focus given
+    // by a click to its field of that name.
+    QLineEdit *campoDeRegistroNovo(const QString &ficha, const char *nome)
+    {
+        auto *lista = qobject_cast<frmListaRegistros *>(abreFicha(ficha));
+        if (!lista)
+            return nullptr;
+        Clique_Pela_Janela(lista->cmdIncluir);
+        auto *campo = lista->findChild<QLineEdit *>(QString::fromLatin1(nome));
+        if (!campo || !QTest::qWaitFor([campo] { return campo->isEnabled(); }, Espera_Maxima_ms))
+            return nullptr;
+        Clique_Pela_Janela(campo);
+        return QTest::qWaitFor([campo] { return QApplication::focusWidget() == campo; }, Espera_Maxima_ms) ? campo
+                                                                                                           : nullptr;
+    }
 
 private slots:
     void initTestCase() { Registro_Programa::Registra(); }
@@ -147,17 +164,11 @@ private slots:
     // field selects the field's text, as the field's own menu says.
     void ctrl_a_where_abrir_is_off_selects_the_fields_text()
     {
-        auto *lista = qobject_cast<frmListaRegistros *>(abreFicha(QStringLiteral("60")));
-        QVERIFY(lista);
-        Clique_Pela_Janela(lista->cmdIncluir);
-        QTRY_COMPARE_WITH_TIMEOUT(VarPublica::Modo_Lista_SO, QString("INCLUIR"), Espera_Maxima_ms);
-        QVERIFY(!janela->mnuAbrir_Decla->isEnabled());
         // The partner's name, free text.
-        auto *campo = lista->findChild<QLineEdit *>(QStringLiteral("TDBTNo_PF_PJ"));
+        QLineEdit *campo = campoDeRegistroNovo(QStringLiteral("60"), "TDBTNo_PF_PJ");
         QVERIFY(campo);
-        QTRY_VERIFY_WITH_TIMEOUT(campo->isEnabled(), Espera_Maxima_ms);
-        Clique_Pela_Janela(campo);
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), campo, Espera_Maxima_ms);
+        QCOMPARE(VarPublica::Modo_Lista_SO, QString("INCLUIR"));
+        QVERIFY(!janela->mnuAbrir_Decla->isEnabled());
         Digita_Pela_Janela(janela.get(), "ABC");
         Tecla_Pela_Janela(janela.get(), Qt::Key_Home);
         QSignalSpy abrir(janela->mnuAbrir_Decla, &QAction::triggered);
@@ -166,6 +177,26 @@ private slots:
         QVERIFY(!campo->text().isEmpty());
         QCOMPARE(QApplication::focusWidget(), campo);
         QCOMPARE(abrir.count(), 0);
+        QVERIFY(dialogos.isEmpty());
+    }
+
+    // Where the menus are off (a record list's row being typed) a menu's
+    // letter opens nothing and takes no key: after Alt+D the digit typed
+    // goes into the field, and so does one typed after Escape.
+    void a_menus_letter_where_the_menus_are_off_leaves_the_keys_in_the_field()
+    {
+        // The paying source's CNPJ.
+        QLineEdit *campo = campoDeRegistroNovo(QStringLiteral("57"), "TDBMNu_CNPJ");
+        QVERIFY(campo);
+        QVERIFY(!janela->mnuDeclaracao->menuAction()->isEnabled());
+        Digita_Pela_Janela(janela.get(), "1");
+        Tecla_Pela_Janela(janela.get(), Qt::Key_D, Qt::AltModifier);
+        Digita_Pela_Janela(janela.get(), "2");
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Escape);
+        Digita_Pela_Janela(janela.get(), "3");
+        QCOMPARE(QApplication::focusWidget(), campo);
+        QCOMPARE(campo->text().remove(QRegularExpression(QStringLiteral("\\D"))), QStringLiteral("123"));
+        QVERIFY(!QApplication::activePopupWidget());
         QVERIFY(dialogos.isEmpty());
     }
 

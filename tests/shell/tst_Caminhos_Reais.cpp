@@ -17,6 +17,8 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "import/widgets/frmImportar.h"
+#include "platform/MessageBoxResponder.h"
+#include "platform/ModalDialog.h"
 #include "platform/PrintOutput.h"
 #include "platform/PrintSurface.h"
 #include "platform/Printers.h"
@@ -32,6 +34,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
@@ -272,6 +275,66 @@ private slots:
                                         QStringLiteral("Cópias de segurança/11222333/") + Nome + QStringLiteral(".DBK"),
                                         QStringLiteral("Impressões/declaração.pdf"), QStringLiteral("KOVA2011.ini")})
             QVERIFY2(escritos.contains(esperado), qPrintable(escritos.join(u'|')));
+    }
+
+    // An Enter typed at once as the import's Ok is pressed, read once the
+    // import asks whether its file replaces the stored declaration: it
+    // answers nothing (the question stays up), and the declaration is
+    // replaced only by a Yes pressed on the question.
+    void an_enter_typed_as_the_import_starts_answers_none_of_its_questions_data()
+    {
+        QTest::addColumn<int>("resposta");   // pressed on the question
+        QTest::newRow("No pressed") << int(QMessageBox::No);
+        QTest::newRow("Yes pressed") << int(QMessageBox::Yes);
+    }
+
+    void an_enter_typed_as_the_import_starts_answers_none_of_its_questions()
+    {
+        QFETCH(int, resposta);
+        Declaracao_Maxima_Bm::Carrega_Dicionario();
+        Declaracao_Maxima_Bm::Dimensoes tamanhos;
+        tamanhos.linhas = tamanhos.estabelecimentos = tamanhos.operacoes = tamanhos.contrapartes = 1;
+        tamanhos.empresas = tamanhos.participantes = 1;
+        const int chave = Declaracao_Valida::Cria(tamanhos);
+        QVERIFY(chave > 0);
+        User_Types_Public::Limpa_Declaracao_Corrente();
+        Painel_Local painel;
+        QVERIFY(F_GravarDeclaracao::GravarDisqueteQTA(chave, painel));
+        const QString pastaDeclaracao = Pasta() + QStringLiteral("/Declaracoes Gravadas/") + Nome;
+
+        caixas.reset();
+        MessageBoxResponder::instala();
+        frmImportar importar;
+        importar.Muda_Pasta(pastaDeclaracao);
+        importar.Text1->setText(Nome + QStringLiteral(".dec"));
+        QStringList perguntas;
+        dialogos->responde([&](QDialog *d) {
+            d->show();
+            if (ESPERA_REGISTRADA(d->isActiveWindow()))
+                Le_De_Uma_Vez({{importar.cmdOk}, {d, Qt::Key_Return}});
+            ESPERA_REGISTRADA(importar.cmdCancelar->isEnabled());
+            d->reject();
+            return d->result();
+        });
+        dialogos->responde([&](QDialog *d) {
+            d->show();
+            auto *caixa = static_cast<QMessageBox *>(d);
+            if (ESPERA_REGISTRADA(d->isActiveWindow())) {
+                QCoreApplication::processEvents();
+                if (d->isVisible())
+                    perguntas << caixa->text();
+            }
+            caixa->button(QMessageBox::StandardButton(resposta))->click();
+            return d->result();
+        });
+        ModalDialog::exec(&importar);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(perguntas.size(), 1);
+        QVERIFY2(perguntas[0].startsWith(QStringLiteral("901100")), qPrintable(perguntas[0]));
+        QCOMPARE(Declaracoes(), 1);
+        QSqlQuery q(Banco::db());
+        QVERIFY(q.exec(QStringLiteral("SELECT In_Declaracao FROM DECLARACAO")) && q.next());
+        QCOMPARE(q.value(0).toInt() == chave, resposta == int(QMessageBox::No));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "declaration/Dialogos_Declaracao.h"
 #include "declaration/frmAbrir_Decla.h"
+#include "declaration/frmNova.h"
 #include "declaration/frmConfirma_Exclusao.h"
 #include "declaration/frmExcluir_Decla.h"
 #include "declaration/Lista_Declaracoes.h"
@@ -29,6 +30,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
@@ -305,6 +307,62 @@ private slots:
         QCOMPARE(VarPublica::Pasta_Corrente, 0);
         QCOMPARE(VarPublica::Modo_Edicao, QString("Edicao"));
         QCOMPARE(janela->lblRazao->text(), QString(" Beta Industria Ltda"));
+    }
+
+    // Keys typed at once after a command's shortcut or its menu by keys, read
+    // once its dialog is up and before it is active: they reach the dialog
+    // where its focus starts, in order. Ctrl+A, Down and Enter open the
+    // second declaration of Abrir's list; Ctrl+N and "44044" are typed into
+    // Nova's CNPJ.
+    void keys_typed_as_a_commands_dialog_opens_reach_it_data()
+    {
+        QTest::addColumn<QList<int>>("teclas");   // a key, then its modifiers, pair after pair
+        const int digitos[] = {Qt::Key_4, 0, Qt::Key_4, 0, Qt::Key_0, 0, Qt::Key_4, 0, Qt::Key_4, 0};
+        QList<int> nova(std::begin(digitos), std::end(digitos));
+        QTest::newRow("Abrir by Ctrl+A") << QList<int>{Qt::Key_A, Qt::ControlModifier, Qt::Key_Down, 0, Qt::Key_Return, 0};
+        QTest::newRow("Nova by Ctrl+N") << QList<int>{Qt::Key_N, Qt::ControlModifier} + nova;
+    }
+
+    void keys_typed_as_a_commands_dialog_opens_reach_it()
+    {
+        QFETCH(QList<int>, teclas);
+        // Abrir lists Alfa and Beta; Nova is offered with none stored.
+        if (teclas[0] == Qt::Key_A)
+            abreAlfa();
+        Registro_Dialogos::Registra(QStringLiteral("frmNova"), [](QWidget *pai) -> QDialog * { return new frmNova(pai); });
+        const auto semNova = qScopeGuard([] { Registro_Dialogos::Registra(QStringLiteral("frmNova"), {}); });
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
+        QList<Entrada_Lida> lidas;
+        for (int i = 0; i + 1 < teclas.size(); i += 2) {
+            const int tecla = teclas[i];
+            const QString texto = tecla >= Qt::Key_0 && tecla <= Qt::Key_9 && !teclas[i + 1] ? QString(QChar(tecla)) : QString();
+            lidas << Entrada_Lida{janela.get(), tecla, texto, Qt::KeyboardModifiers(teclas[i + 1])};
+        }
+        int segunda = 0;
+        QString cnpj;
+        dialogos->responde([&](QDialog *d) {
+            if (auto *abrir = qobject_cast<frmAbrir_Decla *>(d))
+                segunda = abrir->lista->Chave(1);
+            if (auto *nova = qobject_cast<frmNova *>(d)) {
+                d->show();
+                if (ESPERA_REGISTRADA(d->isActiveWindow()) && ESPERA_REGISTRADA(nova->mskCNPJ->text().startsWith(u"44.044")))
+                    cnpj = nova->mskCNPJ->text();
+                d->reject();
+                return d->result();
+            }
+            return d->exec();
+        });
+        Le_De_Uma_Vez(lidas);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(dialogos->mostrados.size(), 1);
+        if (dialogos->mostrados[0] == u"frmAbrir_Decla") {
+            QVERIFY(segunda != 0);
+            QTRY_COMPARE_WITH_TIMEOUT(corrente(), segunda, Espera_Maxima_ms);
+        } else {
+            QCOMPARE(dialogos->mostrados[0], QStringLiteral("frmNova"));
+            QVERIFY2(cnpj.startsWith(u"44.044."), qPrintable(cnpj));
+        }
     }
 
     // Deleting another declaration brings the open one back; deleting the open

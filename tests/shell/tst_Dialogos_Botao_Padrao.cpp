@@ -39,6 +39,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
@@ -243,6 +244,82 @@ private slots:
         ModalDialog::exec(dialogo.get());
         QVERIFY(visto);
         QCOMPARE(padroes.join(u','), padrao);
+    }
+
+    // A dialog's list opened by a click, Escape pressed in it as the window
+    // system delivers it (the list closes on the key's shortcut override,
+    // before its press is read), tapped or held: the list closes, its row as
+    // it was, and the dialog stays with the focus on the list; a new Escape
+    // then closes the dialog.
+    void escape_in_an_open_list_closes_the_list_only_data()
+    {
+        QTest::addColumn<QString>("dialogo");
+        QTest::addColumn<bool>("segurado");
+        for (const char *dialogo : {"Importar", "Gravar Cópia", "Recuperar Cópia", "Imprimir Recibo"})
+            QTest::addRow("%s", dialogo) << QString::fromUtf8(dialogo) << false;
+        QTest::newRow("Importar, held") << "Importar" << true;
+    }
+
+    void escape_in_an_open_list_closes_the_list_only()
+    {
+        QFETCH(QString, dialogo);
+        QFETCH(bool, segurado);
+        ScriptedResponder respostas;
+        VarPublica::Modo_Recibo = QStringLiteral("Recibo");
+        std::unique_ptr<QDialog> d(dialogo == u"Imprimir Recibo" ? new frmImprimirRecibo(janela.get())
+                                                                  : Abre(dialogo).janela.release());
+        QVERIFY(Teclado_Dialogo::Ativa(d.get()));
+        auto *lista = d->findChild<QComboBox *>();
+        QVERIFY(lista && lista->isVisible() && lista->isEnabled());
+        const int linha = lista->currentIndex();
+        QVERIFY(Abre_Lista_Com_Clique(lista));
+        FAZ(Escape_Na_Lista_Aberta(segurado));
+        QVERIFY(!lista->view()->isVisible());
+        QVERIFY(d->isVisible());
+        QCOMPARE(lista->currentIndex(), linha);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), lista, Espera_Maxima_ms);
+        QVERIFY2(respostas.textos().isEmpty(), qPrintable(respostas.textos().join(u'|')));
+        Tecla_Pela_Janela(d.get(), Qt::Key_Escape);
+        QVERIFY(!d->isVisible());
+        QCOMPARE(d->result(), int(QDialog::Rejected));
+    }
+
+    // Ctrl+A in a dialog's text field, typed through the window, selects the
+    // field's text, which the next key typed replaces: no command of a
+    // dialog has the key.
+    void ctrl_a_in_a_dialogs_text_field_selects_its_text_data()
+    {
+        using Campo = std::function<QLineEdit *(QDialog *)>;
+        QTest::addColumn<Fabrica>("fabrica");
+        QTest::addColumn<Campo>("campo");
+        QTest::addColumn<QString>("digitado");
+        QTest::newRow("Nova, the CNPJ") << Fabrica([](QWidget *p, int) { return new frmNova(p); })
+                                        << Campo([](QDialog *d) { return static_cast<frmNova *>(d)->mskCNPJ; })
+                                        << "11222333";
+        QTest::newRow("Importar, the file name")
+            << Fabrica([](QWidget *p, int) { return new frmImportar(p); })
+            << Campo([](QDialog *d) { return static_cast<frmImportar *>(d)->Text1; }) << "nenhum.dec";
+    }
+
+    void ctrl_a_in_a_dialogs_text_field_selects_its_text()
+    {
+        QFETCH(Fabrica, fabrica);
+        QFETCH(std::function<QLineEdit *(QDialog *)>, campo);
+        QFETCH(QString, digitado);
+        std::unique_ptr<QDialog> d(fabrica(janela.get(), 0));
+        QVERIFY(Teclado_Dialogo::Ativa(d.get()));
+        QLineEdit *c = campo(d.get());
+        Clique_Pela_Janela(c);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), c, Espera_Maxima_ms);
+        Digita_Pela_Janela(d.get(), digitado);
+        Tecla_Pela_Janela(d.get(), Qt::Key_Home);
+        QVERIFY(!c->hasSelectedText());
+        Tecla_Pela_Janela(d.get(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(c->selectedText(), c->displayText());
+        QCOMPARE(QApplication::focusWidget(), c);
+        QVERIFY(d->isVisible());
+        Digita_Pela_Janela(d.get(), "9");
+        QCOMPARE(c->displayText().remove(QRegularExpression(QStringLiteral("[^0-9a-z]"))), QStringLiteral("9"));
     }
 
     void enter_presses_the_focused_button_else_the_windows_own_data()

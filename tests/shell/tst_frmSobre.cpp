@@ -91,7 +91,7 @@ private slots:
         sobre.open();
         sobre.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&sobre, Espera_Maxima_ms));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(sobre.cmdOk));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(sobre.cmdOk), Espera_Maxima_ms);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
         QCOMPARE(sobre.isVisible(), !fecha);
         if (fecha)

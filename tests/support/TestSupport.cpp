@@ -241,7 +241,34 @@ void Tecla_Pela_Janela(QWidget *w, int tecla, Qt::KeyboardModifiers modificadore
     QTest::keyClick(w->window()->windowHandle(), Qt::Key(tecla), modificadores);
 }
 
+void Escape_Na_Lista_Aberta(bool segurado)
+{
+    using Sync = QWindowSystemInterface::SynchronousDelivery;
+    QWidget *lista = QApplication::activePopupWidget();
+    QWidget *sob = lista && lista->parentWidget() ? lista->parentWidget()->window() : nullptr;
+    QVERIFY(lista && sob);
+    QWindow *janelaSob = sob->windowHandle();
+    // Times of their own, which no key the test typed through Qt's clock shares.
+    const auto tecla = [](QWindow *janela, ulong instante, QEvent::Type tipo, bool repeticao) {
+        QWindowSystemInterface::handleKeyEvent<Sync>(janela, (1ul << 30) + instante, tipo, Qt::Key_Escape, Qt::NoModifier,
+                                                     QStringLiteral("\x1b"), repeticao);
+    };
+    tecla(lista->windowHandle(), 1000, QEvent::KeyPress, false);
+    if (segurado) {
+        for (const auto &[instante, marcada] : {std::pair<ulong, bool>{1500, true}, {1530, false}}) {
+            tecla(janelaSob, instante, QEvent::KeyRelease, marcada);
+            tecla(janelaSob, instante, QEvent::KeyPress, marcada);
+        }
+    }
+    tecla(segurado ? janelaSob : lista->windowHandle(), 1560, QEvent::KeyRelease, false);
+}
+
 void Le_De_Uma_Vez(const QList<Entrada_Lida> &entradas)
+{
+    Le_De_Uma_Vez(entradas, {});
+}
+
+void Le_De_Uma_Vez(const QList<Entrada_Lida> &entradas, const std::function<void()> &antes)
 {
     using Async = QWindowSystemInterface::AsynchronousDelivery;
     for (const Entrada_Lida &e : entradas) {
@@ -259,6 +286,8 @@ void Le_De_Uma_Vez(const QList<Entrada_Lida> &entradas)
         for (const QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease})
             QWindowSystemInterface::handleKeyEvent<Async>(window, tipo, e.tecla, e.modificadores, e.texto);
     }
+    if (antes)
+        antes();
     QWindowSystemInterface::flushWindowSystemEvents();
 }
 

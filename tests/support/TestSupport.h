@@ -148,6 +148,11 @@ void Clique_Pela_Janela(QWidget *w, QPoint ponto = QPoint(), Qt::MouseButton bot
 void Digita_Pela_Janela(QWidget *w, const QString &texto);
 void Tecla_Pela_Janela(QWidget *w, int tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
 
+// Escape pressed in the open list (a popup) as the window system delivers it, its shortcut override first; tapped,
+// or held: its repeats, as X11 sends them, a release and a press of one time each (one marked a repeat, one not,
+// as Qt does not always mark them), reach the window under the list, and so does its release.
+void Escape_Na_Lista_Aberta(bool segurado);
+
 // What the user does at once, read by the program in one batch, as a busy machine reads it: a key pressed and let
 // go (a letter or digit typed as its text), or a click at a point, each in the widget's window. Nothing reaches its
 // window before all are read; then each does in turn, what the first does (a window it closes) before the next.
@@ -160,6 +165,8 @@ struct Entrada_Lida
     QPoint ponto = {};             // in w
 };
 void Le_De_Uma_Vez(const QList<Entrada_Lida> &entradas);
+// The same, with what the program does before it reads them (a dialog it shows over their window).
+void Le_De_Uma_Vez(const QList<Entrada_Lida> &entradas, const std::function<void()> &antes);
 
 // While it lives, the keyboard interval (the longest pause between two keys
 // of one search in a list) is the one given; the interval before is put back

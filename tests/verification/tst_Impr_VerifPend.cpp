@@ -519,6 +519,28 @@ private slots:
         QVERIFY(QFile::exists(arquivoPdf));
     }
 
+    // The file's name given, Return typed twice as the file's dialog closes:
+    // the first accepts it, the second is read by the print's window once the
+    // dialog is gone, and presses nothing there: the file is written.
+    void return_return_as_the_file_dialog_closes_writes_the_file()
+    {
+        Abre_Declaracao();
+        Grava_Lista_Curta();
+        Sem_Impressora();
+        Printers::setFileChooser([this] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == u"frmImprimir" && w->isVisible())
+                    Tecla_Pela_Janela(w, Qt::Key_Return);
+            return arquivoPdf;
+        });
+        DialogosRoteirizados dialogos;
+        dialogos.responde([](QDialog *janela) { return janela->exec(); });
+        VarPublica::Tipo_Relatorio = 1;
+        Registro_Dialogos::Mostra_Modal(QStringLiteral("frmImprimir"), nullptr);
+        QCOMPARE(VarPublica::Impressao_Cancelada, 0);
+        QVERIFY(QFile::exists(arquivoPdf));
+    }
+
     // Cancelar pressed while the file is being chosen: the list stops at its
     // next test of the flag and nothing is written.
     void cancel_in_the_report_window_leaves_no_file()

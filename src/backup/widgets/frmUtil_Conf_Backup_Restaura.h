@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/Janela_Progresso.h"
+#include "platform/HeldKeys.h"
 
 #include <QDialog>
 
@@ -50,4 +51,7 @@ private:
 
     Execucao execucao;
     bool emExecucao = false;
+    // Escape, Alt+C and a click press Cancelar; what else is typed goes on
+    // to the window under it once the run is over.
+    HeldKeys::Job trabalho{this};
 };

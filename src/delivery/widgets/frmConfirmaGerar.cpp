@@ -8,6 +8,7 @@
 #include "foundation/widgets/Formularios_Janela.h"
 #include "platform/BusyCursor.h"
 #include "platform/HelpViewer.h"
+#include "platform/HeldKeys.h"
 #include "platform/ModalDialog.h"
 #include "platform/RuntimeError.h"
 #include "shell/Geral_Janela.h"
@@ -255,6 +256,9 @@ void frmConfirmaGerar::Verifica_Declaracao()
 {
     FraPendencias->show();
     std::optional<BusyCursor> ocupado(std::in_place);
+    // What is typed while the declaration is verified never answers what the
+    // dialog then offers.
+    std::optional<HeldKeys::Job> trabalho(std::in_place, this);
     Mostra_Controles(false);
     const int chave = Chave_Corrente();
     const Carga carga = Carrega_Declaracao(chave);
@@ -267,6 +271,7 @@ void frmConfirmaGerar::Verifica_Declaracao()
         VarPublica::Qtd_Avisos = 0;
         resultado = F_VerificarPendencia::Verifica_Pendencias(*this);
     }
+    trabalho.reset();
     ocupado.reset();
     // Deleted since the list was shown: said once, and the next one follows.
     if (carga == Carga::Inexistente || resultado == F_VerificarPendencia::Declaracao_Inexistente) {
@@ -308,9 +313,13 @@ void frmConfirmaGerar::cmdGravar_Click()
 {
     panBotoes->setEnabled(false);
     panBotoes->hide();
-    Cede_Vez();
-    F_GravarDeclaracao::Gravacao_Cancelada = false;
-    F_GravarDeclaracao::GravarDisqueteQTA(Chave_Corrente(), *this);
+    {
+        // Nor what is typed while it is written.
+        HeldKeys::Job trabalho(this);
+        Cede_Vez();
+        F_GravarDeclaracao::Gravacao_Cancelada = false;
+        F_GravarDeclaracao::GravarDisqueteQTA(Chave_Corrente(), *this);
+    }
     panBotoes->show();
     panBotoes->setEnabled(true);
     // The place could not be used: the same declaration waits for another one.

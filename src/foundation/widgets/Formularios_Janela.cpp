@@ -796,7 +796,21 @@ void Ajusta_Altura_Cabecalho(QTableView *grade, int minima)
 }
 
 namespace {
-constexpr const char *Propriedade_Largura_Colunas = "Formularios_Largura_Colunas";
+// The width a grid's columns need, kept with the grid.
+class Necessidade_Colunas : public QObject
+{
+public:
+    Necessidade_Colunas(QAbstractItemView *grade, int largura) : QObject(grade), largura(largura) {}
+    int largura;
+};
+
+Necessidade_Colunas *Necessidade_De(const QAbstractItemView *grade)
+{
+    for (QObject *filho : grade->children())
+        if (auto *necessidade = dynamic_cast<Necessidade_Colunas *>(filho))
+            return necessidade;
+    return nullptr;
+}
 }
 
 void Define_Largura_Colunas(QAbstractItemView *grade, const QList<Coluna_Encaixe> &colunas)
@@ -804,7 +818,16 @@ void Define_Largura_Colunas(QAbstractItemView *grade, const QList<Coluna_Encaixe
     int largura = 2 * grade->frameWidth() + grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grade);
     for (const Coluna_Encaixe &c : colunas)
         largura += c.pisoMinimo;
-    grade->setProperty(Propriedade_Largura_Colunas, largura);
+    if (Necessidade_Colunas *necessidade = Necessidade_De(grade))
+        necessidade->largura = largura;
+    else
+        new Necessidade_Colunas(grade, largura);
+}
+
+std::optional<int> Largura_Colunas(const QAbstractItemView *grade)
+{
+    const Necessidade_Colunas *necessidade = grade ? Necessidade_De(grade) : nullptr;
+    return necessidade ? std::optional<int>(necessidade->largura) : std::nullopt;
 }
 
 int Largura_Necessaria(const QWidget *formulario)
@@ -813,12 +836,12 @@ int Largura_Necessaria(const QWidget *formulario)
         return 0;
     int largura = formulario->minimumSizeHint().expandedTo(formulario->minimumSize()).width();
     for (const QAbstractItemView *grade : formulario->findChildren<QAbstractItemView *>()) {
-        const QVariant colunas = grade->property(Propriedade_Largura_Colunas);
-        if (!colunas.isValid() || !grade->isVisibleTo(formulario))
+        const std::optional<int> colunas = Largura_Colunas(grade);
+        if (!colunas || !grade->isVisibleTo(formulario))
             continue;
         // The least the form's layout gives the grid, as it measures it.
         const int minima = grade->minimumWidth() > 0 ? grade->minimumWidth() : grade->minimumSizeHint().width();
-        largura += std::max(0, colunas.toInt() - minima);
+        largura += std::max(0, *colunas - minima);
     }
     return largura;
 }

@@ -275,6 +275,8 @@ void Ajusta_Altura_Cabecalho(QTableView *grade, int minima);
 // its own least. The main window leaves the open sheet's form that much
 // where it can.
 void Define_Largura_Colunas(QAbstractItemView *grade, const QList<Coluna_Encaixe> &colunas);
+// The width the grid told; none where it told none.
+std::optional<int> Largura_Colunas(const QAbstractItemView *grade);
 int Largura_Necessaria(const QWidget *formulario);
 
 // The size a list of pendencies opens with (the verification's, the

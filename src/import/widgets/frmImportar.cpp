@@ -12,6 +12,7 @@
 #include "import/F_ImportarDeclaracao.h"
 #include "platform/BusyCursor.h"
 #include "platform/ChoiceBox.h"
+#include "platform/HeldKeys.h"
 #include "platform/HelpViewer.h"
 #include "platform/KeyCodes.h"
 #include "platform/MessageService.h"
@@ -272,6 +273,9 @@ void frmImportar::Importa()
     };
     {
         BusyCursor ampulheta;
+        // The dialog is at work: what is typed meanwhile answers none of the
+        // import's questions and notices.
+        HeldKeys::Job trabalho(this);
         // A typed name finds its file of the folder whatever the case it was typed in.
         F_ImportarDeclaracao::LerDisquete(QDir::isAbsolutePath(nome) ? nome : ProgramFiles::localiza(pasta, nome));
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/BusyCursor.h"
+#include "platform/HeldKeys.h"
 
 #include <QDialog>
 
@@ -39,4 +40,6 @@ private:
     // values are copied.
     int m_coluna = 0;
     BusyCursor m_ocupado;
+    // What is typed meanwhile goes on to the user's cell.
+    HeldKeys::Job m_trabalho{this};
 };

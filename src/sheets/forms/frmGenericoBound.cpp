@@ -373,7 +373,10 @@ void Grade_Bound::keyPressEvent(QKeyEvent *evento)
         Cancela_Edicao_Adiada();
         const int codigo = Codigo(atual.column());
         const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
-        if (enter && (codigo == -2 || codigo == -3)) {
+        // Alt+Down opens a list cell's list as it opens a closed list; the
+        // grid would move on to the next row.
+        const bool abreLista = enter || (tecla == Qt::Key_Down && evento->modifiers() & Qt::AltModifier);
+        if (abreLista && (codigo == -2 || codigo == -3)) {
             QAbstractItemView::edit(atual);
             if (auto *lista = qobject_cast<QComboBox *>(Editor()))
                 lista->showPopup();

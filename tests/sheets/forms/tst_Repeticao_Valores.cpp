@@ -1,7 +1,9 @@
 // "Repetir Valores": what the copy takes from the source sheet's table and
 // what it leaves, by field name whatever the order of the columns, all or
 // nothing; and the command as the user runs it from a sheet form.
+#include "DialogosRoteirizados.h"
 #include "Grade_Teste.h"
+#include "platform/MessageBoxResponder.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 #include "platform/TransactionScope.h"
@@ -13,6 +15,7 @@
 #include "shell/Tree_View.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 
 using namespace Grade_Teste;
@@ -487,6 +490,54 @@ private slots:
         Digita(g, "7");
         Tecla(g, Qt::Key_Return);
         QCOMPARE(Mostrado(g, linha, 3), QString("7,00"));
+    }
+
+    // Yes pressed in the real question, "7" typed at once, as the question
+    // closes or at the window that shows the copy at work, and "3" once the
+    // sheet is back: the user's cell stores 73. The window at work takes
+    // nothing typed.
+    void a_key_typed_as_the_copy_runs_reaches_the_users_cell_data()
+    {
+        QTest::addColumn<bool>("naJanela");   // typed at the window at work, not as the question closed
+        QTest::newRow("as the question closes") << false;
+        QTest::newRow("at the window at work") << true;
+    }
+
+    void a_key_typed_as_the_copy_runs_reaches_the_users_cell()
+    {
+        QFETCH(bool, naJanela);
+        Abre_Declaracao({}, {Resultado, Resultado_Criterios});
+        auto f = Abre<frmGenericoUmaColuna>(QStringLiteral("07A"));
+        QVERIFY(f);
+        f->TDBGrid1->posiciona(0, 3);
+        for (int i = 0; i < 4; ++i)
+            Tecla(f->TDBGrid1, Qt::Key_Down);
+        const int linha = f->TDBGrid1->linha();
+        respostas.reset();
+        MessageBoxResponder::instala();
+
+        DialogosRoteirizados dialogos;
+        dialogos.responde([&](QDialog *d) {
+            d->show();
+            ESPERA_REGISTRADA(d->isActiveWindow());
+            static_cast<QMessageBox *>(d)->button(QMessageBox::Yes)->click();
+            if (!naJanela)
+                Digita_Pela_Janela(d, "7");
+            return d->result();
+        });
+        dialogos.responde([&](QDialog *d) {
+            d->show();
+            if (naJanela && ESPERA_REGISTRADA(d->isActiveWindow()))
+                Digita_Pela_Janela(d, "7");
+            return d->exec();
+        });
+        QTest::mouseClick(f->Cmd1, Qt::LeftButton);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(dialogos.mostrados.size(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(f->TDBGrid1->editorAtivo(), Espera_Maxima_ms);
+        Digita(f->TDBGrid1, "3");
+        Tecla(f->TDBGrid1, Qt::Key_Return);
+        QCOMPARE(Mostrado(f->TDBGrid1, linha, 3), QString("73,00"));
     }
 
     // A failure during the copy is told, the target stays as it was and the

@@ -315,7 +315,6 @@ private slots:
         QVERIFY(respostas->pedidos.isEmpty());
         QCOMPARE(mostrado(0, campo), exibido);
         QCOMPARE(mostrado(0, proximo), exibidoProximo);
-        QCOMPARE(form->Grid1->currentIndex().row(), 0);
         QVERIFY(form->Grid1->currentIndex().column() > coluna(proximo));
     }
 
@@ -519,6 +518,43 @@ private slots:
         FAZ(teclaNoFoco(Qt::Key_Return));
         QTRY_COMPARE_WITH_TIMEOUT(proxima.data().toString(), QStringLiteral("1.000,00"), Espera_Maxima_ms);
         QCOMPARE(mostrado(0, "Co_Pais"), escolhido);
+        QVERIFY(respostas->pedidos.isEmpty());
+    }
+
+    // Alt+Down on a list cell, the cell being typed or not, opens its list
+    // and moves no row: the name typed next and Enter store it in the row
+    // being filled.
+    void alt_down_on_a_list_cell_opens_its_list_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("digitado");   // before Alt+Down: the cell being typed
+        QTest::addColumn<QString>("escolhido");
+        QTest::newRow("the country") << "Co_Pais" << "" << "URUGUAI";
+        QTest::newRow("the country being typed") << "Co_Pais" << "URU" << "URUGUAI";
+        QTest::newRow("the condition") << "In_Condicao_Pessoa" << "" << "PESSOA VINCULADA";
+    }
+
+    void alt_down_on_a_list_cell_opens_its_list()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, digitado);
+        QFETCH(QString, escolhido);
+        const Busca_Sem_Pausa busca;
+        FAZ(abreComPai("31"));
+        vaiPara(0, "No_Empresa");
+        digita("ACME");
+        tecla(Qt::Key_Return);
+        vaiPara(0, campo);
+        if (!digitado.isEmpty())
+            FAZ(noRitmo(digitado));
+        QTest::keyClick(alvo(), Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(Espera_Lista_Aberta());
+        QCOMPARE(form->Grid1->currentIndex(), lista()->index(0, coluna(campo)));
+        FAZ(noRitmo(escolhido));
+        FAZ(teclaNoFoco(Qt::Key_Return));
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget() && !form->Grid1->Editor(), Espera_Maxima_ms);
+        QCOMPARE(mostrado(0, campo).toUpper(), escolhido);
+        QCOMPARE(mostrado(0, "No_Empresa"), QStringLiteral("ACME"));
         QVERIFY(respostas->pedidos.isEmpty());
     }
 

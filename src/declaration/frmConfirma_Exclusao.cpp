@@ -4,8 +4,10 @@
 #include "foundation/Formularios.h"
 #include "foundation/VarPublica.h"
 #include "foundation/widgets/Formularios_Janela.h"
+#include "platform/HeldKeys.h"
 #include "shell/Geral_Janela.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -143,6 +145,18 @@ bool frmConfirma_Exclusao::Exclui(int i)
     return false;
 }
 
+// The dialog is at work while it deletes, its buttons off: a key typed
+// meanwhile (a second Enter, a held Enter's repeats) is read before the next
+// question is on, and goes on with the keys typed as the dialog closes; it
+// never answers that question, nor a notice of the deletion.
+bool frmConfirma_Exclusao::Exclui_Em_Trabalho(int i)
+{
+    HeldKeys::Job trabalho(this);
+    // "Aguarde..." shown.
+    QCoreApplication::processEvents();
+    return Exclui(i);
+}
+
 void frmConfirma_Exclusao::cmdsim_Click(int painel)
 {
     if (indice >= declaracoes.size())
@@ -156,7 +170,7 @@ void frmConfirma_Exclusao::cmdsim_Click(int painel)
     lblEliminar->setText(QStringLiteral("Aguarde..."));
     Mostra_Identificacao(indice);
 
-    if (!Exclui(indice)) {
+    if (!Exclui_Em_Trabalho(indice)) {
         reject();
         return;
     }
@@ -196,7 +210,7 @@ void frmConfirma_Exclusao::cmdTodas_Click()
     for (; indice < declaracoes.size(); ++indice) {
         Mostra_Identificacao(indice);
         ProgressBar1->setValue(50);
-        if (!Exclui(indice)) {
+        if (!Exclui_Em_Trabalho(indice)) {
             falhou = true;
             break;
         }

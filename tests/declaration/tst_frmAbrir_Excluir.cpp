@@ -317,6 +317,39 @@ private slots:
             QVERIFY2(Armazenada(chaves[linha]) != excluidas.contains(linha), qPrintable(Nomes[linha]));
     }
 
+    // Two declarations chosen, "&Sim" pressed on the first and an Enter typed
+    // while it is deleted (read after the click, as a busy machine reads
+    // them): the Enter never answers the question about the second, which is
+    // still asked and kept. It goes on to the delete dialog as the question
+    // closes, where, "&Ok" being off, it presses "&Cancelar".
+    void a_key_typed_while_a_declaration_is_deleted_answers_no_question()
+    {
+        using namespace Teclado_Dialogo;
+        frmExcluir_Decla excluir;
+        QVERIFY(Ativa(&excluir));
+        Seleciona(excluir, {0, 1});
+        QString perguntada;
+        dialogos->responde([&](QDialog *d) {
+            auto *c = qobject_cast<frmConfirma_Exclusao *>(d);
+            if (!Ativa(d))
+                return int(QDialog::Rejected);
+            Le_De_Uma_Vez({{c->cmdsim[1]}, {d, Qt::Key_Return}});
+            if (d->isVisible() && c->cmdNao[1]->isEnabled()) {
+                perguntada = c->lblNome->text();
+                c->cmdNao[1]->click();
+            }
+            return d->result();
+        });
+        FAZ(excluir.cmdOk->click());
+
+        QCOMPARE(perguntada, Nomes[1]);
+        QVERIFY(!Armazenada(chaves[0]));
+        QVERIFY2(Armazenada(chaves[1]), "the Enter answered the second question");
+        QVERIFY(Armazenada(chaves[2]));
+        QTRY_VERIFY_WITH_TIMEOUT(!excluir.isVisible(), Espera_Maxima_ms);
+        QCOMPARE(excluir.result(), int(QDialog::Rejected));
+    }
+
     // A delete the database refuses is reported, ends the questions, and keeps
     // the declaration and the open record; those deleted before stay deleted.
     void a_refused_delete_is_reported_and_keeps_the_open_record()

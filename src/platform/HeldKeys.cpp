@@ -597,11 +597,13 @@ Job::Job(QWidget *window) : m_window(window)
 
 // A job that ends with its window still up (a dialog that ran it): the keys
 // typed meanwhile that the program has not read yet (the job read none) are
-// the job's too, not the window's once it takes keys again.
+// the job's too, not the window's once it takes keys again; those the window
+// system has sent but Qt has not yet taken in as well. Every such job reads
+// them here, before its window takes keys again.
 Job::~Job()
 {
     if (of(m_window) == this && m_window->isVisible())
-        QCoreApplication::processEvents();
+        Activation::runEventsSent(m_window);
     ends();
 }
 

@@ -44,6 +44,12 @@ frmConfirma_Exclusao::frmConfirma_Exclusao(const QList<Declaracao_Selecionada> &
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);
+    // Its place in the frame is kept while it is hidden: shown as a deletion
+    // starts, it asks the dialog, which keeps the size it opened with, for no
+    // more room, and the next question is laid out as the first.
+    QSizePolicy lugar = ProgressBar1->sizePolicy();
+    lugar.setRetainSizeWhenHidden(true);
+    ProgressBar1->setSizePolicy(lugar);
     ProgressBar1->hide();
     const auto valor = [this](const char *nome) {
         auto *l = new QLabel(fraDeclaracao);

@@ -320,8 +320,10 @@ private slots:
     // Two declarations chosen, "&Sim" pressed on the first and an Enter typed
     // while it is deleted (read after the click, as a busy machine reads
     // them): the Enter never answers the question about the second, which is
-    // still asked and kept. It goes on to the delete dialog as the question
-    // closes, where, "&Ok" being off, it presses "&Cancelar".
+    // still asked and kept, shown as the first was (the dialog's size and its
+    // buttons' place unchanged by the progress bar shown meanwhile). The Enter
+    // goes on to the delete dialog as the question closes, where, "&Ok" being
+    // off, it presses "&Cancelar".
     void a_key_typed_while_a_declaration_is_deleted_answers_no_question()
     {
         using namespace Teclado_Dialogo;
@@ -329,13 +331,20 @@ private slots:
         QVERIFY(Ativa(&excluir));
         Seleciona(excluir, {0, 1});
         QString perguntada;
+        QRect botoes, botoesDepois;
+        QSize tamanho, tamanhoDepois;
         dialogos->responde([&](QDialog *d) {
             auto *c = qobject_cast<frmConfirma_Exclusao *>(d);
             if (!Ativa(d))
                 return int(QDialog::Rejected);
+            botoes = c->panBotoes[1]->geometry();
+            tamanho = d->size();
             Le_De_Uma_Vez({{c->cmdsim[1]}, {d, Qt::Key_Return}});
             if (d->isVisible() && c->cmdNao[1]->isEnabled()) {
                 perguntada = c->lblNome->text();
+                d->layout()->activate();
+                botoesDepois = c->panBotoes[1]->geometry();
+                tamanhoDepois = d->size();
                 c->cmdNao[1]->click();
             }
             return d->result();
@@ -343,6 +352,8 @@ private slots:
         FAZ(excluir.cmdOk->click());
 
         QCOMPARE(perguntada, Nomes[1]);
+        QCOMPARE(tamanhoDepois, tamanho);
+        QCOMPARE(botoesDepois, botoes);
         QVERIFY(!Armazenada(chaves[0]));
         QVERIFY2(Armazenada(chaves[1]), "the Enter answered the second question");
         QVERIFY(Armazenada(chaves[2]));

@@ -26,7 +26,8 @@ class QWidget;
 //   closes never presses the print's Cancelar, nor answers a later notice.
 //   W still up as its work ends (a dialog that deletes, then asks again)
 //   reads every key typed until then, those the window system has sent and
-//   Qt not yet taken in included, before it takes keys again;
+//   Qt not yet taken in included, before it takes keys again; the key down
+//   as its work began (an Enter held) then goes nowhere until let go;
 // - W a modal dialog closed, its run going on (the command shows the
 //   declaration again): held, and passed on to the window under it as the run
 //   ends, in the order typed, where that window's focus then is (Closing);

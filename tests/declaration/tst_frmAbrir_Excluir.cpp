@@ -317,16 +317,26 @@ private slots:
             QVERIFY2(Armazenada(chaves[linha]) != excluidas.contains(linha), qPrintable(Nomes[linha]));
     }
 
-    // Two declarations chosen, "&Sim" pressed on the first and an Enter typed
-    // while it is deleted (read after the click, as a busy machine reads
-    // them): the Enter never answers the question about the second, which is
-    // still asked and kept, shown as the first was (the dialog's size and its
-    // buttons' place unchanged by the progress bar shown meanwhile). The Enter
-    // goes on to the delete dialog as the question closes, where, "&Ok" being
-    // off, it presses "&Cancelar".
-    void a_key_typed_while_a_declaration_is_deleted_answers_no_question()
+    // Two declarations chosen, "&Sim" pressed on the first, and Enter typed
+    // on: a second Enter typed while the first is deleted (read after the
+    // click, as a busy machine reads them), or the Enter that pressed "&Sim"
+    // held on, its repeats read once the next question is up. Neither answers
+    // the question about the second, which is still asked, shown as the first
+    // was (the dialog's size and its buttons' place unchanged by the progress
+    // bar shown meanwhile), and kept. The second Enter goes on to the delete
+    // dialog as the question closes, where, "&Ok" being off, it presses
+    // "&Cancelar"; the repeats go nowhere.
+    void enter_typed_on_while_a_declaration_is_deleted_answers_no_question_data()
+    {
+        QTest::addColumn<bool>("segurado");
+        QTest::newRow("a second Enter") << false;
+        QTest::newRow("the Enter held") << true;
+    }
+
+    void enter_typed_on_while_a_declaration_is_deleted_answers_no_question()
     {
         using namespace Teclado_Dialogo;
+        QFETCH(bool, segurado);
         frmExcluir_Decla excluir;
         QVERIFY(Ativa(&excluir));
         Seleciona(excluir, {0, 1});
@@ -339,7 +349,12 @@ private slots:
                 return int(QDialog::Rejected);
             botoes = c->panBotoes[1]->geometry();
             tamanho = d->size();
-            Le_De_Uma_Vez({{c->cmdsim[1]}, {d, Qt::Key_Return}});
+            if (segurado) {
+                c->cmdsim[1]->setFocus();
+                Tecla_Segurada(d, d, Qt::Key_Return, QStringLiteral("\r"));
+            } else {
+                Le_De_Uma_Vez({{c->cmdsim[1]}, {d, Qt::Key_Return}});
+            }
             if (d->isVisible() && c->cmdNao[1]->isEnabled()) {
                 perguntada = c->lblNome->text();
                 d->layout()->activate();
@@ -357,8 +372,13 @@ private slots:
         QVERIFY(!Armazenada(chaves[0]));
         QVERIFY2(Armazenada(chaves[1]), "the Enter answered the second question");
         QVERIFY(Armazenada(chaves[2]));
-        QTRY_VERIFY_WITH_TIMEOUT(!excluir.isVisible(), Espera_Maxima_ms);
-        QCOMPARE(excluir.result(), int(QDialog::Rejected));
+        if (segurado) {
+            QCoreApplication::processEvents();
+            QVERIFY(excluir.isVisible());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!excluir.isVisible(), Espera_Maxima_ms);
+            QCOMPARE(excluir.result(), int(QDialog::Rejected));
+        }
     }
 
     // A delete the database refuses is reported, ends the questions, and keeps

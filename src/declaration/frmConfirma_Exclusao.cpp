@@ -4,8 +4,10 @@
 #include "foundation/Formularios.h"
 #include "foundation/VarPublica.h"
 #include "foundation/widgets/Formularios_Janela.h"
+#include "platform/HeldKeys.h"
 #include "shell/Geral_Janela.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,6 +44,12 @@ frmConfirma_Exclusao::frmConfirma_Exclusao(const QList<Declaracao_Selecionada> &
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);
+    // Its place in the frame is kept while it is hidden: shown as a deletion
+    // starts, it asks the dialog, which keeps the size it opened with, for no
+    // more room, and the next question is laid out as the first.
+    QSizePolicy lugar = ProgressBar1->sizePolicy();
+    lugar.setRetainSizeWhenHidden(true);
+    ProgressBar1->setSizePolicy(lugar);
     ProgressBar1->hide();
     const auto valor = [this](const char *nome) {
         auto *l = new QLabel(fraDeclaracao);
@@ -143,6 +151,18 @@ bool frmConfirma_Exclusao::Exclui(int i)
     return false;
 }
 
+// The dialog is at work while it deletes, its buttons off: a key typed
+// meanwhile (a second Enter, a held Enter's repeats) is read before the next
+// question is on, and goes on with the keys typed as the dialog closes; it
+// never answers that question, nor a notice of the deletion.
+bool frmConfirma_Exclusao::Exclui_Em_Trabalho(int i)
+{
+    HeldKeys::Job trabalho(this);
+    // "Aguarde..." shown.
+    QCoreApplication::processEvents();
+    return Exclui(i);
+}
+
 void frmConfirma_Exclusao::cmdsim_Click(int painel)
 {
     if (indice >= declaracoes.size())
@@ -156,7 +176,7 @@ void frmConfirma_Exclusao::cmdsim_Click(int painel)
     lblEliminar->setText(QStringLiteral("Aguarde..."));
     Mostra_Identificacao(indice);
 
-    if (!Exclui(indice)) {
+    if (!Exclui_Em_Trabalho(indice)) {
         reject();
         return;
     }
@@ -196,7 +216,7 @@ void frmConfirma_Exclusao::cmdTodas_Click()
     for (; indice < declaracoes.size(); ++indice) {
         Mostra_Identificacao(indice);
         ProgressBar1->setValue(50);
-        if (!Exclui(indice)) {
+        if (!Exclui_Em_Trabalho(indice)) {
             falhou = true;
             break;
         }

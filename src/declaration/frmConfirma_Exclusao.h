@@ -57,6 +57,7 @@ private:
     void Form_Load();
     void Mostra_Identificacao(int i);
     bool Exclui(int i);
+    bool Exclui_Em_Trabalho(int i);
     bool Trata_Tecla(QWidget *foco, QKeyEvent *evento);
 
     QList<Declaracao_Selecionada> declaracoes;

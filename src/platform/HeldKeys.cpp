@@ -149,6 +149,16 @@ public:
             m_inRuns.remove(dialog);
     }
 
+    // A window at work takes keys again, its work over (a dialog that deleted
+    // and asks again): the key last pressed in it before its work (the Enter
+    // that pressed "&Sim"), held on, is the work's, as a closing window's is
+    // its own: its repeats answer nothing the window asks next.
+    void workEnds(const QWindow *window)
+    {
+        if (window && m_down.window == window)
+            m_down.closed = true;
+    }
+
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
@@ -242,7 +252,8 @@ private:
             return false;
         const bool same = key->key() == m_down.key;
         if (key->type() == QEvent::KeyRelease) {
-            if (same)
+            // As it reaches a window: the same release reaches widgets after.
+            if (same && qobject_cast<const QWindow *>(object))
                 m_down.released = key->timestamp();
             return same && m_down.closed;
         }
@@ -302,7 +313,7 @@ private:
         int key = 0;
         quint64 timestamp = 0;
         quint64 released = 0;
-        // That window closed while the key was down.
+        // That window closed, or its work ended, while the key was down.
         bool closed = false;
     } m_down;
 };
@@ -597,11 +608,16 @@ Job::Job(QWidget *window) : m_window(window)
 
 // A job that ends with its window still up (a dialog that ran it): the keys
 // typed meanwhile that the program has not read yet (the job read none) are
-// the job's too, not the window's once it takes keys again.
+// the job's too, not the window's once it takes keys again; those the window
+// system has sent but Qt has not yet taken in as well. Every such job reads
+// them here, before its window takes keys again.
 Job::~Job()
 {
-    if (of(m_window) == this && m_window->isVisible())
-        QCoreApplication::processEvents();
+    if (of(m_window) == this && m_window->isVisible()) {
+        Activation::runEventsSent(m_window);
+        if (OutsideRuns *outside = OutsideRuns::installed())
+            outside->workEnds(m_window->windowHandle());
+    }
     ends();
 }
 

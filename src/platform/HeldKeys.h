@@ -23,7 +23,11 @@ class QWidget;
 //   it takes no typing but Escape and its Alt+letters, and only while nothing
 //   is up over it; the other keys are held, and go on with the keys typed as
 //   W closes (Job). A Return typed for the sheet as a print's file dialog
-//   closes never presses the print's Cancelar, nor answers a later notice;
+//   closes never presses the print's Cancelar, nor answers a later notice.
+//   W still up as its work ends (a dialog that deletes, then asks again)
+//   reads every key typed until then, those the window system has sent and
+//   Qt not yet taken in included, before it takes keys again; the key down
+//   as its work began (an Enter held) then goes nowhere until let go;
 // - W a modal dialog closed, its run going on (the command shows the
 //   declaration again): held, and passed on to the window under it as the run
 //   ends, in the order typed, where that window's focus then is (Closing);

@@ -317,6 +317,70 @@ private slots:
             QVERIFY2(Armazenada(chaves[linha]) != excluidas.contains(linha), qPrintable(Nomes[linha]));
     }
 
+    // Two declarations chosen, "&Sim" pressed on the first, and Enter typed
+    // on: a second Enter typed while the first is deleted (read after the
+    // click, as a busy machine reads them), or the Enter that pressed "&Sim"
+    // held on, its repeats read once the next question is up. Neither answers
+    // the question about the second, which is still asked, shown as the first
+    // was (the dialog's size and its buttons' place unchanged by the progress
+    // bar shown meanwhile), and kept. The second Enter goes on to the delete
+    // dialog as the question closes, where, "&Ok" being off, it presses
+    // "&Cancelar"; the repeats go nowhere.
+    void enter_typed_on_while_a_declaration_is_deleted_answers_no_question_data()
+    {
+        QTest::addColumn<bool>("segurado");
+        QTest::newRow("a second Enter") << false;
+        QTest::newRow("the Enter held") << true;
+    }
+
+    void enter_typed_on_while_a_declaration_is_deleted_answers_no_question()
+    {
+        using namespace Teclado_Dialogo;
+        QFETCH(bool, segurado);
+        frmExcluir_Decla excluir;
+        QVERIFY(Ativa(&excluir));
+        Seleciona(excluir, {0, 1});
+        QString perguntada;
+        QRect botoes, botoesDepois;
+        QSize tamanho, tamanhoDepois;
+        dialogos->responde([&](QDialog *d) {
+            auto *c = qobject_cast<frmConfirma_Exclusao *>(d);
+            if (!Ativa(d))
+                return int(QDialog::Rejected);
+            botoes = c->panBotoes[1]->geometry();
+            tamanho = d->size();
+            if (segurado) {
+                c->cmdsim[1]->setFocus();
+                Tecla_Segurada(d, d, Qt::Key_Return, QStringLiteral("\r"));
+            } else {
+                Le_De_Uma_Vez({{c->cmdsim[1]}, {d, Qt::Key_Return}});
+            }
+            if (d->isVisible() && c->cmdNao[1]->isEnabled()) {
+                perguntada = c->lblNome->text();
+                d->layout()->activate();
+                botoesDepois = c->panBotoes[1]->geometry();
+                tamanhoDepois = d->size();
+                c->cmdNao[1]->click();
+            }
+            return d->result();
+        });
+        FAZ(excluir.cmdOk->click());
+
+        QCOMPARE(perguntada, Nomes[1]);
+        QCOMPARE(tamanhoDepois, tamanho);
+        QCOMPARE(botoesDepois, botoes);
+        QVERIFY(!Armazenada(chaves[0]));
+        QVERIFY2(Armazenada(chaves[1]), "the Enter answered the second question");
+        QVERIFY(Armazenada(chaves[2]));
+        if (segurado) {
+            QCoreApplication::processEvents();
+            QVERIFY(excluir.isVisible());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!excluir.isVisible(), Espera_Maxima_ms);
+            QCOMPARE(excluir.result(), int(QDialog::Rejected));
+        }
+    }
+
     // A delete the database refuses is reported, ends the questions, and keeps
     // the declaration and the open record; those deleted before stay deleted.
     void a_refused_delete_is_reported_and_keeps_the_open_record()

@@ -241,26 +241,42 @@ void Tecla_Pela_Janela(QWidget *w, int tecla, Qt::KeyboardModifiers modificadore
     QTest::keyClick(w->window()->windowHandle(), Qt::Key(tecla), modificadores);
 }
 
-void Escape_Na_Lista_Aberta(bool segurado)
+namespace {
+
+// A key event of the window system at a time of its own.
+void Tecla_No_Instante(QWindow *janela, ulong instante, QEvent::Type tipo, int tecla, const QString &texto,
+                       bool repeticao = false)
 {
     using Sync = QWindowSystemInterface::SynchronousDelivery;
+    QWindowSystemInterface::handleKeyEvent<Sync>(janela, (1ul << 30) + instante, tipo, tecla, Qt::NoModifier, texto,
+                                                 repeticao);
+}
+
+}
+
+void Escape_Na_Lista_Aberta(bool segurado)
+{
     QWidget *lista = QApplication::activePopupWidget();
     QWidget *sob = lista && lista->parentWidget() ? lista->parentWidget()->window() : nullptr;
     QVERIFY(lista && sob);
-    QWindow *janelaSob = sob->windowHandle();
-    // Times of their own, which no key the test typed through Qt's clock shares.
-    const auto tecla = [](QWindow *janela, ulong instante, QEvent::Type tipo, bool repeticao) {
-        QWindowSystemInterface::handleKeyEvent<Sync>(janela, (1ul << 30) + instante, tipo, Qt::Key_Escape, Qt::NoModifier,
-                                                     QStringLiteral("\x1b"), repeticao);
-    };
-    tecla(lista->windowHandle(), 1000, QEvent::KeyPress, false);
+    const QString escape = QStringLiteral("\x1b");
     if (segurado) {
-        for (const auto &[instante, marcada] : {std::pair<ulong, bool>{1500, true}, {1530, false}}) {
-            tecla(janelaSob, instante, QEvent::KeyRelease, marcada);
-            tecla(janelaSob, instante, QEvent::KeyPress, marcada);
-        }
+        Tecla_Segurada(lista, sob, Qt::Key_Escape, escape);
+        return;
     }
-    tecla(segurado ? janelaSob : lista->windowHandle(), 1560, QEvent::KeyRelease, false);
+    Tecla_No_Instante(lista->windowHandle(), 1000, QEvent::KeyPress, Qt::Key_Escape, escape);
+    Tecla_No_Instante(lista->windowHandle(), 1560, QEvent::KeyRelease, Qt::Key_Escape, escape);
+}
+
+void Tecla_Segurada(QWidget *pressionada, QWidget *depois, int tecla, const QString &texto)
+{
+    QWindow *janela = depois->window()->windowHandle();
+    Tecla_No_Instante(pressionada->window()->windowHandle(), 1000, QEvent::KeyPress, tecla, texto);
+    for (const auto &[instante, marcada] : {std::pair<ulong, bool>{1500, true}, {1530, false}}) {
+        Tecla_No_Instante(janela, instante, QEvent::KeyRelease, tecla, texto, marcada);
+        Tecla_No_Instante(janela, instante, QEvent::KeyPress, tecla, texto, marcada);
+    }
+    Tecla_No_Instante(janela, 1560, QEvent::KeyRelease, tecla, texto);
 }
 
 void Le_De_Uma_Vez(const QList<Entrada_Lida> &entradas)

@@ -153,6 +153,11 @@ void Tecla_Pela_Janela(QWidget *w, int tecla, Qt::KeyboardModifiers modificadore
 // as Qt does not always mark them), reach the window under the list, and so does its release.
 void Escape_Na_Lista_Aberta(bool segurado);
 
+// A key held as the window system delivers it, at times of its own that no key typed through Qt's clock shares: its
+// press in one widget's window, read there before what follows; then its repeats, as X11 sends them (see above), and
+// its release, in the window they then reach.
+void Tecla_Segurada(QWidget *pressionada, QWidget *depois, int tecla, const QString &texto);
+
 // What the user does at once, read by the program in one batch, as a busy machine reads it: a key pressed and let
 // go (a letter or digit typed as its text), or a click at a point, each in the widget's window. Nothing reaches its
 // window before all are read; then each does in turn, what the first does (a window it closes) before the next.

@@ -59,9 +59,7 @@ private slots:
 
     void init()
     {
-        abreJanela();
-        janela->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
+        abreJanelaAtiva();
         dialogos.clear();
         runnerAnterior = ModalDialog::setRunner([this](QDialog *d) {
             dialogos << d->objectName();

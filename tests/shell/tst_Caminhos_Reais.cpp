@@ -101,6 +101,21 @@ class tst_Caminhos_Reais : public QObject
         }
     }
 
+    // A declaration the import takes back whole, small lists, made and
+    // written for delivery; its key, 0 where either failed.
+    static int Grava_Declaracao_Pequena(Painel_Local &painel)
+    {
+        Declaracao_Maxima_Bm::Carrega_Dicionario();
+        Declaracao_Maxima_Bm::Dimensoes tamanhos;
+        tamanhos.linhas = tamanhos.estabelecimentos = tamanhos.operacoes = tamanhos.contrapartes = 1;
+        tamanhos.empresas = tamanhos.participantes = 1;
+        const int chave = Declaracao_Valida::Cria(tamanhos);
+        if (chave <= 0)
+            return 0;
+        User_Types_Public::Limpa_Declaracao_Corrente();
+        return F_GravarDeclaracao::GravarDisqueteQTA(chave, painel) ? chave : 0;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -156,18 +171,10 @@ private slots:
 
     void a_declaracao_percorre_a_pasta_do_programa()
     {
-        // A declaration the import takes back whole, small lists.
-        Declaracao_Maxima_Bm::Carrega_Dicionario();
-        Declaracao_Maxima_Bm::Dimensoes tamanhos;
-        tamanhos.linhas = tamanhos.estabelecimentos = tamanhos.operacoes = tamanhos.contrapartes = 1;
-        tamanhos.empresas = tamanhos.participantes = 1;
-        const int chave = Declaracao_Valida::Cria(tamanhos);
-        QVERIFY(chave > 0);
-        User_Types_Public::Limpa_Declaracao_Corrente();
-
         // Written for delivery: the label tells the file's own path.
         Painel_Local painel;
-        QVERIFY(F_GravarDeclaracao::GravarDisqueteQTA(chave, painel));
+        const int chave = Grava_Declaracao_Pequena(painel);
+        QVERIFY(chave > 0);
         const QString pastaDeclaracao = Pasta() + QStringLiteral("/Declaracoes Gravadas/") + Nome;
         const QString arquivo = pastaDeclaracao + u'/' + Nome + QStringLiteral(".dec");
         QVERIFY(QFileInfo(arquivo).isFile());
@@ -291,15 +298,9 @@ private slots:
     void an_enter_typed_as_the_import_starts_answers_none_of_its_questions()
     {
         QFETCH(int, resposta);
-        Declaracao_Maxima_Bm::Carrega_Dicionario();
-        Declaracao_Maxima_Bm::Dimensoes tamanhos;
-        tamanhos.linhas = tamanhos.estabelecimentos = tamanhos.operacoes = tamanhos.contrapartes = 1;
-        tamanhos.empresas = tamanhos.participantes = 1;
-        const int chave = Declaracao_Valida::Cria(tamanhos);
-        QVERIFY(chave > 0);
-        User_Types_Public::Limpa_Declaracao_Corrente();
         Painel_Local painel;
-        QVERIFY(F_GravarDeclaracao::GravarDisqueteQTA(chave, painel));
+        const int chave = Grava_Declaracao_Pequena(painel);
+        QVERIFY(chave > 0);
         const QString pastaDeclaracao = Pasta() + QStringLiteral("/Declaracoes Gravadas/") + Nome;
 
         caixas.reset();

@@ -140,12 +140,7 @@ class tst_Celula_Digitada : public Teste_Janela_Principal
 private slots:
     void initTestCase() { Registro_Programa::Registra(); }
 
-    void init()
-    {
-        abreJanela();
-        janela->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
-    }
+    void init() { abreJanelaAtiva(); }
 
     void cleanup() { fechaJanela(); }
 

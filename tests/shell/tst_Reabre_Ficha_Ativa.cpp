@@ -105,9 +105,7 @@ private slots:
 
     void init()
     {
-        abreJanela();
-        janela->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
+        abreJanelaAtiva();
         listerAnterior = Printers::setLister([] { return QStringList{QStringLiteral("Laser")}; });
         PrintSurface::setOutput({});
         PrintSurface::takeSent();

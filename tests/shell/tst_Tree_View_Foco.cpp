@@ -100,12 +100,7 @@ class tst_Tree_View_Foco : public Teste_Janela_Principal
 private slots:
     void initTestCase() { Registro_Programa::Registra(); }
 
-    void init()
-    {
-        abreJanela();
-        janela->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
-    }
+    void init() { abreJanelaAtiva(); }
 
     void cleanup() { fechaJanela(); }
 

@@ -519,45 +519,44 @@ private slots:
         QVERIFY(QFile::exists(arquivoPdf));
     }
 
-    // The file's name given, Return typed twice as the file's dialog closes:
-    // the first accepts it, the second is read by the print's window once the
-    // dialog is gone, and presses nothing there: the file is written.
-    void return_return_as_the_file_dialog_closes_writes_the_file()
+    // What reaches the print's window as its file is chosen. Return typed
+    // twice as the file's dialog closes: the first accepts it, the second is
+    // read by the print's window once the dialog is gone and presses nothing
+    // there: the file is written. Cancelar pressed: the list stops at its next
+    // test of the flag and nothing is written.
+    void the_print_window_as_the_file_is_chosen_data()
     {
-        Abre_Declaracao();
-        Grava_Lista_Curta();
-        Sem_Impressora();
-        Printers::setFileChooser([this] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == u"frmImprimir" && w->isVisible())
-                    Tecla_Pela_Janela(w, Qt::Key_Return);
-            return arquivoPdf;
-        });
-        DialogosRoteirizados dialogos;
-        dialogos.responde([](QDialog *janela) { return janela->exec(); });
-        VarPublica::Tipo_Relatorio = 1;
-        Registro_Dialogos::Mostra_Modal(QStringLiteral("frmImprimir"), nullptr);
-        QCOMPARE(VarPublica::Impressao_Cancelada, 0);
-        QVERIFY(QFile::exists(arquivoPdf));
+        QTest::addColumn<bool>("cancela");
+        QTest::newRow("Return Return") << false;
+        QTest::newRow("Cancelar pressed") << true;
     }
 
-    // Cancelar pressed while the file is being chosen: the list stops at its
-    // next test of the flag and nothing is written.
-    void cancel_in_the_report_window_leaves_no_file()
+    void the_print_window_as_the_file_is_chosen()
     {
+        QFETCH(bool, cancela);
         Abre_Declaracao();
         Grava_Lista_Curta();
         Sem_Impressora();
-        Printers::setFileChooser([this] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == u"frmImprimir" && w->isVisible())
+        Printers::setFileChooser([this, cancela] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != u"frmImprimir" || !w->isVisible())
+                    continue;
+                if (cancela)
                     w->findChild<QPushButton *>(QStringLiteral("cmdCancelar"))->click();
+                else
+                    Tecla_Pela_Janela(w, Qt::Key_Return);
+            }
             return arquivoPdf;
         });
         DialogosRoteirizados dialogos;
         dialogos.responde([](QDialog *janela) { return janela->exec(); });
         VarPublica::Tipo_Relatorio = 1;
         Registro_Dialogos::Mostra_Modal(QStringLiteral("frmImprimir"), nullptr);
+        if (!cancela) {
+            QCOMPARE(VarPublica::Impressao_Cancelada, 0);
+            QVERIFY(QFile::exists(arquivoPdf));
+            return;
+        }
         QCOMPARE(VarPublica::Impressao_Cancelada, -1);
         QCOMPARE(caixas->textos(), QStringList{"Não há impressora instalada. A impressão será gravada em um arquivo PDF."});
         QVERIFY(!PrintSurface::isOpen());

@@ -46,16 +46,21 @@ Comando verificacao()
     }};
 }
 
+QWidget *janelaAjuda()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == u"KOVA 2011 - Ajuda")
+            return w;
+    return nullptr;
+}
+
 // F1 shows the help window, which the user closes by Escape; the main
 // window is active again.
 Comando ajuda()
 {
     return {[](MDIKova &j, DialogosRoteirizados &) {
         Tecla_Pela_Janela(&j, Qt::Key_F1);
-        QPointer<QWidget> janelaAjuda;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->windowTitle() == u"KOVA 2011 - Ajuda")
-                janelaAjuda = w;
+        QPointer<QWidget> janelaAjuda = ::janelaAjuda();
         QVERIFY(janelaAjuda);
         QVERIFY(QTest::qWaitForWindowActive(janelaAjuda, Espera_Maxima_ms));
         Tecla_Pela_Janela(janelaAjuda, Qt::Key_Escape);
@@ -252,6 +257,48 @@ private slots:
                                                        "AND Va_Remet_Desti_Mercad_Insumos = 123").arg(tabela),
                                         {cnpj}),
                      1);
+    }
+
+    // "12" typed, F1, then Escape and "3" typed at once: the window system
+    // sends the "3" to the help window, and the program reads it once the
+    // help is hidden, before the main window is active again. It goes on
+    // with the cell's typing: 123,00, on 04A and in 23's value.
+    void a_key_typed_as_the_help_closes_goes_on_with_the_cell_being_typed_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::newRow("04A") << "04A";
+        QTest::newRow("23, a row being changed") << "23";
+    }
+
+    void a_key_typed_as_the_help_closes_goes_on_with_the_cell_being_typed()
+    {
+        QFETCH(QString, codigo);
+        QAbstractItemView *g = nullptr;
+        if (codigo == u"04A") {
+            FAZ(abreFicha({}, codigo));
+            Tecla_Pela_Janela(janela.get(), Qt::Key_Down);
+            g = grade()->divisaoValores();
+        } else {
+            QVERIFY(abreLista23(3) > 0);
+            g = lista()->Grid1;
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(g), Espera_Maxima_ms);
+            const Config_Bound::Definicao_Bound &def = lista()->Lista()->Definicao();
+            g->setCurrentIndex(lista()->Lista()->index(1, def.Coluna_Do_Campo("Va_Remet_Desti_Mercad_Insumos")));
+        }
+        const QModelIndex celula = g->currentIndex();
+        Digita_Pela_Janela(janela.get(), "12");
+        Tecla_Pela_Janela(janela.get(), Qt::Key_F1);
+        QPointer<QWidget> ajuda = janelaAjuda();
+        QVERIFY(ajuda);
+        QVERIFY(QTest::qWaitForWindowActive(ajuda, Espera_Maxima_ms));
+
+        Le_De_Uma_Vez({{ajuda, Qt::Key_Escape}, {ajuda, Qt::Key_3, QStringLiteral("3")}});
+        QTRY_COMPARE_WITH_TIMEOUT(editor(janela->Formulario_Ficha()), QString("123|"), Espera_Maxima_ms);
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
+        QCOMPARE(editor(janela->Formulario_Ficha()), QString("123|"));
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Return);
+        QCOMPARE(celula.data().toString(), QString("123,00"));
     }
 };
 

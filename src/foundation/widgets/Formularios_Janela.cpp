@@ -330,6 +330,9 @@ protected:
                 focoEntra(static_cast<QFocusEvent *>(evento)->reason());
             break;
         case QEvent::KeyPress:
+            if (objeto == m_grade && parent() && !m_grade->isActiveWindow())
+                return continuaDigitacao(static_cast<QKeyEvent *>(evento));
+            [[fallthrough]];
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             if (parent())
@@ -341,6 +344,20 @@ protected:
     }
 
 private:
+    // A key that reaches the grid before its window is active again was typed
+    // as the window over it closed (the help window, read once it is hidden):
+    // it goes on with the cell's typing, as a key typed once the focus is back.
+    bool continuaDigitacao(QKeyEvent *tecla)
+    {
+        if (!Retoma_Digitacao(m_grade))
+            return false;
+        QLineEdit *editor = Editor_Aberto(m_grade);
+        if (!editor)
+            return false;
+        QCoreApplication::sendEvent(editor, tecla);
+        return true;
+    }
+
     void focoEntra(Qt::FocusReason motivo)
     {
         if (!parent())

@@ -473,9 +473,11 @@ int Pergunta_Substituicao(const Copia &copia)
     if (existente < 0)
         return -1;
     VarPublica::Mensagens_Ativas = -1;
+    // The stored declaration goes only on a Yes pressed: an Enter answers No.
     const int resposta = Geral::Exibe_Mensagem(QStringLiteral("001330"),
-                                               MessageService::vbYesNoCancel + MessageService::vbQuestion, QString(),
-                                               identificacao(copia));
+                                               MessageService::vbYesNoCancel + MessageService::vbQuestion
+                                                   + MessageService::vbDefaultButton2,
+                                               QString(), identificacao(copia));
     if (resposta == MessageService::vbYes)
         return existente;
     abandona(resposta != MessageService::vbNo);

@@ -247,6 +247,7 @@ private slots:
         QVERIFY(respostas->pedidos[0].texto.startsWith("Já existe uma declaração armazenada"));
         QVERIFY(respostas->pedidos[0].texto.contains("PADARIA D'ÁVILA LTDA"));
         QCOMPARE(respostas->pedidos[0].botoes(), MessageService::vbYesNoCancel);
+        QCOMPARE(MessageService::respostaPadrao(respostas->pedidos[0].estilo), int(MessageService::vbNo));
         QCOMPARE(respostas->textos()[1], QString("Declaração recuperada com sucesso."));
         QCOMPARE(Conta("SELECT n FROM VISTO"), 1);
 

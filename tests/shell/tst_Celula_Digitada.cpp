@@ -8,14 +8,12 @@
 // dependent lists (a new row, a row being changed). Where the command changed
 // the figure, the next key starts a new one.
 #include "../sheets/forms/Bound_Teste.h"
-#include "../sheets/forms/Grade_Teste.h"
 #include "Declaracao_Teste.h"
 #include "DialogosRoteirizados.h"
-#include "Janela_Principal_Teste.h"
+#include "Ficha_Aberta_Teste.h"
 #include "Registro_Programa.h"
 #include "sheets/forms/frmGenericoBound.h"
 #include "shell/Comandos.h"
-#include "shell/Geral_Janela.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -84,31 +82,11 @@ void comandos(const std::function<void(const char *, const Comando &)> &linha)
 
 Q_DECLARE_METATYPE(Comando)
 
-class tst_Celula_Digitada : public Teste_Janela_Principal
+class tst_Celula_Digitada : public Teste_Ficha_Aberta
 {
     Q_OBJECT
 
-    Ficha_Linhas *ficha() const { return qobject_cast<Ficha_Linhas *>(janela->Formulario_Ficha()); }
-    Grade_Linhas *grade() const { return ficha() ? ficha()->TDBGrid1 : nullptr; }
     frmGenericoBound *lista() const { return qobject_cast<frmGenericoBound *>(janela->Formulario_Ficha()); }
-
-    // The declaration's view open on the sheet, clicked in its tree.
-    void abreVisao(const QString &codigo)
-    {
-        Geral::Reabre_Visao_Declaracao(0);
-        VarPublica::Modo_Edicao = QStringLiteral("Edicao");
-        QVERIFY(Arvore_Teste::Clica_Codigo_Ficha(*janela, codigo));
-        QCOMPARE(VarPublica::Ficha_Corrente, codigo);
-    }
-
-    void abreFicha(const QStringList &respostas, const QString &codigo)
-    {
-        QVERIFY(Grade_Teste::Declaracao(respostas) > 0);
-        FAZ(abreVisao(codigo));
-        QTRY_VERIFY_WITH_TIMEOUT(grade() && grade()->temLinhaCorrente(), Espera_Maxima_ms);
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(grade()->divisaoValores()),
-                                  Espera_Maxima_ms);
-    }
 
     // Sheet 23 of an establishment with rows of 100,00, open in the view.
     int abreLista23(int linhas)
@@ -124,12 +102,6 @@ class tst_Celula_Digitada : public Teste_Janela_Principal
                 return 0;
         abreVisao(QStringLiteral("23"));
         return lista() ? estabelecimento : 0;
-    }
-
-    void digitaComEnter(const QString &texto)
-    {
-        Digita_Pela_Janela(janela.get(), texto);
-        Tecla_Pela_Janela(janela.get(), Qt::Key_Return);
     }
 
     // The cell editor open in the sheet form, with what it holds and its caret.
@@ -160,10 +132,9 @@ private slots:
         QTest::addColumn<int>("direitas");
         QTest::addColumn<int>("descidas");
         QTest::addColumn<Comando>("comando");
-        const QStringList mensal{"In_Forma_Apuracao=1", "In_Meses_Periodo=111111111111", "In_Meses_Real=111111111111"};
         comandos([&](const char *nome, const Comando &comando) {
             QTest::addRow("04A, %s", nome) << QStringList{} << "04A" << 0 << 2 << comando;
-            QTest::addRow("11 in May, %s", nome) << mensal << "11" << 4 << 3 << comando;
+            QTest::addRow("11 in May, %s", nome) << Mensal << "11" << 4 << 3 << comando;
         });
     }
 

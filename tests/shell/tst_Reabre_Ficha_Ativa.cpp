@@ -7,16 +7,14 @@
 // user's line is no longer in the sheet, the cursor goes to its first focus
 // line. A command that closes the view and opens it again gives the sheet
 // back with the same lines and period in sight.
-#include "../sheets/forms/Grade_Teste.h"
 #include "Declaracao_Teste.h"
 #include "DialogosRoteirizados.h"
-#include "Janela_Principal_Teste.h"
+#include "Ficha_Aberta_Teste.h"
 #include "Registro_Programa.h"
 #include "platform/PrintOutput.h"
 #include "platform/PrintSurface.h"
 #include "platform/Printers.h"
 #include "shell/Comandos.h"
-#include "shell/Geral_Janela.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,34 +64,11 @@ void Roteiro(DialogosRoteirizados &dialogos, const QStringList &janelas, const Q
 
 Q_DECLARE_METATYPE(Comando)
 
-class tst_Reabre_Ficha_Ativa : public Teste_Janela_Principal
+class tst_Reabre_Ficha_Ativa : public Teste_Ficha_Aberta
 {
     Q_OBJECT
 
     Printers::Lister listerAnterior;
-
-    Ficha_Linhas *ficha() const { return qobject_cast<Ficha_Linhas *>(janela->Formulario_Ficha()); }
-    Grade_Linhas *grade() const { return ficha() ? ficha()->TDBGrid1 : nullptr; }
-
-    // The declaration's view open on the sheet, clicked in its tree, the
-    // focus in its grid at the sheet's first place.
-    void abreFicha(const QStringList &respostas, const QString &codigo)
-    {
-        QVERIFY(Grade_Teste::Declaracao(respostas) > 0);
-        Geral::Reabre_Visao_Declaracao(0);
-        VarPublica::Modo_Edicao = QStringLiteral("Edicao");
-        QVERIFY(Arvore_Teste::Clica_Codigo_Ficha(*janela, codigo));
-        QCOMPARE(VarPublica::Ficha_Corrente, codigo);
-        QTRY_VERIFY_WITH_TIMEOUT(grade() && grade()->temLinhaCorrente(), Espera_Maxima_ms);
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(grade()->divisaoValores()),
-                                  Espera_Maxima_ms);
-    }
-
-    void digitaComEnter(const QString &texto)
-    {
-        Digita_Pela_Janela(janela.get(), texto);
-        Tecla_Pela_Janela(janela.get(), Qt::Key_Return);
-    }
 
     static Comando atalho(Qt::Key tecla, const QStringList &janelas)
     {
@@ -149,13 +124,12 @@ private slots:
              {[](MDIKova &j) { j.Menu_Botao_Imprimir->findChild<QAction *>("ImpDecCorr")->trigger(); }, impressao}},
             {"verification, Ctrl+P", atalho(Qt::Key_P, verificacao)},
         };
-        const QStringList mensal{"In_Forma_Apuracao=1", "In_Meses_Periodo=111111111111", "In_Meses_Real=111111111111"};
         for (const auto &[nome, comando] : comandos) {
             QTest::addRow("04A, %s", nome) << QStringList{} << "04A" << 5 << 6 << comando;
             QTest::addRow("12A, %s", nome) << QStringList{} << "12A" << 2 << 3 << comando;
         }
-        QTest::newRow("11, print, Ctrl+I") << mensal << "11" << 4 << 3 << atalho(Qt::Key_I, impressao);
-        QTest::newRow("11, verification, Ctrl+P") << mensal << "11" << 4 << 3 << atalho(Qt::Key_P, verificacao);
+        QTest::newRow("11, print, Ctrl+I") << Mensal << "11" << 4 << 3 << atalho(Qt::Key_I, impressao);
+        QTest::newRow("11, verification, Ctrl+P") << Mensal << "11" << 4 << 3 << atalho(Qt::Key_P, verificacao);
     }
 
     void the_rebuilt_sheet_keeps_the_users_cell()
@@ -223,12 +197,11 @@ private slots:
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<int>("direitas");
         QTest::addColumn<Qt::Key>("tecla");
-        const QStringList mensal{"In_Forma_Apuracao=1", "In_Meses_Periodo=111111111111", "In_Meses_Real=111111111111"};
         const QList<std::pair<const char *, Qt::Key>> comandos = {
             {"Imprimir Declaração, Ctrl+D", Qt::Key_D}, {"Abrir, Ctrl+A", Qt::Key_A}, {"Gravar, Ctrl+G", Qt::Key_G}};
         for (const auto &[nome, tecla] : comandos) {
             QTest::addRow("04A, %s", nome) << QStringList{} << "04A" << 5 << tecla;
-            QTest::addRow("11, %s", nome) << mensal << "11" << 4 << tecla;
+            QTest::addRow("11, %s", nome) << Mensal << "11" << 4 << tecla;
         }
     }
 

@@ -162,7 +162,7 @@ bool frmConfirma_Exclusao::Exclui_Em_Trabalho(int i)
     // "Aguarde..." shown.
     QCoreApplication::processEvents();
     const bool excluida = Exclui(i);
-    trabalho.finishAskingAgain();
+    trabalho.finish();
     return excluida;
 }
 

@@ -15,7 +15,7 @@ namespace HeldKeys {
 
 namespace {
 
-// How long after a question changed in place a user can have read it.
+// How long after a key or a click the user can have read what it brought.
 constexpr quint64 ReadingTime_ms = 600;
 
 bool isKey(const QEvent *event)
@@ -361,10 +361,13 @@ public:
     std::vector<Closing *> runs;
     KeyDown down;
     AfterWork afterWork;
+    // The time of the user's last key or click the program read.
+    std::optional<quint64> lastInput;
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
+        notesInput(object, event);
         if (isKey(event))
             return placed(object, static_cast<QKeyEvent *>(event));
         follow(object, event);
@@ -391,6 +394,14 @@ private:
             if (registered(runs, run) && run->takesKey(object, key))
                 return true;
         return m_outside.takesKey(object, key) || toTheWindowOpenedOver(object, key);
+    }
+
+    void notesInput(const QObject *object, const QEvent *event)
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)
+            && event->spontaneous() && qobject_cast<const QWindow *>(object))
+            lastInput = static_cast<const QInputEvent *>(event)->timestamp();
     }
 
     // Rule 7.
@@ -569,10 +580,12 @@ private:
     Keys m_held;
 };
 
-Closing::Closing(QWidget *dialog, QWidget *under, Typed typed)
-    : m_dialog(dialog), m_inRun(dialog), m_under(under),
-      m_since(typed == Typed::OnceShown ? std::optional<quint64>(WindowSystem::now()) : std::nullopt)
+Closing::Closing(QWidget *dialog, QWidget *under, Typed typed) : m_dialog(dialog), m_inRun(dialog), m_under(under)
 {
+    if (typed == Typed::OnceShown) {
+        m_onScreen = WindowSystem::now();
+        m_since = readFrom(*m_onScreen);
+    }
     if (Router *router = Router::installed())
         router->runs.push_back(this);
 }
@@ -647,13 +660,21 @@ void Closing::follow(QObject *object, const QEvent *event)
     }
 }
 
-// A key typed before the dialog was on its way to the screen, that reaches it
-// or the window under it while it is up.
-bool Closing::typedBefore(const QObject *object, const QKeyEvent *key) const
+// A key typed before the dialog was on its way to the screen (or before
+// `time`), that reaches it or the window under it while it is up.
+bool Closing::typedBefore(const QObject *object, const QKeyEvent *key, quint64 time) const
 {
-    return m_since && m_dialog && m_dialog->isVisible()
-           && (object == m_dialog->windowHandle() || reaches(object, m_under))
-           && WindowSystem::before(key->timestamp(), *m_since);
+    return m_dialog && m_dialog->isVisible() && (object == m_dialog->windowHandle() || reaches(object, m_under))
+           && WindowSystem::before(key->timestamp(), time);
+}
+
+quint64 Closing::readFrom(quint64 shown)
+{
+    const Router *router = Router::installed();
+    if (!router || !router->lastInput || WindowSystem::before(shown, *router->lastInput))
+        return shown;
+    const quint64 read = *router->lastInput + ReadingTime_ms;
+    return WindowSystem::before(shown, read) ? read : shown;
 }
 
 // The window system gives a key to a window (the QWindow), which passes it on
@@ -664,8 +685,12 @@ bool Closing::takesKey(const QObject *object, QEvent *event)
         return false;
     if (m_inPlace)
         return m_inPlace->takesKey(object, event);
-    if (typedBefore(object, static_cast<const QKeyEvent *>(event)))
+    // Typed for the window under it, or typed at once with what brought it up.
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if (m_onScreen && typedBefore(object, key, *m_onScreen))
         return heldIn(m_held, event);
+    if (m_since && typedBefore(object, key, *m_since))
+        return dropped(event);
     if (!closed() || !((m_dialog && object == m_dialog->windowHandle()) || reaches(object, m_under)))
         return false;
     return heldIn(m_held, event);
@@ -756,17 +781,6 @@ void Job::ends()
 
 void Job::finish()
 {
-    endsUp(WindowSystem::now());
-}
-
-void Job::finishAskingAgain()
-{
-    endsUp(WindowSystem::now() + ReadingTime_ms);
-}
-
-// The window still up, it takes the keys typed from `keysFrom` on.
-void Job::endsUp(quint64 keysFrom)
-{
     if (m_ended)
         return;
     if (!m_window || !m_window->isVisible()) {
@@ -776,7 +790,7 @@ void Job::endsUp(quint64 keysFrom)
     m_ended = true;
     if (Router *router = Router::installed()) {
         unregister(router->jobs, this);
-        router->afterWork.ended(m_window, keysFrom);
+        router->afterWork.ended(m_window, Closing::readFrom(WindowSystem::now()));
         router->down.windowDone(m_window->windowHandle());
     }
     m_held.clear();

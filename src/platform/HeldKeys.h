@@ -119,6 +119,13 @@ public:
     // notice's; none for a dialog, which takes those typed as it opens.
     std::optional<quint64> since() const { return m_since; }
 
+    // The time from which a user can have read what a window shows from
+    // `shown` on (WindowSystem's clock): a moment after the user's last key
+    // or click, where that comes after `shown`; else `shown`. A key typed
+    // with the click that brought it (a Return typed at once with a click
+    // on Ok) was not typed at it, however fast the window came.
+    static quint64 readFrom(quint64 shown);
+
     // Keys of a job of the dialog that ended as it closed: they go on with
     // the keys typed as it closes.
     void holdFromJob(Keys &&keys) { m_held.append(std::move(keys)); }
@@ -129,13 +136,15 @@ public:
 
 private:
     bool closed() const;
-    bool typedBefore(const QObject *object, const QKeyEvent *key) const;
+    bool typedBefore(const QObject *object, const QKeyEvent *key, quint64 time) const;
 
     QPointer<QWidget> m_dialog;
     const QWidget *m_inRun;
     QPointer<QWidget> m_under;
-    // The time it was on its way to the screen (Typed::OnceShown).
-    const std::optional<quint64> m_since;
+    // The time it was on its way to the screen, and the time from which it
+    // takes keys (Typed::OnceShown).
+    std::optional<quint64> m_onScreen;
+    std::optional<quint64> m_since;
     bool m_shown = false;
     bool m_closing = false;
     bool m_focusGiven = false;
@@ -157,17 +166,11 @@ public:
     Job &operator=(const Job &) = delete;
 
     // The work over. The window still up, the keys typed during it are
-    // dropped, and so are those typed during it that the program reads later
-    // (rule 2); the window closed, they go on with the keys typed as it
-    // closes.
+    // dropped, and so are those typed during it that the program reads later,
+    // and those typed too soon after it for the user to have read what the
+    // window shows then (rule 2); the window closed, they go on with the keys
+    // typed as it closes.
     void finish();
-    // The same, for a window that then asks again in place, its question
-    // changed under the user's eyes (a dialog that deleted one declaration
-    // asks about the next with the same buttons): nobody can have read the
-    // new question until a moment after it is up, and a key typed before
-    // then (a Return typed with the click that answered the last one) is
-    // dropped too.
-    void finishAskingAgain();
 
     // The window's job, while the window is at work.
     static Job *of(const QWidget *window);
@@ -180,7 +183,6 @@ public:
 private:
     bool forTheWindow(const QKeyEvent *key) const;
     void ends();
-    void endsUp(quint64 keysFrom);
 
     QPointer<QWidget> m_window;
     bool m_ended = false;

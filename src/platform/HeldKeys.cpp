@@ -142,7 +142,8 @@ public:
         const auto it = m_windows.constFind(object);
         if (it == m_windows.cend() || !it->window || it->window->windowHandle() != object)
             return false;
-        return WindowSystem::before(static_cast<const QKeyEvent *>(event)->timestamp(), it->at) && dropped(event);
+        // Stamped at the time the work was seen to end, or before.
+        return !WindowSystem::before(it->at, static_cast<const QKeyEvent *>(event)->timestamp()) && dropped(event);
     }
 
 private:
@@ -161,6 +162,8 @@ public:
     Opening(QWidget *window, QWidget *under, std::optional<quint64> since)
         : m_window(window), m_under(under), m_since(since)
     {
+        if (const QWindow *handle = window->windowHandle(); handle && handle->isExposed())
+            m_onScreen = WindowSystem::now();
     }
 
     QWidget *window() const { return m_window; }
@@ -177,7 +180,7 @@ public:
         // window manager refused it, or raised another over it): the user
         // typing in the window under it is there. A modal one gets the focus
         // the window under it cannot keep.
-        if (m_onScreen && m_window->windowModality() == Qt::NonModal && !WindowSystem::before(time, *m_onScreen)) {
+        if (m_onScreen && m_window->windowModality() == Qt::NonModal && WindowSystem::before(*m_onScreen, time)) {
             ends(m_window);
             return false;
         }
@@ -660,8 +663,8 @@ void Closing::follow(QObject *object, const QEvent *event)
     }
 }
 
-// A key typed before the dialog was on its way to the screen (or before
-// `time`), that reaches it or the window under it while it is up.
+// A key typed before `time`, that reaches the dialog or the window under it
+// while the dialog is up.
 bool Closing::typedBefore(const QObject *object, const QKeyEvent *key, quint64 time) const
 {
     return m_dialog && m_dialog->isVisible() && (object == m_dialog->windowHandle() || reaches(object, m_under))
@@ -685,9 +688,10 @@ bool Closing::takesKey(const QObject *object, QEvent *event)
         return false;
     if (m_inPlace)
         return m_inPlace->takesKey(object, event);
-    // Typed for the window under it, or typed at once with what brought it up.
+    // Typed for the window under it (stamped no later than the time taken as
+    // it was on its way), or typed at once with what brought it up.
     const auto *key = static_cast<const QKeyEvent *>(event);
-    if (m_onScreen && typedBefore(object, key, *m_onScreen))
+    if (m_onScreen && typedBefore(object, key, *m_onScreen + 1))
         return heldIn(m_held, event);
     if (m_since && typedBefore(object, key, *m_since))
         return dropped(event);

@@ -6,13 +6,17 @@
 // are addressed to the window under it.
 #include "TestSupport.h"
 
+#include "DialogosRoteirizados.h"
 #include "platform/HeldKeys.h"
 #include "platform/HelpViewer.h"
+#include "platform/ModalDialog.h"
+#include "platform/WindowSystem.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -154,6 +158,95 @@ private slots:
                       [&j] { HelpViewer::mostra(&j.janela, QStringLiteral("nenhum.chm"), 0); });
         QTRY_VERIFY_WITH_TIMEOUT(!janelaAjuda(), Espera_Maxima_ms);
         QTRY_COMPARE_WITH_TIMEOUT(j.campo->text(), QStringLiteral("Z"), Espera_Maxima_ms);
+    }
+
+    // The help window left open over the main window, and a dialog a command
+    // opened over the main window: a key the window system sends to the help
+    // window, which the dialog blocks, goes nowhere (the dialog's list stays
+    // on its row); one sent to the main window goes to the dialog opened
+    // over it.
+    void a_key_for_a_blocked_window_goes_only_to_the_dialog_opened_over_it_data()
+    {
+        QTest::addColumn<bool>("naAjuda");
+        QTest::addColumn<int>("linha");
+        QTest::newRow("typed in the help window") << true << 0;
+        QTest::newRow("typed in the main window") << false << 1;
+    }
+
+    void a_key_for_a_blocked_window_goes_only_to_the_dialog_opened_over_it()
+    {
+        QFETCH(bool, naAjuda);
+        QFETCH(int, linha);
+        Janela_Com_Lista j;
+        j.janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j.janela, Espera_Maxima_ms));
+        HelpViewer::mostra(&j.janela, QStringLiteral("nenhum.chm"), 0);
+        QPointer<QWidget> ajuda = janelaAjuda();
+        QVERIFY(ajuda);
+        QVERIFY(QTest::qWaitForWindowActive(ajuda, Espera_Maxima_ms));
+        j.janela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j.janela, Espera_Maxima_ms));
+
+        QDialog dialogo(&j.janela);
+        auto *linhas = new QListWidget(&dialogo);
+        linhas->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        linhas->setCurrentRow(0);
+        (new QVBoxLayout(&dialogo))->addWidget(linhas);
+        DialogosRoteirizados dialogos;
+        int depois = -1;
+        dialogos.responde([&](QDialog *d) {
+            d->setWindowModality(Qt::ApplicationModal);
+            d->show();
+            if (ESPERA_REGISTRADA(d->isActiveWindow()) && ESPERA_REGISTRADA(QApplication::focusWidget() == linhas)) {
+                Le_De_Uma_Vez({{naAjuda ? ajuda.data() : &j.janela, Qt::Key_Down}});
+                depois = linhas->currentRow();
+            }
+            return int(QDialog::Rejected);
+        });
+        ModalDialog::exec(&dialogo);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(depois, linha);
+    }
+
+    // A window the program opens over another without the focus (the window
+    // manager refused it, or raised the window under over it): once it is
+    // on the screen, the keys the user types in the window under it, or
+    // after a click there, are that window's, not the new one's; those typed
+    // as it opened stay its own.
+    void keys_typed_in_the_window_under_a_window_on_the_screen_without_the_focus_are_its_own_data()
+    {
+        QTest::addColumn<bool>("clique");   // a click in the window under it first
+        QTest::newRow("typed there") << false;
+        QTest::newRow("after a click there") << true;
+    }
+
+    void keys_typed_in_the_window_under_a_window_on_the_screen_without_the_focus_are_its_own()
+    {
+        QFETCH(bool, clique);
+        Janela_Com_Lista j;
+        j.janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j.janela, Espera_Maxima_ms));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), j.campo, Espera_Maxima_ms);
+        // A window the window system shows without ever activating it.
+        QWidget outra(&j.janela, Qt::ToolTip);
+        auto *campoOutra = new QLineEdit(&outra);
+        (new QVBoxLayout(&outra))->addWidget(campoOutra);
+        campoOutra->setFocus();
+        Le_De_Uma_Vez({{&j.janela, Qt::Key_Z, QStringLiteral("Z")}}, [&] {
+            HeldKeys::opens(&outra, &j.janela);
+            outra.show();
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(&outra, Espera_Maxima_ms));
+        QVERIFY(j.janela.isActiveWindow());
+        QCOMPARE(j.campo->text(), QString());
+        if (clique)
+            Clique_Pela_Janela(j.campo);
+        // Typed once the window is on the screen: stamped after it.
+        const quint64 depois = WindowSystem::now() + 1;
+        Tecla_Pela_Janela_No_Instante(&j.janela, Qt::Key_1, QStringLiteral("1"), depois);
+        Tecla_Pela_Janela_No_Instante(&j.janela, Qt::Key_2, QStringLiteral("2"), depois + 1);
+        QCOMPARE(j.campo->text(), QStringLiteral("12"));
+        QCOMPARE(campoOutra->text(), QStringLiteral("Z"));
     }
 
     // The X11 window system sent a key to the help window before it went off

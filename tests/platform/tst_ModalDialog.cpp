@@ -14,6 +14,7 @@
 #include "platform/HeldKeys.h"
 #include "platform/MessageBoxResponder.h"
 #include "platform/ModalDialog.h"
+#include "platform/WindowSystem.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -572,6 +573,134 @@ private slots:
         QVERIFY(!QTest::currentTestFailed());
         QVERIFY(abriuComFoco);
         QCOMPARE(campo->text(), QStringLiteral("Z"));
+    }
+
+    // A question (the program's message box) over a window with a field,
+    // and keys that reach it as the window system stamped them: a Return and
+    // "7" typed at the window before the question was on its way to the
+    // screen, read once it is up, answer nothing and go on to the window's
+    // field once the question is answered; a Return typed at once with the
+    // key that brought the question (the user's last key, just before it)
+    // answers nothing either, however fast the question came; a Return typed
+    // once the question could be read answers it.
+    void a_question_takes_no_key_typed_before_it_could_be_read_data()
+    {
+        QTest::addColumn<QString>("quando");
+        QTest::addColumn<bool>("responde");
+        QTest::addColumn<QString>("campo");   // the window's field once the question is answered
+        QTest::newRow("before it was shown") << "before" << false << "7";
+        QTest::newRow("at once with the key that brought it") << "at once" << false << "";
+        QTest::newRow("once it could be read") << "read" << true << "";
+    }
+
+    void a_question_takes_no_key_typed_before_it_could_be_read()
+    {
+        QFETCH(QString, quando);
+        QFETCH(bool, responde);
+        QFETCH(QString, campo);
+        Janela_Com_Campo j;
+        QVERIFY(j.mostraAtiva());
+        int enter = 0;
+        QObject::connect(j.campo, &QLineEdit::returnPressed, j.campo, [&enter] { ++enter; });
+        // The user's last key, which brings the question.
+        Tecla_Pela_Janela_No_Instante(&j.janela, Qt::Key_Shift, QString(), WindowSystem::now());
+
+        DialogosRoteirizados dialogos;
+        bool respondida = false;
+        dialogos.responde([&](QDialog *d) {
+            d->show();
+            if (!ESPERA_REGISTRADA(d->isActiveWindow()))
+                return int(QDialog::Rejected);
+            const std::optional<quint64> desde = HeldKeys::Closing::of(d)->since();
+            // What the window system sent before is read now.
+            if (quando == u"before")
+                QCoreApplication::processEvents();
+            else
+                Tecla_Pela_Janela_No_Instante(d, Qt::Key_Return, QStringLiteral("\r"),
+                                              quando == u"read" ? *desde : *desde - 1);
+            QCoreApplication::processEvents();
+            respondida = d->isHidden();
+            if (d->isVisible())
+                static_cast<QMessageBox *>(d)->button(QMessageBox::No)->click();
+            return d->result();
+        });
+        if (quando == u"before")
+            Le_De_Uma_Vez({{&j.janela, Qt::Key_Return}, {&j.janela, Qt::Key_7, QStringLiteral("7")}},
+                          [] { MessageService::show(QStringLiteral("Deseja substituí-la?"), MessageService::vbYesNo); });
+        else
+            MessageService::show(QStringLiteral("Deseja substituí-la?"), MessageService::vbYesNo);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(respondida, responde);
+        QTRY_COMPARE_WITH_TIMEOUT(j.campo->text(), campo, Espera_Maxima_ms);
+        QCOMPARE(enter, campo.isEmpty() ? 0 : 1);
+    }
+
+    // A dialog that works (deletes, imports, prints) and stays up after its
+    // work: the keys typed during the work, read during it or once it is
+    // over, press none of its buttons; a key typed once it could be read
+    // does. A dialog that closes at the end of its work passes them on to
+    // the window under it.
+    void a_dialog_still_up_after_its_work_drops_the_keys_typed_during_it_data()
+    {
+        QTest::addColumn<bool>("lidasDepois");   // read once the work is over
+        QTest::addColumn<bool>("fecha");         // the dialog closes at the end of its work
+        QTest::newRow("read during the work") << false << false;
+        QTest::newRow("read once the work is over") << true << false;
+        QTest::newRow("the dialog closing at the end of its work") << false << true;
+    }
+
+    void a_dialog_still_up_after_its_work_drops_the_keys_typed_during_it()
+    {
+        QFETCH(bool, lidasDepois);
+        QFETCH(bool, fecha);
+        Janela_Com_Campo j;
+        QVERIFY(j.mostraAtiva());
+        QDialog dialogo(&j.janela);
+        auto *ok = new QPushButton(QStringLiteral("Ok"), &dialogo);
+        ok->setDefault(true);
+        (new QVBoxLayout(&dialogo))->addWidget(ok);
+        int pressionado = 0;
+        QObject::connect(ok, &QPushButton::clicked, &dialogo, [&pressionado] { ++pressionado; });
+
+        DialogosRoteirizados dialogos;
+        int pressionadoDepois = -1;
+        dialogos.responde([&](QDialog *d) {
+            d->show();
+            if (!ESPERA_REGISTRADA(d->isActiveWindow()))
+                return int(QDialog::Rejected);
+            {
+                HeldKeys::Job trabalho(d);
+                const auto fim = [&] {
+                    if (fecha)
+                        d->accept();
+                    trabalho.finish();
+                };
+                const QList<Entrada_Lida> teclas = {{d, Qt::Key_Return}, {d, Qt::Key_7, QStringLiteral("7")}};
+                if (lidasDepois) {
+                    Le_De_Uma_Vez(teclas, fim);
+                } else {
+                    Le_De_Uma_Vez(teclas);
+                    fim();
+                }
+            }
+            QCoreApplication::processEvents();
+            if (fecha)
+                return d->result();
+            pressionadoDepois = pressionado;
+            Tecla_Pela_Janela_No_Instante(d, Qt::Key_Return, QStringLiteral("\r"), WindowSystem::now() + 60000);
+            return d->result();
+        });
+        ModalDialog::exec(&dialogo);
+        QVERIFY(!QTest::currentTestFailed());
+        if (fecha) {
+            QCOMPARE(pressionado, 0);
+            QTRY_COMPARE_WITH_TIMEOUT(j.campo->text(), QStringLiteral("7"), Espera_Maxima_ms);
+            return;
+        }
+        QCOMPARE(pressionadoDepois, 0);
+        QCOMPARE(pressionado, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(j.campo->text(), QString());
     }
 
     // A message in the program's own box, shown from a dialog over the main

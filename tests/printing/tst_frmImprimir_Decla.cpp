@@ -187,6 +187,38 @@ private slots:
         QCOMPARE(anos, QStringList({"2020", "2021"}));
     }
 
+    // The dialog is at work while it prints: Return, Return and Space typed
+    // as the PDF's file is chosen, read by the print's window, which is at
+    // work too, and by the dialog once the print is over, print nothing
+    // more: one document, and the dialog still up for the next choice.
+    void keys_typed_as_the_file_is_chosen_print_once()
+    {
+        const int chave = Declaracao_Teste::Insere();
+        Banco::Carrega_Declaracao_Por_Id(chave);
+        Tree_View::Monta_Arvore_Fichas();
+        Banco::Cria_Registros_Declaracao();
+        User_Types_Public::Limpa_Registros_Correntes();
+        PrintOutput::instala();
+        QVERIFY(ProgramSettings::setValue(programa->pasta(), QStringLiteral("Impressao/Saida"), QStringLiteral("PDF")));
+        Printers::setFileChooser([this] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == u"frmMsgImpressao" && w->isVisible())
+                    Le_De_Uma_Vez({{w, Qt::Key_Return}, {w, Qt::Key_Return}, {w, Qt::Key_Space, QStringLiteral(" ")}});
+            return Pdf();
+        });
+        frmImprimir_Decla dialogo;
+        dialogo.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialogo, Espera_Maxima_ms));
+        Seleciona(dialogo.grdImpressao, Linha(dialogo, chave));
+        dialogo.cmdOk->setFocus();
+        Executa_Impressao();
+        dialogo.cmdOk->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogos->mostrados, QStringList{"frmMsgImpressao"});
+        QVERIFY(QFile::exists(Pdf()));
+        QVERIFY(dialogo.isVisible());
+    }
+
     // No printer, and no PDF file chosen: the message, and nothing printed.
     void no_printer_prints_nothing()
     {

@@ -141,6 +141,10 @@ void Roda(QWidget *w, int entalhes);
 // whatever lies there.
 void Clique_Pela_Janela(QWidget *w, QPoint ponto = QPoint(), Qt::MouseButton botao = Qt::LeftButton);
 
+// A key pressed and let go in the widget's window at a time of the window
+// system's clock (WindowSystem::now's), as it stamps and delivers the keys.
+void Tecla_Pela_Janela_No_Instante(QWidget *w, int tecla, const QString &texto, quint64 instante);
+
 // Keys pressed and let go in the widget's window, which sends them where its
 // focus is, as the window system delivers them: each character of the text
 // (ASCII), or one key with its modifiers (Qt::Key_Backtab goes with Shift, as

@@ -519,6 +519,33 @@ private slots:
         QVERIFY(QFile::exists(arquivoPdf));
     }
 
+    // The list window is at work while it prints: Return, Return and Space
+    // typed as the file is chosen, read by the report window and by the list
+    // once the print is over, neither print again nor close the list.
+    void keys_typed_as_the_list_prints_neither_print_again_nor_close_it()
+    {
+        Abre_Declaracao();
+        Grava_Lista_Curta();
+        Sem_Impressora();
+        Printers::setFileChooser([this] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == u"frmImprimir" && w->isVisible())
+                    Le_De_Uma_Vez({{w, Qt::Key_Return}, {w, Qt::Key_Return}, {w, Qt::Key_Space, QStringLiteral(" ")}});
+            return arquivoPdf;
+        });
+        frmVerifica lista;
+        lista.show();
+        QVERIFY(QTest::qWaitForWindowActive(&lista, Espera_Maxima_ms));
+        lista.CmdImprimir->setFocus();
+        DialogosRoteirizados dialogos;
+        dialogos.responde([](QDialog *janela) { return janela->exec(); });
+        lista.CmdImprimir->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogos.mostrados, QStringList{"frmImprimir"});
+        QVERIFY(QFile::exists(arquivoPdf));
+        QVERIFY(lista.isVisible());
+    }
+
     // What reaches the print's window as its file is chosen. Return typed
     // twice as the file's dialog closes: the first accepts it, the second is
     // read by the print's window once the dialog is gone and presses nothing

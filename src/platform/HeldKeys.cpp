@@ -3,6 +3,7 @@
 #include "Activation.h"
 #include "WindowSystem.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 
 namespace HeldKeys {
 
@@ -130,11 +132,14 @@ private:
 class AfterWork
 {
 public:
-    void ended(QWidget *window, quint64 at)
+    // `cancels` tells the keys of the work's Cancelar, which are kept.
+    using Cancels = std::function<bool(const QKeyEvent *)>;
+
+    void ended(QWidget *window, quint64 at, Cancels cancels)
     {
         m_windows.removeIf([](const auto &w) { return w.value().window.isNull(); });
         if (QWindow *handle = window->windowHandle())
-            m_windows.insert(handle, {window, at});
+            m_windows.insert(handle, {window, at, std::move(cancels)});
     }
 
     bool takesKey(const QObject *object, QEvent *event)
@@ -142,8 +147,9 @@ public:
         const auto it = m_windows.constFind(object);
         if (it == m_windows.cend() || !it->window || it->window->windowHandle() != object)
             return false;
+        const auto *key = static_cast<const QKeyEvent *>(event);
         // Stamped at the time the work was seen to end, or before.
-        return !WindowSystem::before(it->at, static_cast<const QKeyEvent *>(event)->timestamp()) && dropped(event);
+        return !WindowSystem::before(it->at, key->timestamp()) && !it->cancels(key) && dropped(event);
     }
 
 private:
@@ -151,6 +157,7 @@ private:
     {
         QPointer<QWidget> window;
         quint64 at = 0;
+        Cancels cancels;
     };
     QHash<const QObject *, Ended> m_windows;
 };
@@ -517,6 +524,11 @@ void Keys::clear()
     m_keys.clear();
 }
 
+void Keys::retain(const std::function<bool(const QKeyEvent *)> &keep)
+{
+    std::erase_if(m_keys, [&keep](const std::unique_ptr<QKeyEvent> &key) { return !keep(key.get()); });
+}
+
 void Keys::postTo(const QWidget *target)
 {
     if (QWindow *window = target ? target->window()->windowHandle() : nullptr)
@@ -718,7 +730,7 @@ void Closing::handOver(QWidget *target)
     m_held.postTo(target);
 }
 
-Job::Job(QWidget *window) : m_window(window)
+Job::Job(QWidget *window, QAbstractButton *cancelar) : m_window(window), m_cancelar(cancelar)
 {
     if (Router *router = Router::installed())
         router->jobs.push_back(this);
@@ -751,9 +763,19 @@ bool Job::forTheWindow(const QKeyEvent *key) const
     const QWidget *modal = QApplication::activeModalWidget();
     if (modal && modal != m_window)
         return false;
+    const bool offered = !m_cancelar || (m_cancelar->isVisible() && m_cancelar->isEnabled());
+    return key->key() == Qt::Key_Alt || (offered && cancels(key, m_cancelar));
+}
+
+// Escape, or Alt with the letter of the Cancelar (any letter, without one).
+bool Job::cancels(const QKeyEvent *key, const QAbstractButton *cancelar)
+{
+    if (key->key() == Qt::Key_Escape)
+        return true;
     const bool letter = key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z;
-    const bool alt = key->modifiers() & Qt::AltModifier;
-    return key->key() == Qt::Key_Escape || key->key() == Qt::Key_Alt || (alt && letter);
+    if (!letter || (key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        return false;
+    return !cancelar || QKeySequence::mnemonic(cancelar->text()) == QKeySequence(Qt::AltModifier | Qt::Key(key->key()));
 }
 
 bool Job::takesKey(const QObject *object, QEvent *event)
@@ -794,10 +816,32 @@ void Job::finish()
     m_ended = true;
     if (Router *router = Router::installed()) {
         unregister(router->jobs, this);
-        router->afterWork.ended(m_window, Closing::readFrom(WindowSystem::now()));
+        const QPointer<QAbstractButton> cancelar = m_cancelar;
+        router->afterWork.ended(m_window, Closing::readFrom(WindowSystem::now()), [cancelar](const QKeyEvent *key) {
+            return cancelar && cancels(key, cancelar);
+        });
         router->down.windowDone(m_window->windowHandle());
     }
-    m_held.clear();
+    // What was typed to cancel acts once the window offers its Cancelar: its
+    // Alt+letter presses it (a shortcut reaches no button from a key the
+    // program passes on), and Escape goes to the window, whose own rule it
+    // is.
+    const QPointer<QAbstractButton> cancelar = m_cancelar;
+    bool pressed = false;
+    m_held.retain([&](const QKeyEvent *key) {
+        pressed = pressed || (cancelar && key->type() == QEvent::KeyPress && key->key() != Qt::Key_Escape
+                              && cancels(key, cancelar));
+        return cancelar && key->key() == Qt::Key_Escape;
+    });
+    m_held.postTo(m_window);
+    if (pressed)
+        QMetaObject::invokeMethod(
+            cancelar,
+            [cancelar] {
+                if (cancelar && cancelar->isVisible() && cancelar->isEnabled())
+                    cancelar->click();
+            },
+            Qt::QueuedConnection);
 }
 
 void opens(QWidget *window, QWidget *under, std::optional<quint64> since)

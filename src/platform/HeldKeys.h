@@ -2,10 +2,12 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class QAbstractButton;
 class QKeyEvent;
 class QWidget;
 
@@ -76,6 +78,8 @@ public:
     // Passes them on at once.
     void sendTo(const QWidget *target);
     void clear();
+    // Drops the keys `keep` does not keep.
+    void retain(const std::function<bool(const QKeyEvent *)> &keep);
     bool empty() const { return m_keys.empty(); }
 
 private:
@@ -159,7 +163,13 @@ private:
 class Job
 {
 public:
-    explicit Job(QWidget *window);
+    // The window's Cancelar, when it names one, takes Escape and its
+    // Alt+letter while the window works, where it is offered then, and once
+    // the work is over, with the window still up, where it is not (a dialog
+    // that shows its buttons once its check is over): what the user typed to
+    // cancel is never dropped with the typing. Any other Alt+letter is held
+    // as typing is. Without one, Escape and any Alt+letter pass.
+    explicit Job(QWidget *window, QAbstractButton *cancelar = nullptr);
     // Finishes the work, where finish() has not.
     ~Job();
     Job(const Job &) = delete;
@@ -182,9 +192,11 @@ public:
 
 private:
     bool forTheWindow(const QKeyEvent *key) const;
+    static bool cancels(const QKeyEvent *key, const QAbstractButton *cancelar);
     void ends();
 
     QPointer<QWidget> m_window;
+    QPointer<QAbstractButton> m_cancelar;
     bool m_ended = false;
     Keys m_held;
 };

@@ -703,6 +703,50 @@ private slots:
         QCOMPARE(j.campo->text(), QString());
     }
 
+    // A dialog whose Cancelar shows only once its work is over (a check that
+    // cannot be stopped): Alt+C typed at once as the work starts, with a
+    // Return and Alt+G (its other buttons), presses Cancelar once it is
+    // offered, and nothing else.
+    void the_cancel_typed_during_the_work_presses_it_once_offered()
+    {
+        Janela_Com_Campo j;
+        QVERIFY(j.mostraAtiva());
+        QDialog dialogo(&j.janela);
+        auto *gravar = new QPushButton(QStringLiteral("&Gravar"), &dialogo);
+        auto *cancelar = new QPushButton(QStringLiteral("&Cancelar"), &dialogo);
+        gravar->setDefault(true);
+        auto *layout = new QVBoxLayout(&dialogo);
+        layout->addWidget(gravar);
+        layout->addWidget(cancelar);
+        QStringList pressionados;
+        QObject::connect(gravar, &QPushButton::clicked, &dialogo, [&] { pressionados << QStringLiteral("Gravar"); });
+        QObject::connect(cancelar, &QPushButton::clicked, &dialogo, [&] { pressionados << QStringLiteral("Cancelar"); });
+
+        DialogosRoteirizados dialogos;
+        dialogos.responde([&](QDialog *d) {
+            d->show();
+            if (!ESPERA_REGISTRADA(d->isActiveWindow()))
+                return int(QDialog::Rejected);
+            {
+                HeldKeys::Job trabalho(d, cancelar);
+                gravar->hide();
+                cancelar->hide();
+                Le_De_Uma_Vez({{d, Qt::Key_C, {}, Qt::AltModifier},
+                               {d, Qt::Key_Return},
+                               {d, Qt::Key_G, {}, Qt::AltModifier}});
+                trabalho.finish();
+                gravar->show();
+                cancelar->show();
+            }
+            ESPERA_REGISTRADA(!pressionados.isEmpty());
+            QCoreApplication::processEvents();
+            return d->result();
+        });
+        ModalDialog::exec(&dialogo);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(pressionados, QStringList{"Cancelar"});
+    }
+
     // A message in the program's own box, shown from a dialog over the main
     // window or from the main window itself (a list's notice on confirming a
     // row): once shown, its text laid out (a long one wraps), the box is

@@ -168,6 +168,7 @@ void frmConfirmaGerar::showEvent(QShowEvent *evento)
         return;
     iniciado = true;
     // The work starts once the dialog is painted.
+    verificacao.emplace(this, cmdCancelar);
     Timer1->start();
 }
 
@@ -257,8 +258,9 @@ void frmConfirmaGerar::Verifica_Declaracao()
     FraPendencias->show();
     std::optional<BusyCursor> ocupado(std::in_place);
     // What is typed while the declaration is verified never answers what the
-    // dialog then offers.
-    HeldKeys::Job trabalho(this);
+    // dialog then offers, but its Cancelar.
+    if (!verificacao)
+        verificacao.emplace(this, cmdCancelar);
     Mostra_Controles(false);
     const int chave = Chave_Corrente();
     const Carga carga = Carrega_Declaracao(chave);
@@ -271,7 +273,8 @@ void frmConfirmaGerar::Verifica_Declaracao()
         VarPublica::Qtd_Avisos = 0;
         resultado = F_VerificarPendencia::Verifica_Pendencias(*this);
     }
-    trabalho.finish();
+    verificacao->finish();
+    verificacao.reset();
     ocupado.reset();
     // Deleted since the list was shown: said once, and the next one follows.
     if (carga == Carga::Inexistente || resultado == F_VerificarPendencia::Declaracao_Inexistente) {

@@ -2,11 +2,13 @@
 #include "delivery/F_GravarDeclaracao_Entrega.h"
 #include "delivery/Unidades_Entrega.h"
 #include "foundation/Janela_Progresso.h"
+#include "platform/HeldKeys.h"
 
 #include <QDialog>
 #include <QList>
 
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -99,4 +101,7 @@ private:
     QList<int> chaves;
     int indice = 0;
     bool iniciado = false;
+    // The declaration's verification: the dialog is at work from the moment
+    // it is shown, its check starting once it is painted.
+    std::optional<HeldKeys::Job> verificacao;
 };

@@ -7,6 +7,7 @@
 
 namespace InputRules {
 
+// Installed in the reverse of the order in which they meet a key.
 void instala()
 {
     FieldEntry::instala();

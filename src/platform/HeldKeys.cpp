@@ -185,9 +185,10 @@ public:
             return false;
         // A window of no modal run on the screen without the focus (the
         // window manager refused it, or raised another over it): the user
-        // typing in the window under it is there. A modal one gets the focus
-        // the window under it cannot keep.
-        if (m_onScreen && m_window->windowModality() == Qt::NonModal && WindowSystem::before(*m_onScreen, time)) {
+        // typing in the window under it a while after is there. A modal one
+        // gets the focus the window under it cannot keep.
+        if (m_onScreen && m_window->windowModality() == Qt::NonModal
+            && WindowSystem::before(*m_onScreen + ReadingTime_ms, time)) {
             ends(m_window);
             return false;
         }

@@ -209,10 +209,10 @@ private slots:
     }
 
     // A window the program opens over another without the focus (the window
-    // manager refused it, or raised the window under over it): once it is
-    // on the screen, the keys the user types in the window under it, or
-    // after a click there, are that window's, not the new one's; those typed
-    // as it opened stay its own.
+    // manager refused it, or raised the window under over it): the keys the
+    // user types in the window under it a while after it is on the screen,
+    // or after a click there, are that window's, not the new one's; those
+    // typed as it opened stay its own.
     void keys_typed_in_the_window_under_a_window_on_the_screen_without_the_focus_are_its_own_data()
     {
         QTest::addColumn<bool>("clique");   // a click in the window under it first
@@ -241,8 +241,8 @@ private slots:
         QCOMPARE(j.campo->text(), QString());
         if (clique)
             Clique_Pela_Janela(j.campo);
-        // Typed once the window is on the screen: stamped after it.
-        const quint64 depois = WindowSystem::now() + 1;
+        // Typed a while after the window is on the screen.
+        const quint64 depois = WindowSystem::now() + 10000;
         Tecla_Pela_Janela_No_Instante(&j.janela, Qt::Key_1, QStringLiteral("1"), depois);
         Tecla_Pela_Janela_No_Instante(&j.janela, Qt::Key_2, QStringLiteral("2"), depois + 1);
         QCOMPARE(j.campo->text(), QStringLiteral("12"));

@@ -60,6 +60,18 @@ QWidget *janelaAjuda()
     return nullptr;
 }
 
+// The window shown and active, and the help window opened over it, active;
+// none when either is not.
+QWidget *mostraAjudaSobre(Janela_Com_Lista &j)
+{
+    j.janela.show();
+    if (!QTest::qWaitForWindowActive(&j.janela, Espera_Maxima_ms))
+        return nullptr;
+    HelpViewer::mostra(&j.janela, QStringLiteral("nenhum.chm"), 0);
+    QWidget *ajuda = janelaAjuda();
+    return ajuda && QTest::qWaitForWindowActive(ajuda, Espera_Maxima_ms) ? ajuda : nullptr;
+}
+
 }
 
 class tst_HeldKeys : public QObject
@@ -178,12 +190,8 @@ private slots:
         QFETCH(bool, naAjuda);
         QFETCH(int, linha);
         Janela_Com_Lista j;
-        j.janela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&j.janela, Espera_Maxima_ms));
-        HelpViewer::mostra(&j.janela, QStringLiteral("nenhum.chm"), 0);
-        QPointer<QWidget> ajuda = janelaAjuda();
+        QPointer<QWidget> ajuda = mostraAjudaSobre(j);
         QVERIFY(ajuda);
-        QVERIFY(QTest::qWaitForWindowActive(ajuda, Espera_Maxima_ms));
         j.janela.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&j.janela, Espera_Maxima_ms));
 
@@ -256,12 +264,8 @@ private slots:
     {
         HeldKeys::setReaddressing(true);
         Janela_Com_Lista j;
-        j.janela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&j.janela, Espera_Maxima_ms));
-        HelpViewer::mostra(&j.janela, QStringLiteral("nenhum.chm"), 0);
-        QPointer<QWidget> ajuda = janelaAjuda();
+        QPointer<QWidget> ajuda = mostraAjudaSobre(j);
         QVERIFY(ajuda);
-        QVERIFY(QTest::qWaitForWindowActive(ajuda, Espera_Maxima_ms));
         const auto idAjuda = xcb_window_t(ajuda->windowHandle()->winId());
         Tecla_Pela_Janela(ajuda, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!ajuda, Espera_Maxima_ms);

@@ -590,6 +590,7 @@ private slots:
         QTest::addColumn<QString>("campo");   // the window's field once the question is answered
         QTest::newRow("before it was shown") << "before" << false << "7";
         QTest::newRow("at once with the key that brought it") << "at once" << false << "";
+        QTest::newRow("its button's Alt+letter at once with the key that brought it") << "Alt at once" << false << "";
         QTest::newRow("once it could be read") << "read" << true << "";
     }
 
@@ -615,6 +616,8 @@ private slots:
             // What the window system sent before is read now.
             if (quando == u"before")
                 QCoreApplication::processEvents();
+            else if (quando == u"Alt at once")
+                Tecla_Pela_Janela_No_Instante(d, Qt::Key_N, QStringLiteral("n"), *desde - 1, Qt::AltModifier);
             else
                 Tecla_Pela_Janela_No_Instante(d, Qt::Key_Return, QStringLiteral("\r"),
                                               quando == u"read" ? *desde : *desde - 1);

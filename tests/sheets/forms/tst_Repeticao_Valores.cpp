@@ -540,6 +540,60 @@ private slots:
         QCOMPARE(Mostrado(f->TDBGrid1, linha, 3), QString("73,00"));
     }
 
+    // No answered in the real question, with "7" typed at once, both read in
+    // one batch as a busy machine reads them: by its letter N (which Qt
+    // presses a tenth of a second later), by Alt+N, or by Tab and Enter. The
+    // question closes on the answer and the 7 goes on to the user's cell:
+    // "3" then stores 73.
+    void a_key_typed_with_the_answer_no_reaches_the_users_cell_data()
+    {
+        QTest::addColumn<QList<int>>("teclas");
+        QTest::addColumn<QStringList>("textos");
+        QTest::addColumn<int>("modificadores");
+        const int nenhum = int(Qt::NoModifier);
+        QTest::newRow("N") << QList<int>{Qt::Key_N} << QStringList{"n"} << nenhum;
+        QTest::newRow("Alt+N") << QList<int>{Qt::Key_N} << QStringList{"n"} << int(Qt::AltModifier);
+        QTest::newRow("Tab, Enter") << QList<int>{Qt::Key_Tab, Qt::Key_Return} << QStringList{"\t", "\r"} << nenhum;
+    }
+
+    void a_key_typed_with_the_answer_no_reaches_the_users_cell()
+    {
+        QFETCH(QList<int>, teclas);
+        QFETCH(QStringList, textos);
+        QFETCH(int, modificadores);
+        Abre_Declaracao({}, {Resultado, Resultado_Criterios});
+        const Retrato destino = Retrata(Resultado_Criterios);
+        auto f = Abre<frmGenericoUmaColuna>(QStringLiteral("07A"));
+        QVERIFY(f);
+        f->TDBGrid1->posiciona(0, 3);
+        for (int i = 0; i < 4; ++i)
+            Tecla(f->TDBGrid1, Qt::Key_Down);
+        const int linha = f->TDBGrid1->linha();
+        respostas.reset();
+        MessageBoxResponder::instala();
+
+        DialogosRoteirizados dialogos;
+        dialogos.responde([&](QDialog *d) {
+            d->show();
+            ESPERA_REGISTRADA(d->isActiveWindow());
+            QList<Entrada_Lida> lidas;
+            for (int i = 0; i < teclas.size(); ++i)
+                lidas.append({d, teclas[i], textos[i], Qt::KeyboardModifiers(modificadores)});
+            lidas.append({d, Qt::Key_7, QStringLiteral("7")});
+            Le_De_Uma_Vez(lidas);
+            ESPERA_REGISTRADA(d->isHidden());
+            return d->result();
+        });
+        QTest::mouseClick(f->Cmd1, Qt::LeftButton);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(dialogos.mostrados.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(f->TDBGrid1->editorAtivo(), Espera_Maxima_ms);
+        QCOMPARE(Retrata(Resultado_Criterios), destino);
+        Digita(f->TDBGrid1, "3");
+        Tecla(f->TDBGrid1, Qt::Key_Return);
+        QCOMPARE(Mostrado(f->TDBGrid1, linha, 3), QString("73,00"));
+    }
+
     // A failure during the copy is told, the target stays as it was and the
     // form shows the same quarter again.
     void a_failed_copy_is_told_and_the_form_shows_the_same_quarter()

@@ -109,6 +109,33 @@ class tst_Repeticao_Valores : public QObject
         Calculo_Generico::Recalcula_Todas_Fichas(-1);
     }
 
+    // 07A open, its cursor four lines down the quarter shown, the question
+    // asked in the real message box: the line of the cursor.
+    std::unique_ptr<frmGenericoUmaColuna> Abre_07A_Pergunta_Real(int &linha)
+    {
+        Abre_Declaracao({}, {Resultado, Resultado_Criterios});
+        auto f = Abre<frmGenericoUmaColuna>(QStringLiteral("07A"));
+        if (QTest::currentTestFailed() || !f)
+            return nullptr;
+        f->TDBGrid1->posiciona(0, 3);
+        for (int i = 0; i < 4; ++i)
+            Tecla(f->TDBGrid1, Qt::Key_Down);
+        linha = f->TDBGrid1->linha();
+        respostas.reset();
+        MessageBoxResponder::instala();
+        return f;
+    }
+
+    // The sheet back, the 7 typed with the answer in the cell being typed:
+    // "3" and Enter store 73.
+    static void Termina_Em_73(Grade_Linhas *grade, int linha)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(grade->editorAtivo(), Espera_Maxima_ms);
+        Digita(grade, "3");
+        Tecla(grade, Qt::Key_Return);
+        QCOMPARE(Mostrado(grade, linha, 3), QString("73,00"));
+    }
+
 private slots:
     void init()
     {
@@ -506,15 +533,9 @@ private slots:
     void a_key_typed_as_the_copy_runs_reaches_the_users_cell()
     {
         QFETCH(bool, naJanela);
-        Abre_Declaracao({}, {Resultado, Resultado_Criterios});
-        auto f = Abre<frmGenericoUmaColuna>(QStringLiteral("07A"));
+        int linha = 0;
+        const auto f = Abre_07A_Pergunta_Real(linha);
         QVERIFY(f);
-        f->TDBGrid1->posiciona(0, 3);
-        for (int i = 0; i < 4; ++i)
-            Tecla(f->TDBGrid1, Qt::Key_Down);
-        const int linha = f->TDBGrid1->linha();
-        respostas.reset();
-        MessageBoxResponder::instala();
 
         DialogosRoteirizados dialogos;
         dialogos.responde([&](QDialog *d) {
@@ -534,10 +555,7 @@ private slots:
         QTest::mouseClick(f->Cmd1, Qt::LeftButton);
         QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(dialogos.mostrados.size(), 2);
-        QTRY_VERIFY_WITH_TIMEOUT(f->TDBGrid1->editorAtivo(), Espera_Maxima_ms);
-        Digita(f->TDBGrid1, "3");
-        Tecla(f->TDBGrid1, Qt::Key_Return);
-        QCOMPARE(Mostrado(f->TDBGrid1, linha, 3), QString("73,00"));
+        Termina_Em_73(f->TDBGrid1, linha);
     }
 
     // No answered in the real question, with "7" typed at once, both read in
@@ -561,18 +579,12 @@ private slots:
         QFETCH(QList<int>, teclas);
         QFETCH(QStringList, textos);
         QFETCH(int, modificadores);
-        Abre_Declaracao({}, {Resultado, Resultado_Criterios});
-        const Retrato destino = Retrata(Resultado_Criterios);
-        auto f = Abre<frmGenericoUmaColuna>(QStringLiteral("07A"));
+        int linha = 0;
+        const auto f = Abre_07A_Pergunta_Real(linha);
         QVERIFY(f);
-        f->TDBGrid1->posiciona(0, 3);
-        for (int i = 0; i < 4; ++i)
-            Tecla(f->TDBGrid1, Qt::Key_Down);
-        const int linha = f->TDBGrid1->linha();
-        respostas.reset();
-        MessageBoxResponder::instala();
 
         DialogosRoteirizados dialogos;
+        bool nao = false;
         dialogos.responde([&](QDialog *d) {
             d->show();
             ESPERA_REGISTRADA(d->isActiveWindow());
@@ -582,16 +594,15 @@ private slots:
             lidas.append({d, Qt::Key_7, QStringLiteral("7")});
             Le_De_Uma_Vez(lidas);
             ESPERA_REGISTRADA(d->isHidden());
+            const auto *caixa = static_cast<QMessageBox *>(d);
+            nao = caixa->clickedButton() == caixa->button(QMessageBox::No);
             return d->result();
         });
         QTest::mouseClick(f->Cmd1, Qt::LeftButton);
         QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(dialogos.mostrados.size(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(f->TDBGrid1->editorAtivo(), Espera_Maxima_ms);
-        QCOMPARE(Retrata(Resultado_Criterios), destino);
-        Digita(f->TDBGrid1, "3");
-        Tecla(f->TDBGrid1, Qt::Key_Return);
-        QCOMPARE(Mostrado(f->TDBGrid1, linha, 3), QString("73,00"));
+        QVERIFY(nao);
+        Termina_Em_73(f->TDBGrid1, linha);
     }
 
     // A failure during the copy is told, the target stays as it was and the

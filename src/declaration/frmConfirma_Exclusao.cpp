@@ -152,15 +152,18 @@ bool frmConfirma_Exclusao::Exclui(int i)
 }
 
 // The dialog is at work while it deletes, its buttons off: a key typed
-// meanwhile (a second Enter, a held Enter's repeats) is read before the next
-// question is on, and goes on with the keys typed as the dialog closes; it
-// never answers that question, nor a notice of the deletion.
+// meanwhile (a second Enter, a held Enter's repeats), or with the click that
+// answered (too soon for the next question to have been read), never answers
+// the next question, nor a notice of the deletion: the dialog still up, it
+// goes nowhere.
 bool frmConfirma_Exclusao::Exclui_Em_Trabalho(int i)
 {
     HeldKeys::Job trabalho(this);
     // "Aguarde..." shown.
     QCoreApplication::processEvents();
-    return Exclui(i);
+    const bool excluida = Exclui(i);
+    trabalho.finish();
+    return excluida;
 }
 
 void frmConfirma_Exclusao::cmdsim_Click(int painel)

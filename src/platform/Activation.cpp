@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -50,11 +49,11 @@ xcb_window_t parentOf(xcb_connection_t *connection, xcb_window_t window, xcb_win
     return r->parent;
 }
 
-// The atom of the name, made when `make` and none exists yet.
-xcb_atom_t atom(xcb_connection_t *connection, const char *nome, bool make = false)
+// The atom of the name, when one exists.
+xcb_atom_t atom(xcb_connection_t *connection, const char *nome)
 {
     const Reply<xcb_intern_atom_reply_t> r(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, !make, uint16_t(strlen(nome)), nome), nullptr),
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, uint16_t(strlen(nome)), nome), nullptr),
         &std::free);
     return r ? r->atom : XCB_NONE;
 }
@@ -169,11 +168,15 @@ private:
 
 // The time of the user's last key or click the program read from the X11
 // server: the core protocol's keys, and its buttons or the XInput
-// extension's, which Qt reads the mouse through when the server has it.
+// extension's, which Qt reads the mouse through when the server has it; and
+// the click on a window's close button in its title bar, which the window
+// manager handles, having taken the keyboard focus at that click, and tells
+// the program with its time.
 class UserTime : public QAbstractNativeEventFilter
 {
 public:
     explicit UserTime(xcb_connection_t *connection)
+        : m_protocols(atom(connection, "WM_PROTOCOLS")), m_delete(atom(connection, "WM_DELETE_WINDOW"))
     {
         static const char name[] = "XInputExtension";
         const Reply<xcb_query_extension_reply_t> r(
@@ -200,6 +203,9 @@ public:
         case XCB_GE_GENERIC:
             fromXInput(reinterpret_cast<const xcb_ge_generic_event_t *>(event));
             break;
+        case XCB_CLIENT_MESSAGE:
+            fromWindowManager(reinterpret_cast<const xcb_client_message_event_t *>(event));
+            break;
         default:
             break;
         }
@@ -207,6 +213,15 @@ public:
     }
 
 private:
+    // A window's close asked by the window manager: its protocol, then the
+    // time of the user's click.
+    void fromWindowManager(const xcb_client_message_event_t *message)
+    {
+        if (m_protocols != XCB_NONE && message->type == m_protocols && message->format == 32
+            && message->data.data32[0] == m_delete && message->data.data32[1] != XCB_CURRENT_TIME)
+            m_last = message->data.data32[1];
+    }
+
     // An XInput device event: its kind, the device, then the time.
     void fromXInput(const xcb_ge_generic_event_t *event)
     {
@@ -217,6 +232,7 @@ private:
         std::memcpy(&m_last, reinterpret_cast<const char *>(event) + TimeOffset, sizeof m_last);
     }
 
+    const xcb_atom_t m_protocols, m_delete;
     uint8_t m_xinput = 0;
     xcb_timestamp_t m_last = XCB_CURRENT_TIME;
 };
@@ -224,61 +240,6 @@ private:
 UserTime *&userTime()
 {
     static UserTime *filter = nullptr;
-    return filter;
-}
-
-// Marks the program sends itself through the X11 server. The server sends a
-// mark after every event it sent before, and Qt reads them in order: once a
-// mark is back, those events have been read. Qt takes the server's events from
-// the connection on a thread of its own, so the events on their way are not
-// yet pending when the program runs the pending ones.
-class Marks : public QAbstractNativeEventFilter
-{
-public:
-    explicit Marks(xcb_connection_t *connection) : m_type(atom(connection, "_KOVA2011_MARCA", true)) {}
-
-    // The number of the mark sent to the window, 0 when none could be.
-    quint32 send(xcb_connection_t *connection, xcb_window_t window)
-    {
-        if (m_type == XCB_NONE)
-            return 0;
-        xcb_client_message_event_t mark{};
-        mark.response_type = XCB_CLIENT_MESSAGE;
-        mark.format = 32;
-        mark.window = window;
-        mark.type = m_type;
-        mark.data.data32[0] = ++m_sent;
-        // With no event mask it goes to the client that made the window: the program.
-        xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&mark));
-        xcb_flush(connection);
-        return m_sent;
-    }
-
-    bool back(quint32 mark) const { return m_back >= mark; }
-
-    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
-    {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & ~0x80) != XCB_CLIENT_MESSAGE)
-            return false;
-        const auto *mark = reinterpret_cast<const xcb_client_message_event_t *>(event);
-        if (mark->type != m_type)
-            return false;
-        m_back = mark->data.data32[0];
-        return true;
-    }
-
-private:
-    const xcb_atom_t m_type;
-    quint32 m_sent = 0;
-    quint32 m_back = 0;
-};
-
-Marks *&marks()
-{
-    static Marks *filter = nullptr;
     return filter;
 }
 
@@ -342,22 +303,6 @@ bool giveKeyboardFocus(const QWidget *widget)
     return true;
 }
 
-void runEventsSent(const QWidget *widget)
-{
-    xcb_connection_t *connection = x11Connection();
-    const QWindow *window = widget ? widget->window()->windowHandle() : nullptr;
-    const quint32 mark = connection && window && window->handle() && marks() && followed() == qApp
-                             ? marks()->send(connection, xcb_window_t(window->winId()))
-                             : 0;
-    // A mark lost (the window gone meanwhile) holds the program no longer than this.
-    QTimer limit;
-    limit.setSingleShot(true);
-    limit.start(5000);
-    while (mark != 0 && !marks()->back(mark) && limit.isActive())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::processEvents();
-}
-
 void instala()
 {
     xcb_connection_t *connection = x11Connection();
@@ -365,11 +310,8 @@ void instala()
         return;
     if (!userTime())
         userTime() = new UserTime(connection);
-    if (!marks())
-        marks() = new Marks(connection);
     followed() = qApp;
     qApp->installNativeEventFilter(userTime());
-    qApp->installNativeEventFilter(marks());
 }
 
 }

@@ -42,13 +42,6 @@ void opensWithoutTakingFocus(QWidget *window);
 // program read any key or click. Returns whether the request was made.
 bool giveKeyboardFocus(const QWidget *window);
 
-// Runs the pending events, the window system's first: on X11 every event the
-// server sent before this call (the keys typed until now) is read and run,
-// though Qt had not yet taken it from the connection. A window at work reads
-// so the keys typed during its work before it takes keys again. Elsewhere,
-// the pending events.
-void runEventsSent(const QWidget *window);
-
 // Follows the time of the user's keys and clicks that the program reads from
 // the X11 server, which giveKeyboardFocus's requests carry. Installed once, as
 // the application starts; later calls, and calls off X11, do nothing.

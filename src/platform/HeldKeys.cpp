@@ -1,89 +1,22 @@
 #include "HeldKeys.h"
 
 #include "Activation.h"
+#include "WindowSystem.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
-#include <QPlatformSurfaceEvent>
-#include <QSet>
 #include <QWidget>
 #include <QWindow>
-#include <QtCore/private/qcoreapplication_p.h>
-#include <QtGui/private/qguiapplication_p.h>
-#include <qpa/qwindowsysteminterface_p.h>
 
-#include <xcb/xcb.h>
+#include <algorithm>
 
 namespace HeldKeys {
 
 namespace {
 
-// The key events the window system sent to a closed window before it was off
-// the screen, read once that window is gone, are addressed to the window under
-// it, which takes them as its own; the window system's notice that the window
-// is destroyed comes after the last of them.
-class Readdressing : public QAbstractNativeEventFilter
-{
-public:
-    static Readdressing &instance()
-    {
-        static Readdressing *filter = [] {
-            auto *made = new Readdressing;
-            qApp->installNativeEventFilter(made);
-            return made;
-        }();
-        return *filter;
-    }
-
-    void readdress(xcb_window_t closed, xcb_window_t under) { m_to.insert(closed, under); }
-
-    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
-    {
-        if (type != "xcb_generic_event_t" || m_to.isEmpty())
-            return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        const int kind = event->response_type & ~0x80;
-        if (kind == XCB_DESTROY_NOTIFY) {
-            m_to.remove(reinterpret_cast<const xcb_destroy_notify_event_t *>(event)->window);
-        } else if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE) {
-            // A key release has the press's layout.
-            auto *key = static_cast<xcb_key_press_event_t *>(message);
-            key->event = m_to.value(key->event, key->event);
-        }
-        return false;
-    }
-
-private:
-    QHash<xcb_window_t, xcb_window_t> m_to;
-};
-
-bool &readdressingOffX11()
-{
-    static bool on = false;
-    return on;
-}
-
-// The window system's window of the widget's window, when it is made.
-QWindow *windowOf(const QWidget *w)
-{
-    QWindow *window = w ? w->window()->windowHandle() : nullptr;
-    return window && window->handle() ? window : nullptr;
-}
-
-// As the closed window loses its window system window.
-void readdressWhenGone(const QEvent *event, const QWidget *closed, const QWidget *under)
-{
-    if (event->type() != QEvent::PlatformSurface
-        || static_cast<const QPlatformSurfaceEvent *>(event)->surfaceEventType()
-               != QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed
-        || !(readdressingOffX11() || Activation::x11Connection()))
-        return;
-    const QWindow *gone = closed->windowHandle();
-    if (const QWindow *to = windowOf(under); gone && to)
-        Readdressing::instance().readdress(xcb_window_t(gone->winId()), xcb_window_t(to->winId()));
-}
+// How long after a key or a click the user can have read what it brought.
+constexpr quint64 ReadingTime_ms = 600;
 
 bool isKey(const QEvent *event)
 {
@@ -111,6 +44,21 @@ bool overrideTaken(QEvent *event)
     return true;
 }
 
+// The key goes nowhere.
+bool dropped(QEvent *event)
+{
+    event->accept();
+    return true;
+}
+
+// Holds the key (a shortcut override is only taken).
+bool heldIn(Keys &keys, QEvent *event)
+{
+    if (!overrideTaken(event))
+        keys.hold(static_cast<const QKeyEvent *>(event));
+    return true;
+}
+
 // Sends a copy of the key to the widget's window, which passes it on to its
 // focus widget.
 void sendCopy(const QKeyEvent *key, const QWidget *to)
@@ -121,64 +69,215 @@ void sendCopy(const QKeyEvent *key, const QWidget *to)
     }
 }
 
-// The windows shown outside a modal run, closed, and the keys that reach them.
-class OutsideRuns : public QObject
+bool reaches(const QObject *object, const QWidget *w)
+{
+    return w && object == w->window()->windowHandle();
+}
+
+// Rule 1: the key down in a window as it closed (pressed there, or about to
+// be: a drop-down closes on Escape's shortcut override, before the press is
+// read, which then reaches it hidden), or as its work ended with it still up,
+// is that window's own until let go: its press, its repeats and its releases
+// go nowhere, wherever they come. Only the window system's keys count: a key
+// the program passes on itself (the Enter that chose a list's row, handed to
+// the field) goes its way.
+class KeyDown
 {
 public:
-    // The application's, once it is installed.
-    static QPointer<OutsideRuns> &installed()
-    {
-        static QPointer<OutsideRuns> filter;
-        return filter;
-    }
-
-    static void install()
-    {
-        if (installed() || !qApp)
-            return;
-        installed() = new OutsideRuns(qApp);
-        qApp->installEventFilter(installed());
-    }
-
-    // A modal dialog's run follows it (Closing).
-    void inRun(const QWidget *dialog, bool in)
-    {
-        if (in)
-            m_inRuns.insert(dialog);
-        else
-            m_inRuns.remove(dialog);
-    }
-
-    // A window at work takes keys again, its work over (a dialog that deleted
-    // and asks again): the key last pressed in it before its work (the Enter
-    // that pressed "&Sim"), held on, is the work's, as a closing window's is
-    // its own: its repeats answer nothing the window asks next.
-    void workEnds(const QWindow *window)
+    // The window closed, or its work ended, while the key was down.
+    void windowDone(const QWindow *window)
     {
         if (window && m_down.window == window)
-            m_down.closed = true;
+            m_down.done = true;
     }
 
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override
+    bool takesKey(const QObject *object, QKeyEvent *key)
     {
-        if (isKey(event))
-            return closingKey(object, static_cast<QKeyEvent *>(event)) || takesKey(object, event)
-                   || toTheModalUp(object, event);
-        if (object->isWidgetType())
-            follow(static_cast<QWidget *>(object), event);
-        else if (event->type() == QEvent::PlatformSurface)
-            losesItsWindow(object, event);
+        if (!key->spontaneous())
+            return false;
+        const bool same = key->key() == m_down.key;
+        if (key->type() == QEvent::KeyRelease) {
+            // As it reaches a window: the same release reaches widgets after.
+            if (same && qobject_cast<const QWindow *>(object))
+                m_down.released = key->timestamp();
+            return same && m_down.done;
+        }
+        // A held key repeats as a release and a press of one time, which Qt
+        // does not always mark as a repeat.
+        const bool held = same
+                          && (key->isAutoRepeat() || key->timestamp() == m_down.timestamp
+                              || key->timestamp() == m_down.released);
+        if (held && m_down.done)
+            return dropped(key);
+        if (!held && qobject_cast<const QWindow *>(object))
+            m_down = {object, key->key(), key->timestamp(), 0, false};
         return false;
     }
 
 private:
-    using QObject::QObject;
+    // The last key pressed in a window, and the time of its last release.
+    struct
+    {
+        const QObject *window = nullptr;
+        int key = 0;
+        quint64 timestamp = 0;
+        quint64 released = 0;
+        bool done = false;
+    } m_down;
+};
 
-    bool followed(const QWidget *w) const
+// Rule 2: the windows still up after their work, and when it ended.
+class AfterWork
+{
+public:
+    void ended(QWidget *window, quint64 at)
+    {
+        m_windows.removeIf([](const auto &w) { return w.value().window.isNull(); });
+        if (QWindow *handle = window->windowHandle())
+            m_windows.insert(handle, {window, at});
+    }
+
+    bool takesKey(const QObject *object, QEvent *event)
+    {
+        const auto it = m_windows.constFind(object);
+        if (it == m_windows.cend() || !it->window || it->window->windowHandle() != object)
+            return false;
+        return WindowSystem::before(static_cast<const QKeyEvent *>(event)->timestamp(), it->at) && dropped(event);
+    }
+
+private:
+    struct Ended
+    {
+        QPointer<QWidget> window;
+        quint64 at = 0;
+    };
+    QHash<const QObject *, Ended> m_windows;
+};
+
+// Rule 3.
+class Opening
+{
+public:
+    Opening(QWidget *window, QWidget *under, std::optional<quint64> since)
+        : m_window(window), m_under(under), m_since(since)
+    {
+    }
+
+    QWidget *window() const { return m_window; }
+    bool over() const { return m_over; }
+
+    bool takesKey(const QObject *object, QEvent *event)
+    {
+        if (m_over || !m_under || !reaches(object, m_under))
+            return false;
+        const quint64 time = static_cast<const QKeyEvent *>(event)->timestamp();
+        if (m_since && WindowSystem::before(time, *m_since))
+            return false;
+        // A window of no modal run on the screen without the focus (the
+        // window manager refused it, or raised another over it): the user
+        // typing in the window under it is there. A modal one gets the focus
+        // the window under it cannot keep.
+        if (m_onScreen && m_window->windowModality() == Qt::NonModal && !WindowSystem::before(time, *m_onScreen)) {
+            ends(m_window);
+            return false;
+        }
+        return heldIn(m_held, event);
+    }
+
+    void follow(QObject *object, const QEvent *event)
+    {
+        if (m_over)
+            return;
+        if (!m_window) {
+            ends(m_under);
+            return;
+        }
+        switch (event->type()) {
+        case QEvent::Hide:
+            // Closed before its focus was given: the keys go back.
+            if (object == m_window)
+                ends(m_under);
+            break;
+        case QEvent::Expose:
+            if (object == m_window->windowHandle() && !m_onScreen
+                && static_cast<const QWindow *>(object)->isExposed())
+                m_onScreen = WindowSystem::now();
+            break;
+        case QEvent::WindowActivate:
+            // The window under it active again.
+            if (m_onScreen && object == m_under)
+                ends(m_window);
+            break;
+        case QEvent::MouseButtonPress:
+            // A click in the window under it.
+            if (m_under && static_cast<const QInputEvent *>(event)->spontaneous() && reaches(object, m_under))
+                ends(m_window);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void focusMoved(const QWidget *now)
+    {
+        if (!m_over && now && m_window && now->window() == m_window)
+            ends(m_window);
+    }
+
+private:
+    void ends(const QWidget *to)
+    {
+        m_over = true;
+        m_held.sendTo(to);
+    }
+
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_under;
+    const std::optional<quint64> m_since;
+    std::optional<quint64> m_onScreen;
+    bool m_over = false;
+    Keys m_held;
+};
+
+// Rule 6: the windows shown outside a modal run, closed, and the keys that
+// reach them.
+class OutsideRuns
+{
+public:
+    explicit OutsideRuns(KeyDown &down) : m_down(down) {}
+
+    void follow(QObject *object, const QEvent *event)
+    {
+        if (object->isWidgetType())
+            follow(static_cast<QWidget *>(object), event);
+        else if (event->type() == QEvent::PlatformSurface)
+            losesItsWindow(object, event);
+    }
+
+    bool takesKey(const QObject *object, QEvent *event)
+    {
+        const auto it = m_closed.constFind(object);
+        if (it == m_closed.cend())
+            return false;
+        const QWidget *closed = it->data();
+        if (!closed || closed->windowHandle() != object) {
+            m_closed.erase(it);
+            return false;
+        }
+        if (!closed->isHidden())
+            return false;
+        if (overrideTaken(event))
+            return true;
+        // A dialog its command opened over that window takes it there.
+        sendCopy(static_cast<const QKeyEvent *>(event), under(closed));
+        return true;
+    }
+
+private:
+    static bool followed(const QWidget *w)
     {
         const Qt::WindowType type = w->windowType();
-        return w->isWindow() && w->parentWidget() && !m_inRuns.contains(w) && w->windowModality() == Qt::NonModal
+        return w->isWindow() && w->parentWidget() && !Closing::of(w) && w->windowModality() == Qt::NonModal
                && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
     }
 
@@ -207,7 +306,7 @@ private:
     void losesItsWindow(const QObject *window, const QEvent *event)
     {
         if (const QWidget *closed = m_closed.value(window); closed && closed->windowHandle() == window)
-            readdressWhenGone(event, closed, under(closed));
+            WindowSystem::readdressWhenGone(event, closed, under(closed));
     }
 
     // Once per close. A window that had the keyboard focus hands it to the
@@ -217,8 +316,7 @@ private:
         const QWindow *window = w->windowHandle();
         if (!window || m_closed.contains(window))
             return;
-        if (m_down.window == window)
-            m_down.closed = true;
+        m_down.windowDone(window);
         // Windows deleted since they closed.
         m_closed.removeIf([](const auto &closed) { return closed.value().isNull(); });
         m_closed.insert(window, w);
@@ -238,168 +336,157 @@ private:
         return nullptr;
     }
 
-    // The key down in a window as it closes closed it: pressed there, or
-    // about to be (a drop-down closes on Escape's shortcut override, before
-    // the press is read, which then reaches it hidden). That keystroke is the
-    // window's own until the key is let go: its press, its repeats and its
-    // releases go nowhere, wherever they come, so that the one Escape that
-    // closes a dialog's list, however long held, never closes the dialog too.
-    // Only the window system's keys count: a key the program passes on itself
-    // (the Enter that chose a list's row, handed to the field) goes its way.
-    bool closingKey(const QObject *object, QKeyEvent *key)
-    {
-        if (!key->spontaneous())
-            return false;
-        const bool same = key->key() == m_down.key;
-        if (key->type() == QEvent::KeyRelease) {
-            // As it reaches a window: the same release reaches widgets after.
-            if (same && qobject_cast<const QWindow *>(object))
-                m_down.released = key->timestamp();
-            return same && m_down.closed;
-        }
-        // A held key repeats as a release and a press of one time, which Qt
-        // does not always mark as a repeat.
-        const bool held = same
-                          && (key->isAutoRepeat() || key->timestamp() == m_down.timestamp
-                              || key->timestamp() == m_down.released);
-        if (held && m_down.closed) {
-            key->accept();
-            return true;
-        }
-        if (!held && qobject_cast<const QWindow *>(object))
-            m_down = {object, key->key(), key->timestamp(), 0, false};
-        return false;
-    }
-
-    bool takesKey(const QObject *object, QEvent *event)
-    {
-        const auto it = m_closed.constFind(object);
-        if (it == m_closed.cend())
-            return false;
-        const QWidget *closed = it->data();
-        if (!closed || closed->windowHandle() != object) {
-            m_closed.erase(it);
-            return false;
-        }
-        if (!closed->isHidden())
-            return false;
-        if (overrideTaken(event))
-            return true;
-        // A dialog its command opened over that window takes it there.
-        sendCopy(static_cast<const QKeyEvent *>(event), under(closed));
-        return true;
-    }
-
-    // Last of all: a key no rule placed, for a window a modal window blocks,
-    // goes to that modal window rather than nowhere.
-    static bool toTheModalUp(const QObject *object, QEvent *event)
-    {
-        auto *window = qobject_cast<QWindow *>(const_cast<QObject *>(object));
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!window || !modal || modal->windowHandle() == window
-            || !QGuiApplicationPrivate::instance()->isWindowBlocked(window))
-            return false;
-        if (!overrideTaken(event))
-            sendCopy(static_cast<const QKeyEvent *>(event), modal);
-        return true;
-    }
-
-    QSet<const QWidget *> m_inRuns;
+    KeyDown &m_down;
     QHash<const QObject *, QPointer<QWidget>> m_closed;
-    // The last key pressed in a window, and the time of its last release.
-    struct
-    {
-        const QObject *window = nullptr;
-        int key = 0;
-        quint64 timestamp = 0;
-        quint64 released = 0;
-        // That window closed, or its work ended, while the key was down.
-        bool closed = false;
-    } m_down;
 };
 
-// A key the window system sends to a window that a modal window blocks is
-// dropped by Qt before any event filter sees it: it is sent on to that window
-// through the filters, for the rule to place. A key read while a drop-down or
-// a menu is open goes to it, as Qt sends it.
-class BlockedWindows : public QWindowSystemEventHandler
+// The one application filter of keys, and the rules it asks (see HeldKeys.h).
+class Router : public QObject
 {
 public:
-    bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent *event) override
+    static Router *installed() { return s_installed; }
+
+    static void install()
     {
-        if (event->type != QWindowSystemInterfacePrivate::Key)
-            return QWindowSystemEventHandler::sendEvent(event);
-        auto *key = static_cast<QWindowSystemInterfacePrivate::KeyEvent *>(event);
-        QWindow *window = key->window.data();
-        if (!window || key->keyType == QEvent::ShortcutOverride || QApplication::activePopupWidget()
-            || !QGuiApplicationPrivate::instance()->isWindowBlocked(window))
-            return QWindowSystemEventHandler::sendEvent(event);
-        QKeyEvent passed(key->keyType, key->key, key->modifiers, key->nativeScanCode, key->nativeVirtualKey,
-                         key->nativeModifiers, key->unicode, key->repeat, key->repeatCount, key->device);
-        passed.setTimestamp(key->timestamp);
-        QCoreApplicationPrivate::setEventSpontaneous(&passed, true);
-        QCoreApplication::sendEvent(window, &passed);
-        return true;
+        if (s_installed || !qApp)
+            return;
+        s_installed = new Router(qApp);
+        qApp->installEventFilter(s_installed);
+        connect(qApp, &QApplication::focusChanged, s_installed,
+                [](QWidget *, QWidget *now) { s_installed->focusMoved(now); });
     }
-};
 
-// The modal dialogs in their runs, and the windows at work.
-QHash<const QWidget *, Closing *> &runs()
-{
-    static QHash<const QWidget *, Closing *> r;
-    return r;
-}
-
-QHash<const QWidget *, Job *> &jobs()
-{
-    static QHash<const QWidget *, Job *> j;
-    return j;
-}
-
-// A window opening over `under`, until its focus is given: the keys that reach
-// `under` are held, and sent on once the window's focus widget has its focus,
-// before the keys the window system sends next. A job's question is no window
-// a command opened: the keys typed at the job's window stay the job's.
-class Opening : public QObject
-{
-public:
-    Opening(QWidget *window, QWidget *under) : QObject(window), m_window(window), m_under(under)
-    {
-        qApp->installEventFilter(this);
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-            if (now && now->window() == m_window)
-                ends(m_window);
-        });
-    }
+    std::vector<std::unique_ptr<Opening>> openings;
+    std::vector<Job *> jobs;
+    std::vector<Closing *> runs;
+    KeyDown down;
+    AfterWork afterWork;
+    // The time of the user's last key or click the program read.
+    std::optional<quint64> lastInput;
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (object == m_window && event->type() == QEvent::Hide) {
-            // Closed before its focus was given: the keys go back.
-            ends(m_under);
-            return false;
-        }
-        if (!isKey(event) || !m_under || object != m_under->windowHandle() || Job::of(m_under))
-            return false;
-        if (!overrideTaken(event))
-            m_held.hold(static_cast<const QKeyEvent *>(event));
-        return true;
+        notesInput(object, event);
+        if (isKey(event))
+            return placed(object, static_cast<QKeyEvent *>(event));
+        follow(object, event);
+        return false;
     }
 
 private:
-    void ends(const QWidget *to)
+    using QObject::QObject;
+
+    // The rules in their order; the first that places the key ends it. A rule
+    // may pass the key on, which comes back through here: each one is asked
+    // only while it is still registered.
+    bool placed(QObject *object, QKeyEvent *key)
     {
-        qApp->removeEventFilter(this);
-        disconnect(qApp, nullptr, this, nullptr);
-        m_held.sendTo(to);
-        deleteLater();
+        if (down.takesKey(object, key) || afterWork.takesKey(object, key))
+            return true;
+        for (Opening *opening : newestFirst(openings))
+            if (registered(openings, opening) && opening->takesKey(object, key))
+                return true;
+        for (Job *job : newestFirst(jobs))
+            if (registered(jobs, job) && job->takesKey(object, key))
+                return true;
+        for (Closing *run : newestFirst(runs))
+            if (registered(runs, run) && run->takesKey(object, key))
+                return true;
+        return m_outside.takesKey(object, key) || toTheWindowOpenedOver(object, key);
     }
 
-    QWidget *m_window;
-    QPointer<QWidget> m_under;
-    Keys m_held;
+    void notesInput(const QObject *object, const QEvent *event)
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)
+            && event->spontaneous() && qobject_cast<const QWindow *>(object))
+            lastInput = static_cast<const QInputEvent *>(event)->timestamp();
+    }
+
+    // Rule 7.
+    bool toTheWindowOpenedOver(const QObject *object, QKeyEvent *key)
+    {
+        const auto *window = qobject_cast<const QWindow *>(object);
+        if (!WindowSystem::blocked(window))
+            return false;
+        const QWidget *to = nullptr;
+        for (const QObject *from = window; from && WindowSystem::blocked(qobject_cast<const QWindow *>(from));) {
+            to = openedOver(from);
+            from = to ? to->windowHandle() : nullptr;
+        }
+        if (to && !overrideTaken(key))
+            sendCopy(key, to);
+        return dropped(key);
+    }
+
+    // The dialog a modal run shows over the window, the newest.
+    const QWidget *openedOver(const QObject *window) const
+    {
+        for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+            if (const QWidget *dialog = (*it)->dialog();
+                dialog && dialog->isVisible() && (*it)->under() && reaches(window, (*it)->under()))
+                return dialog;
+        return nullptr;
+    }
+
+    void follow(QObject *object, QEvent *event)
+    {
+        for (Opening *opening : newestFirst(openings))
+            if (registered(openings, opening))
+                opening->follow(object, event);
+        for (Job *job : newestFirst(jobs))
+            if (registered(jobs, job))
+                job->follow(object, event);
+        for (Closing *run : newestFirst(runs))
+            if (registered(runs, run))
+                run->follow(object, event);
+        m_outside.follow(object, event);
+        std::erase_if(openings, [](const std::unique_ptr<Opening> &o) { return o->over(); });
+    }
+
+    void focusMoved(QWidget *now)
+    {
+        for (Opening *opening : newestFirst(openings))
+            if (registered(openings, opening))
+                opening->focusMoved(now);
+        std::erase_if(openings, [](const std::unique_ptr<Opening> &o) { return o->over(); });
+    }
+
+    template <typename T>
+    static std::vector<T *> newestFirst(const std::vector<T *> &rules)
+    {
+        return {rules.rbegin(), rules.rend()};
+    }
+
+    static std::vector<Opening *> newestFirst(const std::vector<std::unique_ptr<Opening>> &rules)
+    {
+        std::vector<Opening *> list;
+        for (auto it = rules.rbegin(); it != rules.rend(); ++it)
+            list.push_back(it->get());
+        return list;
+    }
+
+    template <typename T>
+    static bool registered(const std::vector<T *> &rules, const T *rule)
+    {
+        return std::find(rules.begin(), rules.end(), rule) != rules.end();
+    }
+
+    static bool registered(const std::vector<std::unique_ptr<Opening>> &rules, const Opening *rule)
+    {
+        return std::any_of(rules.begin(), rules.end(), [rule](const auto &o) { return o.get() == rule; });
+    }
+
+    OutsideRuns m_outside{down};
+    static inline Router *s_installed = nullptr;
 };
+
+template <typename T>
+void unregister(std::vector<T *> &rules, const T *rule)
+{
+    std::erase(rules, rule);
+}
 
 }
 
@@ -420,6 +507,11 @@ void Keys::append(Keys &&later)
     m_keys.insert(m_keys.end(), std::make_move_iterator(later.m_keys.begin()),
                   std::make_move_iterator(later.m_keys.end()));
     later.m_keys.clear();
+}
+
+void Keys::clear()
+{
+    m_keys.clear();
 }
 
 void Keys::postTo(const QWidget *target)
@@ -488,25 +580,29 @@ private:
     Keys m_held;
 };
 
-Closing::Closing(QWidget *dialog, QWidget *under) : m_dialog(dialog), m_inRun(dialog), m_under(under)
+Closing::Closing(QWidget *dialog, QWidget *under, Typed typed) : m_dialog(dialog), m_inRun(dialog), m_under(under)
 {
-    if (OutsideRuns *outside = OutsideRuns::installed())
-        outside->inRun(dialog, true);
-    runs().insert(dialog, this);
-    qApp->installEventFilter(this);
+    if (typed == Typed::OnceShown) {
+        m_onScreen = WindowSystem::now();
+        m_since = readFrom(*m_onScreen);
+    }
+    if (Router *router = Router::installed())
+        router->runs.push_back(this);
 }
 
 Closing::~Closing()
 {
-    if (runs().value(m_inRun) == this)
-        runs().remove(m_inRun);
-    if (OutsideRuns *outside = OutsideRuns::installed())
-        outside->inRun(m_inRun, false);
+    if (Router *router = Router::installed())
+        unregister(router->runs, this);
 }
 
 Closing *Closing::of(const QWidget *dialog)
 {
-    return runs().value(dialog);
+    if (Router *router = Router::installed())
+        for (Closing *run : router->runs)
+            if (run->m_inRun == dialog)
+                return run;
+    return nullptr;
 }
 
 bool Closing::closed() const
@@ -515,8 +611,16 @@ bool Closing::closed() const
 }
 
 // The dialog shown, closed or hidden, and losing its window system window.
-void Closing::follow(const QEvent *event)
+void Closing::follow(QObject *object, const QEvent *event)
 {
+    const bool own = m_dialog
+                     && (object == m_dialog
+                         || (object == m_dialog->windowHandle() && event->type() == QEvent::PlatformSurface));
+    if (!own) {
+        if (m_inPlace && (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate))
+            m_inPlace->follow(object, event);
+        return;
+    }
     switch (event->type()) {
     case QEvent::Show:
         m_shown = true;
@@ -549,11 +653,28 @@ void Closing::follow(const QEvent *event)
     case QEvent::PlatformSurface:
         // A dialog closed loses its window system window at once.
         if (closed())
-            readdressWhenGone(event, m_dialog, m_under);
+            WindowSystem::readdressWhenGone(event, m_dialog, m_under);
         break;
     default:
         break;
     }
+}
+
+// A key typed before the dialog was on its way to the screen (or before
+// `time`), that reaches it or the window under it while it is up.
+bool Closing::typedBefore(const QObject *object, const QKeyEvent *key, quint64 time) const
+{
+    return m_dialog && m_dialog->isVisible() && (object == m_dialog->windowHandle() || reaches(object, m_under))
+           && WindowSystem::before(key->timestamp(), time);
+}
+
+quint64 Closing::readFrom(quint64 shown)
+{
+    const Router *router = Router::installed();
+    if (!router || !router->lastInput || WindowSystem::before(shown, *router->lastInput))
+        return shown;
+    const quint64 read = *router->lastInput + ReadingTime_ms;
+    return WindowSystem::before(shown, read) ? read : shown;
 }
 
 // The window system gives a key to a window (the QWindow), which passes it on
@@ -564,28 +685,21 @@ bool Closing::takesKey(const QObject *object, QEvent *event)
         return false;
     if (m_inPlace)
         return m_inPlace->takesKey(object, event);
-    const QWidget *under = m_under ? m_under->window() : nullptr;
-    if (!closed() || !((m_dialog && object == m_dialog->windowHandle()) || (under && object == under->windowHandle())))
+    // Typed for the window under it, or typed at once with what brought it up.
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if (m_onScreen && typedBefore(object, key, *m_onScreen))
+        return heldIn(m_held, event);
+    if (m_since && typedBefore(object, key, *m_since))
+        return dropped(event);
+    if (!closed() || !((m_dialog && object == m_dialog->windowHandle()) || reaches(object, m_under)))
         return false;
-    if (!overrideTaken(event))
-        m_held.hold(static_cast<const QKeyEvent *>(event));
-    return true;
-}
-
-bool Closing::eventFilter(QObject *object, QEvent *event)
-{
-    // The dialog's own show, close and hide; and its window's surface.
-    if (m_dialog
-        && (object == m_dialog || (object == m_dialog->windowHandle() && event->type() == QEvent::PlatformSurface)))
-        follow(event);
-    else if (m_inPlace && (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate))
-        m_inPlace->follow(object, event);
-    return isKey(event) && takesKey(object, event);
+    return heldIn(m_held, event);
 }
 
 void Closing::handOver(QWidget *target)
 {
-    qApp->removeEventFilter(this);
+    if (Router *router = Router::installed())
+        unregister(router->runs, this);
     if (m_inPlace) {
         m_held.takeFirst(std::move(m_inPlace->held()));
         m_inPlace.reset();
@@ -602,28 +716,22 @@ void Closing::handOver(QWidget *target)
 
 Job::Job(QWidget *window) : m_window(window)
 {
-    jobs().insert(window, this);
-    qApp->installEventFilter(this);
+    if (Router *router = Router::installed())
+        router->jobs.push_back(this);
 }
 
-// A job that ends with its window still up (a dialog that ran it): the keys
-// typed meanwhile that the program has not read yet (the job read none) are
-// the job's too, not the window's once it takes keys again; those the window
-// system has sent but Qt has not yet taken in as well. Every such job reads
-// them here, before its window takes keys again.
 Job::~Job()
 {
-    if (of(m_window) == this && m_window->isVisible()) {
-        Activation::runEventsSent(m_window);
-        if (OutsideRuns *outside = OutsideRuns::installed())
-            outside->workEnds(m_window->windowHandle());
-    }
-    ends();
+    finish();
 }
 
 Job *Job::of(const QWidget *window)
 {
-    return jobs().value(window);
+    if (Router *router = Router::installed())
+        for (Job *job : router->jobs)
+            if (job->m_window == window)
+                return job;
+    return nullptr;
 }
 
 void Job::take(Keys &&keys)
@@ -636,57 +744,80 @@ void Job::take(Keys &&keys)
 // the user goes back to.
 bool Job::forTheWindow(const QKeyEvent *key) const
 {
-    const bool blocked = QApplication::activeModalWidget() && QApplication::activeModalWidget() != m_window;
-    return !blocked
-           && (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Alt || (key->modifiers() & Qt::AltModifier));
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != m_window)
+        return false;
+    const bool letter = key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z;
+    const bool alt = key->modifiers() & Qt::AltModifier;
+    return key->key() == Qt::Key_Escape || key->key() == Qt::Key_Alt || (alt && letter);
 }
 
-bool Job::eventFilter(QObject *object, QEvent *event)
+bool Job::takesKey(const QObject *object, QEvent *event)
 {
-    if (object == m_window && event->type() == QEvent::Hide) {
-        ends();
+    if (m_ended || !reaches(object, m_window) || forTheWindow(static_cast<const QKeyEvent *>(event)))
         return false;
-    }
-    if (!isKey(event) || !m_window || object != m_window->windowHandle()
-        || forTheWindow(static_cast<const QKeyEvent *>(event)))
-        return false;
-    if (!overrideTaken(event))
-        m_held.hold(static_cast<const QKeyEvent *>(event));
-    return true;
+    return heldIn(m_held, event);
 }
 
-// The work over: the keys held go on with the keys typed as the window closes,
-// to the window under it as its run ends; a window in no run passes them on to
+void Job::follow(const QObject *object, const QEvent *event)
+{
+    if (!m_ended && object == m_window && event->type() == QEvent::Hide)
+        ends();
+}
+
+// The window closed: the keys held go on with the keys typed as it closes, to
+// the window under it as its run ends; a window in no run passes them on to
 // the active window.
 void Job::ends()
 {
-    qApp->removeEventFilter(this);
-    if (jobs().value(m_window) == this)
-        jobs().remove(m_window);
+    m_ended = true;
+    if (Router *router = Router::installed())
+        unregister(router->jobs, this);
     if (Closing *run = Closing::of(m_window))
         run->holdFromJob(std::move(m_held));
     else
         m_held.postTo(QApplication::activeWindow());
 }
 
-void opens(QWidget *window, QWidget *under)
+void Job::finish()
 {
+    if (m_ended)
+        return;
+    if (!m_window || !m_window->isVisible()) {
+        ends();
+        return;
+    }
+    m_ended = true;
+    if (Router *router = Router::installed()) {
+        unregister(router->jobs, this);
+        router->afterWork.ended(m_window, Closing::readFrom(WindowSystem::now()));
+        router->down.windowDone(m_window->windowHandle());
+    }
+    m_held.clear();
+}
+
+void opens(QWidget *window, QWidget *under, std::optional<quint64> since)
+{
+    Router *router = Router::installed();
     // One already active has the keys.
-    if (window && under && window != under && !window->isActiveWindow())
-        new Opening(window, under);
+    if (!router || !window || !under || window == under || window->isActiveWindow())
+        return;
+    // Over a window at work, a window takes only what is typed once it opens:
+    // what was typed before is the work's.
+    if (!since && Job::of(under->window()))
+        since = WindowSystem::now();
+    router->openings.push_back(std::make_unique<Opening>(window, under, since));
 }
 
 void instala()
 {
-    OutsideRuns::install();
-    static BlockedWindows blocked;
-    if (QWindowSystemInterfacePrivate::eventHandler != &blocked)
-        QWindowSystemInterfacePrivate::installWindowSystemEventHandler(&blocked);
+    Router::install();
+    WindowSystem::passKeysForBlockedWindows();
 }
 
 void setReaddressing(bool on)
 {
-    readdressingOffX11() = on;
+    WindowSystem::setReaddressing(on);
 }
 
 }

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QKeyEvent;
@@ -13,38 +14,50 @@ class QWidget;
 // the program reads it later, once it is back in an event loop: after the work
 // a key or a click before it started, long after on a busy machine. By then
 // that window may be covered by a window a command opened, be at work, be
-// closed, or be hidden for another. A key that reaches a window W goes:
+// closed, or be hidden for another.
 //
-// - to the window that opened over W, while it opens (from its show until its
-//   focus is given): it takes the keys typed as it opens, in order, where its
-//   focus starts (Opening). Unless W is at work: a question, notice or list a
-//   job shows takes only the keys typed at it once it is shown;
-// - W at work (a job's window: a progress window, a dialog running its job):
-//   it takes no typing but Escape and its Alt+letters, and only while nothing
-//   is up over it; the other keys are held, and go on with the keys typed as
-//   W closes (Job). A Return typed for the sheet as a print's file dialog
-//   closes never presses the print's Cancelar, nor answers a later notice.
-//   W still up as its work ends (a dialog that deletes, then asks again)
-//   reads every key typed until then, those the window system has sent and
-//   Qt not yet taken in included, before it takes keys again; the key down
-//   as its work began (an Enter held) then goes nowhere until let go;
-// - W a modal dialog closed, its run going on (the command shows the
-//   declaration again): held, and passed on to the window under it as the run
-//   ends, in the order typed, where that window's focus then is (Closing);
-// - W a dialog hidden to show another in its place (a list that hands over to
-//   its confirmation): to the window shown in its place, or back to W when it
-//   shows again;
-// - W shown outside a modal run (the help window, a list's drop-down, a menu),
-//   closed: at once, in its place among the keys the program reads, to the
-//   window it was shown over (instala); but the key that closed it, down as
-//   it closed, is its own until let go: a dialog's list closed by Escape
-//   leaves the dialog open, however long the key is held.
+// One router, installed on the application once (instala), asks its rules in
+// this order for every key that reaches a window; the first rule that places
+// the key ends it, and a key no rule places goes to the window as Qt sends it:
 //
-// Qt drops a key the window system sends to a window a modal window blocks
-// before any event filter sees it (the main window, which the dialog a command
-// opened now blocks): such keys are sent on to that window through the event
-// filters, and the rule above decides where they go (instala). The X11 keys
-// read once their window is destroyed are addressed to the window under it.
+//  1. Held down: the key down in a window as it closed, or as its work ended,
+//     is that window's own until let go: its repeats and its release go
+//     nowhere (the Escape that closes a list never closes its dialog too; the
+//     Enter held as "&Sim" was pressed answers nothing asked next).
+//  2. Typed during work: a window still up after its work (a dialog that
+//     deleted a declaration and asks about the next one) drops the keys that
+//     reach it typed before its work ended, by their time stamps: they were
+//     typed while it worked, and never answer what it asks next.
+//  3. A window opening (Opening): the keys that reach the window it opens
+//     over, typed since it opens, are its own until its focus is given, in
+//     order, where its focus starts. A dialog a command opens takes every key
+//     typed as it opens; a question or notice (a message box), and any window
+//     opened over a window at work, only those typed once it is on its way
+//     to the screen.
+//  4. A window at work (Job): it takes no typing but Escape and Alt with a
+//     letter (its Cancelar), and only while nothing is up over it; the other
+//     keys are held. The work over, with the window closed, they go on with
+//     the keys typed as it closes; with the window still up, they are
+//     dropped.
+//  5. A modal dialog's run (Closing): the keys typed before a question or
+//     notice was on its way to the screen, and those typed as the dialog
+//     closes, that reach it or the window under it, are held and passed on
+//     to the window under it as the run ends, in the order typed (to that
+//     window's job, when it is at work). A dialog hidden to show another in
+//     its place (InPlace) passes them to the window shown next, or takes
+//     them back when it shows again.
+//  6. Outside a modal run: a key that reaches a window shown without a modal
+//     run (the help window, a list's drop-down, a menu) once it is closed
+//     goes on, in its place among the keys the program reads, to the window
+//     it was shown over.
+//  7. Blocked: a key for a window a modal window blocks (Qt would drop it)
+//     goes to the window the command opened over the one it was typed in,
+//     where that one is blocked in turn, to the window opened over it; a key
+//     for a window nothing was opened over (the help window while a dialog is
+//     up over the main window) goes nowhere.
+//
+// The window system's part (the keys of a blocked window, the clock of the
+// time stamps, the X11 keys of a window that is gone) is WindowSystem's.
 namespace HeldKeys {
 
 class InPlace;
@@ -62,24 +75,35 @@ public:
     void postTo(const QWidget *target);
     // Passes them on at once.
     void sendTo(const QWidget *target);
+    void clear();
     bool empty() const { return m_keys.empty(); }
 
 private:
     std::vector<std::unique_ptr<QKeyEvent>> m_keys;
 };
 
-// A modal dialog shown over `under`, whose run hands over the keys typed as it
-// closes.
-class Closing : public QObject
+// Which keys a modal dialog takes of those typed before it was on the screen.
+enum class Typed {
+    // Those typed as it opens: a dialog a command opens.
+    AsItOpens,
+    // Only those typed once it is on its way to the screen: a question or a
+    // notice, which nobody typed an answer to before seeing it.
+    OnceShown,
+};
+
+// A modal dialog shown over `under`, whose run hands over the keys typed
+// before it showed and as it closes (rule 5).
+class Closing
 {
 public:
-    Closing(QWidget *dialog, QWidget *under);
-    ~Closing() override;
+    Closing(QWidget *dialog, QWidget *under, Typed typed = Typed::AsItOpens);
+    ~Closing();
     Closing(const Closing &) = delete;
     Closing &operator=(const Closing &) = delete;
 
     // Passes the held keys on to `target`'s window (the active window when
-    // none), for the next run of the event loop; to its job, when it is at work.
+    // none), for the next run of the event loop; to its job, when it is at
+    // work.
     void handOver(QWidget *target);
 
     // Whether the window system's keyboard focus went to the window under as
@@ -89,21 +113,38 @@ public:
 
     // The run of the modal dialog, when it is in one.
     static Closing *of(const QWidget *dialog);
-    // Keys typed at the dialog while it was at work, before its close: they
-    // go on with the keys typed as it closes.
+    QWidget *dialog() const { return m_dialog; }
+    QWidget *under() const { return m_under; }
+    // Since when it takes keys (WindowSystem's clock): a question's or a
+    // notice's; none for a dialog, which takes those typed as it opens.
+    std::optional<quint64> since() const { return m_since; }
+
+    // The time from which a user can have read what a window shows from
+    // `shown` on (WindowSystem's clock): a moment after the user's last key
+    // or click, where that comes after `shown`; else `shown`. A key typed
+    // with the click that brought it (a Return typed at once with a click
+    // on Ok) was not typed at it, however fast the window came.
+    static quint64 readFrom(quint64 shown);
+
+    // Keys of a job of the dialog that ended as it closed: they go on with
+    // the keys typed as it closes.
     void holdFromJob(Keys &&keys) { m_held.append(std::move(keys)); }
 
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override;
+    // Rule 5, and what it follows of the dialog.
+    bool takesKey(const QObject *object, QEvent *event);
+    void follow(QObject *object, const QEvent *event);
 
 private:
-    void follow(const QEvent *event);
     bool closed() const;
-    bool takesKey(const QObject *object, QEvent *event);
+    bool typedBefore(const QObject *object, const QKeyEvent *key, quint64 time) const;
 
     QPointer<QWidget> m_dialog;
     const QWidget *m_inRun;
     QPointer<QWidget> m_under;
+    // The time it was on its way to the screen, and the time from which it
+    // takes keys (Typed::OnceShown).
+    std::optional<quint64> m_onScreen;
+    std::optional<quint64> m_since;
     bool m_shown = false;
     bool m_closing = false;
     bool m_focusGiven = false;
@@ -112,46 +153,58 @@ private:
     std::unique_ptr<InPlace> m_inPlace;
 };
 
-// A window at work while this lives, or until the window closes: a progress
-// window for its whole life, a dialog while it runs its job (an import).
-class Job : public QObject
+// A window at work while this lives, or until finish() or the window closes:
+// a progress window for its whole life, a dialog while it runs its job (an
+// import, a deletion) (rule 4).
+class Job
 {
 public:
     explicit Job(QWidget *window);
-    ~Job() override;
+    // Finishes the work, where finish() has not.
+    ~Job();
     Job(const Job &) = delete;
     Job &operator=(const Job &) = delete;
+
+    // The work over. The window still up, the keys typed during it are
+    // dropped, and so are those typed during it that the program reads later,
+    // and those typed too soon after it for the user to have read what the
+    // window shows then (rule 2); the window closed, they go on with the keys
+    // typed as it closes.
+    void finish();
 
     // The window's job, while the window is at work.
     static Job *of(const QWidget *window);
     // Keys a dialog closed over the window passes on to it.
     void take(Keys &&keys);
 
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override;
+    bool takesKey(const QObject *object, QEvent *event);
+    void follow(const QObject *object, const QEvent *event);
 
 private:
-    void ends();
     bool forTheWindow(const QKeyEvent *key) const;
+    void ends();
 
     QPointer<QWidget> m_window;
+    bool m_ended = false;
     Keys m_held;
 };
 
 // The window opens over `under` (a modal dialog through ModalDialog, the help
-// window): until its focus is given, the keys that reach `under` are its own
-// (Opening). Ends by itself.
-void opens(QWidget *window, QWidget *under);
+// window): until its focus is given, the keys typed since it opens that
+// reach `under` are its own (rule 3); since `since` (WindowSystem's clock)
+// when given, or since the window is shown where `under` is at work. Ends by
+// itself: its focus given, it hidden, or the user back in `under` (a click
+// there, `under` active again, or a key typed there once the window is on the
+// screen without the focus).
+void opens(QWidget *window, QWidget *under, std::optional<quint64> since = std::nullopt);
 
-// Follows every window shown outside a modal run, as said above, and sends on
-// the keys for a window a modal window blocks. Installed once, as the
-// application starts; later calls do nothing.
+// Installs the router (and the window system's handler of the keys for a
+// blocked window) once, as the application starts; later calls do nothing.
 void instala();
 
 // Whether the keys the window system sent to a closed window, read once that
-// window is gone, are addressed to the window under it: on X11, the window
-// system that addresses keys by window. A test that speaks for the X server
-// turns it on elsewhere.
+// window is gone, are addressed to the window under it: on X11. A test that
+// speaks for the X server turns it on elsewhere.
 void setReaddressing(bool on);
 
 }

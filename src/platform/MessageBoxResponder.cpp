@@ -100,7 +100,8 @@ int responde(const MessageService::Pedido &pedido)
     caixa.setDefaultButton(botaoDe(MessageService::respostaPadrao(pedido.estilo)));
     if (pedido.estilo & MessageService::vbSystemModal)
         caixa.setWindowModality(Qt::ApplicationModal);
-    ModalDialog::exec(&caixa);
+    // Nobody typed an answer to a message before seeing it.
+    ModalDialog::exec(&caixa, HeldKeys::Typed::OnceShown);
     const auto escolhido = caixa.standardButton(caixa.clickedButton());
     for (int r : respostas)
         if (botaoDe(r) == escolhido)

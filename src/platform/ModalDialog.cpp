@@ -158,7 +158,7 @@ void centre(QWidget *window)
     window->move(place);
 }
 
-int exec(QDialog *dialog)
+int exec(QDialog *dialog, HeldKeys::Typed typed)
 {
     if (!dialog)
         return QDialog::Rejected;
@@ -183,9 +183,10 @@ int exec(QDialog *dialog)
         dialog->windowHandle()->setTransientParent(under->windowHandle());
     }
     // Keys typed as it opens, which the window system sends to that window
-    // until the dialog has the focus, are the dialog's.
-    HeldKeys::opens(dialog, under);
-    HeldKeys::Closing closing(dialog, under);
+    // until the dialog has the focus, are the dialog's; a question's, only
+    // those typed from now on.
+    HeldKeys::Closing closing(dialog, under, typed);
+    HeldKeys::opens(dialog, under, closing.since());
     const Runner &runner = installed();
     const int result = runner ? runner(dialog) : dialog->exec();
     // The window system's focus given to that window as the dialog closed

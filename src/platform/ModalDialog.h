@@ -1,4 +1,6 @@
 #pragma once
+#include "HeldKeys.h"
+
 #include <functional>
 
 class QDialog;
@@ -26,8 +28,10 @@ Runner setRunner(Runner runner);
 // A dialog that opens while the user is in another program opens without
 // taking the keys from it.
 // The keys typed as the dialog closes go to that window once the program is
-// back in its event loop (HeldKeys).
-int exec(QDialog *dialog);
+// back in its event loop (HeldKeys). A dialog takes the keys typed as it
+// opens; a question or a notice (`typed` OnceShown) only those typed once it
+// is on its way to the screen: those typed before go to that window too.
+int exec(QDialog *dialog, HeldKeys::Typed typed = HeldKeys::Typed::AsItOpens);
 
 // Lets a window that keeps a fixed size change it: its constraints are lifted
 // while `change` sizes it (resize, adjustSize), and its new size is kept.

@@ -7,6 +7,7 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "foundation/widgets/Formularios_Janela.h"
+#include "platform/HeldKeys.h"
 #include "platform/ModalDialog.h"
 #include "platform/RecordSourceModel.h"
 #include "platform/RuntimeError.h"
@@ -222,10 +223,14 @@ void frmImprimir_Decla::cmdOk_Click()
             }))
             return;
     }
+    // At work while it prints: what is typed meanwhile (a Return or a Space
+    // more as the file's dialog closes) never prints again.
+    HeldKeys::Job trabalho(this);
     Registro_Dialogos::Mostra_Modal(QStringLiteral("frmMsgImpressao"), this);
     if (!completa)
         Executa([&] { Regras_Imprimir_Decla::Desmarca_Pastas(declaracaoPastas); });
     VarPublica::Impressao_Completa = chkdeclaracaoCompleta->isChecked();
+    trabalho.finish();
 }
 
 // "&Cancelar", Escape and the window's close: the folder rows of every

@@ -7,6 +7,7 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "foundation/widgets/Formularios_Janela.h"
+#include "platform/HeldKeys.h"
 #include "platform/HelpViewer.h"
 #include "platform/RuntimeError.h"
 #include "shell/Geral_Janela.h"
@@ -134,5 +135,8 @@ void frmVerifica::Monta_Grade()
 void frmVerifica::CmdImprimir_Click()
 {
     VarPublica::Tipo_Relatorio = 1;
+    // At work while it prints: what is typed meanwhile never prints again.
+    HeldKeys::Job trabalho(this);
     Registro_Dialogos::Mostra_Modal(QStringLiteral("frmImprimir"), this);
+    trabalho.finish();
 }

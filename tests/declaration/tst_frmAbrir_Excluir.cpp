@@ -317,29 +317,31 @@ private slots:
             QVERIFY2(Armazenada(chaves[linha]) != excluidas.contains(linha), qPrintable(Nomes[linha]));
     }
 
-    // Two declarations chosen, "&Sim" pressed on the first, and Enter typed
-    // on: a second Enter typed while the first is deleted (read after the
-    // click, as a busy machine reads them), or the Enter that pressed "&Sim"
-    // held on, its repeats read once the next question is up. Neither answers
-    // the question about the second, which is still asked, shown as the first
-    // was (the dialog's size and its buttons' place unchanged by the progress
-    // bar shown meanwhile), and kept. The second Enter goes on to the delete
-    // dialog as the question closes, where, "&Ok" being off, it presses
-    // "&Cancelar"; the repeats go nowhere.
+    // Three declarations chosen, "&Sim" pressed on the first and Enter typed
+    // on, read as a busy machine reads them: a Return typed with the click on
+    // "&Sim", or a second Return typed after the one that pressed it (read
+    // while the first is deleted, or once its deletion is over), or the Enter
+    // that pressed "&Sim" held on, its repeats read once the next question is
+    // up. Only the first declaration is deleted: the question about the
+    // second waits, shown as the first was (the dialog's size and its
+    // buttons' place unchanged by the progress bar shown meanwhile), and the
+    // keys typed during the deletion go nowhere, the delete dialog under it
+    // untouched once the questions are answered.
     void enter_typed_on_while_a_declaration_is_deleted_answers_no_question_data()
     {
-        QTest::addColumn<bool>("segurado");
-        QTest::newRow("a second Enter") << false;
-        QTest::newRow("the Enter held") << true;
+        QTest::addColumn<QString>("teclas");
+        QTest::newRow("a Return typed with the click on Sim") << "click, Return";
+        QTest::newRow("Return Return") << "Return, Return";
+        QTest::newRow("the Enter held") << "held";
     }
 
     void enter_typed_on_while_a_declaration_is_deleted_answers_no_question()
     {
         using namespace Teclado_Dialogo;
-        QFETCH(bool, segurado);
+        QFETCH(QString, teclas);
         frmExcluir_Decla excluir;
         QVERIFY(Ativa(&excluir));
-        Seleciona(excluir, {0, 1});
+        Seleciona(excluir, {0, 1, 2});
         QString perguntada;
         QRect botoes, botoesDepois;
         QSize tamanho, tamanhoDepois;
@@ -349,18 +351,21 @@ private slots:
                 return int(QDialog::Rejected);
             botoes = c->panBotoes[1]->geometry();
             tamanho = d->size();
-            if (segurado) {
-                c->cmdsim[1]->setFocus();
+            c->cmdsim[1]->setFocus();
+            if (teclas == u"held")
                 Tecla_Segurada(d, d, Qt::Key_Return, QStringLiteral("\r"));
-            } else {
+            else if (teclas == u"click, Return")
                 Le_De_Uma_Vez({{c->cmdsim[1]}, {d, Qt::Key_Return}});
-            }
+            else
+                Le_De_Uma_Vez({{d, Qt::Key_Return}, {d, Qt::Key_Return}});
+            // What the window system sent meanwhile is read before the answer.
+            QCoreApplication::processEvents();
             if (d->isVisible() && c->cmdNao[1]->isEnabled()) {
                 perguntada = c->lblNome->text();
                 d->layout()->activate();
                 botoesDepois = c->panBotoes[1]->geometry();
                 tamanhoDepois = d->size();
-                c->cmdNao[1]->click();
+                c->cmdNenhuma->click();
             }
             return d->result();
         });
@@ -370,15 +375,10 @@ private slots:
         QCOMPARE(tamanhoDepois, tamanho);
         QCOMPARE(botoesDepois, botoes);
         QVERIFY(!Armazenada(chaves[0]));
-        QVERIFY2(Armazenada(chaves[1]), "the Enter answered the second question");
+        QVERIFY2(Armazenada(chaves[1]), "a key typed during the deletion answered the second question");
         QVERIFY(Armazenada(chaves[2]));
-        if (segurado) {
-            QCoreApplication::processEvents();
-            QVERIFY(excluir.isVisible());
-        } else {
-            QTRY_VERIFY_WITH_TIMEOUT(!excluir.isVisible(), Espera_Maxima_ms);
-            QCOMPARE(excluir.result(), int(QDialog::Rejected));
-        }
+        QCoreApplication::processEvents();
+        QVERIFY2(excluir.isVisible(), "a key typed during the deletion pressed a button of the delete dialog");
     }
 
     // A delete the database refuses is reported, ends the questions, and keeps

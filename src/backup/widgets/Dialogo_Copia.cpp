@@ -3,6 +3,7 @@
 #include "foundation/widgets/Escolha_Pasta.h"
 #include "declaration/Lista_Declaracoes.h"
 #include "foundation/VarPublica.h"
+#include "platform/HeldKeys.h"
 #include "platform/ModalDialog.h"
 
 #include <QItemSelectionModel>
@@ -61,13 +62,18 @@ bool Dialogo_Copia::Executa(int modo, const frmUtil_Conf_Backup_Restaura::Execuc
 {
     VarPublica::Modo_Copia = modo;
     VarPublica::Copia_Interrompida = 0;
+    // At work while the copies run: what is typed meanwhile (an Enter typed
+    // with the click on Ok) never runs them again; with the dialog closed
+    // after them, it goes on to the window under it.
+    HeldKeys::Job trabalho(this);
     {
         const Escolha_Pasta::Espera_Execucao espera(escolha);
         frmUtil_Conf_Backup_Restaura progresso(execucao, this);
         ModalDialog::exec(&progresso);
     }
-    if (!VarPublica::Copia_Interrompida)
-        return false;
-    accept();
-    return true;
+    const bool concluida = VarPublica::Copia_Interrompida;
+    if (concluida)
+        accept();
+    trabalho.finish();
+    return concluida;
 }

@@ -258,7 +258,7 @@ void frmConfirmaGerar::Verifica_Declaracao()
     std::optional<BusyCursor> ocupado(std::in_place);
     // What is typed while the declaration is verified never answers what the
     // dialog then offers.
-    std::optional<HeldKeys::Job> trabalho(std::in_place, this);
+    HeldKeys::Job trabalho(this);
     Mostra_Controles(false);
     const int chave = Chave_Corrente();
     const Carga carga = Carrega_Declaracao(chave);
@@ -271,7 +271,7 @@ void frmConfirmaGerar::Verifica_Declaracao()
         VarPublica::Qtd_Avisos = 0;
         resultado = F_VerificarPendencia::Verifica_Pendencias(*this);
     }
-    trabalho.reset();
+    trabalho.finish();
     ocupado.reset();
     // Deleted since the list was shown: said once, and the next one follows.
     if (carga == Carga::Inexistente || resultado == F_VerificarPendencia::Declaracao_Inexistente) {
@@ -319,6 +319,7 @@ void frmConfirmaGerar::cmdGravar_Click()
         Cede_Vez();
         F_GravarDeclaracao::Gravacao_Cancelada = false;
         F_GravarDeclaracao::GravarDisqueteQTA(Chave_Corrente(), *this);
+        trabalho.finish();
     }
     panBotoes->show();
     panBotoes->setEnabled(true);

@@ -274,10 +274,11 @@ void frmImportar::Importa()
     {
         BusyCursor ampulheta;
         // The dialog is at work: what is typed meanwhile answers none of the
-        // import's questions and notices.
+        // import's questions and notices, nor presses its buttons after.
         HeldKeys::Job trabalho(this);
         // A typed name finds its file of the folder whatever the case it was typed in.
         F_ImportarDeclaracao::LerDisquete(QDir::isAbsolutePath(nome) ? nome : ProgramFiles::localiza(pasta, nome));
+        trabalho.finish();
     }
     fraDeclaracao->hide();
     Frame1->show();

@@ -1,0 +1,50 @@
+#pragma once
+#include <QtGlobal>
+
+#include <functional>
+
+class QEvent;
+class QKeyEvent;
+class QWidget;
+class QWindow;
+
+// What the program needs of the window system beyond what Qt tells every
+// program: the clock its input events are stamped by, the keys it sends to a
+// window a modal window blocks, and, on X11, the keys it sent to a window
+// that is gone. The one place that reads Qt's private part; a program built
+// with it is built again after a Qt update.
+namespace WindowSystem {
+
+// The window system's time now, in the clock of its input events' time
+// stamps: the X server's time on X11 (asked of the server), Qt's own clock
+// of the window system's events elsewhere.
+quint64 now();
+
+// Whether an input event stamped `time` came before `since`, on that clock
+// (the X server's wraps round every 49 days).
+bool before(quint64 time, quint64 since);
+
+// Whether a modal window blocks the window's input.
+bool blocked(const QWindow *window);
+
+// Qt drops a key the window system sends to a window a modal window blocks
+// before any event filter sees it: once this is installed, such a key is
+// sent to that window through the application's event filters instead, as
+// the window system's own event, for the program's key rules to place; what
+// no rule takes goes nowhere, as before. A key read while a drop-down or a
+// menu is open goes to it, as Qt sends it. Installed once; later calls do
+// nothing.
+void passKeysForBlockedWindows();
+
+// A window closed over `under` loses its window system window (the event is
+// its PlatformSurface event, SurfaceAboutToBeDestroyed): the X11 keys the
+// window system sent to it before it went off the screen, read once it is
+// gone, are addressed to `under`'s window, which takes them as its own; the
+// window system's notice that the window is destroyed comes after the last
+// of them. Nothing off X11.
+void readdressWhenGone(const QEvent *event, const QWidget *closed, const QWidget *under);
+
+// A test that speaks for the X server turns the readdressing on off X11.
+void setReaddressing(bool on);
+
+}

@@ -3,10 +3,12 @@
 // nothing; and the command as the user runs it from a sheet form.
 #include "DialogosRoteirizados.h"
 #include "Grade_Teste.h"
+#include "platform/HeldKeys.h"
 #include "platform/MessageBoxResponder.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 #include "platform/TransactionScope.h"
+#include "platform/WindowSystem.h"
 #include "sheets/forms/Registro_Fichas_Linhas.h"
 #include "sheets/forms/Repeticao_Valores.h"
 #include "sheets/forms/frmGenericoDuasColunas.h"
@@ -588,6 +590,11 @@ private slots:
         dialogos.responde([&](QDialog *d) {
             d->show();
             ESPERA_REGISTRADA(d->isActiveWindow());
+            // The user answers once the question can be read: it takes no key
+            // typed with the keys and clicks before it.
+            const HeldKeys::Closing *pergunta = HeldKeys::Closing::of(d);
+            ESPERA_REGISTRADA(!pergunta || !pergunta->since()
+                              || !WindowSystem::before(WindowSystem::now(), *pergunta->since()));
             QList<Entrada_Lida> lidas;
             for (int i = 0; i < teclas.size(); ++i)
                 lidas.append({d, teclas[i], textos[i], Qt::KeyboardModifiers(modificadores)});

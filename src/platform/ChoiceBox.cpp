@@ -101,9 +101,8 @@ void ChoiceBox::highlight(int row)
     list->scrollTo(index);
 }
 
-// The list given the focus makes its first row current without choosing it:
-// only a row shown highlighted is one the user sees, to choose or to search on
-// from.
+// Only a row shown highlighted is one the user sees, to choose or to search
+// on from.
 int ChoiceBox::highlighted() const
 {
     const QAbstractItemView *list = view();
@@ -198,6 +197,11 @@ bool ChoiceBox::eventFilter(QObject *watched, QEvent *event)
             m_search.clear();
         return QComboBox::eventFilter(watched, event);
     }
+    // Qt's list given the focus with no current row makes its first row
+    // current without highlighting it, and Down then goes to the second: the
+    // list is told that no row is its current one, as none is chosen.
+    if (watched == view() && event->type() == QEvent::FocusIn && !view()->currentIndex().isValid())
+        view()->setCurrentIndex(QModelIndex());
     if (watched == view() && view()->isVisible()) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (event->type() == QEvent::ShortcutOverride && leavesList(key)) {

@@ -47,6 +47,8 @@ class QWheelEvent;
 // box where it stands (the form's next field, the grid's next cell). Where no
 // rule of the form moves on with Enter, the key ends at the box, as in the
 // open list before: choosing a row never presses a dialog's default button.
+// The open list's highlighted row is its current one, from which the arrows
+// move: the row chosen, or none when none is (Down then goes to the first).
 // Escape closes the list keeping the row chosen before. The wheel
 // never changes the closed box's row: it scrolls what lies under the box, as
 // over any other field; in the open list it scrolls the list.

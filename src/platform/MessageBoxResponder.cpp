@@ -2,8 +2,10 @@
 
 #include "ModalDialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
@@ -25,6 +27,35 @@ protected:
         QMessageBox::showEvent(evento);
         if (!evento->spontaneous())
             ModalDialog::centre(this);
+    }
+
+    // QMessageBox presses the button a letter names ("N" for Não) with an
+    // animated click, which closes the box a tenth of a second later: the keys
+    // typed at once reached the box meanwhile and were lost. The letter
+    // presses it at once, as Enter does, and the keys typed after it go on to
+    // the window under the box.
+    void keyPressEvent(QKeyEvent *evento) override
+    {
+        if (QAbstractButton *botao = botaoDaLetra(evento)) {
+            botao->click();
+            return;
+        }
+        QMessageBox::keyPressEvent(evento);
+    }
+
+private:
+    // The button whose underlined letter the key is, typed without Ctrl, Alt
+    // or Meta, as QMessageBox matches it.
+    QAbstractButton *botaoDaLetra(const QKeyEvent *evento) const
+    {
+        if (evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return nullptr;
+        for (QAbstractButton *botao : buttons()) {
+            const QKeySequence atalho = botao->shortcut();
+            if (!atalho.isEmpty() && atalho[0].key() == evento->key())
+                return botao;
+        }
+        return nullptr;
     }
 };
 

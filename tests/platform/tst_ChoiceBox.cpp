@@ -904,6 +904,71 @@ private slots:
         }
     }
 
+    // The list opened by Alt+Down, through its window: the row it shows
+    // highlighted is its current row, from which Down moves on. With no row
+    // chosen none is either, and Down goes to the first row; opened on a
+    // chosen row, that row is both. Down, Down and Enter then choose the
+    // second row, or the row two below the one chosen. On the form of its
+    // own, and in 31's country cell, whose grid opens its list itself.
+    void an_open_lists_highlighted_row_is_its_current_row_data()
+    {
+        QTest::addColumn<bool>("naGrade");
+        QTest::addColumn<int>("escolhida");
+        QTest::addColumn<int>("linha");
+        // The rows of Monta_Linhas.
+        QTest::newRow("no row chosen") << false << -1 << 1;
+        QTest::newRow("a row chosen") << false << 5 << 7;
+        QTest::newRow("a grid's list cell, no row chosen") << true << -1 << 1;
+    }
+
+    void an_open_lists_highlighted_row_is_its_current_row()
+    {
+        QFETCH(bool, naGrade);
+        QFETCH(int, escolhida);
+        QFETCH(int, linha);
+        Formulario_Proprio f;
+        QWidget *foco = f.caixa;
+        if (naGrade) {
+            FAZ(abre_31());
+            foco = grade->Grid1;
+        } else {
+            f.caixa->setCurrentIndex(escolhida);
+            ativa(&f.janela);
+            f.caixa->setFocus(Qt::MouseFocusReason);
+            QTRY_COMPARE(QApplication::focusWidget(), f.caixa);
+        }
+        Tecla_Pela_Janela(foco, Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(Espera_Lista_Aberta());
+        auto *caixa = qobject_cast<QComboBox *>(QApplication::activePopupWidget()->parentWidget());
+        QVERIFY(caixa);
+        const QAbstractItemView *lista = caixa->view();
+        const auto linhaAtual = [lista] { return lista->currentIndex().row(); };
+        const auto destacadas = [lista] {
+            QList<int> linhas;
+            for (const QModelIndex &i : lista->selectionModel()->selectedIndexes())
+                linhas << i.row();
+            return linhas;
+        };
+        QCOMPARE(linhaAtual(), escolhida);
+        QCOMPARE(destacadas(), escolhida < 0 ? QList<int>{} : QList<int>{escolhida});
+
+        Tecla_Pela_Janela(Foco_Teclado(), Qt::Key_Down);
+        const int primeira = escolhida < 0 ? 0 : escolhida + 1;
+        QCOMPARE(linhaAtual(), primeira);
+        QCOMPARE(destacadas(), QList<int>{primeira});
+        Tecla_Pela_Janela(Foco_Teclado(), Qt::Key_Down);
+        const QString texto = caixa->itemText(linha);
+        // Pressed in the list itself: the grid's list goes with its cell's
+        // editor as the Enter chooses, and its window with it, which then
+        // could not take the key's release.
+        QTest::keyClick(Foco_Teclado(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), Espera_Maxima_ms);
+        if (naGrade)
+            QCOMPARE(escolhido(Pais_31, nullptr).first, texto);
+        else
+            QCOMPARE(f.caixa->currentIndex(), linha);
+    }
+
     // In a dialog whose form gives Enter no rule of its own, Enter in the open
     // list chooses the row and goes no further, as before: only Enter on the
     // closed list presses the default button.

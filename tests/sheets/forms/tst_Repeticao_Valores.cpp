@@ -3,10 +3,12 @@
 // nothing; and the command as the user runs it from a sheet form.
 #include "DialogosRoteirizados.h"
 #include "Grade_Teste.h"
+#include "platform/HeldKeys.h"
 #include "platform/MessageBoxResponder.h"
 #include "platform/RuntimeError.h"
 #include "platform/Schema.h"
 #include "platform/TransactionScope.h"
+#include "platform/WindowSystem.h"
 #include "sheets/forms/Registro_Fichas_Linhas.h"
 #include "sheets/forms/Repeticao_Valores.h"
 #include "sheets/forms/frmGenericoDuasColunas.h"
@@ -107,6 +109,33 @@ class tst_Repeticao_Valores : public QObject
         for (const QString &t : tabelas)
             QVERIFY(Preenche(t, base += 10000));
         Calculo_Generico::Recalcula_Todas_Fichas(-1);
+    }
+
+    // 07A open, its cursor four lines down the quarter shown, the question
+    // asked in the real message box: the line of the cursor.
+    std::unique_ptr<frmGenericoUmaColuna> Abre_07A_Pergunta_Real(int &linha)
+    {
+        Abre_Declaracao({}, {Resultado, Resultado_Criterios});
+        auto f = Abre<frmGenericoUmaColuna>(QStringLiteral("07A"));
+        if (QTest::currentTestFailed() || !f)
+            return nullptr;
+        f->TDBGrid1->posiciona(0, 3);
+        for (int i = 0; i < 4; ++i)
+            Tecla(f->TDBGrid1, Qt::Key_Down);
+        linha = f->TDBGrid1->linha();
+        respostas.reset();
+        MessageBoxResponder::instala();
+        return f;
+    }
+
+    // The sheet back, the 7 typed with the answer in the cell being typed:
+    // "3" and Enter store 73.
+    static void Termina_Em_73(Grade_Linhas *grade, int linha)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(grade->editorAtivo(), Espera_Maxima_ms);
+        Digita(grade, "3");
+        Tecla(grade, Qt::Key_Return);
+        QCOMPARE(Mostrado(grade, linha, 3), QString("73,00"));
     }
 
 private slots:
@@ -506,15 +535,9 @@ private slots:
     void a_key_typed_as_the_copy_runs_reaches_the_users_cell()
     {
         QFETCH(bool, naJanela);
-        Abre_Declaracao({}, {Resultado, Resultado_Criterios});
-        auto f = Abre<frmGenericoUmaColuna>(QStringLiteral("07A"));
+        int linha = 0;
+        const auto f = Abre_07A_Pergunta_Real(linha);
         QVERIFY(f);
-        f->TDBGrid1->posiciona(0, 3);
-        for (int i = 0; i < 4; ++i)
-            Tecla(f->TDBGrid1, Qt::Key_Down);
-        const int linha = f->TDBGrid1->linha();
-        respostas.reset();
-        MessageBoxResponder::instala();
 
         DialogosRoteirizados dialogos;
         dialogos.responde([&](QDialog *d) {
@@ -534,10 +557,59 @@ private slots:
         QTest::mouseClick(f->Cmd1, Qt::LeftButton);
         QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(dialogos.mostrados.size(), 2);
-        QTRY_VERIFY_WITH_TIMEOUT(f->TDBGrid1->editorAtivo(), Espera_Maxima_ms);
-        Digita(f->TDBGrid1, "3");
-        Tecla(f->TDBGrid1, Qt::Key_Return);
-        QCOMPARE(Mostrado(f->TDBGrid1, linha, 3), QString("73,00"));
+        Termina_Em_73(f->TDBGrid1, linha);
+    }
+
+    // No answered in the real question, with "7" typed at once, both read in
+    // one batch as a busy machine reads them: by its letter N (which Qt
+    // presses a tenth of a second later), by Alt+N, or by Tab and Enter. The
+    // question closes on the answer and the 7 goes on to the user's cell:
+    // "3" then stores 73.
+    void a_key_typed_with_the_answer_no_reaches_the_users_cell_data()
+    {
+        QTest::addColumn<QList<int>>("teclas");
+        QTest::addColumn<QStringList>("textos");
+        QTest::addColumn<int>("modificadores");
+        const int nenhum = int(Qt::NoModifier);
+        QTest::newRow("N") << QList<int>{Qt::Key_N} << QStringList{"n"} << nenhum;
+        QTest::newRow("Alt+N") << QList<int>{Qt::Key_N} << QStringList{"n"} << int(Qt::AltModifier);
+        QTest::newRow("Tab, Enter") << QList<int>{Qt::Key_Tab, Qt::Key_Return} << QStringList{"\t", "\r"} << nenhum;
+    }
+
+    void a_key_typed_with_the_answer_no_reaches_the_users_cell()
+    {
+        QFETCH(QList<int>, teclas);
+        QFETCH(QStringList, textos);
+        QFETCH(int, modificadores);
+        int linha = 0;
+        const auto f = Abre_07A_Pergunta_Real(linha);
+        QVERIFY(f);
+
+        DialogosRoteirizados dialogos;
+        bool nao = false;
+        dialogos.responde([&](QDialog *d) {
+            d->show();
+            ESPERA_REGISTRADA(d->isActiveWindow());
+            // The user answers once the question can be read: it takes no key
+            // typed with the keys and clicks before it.
+            const HeldKeys::Closing *pergunta = HeldKeys::Closing::of(d);
+            ESPERA_REGISTRADA(!pergunta || !pergunta->since()
+                              || !WindowSystem::before(WindowSystem::now(), *pergunta->since()));
+            QList<Entrada_Lida> lidas;
+            for (int i = 0; i < teclas.size(); ++i)
+                lidas.append({d, teclas[i], textos[i], Qt::KeyboardModifiers(modificadores)});
+            lidas.append({d, Qt::Key_7, QStringLiteral("7")});
+            Le_De_Uma_Vez(lidas);
+            ESPERA_REGISTRADA(d->isHidden());
+            const auto *caixa = static_cast<QMessageBox *>(d);
+            nao = caixa->clickedButton() == caixa->button(QMessageBox::No);
+            return d->result();
+        });
+        QTest::mouseClick(f->Cmd1, Qt::LeftButton);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(dialogos.mostrados.size(), 1);
+        QVERIFY(nao);
+        Termina_Em_73(f->TDBGrid1, linha);
     }
 
     // A failure during the copy is told, the target stays as it was and the

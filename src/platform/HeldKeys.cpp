@@ -173,7 +173,6 @@ public:
             m_onScreen = WindowSystem::now();
     }
 
-    QWidget *window() const { return m_window; }
     bool over() const { return m_over; }
 
     bool takesKey(const QObject *object, QEvent *event)

@@ -294,9 +294,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(guardados(ordenada).size(), nova ? 21 : 20, Espera_Maxima_ms);
         QStringList valores = guardados(ordenada);
         QCOMPARE(valores.removeAll(QStringLiteral("100.00")), nova ? 20 : 19);
-        // The figure typed went on with the one the command stored, or began anew.
-        QCOMPARE(valores.size(), 1);
-        QVERIFY2(valores.first().endsWith(u"3.00"), qPrintable(valores.first()));
+        // The figure typed went on with the one the command stored.
+        QCOMPARE(valores, QStringList{nova ? "5003.00" : "7003.00"});
     }
 
     // 30's list shown again after a command whose work changed its rows (as

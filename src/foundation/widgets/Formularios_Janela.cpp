@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -70,6 +71,11 @@ bool Controle_Proprio(const QWidget *formulario, const QObject *objeto)
     const auto *w = qobject_cast<const QWidget *>(objeto);
     // isAncestorOf stops at a window: a popup's widgets are not the form's.
     return formulario && w && (w == formulario || formulario->isAncestorOf(w));
+}
+
+bool Foco_Emprestado(const QWidget *agora)
+{
+    return qobject_cast<const QMenuBar *>(agora);
 }
 
 bool Enter_No_Dialogo(QWidget *foco, const QKeyEvent *evento, QPushButton *semBotao, bool daFoco)
@@ -293,17 +299,21 @@ class Nota_Digitacao : public QObject
 {
 public:
     Nota_Digitacao(QAbstractItemView *grade, const Digitacao &digitacao, const QModelIndex &celula)
-        : QObject(grade), digitacao(digitacao), registro(celula.data(RecordKeyRole)), linha(celula.row()),
-          coluna(celula.column()), m_grade(grade)
+        : QObject(grade), digitacao(digitacao), linha(celula.row()), coluna(celula.column()),
+          registro(celula.data(RecordKeyRole)), m_grade(grade)
     {
         setObjectName(QString::fromLatin1(Nome));
         grade->installEventFilter(this);
         grade->viewport()->installEventFilter(this);
+        // A new row being typed is written as the typing ends and the list
+        // is then read again in its order: the note names the record the
+        // row became before the rows move.
+        connect(grade->model(), &QAbstractItemModel::modelAboutToBeReset, this, &Nota_Digitacao::Nomeia_Registro);
+        connect(grade->model(), &QAbstractItemModel::layoutAboutToBeChanged, this, &Nota_Digitacao::Nomeia_Registro);
     }
 
     static constexpr const char *Nome = "Formularios_Nota_Digitacao";
     const Digitacao digitacao;
-    const QVariant registro;
     const int linha, coluna;
 
     // Whether the cell is the one noted (its row written, or sorted, since).
@@ -312,6 +322,13 @@ public:
         if (atual.column() != coluna)
             return false;
         return registro.isNull() ? atual.row() == linha : atual.data(RecordKeyRole) == registro;
+    }
+
+    // The record of the noted row, once it is one.
+    void Nomeia_Registro()
+    {
+        if (registro.isNull() && m_grade->model())
+            registro = m_grade->model()->index(linha, coluna, m_grade->rootIndex()).data(RecordKeyRole);
     }
 
     // Gone from the grid at once; deleted once the event under way is over.
@@ -369,6 +386,7 @@ private:
             descarta();
     }
 
+    QVariant registro;
     QAbstractItemView *const m_grade;
 };
 

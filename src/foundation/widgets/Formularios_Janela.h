@@ -194,6 +194,13 @@ QLabel *Cria_Titulo_Ficha(QWidget *formulario);
 // and a form-wide key rule never sees it.
 bool Controle_Proprio(const QWidget *formulario, const QObject *objeto);
 
+// Whether the focus that moved to `agora` is only lent: the menu bar takes it
+// as a menu is chosen by keys (Alt, Alt with a menu's letter, Escape in a
+// menu) and hands it back to the control it took it from as the menu closes,
+// before the entry chosen runs. A cell being typed stays open meanwhile, as
+// under an open menu, and the entry's command finds it as its shortcut does.
+bool Foco_Emprestado(const QWidget *agora);
+
 // Enter in a dialog, one rule for every dialog that takes its keys before
 // its controls or whose buttons are not auto-default (Qt would make the first
 // of them in Tab's order the default of a dialog that names none, or whose

@@ -1,13 +1,16 @@
 // A click that enters a line edit, at its left edge, its middle or its right
 // edge, then typing: what ends in the field is what was typed, for a number
 // showing "0,00", for every kind of masked field, empty or half filled, and
-// for free text, where the click places the caret as usual. And a value
-// refused and given back, replaced by what is typed after a modifier key.
+// for free text, where the click places the caret as usual. A value refused
+// and given back, replaced by what is typed after a modifier key. A key the
+// field binds for itself goes to its window's command that has it.
 #include "platform/FieldEntry.h"
 #include "foundation/Mascara.h"
 #include "TestSupport.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -37,6 +40,37 @@ QPoint Ponto(const QWidget *w, Lado lado)
     }
     return {w->width() - 3, y};
 }
+
+// A field whose keyboard scheme binds Ctrl+E to the end of its line, as the
+// X11 scheme does for every line edit.
+class Campo_Fim_De_Linha : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    static bool fimDeLinha(const QEvent *e)
+    {
+        return static_cast<const QKeyEvent *>(e)->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_E);
+    }
+
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::ShortcutOverride && fimDeLinha(e)) {
+            e->accept();
+            return true;
+        }
+        return QLineEdit::event(e);
+    }
+
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (fimDeLinha(e))
+            end(false);
+        else
+            QLineEdit::keyPressEvent(e);
+    }
+};
 
 }
 
@@ -315,6 +349,41 @@ private slots:
         QCOMPARE(campo->displayText(), antes);
         QTest::keyClick(campo, Qt::Key_7);
         QCOMPARE(campo->displayText(), depois);
+    }
+
+    // Ctrl+E in a field whose own binding takes it: with the window's
+    // command on, the command runs and the field's caret stays where it
+    // was; with the command off, the field takes the key.
+    void a_windows_command_wins_over_a_fields_own_binding_data()
+    {
+        QTest::addColumn<bool>("ligado");
+        QTest::newRow("the command on") << true;
+        QTest::newRow("the command off") << false;
+    }
+
+    void a_windows_command_wins_over_a_fields_own_binding()
+    {
+        QFETCH(bool, ligado);
+        janela = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(janela.get());
+        auto *fim = new Campo_Fim_De_Linha(QStringLiteral("1234"), janela.get());
+        layout->addWidget(fim);
+        auto *excluir = new QAction(janela.get());
+        excluir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+        excluir->setEnabled(ligado);
+        janela->addAction(excluir);
+        int executado = 0;
+        connect(excluir, &QAction::triggered, this, [&executado] { ++executado; });
+        janela->show();
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
+        fim->setFocus();
+        fim->setCursorPosition(1);
+
+        Tecla_Pela_Janela(fim, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(executado, ligado ? 1 : 0);
+        QCOMPARE(fim->cursorPosition(), ligado ? 1 : 4);
+        QCOMPARE(fim->text(), QString("1234"));
     }
 
     void the_places_of_a_mask()

@@ -396,6 +396,66 @@ private slots:
                      1);
     }
 
+    // 23 sorted by value, a new row: its CNPJ, "500" in its value, then the
+    // verification. Written, the row sorts first; after the check it comes
+    // back being typed: "34" typed once its list is closed by Escape goes on
+    // with it (50034); of an Escape and a "1" typed at once as the progress
+    // shows, the progress eats the Escape (the check cannot be cancelled) and
+    // the "1" goes on with the cell, and so does a "3" typed after (50013).
+    void a_new_row_typed_before_the_verification_goes_on_being_typed_data()
+    {
+        QTest::addColumn<bool>("teclasNoProgresso");
+        QTest::addColumn<QString>("depois");
+        QTest::addColumn<QString>("guardado");
+        QTest::newRow("its list closed by Escape") << false << "34" << "50034";
+        QTest::newRow("Escape and 1 typed as its progress shows") << true << "3" << "50013";
+    }
+
+    void a_new_row_typed_before_the_verification_goes_on_being_typed()
+    {
+        QFETCH(bool, teclasNoProgresso);
+        QFETCH(QString, depois);
+        QFETCH(QString, guardado);
+        const int linhas = 3;
+        QVERIFY(abreLista23(linhas) > 0);
+        frmGenericoBound *f = lista();
+        const Config_Bound::Definicao_Bound &def = f->Lista()->Definicao();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(f->Grid1), Espera_Maxima_ms);
+        f->Grid1->setCurrentIndex(f->Lista()->index(linhas, def.Coluna_Do_Campo("Nu_CNPJ_CPF")));
+        Digita_Pela_Janela(janela.get(), Bound_Teste::CNPJ(QStringLiteral("998887770001")));
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Tab);
+        Digita_Pela_Janela(janela.get(), "500");
+
+        DialogosRoteirizados dialogos;
+        dialogos.responde([teclasNoProgresso](QDialog *d) {
+            if (teclasNoProgresso) {
+                d->show();
+                Le_De_Uma_Vez({{d, Qt::Key_Escape, QStringLiteral("\x1b")}, {d, Qt::Key_1, QStringLiteral("1")}});
+            }
+            return d->exec();
+        });
+        dialogos.responde([](QDialog *d) {
+            Tecla_Quando_Ativa("frmVerifica", Qt::Key_Escape);
+            return d->exec();
+        });
+        Tecla_Pela_Janela(janela.get(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(dialogos.mostrados.value(0), QString("frmEscala"));
+        QVERIFY(lista());
+        f = lista();
+        QTRY_COMPARE_WITH_TIMEOUT(editor(f), QString(teclasNoProgresso ? "5001|" : "500|"), Espera_Maxima_ms);
+        digitaComEnter(depois);
+        QTRY_VERIFY_WITH_TIMEOUT(!f->Grid1->Editor(), Espera_Maxima_ms);
+        Comandos::Confirma_Campo_Digitado();
+
+        const QString tabela = QStringLiteral("IPI_REMETENTE_DESTINATARIO_MERC_INS");
+        QCOMPARE(Bound_Teste::Conta(QStringLiteral("SELECT count(*) FROM %1 WHERE Nu_CNPJ_CPF = ? "
+                                                   "AND Va_Remet_Desti_Mercad_Insumos = %2").arg(tabela, guardado),
+                                    {Bound_Teste::CNPJ(QStringLiteral("998887770001"))}),
+                 1);
+        QCOMPARE(Bound_Teste::Conta(QStringLiteral("SELECT count(*) FROM %1 WHERE Va_Remet_Desti_Mercad_Insumos = 100").arg(tabela)),
+                 linhas);
+    }
+
     // "12" typed, F1, then Escape and "3" typed at once: the window system
     // sends the "3" to the help window, and the program reads it once the
     // help is hidden, before the main window is active again. It goes on

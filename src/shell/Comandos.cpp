@@ -5,6 +5,7 @@
 #include "Registro_Dialogos.h"
 #include "Registro_Formularios.h"
 #include "Tree_View.h"
+#include "Tree_View_Janela.h"
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
 #include "foundation/Geral.h"
@@ -138,7 +139,7 @@ int mostraDialogo(const QString &dialogo)
 // typing, and given back once `comando` is over (Formularios::Comando_No_Lugar).
 void noLugar(const std::function<void()> &encerra, const std::function<void()> &comando)
 {
-    Formularios::Comando_No_Lugar(formularioFicha, encerra, comando);
+    Formularios::Comando_No_Lugar(formularioFicha, encerra, comando, Tree_View::Chave_Ficha_Aberta());
 }
 
 // Steps 1 and 2 of the frame: "Menu", the typing committed.

@@ -382,7 +382,7 @@ void Abre_Ficha(int f)
         VarPublica::Mensagem_Impeditiva = motivo;
         j->Mostra_Ficha(new frmJanela_Impeditiva);
     } else if (QWidget *ficha = Registro_Formularios::Cria(formulario->Formulario)) {
-        Formularios::Da_Lugar_Pendente(ficha);
+        Formularios::Da_Lugar_Pendente(ficha, Chave_Ficha_Aberta());
         j->Mostra_Ficha(ficha);
     }
     if (j->Ficha_Carregada())
@@ -431,6 +431,11 @@ void Abre(int f)
         Foca_Formulario(abre);
 }
 
+}
+
+Formularios::Chave_Lugar Chave_Ficha_Aberta()
+{
+    return {User_Types_Public::Declaracao_Corrente.In_Declaracao, VarPublica::Ficha_Corrente};
 }
 
 void Abre_Pasta(int pasta)

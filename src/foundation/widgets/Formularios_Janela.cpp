@@ -3,8 +3,6 @@
 #include "foundation/Cadeia.h"
 #include "foundation/Formularios.h"
 #include "foundation/Mascara.h"
-#include "foundation/User_Types_Public.h"
-#include "foundation/VarPublica.h"
 #include "platform/FieldEntry.h"
 #include "platform/KeyCodes.h"
 #include "platform/RecordSourceModel.h"
@@ -22,6 +20,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -448,8 +447,7 @@ QVariant Registro_Da_Celula(const QAbstractItemView *grade)
 // The place of a command under way, for the sheet's form made again.
 struct Lugar_Pendente
 {
-    int declaracao = 0;
-    QString ficha;
+    Chave_Lugar chave;
     Lugar_Formulario lugar;
 };
 std::optional<Lugar_Pendente> pendente;
@@ -617,7 +615,7 @@ std::optional<Lugar_Formulario> Lugar_Devolvido(const QWidget *formulario)
 }
 
 void Comando_No_Lugar(const std::function<QWidget *()> &aberto, const std::function<void()> &encerra,
-                      const std::function<void()> &comando)
+                      const std::function<void()> &comando, const Chave_Lugar &chave)
 {
     const QPointer<QWidget> antes = aberto();
     Lugar_Formulario lugar = Lugar_Foco(antes);
@@ -632,21 +630,22 @@ void Comando_No_Lugar(const std::function<QWidget *()> &aberto, const std::funct
             if (!lugar.digitacao)
                 lugar.digitacao = Digitacao_Da_Grade(grade);
         }
-    // A command run by another keeps the outer one's place.
-    const std::optional<Lugar_Pendente> externo = pendente;
-    if (!externo && !lugar.vazio())
-        pendente = Lugar_Pendente{User_Types_Public::Declaracao_Corrente.In_Declaracao, VarPublica::Ficha_Corrente,
-                                  lugar};
-    comando();
-    pendente = externo;
+    {
+        // A command run by another keeps the outer one's place; a command
+        // that fails leaves none for a later opening.
+        const std::optional<Lugar_Pendente> externo = pendente;
+        const auto restaura = qScopeGuard([&externo] { pendente = externo; });
+        if (!externo && !lugar.vazio() && !chave.vazia())
+            pendente = Lugar_Pendente{chave, lugar};
+        comando();
+    }
     if (QWidget *depois = aberto(); depois && depois == antes)
         Devolve_Lugar(depois, lugar);
 }
 
-void Da_Lugar_Pendente(QWidget *formulario)
+void Da_Lugar_Pendente(QWidget *formulario, const Chave_Lugar &chave)
 {
-    if (!pendente || pendente->ficha != VarPublica::Ficha_Corrente
-        || pendente->declaracao != User_Types_Public::Declaracao_Corrente.In_Declaracao)
+    if (!pendente || pendente->chave != chave)
         return;
     Da_Lugar(formulario, std::exchange(pendente, std::nullopt)->lugar);
 }

@@ -145,6 +145,17 @@ protected:
     ~Lugar_Proprio() = default;
 };
 
+// The sheet a place belongs to: the declaration and the sheet's code. Empty:
+// the place belongs to no sheet that a command makes again.
+struct Chave_Lugar
+{
+    int declaracao = 0;
+    QString ficha;
+
+    bool vazia() const { return declaracao == 0 && ficha.isEmpty(); }
+    bool operator==(const Chave_Lugar &) const = default;
+};
+
 // The user kept where he is across a command that builds the open form's
 // sheet again or closes the view and opens it again: the one routine every
 // such command runs through, and the last to place the focus. `aberto` names
@@ -156,14 +167,16 @@ protected:
 // form, or the view closed and opened again. The place is then given back
 // once: to the same form still open at once, its own way where it has one
 // (Lugar_Proprio), else to the control and cell of the place (the nearest
-// control that takes the focus where it is gone); to the form of the same
-// sheet made again by the command, at its first placement of the focus
-// (Da_Lugar_Pendente, Coloca_Foco).
+// control that takes the focus where it is gone); to the form of the sheet
+// `chave` names made again by the command, at its first placement of the
+// focus (Da_Lugar_Pendente, Coloca_Foco). The place is pending only while
+// the command runs, also where it ends by an exception.
 void Comando_No_Lugar(const std::function<QWidget *()> &aberto, const std::function<void()> &encerra,
-                      const std::function<void()> &comando);
-// The place of the command under way, handed to the form of the same sheet
-// of the same declaration as the view makes it again, before it is shown.
-void Da_Lugar_Pendente(QWidget *formulario);
+                      const std::function<void()> &comando, const Chave_Lugar &chave = {});
+// The place of the command under way, handed to the form of the sheet it was
+// noted in as the view makes it again, before it is shown: `chave` names the
+// sheet the form is made for.
+void Da_Lugar_Pendente(QWidget *formulario, const Chave_Lugar &chave);
 
 // Hands the user's place to a form about to be shown again: its first
 // placement of the focus goes there (Coloca_Foco).

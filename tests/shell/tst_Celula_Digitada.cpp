@@ -456,6 +456,26 @@ private slots:
                  linhas);
     }
 
+    // A click on a part of the sheet that takes no typing (23's caption over
+    // its grid) leaves the cell being typed where it was: "12", the click,
+    // "3", Enter stores 123,00.
+    void a_click_on_the_sheets_caption_leaves_the_cell_being_typed()
+    {
+        QVERIFY(abreLista23(3) > 0);
+        frmGenericoBound *f = lista();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(f->Grid1), Espera_Maxima_ms);
+        const Config_Bound::Definicao_Bound &def = f->Lista()->Definicao();
+        const QModelIndex celula = f->Lista()->index(1, def.Coluna_Do_Campo("Va_Remet_Desti_Mercad_Insumos"));
+        f->Grid1->setCurrentIndex(celula);
+        Digita_Pela_Janela(janela.get(), "12");
+        QWidget *titulo = f->findChild<QWidget *>(QStringLiteral("lblCaption"));
+        QVERIFY(titulo && titulo->isVisible());
+        Clique_Pela_Janela(titulo);
+        QCOMPARE(editor(f), QString("12|"));
+        digitaComEnter("3");
+        QCOMPARE(celula.data().toString(), QString("123,00"));
+    }
+
     // "12" typed, F1, then Escape and "3" typed at once: the window system
     // sends the "3" to the help window, and the program reads it once the
     // help is hidden, before the main window is active again. It goes on

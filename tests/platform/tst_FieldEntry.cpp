@@ -6,11 +6,11 @@
 // field binds for itself goes to its window's command that has it.
 #include "platform/FieldEntry.h"
 #include "foundation/Mascara.h"
+#include "Campo_Tecla_Propria.h"
 #include "TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -40,37 +40,6 @@ QPoint Ponto(const QWidget *w, Lado lado)
     }
     return {w->width() - 3, y};
 }
-
-// A field whose keyboard scheme binds Ctrl+E to the end of its line, as the
-// X11 scheme does for every line edit.
-class Campo_Fim_De_Linha : public QLineEdit
-{
-public:
-    using QLineEdit::QLineEdit;
-
-protected:
-    static bool fimDeLinha(const QEvent *e)
-    {
-        return static_cast<const QKeyEvent *>(e)->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_E);
-    }
-
-    bool event(QEvent *e) override
-    {
-        if (e->type() == QEvent::ShortcutOverride && fimDeLinha(e)) {
-            e->accept();
-            return true;
-        }
-        return QLineEdit::event(e);
-    }
-
-    void keyPressEvent(QKeyEvent *e) override
-    {
-        if (fimDeLinha(e))
-            end(false);
-        else
-            QLineEdit::keyPressEvent(e);
-    }
-};
 
 }
 
@@ -366,7 +335,11 @@ private slots:
         QFETCH(bool, ligado);
         janela = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(janela.get());
-        auto *fim = new Campo_Fim_De_Linha(QStringLiteral("1234"), janela.get());
+        // Ctrl+E the end of its line, as the X11 keyboard scheme binds it.
+        auto *fim = new Campo_Tecla_Propria(
+            QStringLiteral("1234"),
+            [](const QKeyEvent *t) { return t->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_E); },
+            [](QLineEdit *campo, QKeyEvent *) { campo->end(false); }, janela.get());
         layout->addWidget(fim);
         auto *excluir = new QAction(janela.get());
         excluir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));

@@ -13,6 +13,7 @@
 #include "Declaracao_Teste.h"
 #include "DialogosRoteirizados.h"
 #include "Ficha_Aberta_Teste.h"
+#include "Pedidos_Ajuda.h"
 #include "Registro_Programa.h"
 #include "sheets/forms/frmGenericoBound.h"
 #include "shell/Comandos.h"
@@ -41,19 +42,11 @@ struct Comando
     QString janela;
 };
 
-QWidget *janelaAjuda()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == u"KOVA 2011 - Ajuda")
-            return w;
-    return nullptr;
-}
-
 // The help window the command showed, closed by Escape; the main window is
 // active again.
 void fechaAjuda(MDIKova &j)
 {
-    QPointer<QWidget> ajuda = janelaAjuda();
+    QPointer<QWidget> ajuda = Janela_Ajuda();
     QVERIFY(ajuda);
     QVERIFY(QTest::qWaitForWindowActive(ajuda, Espera_Maxima_ms));
     Tecla_Pela_Janela(ajuda, Qt::Key_Escape);
@@ -505,7 +498,7 @@ private slots:
         const QModelIndex celula = g->currentIndex();
         Digita_Pela_Janela(janela.get(), "12");
         Tecla_Pela_Janela(janela.get(), Qt::Key_F1);
-        QPointer<QWidget> ajuda = janelaAjuda();
+        QPointer<QWidget> ajuda = Janela_Ajuda();
         QVERIFY(ajuda);
         QVERIFY(QTest::qWaitForWindowActive(ajuda, Espera_Maxima_ms));
 

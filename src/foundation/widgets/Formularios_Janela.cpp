@@ -104,6 +104,19 @@ QPushButton *Botao_Padrao(const QWidget *dialogo)
 
 namespace {
 
+// What the foundation keeps with a widget for as long as it lives (the typing
+// noted on a grid, the place handed to a form, the width a grid's columns
+// need): one object of its own type among the widget's children, found by
+// that type.
+template <typename Estado>
+Estado *Estado_De(const QObject *widget)
+{
+    for (QObject *filho : widget->children())
+        if (auto *estado = dynamic_cast<Estado *>(filho))
+            return estado;
+    return nullptr;
+}
+
 bool Pode_Tomar_Foco(const QWidget *campo, const QWidget *formulario)
 {
     return campo->focusPolicy() != Qt::NoFocus && campo->isEnabled() && campo->isVisibleTo(formulario);
@@ -301,7 +314,6 @@ public:
         : QObject(grade), digitacao(digitacao), linha(celula.row()), coluna(celula.column()),
           registro(celula.data(RecordKeyRole)), m_grade(grade)
     {
-        setObjectName(QString::fromLatin1(Nome));
         grade->installEventFilter(this);
         grade->viewport()->installEventFilter(this);
         // A new row being typed is written as the typing ends and the list
@@ -311,7 +323,6 @@ public:
         connect(grade->model(), &QAbstractItemModel::layoutAboutToBeChanged, this, &Nota_Digitacao::Nomeia_Registro);
     }
 
-    static constexpr const char *Nome = "Formularios_Nota_Digitacao";
     const Digitacao digitacao;
     const int linha, coluna;
 
@@ -391,9 +402,7 @@ private:
 
 Nota_Digitacao *Nota_Da_Grade(const QAbstractItemView *grade)
 {
-    return grade ? grade->findChild<Nota_Digitacao *>(QString::fromLatin1(Nota_Digitacao::Nome),
-                                                      Qt::FindDirectChildrenOnly)
-                 : nullptr;
+    return grade ? Estado_De<Nota_Digitacao>(grade) : nullptr;
 }
 
 // The typing noted on the grid for its current cell, if any.
@@ -435,8 +444,12 @@ void Volta_A_Digitacao(QWidget *formulario, const Lugar_Formulario &lugar)
 
 // The place handed to a form and not yet given back, and the place given
 // back as its opening began, while that opening lasts.
-constexpr const char *Propriedade_Lugar_Dado = "Formularios_Lugar_Dado";
-constexpr const char *Propriedade_Lugar_Devolvido = "Formularios_Lugar_Devolvido";
+class Lugar_Entregue : public QObject
+{
+public:
+    using QObject::QObject;
+    std::optional<Lugar_Formulario> dado, devolvido;
+};
 
 // The record a grid's current row shows.
 QVariant Registro_Da_Celula(const QAbstractItemView *grade)
@@ -573,26 +586,28 @@ void Da_Lugar(QWidget *formulario, const Lugar_Formulario &lugar)
 {
     if (!formulario || lugar.vazio())
         return;
-    formulario->setProperty(Propriedade_Lugar_Devolvido, QVariant());
-    formulario->setProperty(Propriedade_Lugar_Dado, QVariant::fromValue(lugar));
+    Lugar_Entregue *entregue = Estado_De<Lugar_Entregue>(formulario);
+    if (!entregue)
+        entregue = new Lugar_Entregue(formulario);
+    entregue->devolvido.reset();
+    entregue->dado = lugar;
 }
 
 bool Coloca_Foco(QWidget *formulario, const std::function<void()> &propria)
 {
     if (!formulario)
         return false;
-    if (formulario->property(Propriedade_Lugar_Devolvido).isValid())
+    Lugar_Entregue *entregue = Estado_De<Lugar_Entregue>(formulario);
+    if (entregue && entregue->devolvido)
         return true;
-    const QVariant dado = formulario->property(Propriedade_Lugar_Dado);
-    formulario->setProperty(Propriedade_Lugar_Dado, QVariant());
-    if (dado.isValid() && Volta_Ao_Lugar(formulario, dado.value<Lugar_Formulario>())) {
+    const std::optional<Lugar_Formulario> dado = entregue ? std::exchange(entregue->dado, std::nullopt) : std::nullopt;
+    if (dado && Volta_Ao_Lugar(formulario, *dado)) {
         // The later moments of this opening are under way: a placement the
         // form queued as it showed (once laid out) waits among the pending
         // events, and the mark goes after them.
-        formulario->setProperty(Propriedade_Lugar_Devolvido, dado);
-        QTimer::singleShot(0, formulario, [formulario] {
-            const auto lugar = formulario->property(Propriedade_Lugar_Devolvido).value<Lugar_Formulario>();
-            formulario->setProperty(Propriedade_Lugar_Devolvido, QVariant());
+        entregue->devolvido = dado;
+        QTimer::singleShot(0, entregue, [formulario, entregue] {
+            const Lugar_Formulario lugar = *std::exchange(entregue->devolvido, std::nullopt);
             // A cell given back being typed that the opening closed (the
             // form's window shown maximized hides it and shows it again, the
             // focus passing on meanwhile) goes on being typed.
@@ -608,10 +623,8 @@ bool Coloca_Foco(QWidget *formulario, const std::function<void()> &propria)
 
 std::optional<Lugar_Formulario> Lugar_Devolvido(const QWidget *formulario)
 {
-    const QVariant devolvido = formulario ? formulario->property(Propriedade_Lugar_Devolvido) : QVariant();
-    if (!devolvido.isValid())
-        return std::nullopt;
-    return devolvido.value<Lugar_Formulario>();
+    const Lugar_Entregue *entregue = formulario ? Estado_De<Lugar_Entregue>(formulario) : nullptr;
+    return entregue ? entregue->devolvido : std::nullopt;
 }
 
 void Comando_No_Lugar(const std::function<QWidget *()> &aberto, const std::function<void()> &encerra,
@@ -840,10 +853,7 @@ public:
 
 Necessidade_Colunas *Necessidade_De(const QAbstractItemView *grade)
 {
-    for (QObject *filho : grade->children())
-        if (auto *necessidade = dynamic_cast<Necessidade_Colunas *>(filho))
-            return necessidade;
-    return nullptr;
+    return Estado_De<Necessidade_Colunas>(grade);
 }
 }
 

@@ -202,6 +202,15 @@ class tst_Lugar_Registro : public Teste_Janela_Principal
         return textos;
     }
 
+    // The rows of a table: each sheet with each command.
+    static void porFichaEComando(const QStringList &fichas,
+                                 const std::function<void(const QString &, const char *, const Comando &)> &linha)
+    {
+        for (const QString &ficha : fichas)
+            for (const auto &[nome, comando] : Comandos())
+                linha(ficha, nome, comando);
+    }
+
     static void data()
     {
         QTest::addColumn<Comando>("comando");
@@ -259,12 +268,11 @@ private slots:
         QTest::addColumn<QString>("ficha");
         QTest::addColumn<bool>("excluida");
         QTest::addColumn<Comando>("comando");
-        for (const QString ficha : {"65", "31"})
-            for (const auto &[nome, comando] : Comandos()) {
-                QTest::addRow("%s, %s", qPrintable(ficha), nome) << ficha << false << comando;
-                if (comando.dialogo == u"frmImprimir_Decla")
-                    QTest::addRow("%s, its parent deleted, %s", qPrintable(ficha), nome) << ficha << true << comando;
-            }
+        porFichaEComando({"65", "31"}, [](const QString &ficha, const char *nome, const Comando &comando) {
+            QTest::addRow("%s, %s", qPrintable(ficha), nome) << ficha << false << comando;
+            if (comando.dialogo == u"frmImprimir_Decla")
+                QTest::addRow("%s, its parent deleted, %s", qPrintable(ficha), nome) << ficha << true << comando;
+        });
     }
 
     void a_dependent_sheet_comes_back_for_its_parent_row()
@@ -330,11 +338,10 @@ private slots:
         QTest::addColumn<QString>("ficha");
         QTest::addColumn<Comando>("comando");
         QTest::addColumn<bool>("nova");
-        for (const QString ficha : {"23", "65"})
-            for (const auto &[nome, comando] : Comandos()) {
-                QTest::addRow("%s, a new row, %s", qPrintable(ficha), nome) << ficha << comando << true;
-                QTest::addRow("%s, a row changed, %s", qPrintable(ficha), nome) << ficha << comando << false;
-            }
+        porFichaEComando({"23", "65"}, [](const QString &ficha, const char *nome, const Comando &comando) {
+            QTest::addRow("%s, a new row, %s", qPrintable(ficha), nome) << ficha << comando << true;
+            QTest::addRow("%s, a row changed, %s", qPrintable(ficha), nome) << ficha << comando << false;
+        });
     }
 
     void a_row_being_typed_comes_back_by_its_record()

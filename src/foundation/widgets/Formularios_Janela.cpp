@@ -138,9 +138,13 @@ void Foca_Campo_Formulario(QWidget *formulario, bool recemAberto)
     if (!formulario)
         return;
     // A form just shown places it itself, or takes the user's place handed
-    // to it: a line sheet gives its first cell the focus once laid out.
+    // to it: a line sheet gives its first cell the focus once laid out, and
+    // the user's place there too, its own way (Toma_Lugar_Dado).
     if (recemAberto) {
-        Coloca_Foco(formulario, [formulario] { formulario->setFocus(Qt::OtherFocusReason); });
+        if (dynamic_cast<Lugar_Proprio *>(formulario))
+            formulario->setFocus(Qt::OtherFocusReason);
+        else
+            Coloca_Foco(formulario, [formulario] { formulario->setFocus(Qt::OtherFocusReason); });
         return;
     }
     QWidget *campo = formulario->focusWidget();
@@ -621,10 +625,10 @@ bool Coloca_Foco(QWidget *formulario, const std::function<void()> &propria)
     return false;
 }
 
-std::optional<Lugar_Formulario> Lugar_Devolvido(const QWidget *formulario)
+std::optional<Lugar_Formulario> Toma_Lugar_Dado(QWidget *formulario)
 {
-    const Lugar_Entregue *entregue = formulario ? Estado_De<Lugar_Entregue>(formulario) : nullptr;
-    return entregue ? entregue->devolvido : std::nullopt;
+    Lugar_Entregue *entregue = formulario ? Estado_De<Lugar_Entregue>(formulario) : nullptr;
+    return entregue ? std::exchange(entregue->dado, std::nullopt) : std::nullopt;
 }
 
 void Comando_No_Lugar(const std::function<QWidget *()> &aberto, const std::function<void()> &encerra,

@@ -135,7 +135,9 @@ bool Volta_Ao_Lugar(QWidget *formulario, const Lugar_Formulario &lugar, const st
 // the rules and caption of the period in sight before its cursor goes back to
 // a line they open), and takes a first place of its own where the user's is
 // no longer in it (the sheet's first focus line). True when the focus is at
-// the user's place.
+// the user's place. The one way such a form is given its place: at once when
+// a command left it open (Comando_No_Lugar), else by its own first placement
+// of the focus as it opens again (Toma_Lugar_Dado).
 class Lugar_Proprio
 {
 public:
@@ -169,7 +171,8 @@ struct Chave_Lugar
 // (Lugar_Proprio), else to the control and cell of the place (the nearest
 // control that takes the focus where it is gone); to the form of the sheet
 // `chave` names made again by the command, at its first placement of the
-// focus (Da_Lugar_Pendente, Coloca_Foco). The place is pending only while
+// focus (Da_Lugar_Pendente; Coloca_Foco, or Toma_Lugar_Dado where the form
+// gives the place back its own way). The place is pending only while
 // the command runs, also where it ends by an exception.
 void Comando_No_Lugar(const std::function<QWidget *()> &aberto, const std::function<void()> &encerra,
                       const std::function<void()> &comando, const Chave_Lugar &chave = {});
@@ -191,10 +194,11 @@ void Da_Lugar(QWidget *formulario, const Lugar_Formulario &lugar);
 // form is handed a new place: a placement after that is the form's own again.
 // True when the focus is at the user's place.
 bool Coloca_Foco(QWidget *formulario, const std::function<void()> &propria);
-// The place given back as the form's opening began, while that opening lasts:
-// a form that lays itself out later gives it back whole then (its lines and
-// period in sight as well as its cell).
-std::optional<Lugar_Formulario> Lugar_Devolvido(const QWidget *formulario);
+// The place handed to a form that gives it back its own way (Lugar_Proprio),
+// taken once by the form's own first placement of the focus, once it is laid
+// out (its lines and period in sight as well as its cell); none where it was
+// handed none.
+std::optional<Lugar_Formulario> Toma_Lugar_Dado(QWidget *formulario);
 
 // The look of a sheet form: grey, Arial 8.25; and its title label
 // "lblCaption", Arial 9.75 bold, wrapping.

@@ -133,8 +133,9 @@ protected:
                 return true;
             }
             // The window's command takes the key: the text field, which would
-            // take it to select its text, never sees it.
-            if (tecla->matches(QKeySequence::SelectAll) && textoEditavel(objeto)) {
+            // take it for a binding of its own (Ctrl+E the end of the line,
+            // Ctrl+A a selection), never sees it.
+            if (textoEditavel(objeto) && FieldEntry::comandoDaJanela(objeto, tecla)) {
                 evento->ignore();
                 return true;
             }

@@ -41,7 +41,9 @@ class QWidget;
 namespace FieldEntry {
 
 // Installs the rule on the application; later calls do nothing. It also
-// decides where Select All (Ctrl+A) goes from a text field: see selecionaTudo.
+// decides where a key bound both by a text field and by a command of its
+// window goes: to the command (Ctrl+E Excluir, not the end of the line), and
+// Select All (Ctrl+A) as selecionaTudo says.
 void instala();
 
 // Whether the key is Select All and goes to a text field the user can edit (a

@@ -5,6 +5,7 @@
 #include "Registro_Dialogos.h"
 #include "Registro_Formularios.h"
 #include "Tree_View.h"
+#include "Tree_View_Janela.h"
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
 #include "foundation/Geral.h"
@@ -138,7 +139,7 @@ int mostraDialogo(const QString &dialogo)
 // typing, and given back once `comando` is over (Formularios::Comando_No_Lugar).
 void noLugar(const std::function<void()> &encerra, const std::function<void()> &comando)
 {
-    Formularios::Comando_No_Lugar(formularioFicha, encerra, comando);
+    Formularios::Comando_No_Lugar(formularioFicha, encerra, comando, Tree_View::Chave_Ficha_Aberta());
 }
 
 // Steps 1 and 2 of the frame: "Menu", the typing committed.
@@ -234,6 +235,32 @@ void imprimeSobreFicha(bool marcaDialogo, const std::function<void()> &encerra)
         });
 }
 
+// Nova's dialog, and after it the declaration it made or the one open before.
+void mostraNova()
+{
+    fechaQuadro();
+    VarPublica::Nova_Declaracao_Criada = 0;
+    mostraDialogo(QStringLiteral("frmNova"));
+
+    Geral::Habilita_Menus_Principais(true);
+    const int quantidade = Geral::Conta_Declaracoes_Menus();
+    if (VarPublica::Nova_Declaracao_Criada && declaracaoCorrente()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Geral::Reabre_Visao_Declaracao(0);
+        Geral::Habilita_Menus_Declaracao_Aberta();
+        Geral::Habilita_Botoes_Declaracao_Aberta();
+        Geral::Habilita_Navegacao(true);
+        QCoreApplication::processEvents();
+        VarPublica::Modo_Edicao = Edicao;
+        QApplication::restoreOverrideCursor();
+    } else if (declaracaoCorrente()) {
+        reabreCorrente(1);
+    } else {
+        Geral::Ajusta_Menus_Por_Quantidade(quantidade);
+        Geral::Ajusta_Botoes_Por_Quantidade(quantidade);
+    }
+}
+
 const std::array<const QString *, 20> &modosLista()
 {
     using namespace VarPublica;
@@ -252,31 +279,13 @@ const std::array<const QString *, 20> &modosLista()
 // declaration open before comes back at the sheet that was open.
 void Nova()
 {
-    VarPublica::Modo_Edicao = Menu;
-    Geral::Habilita_Navegacao(false);
-    noLugar(Confirma_Campo_Digitado, [] {
-        fechaQuadro();
-        VarPublica::Nova_Declaracao_Criada = 0;
-        mostraDialogo(QStringLiteral("frmNova"));
-
-        Geral::Habilita_Menus_Principais(true);
-        const int quantidade = Geral::Conta_Declaracoes_Menus();
-        if (VarPublica::Nova_Declaracao_Criada && declaracaoCorrente()) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            Geral::Reabre_Visao_Declaracao(0);
-            Geral::Habilita_Menus_Declaracao_Aberta();
-            Geral::Habilita_Botoes_Declaracao_Aberta();
-            Geral::Habilita_Navegacao(true);
-            QCoreApplication::processEvents();
-            VarPublica::Modo_Edicao = Edicao;
-            QApplication::restoreOverrideCursor();
-        } else if (declaracaoCorrente()) {
-            reabreCorrente(1);
-        } else {
-            Geral::Ajusta_Menus_Por_Quantidade(quantidade);
-            Geral::Ajusta_Botoes_Por_Quantidade(quantidade);
-        }
-    });
+    noLugar(
+        [] {
+            VarPublica::Modo_Edicao = Menu;
+            Geral::Habilita_Navegacao(false);
+            Confirma_Campo_Digitado();
+        },
+        mostraNova);
 }
 
 void Confirma_Campo_Digitado()
@@ -381,6 +390,11 @@ void Sobre()
     comandoComDialogo(QStringLiteral("frmSobre"), true);
 }
 
+void Ajuda(int topico)
+{
+    noLugar({}, [topico] { Geral::Mostra_Topico_Ajuda(janela(), topico); });
+}
+
 void Verifica_Pendencias()
 {
     MDIKova *j = janela();
@@ -437,33 +451,36 @@ void Imprimir_Ficha_Corrente()
     });
 }
 
+// The cell being typed is stored, and comes back being typed, as by the
+// menu's entry: the button takes no focus from it.
 void Imprime_Pela_Barra(int entrada)
 {
-    Geral::Habilita_Navegacao(false);
     if (entrada == 2) {
         VarPublica::Impressao_Completa = true;
         VarPublica::Impressao_Ficha_Corrente = false;
     } else {
         bool nada = false;
         ignorandoErros([&] { nada = fichaSemPais(VarPublica::Ficha_Corrente); });
-        if (nada) {
-            Geral::Habilita_Navegacao(true);
+        if (nada)
             return;
-        }
         VarPublica::Impressao_Ficha_Corrente = true;
         VarPublica::Impressao_Completa = false;
     }
-    imprimeSobreFicha(false, [] { VarPublica::Modo_Edicao = Menu; });
+    imprimeSobreFicha(false, [] {
+        VarPublica::Modo_Edicao = Menu;
+        Geral::Habilita_Navegacao(false);
+        Confirma_Campo_Digitado();
+    });
     Geral::Habilita_Navegacao(true);
 }
 
 void Configura_Impressao()
 {
-    VarPublica::Modo_Edicao = Menu;
-    Confirma_Campo_Digitado();
-    if (Printers::installed().isEmpty()) {
-        MessageService::show(QStringLiteral("Não há impressora instalada."), MessageService::vbCritical);
-    } else {
+    noLugar(encerraDigitacaoQuadro, [] {
+        if (Printers::installed().isEmpty()) {
+            MessageService::show(QStringLiteral("Não há impressora instalada."), MessageService::vbCritical);
+            return;
+        }
         QPrinter impressora;
         Printers::apply(impressora, VarPublica::Pasta_Aplicativo);
         QPrintDialog dialogo(&impressora, janela());
@@ -474,7 +491,7 @@ void Configura_Impressao()
         HelpViewer::defineContexto(&dialogo, Contexto_Configurar_Impressora);
         if (ModalDialog::exec(&dialogo) == QDialog::Accepted && impressora.outputFormat() == QPrinter::NativeFormat)
             Printers::setChosen(VarPublica::Pasta_Aplicativo, impressora.printerName());
-    }
+    });
     VarPublica::Modo_Edicao = Edicao;
 }
 

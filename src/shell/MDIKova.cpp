@@ -669,6 +669,10 @@ QMdiSubWindow *MDIKova::Mostra_Ficha(QWidget *formulario)
 {
     QMdiSubWindow *janela = mdiArea->addSubWindow(new Rolagem_Ficha(formulario), Qt::FramelessWindowHint);
     janela->setAttribute(Qt::WA_DeleteOnClose);
+    // A click on a part of the form that takes no typing (its caption, the
+    // room between its fields) leaves the field or cell being typed as it
+    // is: the frame around the form would take the focus from it.
+    janela->setFocusPolicy(Qt::NoFocus);
     janela->showMaximized();
     return janela;
 }

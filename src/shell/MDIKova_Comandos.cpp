@@ -155,7 +155,7 @@ void MDIKova::Cria_Menu_Ajuda()
     const auto topico = [this](QMenu *menu, const char *nome, const QString &legenda, int id) {
         QAction *acao = Entrada(menu, nome, legenda, {}, nullptr);
         acao->setProperty("topico", id);
-        connect(acao, &QAction::triggered, this, [this, id] { Geral::Mostra_Topico_Ajuda(this, id); });
+        connect(acao, &QAction::triggered, this, [id] { Comandos::Ajuda(id); });
         return acao;
     };
     const auto submenu = [](QMenu *menu, const char *nome, const QString &legenda) {
@@ -316,7 +316,7 @@ void MDIKova::Toolbar1_ButtonClick(int indice)
 
 void MDIKova::mnuConteudo_Click()
 {
-    Geral::Mostra_Topico_Ajuda(this, Contexto_Conteudo());
+    Comandos::Ajuda(Contexto_Conteudo());
 }
 
 void MDIKova::Cria_Painel_Arvore()

@@ -101,6 +101,9 @@ int Conta_Consorcios_Lider();
 bool Consorcio_Corrente_Nao_Lider();
 // The first consortium of sheet 64; 0 when there is none.
 int Obtem_Primeiro_Consorcio();
+// Whether the key is a row of the parent sheet ("30" an export, "32" an
+// import, "34" a company abroad, "64" a consortium) in the open declaration.
+bool Existe_Linha_Pai(const QString &fichaPai, int chave);
 
 // The root group of the node numbered numero (from 1) in a folder's table: the
 // title of the nearest entry at or before it that has no parent.

@@ -157,29 +157,9 @@ std::optional<Pai_Ficha> Pai_Da_Ficha(const QString &ficha)
     return std::nullopt;
 }
 
-// Whether the key is a row of the parent sheet in the open declaration.
-bool Linha_Pai_Existe(const Pai_Ficha &pai, int chave)
-{
-    if (chave == 0)
-        return false;
-    if (pai.ficha == u"34")
-        return Conta(QStringLiteral("SELECT count(*) FROM %1 WHERE In_Declaracao = ? AND In_Seq_Empresa = ?")
-                         .arg(Tabela_Segura(pai.tabela)),
-                     {Declaracao_Aberta(), chave})
-            > 0;
-    return Conta(QStringLiteral("SELECT count(*) FROM %1 WHERE In_Declaracao = ? AND In_Ficha = ? AND In_Seq_Ent_Sai = ?")
-                     .arg(Tabela_Segura(pai.tabela)),
-                 {Declaracao_Aberta(), pai.ficha, chave})
-        > 0;
-}
-
 bool Consorcio_Existe(int chave)
 {
-    return chave != 0
-        && Conta(QStringLiteral("SELECT count(*) FROM %1 WHERE In_Declaracao = ? AND In_Seq_Participacoes = ?")
-                     .arg(Tabela_Consorcios()),
-                 {Declaracao_Aberta(), chave})
-        > 0;
+    return Existe_Linha_Pai(QStringLiteral("64"), chave);
 }
 
 const QString Sem_Consorcio_Lider =
@@ -284,6 +264,26 @@ int Obtem_Primeiro_Consorcio()
         .toInt();
 }
 
+bool Existe_Linha_Pai(const QString &fichaPai, int chave)
+{
+    if (chave == 0)
+        return false;
+    if (fichaPai == u"64")
+        return Conta(QStringLiteral("SELECT count(*) FROM %1 WHERE In_Declaracao = ? AND In_Seq_Participacoes = ?")
+                         .arg(Tabela_Consorcios()),
+                     {Declaracao_Aberta(), chave})
+            > 0;
+    if (fichaPai == u"34")
+        return Conta(QStringLiteral("SELECT count(*) FROM %1 WHERE In_Declaracao = ? AND In_Seq_Empresa = ?")
+                         .arg(Tabela_Segura(Tabela_Lucros_Exterior)),
+                     {Declaracao_Aberta(), chave})
+            > 0;
+    return Conta(QStringLiteral("SELECT count(*) FROM %1 WHERE In_Declaracao = ? AND In_Ficha = ? AND In_Seq_Ent_Sai = ?")
+                     .arg(Tabela_Segura(Tabela_Comercio_Exterior)),
+                 {Declaracao_Aberta(), fichaPai, chave})
+        > 0;
+}
+
 QString Titulo_Raiz(int pasta, int numero)
 {
     if (pasta < 0 || pasta >= Qtd_Pastas || numero < 1 || numero > Qtd_Nos_Pasta)
@@ -330,7 +330,7 @@ QString Verifica_Ficha_Dependente(const QString &ficha)
             *pai->corrente = 0;
             return pai->motivo;
         }
-        if (!Linha_Pai_Existe(*pai, *pai->corrente))
+        if (!Existe_Linha_Pai(pai->ficha, *pai->corrente))
             *pai->corrente = Obtem_Primeira_Sequencia(pai->ficha, pai->tabela);
         return QString();
     }

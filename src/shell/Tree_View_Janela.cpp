@@ -194,17 +194,25 @@ Linhas_Pai Linhas_Pai_Correntes()
             VarPublica::Seq_Participacao_Corrente};
 }
 
-// The parent rows made current again; an establishment no longer in the
-// declaration leaves the current one as it is (the other sheets fall back to
-// their parent's first row as they open).
+// The parent rows made current again, each checked by its key: one no longer
+// in the declaration (the command deleted it) leaves the current one as it is,
+// and its sheets fall back to their parent's first row as they open.
 void Restaura_Linhas_Pai(const Linhas_Pai &pais)
 {
     if (pais.declaracao != User_Types_Public::Declaracao_Corrente.In_Declaracao)
         return;
-    VarPublica::Seq_Exportacao_Corrente = pais.exportacao;
-    VarPublica::Seq_Importacao_Corrente = pais.importacao;
-    VarPublica::Seq_Empresa_Corrente = pais.empresa;
-    VarPublica::Seq_Participacao_Corrente = pais.participacao;
+    struct Pai
+    {
+        int *corrente;
+        const char16_t *ficha;
+        int lembrado;
+    };
+    for (const Pai &pai : {Pai{&VarPublica::Seq_Exportacao_Corrente, u"30", pais.exportacao},
+                           Pai{&VarPublica::Seq_Importacao_Corrente, u"32", pais.importacao},
+                           Pai{&VarPublica::Seq_Empresa_Corrente, u"34", pais.empresa},
+                           Pai{&VarPublica::Seq_Participacao_Corrente, u"64", pais.participacao}})
+        if (Existe_Linha_Pai(QString::fromUtf16(pai.ficha), pai.lembrado))
+            *pai.corrente = pai.lembrado;
     if (pais.estabelecimento == 0 || pais.estabelecimento == User_Types_Public::Estabelecimento_Corrente.In_Seq_Estabelecimento)
         return;
     QSqlQuery q(Banco::db());
@@ -382,7 +390,7 @@ void Abre_Ficha(int f)
         VarPublica::Mensagem_Impeditiva = motivo;
         j->Mostra_Ficha(new frmJanela_Impeditiva);
     } else if (QWidget *ficha = Registro_Formularios::Cria(formulario->Formulario)) {
-        Formularios::Da_Lugar_Pendente(ficha);
+        Formularios::Da_Lugar_Pendente(ficha, Chave_Ficha_Aberta());
         j->Mostra_Ficha(ficha);
     }
     if (j->Ficha_Carregada())
@@ -431,6 +439,11 @@ void Abre(int f)
         Foca_Formulario(abre);
 }
 
+}
+
+Formularios::Chave_Lugar Chave_Ficha_Aberta()
+{
+    return {User_Types_Public::Declaracao_Corrente.In_Declaracao, VarPublica::Ficha_Corrente};
 }
 
 void Abre_Pasta(int pasta)

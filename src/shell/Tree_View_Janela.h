@@ -1,4 +1,6 @@
 #pragma once
+#include "foundation/widgets/Formularios_Janela.h"
+
 #include <QString>
 
 class QTreeWidgetItem;
@@ -23,6 +25,9 @@ void Abre_Ficha_No(int pasta);
 void Registra_Clique_No(int pasta, QTreeWidgetItem *no);
 // Whether the node carries the sheet open in the sheet form.
 bool No_Da_Ficha_Aberta(int pasta, const QTreeWidgetItem *no);
+// The sheet open now, of the current declaration: the key of the user's place
+// in it, which a command keeps for the sheet's form made again.
+Formularios::Chave_Lugar Chave_Ficha_Aberta();
 void Trata_Duplo_Clique(int pasta);
 // Expands the node an entry of the folder's table names by the text, and the
 // groups that follow it.

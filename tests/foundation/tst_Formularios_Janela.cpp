@@ -10,6 +10,8 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -277,6 +279,48 @@ private slots:
         QVERIFY(Formularios::Coloca_Foco(j.formulario, primeiroCampo));
         QCOMPARE(propria, 1);
         QCOMPARE(nomeDoFoco(j), QStringLiteral("ultimo"));
+    }
+
+    // The place of a command that makes the sheet's form again goes to that
+    // form, of the same sheet, once; a command that ends by an exception
+    // leaves none for the next opening of the sheet, which places its focus
+    // its own way.
+    void a_commands_place_goes_to_the_form_made_again_only_while_it_runs_data()
+    {
+        QTest::addColumn<bool>("falha");
+        QTest::newRow("the command runs") << false;
+        QTest::newRow("the command fails") << true;
+    }
+
+    void a_commands_place_goes_to_the_form_made_again_only_while_it_runs()
+    {
+        QFETCH(bool, falha);
+        const Formularios::Chave_Lugar chave{7, QStringLiteral("04A")};
+        auto aberta = std::make_unique<Janela_Com_Formulario>();
+        FAZ(mostra(*aberta));
+        aberta->ultimo->setFocus();
+        std::unique_ptr<Janela_Com_Formulario> nova;
+        const auto refaz = [&] {
+            aberta.reset();
+            nova = std::make_unique<Janela_Com_Formulario>();
+            Formularios::Da_Lugar_Pendente(nova->formulario, {8, QStringLiteral("04A")});
+            Formularios::Da_Lugar_Pendente(nova->formulario, chave);
+        };
+        try {
+            Formularios::Comando_No_Lugar([&]() -> QWidget * { return aberta ? aberta->formulario : nullptr; }, {},
+                                          [&] {
+                                              if (falha)
+                                                  throw std::runtime_error("falha");
+                                              refaz();
+                                          },
+                                          chave);
+        } catch (const std::runtime_error &) {
+            refaz();
+        }
+        FAZ(mostra(*nova));
+        const auto primeiroCampo = [&] { nova->primeiro->setFocus(); };
+        QCOMPARE(Formularios::Coloca_Foco(nova->formulario, primeiroCampo), !falha);
+        QCOMPARE(nomeDoFoco(*nova), QString(falha ? "primeiro" : "ultimo"));
     }
 
     // A grid comes back scrolled as the user left it (the lines in sight

@@ -8,6 +8,7 @@
 // (a claimed key the field leaves goes on to its parent), and AltGr's
 // characters type. The rule is on the application as the test starts, as the
 // program's main installs it.
+#include "Campo_Tecla_Propria.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -80,33 +81,12 @@ protected:
 
 // A field that claims Alt+Q for its form and leaves the key's press
 // unaccepted, for its parent to take.
-class Deixa_Ao_Pai : public QLineEdit
+Campo_Tecla_Propria *Deixa_Ao_Pai(const QString &texto, QWidget *pai)
 {
-public:
-    using QLineEdit::QLineEdit;
-
-protected:
-    static bool altQ(const QEvent *evento)
-    {
-        const auto *t = static_cast<const QKeyEvent *>(evento);
-        return t->key() == Qt::Key_Q && (t->modifiers() & Qt::AltModifier);
-    }
-    bool event(QEvent *evento) override
-    {
-        if (evento->type() == QEvent::ShortcutOverride && altQ(evento)) {
-            evento->accept();
-            return true;
-        }
-        return QLineEdit::event(evento);
-    }
-    void keyPressEvent(QKeyEvent *evento) override
-    {
-        if (altQ(evento))
-            evento->ignore();
-        else
-            QLineEdit::keyPressEvent(evento);
-    }
-};
+    return new Campo_Tecla_Propria(
+        texto, [](const QKeyEvent *t) { return t->key() == Qt::Key_Q && (t->modifiers() & Qt::AltModifier); },
+        [](QLineEdit *, QKeyEvent *t) { t->ignore(); }, pai);
+}
 
 // A panel that takes the presses its children leave: the keys, Alt itself
 // aside.
@@ -311,12 +291,12 @@ class tst_ButtonMnemonics : public QObject
     // The window `fundo`, shown and active, with a panel that takes the
     // presses its children leave, and in the panel a field holding "abc"
     // that claims Alt+Q and leaves its press.
-    void montaPainel(QWidget *fundo, Painel *&painel, Deixa_Ao_Pai *&deixa)
+    void montaPainel(QWidget *fundo, Painel *&painel, Campo_Tecla_Propria *&deixa)
     {
         janela.reset(fundo);
         painel = new Painel;
         (new QHBoxLayout(janela.get()))->addWidget(painel);
-        deixa = new Deixa_Ao_Pai(QStringLiteral("abc"), painel);
+        deixa = Deixa_Ao_Pai(QStringLiteral("abc"), painel);
         (new QHBoxLayout(painel))->addWidget(deixa);
         janela->show();
         janela->activateWindow();
@@ -444,7 +424,7 @@ private slots:
     void a_claimed_key_the_field_leaves_goes_on_to_its_parent()
     {
         Painel *painel = nullptr;
-        Deixa_Ao_Pai *deixa = nullptr;
+        Campo_Tecla_Propria *deixa = nullptr;
         FAZ(montaPainel(new QWidget, painel, deixa));
         deixa->setFocus(Qt::TabFocusReason);
         QVERIFY(deixa->hasFocus());
@@ -461,7 +441,7 @@ private slots:
     {
         auto *janelaPainel = new Painel;
         Painel *painel = nullptr;
-        Deixa_Ao_Pai *deixa = nullptr;
+        Campo_Tecla_Propria *deixa = nullptr;
         FAZ(montaPainel(janelaPainel, painel, deixa));
         auto *outro = new QLineEdit(QStringLiteral("xyz"));
         janela->layout()->addWidget(outro);

@@ -1,12 +1,15 @@
 // A click that enters a line edit, at its left edge, its middle or its right
 // edge, then typing: what ends in the field is what was typed, for a number
 // showing "0,00", for every kind of masked field, empty or half filled, and
-// for free text, where the click places the caret as usual. And a value
-// refused and given back, replaced by what is typed after a modifier key.
+// for free text, where the click places the caret as usual. A value refused
+// and given back, replaced by what is typed after a modifier key. A key the
+// field binds for itself goes to its window's command that has it.
 #include "platform/FieldEntry.h"
 #include "foundation/Mascara.h"
+#include "Campo_Tecla_Propria.h"
 #include "TestSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -315,6 +318,45 @@ private slots:
         QCOMPARE(campo->displayText(), antes);
         QTest::keyClick(campo, Qt::Key_7);
         QCOMPARE(campo->displayText(), depois);
+    }
+
+    // Ctrl+E in a field whose own binding takes it: with the window's
+    // command on, the command runs and the field's caret stays where it
+    // was; with the command off, the field takes the key.
+    void a_windows_command_wins_over_a_fields_own_binding_data()
+    {
+        QTest::addColumn<bool>("ligado");
+        QTest::newRow("the command on") << true;
+        QTest::newRow("the command off") << false;
+    }
+
+    void a_windows_command_wins_over_a_fields_own_binding()
+    {
+        QFETCH(bool, ligado);
+        janela = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(janela.get());
+        // Ctrl+E the end of its line, as the X11 keyboard scheme binds it.
+        auto *fim = new Campo_Tecla_Propria(
+            QStringLiteral("1234"),
+            [](const QKeyEvent *t) { return t->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_E); },
+            [](QLineEdit *campo, QKeyEvent *) { campo->end(false); }, janela.get());
+        layout->addWidget(fim);
+        auto *excluir = new QAction(janela.get());
+        excluir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+        excluir->setEnabled(ligado);
+        janela->addAction(excluir);
+        int executado = 0;
+        connect(excluir, &QAction::triggered, this, [&executado] { ++executado; });
+        janela->show();
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
+        fim->setFocus();
+        fim->setCursorPosition(1);
+
+        Tecla_Pela_Janela(fim, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(executado, ligado ? 1 : 0);
+        QCOMPARE(fim->cursorPosition(), ligado ? 1 : 4);
+        QCOMPARE(fim->text(), QString("1234"));
     }
 
     void the_places_of_a_mask()

@@ -5,7 +5,8 @@
 // that record's row; a record list shown again after its rows changed comes
 // back on the user's record. A sheet that belongs to a parent row (an
 // establishment of 19) comes back for that parent row, the tree on the same
-// node.
+// node; so do 65 for 64's consortium and 31 for 30's export, each for the
+// first parent row left where the command deleted its own.
 #include "../sheets/forms/Bound_Teste.h"
 #include "../sheets/forms/Grade_Teste.h"
 #include "Declaracao_Teste.h"
@@ -201,6 +202,15 @@ class tst_Lugar_Registro : public Teste_Janela_Principal
         return textos;
     }
 
+    // The rows of a table: each sheet with each command.
+    static void porFichaEComando(const QStringList &fichas,
+                                 const std::function<void(const QString &, const char *, const Comando &)> &linha)
+    {
+        for (const QString &ficha : fichas)
+            for (const auto &[nome, comando] : Comandos())
+                linha(ficha, nome, comando);
+    }
+
     static void data()
     {
         QTest::addColumn<Comando>("comando");
@@ -249,6 +259,75 @@ private slots:
         QCOMPARE(guardados(primeiro), QStringList{"100.00"});
     }
 
+    // The parent chosen in its list (64's second consortium, 30's second
+    // export), its sheet (65, 31) opened under it: after the command the
+    // sheet shows that parent's rows. Where the command's work deleted that
+    // parent, the sheet comes back for the first one left.
+    void a_dependent_sheet_comes_back_for_its_parent_row_data()
+    {
+        QTest::addColumn<QString>("ficha");
+        QTest::addColumn<bool>("excluida");
+        QTest::addColumn<Comando>("comando");
+        porFichaEComando({"65", "31"}, [](const QString &ficha, const char *nome, const Comando &comando) {
+            QTest::addRow("%s, %s", qPrintable(ficha), nome) << ficha << false << comando;
+            if (comando.dialogo == u"frmImprimir_Decla")
+                QTest::addRow("%s, its parent deleted, %s", qPrintable(ficha), nome) << ficha << true << comando;
+        });
+    }
+
+    void a_dependent_sheet_comes_back_for_its_parent_row()
+    {
+        QFETCH(QString, ficha);
+        QFETCH(bool, excluida);
+        QFETCH(Comando, comando);
+        const bool consorcio = ficha == u"65";
+        declaracao = Grade_Teste::Declaracao(consorcio ? QStringList{"In_Participacoes_Consorcios"}
+                                                       : QStringList{"In_Oper_Exterior", "In_Oper_Exterior_Pessoa"});
+        QVERIFY(declaracao > 0);
+        QList<int> pais;
+        for (int ordem = 1; ordem <= 2; ++ordem)
+            pais << (consorcio ? Declaracao_Teste::Insere_Consorcio(declaracao, "1")
+                               : Declaracao_Teste::Insere_Operacao(declaracao, "30", ordem));
+        // The first parent one row, the second two.
+        for (int i = 0; i < 3; ++i) {
+            const int pai = pais[i == 0 ? 0 : 1];
+            QVERIFY(consorcio ? Banco::Executa("INSERT INTO PJ_PARTICIPANTES_CONSORCIO (In_Seq_Pai, Nu_CNPJ_Participante, "
+                                               "Va_Receita_Participante) VALUES (?, ?, 100)",
+                                               {pai, Bound_Teste::CNPJ(QStringLiteral("77666555%1").arg(i + 1, 4, 10, QLatin1Char('0')))})
+                              : Banco::Executa("INSERT INTO TC_REMETENTES_DESTINATARIO_DIVISAS (In_Seq_Ent_Sai, In_Ficha, "
+                                               "No_Empresa, Co_Pais, Co_Pais_N, Va_Operacao, In_Condicao_Pessoa) "
+                                               "VALUES (?, '31', ?, '249', 249, 100, '1')",
+                                               {pai, QStringLiteral("Empresa %1").arg(i)}));
+        }
+        int &corrente = consorcio ? VarPublica::Seq_Participacao_Corrente : VarPublica::Seq_Exportacao_Corrente;
+        Geral::Reabre_Visao_Declaracao(0);
+        VarPublica::Modo_Edicao = QStringLiteral("Edicao");
+        QVERIFY(Arvore_Teste::Clica_Codigo_Ficha(*janela, consorcio ? "64" : "30"));
+        auto *lista = qobject_cast<frmListaRegistros *>(janela->Formulario_Ficha());
+        QVERIFY(lista);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(lista->grade), Espera_Maxima_ms);
+        Tecla_Pela_Janela(janela.get(), Qt::Key_Down);
+        QCOMPARE(corrente, pais[1]);
+        QVERIFY(Arvore_Teste::Clica_Codigo_Ficha(*janela, ficha));
+        QVERIFY(grade());
+        QCOMPARE(grade()->Lista()->Quantidade(), 2);
+
+        DialogosRoteirizados dialogos;
+        dialogos.responde([&](QDialog *) {
+            if (excluida)
+                ESPERA_REGISTRADA(consorcio ? Declaracao_Teste::Exclui("PJ_PARTICIPACOES_CONSORCIOS", "In_Seq_Participacoes", pais[1])
+                                            : Declaracao_Teste::Exclui("TC_ENTRADAS_SAIDAS_EXTERIOR", "In_Seq_Ent_Sai", pais[1]));
+            return int(QDialog::Rejected);
+        });
+        comando.executa(*janela);
+        QVERIFY(dialogos.mostrados.contains(comando.dialogo));
+        QVERIFY(Espera_Temporizadores(100));
+        QCOMPARE(VarPublica::Ficha_Corrente, ficha);
+        QCOMPARE(corrente, pais[excluida ? 0 : 1]);
+        QVERIFY(grade());
+        QCOMPARE(grade()->Lista()->Quantidade(), excluida ? 1 : 2);
+    }
+
     // 23 (by value) and 65 (by revenue) with 20 rows of 100,00: a new row
     // (or the sixth) typed 500 (or 700), still being typed as the command
     // runs. Written, it sorts first: the cursor comes back on it, in its
@@ -259,11 +338,10 @@ private slots:
         QTest::addColumn<QString>("ficha");
         QTest::addColumn<Comando>("comando");
         QTest::addColumn<bool>("nova");
-        for (const QString ficha : {"23", "65"})
-            for (const auto &[nome, comando] : Comandos()) {
-                QTest::addRow("%s, a new row, %s", qPrintable(ficha), nome) << ficha << comando << true;
-                QTest::addRow("%s, a row changed, %s", qPrintable(ficha), nome) << ficha << comando << false;
-            }
+        porFichaEComando({"23", "65"}, [](const QString &ficha, const char *nome, const Comando &comando) {
+            QTest::addRow("%s, a new row, %s", qPrintable(ficha), nome) << ficha << comando << true;
+            QTest::addRow("%s, a row changed, %s", qPrintable(ficha), nome) << ficha << comando << false;
+        });
     }
 
     void a_row_being_typed_comes_back_by_its_record()
@@ -294,9 +372,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(guardados(ordenada).size(), nova ? 21 : 20, Espera_Maxima_ms);
         QStringList valores = guardados(ordenada);
         QCOMPARE(valores.removeAll(QStringLiteral("100.00")), nova ? 20 : 19);
-        // The figure typed went on with the one the command stored, or began anew.
-        QCOMPARE(valores.size(), 1);
-        QVERIFY2(valores.first().endsWith(u"3.00"), qPrintable(valores.first()));
+        // The figure typed went on with the one the command stored.
+        QCOMPARE(valores, QStringList{nova ? "5003.00" : "7003.00"});
     }
 
     // 30's list shown again after a command whose work changed its rows (as

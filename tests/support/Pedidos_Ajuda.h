@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/HelpViewer.h"
 
+#include <QApplication>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -26,3 +27,12 @@ struct PedidosAjuda
     PedidosAjuda(const PedidosAjuda &) = delete;
     PedidosAjuda &operator=(const PedidosAjuda &) = delete;
 };
+
+// The help window shown, if any.
+inline QWidget *Janela_Ajuda()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == u"KOVA 2011 - Ajuda")
+            return w;
+    return nullptr;
+}

@@ -3,8 +3,6 @@
 #include "foundation/Cadeia.h"
 #include "foundation/Formularios.h"
 #include "foundation/Mascara.h"
-#include "foundation/User_Types_Public.h"
-#include "foundation/VarPublica.h"
 #include "platform/FieldEntry.h"
 #include "platform/KeyCodes.h"
 #include "platform/RecordSourceModel.h"
@@ -19,8 +17,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -72,6 +72,11 @@ bool Controle_Proprio(const QWidget *formulario, const QObject *objeto)
     return formulario && w && (w == formulario || formulario->isAncestorOf(w));
 }
 
+bool Foco_Emprestado(const QWidget *agora)
+{
+    return qobject_cast<const QMenuBar *>(agora);
+}
+
 bool Enter_No_Dialogo(QWidget *foco, const QKeyEvent *evento, QPushButton *semBotao, bool daFoco)
 {
     if (!KeyCodes::enterKey(evento->key()))
@@ -99,6 +104,19 @@ QPushButton *Botao_Padrao(const QWidget *dialogo)
 
 namespace {
 
+// What the foundation keeps with a widget for as long as it lives (the typing
+// noted on a grid, the place handed to a form, the width a grid's columns
+// need): one object of its own type among the widget's children, found by
+// that type.
+template <typename Estado>
+Estado *Estado_De(const QObject *widget)
+{
+    for (QObject *filho : widget->children())
+        if (auto *estado = dynamic_cast<Estado *>(filho))
+            return estado;
+    return nullptr;
+}
+
 bool Pode_Tomar_Foco(const QWidget *campo, const QWidget *formulario)
 {
     return campo->focusPolicy() != Qt::NoFocus && campo->isEnabled() && campo->isVisibleTo(formulario);
@@ -120,9 +138,13 @@ void Foca_Campo_Formulario(QWidget *formulario, bool recemAberto)
     if (!formulario)
         return;
     // A form just shown places it itself, or takes the user's place handed
-    // to it: a line sheet gives its first cell the focus once laid out.
+    // to it: a line sheet gives its first cell the focus once laid out, and
+    // the user's place there too, its own way (Toma_Lugar_Dado).
     if (recemAberto) {
-        Coloca_Foco(formulario, [formulario] { formulario->setFocus(Qt::OtherFocusReason); });
+        if (dynamic_cast<Lugar_Proprio *>(formulario))
+            formulario->setFocus(Qt::OtherFocusReason);
+        else
+            Coloca_Foco(formulario, [formulario] { formulario->setFocus(Qt::OtherFocusReason); });
         return;
     }
     QWidget *campo = formulario->focusWidget();
@@ -293,17 +315,19 @@ class Nota_Digitacao : public QObject
 {
 public:
     Nota_Digitacao(QAbstractItemView *grade, const Digitacao &digitacao, const QModelIndex &celula)
-        : QObject(grade), digitacao(digitacao), registro(celula.data(RecordKeyRole)), linha(celula.row()),
-          coluna(celula.column()), m_grade(grade)
+        : QObject(grade), digitacao(digitacao), linha(celula.row()), coluna(celula.column()),
+          registro(celula.data(RecordKeyRole)), m_grade(grade)
     {
-        setObjectName(QString::fromLatin1(Nome));
         grade->installEventFilter(this);
         grade->viewport()->installEventFilter(this);
+        // A new row being typed is written as the typing ends and the list
+        // is then read again in its order: the note names the record the
+        // row became before the rows move.
+        connect(grade->model(), &QAbstractItemModel::modelAboutToBeReset, this, &Nota_Digitacao::Nomeia_Registro);
+        connect(grade->model(), &QAbstractItemModel::layoutAboutToBeChanged, this, &Nota_Digitacao::Nomeia_Registro);
     }
 
-    static constexpr const char *Nome = "Formularios_Nota_Digitacao";
     const Digitacao digitacao;
-    const QVariant registro;
     const int linha, coluna;
 
     // Whether the cell is the one noted (its row written, or sorted, since).
@@ -312,6 +336,13 @@ public:
         if (atual.column() != coluna)
             return false;
         return registro.isNull() ? atual.row() == linha : atual.data(RecordKeyRole) == registro;
+    }
+
+    // The record of the noted row, once it is one.
+    void Nomeia_Registro()
+    {
+        if (registro.isNull() && m_grade->model())
+            registro = m_grade->model()->index(linha, coluna, m_grade->rootIndex()).data(RecordKeyRole);
     }
 
     // Gone from the grid at once; deleted once the event under way is over.
@@ -369,14 +400,13 @@ private:
             descarta();
     }
 
+    QVariant registro;
     QAbstractItemView *const m_grade;
 };
 
 Nota_Digitacao *Nota_Da_Grade(const QAbstractItemView *grade)
 {
-    return grade ? grade->findChild<Nota_Digitacao *>(QString::fromLatin1(Nota_Digitacao::Nome),
-                                                      Qt::FindDirectChildrenOnly)
-                 : nullptr;
+    return grade ? Estado_De<Nota_Digitacao>(grade) : nullptr;
 }
 
 // The typing noted on the grid for its current cell, if any.
@@ -418,8 +448,12 @@ void Volta_A_Digitacao(QWidget *formulario, const Lugar_Formulario &lugar)
 
 // The place handed to a form and not yet given back, and the place given
 // back as its opening began, while that opening lasts.
-constexpr const char *Propriedade_Lugar_Dado = "Formularios_Lugar_Dado";
-constexpr const char *Propriedade_Lugar_Devolvido = "Formularios_Lugar_Devolvido";
+class Lugar_Entregue : public QObject
+{
+public:
+    using QObject::QObject;
+    std::optional<Lugar_Formulario> dado, devolvido;
+};
 
 // The record a grid's current row shows.
 QVariant Registro_Da_Celula(const QAbstractItemView *grade)
@@ -430,8 +464,7 @@ QVariant Registro_Da_Celula(const QAbstractItemView *grade)
 // The place of a command under way, for the sheet's form made again.
 struct Lugar_Pendente
 {
-    int declaracao = 0;
-    QString ficha;
+    Chave_Lugar chave;
     Lugar_Formulario lugar;
 };
 std::optional<Lugar_Pendente> pendente;
@@ -557,26 +590,28 @@ void Da_Lugar(QWidget *formulario, const Lugar_Formulario &lugar)
 {
     if (!formulario || lugar.vazio())
         return;
-    formulario->setProperty(Propriedade_Lugar_Devolvido, QVariant());
-    formulario->setProperty(Propriedade_Lugar_Dado, QVariant::fromValue(lugar));
+    Lugar_Entregue *entregue = Estado_De<Lugar_Entregue>(formulario);
+    if (!entregue)
+        entregue = new Lugar_Entregue(formulario);
+    entregue->devolvido.reset();
+    entregue->dado = lugar;
 }
 
 bool Coloca_Foco(QWidget *formulario, const std::function<void()> &propria)
 {
     if (!formulario)
         return false;
-    if (formulario->property(Propriedade_Lugar_Devolvido).isValid())
+    Lugar_Entregue *entregue = Estado_De<Lugar_Entregue>(formulario);
+    if (entregue && entregue->devolvido)
         return true;
-    const QVariant dado = formulario->property(Propriedade_Lugar_Dado);
-    formulario->setProperty(Propriedade_Lugar_Dado, QVariant());
-    if (dado.isValid() && Volta_Ao_Lugar(formulario, dado.value<Lugar_Formulario>())) {
+    const std::optional<Lugar_Formulario> dado = entregue ? std::exchange(entregue->dado, std::nullopt) : std::nullopt;
+    if (dado && Volta_Ao_Lugar(formulario, *dado)) {
         // The later moments of this opening are under way: a placement the
         // form queued as it showed (once laid out) waits among the pending
         // events, and the mark goes after them.
-        formulario->setProperty(Propriedade_Lugar_Devolvido, dado);
-        QTimer::singleShot(0, formulario, [formulario] {
-            const auto lugar = formulario->property(Propriedade_Lugar_Devolvido).value<Lugar_Formulario>();
-            formulario->setProperty(Propriedade_Lugar_Devolvido, QVariant());
+        entregue->devolvido = dado;
+        QTimer::singleShot(0, entregue, [formulario, entregue] {
+            const Lugar_Formulario lugar = *std::exchange(entregue->devolvido, std::nullopt);
             // A cell given back being typed that the opening closed (the
             // form's window shown maximized hides it and shows it again, the
             // focus passing on meanwhile) goes on being typed.
@@ -590,16 +625,14 @@ bool Coloca_Foco(QWidget *formulario, const std::function<void()> &propria)
     return false;
 }
 
-std::optional<Lugar_Formulario> Lugar_Devolvido(const QWidget *formulario)
+std::optional<Lugar_Formulario> Toma_Lugar_Dado(QWidget *formulario)
 {
-    const QVariant devolvido = formulario ? formulario->property(Propriedade_Lugar_Devolvido) : QVariant();
-    if (!devolvido.isValid())
-        return std::nullopt;
-    return devolvido.value<Lugar_Formulario>();
+    Lugar_Entregue *entregue = formulario ? Estado_De<Lugar_Entregue>(formulario) : nullptr;
+    return entregue ? std::exchange(entregue->dado, std::nullopt) : std::nullopt;
 }
 
 void Comando_No_Lugar(const std::function<QWidget *()> &aberto, const std::function<void()> &encerra,
-                      const std::function<void()> &comando)
+                      const std::function<void()> &comando, const Chave_Lugar &chave)
 {
     const QPointer<QWidget> antes = aberto();
     Lugar_Formulario lugar = Lugar_Foco(antes);
@@ -614,21 +647,22 @@ void Comando_No_Lugar(const std::function<QWidget *()> &aberto, const std::funct
             if (!lugar.digitacao)
                 lugar.digitacao = Digitacao_Da_Grade(grade);
         }
-    // A command run by another keeps the outer one's place.
-    const std::optional<Lugar_Pendente> externo = pendente;
-    if (!externo && !lugar.vazio())
-        pendente = Lugar_Pendente{User_Types_Public::Declaracao_Corrente.In_Declaracao, VarPublica::Ficha_Corrente,
-                                  lugar};
-    comando();
-    pendente = externo;
+    {
+        // A command run by another keeps the outer one's place; a command
+        // that fails leaves none for a later opening.
+        const std::optional<Lugar_Pendente> externo = pendente;
+        const auto restaura = qScopeGuard([&externo] { pendente = externo; });
+        if (!externo && !lugar.vazio() && !chave.vazia())
+            pendente = Lugar_Pendente{chave, lugar};
+        comando();
+    }
     if (QWidget *depois = aberto(); depois && depois == antes)
         Devolve_Lugar(depois, lugar);
 }
 
-void Da_Lugar_Pendente(QWidget *formulario)
+void Da_Lugar_Pendente(QWidget *formulario, const Chave_Lugar &chave)
 {
-    if (!pendente || pendente->ficha != VarPublica::Ficha_Corrente
-        || pendente->declaracao != User_Types_Public::Declaracao_Corrente.In_Declaracao)
+    if (!pendente || pendente->chave != chave)
         return;
     Da_Lugar(formulario, std::exchange(pendente, std::nullopt)->lugar);
 }
@@ -823,10 +857,7 @@ public:
 
 Necessidade_Colunas *Necessidade_De(const QAbstractItemView *grade)
 {
-    for (QObject *filho : grade->children())
-        if (auto *necessidade = dynamic_cast<Necessidade_Colunas *>(filho))
-            return necessidade;
-    return nullptr;
+    return Estado_De<Necessidade_Colunas>(grade);
 }
 }
 

@@ -135,7 +135,9 @@ bool Volta_Ao_Lugar(QWidget *formulario, const Lugar_Formulario &lugar, const st
 // the rules and caption of the period in sight before its cursor goes back to
 // a line they open), and takes a first place of its own where the user's is
 // no longer in it (the sheet's first focus line). True when the focus is at
-// the user's place.
+// the user's place. The one way such a form is given its place: at once when
+// a command left it open (Comando_No_Lugar), else by its own first placement
+// of the focus as it opens again (Toma_Lugar_Dado).
 class Lugar_Proprio
 {
 public:
@@ -143,6 +145,17 @@ public:
 
 protected:
     ~Lugar_Proprio() = default;
+};
+
+// The sheet a place belongs to: the declaration and the sheet's code. Empty:
+// the place belongs to no sheet that a command makes again.
+struct Chave_Lugar
+{
+    int declaracao = 0;
+    QString ficha;
+
+    bool vazia() const { return declaracao == 0 && ficha.isEmpty(); }
+    bool operator==(const Chave_Lugar &) const = default;
 };
 
 // The user kept where he is across a command that builds the open form's
@@ -156,14 +169,17 @@ protected:
 // form, or the view closed and opened again. The place is then given back
 // once: to the same form still open at once, its own way where it has one
 // (Lugar_Proprio), else to the control and cell of the place (the nearest
-// control that takes the focus where it is gone); to the form of the same
-// sheet made again by the command, at its first placement of the focus
-// (Da_Lugar_Pendente, Coloca_Foco).
+// control that takes the focus where it is gone); to the form of the sheet
+// `chave` names made again by the command, at its first placement of the
+// focus (Da_Lugar_Pendente; Coloca_Foco, or Toma_Lugar_Dado where the form
+// gives the place back its own way). The place is pending only while
+// the command runs, also where it ends by an exception.
 void Comando_No_Lugar(const std::function<QWidget *()> &aberto, const std::function<void()> &encerra,
-                      const std::function<void()> &comando);
-// The place of the command under way, handed to the form of the same sheet
-// of the same declaration as the view makes it again, before it is shown.
-void Da_Lugar_Pendente(QWidget *formulario);
+                      const std::function<void()> &comando, const Chave_Lugar &chave = {});
+// The place of the command under way, handed to the form of the sheet it was
+// noted in as the view makes it again, before it is shown: `chave` names the
+// sheet the form is made for.
+void Da_Lugar_Pendente(QWidget *formulario, const Chave_Lugar &chave);
 
 // Hands the user's place to a form about to be shown again: its first
 // placement of the focus goes there (Coloca_Foco).
@@ -178,10 +194,11 @@ void Da_Lugar(QWidget *formulario, const Lugar_Formulario &lugar);
 // form is handed a new place: a placement after that is the form's own again.
 // True when the focus is at the user's place.
 bool Coloca_Foco(QWidget *formulario, const std::function<void()> &propria);
-// The place given back as the form's opening began, while that opening lasts:
-// a form that lays itself out later gives it back whole then (its lines and
-// period in sight as well as its cell).
-std::optional<Lugar_Formulario> Lugar_Devolvido(const QWidget *formulario);
+// The place handed to a form that gives it back its own way (Lugar_Proprio),
+// taken once by the form's own first placement of the focus, once it is laid
+// out (its lines and period in sight as well as its cell); none where it was
+// handed none.
+std::optional<Lugar_Formulario> Toma_Lugar_Dado(QWidget *formulario);
 
 // The look of a sheet form: grey, Arial 8.25; and its title label
 // "lblCaption", Arial 9.75 bold, wrapping.
@@ -193,6 +210,13 @@ QLabel *Cria_Titulo_Ficha(QWidget *formulario);
 // with the box, is a child of the box): what is typed there is the list's,
 // and a form-wide key rule never sees it.
 bool Controle_Proprio(const QWidget *formulario, const QObject *objeto);
+
+// Whether the focus that moved to `agora` is only lent: the menu bar takes it
+// as a menu is chosen by keys (Alt, Alt with a menu's letter, Escape in a
+// menu) and hands it back to the control it took it from as the menu closes,
+// before the entry chosen runs. A cell being typed stays open meanwhile, as
+// under an open menu, and the entry's command finds it as its shortcut does.
+bool Foco_Emprestado(const QWidget *agora);
 
 // Enter in a dialog, one rule for every dialog that takes its keys before
 // its controls or whose buttons are not auto-default (Qt would make the first

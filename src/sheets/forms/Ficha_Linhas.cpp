@@ -289,21 +289,24 @@ void Ficha_Linhas::showEvent(QShowEvent *evento)
         m_colocacaoAgendada = false;
         if (VarPublica::Dialogo_Modal_Aberto != 0 || Primeira_Pintura != -1 || m_fechada || m_semPeriodos)
             return;
-        // A control given the focus before this (the user's place given back
-        // as the form opens again after a command) keeps it, and a cell of
-        // the grid its place: the sheet's rules run, then the cursor goes back,
-        // with the lines and period in sight as the user left them, unless a
-        // key typed since opened the cell. A cell being typed there closes as
-        // the sheet places its cursor, and goes on being typed once it is back.
+        // The user's place handed to the form as it opens again after a
+        // command: the sheet's rules run, then the cursor goes back, with the
+        // lines and period in sight as the user left them and the cell being
+        // typed open again, unless a key typed since opened a cell. A control
+        // given the focus before this keeps it, and a cell of the grid its
+        // place; a cell being typed there closes as the sheet places its
+        // cursor, and goes on being typed once it is back.
         QPointer<QWidget> dado = focusWidget() != this ? focusWidget() : nullptr;
         const bool naGrade = dado && TDBGrid1->isAncestorOf(dado) && TDBGrid1->temLinhaCorrente();
         const int linha = TDBGrid1->linha(), coluna = TDBGrid1->coluna();
-        const std::optional<Formularios::Lugar_Formulario> devolvido = Formularios::Lugar_Devolvido(this);
+        const std::optional<Formularios::Lugar_Formulario> lugar = Formularios::Toma_Lugar_Dado(this);
         Formularios::Encerra_Digitacao(TDBGrid1->divisaoValores(), [&] {
             Primeira_Colocacao();
             Primeira_Pintura = 0;
-            if (devolvido && !TDBGrid1->editorAtivo() && TDBGrid1->voltaAoLugar(*devolvido))
+            if (lugar && !TDBGrid1->editorAtivo()) {
+                Volta_Ao_Lugar_Proprio(*lugar);
                 return;
+            }
             if (naGrade) {
                 TDBGrid1->vaiPara(linha, coluna);
                 TDBGrid1->focaGrade();

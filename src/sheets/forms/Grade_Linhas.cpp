@@ -1104,11 +1104,14 @@ bool Grade_Linhas::eventFilter(QObject *objeto, QEvent *evento)
 
 // The grid losing the focus to anything outside it commits the cell being
 // edited, the typing noted so that it comes back being typed with the focus
-// (encerraDigitacao); a message box or a modal dialog over it does not. The
+// (encerraDigitacao); a message box or a modal dialog over it, or the menu
+// bar lent the focus (Formularios::Foco_Emprestado), does not. The
 // widget that had the focus may be gone already: only the one that takes it
 // is looked at.
 void Grade_Linhas::saiuDoFoco(QWidget *, QWidget *agora)
 {
+    if (Formularios::Foco_Emprestado(agora))
+        return;
     const bool dentro = agora && (agora == this || isAncestorOf(agora));
     const bool saiu = m_focoDentro && !dentro;
     m_focoDentro = dentro;

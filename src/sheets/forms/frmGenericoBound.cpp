@@ -122,6 +122,8 @@ bool Delegado_Bound::eventFilter(QObject *objeto, QEvent *evento)
     // The focus leaving the cell (for another window, a control beside the
     // grid) stores it: what was typed comes back being typed with the focus.
     if (evento->type() == QEvent::FocusOut) {
+        if (Formularios::Foco_Emprestado(QApplication::focusWidget()))
+            return false;
         bool tratado = false;
         Formularios::Encerra_Digitacao(m_grade, [&] { tratado = QStyledItemDelegate::eventFilter(objeto, evento); });
         return tratado;
@@ -515,8 +517,11 @@ frmGenericoBound::frmGenericoBound(QWidget *pai) : QWidget(pai), m_lista(new Lis
     connect(Grid1->horizontalHeader(), &QHeaderView::sectionResized, this, &frmGenericoBound::Exibe_Faixas);
     connect(Grid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, &frmGenericoBound::Exibe_Faixas);
     // The grid losing the focus to anything but its own editors and their
-    // drop-downs ends the typing, as leaving the grid does.
+    // drop-downs, or the menu bar lent it, ends the typing, as leaving the
+    // grid does.
     m_foco = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *agora) {
+        if (Formularios::Foco_Emprestado(agora))
+            return;
         const bool naGrade = agora && (agora == Grid1 || Grid1->isAncestorOf(agora));
         const bool saiu = m_focoNaGrade && !naGrade && !QApplication::activePopupWidget();
         if (naGrade || !QApplication::activePopupWidget())

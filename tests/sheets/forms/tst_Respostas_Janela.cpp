@@ -532,7 +532,12 @@ private slots:
 
         digita(10, 3, QStringLiteral("36000,00"), QStringLiteral("36.000,00"));
         clica({"optRegime", 0, Modo::Vazio});
+        // The click on the group's frame leaves the focus where it is; the
+        // user moving to another program and back saves the sheet first.
+        QVERIFY(Sai_Do_Programa());
         QTRY_COMPARE_WITH_TIMEOUT(linhasDaColuna(), QStringList{"36000.0/0.0"}, Espera_Maxima_ms);
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
         clica({"optRegime", 1, Modo::Botao});
         if (segunda)
             digita(11, 3, QStringLiteral("7000,00"), QStringLiteral("7.000,00"));

@@ -177,7 +177,7 @@ public:
 
     bool takesKey(const QObject *object, QEvent *event)
     {
-        if (m_over || !m_under || !reaches(object, m_under))
+        if (m_over || !m_under || !reaches(object, m_under) || windowGone())
             return false;
         const quint64 time = static_cast<const QKeyEvent *>(event)->timestamp();
         if (m_since && WindowSystem::before(time, *m_since))
@@ -198,10 +198,17 @@ public:
     {
         if (m_over)
             return;
-        if (!m_window) {
-            ends(m_under);
+        // The window under it going (closed, or deleted with the program):
+        // what was typed there goes with it.
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Close || type == QEvent::Hide) && m_under
+            && (object == m_under || object == m_under->windowHandle())) {
+            m_over = true;
+            m_held.clear();
             return;
         }
+        if (windowGone())
+            return;
         switch (event->type()) {
         case QEvent::Hide:
             // Closed before its focus was given: the keys go back.
@@ -235,6 +242,16 @@ public:
     }
 
 private:
+    // Deleted without being shown (a dialog a test's runner answers): the
+    // keys go back to the window under it.
+    bool windowGone()
+    {
+        if (m_window)
+            return false;
+        ends(m_under);
+        return true;
+    }
+
     void ends(const QWidget *to)
     {
         m_over = true;
@@ -375,12 +392,16 @@ public:
     std::optional<quint64> lastInput;
 
 protected:
+    // Every event of the application passes here: only those the rules
+    // follow go further.
     bool eventFilter(QObject *object, QEvent *event) override
     {
         notesInput(object, event);
+        const Nested nested(m_depth, openings);
         if (isKey(event))
             return placed(object, static_cast<QKeyEvent *>(event));
-        follow(object, event);
+        if (followed(event->type()))
+            follow(object, event);
         return false;
     }
 
@@ -440,6 +461,45 @@ private:
         return nullptr;
     }
 
+    static bool followed(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Close:
+        case QEvent::PlatformSurface:
+        case QEvent::Expose:
+        case QEvent::WindowActivate:
+        case QEvent::MouseButtonPress:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // A rule may pass keys on, or end, from inside a rule: the openings over
+    // are let go once the outermost event is done with them, never while one
+    // of their own calls is under way.
+    class Nested
+    {
+    public:
+        Nested(int &depth, std::vector<std::unique_ptr<Opening>> &openings) : m_depth(depth), m_openings(openings)
+        {
+            ++m_depth;
+        }
+        ~Nested()
+        {
+            if (--m_depth == 0)
+                std::erase_if(m_openings, [](const std::unique_ptr<Opening> &o) { return o->over(); });
+        }
+        Nested(const Nested &) = delete;
+        Nested &operator=(const Nested &) = delete;
+
+    private:
+        int &m_depth;
+        std::vector<std::unique_ptr<Opening>> &m_openings;
+    };
+
     void follow(QObject *object, QEvent *event)
     {
         for (Opening *opening : newestFirst(openings))
@@ -452,15 +512,14 @@ private:
             if (registered(runs, run))
                 run->follow(object, event);
         m_outside.follow(object, event);
-        std::erase_if(openings, [](const std::unique_ptr<Opening> &o) { return o->over(); });
     }
 
     void focusMoved(QWidget *now)
     {
+        const Nested nested(m_depth, openings);
         for (Opening *opening : newestFirst(openings))
             if (registered(openings, opening))
                 opening->focusMoved(now);
-        std::erase_if(openings, [](const std::unique_ptr<Opening> &o) { return o->over(); });
     }
 
     template <typename T>
@@ -489,6 +548,8 @@ private:
     }
 
     OutsideRuns m_outside{down};
+    // How deep in the router's own calls the event under way is.
+    int m_depth = 0;
     static inline Router *s_installed = nullptr;
 };
 

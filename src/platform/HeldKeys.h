@@ -28,24 +28,29 @@ class QWidget;
 //     Enter held as "&Sim" was pressed answers nothing asked next).
 //  2. Typed during work: a window still up after its work (a dialog that
 //     deleted a declaration and asks about the next one) drops the keys that
-//     reach it typed before its work ended, by their time stamps: they were
-//     typed while it worked, and never answer what it asks next.
+//     reach it typed before its work ended, or too soon after the user's last
+//     key or click to have read what it shows then, by their time stamps:
+//     they never answer what it asks next. Its Cancelar's keys are kept.
 //  3. A window opening (Opening): the keys that reach the window it opens
 //     over, typed since it opens, are its own until its focus is given, in
 //     order, where its focus starts. A dialog a command opens takes every key
 //     typed as it opens; a question or notice (a message box), and any window
-//     opened over a window at work, only those typed once it is on its way
-//     to the screen.
+//     opened over a window at work, only those typed once it can be read.
+//     It also ends at a click in the window under it, when that window is
+//     active again, or (a window of no modal run on the screen without the
+//     focus) at a key typed there a while after it came.
 //  4. A window at work (Job): it takes no typing but Escape and Alt with a
-//     letter (its Cancelar), and only while nothing is up over it; the other
+//     letter (its Cancelar: where it names one, only that one's letter,
+//     while it is offered), and only while nothing is up over it; the other
 //     keys are held. The work over, with the window closed, they go on with
 //     the keys typed as it closes; with the window still up, they are
-//     dropped.
+//     dropped, but what was typed to cancel, which acts then.
 //  5. A modal dialog's run (Closing): the keys typed before a question or
 //     notice was on its way to the screen, and those typed as the dialog
 //     closes, that reach it or the window under it, are held and passed on
 //     to the window under it as the run ends, in the order typed (to that
-//     window's job, when it is at work). A dialog hidden to show another in
+//     window's job, when it is at work); those typed at once with what
+//     brought the question, before it could be read, are dropped. A dialog hidden to show another in
 //     its place (InPlace) passes them to the window shown next, or takes
 //     them back when it shows again.
 //  6. Outside a modal run: a key that reaches a window shown without a modal

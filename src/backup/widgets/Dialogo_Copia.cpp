@@ -71,9 +71,10 @@ bool Dialogo_Copia::Executa(int modo, const frmUtil_Conf_Backup_Restaura::Execuc
         frmUtil_Conf_Backup_Restaura progresso(execucao, this);
         ModalDialog::exec(&progresso);
     }
-    const bool concluida = VarPublica::Copia_Interrompida;
-    if (concluida)
+    // The whole run interrupted closes the dialog.
+    const bool interrompida = VarPublica::Copia_Interrompida;
+    if (interrompida)
         accept();
     trabalho.finish();
-    return concluida;
+    return interrompida;
 }

@@ -23,6 +23,7 @@
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
 #include "platform/MessageService.h"
+#include "shell/Principal.h"
 
 #include <QApplication>
 #include <QFile>
@@ -104,6 +105,9 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 2)
         return falha(QStringLiteral("uso: kova_estado_inicial PASTA PASSO [ARGUMENTOS]"));
+    // The copies carry the program's version, as its own run writes them.
+    QApplication::setApplicationVersion(QStringLiteral(KOVA_VERSAO));
+    Principal::Define_Versoes();
     VarPublica::Pasta_Aplicativo = args[0];
     if (!Banco::Conecta(args[0] + QStringLiteral("/KOVA2011.MDB")))
         return falha(QStringLiteral("banco não aberto em ") + args[0]);

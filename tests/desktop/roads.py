@@ -47,11 +47,14 @@ class Desktop:
         self.pid = pid
         self.main = None
         # The folder whose tree the main window shows: the first, as a declaration opens.
-        self.folder = 0
+        self.open_folder = 0
+        # The program folder, which "{pasta}" stands for in what a road types.
+        self.folder_path = ''
+
 
     def windows(self, title=None):
         """The program's windows on the screen, by a regular expression on their title."""
-        args = ['xdotool', 'search', '--onlyvisible', '--pid', str(self.pid)]
+        args = ['xdotool', 'search', '--all', '--onlyvisible', '--pid', str(self.pid)]
         args += ['--name', title if title else '.']
         out = run(args).stdout.split()
         return [int(w) for w in out]
@@ -190,6 +193,9 @@ class Program:
         shutil.copytree(os.path.join(self.build, 'bin', 'transmissor'), os.path.join(self.folder, 'transmissor'))
         for f in os.listdir(os.path.join(self.build, 'pristine')):
             shutil.copy2(os.path.join(self.build, 'pristine', f), self.folder)
+        # Printouts go to PDF files the road names, never to a printer.
+        with open(os.path.join(self.folder, 'KOVA2011.ini'), 'w') as ini:
+            ini.write('[Impressao]\nSaida=PDF\n')
         for token in start.split():
             self.state(token)
 
@@ -205,7 +211,8 @@ class Program:
         elif kind == 'copia':
             self.tool('copia', CNPJ[arg], self.folder)
         elif kind == 'importacao':
-            self.tool('importacao', os.path.join(self.folder, arg))
+            # The file of declaration A, as its delivery file is named.
+            self.tool('importacao', os.path.join(self.folder, CNPJ['A'] + '-KOVA-2011-2010-ORIGI.dec'))
         else:
             raise RoadFailed(f'unknown start state {token!r}')
         for root, _, names in os.walk(self.folder):
@@ -290,7 +297,7 @@ ROW_H = 14
 
 
 def folder_button(desk, folder):
-    if folder <= desk.folder:
+    if folder <= desk.open_folder:
         return BUTTONS_TOP + BUTTON_H * folder + BUTTON_H // 2
     _, _, _, height = desk.geometry(desk.main)
     return height - BUTTON_H * (FOLDERS - folder) + BUTTON_H // 2 - 4
@@ -298,9 +305,9 @@ def folder_button(desk, folder):
 
 def open_sheet(desk, code):
     folder, rows = SHEETS[code]
-    if folder != desk.folder:
+    if folder != desk.open_folder:
         desk.click(desk.main, 257, folder_button(desk, folder))
-        desk.folder = folder
+        desk.open_folder = folder
     first_row = BUTTONS_TOP + BUTTON_H * (folder + 1) + 8
     for row in rows:
         if isinstance(row, tuple):
@@ -329,7 +336,7 @@ def do_steps(desk, tokens):
         if verb == 'k':
             desk.keys(arg.split(','), pace)
         elif verb == 't':
-            desk.type(arg, pace)
+            desk.type(arg.replace('{pasta}', desk.folder_path), pace)
         elif verb == 'pace':
             pace = int(arg)
         elif verb == 'p':
@@ -395,6 +402,8 @@ def stored_value(program, what):
         if not os.path.exists(path):
             return 'ausente'
         return 'igual' if program.files.get(what.split(' ', 1)[1]) == digest(path) else 'mudou'
+    if what.startswith('existe '):
+        return 'sim' if os.path.exists(os.path.join(program.folder, what.split(' ', 1)[1])) else 'não'
     if what.startswith('linhas '):
         # The amounts of a sheet's table that are not zero, for declaration A: "Linha_05=12".
         table, *where = what.split(' ', 2)[1:]
@@ -443,6 +452,7 @@ def run_road(build, road, busy, out):
         program.prepare(road.start)
         pid = program.start()
         desk = Desktop(pid)
+        desk.folder_path = folder
         desk.main = desk.wait('the main window alone and active', lambda: main_window(desk))
         do_steps(desk, steps(road.keys))
         for title in [t for t in road.windows.split(' | ') if t and t != '-']:

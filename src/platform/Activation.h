@@ -3,7 +3,6 @@
 #include <optional>
 
 class QWidget;
-struct xcb_connection_t;
 
 // Whether the user has moved to another program: the window system gave the
 // keyboard focus to another program's window. Asked of the window system
@@ -13,15 +12,11 @@ namespace Activation {
 
 bool takenByAnotherProgram();
 
-// The program's connection to the X11 server; none on any other window system
-// (the offscreen one of the tests may hold a connection of its own to a
-// display, which is not the program's).
-xcb_connection_t *x11Connection();
-
-// What the window system says of the keyboard focus: on another program's
-// window (true), on one of this program's or on none (false), or nothing off
-// X11. Tests install an answer of their own, to say what the X server would;
-// an empty one puts back the X server's. Returns the answer it replaces.
+// What the window system says of the keyboard focus (WindowSystem's
+// focusOnAnotherProgram): on another program's window (true), on one of this
+// program's or on none (false), or nothing off X11. Tests install an answer
+// of their own, to say what the X server would; an empty one puts back the X
+// server's. Returns the answer it replaces.
 using Answer = std::function<std::optional<bool>()>;
 Answer setAnswer(Answer answer);
 
@@ -43,8 +38,9 @@ void opensWithoutTakingFocus(QWidget *window);
 bool giveKeyboardFocus(const QWidget *window);
 
 // Follows the time of the user's keys and clicks that the program reads from
-// the X11 server, which giveKeyboardFocus's requests carry. Installed once, as
-// the application starts; later calls, and calls off X11, do nothing.
+// the X11 server, which giveKeyboardFocus's requests carry (WindowSystem's
+// followUserTime). Installed once, as the application starts; later calls,
+// and calls off X11, do nothing.
 void instala();
 
 }

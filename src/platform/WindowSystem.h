@@ -2,6 +2,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
 class QEvent;
 class QKeyEvent;
@@ -11,8 +12,9 @@ class QWindow;
 // What the program needs of the window system beyond what Qt tells every
 // program: the clock its input events are stamped by, the keys it sends to a
 // window a modal window blocks, and, on X11, the keys it sent to a window
-// that is gone. The one place that reads Qt's private part; a program built
-// with it is built again after a Qt update.
+// that is gone, where its keyboard focus is, and the time of the user's last
+// key or click. The one place that reads Qt's private part and speaks X11; a
+// program built with it is built again after a Qt update.
 namespace WindowSystem {
 
 // The window system's time now, in the clock of its input events' time
@@ -46,5 +48,30 @@ void readdressWhenGone(const QEvent *event, const QWidget *closed, const QWidget
 
 // A test that speaks for the X server turns the readdressing on off X11.
 void setReaddressing(bool on);
+
+// What the X server says of its keyboard focus: on another program's window
+// (true), on one of this program's or on none (false); nothing off X11. Qt
+// hears that another program's window took the focus only once it reads the
+// server's events (a job reads none while it runs), and then only after a
+// short wait for a focus of its own to follow. The focus on no window, or on
+// the window manager's own, follows a window of the program that closed, not
+// the user.
+std::optional<bool> focusOnAnotherProgram();
+
+// Whether the program has read a key or click of the user's from the X11
+// server (followUserTime), whose time a request for the keyboard focus
+// carries: never off X11.
+bool userTimeKnown();
+
+// Asks the X server to give its keyboard focus to the widget's window at
+// once, with the time of the user's last key or click the program read, when
+// that window is on the screen (a minimised one is not). Returns whether the
+// request was made.
+bool giveKeyboardFocus(const QWidget *window);
+
+// Follows the time of the user's keys and clicks that the program reads from
+// the X11 server. Installed once, as the application starts; later calls, and
+// calls off X11, do nothing.
+void followUserTime();
 
 }

@@ -246,18 +246,16 @@ std::optional<quint64> x11Time()
 
 }
 
-quint64 now()
+Stamp Stamp::of(const QInputEvent *event)
 {
-    if (const std::optional<quint64> x11 = x11Time(); x11 && *x11 != 0)
-        return *x11;
-    return quint64(QWindowSystemInterfacePrivate::eventTime.elapsed());
+    return Stamp(event->timestamp());
 }
 
-bool before(quint64 time, quint64 since)
+Stamp now()
 {
-    if (x11())
-        return qint32(quint32(time) - quint32(since)) < 0;
-    return time < since;
+    if (const std::optional<quint64> x11 = x11Time(); x11 && *x11 != 0)
+        return Stamp(*x11);
+    return Stamp(quint64(QWindowSystemInterfacePrivate::eventTime.elapsed()));
 }
 
 bool blocked(const QWindow *window)

@@ -5,7 +5,7 @@
 #include <optional>
 
 class QEvent;
-class QKeyEvent;
+class QInputEvent;
 class QWidget;
 class QWindow;
 
@@ -17,14 +17,33 @@ class QWindow;
 // program built with it is built again after a Qt update.
 namespace WindowSystem {
 
+// A time of the window system's clock, in ms: an input event's time stamp, or
+// a time the program takes on that clock (now). The X server's clock counts
+// in 32 bits and wraps round every 49 days: two times compare by the shorter
+// way round, so that a time just after the wrap comes after one just before.
+class Stamp
+{
+public:
+    constexpr Stamp() = default;
+    constexpr explicit Stamp(quint64 ms) : m_ms(ms) {}
+    // The event's time stamp.
+    static Stamp of(const QInputEvent *event);
+
+    constexpr quint64 ms() const { return m_ms; }
+    // Whether this time comes before `other`.
+    constexpr bool before(Stamp other) const { return qint32(quint32(m_ms) - quint32(other.m_ms)) < 0; }
+    constexpr Stamp operator+(quint64 ms) const { return Stamp(m_ms + ms); }
+    constexpr Stamp operator-(quint64 ms) const { return Stamp(m_ms - ms); }
+    constexpr bool operator==(const Stamp &) const = default;
+
+private:
+    quint64 m_ms = 0;
+};
+
 // The window system's time now, in the clock of its input events' time
 // stamps: the X server's time on X11 (asked of the server), Qt's own clock
 // of the window system's events elsewhere.
-quint64 now();
-
-// Whether an input event stamped `time` came before `since`, on that clock
-// (the X server's wraps round every 49 days).
-bool before(quint64 time, quint64 since);
+Stamp now();
 
 // Whether a modal window blocks the window's input.
 bool blocked(const QWindow *window);

@@ -612,7 +612,7 @@ private slots:
             d->show();
             if (!ESPERA_REGISTRADA(d->isActiveWindow()))
                 return int(QDialog::Rejected);
-            const std::optional<quint64> desde = HeldKeys::Closing::of(d)->since();
+            const std::optional<WindowSystem::Stamp> desde = HeldKeys::Closing::of(d)->since();
             // What the window system sent before is read now.
             if (quando == u"before")
                 QCoreApplication::processEvents();

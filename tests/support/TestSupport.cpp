@@ -254,12 +254,12 @@ void Tecla_No_Instante(QWindow *janela, ulong instante, QEvent::Type tipo, int t
 
 }
 
-void Tecla_Pela_Janela_No_Instante(QWidget *w, int tecla, const QString &texto, quint64 instante,
+void Tecla_Pela_Janela_No_Instante(QWidget *w, int tecla, const QString &texto, WindowSystem::Stamp instante,
                                    Qt::KeyboardModifiers modificadores)
 {
     using Sync = QWindowSystemInterface::SynchronousDelivery;
     for (const QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease})
-        QWindowSystemInterface::handleKeyEvent<Sync>(w->window()->windowHandle(), ulong(instante), tipo, tecla,
+        QWindowSystemInterface::handleKeyEvent<Sync>(w->window()->windowHandle(), ulong(instante.ms()), tipo, tecla,
                                                      modificadores, texto);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/MessageService.h"
+#include "platform/WindowSystem.h"
 
 #include <QList>
 #include <QMap>
@@ -143,7 +144,7 @@ void Clique_Pela_Janela(QWidget *w, QPoint ponto = QPoint(), Qt::MouseButton bot
 
 // A key pressed and let go in the widget's window at a time of the window
 // system's clock (WindowSystem::now's), as it stamps and delivers the keys.
-void Tecla_Pela_Janela_No_Instante(QWidget *w, int tecla, const QString &texto, quint64 instante,
+void Tecla_Pela_Janela_No_Instante(QWidget *w, int tecla, const QString &texto, WindowSystem::Stamp instante,
                                    Qt::KeyboardModifiers modificadores = Qt::NoModifier);
 
 // Keys pressed and let go in the widget's window, which sends them where its

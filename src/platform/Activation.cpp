@@ -121,9 +121,4 @@ bool giveKeyboardFocus(const QWidget *window)
     return WindowSystem::giveKeyboardFocus(window);
 }
 
-void instala()
-{
-    WindowSystem::followUserTime();
-}
-
 }

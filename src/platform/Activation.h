@@ -31,16 +31,11 @@ void opensWithoutTakingFocus(QWidget *window);
 // Gives the X11 keyboard focus to the widget's window at once, when the user
 // is still in the program and the window is on the screen (a minimised one is
 // not). The request carries the time of the user's last key or click that the
-// program read, not the server's time: a window manager that handles a later
-// click on another program after this request still has its own granted, and
-// the keys typed next go where the user looks. Nothing off X11, or before the
-// program read any key or click. Returns whether the request was made.
+// program read (WindowSystem follows it once installed), not the server's
+// time: a window manager that handles a later click on another program after
+// this request still has its own granted, and the keys typed next go where
+// the user looks. Nothing off X11, or before the program read any key or
+// click. Returns whether the request was made.
 bool giveKeyboardFocus(const QWidget *window);
-
-// Follows the time of the user's keys and clicks that the program reads from
-// the X11 server, which giveKeyboardFocus's requests carry (WindowSystem's
-// followUserTime). Installed once, as the application starts; later calls,
-// and calls off X11, do nothing.
-void instala();
 
 }

@@ -154,7 +154,7 @@ void Router::focusMoved(QWidget *now)
 void instala()
 {
     Router::install();
-    WindowSystem::passKeysForBlockedWindows();
+    WindowSystem::instala();
 }
 
 void setReaddressing(bool on)

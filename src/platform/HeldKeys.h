@@ -80,8 +80,9 @@ namespace HeldKeys {
 // screen without the focus).
 void opens(QWidget *window, QWidget *under, std::optional<WindowSystem::Stamp> since = std::nullopt);
 
-// Installs the router (and the window system's handler of the keys for a
-// blocked window) once, as the application starts; later calls do nothing.
+// Installs the router, and what it follows of the window system
+// (WindowSystem::instala), once, as the application starts; later calls do
+// nothing.
 void instala();
 
 // Whether the keys the window system sent to a closed window, read once that

@@ -16,6 +16,7 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -154,7 +155,7 @@ UserTime *&userTime()
 }
 
 // The application the filter is installed on.
-QPointer<QCoreApplication> &followed()
+QPointer<QCoreApplication> &userTimeApplication()
 {
     static QPointer<QCoreApplication> application;
     return application;
@@ -210,18 +211,53 @@ QWindow *windowOf(const QWidget *w)
     return window && window->handle() ? window : nullptr;
 }
 
-class BlockedWindows : public QWindowSystemEventHandler
+bool wayland()
+{
+    return qGuiApp && QGuiApplication::platformName().startsWith(u"wayland");
+}
+
+// Ms of the monotonic clock (CLOCK_MONOTONIC here), which the usual Wayland
+// compositors stamp their events by.
+qint64 monotonicMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+FollowedClock &followedClock()
+{
+    static FollowedClock clock;
+    return clock;
+}
+
+// The window system's events as the program reads them (see instala).
+class Events : public QWindowSystemEventHandler
 {
 public:
     bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent *event) override
     {
-        if (event->type != QWindowSystemInterfacePrivate::Key)
-            return QWindowSystemEventHandler::sendEvent(event);
-        auto *key = static_cast<QWindowSystemInterfacePrivate::KeyEvent *>(event);
+        if (stamped(event->type) && wayland())
+            followedClock().read(Stamp(static_cast<QWindowSystemInterfacePrivate::UserEvent *>(event)->timestamp),
+                                 monotonicMs());
+        if (event->type == QWindowSystemInterfacePrivate::Key)
+            return passedWhereBlocked(static_cast<QWindowSystemInterfacePrivate::KeyEvent *>(event));
+        return QWindowSystemEventHandler::sendEvent(event);
+    }
+
+private:
+    // The user's input, stamped by the window system.
+    static bool stamped(QWindowSystemInterfacePrivate::EventType type)
+    {
+        using E = QWindowSystemInterfacePrivate;
+        return type == E::Key || type == E::Mouse || type == E::Wheel || type == E::Touch || type == E::Tablet;
+    }
+
+    bool passedWhereBlocked(QWindowSystemInterfacePrivate::KeyEvent *key)
+    {
         QWindow *window = key->window.data();
         if (!window || key->keyType == QEvent::ShortcutOverride || QApplication::activePopupWidget()
             || !blocked(window))
-            return QWindowSystemEventHandler::sendEvent(event);
+            return QWindowSystemEventHandler::sendEvent(key);
         QKeyEvent passed(key->keyType, key->key, key->modifiers, key->nativeScanCode, key->nativeVirtualKey,
                          key->nativeModifiers, key->unicode, key->repeat, key->repeatCount, key->device);
         passed.setTimestamp(key->timestamp);
@@ -230,6 +266,18 @@ public:
         return true;
     }
 };
+
+// Follows the time of the user's keys and clicks read from the X11 server.
+void followUserTime()
+{
+    xcb_connection_t *connection = x11();
+    if (!connection || userTimeApplication() == qApp)
+        return;
+    if (!userTime())
+        userTime() = new UserTime(connection);
+    userTimeApplication() = qApp;
+    qApp->installNativeEventFilter(userTime());
+}
 
 // The X server's time, which it stamps on a change of a property of a
 // window of the program's and tells the program at once.
@@ -255,7 +303,21 @@ Stamp now()
 {
     if (const std::optional<quint64> x11 = x11Time(); x11 && *x11 != 0)
         return Stamp(*x11);
+    if (wayland())
+        return followedClock().at(monotonicMs());
     return Stamp(quint64(QWindowSystemInterfacePrivate::eventTime.elapsed()));
+}
+
+void FollowedClock::read(Stamp stamp, qint64 read)
+{
+    const quint32 ahead = quint32(stamp.ms()) - quint32(read);
+    if (!m_ahead || qint32(ahead - *m_ahead) > 0)
+        m_ahead = ahead;
+}
+
+Stamp FollowedClock::at(qint64 monotonic) const
+{
+    return Stamp(quint32(quint32(monotonic) + m_ahead.value_or(0)));
 }
 
 bool blocked(const QWindow *window)
@@ -263,11 +325,12 @@ bool blocked(const QWindow *window)
     return window && QGuiApplicationPrivate::instance()->isWindowBlocked(const_cast<QWindow *>(window));
 }
 
-void passKeysForBlockedWindows()
+void instala()
 {
-    static BlockedWindows handler;
+    static Events handler;
     if (QWindowSystemInterfacePrivate::eventHandler != &handler)
         QWindowSystemInterfacePrivate::installWindowSystemEventHandler(&handler);
+    followUserTime();
 }
 
 void readdressWhenGone(const QEvent *event, const QWidget *closed, const QWidget *under)
@@ -333,17 +396,6 @@ bool giveKeyboardFocus(const QWidget *widget)
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, id, userTime()->last());
     xcb_flush(connection);
     return true;
-}
-
-void followUserTime()
-{
-    xcb_connection_t *connection = x11();
-    if (!connection || followed() == qApp)
-        return;
-    if (!userTime())
-        userTime() = new UserTime(connection);
-    followed() = qApp;
-    qApp->installNativeEventFilter(userTime());
 }
 
 }

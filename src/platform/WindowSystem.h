@@ -41,21 +41,48 @@ private:
 };
 
 // The window system's time now, in the clock of its input events' time
-// stamps: the X server's time on X11 (asked of the server), Qt's own clock
-// of the window system's events elsewhere.
+// stamps: the X server's time on X11 (asked of the server); on Wayland, the
+// compositor's, followed from the stamps of its input events (FollowedClock);
+// elsewhere Qt's own clock, which stamps the events of a window system that
+// has no clock of its own (the tests' offscreen one).
 Stamp now();
+
+// The clock of a window system that stamps its input events by a clock the
+// program cannot ask (a Wayland compositor's), followed from those events as
+// the program reads them: its time is an event's stamp plus the monotonic
+// time since the event was read. The event read soonest after it was stamped
+// counts: one read late (after a job that read none) would put the clock
+// back. Until it reads one, it is the monotonic clock itself, which the usual
+// compositors stamp by.
+class FollowedClock
+{
+public:
+    // An input event stamped `stamp`, read at `read` (ms of the monotonic
+    // clock).
+    void read(Stamp stamp, qint64 read);
+    // Its time at `monotonic` (ms of the monotonic clock).
+    Stamp at(qint64 monotonic) const;
+
+private:
+    // How far the followed clock is ahead of the monotonic one, round the
+    // 32-bit clock.
+    std::optional<quint32> m_ahead;
+};
 
 // Whether a modal window blocks the window's input.
 bool blocked(const QWindow *window);
 
-// Qt drops a key the window system sends to a window a modal window blocks
-// before any event filter sees it: once this is installed, such a key is
-// sent to that window through the application's event filters instead, as
-// the window system's own event, for the program's key rules to place; what
-// no rule takes goes nowhere, as before. A key read while a drop-down or a
-// menu is open goes to it, as Qt sends it. Installed once; later calls do
-// nothing.
-void passKeysForBlockedWindows();
+// Installs, once, what the program follows of the window system's events as
+// it reads them; later calls do nothing:
+//  - Qt drops a key the window system sends to a window a modal window blocks
+//    before any event filter sees it: such a key is sent to that window
+//    through the application's event filters instead, as the window system's
+//    own event, for the program's key rules to place; what no rule takes goes
+//    nowhere, as before. A key read while a drop-down or a menu is open goes
+//    to it, as Qt sends it.
+//  - On Wayland, the clock of the input events' time stamps (now).
+//  - On X11, the time of the user's last key or click (giveKeyboardFocus).
+void instala();
 
 // A window closed over `under` loses its window system window (the event is
 // its PlatformSurface event, SurfaceAboutToBeDestroyed): the X11 keys the
@@ -78,8 +105,8 @@ void setReaddressing(bool on);
 std::optional<bool> focusOnAnotherProgram();
 
 // Whether the program has read a key or click of the user's from the X11
-// server (followUserTime), whose time a request for the keyboard focus
-// carries: never off X11.
+// server, whose time a request for the keyboard focus carries: never off
+// X11.
 bool userTimeKnown();
 
 // Asks the X server to give its keyboard focus to the widget's window at
@@ -87,10 +114,5 @@ bool userTimeKnown();
 // that window is on the screen (a minimised one is not). Returns whether the
 // request was made.
 bool giveKeyboardFocus(const QWidget *window);
-
-// Follows the time of the user's keys and clicks that the program reads from
-// the X11 server. Installed once, as the application starts; later calls, and
-// calls off X11, do nothing.
-void followUserTime();
 
 }

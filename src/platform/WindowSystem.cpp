@@ -230,6 +230,12 @@ FollowedClock &followedClock()
     return clock;
 }
 
+Clock &installedClock()
+{
+    static Clock clock;
+    return clock;
+}
+
 // The window system's events as the program reads them (see instala).
 class Events : public QWindowSystemEventHandler
 {
@@ -301,11 +307,20 @@ Stamp Stamp::of(const QInputEvent *event)
 
 Stamp now()
 {
+    if (const Clock &set = installedClock())
+        return set();
     if (const std::optional<quint64> x11 = x11Time(); x11 && *x11 != 0)
         return Stamp(*x11);
     if (wayland())
         return followedClock().at(monotonicMs());
     return Stamp(quint64(QWindowSystemInterfacePrivate::eventTime.elapsed()));
+}
+
+Clock setClock(Clock clock)
+{
+    Clock previous = std::move(installedClock());
+    installedClock() = std::move(clock);
+    return previous;
 }
 
 void FollowedClock::read(Stamp stamp, qint64 read)

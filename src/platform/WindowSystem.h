@@ -44,8 +44,16 @@ private:
 // stamps: the X server's time on X11 (asked of the server); on Wayland, the
 // compositor's, followed from the stamps of its input events (FollowedClock);
 // elsewhere Qt's own clock, which stamps the events of a window system that
-// has no clock of its own (the tests' offscreen one).
+// has no clock of its own (the tests' offscreen one). A clock set by a test
+// (setClock) stands for any of them.
 Stamp now();
+
+// A clock for now(), which a test sets and advances, and stamps its keys on,
+// so that the times a rule takes never depend on how fast the machine builds
+// or shows a window. Returns the clock it replaces; an empty one puts back
+// the window system's.
+using Clock = std::function<Stamp()>;
+Clock setClock(Clock clock);
 
 // The clock of a window system that stamps its input events by a clock the
 // program cannot ask (a Wayland compositor's), followed from those events as

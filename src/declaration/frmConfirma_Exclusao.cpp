@@ -161,9 +161,7 @@ bool frmConfirma_Exclusao::Exclui_Em_Trabalho(int i)
     HeldKeys::Job trabalho(this);
     // "Aguarde..." shown.
     QCoreApplication::processEvents();
-    const bool excluida = Exclui(i);
-    trabalho.finish();
-    return excluida;
+    return Exclui(i);
 }
 
 void frmConfirma_Exclusao::cmdsim_Click(int painel)

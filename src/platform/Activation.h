@@ -3,7 +3,6 @@
 #include <optional>
 
 class QWidget;
-struct xcb_connection_t;
 
 // Whether the user has moved to another program: the window system gave the
 // keyboard focus to another program's window. Asked of the window system
@@ -13,15 +12,11 @@ namespace Activation {
 
 bool takenByAnotherProgram();
 
-// The program's connection to the X11 server; none on any other window system
-// (the offscreen one of the tests may hold a connection of its own to a
-// display, which is not the program's).
-xcb_connection_t *x11Connection();
-
-// What the window system says of the keyboard focus: on another program's
-// window (true), on one of this program's or on none (false), or nothing off
-// X11. Tests install an answer of their own, to say what the X server would;
-// an empty one puts back the X server's. Returns the answer it replaces.
+// What the window system says of the keyboard focus (WindowSystem's
+// focusOnAnotherProgram): on another program's window (true), on one of this
+// program's or on none (false), or nothing off X11. Tests install an answer
+// of their own, to say what the X server would; an empty one puts back the X
+// server's. Returns the answer it replaces.
 using Answer = std::function<std::optional<bool>()>;
 Answer setAnswer(Answer answer);
 
@@ -36,15 +31,11 @@ void opensWithoutTakingFocus(QWidget *window);
 // Gives the X11 keyboard focus to the widget's window at once, when the user
 // is still in the program and the window is on the screen (a minimised one is
 // not). The request carries the time of the user's last key or click that the
-// program read, not the server's time: a window manager that handles a later
-// click on another program after this request still has its own granted, and
-// the keys typed next go where the user looks. Nothing off X11, or before the
-// program read any key or click. Returns whether the request was made.
+// program read (WindowSystem follows it once installed), not the server's
+// time: a window manager that handles a later click on another program after
+// this request still has its own granted, and the keys typed next go where
+// the user looks. Nothing off X11, or before the program read any key or
+// click. Returns whether the request was made.
 bool giveKeyboardFocus(const QWidget *window);
-
-// Follows the time of the user's keys and clicks that the program reads from
-// the X11 server, which giveKeyboardFocus's requests carry. Installed once, as
-// the application starts; later calls, and calls off X11, do nothing.
-void instala();
 
 }

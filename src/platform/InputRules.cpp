@@ -1,6 +1,5 @@
 #include "InputRules.h"
 
-#include "Activation.h"
 #include "ButtonMnemonics.h"
 #include "FieldEntry.h"
 #include "HeldKeys.h"
@@ -13,7 +12,6 @@ void instala()
     FieldEntry::instala();
     ButtonMnemonics::instala();
     HeldKeys::instala();
-    Activation::instala();
 }
 
 }

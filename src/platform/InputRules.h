@@ -16,9 +16,10 @@
 //     to its caret and selection, Select All, and a blank refused in a mask's
 //     digit place (FieldEntry).
 //
-// With them, the program follows the time of the user's last key or click,
-// which its requests for the window system's keyboard focus carry
-// (Activation).
+// With the key router, the program follows what it needs of the window
+// system's events (WindowSystem): the keys for a blocked window, the clock
+// of their time stamps, and the time of the user's last key or click, which
+// its requests for the keyboard focus carry (Activation).
 namespace InputRules {
 
 // Installs the rules on the application; later calls do nothing.

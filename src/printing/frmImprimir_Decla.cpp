@@ -230,7 +230,6 @@ void frmImprimir_Decla::cmdOk_Click()
     if (!completa)
         Executa([&] { Regras_Imprimir_Decla::Desmarca_Pastas(declaracaoPastas); });
     VarPublica::Impressao_Completa = chkdeclaracaoCompleta->isChecked();
-    trabalho.finish();
 }
 
 // "&Cancelar", Escape and the window's close: the folder rows of every

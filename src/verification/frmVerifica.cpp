@@ -138,5 +138,4 @@ void frmVerifica::CmdImprimir_Click()
     // At work while it prints: what is typed meanwhile never prints again.
     HeldKeys::Job trabalho(this);
     Registro_Dialogos::Mostra_Modal(QStringLiteral("frmImprimir"), this);
-    trabalho.finish();
 }

@@ -250,7 +250,7 @@ private slots:
         if (clique)
             Clique_Pela_Janela(j.campo);
         // Typed a while after the window is on the screen.
-        const quint64 depois = WindowSystem::now() + 10000;
+        const WindowSystem::Stamp depois = WindowSystem::now() + 10000;
         Tecla_Pela_Janela_No_Instante(&j.janela, Qt::Key_1, QStringLiteral("1"), depois);
         Tecla_Pela_Janela_No_Instante(&j.janela, Qt::Key_2, QStringLiteral("2"), depois + 1);
         QCOMPARE(j.campo->text(), QStringLiteral("12"));

@@ -580,9 +580,9 @@ private slots:
     // "7" typed at the window before the question was on its way to the
     // screen, read once it is up, answer nothing and go on to the window's
     // field once the question is answered; a Return typed at once with the
-    // key that brought the question (the user's last key, just before it)
-    // answers nothing either, however fast the question came; a Return typed
-    // once the question could be read answers it.
+    // key that brought the question (the user's last key, 100 ms before it on
+    // the test's clock, however busy the machine) answers nothing either; a
+    // Return typed once the question could be read answers it.
     void a_question_takes_no_key_typed_before_it_could_be_read_data()
     {
         QTest::addColumn<QString>("quando");
@@ -603,8 +603,10 @@ private slots:
         QVERIFY(j.mostraAtiva());
         int enter = 0;
         QObject::connect(j.campo, &QLineEdit::returnPressed, j.campo, [&enter] { ++enter; });
+        Relogio_Teste relogio;
         // The user's last key, which brings the question.
-        Tecla_Pela_Janela_No_Instante(&j.janela, Qt::Key_Shift, QString(), WindowSystem::now());
+        Tecla_Pela_Janela_No_Instante(&j.janela, Qt::Key_Shift, QString(), relogio.agora());
+        relogio.avanca(100);
 
         DialogosRoteirizados dialogos;
         bool respondida = false;
@@ -612,7 +614,7 @@ private slots:
             d->show();
             if (!ESPERA_REGISTRADA(d->isActiveWindow()))
                 return int(QDialog::Rejected);
-            const std::optional<quint64> desde = HeldKeys::Closing::of(d)->since();
+            const std::optional<WindowSystem::Stamp> desde = HeldKeys::Closing::of(d)->since();
             // What the window system sent before is read now.
             if (quando == u"before")
                 QCoreApplication::processEvents();
@@ -635,7 +637,61 @@ private slots:
         QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(respondida, responde);
         QTRY_COMPARE_WITH_TIMEOUT(j.campo->text(), campo, Espera_Maxima_ms);
+        // The keys the question passed on to the window are delivered by now:
+        // a Return dropped never reaches its field.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(enter, campo.isEmpty() ? 0 : 1);
+    }
+
+    // A question built at a time of the test's clock, the user's last key
+    // long before, and on the screen 2 s later (a busy machine): it takes
+    // the keys typed from the time it was built, on its way to the screen.
+    // A Return typed before that time, or at it, answers nothing and goes on
+    // to the window's field once the question is answered; one typed after
+    // it, before the question was on the screen or as it came, answers it.
+    void a_question_takes_the_keys_typed_from_the_time_it_is_built_data()
+    {
+        QTest::addColumn<int>("digitada");   // ms after the question was built (negative: before)
+        QTest::addColumn<bool>("responde");
+        QTest::newRow("before it was built") << -1 << false;
+        QTest::newRow("as it was built") << 0 << false;
+        QTest::newRow("after, before it was on the screen") << 1000 << true;
+        QTest::newRow("as it came on the screen") << 2000 << true;
+    }
+
+    void a_question_takes_the_keys_typed_from_the_time_it_is_built()
+    {
+        QFETCH(int, digitada);
+        QFETCH(bool, responde);
+        Janela_Com_Campo j;
+        QVERIFY(j.mostraAtiva());
+        int enter = 0;
+        QObject::connect(j.campo, &QLineEdit::returnPressed, j.campo, [&enter] { ++enter; });
+        Relogio_Teste relogio;
+        Tecla_Pela_Janela_No_Instante(&j.janela, Qt::Key_Shift, QString(), relogio.agora());
+        relogio.avanca(5000);
+        const WindowSystem::Stamp construida = relogio.agora();
+        const WindowSystem::Stamp instante =
+            digitada < 0 ? construida - quint64(-digitada) : construida + quint64(digitada);
+
+        DialogosRoteirizados dialogos;
+        bool respondida = false;
+        dialogos.responde([&](QDialog *d) {
+            relogio.avanca(2000);
+            d->show();
+            if (!ESPERA_REGISTRADA(d->isActiveWindow()))
+                return int(QDialog::Rejected);
+            Tecla_Pela_Janela_No_Instante(d, Qt::Key_Return, QStringLiteral("\r"), instante);
+            QCoreApplication::processEvents();
+            respondida = d->isHidden();
+            if (d->isVisible())
+                static_cast<QMessageBox *>(d)->button(QMessageBox::No)->click();
+            return d->result();
+        });
+        MessageService::show(QStringLiteral("Deseja substituí-la?"), MessageService::vbYesNo);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(respondida, responde);
+        QTRY_COMPARE_WITH_TIMEOUT(enter, responde ? 0 : 1, Espera_Maxima_ms);
     }
 
     // A dialog that works (deletes, imports, prints) and stays up after its

@@ -254,12 +254,12 @@ void Tecla_No_Instante(QWindow *janela, ulong instante, QEvent::Type tipo, int t
 
 }
 
-void Tecla_Pela_Janela_No_Instante(QWidget *w, int tecla, const QString &texto, quint64 instante,
+void Tecla_Pela_Janela_No_Instante(QWidget *w, int tecla, const QString &texto, WindowSystem::Stamp instante,
                                    Qt::KeyboardModifiers modificadores)
 {
     using Sync = QWindowSystemInterface::SynchronousDelivery;
     for (const QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease})
-        QWindowSystemInterface::handleKeyEvent<Sync>(w->window()->windowHandle(), ulong(instante), tipo, tecla,
+        QWindowSystemInterface::handleKeyEvent<Sync>(w->window()->windowHandle(), ulong(instante.ms()), tipo, tecla,
                                                      modificadores, texto);
 }
 
@@ -296,24 +296,36 @@ void Le_De_Uma_Vez(const QList<Entrada_Lida> &entradas)
 void Le_De_Uma_Vez(const QList<Entrada_Lida> &entradas, const std::function<void()> &antes)
 {
     using Async = QWindowSystemInterface::AsynchronousDelivery;
+    // Each stamped as the window system stamps it, on the test's clock when it set one.
+    const auto instante = [] { return ulong(WindowSystem::now().ms()); };
     for (const Entrada_Lida &e : entradas) {
         QWidget *janela = e.w->window();
         QWindow *window = janela->windowHandle();
         if (e.tecla == 0) {
             const QPointF ponto = e.w->mapTo(janela, e.ponto.isNull() ? e.w->rect().center() : e.ponto);
             const QPointF global = janela->mapToGlobal(ponto);
-            QWindowSystemInterface::handleMouseEvent<Async>(window, ponto, global, Qt::LeftButton, Qt::LeftButton,
-                                                            QEvent::MouseButtonPress);
-            QWindowSystemInterface::handleMouseEvent<Async>(window, ponto, global, Qt::NoButton, Qt::LeftButton,
-                                                            QEvent::MouseButtonRelease);
+            QWindowSystemInterface::handleMouseEvent<Async>(window, instante(), ponto, global, Qt::LeftButton,
+                                                            Qt::LeftButton, QEvent::MouseButtonPress);
+            QWindowSystemInterface::handleMouseEvent<Async>(window, instante(), ponto, global, Qt::NoButton,
+                                                            Qt::LeftButton, QEvent::MouseButtonRelease);
             continue;
         }
         for (const QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease})
-            QWindowSystemInterface::handleKeyEvent<Async>(window, tipo, e.tecla, e.modificadores, e.texto);
+            QWindowSystemInterface::handleKeyEvent<Async>(window, instante(), tipo, e.tecla, e.modificadores, e.texto);
     }
     if (antes)
         antes();
     QWindowSystemInterface::flushWindowSystemEvents();
+}
+
+Relogio_Teste::Relogio_Teste()
+    : instante(WindowSystem::now()), anterior(WindowSystem::setClock([this] { return instante; }))
+{
+}
+
+Relogio_Teste::~Relogio_Teste()
+{
+    WindowSystem::setClock(std::move(anterior));
 }
 
 Intervalo_Teclado::Intervalo_Teclado(int ms) : anterior(QApplication::keyboardInputInterval())

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/MessageService.h"
+#include "platform/WindowSystem.h"
 
 #include <QList>
 #include <QMap>
@@ -143,7 +144,7 @@ void Clique_Pela_Janela(QWidget *w, QPoint ponto = QPoint(), Qt::MouseButton bot
 
 // A key pressed and let go in the widget's window at a time of the window
 // system's clock (WindowSystem::now's), as it stamps and delivers the keys.
-void Tecla_Pela_Janela_No_Instante(QWidget *w, int tecla, const QString &texto, quint64 instante,
+void Tecla_Pela_Janela_No_Instante(QWidget *w, int tecla, const QString &texto, WindowSystem::Stamp instante,
                                    Qt::KeyboardModifiers modificadores = Qt::NoModifier);
 
 // Keys pressed and let go in the widget's window, which sends them where its
@@ -164,8 +165,9 @@ void Escape_Na_Lista_Aberta(bool segurado);
 void Tecla_Segurada(QWidget *pressionada, QWidget *depois, int tecla, const QString &texto);
 
 // What the user does at once, read by the program in one batch, as a busy machine reads it: a key pressed and let
-// go (a letter or digit typed as its text), or a click at a point, each in the widget's window. Nothing reaches its
-// window before all are read; then each does in turn, what the first does (a window it closes) before the next.
+// go (a letter or digit typed as its text), or a click at a point, each in the widget's window, all stamped now on
+// the window system's clock. Nothing reaches its window before all are read; then each does in turn, what the
+// first does (a window it closes) before the next.
 struct Entrada_Lida
 {
     QWidget *w;
@@ -177,6 +179,28 @@ struct Entrada_Lida
 void Le_De_Uma_Vez(const QList<Entrada_Lida> &entradas);
 // The same, with what the program does before it reads them (a dialog it shows over their window).
 void Le_De_Uma_Vez(const QList<Entrada_Lida> &entradas, const std::function<void()> &antes);
+
+// While it lives, the window system's clock (WindowSystem::now) is the
+// test's own: it stands where it was set until the test advances it, so that
+// the times the key rules take (a question built, a work ended) never depend
+// on how fast the machine builds or shows a window. It starts at the window
+// system's time; the keys the rules compare with it are stamped on it
+// (Tecla_Pela_Janela_No_Instante, Le_De_Uma_Vez), not by Qt.
+class Relogio_Teste
+{
+public:
+    Relogio_Teste();
+    ~Relogio_Teste();
+    Relogio_Teste(const Relogio_Teste &) = delete;
+    Relogio_Teste &operator=(const Relogio_Teste &) = delete;
+
+    WindowSystem::Stamp agora() const { return instante; }
+    void avanca(quint64 ms) { instante = instante + ms; }
+
+private:
+    WindowSystem::Stamp instante;
+    WindowSystem::Clock anterior;
+};
 
 // While it lives, the keyboard interval (the longest pause between two keys
 // of one search in a list) is the one given; the interval before is put back

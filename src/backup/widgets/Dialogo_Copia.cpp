@@ -75,6 +75,5 @@ bool Dialogo_Copia::Executa(int modo, const frmUtil_Conf_Backup_Restaura::Execuc
     const bool interrompida = VarPublica::Copia_Interrompida;
     if (interrompida)
         accept();
-    trabalho.finish();
     return interrompida;
 }

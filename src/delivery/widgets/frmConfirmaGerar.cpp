@@ -273,7 +273,7 @@ void frmConfirmaGerar::Verifica_Declaracao()
         VarPublica::Qtd_Avisos = 0;
         resultado = F_VerificarPendencia::Verifica_Pendencias(*this);
     }
-    verificacao->finish();
+    // The work over: the job ends with it.
     verificacao.reset();
     ocupado.reset();
     // Deleted since the list was shown: said once, and the next one follows.
@@ -322,7 +322,6 @@ void frmConfirmaGerar::cmdGravar_Click()
         Cede_Vez();
         F_GravarDeclaracao::Gravacao_Cancelada = false;
         F_GravarDeclaracao::GravarDisqueteQTA(Chave_Corrente(), *this);
-        trabalho.finish();
     }
     panBotoes->show();
     panBotoes->setEnabled(true);

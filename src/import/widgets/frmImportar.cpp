@@ -278,7 +278,6 @@ void frmImportar::Importa()
         HeldKeys::Job trabalho(this);
         // A typed name finds its file of the folder whatever the case it was typed in.
         F_ImportarDeclaracao::LerDisquete(QDir::isAbsolutePath(nome) ? nome : ProgramFiles::localiza(pasta, nome));
-        trabalho.finish();
     }
     fraDeclaracao->hide();
     Frame1->show();

@@ -594,7 +594,7 @@ private slots:
             // typed with the keys and clicks before it.
             const HeldKeys::Closing *pergunta = HeldKeys::Closing::of(d);
             ESPERA_REGISTRADA(!pergunta || !pergunta->since()
-                              || !WindowSystem::before(WindowSystem::now(), *pergunta->since()));
+                              || !WindowSystem::now().before(*pergunta->since()));
             QList<Entrada_Lida> lidas;
             for (int i = 0; i < teclas.size(); ++i)
                 lidas.append({d, teclas[i], textos[i], Qt::KeyboardModifiers(modificadores)});

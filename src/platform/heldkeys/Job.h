@@ -1,0 +1,60 @@
+#pragma once
+#include "Keys.h"
+
+#include <QPointer>
+
+class QAbstractButton;
+class QEvent;
+class QKeyEvent;
+class QObject;
+class QWidget;
+
+namespace HeldKeys {
+
+// Rule 4 (Job): a window at work while this lives, or until finish() or the
+// window closes: a progress window for its whole life, a dialog while it runs
+// its job (an import, a deletion). It takes no typing but Escape and Alt with
+// a letter, and only while nothing is up over it; the other keys are held.
+class Job
+{
+public:
+    // The window's Cancelar, when it names one, takes Escape and its
+    // Alt+letter while the window works, where it is offered then, and once
+    // the work is over, with the window still up, where it is not (a dialog
+    // that shows its buttons once its check is over): what the user typed to
+    // cancel is never dropped with the typing. Any other Alt+letter is held
+    // as typing is. Without one, Escape and any Alt+letter pass.
+    explicit Job(QWidget *window, QAbstractButton *cancelar = nullptr);
+    // Finishes the work, where finish() has not: a job whose work ends with
+    // its scope needs no call of its own.
+    ~Job();
+    Job(const Job &) = delete;
+    Job &operator=(const Job &) = delete;
+
+    // The work over. The window still up, the keys typed during it are
+    // dropped, and so are those typed during it that the program reads later,
+    // and those typed too soon after it for the user to have read what the
+    // window shows then (rule 2); the window closed, they go on with the keys
+    // typed as it closes.
+    void finish();
+
+    // The window's job, while the window is at work.
+    static Job *of(const QWidget *window);
+    // Keys a dialog closed over the window passes on to it.
+    void take(Keys &&keys);
+
+    bool takesKey(const QObject *object, QEvent *event);
+    void follow(const QObject *object, const QEvent *event);
+
+private:
+    bool forTheWindow(const QKeyEvent *key) const;
+    static bool cancels(const QKeyEvent *key, const QAbstractButton *cancelar);
+    void ends();
+
+    QPointer<QWidget> m_window;
+    QPointer<QAbstractButton> m_cancelar;
+    bool m_ended = false;
+    Keys m_held;
+};
+
+}

@@ -1,0 +1,38 @@
+#include "KeyDown.h"
+
+#include "Placing.h"
+
+#include <QKeyEvent>
+#include <QWindow>
+
+namespace HeldKeys {
+
+void KeyDown::windowDone(const QWindow *window)
+{
+    if (window && m_down.window == window)
+        m_down.done = true;
+}
+
+bool KeyDown::takesKey(const QObject *object, QKeyEvent *key)
+{
+    if (!key->spontaneous())
+        return false;
+    const bool same = key->key() == m_down.key;
+    const WindowSystem::Stamp time = WindowSystem::Stamp::of(key);
+    if (key->type() == QEvent::KeyRelease) {
+        // As it reaches a window: the same release reaches widgets after.
+        if (same && qobject_cast<const QWindow *>(object))
+            m_down.released = time;
+        return same && m_down.done;
+    }
+    // A held key repeats as a release and a press of one time, which Qt
+    // does not always mark as a repeat.
+    const bool held = same && (key->isAutoRepeat() || time == m_down.timestamp || time == m_down.released);
+    if (held && m_down.done)
+        return dropped(key);
+    if (!held && qobject_cast<const QWindow *>(object))
+        m_down = {object, key->key(), time, {}, false};
+    return false;
+}
+
+}

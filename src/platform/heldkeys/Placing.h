@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+
+class QEvent;
+class QKeyEvent;
+class QObject;
+class QWidget;
+
+// What every rule of the key router does with a key it places: holds it,
+// drops it, or sends a copy on. A rule places a key by returning true.
+namespace HeldKeys {
+
+class Keys;
+
+bool isKey(const QEvent *event);
+
+// The key as typed, with its time stamp.
+std::unique_ptr<QKeyEvent> copyOf(const QKeyEvent *key);
+
+// A shortcut override is taken as no shortcut: the press comes next, and is
+// held or passed on. Passed on, it is offered to the shortcuts of the window
+// it then reaches.
+bool overrideTaken(QEvent *event);
+
+// The key goes nowhere.
+bool dropped(QEvent *event);
+
+// Holds the key (a shortcut override is only taken).
+bool heldIn(Keys &keys, QEvent *event);
+
+// Sends a copy of the key to the widget's window, which passes it on to its
+// focus widget.
+void sendCopy(const QKeyEvent *key, const QWidget *to);
+
+// Whether the event's object is the widget's window (the QWindow), which the
+// window system gives its keys to.
+bool reaches(const QObject *object, const QWidget *w);
+
+}

@@ -72,7 +72,8 @@ class Desktop:
         value = lambda label: int(re.search(label + r':\s+(-?\d+)', out).group(1))
         return value('Absolute upper-left X'), value('Absolute upper-left Y'), value('Width'), value('Height')
 
-    def wait(self, what, condition, timeout=TIMEOUT_S):
+    def wait(self, what, condition, timeout=None):
+        timeout = timeout or TIMEOUT_S
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             found = condition()
@@ -498,12 +499,16 @@ def read_roads(path):
 
 
 def main():
+    global TIMEOUT_S
     parser = argparse.ArgumentParser()
     parser.add_argument('build')
     parser.add_argument('--only', default='')
     parser.add_argument('--mode', default='both', choices=['rest', 'busy', 'both'])
     parser.add_argument('--out', default='')
+    parser.add_argument('--timeout', type=float, default=TIMEOUT_S,
+                        help='seconds a window or the program\'s end may take (shorter while writing roads)')
     args = parser.parse_args()
+    TIMEOUT_S = args.timeout
     here = os.path.dirname(os.path.abspath(__file__))
     roads = [r for r in read_roads(os.path.join(here, 'roads.tsv')) if re.search(args.only, r.name)]
     out = args.out or os.path.join(os.path.abspath(args.build), 'estradas')

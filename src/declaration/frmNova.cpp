@@ -1635,11 +1635,11 @@ bool frmNova::Tecla_Pressionada(QWidget *w, QKeyEvent *evento)
     if (qobject_cast<ListaCodigos *>(w) || w == optSituacaoDeclaracao[0] || w == optSituacaoDeclaracao[1])
         return enter ? avanca() : false;
 
-    // A masked field takes no control character but Backspace, and Select All.
+    // A masked field takes no control character but Backspace, Select All and Cut.
     for (CampoMascara *campo : {mskCNPJ, TDBMPerInicial, TDBMDataEvento, TDBMDataDesenquadramento, TDBMDataInclusaoSimples})
         if (w == campo)
             return caractere > 0 && caractere < 32 && caractere != KeyCodes::VK_Back
-                   && !FieldEntry::selecionaTudo(w, evento);
+                   && !FieldEntry::selecionaTudo(w, evento) && !FieldEntry::recorta(w, evento);
 
     if (qobject_cast<QCheckBox *>(w)) {
         if (enter)

@@ -261,6 +261,11 @@ bool selecionaTudo(const QObject *alvo, const QKeyEvent *tecla)
     return tecla && tecla->matches(QKeySequence::SelectAll) && textoEditavel(alvo) && !comandoDaJanela(alvo, tecla);
 }
 
+bool recorta(const QObject *alvo, const QKeyEvent *tecla)
+{
+    return tecla && tecla->matches(QKeySequence::Cut) && textoEditavel(alvo) && !comandoDaJanela(alvo, tecla);
+}
+
 bool comandoDaJanela(const QObject *alvo, const QKeyEvent *tecla)
 {
     const auto *w = qobject_cast<const QWidget *>(alvo);

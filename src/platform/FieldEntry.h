@@ -54,6 +54,12 @@ void instala();
 // the caret where it was. The key filters of the forms let it through to a
 // field that selects.
 bool selecionaTudo(const QObject *alvo, const QKeyEvent *tecla);
+// Whether the key cuts (Ctrl+X, or another cut key of the platform, Shift+Delete
+// among them) in a text field the user can edit whose window has no command on
+// for it: the selected text goes to the clipboard and leaves the field. The key
+// filters of the forms, which refuse the control characters (Ctrl+X is one),
+// let it through to the field.
+bool recorta(const QObject *alvo, const QKeyEvent *tecla);
 // Whether the key is a command of the target's window: an action of that
 // window that is on has it for its shortcut.
 bool comandoDaJanela(const QObject *alvo, const QKeyEvent *tecla);

@@ -61,7 +61,9 @@ bool selecionaTudo(const QObject *alvo, const QKeyEvent *tecla);
 // let it through to the field.
 bool recorta(const QObject *alvo, const QKeyEvent *tecla);
 // Whether the key is a command of the target's window: an action of that
-// window that is on has it for its shortcut.
+// window that is on has it for its shortcut. A key held with none of Ctrl,
+// Alt and Meta never is: the program binds no command to one (the menus'
+// shortcuts are Ctrl with a letter), and typing keeps the field's keys.
 bool comandoDaJanela(const QObject *alvo, const QKeyEvent *tecla);
 
 // A field whose value is a number: a click that enters it selects its text.

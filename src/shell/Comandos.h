@@ -21,7 +21,7 @@ class QWidget;
 // open sheet and leave it open.
 //
 // Every command that shows the view again, or builds the open sheet again,
-// keeps the user where he was (Formularios::Comando_No_Lugar): the field or
+// keeps the user where he was (Geral::No_Lugar): the field or
 // cell, a grid's record wherever its order puts it, the lines and period in
 // sight, and, through the tree, the parent row the sheet belongs to.
 //

@@ -2,11 +2,13 @@
 
 #include "Estado_Janela.h"
 #include "MDIKova.h"
+#include "Tree_View.h"
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
 #include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "foundation/widgets/Formularios_Janela.h"
 #include "platform/DesktopShell.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageService.h"
@@ -139,6 +141,15 @@ void Descarrega_Formularios_Fichas()
         ficha->close();
         delete ficha;
     }
+}
+
+void No_Lugar(const std::function<void()> &encerra, const std::function<void()> &comando)
+{
+    const auto ficha = [] {
+        MDIKova *j = janela();
+        return j ? j->Formulario_Ficha() : nullptr;
+    };
+    Formularios::Comando_No_Lugar(ficha, encerra, comando, Tree_View::Chave_Ficha_Aberta());
 }
 
 void Mostra_Topico_Ajuda(QWidget *dono, int topico)

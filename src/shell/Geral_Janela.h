@@ -1,12 +1,15 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // The routines of module Geral that work on the main window and on windows:
 // the state of the open declaration's view, the identification panels, the
-// help and the desktop. Those that the foundation calls (the menus set by the
-// count, the navigation switch) are in foundation/Geral.h.
+// user's place kept around a command, the help and the desktop. Those that
+// the foundation calls (the menus set by the count, the navigation switch)
+// are in foundation/Geral.h.
 namespace Geral {
 
 // The tax authority's web page, opened by the help menu, the about box and the
@@ -38,6 +41,12 @@ void Mostra_Paineis_Identificacao();
 
 // Unloads every sheet form, the most recently loaded first.
 void Descarrega_Formularios_Fichas();
+
+// Runs a command of the main window keeping the user where he is in the open
+// sheet: his place noted as it begins, `encerra` ending the typing, and given
+// back once `comando` is over, even where the command closed the view or
+// built the sheet again (Formularios::Comando_No_Lugar).
+void No_Lugar(const std::function<void()> &encerra, const std::function<void()> &comando);
 
 // Opens a topic of the program's help file over the owner window.
 void Mostra_Topico_Ajuda(QWidget *dono, int topico);

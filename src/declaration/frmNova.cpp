@@ -16,8 +16,8 @@
 #include "platform/KeyCodes.h"
 #include "platform/MessageService.h"
 #include "platform/ModalDialog.h"
-#include "platform/ProgramFiles.h"
 #include "platform/RuntimeError.h"
+#include "shell/Geral_Janela.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -734,10 +734,7 @@ void frmNova::Mantem_Foco(CampoMascara *campo, bool recusaSaida)
 
 void frmNova::Mostra_Ajuda()
 {
-    const QString arquivo = VarPublica::Arquivo_Ajuda.isEmpty()
-        ? ProgramFiles::localiza(VarPublica::Pasta_Aplicativo, QStringLiteral("KOVA2011.chm"))
-        : VarPublica::Arquivo_Ajuda;
-    HelpViewer::mostra(this, arquivo, Contexto_Ajuda);
+    Geral::Mostra_Topico_Ajuda(this);
 }
 
 void frmNova::Desmarca(QRadioButton *opcao)

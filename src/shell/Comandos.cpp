@@ -382,11 +382,6 @@ void Sobre()
     comandoComDialogo(QStringLiteral("frmSobre"), true);
 }
 
-void Ajuda(int topico)
-{
-    Geral::No_Lugar({}, [topico] { Geral::Mostra_Topico_Ajuda(janela(), topico); });
-}
-
 void Verifica_Pendencias()
 {
     MDIKova *j = janela();

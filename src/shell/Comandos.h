@@ -54,9 +54,6 @@ void Configura_Impressao();
 void Copia_Seguranca();
 void Recupera_Seguranca();
 void Sobre();
-// The help window at a topic, beside the main window: the cell being typed
-// goes on being typed once the main window is active again.
-void Ajuda(int topico);
 
 // Ends the typing in the open sheet and saves the open line sheet
 // (Registro_Formularios::Grava_Ficha_Ativa). Leaves the bound sheet form alone.

@@ -174,7 +174,7 @@ void Dialogo_Lista_Declaracoes::cmdCancelar_Click()
 
 void Dialogo_Lista_Declaracoes::cmdAjuda_Click()
 {
-    Geral::Mostra_Topico_Ajuda(this, HelpViewer::contextoAcima(this));
+    Geral::Mostra_Topico_Ajuda(this);
 }
 
 // Enter presses the button the focus is on, else the default, which follows

@@ -16,8 +16,8 @@
 #include "platform/KeyCodes.h"
 #include "platform/MessageService.h"
 #include "platform/ModalDialog.h"
-#include "platform/ProgramFiles.h"
 #include "platform/RuntimeError.h"
+#include "shell/Geral_Janela.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -734,10 +734,7 @@ void frmNova::Mantem_Foco(CampoMascara *campo, bool recusaSaida)
 
 void frmNova::Mostra_Ajuda()
 {
-    const QString arquivo = VarPublica::Arquivo_Ajuda.isEmpty()
-        ? ProgramFiles::localiza(VarPublica::Pasta_Aplicativo, QStringLiteral("KOVA2011.chm"))
-        : VarPublica::Arquivo_Ajuda;
-    HelpViewer::mostra(this, arquivo, Contexto_Ajuda);
+    Geral::Mostra_Topico_Ajuda(this);
 }
 
 void frmNova::Desmarca(QRadioButton *opcao)
@@ -1635,11 +1632,11 @@ bool frmNova::Tecla_Pressionada(QWidget *w, QKeyEvent *evento)
     if (qobject_cast<ListaCodigos *>(w) || w == optSituacaoDeclaracao[0] || w == optSituacaoDeclaracao[1])
         return enter ? avanca() : false;
 
-    // A masked field takes no control character but Backspace, and Select All.
+    // A masked field takes no control character but Backspace, Select All and Cut.
     for (CampoMascara *campo : {mskCNPJ, TDBMPerInicial, TDBMDataEvento, TDBMDataDesenquadramento, TDBMDataInclusaoSimples})
         if (w == campo)
             return caractere > 0 && caractere < 32 && caractere != KeyCodes::VK_Back
-                   && !FieldEntry::selecionaTudo(w, evento);
+                   && !FieldEntry::selecionaTudo(w, evento) && !FieldEntry::recorta(w, evento);
 
     if (qobject_cast<QCheckBox *>(w)) {
         if (enter)

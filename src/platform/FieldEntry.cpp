@@ -261,10 +261,18 @@ bool selecionaTudo(const QObject *alvo, const QKeyEvent *tecla)
     return tecla && tecla->matches(QKeySequence::SelectAll) && textoEditavel(alvo) && !comandoDaJanela(alvo, tecla);
 }
 
+bool recorta(const QObject *alvo, const QKeyEvent *tecla)
+{
+    return tecla && tecla->matches(QKeySequence::Cut) && textoEditavel(alvo) && !comandoDaJanela(alvo, tecla);
+}
+
 bool comandoDaJanela(const QObject *alvo, const QKeyEvent *tecla)
 {
+    // Every key pressed in a text field is asked about: one that cannot be a
+    // command, as most are, costs no walk over the window's objects.
+    constexpr Qt::KeyboardModifiers comando = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     const auto *w = qobject_cast<const QWidget *>(alvo);
-    if (!w || !tecla)
+    if (!w || !tecla || !(tecla->modifiers() & comando))
         return false;
     const QKeySequence sequencia(tecla->keyCombination());
     for (const QAction *acao : w->window()->findChildren<QAction *>())

@@ -54,8 +54,16 @@ void instala();
 // the caret where it was. The key filters of the forms let it through to a
 // field that selects.
 bool selecionaTudo(const QObject *alvo, const QKeyEvent *tecla);
+// Whether the key cuts (Ctrl+X, or another cut key of the platform, Shift+Delete
+// among them) in a text field the user can edit whose window has no command on
+// for it: the selected text goes to the clipboard and leaves the field. The key
+// filters of the forms, which refuse the control characters (Ctrl+X is one),
+// let it through to the field.
+bool recorta(const QObject *alvo, const QKeyEvent *tecla);
 // Whether the key is a command of the target's window: an action of that
-// window that is on has it for its shortcut.
+// window that is on has it for its shortcut. A key held with none of Ctrl,
+// Alt and Meta never is: the program binds no command to one (the menus'
+// shortcuts are Ctrl with a letter), and typing keeps the field's keys.
 bool comandoDaJanela(const QObject *alvo, const QKeyEvent *tecla);
 
 // A field whose value is a number: a click that enters it selects its text.

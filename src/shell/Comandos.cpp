@@ -134,14 +134,6 @@ int mostraDialogo(const QString &dialogo)
     return QDialog::Rejected;
 }
 
-// A command that closes the view or builds the open sheet again keeps the
-// user where he is: his place noted as it begins, `encerra` ending the
-// typing, and given back once `comando` is over (Formularios::Comando_No_Lugar).
-void noLugar(const std::function<void()> &encerra, const std::function<void()> &comando)
-{
-    Formularios::Comando_No_Lugar(formularioFicha, encerra, comando, Tree_View::Chave_Ficha_Aberta());
-}
-
 // Steps 1 and 2 of the frame: "Menu", the typing committed.
 void encerraDigitacaoQuadro()
 {
@@ -188,7 +180,7 @@ void reabreCorrente(int modo)
 // The whole frame of a command that comes back to the open declaration.
 void comandoComDialogo(const QString &dialogo, bool guardaRegistros, const std::function<void()> &prepara = {})
 {
-    noLugar(encerraDigitacaoQuadro, [&] {
+    Geral::No_Lugar(encerraDigitacaoQuadro, [&] {
         fechaQuadro();
         if (guardaRegistros)
             User_Types_Public::Guarda_Registros_Correntes();
@@ -218,7 +210,7 @@ bool fichaSemPais(const QString &ficha)
 // once `encerra` ended the typing; the sheet built again after it.
 void imprimeSobreFicha(bool marcaDialogo, const std::function<void()> &encerra)
 {
-    noLugar(
+    Geral::No_Lugar(
         [&encerra] {
             encerra();
             ignorandoErros([] { Conclui_Edicao_Ficha(); });
@@ -279,7 +271,7 @@ const std::array<const QString *, 20> &modosLista()
 // declaration open before comes back at the sheet that was open.
 void Nova()
 {
-    noLugar(
+    Geral::No_Lugar(
         [] {
             VarPublica::Modo_Edicao = Menu;
             Geral::Habilita_Navegacao(false);
@@ -296,7 +288,7 @@ void Confirma_Campo_Digitado()
 
 void Abrir()
 {
-    noLugar(encerraDigitacaoQuadro, [] {
+    Geral::No_Lugar(encerraDigitacaoQuadro, [] {
         fechaQuadro();
         VarPublica::Escolha_Confirmada = 0;
         mostraDialogo(QStringLiteral("frmAbrir_Decla"));
@@ -390,11 +382,6 @@ void Sobre()
     comandoComDialogo(QStringLiteral("frmSobre"), true);
 }
 
-void Ajuda(int topico)
-{
-    noLugar({}, [topico] { Geral::Mostra_Topico_Ajuda(janela(), topico); });
-}
-
 void Verifica_Pendencias()
 {
     MDIKova *j = janela();
@@ -427,7 +414,7 @@ void Verifica_Pendencias()
     };
     // The sheet is built again, and the user given his place back, while the
     // check is still under way: the flag goes down once it is over.
-    noLugar(encerra, [] {
+    Geral::No_Lugar(encerra, [] {
         VarPublica::Dialogo_Modal_Aberto = -1;
         mostraDialogo(QStringLiteral("frmEscala"));
         VarPublica::Dialogo_Modal_Aberto = 0;
@@ -476,7 +463,7 @@ void Imprime_Pela_Barra(int entrada)
 
 void Configura_Impressao()
 {
-    noLugar(encerraDigitacaoQuadro, [] {
+    Geral::No_Lugar(encerraDigitacaoQuadro, [] {
         if (Printers::installed().isEmpty()) {
             MessageService::show(QStringLiteral("Não há impressora instalada."), MessageService::vbCritical);
             return;

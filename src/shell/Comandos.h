@@ -21,7 +21,7 @@ class QWidget;
 // open sheet and leave it open.
 //
 // Every command that shows the view again, or builds the open sheet again,
-// keeps the user where he was (Formularios::Comando_No_Lugar): the field or
+// keeps the user where he was (Geral::No_Lugar): the field or
 // cell, a grid's record wherever its order puts it, the lines and period in
 // sight, and, through the tree, the parent row the sheet belongs to.
 //
@@ -54,9 +54,6 @@ void Configura_Impressao();
 void Copia_Seguranca();
 void Recupera_Seguranca();
 void Sobre();
-// The help window at a topic, beside the main window: the cell being typed
-// goes on being typed once the main window is active again.
-void Ajuda(int topico);
 
 // Ends the typing in the open sheet and saves the open line sheet
 // (Registro_Formularios::Grava_Ficha_Ativa). Leaves the bound sheet form alone.

@@ -2,11 +2,13 @@
 
 #include "Estado_Janela.h"
 #include "MDIKova.h"
+#include "Tree_View.h"
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
 #include "foundation/Geral.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "foundation/widgets/Formularios_Janela.h"
 #include "platform/DesktopShell.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageService.h"
@@ -42,6 +44,19 @@ void escreve(QLabel *rotulo, const Estado_Janela::Texto_Painel &texto)
     rotulo->setToolTip(texto.dica);
 }
 
+// Whether help is asked from the main window as a whole (its menus, its
+// toolbar) or from its open sheet: the user's place there is kept as by the
+// window's other commands, since a menu opened by its letter takes the focus
+// from the cell being typed. F1 in the tree leaves the focus in the tree.
+bool Pedida_Da_Ficha(const QWidget *lugar)
+{
+    const MDIKova *j = janela();
+    if (!j || !lugar)
+        return false;
+    const QWidget *ficha = j->Formulario_Ficha();
+    return lugar == j || (ficha && (lugar == ficha || ficha->isAncestorOf(lugar)));
+}
+
 // F1 pressed in any window of the program.
 class TeclaAjuda : public QObject
 {
@@ -56,8 +71,7 @@ protected:
         auto *tecla = static_cast<QKeyEvent *>(evento);
         if (tecla->key() != Qt::Key_F1 || tecla->modifiers() != Qt::NoModifier)
             return false;
-        auto *w = static_cast<QWidget *>(objeto);
-        Mostra_Topico_Ajuda(w->window(), HelpViewer::contextoAcima(w));
+        Mostra_Topico_Ajuda(static_cast<QWidget *>(objeto));
         return true;
     }
 };
@@ -141,9 +155,24 @@ void Descarrega_Formularios_Fichas()
     }
 }
 
-void Mostra_Topico_Ajuda(QWidget *dono, int topico)
+void No_Lugar(const std::function<void()> &encerra, const std::function<void()> &comando)
 {
-    HelpViewer::mostra(dono, arquivoAjuda(), topico);
+    const auto ficha = [] {
+        MDIKova *j = janela();
+        return j ? j->Formulario_Ficha() : nullptr;
+    };
+    Formularios::Comando_No_Lugar(ficha, encerra, comando, Tree_View::Chave_Ficha_Aberta());
+}
+
+void Mostra_Topico_Ajuda(QWidget *lugar, std::optional<int> topico)
+{
+    QWidget *dono = lugar ? lugar->window() : janela();
+    const int pedido = topico ? *topico : HelpViewer::contextoAcima(lugar);
+    const auto mostra = [dono, pedido] { HelpViewer::mostra(dono, arquivoAjuda(), pedido); };
+    if (Pedida_Da_Ficha(lugar))
+        No_Lugar({}, mostra);
+    else
+        mostra();
 }
 
 int Abre_Com_Shell(const QString &endereco)

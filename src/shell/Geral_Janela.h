@@ -1,12 +1,16 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class QWidget;
 
 // The routines of module Geral that work on the main window and on windows:
 // the state of the open declaration's view, the identification panels, the
-// help and the desktop. Those that the foundation calls (the menus set by the
-// count, the navigation switch) are in foundation/Geral.h.
+// user's place kept around a command, the help and the desktop. Those that
+// the foundation calls (the menus set by the count, the navigation switch)
+// are in foundation/Geral.h.
 namespace Geral {
 
 // The tax authority's web page, opened by the help menu, the about box and the
@@ -39,16 +43,30 @@ void Mostra_Paineis_Identificacao();
 // Unloads every sheet form, the most recently loaded first.
 void Descarrega_Formularios_Fichas();
 
-// Opens a topic of the program's help file over the owner window.
-void Mostra_Topico_Ajuda(QWidget *dono, int topico);
+// Runs a command of the main window keeping the user where he is in the open
+// sheet: his place noted as it begins, `encerra` ending the typing, and given
+// back once `comando` is over, even where the command closed the view or
+// built the sheet again (Formularios::Comando_No_Lugar).
+void No_Lugar(const std::function<void()> &encerra, const std::function<void()> &comando);
+
+// The one way to the help window, however the user asks for it: F1 in any
+// window, the entries of the Ajuda menu, the toolbar's button, a dialog's
+// Ajuda button. The topic is the one the request names (an entry of the
+// menu), or else that of the place it is asked from: `lugar` or its nearest
+// parent that has one (HelpViewer::contextoAcima), the contents (0) where none
+// has. The help window shows over lugar's window. Asked from the main window
+// (its menus, its toolbar) or from its open sheet, the user's place in the
+// sheet is kept as by the window's other commands (No_Lugar): the cell being
+// typed goes on being typed once the help is closed.
+void Mostra_Topico_Ajuda(QWidget *lugar, std::optional<int> topico = std::nullopt);
 // Hands a document or a web address to the desktop; the program folder is the
 // working folder. Returns a number above 32 when the desktop took it.
 int Abre_Com_Shell(const QString &endereco);
 // Opens a web page in the user's browser; without one that takes it, tells
 // the user the address to visit.
 void Abre_Pagina_Internet(const QString &endereco);
-// F1 in any window opens the help topic of that window (or of its nearest
-// parent that has one). Installed once for the application.
+// F1 in any window asks for help from the widget the key reaches
+// (Mostra_Topico_Ajuda). Installed once for the application.
 void Instala_Tecla_Ajuda();
 
 // Centres a window on the main window (on the screen while there is none),

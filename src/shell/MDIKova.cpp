@@ -7,7 +7,6 @@
 #include "foundation/UiHooks.h"
 #include "foundation/VarPublica.h"
 #include "foundation/widgets/Formularios_Janela.h"
-#include "platform/HelpViewer.h"
 #include "platform/ProgramSettings.h"
 
 #include <QAbstractItemView>
@@ -675,9 +674,4 @@ QMdiSubWindow *MDIKova::Mostra_Ficha(QWidget *formulario)
     janela->setFocusPolicy(Qt::NoFocus);
     janela->showMaximized();
     return janela;
-}
-
-int MDIKova::Contexto_Conteudo() const
-{
-    return Ficha_Carregada() ? HelpViewer::contexto(Formulario_Ficha()) : 0;
 }

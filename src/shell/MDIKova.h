@@ -87,8 +87,6 @@ public:
     QWidget *Formulario_Ficha() const;
     // Shows a form as the sheet form, maximised in the MDI area, and owns it.
     QMdiSubWindow *Mostra_Ficha(QWidget *formulario);
-    // The topic of Ajuda/Conteúdo: the sheet form's help topic, or 0 without one.
-    int Contexto_Conteudo() const;
     // The node of a folder's tree at an index from 1, in the order the nodes were added.
     QTreeWidgetItem *No_Arvore(int pasta, int indice) const;
     // The tree panel's width once its trees are filled, and again whenever

@@ -155,7 +155,7 @@ void MDIKova::Cria_Menu_Ajuda()
     const auto topico = [this](QMenu *menu, const char *nome, const QString &legenda, int id) {
         QAction *acao = Entrada(menu, nome, legenda, {}, nullptr);
         acao->setProperty("topico", id);
-        connect(acao, &QAction::triggered, this, [id] { Comandos::Ajuda(id); });
+        connect(acao, &QAction::triggered, this, [this, id] { Geral::Mostra_Topico_Ajuda(this, id); });
         return acao;
     };
     const auto submenu = [](QMenu *menu, const char *nome, const QString &legenda) {
@@ -314,9 +314,12 @@ void MDIKova::Toolbar1_ButtonClick(int indice)
     }
 }
 
+// Asked from the open sheet, wherever the focus is: its topic, or the
+// contents with none open.
 void MDIKova::mnuConteudo_Click()
 {
-    Comandos::Ajuda(Contexto_Conteudo());
+    QWidget *ficha = Formulario_Ficha();
+    Geral::Mostra_Topico_Ajuda(ficha ? ficha : this);
 }
 
 void MDIKova::Cria_Painel_Arvore()

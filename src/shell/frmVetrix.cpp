@@ -92,11 +92,9 @@ frmVetrix::frmVetrix(QWidget *parent)
     Geral::Centraliza_Janela(this);
 }
 
-// F1 opens the window's help topic.
 void frmVetrix::cmdAjuda_Click()
 {
-    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QCoreApplication::sendEvent(this, &f1);
+    Geral::Mostra_Topico_Ajuda(this);
 }
 
 // The window sees the keys first: Enter presses the button the focus is on,

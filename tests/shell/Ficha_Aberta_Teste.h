@@ -1,6 +1,8 @@
 #pragma once
+#include "../sheets/forms/Bound_Teste.h"
 #include "../sheets/forms/Grade_Teste.h"
 #include "Janela_Principal_Teste.h"
+#include "sheets/forms/frmGenericoBound.h"
 #include "shell/Geral_Janela.h"
 
 #include <QStringList>
@@ -36,6 +38,25 @@ protected:
         QTRY_VERIFY_WITH_TIMEOUT(grade() && grade()->temLinhaCorrente(), Espera_Maxima_ms);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(grade()->divisaoValores()),
                                   Espera_Maxima_ms);
+    }
+
+    frmGenericoBound *lista() const { return qobject_cast<frmGenericoBound *>(janela->Formulario_Ficha()); }
+
+    // Sheet 23 of an establishment with rows of 100,00, open in the view:
+    // the establishment's key, 0 on failure.
+    int abreLista23(int linhas)
+    {
+        const int declaracao = Grade_Teste::Declaracao({"In_IPI"});
+        const int estabelecimento = Grade_Teste::Estabelecimento(QStringLiteral("000181"));
+        if (declaracao <= 0 || estabelecimento <= 0)
+            return 0;
+        for (int i = 0; i < linhas; ++i)
+            if (!Banco::Executa("INSERT INTO IPI_REMETENTE_DESTINATARIO_MERC_INS (In_Seq_Estabelecimento, In_Ficha, "
+                                "Nu_CNPJ_CPF, Va_Remet_Desti_Mercad_Insumos) VALUES (?, '23', ?, 100)",
+                                {estabelecimento, Bound_Teste::CNPJ(QStringLiteral("1122233300%1").arg(i + 10))}))
+                return 0;
+        abreVisao(QStringLiteral("23"));
+        return lista() ? estabelecimento : 0;
     }
 
     void digitaComEnter(const QString &texto)

@@ -3,6 +3,7 @@
 // window it is pressed in.
 #include "../sheets/forms/Grade_Teste.h"
 #include "Janela_Principal_Teste.h"
+#include "Pedidos_Ajuda.h"
 #include "backup/widgets/frmUtil_Backup.h"
 #include "backup/widgets/frmUtil_Restaurar.h"
 #include "declaration/Registro_Fichas_Cadastro.h"
@@ -26,7 +27,9 @@
 #include "shell/frmVetrix.h"
 #include "verification/frmVerifica.h"
 
+#include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
@@ -224,6 +227,64 @@ private slots:
         QTest::keyClick(&nova, Qt::Key_F1);
         QVERIFY(paginaMostrada().startsWith(QStringLiteral("Abertura de Nova Declaração")));
         QVERIFY(paginaMostrada().contains(QStringLiteral("Forma de Tributação do Lucro")));
+    }
+
+    // However help is asked for in a window (F1 where its focus is, its Ajuda
+    // button, the main window's Conteúdo and toolbar button), it is that
+    // window's page, over that window, from the one help file.
+    void every_way_of_asking_shows_the_windows_page_data()
+    {
+        QTest::addColumn<QString>("onde");
+        QTest::addColumn<int>("topico");
+        QTest::newRow("the main window, a sheet open") << "ficha" << frmDadContr::Contexto_Ajuda;
+        QTest::newRow("the main window, no sheet") << "principal" << 0;
+        QTest::newRow("the new declaration") << "frmNova" << frmNova::Contexto_Ajuda;
+        QTest::newRow("the import") << "frmImportar" << frmImportar::Contexto_Ajuda;
+        QTest::newRow("the transmission program missing") << "frmVetrix" << frmVetrix::Contexto_Ajuda;
+    }
+
+    void every_way_of_asking_shows_the_windows_page()
+    {
+        QFETCH(QString, onde);
+        QFETCH(int, topico);
+        VarPublica::Modo_Edicao = QStringLiteral("Menu");
+        std::unique_ptr<QDialog> dialogo;
+        QAbstractButton *botaoAjuda = nullptr;
+        if (onde == u"frmNova") {
+            auto *d = new frmNova(janela.get());
+            botaoAjuda = d->cmdAjuda;
+            dialogo.reset(d);
+        } else if (onde == u"frmImportar") {
+            auto *d = new frmImportar(janela.get());
+            botaoAjuda = d->cmdAjuda;
+            dialogo.reset(d);
+        } else if (onde == u"frmVetrix") {
+            auto *d = new frmVetrix(janela.get());
+            botaoAjuda = d->cmdAjuda;
+            dialogo.reset(d);
+        } else if (onde == u"ficha") {
+            QVERIFY(Grade_Teste::Declaracao({}) > 0);
+            Geral::Reabre_Visao_Declaracao(0);
+            QVERIFY(janela->Formulario_Ficha());
+        }
+        QWidget *dono = dialogo ? static_cast<QWidget *>(dialogo.get()) : janela.get();
+        dono->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dono, Espera_Maxima_ms));
+        QWidget *folha = onde == u"ficha" ? janela->Formulario_Ficha() : dono;
+        QWidget *foco = folha->focusWidget() ? folha->focusWidget() : folha;
+
+        PedidosAjuda ajuda;
+        QTest::keyClick(foco, Qt::Key_F1);
+        if (botaoAjuda) {
+            botaoAjuda->click();
+        } else {
+            janela->mnuConteudo->trigger();
+            janela->Botoes[12]->trigger();
+        }
+        QCOMPARE(ajuda.topicos, QList<int>(botaoAjuda ? 2 : 3, topico));
+        QCOMPARE(ajuda.donos, QList<QWidget *>(ajuda.topicos.size(), dono));
+        for (const QString &arquivo : std::as_const(ajuda.arquivos))
+            QCOMPARE(QFileInfo(arquivo), QFileInfo(programa->pasta() + QStringLiteral("/KOVA2011.chm")));
     }
 
     // A topic the file has no page for shows the index under a notice.

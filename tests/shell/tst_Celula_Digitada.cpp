@@ -243,24 +243,6 @@ class tst_Celula_Digitada : public Teste_Ficha_Aberta
 {
     Q_OBJECT
 
-    frmGenericoBound *lista() const { return qobject_cast<frmGenericoBound *>(janela->Formulario_Ficha()); }
-
-    // Sheet 23 of an establishment with rows of 100,00, open in the view.
-    int abreLista23(int linhas)
-    {
-        const int declaracao = Grade_Teste::Declaracao({"In_IPI"});
-        const int estabelecimento = Grade_Teste::Estabelecimento(QStringLiteral("000181"));
-        if (declaracao <= 0 || estabelecimento <= 0)
-            return 0;
-        for (int i = 0; i < linhas; ++i)
-            if (!Banco::Executa("INSERT INTO IPI_REMETENTE_DESTINATARIO_MERC_INS (In_Seq_Estabelecimento, In_Ficha, "
-                                "Nu_CNPJ_CPF, Va_Remet_Desti_Mercad_Insumos) VALUES (?, '23', ?, 100)",
-                                {estabelecimento, Bound_Teste::CNPJ(QStringLiteral("1122233300%1").arg(i + 10))}))
-                return 0;
-        abreVisao(QStringLiteral("23"));
-        return lista() ? estabelecimento : 0;
-    }
-
     // The cell editor open in the sheet form, with what it holds and its caret.
     static QString editor(QWidget *formulario)
     {

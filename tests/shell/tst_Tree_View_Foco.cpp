@@ -447,6 +447,30 @@ private slots:
         QCOMPARE(aberta->TDBTComplemento->text(), QString("SALAZW2 1"));
     }
 
+    // F1 in the sheet tree asks for help from there: once the help window is
+    // closed, the focus is in the tree where the user left it, not in the
+    // field of the sheet beside it that the menus' help gives back.
+    void f1_in_the_tree_leaves_the_focus_in_the_tree()
+    {
+        FAZ(digitaComplemento());
+        QTreeWidget *arvore = janela->trvForms[Arvore_Teste::Indice_Pasta("Cadastro")];
+        arvore->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(arvore), Espera_Maxima_ms);
+
+        Tecla_Pela_Janela(janela.get(), Qt::Key_F1);
+        QPointer<QWidget> ajuda;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == u"KOVA 2011 - Ajuda")
+                ajuda = w;
+        QVERIFY(ajuda);
+        QVERIFY(QTest::qWaitForWindowActive(ajuda, Espera_Maxima_ms));
+        Tecla_Pela_Janela(ajuda, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!ajuda || ajuda->isHidden(), Espera_Maxima_ms);
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get(), Espera_Maxima_ms));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(arvore));
+    }
+
     // A record list comes back on the row the user chose, with the focus on
     // the grid or on the button the user was on, past the list's own first
     // placement (its grid, on its first row): Alterar then changes that row.

@@ -1,5 +1,6 @@
 #include "Declaracao_Teste.h"
 #include "Janela_Principal_Teste.h"
+#include "Pedidos_Ajuda.h"
 #include "foundation/Banco.h"
 #include "foundation/Formularios.h"
 #include "foundation/User_Types_Public.h"
@@ -69,6 +70,14 @@ class tst_Tree_View_Janela : public Teste_Janela_Principal
     }
 
     QTreeWidget *arvore(const QString &pasta) const { return janela->trvForms[Pasta(pasta)]; }
+
+    // The topic that Ajuda/Conteúdo asks for.
+    int topicoConteudo() const
+    {
+        PedidosAjuda ajuda;
+        janela->mnuConteudo->trigger();
+        return ajuda.topicos.value(0, -1);
+    }
 
     QTreeWidgetItem *no(const QString &pasta, const QString &texto) const
     {
@@ -300,7 +309,7 @@ private slots:
         QCOMPARE(VarPublica::Ficha_Corrente, QString("03"));
         QCOMPARE(nomeFicha(), QString("frmDadRepre"));
         QCOMPARE(VarPublica::Contexto_Ajuda, 7205);
-        QCOMPARE(janela->Contexto_Conteudo(), 7205);
+        QCOMPARE(topicoConteudo(), 7205);
     }
 
     // The form a module registered is the one the tree opens.
@@ -374,7 +383,7 @@ private slots:
         QCOMPARE(VarPublica::Ficha_Corrente, ficha);
         QCOMPARE(VarPublica::Contexto_Ajuda, contexto);
         QCOMPARE(selecionado("Informações"), no);
-        QCOMPARE(janela->Contexto_Conteudo(), contexto);
+        QCOMPARE(topicoConteudo(), contexto);
         if (motivo.isEmpty()) {
             QCOMPARE(nomeFicha(), QString(ficha == "35" ? "frmLE_Resultado" : "frmGenericoBound"));
         } else {

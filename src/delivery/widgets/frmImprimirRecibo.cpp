@@ -202,7 +202,7 @@ void frmImprimirRecibo::cmdCancelar_Click()
 
 void frmImprimirRecibo::cmdAjuda_Click()
 {
-    Geral::Mostra_Topico_Ajuda(this, HelpViewer::contextoAcima(this));
+    Geral::Mostra_Topico_Ajuda(this);
 }
 
 // The buttons are not auto-default: Enter presses the one the focus is on,

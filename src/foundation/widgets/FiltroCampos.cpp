@@ -158,8 +158,9 @@ bool FiltroCampos::teclaPressionada(QWidget *w, QEvent *evento)
     }
     if (evento->type() != QEvent::KeyPress)
         return false;
-    // Select All is no character of the field's kind: the field selects its text.
-    if (FieldEntry::selecionaTudo(w, tecla))
+    // Select All and Cut are no characters of the field's kind: the field
+    // selects its text, or cuts its selection to the clipboard.
+    if (FieldEntry::selecionaTudo(w, tecla) || FieldEntry::recorta(w, tecla))
         return false;
     // Every paste key of the platform (Shift+Insert among them) goes where Ctrl+V goes.
     if (tecla->matches(QKeySequence::Paste) && !aceitaColagem(w))

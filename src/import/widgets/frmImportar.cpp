@@ -110,7 +110,7 @@ frmImportar::frmImportar(QWidget *pai) : QDialog(pai)
     connect(cmdOk, &QPushButton::clicked, this, &frmImportar::Importa);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdAjuda, &QPushButton::clicked, this,
-            [this] { Geral::Mostra_Topico_Ajuda(this, Contexto_Ajuda); });
+            [this] { Geral::Mostra_Topico_Ajuda(this); });
 
     for (QAbstractItemView *lista : {static_cast<QAbstractItemView *>(lstArquivos),
                                      static_cast<QAbstractItemView *>(DirDiretorio)}) {

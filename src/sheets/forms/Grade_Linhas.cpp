@@ -988,6 +988,10 @@ bool Grade_Linhas::trataTecla(QKeyEvent *evento, bool noEditor)
         if (tecla == 0)
             return true;
     }
+    // Ctrl+X, whose control character the cell refuses, cuts in the editor
+    // as Shift+Delete does.
+    if (noEditor && FieldEntry::recorta(m_editor, evento))
+        return false;
     int caractere = KeyCodes::keyAscii(evento->key(), modificadores, evento->text());
     if (caractere == 0)
         return false;      // caret keys in the editor; keys for the window

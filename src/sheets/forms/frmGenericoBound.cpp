@@ -144,7 +144,11 @@ bool Delegado_Bound::eventFilter(QObject *objeto, QEvent *evento)
     auto *texto = qobject_cast<QLineEdit *>(objeto);
     if (!texto)
         return QStyledItemDelegate::eventFilter(objeto, evento);
-    if (tecla->matches(QKeySequence::Copy) || tecla->matches(QKeySequence::Paste) || tecla->matches(QKeySequence::Cut)
+    // Nothing is copied out of a cell nor pasted into one; the cut keys cut
+    // the editor's selection, as in every text field.
+    if (FieldEntry::recorta(texto, tecla))
+        return QStyledItemDelegate::eventFilter(objeto, evento);
+    if (tecla->matches(QKeySequence::Copy) || tecla->matches(QKeySequence::Paste)
         || (tecla->key() == Qt::Key_Insert && tecla->modifiers() & Qt::ShiftModifier))
         return true;
     if (tecla->key() == Qt::Key_Left && texto->cursorPosition() == 0 && !texto->hasSelectedText())

@@ -3,6 +3,7 @@
 #include "Lista_Declaracoes.h"
 #include "frmConfirma_Exclusao.h"
 #include "foundation/VarPublica.h"
+#include "platform/HeldKeys.h"
 #include "platform/ModalDialog.h"
 #include "platform/RuntimeError.h"
 #include "shell/Geral_Janela.h"
@@ -55,8 +56,12 @@ void frmExcluir_Decla::cmdTodas_Click()
     grdExcluir->setFocus();
 }
 
+// The list is at work while it asks and deletes: the keys typed meanwhile,
+// before a question could be read or during a deletion, never act on it once
+// the work is over (it stays up, listing what is left).
 void frmExcluir_Decla::cmdOk_Click()
 {
+    HeldKeys::Job trabalho(this);
     try {
         QList<Declaracao_Selecionada> escolhidas;
         const QModelIndexList selecionadas = grdExcluir->selectionModel()->selectedRows();
@@ -71,7 +76,7 @@ void frmExcluir_Decla::cmdOk_Click()
             return;
         {
             frmConfirma_Exclusao confirma(escolhidas, this);
-            ModalDialog::exec(&confirma);
+            ModalDialog::exec(&confirma, HeldKeys::Typed::OnceShown);
         }
         grdExcluir->selectionModel()->clearSelection();
         ordemSelecao.clear();

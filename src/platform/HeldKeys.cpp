@@ -124,6 +124,9 @@ bool Router::placed(QObject *object, QKeyEvent *key)
 void Router::notesInput(const QObject *object, const QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // A held key's repeats are no new act of the user's.
+    if (type == QEvent::KeyPress && static_cast<const QKeyEvent *>(event)->isAutoRepeat())
+        return;
     if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)
         && event->spontaneous() && qobject_cast<const QWindow *>(object))
         lastInput = WindowSystem::Stamp::of(static_cast<const QInputEvent *>(event));
@@ -131,6 +134,7 @@ void Router::notesInput(const QObject *object, const QEvent *event)
 
 void Router::follow(QObject *object, QEvent *event)
 {
+    down.follow(object, event);
     for (Opening *opening : newestFirst(openings))
         if (registered(openings, opening))
             opening->follow(object, event);

@@ -21,11 +21,11 @@ class QWidget;
 // The router is HeldKeys.cpp; each rule is a file of heldkeys/, named after
 // it here:
 //
-//  1. Held down (KeyDown): the key down in a window as it closed, or as its
-//     work ended, is that window's own until let go: its repeats and its
-//     release go nowhere (the Escape that closes a list never closes its
-//     dialog too; the Enter held as "&Sim" was pressed answers nothing asked
-//     next).
+//  1. Held down (KeyDown): a key pressed in one window is that window's
+//     until let go: once a window shows or goes, or the window's work ends,
+//     its repeats and its release go nowhere (the Escape that closes a list
+//     never closes its dialog too; the Enter held as "&Sim" was pressed
+//     answers nothing asked next).
 //  2. Typed during work (AfterWork): a window still up after its work (a
 //     dialog that deleted a declaration and asks about the next one) drops
 //     the keys that reach it typed before its work ended, or too soon after
@@ -46,15 +46,14 @@ class QWidget;
 //     keys are held. The work over, with the window closed, they go on with
 //     the keys typed as it closes; with the window still up, they are
 //     dropped, but what was typed to cancel, which acts then.
-//  5. A modal dialog's run (Closing): the keys typed before a question or
-//     notice was on its way to the screen, and those typed as the dialog
-//     closes, that reach it or the window under it, are held and passed on
-//     to the window under it as the run ends, in the order typed (to that
-//     window's job, when it is at work); those typed at once with what
-//     brought the question, before it could be read, are dropped (the time
-//     a question takes keys from: Closing::marksQuestion). A dialog hidden
-//     to show another in its place (InPlace) passes them to the window shown
-//     next, or takes them back when it shows again.
+//  5. A modal dialog's run (Closing): a question or a notice takes no key
+//     typed before it was first on the screen and could be read (a moment
+//     after the user's last key or click: Closing::marksQuestion); such keys,
+//     and those typed as any dialog closes, that reach it or the window under
+//     it, share one fate: they are held and passed on to the window under it
+//     as the run ends, in the order typed (to that window's job, when it is
+//     at work). A dialog hidden to show another in its place (InPlace) passes
+//     them to the window shown next, or takes them back when it shows again.
 //  6. Outside a modal run (OutsideRuns): a key that reaches a window shown
 //     without a modal run (the help window, a list's drop-down, a menu) once
 //     it is closed goes on, in its place among the keys the program reads,
@@ -73,12 +72,12 @@ namespace HeldKeys {
 
 // The window opens over `under` (a modal dialog through ModalDialog, the help
 // window): until its focus is given, the keys typed since it opens that
-// reach `under` are its own (rule 3, heldkeys/Opening); since `since` when
-// given, or since the window is shown where `under` is at work. Ends by
-// itself: its focus given, it hidden, or the user back in `under` (a click
-// there, `under` active again, or a key typed there once the window is on the
-// screen without the focus).
-void opens(QWidget *window, QWidget *under, std::optional<WindowSystem::Stamp> since = std::nullopt);
+// reach `under` are its own (rule 3, heldkeys/Opening); a question's, only
+// those typed once it could be read, and only those typed once it is shown
+// where `under` is at work. Ends by itself: its focus given, it hidden, or the
+// user back in `under` (a click there, `under` active again, or a key typed
+// there once the window is on the screen without the focus).
+void opens(QWidget *window, QWidget *under);
 
 // Installs the router, and what it follows of the window system
 // (WindowSystem::instala), once, as the application starts; later calls do

@@ -184,9 +184,9 @@ int exec(QDialog *dialog, HeldKeys::Typed typed)
     }
     // Keys typed as it opens, which the window system sends to that window
     // until the dialog has the focus, are the dialog's; a question's, only
-    // those typed from now on.
+    // those typed once it could be read.
     HeldKeys::Closing closing(dialog, under, typed);
-    HeldKeys::opens(dialog, under, closing.since());
+    HeldKeys::opens(dialog, under);
     const Runner &runner = installed();
     const int result = runner ? runner(dialog) : dialog->exec();
     // The window system's focus given to that window as the dialog closed

@@ -297,7 +297,7 @@ private slots:
         bool abertaAposTecla = false;
         dialogos->responde([&](QDialog *d) {
             auto *alvo = d->findChild<QPushButton *>(botao);
-            if (!Ativa(d) || !alvo || !alvo->isVisible())
+            if (!Ativa(d) || !Le_Pergunta(d) || !alvo || !alvo->isVisible())
                 return int(QDialog::Rejected);
             alvo->setFocus(Qt::TabFocusReason);
             if (!ESPERA_REGISTRADA(QApplication::focusWidget() == alvo))
@@ -347,7 +347,7 @@ private slots:
         QSize tamanho, tamanhoDepois;
         dialogos->responde([&](QDialog *d) {
             auto *c = qobject_cast<frmConfirma_Exclusao *>(d);
-            if (!Ativa(d))
+            if (!Ativa(d) || !Le_Pergunta(d))
                 return int(QDialog::Rejected);
             botoes = c->panBotoes[1]->geometry();
             tamanho = d->size();

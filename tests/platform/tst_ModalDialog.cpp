@@ -577,21 +577,23 @@ private slots:
 
     // A question (the program's message box) over a window with a field,
     // and keys that reach it as the window system stamped them: a Return and
-    // "7" typed at the window before the question was on its way to the
-    // screen, read once it is up, answer nothing and go on to the window's
-    // field once the question is answered; a Return typed at once with the
-    // key that brought the question (the user's last key, 100 ms before it on
-    // the test's clock, however busy the machine) answers nothing either; a
-    // Return typed once the question could be read answers it.
+    // "7" typed at the window before the question was on the screen, read
+    // once it is up, and a Return typed at once with the key that brought the
+    // question (the user's last key, 100 ms before it on the test's clock,
+    // however busy the machine), share one fate: they answer nothing and go
+    // on to the window's field once the question is answered. An Alt+letter
+    // of its button typed at once presses nothing anywhere. A Return typed
+    // once the question could be read answers it.
     void a_question_takes_no_key_typed_before_it_could_be_read_data()
     {
         QTest::addColumn<QString>("quando");
         QTest::addColumn<bool>("responde");
         QTest::addColumn<QString>("campo");   // the window's field once the question is answered
-        QTest::newRow("before it was shown") << "before" << false << "7";
-        QTest::newRow("at once with the key that brought it") << "at once" << false << "";
-        QTest::newRow("its button's Alt+letter at once with the key that brought it") << "Alt at once" << false << "";
-        QTest::newRow("once it could be read") << "read" << true << "";
+        QTest::addColumn<int>("enters");      // the Returns the field took
+        QTest::newRow("before it was shown") << "before" << false << "7" << 1;
+        QTest::newRow("at once with the key that brought it") << "at once" << false << "" << 1;
+        QTest::newRow("its button's Alt+letter at once with the key that brought it") << "Alt at once" << false << "" << 0;
+        QTest::newRow("once it could be read") << "read" << true << "" << 0;
     }
 
     void a_question_takes_no_key_typed_before_it_could_be_read()
@@ -599,6 +601,7 @@ private slots:
         QFETCH(QString, quando);
         QFETCH(bool, responde);
         QFETCH(QString, campo);
+        QFETCH(int, enters);
         Janela_Com_Campo j;
         QVERIFY(j.mostraAtiva());
         int enter = 0;
@@ -637,29 +640,28 @@ private slots:
         QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(respondida, responde);
         QTRY_COMPARE_WITH_TIMEOUT(j.campo->text(), campo, Espera_Maxima_ms);
-        // The keys the question passed on to the window are delivered by now:
-        // a Return dropped never reaches its field.
+        // The keys the question passed on to the window are delivered by now.
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(enter, campo.isEmpty() ? 0 : 1);
+        QCOMPARE(enter, enters);
     }
 
     // A question built at a time of the test's clock, the user's last key
     // long before, and on the screen 2 s later (a busy machine): it takes
-    // the keys typed from the time it was built, on its way to the screen.
-    // A Return typed before that time, or at it, answers nothing and goes on
-    // to the window's field once the question is answered; one typed after
-    // it, before the question was on the screen or as it came, answers it.
-    void a_question_takes_the_keys_typed_from_the_time_it_is_built_data()
+    // the keys typed from the time it came on the screen. A Return typed
+    // before that time, as it was built or while it was on its way, answers
+    // nothing and goes on to the window's field once the question is
+    // answered; one typed as it came, answers it.
+    void a_question_takes_the_keys_typed_from_the_time_it_is_on_the_screen_data()
     {
         QTest::addColumn<int>("digitada");   // ms after the question was built (negative: before)
         QTest::addColumn<bool>("responde");
         QTest::newRow("before it was built") << -1 << false;
         QTest::newRow("as it was built") << 0 << false;
-        QTest::newRow("after, before it was on the screen") << 1000 << true;
+        QTest::newRow("after, before it was on the screen") << 1000 << false;
         QTest::newRow("as it came on the screen") << 2000 << true;
     }
 
-    void a_question_takes_the_keys_typed_from_the_time_it_is_built()
+    void a_question_takes_the_keys_typed_from_the_time_it_is_on_the_screen()
     {
         QFETCH(int, digitada);
         QFETCH(bool, responde);

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "platform/HeldKeys.h"
+
 #include "foundation/Banco.h"
 #include "foundation/VarPublica.h"
 #include "platform/InputRules.h"
@@ -595,4 +597,14 @@ void Preenche_Linhas_Fichas_Variadas(int declaracao, qint64 limite)
         return QStringLiteral("((rowid * 7919 + %1) * 48271 % 2147483647 % %2) / 100.0")
             .arg(QString::number(qint64(coluna) * 104729), QString::number(limite));
     });
+}
+
+bool Le_Pergunta(const QWidget *pergunta)
+{
+    return QTest::qWaitFor(
+        [pergunta] {
+            const HeldKeys::Closing *run = HeldKeys::Closing::of(pergunta);
+            return !run || run->takesFrom(WindowSystem::now());
+        },
+        Espera_Maxima_ms);
 }

@@ -180,6 +180,11 @@ void Le_De_Uma_Vez(const QList<Entrada_Lida> &entradas);
 // The same, with what the program does before it reads them (a dialog it shows over their window).
 void Le_De_Uma_Vez(const QList<Entrada_Lida> &entradas, const std::function<void()> &antes);
 
+// The user reads a question or a notice shown as a modal dialog before typing
+// at it: waits until it takes the keys typed now (a question takes none typed
+// before it could be read). False when it never does.
+bool Le_Pergunta(const QWidget *pergunta);
+
 // While it lives, the window system's clock (WindowSystem::now) is the
 // test's own: it stands where it was set until the test advances it, so that
 // the times the key rules take (a question built, a work ended) never depend

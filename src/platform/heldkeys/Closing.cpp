@@ -61,9 +61,10 @@ private:
     Keys m_held;
 };
 
-Closing::Closing(QWidget *dialog, QWidget *under, Typed typed) : m_dialog(dialog), m_inRun(dialog), m_under(under)
+Closing::Closing(QWidget *dialog, QWidget *under, Typed typed)
+    : m_dialog(dialog), m_inRun(dialog), m_under(under), m_question(typed == Typed::OnceShown)
 {
-    if (typed == Typed::OnceShown)
+    if (const QWindow *window = dialog->windowHandle(); m_question && window && window->isExposed())
         marksQuestion();
     if (Router *router = Router::installed())
         router->runs.push_back(this);
@@ -76,12 +77,18 @@ Closing::~Closing()
 }
 
 // A question or a notice takes the keys typed from the time the user can have
-// read it, once it is on its way to the screen (now, as it is built); those
-// typed before that time are held for the window under it (takesKey).
+// read it, once it is first on the screen (its window exposed, which a busy
+// machine may do long after it is built); those typed before that time share
+// one fate, whatever the load: they are held for the window under it
+// (takesKey).
 void Closing::marksQuestion()
 {
-    m_onScreen = WindowSystem::now();
-    m_since = readFrom(*m_onScreen);
+    m_since = readFrom(WindowSystem::now());
+}
+
+bool Closing::takesFrom(WindowSystem::Stamp time) const
+{
+    return !m_question || (m_since && !time.before(*m_since));
 }
 
 Closing *Closing::of(const QWidget *dialog)
@@ -101,15 +108,21 @@ bool Closing::closed() const
 // The dialog shown, closed or hidden, and losing its window system window.
 void Closing::follow(QObject *object, const QEvent *event)
 {
+    const QEvent::Type type = event->type();
     const bool own = m_dialog
                      && (object == m_dialog
-                         || (object == m_dialog->windowHandle() && event->type() == QEvent::PlatformSurface));
+                         || (object == m_dialog->windowHandle()
+                             && (type == QEvent::PlatformSurface || type == QEvent::Expose)));
     if (!own) {
         if (m_inPlace && (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate))
             m_inPlace->follow(object, event);
         return;
     }
-    switch (event->type()) {
+    switch (type) {
+    case QEvent::Expose:
+        if (m_question && !m_since && static_cast<const QWindow *>(object)->isExposed())
+            marksQuestion();
+        break;
     case QEvent::Show:
         m_shown = true;
         m_closing = false;
@@ -148,12 +161,11 @@ void Closing::follow(QObject *object, const QEvent *event)
     }
 }
 
-// A key typed before `time`, that reaches the dialog or the window under it
-// while the dialog is up.
-bool Closing::typedBefore(const QObject *object, const QKeyEvent *key, WindowSystem::Stamp time) const
+// A key that reaches the dialog, or the window under it, while the dialog is
+// up.
+bool Closing::forTheRun(const QObject *object) const
 {
-    return m_dialog && m_dialog->isVisible() && (object == m_dialog->windowHandle() || reaches(object, m_under))
-           && WindowSystem::Stamp::of(key).before(time);
+    return m_dialog && m_dialog->isVisible() && (object == m_dialog->windowHandle() || reaches(object, m_under));
 }
 
 WindowSystem::Stamp Closing::readFrom(WindowSystem::Stamp shown)
@@ -173,13 +185,10 @@ bool Closing::takesKey(const QObject *object, QEvent *event)
         return false;
     if (m_inPlace)
         return m_inPlace->takesKey(object, event);
-    // Typed for the window under it (stamped no later than the time taken as
-    // it was on its way), or typed at once with what brought it up.
+    // A question's: typed before it could be read, for the window under it.
     const auto *key = static_cast<const QKeyEvent *>(event);
-    if (m_onScreen && typedBefore(object, key, *m_onScreen + 1))
+    if (forTheRun(object) && !takesFrom(WindowSystem::Stamp::of(key)))
         return heldIn(m_held, event);
-    if (m_since && typedBefore(object, key, *m_since))
-        return dropped(event);
     if (!closed() || !((m_dialog && object == m_dialog->windowHandle()) || reaches(object, m_under)))
         return false;
     return heldIn(m_held, event);

@@ -52,8 +52,13 @@ public:
     static Closing *of(const QWidget *dialog);
     QWidget *dialog() const { return m_dialog; }
     QWidget *under() const { return m_under; }
-    // Since when it takes keys: a question's or a notice's (marksQuestion);
-    // none for a dialog, which takes those typed as it opens.
+    // Whether it takes a key stamped `time` as typed at it: a dialog takes
+    // those typed as it opens; a question or a notice only those typed once
+    // it is on the screen and can be read (marksQuestion), and none before it
+    // was on the screen.
+    bool takesFrom(WindowSystem::Stamp time) const;
+    // Since when a question or a notice takes keys: known once it is first on
+    // the screen.
     std::optional<WindowSystem::Stamp> since() const { return m_since; }
 
     // The time from which a user can have read what a window shows from
@@ -74,14 +79,15 @@ public:
 private:
     void marksQuestion();
     bool closed() const;
-    bool typedBefore(const QObject *object, const QKeyEvent *key, WindowSystem::Stamp time) const;
+    bool forTheRun(const QObject *object) const;
+
 
     QPointer<QWidget> m_dialog;
     const QWidget *m_inRun;
     QPointer<QWidget> m_under;
-    // A question's or a notice's marks (Typed::OnceShown): the time it was on
-    // its way to the screen, and the time from which it takes keys.
-    std::optional<WindowSystem::Stamp> m_onScreen;
+    // A question or a notice (Typed::OnceShown), and the time from which it
+    // takes keys, set as it is first on the screen.
+    const bool m_question;
     std::optional<WindowSystem::Stamp> m_since;
     bool m_shown = false;
     bool m_closing = false;

@@ -3,6 +3,7 @@
 #include "Placing.h"
 
 #include <QKeyEvent>
+#include <QWidget>
 #include <QWindow>
 
 namespace HeldKeys {
@@ -11,6 +12,16 @@ void KeyDown::windowDone(const QWindow *window)
 {
     if (window && m_down.window == window)
         m_down.done = true;
+}
+
+void KeyDown::follow(const QObject *object, const QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Show && type != QEvent::Hide) || !object->isWidgetType())
+        return;
+    const auto *w = static_cast<const QWidget *>(object);
+    if (w->isWindow() && w->windowType() != Qt::ToolTip)
+        m_down.windowsMoved = true;
 }
 
 bool KeyDown::takesKey(const QObject *object, QKeyEvent *key)
@@ -30,8 +41,12 @@ bool KeyDown::takesKey(const QObject *object, QKeyEvent *key)
     const bool held = same && (key->isAutoRepeat() || time == m_down.timestamp || time == m_down.released);
     if (held && m_down.done)
         return dropped(key);
+    // Once another window came, only what the window system marks a repeat:
+    // keys the program reads at once may carry one time stamp.
+    if (same && key->isAutoRepeat() && m_down.windowsMoved)
+        return dropped(key);
     if (!held && qobject_cast<const QWindow *>(object))
-        m_down = {object, key->key(), time, {}, false};
+        m_down = {object, key->key(), time, {}, false, false};
     return false;
 }
 

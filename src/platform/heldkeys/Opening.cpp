@@ -26,6 +26,9 @@ bool Opening::takesKey(const QObject *object, QEvent *event)
     const WindowSystem::Stamp time = WindowSystem::Stamp::of(static_cast<const QKeyEvent *>(event));
     if (m_since && time.before(*m_since))
         return false;
+    // A question's run holds what was typed before it could be read.
+    if (const Closing *run = Closing::of(m_window); run && !run->takesFrom(time))
+        return false;
     // A window of no modal run on the screen without the focus (the
     // window manager refused it, or raised another over it): the user
     // typing in the window under it a while after is there. A modal one
@@ -100,7 +103,7 @@ void Opening::ends(const QWidget *to)
     m_held.sendTo(to);
 }
 
-void opens(QWidget *window, QWidget *under, std::optional<WindowSystem::Stamp> since)
+void opens(QWidget *window, QWidget *under)
 {
     Router *router = Router::installed();
     // One already active has the keys.
@@ -108,7 +111,8 @@ void opens(QWidget *window, QWidget *under, std::optional<WindowSystem::Stamp> s
         return;
     // Over a window at work, a window takes only what is typed once it opens:
     // what was typed before is the work's.
-    if (!since && Job::of(under->window()))
+    std::optional<WindowSystem::Stamp> since;
+    if (Job::of(under->window()))
         since = WindowSystem::now();
     router->openings.push_back(std::make_unique<Opening>(window, under, since));
 }

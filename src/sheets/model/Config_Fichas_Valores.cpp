@@ -1581,6 +1581,13 @@ bool Ficha_Desatualizada(int numero)
         && VarPublica::Ficha_Desatualizada[numero] == 1;
 }
 
+bool Alguma_Ficha_Desatualizada()
+{
+    Confere_Declaracao_Marcas();
+    const auto &marcas = VarPublica::Ficha_Desatualizada;
+    return std::find(marcas.begin(), marcas.end(), 1) != marcas.end();
+}
+
 void Marca_Ficha_Desatualizada(int numero, bool desatualizada)
 {
     Confere_Declaracao_Marcas();

@@ -207,7 +207,10 @@ bool fichaSemPais(const QString &ficha)
 }
 
 // The print-message dialog over the open sheet, for the open declaration,
-// once `encerra` ended the typing; the sheet built again after it.
+// once `encerra` ended the typing; the sheet built again after it. The whole
+// declaration prints what the other sheets read of the open one as a
+// verification would compute it; the open sheet alone reads its sources as
+// its opening rebuilt them.
 void imprimeSobreFicha(bool marcaDialogo, const std::function<void()> &encerra)
 {
     Geral::No_Lugar(
@@ -216,6 +219,8 @@ void imprimeSobreFicha(bool marcaDialogo, const std::function<void()> &encerra)
             ignorandoErros([] { Conclui_Edicao_Ficha(); });
         },
         [marcaDialogo] {
+            if (!VarPublica::Impressao_Ficha_Corrente)
+                Registro_Formularios::Atualiza_Linhas_Dependentes();
             VarPublica::Declaracoes_Impressao = {User_Types_Public::Declaracao_Corrente.In_Declaracao};
             if (marcaDialogo)
                 VarPublica::Dialogo_Modal_Aberto = -1;

@@ -18,8 +18,10 @@ namespace Geral {
 inline const QString Endereco_Pagina_QTA = QStringLiteral("https://www.qta.quintara.example/kova2011");
 
 // The view as a whole (Geral_Visao.cpp).
-// Closes the open declaration's view: the sheet form, the panels and the tree;
-// menus and toolbar by the count of stored declarations. Safe with nothing open.
+// Closes the open declaration's view: the sheet form (saved), the panels and
+// the tree; the stored lines that read a sheet saved computed again
+// (Registro_Formularios::Atualiza_Linhas_Dependentes); menus and toolbar by
+// the count of stored declarations. Safe with nothing open.
 void Fecha_Visao_Declaracao();
 // Shows the current declaration's view again: modo 0 from its first sheet,
 // 1 at the folder and sheet remembered when the view was closed.

@@ -4,6 +4,7 @@
 #include "Geral_Janela.h"
 
 #include "MDIKova.h"
+#include "Registro_Formularios.h"
 #include "Tree_View.h"
 #include "Tree_View_Janela.h"
 #include "foundation/Geral.h"
@@ -17,6 +18,10 @@ void Fecha_Visao_Declaracao()
     if (j && j->Ficha_Carregada())
         Tree_View::Guarda_Posicao_Arvore();
     Descarrega_Formularios_Fichas();
+    // The sheet closed is saved: what reads it on other sheets is computed
+    // before any command reads it there, or another declaration drops the
+    // marks that tell it.
+    Registro_Formularios::Atualiza_Linhas_Dependentes();
     Limpa_Identificacao_Barra();
     Tree_View::Limpa_Arvores();
     Tree_View::Oculta_Painel_Arvore();

@@ -31,6 +31,11 @@ QWidget *Cria(const QString &formulario);
 // then they do nothing.
 inline std::function<void()> Grava_Ficha_Ativa = [] {};
 inline std::function<void()> Reabre_Ficha_Ativa = [] {};
+// Computes again the stored lines of the open declaration that read a sheet
+// saved since it was last recalculated, so that nothing reads them stale:
+// the main window calls it once the view is closed (every line sheet
+// saved) and before it prints the whole declaration over the open sheet.
+inline std::function<void()> Atualiza_Linhas_Dependentes = [] {};
 
 // The narrowest place in which every line sheet's form shows its value
 // columns beside its descriptions at their own width, in pixels: the sheet

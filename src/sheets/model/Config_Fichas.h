@@ -349,8 +349,10 @@ void Conclui_Gravacao_Adiada();
 
 // The stale sheets of the open declaration, by two-digit sheet number: set by
 // a save for the sheets that read the saved one, cleared by the opening of a
-// sheet once it rebuilt them. Flags of another declaration are dropped.
+// sheet once it rebuilt them, and all at once by Atualiza_Fichas_Desatualizadas.
+// Flags of another declaration are dropped.
 bool Ficha_Desatualizada(int numero);
+bool Alguma_Ficha_Desatualizada();
 void Marca_Ficha_Desatualizada(int numero, bool desatualizada);
 void Marca_Dependentes_Desatualizadas(const QString &ficha);
 
@@ -587,6 +589,14 @@ inline std::function<void()> Atualiza_Lucro_Liquido = [] {};
 // (RuntimeError::Raised, Formularios::Erro_Ja_Exibido), and so does any
 // failure of the database. VarPublica::Seq_Empresa_Corrente ends as it began.
 void Executa_Calculos_Transportes(Janela_Progresso &janela);
+// The stored lines of the open declaration that read a stale sheet computed
+// again, so that whatever reads the stored lines next (a printout, a backup
+// copy, a sheet of another session) finds them as a verification would
+// leave them: the pass above, with no window and no issue recorded, the
+// busy pointer showing; then no sheet is stale. Nothing when none is. A
+// failure is reported and the declaration's rows stay as they were, still
+// stale.
+void Atualiza_Fichas_Desatualizadas();
 // Evaluates again every total formula (lines of capture 2 and 3) of the sheet
 // just built, in every grid column, and records "001450" for a result outside
 // the range of a declaration's amounts, with the column's label and the
@@ -608,8 +618,9 @@ inline std::function<void(const QString &codigo, const QString &ficha, const QSt
     Registra_Pendencia;
 
 // Installs the sheet engine's routines in the hooks that the main window and
-// the declaration's commit call: Grava_Ficha_Ativa, Reabre_Ficha_Ativa and
-// Recalculo_Declaracao::Recalcula_Todas_Fichas. Called at start.
+// the declaration's commit call: Grava_Ficha_Ativa, Reabre_Ficha_Ativa,
+// Atualiza_Linhas_Dependentes and Recalculo_Declaracao::Recalcula_Todas_Fichas.
+// Called at start.
 void Instala_Rotinas();
 
 }

@@ -9,6 +9,7 @@
 #include "foundation/Janela_Progresso.h"
 #include "foundation/User_Types_Public.h"
 #include "foundation/VarPublica.h"
+#include "platform/BusyCursor.h"
 #include "platform/MessageService.h"
 #include "platform/RuntimeError.h"
 #include "platform/StatementCache.h"
@@ -149,6 +150,15 @@ QList<Pendencia> Procura_Totais_Fora_Da_Faixa(const QString &ficha)
     return pendencias;
 }
 
+// The pass run outside a verification has no window of its own.
+class Sem_Janela : public Janela_Progresso
+{
+public:
+    QString Nome() const override { return QString(); }
+    void Define_Progresso(int) override {}
+    void Define_Legenda(const QString &, const QString &) override {}
+};
+
 bool Declaracao_Anual()
 {
     return User_Types_Public::Declaracao_Corrente.In_Forma_Apuracao.trimmed() == u"1";
@@ -213,6 +223,28 @@ void Executa_Calculos_Transportes(Janela_Progresso &janela)
     }
     janela.Define_Progresso(100);
     escopo.commitOrRaise();
+}
+
+void Atualiza_Fichas_Desatualizadas()
+{
+    if (!Alguma_Ficha_Desatualizada())
+        return;
+    const BusyCursor ocupado;
+    Sem_Janela janela;
+    try {
+        Executa_Calculos_Transportes(janela);
+    } catch (const RuntimeError::Raised &e) {
+        if (e.error.number != Formularios::Erro_Ja_Exibido)
+            Formularios::Trata_Erro_Execucao(e.error.number, e.error.description);
+        return;
+    } catch (const FalhaCalculo &e) {
+        Formularios::Trata_Erro_Execucao(RuntimeError::TypeMismatch, e.descricao());
+        return;
+    }
+    // The pass builds each sheet after those it reads: none is stale now,
+    // once its saves are kept for good.
+    if (TransactionScope::depth(Banco::db()) == 0)
+        VarPublica::Ficha_Desatualizada.fill(0);
 }
 
 void Criticas_Genericas(const QString &ficha)

@@ -362,6 +362,7 @@ void Instala_Rotinas()
 {
     Grava_Ficha_Ativa = [] { Grava_Ficha_Aberta(); };
     Reabre_Ficha_Ativa = [] { Reabre_Ficha_Aberta(); };
+    Registro_Formularios::Atualiza_Linhas_Dependentes = [] { Atualiza_Fichas_Desatualizadas(); };
     Recalculo_Declaracao::Recalcula_Todas_Fichas = [](short modo) { Calculo_Generico::Recalcula_Todas_Fichas(modo); };
 }
 

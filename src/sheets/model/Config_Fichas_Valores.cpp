@@ -1581,6 +1581,13 @@ bool Ficha_Desatualizada(int numero)
         && VarPublica::Ficha_Desatualizada[numero] == 1;
 }
 
+bool Alguma_Ficha_Desatualizada()
+{
+    Confere_Declaracao_Marcas();
+    const auto &marcas = VarPublica::Ficha_Desatualizada;
+    return std::find(marcas.begin(), marcas.end(), 1) != marcas.end();
+}
+
 void Marca_Ficha_Desatualizada(int numero, bool desatualizada)
 {
     Confere_Declaracao_Marcas();
@@ -1590,13 +1597,14 @@ void Marca_Ficha_Desatualizada(int numero, bool desatualizada)
 
 void Marca_Dependentes_Desatualizadas(const QString &ficha)
 {
-    // The sheets that read, directly or through others, the sheet saved.
+    // The sheets that read, directly or through others, the sheet saved
+    // (08 sums lines of 07 and 09 takes its result; 14B reads 13's revenues).
     static const QHash<int, QList<int>> dependentes = {
         {4, {4, 5, 6, 8, 9, 10, 12, 17, 38}}, {5, {5, 6, 8, 9, 10, 12, 17, 38}}, {6, {6, 8, 9, 10, 12, 17, 38}},
-        {7, {7}},                             {8, {8, 9, 10, 12, 17, 38}},       {9, {9, 10, 12, 17, 38}},
-        {10, {10, 12, 17}},                   {12, {12, 17}},                    {14, {14, 15, 18}},
-        {15, {15, 18}},                       {17, {17, 38}},                    {18, {18}},
-        {38, {38}},
+        {7, {7, 8, 9, 10, 12, 17, 38}},       {8, {8, 9, 10, 12, 17, 38}},       {9, {9, 10, 12, 17, 38}},
+        {10, {10, 12, 17}},                   {12, {12, 17}},                    {13, {13, 14, 15, 18}},
+        {14, {14, 15, 18}},                   {15, {15, 18}},                    {17, {17, 38}},
+        {18, {18}},                           {38, {38}},
     };
     bool numero = false;
     const int n = ficha.left(2).trimmed().toInt(&numero);

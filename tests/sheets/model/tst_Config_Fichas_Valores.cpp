@@ -458,9 +458,11 @@ private slots:
         QTest::addColumn<QList<int>>("marcadas");
         QTest::newRow("04A") << "04A" << QList<int>{4, 5, 6, 8, 9, 10, 12, 17, 38};
         QTest::newRow("05A: not 04") << "05A" << QList<int>{5, 6, 8, 9, 10, 12, 17, 38};
+        // 08 and 09 read 07; 14B reads 13.
+        QTest::newRow("07A") << "07A" << QList<int>{7, 8, 9, 10, 12, 17, 38};
+        QTest::newRow("13") << "13" << QList<int>{13, 14, 15, 18};
         QTest::newRow("14A") << "14A" << QList<int>{14, 15, 18};
         QTest::newRow("17") << "17" << QList<int>{17, 38};
-        QTest::newRow("13: none") << "13" << QList<int>{};
     }
 
     void saving_flags_the_sheets_that_read_it()

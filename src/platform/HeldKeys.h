@@ -52,7 +52,8 @@ class QWidget;
 //     and those typed as any dialog closes, that reach it or the window under
 //     it, share one fate: they are held and passed on to the window under it
 //     as the run ends, in the order typed (to that window's job, when it is
-//     at work). A dialog hidden to show another in its place (InPlace) passes
+//     at work), but an Escape typed before the question could be read, which
+//     closes nothing. A dialog hidden to show another in its place (InPlace) passes
 //     them to the window shown next, or takes them back when it shows again.
 //  6. Outside a modal run (OutsideRuns): a key that reaches a window shown
 //     without a modal run (the help window, a list's drop-down, a menu) once

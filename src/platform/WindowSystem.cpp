@@ -335,6 +335,11 @@ Stamp FollowedClock::at(qint64 monotonic) const
     return Stamp(quint32(quint32(monotonic) + m_ahead.value_or(0)));
 }
 
+bool isRepeat(const QKeyEvent *press, Stamp released)
+{
+    return press->isAutoRepeat() || (x11() && Stamp::of(press) == released);
+}
+
 bool blocked(const QWindow *window)
 {
     return window && QGuiApplicationPrivate::instance()->isWindowBlocked(const_cast<QWindow *>(window));

@@ -5,6 +5,7 @@
 #include <optional>
 
 class QEvent;
+class QKeyEvent;
 class QInputEvent;
 class QWidget;
 class QWindow;
@@ -79,6 +80,12 @@ private:
 
 // Whether a modal window blocks the window's input.
 bool blocked(const QWindow *window);
+
+// Whether a key press is a repeat of the key held down, whose last release
+// was stamped `released`: Qt marks most; on X11 a repeat comes as a release
+// and a press of one time, and a press Qt read before the release's pair came
+// is not marked.
+bool isRepeat(const QKeyEvent *press, Stamp released);
 
 // Installs, once, what the program follows of the window system's events as
 // it reads them; later calls do nothing:

@@ -3,6 +3,7 @@
 #include "foundation/Cadeia.h"
 #include "foundation/User_Types_Public.h"
 #include "platform/MessageService.h"
+#include "platform/HeldKeys.h"
 #include "platform/ModalDialog.h"
 #include "shell/Geral_Janela.h"
 #include "shell/MDIKova.h"
@@ -102,8 +103,11 @@ void frmEscala::Timer1_Timer()
     // A declaration that is no longer stored, or a run that failed and said
     // so, gives nothing more.
     if (n > 0) {
+        // Shown by the work, not asked for: it takes only the keys typed once
+        // it could be read; those typed during the work go on to the window
+        // under it once it closes.
         frmVerifica lista(parentWidget());
-        ModalDialog::exec(&lista);
+        ModalDialog::exec(&lista, HeldKeys::Typed::OnceShown);
     } else if (n == 0) {
         Cede_Vez();
         MessageService::show(QStringLiteral("Não existe Pendência."), MessageService::vbInformation);

@@ -53,11 +53,15 @@ class Desktop:
 
 
     def windows(self, title=None):
-        """The program's windows on the screen, by a regular expression on their title."""
-        args = ['xdotool', 'search', '--all', '--onlyvisible', '--pid', str(self.pid)]
-        args += ['--name', title if title else '.']
-        out = run(args).stdout.split()
-        return [int(w) for w in out]
+        """The program's windows on the screen, by a regular expression on their title. xdotool's own search
+        by name reads the old title property, which the program's dialogs leave empty: the titles are read
+        one by one instead."""
+        out = run(['xdotool', 'search', '--onlyvisible', '--pid', str(self.pid)]).stdout.split()
+        found = [int(w) for w in out]
+        if title:
+            pattern = re.compile(title)
+            found = [w for w in found if pattern.search(self.name(w))]
+        return found
 
     def name(self, window):
         return run(['xdotool', 'getwindowname', str(window)]).stdout.strip()
@@ -95,12 +99,15 @@ class Desktop:
         return [w for w in self.windows() if w != self.main]
 
     def wait_active(self, title):
-        """A window of that title on the screen with the keyboard focus: the user sees it and types there."""
+        """A window of that title on the screen with the keyboard focus, and the program at rest: the user sees
+        it ready (its work over) and types there."""
         pattern = re.compile(title)
 
         def up():
             a = self.active()
             return a if a in self.windows() and pattern.search(self.name(a)) and a != self.main else None
+        window = self.wait(f'{title!r} active', up)
+        self.settle()
         return self.wait(f'{title!r} active', up)
 
     def wait_visible(self, title):

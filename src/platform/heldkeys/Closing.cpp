@@ -66,8 +66,16 @@ Closing::Closing(QWidget *dialog, QWidget *under, Typed typed)
 {
     if (const QWindow *window = dialog->windowHandle(); m_question && window && window->isExposed())
         marksQuestion();
-    if (Router *router = Router::installed())
-        router->runs.push_back(this);
+    Router *router = Router::installed();
+    if (!router)
+        return;
+    // A dialog closed over the same window whose run has not handed its keys
+    // over yet (a progress window whose work shows this one before its run
+    // ends): its keys were typed first, and go on first, with these.
+    for (Closing *run : router->runs)
+        if (run->closed() && run->m_under == under)
+            m_held.takeFirst(std::move(run->m_held));
+    router->runs.push_back(this);
 }
 
 Closing::~Closing()
@@ -185,10 +193,12 @@ bool Closing::takesKey(const QObject *object, QEvent *event)
         return false;
     if (m_inPlace)
         return m_inPlace->takesKey(object, event);
-    // A question's: typed before it could be read, for the window under it.
+    // A question's: typed before it could be read, for the window under it;
+    // an Escape then was typed at what the user had not seen, and closes
+    // nothing, neither the question nor the window under it.
     const auto *key = static_cast<const QKeyEvent *>(event);
     if (forTheRun(object) && !takesFrom(WindowSystem::Stamp::of(key)))
-        return heldIn(m_held, event);
+        return key->key() == Qt::Key_Escape ? dropped(event) : heldIn(m_held, event);
     if (!closed() || !((m_dialog && object == m_dialog->windowHandle()) || reaches(object, m_under)))
         return false;
     return heldIn(m_held, event);

@@ -41,9 +41,9 @@ bool KeyDown::takesKey(const QObject *object, QKeyEvent *key)
     const bool held = same && (key->isAutoRepeat() || time == m_down.timestamp || time == m_down.released);
     if (held && m_down.done)
         return dropped(key);
-    // Once another window came, only what the window system marks a repeat:
-    // keys the program reads at once may carry one time stamp.
-    if (same && key->isAutoRepeat() && m_down.windowsMoved)
+    // Once another window came, only a repeat the window system tells as one:
+    // keys a test gives at once may carry one time stamp.
+    if (same && m_down.windowsMoved && WindowSystem::isRepeat(key, m_down.released))
         return dropped(key);
     if (!held && qobject_cast<const QWindow *>(object))
         m_down = {object, key->key(), time, {}, false, false};

@@ -3,6 +3,7 @@
 #include "ButtonMnemonics.h"
 #include "FieldEntry.h"
 #include "HeldKeys.h"
+#include "MenuBarKeys.h"
 
 namespace InputRules {
 
@@ -10,6 +11,7 @@ namespace InputRules {
 void instala()
 {
     FieldEntry::instala();
+    MenuBarKeys::instala();
     ButtonMnemonics::instala();
     HeldKeys::instala();
 }

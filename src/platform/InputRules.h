@@ -12,7 +12,9 @@
 //     holds or passes on meets none of what follows there;
 //  3. a button's Alt+letter as its click, an Alt+letter of no button typing
 //     nothing (ButtonMnemonics);
-//  4. in a text field, what a click that enters it or a value given back does
+//  4. at the menu bar lent the focus by its keys, Escape or a key no menu
+//     takes giving the focus back, the key going on there (MenuBarKeys);
+//  5. in a text field, what a click that enters it or a value given back does
 //     to its caret and selection, Select All, and a blank refused in a mask's
 //     digit place (FieldEntry).
 //

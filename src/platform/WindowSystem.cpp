@@ -335,6 +335,15 @@ Stamp FollowedClock::at(qint64 monotonic) const
     return Stamp(quint32(quint32(monotonic) + m_ahead.value_or(0)));
 }
 
+bool triesShortcut(QWindow *window, const QKeyEvent *press)
+{
+    return press->type() == QEvent::KeyPress
+           && QWindowSystemInterface::handleShortcutEvent(
+               window, press->timestamp(), press->key(), press->modifiers(), press->nativeScanCode(),
+               press->nativeVirtualKey(), press->nativeModifiers(), press->text(), press->isAutoRepeat(),
+               ushort(press->count()));
+}
+
 bool isRepeat(const QKeyEvent *press, Stamp released)
 {
     return press->isAutoRepeat() || (x11() && Stamp::of(press) == released);

@@ -81,6 +81,13 @@ private:
 // Whether a modal window blocks the window's input.
 bool blocked(const QWindow *window);
 
+// Offers a key press the program passes on to a window (one it held while the
+// window could not take it) to the shortcuts, as the window system offers
+// every key it sends: true when a shortcut took it (a menu's Alt+letter, a
+// command's Ctrl+letter). A key Qt is sent by the program itself reaches no
+// shortcut otherwise.
+bool triesShortcut(QWindow *window, const QKeyEvent *press);
+
 // Whether a key press is a repeat of the key held down, whose last release
 // was stamped `released`: Qt marks most; on X11 a repeat comes as a release
 // and a press of one time, and a press Qt read before the release's pair came

@@ -1,4 +1,5 @@
 #include "Formularios_Janela.h"
+#include "platform/HeldKeys.h"
 
 #include "foundation/Cadeia.h"
 #include "foundation/Formularios.h"
@@ -635,6 +636,10 @@ void Comando_No_Lugar(const std::function<QWidget *()> &aberto, const std::funct
                       const std::function<void()> &comando, const Chave_Lugar &chave)
 {
     const QPointer<QWidget> antes = aberto();
+    // The keys typed while the command runs over the window, that no window
+    // of its takes, go on to the user's place once it is given back.
+    QWidget *janela = antes ? antes->window() : QApplication::activeWindow();
+    HeldKeys::Job trabalho(janela, HeldKeys::Job::Then::PassedOn);
     Lugar_Formulario lugar = Lugar_Foco(antes);
     if (encerra)
         encerra();

@@ -44,7 +44,7 @@ public:
             return true;
         const auto *key = static_cast<const QKeyEvent *>(event);
         if (m_next && m_next->isVisible())
-            QCoreApplication::postEvent(m_next->windowHandle(), copyOf(key).release());
+            postCopy(copyOf(key), m_next->windowHandle());
         else
             m_held.hold(key);
         return true;

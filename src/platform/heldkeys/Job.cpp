@@ -17,6 +17,14 @@ Job::Job(QWidget *window, QAbstractButton *cancelar) : m_window(window), m_cance
         router->jobs.push_back(this);
 }
 
+Job::Job(QWidget *window, Then then) : m_window(window), m_then(then)
+{
+    if (qEnvironmentVariableIsSet("KOVA_DBG_KEYS"))
+        qWarning("Job PassedOn over %s", window ? window->metaObject()->className() : "-");
+    if (Router *router = Router::installed())
+        router->jobs.push_back(this);
+}
+
 Job::~Job()
 {
     finish();
@@ -61,7 +69,15 @@ bool Job::cancels(const QKeyEvent *key, const QAbstractButton *cancelar)
 
 bool Job::takesKey(const QObject *object, QEvent *event)
 {
-    if (m_ended || !reaches(object, m_window) || forTheWindow(static_cast<const QKeyEvent *>(event)))
+    if (m_ended || !reaches(object, m_window))
+        return false;
+    // A window up over the main window places what reaches it (a question
+    // holds what was typed before it could be read), and hands it on here.
+    if (m_then == Then::PassedOn) {
+        const QWidget *modal = QApplication::activeModalWidget();
+        return (!modal || modal == m_window) && heldIn(m_held, event);
+    }
+    if (forTheWindow(static_cast<const QKeyEvent *>(event)))
         return false;
     return heldIn(m_held, event);
 }
@@ -70,6 +86,18 @@ void Job::follow(const QObject *object, const QEvent *event)
 {
     if (!m_ended && object == m_window && event->type() == QEvent::Hide)
         ends();
+}
+
+// The work over, the window up: the keys go on to it, in order, for the next
+// run of the event loop, after what it has to do once the work is over.
+void Job::passesOn()
+{
+    if (qEnvironmentVariableIsSet("KOVA_DBG_KEYS"))
+        qWarning("Job passesOn empty=%d", m_held.empty());
+    m_ended = true;
+    if (Router *router = Router::installed())
+        unregister(router->jobs, this);
+    m_held.postTo(m_window);
 }
 
 // The window closed: the keys held go on with the keys typed as it closes, to
@@ -88,10 +116,16 @@ void Job::ends()
 
 void Job::finish()
 {
+    if (qEnvironmentVariableIsSet("KOVA_DBG_KEYS"))
+        qWarning("Job finish ended=%d then=%d vis=%d", m_ended, int(m_then), m_window && m_window->isVisible());
     if (m_ended)
         return;
     if (!m_window || !m_window->isVisible()) {
         ends();
+        return;
+    }
+    if (m_then == Then::PassedOn) {
+        passesOn();
         return;
     }
     m_ended = true;

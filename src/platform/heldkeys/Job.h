@@ -13,11 +13,24 @@ namespace HeldKeys {
 
 // Rule 4 (Job): a window at work while this lives, or until finish() or the
 // window closes: a progress window for its whole life, a dialog while it runs
-// its job (an import, a deletion). It takes no typing but Escape and Alt with
-// a letter, and only while nothing is up over it; the other keys are held.
+// its job (an import, a deletion), the main window while a command runs over
+// its sheet. A dialog takes no typing but Escape and Alt with a letter, and
+// only while nothing is up over it; the other keys are held. The main window
+// holds every key that reaches it while nothing is up over it.
 class Job
 {
 public:
+    // What the keys typed during the work become once it is over, the window
+    // still up.
+    enum class Then {
+        // Dropped: a dialog still up after its work (Excluir's list after a
+        // deletion, the backup's after a copy) does nothing twice.
+        Dropped,
+        // Passed on, in order, as typed then: work over the sheet (a
+        // command, the verification) keeps the user's typing.
+        PassedOn,
+    };
+
     // The window's Cancelar, when it names one, takes Escape and its
     // Alt+letter while the window works, where it is offered then, and once
     // the work is over, with the window still up, where it is not (a dialog
@@ -25,6 +38,7 @@ public:
     // cancel is never dropped with the typing. Any other Alt+letter is held
     // as typing is. Without one, Escape and any Alt+letter pass.
     explicit Job(QWidget *window, QAbstractButton *cancelar = nullptr);
+    Job(QWidget *window, Then then);
     // Finishes the work, where finish() has not: a job whose work ends with
     // its scope needs no call of its own.
     ~Job();
@@ -51,8 +65,11 @@ private:
     static bool cancels(const QKeyEvent *key, const QAbstractButton *cancelar);
     void ends();
 
+    void passesOn();
+
     QPointer<QWidget> m_window;
     QPointer<QAbstractButton> m_cancelar;
+    const Then m_then = Then::Dropped;
     bool m_ended = false;
     Keys m_held;
 };

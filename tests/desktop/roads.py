@@ -142,7 +142,11 @@ class Desktop:
         wx, wy, ww, wh = self.geometry(window)
         px = wx + (x if x >= 0 else ww + x)
         py = wy + (y if y >= 0 else wh + y)
-        run(['xdotool', 'mousemove', '--sync', str(px), str(py), 'click', str(button)])
+        # A move --sync to where the pointer already is waits in vain for the pointer to move (a road's click
+        # where the road before it clicked).
+        here = dict(kv.split(':') for kv in run(['xdotool', 'getmouselocation']).stdout.split()[:2])
+        move = [] if (int(here['x']), int(here['y'])) == (px, py) else ['mousemove', '--sync', str(px), str(py)]
+        run(['xdotool'] + move + ['click', str(button)])
 
     def screenshot(self, path):
         with open(path, 'wb') as f:
@@ -211,6 +215,10 @@ class Program:
             self.tool('estabelecimento', CNPJ[letter], digits)
         elif kind == 'copia':
             self.tool('copia', CNPJ[arg], self.folder)
+        elif kind == 'transmissor':
+            # The transmission program installed: its settings file in the program folder names its folder.
+            with open(os.path.join(self.folder, 'vetrix.ini'), 'w', newline='\r\n') as ini:
+                ini.write('[Vetrix]\nPath=transmissor\n')
         elif kind == 'importacao':
             # The file of declaration A, as its delivery file is named.
             self.tool('importacao', os.path.join(self.folder, CNPJ['A'] + '-KOVA-2011-2010-ORIGI.dec'))

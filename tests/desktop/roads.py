@@ -10,6 +10,7 @@ Each road runs at rest and then busy (the program on two cores kept busy by thre
     roads.py BUILD_DIR [--only REGEX] [--mode rest|busy|both] [--out DIR]
 """
 import argparse
+import glob
 import hashlib
 import os
 import re
@@ -112,6 +113,16 @@ class Desktop:
         pattern = re.compile(title)
         self.wait(f'{title!r} gone', lambda: not any(pattern.search(self.name(w)) for w in self.others()))
 
+    def wait_alone(self, title):
+        """One window of that title up beside the main one, alone, with the focus: where two dialogs share a title,
+        the one on top closed."""
+        pattern = re.compile(title)
+
+        def alone():
+            up = self.others()
+            return len(up) == 1 and self.active() == up[0] and pattern.search(self.name(up[0]))
+        self.wait(f'{title!r} alone and active', alone)
+
     def wait_main(self):
         """The main window alone on the screen, with the keyboard focus."""
         self.wait('the main window alone and active', lambda: self.active() == self.main and not self.others())
@@ -206,7 +217,10 @@ class Program:
 
     def state(self, token):
         kind, _, arg = token.partition(':')
-        if kind in CNPJ:
+        if kind in CNPJ and arg == 'completa':
+            # "A:completa" a declaration with no pending error, which can be written for delivery.
+            self.tool('completa', CNPJ[kind])
+        elif kind in CNPJ:
             # "A" a declaration assessed yearly; "A:trimestral" by quarter.
             apuracao = '2' if arg == 'trimestral' else '1'
             self.tool('declaracao', CNPJ[kind], '1', apuracao)
@@ -369,6 +383,8 @@ def do_steps(desk, tokens):
             desk.wait_gone(arg)
         elif verb == 'main':
             desk.wait_main()
+        elif verb == 'so':
+            desk.wait_alone(arg)
         elif verb == 'click':
             title, _, xy = arg.rpartition(':')
             x, y = (int(v) for v in xy.split(','))
@@ -412,7 +428,8 @@ def stored_value(program, what):
             return 'ausente'
         return 'igual' if program.files.get(what.split(' ', 1)[1]) == digest(path) else 'mudou'
     if what.startswith('existe '):
-        return 'sim' if os.path.exists(os.path.join(program.folder, what.split(' ', 1)[1])) else 'não'
+        # A path, or a pattern of paths ("Declaracoes Gravadas/*/*.dec").
+        return 'sim' if glob.glob(os.path.join(glob.escape(program.folder), what.split(' ', 1)[1])) else 'não'
     if what.startswith('linhas '):
         # The amounts of a sheet's table that are not zero, for declaration A: "Linha_05=12".
         table, *where = what.split(' ', 2)[1:]

@@ -153,11 +153,24 @@ class Desktop:
         wx, wy, ww, wh = self.geometry(window)
         px = wx + (x if x >= 0 else ww + x)
         py = wy + (y if y >= 0 else wh + y)
+        self.click_at(px, py, button)
+
+    def click_at(self, px, py, button=1):
         # A move --sync to where the pointer already is waits in vain for the pointer to move (a road's click
         # where the road before it clicked).
         here = dict(kv.split(':') for kv in run(['xdotool', 'getmouselocation']).stdout.split()[:2])
         move = [] if (int(here['x']), int(here['y'])) == (px, py) else ['mousemove', '--sync', str(px), str(py)]
         run(['xdotool'] + move + ['click', str(button)])
+
+    def close_button(self, window):
+        """A click on the close button of the window's title bar, which the window manager draws at its right end."""
+        wx, wy, ww, _ = self.geometry(window)
+        out = run(['xprop', '-id', str(window), '_NET_FRAME_EXTENTS']).stdout
+        extents = [int(v) for v in re.findall(r'\d+', out.split('=', 1)[-1])]
+        if len(extents) != 4:
+            raise RoadFailed(f'no title bar around {self.name(window)!r}')
+        _, right, top, _ = extents
+        self.click_at(wx + ww + right - 10, wy - top // 2)
 
     def screenshot(self, path):
         with open(path, 'wb') as f:
@@ -390,6 +403,8 @@ def do_steps(desk, tokens):
             x, y = (int(v) for v in xy.split(','))
             window = desk.main if title in ('', 'main') else desk.wait_visible(title)
             desk.click(window, x, y)
+        elif verb == 'fecha':
+            desk.close_button(desk.wait_visible(arg))
         elif verb == 'ficha':
             open_sheet(desk, arg)
         elif verb == 'abre':

@@ -6,6 +6,12 @@
 //   kova_estado_inicial PASTA declaracao CNPJ [FORMA APURACAO]
 //       a declaration as the new-declaration dialog makes it, every answer that
 //       brings a sheet ticked (rural activity too), named EMPRESA and the CNPJ's first eight digits; real profit (1) assessed by quarter (2) by default
+//   kova_estado_inicial PASTA completa CNPJ
+//       a declaration the verification finds no error in, which can be written
+//       for delivery: no answer that brings a sheet ticked, sheets 02 and 03,
+//       the results of 06 and 07, the revenue by establishment, the yearly
+//       sheets and a partner filled as their checks want them; real profit
+//       assessed by quarter
 //   kova_estado_inicial PASTA estabelecimento CNPJ DIGITOS
 //       an IPI establishment of that declaration, by its six branch and check digits
 //   kova_estado_inicial PASTA copia CNPJ DESTINO
@@ -17,6 +23,7 @@
 #include "Arquivo_Importacao.h"
 #include "Declaracao_Teste.h"
 #include "TestSupport.h"
+#include "../shell/Declaracao_Teste.h"
 
 #include "backup/F_GravarCopia.h"
 #include "foundation/Banco.h"
@@ -24,6 +31,7 @@
 #include "foundation/VarPublica.h"
 #include "platform/MessageService.h"
 #include "shell/Principal.h"
+#include "shell/Tree_View.h"
 
 #include <QApplication>
 #include <QFile>
@@ -47,6 +55,12 @@ int declaracao(const QString &cnpj)
     return q.exec() && q.next() ? q.value(0).toInt() : 0;
 }
 
+// Each declaration is named after its CNPJ, so that each row of a list tells which one it is.
+QString nome(const QString &cnpj)
+{
+    return QStringLiteral("EMPRESA ") + cnpj.left(8);
+}
+
 int criaDeclaracao(const QStringList &args)
 {
     tpNovaDeclaracao d = Teste::Nova(args.value(1, QStringLiteral("1")), args.value(2, QStringLiteral("2")));
@@ -56,12 +70,43 @@ int criaDeclaracao(const QStringList &args)
     const int chave = Teste::Cria(d);
     if (chave <= 0)
         return falha(QStringLiteral("a declaração não foi criada"));
-    // Named after its CNPJ, so that each row of a list tells which one it is.
     QSqlQuery q(Banco::db());
     q.prepare(QStringLiteral("UPDATE DECLARACAO SET No_Nome_Empresarial = ? WHERE In_Declaracao = ?"));
-    q.addBindValue(QStringLiteral("EMPRESA ") + d.Nu_CNPJ.left(8));
+    q.addBindValue(nome(d.Nu_CNPJ));
     q.addBindValue(chave);
     return q.exec() ? 0 : falha(QStringLiteral("nome não gravado"));
+}
+
+// Sheet 54 gives the gross revenue of sheet 06 by establishment: all of it the head office's, of the
+// registered activity.
+bool receitaPorEstabelecimento(int chave, const QString &cnpj)
+{
+    return Banco::Executa(
+        QStringLiteral("INSERT INTO PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA (In_Declaracao, N, Nu_CNPJ_Estabelecimento, "
+                       "Co_CNAE, Va_Receita_Bruta) SELECT ?, 1, ?, Co_Atividade_Economica, "
+                       "(SELECT sum(Linha_01 + Linha_02 + Linha_03 + Linha_04 + Linha_05 + Linha_06 + Linha_07 "
+                       "+ Linha_08 + Linha_09 - Linha_10) FROM PJ_DEMONSTRACAO_RESULTADO WHERE In_Declaracao = ?) "
+                       "FROM DECLARACAO WHERE In_Declaracao = ?"),
+        {chave, cnpj.mid(8), chave, chave});
+}
+
+int criaDeclaracaoCompleta(const QStringList &args)
+{
+    const QString cnpj = args.value(0);
+    const int chave = Declaracao_Teste::Insere(
+        {QStringLiteral("In_PJ_Sujeita_Aliquota_CSLL_15=2"), QStringLiteral("Nu_CNPJ=") + cnpj,
+         QStringLiteral("No_Nome_Empresarial=") + nome(cnpj)});
+    if (chave <= 0 || !Declaracao_Teste::Completa_Cadastro(chave))
+        return falha(QStringLiteral("a declaração não foi criada"));
+    // Its sheets' rows, as opening it makes them.
+    Banco::Carrega_Declaracao_Por_Id(chave);
+    Tree_View::Monta_Arvore_Fichas();
+    Banco::Cria_Registros_Declaracao();
+    const bool completa = Declaracao_Teste::Da_Resultado_Fichas_06_07(chave)
+        && Declaracao_Teste::Completa_Fichas_Anuais(chave) && Declaracao_Teste::Completa_Socios(chave)
+        && receitaPorEstabelecimento(chave, cnpj);
+    User_Types_Public::Limpa_Declaracao_Corrente();
+    return completa ? 0 : falha(QStringLiteral("fichas não preenchidas"));
 }
 
 int criaEstabelecimento(const QStringList &args)
@@ -122,6 +167,8 @@ int main(int argc, char *argv[])
     int codigo = 2;
     if (passo == u"declaracao")
         codigo = criaDeclaracao(resto);
+    else if (passo == u"completa")
+        codigo = criaDeclaracaoCompleta(resto);
     else if (passo == u"estabelecimento")
         codigo = criaEstabelecimento(resto);
     else if (passo == u"copia")

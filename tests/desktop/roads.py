@@ -10,6 +10,7 @@ Each road runs at rest and then busy (the program on two cores kept busy by thre
     roads.py BUILD_DIR [--only REGEX] [--mode rest|busy|both] [--out DIR]
 """
 import argparse
+import glob
 import hashlib
 import os
 import re
@@ -119,6 +120,16 @@ class Desktop:
         pattern = re.compile(title)
         self.wait(f'{title!r} gone', lambda: not any(pattern.search(self.name(w)) for w in self.others()))
 
+    def wait_alone(self, title):
+        """One window of that title up beside the main one, alone, with the focus: where two dialogs share a title,
+        the one on top closed."""
+        pattern = re.compile(title)
+
+        def alone():
+            up = self.others()
+            return len(up) == 1 and self.active() == up[0] and pattern.search(self.name(up[0]))
+        self.wait(f'{title!r} alone and active', alone)
+
     def wait_main(self):
         """The main window alone on the screen, with the keyboard focus."""
         self.wait('the main window alone and active', lambda: self.active() == self.main and not self.others())
@@ -149,7 +160,24 @@ class Desktop:
         wx, wy, ww, wh = self.geometry(window)
         px = wx + (x if x >= 0 else ww + x)
         py = wy + (y if y >= 0 else wh + y)
-        run(['xdotool', 'mousemove', '--sync', str(px), str(py), 'click', str(button)])
+        self.click_at(px, py, button)
+
+    def click_at(self, px, py, button=1):
+        # A move --sync to where the pointer already is waits in vain for the pointer to move (a road's click
+        # where the road before it clicked).
+        here = dict(kv.split(':') for kv in run(['xdotool', 'getmouselocation']).stdout.split()[:2])
+        move = [] if (int(here['x']), int(here['y'])) == (px, py) else ['mousemove', '--sync', str(px), str(py)]
+        run(['xdotool'] + move + ['click', str(button)])
+
+    def close_button(self, window):
+        """A click on the close button of the window's title bar, which the window manager draws at its right end."""
+        wx, wy, ww, _ = self.geometry(window)
+        out = run(['xprop', '-id', str(window), '_NET_FRAME_EXTENTS']).stdout
+        extents = [int(v) for v in re.findall(r'\d+', out.split('=', 1)[-1])]
+        if len(extents) != 4:
+            raise RoadFailed(f'no title bar around {self.name(window)!r}')
+        _, right, top, _ = extents
+        self.click_at(wx + ww + right - 10, wy - top // 2)
 
     def screenshot(self, path):
         with open(path, 'wb') as f:
@@ -209,7 +237,10 @@ class Program:
 
     def state(self, token):
         kind, _, arg = token.partition(':')
-        if kind in CNPJ:
+        if kind in CNPJ and arg == 'completa':
+            # "A:completa" a declaration with no pending error, which can be written for delivery.
+            self.tool('completa', CNPJ[kind])
+        elif kind in CNPJ:
             # "A" a declaration assessed yearly; "A:trimestral" by quarter.
             apuracao = '2' if arg == 'trimestral' else '1'
             self.tool('declaracao', CNPJ[kind], '1', apuracao)
@@ -218,6 +249,10 @@ class Program:
             self.tool('estabelecimento', CNPJ[letter], digits)
         elif kind == 'copia':
             self.tool('copia', CNPJ[arg], self.folder)
+        elif kind == 'transmissor':
+            # The transmission program installed: its settings file in the program folder names its folder.
+            with open(os.path.join(self.folder, 'vetrix.ini'), 'w', newline='\r\n') as ini:
+                ini.write('[Vetrix]\nPath=transmissor\n')
         elif kind == 'importacao':
             # The file of declaration A, as its delivery file is named.
             self.tool('importacao', os.path.join(self.folder, CNPJ['A'] + '-KOVA-2011-2010-ORIGI.dec'))
@@ -368,11 +403,15 @@ def do_steps(desk, tokens):
             desk.wait_gone(arg)
         elif verb == 'main':
             desk.wait_main()
+        elif verb == 'so':
+            desk.wait_alone(arg)
         elif verb == 'click':
             title, _, xy = arg.rpartition(':')
             x, y = (int(v) for v in xy.split(','))
             window = desk.main if title in ('', 'main') else desk.wait_visible(title)
             desk.click(window, x, y)
+        elif verb == 'fecha':
+            desk.close_button(desk.wait_visible(arg))
         elif verb == 'ficha':
             open_sheet(desk, arg)
         elif verb == 'abre':
@@ -411,7 +450,8 @@ def stored_value(program, what):
             return 'ausente'
         return 'igual' if program.files.get(what.split(' ', 1)[1]) == digest(path) else 'mudou'
     if what.startswith('existe '):
-        return 'sim' if os.path.exists(os.path.join(program.folder, what.split(' ', 1)[1])) else 'não'
+        # A path, or a pattern of paths ("Declaracoes Gravadas/*/*.dec").
+        return 'sim' if glob.glob(os.path.join(glob.escape(program.folder), what.split(' ', 1)[1])) else 'não'
     if what.startswith('linhas '):
         # The amounts of a sheet's table that are not zero, for declaration A: "Linha_05=12".
         table, *where = what.split(' ', 2)[1:]

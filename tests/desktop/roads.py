@@ -74,7 +74,12 @@ class Desktop:
     def geometry(self, window):
         """The window's place on the screen and size, without the window manager's frame."""
         out = run(['xwininfo', '-id', str(window)]).stdout
-        value = lambda label: int(re.search(label + r':\s+(-?\d+)', out).group(1))
+
+        def value(label):
+            found = re.search(label + r':\s+(-?\d+)', out)
+            if not found:
+                raise RoadFailed(f'window {window} is gone')
+            return int(found.group(1))
         return value('Absolute upper-left X'), value('Absolute upper-left Y'), value('Width'), value('Height')
 
     def wait(self, what, condition, timeout=None):
@@ -131,8 +136,12 @@ class Desktop:
         self.wait(f'{title!r} alone and active', alone)
 
     def wait_main(self):
-        """The main window alone on the screen, with the keyboard focus."""
-        self.wait('the main window alone and active', lambda: self.active() == self.main and not self.others())
+        """The main window alone on the screen, with the keyboard focus, and the program at rest (the keys it was
+        given all taken)."""
+        alone = lambda: self.active() == self.main and not self.others()
+        self.wait('the main window alone and active', alone)
+        self.settle()
+        self.wait('the main window alone and active', alone)
 
     def settle(self):
         """Until the program has taken what it was given: every thread asleep, and no processor time spent, over
@@ -513,7 +522,7 @@ def run_road(build, road, busy, out):
         if failures:
             raise RoadFailed('; '.join(failures))
         return None
-    except RoadFailed as e:
+    except (RoadFailed, OSError, subprocess.SubprocessError) as e:
         if desk:
             desk.screenshot(os.path.join(folder, 'falha.xwd'))
         return str(e)

@@ -194,11 +194,12 @@ bool Closing::takesKey(const QObject *object, QEvent *event)
     if (m_inPlace)
         return m_inPlace->takesKey(object, event);
     // A question's: typed before it could be read, for the window under it;
-    // an Escape then was typed at what the user had not seen, and closes
-    // nothing, neither the question nor the window under it.
+    // an Escape typed before any of them was typed at what the user had not
+    // seen, and closes nothing, neither the question nor the window under it
+    // (one typed after them goes on with them).
     const auto *key = static_cast<const QKeyEvent *>(event);
     if (forTheRun(object) && !takesFrom(WindowSystem::Stamp::of(key)))
-        return key->key() == Qt::Key_Escape ? dropped(event) : heldIn(m_held, event);
+        return key->key() == Qt::Key_Escape && !m_held.typed() ? dropped(event) : heldIn(m_held, event);
     if (!closed() || !((m_dialog && object == m_dialog->windowHandle()) || reaches(object, m_under)))
         return false;
     return heldIn(m_held, event);

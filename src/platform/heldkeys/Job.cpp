@@ -77,7 +77,11 @@ bool Job::takesKey(const QObject *object, QEvent *event)
         const QWidget *modal = QApplication::activeModalWidget();
         return (!modal || modal == m_window) && heldIn(m_held, event);
     }
-    if (forTheWindow(static_cast<const QKeyEvent *>(event)))
+    // Typing on, the user's Escape goes on with the typing, in order (it
+    // closes what the keys before it open): only one typed first is the
+    // window's.
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if (forTheWindow(key) && !(key->key() == Qt::Key_Escape && m_held.typed()))
         return false;
     return heldIn(m_held, event);
 }
@@ -90,7 +94,7 @@ void Job::follow(const QObject *object, const QEvent *event)
 
 // The work over, the window up: the keys go on to it, in order, for the next
 // run of the event loop, after what it has to do once the work is over.
-void Job::passesOn()
+void Job::passOn()
 {
     if (qEnvironmentVariableIsSet("KOVA_DBG_KEYS"))
         qWarning("Job passesOn empty=%d", m_held.empty());
@@ -125,7 +129,7 @@ void Job::finish()
         return;
     }
     if (m_then == Then::PassedOn) {
-        passesOn();
+        passOn();
         return;
     }
     m_ended = true;

@@ -54,6 +54,8 @@ public:
 
     // The window's job, while the window is at work.
     static Job *of(const QWidget *window);
+    // Whether the keys typed during it go on once it is over (Then::PassedOn).
+    bool passesOn() const { return m_then == Then::PassedOn; }
     // Keys a dialog closed over the window passes on to it.
     void take(Keys &&keys);
 
@@ -65,7 +67,7 @@ private:
     static bool cancels(const QKeyEvent *key, const QAbstractButton *cancelar);
     void ends();
 
-    void passesOn();
+    void passOn();
 
     QPointer<QWidget> m_window;
     QPointer<QAbstractButton> m_cancelar;

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 namespace HeldKeys {
@@ -29,6 +30,12 @@ void Keys::append(Keys &&later)
     m_keys.insert(m_keys.end(), std::make_move_iterator(later.m_keys.begin()),
                   std::make_move_iterator(later.m_keys.end()));
     later.m_keys.clear();
+}
+
+bool Keys::typed() const
+{
+    return std::any_of(m_keys.begin(), m_keys.end(),
+                       [](const std::unique_ptr<QKeyEvent> &key) { return key->type() == QEvent::KeyPress; });
 }
 
 void Keys::clear()

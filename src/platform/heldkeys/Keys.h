@@ -28,6 +28,8 @@ public:
     // Drops the keys `keep` does not keep.
     void retain(const std::function<bool(const QKeyEvent *)> &keep);
     bool empty() const { return m_keys.empty(); }
+    // Whether a key was typed (pressed) among them, not only let go.
+    bool typed() const;
 
 private:
     std::vector<std::unique_ptr<QKeyEvent>> m_keys;

@@ -109,10 +109,12 @@ void opens(QWidget *window, QWidget *under)
     // One already active has the keys.
     if (!router || !window || !under || window == under || window->isActiveWindow())
         return;
-    // Over a window at work, a window takes only what is typed once it opens:
-    // what was typed before is the work's.
+    // Over a dialog at work, a window takes only what is typed once it opens:
+    // what was typed before is the work's. A command's window over the main
+    // window takes what was typed since the command began, which its work
+    // holds for it.
     std::optional<WindowSystem::Stamp> since;
-    if (Job::of(under->window()))
+    if (const Job *job = Job::of(under->window()); job && !job->passesOn())
         since = WindowSystem::now();
     router->openings.push_back(std::make_unique<Opening>(window, under, since));
 }

@@ -121,9 +121,12 @@ Ficha_Linhas::Ficha_Linhas(const QString &nome, int tipoFormulario, QWidget *pai
     });
     connect(Cmd1, &QPushButton::clicked, this, &Ficha_Linhas::Cmd1_Click);
     // The focus leaving the form for another window or control saves the
-    // sheet. The widget that had the focus may be gone already: only the one
-    // that takes it is looked at.
+    // sheet; the menu bar lent it (Formularios::Foco_Emprestado) leaves the
+    // typing as it is. The widget that had the focus may be gone already:
+    // only the one that takes it is looked at.
     m_foco = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *agora) {
+        if (Formularios::Foco_Emprestado(agora))
+            return;
         const bool dentro = agora && (agora == this || isAncestorOf(agora));
         const bool saiu = m_focoDentro && !dentro;
         m_focoDentro = dentro;

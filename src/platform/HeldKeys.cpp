@@ -129,6 +129,7 @@ bool Router::placed(QObject *object, QKeyEvent *key)
 bool Router::placed2(QObject *object, QKeyEvent *key)
 {
     g_rule = "down"; if (down.takesKey(object, key)) return true;
+    g_rule = "passing"; if (passing.takesKey(object, key)) return true;
     g_rule = "afterWork"; if (afterWork.takesKey(object, key))
         return true;
     g_rule = "opening";
@@ -161,6 +162,7 @@ void Router::notesInput(const QObject *object, const QEvent *event)
 void Router::follow(QObject *object, QEvent *event)
 {
     down.follow(object, event);
+    passing.follow(object, event);
     for (Opening *opening : newestFirst(openings))
         if (registered(openings, opening))
             opening->follow(object, event);

@@ -43,10 +43,13 @@ public:
         if (overrideTaken(event))
             return true;
         const auto *key = static_cast<const QKeyEvent *>(event);
-        if (m_next && m_next->isVisible())
-            postCopy(copyOf(key), m_next->windowHandle());
-        else
+        if (m_next && m_next->isVisible()) {
+            Keys next;
+            next.hold(key);
+            next.postTo(m_next);
+        } else {
             m_held.hold(key);
+        }
         return true;
     }
 

@@ -17,10 +17,8 @@ public:
     void takeFirst(Keys &&earlier);
     // The other's keys, typed after these, go after.
     void append(Keys &&later);
-    // Passes them on to `target`'s window for the next run of the event loop,
-    // once that window is active: a window the program just made active
-    // again (a dialog over it closed) takes keys only once the window system
-    // says it is; before, they would reach no field.
+    // Passes them on to `target`'s window, in order, after the keys passed on
+    // to it before, once it is active (rule 2, Passing).
     void postTo(const QWidget *target);
     // Passes them on at once.
     void sendTo(const QWidget *target);

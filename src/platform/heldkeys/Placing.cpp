@@ -46,32 +46,17 @@ bool heldIn(Keys &keys, QEvent *event)
     return true;
 }
 
-namespace {
-
 void passOn(const QKeyEvent *key, QWindow *window)
 {
-    if (WindowSystem::triesShortcut(window, key))
+    if (!window || WindowSystem::triesShortcut(window, key))
         return;
     const std::unique_ptr<QKeyEvent> copy = copyOf(key);
     QCoreApplication::sendEvent(window, copy.get());
 }
 
-}
-
 void sendCopy(const QKeyEvent *key, const QWidget *to)
 {
-    if (QWindow *window = to ? to->window()->windowHandle() : nullptr)
-        passOn(key, window);
-}
-
-void postCopy(std::unique_ptr<QKeyEvent> key, QWindow *to)
-{
-    if (!to)
-        return;
-    // Posted to the window itself, so that a window that takes back what was
-    // posted to it (sendPostedEvents) takes these too.
-    QMetaObject::invokeMethod(
-        to, [to, key = std::shared_ptr<QKeyEvent>(std::move(key))] { passOn(key.get(), to); }, Qt::QueuedConnection);
+    passOn(key, to ? to->window()->windowHandle() : nullptr);
 }
 
 bool reaches(const QObject *object, const QWidget *w)

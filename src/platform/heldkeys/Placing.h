@@ -29,14 +29,13 @@ bool dropped(QEvent *event);
 // Holds the key (a shortcut override is only taken).
 bool heldIn(Keys &keys, QEvent *event);
 
-// Passes a key on to the widget's window at once, as if the window system sent
-// it now: offered to the shortcuts first (a command's key typed while a window
-// held it acts then), else to the window, which passes it on to its focus
-// widget; the rules meet it there as any key.
+// Passes a key on to a window at once, as if the window system sent it now:
+// offered to the shortcuts first (a command's key typed while a window held
+// it acts then), else to the window, which passes it on to its focus widget;
+// the rules meet it there as any key.
+void passOn(const QKeyEvent *key, QWindow *window);
+// The same, to the widget's window.
 void sendCopy(const QKeyEvent *key, const QWidget *to);
-// The same, for the next run of the event loop, in its place among what the
-// program reads.
-void postCopy(std::unique_ptr<QKeyEvent> key, QWindow *to);
 
 // Whether the event's object is the widget's window (the QWindow), which the
 // window system gives its keys to.

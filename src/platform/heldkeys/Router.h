@@ -3,6 +3,7 @@
 #include "KeyDown.h"
 #include "Opening.h"
 #include "OutsideRuns.h"
+#include "Passing.h"
 #include "platform/WindowSystem.h"
 
 #include <QObject>
@@ -33,6 +34,7 @@ public:
     std::vector<Job *> jobs;
     std::vector<Closing *> runs;
     KeyDown down;
+    Passing passing;
     AfterWork afterWork;
     // The time of the user's last key or click the program read.
     std::optional<WindowSystem::Stamp> lastInput;

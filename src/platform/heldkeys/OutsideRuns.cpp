@@ -35,7 +35,10 @@ bool OutsideRuns::takesKey(const QObject *object, QEvent *event)
     if (overrideTaken(event))
         return true;
     // A dialog its command opened over that window takes it there.
-    sendCopy(static_cast<const QKeyEvent *>(event), under(closed));
+    // After the keys waiting to be passed on to it, once it is active again.
+    Keys next;
+    next.hold(static_cast<const QKeyEvent *>(event));
+    next.postTo(under(closed));
     return true;
 }
 

@@ -640,9 +640,9 @@ private slots:
         QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(respondida, responde);
         QTRY_COMPARE_WITH_TIMEOUT(j.campo->text(), campo, Espera_Maxima_ms);
-        // The keys the question passed on to the window are delivered by now.
-        QCoreApplication::sendPostedEvents();
-        QCOMPARE(enter, enters);
+        // The keys the question passed on reach the window once it is active.
+        QTRY_COMPARE_WITH_TIMEOUT(enter, enters, Espera_Maxima_ms);
+        QCOMPARE(j.campo->text(), campo);
     }
 
     // A question built at a time of the test's clock, the user's last key

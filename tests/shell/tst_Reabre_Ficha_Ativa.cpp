@@ -54,6 +54,8 @@ void Roteiro(DialogosRoteirizados &dialogos, const QStringList &janelas, const Q
         d->show();
         d->activateWindow();
         ESPERA_REGISTRADA(d->isActiveWindow());
+        // The list takes only what is typed once the user could read it.
+        ESPERA_REGISTRADA(Le_Pergunta(d));
         Tecla_Pela_Janela(d, Qt::Key_Escape);
         ESPERA_REGISTRADA(d->isHidden());
         return fechaDigitando(d, d->result());

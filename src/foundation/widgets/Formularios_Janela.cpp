@@ -504,7 +504,9 @@ void Encerra_Digitacao(QAbstractItemView *grade, const std::function<void()> &en
         return;
     }
     const QPointer<QAbstractItemView> vista = grade;
-    Digitacao digitacao{editor->text(), editor->cursorPosition()};
+    Digitacao digitacao;
+    digitacao.texto = editor->text();
+    digitacao.cursor = editor->cursorPosition();
     if (editor->hasSelectedText()) {
         digitacao.inicioSelecao = editor->selectionStart();
         digitacao.tamanhoSelecao = int(editor->selectedText().size());

@@ -159,8 +159,8 @@ void Closing::follow(QObject *object, const QEvent *event)
             m_inPlace = std::make_unique<InPlace>(m_dialog);
         // Keys passed on to the dialog by a window closed over it, and not yet
         // delivered, are taken with those typed after it.
-        if (QWindow *window = m_dialog->windowHandle())
-            QCoreApplication::sendPostedEvents(window);
+        if (QWindow *window = m_dialog->windowHandle(); window && Router::installed())
+            Router::installed()->passing.deliverNow(window);
         break;
     case QEvent::PlatformSurface:
         // A dialog closed loses its window system window at once.

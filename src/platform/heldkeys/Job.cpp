@@ -3,6 +3,7 @@
 #include "Closing.h"
 #include "Placing.h"
 #include "Router.h"
+#include "platform/KeyCodes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -77,12 +78,13 @@ bool Job::takesKey(const QObject *object, QEvent *event)
         const QWidget *modal = QApplication::activeModalWidget();
         return (!modal || modal == m_window) && heldIn(m_held, event);
     }
-    // Typing on, the user's Escape goes on with the typing, in order (it
-    // closes what the keys before it open): only one typed first is the
-    // window's.
+    // Typing on at the window, the user's Escape goes on with that typing, in
+    // order (it closes what the keys before it open, a help window): only one
+    // typed before them is the window's.
     const auto *key = static_cast<const QKeyEvent *>(event);
-    if (forTheWindow(key) && !(key->key() == Qt::Key_Escape && m_held.typed()))
+    if (forTheWindow(key) && !(key->key() == Qt::Key_Escape && m_typedAtIt))
         return false;
+    m_typedAtIt = m_typedAtIt || (event->type() == QEvent::KeyPress && !KeyCodes::modifierKey(key->key()));
     return heldIn(m_held, event);
 }
 

@@ -74,6 +74,8 @@ private:
     const Then m_then = Then::Dropped;
     bool m_ended = false;
     Keys m_held;
+    // A key typed at the window while it works, not one handed over to it.
+    bool m_typedAtIt = false;
 };
 
 }

@@ -117,6 +117,7 @@ void opens(QWidget *window, QWidget *under)
     if (const Job *job = Job::of(under->window()); job && !job->passesOn())
         since = WindowSystem::now();
     router->openings.push_back(std::make_unique<Opening>(window, under, since));
+    router->passing.opensOver(under);
 }
 
 }

@@ -3,6 +3,7 @@
 #include "Closing.h"
 #include "KeyDown.h"
 #include "Placing.h"
+#include "Router.h"
 #include "platform/Activation.h"
 #include "platform/WindowSystem.h"
 
@@ -34,11 +35,10 @@ bool OutsideRuns::takesKey(const QObject *object, QEvent *event)
         return false;
     if (overrideTaken(event))
         return true;
-    // A dialog its command opened over that window takes it there.
-    // After the keys waiting to be passed on to it, once it is active again.
-    Keys next;
-    next.hold(static_cast<const QKeyEvent *>(event));
-    next.postTo(under(closed));
+    // A dialog its command opened over that window takes it there, after the
+    // keys waiting to be passed on to it.
+    if (Router *router = Router::installed())
+        router->passing.postNext(under(closed), static_cast<const QKeyEvent *>(event));
     return true;
 }
 

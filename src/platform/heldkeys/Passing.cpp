@@ -35,6 +35,19 @@ void Passing::post(const QWidget *target, std::vector<std::unique_ptr<QKeyEvent>
         release(*waiting);
 }
 
+void Passing::postNext(const QWidget *target, const QKeyEvent *key)
+{
+    QWindow *window = target ? target->window()->windowHandle() : nullptr;
+    const Waiting *waiting = window ? waitingFor(window) : nullptr;
+    if (!waiting || (waiting->parked.empty() && waiting->posted == 0)) {
+        sendCopy(key, target);
+        return;
+    }
+    std::vector<std::unique_ptr<QKeyEvent>> keys;
+    keys.push_back(copyOf(key));
+    post(target, std::move(keys));
+}
+
 // Posted one at a time, each for its own run of the event loop: a key that
 // opens a window (a menu, a dialog) lets it open before the next one comes.
 void Passing::release(Waiting &waiting)
@@ -55,6 +68,20 @@ void Passing::release(Waiting &waiting)
             },
             Qt::QueuedConnection);
     }
+}
+
+void Passing::opensOver(const QWidget *under)
+{
+    const QWindow *window = under ? under->window()->windowHandle() : nullptr;
+    if (Waiting *waiting = window ? waitingFor(window) : nullptr)
+        release(*waiting);
+}
+
+void Passing::deliverNow(QWindow *window)
+{
+    if (Waiting *waiting = waitingFor(window))
+        release(*waiting);
+    QCoreApplication::sendPostedEvents(window);
 }
 
 void Passing::deliver(const QKeyEvent *key, QWindow *window)

@@ -25,6 +25,16 @@ class Passing
 public:
     // Passes the keys on to the widget's window, after those waiting for it.
     void post(const QWidget *target, std::vector<std::unique_ptr<QKeyEvent>> keys);
+    // Passes one key on to the widget's window now, or after those waiting
+    // for it where some wait.
+    void postNext(const QWidget *target, const QKeyEvent *key);
+
+    // A window opening over the widget's window takes the keys waiting for
+    // it (rule 3), as it takes those typed then.
+    void opensOver(const QWidget *under);
+    // Delivers the keys waiting for the window now, active or not: a dialog
+    // closing takes them with those typed after it.
+    void deliverNow(QWindow *window);
 
     bool takesKey(const QObject *object, QEvent *event);
     void follow(const QObject *object, const QEvent *event);

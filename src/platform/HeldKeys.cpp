@@ -105,46 +105,19 @@ bool Router::eventFilter(QObject *object, QEvent *event)
 
 // The rules in their order (HeldKeys.h); the first that places the key ends
 // it.
-static const char *g_rule = "";
-static bool placed_dbg(QObject *object, QKeyEvent *key, bool r, const char *who)
-{
-    if (qEnvironmentVariableIsSet("KOVA_DBG_KEYS") && key->type() != QEvent::ShortcutOverride)
-        qWarning("KEY %s %x '%s' t=%llu rep=%d -> %s %s [%s] foco=%s", key->type() == QEvent::KeyPress ? "P" : "R",
-                 key->key(), qPrintable(key->text()), (unsigned long long)key->timestamp(), key->isAutoRepeat(),
-                 object->metaObject()->className(), qPrintable(object->objectName()), who,
-                 QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "-");
-    return r;
-}
-
 bool Router::placed(QObject *object, QKeyEvent *key)
 {
-    if (qEnvironmentVariableIsSet("KOVA_DBG_KEYS") && qobject_cast<QWindow *>(object)) {
-        const bool r = placed2(object, key);
-        placed_dbg(object, key, r, r ? g_rule : "free");
-        return r;
-    }
-    return placed2(object, key);
-}
-
-bool Router::placed2(QObject *object, QKeyEvent *key)
-{
-    g_rule = "down"; if (down.takesKey(object, key)) return true;
-    g_rule = "passing"; if (passing.takesKey(object, key)) return true;
-    g_rule = "afterWork"; if (afterWork.takesKey(object, key))
+    if (down.takesKey(object, key) || passing.takesKey(object, key) || afterWork.takesKey(object, key))
         return true;
-    g_rule = "opening";
     for (Opening *opening : newestFirst(openings))
         if (registered(openings, opening) && opening->takesKey(object, key))
             return true;
-    g_rule = "job";
     for (Job *job : newestFirst(jobs))
         if (registered(jobs, job) && job->takesKey(object, key))
             return true;
-    g_rule = "closing";
     for (Closing *run : newestFirst(runs))
         if (registered(runs, run) && run->takesKey(object, key))
             return true;
-    g_rule = "outside/blocked";
     return m_outside.takesKey(object, key) || toTheWindowOpenedOver(object, key, runs);
 }
 

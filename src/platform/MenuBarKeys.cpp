@@ -63,8 +63,6 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         auto *bar = qobject_cast<QMenuBar *>(object);
-        if (bar && qEnvironmentVariableIsSet("KOVA_DBG_MENU"))
-            qWarning("menubar key %x focus=%d popup=%p lent=%s vis=%d", static_cast<QKeyEvent *>(event)->key(), bar->hasFocus(), (void*)QApplication::activePopupWidget(), m_lent ? m_lent->metaObject()->className() : "-", m_lent && m_lent->isVisible());
         if (!bar || !bar->hasFocus() || QApplication::activePopupWidget() || !m_lent || !m_lent->isVisible())
             return false;
         const auto *key = static_cast<const QKeyEvent *>(event);
@@ -89,9 +87,6 @@ private:
         QWidget *to = m_lent;
         m_lent = nullptr;
         to->setFocus(Qt::MenuBarFocusReason);
-        if (qEnvironmentVariableIsSet("KOVA_DBG_MENU"))
-            qWarning("gave back to %s enabled=%d focuspolicy=%d now=%s", to->metaObject()->className(), to->isEnabled(), int(to->focusPolicy()),
-                     QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "-");
         return to;
     }
 

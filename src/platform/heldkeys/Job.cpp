@@ -20,8 +20,6 @@ Job::Job(QWidget *window, QAbstractButton *cancelar) : m_window(window), m_cance
 
 Job::Job(QWidget *window, Then then) : m_window(window), m_then(then)
 {
-    if (qEnvironmentVariableIsSet("KOVA_DBG_KEYS"))
-        qWarning("Job PassedOn over %s", window ? window->metaObject()->className() : "-");
     if (Router *router = Router::installed())
         router->jobs.push_back(this);
 }
@@ -98,8 +96,6 @@ void Job::follow(const QObject *object, const QEvent *event)
 // run of the event loop, after what it has to do once the work is over.
 void Job::passOn()
 {
-    if (qEnvironmentVariableIsSet("KOVA_DBG_KEYS"))
-        qWarning("Job passesOn empty=%d", m_held.empty());
     m_ended = true;
     if (Router *router = Router::installed())
         unregister(router->jobs, this);
@@ -122,8 +118,6 @@ void Job::ends()
 
 void Job::finish()
 {
-    if (qEnvironmentVariableIsSet("KOVA_DBG_KEYS"))
-        qWarning("Job finish ended=%d then=%d vis=%d", m_ended, int(m_then), m_window && m_window->isVisible());
     if (m_ended)
         return;
     if (!m_window || !m_window->isVisible()) {

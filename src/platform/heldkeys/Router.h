@@ -46,7 +46,6 @@ private:
     using QObject::QObject;
 
     bool placed(QObject *object, QKeyEvent *key);
-    bool placed2(QObject *object, QKeyEvent *key);
     void notesInput(const QObject *object, const QEvent *event);
     void follow(QObject *object, QEvent *event);
     void focusMoved(QWidget *now);

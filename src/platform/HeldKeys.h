@@ -26,40 +26,48 @@ class QWidget;
 //     its repeats and its release go nowhere (the Escape that closes a list
 //     never closes its dialog too; the Enter held as "&Sim" was pressed
 //     answers nothing asked next).
-//  2. Typed during work (AfterWork): a window still up after its work (a
+//  2. Passed on (Passing): the keys a rule held for a window go on to it in
+//     the order typed, offered to the shortcuts first, once it is active
+//     again (or to a window opening over it, or with it as it closes); a key
+//     the window system sends that window meanwhile goes after them.
+//  3. Typed during work (AfterWork): a window still up after its work (a
 //     dialog that deleted a declaration and asks about the next one) drops
 //     the keys that reach it typed before its work ended, or too soon after
 //     the user's last key or click to have read what it shows then, by their
 //     time stamps: they never answer what it asks next. Its Cancelar's keys
 //     are kept.
-//  3. A window opening (Opening): the keys that reach the window it opens
+//  4. A window opening (Opening): the keys that reach the window it opens
 //     over, typed since it opens, are its own until its focus is given, in
 //     order, where its focus starts. A dialog a command opens takes every key
 //     typed as it opens; a question or notice (a message box), and any window
-//     opened over a window at work, only those typed once it can be read.
+//     opened over a dialog at work, only those typed once it can be read.
 //     It also ends at a click in the window under it, when that window is
 //     active again, or (a window of no modal run on the screen without the
 //     focus) at a key typed there a while after it came.
-//  4. A window at work (Job): it takes no typing but Escape and Alt with a
-//     letter (its Cancelar: where it names one, only that one's letter,
-//     while it is offered), and only while nothing is up over it; the other
-//     keys are held. The work over, with the window closed, they go on with
-//     the keys typed as it closes; with the window still up, they are
-//     dropped, but what was typed to cancel, which acts then.
-//  5. A modal dialog's run (Closing): a question or a notice takes no key
+//  5. A window at work (Job): a dialog at work takes no typing but Escape
+//     and Alt with a letter (its Cancelar: where it names one, only that
+//     one's letter, while it is offered; an Escape typed after typing goes
+//     on with it), and only while nothing is up over it; the other keys are
+//     held. The work over, with the window closed, they go on with the keys
+//     typed as it closes; with the window still up, they are dropped, but
+//     what was typed to cancel, which acts then. The main window, while a
+//     command works over its sheet, holds every key that reaches it while
+//     nothing is up over it, and passes them on, in order, once the work is
+//     over: the user types on into the cell.
+//  6. A modal dialog's run (Closing): a question or a notice takes no key
 //     typed before it was first on the screen and could be read (a moment
 //     after the user's last key or click: Closing::marksQuestion); such keys,
 //     and those typed as any dialog closes, that reach it or the window under
 //     it, share one fate: they are held and passed on to the window under it
 //     as the run ends, in the order typed (to that window's job, when it is
-//     at work), but an Escape typed before the question could be read, which
-//     closes nothing. A dialog hidden to show another in its place (InPlace) passes
-//     them to the window shown next, or takes them back when it shows again.
-//  6. Outside a modal run (OutsideRuns): a key that reaches a window shown
+//     at work), but an Escape typed before them, which closes nothing. A
+//     dialog hidden to show another in its place (InPlace) passes them to
+//     the window shown next, or takes them back when it shows again.
+//  7. Outside a modal run (OutsideRuns): a key that reaches a window shown
 //     without a modal run (the help window, a list's drop-down, a menu) once
 //     it is closed goes on, in its place among the keys the program reads,
 //     to the window it was shown over.
-//  7. Blocked (Blocked): a key for a window a modal window blocks (Qt would
+//  8. Blocked (Blocked): a key for a window a modal window blocks (Qt would
 //     drop it) goes to the window the command opened over the one it was
 //     typed in, where that one is blocked in turn, to the window opened over
 //     it; a key for a window nothing was opened over (the help window while
@@ -73,7 +81,7 @@ namespace HeldKeys {
 
 // The window opens over `under` (a modal dialog through ModalDialog, the help
 // window): until its focus is given, the keys typed since it opens that
-// reach `under` are its own (rule 3, heldkeys/Opening); a question's, only
+// reach `under` are its own (rule 4, heldkeys/Opening); a question's, only
 // those typed once it could be read, and only those typed once it is shown
 // where `under` is at work. Ends by itself: its focus given, it hidden, or the
 // user back in `under` (a click there, `under` active again, or a key typed

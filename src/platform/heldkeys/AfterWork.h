@@ -12,7 +12,7 @@ class QKeyEvent;
 
 namespace HeldKeys {
 
-// Rule 2 (Typed during work): the windows still up after their work, and when
+// Rule 3 (Typed during work): the windows still up after their work, and when
 // it ended (Job::finish): a key that reaches one of them stamped at that time
 // or before goes nowhere, but the keys of its Cancelar.
 class AfterWork

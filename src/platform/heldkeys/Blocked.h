@@ -8,7 +8,7 @@ namespace HeldKeys {
 
 class Closing;
 
-// Rule 7 (Blocked): a key for a window a modal window blocks (Qt would drop
+// Rule 8 (Blocked): a key for a window a modal window blocks (Qt would drop
 // it; WindowSystem passes it here) goes to the dialog a modal run (`runs`,
 // the oldest first) shows over the window it was typed in, where that one is
 // blocked in turn, to the dialog shown over it; a key for a window nothing was

@@ -25,7 +25,7 @@ enum class Typed {
     OnceShown,
 };
 
-// Rule 5 (Closing): a modal dialog shown over `under`, whose run hands over
+// Rule 6 (Closing): a modal dialog shown over `under`, whose run hands over
 // the keys typed before it showed and as it closes.
 class Closing
 {
@@ -72,7 +72,7 @@ public:
     // the keys typed as it closes.
     void holdFromJob(Keys &&keys) { m_held.append(std::move(keys)); }
 
-    // Rule 5, and what it follows of the dialog.
+    // Rule 6, and what it follows of the dialog.
     bool takesKey(const QObject *object, QEvent *event);
     void follow(QObject *object, const QEvent *event);
 

@@ -11,7 +11,7 @@ class QWidget;
 
 namespace HeldKeys {
 
-// Rule 4 (Job): a window at work while this lives, or until finish() or the
+// Rule 5 (Job): a window at work while this lives, or until finish() or the
 // window closes: a progress window for its whole life, a dialog while it runs
 // its job (an import, a deletion), the main window while a command runs over
 // its sheet. A dialog takes no typing but Escape and Alt with a letter, and
@@ -48,7 +48,7 @@ public:
     // The work over. The window still up, the keys typed during it are
     // dropped, and so are those typed during it that the program reads later,
     // and those typed too soon after it for the user to have read what the
-    // window shows then (rule 2); the window closed, they go on with the keys
+    // window shows then (rule 3); the window closed, they go on with the keys
     // typed as it closes.
     void finish();
 

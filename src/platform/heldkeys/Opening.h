@@ -12,7 +12,7 @@ class QObject;
 
 namespace HeldKeys {
 
-// Rule 3 (Opening): a window opening over `under` (HeldKeys::opens): the keys
+// Rule 4 (Opening): a window opening over `under` (HeldKeys::opens): the keys
 // typed since it opens that reach `under` are its own until its focus is
 // given, and go then, in order, where its focus starts. It ends by itself: its
 // focus given, it hidden (the keys go back to `under`), `under` closed (they

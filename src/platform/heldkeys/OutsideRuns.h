@@ -10,7 +10,7 @@ namespace HeldKeys {
 
 class KeyDown;
 
-// Rule 6 (Outside a modal run): the windows shown outside a modal run (the
+// Rule 7 (Outside a modal run): the windows shown outside a modal run (the
 // help window, a list's drop-down, a menu), closed, and the keys that reach
 // them: such a key goes on, in its place among the keys the program reads, to
 // the window it was shown over.

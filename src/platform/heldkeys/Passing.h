@@ -30,7 +30,7 @@ public:
     void postNext(const QWidget *target, const QKeyEvent *key);
 
     // A window opening over the widget's window takes the keys waiting for
-    // it (rule 3), as it takes those typed then.
+    // it (rule 4), as it takes those typed then.
     void opensOver(const QWidget *under);
     // Delivers the keys waiting for the window now, active or not: a dialog
     // closing takes them with those typed after it.

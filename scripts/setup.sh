@@ -18,7 +18,7 @@ pacotes=(
     libx11-dev                                   # find_package(X11): it fails without Xlib's headers and libX11
     libxcb1-dev                                  # X11::xcb: the program asks the X server where the keyboard focus is
     e2fsprogs                                    # chattr: the tests' write-protected folders when run as root
-    openbox xdotool x11-utils x11-apps python3   # the desktop road suite: window manager, keys, windows, screenshots
+    openbox xdotool x11-utils x11-apps xclip python3  # the desktop road suite: window manager, keys, windows, screenshots, clipboard
 )
 faltam=()
 for p in "${pacotes[@]}"; do

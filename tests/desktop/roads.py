@@ -82,6 +82,13 @@ class Desktop:
             return int(found.group(1))
         return value('Absolute upper-left X'), value('Absolute upper-left Y'), value('Width'), value('Height')
 
+    def wait_clipboard(self, text):
+        """The clipboard holds the text (the program, its owner, answers once at rest)."""
+        def holds():
+            got = run(['xclip', '-o', '-selection', 'clipboard'], timeout=TIMEOUT_S)
+            return got.returncode == 0 and got.stdout == text
+        self.wait(f'the clipboard holding {text!r}', holds)
+
     def wait(self, what, condition, timeout=None):
         timeout = timeout or TIMEOUT_S
         end = time.monotonic() + timeout
@@ -419,6 +426,8 @@ def do_steps(desk, tokens):
             x, y = (int(v) for v in xy.split(','))
             window = desk.main if title in ('', 'main') else desk.wait_visible(title)
             desk.click(window, x, y)
+        elif verb == 'clip':
+            desk.wait_clipboard(arg)
         elif verb == 'fecha':
             desk.close_button(desk.wait_visible(arg))
         elif verb == 'ficha':

@@ -97,6 +97,19 @@ void Closing::marksQuestion()
     m_since = readFrom(WindowSystem::now());
 }
 
+// A key typed before the question could be read, and read only once it is
+// on the screen (a busy machine reads late): the user was typing then, not
+// reading, and reads it no sooner than a moment after that key. The keys of
+// one burst share one fate, wherever the machine read them.
+void Closing::stillTyping(const QKeyEvent *key, WindowSystem::Stamp time)
+{
+    if (!m_since || key->type() != QEvent::KeyPress || key->isAutoRepeat())
+        return;
+    const WindowSystem::Stamp read = time + ReadingTime_ms;
+    if (m_since->before(read))
+        m_since = read;
+}
+
 bool Closing::takesFrom(WindowSystem::Stamp time) const
 {
     return !m_question || (m_since && !time.before(*m_since));
@@ -201,8 +214,11 @@ bool Closing::takesKey(const QObject *object, QEvent *event)
     // seen, and closes nothing, neither the question nor the window under it
     // (one typed after them goes on with them).
     const auto *key = static_cast<const QKeyEvent *>(event);
-    if (forTheRun(object) && !takesFrom(WindowSystem::Stamp::of(key)))
+    const WindowSystem::Stamp time = WindowSystem::Stamp::of(key);
+    if (forTheRun(object) && !takesFrom(time)) {
+        stillTyping(key, time);
         return key->key() == Qt::Key_Escape && !m_held.typed() ? dropped(event) : heldIn(m_held, event);
+    }
     if (!closed() || !((m_dialog && object == m_dialog->windowHandle()) || reaches(object, m_under)))
         return false;
     return heldIn(m_held, event);

@@ -78,6 +78,7 @@ public:
 
 private:
     void marksQuestion();
+    void stillTyping(const QKeyEvent *key, WindowSystem::Stamp time);
     bool closed() const;
     bool forTheRun(const QObject *object) const;
 

@@ -43,6 +43,11 @@ void Job::take(Keys &&keys)
     m_held.append(std::move(keys));
 }
 
+void Job::opensOver()
+{
+    m_held.postTo(m_window);
+}
+
 // Its own buttons' keys, while nothing is up over it: Escape and Alt with a
 // letter press them. Enter and Space never do: they were typed for the window
 // the user goes back to.
@@ -72,16 +77,29 @@ bool Job::takesKey(const QObject *object, QEvent *event)
         return false;
     // A window up over the main window places what reaches it (a question
     // holds what was typed before it could be read), and hands it on here.
+    const auto *key = static_cast<const QKeyEvent *>(event);
     if (m_then == Then::PassedOn) {
         const QWidget *modal = QApplication::activeModalWidget();
-        return (!modal || modal == m_window) && heldIn(m_held, event);
+        if (modal && modal != m_window)
+            return false;
+        // Typed at once with the command, an Escape was meant for what the
+        // command shows, which the user has not seen yet: it closes nothing,
+        // as a question's own would (one typed after typing goes on with it).
+        if (key->key() == Qt::Key_Escape && !m_typedAtIt)
+            return dropped(event);
+        return typedOn(event);
     }
     // Typing on at the window, the user's Escape goes on with that typing, in
     // order (it closes what the keys before it open, a help window): only one
     // typed before them is the window's.
-    const auto *key = static_cast<const QKeyEvent *>(event);
     if (forTheWindow(key) && !(key->key() == Qt::Key_Escape && m_typedAtIt))
         return false;
+    return typedOn(event);
+}
+
+bool Job::typedOn(QEvent *event)
+{
+    const auto *key = static_cast<const QKeyEvent *>(event);
     m_typedAtIt = m_typedAtIt || (event->type() == QEvent::KeyPress && !KeyCodes::modifierKey(key->key()));
     return heldIn(m_held, event);
 }

@@ -58,12 +58,17 @@ public:
     bool passesOn() const { return m_then == Then::PassedOn; }
     // Keys a dialog closed over the window passes on to it.
     void take(Keys &&keys);
+    // A window opens over the main window at work: the keys held so far go
+    // on to it, as typed as it opens.
+    void opensOver();
 
     bool takesKey(const QObject *object, QEvent *event);
     void follow(const QObject *object, const QEvent *event);
 
 private:
     bool forTheWindow(const QKeyEvent *key) const;
+    // Holds a key typed at the window while it works.
+    bool typedOn(QEvent *event);
     static bool cancels(const QKeyEvent *key, const QAbstractButton *cancelar);
     void ends();
 

@@ -117,6 +117,11 @@ void opens(QWidget *window, QWidget *under)
     if (const Job *job = Job::of(under->window()); job && !job->passesOn())
         since = WindowSystem::now();
     router->openings.push_back(std::make_unique<Opening>(window, under, since));
+    // What was typed at the window under while its command worked was typed
+    // as this window opens: it meets this window's rules, in order, before
+    // what is typed next.
+    if (Job *job = Job::of(under->window()); job && job->passesOn())
+        job->opensOver();
     router->passing.opensOver(under);
 }
 

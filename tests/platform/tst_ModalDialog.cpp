@@ -696,6 +696,55 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(enter, responde ? 0 : 1, Espera_Maxima_ms);
     }
 
+    // A key typed just before a question could be read, which a busy
+    // machine reads only once the question is up: the user was typing then,
+    // and a Return typed right after it, past the question's own time, is
+    // still part of that typing. It answers nothing and goes on with the key
+    // before it to the window's field; one typed a reading time later
+    // answers.
+    void a_burst_typed_before_a_question_could_be_read_shares_one_fate_data()
+    {
+        QTest::addColumn<int>("depois");   // ms between the key typed before and the Return
+        QTest::addColumn<bool>("responde");
+        QTest::newRow("at once after it") << 150 << false;
+        QTest::newRow("a reading time after it") << 700 << true;
+    }
+
+    void a_burst_typed_before_a_question_could_be_read_shares_one_fate()
+    {
+        QFETCH(int, depois);
+        QFETCH(bool, responde);
+        Janela_Com_Campo j;
+        QVERIFY(j.mostraAtiva());
+        int enter = 0;
+        QObject::connect(j.campo, &QLineEdit::returnPressed, j.campo, [&enter] { ++enter; });
+        Relogio_Teste relogio;
+        Tecla_Pela_Janela_No_Instante(&j.janela, Qt::Key_Shift, QString(), relogio.agora());
+        relogio.avanca(5000);
+
+        DialogosRoteirizados dialogos;
+        bool respondida = false;
+        dialogos.responde([&](QDialog *d) {
+            d->show();
+            if (!ESPERA_REGISTRADA(d->isActiveWindow()))
+                return int(QDialog::Rejected);
+            const WindowSystem::Stamp desde = *HeldKeys::Closing::of(d)->since();
+            const WindowSystem::Stamp antes = desde - 100;
+            Tecla_Pela_Janela_No_Instante(d, Qt::Key_7, QStringLiteral("7"), antes);
+            Tecla_Pela_Janela_No_Instante(d, Qt::Key_Return, QStringLiteral("\r"), antes + quint64(depois));
+            QCoreApplication::processEvents();
+            respondida = d->isHidden();
+            if (d->isVisible())
+                static_cast<QMessageBox *>(d)->button(QMessageBox::No)->click();
+            return d->result();
+        });
+        MessageService::show(QStringLiteral("Deseja substituí-la?"), MessageService::vbYesNo);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(respondida, responde);
+        QTRY_COMPARE_WITH_TIMEOUT(j.campo->text(), QStringLiteral("7"), Espera_Maxima_ms);
+        QTRY_COMPARE_WITH_TIMEOUT(enter, responde ? 0 : 1, Espera_Maxima_ms);
+    }
+
     // A dialog that works (deletes, imports, prints) and stays up after its
     // work: the keys typed during the work, read during it or once it is
     // over, press none of its buttons; a key typed once it could be read

@@ -34,6 +34,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <optional>
+
 namespace {
 
 using WindowSystem::Stamp;
@@ -49,6 +51,25 @@ void Repeticoes(QWidget *w, int tecla, const QString &texto, Stamp desde, int ve
         Evento_Tecla_Pela_Janela(w, QEvent::KeyPress, tecla, texto, instante, marcadas);
     }
 }
+
+// The test's own clock, which stamps every key of the test, started a minute
+// after the one of the test before (or at the window system's time, when
+// that is later): the key rules remember the last key pressed, and take a
+// press of its time, or of its last release's, for that key still held, as
+// the window system stamps a held key's repeats. A test that presses the
+// key the test before pressed, within the same millisecond of the window
+// system's clock, would have its press taken for a repeat.
+class Relogio_Novo : public Relogio_Teste
+{
+public:
+    Relogio_Novo()
+    {
+        static std::optional<Stamp> anterior;
+        if (anterior && agora().before(*anterior + 60000))
+            avanca((*anterior + 60000).ms() - agora().ms());
+        anterior = agora();
+    }
+};
 
 // Counts the events of one kind of one key that reach a window past the
 // application's filters, where the key rules have placed every key.
@@ -240,7 +261,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), lista, Espera_Maxima_ms);
         QWidget outra(&janela, Qt::Tool);
 
-        Relogio_Teste relogio;
+        Relogio_Novo relogio;
         const Stamp pressionada = relogio.agora();
         Evento_Tecla_Pela_Janela(lista, QEvent::KeyPress, Qt::Key_Down, {}, pressionada);
         QCOMPARE(lista->currentRow(), 1);
@@ -281,7 +302,7 @@ private slots:
         QObject::connect(sim, &QPushButton::clicked, &dialogo, &QDialog::accept);
         (new QVBoxLayout(&dialogo))->addWidget(sim);
 
-        Relogio_Teste relogio;
+        Relogio_Novo relogio;
         const Stamp pressionada = relogio.agora();
         DialogosRoteirizados dialogos;
         dialogos.responde([&](QDialog *d) {
@@ -328,7 +349,7 @@ private slots:
         QFETCH(bool, naJanela);
         Janela_Com_Campo j;
         QVERIFY(j.mostraAtiva());
-        Relogio_Teste relogio;
+        Relogio_Novo relogio;
         int enters = 0;
         int resposta = 0;
         QObject::connect(j.campo, &QLineEdit::returnPressed, j.campo, [&] {
@@ -375,7 +396,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(ajuda, Espera_Maxima_ms));
         const Contador_Teclas soltas(sob.janela.windowHandle(), QEvent::KeyRelease, Qt::Key_Escape);
 
-        Relogio_Teste relogio;
+        Relogio_Novo relogio;
         const Stamp pressionada = relogio.agora();
         const QString escape = QStringLiteral("\x1b");
         Evento_Tecla_Pela_Janela(ajuda, QEvent::KeyPress, Qt::Key_Escape, escape, pressionada);
@@ -406,7 +427,7 @@ private slots:
         int pressionado = 0;
         QObject::connect(ok, &QPushButton::clicked, &dialogo, [&pressionado] { ++pressionado; });
 
-        Relogio_Teste relogio;
+        Relogio_Novo relogio;
         DialogosRoteirizados dialogos;
         int pressionadoPelaTecla = -1;
         int soltas = -1;
@@ -728,7 +749,7 @@ private slots:
         QVERIFY(j.mostraAtiva());
         QStringList aoEnter;
         QObject::connect(j.campo, &QLineEdit::returnPressed, j.campo, [&] { aoEnter << j.campo->text(); });
-        Relogio_Teste relogio;
+        Relogio_Novo relogio;
 
         DialogosRoteirizados dialogos;
         bool respondidaCedo = true;
@@ -859,7 +880,7 @@ private slots:
         Janela_Com_Menus j;
         QVERIFY(Teclado_Dialogo::Ativa(&j.janela));
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), j.campo, Espera_Maxima_ms);
-        Relogio_Teste relogio;
+        Relogio_Novo relogio;
         for (const QString &passo : passos) {
             relogio.avanca(100);
             Passo_Nos_Menus(j, passo, relogio.agora());

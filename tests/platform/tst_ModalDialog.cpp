@@ -8,6 +8,7 @@
 // A dialog that opens while the user is in another program leaves the keys
 // there, and may take them once it is on the screen.
 #include "DialogosRoteirizados.h"
+#include "Janela_Com_Campo.h"
 #include "TestSupport.h"
 
 #include "platform/Activation.h"
@@ -34,25 +35,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace {
-
-// A window with a field, which has the window's focus.
-struct Janela_Com_Campo
-{
-    QWidget janela;
-    QLineEdit *campo = new QLineEdit(&janela);
-
-    Janela_Com_Campo() { (new QVBoxLayout(&janela))->addWidget(campo); }
-    bool mostraAtiva()
-    {
-        janela.show();
-        QApplication::setActiveWindow(&janela);
-        return QTest::qWaitForWindowActive(&janela, Espera_Maxima_ms);
-    }
-};
-
-}
 
 class tst_ModalDialog : public QObject
 {

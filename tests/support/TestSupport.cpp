@@ -265,6 +265,15 @@ void Tecla_Pela_Janela_No_Instante(QWidget *w, int tecla, const QString &texto, 
                                                      modificadores, texto);
 }
 
+void Evento_Tecla_Pela_Janela(QWidget *w, QEvent::Type tipo, int tecla, const QString &texto,
+                              WindowSystem::Stamp instante, bool repeticao, Qt::KeyboardModifiers modificadores)
+{
+    using Async = QWindowSystemInterface::AsynchronousDelivery;
+    QWindowSystemInterface::handleKeyEvent<Async>(w->window()->windowHandle(), ulong(instante.ms()), tipo, tecla,
+                                                  modificadores, texto, repeticao);
+    QWindowSystemInterface::flushWindowSystemEvents();
+}
+
 void Escape_Na_Lista_Aberta(bool segurado)
 {
     QWidget *lista = QApplication::activePopupWidget();

@@ -2,6 +2,7 @@
 #include "platform/MessageService.h"
 #include "platform/WindowSystem.h"
 
+#include <QEvent>
 #include <QList>
 #include <QMap>
 #include <QSqlDatabase>
@@ -146,6 +147,14 @@ void Clique_Pela_Janela(QWidget *w, QPoint ponto = QPoint(), Qt::MouseButton bot
 // system's clock (WindowSystem::now's), as it stamps and delivers the keys.
 void Tecla_Pela_Janela_No_Instante(QWidget *w, int tecla, const QString &texto, WindowSystem::Stamp instante,
                                    Qt::KeyboardModifiers modificadores = Qt::NoModifier);
+
+// One key event, its press or its release, as the window system sends it to the widget's window at a time of its
+// clock, read at once from the program's queue of the window system's events, the way that reaches a window a
+// modal window blocks too (Tecla_Pela_Janela_No_Instante's keys are handed to Qt, which drops those); a held
+// key's repeat marked as one (Qt marks both the release and the press of an X11 repeat).
+void Evento_Tecla_Pela_Janela(QWidget *w, QEvent::Type tipo, int tecla, const QString &texto,
+                              WindowSystem::Stamp instante, bool repeticao = false,
+                              Qt::KeyboardModifiers modificadores = Qt::NoModifier);
 
 // Keys pressed and let go in the widget's window, which sends them where its
 // focus is, as the window system delivers them: each character of the text

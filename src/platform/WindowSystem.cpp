@@ -267,8 +267,10 @@ private:
         QKeyEvent passed(key->keyType, key->key, key->modifiers, key->nativeScanCode, key->nativeVirtualKey,
                          key->nativeModifiers, key->unicode, key->repeat, key->repeatCount, key->device);
         passed.setTimestamp(key->timestamp);
+        // The window system's own key, for the rules that follow only those:
+        // sendEvent would mark it the program's, notify leaves the mark.
         QCoreApplicationPrivate::setEventSpontaneous(&passed, true);
-        QCoreApplication::sendEvent(window, &passed);
+        QCoreApplication::instance()->notify(window, &passed);
         return true;
     }
 };

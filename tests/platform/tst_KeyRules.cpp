@@ -643,6 +643,29 @@ private slots:
         QCOMPARE(aoEnter, QStringList{"12"});
     }
 
+    // Typed at once with the command, before anything else, an Escape was
+    // meant for what the command shows, which the user had not seen: it
+    // closes nothing once the work is over (the window's Escape, a shortcut
+    // here, is not pressed). One typed after typing goes on with it, in its
+    // place.
+    void an_escape_typed_first_during_a_command_closes_nothing()
+    {
+        Janela_Com_Campo j;
+        QStringList aoEscape;
+        auto *fecha = new QAction(&j.janela);
+        fecha->setShortcut(Qt::Key_Escape);
+        j.janela.addAction(fecha);
+        QObject::connect(fecha, &QAction::triggered, &j.janela, [&] { aoEscape << j.campo->text(); });
+        QVERIFY(j.mostraAtiva());
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), j.campo, Espera_Maxima_ms);
+        {
+            HeldKeys::Job trabalho(&j.janela, HeldKeys::Job::Then::PassedOn);
+            Digita(&j.janela, QStringLiteral("\x1b" "1\x1b" "2"));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(j.campo->text(), QStringLiteral("12"), Espera_Maxima_ms);
+        QCOMPARE(aoEscape, QStringList{"1"});
+    }
+
     // A key passed on after the work that is a shortcut of the window acts as
     // that shortcut, in its place among the keys typed: a command's Ctrl+G
     // (an action's, a shortcut's), a button's Alt+letter. It types nothing.
@@ -739,10 +762,40 @@ private slots:
         QCOMPARE(enters, 0);
     }
 
+    // A dialog whose buttons are hidden as it opens (it works first): active,
+    // it has nothing to give the focus to, and the keys typed at the window
+    // under as it opened reach it all the same, in order.
+    void a_dialog_active_with_nothing_to_focus_takes_the_keys_typed_as_it_opens()
+    {
+        Janela_Com_Campo j;
+        QVERIFY(j.mostraAtiva());
+        struct Dialogo : QDialog
+        {
+            using QDialog::QDialog;
+            QString lidas;
+            void keyPressEvent(QKeyEvent *e) override { lidas += e->text(); }
+        } dialogo(&j.janela);
+        auto *escondido = new QPushButton(QStringLiteral("Ok"), &dialogo);
+        (new QVBoxLayout(&dialogo))->addWidget(escondido);
+        escondido->hide();
+
+        DialogosRoteirizados dialogos;
+        dialogos.responde([&](QDialog *d) {
+            Le_De_Uma_Vez(Lidas(&j.janela, QStringLiteral("34")), [d] { d->show(); });
+            ESPERA_REGISTRADA(d->isActiveWindow() && dialogo.lidas == u"34");
+            d->accept();
+            return d->result();
+        });
+        ModalDialog::exec(&dialogo);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(j.campo->text(), QString());
+    }
+
     // The work over the main window asks a question, "12" typed at the main
     // window before it: a Return typed at the question before it could be
     // read is not its own, and goes on to the main window's field after the
-    // keys typed there; one typed once it could be read answers it.
+    // keys typed there; one typed once it could be read (a reading time after
+    // that Return) answers it.
     void a_question_the_work_asks_takes_only_the_keys_typed_once_it_could_be_read()
     {
         Janela_Com_Campo j;
@@ -760,7 +813,9 @@ private slots:
             const Stamp desde = *HeldKeys::Closing::of(d)->since();
             Tecla_Pela_Janela_No_Instante(d, Qt::Key_Return, QStringLiteral("\r"), desde - 1);
             respondidaCedo = d->isHidden();
-            Tecla_Pela_Janela_No_Instante(d, Qt::Key_Return, QStringLiteral("\r"), desde);
+            // The user, typing then, reads the question a reading time later.
+            Tecla_Pela_Janela_No_Instante(d, Qt::Key_Return, QStringLiteral("\r"),
+                                          desde - 1 + HeldKeys::Closing::ReadingTime_ms);
             return d->result();
         });
         int resposta = 0;

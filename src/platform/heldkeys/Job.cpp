@@ -43,11 +43,6 @@ void Job::take(Keys &&keys)
     m_held.append(std::move(keys));
 }
 
-void Job::opensOver()
-{
-    m_held.postTo(m_window);
-}
-
 // Its own buttons' keys, while nothing is up over it: Escape and Alt with a
 // letter press them. Enter and Space never do: they were typed for the window
 // the user goes back to.

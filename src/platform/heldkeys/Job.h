@@ -58,9 +58,6 @@ public:
     bool passesOn() const { return m_then == Then::PassedOn; }
     // Keys a dialog closed over the window passes on to it.
     void take(Keys &&keys);
-    // A window opens over the main window at work: the keys held so far go
-    // on to it, as typed as it opens.
-    void opensOver();
 
     bool takesKey(const QObject *object, QEvent *event);
     void follow(const QObject *object, const QEvent *event);

@@ -70,6 +70,11 @@ void Opening::follow(QObject *object, const QEvent *event)
         // The window under it active again.
         if (m_onScreen && object == m_under)
             ends(m_window);
+        // Active with nothing to take the focus (its buttons hidden while it
+        // works): its focus is given once the activation is over, or never.
+        else if (object == m_window)
+            QMetaObject::invokeMethod(
+                m_window, [window = m_window] { activeWithoutFocus(window); }, Qt::QueuedConnection);
         break;
     case QEvent::MouseButtonPress:
         // A click in the window under it.
@@ -79,6 +84,16 @@ void Opening::follow(QObject *object, const QEvent *event)
     default:
         break;
     }
+}
+
+void Opening::activeWithoutFocus(QWidget *window)
+{
+    Router *router = Router::installed();
+    if (!router || !window || !window->isActiveWindow() || window->focusWidget())
+        return;
+    for (const std::unique_ptr<Opening> &opening : router->openings)
+        if (!opening->m_over && opening->m_window == window)
+            opening->ends(window);
 }
 
 void Opening::focusMoved(const QWidget *now)
@@ -111,17 +126,13 @@ void opens(QWidget *window, QWidget *under)
         return;
     // Over a dialog at work, a window takes only what is typed once it opens:
     // what was typed before is the work's. A command's window over the main
-    // window takes what was typed since the command began, which its work
-    // holds for it.
+    // window takes the keys read from the time it opens (typed as it opens):
+    // those the work read before are the work's, and go on to the user's
+    // place once it is over.
     std::optional<WindowSystem::Stamp> since;
     if (const Job *job = Job::of(under->window()); job && !job->passesOn())
         since = WindowSystem::now();
     router->openings.push_back(std::make_unique<Opening>(window, under, since));
-    // What was typed at the window under while its command worked was typed
-    // as this window opens: it meets this window's rules, in order, before
-    // what is typed next.
-    if (Job *job = Job::of(under->window()); job && job->passesOn())
-        job->opensOver();
     router->passing.opensOver(under);
 }
 

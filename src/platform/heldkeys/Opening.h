@@ -31,6 +31,7 @@ public:
     void focusMoved(const QWidget *now);
 
 private:
+    static void activeWithoutFocus(QWidget *window);
     bool windowGone();
     void ends(const QWidget *to);
 

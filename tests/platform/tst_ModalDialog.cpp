@@ -576,6 +576,12 @@ private slots:
         QTest::newRow("at once with the key that brought it") << "at once" << false << "" << 1;
         QTest::newRow("its button's Alt+letter at once with the key that brought it") << "Alt at once" << false << "" << 0;
         QTest::newRow("once it could be read") << "read" << true << "" << 0;
+        // A "7" typed just before it could be read, read only once it is up
+        // (a busy machine reads late): the user was typing then, and a Return
+        // right after it is part of that typing; one a reading time later
+        // answers.
+        QTest::newRow("at once after a key typed before it could be read") << "burst" << false << "7" << 1;
+        QTest::newRow("a reading time after a key typed before it could be read") << "burst, read" << true << "7" << 0;
     }
 
     void a_question_takes_no_key_typed_before_it_could_be_read()
@@ -603,7 +609,11 @@ private slots:
             // What the window system sent before is read now.
             if (quando == u"before")
                 QCoreApplication::processEvents();
-            else if (quando == u"Alt at once")
+            else if (quando.startsWith(u"burst")) {
+                Tecla_Pela_Janela_No_Instante(d, Qt::Key_7, QStringLiteral("7"), *desde - 100);
+                Tecla_Pela_Janela_No_Instante(d, Qt::Key_Return, QStringLiteral("\r"),
+                                              *desde - 100 + (quando == u"burst" ? 150 : 700));
+            } else if (quando == u"Alt at once")
                 Tecla_Pela_Janela_No_Instante(d, Qt::Key_N, QStringLiteral("n"), *desde - 1, Qt::AltModifier);
             else
                 Tecla_Pela_Janela_No_Instante(d, Qt::Key_Return, QStringLiteral("\r"),
@@ -675,55 +685,6 @@ private slots:
         MessageService::show(QStringLiteral("Deseja substituí-la?"), MessageService::vbYesNo);
         QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(respondida, responde);
-        QTRY_COMPARE_WITH_TIMEOUT(enter, responde ? 0 : 1, Espera_Maxima_ms);
-    }
-
-    // A key typed just before a question could be read, which a busy
-    // machine reads only once the question is up: the user was typing then,
-    // and a Return typed right after it, past the question's own time, is
-    // still part of that typing. It answers nothing and goes on with the key
-    // before it to the window's field; one typed a reading time later
-    // answers.
-    void a_burst_typed_before_a_question_could_be_read_shares_one_fate_data()
-    {
-        QTest::addColumn<int>("depois");   // ms between the key typed before and the Return
-        QTest::addColumn<bool>("responde");
-        QTest::newRow("at once after it") << 150 << false;
-        QTest::newRow("a reading time after it") << 700 << true;
-    }
-
-    void a_burst_typed_before_a_question_could_be_read_shares_one_fate()
-    {
-        QFETCH(int, depois);
-        QFETCH(bool, responde);
-        Janela_Com_Campo j;
-        QVERIFY(j.mostraAtiva());
-        int enter = 0;
-        QObject::connect(j.campo, &QLineEdit::returnPressed, j.campo, [&enter] { ++enter; });
-        Relogio_Teste relogio;
-        Tecla_Pela_Janela_No_Instante(&j.janela, Qt::Key_Shift, QString(), relogio.agora());
-        relogio.avanca(5000);
-
-        DialogosRoteirizados dialogos;
-        bool respondida = false;
-        dialogos.responde([&](QDialog *d) {
-            d->show();
-            if (!ESPERA_REGISTRADA(d->isActiveWindow()))
-                return int(QDialog::Rejected);
-            const WindowSystem::Stamp desde = *HeldKeys::Closing::of(d)->since();
-            const WindowSystem::Stamp antes = desde - 100;
-            Tecla_Pela_Janela_No_Instante(d, Qt::Key_7, QStringLiteral("7"), antes);
-            Tecla_Pela_Janela_No_Instante(d, Qt::Key_Return, QStringLiteral("\r"), antes + quint64(depois));
-            QCoreApplication::processEvents();
-            respondida = d->isHidden();
-            if (d->isVisible())
-                static_cast<QMessageBox *>(d)->button(QMessageBox::No)->click();
-            return d->result();
-        });
-        MessageService::show(QStringLiteral("Deseja substituí-la?"), MessageService::vbYesNo);
-        QVERIFY(!QTest::currentTestFailed());
-        QCOMPARE(respondida, responde);
-        QTRY_COMPARE_WITH_TIMEOUT(j.campo->text(), QStringLiteral("7"), Espera_Maxima_ms);
         QTRY_COMPARE_WITH_TIMEOUT(enter, responde ? 0 : 1, Espera_Maxima_ms);
     }
 

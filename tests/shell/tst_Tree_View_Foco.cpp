@@ -24,6 +24,19 @@
 
 #include <functional>
 
+namespace {
+
+// The help window F1 opened, when it is up.
+QWidget *ajudaAberta()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == u"KOVA 2011 - Ajuda")
+            return w;
+    return nullptr;
+}
+
+}
+
 class tst_Tree_View_Foco : public Teste_Janela_Principal
 {
     Q_OBJECT
@@ -429,10 +442,7 @@ private slots:
         Tecla_Pela_Janela(janela.get(), Qt::Key_Left);
 
         Tecla_Pela_Janela(janela.get(), Qt::Key_F1);
-        QPointer<QWidget> ajuda;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->windowTitle() == u"KOVA 2011 - Ajuda")
-                ajuda = w;
+        const QPointer<QWidget> ajuda = ajudaAberta();
         QVERIFY(ajuda);
         QVERIFY(QTest::qWaitForWindowActive(ajuda, Espera_Maxima_ms));
         Le_De_Uma_Vez({{ajuda, tecla}, {ajuda, Qt::Key_Z, "Z"}, {janela.get(), Qt::Key_W, "W"}});
@@ -458,10 +468,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(arvore), Espera_Maxima_ms);
 
         Tecla_Pela_Janela(janela.get(), Qt::Key_F1);
-        QPointer<QWidget> ajuda;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->windowTitle() == u"KOVA 2011 - Ajuda")
-                ajuda = w;
+        const QPointer<QWidget> ajuda = ajudaAberta();
         QVERIFY(ajuda);
         QVERIFY(QTest::qWaitForWindowActive(ajuda, Espera_Maxima_ms));
         Tecla_Pela_Janela(ajuda, Qt::Key_Escape);

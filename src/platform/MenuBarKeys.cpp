@@ -1,5 +1,8 @@
 #include "MenuBarKeys.h"
 
+#include "KeyCodes.h"
+#include "heldkeys/Placing.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -22,13 +25,9 @@ bool walksTheMenus(const QKeyEvent *key)
     case Qt::Key_Enter:
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-    case Qt::Key_Alt:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
         return true;
     default:
-        return false;
+        return KeyCodes::modifierKey(key->key());
     }
 }
 
@@ -73,10 +72,8 @@ protected:
         if (walksTheMenus(key) || opensAMenu(bar, key))
             return false;
         QWidget *to = givesBack();
-        QKeyEvent again(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
-                        key->nativeModifiers(), key->text(), key->isAutoRepeat(), quint16(key->count()));
-        again.setTimestamp(key->timestamp());
-        QCoreApplication::sendEvent(to, &again);
+        const std::unique_ptr<QKeyEvent> again = HeldKeys::copyOf(key);
+        QCoreApplication::sendEvent(to, again.get());
         return true;
     }
 

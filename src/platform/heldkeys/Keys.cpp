@@ -3,7 +3,6 @@
 #include "Placing.h"
 #include "Router.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 #include <algorithm>
@@ -39,7 +40,7 @@ void Passing::postNext(const QWidget *target, const QKeyEvent *key)
 {
     QWindow *window = target ? target->window()->windowHandle() : nullptr;
     const Waiting *waiting = window ? waitingFor(window) : nullptr;
-    if (!waiting || (waiting->parked.empty() && waiting->posted == 0)) {
+    if (!waiting || !waiting->waits()) {
         sendCopy(key, target);
         return;
     }
@@ -84,11 +85,12 @@ void Passing::deliverNow(QWindow *window)
     QCoreApplication::sendPostedEvents(window);
 }
 
+// A key passed on may open a dialog whose run delivers the next ones: each
+// gives back the mark as it found it.
 void Passing::deliver(const QKeyEvent *key, QWindow *window)
 {
-    m_delivering = true;
+    const QScopedValueRollback<bool> delivering(m_delivering, true);
     passOn(key, window);
-    m_delivering = false;
 }
 
 bool Passing::takesKey(const QObject *object, QEvent *event)
@@ -96,7 +98,7 @@ bool Passing::takesKey(const QObject *object, QEvent *event)
     if (m_delivering || !event->spontaneous())
         return false;
     Waiting *waiting = waitingFor(object);
-    if (!waiting || (waiting->parked.empty() && waiting->posted == 0))
+    if (!waiting || !waiting->waits())
         return false;
     if (overrideTaken(event))
         return true;

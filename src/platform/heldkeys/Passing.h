@@ -47,6 +47,9 @@ private:
         std::deque<std::unique_ptr<QKeyEvent>> parked;
         // Posted for the next runs of the event loop, not yet delivered.
         int posted = 0;
+
+        // Whether keys still wait for the window, held or posted.
+        bool waits() const { return !parked.empty() || posted > 0; }
     };
 
     Waiting *waitingFor(const QObject *window);
